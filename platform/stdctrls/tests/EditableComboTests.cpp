@@ -1,0 +1,109 @@
+// The editable combo box on the real back end: its text box, typing, choosing and the selection.
+#include <gtest/gtest.h>
+
+#include "platform/stdctrls/ComboBox.h"
+#include "platform/stdctrls/tests/StdCtrlsTestSupport.h"
+#include "platform/testing/Driver.h"
+
+namespace {
+
+class TComboLog : public TObject {
+public:
+    std::string Log;
+    TWndMethod EditProc;   // the text box's own window procedure, kept by the subclass
+    TComboBox* Combo = nullptr;
+    void Change(TObject*) { Log += "change " + Combo->Text().ToUtf8() + ";"; }
+    void Select(TObject*) { Log += "select " + Combo->Text().ToUtf8() + ";"; }
+    // Subclassing the text box: a digit typed is seen before the box takes it.
+    void EditWndProc(TMessage& m)
+    {
+        if (m.Msg == WM_CHAR && m.WParam >= '0' && m.WParam <= '9') Log += "digit;";
+        EditProc(m);
+    }
+};
+
+struct ComboForm : ::testing::Test {
+    TForm* Form = nullptr;
+    TComboBox* Combo = nullptr;
+    TComboLog Events;
+    void SetUp() override
+    {
+        TestInitialize();
+        Form = new TForm(nullptr);
+        Form->SetBounds(0, 0, 240, 120);
+        Combo = new TComboBox(Form);
+        Combo->SetBounds(10, 10, 160, 21);
+        Combo->SetParent(Form);
+        for (const char* material : {"Concrete", "Rock", "Water"}) Combo->Items().Add(material);
+        Events.Combo = Combo;
+        Combo->OnChange = TNotifyEvent(&Events, &TComboLog::Change);
+        Combo->OnSelect = TNotifyEvent(&Events, &TComboLog::Select);
+        Form->Show();
+        TestProcess();
+    }
+    void TearDown() override
+    {
+        delete Form;
+        TestProcess();
+    }
+};
+
+TEST_F(ComboForm, OnlyTheEditableStylesHaveATextBox)
+{
+    ASSERT_TRUE(Combo->EditHandle());   // csDropDown by default
+    EXPECT_EQ(Combo->EditHandle()->Parent(), Combo);
+    EXPECT_TRUE(Combo->EditHandle()->BoundsRect().Right <= Combo->ClientWidth() - 17);   // left of the button
+    Combo->SetStyle(csDropDownList);
+    EXPECT_FALSE(Combo->EditHandle());
+    Combo->SetStyle(csSimple);
+    EXPECT_TRUE(Combo->EditHandle());
+}
+
+TEST_F(ComboForm, TypedTextBecomesTheComboText)
+{
+    Combo->SetFocus();
+    TestProcess();
+    TestTypeText(Combo->EditHandle(), "Rock");
+    EXPECT_EQ(Combo->Text(), "Rock");
+    EXPECT_EQ(Combo->ItemIndex(), 1);   // the typed text names an item
+    EXPECT_EQ(Events.Log, "change R;change Ro;change Roc;change Rock;");
+    TestTypeText(Combo->EditHandle(), "s");
+    EXPECT_EQ(Combo->ItemIndex(), -1);
+
+    // the program's text shows in the box and tells no one
+    Events.Log.clear();
+    Combo->SetText("Water");
+    EXPECT_EQ(Combo->EditHandle()->Text(), "Water");
+    Combo->SetItemIndex(0);
+    EXPECT_EQ(Combo->EditHandle()->Text(), "Concrete");
+    EXPECT_EQ(Events.Log, "");
+
+    // the arrow keys in the box choose in the list
+    TestPressKey(Combo->EditHandle(), VK_DOWN);
+    EXPECT_EQ(Combo->Text(), "Rock");
+    EXPECT_EQ(Combo->EditHandle()->Text(), "Rock");
+    EXPECT_EQ(Events.Log, "select Rock;");
+}
+
+TEST_F(ComboForm, TheTextBoxCanBeSubclassedAndItsSelectionIsTheCombos)
+{
+    TCustomEdit* edit = Combo->EditHandle();
+    Events.EditProc = edit->WindowProc;
+    edit->WindowProc = TWndMethod(&Events, &TComboLog::EditWndProc);
+    Combo->SetFocus();
+    TestProcess();
+    TestTypeText(edit, "C2");
+    EXPECT_EQ(Events.Log, "change C;digit;change C2;");
+
+    Combo->SetText("Concrete");
+    Combo->Perform(CB_SETEDITSEL, 0, MakeLParam(2, 5));
+    Integer start = -1, end = -1;
+    Combo->Perform(CB_GETEDITSEL, reinterpret_cast<std::intptr_t>(&start), reinterpret_cast<std::intptr_t>(&end));
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 5);
+    EXPECT_EQ(Combo->SelText(), "ncr");
+    TestGrabToPng(Form, ScreenshotFile("platform-combobox-editable"));
+    edit->WindowProc = Events.EditProc;
+}
+
+}  // namespace
