@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/VEZ_NumLab.h"
 #include "chart/VEZ_dizure.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -68,6 +76,225 @@ TEST_F(ChartForm, PlacedFromADescriptionAndWrittenBackWithoutDefaults)
     EXPECT_EQ(copy->MarginLeft(), 60);
     EXPECT_EQ(copy->Scale1X().RangeHigh(), 100);
     EXPECT_EQ(WriteComponentText(&again).ToUtf8(), written);
+}
+
+
+// Lines of a description that sets every published property away from its default.  The
+// axis, crosshair and layer-join rows are given once and repeated for each axis, crosshair
+// and layer (with the number in the value where it says "#").
+struct TPropertyRow {
+    const char* component;
+    const char* line;
+};
+
+const TPropertyRow ChartRows[] = {
+    {"Plot", "MarginLeft = 60"}, {"Plot", "MarginRight = 30"}, {"Plot", "MarginTop = 24"},
+    {"Plot", "MarginBottom = 44"}, {"Plot", "ShadowWidth = 4"}, {"Plot", "ShadowStyle = ssBox"},
+    {"Plot", "ShadowColor = clMaroon"}, {"Plot", "ShadowBakColor = clSilver"}, {"Plot", "Isometric = True"},
+    {"Plot", "GridStyle = gsDotLines"}, {"Plot", "GridDx = 0.5"}, {"Plot", "GridDy = 2.0"},
+    {"Plot", "GridColor = clGray"}, {"Plot", "Caption = 'Joint 3'"}, {"Plot", "CaptionPosX = 5"},
+    {"Plot", "CaptionPosY = -20"}, {"Plot", "CaptionAlignment = taCenter"},
+    {"Plot", "CaptionAnchorHoriz = cahChartCenter"}, {"Plot", "CaptionAnchorVert = cavControlTop"},
+    {"Plot", "CaptionTrim = 80"}, {"Plot", "ChartColor = clYellow"}, {"Plot", "WindColor = clAqua"},
+    {"Plot", "ChartFrameColor = clNavy"}, {"Plot", "DataColor = clRed"}, {"Plot", "FillColor = clLime"},
+    {"Plot", "PenStyle = psDash"}, {"Plot", "LineWidth = 3"}, {"Plot", "ClassDefault = 7"},
+    {"Plot", "TextFont.Color = clPurple"}, {"Plot", "TextFont.Height = -16"}, {"Plot", "TextFont.Name = 'Arial'"},
+    {"Plot", "TextFont.Style = [fsItalic]"}, {"Plot", "TextFontStyle = [fsItalic]"},
+    {"Plot", "TextBkStyle = tbSolid"}, {"Plot", "TextAlignment = taLeftJustify"},
+    {"Plot", "AvoidDuplicateMarks = True"}, {"Plot", "MinDupMarkDist = 2"}, {"Plot", "AllocSize = 500"},
+    {"Plot", "AutoRedraw = False"}, {"Plot", "UseDataOf = Source"}, {"Plot", "MouseAction = maZoomWindPos"},
+    {"Plot", "MouseCursorFixed = False"}, {"Plot", "PanGridDx = 2.0"}, {"Plot", "PanGridDy = 3.0"},
+    {"Plot", "PanGridOffsX = 0.25"}, {"Plot", "PanGridOffsY = 0.75"}, {"Plot", "MouseTraceColor = clFuchsia"},
+    {"Plot", "MouseTraceInvert = False"}, {"Plot", "OnMouseMoveInChart = PlotMoveInChart"},
+    {"Plot", "OnZoomPan = PlotNotify"}, {"Plot", "OnSelectRect = PlotRect"}, {"Plot", "OnRubberBand = PlotRect"},
+    {"Plot", "OnCrossHairMove = PlotCrossHair"}, {"Plot", "OnBeforeCrossHairMove = PlotBeforeCrossHair"},
+    {"Plot", "OnTextLabelMove = PlotLabel"}, {"Plot", "OnScaleTickDrawn = PlotTick"},
+    {"Plot", "OnBeforeTickLabel = PlotTickLabel"}, {"Plot", "OnBeforeRenderData = PlotRender"},
+    {"Plot", "OnDataRendered = PlotRender"}, {"Plot", "OnScalesRendered = PlotRender"},
+    {"Plot", "OnBeforeRendedIzureItem = PlotItem"}, {"Plot", "OnBeforeRenderText = PlotText"},
+    {"Plot", "OnMouseEnter = PlotNotify"}, {"Plot", "OnMouseLeave = PlotNotify"}, {"Plot", "OnMouseWheel = PlotWheel"},
+    {"Plot", "OnMouseWheelDown = PlotWheelTurn"}, {"Plot", "OnMouseWheelUp = PlotWheelTurn"},
+    {"Plot", "BackGroundImg.IncludePath = True"},
+    {"Plot", "BackGroundImg.FillMode = bfTile"}, {"Plot", "BackGroundImg.AreaMode = bamRectInv"},
+    {"Plot", "BackGroundImg.AreaColor = clTeal"}, {"Plot", "BackGroundImg.AreaLeft = 2.0"},
+    {"Plot", "BackGroundImg.AreaRight = 3.0"}, {"Plot", "BackGroundImg.AreaTop = 4.0"},
+    {"Plot", "BackGroundImg.AreaBottom = 5.0"}, {"Plot", "JointLayers.L02xControlledBy = 1"},
+    {"Plot", "JointLayers.L16yControlledBy = 3"},
+
+    {"Axis", "FrameStyle = fsRaised"}, {"Axis", "ColorScale = clNavy"}, {"Axis", "ColorBackGnd = clWhite"},
+    {"Axis", "ColorScheme = csSystem"}, {"Axis", "OnScaleTickDrawn = PlotTick"},
+    {"Axis", "OnBeforeTickLabel = PlotTickLabel"}, {"Axis", "OnZoomPan = PlotNotify"},
+    {"Axis", "OnBeforeScaleRendered = PlotCanvas"}, {"Axis", "OnAfterScaleRendered = PlotCanvas"},
+    {"Axis", "OnContextPopup = PlotContextPopup"}, {"Axis", "Logarithmic = True"},
+    {"Axis", "RangeHigh = 1000.0"}, {"Axis", "RangeLow = 1.0"}, {"Axis", "ShortTicks = False"},
+    {"Axis", "MinTicks = 5"}, {"Axis", "DecPlaces = 3"}, {"Axis", "ShowBaseLine = False"},
+    {"Axis", "Transparent = True"}, {"Axis", "LabelType = ftUserText"}, {"Axis", "DateFormat.TimeFormat = tfAMPM"},
+    {"Axis", "MarginTop = 5"}, {"Axis", "MarginBottom = 6"}, {"Axis", "MarginRight = 7"},
+    {"Axis", "MarginLeft = 8"}, {"Axis", "IsHelperComponent = True"}, {"Axis", "CaptionPosX = 9"},
+    {"Axis", "CaptionPosY = 10"}, {"Axis", "CaptionAlignment = taRightJustify"},
+    {"Axis", "CaptionAnchor = uaSclBotRgt"}, {"Axis", "MouseAction = maPan"}, {"Axis", "UserTickText = 'a|b'"},
+    {"Axis", "ScaleInscript = '& m'"}, {"Axis", "Caption = 'Height'"}, {"Axis", "ForeignCanvasPosX = 11"},
+    {"Axis", "ForeignCanvasPosY = 12"}, {"Axis", "ScaleType = sctYL"},
+
+    {"Number", "LeftSpace = 40"}, {"Number", "Empty = True"}, {"Number", "LabelWidth = 90"},
+    {"Number", "Precision = 4"}, {"Number", "Comma = True"}, {"Number", "ForcePlusSign = True"},
+    {"Number", "Transparent = True"}, {"Number", "LeftText = 'Nf'"}, {"Number", "RightText = 'Hz'"},
+    {"Number", "FrameStyle = fsEngraved"}, {"Number", "StateText = 'off'"}, {"Number", "Alignment = taLeftJustify"},
+    {"Number", "LeftTextAlignment = taCenter"}, {"Number", "RightTextAlignment = taRightJustify"},
+    {"Number", "OverflowIndicator = '###'"}, {"Number", "Value = 3.25"}, {"Number", "Enabled = False"},
+    {"Number", "ColorLabBakG = clWhite"}, {"Number", "ColorLabText = clRed"}, {"Number", "ColorOutBakG = clYellow"},
+    {"Number", "ColorOutText = clBlue"}, {"Number", "ColorScheme = csSystem"}, {"Number", "DisplayType = dtExp"},
+    {"Number", "DTFormat = 'yyyy'"}, {"Number", "OnBeforeDisplay = NumberBeforeDisplay"},
+};
+
+// Every axis of the chart (Scale1X .. Scale4Y) gets these.
+const char* const AxisRows[] = {
+    "Caption = 'x #'", "CaptionPosX = #", "CaptionPosY = -#", "CaptionAlignment = taLeftJustify",
+    "CaptionAnchor = uaSclCenter", "ColorScale = clGreen", "DateFormat.TimeFormat = tfHHhMM",
+    "DateFormat.DateSeparator = '/'", "DateFormat.TimeSeparator = '.'", "DateFormat.YearLength = ylYY",
+    "DateFormat.MonthName = False", "DateFormat.DateOrder = doYYMMDD", "DateFormat.DateForTime = dtAllTicks",
+    "DecPlaces = #", "Logarithmic = True", "LabelType = ftNoFigs", "Font.Color = clOlive", "Font.Height = -2#",
+    "Font.Name = 'Courier New'", "Font.Style = [fsBold]", "MinTicks = 5", "RangeLow = 1.0", "RangeHigh = 1000.0",
+    "ShortTicks = False", "ScaleInscript = '&#'", "ScalePos = #", "MinRange = 0.5", "MouseAction = maZoom",
+    "UserTickText = '#|#'", "Visible = True",
+};
+const char* const CrossHairRows[] = {
+    "PosX = 2.5", "PosY = #.0", "Color = clBlue", "Mode = chBoth", "LineType = psDot", "LineWid = 2", "Layer = 1#",
+};
+
+// A form with a handler of every event signature of the chart, the axis and the label.
+class TPlotForm : public TForm {
+    DECLARE_CLASS(TPlotForm, TForm)
+public:
+    using TForm::TForm;
+    void PlotNotify(TObject*) {}
+    void PlotMoveInChart(TObject*, bool, TShiftState, double, double) {}
+    void PlotRect(TObject*, Integer, double, double, double, double) {}
+    void PlotCrossHair(TObject*, TCrossHair*) {}
+    void PlotBeforeCrossHair(TObject*, TCrossHair*, Integer, Integer, bool&) {}
+    void PlotLabel(TObject*, TTextLabel*) {}
+    void PlotTick(TObject*, TCanvas*, TScaleType, double, Integer, Integer) {}
+    void PlotTickLabel(TObject*, TScaleType, double, String&) {}
+    void PlotRender(TObject*, TCanvas*, Integer, Integer) {}
+    void PlotItem(TObject*, TrcChartItem&, Integer, bool) {}
+    void PlotText(TObject*, String&, Integer, bool) {}
+    void PlotWheel(TObject*, TShiftState, Integer, TPoint, bool&) {}
+    void PlotWheelTurn(TObject*, TShiftState, TPoint, bool&) {}
+    void PlotCanvas(TObject*, TCanvas*) {}
+    void PlotContextPopup(TObject*, TPoint, bool&) {}
+    void NumberBeforeDisplay(TObject*, String&) {}
+};
+
+TClass TPlotForm::StaticClass()
+{
+    static const TMetaClass meta("TPlotForm", TForm::StaticClass(), NewComponent<TPlotForm>, [](TMetaClass& m) {
+        TPublished<TPlotForm>(&m)
+            .Method("PlotNotify", &TPlotForm::PlotNotify)
+            .Method("PlotMoveInChart", &TPlotForm::PlotMoveInChart)
+            .Method("PlotRect", &TPlotForm::PlotRect)
+            .Method("PlotCrossHair", &TPlotForm::PlotCrossHair)
+            .Method("PlotBeforeCrossHair", &TPlotForm::PlotBeforeCrossHair)
+            .Method("PlotLabel", &TPlotForm::PlotLabel)
+            .Method("PlotTick", &TPlotForm::PlotTick)
+            .Method("PlotTickLabel", &TPlotForm::PlotTickLabel)
+            .Method("PlotRender", &TPlotForm::PlotRender)
+            .Method("PlotItem", &TPlotForm::PlotItem)
+            .Method("PlotText", &TPlotForm::PlotText)
+            .Method("PlotWheel", &TPlotForm::PlotWheel)
+            .Method("PlotWheelTurn", &TPlotForm::PlotWheelTurn)
+            .Method("PlotCanvas", &TPlotForm::PlotCanvas)
+            .Method("PlotContextPopup", &TPlotForm::PlotContextPopup)
+            .Method("NumberBeforeDisplay", &TPlotForm::NumberBeforeDisplay);
+    });
+    return &meta;
+}
+
+std::string Numbered(const std::string& line, int n)
+{
+    std::string out;
+    for (char c : line) out += c == '#' ? std::to_string(n) : std::string(1, c);
+    return out;
+}
+
+// The lines each component of the description sets, the bounds first; picture is the
+// background picture of the plot.
+std::map<std::string, std::vector<std::string>> ExpectedLines(const std::string& picture)
+{
+    std::map<std::string, std::vector<std::string>> lines;
+    const std::pair<const char*, const char*> bounds[] = {
+        {"Source", "Left = 10|Top = 220|Width = 280|Height = 200"},
+        {"Plot", "Left = 300|Top = 10|Width = 320|Height = 240|TabOrder = 1"},
+        {"Axis", "Left = 10|Top = 10|Width = 200|Height = 60|TabOrder = 2"},
+        {"Number", "Left = 10|Top = 80|Width = 200|Height = 28"}};
+    for (const auto& [component, text] : bounds) {
+        std::stringstream in(text);
+        for (std::string line; std::getline(in, line, '|');) lines[component].push_back(line);
+    }
+    for (const TPropertyRow& row : ChartRows) lines[row.component].push_back(row.line);
+    lines["Plot"].push_back("BackGroundImg.Name = '" + picture + "'");
+    int n = 0;
+    for (const char* axis : {"Scale1X", "Scale1Y", "Scale2X", "Scale2Y", "Scale3X", "Scale3Y", "Scale4X", "Scale4Y"}) {
+        ++n;
+        for (const char* row : AxisRows) lines["Plot"].push_back(std::string(axis) + "." + Numbered(row, n));
+    }
+    // The sides of the axes, away from their declared defaults.
+    for (const char* side : {"Scale2X.ScaleLocation = slTop", "Scale2Y.ScaleLocation = slRight",
+                             "Scale1X.ScaleLocation = slTop", "Scale3Y.ScaleLocation = slRight"})
+        lines["Plot"].push_back(side);
+    for (int c = 1; c <= 4; ++c)
+        for (const char* row : CrossHairRows)
+            lines["Plot"].push_back("CrossHair" + std::to_string(c) + "." + Numbered(row, c));
+    return lines;
+}
+
+// The property lines written for each component (nested objects flattened by the writer).
+std::map<std::string, std::vector<std::string>> WrittenLines(const std::string& text)
+{
+    std::map<std::string, std::vector<std::string>> lines;
+    std::stringstream in(text);
+    std::string component;
+    for (std::string line; std::getline(in, line);) {
+        line.erase(0, line.find_first_not_of(' '));
+        if (line.rfind("object ", 0) == 0) component = line.substr(7, line.find(':') - 7);
+        else if (line != "end" && component != "PlotForm") lines[component].push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(ChartForm, EveryPublishedPropertyIsReadAndWrittenBack)
+{
+    RegisterClass(TPlotForm::StaticClass());
+    // The chart paints once read, and forgets a background picture it cannot load.
+    TempFolder folder;
+    TBitmap picture;
+    picture.SetSize(4, 4);
+    picture.SaveToFile(String((folder / "dam.bmp").c_str()));
+    const auto expected = ExpectedLines(folder / "dam.bmp");
+    std::string description = "object PlotForm: TPlotForm\n  Left = 0\n  Top = 0\n  Width = 640\n  Height = 480\n";
+    for (const auto& [component, type] : std::vector<std::pair<std::string, std::string>>{
+             {"Source", "TDIzure"}, {"Plot", "TDIzure"}, {"Axis", "TScale"}, {"Number", "TNumLab"}}) {
+        description += "  object " + component + ": " + type + "\n";
+        for (const std::string& line : expected.at(component)) description += "    " + line + "\n";
+        description += "  end\n";
+    }
+    description += "end\n";
+
+    TPlotForm form(nullptr);
+    ReadComponentText(String(description.c_str()), &form);
+    const std::string written = WriteComponentText(&form).ToUtf8();
+    auto got = WrittenLines(written);
+    for (auto [component, lines] : expected) {
+        if (component == "Source") continue;   // only bounds set: written with the values of a new chart
+        SCOPED_TRACE(component);
+        std::sort(lines.begin(), lines.end());
+        std::vector<std::string>& back = got[component];
+        std::sort(back.begin(), back.end());
+        std::vector<std::string> missing, extra;
+        std::set_difference(lines.begin(), lines.end(), back.begin(), back.end(), std::back_inserter(missing));
+        std::set_difference(back.begin(), back.end(), lines.begin(), lines.end(), std::back_inserter(extra));
+        for (const std::string& line : missing) ADD_FAILURE() << "not written back: " << line;
+        for (const std::string& line : extra) ADD_FAILURE() << "written, not set: " << line;
+    }
 }
 
 }  // namespace
