@@ -3,13 +3,14 @@
 // breaks), colour and number readers, the highlight and mark tags, and the renderer that lays
 // a marked-up text out in a rectangle of a canvas, draws it and finds the anchor under a point.
 #include "graphics/PictureContainer.h"
+#include "platform/classes/Alignment.h"
 #include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/UString.h"
 
 class TCustomImageList;
 
-enum THTMLBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+using THTMLBiDiMode = TBiDiMode;
 
 // What a call of the renderer is asked to do, with the defaults the section list box uses.
 struct THTMLRenderParams {

@@ -243,6 +243,8 @@ TClass TControl::StaticClass()
         m.OnMessage(CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged);
         m.OnMessage(CM_PARENTCOLORCHANGED, &TControl::CMParentColorChanged);
         m.OnMessage(CM_PARENTSHOWHINTCHANGED, &TControl::CMParentShowHintChanged);
+        m.OnMessage(CM_BIDIMODECHANGED, &TControl::CMBiDiModeChanged);
+        m.OnMessage(CM_PARENTBIDIMODECHANGED, &TControl::CMParentBiDiModeChanged);
         m.OnMessage(CM_TEXTCHANGED, &TControl::CMTextChanged);
         m.OnMessage(CM_MOUSEENTER, &TControl::CMMouseEnter);
         m.OnMessage(CM_MOUSELEAVE, &TControl::CMMouseLeave);
@@ -411,6 +413,7 @@ void TControl::ParentChanged()
     if (FParentFont) Perform(CM_PARENTFONTCHANGED);
     if (FParentColor) Perform(CM_PARENTCOLORCHANGED);
     if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED);
+    if (FParentBiDiMode) Perform(CM_PARENTBIDIMODECHANGED);
     Perform(CM_PARENTCTL3DCHANGED);
 }
 

@@ -63,6 +63,15 @@ enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TStyleElement { seFont, seClient, seBorder };
 using TStyleElements = Set<TStyleElement>;
 
+// Input-method modes of a windowed control's text entry.
+enum TImeMode {
+    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel,
+    imHanguel
+};
+
+// What a mouse press on a control of an inactive window does to the window and to the press.
+enum TMouseActivate { maDefault, maActivate, maActivateAndEat, maNoActivate, maNoActivateAndEat };
+
 // Border styles of forms; a control's TBorderStyle uses the first two.
 using TBorderStyle = TFormBorderStyle;
 
@@ -90,6 +99,8 @@ const TEnumTypeInfo& TypeInfoOf(TBrushStyle);
 const TEnumTypeInfo& TypeInfoOf(TDragMode);
 const TEnumTypeInfo& TypeInfoOf(TDragKind);
 const TEnumTypeInfo& TypeInfoOf(TStyleElement);
+const TEnumTypeInfo& TypeInfoOf(TBiDiMode);
+const TEnumTypeInfo& TypeInfoOf(TImeMode);
 
 // Registers the controls' classes with the class registry and publishes their properties (and
 // those of the graphics objects they hold: fonts, colours, cursors).  Calling it again does
@@ -148,6 +159,16 @@ using TStartDockEvent = TEvent<TObject*, TDragDockObject*&>;
 // Sender, Target (the control dropped on; null when none took the drop), X, Y.
 using TEndDragEvent = TEvent<TObject*, TObject*, Integer, Integer>;
 
+// A touch gesture: which one, and where (client point).
+struct TGestureEventInfo {
+    Integer GestureID = 0;
+    TPoint Location;
+};
+// Sender, EventInfo, Handled (may be set).
+using TGestureEvent = TEvent<TObject*, const TGestureEventInfo&, bool&>;
+// Sender, Button, Shift, X, Y, HitTest, MouseActivate (may be set).
+using TMouseActivateEvent = TEvent<TObject*, TMouseButton, TShiftState, Integer, Integer, Integer, TMouseActivate&>;
+
 // Runs fn; an exception it raises goes to the registered exception handler (the application's
 // HandleException) with sender, and does not propagate.
 void CallProtected(TObject* sender, const std::function<void()>& fn);
@@ -176,6 +197,15 @@ private:
     void Changed();
     TControl* FControl;
     Integer FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
+};
+
+// ---------------------------------------------------------------- touch
+// A control's touch and gesture settings.  The window system here delivers no touch gestures to
+// controls and the program sets none, so it publishes nothing and a form stores nothing of it.
+class TTouchManager : public TPersistent {
+    DECLARE_CLASS(TTouchManager, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
 };
 
 // A surface an owner-drawn window paints into: 32-bit pixels of the window's size.
@@ -334,6 +364,28 @@ public:
     TStyleElements StyleElements() const { return FStyleElements; }
     void SetStyleElements(TStyleElements value) { FStyleElements = value; }
 
+    // ---- reading direction
+    // The direction the control's text reads in.  Setting it stops the control following its
+    // parent and sends it CM_BIDIMODECHANGED; a windowed control passes CM_PARENTBIDIMODECHANGED
+    // on to its children.
+    TBiDiMode BiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode value);
+    // The control takes its parent's BiDiMode, now and whenever the parent's changes.
+    bool ParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool value);
+    // Only with a Middle-East system locale (SysLocale): the text aligns from the right
+    // (bdRightToLeft), reads from the right (any mode but bdLeftToRight), and the vertical scroll
+    // bar sits on the left (bdRightToLeft, bdRightToLeftNoAlign).
+    bool UseRightToLeftAlignment() const;
+    bool UseRightToLeftReading() const;
+    bool UseRightToLeftScrollBar() const;
+    // DrawText formats for the control's direction: with right-to-left alignment DT_RIGHT is
+    // taken away when given and added unless DT_CENTER is; right-to-left reading adds DT_RTLREADING.
+    UINT DrawTextBiDiModeFlags(UINT Flags) const;
+    UINT DrawTextBiDiModeFlagsReadingOnly() const;
+
+    TTouchManager& Touch() { return FTouch; }
+
     // ---- form descriptions: a control is read inside its parent
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
@@ -359,6 +411,10 @@ public:
     TEndDragEvent OnEndDrag;
     TStartDockEvent OnStartDock;
     TEndDragEvent OnEndDock;
+    // Bound and stored like any event; no gesture reaches a control here, and no window asks
+    // a control whether a press activates it, so neither is raised.
+    TGestureEvent OnGesture;
+    TMouseActivateEvent OnMouseActivate;
 
     // A click runs the control's own OnClick when it has one other than the action's handler,
     // else the action (with the control as its ActionComponent).
@@ -391,7 +447,7 @@ protected:
     virtual void AdjustSize();
     // Changes the bounds without notifications; windowed controls also move their window.
     virtual void UpdateBoundsRect(const TRect& r);
-    void ParentChanged();   // parent font/colour taken over after SetParent
+    void ParentChanged();   // what the control follows of its parent, taken over after SetParent
     // Position, size and (unless it follows the parent) font height times M / D.
     virtual void ChangeScale(Integer M, Integer D);
     virtual void VisibleChanging() {}
@@ -423,6 +479,8 @@ protected:
     void CMParentFontChanged(TMessage& message);
     void CMParentColorChanged(TMessage& message);
     void CMParentShowHintChanged(TMessage& message);
+    void CMBiDiModeChanged(TMessage& message);
+    void CMParentBiDiModeChanged(TMessage& message);
     void CMTextChanged(TMessage& message);
     void CMMouseEnter(TMessage& message);
     void CMMouseLeave(TMessage& message);
@@ -468,6 +526,9 @@ private:
     TDragKind FDragKind = dkDrag;
     TDragMode FDragMode = dmManual;
     TStyleElements FStyleElements{seFont, seClient, seBorder};
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    bool FParentBiDiMode = true;
+    TTouchManager FTouch;
     // Distances to the parent's right and bottom edges kept by right/bottom anchors.
     Integer FAnchorRight = 0, FAnchorBottom = 0;
     bool FAnchorsKnown = false;
@@ -540,6 +601,12 @@ public:
     // The control takes its parent's Ctl3D, now and whenever the parent's changes.
     bool ParentCtl3D() const { return FParentCtl3D; }
     void SetParentCtl3D(bool Value);
+    // The input method of the control's text entry.  On Linux the desktop chooses the input
+    // method for all windows alike, so both are only kept (and stored) and change nothing.
+    TImeMode ImeMode() const { return FImeMode; }
+    void SetImeMode(TImeMode Value) { FImeMode = Value; }
+    const String& ImeName() const { return FImeName; }
+    void SetImeName(const String& Value) { FImeName = Value; }
     void DefaultHandler(TMessage& message) override;
     void WndProc(TMessage& message) override;
     // The window's own processing of a message, installed by the back end while it delivers a
@@ -719,6 +786,7 @@ protected:
     void CMTextChanged(TMessage& message);
     void CMShowingChanged(TMessage& message);
     void CMParentCtl3DChanged(TMessage& message);
+    void CMBiDiModeChanged(TMessage& message);
 
     TWindowHandle* FHandle = nullptr;
     std::vector<TControl*> FControls;       // z-order: later is on top
@@ -730,6 +798,8 @@ protected:
     bool FTabStop = false;
     bool FCtl3D = true;
     bool FParentCtl3D = true;
+    TImeMode FImeMode = imDontCare;
+    String FImeName;
     TControl* FMouseControl = nullptr;      // windowless child under the mouse
     Integer FAlignLevel = 0;
     bool FInPaint = false;

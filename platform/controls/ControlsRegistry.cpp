@@ -66,6 +66,20 @@ const TEnumTypeInfo& TypeInfoOf(TStyleElement)
     return info;
 }
 
+const TEnumTypeInfo& TypeInfoOf(TBiDiMode)
+{
+    static const TEnumTypeInfo info("TBiDiMode",
+                                    {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
+    return info;
+}
+
+const TEnumTypeInfo& TypeInfoOf(TImeMode)
+{
+    static const TEnumTypeInfo info("TImeMode", {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
+                                                 "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel"});
+    return info;
+}
+
 namespace {
 
 const struct {
@@ -157,6 +171,8 @@ void PublishControls()
         .Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone)
         .Property("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop})
         .Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false)
+        .Property("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight)
+            .Stored([](TControl* c) { return !c->ParentBiDiMode(); })
         .Property("Caption", &TControl::Caption, &TControl::SetCaption)
         .Property("Color", &TControl::Color, &TControl::SetColor).Type("TColor")
             .Stored([](TControl* c) { return !c->ParentColor(); })
@@ -171,6 +187,7 @@ void PublishControls()
             .Stored([](TControl* c) { return !c->ParentFont(); })
         .Property("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0)
         .Property("Hint", [](TControl* c) { return c->Hint(); }, &TControl::SetHint)
+        .Property("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true)
         .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true)
         .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true)
         .Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true)
@@ -179,6 +196,8 @@ void PublishControls()
             .Stored([](TControl* c) { return !c->ParentShowHint(); })
         .Property("StyleElements", &TControl::StyleElements, &TControl::SetStyleElements)
             .Default(TStyleElements{seFont, seClient, seBorder})
+        .Property("Touch", [](TControl* c) { return &c->Touch(); },
+                  [](TControl* c, TTouchManager* v) { if (v) c->Touch().Assign(v); })
         .Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true)
         .Property("OnClick", &TControl::OnClick)
         .Property("OnDblClick", &TControl::OnDblClick)
@@ -186,6 +205,8 @@ void PublishControls()
         .Property("OnDragOver", &TControl::OnDragOver)
         .Property("OnEndDock", &TControl::OnEndDock)
         .Property("OnEndDrag", &TControl::OnEndDrag)
+        .Property("OnGesture", &TControl::OnGesture)
+        .Property("OnMouseActivate", &TControl::OnMouseActivate)
         .Property("OnMouseDown", &TControl::OnMouseDown)
         .Property("OnMouseMove", &TControl::OnMouseMove)
         .Property("OnMouseUp", &TControl::OnMouseUp)
@@ -196,6 +217,8 @@ void PublishControls()
     TPublished<TWinControl>(TWinControl::StaticClass())
         .Property("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
             .Stored([](TWinControl* w) { return !w->ParentCtl3D(); })
+        .Property("ImeMode", &TWinControl::ImeMode, &TWinControl::SetImeMode).Default(imDontCare)
+        .Property("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName)
         .Property("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true)
         .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
             .Stored([](TWinControl* w) { return w->Parent() != nullptr; })

@@ -51,6 +51,7 @@ TClass TWinControl::StaticClass()
         m.OnMessage(CM_TEXTCHANGED, &TWinControl::CMTextChanged);
         m.OnMessage(CM_SHOWINGCHANGED, &TWinControl::CMShowingChanged);
         m.OnMessage(CM_PARENTCTL3DCHANGED, &TWinControl::CMParentCtl3DChanged);
+        m.OnMessage(CM_BIDIMODECHANGED, &TWinControl::CMBiDiModeChanged);
     });
     return &meta;
 }

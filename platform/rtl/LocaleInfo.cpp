@@ -151,6 +151,8 @@ std::optional<String> LocaleText(LCTYPE type)
 
 }  // namespace
 
+TSysLocale SysLocale;
+
 LCID GetThreadLocale() { return LOCALE_USER_DEFAULT; }
 LCID GetUserDefaultLCID() { return LOCALE_USER_DEFAULT; }
 LCID GetSystemDefaultLCID() { return LOCALE_SYSTEM_DEFAULT; }

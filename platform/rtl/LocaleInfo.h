@@ -41,3 +41,11 @@ inline int GetLocaleInfoW(LCID locale, LCTYPE type, char16_t* buffer, int size)
 {
     return GetLocaleInfo(locale, type, buffer, size);
 }
+
+// What the system locale tells the controls about right-to-left languages.  The program keeps a
+// Western system's conventions: MiddleEast is false unless the program (or a test) sets it, so
+// right-to-left modes change no drawing.
+struct TSysLocale {
+    bool MiddleEast = false;
+};
+extern TSysLocale SysLocale;
