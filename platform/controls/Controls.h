@@ -754,6 +754,10 @@ private:
     void ApplyWindowShape();
     friend int SetWindowRgn(TWinControl* window, TRegion* region, bool redraw);
     friend int GetWindowRgn(TWinControl* window, TRegion* region);
+    // The window's own enabled state, which Enabled sets on every change.
+    bool FWindowEnabled = true;
+    friend bool EnableWindow(TWinControl* window, bool enable);
+    friend bool IsWindowEnabled(TWinControl* window);
 };
 
 // The link of a windowed control; the button links of the components build on it.
@@ -813,6 +817,13 @@ bool PostMessage(HWND window, Cardinal msg, std::intptr_t wParam, std::intptr_t 
 // Delivers the queued messages (the event loop calls it).
 void DeliverPostedMessages();
 bool IsWindow(HWND window);
+// The window's own enabled state, apart from its control's Enabled: a disabled window takes no
+// mouse or keyboard input.  A window is created disabled when its creation parameters hold
+// WS_DISABLED (a control that is not Enabled adds it), and every change of Enabled sets it.
+// EnableWindow answers whether the window was disabled before; a control without a window
+// ignores it, and IsWindowEnabled answers false for it.
+bool EnableWindow(HWND window, bool enable);
+bool IsWindowEnabled(HWND window);
 // A device context on the whole window, its frame included, origin at the window's top-left
 // corner; what is drawn on it shows at once.  Null for a window without a surface of its own.
 // ReleaseDC frees it.

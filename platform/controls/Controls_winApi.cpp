@@ -44,6 +44,17 @@ bool ReleaseCapture()
 
 bool IsWindow(HWND window) { return window && LiveControls().contains(window) && window->HandleAllocated(); }
 
+bool EnableWindow(HWND window, bool enable)
+{
+    if (!IsWindow(window)) return false;
+    const bool wasDisabled = !window->FWindowEnabled;
+    window->FWindowEnabled = enable;
+    WindowSystem().SetEnabled(window->FHandle, enable);
+    return wasDisabled;
+}
+
+bool IsWindowEnabled(HWND window) { return IsWindow(window) && window->FWindowEnabled; }
+
 std::intptr_t SendMessage(HWND window, Cardinal msg, std::intptr_t wParam, std::intptr_t lParam)
 {
     if (!window || !LiveControls().contains(window)) return 0;
