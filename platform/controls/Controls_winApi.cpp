@@ -371,8 +371,13 @@ bool SetCaretBlinkRate(HWND window, Cardinal milliseconds)
 
 HDC GetWindowDC(HWND window)
 {
-    if (!window || !IsWindow(window) || !window->Surface()) return nullptr;
-    return new TCanvas(window->Surface());
+    if (!IsWindow(window)) return nullptr;
+    if (TWindowSurface* surface = window->Surface()) return new TCanvas(surface);
+    // a native window: a clear layer of its size over the toolkit's painting
+    auto& overlay = window->FNativeOverlay;
+    if (!overlay) overlay = std::make_unique<TWindowSurface>(window);
+    overlay->Resize(window->Width(), window->Height(), TWinControl::NotDrawnOver);
+    return new TCanvas(overlay.get());
 }
 
 int ReleaseDC(HWND, HDC dc)
