@@ -378,7 +378,20 @@ void TEcCalculatorPanel::CMCtl3DChanged(TMessage& message)
 TEcLocCalculator::TEcLocCalculator(TComponent* AOwner) : TEcCalculatorPanel(AOwner, clPopup)
 {
     SetControlStyle(TControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks, csReplicatable});
+    SetEnabled(false);
     SetTabStop(false);
+}
+
+void TEcLocCalculator::CreateParams(TCreateParams& Params)
+{
+    TEcCalculatorPanel::CreateParams(Params);
+    Params.Style &= ~(WS_DISABLED | WS_TABSTOP);
+}
+
+void TEcLocCalculator::VisibleChanged()
+{
+    TEcCalculatorPanel::VisibleChanged();
+    if (!ComponentState().Contains(csDesigning) && HandleAllocated()) EnableWindow(this, true);
 }
 
 TEcCalcButton* TEcCalculatorPanel::Button(TCalcBtnKind kind) const

@@ -160,6 +160,13 @@ class TEcLocCalculator : public TEcCalculatorPanel {
     DECLARE_CLASS(TEcLocCalculator, TEcCalculatorPanel)
 public:
     explicit TEcLocCalculator(TComponent* AOwner);
+
+protected:
+    // The keypad is disabled as a control (it never takes the focus) but its window is made
+    // enabled and without tab stop, so its keys take the mouse.
+    void CreateParams(TCreateParams& Params) override;
+    // At run time the window is enabled again whenever the keypad is shown or hidden.
+    void VisibleChanged() override;
 };
 
 // The calculator a numeric edit drops down (137 x 127): its keypad takes the keys typed into the

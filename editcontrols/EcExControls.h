@@ -127,33 +127,118 @@ protected:
     bool FMouseOver = false;
 };
 
-class TEcExCustomControl : public TEcExControl<TCustomControl> {
-    DECLARE_CLASS(TEcExCustomControl, TCustomControl)
+// The extension over a windowed control class: moving and sizing (BoundsChanged), the focus, the
+// erase message painted through a canvas, dialog codes as a set, the other notifications of the
+// class library, and the "DotNet" frame.
+template <class Base>
+class TEcExWinControl : public TEcExControl<Base> {
 public:
-    explicit TEcExCustomControl(TComponent* AOwner) : TEcExControl(AOwner) {}
-    void WndProc(TMessage& message) override;
+    explicit TEcExWinControl(TComponent* AOwner) : TEcExControl<Base>(AOwner) {}
+    void WndProc(TMessage& message) override
+    {
+        DispatchExMessage(message);
+        if (FDotNetHighlighting) HandleDotNetHighlight(this, message, this->FMouseOver, this->Color());
+    }
     bool DotNetHighlighting() const { return FDotNetHighlighting; }
     void SetDotNetHighlighting(bool value) { FDotNetHighlighting = value; }
 
 protected:
+    using TEcExControl<Base>::Forward;
+    using TEcExControl<Base>::Ptr;
     virtual void BoundsChanged() {}
     virtual void GetDlgCode(TDialogCodes& Codes) { (void)Codes; }
     virtual void FocusSet(HWND PreviousWindow) { Forward(WM_SETFOCUS, reinterpret_cast<std::intptr_t>(PreviousWindow)); }
     virtual void FocusKilled(HWND NextWindow) { Forward(WM_KILLFOCUS, reinterpret_cast<std::intptr_t>(NextWindow)); }
     // Paints the background on the erase message's device context; true: erased.  A class that
     // does not override it erases as its base does.
-    virtual bool PaintBackground(TCanvas& Canvas, std::intptr_t Param);
+    virtual bool PaintBackground(TCanvas& Canvas, std::intptr_t Param)
+    {
+        (void)Canvas;
+        (void)Param;
+        FPaintBackgroundOverridden = false;
+        return false;
+    }
     virtual void CursorChanged() { Forward(CM_CURSORCHANGED); }
     virtual void ShowingChanged() { Forward(CM_SHOWINGCHANGED); }
     virtual void ShowHintChanged() { Forward(CM_SHOWHINTCHANGED); }
-    virtual void ControlsListChanging(TControl* Control, bool Inserting);
-    virtual void ControlsListChanged(TControl* Control, bool Inserting);
+    virtual void ControlsListChanging(TControl* Control, bool Inserting)
+    {
+        if (Inserting) Forward(CM_CONTROLLISTCHANGE, Ptr(Control), 1);
+        else Forward(CM_CONTROLCHANGE, Ptr(Control), 0);
+    }
+    virtual void ControlsListChanged(TControl* Control, bool Inserting)
+    {
+        if (Inserting) Forward(CM_CONTROLCHANGE, Ptr(Control), 1);
+        else Forward(CM_CONTROLLISTCHANGE, Ptr(Control), 0);
+    }
+
     // The message to the operation that stands for it, else to the base class.
-    void DispatchExMessage(TMessage& message);
+    void DispatchExMessage(TMessage& m)
+    {
+        switch (m.Msg) {
+        case WM_MOVE:
+        case WM_SIZE:
+            Base::WndProc(m);
+            BoundsChanged();
+            return;
+        case WM_SETFOCUS: FocusSet(reinterpret_cast<HWND>(m.WParam)); return;
+        case WM_KILLFOCUS: FocusKilled(reinterpret_cast<HWND>(m.WParam)); return;
+        case WM_ERASEBKGND:
+            if (m.WParam && FPaintBackgroundOverridden && PaintedBackground(m)) return;
+            Base::WndProc(m);
+            return;
+        case WM_GETDLGCODE: {
+            Base::WndProc(m);
+            TDialogCodes codes = DlgcToDialogCodes(static_cast<Cardinal>(m.Result));
+            codes.Include(dcNative);
+            GetDlgCode(codes);
+            if (!codes.Contains(dcNative)) m.Result = DialogCodesToDlgc(codes);
+            return;
+        }
+        case CM_CURSORCHANGED: CursorChanged(); return;
+        case CM_SHOWINGCHANGED: ShowingChanged(); return;
+        case CM_SHOWHINTCHANGED: ShowHintChanged(); return;
+        case CM_CONTROLLISTCHANGE:
+            if (m.LParam) ControlsListChanging(reinterpret_cast<TControl*>(m.WParam), true);
+            else ControlsListChanged(reinterpret_cast<TControl*>(m.WParam), false);
+            return;
+        case CM_CONTROLCHANGE:
+            if (m.LParam) ControlsListChanged(reinterpret_cast<TControl*>(m.WParam), true);
+            else ControlsListChanging(reinterpret_cast<TControl*>(m.WParam), false);
+            return;
+        default:
+            if (!DispatchExNotification(*this, m)) Base::WndProc(m);
+        }
+    }
 
 private:
+    // PaintBackground on a canvas over the erase message's device context, whose state is kept;
+    // false when the class does not override it (the base class then erases).
+    bool PaintedBackground(TMessage& m)
+    {
+        HDC dc = reinterpret_cast<HDC>(m.WParam);
+        const int saved = dc->SaveDC();
+        bool erased = false;
+        try {
+            erased = PaintBackground(*dc, m.LParam);
+        } catch (...) {
+            dc->RestoreDC(saved);
+            throw;
+        }
+        dc->RestoreDC(saved);
+        if (!FPaintBackgroundOverridden) return false;
+        m.Result = erased ? 1 : 0;
+        return true;
+    }
+
     bool FDotNetHighlighting = false;
     bool FPaintBackgroundOverridden = true;
+};
+
+class TEcExCustomControl : public TEcExWinControl<TCustomControl> {
+    DECLARE_CLASS(TEcExCustomControl, TCustomControl)
+public:
+    explicit TEcExCustomControl(TComponent* AOwner) : TEcExWinControl(AOwner) {}
 };
 
 class TEcExGraphicControl : public TEcExControl<TGraphicControl> {

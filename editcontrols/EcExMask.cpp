@@ -30,27 +30,7 @@ void TEcExCustomMaskEdit::WndProc(TMessage& message)
         message.Result = 1;
         return;
     }
-    if (message.Msg == CM_HINTSHOW) {
-        message.Result = HintShow(*reinterpret_cast<THintInfo*>(message.LParam));
-        return;
-    }
-    // Hover: MouseOver already holds its new value in both events.
-    if (message.Msg == CM_MOUSEENTER) {
-        FMouseOver = true;
-        OnMouseEnter(this);
-    }
-    if (message.Msg == CM_MOUSELEAVE) FMouseOver = false;
-    TCustomMaskEdit::WndProc(message);
-    if (message.Msg == CM_MOUSELEAVE) OnMouseLeave(this);
-    if (FDotNetHighlighting) HandleDotNetHighlight(this, message, FMouseOver, Color());
-}
-
-bool TEcExCustomMaskEdit::HintShow(THintInfo& HintInfo)
-{
-    ApplyOwnHintLook(HintInfo, this, FHintColor, FHintWindowClass);
-    TMessage m{CM_HINTSHOW, 0, reinterpret_cast<std::intptr_t>(&HintInfo), 0};
-    TCustomMaskEdit::WndProc(m);
-    return m.Result != 0;
+    TEcExWinControl::WndProc(message);
 }
 
 void TEcExCustomMaskEdit::ErrorBeep() const

@@ -506,7 +506,7 @@ Integer TEcxButtonGlyph::CreateImageGlyph(TEcButtonState state, const TCustomIma
         c.FillRectColor(Rect(0, 0, w, h), clBtnFace);
         images.Draw(c, 0, 0, index);
         for (Integer py = 0; py < h; ++py)
-            for (Integer px = 0; px < w; ++px) c.SetPixel(px, py, GreyPixelColor(c.Pixel(px, py), clBtnFace));
+            for (Integer px = 0; px < w; ++px) c.SetPixel(px, py, GreyPixelColor(c.Pixel(px, py), FTransparentColor));
         FIndexs[state] = FGlyphList->AddMasked(&scratch, clBtnFace);
         break;
     default: {
@@ -1085,12 +1085,14 @@ void TEcCustomSpeedButton::FontChanged()
 }
 
 // Hover repaints a button whose look follows the mouse: a styled or hot-tracking one, or a flat
-// one entered while no control holds the mouse, left while it is not held down itself.
+// one entered while no control holds the mouse (and not dragged automatically), left while it is
+// not held down itself.
 void TEcCustomSpeedButton::MouseEnter(TControl* Control)
 {
     if (ComponentState().Contains(csDesigning) || MouseOver() || !Enabled()) return;
     TEcExGraphicControl::MouseEnter(Control);
-    if (StyleServices().Enabled() || FHotTrack || (FFlat && !GetCaptureControl())) Invalidate();
+    if (StyleServices().Enabled() || FHotTrack || (FFlat && DragMode() != dmAutomatic && !GetCaptureControl()))
+        Invalidate();
 }
 
 void TEcCustomSpeedButton::MouseLeave(TControl* Control)

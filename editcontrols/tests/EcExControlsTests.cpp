@@ -150,6 +150,45 @@ TEST(EcExControls, DialogCodesAsASet)
     EXPECT_EQ(probe.Perform(WM_GETDLGCODE), static_cast<std::intptr_t>(native | DLGC_WANTARROWS));
 }
 
+// A windowed control of the layer that asks for Tab on top of its window's answer and notes when
+// its enabled state and its parent's colour change.
+template <class Base>
+class TWantsTab : public Base {
+public:
+    using Base::Base;
+    void ParentColorSeen(TObject*) { Log += "parent colour;"; }
+
+protected:
+    void GetDlgCode(TDialogCodes& codes) override
+    {
+        codes.Exclude(dcNative);
+        codes.Include(dcWantTab);
+    }
+    void EnabledChanged() override
+    {
+        Log += "enabled;";
+        Base::EnabledChanged();
+    }
+};
+
+template <class Base>
+std::string WholeWindowedLayerOf()
+{
+    TWantsTab<Base> probe(nullptr);
+    probe.OnParentColorChanged = TNotifyEvent(&probe, &TWantsTab<Base>::ParentColorSeen);
+    Log.clear();
+    if ((probe.Perform(WM_GETDLGCODE) & DLGC_WANTTAB) != 0) Log += "tab;";
+    probe.SetEnabled(false);
+    probe.Perform(CM_PARENTCOLORCHANGED);
+    return Log;
+}
+
+TEST(EcExControls, TheMaskedEditAndThePanelHaveTheWholeWindowedLayer)
+{
+    EXPECT_EQ(WholeWindowedLayerOf<TEcExCustomMaskEdit>(), "tab;enabled;parent colour;");
+    EXPECT_EQ(WholeWindowedLayerOf<TEcExPanel>(), "tab;enabled;parent colour;");
+}
+
 TEST(EcExControls, EraseThroughPaintBackgroundOnlyWhenOverridden)
 {
     TBitmap bmp(4, 4);

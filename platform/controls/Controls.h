@@ -12,6 +12,7 @@
 // Invalidated areas collect in an update region; the paint cycle erases them (WM_ERASEBKGND)
 // and sends WM_PAINT with the canvas clipped to them.  Outside WM_PAINT the control's Canvas
 // draws straight onto the surface, which the window then shows without any invalidation.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -222,6 +223,7 @@ public:
     Integer Height() const { return FHeight; }
     // Copies the rows/columns of `area` by dx, dy (scrolling).
     void Scroll(const TRect& area, Integer dx, Integer dy);
+    void Fill(Cardinal value) { std::fill(FPixels.begin(), FPixels.end(), value); }
 
 private:
     TWinControl* FOwner;
@@ -672,6 +674,12 @@ public:
     void PaintPending(bool show = false);
     // Surface of an owner-drawn window (null for native ones or before the window exists).
     TWindowSurface* Surface() const { return FSurface.get(); }
+    // After the toolkit painted a native window, the back end lets the control draw over it again
+    // (WM_NCPAINT) and takes what device contexts on the whole window drew over it since the last
+    // painting: pixels 0x00RRGGBB of the window's size where drawn, NotDrawnOver elsewhere; none
+    // when nothing was drawn.  The window starts clear of drawings again.
+    static constexpr Cardinal NotDrawnOver = 0xFF000000;
+    std::vector<Cardinal> TakeNativeOverlay(TSize& size);
     const TRegion& UpdateRegion() const { return FUpdateRegion; }
     bool IsOwnerDrawn() const;
     // Paints the windowless children onto the canvas (clipped to each of them).
@@ -824,6 +832,13 @@ private:
     void ApplyWindowShape();
     friend int SetWindowRgn(TWinControl* window, TRegion* region, bool redraw);
     friend int GetWindowRgn(TWinControl* window, TRegion* region);
+    // What device contexts on the whole window draw over a native window (GetWindowDC).
+    std::unique_ptr<TWindowSurface> FNativeOverlay;
+    friend HDC GetWindowDC(TWinControl* window);
+    // The window's own enabled state, which Enabled sets on every change.
+    bool FWindowEnabled = true;
+    friend bool EnableWindow(TWinControl* window, bool enable);
+    friend bool IsWindowEnabled(TWinControl* window);
 };
 
 // The link of a windowed control; the button links of the components build on it.
@@ -883,9 +898,19 @@ bool PostMessage(HWND window, Cardinal msg, std::intptr_t wParam, std::intptr_t 
 // Delivers the queued messages (the event loop calls it).
 void DeliverPostedMessages();
 bool IsWindow(HWND window);
+// The window's own enabled state, apart from its control's Enabled: a disabled window takes no
+// mouse or keyboard input.  A window is created disabled when its creation parameters hold
+// WS_DISABLED (a control that is not Enabled adds it), and every change of Enabled sets it.
+// EnableWindow answers whether the window was disabled before; a control without a window
+// ignores it, and IsWindowEnabled answers false for it.
+bool EnableWindow(HWND window, bool enable);
+bool IsWindowEnabled(HWND window);
 // A device context on the whole window, its frame included, origin at the window's top-left
-// corner; what is drawn on it shows at once.  Null for a window without a surface of its own.
-// ReleaseDC frees it.
+// corner; what is drawn on it shows at once.  Over a native window (one the toolkit paints, its
+// frame included) the drawing lies on top of the toolkit's painting until the toolkit paints
+// that part again; each of its paintings ends with WM_NCPAINT, in which the control draws over
+// it again, as over the frame of any window.  Null for a control without a window.  ReleaseDC
+// frees it.
 HDC GetWindowDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 bool InvalidateRect(HWND window, const TRect* r, bool erase);

@@ -55,6 +55,13 @@ TCursor FrameCursor(Integer hit)
     }
 }
 
+// A window takes the mouse while it is enabled (its own state, apart from its control's Enabled);
+// a control still without a window, while it is Enabled.
+bool TakesMouseInput(TWinControl* window)
+{
+    return window->HandleAllocated() ? IsWindowEnabled(window) : window->Enabled();
+}
+
 // The window beneath a transparent one at the point: a sibling lower in the z-order there, else
 // the parent.
 TWinControl* WindowBeneath(TWinControl* window, TPoint screen)
@@ -66,7 +73,7 @@ TWinControl* WindowBeneath(TWinControl* window, TPoint screen)
     for (Integer i = parent->ControlCount() - 1; i >= 0; --i) {
         TControl* c = parent->Controls(i);
         auto* sibling = dynamic_cast<TWinControl*>(c);
-        if (below && sibling && sibling->Visible() && sibling->Enabled() && sibling->BoundsRect().Contains(p))
+        if (below && sibling && sibling->Visible() && TakesMouseInput(sibling) && sibling->BoundsRect().Contains(p))
             return DeepestWindowAt(sibling, screen);
         below = below || c == window;
     }
@@ -82,7 +89,7 @@ TWinControl* ControlsKernel::DeepestWindowAt(TWinControl* window, TPoint screen)
         TWinControl* child = nullptr;
         for (Integer i = window->ControlCount() - 1; i >= 0 && !child; --i) {
             auto* c = dynamic_cast<TWinControl*>(window->Controls(i));
-            if (c && c->Visible() && c->Enabled() && c->BoundsRect().Contains(p)) child = c;
+            if (c && c->Visible() && TakesMouseInput(c) && c->BoundsRect().Contains(p)) child = c;
         }
         if (!child) return window;
         window = child;
@@ -105,7 +112,9 @@ TWinControl* MouseInputWindow(TWinControl* window, Cardinal msg, TPoint screen)
     if (GetCapture() || msg == WM_MOUSEWHEEL) return window;
     const std::intptr_t at = MakeLParam(screen.X, screen.Y);
     Integer hit = HTNOWHERE;
+    // a disabled window passes the input on as a transparent one does
     for (; window; window = WindowBeneath(window, screen)) {
+        if (!TakesMouseInput(window)) continue;
         hit = static_cast<Integer>(window->Perform(WM_NCHITTEST, 0, at));
         if (hit != HTTRANSPARENT) break;
     }

@@ -242,6 +242,26 @@ void TWinControl::WMEraseBkgnd(TMessage& message)
     message.Result = 1;
 }
 
+std::vector<Cardinal> TWinControl::TakeNativeOverlay(TSize& size)
+{
+    FInPaint = true;   // what is drawn now shows with this painting
+    try {
+        Perform(WM_NCPAINT);
+    } catch (...) {
+        FInPaint = false;
+        throw;
+    }
+    FInPaint = false;
+    if (!FNativeOverlay) return {};
+    const Cardinal* bits = FNativeOverlay->Bits();
+    const size_t count = static_cast<size_t>(FNativeOverlay->Width()) * FNativeOverlay->Height();
+    if (std::all_of(bits, bits + count, [](Cardinal p) { return p == NotDrawnOver; })) return {};
+    size = FNativeOverlay->DeviceSize();
+    std::vector<Cardinal> pixels(bits, bits + count);
+    FNativeOverlay->Fill(NotDrawnOver);
+    return pixels;
+}
+
 // The frame, and the corner between two window scroll bars in the face colour.
 void TWinControl::WMNCPaint(TMessage&)
 {

@@ -44,6 +44,17 @@ bool ReleaseCapture()
 
 bool IsWindow(HWND window) { return window && LiveControls().contains(window) && window->HandleAllocated(); }
 
+bool EnableWindow(HWND window, bool enable)
+{
+    if (!IsWindow(window)) return false;
+    const bool wasDisabled = !window->FWindowEnabled;
+    window->FWindowEnabled = enable;
+    WindowSystem().SetEnabled(window->FHandle, enable);
+    return wasDisabled;
+}
+
+bool IsWindowEnabled(HWND window) { return IsWindow(window) && window->FWindowEnabled; }
+
 std::intptr_t SendMessage(HWND window, Cardinal msg, std::intptr_t wParam, std::intptr_t lParam)
 {
     if (!window || !LiveControls().contains(window)) return 0;
@@ -360,8 +371,13 @@ bool SetCaretBlinkRate(HWND window, Cardinal milliseconds)
 
 HDC GetWindowDC(HWND window)
 {
-    if (!window || !IsWindow(window) || !window->Surface()) return nullptr;
-    return new TCanvas(window->Surface());
+    if (!IsWindow(window)) return nullptr;
+    if (TWindowSurface* surface = window->Surface()) return new TCanvas(surface);
+    // a native window: a clear layer of its size over the toolkit's painting
+    auto& overlay = window->FNativeOverlay;
+    if (!overlay) overlay = std::make_unique<TWindowSurface>(window);
+    overlay->Resize(window->Width(), window->Height(), TWinControl::NotDrawnOver);
+    return new TCanvas(overlay.get());
 }
 
 int ReleaseDC(HWND, HDC dc)

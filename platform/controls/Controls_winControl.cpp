@@ -94,6 +94,7 @@ void TWinControl::CreateParams(TCreateParams& Params)
     Params.Caption = FText;
     Params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     if (FTabStop) Params.Style |= WS_TABSTOP;
+    if (!FEnabled) Params.Style |= WS_DISABLED;
     Params.Kind = TWindowKind::wkCustom;
 }
 
@@ -114,6 +115,7 @@ void TWinControl::CreateWnd()
     CreateParams(params);
     params.Kind = WindowKindOf(params);
     FHandle = WindowSystem().CreateWindow(this, params.Kind);
+    FWindowEnabled = !(params.Style & WS_DISABLED);
     if (IsOwnerDrawn() && !FSurface) FSurface = std::make_unique<TWindowSurface>(this);
     InitializeWindow();
     FControlState.Exclude(csCreating);
@@ -136,7 +138,7 @@ void TWinControl::InitializeWindow()
     ws.SetText(FHandle, FText);
     ws.SetFont(FHandle, FFont);
     ws.SetColor(FHandle, FColor);
-    ws.SetEnabled(FHandle, FEnabled);
+    ws.SetEnabled(FHandle, FWindowEnabled);
     ws.SetCursor(FHandle, CursorHandle(FCursor));
     ws.SetBounds(FHandle, BoundsRect());
     if (FWindowRegion) ApplyWindowShape();
@@ -380,7 +382,7 @@ void TWinControl::CMEnabledChanged(TMessage& message)
     if (!FEnabled) {
         if (TWinControl* form = FormWindow(); form && form != this) form->ControlGone(this);
     }
-    if (FHandle) WindowSystem().SetEnabled(FHandle, FEnabled);
+    EnableWindow(this, FEnabled);
     TControl::CMEnabledChanged(message);
 }
 

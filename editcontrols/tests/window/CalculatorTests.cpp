@@ -176,4 +176,15 @@ TEST(LocCalculator, ItsStyleFontAndKeysFollowTheWindowItLiesOn)
     EXPECT_EQ(pad->Button(cbNum7)->Style(), bsWin31);
     form.SetCtl3D(true);
     EXPECT_EQ(pad->Button(cbNum7)->Style(), bsNew);
+    // disabled as a control, so it never takes the focus, while its window takes the mouse
+    EXPECT_FALSE(pad->Enabled());
+    form.Show();
+    TestProcess();
+    EXPECT_TRUE(IsWindowEnabled(pad));
+    EXPECT_FALSE(pad->CanFocus());
+    TestClick(pad->Button(cbNum7), 5, 5);
+    EXPECT_EQ(pad->Engine().Text(), String("7"));
+    EnableWindow(pad, false);
+    pad->SetVisible(false);   // shown or hidden at run time, its window is enabled again
+    EXPECT_TRUE(IsWindowEnabled(pad));
 }

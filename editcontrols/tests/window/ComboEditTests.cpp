@@ -44,6 +44,31 @@ struct ComboEditForm : ::testing::Test {
     TEcFilenameEdit* Files[2] = {};
 };
 
+// The "DotNet" frame lies over the frame the native edit draws: grey outside and in the edit's
+// colour inside, blue while the edit has the focus; an edit without it keeps its own frame.
+TEST_F(ComboEditForm, TheDotNetFrameLiesOverTheNativeEditsFrame)
+{
+    Files[0]->SetDotNetHighlighting(true);
+    const TColor blue = static_cast<TColor>(RGB(0, 56, 115)), grey = static_cast<TColor>(RGB(128, 128, 128));
+    struct Case {
+        TWinControl* focused;
+        TColor outer, inner;
+    };
+    for (const Case c : {Case{Calc, grey, ColorToRGB(clWindow)}, Case{Files[0], blue, blue}}) {
+        c.focused->SetFocus();
+        TestProcess();
+        TBitmap shot;
+        TestGrab(Files[0], shot);
+        for (TPoint p : {TPoint{0, 0}, TPoint{199, 20}, TPoint{0, 20}})
+            EXPECT_EQ(shot.Canvas().Pixel(p.X, p.Y), c.outer) << p.X << "," << p.Y;
+        for (TPoint p : {TPoint{1, 1}, TPoint{198, 19}})
+            EXPECT_EQ(shot.Canvas().Pixel(p.X, p.Y), c.inner) << p.X << "," << p.Y;
+        TestGrab(Files[1], shot);
+        EXPECT_NE(shot.Canvas().Pixel(0, 0), grey);
+        EXPECT_NE(shot.Canvas().Pixel(0, 0), blue);
+    }
+}
+
 TEST_F(ComboEditForm, TheClickKeyOpensThePopUpOnlyWhileTheButtonShows)
 {
     Calc->SetFocus();

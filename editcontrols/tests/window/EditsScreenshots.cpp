@@ -60,6 +60,7 @@ TEST(EditsScreenshots, NumericEditsAndTheirCalculator)
         file->SetBounds(160, 50 + i * 30, 160, 21);
         file->SetFileName(i == 0 ? "/home/dam/model files/gravity.dam" : "/home/dam/results.txt");
         file->SetEnabled(i == 0);
+        file->SetDotNetHighlighting(i == 0);   // the grey frame over the edit's own
     }
     form.Show();
     TestProcess();

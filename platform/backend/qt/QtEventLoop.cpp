@@ -85,7 +85,11 @@ void TQtWindowSystem::GrabWindow(TWindowHandle* h, TBitmap& into)
     QWidget* w = h->Kind == TWindowKind::wkForm || h->Kind == TWindowKind::wkMDIForm || h->Kind == TWindowKind::wkMDIChild
                      ? h->Outer.data()
                      : h->W.data();
-    if (w) ImageToBitmap(w->grab().toImage(), into);
+    if (!w) return;
+    gGrabbing = true;
+    const QPixmap picture = w->grab();
+    gGrabbing = false;
+    ImageToBitmap(picture.toImage(), into);
 }
 
 void ImageToBitmap(const QImage& image, TBitmap& into)

@@ -39,6 +39,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <map>
+#include <vector>
 #include <unordered_map>
 
 #include "platform/backend/qt/QtGraphics.h"
@@ -62,12 +63,18 @@ struct TWindowHandle {
     QPointer<QScrollBar> Bars[2];   // horizontal, vertical
     bool SyncingBar = false;
     bool ClosingByToolkit = false;
+    // A native window: what the control's device contexts drew over it and the last paintings
+    // showed (0x00RRGGBB, TWinControl::NotDrawnOver where nothing), kept until the toolkit paints
+    // that part again.
+    std::vector<Cardinal> Overlay;
+    QSize OverlaySize;
 };
 
 namespace qtbackend {
 
 extern std::unordered_map<const QObject*, TWindowHandle*> gByWidget;
 extern int gEventDepth;   // toolkit events being handled by our widgets
+extern bool gGrabbing;    // a window is being painted into a picture, not onto the screen
 
 // Counts a toolkit event being handled while it lives.
 struct TDepth {

@@ -14,6 +14,7 @@ namespace qtbackend {
 
 std::unordered_map<const QObject*, TWindowHandle*> gByWidget;
 int gEventDepth = 0;
+bool gGrabbing = false;
 
 TWindowHandle* HandleOf(const QObject* o)
 {
@@ -484,6 +485,46 @@ protected:
         p.drawImage(QPoint(r.Left, r.Top), area);
     }
 
+    // What the control draws over the native painting through its window's device context: the
+    // drawings that earlier paintings showed, where the toolkit did not paint again, and those
+    // made since, the control's answer to WM_NCPAINT last.  A picture of the window shows them
+    // all but leaves them as they are.
+    void PaintOverlay(TWinControl* ctl, const QRegion& painted)
+    {
+        TSize size;
+        std::vector<Cardinal> drawn;
+        CallProtected(ctl, [&] { drawn = ctl->TakeNativeOverlay(size); });
+        if (!H || H->Control != ctl) return;
+        std::vector<Cardinal> shown = H->Overlay;
+        QSize shownSize = H->OverlaySize;
+        if (!shown.empty() && !gGrabbing)
+            for (const QRect& r : painted)
+                for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), shownSize.height() - 1); ++y)
+                    for (int x = std::max(r.left(), 0); x <= std::min(r.right(), shownSize.width() - 1); ++x)
+                        shown[static_cast<size_t>(y) * shownSize.width() + x] = TWinControl::NotDrawnOver;
+        if (!drawn.empty()) {
+            if (shownSize != QSize(size.cx, size.cy)) {
+                shown.assign(drawn.size(), TWinControl::NotDrawnOver);
+                shownSize = QSize(size.cx, size.cy);
+            }
+            for (size_t i = 0; i < drawn.size(); ++i)
+                if (drawn[i] != TWinControl::NotDrawnOver) shown[i] = drawn[i];
+        }
+        if (shown.empty()) return;
+        QImage layer(shownSize, QImage::Format_ARGB32);
+        for (int y = 0; y < shownSize.height(); ++y) {
+            const Cardinal* row = shown.data() + static_cast<size_t>(y) * shownSize.width();
+            auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+            for (int x = 0; x < shownSize.width(); ++x)
+                line[x] = row[x] == TWinControl::NotDrawnOver ? 0 : 0xFF000000 | row[x];
+        }
+        QPainter p(this);
+        p.drawImage(QPoint(0, 0), layer);
+        if (gGrabbing) return;
+        H->Overlay = std::move(shown);
+        H->OverlaySize = shownSize;
+    }
+
     bool Paint(QPaintEvent* pe)
     {
         TWinControl* ctl = H->Control;
@@ -491,6 +532,7 @@ protected:
             TMessage m{WM_PAINT, 0, 0, 0};
             Deliver(ctl, m, [&](TMessage&) { QBase::event(pe); });
             if (H && H->Control && ctl->ControlState().Contains(csCustomPaint)) PaintCustomText(ctl);
+            if (H && H->Control) PaintOverlay(ctl, pe->region());
             return true;
         }
         CallProtected(ctl, [&] { ctl->PaintPending(false); });

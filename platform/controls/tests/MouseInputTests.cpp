@@ -242,3 +242,62 @@ TEST_F(MouseInputFixture, AnUnhandledWheelTurnAsksTheDownOrUpEvent)
 }
 
 }  // namespace
+
+// A control's window has an enabled state of its own: created disabled only with WS_DISABLED in
+// its creation parameters, it takes the mouse while enabled even when its control is not Enabled,
+// and every change of Enabled sets it again.
+TEST_F(MouseInputFixture, TheWindowsOwnEnabledStateDecidesWhetherItTakesTheMouse)
+{
+    struct TWindowEnabledProbe : THitProbe {
+        using THitProbe::THitProbe;
+        void CreateParams(TCreateParams& Params) override
+        {
+            THitProbe::CreateParams(Params);
+            Params.Style &= ~WS_DISABLED;
+        }
+    };
+    auto* probe = new TWindowEnabledProbe(Form);
+    probe->SetBounds(160, 40, 100, 80);
+    probe->SetEnabled(false);
+    probe->SetParent(Form);
+    TestProcess();
+    EXPECT_FALSE(probe->Enabled());
+    EXPECT_TRUE(IsWindowEnabled(probe));
+    TestClick(probe, 10, 20);
+    EXPECT_EQ(probe->Log, "down 10,20;");
+    EXPECT_FALSE(probe->CanFocus());
+
+    struct Case {
+        const char* name;
+        bool enable;             // EnableWindow
+        bool answer, enabled;    // its answer (disabled before) and the window's state after
+        std::string log, form;   // what a press at (10, 20) reaches
+    } cases[] = {
+        {"disabled", false, false, false, "", "form down 170,60;"},
+        {"disabled again", false, true, false, "", "form down 170,60;"},
+        {"enabled", true, true, true, "down 10,20;", ""},
+    };
+    for (const Case& c : cases) {
+        probe->Log.clear();
+        Form->Log.clear();
+        EXPECT_EQ(EnableWindow(probe, c.enable), c.answer) << c.name;
+        EXPECT_EQ(IsWindowEnabled(probe), c.enabled) << c.name;
+        EXPECT_FALSE(probe->Enabled()) << c.name;   // the control's own state stays
+        TestClick(probe, 10, 20);
+        EXPECT_EQ(probe->Log, c.log) << c.name;
+        EXPECT_EQ(Form->Log, c.form) << c.name;
+    }
+    // Enabled sets the window's state on every change; a control disabled before its window is
+    // made gets a disabled window
+    probe->SetEnabled(true);
+    probe->SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(probe));
+    Probe->SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(Probe));
+    auto* plain = new THitProbe(Form);
+    plain->SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(plain));   // no window yet
+    plain->SetParent(Form);
+    TestProcess();
+    EXPECT_FALSE(IsWindowEnabled(plain));
+}

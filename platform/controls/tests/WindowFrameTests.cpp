@@ -4,6 +4,7 @@
 
 #include "platform/classes/FormWriter.h"
 #include "platform/graphics/Bitmaps.h"
+#include "platform/stdctrls/Edits.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -61,6 +62,57 @@ TEST_F(WindowFrame, TheWindowDCDrawsOverTheFrameAndShowsAtOnce)
     EXPECT_EQ(shot.Canvas().Pixel(2, 2), clWhite);
     TCustomControl windowless(nullptr);   // no window yet: no device context
     EXPECT_EQ(GetWindowDC(&windowless), nullptr);
+}
+
+// A native edit (the toolkit paints it, frame included) that draws a red ring over its frame
+// whenever it is asked to (WM_NCPAINT), while Ring is on.
+class TRingedEdit : public TEdit {
+public:
+    explicit TRingedEdit(TComponent* AOwner) : TEdit(AOwner) {}
+    bool Ring = false;
+    void WndProc(TMessage& m) override
+    {
+        TEdit::WndProc(m);
+        if (m.Msg == WM_NCPAINT && Ring) DrawRing(this, clRed);
+    }
+    static void DrawRing(TWinControl* window, TColor color)
+    {
+        HDC dc = GetWindowDC(window);
+        ASSERT_NE(dc, nullptr);
+        dc->Brush().SetColor(color);
+        dc->FrameRect(Rect(0, 0, window->Width(), window->Height()));
+        ReleaseDC(window, dc);
+    }
+};
+
+TEST_F(WindowFrame, TheWindowDCDrawsOverANativeWindowUntilTheToolkitPaintsItAgain)
+{
+    auto* edit = new TRingedEdit(Form);
+    edit->SetBounds(20, 60, 80, 21);
+    edit->SetParent(Form);
+    TestProcess();
+    TBitmap plain, shot;
+    TestGrab(edit, plain);
+    const TColor frame = plain.Canvas().Pixel(0, 0);
+    ASSERT_NE(frame, clBlue);
+    // drawn outside painting: it shows with the next painting, over the frame only where drawn
+    TRingedEdit::DrawRing(edit, clBlue);
+    TestGrab(edit, shot);
+    EXPECT_EQ(shot.Canvas().Pixel(0, 0), clBlue);
+    EXPECT_EQ(shot.Canvas().Pixel(79, 20), clBlue);
+    EXPECT_EQ(shot.Canvas().Pixel(40, 10), plain.Canvas().Pixel(40, 10));
+    // the toolkit painting the edit again takes it away, unless the control draws it again
+    edit->Invalidate();
+    TestProcess();
+    TestGrab(edit, shot);
+    EXPECT_EQ(shot.Canvas().Pixel(0, 0), frame);
+    edit->Ring = true;
+    edit->Invalidate();
+    TestProcess();
+    TestGrab(edit, shot);
+    EXPECT_EQ(shot.Canvas().Pixel(0, 0), clRed);
+    EXPECT_EQ(shot.Canvas().Pixel(79, 20), clRed);
+    EXPECT_EQ(shot.Canvas().Pixel(1, 1), plain.Canvas().Pixel(1, 1));
 }
 
 TEST_F(WindowFrame, HitTestsTellClientFrameAndOutside)
