@@ -63,6 +63,7 @@ void TStyThemeRenderer::DeactivateTheme() { Abstract(); }
 TRect TStyThemeRenderer::ContentRect(HDC, const TThemedElementDetails&, const TRect&) { Abstract(); }
 bool TStyThemeRenderer::GetThemeBackgroundExtent(HDC, const TThemedElementDetails&, const TRect&, TRect&) { Abstract(); }
 Cardinal TStyThemeRenderer::GetThemeColor(const TThemedElementDetails&, int) { Abstract(); }
+bool TStyThemeRenderer::GetThemeFont(HDC, const TThemedElementDetails&, int, LOGFONTW&) { Abstract(); }
 bool TStyThemeRenderer::GetThemePartSize(HDC, const TThemedElementDetails&, TSize&) { Abstract(); }
 Cardinal TStyThemeRenderer::GetThemeSysColor(TThemedElement, int) { Abstract(); }
 int TStyThemeRenderer::GetThemeSysSize(TThemedElement, int) { Abstract(); }
@@ -298,6 +299,17 @@ bool TStyThemeServices::GetThemePartSizeNew(TStyThemeMode Theme, HDC DC, const T
     switch (UseTheme(Theme)) {
     case ttmPlatform: return StyleServices().GetElementSize(DC, Details, esActual, size);
     case ttmNative: return FCurrentRenderer->GetThemePartSize(DC, Details, size);
+    default: return false;
+    }
+}
+
+bool TStyThemeServices::GetThemeFont(TStyThemeMode Theme, HDC DC, const TThemedElementDetails& Details, int iPropId,
+                                     LOGFONTW& font)
+{
+    switch (UseTheme(Theme)) {
+    case ttmPlatform:
+        return ::GetThemeFont(ThemeHandle(Details.Element), DC, Details.Part, Details.State, iPropId, &font) == 0;
+    case ttmNative: return FCurrentRenderer->GetThemeFont(DC, Details, iPropId, font);
     default: return false;
     }
 }
