@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/StyClass.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/graphics/GdiApi.h"
 
 IMPLEMENT_CLASS(TStyThemeRenderer, TObject, nullptr)
@@ -387,6 +388,17 @@ TStyThemeServices& StyThemeServices()
 
 TStyThemeMode UseTheme(TStyThemeMode Value) { return StyThemeServices().UseTheme(Value); }
 bool ThemesEnabled(TStyThemeMode Value) { return StyThemeServices().ThemesEnabled(Value); }
+
+TStyThemeMode ResolveThemeMode(const TControl* Control, bool ParentThemeMode, bool ThemeGlobalMode,
+                               TStyThemeMode Own)
+{
+    TStyThemeMode mode = Own;
+    const TPropInfo* parentMode =
+        ParentThemeMode && Control->Parent() ? GetPropInfo(Control->Parent(), "ThemeMode") : nullptr;
+    if (parentMode && parentMode->GetOrd) mode = static_cast<TStyThemeMode>(parentMode->GetOrd(Control->Parent()));
+    else if (ThemeGlobalMode) mode = StyApplication()->ThemeGlobalMode();
+    return UseTheme(mode);
+}
 
 namespace {
 

@@ -154,6 +154,11 @@ TStyThemeServices& StyThemeServices();
 TStyThemeMode UseTheme(TStyThemeMode Value);
 bool ThemesEnabled(TStyThemeMode Value);
 
+// The theme mode resolved for a control: its parent's published "ThemeMode" when it follows
+// the parent, else the application's global mode when asked, else its own; then UseTheme.
+TStyThemeMode ResolveThemeMode(const TControl* Control, bool ParentThemeMode, bool ThemeGlobalMode,
+                               TStyThemeMode Own);
+
 // The ordinal of element details in its kind's enumeration, and back.
 int GetDetailOrd(const TThemedElementDetails& Details);
 TThemedElementDetails GetDetails(TThemedElement aElement, int aDetail);
