@@ -8,6 +8,7 @@ TClass TStyButton::StaticClass()
     static const TMetaClass meta("TStyButton", TStyCustomButton::StaticClass(), NewComponent<TStyButton>,
                                  [](TMetaClass& m) {
         TPublished<TStyButton>(&m)
+            .Property("About", &TStyButton::About, &TStyButton::SetAbout).Stored(false)
             .Property("ButtonStyle", &TStyButton::ButtonStyle, &TStyButton::SetButtonStyle).Default(ubsWin40)
             .Property("MultiLine", &TStyButton::MultiLine, &TStyButton::SetMultiLine).Default(false)
             .Property("UseCaption", &TStyButton::UseCaption, &TStyButton::SetUseCaption).Default(true)

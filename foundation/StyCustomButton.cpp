@@ -143,7 +143,10 @@ void TStyCustomButton::SetDropDownMenu(TPopupMenu* value)
     if (FDropDown) FDropDown->FreeNotification(this);
 }
 
-TStyThemeMode TStyCustomButton::EffectiveThemeMode() const { return UseTheme(FThemeMode); }
+TStyThemeMode TStyCustomButton::EffectiveThemeMode() const
+{
+    return ResolveThemeMode(this, FParentThemeMode, FThemeGlobalMode, FThemeMode);
+}
 
 bool TStyCustomButton::isTransparentSet()
 {

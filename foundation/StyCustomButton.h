@@ -20,6 +20,8 @@ public:
     explicit TStyCustomButton(TComponent* AOwner);
     ~TStyCustomButton() override;
 
+    const TStyAboutVar& About() const { return FAbout; }
+    void SetAbout(const TStyAboutVar&) {}   // design-time text, never stored
     TStyUserButtonStyle ButtonStyle() const { return FExtStyle; }
     void SetButtonStyle(TStyUserButtonStyle value);
     TStyNormalButtonStyle Style() const { return FStyle; }
@@ -140,6 +142,7 @@ private:
     void RepeatTimerTick(TObject* Sender);
     void StopRepeat();
 
+    TStyAboutVar FAbout;
     std::unique_ptr<TStyButtonLayout> FButtonLayout;
     TPopupMenu* FDropDown = nullptr;
     Integer FDropDownIndent = 0;

@@ -16,6 +16,7 @@
 #include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/rtl/SysFormat.h"
+#include "platform/rtl/SystemFacts.h"
 #include "platform/rtl/Threads.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/graphics/Printers.h"
@@ -99,17 +100,18 @@ TClass TStySysInfo::StaticClass()
                 .Property("ProcessorNumber", &C::ProcessorNumber, none)
                 .Property("ColorDepth", &C::ColorDepth, none)
                 .Property("PlusAvailable", &C::PlusAvailable, none)
+                // a program cannot turn the keyboard's lights here
                 .Property("NumLockState", &C::NumLockState, none)
                 .Property("CapsLockState", &C::CapsLockState, none)
                 .Property("ScrollLockState", &C::ScrollLockState, none)
-                .Property("WindowAnimation", &C::WindowAnimation, none)
-                .Property("WarningBeep", &C::WarningBeep, none)
-                .Property("ScreenSaveActive", &C::ScreenSaveActive, none)
-                .Property("FontSmoothing", &C::FontSmoothing, none)
-                .Property("DragFullWindows", &C::DragFullWindows, none)
-                .Property("SnapToDefaultButton", &C::SnapToDefaultButton, none)
-                .Property("KeyboardDelay", &C::KeyboardDelay, none)
-                .Property("KeyboardSpeed", &C::KeyboardSpeed, none);
+                .Property("WindowAnimation", &C::WindowAnimation, &C::SetWindowAnimation)
+                .Property("WarningBeep", &C::WarningBeep, &C::SetWarningBeep)
+                .Property("ScreenSaveActive", &C::ScreenSaveActive, &C::SetScreenSaveActive)
+                .Property("FontSmoothing", &C::FontSmoothing, &C::SetFontSmoothing)
+                .Property("DragFullWindows", &C::DragFullWindows, &C::SetDragFullWindows)
+                .Property("SnapToDefaultButton", &C::SnapToDefaultButton, &C::SetSnapToDefaultButton)
+                .Property("KeyboardDelay", &C::KeyboardDelay, &C::SetKeyboardDelay)
+                .Property("KeyboardSpeed", &C::KeyboardSpeed, &C::SetKeyboardSpeed);
             static const char* const locale[] = {
                 "LocaleCalendarType", "LocaleCurrencyDigits", "LocaleICurrency", "LocaleDigits",
                 "LocaleFirstDayOfWeek", "LocaleFirstWeekOfYear", "LocaleZero", "LocaleMeasureSystem",
@@ -119,6 +121,7 @@ TClass TStySysInfo::StaticClass()
                 "LocaleMonthDecimalSeparator", "LocaleCurrencyGrouping", "LocaleThousandSeparator",
                 "LocaleNegativeSign", "LocalePositiveSign", "LocaleShortDateFormat", "LocaleThousand",
                 "LocaleTimeSeparator", "LocaleShortTimeFormat"};
+            // the locale is the user's: a program does not change it
             for (int i = 0; i <= lvShortTimeFormat; ++i)
                 p.Property(locale[i], [i](C* c) { return c->LocaleValue(static_cast<TStyLocaleValue>(i)); }, none);
             p.Property("Environment", [](C* c) { return &c->Environment(); }, none)
@@ -242,11 +245,7 @@ Integer TStySysInfo::DefaultLanguageID() const { return static_cast<Integer>(Sys
 Integer TStySysInfo::TimeZoneDiff() const { return TimeZoneBias(); }
 Integer TStySysInfo::ProcessorNumber() const { return ProcessorCount(); }
 
-String TStySysInfo::ProcessorType() const
-{
-    const TStyCPUInfo& info = FCPUInfo->Info();
-    return String(info.CPUName.empty() ? info.IDString : info.CPUName);
-}
+String TStySysInfo::ProcessorType() const { return ProcessorName(static_cast<Integer>(::ProcessorType())); }
 
 Integer TStySysInfo::ScreenWidth() const { return Screen ? Screen->Width() : 0; }
 Integer TStySysInfo::ScreenHeight() const { return Screen ? Screen->Height() : 0; }
@@ -272,6 +271,14 @@ Integer SystemParameter(Cardinal action)
     return value;
 }
 
+constexpr Cardinal UpdateProfileAndTell = SPIF_UPDATEINIFILE | SPIF_SENDCHANGE;
+
+// A new value of a setting goes to the system parameters; the current one calls nothing.
+void WriteSystemParameter(Integer current, Cardinal action, Integer value)
+{
+    if (value != current) SystemParametersInfo(action, static_cast<Cardinal>(value), nullptr, UpdateProfileAndTell);
+}
+
 }  // namespace
 
 bool TStySysInfo::WindowAnimation() const
@@ -288,6 +295,37 @@ bool TStySysInfo::DragFullWindows() const { return SystemParameter(SPI_GETDRAGFU
 bool TStySysInfo::SnapToDefaultButton() const { return SystemParameter(SPI_GETSNAPTODEFBUTTON) != 0; }
 Integer TStySysInfo::KeyboardDelay() const { return SystemParameter(SPI_GETKEYBOARDDELAY); }
 Integer TStySysInfo::KeyboardSpeed() const { return SystemParameter(SPI_GETKEYBOARDSPEED); }
+
+void TStySysInfo::SetWindowAnimation(bool Value)
+{
+    if (Value == WindowAnimation()) return;
+    ANIMATIONINFO info;
+    info.iMinAnimate = Value;
+    SystemParametersInfo(SPI_SETANIMATION, sizeof info, &info, UpdateProfileAndTell);
+}
+
+void TStySysInfo::SetWarningBeep(bool Value) { WriteSystemParameter(WarningBeep(), SPI_SETBEEP, Value); }
+void TStySysInfo::SetScreenSaveActive(bool Value)
+{
+    WriteSystemParameter(ScreenSaveActive(), SPI_SETSCREENSAVEACTIVE, Value);
+}
+void TStySysInfo::SetFontSmoothing(bool Value) { WriteSystemParameter(FontSmoothing(), SPI_SETFONTSMOOTHING, Value); }
+void TStySysInfo::SetDragFullWindows(bool Value)
+{
+    WriteSystemParameter(DragFullWindows(), SPI_SETDRAGFULLWINDOWS, Value);
+}
+void TStySysInfo::SetSnapToDefaultButton(bool Value)
+{
+    WriteSystemParameter(SnapToDefaultButton(), SPI_SETSNAPTODEFBUTTON, Value);
+}
+void TStySysInfo::SetKeyboardDelay(Integer Value) { WriteSystemParameter(KeyboardDelay(), SPI_SETKEYBOARDDELAY, Value); }
+void TStySysInfo::SetKeyboardSpeed(Integer Value) { WriteSystemParameter(KeyboardSpeed(), SPI_SETKEYBOARDSPEED, Value); }
+
+bool TStySysInfo::SetDesktopWallpaper(const String& aBitmapPath)
+{
+    std::string path = aBitmapPath.ToUtf8();
+    return SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, path.data(), UpdateProfileAndTell);
+}
 
 String TStySysInfo::LocaleValue(TStyLocaleValue Index) const
 {

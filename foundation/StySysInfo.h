@@ -1,9 +1,9 @@
 #pragma once
 // The system-information component: facts of the running system as properties (user, machine,
 // folders, memory, screen, processor, locale), with the small routines beside it (TrueType test,
-// a timed message pump, line-break normalisation, clipboard text).  Its writers are published
-// for display and change nothing outside the program: a form that stores them must not turn
-// the user's keyboard lights, system parameters or locale when it is loaded.
+// a timed message pump, line-break normalisation, clipboard text).  The desktop's settings are
+// written through the system parameters, which hand them to the desktop; the keyboard's lights
+// and the locale have no writer a program may use, so theirs change nothing.
 #include <memory>
 
 #include "foundation/StyCustomComponent.h"
@@ -61,9 +61,11 @@ enum TStyLocaleValue {
 
 // Every fact is read afresh: the user and machine from the system, memory from /proc, the
 // screen from the toolkit, fonts from fontconfig and printers from the print system through it,
-// the locale from the process locale.  The published writers are for display: none of them turns
-// a keyboard light, a desktop setting or the locale of the user, so a form that stores the facts
-// changes nothing when it is read.
+// the locale from the process locale, the keyboard, screen saver, font smoothing and bell from the
+// desktop's settings.  A setting written with a new value is passed to the system parameters
+// (stored in the user's profile and told to every window), which the desktop may decline; the
+// other published writers are for display.  A form that stores the facts thus changes nothing
+// the desktop does not take when it is read.
 class TStySysInfo : public TStyCustomComponent {
     DECLARE_CLASS(TStySysInfo, TStyCustomComponent)
 public:
@@ -116,6 +118,15 @@ public:
     bool SnapToDefaultButton() const;
     Integer KeyboardDelay() const;
     Integer KeyboardSpeed() const;
+    // The desktop's settings: each writer passes a value that differs from the current one.
+    void SetWindowAnimation(bool Value);
+    void SetWarningBeep(bool Value);
+    void SetScreenSaveActive(bool Value);
+    void SetFontSmoothing(bool Value);
+    void SetDragFullWindows(bool Value);
+    void SetSnapToDefaultButton(bool Value);
+    void SetKeyboardDelay(Integer Value);
+    void SetKeyboardSpeed(Integer Value);
     // A value the locale cannot give reads "Hallo".
     String LocaleValue(TStyLocaleValue Index) const;
     TStrings& Environment();
@@ -133,8 +144,8 @@ public:
     void GetDriveList(TStrings& aList) const;
     void GetDriveInfo(const String& aDrive, TStyDriveInfo& Info) const;
     String GetDriveTypeString(Cardinal aType) const;
-    // Would change the user's desktop: changes nothing and reports false.
-    bool SetDesktopWallpaper(const String&) { return false; }
+    // Asks the desktop to show the picture; false when it does not.
+    bool SetDesktopWallpaper(const String& aBitmapPath);
     TRect GetScreenRect() const { return Rect(0, 0, ScreenWidth(), ScreenHeight()); }
     TRect GetWorkRect() const;
     Integer FreeGDI() const { return 0; }

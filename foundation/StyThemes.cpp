@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/StyClass.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/graphics/GdiApi.h"
 
 IMPLEMENT_CLASS(TStyThemeRenderer, TObject, nullptr)
@@ -63,6 +64,7 @@ void TStyThemeRenderer::DeactivateTheme() { Abstract(); }
 TRect TStyThemeRenderer::ContentRect(HDC, const TThemedElementDetails&, const TRect&) { Abstract(); }
 bool TStyThemeRenderer::GetThemeBackgroundExtent(HDC, const TThemedElementDetails&, const TRect&, TRect&) { Abstract(); }
 Cardinal TStyThemeRenderer::GetThemeColor(const TThemedElementDetails&, int) { Abstract(); }
+bool TStyThemeRenderer::GetThemeFont(HDC, const TThemedElementDetails&, int, LOGFONTW&) { Abstract(); }
 bool TStyThemeRenderer::GetThemePartSize(HDC, const TThemedElementDetails&, TSize&) { Abstract(); }
 Cardinal TStyThemeRenderer::GetThemeSysColor(TThemedElement, int) { Abstract(); }
 int TStyThemeRenderer::GetThemeSysSize(TThemedElement, int) { Abstract(); }
@@ -302,6 +304,17 @@ bool TStyThemeServices::GetThemePartSizeNew(TStyThemeMode Theme, HDC DC, const T
     }
 }
 
+bool TStyThemeServices::GetThemeFont(TStyThemeMode Theme, HDC DC, const TThemedElementDetails& Details, int iPropId,
+                                     LOGFONTW& font)
+{
+    switch (UseTheme(Theme)) {
+    case ttmPlatform:
+        return ::GetThemeFont(ThemeHandle(Details.Element), DC, Details.Part, Details.State, iPropId, &font) == 0;
+    case ttmNative: return FCurrentRenderer->GetThemeFont(DC, Details, iPropId, font);
+    default: return false;
+    }
+}
+
 int TStyThemeServices::GetThemeSysSize(TStyThemeMode Theme, TThemedElement Detail, int iSizeId)
 {
     switch (UseTheme(Theme)) {
@@ -375,6 +388,17 @@ TStyThemeServices& StyThemeServices()
 
 TStyThemeMode UseTheme(TStyThemeMode Value) { return StyThemeServices().UseTheme(Value); }
 bool ThemesEnabled(TStyThemeMode Value) { return StyThemeServices().ThemesEnabled(Value); }
+
+TStyThemeMode ResolveThemeMode(const TControl* Control, bool ParentThemeMode, bool ThemeGlobalMode,
+                               TStyThemeMode Own)
+{
+    TStyThemeMode mode = Own;
+    const TPropInfo* parentMode =
+        ParentThemeMode && Control->Parent() ? GetPropInfo(Control->Parent(), "ThemeMode") : nullptr;
+    if (parentMode && parentMode->GetOrd) mode = static_cast<TStyThemeMode>(parentMode->GetOrd(Control->Parent()));
+    else if (ThemeGlobalMode) mode = StyApplication()->ThemeGlobalMode();
+    return UseTheme(mode);
+}
 
 namespace {
 

@@ -43,6 +43,7 @@ public:
     virtual bool GetThemeBackgroundExtent(HDC DC, const TThemedElementDetails& Details, const TRect& ContentRect,
                                           TRect& ExtentRect);
     virtual Cardinal GetThemeColor(const TThemedElementDetails& Details, int iPropId);
+    virtual bool GetThemeFont(HDC DC, const TThemedElementDetails& Details, int iPropId, LOGFONTW& font);
     virtual bool GetThemePartSize(HDC DC, const TThemedElementDetails& Details, TSize& size);
     virtual Cardinal GetThemeSysColor(TThemedElement Detail, int ColorID);
     virtual int GetThemeSysSize(TThemedElement Detail, int iSizeId);
@@ -117,6 +118,7 @@ public:
     // (false, 0, clNone, the unchanged rectangle) and draw nothing.
     Cardinal GetThemeColor(TStyThemeMode Theme, const TThemedElementDetails& Details, int iPropId);
     Cardinal GetThemeSysColor(TStyThemeMode Theme, TThemedElement Detail, int ColorID);
+    bool GetThemeFont(TStyThemeMode Theme, HDC DC, const TThemedElementDetails& Details, int iPropId, LOGFONTW& font);
     bool GetThemeTextExtent(TStyThemeMode Theme, HDC DC, const TThemedElementDetails& Details, const String& Text,
                             int CharCount, Cardinal dwTextFlags, const TRect* BoundingRect, TRect& ExtentRect);
     void DrawThemeParentBackground(TStyThemeMode Theme, HWND Wnd, HDC DC, const TRect* ARect);
@@ -151,6 +153,11 @@ private:
 TStyThemeServices& StyThemeServices();
 TStyThemeMode UseTheme(TStyThemeMode Value);
 bool ThemesEnabled(TStyThemeMode Value);
+
+// The theme mode resolved for a control: its parent's published "ThemeMode" when it follows
+// the parent, else the application's global mode when asked, else its own; then UseTheme.
+TStyThemeMode ResolveThemeMode(const TControl* Control, bool ParentThemeMode, bool ThemeGlobalMode,
+                               TStyThemeMode Own);
 
 // The ordinal of element details in its kind's enumeration, and back.
 int GetDetailOrd(const TThemedElementDetails& Details);

@@ -8,16 +8,6 @@
 #include "platform/classes/FormWriter.h"
 #include "foundation/intfStyBase.h"
 
-TStyThemeMode ResolveThemeMode(TControl* Control, bool ParentThemeMode, bool ThemeGlobalMode, TStyThemeMode Own)
-{
-    TStyThemeMode mode = Own;
-    const TPropInfo* parentMode =
-        ParentThemeMode && Control->Parent() ? GetPropInfo(Control->Parent(), "ThemeMode") : nullptr;
-    if (parentMode && parentMode->GetOrd) mode = static_cast<TStyThemeMode>(parentMode->GetOrd(Control->Parent()));
-    else if (ThemeGlobalMode) mode = StyApplication()->ThemeGlobalMode();
-    return UseTheme(mode);
-}
-
 Integer BorderHitTest(TPoint P, TRect R, Integer Width)
 {
     R = Rect(R.Left + Width, R.Top + Width, R.Right - Width, R.Bottom - Width);

@@ -21,10 +21,6 @@ enum : Cardinal {
 
 const TEnumTypeInfo& TypeInfoOf(TStyThemeMode);
 
-// The theme mode resolved for a control: its parent's published "ThemeMode" when it follows
-// the parent, else the application's global mode when asked, else its own; then UseTheme.
-TStyThemeMode ResolveThemeMode(TControl* Control, bool ParentThemeMode, bool ThemeGlobalMode, TStyThemeMode Own);
-
 // The moving and sizing border hit of a point: R shrunk by Width, then the side or corner the
 // point lies beyond (strict comparisons); 0 inside.
 Integer BorderHitTest(TPoint P, TRect R, Integer Width);

@@ -60,6 +60,9 @@ TEST(StySysInfoTests, ProcessorFactsComeFromTheProcessor)
     EXPECT_TRUE(cpu.FPU());   // every x86-64 processor has one
     if (cpu.IDString() != String("AuthenticAMD")) { EXPECT_EQ(cpu.CPUName(), String("")); }
 #endif
+#if defined(__x86_64__)
+    EXPECT_EQ(info.ProcessorType(), String("8664"));   // a type without a name of its own
+#endif
     EXPECT_GE(info.ProcessorNumber(), 1);
     EXPECT_GT(info.MemPhysTotal(), 0);
 }
@@ -105,4 +108,63 @@ TEST(StySysInfoTests, KeyboardRepeatIsTheDesktopsOwn)
     EXPECT_EQ(info.KeyboardSpeed(), 20);   // 2.5 + 20 x 27.5 / 31 = 20.2 characters a second
     RegisterDesktopSettings(nullptr);
     EXPECT_EQ(info.KeyboardSpeed(), 26);
+}
+
+namespace {
+// A desktop with smooth fonts and a five-minute screen saver that takes what a program writes
+// and counts the writes.
+struct TWillingDesktop : TDesktopSettingsSource {
+    TDesktopSettings Settings;
+    int Writes = 0;
+    TWillingDesktop()
+    {
+        Settings.FontSmoothing = true;
+        Settings.ScreenSaveActive = true;
+        Settings.ScreenSaveTimeout = 330;
+    }
+    TDesktopSettings Read() override { return Settings; }
+    bool Write(const TDesktopSettings& settings) override
+    {
+        ++Writes;
+        Settings = settings;
+        return true;
+    }
+};
+}  // namespace
+
+TEST(StySysInfoTests, DesktopSettingsAreReadAndWrittenThroughTheDesktop)
+{
+    TWillingDesktop desktop;
+    RegisterDesktopSettings(&desktop);
+    TStySysInfo info(nullptr);
+    EXPECT_TRUE(info.FontSmoothing());
+    EXPECT_TRUE(info.ScreenSaveActive());
+    EXPECT_EQ(info.ScreenSaverDelay(), 5);   // 330 s: whole minutes
+    EXPECT_TRUE(info.WarningBeep());
+    // the current value calls nothing
+    info.SetKeyboardSpeed(26);
+    info.SetFontSmoothing(true);
+    info.SetWarningBeep(true);
+    EXPECT_EQ(desktop.Writes, 0);
+    info.SetKeyboardSpeed(31);
+    info.SetKeyboardDelay(0);
+    info.SetFontSmoothing(false);
+    info.SetWarningBeep(false);
+    info.SetScreenSaveActive(false);
+    EXPECT_EQ(desktop.Writes, 5);
+    EXPECT_EQ(info.KeyboardSpeed(), 31);
+    EXPECT_EQ(info.KeyboardDelay(), 0);
+    EXPECT_FALSE(info.FontSmoothing());
+    EXPECT_FALSE(info.WarningBeep());
+    EXPECT_FALSE(info.ScreenSaveActive());
+    // settings without a source on this desktop, and the wallpaper, stay as they are
+    info.SetDragFullWindows(false);
+    info.SetSnapToDefaultButton(true);
+    info.SetWindowAnimation(true);
+    EXPECT_FALSE(info.SetDesktopWallpaper("/tmp/picture.bmp"));
+    EXPECT_TRUE(info.DragFullWindows());
+    EXPECT_FALSE(info.SnapToDefaultButton());
+    EXPECT_FALSE(info.WindowAnimation());
+    EXPECT_EQ(desktop.Writes, 5);
+    RegisterDesktopSettings(nullptr);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/StyThemes.h"
+#include "platform/gdiplus/GdiplusBridge.h"
 #include "platform/graphics/Bitmaps.h"
 #include "platform/testing/Driver.h"
 
@@ -16,6 +17,11 @@ public:
     String GetThemeRendererName() const override { return FName; }
     bool ActivateDefaultTheme(const String&, bool) override { ++Activations; return true; }
     void DrawElement(HDC, const TThemedElementDetails&, const TRect&, const TRect*) override { ++Draws; }
+    bool GetThemeFont(HDC, const TThemedElementDetails&, int, LOGFONTW& font) override
+    {
+        font.lfWeight = FW_BOLD;
+        return true;
+    }
     bool FOn = false;
     int Activations = 0, Draws = 0;
 
@@ -114,6 +120,9 @@ TEST(StyThemesTests, WithNoThemeTheCallsFailAndDrawNothing)
     EXPECT_EQ(services.GetThemeSysColor(ttmPlatform, teEdit, 5), static_cast<Cardinal>(clNone));
     EXPECT_EQ(services.GetThemeSysSize(ttmPlatform, teButton, 1), 0);
     EXPECT_EQ(services.ContentRect(ttmPlatform, dc, button, Rect(1, 2, 3, 4)), Rect(1, 2, 3, 4));
+    LOGFONTW font;
+    EXPECT_FALSE(services.GetThemeFont(ttmPlatform, dc, button, 210, font));   // TMT_FONT
+    EXPECT_EQ(font.lfWeight, 0);
 }
 
 TEST(StyThemesTests, TheFirstRendererBecomesCurrentAndUnknownNamesChangeNothing)
@@ -140,6 +149,9 @@ TEST(StyThemesTests, TheFirstRendererBecomesCurrentAndUnknownNamesChangeNothing)
     TBitmap bmp(4, 4);
     services.DrawElement(ttmNative, bmp.Canvas().Handle(), {teButton, 1, 1}, Rect(0, 0, 4, 4));
     EXPECT_EQ(second.Draws, 1);
+    LOGFONTW font;
+    EXPECT_TRUE(services.GetThemeFont(ttmNative, bmp.Canvas().Handle(), {teButton, 1, 1}, 210, font));
+    EXPECT_EQ(font.lfWeight, FW_BOLD);
 }
 
 TEST(StyThemesTests, TheBaseClassesRaiseTheirMessages)

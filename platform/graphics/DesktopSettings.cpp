@@ -11,6 +11,8 @@ void RegisterDesktopSettings(TDesktopSettingsSource* source) { gSource = source;
 
 TDesktopSettings DesktopSettings() { return gSource ? gSource->Read() : TDesktopSettings(); }
 
+bool WriteDesktopSettings(const TDesktopSettings& settings) { return gSource && gSource->Write(settings); }
+
 Integer KeyboardDelayStep(Integer milliseconds)
 {
     // step n waits (n + 1) quarter seconds

@@ -1,7 +1,8 @@
 #pragma once
-// The desktop's settings for mouse, caret, keyboard and wheel, as the system parameters report
-// them.  The back end registers the toolkit's; without a source (and under the test driver) they
-// are those of a classic desktop.  This header is toolkit-free.
+// The desktop's settings for mouse, caret, keyboard, wheel, screen fonts, screen saver and bell, as
+// the system metrics and parameters report them.  The back end registers the desktop's; without a
+// source (and under the test driver) they are those of a classic desktop.  This header is
+// toolkit-free.
 #include "platform/rtl/Types.h"
 
 struct TDesktopSettings {
@@ -10,6 +11,12 @@ struct TDesktopSettings {
     Integer KeyboardDelay = 2;        // repeat delay, 0..3: 250 ms to 1 s in quarter seconds
     Integer KeyboardSpeed = 26;       // repeat rate, 0..31: 2.5 to 30 characters a second
     Integer WheelScrollLines = 3;     // lines a notch of the wheel scrolls
+    Integer DoubleClickWidth = 4;     // pixels the second click of a double click may stray
+    Integer DragWidth = 4;            // pixels the mouse moves with a button down before a drag starts
+    bool FontSmoothing = false;       // screen fonts are drawn antialiased
+    bool ScreenSaveActive = false;    // a screen saver starts when the desktop is left idle
+    Integer ScreenSaveTimeout = 0;    // seconds of idleness before it starts
+    bool WarningBeep = true;          // the bell sounds
 };
 
 class TDesktopSettingsSource {
@@ -17,10 +24,15 @@ public:
     virtual ~TDesktopSettingsSource() = default;
     // Read afresh: the user may change them while the program runs.
     virtual TDesktopSettings Read() = 0;
+    // Asks the desktop to take changed settings; false when it does not (the desktop's settings
+    // are the user's: a program cannot change them here).
+    virtual bool Write(const TDesktopSettings&) { return false; }
 };
 // Null: the classic desktop's settings.
 void RegisterDesktopSettings(TDesktopSettingsSource* source);
 TDesktopSettings DesktopSettings();
+// Hands the settings to the source; false without one.
+bool WriteDesktopSettings(const TDesktopSettings& settings);
 
 // The keyboard's repeat as the scales of the settings give it: the delay in milliseconds to the
 // nearest quarter second (0..3) and the rate in characters a second to the nearest step (0..31).

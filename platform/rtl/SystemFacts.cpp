@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -105,6 +106,22 @@ Cardinal NumberOfProcessors()
 {
     unsigned count = std::thread::hardware_concurrency();
     return count ? count : 1;
+}
+
+Cardinal ProcessorTypeOfMachine(const String& machine)
+{
+    const std::string name = machine.ToUtf8();
+    if (name == "x86_64" || name == "amd64") return PROCESSOR_AMD_X8664;
+    if (name == "i386") return PROCESSOR_INTEL_386;
+    if (name == "i486") return PROCESSOR_INTEL_486;
+    if (name == "i586" || name == "i686") return PROCESSOR_INTEL_PENTIUM;
+    return 0;
+}
+
+Cardinal ProcessorType()
+{
+    utsname system{};
+    return uname(&system) == 0 ? ProcessorTypeOfMachine(String(system.machine)) : 0;
 }
 
 std::vector<String> LogicalDriveRoots()

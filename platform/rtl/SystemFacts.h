@@ -22,6 +22,16 @@ bool GlobalMemoryStatusEx(TMemoryStatusEx& status);
 
 Cardinal NumberOfProcessors();
 
+// The processor types of the platform's system information.
+enum : Cardinal {
+    PROCESSOR_INTEL_386 = 386, PROCESSOR_INTEL_486 = 486, PROCESSOR_INTEL_PENTIUM = 586, PROCESSOR_AMD_X8664 = 8664
+};
+// The processor type of a machine name as the kernel gives it ("x86_64", "i686"); 0 for a
+// processor of another family, which has no type.
+Cardinal ProcessorTypeOfMachine(const String& machine);
+// The type of the processor the program runs on.
+Cardinal ProcessorType();
+
 // Drive types of the platform; mount points of real file systems are fixed drives, network file
 // systems remote drives, memory file systems RAM disks, optical media CD-ROMs.
 enum : Cardinal {

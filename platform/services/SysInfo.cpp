@@ -55,7 +55,8 @@ Integer GetSystemMetrics(Integer index)
     case SM_CYMIN: return 27;
     case SM_CXMINTRACK: return 112;
     case SM_CYMINTRACK: return 27;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: case SM_CXDRAG: case SM_CYDRAG: return 4;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return DesktopSettings().DoubleClickWidth;
+    case SM_CXDRAG: case SM_CYDRAG: return DesktopSettings().DragWidth;
     case SM_CXICONSPACING: case SM_CYICONSPACING: return 75;
     case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 13;
     default:   // SM_SWAPBUTTON, SM_SERVERR2, SM_REMOTESESSION, virtual-screen origin, unknown
@@ -63,20 +64,43 @@ Integer GetSystemMetrics(Integer index)
     }
 }
 
-bool SystemParametersInfo(Cardinal action, Cardinal, void* value, Cardinal)
+namespace {
+
+// Hands the desktop its settings with one of them changed.
+template <class T>
+bool WriteSetting(T TDesktopSettings::*setting, T value)
 {
+    TDesktopSettings settings = DesktopSettings();
+    settings.*setting = value;
+    return WriteDesktopSettings(settings);
+}
+
+}  // namespace
+
+bool SystemParametersInfo(Cardinal action, Cardinal param, void* value, Cardinal)
+{
+    const TDesktopSettings desktop = DesktopSettings();
+    auto answer = [value](Integer v) {
+        *static_cast<Integer*>(value) = v;
+        return true;
+    };
     switch (action) {
     case SPI_GETWORKAREA: *static_cast<TRect*>(value) = ServicesBackend().WorkArea(); return true;
-    case SPI_GETSCREENSAVETIMEOUT:
-    case SPI_GETSCREENSAVEACTIVE:
-    case SPI_GETFONTSMOOTHING:
-    case SPI_GETSNAPTODEFBUTTON: *static_cast<Integer*>(value) = 0; return true;
-    case SPI_GETBEEP:
-    case SPI_GETDRAGFULLWINDOWS: *static_cast<Integer*>(value) = 1; return true;
-    case SPI_GETKEYBOARDDELAY: *static_cast<Integer*>(value) = DesktopSettings().KeyboardDelay; return true;
-    case SPI_GETKEYBOARDSPEED: *static_cast<Integer*>(value) = DesktopSettings().KeyboardSpeed; return true;
-    case SPI_GETWHEELSCROLLLINES: *static_cast<Integer*>(value) = DesktopSettings().WheelScrollLines; return true;
+    case SPI_GETSCREENSAVETIMEOUT: return answer(desktop.ScreenSaveTimeout);
+    case SPI_GETSCREENSAVEACTIVE: return answer(desktop.ScreenSaveActive);
+    case SPI_GETFONTSMOOTHING: return answer(desktop.FontSmoothing);
+    case SPI_GETBEEP: return answer(desktop.WarningBeep);
+    case SPI_GETKEYBOARDDELAY: return answer(desktop.KeyboardDelay);
+    case SPI_GETKEYBOARDSPEED: return answer(desktop.KeyboardSpeed);
+    case SPI_GETWHEELSCROLLLINES: return answer(desktop.WheelScrollLines);
+    case SPI_GETSNAPTODEFBUTTON: return answer(0);
+    case SPI_GETDRAGFULLWINDOWS: return answer(1);
     case SPI_GETANIMATION: static_cast<ANIMATIONINFO*>(value)->iMinAnimate = 0; return true;
+    case SPI_SETSCREENSAVEACTIVE: return WriteSetting(&TDesktopSettings::ScreenSaveActive, param != 0);
+    case SPI_SETFONTSMOOTHING: return WriteSetting(&TDesktopSettings::FontSmoothing, param != 0);
+    case SPI_SETBEEP: return WriteSetting(&TDesktopSettings::WarningBeep, param != 0);
+    case SPI_SETKEYBOARDDELAY: return WriteSetting(&TDesktopSettings::KeyboardDelay, static_cast<Integer>(param));
+    case SPI_SETKEYBOARDSPEED: return WriteSetting(&TDesktopSettings::KeyboardSpeed, static_cast<Integer>(param));
     default: return false;
     }
 }

@@ -55,28 +55,36 @@ enum : Integer {
 enum : Integer { SM_CXFIXEDFRAME = SM_CXDLGFRAME, SM_CYFIXEDFRAME = SM_CYDLGFRAME,
                  SM_CXSIZEFRAME = SM_CXFRAME, SM_CYSIZEFRAME = SM_CYFRAME };
 
-// The classic metric, or 0 for an index it does not know.  Screen sizes need the back end.
+// The classic metric, or 0 for an index it does not know.  Screen sizes need the back end; the
+// double-click and drag distances are the desktop's settings (DesktopSettings).
 Integer GetSystemMetrics(Integer index);
 
 enum : Cardinal {
-    SPI_GETBEEP = 0x0001, SPI_GETKEYBOARDSPEED = 0x000A, SPI_GETSCREENSAVETIMEOUT = 0x000E,
-    SPI_GETSCREENSAVEACTIVE = 0x0010, SPI_GETKEYBOARDDELAY = 0x0016, SPI_GETDRAGFULLWINDOWS = 0x0026,
-    SPI_GETWORKAREA = 0x0030, SPI_GETANIMATION = 0x0048, SPI_GETFONTSMOOTHING = 0x004A,
-    SPI_GETSNAPTODEFBUTTON = 0x005F, SPI_GETWHEELSCROLLLINES = 0x0068
+    SPI_GETBEEP = 0x0001, SPI_SETBEEP = 0x0002, SPI_GETKEYBOARDSPEED = 0x000A, SPI_SETKEYBOARDSPEED = 0x000B,
+    SPI_GETSCREENSAVETIMEOUT = 0x000E, SPI_GETSCREENSAVEACTIVE = 0x0010, SPI_SETSCREENSAVEACTIVE = 0x0011,
+    SPI_SETDESKWALLPAPER = 0x0014, SPI_GETKEYBOARDDELAY = 0x0016, SPI_SETKEYBOARDDELAY = 0x0017,
+    SPI_SETDRAGFULLWINDOWS = 0x0025, SPI_GETDRAGFULLWINDOWS = 0x0026, SPI_GETWORKAREA = 0x0030,
+    SPI_GETANIMATION = 0x0048, SPI_SETANIMATION = 0x0049, SPI_GETFONTSMOOTHING = 0x004A,
+    SPI_SETFONTSMOOTHING = 0x004B, SPI_GETSNAPTODEFBUTTON = 0x005F, SPI_SETSNAPTODEFBUTTON = 0x0060,
+    SPI_GETWHEELSCROLLLINES = 0x0068
 };
+// Flags of a writing action: store in the user's profile, tell every window.
+enum : Cardinal { SPIF_UPDATEINIFILE = 1, SPIF_SENDCHANGE = 2 };
 // SPI_GETANIMATION's record: its size and whether windows animate when minimised.
 struct ANIMATIONINFO {
     Cardinal cbSize = sizeof(ANIMATIONINFO);
     Integer iMinAnimate = 0;
 };
 
-// The work area as a TRect; Integer answers for the others: the screen saver time-out and
-// whether one is on (no screen saver: 0), font smoothing (off: text is drawn without
-// antialiasing), the warning beep (on), windows dragged whole (on), no snapping of the mouse to
-// default buttons, the keyboard's repeat delay and speed and the wheel's lines from the
-// desktop's settings (DesktopSettings); an ANIMATIONINFO without animation.  False for other
-// actions, which leave `value` alone: the settings of the desktop are the user's, no action
-// writes them.
+// The work area as a TRect; Integer answers for the others.  From the desktop's settings
+// (DesktopSettings): the screen saver's time-out in seconds and whether one is on, font
+// smoothing, the warning beep, the keyboard's repeat delay and speed and the wheel's lines.
+// Fixed, having no source on this desktop: windows dragged whole (on), no snapping of the mouse
+// to default buttons, an ANIMATIONINFO without animation.  The writing actions of the desktop's
+// settings take their new value in `param` and hand the settings with it to the desktop
+// (WriteDesktopSettings), answering whether it took them; the toolkit's desktop takes none, a
+// program cannot change the user's settings there.  The fixed settings' writers, the
+// wallpaper's and unknown actions answer false and change nothing (`value` is left alone).
 bool SystemParametersInfo(Cardinal action, Cardinal param, void* value, Cardinal winIni = 0);
 
 // The desktop's double-click time, in milliseconds (the caret's blink time is with the carets).

@@ -6,6 +6,7 @@
 #include "foundation/StyCont.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/stdctrls/Edits.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/testing/Driver.h"
@@ -54,6 +55,68 @@ TEST_F(StyButtonWindow, ANewButtonHasItsDefaults)
     EXPECT_EQ(Ok->RepeatingDelay(), 500);
     EXPECT_EQ(Ok->RepeatingInterval(), 100);
     EXPECT_TRUE(Ok->HideHint());
+}
+
+namespace {
+
+// A panel that publishes a theme mode for the controls on it.
+class TModePanel : public TCustomControl {
+    DECLARE_CLASS(TModePanel, TCustomControl)
+public:
+    explicit TModePanel(TComponent* AOwner) : TCustomControl(AOwner) {}
+    Integer ThemeMode() const { return FMode; }
+    void SetThemeMode(Integer Value) { FMode = Value; }
+
+private:
+    Integer FMode = ttmNone;
+};
+
+TClass TModePanel::StaticClass()
+{
+    static const TMetaClass meta("TModePanel", TCustomControl::StaticClass(), nullptr, [](TMetaClass& m) {
+        TPublished<TModePanel>(&m).Property("ThemeMode", &TModePanel::ThemeMode, &TModePanel::SetThemeMode);
+    });
+    return &meta;
+}
+
+// A renderer that is switched on: the native mode is usable while it is.
+class TOnRenderer : public TStyThemeRenderer {
+public:
+    bool Enabled() const override { return On; }
+    void SetEnabled(bool value) override { On = value; }
+    String GetThemeRendererName() const override { return "On"; }
+    bool ActivateDefaultTheme(const String&, bool) override { return true; }
+    bool On = true;
+};
+
+}  // namespace
+
+// The mode a button draws with: its parent's when it follows a parent that has one, else the
+// application's global mode when asked, else its own; each resolved by the theme services.
+TEST_F(StyButtonWindow, TheThemeModeComesFromTheParentTheApplicationOrTheButton)
+{
+    static TOnRenderer renderer;   // the process-wide service keeps it
+    renderer.On = true;
+    StyThemeServices().RegisterThemeRenderer(&renderer);
+    StyThemeServices().SelectThemeRenderer("On");
+    Ok->SetThemeMode(ttmNative);
+    EXPECT_EQ(Ok->EffectiveThemeMode(), ttmNative);   // the form has no theme mode: the button's own
+    auto* panel = new TModePanel(&Form);
+    panel->SetParent(&Form);
+    Ok->SetParent(panel);
+    EXPECT_EQ(Ok->EffectiveThemeMode(), ttmNone);   // the panel's
+    panel->SetThemeMode(ttmNative);
+    EXPECT_EQ(Ok->EffectiveThemeMode(), ttmNative);
+    Ok->SetParentThemeMode(false);
+    Ok->SetThemeMode(ttmNone);
+    EXPECT_EQ(Ok->EffectiveThemeMode(), ttmNone);   // its own again
+    Ok->SetThemeGlobalMode(true);
+    EXPECT_EQ(Ok->EffectiveThemeMode(), ttmNone);   // the application's platform mode: no visual styles
+    StyApplication()->SetThemeGlobalMode(ttmNative);
+    EXPECT_EQ(Ok->EffectiveThemeMode(), ttmNative);
+    StyApplication()->SetThemeGlobalMode(ttmPlatform);
+    renderer.On = false;
+    Ok->SetParent(&Form);
 }
 
 TEST_F(StyButtonWindow, ClickAndSpaceClick)
@@ -540,5 +603,8 @@ end
     EXPECT_EQ(b1->FontFX().Angle(), 90);
     EXPECT_EQ(b2->NumGlyphs(), 2);   // applied once the form is read
     EXPECT_EQ(b2->ImageList(), form.FindComponent("Images1"));
+    const TPropInfo* about = GetPropInfo(b1, "About");   // published for the designer, never kept
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(IsStoredProp(b1, about));
     EXPECT_EQ(WriteComponentText(&form).ToUtf8(), description);
 }

@@ -21,6 +21,17 @@ TEST(SystemFactsTests, MemoryStatusHoldsTogether)
     EXPECT_GE(NumberOfProcessors(), 1u);
 }
 
+TEST(SystemFactsTests, TheProcessorTypeFollowsTheMachine)
+{
+    struct Case { const char* machine; Cardinal type; };
+    for (Case c : {Case{"x86_64", 8664}, Case{"amd64", 8664}, Case{"i386", 386}, Case{"i486", 486}, Case{"i586", 586},
+                   Case{"i686", 586}, Case{"aarch64", 0}, Case{"", 0}})
+        EXPECT_EQ(ProcessorTypeOfMachine(c.machine), c.type) << c.machine;
+#if defined(__x86_64__)
+    EXPECT_EQ(ProcessorType(), Cardinal(PROCESSOR_AMD_X8664));
+#endif
+}
+
 TEST(SystemFactsTests, TheRootIsAFixedDriveWithSpace)
 {
     std::vector<String> roots = LogicalDriveRoots();

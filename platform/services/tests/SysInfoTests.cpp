@@ -126,6 +126,85 @@ TEST(SysInfo, MouseCaretKeyboardAndWheelFollowTheDesktopsSettings)
     EXPECT_EQ(GetCaretBlinkTime(), 530u);
 }
 
+namespace {
+// A desktop with smooth fonts, a ten-minute screen saver, no bell and wide mouse distances, that
+// notes what a program asks it to take and takes it when it is willing.
+struct TOwnDesktop : TDesktopSettingsSource {
+    TDesktopSettings Settings;
+    bool Willing = false;
+    int Writes = 0;
+    TOwnDesktop()
+    {
+        Settings.FontSmoothing = true;
+        Settings.ScreenSaveActive = true;
+        Settings.ScreenSaveTimeout = 600;
+        Settings.WarningBeep = false;
+        Settings.DoubleClickWidth = 6;
+        Settings.DragWidth = 10;
+    }
+    TDesktopSettings Read() override { return Settings; }
+    bool Write(const TDesktopSettings& settings) override
+    {
+        ++Writes;
+        if (Willing) Settings = settings;
+        return Willing;
+    }
+};
+
+Integer Parameter(Cardinal action)
+{
+    Integer value = -1;
+    EXPECT_TRUE(SystemParametersInfo(action, 0, &value)) << action;
+    return value;
+}
+}  // namespace
+
+TEST(SysInfo, ScreenFontsScreenSaverBellAndMouseDistancesAreTheDesktops)
+{
+    TOwnDesktop desktop;
+    RegisterDesktopSettings(&desktop);
+    EXPECT_EQ(Parameter(SPI_GETFONTSMOOTHING), 1);
+    EXPECT_EQ(Parameter(SPI_GETSCREENSAVEACTIVE), 1);
+    EXPECT_EQ(Parameter(SPI_GETSCREENSAVETIMEOUT), 600);
+    EXPECT_EQ(Parameter(SPI_GETBEEP), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CXDOUBLECLK), 6);
+    EXPECT_EQ(GetSystemMetrics(SM_CYDOUBLECLK), 6);
+    EXPECT_EQ(GetSystemMetrics(SM_CXDRAG), 10);
+    EXPECT_EQ(GetSystemMetrics(SM_CYDRAG), 10);
+    RegisterDesktopSettings(nullptr);
+}
+
+TEST(SysInfo, WritingActionsHandTheDesktopItsSettingsWithOneChanged)
+{
+    TOwnDesktop desktop;
+    RegisterDesktopSettings(&desktop);
+    const Cardinal update = SPIF_UPDATEINIFILE | SPIF_SENDCHANGE;
+    EXPECT_FALSE(SystemParametersInfo(SPI_SETKEYBOARDSPEED, 31, nullptr, update));   // an unwilling desktop
+    EXPECT_EQ(desktop.Writes, 1);
+    EXPECT_EQ(Parameter(SPI_GETKEYBOARDSPEED), 26);
+    desktop.Willing = true;
+    struct Case { Cardinal set, get; Cardinal value; };
+    for (Case c : {Case{SPI_SETKEYBOARDSPEED, SPI_GETKEYBOARDSPEED, 31}, Case{SPI_SETKEYBOARDDELAY, SPI_GETKEYBOARDDELAY, 0},
+                   Case{SPI_SETBEEP, SPI_GETBEEP, 1}, Case{SPI_SETFONTSMOOTHING, SPI_GETFONTSMOOTHING, 0},
+                   Case{SPI_SETSCREENSAVEACTIVE, SPI_GETSCREENSAVEACTIVE, 0}}) {
+        EXPECT_TRUE(SystemParametersInfo(c.set, c.value, nullptr, update)) << c.set;
+        EXPECT_EQ(Parameter(c.get), Integer(c.value)) << c.set;
+    }
+    EXPECT_EQ(desktop.Settings.ScreenSaveTimeout, 600);   // one setting changes at a time
+    // settings without a source on this desktop, and the wallpaper, are written by nobody
+    const int writes = desktop.Writes;
+    ANIMATIONINFO animation;
+    animation.iMinAnimate = 1;
+    EXPECT_FALSE(SystemParametersInfo(SPI_SETANIMATION, sizeof animation, &animation, update));
+    for (Cardinal set : {SPI_SETDRAGFULLWINDOWS, SPI_SETSNAPTODEFBUTTON})
+        EXPECT_FALSE(SystemParametersInfo(set, 0, nullptr, update)) << set;
+    EXPECT_FALSE(SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, const_cast<char*>("/tmp/dam.bmp"), update));
+    EXPECT_EQ(desktop.Writes, writes);
+    RegisterDesktopSettings(nullptr);
+    EXPECT_FALSE(SystemParametersInfo(SPI_SETBEEP, 0, nullptr, update));   // the classic desktop takes nothing
+    EXPECT_EQ(Parameter(SPI_GETBEEP), 1);
+}
+
 TEST(SysInfo, KeyboardRepeatGoesOntoTheSettingsScales)
 {
     // delay: 250 ms a step from 250 ms; speed: 31 steps from 2.5 to 30 characters a second

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 
+#include <fontconfig/fontconfig.h>
+
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
 #include "platform/stdctrls/ToolBar.h"
@@ -31,7 +33,40 @@ TEST(QtBackend, TheDesktopsSettingsAreTheToolkitsStyleHints)
     EXPECT_EQ(settings.KeyboardSpeed, KeyboardSpeedStep(hints->keyboardAutoRepeatRate()));
     EXPECT_EQ(settings.WheelScrollLines, hints->wheelScrollLines());
     EXPECT_EQ(settings.KeyboardDelay, TDesktopSettings().KeyboardDelay);
+    EXPECT_EQ(settings.DoubleClickWidth, hints->mouseDoubleClickDistance());
+    EXPECT_EQ(settings.DragWidth, hints->startDragDistance());
+    // without an X server (offscreen) the screen saver and the bell are the classic desktop's
+    EXPECT_EQ(settings.ScreenSaveTimeout, 0);
+    EXPECT_FALSE(settings.ScreenSaveActive);
+    EXPECT_TRUE(settings.WarningBeep);
+    // a program cannot change the desktop's settings
+    TDesktopSettings faster = settings;
+    faster.KeyboardSpeed = 31;
+    EXPECT_FALSE(WriteDesktopSettings(faster));
     RegisterDesktopSettings(nullptr);
+}
+
+// Screen fonts are smoothed as fontconfig sets up a font asked for without qualities: a
+// configuration that turns antialiasing off, and one that turns it on.
+TEST(QtBackend, FontSmoothingIsFontconfigs)
+{
+    TestInitialize();
+    RegisterQtDesktopSettings();
+    FcConfig* saved = FcConfigReference(nullptr);
+    for (bool smooth : {false, true}) {
+        const std::string xml = std::string("<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\">"
+                                             "<edit name=\"antialias\" mode=\"assign\"><bool>") +
+                                (smooth ? "true" : "false") + "</bool></edit></match></fontconfig>";
+        FcConfig* config = FcConfigCreate();
+        ASSERT_TRUE(FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue));
+        FcConfigSetCurrent(config);
+        FcConfigDestroy(config);   // the current configuration keeps its own reference
+        EXPECT_EQ(DesktopSettings().FontSmoothing, smooth);
+    }
+    FcConfigSetCurrent(saved);
+    FcConfigDestroy(saved);
+    RegisterDesktopSettings(nullptr);
+    EXPECT_FALSE(DesktopSettings().FontSmoothing);   // the classic desktop draws plain text
 }
 
 TEST(QtBackend, KeysTranslateBothWays)
