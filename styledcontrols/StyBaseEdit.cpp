@@ -7,6 +7,7 @@
 
 #include "foundation/StyStrings.h"
 #include "platform/rtl/Threads.h"
+#include "platform/services/Imm.h"
 #include "platform/services/SysInfo.h"
 #include "platform/stdctrls/Menus.h"
 
@@ -31,6 +32,8 @@ TClass TStyBaseEdit::StaticClass()
         m.OnMessage(UM_PLACEBOUNDLABEL, &TStyBaseEdit::UMPlaceBoundLabel);
         m.OnMessage(UM_GETSPELLLINK, &TStyBaseEdit::UMGetSpellLink);
         m.OnMessage(CM_VISIBLECHANGED, &TStyBaseEdit::CMVisibleChanged);
+        m.OnMessage(WM_IME_STARTCOMPOSITION, &TStyBaseEdit::WMImeStartComposition);
+        m.OnMessage(WM_IME_COMPOSITION, &TStyBaseEdit::WMImeComposition);
         TPublished<TStyBaseEdit>(&m)
             .Property("Caret", &TStyBaseEdit::Caret, [](TStyBaseEdit* e, TStyCaret* v) { e->Caret()->Assign(v); })
             .Property("Validator", &TStyBaseEdit::Validator, &TStyBaseEdit::SetValidator)

@@ -105,6 +105,8 @@ public:
     TStySpellLink* SpellLink() const { return FSpellLink.get(); }
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
     void SetParent(TWinControl* AParent) override;
+    // At design time a label captioned with the editor's name (or with nothing) takes the new name.
+    void SetName(const String& NewName) override;
     TStyValidationErrorEvent OnValidationError;
 
     // ---- change notification
@@ -277,6 +279,9 @@ protected:
     void DestroyWnd() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     bool GetInterface(const TGUID& iid, void** obj) override;
+    void DrawNormalBorder() override;
+    void DrawFlatBorder() override;
+    TThemedEdit ThemedEditState();
 
     void WMEraseBkgnd(TMessage& message);
     void WMGetDlgCode(TMessage& message);
@@ -296,6 +301,8 @@ protected:
     void UMPlaceBoundLabel(TMessage& message);
     void UMGetSpellLink(TMessage& message) { message.Result = reinterpret_cast<std::intptr_t>(FSpellLink.get()); }
     void CMVisibleChanged(TMessage& message);
+    void WMImeStartComposition(TMessage& message);
+    void WMImeComposition(TMessage& message);
 
     TStyEditUpdateState FUpdState;
     std::unique_ptr<TBitmap> FBuffer;
@@ -374,6 +381,8 @@ private:
     void TakeBack(TStyDynLIFOBuffer& From, bool& Running, bool& CanFlag);
     void Font3DChanged(TObject* Sender);
     void TypeChar(char16_t Ch);
+    // The text typed in by the input method: inserted as one replacement, by CharCase.
+    void TypeComposition(String Text);
     void ClickPositioning();
     void ScrollTimerTick(TObject* Sender);
     void StopScrollTimer();
@@ -386,6 +395,7 @@ private:
     void MenuDelete(TObject*) { ClearSelection(); }
     void MenuSelectAll(TObject*) { SelectAll(); }
     void SetFlag(bool& Field, bool Value);
+    void ThemedBorderChanged();
     void MakeBuffer();
     void PlaceEditLabel();
 };

@@ -8,12 +8,28 @@
 
 // ---------------------------------------------------------------- geometry
 
+// The edit-text element's state the theme measures and draws: disabled before read-only before
+// focused (or under the mouse) before normal.
+TThemedEdit TStyBaseEdit::ThemedEditState()
+{
+    if (!Enabled()) return teEditTextDisabled;
+    if (FReadOnly) return teEditTextReadOnly;
+    if (Focused() || FMouseAbove) return teEditTextFocused;
+    return teEditTextNormal;
+}
+
+// A themed editor with the platform's frame keeps what the theme leaves inside its frame (2 pixels
+// under a custom style at run time); any other keeps what its bevel leaves.
 void TStyBaseEdit::AdjustInnerRect()
 {
-    // Visual styles are drawn by the layer's classic paths: a themed editor keeps 2 pixels for
-    // the themed frame.
-    if (IsThemed() && EffectiveBevel()->Mode() == bmWindows) InflateRect(FInnerRect, -2, -2);
-    else InflateRect(FInnerRect, -EffectiveBevel()->BevelExtend(), -EffectiveBevel()->BevelExtend());
+    if (!IsThemed() || EffectiveBevel()->Mode() != bmWindows) {
+        InflateRect(FInnerRect, -EffectiveBevel()->BevelExtend(), -EffectiveBevel()->BevelExtend());
+    } else if (!ComponentState().Contains(csDesigning) && !CurrentStyleServices().IsSystemStyle()) {
+        InflateRect(FInnerRect, -2, -2);
+    } else {
+        const TThemedElementDetails details = CurrentStyleServices().GetElementDetails(ThemedEditState());
+        FInnerRect = StyThemeServices().ContentRect(EffectiveThemeMode(), &Canvas(), details, FInnerRect);
+    }
 }
 
 bool TStyBaseEdit::AdjustTextRect()
@@ -91,10 +107,39 @@ void TStyBaseEdit::PaintContents()
     if (buffered && !D.IsEmpty()) Canvas().CopyRect(D, FBuffer->Canvas(), D);
 }
 
+// The parent's background, or the theme's edit background (with the editor's colour over it when
+// the application lets themed controls keep their colours), or the editor's colour; a custom style
+// that paints the client leaves it to the style.
 void TStyBaseEdit::PaintBack(TCanvas& Canvas)
 {
     if (UsesParentBack() && BackDrawArea(Canvas, FInnerRect, FInnerRect.TopLeft(), 0)) return;
+    if (IsThemed()) {
+        Canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+        DrawThemedBorder(EffectiveThemeMode(), Canvas, ClientRect());
+        if (!StyApplication()->ThemeUseColorProperty()) return;
+    }
+    if (CustomStyleActive() && StyleElements().Contains(seClient)) return;
     Canvas.FillRectColor(FInnerRect, EffectiveBackColor());
+}
+
+// A themed frame is the theme's: a transparent editor is painted again, a flat one redraws its
+// text; the frames of the other editors are drawn as for any panel.
+void TStyBaseEdit::ThemedBorderChanged()
+{
+    if (FTransparent) Invalidate();
+    else if (FFlat) NotifyChange(euTextAppearance);
+}
+
+void TStyBaseEdit::DrawNormalBorder()
+{
+    if (IsThemed() && EffectiveBevel()->Mode() == bmWindows) ThemedBorderChanged();
+    else TStyCustomBevelPanel::DrawNormalBorder();
+}
+
+void TStyBaseEdit::DrawFlatBorder()
+{
+    if (IsThemed()) ThemedBorderChanged();
+    else TStyCustomBevelPanel::DrawFlatBorder();
 }
 
 // ---------------------------------------------------------------- keyboard

@@ -6,6 +6,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Clipbrd.h"
+#include "platform/rtl/DynLibs.h"
+#include "platform/services/Imm.h"
 #include "platform/stdctrls/Menus.h"
 #include "styledcontrols/StyBaseEdit.h"
 
@@ -182,6 +184,75 @@ bool TStyBaseEdit::SearchAndReplace(const String& s, const String& r, TStySearch
         }
     }
     return result;
+}
+
+// ---------------------------------------------------------------- input method
+
+// The composition window writes in the editor's font, inside its text rectangle at the caret.
+void TStyBaseEdit::WMImeStartComposition(TMessage& message)
+{
+    if (const HIMC context = ImmGetContext(this)) {
+        ImmSetCompositionFont(context, Canvas().Font());
+        Integer x = 0, y = 0;
+        PointFromChar(FCurrentChar, x, y);
+        ImmSetCompositionWindow(context, COMPOSITIONFORM{CFS_RECT, {x, y}, FTextRect});
+        ImmReleaseContext(this, context);
+    }
+    InheritedMessage(StaticClass(), message);
+}
+
+namespace {
+
+// The result string of a composition, read through the input-method module; cut at its first zero.
+String CompositionResult(HIMC context)
+{
+    static const HMODULE module = LoadLibrary("IMM32");
+    const auto read = reinterpret_cast<TImmGetCompositionStringW>(GetProcAddress(module, "ImmGetCompositionStringW"));
+    if (!read) return String();
+    const long length = read(context, GCS_RESULTSTR, nullptr, 0);
+    if (length <= 0) return String();
+    std::u16string text(static_cast<size_t>(length), u'\0');
+    read(context, GCS_RESULTSTR, text.data(), static_cast<Cardinal>(length));
+    text.resize(std::min(text.size(), text.find(u'\0')));
+    return String(text);
+}
+
+}  // namespace
+
+// A finished composition is typed in as one replacement; an unfinished one is the system's.
+void TStyBaseEdit::WMImeComposition(TMessage& message)
+{
+    if (!FEnableKeyInput) return;
+    if (!(message.LParam & GCS_RESULTSTR)) {
+        InheritedMessage(StaticClass(), message);
+        return;
+    }
+    const HIMC context = ImmGetContext(this);
+    try {
+        if (context && !FReadOnly) {
+            TypeComposition(CompositionResult(context));
+            message.Result = 0;
+        }
+    } catch (...) {
+        ImmReleaseContext(this, context);
+        throw;
+    }
+    ImmReleaseContext(this, context);
+}
+
+void TStyBaseEdit::TypeComposition(String Text)
+{
+    AdjustInsertText(FCurrentChar, Text);
+    if (FCharCase == ecUpperCase) Text = AnsiUpperCase(Text);
+    else if (FCharCase == ecLowerCase) Text = AnsiLowerCase(Text);
+    FInsert = true;
+    try {
+        SetSelText(Text);
+    } catch (...) {
+        FInsert = false;
+        throw;
+    }
+    FInsert = false;
 }
 
 // ---------------------------------------------------------------- default context menu
@@ -379,6 +450,15 @@ void TStyBaseEdit::PlaceEditLabel()
 }
 
 void TStyBaseEdit::UMPlaceBoundLabel(TMessage&) { PlaceEditLabel(); }
+
+void TStyBaseEdit::SetName(const String& NewName)
+{
+    const String old = Name();
+    TStyCustomBevelPanel::SetName(NewName);
+    if (!FEditLabel || !ComponentState().Contains(csDesigning)) return;
+    const String caption = FEditLabel->Caption();
+    if (caption.IsEmpty() || SameText(caption, old)) FEditLabel->SetCaption(NewName);
+}
 
 void TStyBaseEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)
 {

@@ -373,6 +373,7 @@ void TStyCustomEdit::PaintTextWith(TCanvas& Canvas, TStyEditTextLayout& ALayout)
         return;
     }
     Canvas.Font().Assign(EffectiveFont());
+    if (StyleTextColors()) Canvas.Font().SetColor(StyleTextColor());
     const int oldExtra = Canvas.SetTextCharacterExtra(FFont3D->Tracing());
     // Only the characters over the text rectangle are written, and those a row's height beside
     // it (overhanging letters, the layers of a 3D font): a long text costs no more than a short one.
@@ -409,9 +410,32 @@ void TStyCustomEdit::PaintTextWith(TCanvas& Canvas, TStyEditTextLayout& ALayout)
     Canvas.SetTextCharacterExtra(oldExtra);
 }
 
+bool TStyCustomEdit::StyleTextColors()
+{
+    return CustomStyleActive() && EffectiveThemeMode() == ttmPlatform && StyleElements().Contains(seFont);
+}
+
+// The custom style's text colour of the edit text, by the editor's state; the window text colour
+// when the style has none.
+TColor TStyCustomEdit::StyleTextColor()
+{
+    const TThemedEdit state = !Enabled() ? teEditTextDisabled : FReadOnly ? teEditTextReadOnly : teEditTextNormal;
+    TColor color = clNone;
+    if (!CurrentStyleServices().GetElementColor(CurrentStyleServices().GetElementDetails(state), ecTextColor, color) ||
+        color == clNone)
+        color = clWindowText;
+    return color;
+}
+
 void TStyCustomEdit::PaintCueBanner(TCanvas& Canvas)
 {
     const int oldMode = Canvas.SetBkMode(TRANSPARENT);
+    if (IsThemed()) {
+        const TThemedElementDetails cueBanner{teEdit, 1, 8};
+        StyThemeServices().DrawThemeText(EffectiveThemeMode(), &Canvas, cueBanner, FCueBanner, -1, 0, 0, FTextRect);
+        Canvas.SetBkMode(oldMode);
+        return;
+    }
     Canvas.Font().Assign(EffectiveFont());
     Canvas.Handle();   // the font in place, so that the grey below is not replaced by its colour
     const TColor oldColor = Canvas.SetTextColor(TColor(0x808080));

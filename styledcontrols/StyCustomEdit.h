@@ -123,6 +123,9 @@ protected:
     virtual void UpdateButtonsTheme();
     // The text painter, also for descendants with a layout of their own.
     void PaintTextWith(TCanvas& Canvas, TStyEditTextLayout& ALayout);
+    // A custom style paints the text in its own colours.
+    bool StyleTextColors();
+    TColor StyleTextColor();
 
     Integer CharFromPoint(TPoint P) override { return FDisplayText->GetCharNear(P.X); }
     void PointFromChar(Integer APos, Integer& X, Integer& Y) override;

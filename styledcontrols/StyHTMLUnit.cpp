@@ -4,7 +4,9 @@
 #include <memory>
 #include <cstdlib>
 
+#include "foundation/StyClass.h"
 #include "foundation/StyGraph.h"
+#include "foundation/StyThemes.h"
 #include "foundation/StyUnicode.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/rtl/SysFormat.h"
@@ -162,6 +164,7 @@ void TStyHTMLInputItem::Assign(const TStyHTMLItem& Source)
 void TStyHTMLInputItem::SetInputType(TStyHTMLInputType Value)
 {
     FInputType = Value;
+    FControlPainter = std::make_unique<TStyHTMLCheckBoxPainter>(this);
     if (Value != itRadioButton || FName.IsEmpty()) return;
     auto& names = FOwner->FRadioList;
     auto it = std::find(names.begin(), names.end(), FName);
@@ -180,6 +183,14 @@ void TStyHTMLInputItem::SetChecked(bool Value)
         r->OnInputItemChecked(r, this);
         r->Change();
     }
+}
+
+void TStyHTMLData::SetSelectedItem(TStyHTMLItem* Value)
+{
+    FSelectedItem = Value;
+    auto* item = dynamic_cast<TStyHTMLControlItem*>(Value);
+    auto* control = item ? dynamic_cast<TWinControl*>(item->Control()) : nullptr;
+    if (control && control->CanFocus()) control->SetFocus();
 }
 
 void TStyHTMLInputItem::SetValue(const String& Value)
@@ -207,10 +218,32 @@ void TStyHTMLInputItem::KeyDown(Word& Key)
 
 void TStyHTMLInputItem::PaintTo(TCanvas& Canvas, const TRect& R)
 {
-    TRect box = R;
-    UINT state = (FInputType == itRadioButton ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (FChecked ? UINT{DFCS_CHECKED} : 0);
-    DrawFrameControl(Canvas.Handle(), &box, DFC_BUTTON, state);
-    if (FOwner->FSelectedItem == this) Canvas.DrawFocusRect(R);
+    if (FControlPainter) FControlPainter->PaintTo(Canvas, R);
+}
+
+void TStyHTMLCheckBoxPainter::PaintTo(TCanvas& Canvas, const TRect& ARect)
+{
+    const TStyHTMLInputItem& item = *FInputItem;
+    const bool radio = item.FInputType == itRadioButton;
+    if (StyThemeServices().ThemesEnabled(ttmPlatform)) {
+        const bool hot = item.FOwner->ActiveItem() == &item;
+        const TThemedButton element =
+            radio ? (item.FChecked ? (hot ? tbRadioButtonCheckedHot : tbRadioButtonCheckedNormal)
+                                   : (hot ? tbRadioButtonUncheckedHot : tbRadioButtonUncheckedNormal))
+                  : (item.FChecked ? (hot ? tbCheckBoxCheckedHot : tbCheckBoxCheckedNormal)
+                                   : (hot ? tbCheckBoxUncheckedHot : tbCheckBoxUncheckedNormal));
+        StyThemeServices().DrawElement(ttmPlatform, &Canvas, CurrentStyleServices().GetElementDetails(element), ARect);
+    } else {
+        TBitmap box(ARect.Width(), ARect.Height());
+        TRect r = Rect(0, 0, ARect.Width(), ARect.Height());
+        const UINT state = (radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (item.FChecked ? UINT{DFCS_CHECKED} : 0);
+        DrawFrameControl(box.Canvas().Handle(), &r, DFC_BUTTON, state);
+        Canvas.CopyRect(ARect, box.Canvas(), r);
+    }
+    if (item.FOwner->FSelectedItem == &item) {
+        Canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+        Canvas.DrawFocusRect(ARect);
+    }
 }
 
 String TStyHTMLInputItem::GetItemHTML() const

@@ -78,6 +78,25 @@ public:
     Integer FListItemN = 0;   // number of an ordered-list item; below 1 for a bullet
 };
 
+// What draws an input item: nothing here.
+class TStyHTMLControlPainter {
+public:
+    explicit TStyHTMLControlPainter(TStyHTMLInputItem* AInputItem) : FInputItem(AInputItem) {}
+    virtual ~TStyHTMLControlPainter() = default;
+    virtual void PaintTo(TCanvas& Canvas, const TRect& ARect) { (void)Canvas, (void)ARect; }
+
+protected:
+    TStyHTMLInputItem* FInputItem;
+};
+
+// Check boxes and radio buttons: the theme's button element when platform themes are on, else the
+// classic frame control; the selected item gets a focus rectangle.
+class TStyHTMLCheckBoxPainter : public TStyHTMLControlPainter {
+public:
+    using TStyHTMLControlPainter::TStyHTMLControlPainter;
+    void PaintTo(TCanvas& Canvas, const TRect& ARect) override;
+};
+
 class TStyHTMLInputItem : public TStyHTMLItem {
 public:
     TStyHTMLInputItem(TStyHTMLData* Owner) : TStyHTMLItem(Owner, hitInput) {}
@@ -94,12 +113,14 @@ public:
     // A check box toggles; a radio button toggles when checked, else becomes checked.
     void Click();
     void KeyDown(Word& Key);
+    // The item drawn by its painter into R (nothing before its type is set).
     void PaintTo(TCanvas& Canvas, const TRect& R);
 
     bool FChecked = false;
     TStyHTMLInputType FInputType = itCheckBox;
     String FName;
     String FValue;
+    std::unique_ptr<TStyHTMLControlPainter> FControlPainter;
 };
 
 // A control embedded by the control tag: made by its class name, its published properties set
@@ -139,7 +160,8 @@ public:
     const std::vector<TStyHTMLItem*>& ControlsArray() const { return FControlsArray; }
     TSize TextSize() const { return FTextSize; }
     TStyHTMLItem* SelectedItem() const { return FSelectedItem; }
-    void SetSelectedItem(TStyHTMLItem* Value) { FSelectedItem = Value; }
+    // A control item that is selected gives its windowed control the focus.
+    void SetSelectedItem(TStyHTMLItem* Value);
     TStyHTMLInputItem* ActiveItem() const { return FActiveItem; }
     void SetActiveItem(TStyHTMLInputItem* Value);
     TStyHTMLRender* Render() const { return FRender; }

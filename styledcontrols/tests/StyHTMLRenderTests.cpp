@@ -240,6 +240,7 @@ TEST_F(StyHTMLRender, RadioButtonsAndCheckBoxes)
     TStyHTMLInputItem* first = Render.FindInputItemByName("g", nullptr);
     TStyHTMLInputItem* second = Render.FindInputItemByName("g", first);
     ASSERT_TRUE(first && second);
+    EXPECT_NE(dynamic_cast<TStyHTMLCheckBoxPainter*>(first->FControlPainter.get()), nullptr);
     first->Click();
     EXPECT_TRUE(first->Checked());
     second->SetChecked(true);

@@ -151,6 +151,25 @@ TEST_F(StyEditCompanions, TheBoundLabelStandsBesideTheEditorAndFollowsIt)
     Edit->SetBounds(60, 50, 120, 21);
 }
 
+TEST_F(StyEditCompanions, RenamingAnEditorAtDesignTimeRenamesALabelCaptionedWithItsName)
+{
+    Edit->SetupEditLabel();
+    TStyBoundLabel* label = Edit->EditLabel();
+    Edit->SetName("Heel");   // at run time the caption stays
+    EXPECT_EQ(label->Caption(), "Crest");
+    Edit->SetDesigning(true, false);
+    label->SetCaption("HEEL");   // the name in any case
+    Edit->SetName("Toe");
+    EXPECT_EQ(label->Caption(), "Toe");
+    label->SetCaption(String());
+    Edit->SetName("Crest");
+    EXPECT_EQ(label->Caption(), "Crest");
+    label->SetCaption("Crest elevation");   // a caption of its own stays
+    Edit->SetName("Heel");
+    EXPECT_EQ(label->Caption(), "Crest elevation");
+    Edit->SetDesigning(false, false);
+}
+
 TEST_F(StyEditCompanions, TheValidatorChecksEveryChangeAndAFailureIsReported)
 {
     auto* validator = new TDigitsValidator(Form);

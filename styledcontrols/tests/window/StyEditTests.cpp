@@ -6,6 +6,7 @@
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/testing/Driver.h"
+#include "foundation/StyThemes.h"
 #include "styledcontrols/StyCustomEdit.h"
 
 namespace {
@@ -57,6 +58,34 @@ struct StyEdits : ::testing::Test {
         TestProcess();
     }
     String Sel() const { return Edit->SelText(); }
+};
+
+// A renderer of the native theme whose edit frame leaves 3 pixels, whose elements are lime
+// fills and which notes the texts it is asked to write.
+class TEditThemeRenderer : public TStyThemeRenderer {
+public:
+    bool On = false;
+    String Written;
+    bool Enabled() const override { return On; }
+    void SetEnabled(bool Value) override { On = Value; }
+    String GetThemeRendererName() const override { return "Edit test renderer"; }
+    bool ActivateDefaultTheme(const String&, bool) override { return true; }
+    TRect ContentRect(HDC, const TThemedElementDetails&, const TRect& BoundingRect) override
+    {
+        TRect r = BoundingRect;
+        InflateRect(r, -3, -3);
+        return r;
+    }
+    void DrawElement(HDC DC, const TThemedElementDetails&, const TRect& R, const TRect*) override
+    {
+        DC->FillRectColor(R, clLime);
+    }
+    bool DrawThemeText(HDC, const TThemedElementDetails& Details, const String& Text, int, Cardinal, Cardinal,
+                       const TRect*) override
+    {
+        if (Details == TThemedElementDetails{teEdit, 1, 8}) Written = Text;
+        return true;
+    }
 };
 
 }  // namespace
@@ -536,4 +565,39 @@ TEST_F(StyEdits, AutoSizeFitsTheHeightToTheFont)
     TBitmap bmp(1, 1);
     bmp.Canvas().Font().Assign(Edit->Font());
     EXPECT_EQ(Edit->Height(), bmp.Canvas().TextHeight("Gg") * 5 / 4 + 5);
+}
+
+// The theme's frame leaves 3 pixels: the editor's colour fills what lies inside them unless the
+// application keeps themed controls in the theme's colours; the theme writes the cue banner.
+TEST_F(StyEdits, AThemedEditorTakesItsFrameBackgroundAndCueBannerFromTheTheme)
+{
+    static TEditThemeRenderer renderer;   // lives as long as the theme services
+    StyThemeServices().RegisterThemeRenderer(&renderer);
+    StyThemeServices().SelectThemeRenderer("Edit test renderer");
+    renderer.On = true;
+    Edit->SetColor(clYellow);
+    Edit->SetThemeMode(ttmNative);
+    Edit->SetBounds(10, 10, 170, 21);
+    TestProcess();
+    TRect inner = Edit->ClientRect();
+    InflateRect(inner, -3, -3);
+    EXPECT_EQ(Edit->InnerRect(), inner);
+    EXPECT_EQ(TestPixel(Edit, 40, 1), clLime);
+    EXPECT_EQ(TestPixel(Edit, 40, 10), clYellow);
+    StyApplication()->SetThemeUseColorProperty(false);
+    Edit->Invalidate();
+    TestProcess();
+    EXPECT_EQ(TestPixel(Edit, 40, 10), clLime);
+    StyApplication()->SetThemeUseColorProperty(true);
+
+    auto* cue = new TStyCustomEdit(Form);
+    cue->SetBounds(10, 50, 160, 21);
+    cue->SetCueBanner("Height in m");
+    cue->SetThemeMode(ttmNative);
+    cue->SetParent(Form);
+    TestProcess();
+    EXPECT_EQ(renderer.Written, "Height in m");
+    renderer.On = false;
+    Edit->SetThemeMode(ttmPlatform);
+    TestProcess();
 }

@@ -119,6 +119,20 @@ TEST_F(StyHTMLControl, TheHostPlacesAndShowsTheControl)
     EXPECT_EQ(button->Top(), 3 + Render.Data()->TextSize().cy - 20 + 4);
 }
 
+TEST_F(StyHTMLControl, SelectingAControlItemGivesItsControlTheFocus)
+{
+    Render.PrepareText("<html><control vclclass=\"TEdit\" width=60 height=20>", 300, false);
+    TBitmap page(300, 60);
+    Render.DrawText(page.Canvas(), {0, 0}, {0, 0, 300, 60}, clNone);   // placed and shown on the form
+    auto* edit = dynamic_cast<TWinControl*>(static_cast<TStyHTMLControlItem*>(ItemOf(hitControl))->Control());
+    ASSERT_NE(edit, nullptr);
+    TestProcess();
+    EXPECT_FALSE(edit->Focused());
+    Render.SelectNextSuitableItem();
+    TestProcess();
+    EXPECT_TRUE(edit->Focused());
+}
+
 TEST_F(StyHTMLControl, AClassNobodyRegisteredMakesNoControl)
 {
     Render.PrepareText("<html><control vclclass=\"TNoSuchThing\" width=50>", 300, false);
