@@ -212,6 +212,12 @@ void TStyBitmapList::GetBitmapItem(Integer index, Integer, TBitmap* tb) const
     if (TBitmap* bmp = ValidBitmap(index); bmp && tb) tb->Assign(*bmp);
 }
 
+HPALETTE TStyBitmapList::Palette(Integer index) const
+{
+    const TBitmap* bmp = ValidBitmap(index);
+    return bmp ? bmp->PaletteHandle() : nullptr;
+}
+
 TColor TStyBitmapList::TransparentColor(Integer index, Integer) const
 {
     const TBitmap* bmp = ValidBitmap(index);
@@ -555,13 +561,13 @@ void TStyImageListItem::Draw(TCanvas& Canvas, Integer X, Integer Y, Integer Inde
     TRect drawn;
     const TStySrcObject mask{nullptr, &FMask.Canvas()};
     if (FDrawingStyle == dsTransparent || FBKColor == clNone) {
-        DrawBitmapExt(Canvas, target, &FImage.Canvas(), cell, dbMasked, clNone, mask, drawn);
+        DrawBitmapExt(Canvas, target, &FImage.Canvas(), cell, dbMasked, clNone, nullptr, mask, drawn);
         return;
     }
     TBitmap buffer;
     PrepareBitmap(buffer, target, FBKColor);
     const TRect all = Rect(0, 0, FWidth, FHeight);
-    DrawBitmapExt(buffer.Canvas(), all, &FImage.Canvas(), cell, dbMasked, clNone, mask, drawn);
+    DrawBitmapExt(buffer.Canvas(), all, &FImage.Canvas(), cell, dbMasked, clNone, nullptr, mask, drawn);
     if ((FDrawingStyle == dsFocus || FDrawingStyle == dsSelected) && FBlendColor != clNone)
         DitherImage(buffer.Canvas(), all, FBlendColor, FDrawingStyle);
     Canvas.CopyRect(target, buffer.Canvas(), all);
@@ -571,12 +577,14 @@ void TStyImageListItem::DrawExt(TCanvas& Canvas, const TRect& target, TRect& Dra
                                 Integer Index) const
 {
     if (Index < 0 || Index >= Count()) return;
+    // Unmasked images offer their bottom-left pixel, palette-relative, to a caller asking for
+    // dbTransparentColor.
     if (FMasked)
-        DrawBitmapExt(Canvas, target, &FImage.Canvas(), GetImageRect(Index), flags | dbMasked, clNone,
+        DrawBitmapExt(Canvas, target, &FImage.Canvas(), GetImageRect(Index), flags | dbMasked, clNone, nullptr,
                       {nullptr, &FMask.Canvas()}, DrawnRect);
     else
-        DrawBitmapExt(Canvas, target, &FImage.Canvas(), GetImageRect(Index), flags, TransparentColor(Index), {},
-                      DrawnRect);
+        DrawBitmapExt(Canvas, target, &FImage.Canvas(), GetImageRect(Index), flags,
+                      TransparentColor(Index) | 0x02000000, nullptr, {}, DrawnRect);
 }
 
 void TStyImageListItem::ClipDraw(TCanvas& Canvas, const TRect& target, Word flags, Cardinal pos, TColor transColor,
@@ -722,6 +730,12 @@ bool TStyImageList::Masked(Integer index) const
 {
     const TStyImageListItem* item = ValidItem(index);
     return item && item->Masked();
+}
+
+HPALETTE TStyImageList::Palette(Integer index) const
+{
+    TStyImageListItem* item = ValidItem(index);
+    return item ? item->GetImageBitmap().PaletteHandle() : nullptr;
 }
 
 TColor TStyImageList::TransparentColor(Integer index, Integer item) const
