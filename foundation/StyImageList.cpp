@@ -7,7 +7,22 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysFormat.h"
 
-IMPLEMENT_CLASS(TStyBitmapListItem, TStyListItem, NewComponent<TStyBitmapListItem>)
+// The bitmap as the item holds it (a form is written without loading it from the list's source),
+// how it is saved, and the record's header.
+TClass TStyBitmapListItem::StaticClass()
+{
+    static const TMetaClass meta(
+        "TStyBitmapListItem", TStyListItem::StaticClass(), NewComponent<TStyBitmapListItem>, [](TMetaClass& m) {
+            using C = TStyBitmapListItem;
+            TPublished<C>(&m)
+                .Property("Bitmap", [](C* c) { return &c->FBitmap; }, [](C* c, TBitmap* v) { c->SetBitmap(*v); })
+                .Property("PixelFormat", &C::PixelFormat, &C::SetPixelFormat).Default(spfDefault)
+                .Property("Compressed", &C::Compressed, &C::SetCompressed).Default(false)
+                .Property("Ident", &C::Ident, &C::SetIdent).Default(0)
+                .Property("Description", &C::Description, &C::SetDescription);
+        });
+    return &meta;
+}
 
 // The strip's cell size, growth step and mask; its images travel in the item record.
 TClass TStyImageListItem::StaticClass()
@@ -136,7 +151,9 @@ void TStyBitmapListItem::LoadFromSource(const TStyCustomContainer& List)
         break;
     }
     case sdAppResource: FBitmap.LoadFromResourceName(HInstance, ResourceIDName(Ident())); break;
-    default: break;   // the bitmap travels in the form
+    // sdComponent: the bitmap travels in the form.  sdLibResource: resources here are the program's
+    // own, looked up by name alone, so no library has bitmaps of its own to give.
+    default: break;
     }
 }
 
