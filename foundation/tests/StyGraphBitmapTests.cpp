@@ -34,8 +34,8 @@ TEST(StyGraphBitmaps, TransparentColourLeavesTheDestinationShowing)
     SmallPicture(src);
     FilledBitmap(dest, 6, 4, clLime);
     TRect drawn;
-    DrawBitmapExt(dest.Canvas(), Rect(1, 1, 6, 4), &src.Canvas(), Rect(0, 0, 4, 3), dbTransparentColor, clFuchsia, nullptr, {},
-                  drawn);
+    DrawBitmapExt(dest.Canvas(), Rect(1, 1, 6, 4), &src.Canvas(), Rect(0, 0, 4, 3), dbTransparentColor, clFuchsia,
+                  nullptr, {}, drawn);
     EXPECT_EQ(Picture(dest, Legend()), "gggggg/"
                                        "gKgggg/"
                                        "ggKrgg/"
@@ -103,7 +103,8 @@ TEST(StyGraphBitmaps, PlacementOfTiledStretchedAndCentredImages)
     DrawBitmapExt(dest.Canvas(), Rect(0, 0, 60, 60), &src.Canvas(), Rect(0, 0, 100, 50), dbStretch | dbKeepHeight,
                   clNone, nullptr, {}, drawn);
     EXPECT_EQ(drawn, Rect(0, 0, 120, 60));
-    DrawBitmapExt(dest.Canvas(), Rect(0, 0, 60, 60), &src.Canvas(), Rect(0, 0, 20, 10), dbCenter, clNone, nullptr, {}, drawn);
+    DrawBitmapExt(dest.Canvas(), Rect(0, 0, 60, 60), &src.Canvas(), Rect(0, 0, 20, 10), dbCenter, clNone, nullptr, {},
+                  drawn);
     EXPECT_EQ(drawn, Rect(20, 25, 40, 35));
 
     // tiling a 10 x 5 rectangle with a 3 x 3 image: 4 columns and 2 rows, the last past the edge
@@ -111,7 +112,8 @@ TEST(StyGraphBitmaps, PlacementOfTiledStretchedAndCentredImages)
     FilledBitmap(tile, 3, 3, clRed);
     tile.Canvas().SetPixel(0, 0, clBlack);
     FilledBitmap(dest, 14, 7, clWhite);
-    DrawBitmapExt(dest.Canvas(), Rect(0, 0, 10, 5), &tile.Canvas(), Rect(0, 0, 3, 3), dbTile, clNone, nullptr, {}, drawn);
+    DrawBitmapExt(dest.Canvas(), Rect(0, 0, 10, 5), &tile.Canvas(), Rect(0, 0, 3, 3), dbTile, clNone, nullptr, {},
+                  drawn);
     EXPECT_EQ(drawn, Rect(0, 0, 10, 5));
     EXPECT_EQ(Picture(dest, Legend()), "KrrKrrKrrKrrww/"
                                        "rrrrrrrrrrrrww/"
