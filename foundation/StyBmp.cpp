@@ -19,6 +19,15 @@ Integer BytesPerPixel(const TBitmap& b)
     }
 }
 
+// The pixels an effect reads or writes lie inside the bitmap: rows and columns outside it would be
+// read or written past its scan lines.  Checked before anything is written.
+void CheckInside(const TBitmap& bitmap, TPoint at, Integer columns, Integer rows)
+{
+    if (columns <= 0 || rows <= 0) return;
+    if (at.X < 0 || at.Y < 0 || at.X + columns > bitmap.Width() || at.Y + rows > bitmap.Height())
+        throw EInvalidGraphicOperation("Effect rectangle outside the bitmap");
+}
+
 // The common frame of the one-source effects: an unusable source is copied whole; otherwise each
 // row of the rectangle is handed over with its source and target pixels.
 using TRowEffect = std::function<void(const Byte* src, Byte* dst, Integer width, Integer bpp)>;
@@ -31,6 +40,8 @@ void EachRow(TBitmap& source, const TRect& r, TBitmap& target, TPoint at, Intege
         target.Assign(source);
         return;
     }
+    CheckInside(source, r.TopLeft(), columns, rows);
+    CheckInside(target, at, columns, rows);
     if (target.PixelFormat() != source.PixelFormat()) target.SetPixelFormat(source.PixelFormat());
     for (Integer i = 0; i < rows; ++i) {
         const Byte* src = source.ScanLine(r.Top + i) + r.Left * bpp;
@@ -86,8 +97,11 @@ void BitmapFlipCopy(TBitmap& Source, const TRect& SrcRect, TBitmap& Target, TPoi
         Target.Assign(Source);
         return;
     }
-    if (Target.PixelFormat() != Source.PixelFormat()) Target.SetPixelFormat(Source.PixelFormat());
     const Integer h = SrcRect.Height(), bytes = SrcRect.Width() * bpp;
+    if (h <= 0 || bytes <= 0) return;
+    CheckInside(Source, SrcRect.TopLeft(), SrcRect.Width(), h);
+    CheckInside(Target, TargetPoint, SrcRect.Width(), h);
+    if (Target.PixelFormat() != Source.PixelFormat()) Target.SetPixelFormat(Source.PixelFormat());
     // Rows through a buffer, so that flipping a bitmap onto itself works.
     std::vector<std::vector<Byte>> rows(static_cast<size_t>(h));
     for (Integer k = 0; k < h; ++k) {
@@ -133,6 +147,10 @@ void BitmapBlendCopy(TBitmap& Source1, TBitmap& Source2, const TRect& SrcRect, T
     CheckEffectPixelFormat(Source1, "Source 1");
     CheckEffectPixelFormat(Source2, "Source 2");
     CheckEffectPixelFormat(Target, "Target");
+    const Integer w = SrcRect.Width(), h = SrcRect.Height();
+    CheckInside(Source1, SrcRect.TopLeft(), w, h);
+    CheckInside(Source2, Source2Point, w, h);
+    CheckInside(Target, TargetPoint, w, h);
     if (Target.PixelFormat() != Source1.PixelFormat()) Target.SetPixelFormat(Source1.PixelFormat());
     std::array<Integer, 511> table{};
     for (int d = -255; d <= 255; ++d) table[d + 255] = static_cast<Integer>(Round(static_cast<Extended>(d) * Factor));

@@ -9,9 +9,33 @@
 #include "platform/stdctrls/ImgList.h"
 
 IMPLEMENT_CLASS(TStyWave, TStyObject, nullptr)
-IMPLEMENT_CLASS(TStyWaveListItem, TStyListItem, NewComponent<TStyWaveListItem>)
 IMPLEMENT_CLASS(TStyWaveList, TStyCustomContainer, NewComponent<TStyWaveList>)
-IMPLEMENT_CLASS(TStyStringListItem, TStyListItem, NewComponent<TStyStringListItem>)
+
+TClass TStyWaveListItem::StaticClass()
+{
+    static const TMetaClass meta(
+        "TStyWaveListItem", TStyListItem::StaticClass(), NewComponent<TStyWaveListItem>, [](TMetaClass& m) {
+            using C = TStyWaveListItem;
+            TPublished<C>(&m)
+                .Property("Wave", [](C* c) { return &c->Wave(); }, [](C* c, TStyWave* v) { c->SetWave(*v); })
+                .Property("Description", &C::Description, &C::SetDescription)
+                .Property("Ident", &C::Ident, &C::SetIdent).Default(0);
+        });
+    return &meta;
+}
+
+TClass TStyStringListItem::StaticClass()
+{
+    static const TMetaClass meta(
+        "TStyStringListItem", TStyListItem::StaticClass(), NewComponent<TStyStringListItem>, [](TMetaClass& m) {
+            using C = TStyStringListItem;
+            TPublished<C>(&m)
+                .Property("Items", [](C* c) { return &c->Items(); }, [](C* c, TStringList* v) { c->SetItems(*v); })
+                .Property("Description", &C::Description, &C::SetDescription)
+                .Property("Ident", &C::Ident, &C::SetIdent).Default(0);
+        });
+    return &meta;
+}
 IMPLEMENT_CLASS(TStyStringList, TStyCustomContainer, NewComponent<TStyStringList>)
 IMPLEMENT_CLASS(TStyContainer, TStyBaseController, NewComponent<TStyContainer>)
 
@@ -162,11 +186,11 @@ void TStyWave::SaveToFile(const String& Filename)
     SaveToStream(file);
 }
 
+// Only a wave that holds a sound writes "Data": a count of 0 would read back as no RIFF data.
 void TStyWave::DefineProperties(TFiler* Filer)
 {
     Filer->DefineBinaryProperty(
-        "Data", [this](TStream* s) { LoadFromStreamEx(*s); }, [this](TStream* s) { SaveToStreamEx(*s); },
-        FMemoryWave != nullptr);
+        "Data", [this](TStream* s) { LoadFromStreamEx(*s); }, [this](TStream* s) { SaveToStreamEx(*s); }, !Empty());
 }
 
 bool TStyWave::Play() { return PlaySoundExt(sdAsync); }

@@ -77,7 +77,7 @@ public:
     bool BackBitmapCheck() override { return ParentBackBitmapCheck(this); }
     bool BackDrawArea(TCanvas& Canvas, const TRect& Dest, TPoint Src, Word Flags) override;
     TPoint BackMapPoint(TPoint P) override;
-    Cardinal BackBitmapPalette() override { return GetParentBackPalette(this); }
+    HPALETTE BackBitmapPalette() override { return GetParentBackPalette(this); }
     void BackUpdate() override { Invalidate(); }
     TControl* BackControl(Integer) override { return nullptr; }
     Integer BackControlCount() override { return 0; }

@@ -11,7 +11,6 @@ IMPLEMENT_CLASS(TStyCustomContainer, TStyBaseController, nullptr)
 
 namespace {
 
-
 TStySignature Signature(const char* text)
 {
     TStySignature s{8};
@@ -111,8 +110,6 @@ TPixelFormat FormatOfBits(Integer bits)
 
 }  // namespace
 
-// A file header, a 40-byte information header whose fields past the image size are 0, the colour
-// table of 2^bits entries below 24 bits, and the rows bottom-up, each padded to 4 bytes.
 const TEnumTypeInfo& TypeInfoOf(TStySavePixelFormat)
 {
     static const TEnumTypeInfo info("TStySavePixelFormat", {"spfDefault", "spfMono", "spf4bit", "spf8bit", "spf16bit"});
@@ -126,6 +123,8 @@ const TEnumTypeInfo& TypeInfoOf(TStyContainerSource)
     return info;
 }
 
+// A file header, a 40-byte information header whose fields past the image size are 0, the colour
+// table of 2^bits entries below 24 bits, and the rows bottom-up, each padded to 4 bytes.
 void BitmapToDIBStream(TMemoryStream& Stream, TBitmap& Bitmap, Integer FormatCode)
 {
     if (Bitmap.Empty()) throw Exception(SInvalidBitmap);

@@ -72,6 +72,8 @@ public:
     // Copies an image into the bitmap (nothing for a bad index or no bitmap).
     virtual void GetBitmapItem(Integer index, Integer item, TBitmap* tb) const = 0;
     virtual bool Masked(Integer index) const = 0;
+    // The palette of the item's bitmap or strip; none for a bad index.
+    virtual HPALETTE Palette(Integer index) const = 0;
     virtual TColor TransparentColor(Integer index, Integer item) const = 0;
     virtual TColor GetColorAtPoint(TPoint aPoint, Integer index, Integer item) const = 0;
     virtual void Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ListIndex, Integer Index) const = 0;

@@ -111,10 +111,14 @@ struct TStySrcObject {
     const TBitmap* Bitmap = nullptr;
     TCanvas* Mask = nullptr;
 };
+// The palette goes to the image of the dbTransparentColor path, which is true colour here.
 void DrawBitmapExt(TCanvas& Canvas, const TRect& DestRect, TCanvas* SrcCanvas, const TRect& SrcRect, Word Flags,
-                   TColor Color, TStySrcObject SrcObject, TRect& DrawnRect);
+                   TColor Color, HPALETTE Palette, TStySrcObject SrcObject, TRect& DrawnRect);
+// With dbPalette the bitmap's palette is selected and realised on the canvas first (see
+// SelectsPalette).  A bitmap whose canvas reports its pen at x = -1 is not drawn.
 void DrawBitmapInRect(TCanvas& Canvas, const TRect& DestRect, TBitmap& Bitmap, Word Flags, TColor Color,
                       TRect& DrawnRect);
+// As DrawBitmapInRect (the palette selected but not handed on), clipped with dbClip.
 void DrawBitmapClipped(TCanvas& Canvas, const TRect& DestRect, TBitmap& Bitmap, Word Flags, TColor Color,
                        Cardinal ClipOrigin);
 void DrawCanvasClipped(TCanvas& Canvas, const TRect& DestRect, TCanvas* SrcCanvas, const TRect& SrcRect, Word Flags,
@@ -134,8 +138,14 @@ void CreateShadedBitmap(TBitmap& Dest, TBitmap& Src);
 using TStyColorList = std::vector<TColor>;
 TColor GradientColorStep(TColor Color1, TColor Color2, Integer Step, Integer Steps);
 void BuildGradientColors(TColor Color1, TColor Color2, Word Count, bool Clear, TStyColorList* List);
-void FillGradient(TCanvas& Canvas, const TRect& Rect, TStyGradientStyle Style, const TStyColorList* Colors, Word Flags,
-                  Cardinal ClipOrigin);
+// A palette of the colours (PC_NOCOLLAPSE entries); none for no list or an empty one.
+HPALETTE CreateGradientPalette(const TStyColorList* List);
+// With dbPalette the palette is selected and realised, and the colours drawn palette-relative.
+void FillGradient(TCanvas& Canvas, const TRect& Rect, TStyGradientStyle Style, const TStyColorList* Colors,
+                  HPALETTE Palette, Word Flags, Cardinal ClipOrigin);
+// Whether dbPalette selects a palette: always, unless the application realises palettes itself
+// (aoAutoRealizePalette) and the screen has 8 bits per pixel or fewer.
+bool SelectsPalette(Word Flags);
 
 // ---- transparency records
 void SetNoTransparency(TStyGlyphTransparency& T);
@@ -153,6 +163,7 @@ TBitmap* GetParentBackBitmap(TControl* Control);
 bool ParentBackBitmapCheck(TControl* Control);
 // A point of the control in its parent's background bitmap.
 void MapPointToParentBack(TControl* Control, TPoint Point, TPoint& Result);
-Cardinal GetParentBackPalette(TControl* Control);
+// The palette of the parent's background bitmap when the control may use it; none otherwise.
+HPALETTE GetParentBackPalette(TControl* Control);
 // Tells the controls using the control's background that it changed.
 void UpdateBackControls(TControl* Control);

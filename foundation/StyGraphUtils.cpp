@@ -265,7 +265,14 @@ void TStyGradient::Change()
 
 void TStyGradient::InitPalette()
 {
+    FPalette.reset();
     FColorList.clear();
+    BuildRamp();
+    if (FPaletteRealize) FPalette.reset(CreateGradientPalette(&FColorList));
+}
+
+void TStyGradient::BuildRamp()
+{
     if (FTwoColors) {
         BuildGradientColors(FColor, FEndColor, FColorCount, true, &FColorList);
         return;
@@ -310,7 +317,35 @@ String TStyGradient::GetSetStr() const
 
 void TStyGradient::PaintGradient(TCanvas& aCanvas, const TRect& aRect)
 {
-    FillGradient(aCanvas, aRect, FStyle, &FColorList, FPaletteRealize ? dbPalette : 0, 0);
+    FillGradient(aCanvas, aRect, FStyle, &FColorList, FPalette.get(), FPaletteRealize ? dbPalette : 0, 0);
+}
+
+void TStyGradient::SetRealPalette(TCanvas& aCanvas)
+{
+    if (!FPaletteRealize) return;
+    SelectPalette(aCanvas.Handle(), FPalette.get(), false);
+    RealizePalette(aCanvas.Handle());
+}
+
+void TStyGradient::DefineProperties(TFiler* Filer)
+{
+    TStyObject::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "ColorList",
+        [this](TReader* reader) {
+            FColors.clear();
+            reader->ReadListBegin();
+            while (!reader->EndOfList()) FColors.push_back(static_cast<TColor>(reader->ReadInteger()));
+            reader->ReadListEnd();
+            // the stops come after the published settings: the ramp is made again from them
+            InitPalette();
+        },
+        [this](TWriter* writer) {
+            writer->WriteListBegin();
+            for (TColor c : FColors) writer->WriteInteger(static_cast<Integer>(c));
+            writer->WriteListEnd();
+        },
+        !FColors.empty());
 }
 
 // ---- button vocabulary

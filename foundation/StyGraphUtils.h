@@ -4,6 +4,8 @@
 // and the gradient with its colour ramp; with the button vocabulary all buttons share.
 #include "foundation/StyGraph.h"
 #include "foundation/StyObject.h"
+#include <memory>
+
 #include "platform/classes/TypInfo.h"
 
 enum TStyArrowPosition : Byte { apRightText, apLeftText, apRightGlyph, apLeftGlyph };
@@ -147,6 +149,10 @@ public:
     // Recomputes the ramp, then notifies.
     void Change() override;
     void PaintGradient(TCanvas& aCanvas, const TRect& aRect);
+    // With PaletteRealize, selects the palette into the canvas and realises it.
+    void SetRealPalette(TCanvas& aCanvas);
+    // The stops travel as "ColorList", a list of integers, when there are any.
+    void DefineProperties(TFiler* Filer) override;
 
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
@@ -164,6 +170,8 @@ public:
     const TStyColorList& Colors() const { return FColors; }
     void SetColors(const TStyColorList& value) { FColors = value; }
     const TStyColorList& ColorList() const { return FColorList; }
+    // The palette of the ramp, made with PaletteRealize; none otherwise.
+    HPALETTE Palette() const { return FPalette.get(); }
 
 private:
     template <class T>
@@ -173,13 +181,16 @@ private:
         field = value;
         Change();
     }
+    // The ramp and, with PaletteRealize, its palette, made again.
     void InitPalette();
+    void BuildRamp();
 
     TStyColorCount FColorCount = 16;
     TColor FColor = clBlue;
     TStyColorList FColorList;
     TColor FEndColor = clBlack;
     bool FPaletteRealize = false;
+    std::unique_ptr<TLogicalPalette> FPalette;
     TStyGradientStyle FStyle = gstVertical;
     TStyColorList FColors;
     bool FTwoColors = true;

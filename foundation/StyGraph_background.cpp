@@ -3,6 +3,7 @@
 #include "foundation/StyGraph.h"
 #include "foundation/intfStyBase.h"
 #include "platform/controls/Controls.h"
+#include "platform/forms/Forms.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ IStyBackground* Background(TComponent* component)
     return StySupports(component, IStyBackground::IID, &obj) ? static_cast<IStyBackground*>(obj) : nullptr;
 }
 
-bool IsForm(const TWinControl* control) { return control && !control->Parent(); }
+bool IsForm(const TWinControl* control) { return dynamic_cast<const TCustomForm*>(control) != nullptr; }
 
 // The first component owned by the form that is not a control and offers a background.
 IStyBackground* FormProvider(TWinControl* form)
@@ -67,7 +68,12 @@ void MapPointToParentBack(TControl* Control, TPoint Point, TPoint& Result)
     }
 }
 
-Cardinal GetParentBackPalette(TControl*) { return 0; }
+HPALETTE GetParentBackPalette(TControl* Control)
+{
+    if (!ParentBackBitmapCheck(Control)) return nullptr;
+    const TBitmap* back = GetParentBackBitmap(Control);
+    return back ? back->PaletteHandle() : nullptr;
+}
 
 void UpdateBackControls(TControl* Control)
 {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/StyClass.h"
 #include "foundation/StyGraph.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -55,10 +56,36 @@ void MaskedCopy(TCanvas& canvas, const TRect& target, TCanvas& mask, TCanvas& im
     SetBkColor(canvas.Handle(), oldBk);
 }
 
+// Selects and realises the palette on the canvas.
+void RealizeOn(TCanvas& canvas, HPALETTE palette)
+{
+    SelectPalette(canvas.Handle(), palette, false);
+    RealizePalette(canvas.Handle());
+}
+
+// The preparation of the whole-bitmap routines: the bitmap's canvas made ready (a pen reported at
+// x = -1 means it is not, and nothing is drawn) and, with dbPalette, its palette realised on the
+// destination.  Answers whether to draw.
+bool PrepareWholeBitmap(TCanvas& Canvas, TBitmap& Bitmap, Word Flags)
+{
+    if (Bitmap.Canvas().PenPos().X == -1) return false;
+    if (SelectsPalette(Flags)) RealizeOn(Canvas, Bitmap.PaletteHandle());
+    return true;
+}
+
 }  // namespace
 
+bool SelectsPalette(Word Flags)
+{
+    if (!(Flags & dbPalette)) return false;
+    const TStyApplication* app = StyApplication();
+    if (!app || !app->Options().Contains(aoAutoRealizePalette)) return true;
+    TCanvas screen;
+    return screen.GetDeviceCaps(PLANES) * screen.GetDeviceCaps(BITSPIXEL) > 8;
+}
+
 void DrawBitmapExt(TCanvas& Canvas, const TRect& DestRect, TCanvas* SrcCanvas, const TRect& SrcRect, Word Flags,
-                   TColor Color, TStySrcObject SrcObject, TRect& DrawnRect)
+                   TColor Color, HPALETTE, TStySrcObject SrcObject, TRect& DrawnRect)
 {
     DrawnRect = TRect{};
     if (DestRect.IsEmpty()) return;
@@ -111,14 +138,19 @@ void DrawBitmapInRect(TCanvas& Canvas, const TRect& DestRect, TBitmap& Bitmap, W
                       TRect& DrawnRect)
 {
     DrawnRect = TRect{};
+    if (!PrepareWholeBitmap(Canvas, Bitmap, Flags)) return;
     const TRect all = Rect(0, 0, Bitmap.Width(), Bitmap.Height());
-    if (Flags & dbBrushCopy) DrawBitmapExt(Canvas, DestRect, nullptr, all, Flags, Color, {&Bitmap, nullptr}, DrawnRect);
-    else DrawBitmapExt(Canvas, DestRect, &Bitmap.Canvas(), all, Flags, Color, {}, DrawnRect);
+    if (Flags & dbBrushCopy)
+        DrawBitmapExt(Canvas, DestRect, nullptr, all, Flags, Color, nullptr, {&Bitmap, nullptr}, DrawnRect);
+    else
+        DrawBitmapExt(Canvas, DestRect, &Bitmap.Canvas(), all, Flags, Color,
+                      SelectsPalette(Flags) ? Bitmap.PaletteHandle() : nullptr, {}, DrawnRect);
 }
 
 void DrawBitmapClipped(TCanvas& Canvas, const TRect& DestRect, TBitmap& Bitmap, Word Flags, TColor Color,
                        Cardinal ClipOrigin)
 {
+    if (!PrepareWholeBitmap(Canvas, Bitmap, Flags)) return;
     const TRect all = Rect(0, 0, Bitmap.Width(), Bitmap.Height());
     if (Flags & dbBrushCopy)
         DrawCanvasClipped(Canvas, DestRect, nullptr, all, Flags, Color, ClipOrigin, {&Bitmap, nullptr});
@@ -131,11 +163,11 @@ void DrawCanvasClipped(TCanvas& Canvas, const TRect& DestRect, TCanvas* SrcCanva
 {
     TRect drawn;
     if (!(Flags & dbClip)) {
-        DrawBitmapExt(Canvas, DestRect, SrcCanvas, SrcRect, Flags, Color, SrcObject, drawn);
+        DrawBitmapExt(Canvas, DestRect, SrcCanvas, SrcRect, Flags, Color, nullptr, SrcObject, drawn);
         return;
     }
     TClipScope clip(Canvas, DestRect, ClipOrigin);
-    DrawBitmapExt(Canvas, DestRect, SrcCanvas, SrcRect, Flags, Color, SrcObject, drawn);
+    DrawBitmapExt(Canvas, DestRect, SrcCanvas, SrcRect, Flags, Color, nullptr, SrcObject, drawn);
 }
 
 void DrawGlyphBitmap(TCanvas& Canvas, const TRect& DestRect, TCanvas& SrcCanvas,
@@ -143,9 +175,15 @@ void DrawGlyphBitmap(TCanvas& Canvas, const TRect& DestRect, TCanvas& SrcCanvas,
 {
     TRect drawn;
     switch (Transparency.Mode) {
-    case 0: DrawBitmapExt(Canvas, DestRect, &SrcCanvas, SrcRect, 0, clNone, {}, drawn); break;
-    case 1: DrawBitmapExt(Canvas, DestRect, &SrcCanvas, SrcRect, dbMasked, clNone, {nullptr, Transparency.Mask}, drawn); break;
-    case 2: DrawBitmapExt(Canvas, DestRect, &SrcCanvas, SrcRect, dbTransparentColor, Transparency.Color, {}, drawn); break;
+    case 0: DrawBitmapExt(Canvas, DestRect, &SrcCanvas, SrcRect, 0, clNone, nullptr, {}, drawn); break;
+    case 1:
+        DrawBitmapExt(Canvas, DestRect, &SrcCanvas, SrcRect, dbMasked, clNone, nullptr, {nullptr, Transparency.Mask},
+                      drawn);
+        break;
+    case 2:
+        DrawBitmapExt(Canvas, DestRect, &SrcCanvas, SrcRect, dbTransparentColor, Transparency.Color, nullptr, {},
+                      drawn);
+        break;
     case 3: {
         BLENDFUNCTION blend;
         blend.AlphaFormat = AC_SRC_ALPHA;
@@ -294,8 +332,19 @@ void BuildGradientColors(TColor Color1, TColor Color2, Word Count, bool Clear, T
     }
 }
 
-void FillGradient(TCanvas& Canvas, const TRect& Rect, TStyGradientStyle Style, const TStyColorList* Colors, Word Flags,
-                  Cardinal ClipOrigin)
+HPALETTE CreateGradientPalette(const TStyColorList* List)
+{
+    if (!List || List->empty()) return nullptr;
+    LOGPALETTE lp;
+    lp.palNumEntries = static_cast<Word>(std::min<size_t>(List->size(), 0xFFFF));
+    for (TColor c : *List)
+        lp.palPalEntry.push_back(
+            {static_cast<Byte>(c), static_cast<Byte>(c >> 8), static_cast<Byte>(c >> 16), PC_NOCOLLAPSE});
+    return CreatePalette(&lp);
+}
+
+void FillGradient(TCanvas& Canvas, const TRect& Rect, TStyGradientStyle Style, const TStyColorList* Colors,
+                  HPALETTE Palette, Word Flags, Cardinal ClipOrigin)
 {
     if (!Colors || Colors->empty() || Rect.IsEmpty()) return;
     const Integer n = static_cast<Integer>(Colors->size()), w = Rect.Width(), h = Rect.Height();
@@ -311,9 +360,13 @@ void FillGradient(TCanvas& Canvas, const TRect& Rect, TStyGradientStyle Style, c
         clip = std::make_unique<TClipScope>(Canvas, Rect, ClipOrigin);
     }
     TCanvas& c = *canvas;
+    // With a palette the colours are palette-relative ($02 in the top byte).
+    const bool palette = SelectsPalette(Flags);
+    if (palette) RealizeOn(c, Palette);
+    const TColor relative = palette ? 0x02000000 : 0;
     c.Brush().SetStyle(TBrushStyle::bsSolid);
     c.Pen().SetStyle(TPenStyle::psClear);
-    auto brush = [&](Integer i) { c.Brush().SetColor((*Colors)[i]); };
+    auto brush = [&](Integer i) { c.Brush().SetColor((*Colors)[i] | relative); };
     auto box = [&](Integer l, Integer t, Integer r, Integer b) { return ::Rect(l + dx, t + dy, r + dx, b + dy); };
     auto pt = [&](Integer x, Integer y) { return TPoint{x + dx, y + dy}; };
 
@@ -383,6 +436,7 @@ void FillGradient(TCanvas& Canvas, const TRect& Rect, TStyGradientStyle Style, c
     }
     c.Pen().SetStyle(TPenStyle::psSolid);
     if (buffer) Canvas.Draw(Rect.Left, Rect.Top, *buffer);
+    if (palette) RealizeOn(Canvas, Palette);
 }
 
 // ---- transparency records

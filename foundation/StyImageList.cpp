@@ -7,7 +7,22 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/SysFormat.h"
 
-IMPLEMENT_CLASS(TStyBitmapListItem, TStyListItem, NewComponent<TStyBitmapListItem>)
+// The bitmap as the item holds it (a form is written without loading it from the list's source),
+// how it is saved, and the record's header.
+TClass TStyBitmapListItem::StaticClass()
+{
+    static const TMetaClass meta(
+        "TStyBitmapListItem", TStyListItem::StaticClass(), NewComponent<TStyBitmapListItem>, [](TMetaClass& m) {
+            using C = TStyBitmapListItem;
+            TPublished<C>(&m)
+                .Property("Bitmap", [](C* c) { return &c->FBitmap; }, [](C* c, TBitmap* v) { c->SetBitmap(*v); })
+                .Property("PixelFormat", &C::PixelFormat, &C::SetPixelFormat).Default(spfDefault)
+                .Property("Compressed", &C::Compressed, &C::SetCompressed).Default(false)
+                .Property("Ident", &C::Ident, &C::SetIdent).Default(0)
+                .Property("Description", &C::Description, &C::SetDescription);
+        });
+    return &meta;
+}
 
 // The strip's cell size, growth step and mask; its images travel in the item record.
 TClass TStyImageListItem::StaticClass()
@@ -136,7 +151,9 @@ void TStyBitmapListItem::LoadFromSource(const TStyCustomContainer& List)
         break;
     }
     case sdAppResource: FBitmap.LoadFromResourceName(HInstance, ResourceIDName(Ident())); break;
-    default: break;   // the bitmap travels in the form
+    // sdComponent: the bitmap travels in the form.  sdLibResource: resources here are the program's
+    // own, looked up by name alone, so no library has bitmaps of its own to give.
+    default: break;
     }
 }
 
@@ -210,6 +227,12 @@ bool TStyBitmapList::IsValidItem(Integer index, Integer) const { return ValidBit
 void TStyBitmapList::GetBitmapItem(Integer index, Integer, TBitmap* tb) const
 {
     if (TBitmap* bmp = ValidBitmap(index); bmp && tb) tb->Assign(*bmp);
+}
+
+HPALETTE TStyBitmapList::Palette(Integer index) const
+{
+    const TBitmap* bmp = ValidBitmap(index);
+    return bmp ? bmp->PaletteHandle() : nullptr;
 }
 
 TColor TStyBitmapList::TransparentColor(Integer index, Integer) const
@@ -555,13 +578,13 @@ void TStyImageListItem::Draw(TCanvas& Canvas, Integer X, Integer Y, Integer Inde
     TRect drawn;
     const TStySrcObject mask{nullptr, &FMask.Canvas()};
     if (FDrawingStyle == dsTransparent || FBKColor == clNone) {
-        DrawBitmapExt(Canvas, target, &FImage.Canvas(), cell, dbMasked, clNone, mask, drawn);
+        DrawBitmapExt(Canvas, target, &FImage.Canvas(), cell, dbMasked, clNone, nullptr, mask, drawn);
         return;
     }
     TBitmap buffer;
     PrepareBitmap(buffer, target, FBKColor);
     const TRect all = Rect(0, 0, FWidth, FHeight);
-    DrawBitmapExt(buffer.Canvas(), all, &FImage.Canvas(), cell, dbMasked, clNone, mask, drawn);
+    DrawBitmapExt(buffer.Canvas(), all, &FImage.Canvas(), cell, dbMasked, clNone, nullptr, mask, drawn);
     if ((FDrawingStyle == dsFocus || FDrawingStyle == dsSelected) && FBlendColor != clNone)
         DitherImage(buffer.Canvas(), all, FBlendColor, FDrawingStyle);
     Canvas.CopyRect(target, buffer.Canvas(), all);
@@ -571,12 +594,14 @@ void TStyImageListItem::DrawExt(TCanvas& Canvas, const TRect& target, TRect& Dra
                                 Integer Index) const
 {
     if (Index < 0 || Index >= Count()) return;
+    // Unmasked images offer their bottom-left pixel, palette-relative, to a caller asking for
+    // dbTransparentColor.
     if (FMasked)
-        DrawBitmapExt(Canvas, target, &FImage.Canvas(), GetImageRect(Index), flags | dbMasked, clNone,
+        DrawBitmapExt(Canvas, target, &FImage.Canvas(), GetImageRect(Index), flags | dbMasked, clNone, nullptr,
                       {nullptr, &FMask.Canvas()}, DrawnRect);
     else
-        DrawBitmapExt(Canvas, target, &FImage.Canvas(), GetImageRect(Index), flags, TransparentColor(Index), {},
-                      DrawnRect);
+        DrawBitmapExt(Canvas, target, &FImage.Canvas(), GetImageRect(Index), flags,
+                      TransparentColor(Index) | 0x02000000, nullptr, {}, DrawnRect);
 }
 
 void TStyImageListItem::ClipDraw(TCanvas& Canvas, const TRect& target, Word flags, Cardinal pos, TColor transColor,
@@ -722,6 +747,12 @@ bool TStyImageList::Masked(Integer index) const
 {
     const TStyImageListItem* item = ValidItem(index);
     return item && item->Masked();
+}
+
+HPALETTE TStyImageList::Palette(Integer index) const
+{
+    TStyImageListItem* item = ValidItem(index);
+    return item ? item->GetImageBitmap().PaletteHandle() : nullptr;
 }
 
 TColor TStyImageList::TransparentColor(Integer index, Integer item) const

@@ -55,6 +55,7 @@ public:
     bool IsValidItem(Integer index, Integer item) const override;
     void GetBitmapItem(Integer index, Integer item, TBitmap* tb) const override;
     bool Masked(Integer) const override { return false; }
+    HPALETTE Palette(Integer index) const override;
     TColor TransparentColor(Integer index, Integer item) const override;
     TColor GetColorAtPoint(TPoint aPoint, Integer index, Integer item) const override;
     void Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ListIndex, Integer Index) const override;
@@ -201,6 +202,7 @@ public:
     bool IsValidItem(Integer index, Integer item) const override;
     void GetBitmapItem(Integer index, Integer item, TBitmap* tb) const override;
     bool Masked(Integer index) const override;
+    HPALETTE Palette(Integer index) const override;
     TColor TransparentColor(Integer index, Integer item) const override;
     TColor GetColorAtPoint(TPoint aPoint, Integer index, Integer item) const override;
     void Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ListIndex, Integer Index) const override;

@@ -17,8 +17,8 @@ struct IStyBackground : public virtual IInterface {
     virtual bool isTransparentSet() = 0;
     // A point of the implementer in its background bitmap.
     virtual TPoint BackMapPoint(TPoint P) = 0;
-    // Palettes play no part on a true-colour screen: 0.
-    virtual Cardinal BackBitmapPalette() = 0;
+    // The palette of the background bitmap, or none.
+    virtual HPALETTE BackBitmapPalette() = 0;
     virtual void BackUpdate() = 0;
     // The controls registered as using this background.
     virtual TControl* BackControl(Integer Index) = 0;

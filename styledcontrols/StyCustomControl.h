@@ -143,7 +143,7 @@ public:
     bool BackDrawArea(TCanvas& Canvas, const TRect& Dest, TPoint Src, Word Flags) override;
     bool isTransparentSet() override { return FTransparent; }
     TPoint BackMapPoint(TPoint P) override { return P; }
-    Cardinal BackBitmapPalette() override { return 0; }
+    HPALETTE BackBitmapPalette() override { return 0; }
     void BackUpdate() override;
     TControl* BackControl(Integer Index) override { return Controls(Index); }
     Integer BackControlCount() override { return ControlCount(); }

@@ -147,7 +147,7 @@ bool TStyFillObject::PaintFill(TCanvas& canvas, const TRect& W, TColor orgC)
         Word flags = 0;
         if (FOptions.Contains(foGrUseBitmap)) flags |= dbBuffered;
         if (FGradient.PaletteRealize()) flags |= dbPalette;
-        FillGradient(canvas, W, FGradient.Style(), &FGradient.ColorList(), flags, 0);
+        FillGradient(canvas, W, FGradient.Style(), &FGradient.ColorList(), FGradient.Palette(), flags, 0);
         return true;
     }
     case sfPng:

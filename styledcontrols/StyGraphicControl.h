@@ -95,7 +95,7 @@ public:
     bool BackDrawArea(TCanvas& Canvas, const TRect& Dest, TPoint Src, Word Flags) override;
     bool isTransparentSet() override { return FTransparent; }
     TPoint BackMapPoint(TPoint P) override;
-    Cardinal BackBitmapPalette() override { return 0; }
+    HPALETTE BackBitmapPalette() override { return 0; }
     void BackUpdate() override;
     TControl* BackControl(Integer) override { return nullptr; }
     Integer BackControlCount() override { return 0; }

@@ -1,6 +1,8 @@
 // Pixel effects over scan lines.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FoundationTestSupport.h"
 #include "foundation/StyBmp.h"
 
@@ -74,5 +76,37 @@ TEST(StyBmpTests, OtherPixelFormatsAreCopiedOrRefused)
         FAIL();
     } catch (const EStyWrongPixelFormat& e) {
         EXPECT_EQ(e.Message(), String("Wrong PixelFormat in Source 2 bitmap!"));
+    }
+}
+
+// A rectangle that reaches out of the source or the target is refused before anything is
+// written: its rows and columns would lie past the scan lines.
+TEST(StyBmpTests, RectanglesOutsideTheBitmapsAreRefused)
+{
+    using TEffect = std::function<void(TBitmap& src, TBitmap& dst)>;
+    struct Case {
+        const char* name;
+        TEffect effect;
+    };
+    const Case cases[] = {
+        {"grey, wider than the source",
+         [](TBitmap& s, TBitmap& d) { BitmapGrayscaleCopy(s, Rect(1, 0, 5, 2), d, Point(0, 0)); }},
+        {"invert, past the target's right",
+         [](TBitmap& s, TBitmap& d) { BitmapInvertCopy(s, Rect(0, 0, 4, 1), d, Point(2, 0)); }},
+        {"mirror, left of the source",
+         [](TBitmap& s, TBitmap& d) { BitmapMirrorCopy(s, Rect(-1, 0, 2, 1), d, Point(0, 0)); }},
+        {"flip, below the target",
+         [](TBitmap& s, TBitmap& d) { BitmapFlipCopy(s, Rect(0, 0, 2, 3), d, Point(0, 2)); }},
+        {"brightness, wider than the source",
+         [](TBitmap& s, TBitmap& d) { BitmapBrightnessCopy(s, Rect(3, 0, 6, 1), d, 10, Point(0, 0)); }},
+        {"blend, the second source too small",
+         [](TBitmap& s, TBitmap& d) { BitmapBlendCopy(s, s, Rect(0, 0, 3, 1), Point(2, 0), d, 0.5f, Point(0, 0)); }},
+    };
+    for (const Case& c : cases) {
+        TBitmap src, dst;
+        Filled24(src, 4, 4, clRed);
+        Filled24(dst, 4, 4, clLime);
+        EXPECT_THROW(c.effect(src, dst), EInvalidGraphicOperation) << c.name;
+        EXPECT_EQ(Picture(dst, {{'g', clLime}}), "gggg/gggg/gggg/gggg") << c.name;
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FoundationTestSupport.h"
+#include "foundation/StyClass.h"
 #include "foundation/StyGraph.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST(StyGraphBitmaps, TransparentColourLeavesTheDestinationShowing)
     SmallPicture(src);
     FilledBitmap(dest, 6, 4, clLime);
     TRect drawn;
-    DrawBitmapExt(dest.Canvas(), Rect(1, 1, 6, 4), &src.Canvas(), Rect(0, 0, 4, 3), dbTransparentColor, clFuchsia, {},
-                  drawn);
+    DrawBitmapExt(dest.Canvas(), Rect(1, 1, 6, 4), &src.Canvas(), Rect(0, 0, 4, 3), dbTransparentColor, clFuchsia,
+                  nullptr, {}, drawn);
     EXPECT_EQ(Picture(dest, Legend()), "gggggg/"
                                        "gKgggg/"
                                        "ggKrgg/"
@@ -57,7 +58,7 @@ TEST(StyGraphBitmaps, MaskCanvasSelectsThePixelsDrawn)
     image.Canvas().SetPixel(2, 1, clRed);
     FilledBitmap(dest, 4, 3, clLime);
     TRect drawn;
-    DrawBitmapExt(dest.Canvas(), Rect(0, 0, 4, 3), &image.Canvas(), Rect(0, 0, 4, 3), dbMasked, clNone,
+    DrawBitmapExt(dest.Canvas(), Rect(0, 0, 4, 3), &image.Canvas(), Rect(0, 0, 4, 3), dbMasked, clNone, nullptr,
                   {nullptr, &mask.Canvas()}, drawn);
     EXPECT_EQ(Picture(dest, Legend()), "rggg/"
                                        "ggrg/"
@@ -94,15 +95,16 @@ TEST(StyGraphBitmaps, PlacementOfTiledStretchedAndCentredImages)
     TRect drawn;
     // stretched keeping the aspect ratio: the whole image fits at the top-left
     DrawBitmapExt(dest.Canvas(), Rect(0, 0, 60, 60), &src.Canvas(), Rect(0, 0, 100, 50),
-                  dbStretch | dbKeepHeight | dbKeepWidth, clNone, {}, drawn);
+                  dbStretch | dbKeepHeight | dbKeepWidth, clNone, nullptr, {}, drawn);
     EXPECT_EQ(drawn, Rect(0, 0, 60, 30));
     DrawBitmapExt(dest.Canvas(), Rect(0, 0, 60, 60), &src.Canvas(), Rect(0, 0, 100, 50), dbStretch | dbKeepWidth,
-                  clNone, {}, drawn);
+                  clNone, nullptr, {}, drawn);
     EXPECT_EQ(drawn, Rect(0, 0, 60, 30));
     DrawBitmapExt(dest.Canvas(), Rect(0, 0, 60, 60), &src.Canvas(), Rect(0, 0, 100, 50), dbStretch | dbKeepHeight,
-                  clNone, {}, drawn);
+                  clNone, nullptr, {}, drawn);
     EXPECT_EQ(drawn, Rect(0, 0, 120, 60));
-    DrawBitmapExt(dest.Canvas(), Rect(0, 0, 60, 60), &src.Canvas(), Rect(0, 0, 20, 10), dbCenter, clNone, {}, drawn);
+    DrawBitmapExt(dest.Canvas(), Rect(0, 0, 60, 60), &src.Canvas(), Rect(0, 0, 20, 10), dbCenter, clNone, nullptr, {},
+                  drawn);
     EXPECT_EQ(drawn, Rect(20, 25, 40, 35));
 
     // tiling a 10 x 5 rectangle with a 3 x 3 image: 4 columns and 2 rows, the last past the edge
@@ -110,7 +112,8 @@ TEST(StyGraphBitmaps, PlacementOfTiledStretchedAndCentredImages)
     FilledBitmap(tile, 3, 3, clRed);
     tile.Canvas().SetPixel(0, 0, clBlack);
     FilledBitmap(dest, 14, 7, clWhite);
-    DrawBitmapExt(dest.Canvas(), Rect(0, 0, 10, 5), &tile.Canvas(), Rect(0, 0, 3, 3), dbTile, clNone, {}, drawn);
+    DrawBitmapExt(dest.Canvas(), Rect(0, 0, 10, 5), &tile.Canvas(), Rect(0, 0, 3, 3), dbTile, clNone, nullptr, {},
+                  drawn);
     EXPECT_EQ(drawn, Rect(0, 0, 10, 5));
     EXPECT_EQ(Picture(dest, Legend()), "KrrKrrKrrKrrww/"
                                        "rrrrrrrrrrrrww/"
@@ -129,6 +132,48 @@ TEST(StyGraphBitmaps, PlacementOfTiledStretchedAndCentredImages)
                                        "rrrrrrrrrrwwww/"
                                        "wwwwwwwwwwwwww/"
                                        "wwwwwwwwwwwwww");
+}
+
+// The whole-bitmap routines draw nothing while the bitmap's canvas reports its pen at x = -1.
+TEST(StyGraphBitmaps, AWholeBitmapIsNotDrawnWhileItsPenIsAtMinusOne)
+{
+    struct Case {
+        Integer penX;
+        bool clipped;
+        const char* picture;
+    };
+    const Case cases[] = {{0, false, "rrg"}, {-1, false, "ggg"}, {5, true, "rrg"}, {-1, true, "ggg"}};
+    for (const Case& c : cases) {
+        TBitmap src, dest;
+        FilledBitmap(src, 2, 1, clRed);
+        FilledBitmap(dest, 3, 1, clLime);
+        src.Canvas().MoveTo(c.penX, 0);
+        TRect drawn = Rect(9, 9, 10, 10);
+        if (c.clipped) DrawBitmapClipped(dest.Canvas(), Rect(0, 0, 3, 1), src, dbClip, clNone, 0);
+        else DrawBitmapInRect(dest.Canvas(), Rect(0, 0, 3, 1), src, 0, clNone, drawn);
+        EXPECT_EQ(Picture(dest, Legend()), c.picture) << c.penX << " " << c.clipped;
+        if (!c.clipped) {
+            EXPECT_EQ(drawn, c.penX == -1 ? TRect{} : Rect(0, 0, 2, 1)) << c.penX;
+        }
+    }
+}
+
+// With dbPalette the bitmap's palette stays selected on the destination, which draws the same.
+TEST(StyGraphBitmaps, APaletteFlagSelectsTheBitmapsPalette)
+{
+    TBitmap src(2, 1, TPixelFormat::pf4bit), plain, realized;
+    src.Canvas().SetPixel(0, 0, clRed);
+    src.Canvas().SetPixel(1, 0, clLime);
+    FilledBitmap(plain, 3, 1, clBlack);
+    FilledBitmap(realized, 3, 1, clBlack);
+    TRect drawn;
+    DrawBitmapInRect(plain.Canvas(), Rect(0, 0, 3, 1), src, 0, clNone, drawn);
+    DrawBitmapInRect(realized.Canvas(), Rect(0, 0, 3, 1), src, dbPalette, clNone, drawn);
+    EXPECT_EQ(Picture(realized, Legend()), "rgK");
+    EXPECT_EQ(Picture(realized, Legend()), Picture(plain, Legend()));
+    ASSERT_NE(src.PaletteHandle(), nullptr);
+    EXPECT_EQ(realized.Canvas().SelectedPalette(), src.PaletteHandle());
+    EXPECT_EQ(plain.Canvas().SelectedPalette(), nullptr);
 }
 
 TEST(StyGraphBitmaps, AlphaBlendOfConstantAlpha)
@@ -166,17 +211,59 @@ TEST(StyGraphGradients, FirstAndLastBandsOfHorizontalAndVerticalFills)
     const TLegend legend = {{'1', 0x0000FF}, {'2', 0x5500AA}, {'3', 0xAA0055}, {'4', 0xFF0000}, {'.', clWhite}};
     TBitmap bmp;
     FilledBitmap(bmp, 10, 2, clWhite);
-    FillGradient(bmp.Canvas(), Rect(1, 0, 9, 2), gstHorizontal, &ramp, 0, 0);
+    FillGradient(bmp.Canvas(), Rect(1, 0, 9, 2), gstHorizontal, &ramp, nullptr, 0, 0);
     EXPECT_EQ(Picture(bmp, legend), ".11223344./"
                                     ".11223344.");
     FilledBitmap(bmp, 2, 9, clWhite);
-    FillGradient(bmp.Canvas(), Rect(0, 1, 2, 9), gstVertical, &ramp, dbBuffered, 0);
+    FillGradient(bmp.Canvas(), Rect(0, 1, 2, 9), gstVertical, &ramp, nullptr, dbBuffered, 0);
     EXPECT_EQ(Picture(bmp, legend), "../11/11/22/22/33/33/44/44");
     // one colour fills the whole rectangle
     TStyColorList one{clLime};
     FilledBitmap(bmp, 3, 2, clWhite);
-    FillGradient(bmp.Canvas(), Rect(0, 0, 3, 2), gstHorizontal, &one, 0, 0);
+    FillGradient(bmp.Canvas(), Rect(0, 0, 3, 2), gstHorizontal, &one, nullptr, 0, 0);
     EXPECT_EQ(Picture(bmp, {{'g', clLime}, {'.', clWhite}}), "ggg/ggg");
+}
+
+// A palette of the ramp's colours; a fill that realises it draws what a plain fill draws and
+// leaves it selected on the canvas.
+TEST(StyGraphGradients, APaletteOfTheRampAndFillsThatRealiseIt)
+{
+    EXPECT_EQ(CreateGradientPalette(nullptr), nullptr);
+    const TStyColorList none;
+    EXPECT_EQ(CreateGradientPalette(&none), nullptr);
+    const TStyColorList ramp = {clRed, 0x336699};
+    HPALETTE palette = CreateGradientPalette(&ramp);
+    PALETTEENTRY entries[2];
+    ASSERT_EQ(GetPaletteEntries(palette, 0, 2, entries), 2u);
+    EXPECT_EQ(entries[0], (PALETTEENTRY{255, 0, 0, PC_NOCOLLAPSE}));
+    EXPECT_EQ(entries[1], (PALETTEENTRY{0x99, 0x66, 0x33, PC_NOCOLLAPSE}));
+    const TLegend legend = {{'r', clRed}, {'b', 0x336699}, {'.', clWhite}};
+    for (Word flags : {Word(0), Word(dbBuffered)}) {
+        TBitmap plain, realized;
+        FilledBitmap(plain, 5, 2, clWhite);
+        FilledBitmap(realized, 5, 2, clWhite);
+        FillGradient(plain.Canvas(), Rect(0, 0, 4, 2), gstHorizontal, &ramp, nullptr, flags, 0);
+        FillGradient(realized.Canvas(), Rect(0, 0, 4, 2), gstHorizontal, &ramp, palette, flags | dbPalette, 0);
+        EXPECT_EQ(Picture(realized, legend), "rrbb./rrbb.") << flags;
+        EXPECT_EQ(Picture(realized, legend), Picture(plain, legend)) << flags;
+        EXPECT_EQ(realized.Canvas().SelectedPalette(), palette) << flags;
+        EXPECT_EQ(plain.Canvas().SelectedPalette(), nullptr) << flags;
+    }
+    DeleteObject(palette);
+}
+
+// Palettes are selected with their flag; an application that realises palettes itself skips
+// them only on a screen of 8 bits per pixel or fewer, which a true-colour screen is not.
+TEST(StyGraphGradients, PalettesAreSelectedWithTheirFlag)
+{
+    EXPECT_FALSE(SelectsPalette(dbBuffered));
+    EXPECT_TRUE(SelectsPalette(dbPalette));
+    const TStyApplicationOptions saved = StyApplication()->Options();
+    TStyApplicationOptions realizing = saved;
+    realizing.Include(aoAutoRealizePalette);
+    StyApplication()->SetOptions(realizing);
+    EXPECT_TRUE(SelectsPalette(dbPalette));
+    StyApplication()->SetOptions(saved);
 }
 
 TEST(StyGraphGradients, TransparencyRecordsByKind)

@@ -3,6 +3,8 @@
 
 #include "FoundationTestSupport.h"
 #include "foundation/StyGraphUtils.h"
+#include "platform/classes/FormReader.h"
+#include "platform/classes/FormWriter.h"
 
 namespace {
 
@@ -10,6 +12,26 @@ struct TCounter : TObject {
     int Count = 0;
     void Changed(TObject*) { ++Count; }
 };
+
+// A component publishing a gradient, as the fill objects of the styled controls do.
+class TGradientHolder : public TComponent {
+    DECLARE_CLASS(TGradientHolder, TComponent)
+public:
+    explicit TGradientHolder(TComponent* owner) : TComponent(owner) {}
+    TStyGradient Gradient{this};
+};
+
+TClass TGradientHolder::StaticClass()
+{
+    static const TMetaClass meta("TGradientHolder", TComponent::StaticClass(), NewComponent<TGradientHolder>,
+                                 [](TMetaClass& m) {
+                                     using H = TGradientHolder;
+                                     TPublished<H>(&m).Property(
+                                         "Gradient", [](H* h) { return &h->Gradient; },
+                                         [](H* h, TStyGradient* v) { h->Gradient.Assign(v); });
+                                 });
+    return &meta;
+}
 
 }  // namespace
 
@@ -62,6 +84,52 @@ TEST(StyValueObjects, GradientRampsOfTwoColoursAndOfStops)
     EXPECT_EQ(g.ColorList().front(), clRed);
     EXPECT_EQ(g.ColorList().back(), clBlue);
     EXPECT_EQ(g.GetSetStr(), String("(Vertical, Multi color)"));
+}
+
+// With PaletteRealize the ramp has a palette of its colours, made again with the ramp.
+TEST(StyValueObjects, AGradientRealisingItsPaletteKeepsOneOfItsRamp)
+{
+    TStyGradient g(nullptr);
+    EXPECT_EQ(g.Palette(), nullptr);
+    g.SetColorCount(3);
+    g.SetColor(clRed);
+    g.SetPaletteRealize(true);
+    ASSERT_NE(g.Palette(), nullptr);
+    PALETTEENTRY entries[4];
+    ASSERT_EQ(GetPaletteEntries(g.Palette(), 0, 4, entries), 3u);
+    EXPECT_EQ(entries[0], (PALETTEENTRY{255, 0, 0, PC_NOCOLLAPSE}));
+    EXPECT_EQ(entries[2], (PALETTEENTRY{0, 0, 0, PC_NOCOLLAPSE}));
+    g.SetColor(clLime);
+    GetPaletteEntries(g.Palette(), 0, 1, entries);
+    EXPECT_EQ(entries[0], (PALETTEENTRY{0, 255, 0, PC_NOCOLLAPSE}));
+
+    TBitmap bmp(2, 2);
+    g.SetRealPalette(bmp.Canvas());
+    EXPECT_EQ(bmp.Canvas().SelectedPalette(), g.Palette());
+    g.SetPaletteRealize(false);
+    EXPECT_EQ(g.Palette(), nullptr);
+    TBitmap other(2, 2);
+    g.SetRealPalette(other.Canvas());
+    EXPECT_EQ(other.Canvas().SelectedPalette(), nullptr);
+}
+
+// The stops travel as "ColorList" only when there are some, and the ramp is made from them when
+// the description is read.
+TEST(StyValueObjects, GradientStopsTravelAsTheirColourList)
+{
+    TGradientHolder holder(nullptr);
+    holder.SetName("Holder");
+    EXPECT_EQ(WriteComponentText(&holder).ToUtf8().find("ColorList"), std::string::npos);
+    holder.Gradient.SetColors({clRed, clNone, clBlue});
+    holder.Gradient.SetTwoColors(false);
+    const String written = WriteComponentText(&holder);
+    EXPECT_NE(written.ToUtf8().find("Gradient.ColorList = ("), std::string::npos) << written.ToUtf8();
+    TGradientHolder back(nullptr);
+    ReadComponentText(written, &back);
+    EXPECT_EQ(back.Gradient.Colors(), holder.Gradient.Colors());
+    EXPECT_EQ(back.Gradient.ColorList(), holder.Gradient.ColorList());
+    EXPECT_EQ(back.Gradient.ColorList().size(), 9u);
+    EXPECT_EQ(WriteComponentText(&back), written);
 }
 
 TEST(StyValueObjects, ButtonVocabulary)

@@ -14,7 +14,6 @@
 
 using HBITMAP = TBitmap*;   // a bitmap handed out by GDI+ belongs to the caller (delete)
 using HICON = TIcon*;
-using HPALETTE = void*;
 using IStream = TStream;    // picture bytes handed to GDI+
 
 struct LOGFONTA {

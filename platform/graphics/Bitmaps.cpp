@@ -195,6 +195,17 @@ void TBitmap::SetPalette(const std::vector<Cardinal>& colors)
     Changed();
 }
 
+HPALETTE TBitmap::PaletteHandle() const
+{
+    std::vector<PALETTEENTRY> entries;
+    for (Cardinal c : FPalette)
+        entries.push_back({static_cast<Byte>(c >> 16), static_cast<Byte>(c >> 8), static_cast<Byte>(c), 0});
+    if (entries.empty()) FPaletteHandle.reset();
+    else if (!FPaletteHandle || FPaletteHandle->Entries() != entries)
+        FPaletteHandle = std::make_unique<TLogicalPalette>(std::move(entries));
+    return FPaletteHandle.get();
+}
+
 Cardinal TBitmap::Nearest(Cardinal p) const
 {
     Cardinal best = 0;

@@ -7,6 +7,7 @@
 #include "platform/classes/Persistent.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/Palettes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
@@ -78,6 +79,9 @@ public:
     // Colour table of 1, 4 and 8-bit bitmaps, $00RRGGBB entries.
     const std::vector<Cardinal>& Palette() const { return FPalette; }
     void SetPalette(const std::vector<Cardinal>& colors);
+    // The colour table as a logical palette owned by the bitmap, made again when the table has
+    // changed; none without a colour table.
+    HPALETTE PaletteHandle() const;
 
     TCanvas& Canvas();
     // Row y (0 = top) in the pixel format's layout: 32-bit B, G, R, A; 24-bit B, G, R;
@@ -126,6 +130,7 @@ private:
     mutable std::vector<Byte> FNative;
     mutable bool FPixelsCurrent = true, FNativeCurrent = true;
     std::vector<Cardinal> FPalette;
+    mutable std::unique_ptr<TLogicalPalette> FPaletteHandle;
     TColor FTransparentColor = clDefault;
     TTransparentMode FTransparentMode = TTransparentMode::tmAuto;
     TAlphaFormat FAlphaFormat = TAlphaFormat::afIgnored;

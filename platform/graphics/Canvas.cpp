@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Raster.h"
@@ -333,6 +334,11 @@ int TCanvas::SetPolyFillMode(int mode)
     return old;
 }
 
+TLogicalPalette* TCanvas::SelectPalette(TLogicalPalette* palette)
+{
+    return std::exchange(FState.Palette, palette);
+}
+
 // ---------------------------------------------------------------- paths
 
 namespace {
@@ -620,6 +626,7 @@ Integer TCanvas::GetDeviceCaps(int index) const
     case HORZSIZE: return MulDiv(size.cx, 254, dpiX * 10);
     case VERTSIZE: return MulDiv(size.cy, 254, dpiY * 10);
     case BITSPIXEL: return 32;
+    case PLANES: return 1;
     // relative pixel width, height and diagonal: square pixels
     case ASPECTX:
     case ASPECTY: return 36;

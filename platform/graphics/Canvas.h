@@ -16,6 +16,7 @@
 
 class TGraphic;
 class TCanvas;
+class TLogicalPalette;
 using HDC = TCanvas*;
 
 // Mapping modes, background modes, text alignment.
@@ -40,7 +41,7 @@ constexpr TCopyMode cmSrcCopy = SRCCOPY, cmSrcPaint = SRCPAINT, cmSrcAnd = SRCAN
                     cmPatPaint = PATPAINT, cmPatInvert = PATINVERT, cmDstInvert = DSTINVERT,
                     cmBlackness = BLACKNESS, cmWhiteness = WHITENESS;
 // Device capabilities.
-enum { HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, ASPECTX = 40, ASPECTY = 42,
+enum { HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14, ASPECTX = 40, ASPECTY = 42,
        ASPECTXY = 44, LOGPIXELSX = 88, LOGPIXELSY = 90,
        PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113 };
 // AlphaBlend function: constant alpha in bits 16..23, AC_SRC_ALPHA in bits 24..31.
@@ -160,6 +161,9 @@ public:
     // The rule polygons are filled by: ALTERNATE or WINDING.
     int SetPolyFillMode(int mode);
     int GetPolyFillMode() const { return FState.PolyFillMode; }
+    // The logical palette selected (none: the default palette); answers the one selected before.
+    TLogicalPalette* SelectPalette(TLogicalPalette* palette);
+    TLogicalPalette* SelectedPalette() const { return FState.Palette; }
     // Paths: between BeginPath and EndPath lines, polylines, polygons, rectangles, rounded rectangles
     // and ellipses build figures instead of drawing; StrokePath and FillPath draw them (each figure
     // filled by itself).
@@ -226,6 +230,7 @@ private:
         int CharExtra = 0;
         int StretchMode = 3;
         int PolyFillMode = ALTERNATE;
+        TLogicalPalette* Palette = nullptr;
         std::optional<TRegion> Clip;
         double PlaceSX = 1, PlaceSY = 1, PlaceDX = 0, PlaceDY = 0;
     };

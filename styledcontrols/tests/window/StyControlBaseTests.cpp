@@ -50,7 +50,7 @@ public:
     bool BackDrawArea(TCanvas&, const TRect&, TPoint, Word) override { return false; }
     bool isTransparentSet() override { return false; }
     TPoint BackMapPoint(TPoint P) override { return P; }
-    Cardinal BackBitmapPalette() override { return 0; }
+    HPALETTE BackBitmapPalette() override { return 0; }
     void BackUpdate() override {}
     TControl* BackControl(Integer) override { return nullptr; }
     Integer BackControlCount() override { return 0; }
