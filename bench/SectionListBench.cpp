@@ -1,11 +1,14 @@
 // The section list box filled as the analysis window fills it, 40 sections of 30 sub-items, and
-// painted once; and a section file of N sections, two of three open, each with four sub-items and
-// one caption far wider than the list, loaded and painted (the time should grow with N, not N²).
+// painted once; a section file of N sections, two of three open, each with four sub-items and one
+// caption far wider than the list, loaded and painted, and saved; a section file of N RTF sub-items
+// loaded and painted; and a text of N words laid out by the list's HTML renderer (each time should
+// grow with N, not N²).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "listcontrols/GxHTML.h"
 #include "listcontrols/slstbox.h"
 #include "platform/testing/Driver.h"
 
@@ -71,3 +74,60 @@ static void BM_SectionFileLoadAndPaint(benchmark::State& state)
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_SectionFileLoadAndPaint)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+static void BM_SectionFileSave(benchmark::State& state)
+{
+    const auto sections = static_cast<Integer>(state.range(0));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "dorvane-bench-saved.ini";
+    TListOnForm on;
+    on.List->BeginUpdate();
+    for (Integer s = 0; s < sections; ++s) {
+        TListSection* section = on.List->Sections().Add();
+        section->SetCaption("Section " + IntToStr(s));
+        for (Integer i = 0; i < 4; ++i) section->SubItems().Add("<b>Joint</b> " + IntToStr(i));
+    }
+    on.List->EndUpdate();
+    for (auto _ : state) {
+        std::filesystem::remove(file);
+        on.List->SaveToFile(String(file.c_str()));
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_SectionFileSave)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+static void BM_SectionFileRtfRowsLoadAndPaint(benchmark::State& state)
+{
+    const auto rows = static_cast<Integer>(state.range(0));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "dorvane-bench-rtf.ini";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "[SECTIONS]\r\nCOUNT=1\r\n[SECTION1]\r\nCAPTION=Rows\r\nSUBITEMCOUNT=" << rows << "\r\nSTATE=0\r\n";
+        for (Integer i = 1; i <= rows; ++i)
+            out << "SUBITEM" << i << "={\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Joint \\b " << i << "\\b0\\par}\r\n";
+    }
+    TListOnForm on;
+    for (auto _ : state) {
+        on.List->LoadFromFile(String(file.c_str()));
+        TBitmap picture;
+        TestGrab(on.List, picture);
+        benchmark::DoNotOptimize(on.List->Items().Count());
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_SectionFileRtfRowsLoadAndPaint)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
+static void BM_MiniHTMLLongTextMeasured(benchmark::State& state)
+{
+    TestInitialize();
+    String text;
+    for (Integer i = 0; i < state.range(0); ++i) text += i % 50 == 0 ? "<b>dam</b> " : "joint ";
+    TBitmap bitmap(200, 100);
+    THTMLRenderParams params;
+    params.MeasureOnly = true;
+    for (auto _ : state) {
+        THTMLRenderResult result;
+        RenderMiniHTML(bitmap.Canvas(), text, Rect(0, 0, 200, 100), params, result);
+        benchmark::DoNotOptimize(result.TotalHeight);
+    }
+}
+BENCHMARK(BM_MiniHTMLLongTextMeasured)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -67,6 +67,42 @@ void SetBrushColor(TCanvas& c, TColor color)
 
 TColor BrushColor(TCanvas& c) { return c.Brush().Style() == TBrushStyle::bsClear ? clNone : c.Brush().Color(); }
 
+// The part of a text still to be laid out, from At to End, and where its next "<" and its next
+// blank are: each is looked for once and kept until the layout passes it, so that a long text takes
+// a time in proportion to its length.
+struct TSource {
+    explicit TSource(const String& text) : Text(text), End(text.Length()) {}
+    bool IsEmpty() const { return At > End; }
+    Integer Length() const { return End - At + 1; }
+    // The blanks at either end skipped.
+    void Trim()
+    {
+        while (At <= End && Text[At] <= u' ') ++At;
+        while (End >= At && Text[End] <= u' ') --End;
+    }
+    Integer NextTag() { return Next(u"<", FTag); }
+    Integer NextBlank() { return Next(u" ", FBlank); }
+    // The first ">" from At on, 0 when none.
+    Integer NextClose() const
+    {
+        const Integer p = Pos(">", Text, At);
+        return p <= End ? p : 0;
+    }
+
+    const String& Text;
+    Integer At = 1, End;
+
+private:
+    // Where the character next is from At on, 0 when nowhere up to End; `found` keeps the last
+    // answer (-1 before the first, 0 for none).
+    Integer Next(const char16_t* c, Integer& found)
+    {
+        if (found < 0 || (found > 0 && found < At)) found = Pos(String(c), Text, At);
+        return found <= End ? found : 0;
+    }
+    Integer FTag = -1, FBlank = -1;
+};
+
 class THTMLLayout {
 public:
     THTMLLayout(TCanvas& canvas, const THTMLRenderParams& params, THTMLRenderResult& result, TRect area)
@@ -77,7 +113,8 @@ public:
 
 private:
     String Prepare(const String& markup) const;
-    String Line(TPass pass, String& source, TRect rect);
+    // Lays out one line from the source, taking what it holds off it; gives the text it took.
+    String Line(TPass pass, TSource& source, TRect rect);
     // One tag at the start of the source; false when it stops the line.
     void Tag(TPass pass, const String& source, TRect& rect, Integer& cl);
     void OpenAnchor(TPass pass, const String& attrs, const TRect& rect, Integer cl);
@@ -210,7 +247,8 @@ bool THTMLLayout::Run(const String& markup)
     SetBrushColor(C, clNone);
     FListUnit = MulDiv(12, C.GetDeviceCaps(LOGPIXELSX), 96);
     C.SetBkMode(TRANSPARENT);
-    String rest = Prepare(markup);
+    const String text = Prepare(markup);
+    TSource rest(text);
     if (Pos(" & ", markup) > 0) FFlags |= DT_NOPREFIX;
     if (!P.Wrap) FFlags |= DT_END_ELLIPSIS;
 
@@ -226,7 +264,7 @@ bool THTMLLayout::Run(const String& markup)
         FSub = FSup = false;
         const Integer baseHeight = TextHeight();
         FLineHeight = baseHeight;
-        rest = Trim(rest);
+        rest.Trim();
         if (rest.IsEmpty()) break;
         FLineHeightFactor = 1.0;
         if (FParaEnded) FAlign = 0;
@@ -255,7 +293,8 @@ bool THTMLLayout::Run(const String& markup)
             R.LinkCount = links;
             FListLevel = level;
             FImageCount = images;
-            Line(P.HitTestPass ? pHitTest : pDraw, source, line);
+            TSource taken(source);
+            Line(P.HitTestPass ? pHitTest : pDraw, taken, line);
             work.Left = FArea.Left + FFloatLeft;
             work.Right = FArea.Right - FFloatRight;
             if (line.Top > FFloatHeight) {
@@ -277,7 +316,7 @@ bool THTMLLayout::Run(const String& markup)
             work.Top += FLineHeight + FSubExtra + FSupExtra;
             R.TotalHeight += FLineHeight + FSubExtra + FSupExtra;
         }
-        if (!P.MeasureOnly && work.Top + baseHeight > work.Bottom) rest = String();
+        if (!P.MeasureOnly && work.Top + baseHeight > work.Bottom) break;
     }
     if (R.TotalHeight == 0) R.TotalHeight = TextHeight();
     SetBrushColor(C, entryStyle == TBrushStyle::bsClear ? clNone : FEntryBrush);
@@ -285,7 +324,7 @@ bool THTMLLayout::Run(const String& markup)
     return result && !P.MeasureOnly;
 }
 
-String THTMLLayout::Line(TPass pass, String& source, TRect rect)
+String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
 {
     String consumed;
     FLineWidth = 0;
@@ -305,12 +344,12 @@ String THTMLLayout::Line(TPass pass, String& source, TRect rect)
         C.Rectangle(FArea.Left, rect.Top, FArea.Right, rect.Top + incoming);
     }
     while (!source.IsEmpty() && !FFull && !FStopped) {
-        Integer end = Pos("<", source);
+        Integer end = source.NextTag();
         if (P.Wrap) {
-            const Integer blank = Pos(" ", source);
+            const Integer blank = source.NextBlank();
             if (blank > 0 && (end == 0 || blank < end)) end = blank + 1;
         }
-        const String raw = end == 0 ? source : Copy(source, 1, end - 1);
+        const String raw = Copy(source.Text, source.At, (end == 0 ? source.End + 1 : end) - source.At);
         String chunk = StringReplace(raw, "&nbsp;", " ", rfReplaceAll);
         chunk = StringReplace(chunk, "&lt;", "<", rfReplaceAll);
         chunk = StringReplace(chunk, "&gt;", ">", rfReplaceAll);
@@ -322,7 +361,7 @@ String THTMLLayout::Line(TPass pass, String& source, TRect rect)
             FLineHeight = std::max(FLineHeight, h);
             R.VisibleText += chunk;
             if (FHidden) {
-                Delete(source, 1, raw.Length());
+                source.At += raw.Length();
                 continue;
             }
             const Integer w = ChunkWidth(chunk, rect);
@@ -362,27 +401,29 @@ String THTMLLayout::Line(TPass pass, String& source, TRect rect)
             const Integer available = rect.Width() - FLineOffset;
             if (FLineWidth < available || w >= available || !P.Wrap) {
                 consumed += raw;
-                Delete(source, 1, raw.Length());
+                source.At += raw.Length();
                 trailingBlank = chunk[chunk.Length()] == u' ' ? C.TextWidth(" ") : 0;
             } else {
                 FFull = true;
                 FLineWidth -= w;
             }
         }
-        if (FFull || source.IsEmpty() || source[1] != u'<') continue;
+        if (FFull || source.IsEmpty() || source.Text[source.At] != u'<') continue;
         if (source.Length() <= 2) {
-            source = String();
+            source.At = source.End + 1;
             break;
         }
-        Tag(pass, source, rect, cl);
+        // The tag with the few characters after it that a short one is told by.
+        const Integer close = source.NextClose();
+        const Integer length = close == 0 ? source.Length() : std::min(std::max(close - source.At + 1, 6), source.Length());
+        Tag(pass, Copy(source.Text, source.At, length), rect, cl);
         if (FStopped) break;
-        const Integer close = Pos(">", source);
         if (close == 0) {
-            source = String();
+            source.At = source.End + 1;
             break;
         }
-        consumed += Copy(source, 1, close);
-        Delete(source, 1, close);
+        consumed += Copy(source.Text, source.At, close - source.At + 1);
+        source.At = close + 1;
     }
     FLineWidth -= trailingBlank;
     if (FLineWidth > R.WidestLine) R.WidestLine = FLineWidth + 2;

@@ -680,8 +680,12 @@ String TSectionListBox::GetSectionSubItem(Integer SectionIdx, Integer subitemidx
 String TSectionListBox::PlainRowText(const String& text) const
 {
     if (!IsRichText(text)) return text;
+    std::u16string rtf(text.u16());
+    if (const auto found = FPlainTexts.find(rtf); found != FPlainTexts.end()) return found->second;
     const_cast<TSectionListBox*>(this)->StringToRich(text, *FRichEdit);
-    return FRichEdit->Text();
+    const String plain = FRichEdit->Text();
+    if (FUpdateCount > 0) FPlainTexts.emplace(std::move(rtf), plain);
+    return plain;
 }
 
 void TSectionListBox::StringToRich(const String& s, TRichEdit& richeditor)
@@ -932,6 +936,7 @@ void TSectionListBox::EndUpdate()
     Perform(WM_SETREDRAW, 1, 0);
     Invalidate();
     UpdateHorzExtent();
+    FPlainTexts.clear();
 }
 
 void TSectionListBox::Clear()

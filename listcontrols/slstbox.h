@@ -5,6 +5,8 @@
 // change of a section is forwarded at once as the insertion, deletion or rewrite of its rows, so
 // that the row of section k is the sum over the sections before it of 1 plus, when open, their
 // sub-item count, and sub-item i of an open section k is on row (row of k) + 1 + i.
+#include <unordered_map>
+
 #include "listcontrols/GxHTML.h"
 #include "platform/classes/Alignment.h"
 #include "platform/classes/Collection.h"
@@ -567,6 +569,9 @@ private:
     TCursor FOldCursor = crDefault;
     TSectionMemo* FMemo = nullptr;
     TRichEdit* FRichEdit = nullptr;
+    // The plain texts of the RTF rows met within an update bracket, by their RTF: a row loaded is
+    // measured for its height and then for the list's width, and goes through the rich edit once.
+    mutable std::unordered_map<std::u16string, String> FPlainTexts;
     THTMLPictureCache FImageCache;
     TPictureContainer* FContainer = nullptr;
     TCustomImageList* FSectionImages = nullptr;

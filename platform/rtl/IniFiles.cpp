@@ -43,22 +43,26 @@ String OneLine(const String& value)
     return StringReplace(StringReplace(value, "\r", " ", rfReplaceAll), "\n", " ", rfReplaceAll);
 }
 
-void SetLines(TIniLines& content, const String& text)
+std::vector<String> LinesOf(const String& text)
 {
     TStringList list;
     list.SetText(text);
-    content.Lines.clear();
+    std::vector<String> lines;
+    lines.reserve(static_cast<size_t>(list.Count()));
     for (Integer i = 0; i < list.Count(); ++i)
-        content.Lines.push_back(list[i]);
+        lines.push_back(list[i]);
+    return lines;
 }
 
 String JoinLines(const TIniLines& content)
 {
     String text;
-    for (const String& line : content.Lines)
+    for (const String& line : content.Lines())
         text += line + "\r\n";
     return text;
 }
+
+std::u16string Upper(const String& name) { return std::u16string(AnsiUpperCase(name).u16()); }
 
 }  // namespace
 
@@ -80,32 +84,61 @@ bool IsValidUtf8(const std::string& bytes)
 
 // ---------------------------------------------------------------- TIniLines
 
-int TIniLines::FindSection(const String& section) const
+void TIniLines::SetLines(std::vector<String> lines)
 {
-    String name;
-    for (size_t i = 0; i < Lines.size(); ++i)
-        if (IsSectionLine(Lines[i], name) && AnsiSameText(name, section))
-            return static_cast<int>(i);
-    return -1;
+    FLines = std::move(lines);
+    FIndex.reset();
 }
 
-int TIniLines::SectionEnd(int sectionLine) const
+TIniLines::TLineIndex& TIniLines::Index() const
 {
-    int i = sectionLine + 1;
-    while (i < static_cast<int>(Lines.size()) && !IsSectionLine(Lines[static_cast<size_t>(i)]))
-        ++i;
-    return i;
+    if (!FIndex) {
+        FIndex.emplace();
+        for (size_t i = 0; i < FLines.size(); ++i)
+            IndexLine(*FIndex, static_cast<int>(i));
+    }
+    return *FIndex;
+}
+
+void TIniLines::IndexLine(TLineIndex& index, int i) const
+{
+    const String& line = FLines[static_cast<size_t>(i)];
+    String name;
+    if (IsSectionLine(line, name)) {
+        const std::u16string upper = Upper(name);
+        const auto [entry, first] = index.Sections.emplace(upper, TSectionLines{i, i + 1});
+        index.Last = first ? &entry->second : nullptr;
+        index.Prefix = upper + u'\n';
+        return;
+    }
+    if (!index.Last)
+        return;
+    index.Last->End = i + 1;
+    if (const String key = KeyOf(line); !key.IsEmpty())
+        index.Keys.emplace(index.Prefix + Upper(key), i);
+}
+
+const TIniLines::TSectionLines* TIniLines::Section(const String& section) const
+{
+    const TLineIndex& index = Index();
+    const auto found = index.Sections.find(Upper(section));
+    return found == index.Sections.end() ? nullptr : &found->second;
+}
+
+int TIniLines::FindSection(const String& section) const
+{
+    const TSectionLines* lines = Section(section);
+    return lines ? lines->Header : -1;
 }
 
 int TIniLines::FindKey(const String& section, const String& key) const
 {
-    int start = FindSection(section);
-    if (start < 0 || Trim(key).IsEmpty())
+    const String name = Trim(key);
+    if (name.IsEmpty())
         return -1;
-    for (int i = start + 1, end = SectionEnd(start); i < end; ++i)
-        if (AnsiSameText(KeyOf(Lines[static_cast<size_t>(i)]), Trim(key)))
-            return i;
-    return -1;
+    const TLineIndex& index = Index();
+    const auto found = index.Keys.find(Upper(section) + u'\n' + Upper(name));
+    return found == index.Keys.end() ? -1 : found->second;
 }
 
 String TIniLines::KeyOf(const String& line)
@@ -122,36 +155,72 @@ String TIniLines::ValueOf(const String& line)
     return Trim(Copy(line, Pos("=", line) + 1));
 }
 
+void TIniLines::Append(const String& line)
+{
+    FLines.push_back(line);
+    if (FIndex)
+        IndexLine(*FIndex, static_cast<int>(FLines.size()) - 1);
+}
+
+// A key line inside the section: the lines below it move down by one.
+void TIniLines::InsertKeyLine(TLineIndex& index, int at, const String& line, const std::u16string& prefix)
+{
+    FLines.insert(FLines.begin() + at, line);
+    if (IsSectionLine(line)) {
+        FIndex.reset();
+        return;
+    }
+    for (auto& [name, section] : index.Sections) {
+        if (section.Header >= at)
+            ++section.Header;
+        if (section.End >= at)
+            ++section.End;
+    }
+    for (auto& [name, keyLine] : index.Keys)
+        if (keyLine >= at)
+            ++keyLine;
+    if (const String key = KeyOf(line); !key.IsEmpty())
+        index.Keys.emplace(prefix + Upper(key), at);
+}
+
 bool TIniLines::Write(const String& section, const String& key, const String& value)
 {
     const String cleanKey = Trim(OneLine(key));
     if (cleanKey.IsEmpty())
         return false;
     const String cleanValue = OneLine(value);
-    int keyLine = FindKey(section, cleanKey);
-    if (keyLine >= 0) {
-        String& line = Lines[static_cast<size_t>(keyLine)];
+    TLineIndex& index = Index();
+    const std::u16string name = Upper(section);
+    const std::u16string prefix = name + u'\n';
+    if (const auto found = index.Keys.find(prefix + Upper(cleanKey)); found != index.Keys.end()) {
+        String& line = FLines[static_cast<size_t>(found->second)];
         const String newLine = KeyOf(line) + "=" + cleanValue;
         if (line == newLine)
             return false;
         line = newLine;
+        if (IsSectionLine(line))
+            FIndex.reset();
         return true;
     }
     const String newLine = cleanKey + "=" + cleanValue;
-    int start = FindSection(section);
-    if (start < 0) {
-        if (!Lines.empty() && !Trim(Lines.back()).IsEmpty())
-            Lines.push_back(String());
-        Lines.push_back("[" + Trim(OneLine(section)) + "]");
-        Lines.push_back(newLine);
+    const auto found = index.Sections.find(name);
+    if (found == index.Sections.end()) {
+        if (!FLines.empty() && !Trim(FLines.back()).IsEmpty())
+            Append(String());
+        Append("[" + Trim(OneLine(section)) + "]");
+        Append(newLine);
         return true;
     }
     // After the section's last non-blank line, so a blank line before the
     // next section stays where it is.
-    int at = SectionEnd(start);
-    while (at > start + 1 && Trim(Lines[static_cast<size_t>(at - 1)]).IsEmpty())
+    const TSectionLines lines = found->second;
+    int at = lines.End;
+    while (at > lines.Header + 1 && Trim(FLines[static_cast<size_t>(at - 1)]).IsEmpty())
         --at;
-    Lines.insert(Lines.begin() + at, newLine);
+    if (at == static_cast<int>(FLines.size()))
+        Append(newLine);
+    else
+        InsertKeyLine(index, at, newLine, prefix);
     return true;
 }
 
@@ -160,28 +229,29 @@ bool TIniLines::DeleteKey(const String& section, const String& key)
     int keyLine = FindKey(section, key);
     if (keyLine < 0)
         return false;
-    Lines.erase(Lines.begin() + keyLine);
+    FLines.erase(FLines.begin() + keyLine);
+    FIndex.reset();
     return true;
 }
 
 bool TIniLines::EraseSection(const String& section)
 {
-    int start = FindSection(section);
-    if (start < 0)
+    const TSectionLines* lines = Section(section);
+    if (!lines)
         return false;
-    Lines.erase(Lines.begin() + start, Lines.begin() + SectionEnd(start));
+    FLines.erase(FLines.begin() + lines->Header, FLines.begin() + lines->End);
+    FIndex.reset();
     return true;
 }
 
-void TIniLines::KeysOf(const String& section, TStrings& keys) const { KeysAt(FindSection(section), keys); }
-
-void TIniLines::KeysAt(int start, TStrings& keys) const
+void TIniLines::KeysOf(const String& section, TStrings& keys) const
 {
+    const TSectionLines* lines = Section(section);
     keys.BeginUpdate();
     keys.Clear();
-    if (start >= 0)
-        for (int i = start + 1, end = SectionEnd(start); i < end; ++i) {
-            const String key = KeyOf(Lines[static_cast<size_t>(i)]);
+    if (lines)
+        for (int i = lines->Header + 1; i < lines->End; ++i) {
+            const String key = KeyOf(FLines[static_cast<size_t>(i)]);
             if (!key.IsEmpty())
                 keys.Add(key);
         }
@@ -193,8 +263,8 @@ void TIniLines::SectionNames(TStrings& sections) const
     TStringList names;   // each name once, as first written, letter case ignored
     std::unordered_set<std::u16string> seen;
     String name;
-    for (const String& line : Lines)
-        if (IsSectionLine(line, name) && seen.insert(std::u16string(AnsiUpperCase(name).u16())).second)
+    for (const String& line : FLines)
+        if (IsSectionLine(line, name) && seen.insert(Upper(name)).second)
             names.Add(name);
     sections.Assign(names);
 }
@@ -307,7 +377,7 @@ TIniLines TIniFile::Load() const
     TMemoryStream bytes;
     bytes.LoadFromFile(FFileName);   // an unreadable file raises rather than be overwritten later
     std::string data(reinterpret_cast<const char*>(bytes.Memory()), static_cast<size_t>(bytes.Size()));
-    SetLines(content, DecodeText(data, IsValidUtf8(data) ? TEncoding::UTF8 : TEncoding::Default));
+    content.SetLines(LinesOf(DecodeText(data, IsValidUtf8(data) ? TEncoding::UTF8 : TEncoding::Default)));
     return content;
 }
 
@@ -326,7 +396,7 @@ String TIniFile::ReadString(const String& section, const String& ident, const St
 {
     const TIniLines content = Load();
     int line = content.FindKey(section, ident);
-    return line >= 0 ? StripQuotes(TIniLines::ValueOf(content.Lines[static_cast<size_t>(line)])) : defaultValue;
+    return line >= 0 ? StripQuotes(TIniLines::ValueOf(content.Lines()[static_cast<size_t>(line)])) : defaultValue;
 }
 
 void TIniFile::WriteString(const String& section, const String& ident, const String& value)
@@ -370,8 +440,7 @@ TMemIniFile::TMemIniFile(const String& fileName, TEncoding encoding, TIniValues 
 
 void TMemIniFile::LoadValues()
 {
-    FContent.Lines.clear();
-    FIndex.reset();
+    FContent.SetLines({});
     if (!FileExists(FFileName))
         return;
     TMemoryStream bytes;
@@ -379,51 +448,26 @@ void TMemIniFile::LoadValues()
     const std::string data(reinterpret_cast<const char*>(bytes.Memory()), static_cast<size_t>(bytes.Size()));
     // A file that carries a byte-order mark is written back in the encoding it names.
     FEncoding = EncodingOfMark(data, FEncoding);
-    SetLines(FContent, DecodeText(data, FEncoding));
-}
-
-const TMemIniFile::TLineIndex& TMemIniFile::Index()
-{
-    if (FIndex) return *FIndex;
-    TLineIndex& index = FIndex.emplace();
-    String name;
-    std::u16string prefix;
-    bool first = false;   // the keys of the first section of a name only, as the lookups find them
-    for (size_t i = 0; i < FContent.Lines.size(); ++i) {
-        const String& line = FContent.Lines[i];
-        if (IsSectionLine(line, name)) {
-            const std::u16string upper(AnsiUpperCase(name).u16());
-            first = index.Sections.emplace(upper, static_cast<int>(i)).second;
-            prefix = upper + u'\n';
-        } else if (const String key = TIniLines::KeyOf(line); first && !key.IsEmpty()) {
-            index.Keys.emplace(prefix + std::u16string(AnsiUpperCase(key).u16()), static_cast<int>(i));
-        }
-    }
-    return index;
+    FContent.SetLines(LinesOf(DecodeText(data, FEncoding)));
 }
 
 String TMemIniFile::ReadString(const String& section, const String& ident, const String& defaultValue)
 {
-    const TLineIndex& index = Index();
-    const auto found = index.Keys.find(std::u16string(AnsiUpperCase(section).u16()) + u'\n' +
-                                       std::u16string(AnsiUpperCase(Trim(ident)).u16()));
-    if (found == index.Keys.end())
+    const int line = FContent.FindKey(section, ident);
+    if (line < 0)
         return defaultValue;
-    const String& text = FContent.Lines[static_cast<size_t>(found->second)];
+    const String& text = FContent.Lines()[static_cast<size_t>(line)];
     return FValues == TIniValues::AsWritten ? Copy(text, Pos("=", text) + 1) : StripQuotes(TIniLines::ValueOf(text));
 }
 
 void TMemIniFile::WriteString(const String& section, const String& ident, const String& value)
 {
     FContent.Write(section, ident, value);
-    FIndex.reset();
 }
 
 void TMemIniFile::ReadSection(const String& section, TStrings& strings)
 {
-    const TLineIndex& index = Index();
-    const auto found = index.Sections.find(std::u16string(AnsiUpperCase(section).u16()));
-    FContent.KeysAt(found == index.Sections.end() ? -1 : found->second, strings);
+    FContent.KeysOf(section, strings);
 }
 
 void TMemIniFile::ReadSections(TStrings& strings) { FContent.SectionNames(strings); }
@@ -431,13 +475,11 @@ void TMemIniFile::ReadSections(TStrings& strings) { FContent.SectionNames(string
 void TMemIniFile::EraseSection(const String& section)
 {
     FContent.EraseSection(section);
-    FIndex.reset();
 }
 
 void TMemIniFile::DeleteKey(const String& section, const String& ident)
 {
     FContent.DeleteKey(section, ident);
-    FIndex.reset();
 }
 
 void TMemIniFile::UpdateFile()
@@ -451,17 +493,17 @@ void TMemIniFile::GetStrings(TStrings& strings) const
 {
     strings.BeginUpdate();
     strings.Clear();
-    for (const String& line : FContent.Lines)
+    for (const String& line : FContent.Lines())
         strings.Add(line);
     strings.EndUpdate();
 }
 
 void TMemIniFile::SetStrings(const TStrings& strings)
 {
-    FContent.Lines.clear();
-    FIndex.reset();
+    std::vector<String> lines;
     for (Integer i = 0; i < strings.Count(); ++i)
-        FContent.Lines.push_back(strings[i]);
+        lines.push_back(strings[i]);
+    FContent.SetLines(std::move(lines));
 }
 
 void TMemIniFile::Rename(const String& fileName, bool reload)

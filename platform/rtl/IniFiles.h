@@ -17,17 +17,23 @@
 // True when the bytes read as UTF-8 (ASCII included).
 bool IsValidUtf8(const std::string& bytes);
 
-// The lines of one ini file and the lookups on them.
+// The lines of one ini file and the lookups on them.  An index of the first section of each name
+// and of the first line of each key in it is built on the first lookup and kept up to date while
+// keys are written, so that reading or writing a file key by key takes a time in proportion to its
+// size.
 class TIniLines {
 public:
-    std::vector<String> Lines;
+    TIniLines() = default;
+    TIniLines(TIniLines&&) = default;   // the index keeps pointing into its own tables
+    TIniLines& operator=(TIniLines&&) = default;
+
+    const std::vector<String>& Lines() const { return FLines; }
+    void SetLines(std::vector<String> lines);
 
     // Index of the header line of the first section of that name, -1 when none.
     int FindSection(const String& section) const;
     // Index of the first line of that key in the section, -1 when none.
     int FindKey(const String& section, const String& key) const;
-    // One past the last line of the section that starts at sectionLine.
-    int SectionEnd(int sectionLine) const;
     // The key of a key line, empty for any other line.
     static String KeyOf(const String& line);
     static String ValueOf(const String& line);   // trimmed, quotes not yet stripped
@@ -36,8 +42,29 @@ public:
     bool DeleteKey(const String& section, const String& key);
     bool EraseSection(const String& section);
     void KeysOf(const String& section, TStrings& keys) const;
-    void KeysAt(int sectionLine, TStrings& keys) const;   // of the section that starts there; none for -1
     void SectionNames(TStrings& sections) const;
+
+private:
+    struct TSectionLines {
+        int Header, End;   // the header line and one past the section's last line
+    };
+    // By names in capitals, keys as "SECTION\nKEY"; Last is the section the last line belongs to
+    // when it is the first of its name, Prefix the "SECTION\n" of the last header.
+    struct TLineIndex {
+        std::unordered_map<std::u16string, TSectionLines> Sections;
+        std::unordered_map<std::u16string, int> Keys;
+        TSectionLines* Last = nullptr;
+        std::u16string Prefix;
+    };
+    TLineIndex& Index() const;
+    const TSectionLines* Section(const String& section) const;
+    // Takes the line after those indexed so far into the index.
+    void IndexLine(TLineIndex& index, int line) const;
+    void Append(const String& line);
+    void InsertKeyLine(TLineIndex& index, int at, const String& line, const std::u16string& prefix);
+
+    std::vector<String> FLines;
+    mutable std::optional<TLineIndex> FIndex;
 };
 
 struct TFormatSettings;
@@ -133,11 +160,7 @@ public:
     void DeleteKey(const String& section, const String& ident) override;
     void UpdateFile() override;
 
-    void Clear()
-    {
-        FContent.Lines.clear();
-        FIndex.reset();
-    }
+    void Clear() { FContent.SetLines({}); }
     // The whole content as lines, and its replacement.
     void GetStrings(TStrings& strings) const;
     void SetStrings(const TStrings& strings);
@@ -147,17 +170,8 @@ public:
 
 private:
     void LoadValues();
-    // The first header line of each section and the first line of each key of that section, by
-    // their names in capitals (keys as "SECTION\nKEY"): reads look lines up in it instead of
-    // scanning them, so that reading a file key by key takes a time in proportion to its size.
-    // Any change drops it.
-    struct TLineIndex {
-        std::unordered_map<std::u16string, int> Sections, Keys;
-    };
-    const TLineIndex& Index();
 
     TIniLines FContent;
     TEncoding FEncoding;
     TIniValues FValues;
-    std::optional<TLineIndex> FIndex;
 };

@@ -300,9 +300,12 @@ TEST_F(ChartMouse, MovedCrossHairLeavesNoLineBehind)
     chart->CrossHairSetup(1, clRed, chVert, TPenStyle::psSolid, 1);
     chart->MoveTo(1.0, 1.0);
     chart->DrawTo(2.0, 2.0);
-    for (void (TCustomDIzure::*show)() : {&TCustomDIzure::ShowGraf, &TCustomDIzure::ShowGrafNewOnly}) {
+    for (const bool newOnly : {false, true}) {
         chart->CrossHairSetPos(1, 3, 5);
-        (chart->*show)();
+        if (newOnly)
+            chart->ShowGrafNewOnly();
+        else
+            chart->ShowGraf();
         chart->CrossHairSetPos(1, 7, 5);
         TestProcess();
         EXPECT_EQ(TestPixel(chart, 204, 100), clRed);

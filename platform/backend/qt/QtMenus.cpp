@@ -113,7 +113,7 @@ void MarkTakenShortcuts(TMenuItem* item, std::set<TShortCut>& taken)
 
 void TQtWindowSystem::SetMenuBar(TWindowHandle* h, const std::vector<TMenuItem*>& items)
 {
-    if (!h->Main) return;
+    if (!h->Main || (items.empty() && !h->Main->menuWidget())) return;
     std::set<TShortCut> taken;
     for (TMenuItem* item : items) MarkTakenShortcuts(item, taken);
     QMenuBar* bar = h->Main->menuBar();
@@ -125,7 +125,8 @@ void TQtWindowSystem::SetMenuBar(TWindowHandle* h, const std::vector<TMenuItem*>
 
 int TQtWindowSystem::MenuBarHeight(TWindowHandle* h)
 {
-    return h->Main && h->Main->menuBar()->isVisible() ? h->Main->menuBar()->height() : 0;
+    const QWidget* bar = h->Main ? h->Main->menuWidget() : nullptr;
+    return bar && bar->isVisible() ? bar->height() : 0;
 }
 
 void TQtWindowSystem::MenuItemChanged(TMenuItem* item) { SyncItem(item); }

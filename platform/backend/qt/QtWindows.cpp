@@ -639,8 +639,7 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         host->setAttribute(Qt::WA_OpaquePaintEvent);
         host->setMouseTracking(true);
         host->setFocusPolicy(Qt::NoFocus);
-        main->setCentralWidget(host);
-        main->menuBar()->setVisible(false);
+        main->setCentralWidget(host);   // the menu bar is made with the first menu (it costs the style's icons)
         h->Main = main;
         h->W = host;
         h->Outer = main;

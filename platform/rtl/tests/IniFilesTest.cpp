@@ -278,6 +278,65 @@ TEST(MemIniFile, UTF8WithoutMarkIsReadAndWrittenWithoutMark)
     EXPECT_EQ(ReadAllBytes(dir / "m.ini"), "\xEF\xBB\xBF[S]\r\nK=Á\r\n");
 }
 
+// Written key by key, a memory file (whose lookups follow each change) comes out byte for byte as
+// a file read anew for every call: keys added in the middle of the file, to its last section and to
+// new sections, rewritten, and names that make odd lines (a "]" in a section name, a "=" in a key, a
+// key that is a comment or a section header once written).
+TEST(MemIniFile, WritesKeyByKeyAsAFileReadAnewForEveryCall)
+{
+    struct Write {
+        const char *Section, *Key, *Value;
+    };
+    const Write writes[] = {
+        {"Window", "Width", "1"},              // the first section, in the middle of the file
+        {"FILE", "Filter", "2"},               // before the blank line
+        {"Recent Files", "File2", "b.dam"},    // the last section
+        {"window", "TOP", "12"},               // rewritten
+        {"Help", "Context", "830"},            // a new section
+        {"Window", "Height", "3"},             // the middle again
+        {"Help", "Index", "4"},
+        {"Odd]Name", "K", "1"},                // "[Odd]Name]" reads as "Odd": a new section each time
+        {"Odd]Name", "K", "2"},
+        {"Odd", "K", "3"},
+        {"Help", "a=b", "1"},                  // the key is "a": a new line each time
+        {"Help", "a=b", "2"},
+        {"Help", "a", "3"},
+        {"Help", ";c", "1"},                   // a comment: a new line each time
+        {"Help", ";c", "2"},
+        {"Window", "[Inner", "x]"},            // a header "[Inner=x]" in the middle of "Window"
+        {"Inner=x", "Deep", "5"},
+        {"Window", "After", "6"},
+        {"Window", "Path", "[y]"},
+        {"Recent Files", "File3", "c.dam"},
+    };
+    TempFolder dir;
+    WriteAllBytes(dir / "anew.ini", Settings);
+    WriteAllBytes(dir / "memory.ini", Settings);
+    TIniFile anew(dir / "anew.ini");
+    TMemIniFile memory(dir / "memory.ini");
+    for (const Write& w : writes) {
+        anew.WriteString(w.Section, w.Key, w.Value);
+        memory.WriteString(w.Section, w.Key, w.Value);
+        for (const Write& r : writes)
+            EXPECT_EQ(memory.ReadString(r.Section, r.Key, "none"), anew.ReadString(r.Section, r.Key, "none"))
+                << "after " << w.Section << "/" << w.Key << ": " << r.Section << "/" << r.Key;
+    }
+    memory.UpdateFile();
+    EXPECT_EQ(ReadAllBytes(dir / "memory.ini"), ReadAllBytes(dir / "anew.ini"));
+    TStringList a, b;
+    for (const char* section : {"Window", "Help", "Odd", "Inner=x", "Recent Files"}) {
+        anew.ReadSection(section, a);
+        memory.ReadSection(section, b);
+        EXPECT_EQ(Lines(b), Lines(a)) << section;
+    }
+    anew.ReadSections(a);
+    memory.ReadSections(b);
+    EXPECT_EQ(Lines(b), Lines(a));
+    EXPECT_EQ(memory.ReadString("Window", "Width", ""), "1");
+    EXPECT_EQ(memory.ReadString("Inner=x", "Deep", ""), "5");   // under the header the key made
+    EXPECT_EQ(memory.ReadString("Help", "a", ""), "3");
+}
+
 // Values read back as written, in each encoding, the marked ones reopened without naming theirs:
 // quotes, blanks around the value and letters beyond the 8-bit code page all stay.
 TEST(MemIniFile, ValuesAsWrittenReadBackExactlyInEveryEncoding)
