@@ -1,9 +1,3 @@
-# Units are compiled in batches of eight, one compiler run per batch: most of a unit's compile
-# time is the standard library's headers, which a batch then reads once.
-function(dorvane_unity target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-endfunction()
-
 # dorvane_library(<name> <sources...> [LIBS <libs...>])
 # A static library for one folder; headers are included from the repository root
 # ("numerics/VEZ_vector.h").
@@ -11,7 +5,6 @@ function(dorvane_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
-    dorvane_unity(${name})
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)  # headers only, so far
@@ -28,7 +21,6 @@ endfunction()
 function(dorvane_tests target)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  dorvane_unity(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # The sanitizer build runs every test but the window tests of the folders above the platform:
