@@ -22,39 +22,39 @@ constexpr double MinAcceleration = 1e-5;
 // By load 1..7 and by result 1..10.
 const char* const LoadLabels[] = {"Norm. Res.   ", "Flood Res.   ", "Hor. Acc.    ", "App. Force   ",
                                   "Post-Tension ", "Ice Load     ", "Drain effect."};
-const char* const ResultLabels[] = {"U/S crack    ", "D/S crack    ", "SSF (peak)   ", "SSF (res.)   ",
+const char* const IncrementResultLabels[] = {"U/S crack    ", "D/S crack    ", "SSF (peak)   ", "SSF (res.)   ",
                                     "OSF ->U/S    ", "OSF ->D/S    ", "Uplift SF    ", "max comp.    ",
                                     "Max tens.    ", "Resultant    "};
 
-const char* const NotRun = "Incremental load analysis not run: ";
+const char* const IncrementNotRun = "Incremental load analysis not run: ";
 
-String RequestProblem(const TParametres& model)
+String IncrementRequestProblem(const TParametres& model)
 {
     const TIncrementLoad& il = model.IncrementLoad;
     const int L = il.Loading;
     if (L < ilNormalLevel || L > ilDrainEffectiveness)
-        return String(NotRun) + "no load is chosen for the increments.";
+        return String(IncrementNotRun) + "no load is chosen for the increments.";
     if (il.JointNumber < 0 || il.JointNumber > model.NJoints)
-        return String(NotRun) + "the joint does not exist.";
+        return String(IncrementNotRun) + "the joint does not exist.";
     if (!IsParametricCombination(il.Combination))
-        return String(NotRun) + "the load combination is none of usual, flood, seismic #1, seismic #2 and post-seismic.";
+        return String(IncrementNotRun) + "the load combination is none of usual, flood, seismic #1, seismic #2 and post-seismic.";
     const double S = il.StartValue[L], E = il.EndValue[L], I = il.IncrementValue[L];
     if (!std::isfinite(S) || !std::isfinite(E) || !std::isfinite(I))
-        return String(NotRun) + "a first value, last value or increment is not a number.";
+        return String(IncrementNotRun) + "a first value, last value or increment is not a number.";
     if (I == 0)
-        return String(NotRun) + "the increment is 0.";
+        return String(IncrementNotRun) + "the increment is 0.";
     const double quotient = (E - S) / I;
     if (quotient < 0)
-        return String(NotRun) + "the increment leads away from the last value.";
+        return String(IncrementNotRun) + "the increment leads away from the last value.";
     if (quotient > MaxIncrements)
-        return String(NotRun) + "the increment is too small.";
+        return String(IncrementNotRun) + "the increment is too small.";
     if (L == ilLastForce && LastForceIndex(model) >= 0) {
         const TForce& f = model.Force.Elem[LastForceIndex(model)];
         if (f.HorForce == 0 && f.VertForce == 0)
-            return String(NotRun) + "the last applied force is 0 and has no direction.";
+            return String(IncrementNotRun) + "the last applied force is 0 and has no direction.";
     }
     if (L == ilPeakAcceleration && model.Acc.Peak.horizontal == 0)
-        return String(NotRun) +
+        return String(IncrementNotRun) +
                "the peak horizontal ground acceleration is 0, so the other accelerations cannot follow it.";
     return String();
 }
@@ -123,7 +123,7 @@ void WriteResultsFile(const TParametres& model, const TFormatSettings& settings)
     String line = LoadLabels[L - 1];
     for (int q = 1; q <= NIncrementalResults; ++q)
         if (il.Resultats[q])
-            line += ResultLabels[q - 1];
+            line += IncrementResultLabels[q - 1];
     file.WriteLine(line);
     for (int s = 1; s <= il.AnalysisSteps; ++s) {
         line = StepNumber(il.StartValue[L] + (s - 1) * il.IncrementValue[L], settings);
@@ -144,7 +144,7 @@ int IncrementalStepCount(double S, double E, double I)
 
 void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)
 {
-    if (const String problem = RequestProblem(Param); !problem.IsEmpty()) {
+    if (const String problem = IncrementRequestProblem(Param); !problem.IsEmpty()) {
         host.ShowRunWarning(problem);
         return;
     }

@@ -15,16 +15,6 @@
 #include "app/Main.h"
 #include "platform/classes/TypInfo.h"
 
-namespace {
-
-template <class T>
-void Own(DynArray<T>& a)
-{
-    a.SetLength(a.Length());
-}
-
-}  // namespace
-
 void OwnInputArrays(TParametres& model)
 {
     TJoint& j = model.Joint;

@@ -27,13 +27,6 @@ void Lower(double& x, double v)
     if (x > v) x = v;
 }
 
-// An array of the copy made its own before one of its elements changes.
-template <class T>
-void Own(DynArray<T>& a)
-{
-    a.SetLength(a.Length());
-}
-
 // The base joint from the heel (0, A) to the toe (L1, B), without computed crack lengths.
 void RebuildBaseJoint(TParametres& m)
 {

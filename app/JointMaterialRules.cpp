@@ -8,12 +8,6 @@ const char* const PeakBelowResidualMessage = "Peak friction angle lower than Res
 std::vector<Integer> MaterialIdMap;
 
 namespace {
-template <class T>
-void Own(DynArray<T>& a)
-{
-    a.SetLength(a.Length());
-}
-
 void RebuildIdMap(const TParametres& m)
 {
     MaterialIdMap.assign(1, 0);

@@ -20,13 +20,6 @@ String JointLine(double elevation, const String& materialName)
 }
 
 namespace {
-// An array of the copy made its own before one of its elements changes.
-template <class T>
-void Own(DynArray<T>& a)
-{
-    a.SetLength(a.Length());
-}
-
 String ElevationKey(double elevation) { return Format("%10.3f", {elevation}); }
 }  // namespace
 

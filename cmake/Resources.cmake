@@ -60,6 +60,8 @@ function(dorvane_resources target folder)
   # An object library of their own, whose objects go on the link line itself:
   # the linker never drops a registration, as it would from a static library.
   add_library(${target}_resources OBJECT ${generated})
+  # Each generated file names its data and registration alike.
+  set_target_properties(${target}_resources PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${target}_resources PRIVATE plat_rtl)
   get_target_property(kind ${target} TYPE)
   if(kind STREQUAL "EXECUTABLE")

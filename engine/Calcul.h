@@ -2,6 +2,8 @@
 // The stability engine: the geometry and numeric routines every load routine leans on.
 // Coordinates are those of the dam section: x horizontal, 0 at the upstream heel and
 // growing downstream; y the elevation, growing upward; both in the model's length unit.
+#include <numbers>
+
 #include "platform/classes/DynArray.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -16,6 +18,11 @@ bool IsEqual(double a, double b);
 bool IsNotEqual(double a, double b);
 bool IsLessOrEqual(double x, double y);
 bool IsGreaterOrEqual(double x, double y);
+
+constexpr double DegToRad = std::numbers::pi / 180;
+
+// num / den, or 0 when den is 0.
+inline double Quotient(double num, double den) { return den != 0 ? num / den : 0; }
 
 // Signed area (positive counter-clockwise) and centroid of a polygon closed explicitly
 // (its last entry repeats its first); EPolygonError for fewer than four entries.

@@ -12,7 +12,7 @@ constexpr double UpperEnd = 0.9999999;
 constexpr double LowerEnd = -0.9999999;
 constexpr double ShortestCrack = -1e-7;
 
-double Tolerance(TRootAccuracy accuracy)
+double RootTolerance(TRootAccuracy accuracy)
 {
     switch (accuracy) {
     case raCoarse: return 1e-5;
@@ -249,7 +249,7 @@ double SolveCrackLength(TParametres& model, int j, int k, int side, bool initiat
     TJoint& joint = model.Joint;
     const bool upstream = side == 1;
     TCrackResidual f(model, j, k, mode, initiation, model.UpliftLoad == ulInternal, sums);
-    const double tolerance = Tolerance(model.Cracking.RootAccuracy);
+    const double tolerance = RootTolerance(model.Cracking.RootAccuracy);
 
     // The search interval and a first guess at the drain line, kept inside the interval.
     const double lo = upstream ? 0 : LowerEnd;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double DegToRad = std::numbers::pi / 180;
 
 // arctan(num / den) in degrees; a vertical ratio gives +-90, an empty one 0.
 double ArcTanDegrees(double num, double den)
@@ -22,7 +21,6 @@ double ArcTanDegrees(double num, double den)
     return std::atan(num / den) / DegToRad;
 }
 
-double Quotient(double a, double b) { return b != 0 ? a / b : 0; }
 
 // tan(x) of a friction angle. A model's few materials bring the same angles back for every
 // joint and case, so the last ones asked for are kept, by their exact bits.

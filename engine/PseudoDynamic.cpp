@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Calcul.h"
 #include "engine/Loads.h"
 #include "engine/Tables.h"
 
@@ -25,11 +26,6 @@ struct TModalBasis {
 };
 
 namespace {
-
-double Quotient(double num, double den)
-{
-    return den != 0 ? num / den : 0;
-}
 
 // The per-joint fields one case writes (peak or sustained).
 struct TCaseFields {

@@ -46,10 +46,6 @@ struct TFaceLoads {
     double Hp = 0, yHp = 0, Vp = 0, xVp = 0;
 };
 
-double Quotient(double num, double den)
-{
-    return den != 0 ? num / den : 0;
-}
 
 // Westergaard's compressibility factor for the depth H0. The correction only exists while
 // the accelerogram period te is longer than the reservoir's own period, i.e. while the

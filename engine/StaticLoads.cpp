@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double DegToRad = std::numbers::pi / 180;
-
 struct TLoad {
     double force = 0;
     double position = 0;

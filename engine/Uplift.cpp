@@ -18,7 +18,6 @@ constexpr int ProfilePoints = 8;
 
 // a / b, or 0 when b is 0, so that a joint of no length or a drain line on the joint's
 // end gives finite heads.
-double Quotient(double a, double b) { return b != 0 ? a / b : 0; }
 
 struct TUpliftProfile {
     TProfile8 X, P;

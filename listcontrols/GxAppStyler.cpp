@@ -9,8 +9,8 @@
 #include "platform/stdctrls/StdCtrlsRegistry.h"
 
 namespace {
-bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
-bool Loading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
+bool InDesign(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
+bool InLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
 bool IsFrame(const TComponent* c) { return dynamic_cast<const TCustomFrame*>(c) != nullptr; }
 
 // The form's colour for a style.
@@ -48,9 +48,9 @@ IMPLEMENT_CLASS(TGxFormStyler, TComponent, NewComponent<TGxFormStyler>)
 TGxFormStyler::TGxFormStyler(TComponent* AOwner) : TComponent(AOwner), FTones(DefaultColorTones())
 {
     FMetroColor = FTones.Selected.BrushColor;
-    if (Designing(this) && AOwner && !Loading(AOwner) && !AOwner->ComponentState().Contains(csReading))
+    if (InDesign(this) && AOwner && !InLoading(AOwner) && !AOwner->ComponentState().Contains(csReading))
         FAppColor = TColor(0xE29E00);
-    if (!Designing(this)) {
+    if (!InDesign(this)) {
         FNotifier = new TThemeNotifierWindow(this);
         for (TComponent* c = AOwner; c; c = c->Owner())
             if (auto* windowed = dynamic_cast<TWinControl*>(c)) {
@@ -63,7 +63,7 @@ TGxFormStyler::TGxFormStyler(TComponent* AOwner) : TComponent(AOwner), FTones(De
 
 TGxFormStyler::~TGxFormStyler()
 {
-    if (FAppStyle && !Designing(this)) FAppStyle->UnRegisterFormStyler(this);
+    if (FAppStyle && !InDesign(this)) FAppStyle->UnRegisterFormStyler(this);
 }
 
 void TGxFormStyler::Assign(TPersistent* Source)
@@ -77,7 +77,7 @@ void TGxFormStyler::Assign(TPersistent* Source)
 void TGxFormStyler::Loaded()
 {
     TComponent::Loaded();
-    if (Designing(this)) return;
+    if (InDesign(this)) return;
     if (FAppStyle) {
         SetStyle(FAppStyle->Style());
         FTones = FAppStyle->Tones();
@@ -222,14 +222,14 @@ void TGxFormStyler::SetStyle(TGxStyle Value)
 {
     if (FStyle == Value) return;
     FStyle = Value;
-    if (Value != tsCustom && !Loading(this)) ApplyStyle();
+    if (Value != tsCustom && !InLoading(this)) ApplyStyle();
 }
 
 void TGxFormStyler::SetAppColor(TColor Value)
 {
     if (FAppColor == Value) return;
     FAppColor = Value;
-    if (FStyle != tsCustom && !Loading(this)) ApplyStyle();
+    if (FStyle != tsCustom && !InLoading(this)) ApplyStyle();
 }
 
 void TGxFormStyler::SetAppStyle(TGxAppStyler* Value)
@@ -238,8 +238,8 @@ void TGxFormStyler::SetAppStyle(TGxAppStyler* Value)
     FAppStyle = Value;
     if (!Value) return;
     Value->FreeNotification(this);
-    if (!Loading(this)) SetStyle(Value->Style());
-    if (!Designing(this)) Value->RegisterFormStyler(this);
+    if (!InLoading(this)) SetStyle(Value->Style());
+    if (!InDesign(this)) Value->RegisterFormStyler(this);
 }
 
 void TGxFormStyler::SetAutoThemeAdapt(bool Value)
@@ -301,7 +301,7 @@ IMPLEMENT_CLASS(TGxAppStyler, TComponent, NewComponent<TGxAppStyler>)
 TGxAppStyler::TGxAppStyler(TComponent* AOwner) : TComponent(AOwner)
 {
     FMetroColor = DefaultColorTones().Selected.BrushColor;
-    if (!Designing(this)) {
+    if (!InDesign(this)) {
         FNotifier = new TThemeNotifierWindow(this);
         if (Application && Application->MainForm()) FNotifier->SetParent(Application->MainForm());
         FNotifier->OnThemeChange = TNotifyEvent(this, &TGxAppStyler::ThemeChanged);
@@ -315,7 +315,7 @@ TGxAppStyler::~TGxAppStyler()
     FForms.clear();
 }
 
-bool TGxAppStyler::Quiet() const { return Loading(this) || Designing(this); }
+bool TGxAppStyler::Quiet() const { return InLoading(this) || InDesign(this); }
 
 void TGxAppStyler::Assign(TPersistent* Source)
 {

@@ -26,7 +26,7 @@ TClass TGxCustomCombo::StaticClass()
 }
 
 namespace {
-bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
+bool IsDesigning(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
 constexpr std::intptr_t KeyRepeatBit = 1 << 30;   // lParam of a key message: the key was down before
 }  // namespace
 
@@ -143,7 +143,7 @@ void TGxCustomCombo::CMMouseEnter(TMessage& message)
     if (FMouseInControl || !Enabled()) return;
     FMouseInControl = true;
     DrawBorders();
-    if (FAutoFocus && !Designing(this)) {
+    if (FAutoFocus && !IsDesigning(this)) {
         TCustomForm* form = GetParentForm(this);
         if ((!form || Screen->ActiveForm() == form) && CanFocus()) SetFocus();
     }
@@ -169,7 +169,7 @@ void TGxCustomCombo::WMMouseWheel(TMessage& message)
 // ---------------------------------------------------------------- focus and colours
 void TGxCustomCombo::DoEnter()
 {
-    if (!Designing(this)) {
+    if (!IsDesigning(this)) {
         FHasFocus = true;
         DrawBorders();
         if (FFocusColor != clNone) TControl::SetColor(FFocusColor);
@@ -199,7 +199,7 @@ void TGxCustomCombo::WMSetFocus(TMessage& message)
 
 void TGxCustomCombo::DoExit()
 {
-    if (!Designing(this)) {
+    if (!IsDesigning(this)) {
         FHasFocus = false;
         DrawBorders();
         if (FFocusColor != clNone && FNormalColor != clNone) TControl::SetColor(FNormalColor);

@@ -12,7 +12,7 @@
 
 namespace {
 bool AnyMouseButtonDown() { return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0; }
-Integer RoundInt(double v) { return static_cast<Integer>(std::nearbyint(v)); }
+Integer RoundToInt(double v) { return static_cast<Integer>(std::nearbyint(v)); }
 
 void Frame(TCanvas& DC, const TRect& R, TColor Color)
 {
@@ -141,8 +141,8 @@ void TGxCustomCombo::DrawButton(TCanvas& DC)
         DC.Pen().SetColor(AnyMouseButtonDown() ? ButtonTextColorDown : ButtonTextColor);
         DC.Pen().SetWidth(static_cast<Integer>(FDPIScale));
         const Integer cx = B.Left + (B.Right - B.Left) / 2, cy = B.Top + (B.Bottom - B.Top) / 2;
-        auto r = [this](Integer k) { return RoundInt(k * FDPIScale); };
-        if (RoundInt(FDPIScale) % 2 == 1) {
+        auto r = [this](Integer k) { return RoundToInt(k * FDPIScale); };
+        if (RoundToInt(FDPIScale) % 2 == 1) {
             DC.MoveTo(cx - r(3), cy - r(1));
             DC.LineTo(cx, cy + r(2));
             DC.LineTo(cx + r(3) + 1, cy - r(1) - 1);

@@ -65,7 +65,7 @@ int Analyse(const TDamToolArgs& args)
     return 0;
 }
 
-const bool registered = RegisterDamToolCommand(
+const bool analysisRegistered = RegisterDamToolCommand(
     {"analyse", "IN.dam", Analyse, "runs the whole analysis and prints the results of every joint and analysed case"});
 
 } // namespace

@@ -43,7 +43,7 @@ int Loads(const TDamToolArgs& args)
     return 0;
 }
 
-const bool registered =
+const bool loadsRegistered =
     RegisterDamToolCommand({"loads", "IN.dam", Loads, "computes and prints every load of every joint as path = value"});
 
 } // namespace

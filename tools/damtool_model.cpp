@@ -41,7 +41,7 @@ int Dump(const TDamToolArgs& args)
     return 0;
 }
 
-const bool registered = RegisterDamToolCommand({"new", "OUT.dam [--us]", New,
+const bool modelRegistered = RegisterDamToolCommand({"new", "OUT.dam [--us]", New,
                                                 "writes a new model with the defaults (--us: imperial units)"}) &&
                         RegisterDamToolCommand({"copy", "IN.dam OUT.dam", Copy,
                                                 "reads a model file and writes it again"}) &&

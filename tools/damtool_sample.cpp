@@ -13,7 +13,7 @@ int Sample(const TDamToolArgs& args)
     return WriteModelFile(args[0], model) ? 0 : ExitFailed;
 }
 
-const bool registered = RegisterDamToolCommand(
+const bool sampleRegistered = RegisterDamToolCommand(
     {"sample", "OUT.dam", Sample, "writes the sample model of a 60 m gravity dam (programdata/samples)"});
 
 } // namespace

@@ -84,7 +84,7 @@ int Incremental(const TDamToolArgs& args)
         args, [](TParametres& model, ILongRunHost& host) { IncrementalLoadAnalysis(model, host); }, IncrementalFiles);
 }
 
-const bool registered =
+const bool studiesRegistered =
     RegisterDamToolCommand({"montecarlo", "IN.dam OUTDIR", MonteCarlo,
                             "analyses the model, runs its Monte-Carlo simulation and writes the files it asks "
                             "for into OUTDIR"}) &&

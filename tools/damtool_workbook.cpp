@@ -35,7 +35,7 @@ int Workbook(const TDamToolArgs& args)
     return 0;
 }
 
-const bool registered = RegisterDamToolCommand(
+const bool workbookRegistered = RegisterDamToolCommand(
     {"workbook", "IN.dam input|loads|results OUT.xlsx", Workbook,
      "writes the Input, Loads or Results workbook of the model (analysed first for loads and results)"});
 

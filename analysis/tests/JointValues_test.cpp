@@ -11,7 +11,7 @@
 
 namespace {
 
-const TFormatSettings English = TFormatSettings::English();
+const TFormatSettings EnglishFormat = TFormatSettings::English();
 
 TEST(SymmetricRangeHigh, LeadingDigitRoundedUp)
 {
@@ -186,7 +186,7 @@ TEST(JointReportLines, WholeReportOfACrackedJoint)
         "Overturning safety factor toward downstream = >100",
         "Uplifting safety factor =                       2.042627",
     };
-    const std::vector<String> lines = JointReportLines(v, English);
+    const std::vector<String> lines = JointReportLines(v, EnglishFormat);
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].ToUtf8(), expected[i]) << i;
 }
@@ -219,7 +219,7 @@ TEST(JointReportLines, NoCombinationLineForAnotherCase)
     TJointPlotValues v;
     v.GlobalValues.Load = 0;
     v.GlobalValues.Joint = 3;
-    EXPECT_EQ(JointReportLines(v, English)[0], "Joint number = 3");
+    EXPECT_EQ(JointReportLines(v, EnglishFormat)[0], "Joint number = 3");
 }
 
 }  // namespace

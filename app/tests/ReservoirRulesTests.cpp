@@ -6,7 +6,7 @@
 namespace {
 
 // A section with its upstream heel at 100, its downstream toe at 98 and the upstream rock at 102.
-TParametres Section()
+TParametres ReservoirSection()
 {
     TParametres m;
     m.Dim.Elev.A = 100;
@@ -32,7 +32,7 @@ TEST(ReservoirRules, LevelsCountOnlyAboveTheirHeel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.up << ", " << c.down);
-        TParametres m = Section();
+        TParametres m = ReservoirSection();
         m.Donnees = {daResNormal, daResFlood};
         TReservoirRules rules(m);
         TReservoirEntries e = rules.Entries();
@@ -76,7 +76,7 @@ TEST(ReservoirRules, IceSiltAndDebrisFlags)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TParametres m = Section();
+        TParametres m = ReservoirSection();
         m.Donnees = {daIce, daSediments, daFloatingDebris, daAnalysed};
         // The ice thickness is stored when its field is left; OK keeps it.
         m.Reservoir.IceThickness = c.iceThickness;
@@ -100,7 +100,7 @@ TEST(ReservoirRules, IceSiltAndDebrisFlags)
 TEST(ReservoirRules, OkWritesEveryFieldAndLeavesTheOvertoppingFlag)
 {
     for (bool overtop : {false, true}) {
-        TParametres m = Section();
+        TParametres m = ReservoirSection();
         if (overtop) m.Donnees.Include(daResOvertop);
         TReservoirRules rules(m);
         const TReservoirEntries e{9.81, 150, 99, 155, 101, 40, 12, 1.5, 3, 120, 11, 30, 0.5, 1.5, smPassive};

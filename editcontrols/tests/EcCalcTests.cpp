@@ -5,8 +5,8 @@
 
 namespace {
 
-const TFormatSettings English = TFormatSettings::English();
-const TFormatSettings French = TFormatSettings::French();
+const TFormatSettings CalcEnglish = TFormatSettings::English();
+const TFormatSettings CalcFrench = TFormatSettings::French();
 
 // Counts the desktop's bells for the test's lifetime.
 class TBellScope : public TServicesBackend {
@@ -72,7 +72,7 @@ TEST(EcCalcEngine, KeysComputeWhatACalculatorShows)
     for (const Case& c : cases) {
         for (bool french : {false, true}) {
             TBellScope bell;
-            TEcCalcEngine calc(french ? French : English);
+            TEcCalcEngine calc(french ? CalcFrench : CalcEnglish);
             Type(calc, c.Keys);
             EXPECT_EQ(calc.Text(), String(french ? c.French : c.English)) << String(c.Keys);
         }
@@ -82,7 +82,7 @@ TEST(EcCalcEngine, KeysComputeWhatACalculatorShows)
 TEST(EcCalcEngine, ErrorsShowTheErrorTextWithABellAndTheEvent)
 {
     TBellScope bell;
-    TEcCalcEngine calc(English);
+    TEcCalcEngine calc(CalcEnglish);
     int errors = 0;
     calc.OnError = [&] { ++errors; };
     Type(calc, u"1/0=");
@@ -101,7 +101,7 @@ TEST(EcCalcEngine, ErrorsShowTheErrorTextWithABellAndTheEvent)
 TEST(EcCalcEngine, AResultBeyondTheRangeOfANumberIsAnError)
 {
     TBellScope bell;
-    TEcCalcEngine calc(English);
+    TEcCalcEngine calc(CalcEnglish);
     calc.LoadValue("1E300");
     calc.MemoryStore();
     Type(calc, u"*");
@@ -114,7 +114,7 @@ TEST(EcCalcEngine, AResultBeyondTheRangeOfANumberIsAnError)
 TEST(EcCalcEngine, TheDisplayHoldsPrecisionDigitsAndOneMoreForTheSign)
 {
     TBellScope bell;
-    TEcCalcEngine calc(English);
+    TEcCalcEngine calc(CalcEnglish);
     Type(calc, u"1234567890123456");
     EXPECT_EQ(calc.Text(), String("123456789012345"));
     EXPECT_EQ(bell.Rings, 1);                   // the sixteenth character is refused
@@ -136,7 +136,7 @@ TEST(EcCalcEngine, TheDisplayHoldsPrecisionDigitsAndOneMoreForTheSign)
 
 TEST(EcCalcEngine, ResultsAndDisplayChangesFireTheirEvents)
 {
-    TEcCalcEngine calc(English);
+    TEcCalcEngine calc(CalcEnglish);
     int results = 0, shown = 0, texts = 0;
     calc.OnResult = [&] { ++results; };
     calc.OnDisplayChange = [&] { ++shown; };
@@ -155,7 +155,7 @@ TEST(EcCalcEngine, ResultsAndDisplayChangesFireTheirEvents)
 
 TEST(EcCalcEngine, OnCalcKeyMayChangeOrDropAKey)
 {
-    TEcCalcEngine calc(English);
+    TEcCalcEngine calc(CalcEnglish);
     calc.OnCalcKey = [](char16_t& key) {
         if (key == u'+') key = u'-';
         if (key == u'9') key = 0;
@@ -167,7 +167,7 @@ TEST(EcCalcEngine, OnCalcKeyMayChangeOrDropAKey)
 TEST(EcCalcEngine, MemoryKeysAddStoreRecallAndClear)
 {
     TBellScope bell;
-    TEcCalcEngine calc(English);
+    TEcCalcEngine calc(CalcEnglish);
     Type(calc, u"5");
     calc.MemoryStore();
     Type(calc, u"3");                      // a new number after MS
@@ -191,7 +191,7 @@ TEST(EcCalcEngine, MemoryKeysAddStoreRecallAndClear)
 TEST(EcCalcEngine, LoadedAndPastedValuesBecomeTheDisplay)
 {
     TBellScope bell;
-    TEcCalcEngine calc(French);
+    TEcCalcEngine calc(CalcFrench);
     Type(calc, u"1/0=");
     calc.LoadValue("12,5");
     EXPECT_EQ(calc.Text(), String("12,5"));
@@ -207,14 +207,14 @@ TEST(EcCalcEngine, LoadedAndPastedValuesBecomeTheDisplay)
     EXPECT_EQ(calc.Text(), String("12,5"));
     calc.PasteText("douze");
     EXPECT_EQ(calc.Text(), String("0"));
-    TEcCalcEngine english(English);
+    TEcCalcEngine english(CalcEnglish);
     english.PasteText("$7.25");
     EXPECT_EQ(english.Text(), String("7.25"));
 }
 
 TEST(EcCalcEngine, CtrlCAndCtrlVGoToTheClipboard)
 {
-    TEcCalcEngine calc(English);
+    TEcCalcEngine calc(CalcEnglish);
     int copies = 0, pastes = 0;
     calc.OnCopy = [&] { ++copies; };
     calc.OnPaste = [&] { ++pastes; calc.PasteText("42"); };

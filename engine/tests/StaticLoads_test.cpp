@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double Tol = 1e-9;
+constexpr double LoadTol = 1e-9;
 
 // ---- Self weight ---------------------------------------------------------------------------
 
@@ -17,10 +17,10 @@ TEST(SelfWeight, RectangularBlockAboveTheBase)
     // centroid at the middle (5, 110).
     TParametres m = MakeModel(RectangleSection());
     ComputeSelfWeight(m, 0);
-    EXPECT_NEAR(m.Joint.Volume[0], 200, Tol);
-    EXPECT_NEAR(m.JointLoad.Wv[0], -4708.8, Tol);
-    EXPECT_NEAR(m.JointLoad.xW[0], 5, Tol);
-    EXPECT_NEAR(m.JointLoad.yW[0], 110, Tol);
+    EXPECT_NEAR(m.Joint.Volume[0], 200, LoadTol);
+    EXPECT_NEAR(m.JointLoad.Wv[0], -4708.8, LoadTol);
+    EXPECT_NEAR(m.JointLoad.xW[0], 5, LoadTol);
+    EXPECT_NEAR(m.JointLoad.yW[0], 110, LoadTol);
 }
 
 TEST(SelfWeight, TriangularBlockAboveTheBaseAndALiftJoint)
@@ -32,13 +32,13 @@ TEST(SelfWeight, TriangularBlockAboveTheBaseAndALiftJoint)
     ComputeSelfWeight(m, 0);
     ComputeSelfWeight(m, 1);
     const Tjointload& L = m.JointLoad;
-    EXPECT_NEAR(L.Wv[0], -3767.04, Tol);
-    EXPECT_NEAR(L.xW[0], 16.0 / 3, Tol);
-    EXPECT_NEAR(L.yW[0], 100 + 20.0 / 3, Tol);
-    EXPECT_NEAR(m.Joint.Volume[1], 40, Tol);
-    EXPECT_NEAR(L.Wv[1], -941.76, Tol);
-    EXPECT_NEAR(L.xW[1], 8.0 / 3, Tol);
-    EXPECT_NEAR(L.yW[1], 110 + 10.0 / 3, Tol);
+    EXPECT_NEAR(L.Wv[0], -3767.04, LoadTol);
+    EXPECT_NEAR(L.xW[0], 16.0 / 3, LoadTol);
+    EXPECT_NEAR(L.yW[0], 100 + 20.0 / 3, LoadTol);
+    EXPECT_NEAR(m.Joint.Volume[1], 40, LoadTol);
+    EXPECT_NEAR(L.Wv[1], -941.76, LoadTol);
+    EXPECT_NEAR(L.xW[1], 8.0 / 3, LoadTol);
+    EXPECT_NEAR(L.yW[1], 110 + 10.0 / 3, LoadTol);
 }
 
 TEST(SelfWeight, ImperialUnitsUseTheUnitWeight)
@@ -49,7 +49,7 @@ TEST(SelfWeight, ImperialUnitsUseTheUnitWeight)
     m.gravity = 32.17;
     m.Concrete.mass = 150;
     ComputeSelfWeight(m, 0);
-    EXPECT_NEAR(m.JointLoad.Wv[0], -0.15 * 200, Tol);
+    EXPECT_NEAR(m.JointLoad.Wv[0], -0.15 * 200, LoadTol);
 }
 
 TEST(SelfWeight, NoConcreteAboveTheJointWeighsNothing)
@@ -73,12 +73,12 @@ TEST(ConcentratedMasses, OnTheJointCountsBelowDoesNot)
     m.Masses.Elem[1] = {7, 109.999, 0, 5000}; // 1 mm below it
     ComputeConcentratedMasses(m, 1);
     // 2000 kg * 9.81 / 1000 = 19.62 kN at x = 3.
-    EXPECT_NEAR(m.JointLoad.Mv[1], -19.62, Tol);
-    EXPECT_NEAR(m.JointLoad.xMv[1], 3, Tol);
+    EXPECT_NEAR(m.JointLoad.Mv[1], -19.62, LoadTol);
+    EXPECT_NEAR(m.JointLoad.xMv[1], 3, LoadTol);
     ComputeConcentratedMasses(m, 0);
     // Both on the base: 7000 kg -> 68.67 kN at (2000 * 3 + 5000 * 7) / 7000.
-    EXPECT_NEAR(m.JointLoad.Mv[0], -68.67, Tol);
-    EXPECT_NEAR(m.JointLoad.xMv[0], 41000.0 / 7000, Tol);
+    EXPECT_NEAR(m.JointLoad.Mv[0], -68.67, LoadTol);
+    EXPECT_NEAR(m.JointLoad.xMv[0], 41000.0 / 7000, LoadTol);
 }
 
 TEST(ConcentratedMasses, InclinedJointLineDecides)
@@ -90,7 +90,7 @@ TEST(ConcentratedMasses, InclinedJointLineDecides)
     m.Masses.Elem[0] = {4, 115, 0, 1000};
     m.Masses.Elem[1] = {6, 115, 0, 3000};
     ComputeConcentratedMasses(m, 1);
-    EXPECT_NEAR(m.JointLoad.Mv[1], -9.81, Tol);
+    EXPECT_NEAR(m.JointLoad.Mv[1], -9.81, LoadTol);
 }
 
 TEST(MassInertia, PeakAndSustained)
@@ -103,12 +103,12 @@ TEST(MassInertia, PeakAndSustained)
     m.Acc.Sust = {0.1, 0.05, 0};
     ComputeMassInertia(m, 0);
     const Tjointload& L = m.JointLoad;
-    EXPECT_NEAR(L.Mdh[0], -1.962, Tol);
-    EXPECT_NEAR(L.yMdh[0], 150, Tol);
-    EXPECT_NEAR(L.Mdv[0], -500 * 0.1 * 9.81 / 1000, Tol);
-    EXPECT_NEAR(L.xMdv[0], 4, Tol);
-    EXPECT_NEAR(L.Mdhp[0], -0.981, Tol);
-    EXPECT_NEAR(L.Mdvp[0], -500 * 0.05 * 9.81 / 1000, Tol);
+    EXPECT_NEAR(L.Mdh[0], -1.962, LoadTol);
+    EXPECT_NEAR(L.yMdh[0], 150, LoadTol);
+    EXPECT_NEAR(L.Mdv[0], -500 * 0.1 * 9.81 / 1000, LoadTol);
+    EXPECT_NEAR(L.xMdv[0], 4, LoadTol);
+    EXPECT_NEAR(L.Mdhp[0], -0.981, LoadTol);
+    EXPECT_NEAR(L.Mdvp[0], -500 * 0.05 * 9.81 / 1000, LoadTol);
     EXPECT_EQ(L.yMdhp[0], L.yMdh[0]);
     EXPECT_EQ(L.xMdvp[0], L.xMdv[0]);
 }
@@ -190,12 +190,12 @@ TEST(AppliedForces, SumsAndMoments)
     m.Force.Elem[2] = {4, 110, 99, 99}; // on the joint: belongs to the joints below
     ComputeAppliedForces(m, 1);
     const Tjointload& L = m.JointLoad;
-    EXPECT_NEAR(L.FH[1], 40, Tol);
-    EXPECT_NEAR(L.FV[1], -60, Tol);
-    EXPECT_NEAR(L.yFH[1], (30 * 115 + 10 * 118) / 40.0, Tol);
-    EXPECT_NEAR(L.xFV[1], (-40 * 2 - 20 * 6) / -60.0, Tol);
+    EXPECT_NEAR(L.FH[1], 40, LoadTol);
+    EXPECT_NEAR(L.FV[1], -60, LoadTol);
+    EXPECT_NEAR(L.yFH[1], (30 * 115 + 10 * 118) / 40.0, LoadTol);
+    EXPECT_NEAR(L.xFV[1], (-40 * 2 - 20 * 6) / -60.0, LoadTol);
     ComputeAppliedForces(m, 0);
-    EXPECT_NEAR(L.FH[0], 139, Tol);
+    EXPECT_NEAR(L.FH[0], 139, LoadTol);
 }
 
 TEST(AppliedForces, CancellingForcesKeepTheirCouple)
@@ -223,12 +223,12 @@ TEST(Reservoir, HydrostaticOnAVerticalFace)
     for (int j : {0, 1})
         ComputeReservoirLoads(m, j, false);
     const Tjointload& L = m.JointLoad;
-    EXPECT_NEAR(L.HNu[0], 1103.625, Tol);
-    EXPECT_NEAR(L.yHNu[0], 105, Tol);
-    EXPECT_NEAR(L.HNu[1], 122.625, Tol);
-    EXPECT_NEAR(L.yHNu[1], 110 + 5.0 / 3, Tol);
-    EXPECT_NEAR(L.HFu[0], 9.81 * 18 * 18 / 2, Tol);
-    EXPECT_NEAR(L.yHFu[0], 106, Tol);
+    EXPECT_NEAR(L.HNu[0], 1103.625, LoadTol);
+    EXPECT_NEAR(L.yHNu[0], 105, LoadTol);
+    EXPECT_NEAR(L.HNu[1], 122.625, LoadTol);
+    EXPECT_NEAR(L.yHNu[1], 110 + 5.0 / 3, LoadTol);
+    EXPECT_NEAR(L.HFu[0], 9.81 * 18 * 18 / 2, LoadTol);
+    EXPECT_NEAR(L.yHFu[0], 106, LoadTol);
     EXPECT_EQ(L.VNu[0], 0.0);
     EXPECT_EQ(L.xVNu[0], 0.0);
 }
@@ -250,10 +250,10 @@ TEST(Reservoir, WaterOnTheUpstreamBatter)
     m.Reservoir.FloodUp = 125;
     ComputeReservoirLoads(m, 0, false);
     const Tjointload& L = m.JointLoad;
-    EXPECT_NEAR(L.VNu[0], -98.1, Tol);
-    EXPECT_NEAR(L.xVNu[0], 2.0 / 3, Tol);
-    EXPECT_NEAR(L.VFu[0], -588.6, Tol);
-    EXPECT_NEAR(L.xVFu[0], 14.0 / 9, Tol);
+    EXPECT_NEAR(L.VNu[0], -98.1, LoadTol);
+    EXPECT_NEAR(L.xVNu[0], 2.0 / 3, LoadTol);
+    EXPECT_NEAR(L.VFu[0], -588.6, LoadTol);
+    EXPECT_NEAR(L.xVFu[0], 14.0 / 9, LoadTol);
     // A level at or below C gives no water on the batter.
     m.Reservoir.NormalUp = 100;
     ComputeReservoirLoads(m, 0, false);
@@ -274,11 +274,11 @@ TEST(Reservoir, OvertoppingTheCrest)
     m.Reservoir.PressureDown = 0.5;
     ComputeReservoirLoads(m, 0, false);
     const Tjointload& L = m.JointLoad;
-    EXPECT_NEAR(L.HNu[0], 2354.4, Tol);
+    EXPECT_NEAR(L.HNu[0], 2354.4, LoadTol);
     // Moment of the two triangles about the ground: (100 + 22/3) 22^2/2 - (120 + 2/3) 2^2/2.
-    EXPECT_NEAR(L.yHNu[0], ((100 + 22.0 / 3) * 242 - (120 + 2.0 / 3) * 2) / 240, Tol);
-    EXPECT_NEAR(L.VNc[0], -73.575, Tol);
-    EXPECT_NEAR(L.xVNc[0], 20.0 / 9, Tol);
+    EXPECT_NEAR(L.yHNu[0], ((100 + 22.0 / 3) * 242 - (120 + 2.0 / 3) * 2) / 240, LoadTol);
+    EXPECT_NEAR(L.VNc[0], -73.575, LoadTol);
+    EXPECT_NEAR(L.xVNc[0], 20.0 / 9, LoadTol);
     EXPECT_EQ(L.VFc[0], 0.0);
     EXPECT_EQ(L.xVFc[0], 0.0);
 }
@@ -292,13 +292,13 @@ TEST(Reservoir, IceAtItsElevation)
     // Level 0.3 m above the joint: half the sheet, at 110.3 - 0.15.
     r.NormalUp = 110.3;
     ComputeReservoirLoads(m, 1, false);
-    EXPECT_NEAR(m.JointLoad.I[1], 50, Tol);
-    EXPECT_NEAR(m.JointLoad.yI[1], 110.15, Tol);
+    EXPECT_NEAR(m.JointLoad.I[1], 50, LoadTol);
+    EXPECT_NEAR(m.JointLoad.yI[1], 110.15, LoadTol);
     // Below the joint: nothing; over the base the whole sheet at the middle of its thickness.
     r.NormalUp = 115;
     ComputeReservoirLoads(m, 0, false);
-    EXPECT_NEAR(m.JointLoad.I[0], 100, Tol);
-    EXPECT_NEAR(m.JointLoad.yI[0], 114.7, Tol);
+    EXPECT_NEAR(m.JointLoad.I[0], 100, LoadTol);
+    EXPECT_NEAR(m.JointLoad.yI[0], 114.7, LoadTol);
     // 1 m over the crest: the ice is gone.
     r.NormalUp = 121;
     ComputeReservoirLoads(m, 0, false);
@@ -351,7 +351,7 @@ TEST(Reservoir, SiltByItsFourModels)
         m.Reservoir.SedModel = c.model;
         ComputeReservoirLoads(m, 0, false);
         EXPECT_NEAR(m.JointLoad.Sh[0], 100 * c.K, 1e-9) << int(c.model);
-        EXPECT_NEAR(m.JointLoad.ySh[0], 100 + 5.0 / 3, Tol);
+        EXPECT_NEAR(m.JointLoad.ySh[0], 100 + 5.0 / 3, LoadTol);
         EXPECT_EQ(m.JointLoad.Sv[0], 0.0);
     }
 }
@@ -383,7 +383,7 @@ TEST(Reservoir, SiltFrictionAngleOutsideItsRangeKeepsTheForceFinite)
         ComputeReservoirLoads(m, 0, false);
         EXPECT_TRUE(std::isfinite(m.JointLoad.Sh[0])) << c.angle;
         EXPECT_NEAR(m.JointLoad.Sh[0] / c.Sh, 1, 1e-12) << c.angle;
-        EXPECT_NEAR(m.JointLoad.ySh[0], 100 + 5.0 / 3, Tol) << c.angle;
+        EXPECT_NEAR(m.JointLoad.ySh[0], 100 + 5.0 / 3, LoadTol) << c.angle;
     }
 }
 
@@ -398,8 +398,8 @@ TEST(Reservoir, SiltOnTheBatterAndBelowTheFoundation)
     m.Reservoir.Sediment = 110;
     m.Reservoir.SedWeight = 8;
     ComputeReservoirLoads(m, 0, false);
-    EXPECT_NEAR(m.JointLoad.Sv[0], -80, Tol);
-    EXPECT_NEAR(m.JointLoad.xSv[0], 2.0 / 3, Tol);
+    EXPECT_NEAR(m.JointLoad.Sv[0], -80, LoadTol);
+    EXPECT_NEAR(m.JointLoad.xSv[0], 2.0 / 3, LoadTol);
     // A silt surface between the heel and a higher upstream foundation is no silt.
     m.Dim.Elev.Fup = 104;
     m.Reservoir.Sediment = 102;
@@ -419,14 +419,14 @@ TEST(Reservoir, TailwaterOnTheDownstreamFaces)
     for (int j : {0, 1})
         ComputeReservoirLoads(m, j, false);
     const Tjointload& L = m.JointLoad;
-    EXPECT_NEAR(L.HNd[0], -122.625, Tol);
-    EXPECT_NEAR(L.yHNd[0], 100 + 5.0 / 3, Tol);
-    EXPECT_NEAR(L.VNd[0], -98.1, Tol);
-    EXPECT_NEAR(L.xVNd[0], 16 - 4.0 / 3, Tol);
+    EXPECT_NEAR(L.HNd[0], -122.625, LoadTol);
+    EXPECT_NEAR(L.yHNd[0], 100 + 5.0 / 3, LoadTol);
+    EXPECT_NEAR(L.VNd[0], -98.1, LoadTol);
+    EXPECT_NEAR(L.xVNd[0], 16 - 4.0 / 3, LoadTol);
     // Joint at 102, its downstream end at x = 14.4: water 3 high, 2.4 wide above it.
-    EXPECT_NEAR(L.HNd[1], -9.81 * 9 / 2, Tol);
-    EXPECT_NEAR(L.VNd[1], -9.81 * 3 * 2.4 / 2, Tol);
-    EXPECT_NEAR(L.xVNd[1], 14.4 - 0.8, Tol);
+    EXPECT_NEAR(L.HNd[1], -9.81 * 9 / 2, LoadTol);
+    EXPECT_NEAR(L.VNd[1], -9.81 * 3 * 2.4 / 2, LoadTol);
+    EXPECT_NEAR(L.xVNd[1], 14.4 - 0.8, LoadTol);
     // Flood tailwater below the toe: four zeros.
     for (double v : {L.HFd[0], L.yHFd[0], L.VFd[0], L.xVFd[0]})
         EXPECT_EQ(v, 0.0);
@@ -437,8 +437,8 @@ TEST(Reservoir, TailwaterOnAVerticalFaceHasNoWeight)
     TParametres m = MakeModel(RectangleSection());
     m.Reservoir.NormalDn = 106;
     ComputeReservoirLoads(m, 0, false);
-    EXPECT_NEAR(m.JointLoad.HNd[0], -176.58, Tol);
-    EXPECT_NEAR(m.JointLoad.yHNd[0], 102, Tol);
+    EXPECT_NEAR(m.JointLoad.HNd[0], -176.58, LoadTol);
+    EXPECT_NEAR(m.JointLoad.yHNd[0], 102, LoadTol);
     EXPECT_EQ(m.JointLoad.VNd[0], 0.0);
     EXPECT_EQ(m.JointLoad.xVNd[0], 0.0);
 }
@@ -459,7 +459,7 @@ TEST(Reservoir, FloodIncreaseOfTheProbabilisticRun)
     // No overtopping before (r = 1): the tailwater rises by the full new overtopping.
     EXPECT_EQ(r.FloodUp, 122.0);
     EXPECT_EQ(r.FloodDn, 105.0);
-    EXPECT_NEAR(m.JointLoad.HFu[0], 9.81 * (22 * 22 / 2.0 - 2), Tol);
+    EXPECT_NEAR(m.JointLoad.HFu[0], 9.81 * (22 * 22 / 2.0 - 2), LoadTol);
     // Overtopping 2 m with 5 m of tailwater: the ratio 2.5 carries over to the new 3 m.
     m.Statistiques.FloodIncrease = 8;
     ComputeReservoirLoads(m, 0, true);

@@ -8,10 +8,10 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<Integer>>;
+using IntRows = std::vector<std::vector<Integer>>;
 
 // A dense matrix from its rows.
-std::unique_ptr<TIntMatrix> Dense(const Rows& rows)
+std::unique_ptr<TIntMatrix> Dense(const IntRows& rows)
 {
     auto m = std::make_unique<TIntMatrix>(nullptr);
     m->Resize(static_cast<Integer>(rows[0].size()), static_cast<Integer>(rows.size()));

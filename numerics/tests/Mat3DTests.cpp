@@ -8,7 +8,7 @@
 
 namespace {
 
-class ChangeCounter : public TObject {
+class Mat3DListener : public TObject {
 public:
     void Changed(TObject*) { ++Count; }
     void Percent(TObject*, Integer p) { Percents.push_back(p); }
@@ -87,8 +87,8 @@ TEST_F(Mat3DFiles, BlockFileRoundTripWithProgress)
     TMat3D box(nullptr);
     FillNumbered(box);
     box.SetDataID("Box");
-    ChangeCounter counter;
-    box.SetOnPercentDone(TOnPercentDoneEvent(&counter, &ChangeCounter::Percent));
+    Mat3DListener counter;
+    box.SetOnPercentDone(TOnPercentDoneEvent(&counter, &Mat3DListener::Percent));
     box.SaveBinary(Path("b.bin"));
     EXPECT_EQ(SizeOf("b.bin"), 8192u);
     EXPECT_EQ(counter.Percents.size(), 12u);
@@ -132,8 +132,8 @@ TEST_F(Mat3DFiles, XmlTextRoundTripAndZeroBoxes)
               "<cell ix=\"2\" iy=\"1\" iz=\"2\">1.5</cell>\r\n</matrix>\r\n");
     xml.SetPosition(0);
     TMat3D back(nullptr);
-    ChangeCounter counter;
-    back.SetOnChange(TNotifyEvent(&counter, &ChangeCounter::Changed));
+    Mat3DListener counter;
+    back.SetOnChange(TNotifyEvent(&counter, &Mat3DListener::Changed));
     EXPECT_TRUE(back.ReadFromXMLStream(&xml, "CUBE"));
     ExpectEqual(box, back);
     EXPECT_EQ(back.DataID(), String("cube"));

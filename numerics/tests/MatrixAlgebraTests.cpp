@@ -6,21 +6,10 @@
 
 #include "numerics/VEZ_math1.h"
 #include "numerics/VEZ_matrix.h"
+#include "numerics/tests/NumTestSupport.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {
-
-using Rows = std::vector<std::vector<double>>;
-
-std::unique_ptr<TMatrix> FromRows(const Rows& rows)
-{
-    auto m = std::make_unique<TMatrix>(nullptr);
-    m->Resize(static_cast<Integer>(rows[0].size()), static_cast<Integer>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            m->SetVal(static_cast<Integer>(c + 1), static_cast<Integer>(r + 1), rows[r][c]);
-    return m;
-}
 
 void ExpectRows(const TMatrix& m, const Rows& rows, double tolerance = 1e-12)
 {

@@ -7,20 +7,9 @@
 #include "numerics/VEZ_intmatrix.h"
 #include "numerics/VEZ_matrix.h"
 #include "numerics/tests/NumFileFixture.h"
+#include "numerics/tests/NumTestSupport.h"
 
 namespace {
-
-using Rows = std::vector<std::vector<double>>;
-
-std::unique_ptr<TMatrix> FromRows(const Rows& rows)
-{
-    auto m = std::make_unique<TMatrix>(nullptr);
-    m->Resize(static_cast<Integer>(rows[0].size()), static_cast<Integer>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            m->SetVal(static_cast<Integer>(c + 1), static_cast<Integer>(r + 1), rows[r][c]);
-    return m;
-}
 
 void ExpectEqual(const TMatrix& a, const TMatrix& b)
 {
@@ -30,7 +19,7 @@ void ExpectEqual(const TMatrix& a, const TMatrix& b)
         for (Integer r = 1; r <= a.NrOfRows(); ++r) EXPECT_EQ(a.GetVal(c, r), b.GetVal(c, r)) << c << "," << r;
 }
 
-class Listener : public TObject {
+class FileListener : public TObject {
 public:
     void Percent(TObject*, Integer p) { Percents.push_back(p); }
     void Changed(TObject*) { ++Changes; }
@@ -92,9 +81,9 @@ TEST_F(MatrixFiles, BlockFileSizesHeaderAndRoundTrip)
 
 TEST_F(MatrixFiles, BlockFileProgress)
 {
-    Listener listener;
+    FileListener listener;
     TMatrix m(nullptr);
-    m.SetOnPercentDone(TOnPercentDoneEvent(&listener, &Listener::Percent));
+    m.SetOnPercentDone(TOnPercentDoneEvent(&listener, &FileListener::Percent));
     m.Resize(1000, 1);
     m.SaveBinary(Path("a.bin"));
     ASSERT_EQ(listener.Percents.size(), 100u);
@@ -174,8 +163,8 @@ TEST_F(MatrixFiles, XmlCellLineAndRoundTrip)
               "<numrows>2</numrows>\r\n<cell ix=\"2\" iy=\"1\">1.5</cell>\r\n</matrix>\r\n");
     xml.SetPosition(0);
     TMatrix back(nullptr);
-    Listener listener;
-    back.SetOnChange(TNotifyEvent(&listener, &Listener::Changed));
+    FileListener listener;
+    back.SetOnChange(TNotifyEvent(&listener, &FileListener::Changed));
     EXPECT_TRUE(back.ReadFromXMLStream(&xml, ""));
     ExpectEqual(m, back);
     EXPECT_EQ(back.DataID(), String("test"));

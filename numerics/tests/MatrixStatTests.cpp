@@ -6,20 +6,9 @@
 
 #include "numerics/VEZ_intvector.h"
 #include "numerics/VEZ_matrix.h"
+#include "numerics/tests/NumTestSupport.h"
 
 namespace {
-
-using Rows = std::vector<std::vector<double>>;
-
-std::unique_ptr<TMatrix> FromRows(const Rows& rows)
-{
-    auto m = std::make_unique<TMatrix>(nullptr);
-    m->Resize(static_cast<Integer>(rows[0].size()), static_cast<Integer>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c)
-            m->SetVal(static_cast<Integer>(c + 1), static_cast<Integer>(r + 1), rows[r][c]);
-    return m;
-}
 
 class UserDistance : public TObject {
 public:

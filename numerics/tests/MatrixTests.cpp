@@ -6,25 +6,9 @@
 
 #include "numerics/VEZ_matrix.h"
 #include "numerics/VEZ_math1.h"
+#include "numerics/tests/NumTestSupport.h"
 
 namespace {
-
-struct Listener : TObject {
-    int changes = 0;
-    std::vector<std::vector<int>> exchanges;
-    void Reset()
-    {
-        changes = 0;
-        exchanges.clear();
-    }
-    void Change(TObject*) { ++changes; }
-    void Exchange(TObject*, Byte what, Integer i1, Integer i2, Integer first, Integer last)
-    {
-        exchanges.push_back({what, i1, i2, first, last});
-    }
-};
-
-using Rows = std::vector<std::vector<double>>;
 
 class MatrixTest : public testing::Test {
 protected:

@@ -4,24 +4,10 @@
 
 #include "numerics/VEZ_vector.h"
 #include "numerics/tests/NumFileFixture.h"
+#include "numerics/tests/NumTestSupport.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {
-
-std::unique_ptr<TVector> Vec(std::initializer_list<double> values)
-{
-    auto v = std::make_unique<TVector>(nullptr);
-    v->Resize(static_cast<Integer>(values.size()));
-    Integer k = 1;
-    for (double x : values) v->SetVal(k++, x);
-    return v;
-}
-
-class ChangeCounter : public TObject {
-public:
-    void Changed(TObject*) { ++Count; }
-    int Count = 0;
-};
 
 void ExpectEqual(const TVector& a, const TVector& b)
 {

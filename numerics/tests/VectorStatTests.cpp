@@ -6,25 +6,7 @@
 
 #include "numerics/VEZ_intvector.h"
 #include "numerics/VEZ_vector.h"
-
-namespace {
-
-std::unique_ptr<TVector> Vec(std::initializer_list<double> values)
-{
-    auto v = std::make_unique<TVector>(nullptr);
-    v->Resize(static_cast<Integer>(values.size()));
-    Integer k = 1;
-    for (double x : values) v->SetVal(k++, x);
-    return v;
-}
-
-class ChangeCounter : public TObject {
-public:
-    void Changed(TObject*) { ++Count; }
-    int Count = 0;
-};
-
-}  // namespace
+#include "numerics/tests/NumTestSupport.h"
 
 struct MeanVarCase {
     std::initializer_list<double> values;

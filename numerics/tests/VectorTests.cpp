@@ -8,24 +8,9 @@
 #include <vector>
 
 #include "numerics/VEZ_vector.h"
+#include "numerics/tests/NumTestSupport.h"
 
 namespace {
-
-// Counts the events of a vector and records the exchanges its sorts report.
-struct Listener : TObject {
-    int changes = 0;
-    std::vector<std::vector<int>> exchanges;
-    void Reset()
-    {
-        changes = 0;
-        exchanges.clear();
-    }
-    void Change(TObject*) { ++changes; }
-    void Exchange(TObject*, Byte what, Integer i1, Integer i2, Integer first, Integer last)
-    {
-        exchanges.push_back({what, i1, i2, first, last});
-    }
-};
 
 class VectorTest : public testing::Test {
 protected:

@@ -8,7 +8,7 @@ IMPLEMENT_CLASS(TComponent, TPersistent, NewComponent<TComponent>)
 
 namespace {
 
-String ListIndexError(int index)
+String ListIndexMessage(int index)
 {
     return StringReplace(SListIndexError, "%d", IntToStr(index), 0);
 }
@@ -65,7 +65,7 @@ String TComponent::GetNamePath()
 
 TComponent* TComponent::Components(int Index) const
 {
-    if (Index < 0 || Index >= ComponentCount()) throw EListError(ListIndexError(Index));
+    if (Index < 0 || Index >= ComponentCount()) throw EListError(ListIndexMessage(Index));
     return FComponents[static_cast<size_t>(Index)];
 }
 

@@ -64,3 +64,5 @@ private:
 template <class T> int Length(const DynArray<T>& a) { return a.Length(); }
 template <class T> int High(const DynArray<T>& a) { return a.High(); }
 template <class T> void SetLength(DynArray<T>& a, int length) { a.SetLength(length); }
+// The array given storage of its own, before one of its elements changes.
+template <class T> void Own(DynArray<T>& a) { a.SetLength(a.Length()); }

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool IsIdentStart(char16_t c)
+bool IsNameStart(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
 }
@@ -40,7 +40,7 @@ public:
                 return tokens;
             }
             char16_t c = Peek();
-            if (IsIdentStart(c))
+            if (IsNameStart(c))
                 ReadIdent(token);
             else if (IsDigit(c) || c == u'$' || (c == u'-' && (IsDigit(Peek(1)) || Peek(1) == u'$')))
                 ReadNumber(token);
@@ -78,8 +78,8 @@ private:
     {
         token.Kind = TFormTokenKind::Ident;
         for (;;) {
-            while (IsIdentStart(Peek()) || IsDigit(Peek())) token.Text += FText[FPos++];
-            if (Peek() != u'.' || !IsIdentStart(Peek(1))) return;
+            while (IsNameStart(Peek()) || IsDigit(Peek())) token.Text += FText[FPos++];
+            if (Peek() != u'.' || !IsNameStart(Peek(1))) return;
             token.Text += FText[FPos++];
         }
     }

@@ -21,7 +21,7 @@ uint16_t Get16(std::string_view d, size_t at)
     return v;
 }
 
-TColor FromCR(U_COLORREF c) { return static_cast<TColor>(RGB(c.Red, c.Green, c.Blue)); }
+TColor ColorOfRef(U_COLORREF c) { return static_cast<TColor>(RGB(c.Red, c.Green, c.Blue)); }
 TRect RectOf(U_RECT16 r) { return {r.left, r.top, r.right, r.bottom}; }
 
 bool HasPlaceableKey(std::string_view d)
@@ -64,8 +64,8 @@ public:
         U_COLORREF color{};
         uint16_t mode = 0;
         switch (r.Type()) {
-        case U_WMR_SETBKCOLOR: if (U_WMRSETBKCOLOR_get(d, &color)) C.SetBkColor(FromCR(color)); break;
-        case U_WMR_SETTEXTCOLOR: if (U_WMRSETTEXTCOLOR_get(d, &color)) C.SetTextColor(FromCR(color)); break;
+        case U_WMR_SETBKCOLOR: if (U_WMRSETBKCOLOR_get(d, &color)) C.SetBkColor(ColorOfRef(color)); break;
+        case U_WMR_SETTEXTCOLOR: if (U_WMRSETTEXTCOLOR_get(d, &color)) C.SetTextColor(ColorOfRef(color)); break;
         case U_WMR_SETBKMODE: if (U_WMRSETBKMODE_get(d, &mode)) C.SetBkMode(mode); break;
         case U_WMR_SETMAPMODE: if (U_WMRSETMAPMODE_get(d, &mode)) C.SetMapMode(mode); break;
         case U_WMR_SETROP2: if (U_WMRSETROP2_get(d, &mode)) C.SetROP2(mode); break;
@@ -127,7 +127,7 @@ public:
         case U_WMR_CHORD: if (U_WMRCHORD_get(d, &p, &q, &box)) Curve(TCanvasOp::opChord, box, p, q); break;
         case U_WMR_SETPIXEL:
             if (U_WMRSETPIXEL_get(d, &color, &p))
-                C.Execute({.Kind = TCanvasOp::opPixel, .Points = {{p.x, p.y}}, .Color = FromCR(color)});
+                C.Execute({.Kind = TCanvasOp::opPixel, .Points = {{p.x, p.y}}, .Color = ColorOfRef(color)});
             break;
         case U_WMR_PATBLT: {
             uint32_t rop = 0;
@@ -271,9 +271,9 @@ private:
             const int style = o.P.Style & 0x0F;
             C.Pen().SetStyle(style <= int(TPenStyle::psInsideFrame) ? static_cast<TPenStyle>(style) : TPenStyle::psSolid);
             C.Pen().SetWidth(static_cast<int16_t>(width));
-            C.Pen().SetColor(FromCR(o.P.Color));
+            C.Pen().SetColor(ColorOfRef(o.P.Color));
         } else if (o.Kind == TObject::Brush) {
-            C.Brush().SetColor(FromCR(o.B.Color));
+            C.Brush().SetColor(ColorOfRef(o.B.Color));
             C.Brush().SetStyle(o.B.Style == U_BS_NULL      ? TBrushStyle::bsClear
                                : o.B.Style == U_BS_HATCHED ? static_cast<TBrushStyle>(int(TBrushStyle::bsHorizontal) +
                                                                                       std::min<int>(o.B.Hatch, 5))

@@ -4,16 +4,16 @@
 #include "platform/rtl/FileSys.h"
 
 namespace {
-TDocumentViewer* Registered = nullptr;
+TDocumentViewer* RegisteredViewer = nullptr;
 }
 
 TDocumentViewer& DocumentViewer()
 {
-    if (!Registered) throw EInvalidOperation("No document viewer");
-    return *Registered;
+    if (!RegisteredViewer) throw EInvalidOperation("No document viewer");
+    return *RegisteredViewer;
 }
 
-void RegisterDocumentViewer(TDocumentViewer* viewer) { Registered = viewer; }
+void RegisterDocumentViewer(TDocumentViewer* viewer) { RegisteredViewer = viewer; }
 
 bool ShowDocumentPage(const String& file, Integer page)
 {

@@ -20,7 +20,7 @@
 
 namespace {
 
-const TParametres& AnalysedSample()
+const TParametres& AnalysedWindowSample()
 {
     static const TParametres model = [] {
         TParametres m = ReadTestModel("sample.dam");
@@ -133,7 +133,7 @@ TEST(StabilityDrawingsWindow, ListsTheSelectedCombinationsInPairsAndDrawsTheFirs
                                      "Seismic 2 Combination - Sustained Accelerations [Stability Analysis]",
                                      "Post-Seismic Combination [Stress analysis]",
                                      "Post-Seismic Combination [Stability analysis]"};
-    WithWindow(AnalysedSample(), [&](TReportEpures* window) {
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
         EXPECT_EQ(window->Caption(), "Stability drawings");
         EXPECT_EQ(window->LabelCombinaison->Caption(), "Combination :");
         EXPECT_EQ(window->LabelFont->Caption(), "Font size:");
@@ -157,7 +157,7 @@ TEST(StabilityDrawingsWindow, ListsTheSelectedCombinationsInPairsAndDrawsTheFirs
 // view, the fourth the same case in the stability view.
 TEST(StabilityDrawingsWindow, ItemParityChoosesTheView)
 {
-    TParametres m = AnalysedSample();
+    TParametres m = AnalysedWindowSample();
     m.Combination.Usual.Selected = m.Combination.Flood.Selected = false;
     m.Combination.Seismic1.Selected = m.Combination.PostSeismic.Selected = false;
     WithWindow(m, [&](TReportEpures* window) {
@@ -179,7 +179,7 @@ TEST(StabilityDrawingsWindow, ItemParityChoosesTheView)
 // No combination selected: an empty list, and the drawing of case 1 in the stability view.
 TEST(StabilityDrawingsWindow, NoSelectedCombinationDrawsTheFirstCaseStability)
 {
-    TParametres m = AnalysedSample();
+    TParametres m = AnalysedWindowSample();
     m.Combination.Usual.Selected = m.Combination.Flood.Selected = m.Combination.Seismic1.Selected = false;
     m.Combination.Seismic2.Selected = m.Combination.PostSeismic.Selected = false;
     WithWindow(m, [&](TReportEpures* window) {
@@ -191,7 +191,7 @@ TEST(StabilityDrawingsWindow, NoSelectedCombinationDrawsTheFirstCaseStability)
 // The arrow keys step the size from 12 within 8..14, each step redrawing.
 TEST(StabilityDrawingsWindow, EachFontSizeRedrawsAtOnce)
 {
-    WithWindow(AnalysedSample(), [&](TReportEpures* window) {
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
         auto* spin = Control<TWinControl>(window, "SpinEditFont");
         const struct {
             Word key;
@@ -207,7 +207,7 @@ TEST(StabilityDrawingsWindow, EachFontSizeRedrawsAtOnce)
 
 TEST(StabilityDrawingsWindow, CopyPutsTheShownPictureOnTheClipboard)
 {
-    WithWindow(AnalysedSample(), [&](TReportEpures* window) {
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
         Clipboard().Clear();
         TestClick(Control(window, "ButtonCopy"), 5, 5);
         TBitmap copied;
@@ -233,7 +233,7 @@ TEST(StabilityDrawingsWindow, CopyPutsTheShownPictureOnTheClipboard)
 // Typed text that names no case draws case 1; from an odd item (or none) in the stability view.
 TEST(StabilityDrawingsWindow, TypedTextNamingNoCaseDrawsTheFirstCase)
 {
-    WithWindow(AnalysedSample(), [&](TReportEpures* window) {
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
         window->ComboBoxCombinaison->SelectItem(window->ComboBoxCombinaison->Items()[7]);
         ASSERT_TRUE(ShownDrawing(window) == ExpectedDrawing(window, 4, false, 12));
         TestTypeText(window->ComboBoxCombinaison->EditHandle(), "x");
@@ -247,7 +247,7 @@ TEST(StabilityDrawingsWindow, TypedTextNamingNoCaseDrawsTheFirstCase)
 TEST(StabilityDrawingsWindow, SaveWritesTheShownPictureAsBitmap)
 {
     TempFolder folder;
-    WithWindow(AnalysedSample(), [&](TReportEpures* window) {
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
         TestClearMessageBoxes();
         TestAnswerNextFileDialog({String(folder / "dam.png")});
         TestClick(Control(window, "ButtonSave"), 5, 5);
@@ -289,7 +289,7 @@ TEST(StabilityDrawingsWindow, SaveWritesTheShownPictureAsBitmap)
 TEST(StabilityDrawingsWindow, PrintsLandscapeUnderItsJobTitleOrReportsTheFailure)
 {
     TempFolder folder;
-    WithWindow(AnalysedSample(), [&](TReportEpures* window) {
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
         TestClearMessageBoxes();
         Printer().SetOutputFileName(String(folder / "missing/drawing.pdf"));
         TestAnswerNextMessageBox(mrOk);
@@ -314,7 +314,7 @@ TEST(StabilityDrawingsWindow, PrintsLandscapeUnderItsJobTitleOrReportsTheFailure
 // the window as large as it shows maximised on a 1600 x 900 screen (the test screen is smaller).
 TEST(StabilityDrawingsWindow, Screenshot)
 {
-    WithWindow(AnalysedSample(), [&](TReportEpures* window) {
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
         window->SetWindowState(wsNormal);
         window->SetBounds(0, 0, 1600, 900);
         window->ComboBoxCombinaison->SelectItem(window->ComboBoxCombinaison->Items()[1]);

@@ -18,13 +18,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/services/ServicesBackend.h"
-
-namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-}  // namespace
+#include "app/tests/window/AppTestEnvironment.h"
 
 TEST(AnalysisCommand, StartAnalysesRunsTheWindowAndHandsTheResultsBack)
 {

@@ -7,13 +7,9 @@
 
 #include "app/CrackingDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 void ShowPage(TCustomForm* form, const char* pages, const char* page)
 {
     DialogControl<TPageControl>(form, pages)->SetActivePage(DialogControl<TTabSheet>(form, page));

@@ -4,13 +4,9 @@
 
 #include "app/CracksDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 // A click on a line of the list, Ctrl held to add it to the selection.
 void ClickLine(TCustomForm* form, Integer line, TShiftState shift = {})
 {

@@ -10,13 +10,9 @@
 #include "analysis/StatisticDlg.h"
 #include "app/tests/window/AppTestSupport.h"
 #include "platform/testing/CanvasRecording.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 TToolButton* Button(const char* name) { return dynamic_cast<TToolButton*>(MainForm->FindComponent(name)); }
 
 String Panel(int index) { return MainForm->StatusBar->Panels()[index]->Text(); }

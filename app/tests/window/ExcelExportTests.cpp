@@ -10,13 +10,9 @@
 #include "app/tests/window/AppTestSupport.h"
 #include "platform/services/Process.h"
 #include "platform/services/tests/XlsxReadBack.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 // Records the desktop programs started instead of starting them.
 struct TRecordedStarts {
     TRecordedStarts()

@@ -4,13 +4,9 @@
 
 #include "app/ForcesDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 // The sample's upstream face: vertical from A = 100 to C = 100, then straight to (L2, E) = (3, 130).
 void ChooseLocation(TCustomForm* editor, Integer index)
 {

@@ -4,13 +4,7 @@
 #include "app/InformationsDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
 #include "platform/rtl/DateUtils.h"
-
-namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-}  // namespace
+#include "app/tests/window/AppTestEnvironment.h"
 
 TEST(InformationsDlg, OkStoresTheEditedTextsAndMarksTheModelChanged)
 {

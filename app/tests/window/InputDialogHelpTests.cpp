@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/window/DialogTestSupport.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 struct THelpRequests : TObject {
     std::vector<std::intptr_t> Contexts;
     void Help(Word, std::intptr_t data, bool& callHelp)

@@ -6,13 +6,9 @@
 #include "app/tests/window/DialogTestSupport.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/Edits.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 // Three edits one above the other, then OK (the default button) and Cancel (the cancel button).
 class TSmallDialog : public TInputDialog {
 public:

@@ -5,13 +5,9 @@
 #include "app/AddMaterialDlg2.h"
 #include "app/JointMaterialDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 double FieldValue(TCustomForm* form, const char* name)
 {
     return static_cast<double>(DialogControl<TEcCalcEdit>(form, name)->Value());

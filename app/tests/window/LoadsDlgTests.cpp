@@ -7,13 +7,9 @@
 
 #include "app/LoadsDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 TCheckBox* Box(TCustomForm* form, const char* name) { return DialogControl<TCheckBox>(form, name); }
 void Click(TCustomForm* form, const char* name)
 {

@@ -14,13 +14,9 @@
 #include "platform/rtl/FileSys.h"
 #include "platform/services/Process.h"
 #include "platform/services/ServicesBackend.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
 
 std::vector<std::string> RecentFiles()
 {

@@ -5,13 +5,9 @@
 #include "app/AddMassDlg.h"
 #include "app/MassesDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 // The mass editor, answered with these four values, or with its unit texts checked only.
 void AnswerMassEditor(const char* x, const char* elevation, const char* horizontal, const char* vertical,
                       const char* screenshot = nullptr)

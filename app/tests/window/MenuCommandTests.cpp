@@ -15,13 +15,9 @@
 #include "platform/controls/WindowSystem.h"
 #include "platform/services/Process.h"
 #include "platform/services/ServicesBackend.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 enum class TOutcome {
     Window,         // opens the modal window of class Detail (closed here)
     FileDialog,     // asks for a file name (cancelled here)

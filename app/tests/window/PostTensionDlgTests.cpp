@@ -5,13 +5,7 @@
 
 #include "app/PostTensionDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
-
-namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-}  // namespace
+#include "app/tests/window/AppTestEnvironment.h"
 
 // The sample: crest 8 wide (L4), toe at B = 100, crest at G = 160; the downstream face rises
 // vertically to D = 102, then straight from (47, 102) to (L2 + L3, F) = (11, 150).

@@ -8,13 +8,9 @@
 
 #include "app/PseudoDynamicDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 String Shown(TCustomForm* form, const char* label) { return DialogControl<TLabel>(form, label)->Caption(); }
 }  // namespace
 

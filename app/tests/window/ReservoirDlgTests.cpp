@@ -5,14 +5,7 @@
 
 #include "app/ReservoirDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
-
-namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
-}  // namespace
+#include "app/tests/window/AppTestEnvironment.h"
 
 // The sample: heel and toe at A = B = 100, upstream rock at H = 100; operating levels 156 and
 // 104, flood levels 159 and 108, ice 150 kN/m on 0.6 m, silt up to 112, no floating debris.

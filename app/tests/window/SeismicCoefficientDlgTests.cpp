@@ -5,14 +5,7 @@
 
 #include "app/SeismicCoefficientDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
-
-namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
-}  // namespace
+#include "app/tests/window/AppTestEnvironment.h"
 
 TEST(SeismicCoefficientDlg, AnAccelerationReachesTheModel)
 {

@@ -4,13 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/window/AppTestSupport.h"
-
-namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-}  // namespace
+#include "app/tests/window/AppTestEnvironment.h"
 
 TEST(Splash, MayCloseOnlyOnceItsTimerHasRun)
 {

@@ -6,13 +6,9 @@
 
 #include "app/UpliftPressuresDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
+#include "app/tests/window/AppTestEnvironment.h"
 
 namespace {
-struct TEnvironment : ::testing::Environment {
-    void SetUp() override { AppTestInitialize(); }
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
-
 void ChooseGuideline(TCustomForm* form, Integer entry)
 {
     auto* combo = DialogControl<TComboBox>(form, "ComboBoxGuideline");

@@ -17,7 +17,7 @@ namespace {
 
 // A load factor, the reservoir water drawn as a gradient triangle and the pseudo-dynamic slider
 // whose horizontal thumb the user replaced (the "UserImages" byte: bit 0), in a lowered bevel.
-const char* const Description = R"(object Panel1: TPanel
+const char* const PanelDescription = R"(object Panel1: TPanel
   Left = 0
   Top = 0
   Width = 400
@@ -62,7 +62,7 @@ TEST(EditControlForms, ReadsTheEditTheShapeAndTheSliderByClassName)
 {
     TestInitialize();
     RegisterEditControlClasses();
-    std::unique_ptr<TComponent> root(ReadComponentText(Description));
+    std::unique_ptr<TComponent> root(ReadComponentText(PanelDescription));
 
     auto* factor = dynamic_cast<TExtendEdit*>(root->FindComponent("Factor"));
     ASSERT_NE(factor, nullptr);

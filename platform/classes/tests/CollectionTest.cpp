@@ -9,7 +9,7 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
+using EventLog = std::vector<std::string>;
 
 // Owner of the test collection; items take their starting value from it.
 class THolder : public TComponent {
@@ -60,7 +60,7 @@ public:
         for (int i = 0; i < Count(); ++i) order += Line(i)->Caption.ToUtf8();
         return order;
     }
-    Log Events;
+    EventLog Events;
 
 protected:
     void Update(TCollectionItem* Item) override
@@ -98,7 +98,7 @@ TEST_F(CollectionTest, AddAnnouncesTheFinishedItem)
     TLine* first = static_cast<TLine*>(lines.Add());
     // The item's constructor saw its collection; the announcement saw the whole item.
     EXPECT_EQ(first->Value, 7);
-    EXPECT_EQ(lines.Events, (Log{"added (7)", "update all"}));
+    EXPECT_EQ(lines.Events, (EventLog{"added (7)", "update all"}));
     lines.AddLine("b");
     lines.AddLine("c");
     EXPECT_EQ(lines.Count(), 3);
@@ -148,7 +148,7 @@ TEST_F(CollectionTest, UpdatesAreHeldBackBetweenBeginAndEndUpdate)
     Fill("ab");
     lines.Line(1)->SetDisplayName("ignored");
     lines.Line(0)->Changed(true);
-    EXPECT_EQ(lines.Events, (Log{"update b", "update all"}));
+    EXPECT_EQ(lines.Events, (EventLog{"update b", "update all"}));
 
     lines.Events.clear();
     lines.BeginUpdate();
@@ -157,9 +157,9 @@ TEST_F(CollectionTest, UpdatesAreHeldBackBetweenBeginAndEndUpdate)
     lines.Line(0)->Changed(false);
     lines.Line(0)->SetIndex(2);
     lines.EndUpdate();
-    EXPECT_EQ(lines.Events, Log{"added (7)"});
+    EXPECT_EQ(lines.Events, EventLog{"added (7)"});
     lines.EndUpdate();
-    EXPECT_EQ(lines.Events, (Log{"added (7)", "update all"}));
+    EXPECT_EQ(lines.Events, (EventLog{"added (7)", "update all"}));
     EXPECT_EQ(lines.Order(), "bca");
 }
 
@@ -167,18 +167,18 @@ TEST_F(CollectionTest, DeleteClearAndFreeingAnItem)
 {
     Fill("abcd");
     lines.Delete(1);
-    EXPECT_EQ(lines.Events, (Log{"deleting b(7)", "extracting b(7)", "update all"}));
+    EXPECT_EQ(lines.Events, (EventLog{"deleting b(7)", "extracting b(7)", "update all"}));
     EXPECT_EQ(lines.Order(), "acd");
 
     lines.Events.clear();
     delete lines.Line(0);
     EXPECT_EQ(lines.Order(), "cd");
-    EXPECT_EQ(lines.Events, (Log{"extracting part", "update all"}));
+    EXPECT_EQ(lines.Events, (EventLog{"extracting part", "update all"}));
 
     lines.Events.clear();
     lines.Clear();
     EXPECT_EQ(lines.Count(), 0);
-    EXPECT_EQ(lines.Events, (Log{"extracting d(7)", "extracting c(7)", "update all"}));
+    EXPECT_EQ(lines.Events, (EventLog{"extracting d(7)", "extracting c(7)", "update all"}));
 }
 
 TEST_F(CollectionTest, SetCollectionMovesAnItemBetweenCollections)
@@ -190,8 +190,8 @@ TEST_F(CollectionTest, SetCollectionMovesAnItemBetweenCollections)
     EXPECT_EQ(lines.Order(), "a");
     EXPECT_EQ(other.Order(), "b");
     EXPECT_EQ(b->Collection(), &other);
-    EXPECT_EQ(lines.Events, (Log{"extracting b(7)", "update all"}));
-    EXPECT_EQ(other.Events, (Log{"added b(7)", "update all"}));
+    EXPECT_EQ(lines.Events, (EventLog{"extracting b(7)", "update all"}));
+    EXPECT_EQ(other.Events, (EventLog{"added b(7)", "update all"}));
     b->SetCollection(nullptr);
     EXPECT_EQ(b->Index(), -1);
     delete b;
@@ -207,7 +207,7 @@ TEST_F(CollectionTest, AssignCopiesItemsInOneUpdate)
     copy.Assign(&lines);
     EXPECT_EQ(copy.Order(), "ab");
     EXPECT_EQ(copy.Line(1)->Value, 3);
-    EXPECT_EQ(copy.Events, (Log{"extracting z(7)", "added (7)", "added (7)", "update all"}));
+    EXPECT_EQ(copy.Events, (EventLog{"extracting z(7)", "added (7)", "added (7)", "update all"}));
 
     copy.Events.clear();
     copy.Assign(&copy);

@@ -8,13 +8,13 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
+using EventLog = std::vector<std::string>;
 
 // Records its removal notifications and its own freeing.
 class TRec : public TComponent {
     DECLARE_CLASS(TRec, TComponent)
 public:
-    explicit TRec(TComponent* owner, const char* name = "", Log* log = nullptr) : TComponent(owner), FLog(log)
+    explicit TRec(TComponent* owner, const char* name = "", EventLog* log = nullptr) : TComponent(owner), FLog(log)
     {
         SetName(name);
     }
@@ -37,7 +37,7 @@ public:
     TComponent* Watched = nullptr;
 
 private:
-    Log* FLog;
+    EventLog* FLog;
 };
 
 // Ignores every notification, without calling the inherited one.
@@ -65,7 +65,7 @@ String ErrorOf(auto action)
 
 TEST(Component, OwnerFreesItsComponentsLastFirstEachLeavingTheListBefore)
 {
-    Log log;
+    EventLog log;
     auto* form = new TRec(nullptr, "Form");
     new TRec(form, "A", &log);
     auto* b = new TRec(form, "B", &log);
@@ -78,12 +78,12 @@ TEST(Component, OwnerFreesItsComponentsLastFirstEachLeavingTheListBefore)
     log.clear();
     delete form;
     // Nobody asked to hear about them, so they leave without notifications.
-    EXPECT_EQ(log, (Log{"free C (destroying)", "free B (destroying)", "free B1 (destroying)", "free A (destroying)"}));
+    EXPECT_EQ(log, (EventLog{"free C (destroying)", "free B (destroying)", "free B1 (destroying)", "free A (destroying)"}));
 }
 
 TEST(Component, FreeNotificationTellsAComponentOfAnotherOwner)
 {
-    Log log;
+    EventLog log;
     TRec formA(nullptr, "FormA");
     TRec formB(nullptr, "FormB");
     auto* label = new TRec(&formA, "Label");
@@ -94,19 +94,19 @@ TEST(Component, FreeNotificationTellsAComponentOfAnotherOwner)
 
     delete label;
     EXPECT_EQ(watcher->Watched, nullptr);
-    EXPECT_EQ(log, Log{"Watcher hears remove Label"});
+    EXPECT_EQ(log, EventLog{"Watcher hears remove Label"});
 }
 
 TEST(Component, FreeNotificationEndsWithEitherSide)
 {
-    Log log;
+    EventLog log;
     TRec form(nullptr, "Form");
     auto* label = new TRec(nullptr, "Label", &log);
     auto* watcher = new TRec(nullptr, "Watcher", &log);
     label->FreeNotification(watcher);
     label->RemoveFreeNotification(watcher);
     delete label;
-    EXPECT_EQ(log, Log{"free Label"});
+    EXPECT_EQ(log, EventLog{"free Label"});
 
     // A watcher that ignores the news still loses its link to the freed component.
     log.clear();
@@ -116,12 +116,12 @@ TEST(Component, FreeNotificationEndsWithEitherSide)
     delete label;
     delete deaf;  // must not reach the freed label
     delete watcher;
-    EXPECT_EQ(log, (Log{"free Label", "free Watcher"}));
+    EXPECT_EQ(log, (EventLog{"free Label", "free Watcher"}));
 }
 
 TEST(Component, OwnerAnnouncesTheRemovalOfAWatchedComponentToItsOthers)
 {
-    Log log;
+    EventLog log;
     auto* form = new TRec(nullptr, "Form");
     auto* watcher = new TRec(form, "Watcher", &log);
     auto* quiet = new TRec(form, "Quiet", &log);
@@ -131,11 +131,11 @@ TEST(Component, OwnerAnnouncesTheRemovalOfAWatchedComponentToItsOthers)
     log.clear();
 
     delete quiet;  // freed on its own: its owner announces it once its own destructor has run
-    EXPECT_EQ(log, (Log{"free Quiet still owned", "Label hears remove Quiet", "Watcher hears remove Quiet"}));
+    EXPECT_EQ(log, (EventLog{"free Quiet still owned", "Label hears remove Quiet", "Watcher hears remove Quiet"}));
 
     log.clear();
     delete form;  // Label goes first, announced; then Watcher
-    EXPECT_EQ(log, (Log{"Label hears remove Label", "Watcher hears remove Label", "free Label (destroying)",
+    EXPECT_EQ(log, (EventLog{"Label hears remove Label", "Watcher hears remove Label", "free Label (destroying)",
                         "free Watcher (destroying)"}));
 }
 
@@ -179,7 +179,7 @@ TEST(Component, NamesAreIdentifiersUniqueAmongTheOwnersComponents)
 
 TEST(Component, InsertComponentMovesBetweenOwnersWithNotifications)
 {
-    Log log;
+    EventLog log;
     TRec form1(nullptr, "Form1", &log);
     TRec form2(nullptr, "Form2", &log);
     auto* item = new TRec(&form1, "Item");
@@ -190,7 +190,7 @@ TEST(Component, InsertComponentMovesBetweenOwnersWithNotifications)
     EXPECT_EQ(item->Owner(), &form2);
     EXPECT_EQ(form1.ComponentCount(), 0);
     EXPECT_EQ(form2.ComponentCount(), 2);
-    EXPECT_EQ(log, (Log{"Form1 hears remove Item", "Item2 hears insert Item", "Form2 hears insert Item"}));
+    EXPECT_EQ(log, (EventLog{"Form1 hears remove Item", "Item2 hears insert Item", "Form2 hears insert Item"}));
 
     // A name already taken in the new owner is refused and nothing moves.
     auto* twin = new TRec(&form1, "item2");

@@ -26,6 +26,12 @@ TEST(DynArray, CopiesShareAndSetLengthUnshares)
     b.SetLength(0);
     EXPECT_TRUE(b.IsEmpty());
     EXPECT_EQ(a.Length(), 3);
+
+    DynArray<double> c = a;
+    Own(c);
+    c[0] = 7.0;
+    EXPECT_EQ(a[0], 1.5);
+    EXPECT_EQ(c.Length(), 3);
 }
 
 TEST(DynArray, CopyIsIndependent)

@@ -8,22 +8,22 @@
 
 namespace {
 
-constexpr Cardinal UM_PING = WM_USER + 11, UM_OTHER = WM_USER + 12;
+constexpr Cardinal UM_INPUT_PING = WM_USER + 11, UM_INPUT_OTHER = WM_USER + 12;
 
 // Notes what it receives and, inside its handlers, the key states it sees.
 class TProbe : public TCustomControl {
 public:
     explicit TProbe(TComponent* o) : TCustomControl(o) { SetTabStop(true); }
     std::string Log;
-    Cardinal Answer = 0;   // the result it gives UM_PING
+    Cardinal Answer = 0;   // the result it gives UM_INPUT_PING
     SmallInt KeySeen = 0, ButtonSeen = 0, ShiftSeen = 0;
     std::intptr_t KeyUpData = 0;   // lParam of the last WM_KEYUP
     void WndProc(TMessage& m) override
     {
         if (m.Msg == WM_KEYUP) KeyUpData = m.LParam;
-        if (m.Msg == UM_PING || m.Msg == UM_OTHER || m.Msg == WM_CANCELMODE) {
-            Log += Name().ToUtf8() + (m.Msg == UM_PING ? ".ping;" : m.Msg == UM_OTHER ? ".other;" : ".cancel;");
-            if (m.Msg == UM_PING) m.Result = Answer;
+        if (m.Msg == UM_INPUT_PING || m.Msg == UM_INPUT_OTHER || m.Msg == WM_CANCELMODE) {
+            Log += Name().ToUtf8() + (m.Msg == UM_INPUT_PING ? ".ping;" : m.Msg == UM_INPUT_OTHER ? ".other;" : ".cancel;");
+            if (m.Msg == UM_INPUT_PING) m.Result = Answer;
         }
         TCustomControl::WndProc(m);
     }
@@ -37,9 +37,9 @@ protected:
     void MouseDown(TMouseButton, TShiftState, Integer, Integer) override { ButtonSeen = GetKeyState(VK_LBUTTON); }
 };
 
-class TMarker : public TGraphicControl {
+class TInputMarker : public TGraphicControl {
 public:
-    explicit TMarker(TComponent* o) : TGraphicControl(o) {}
+    explicit TInputMarker(TComponent* o) : TGraphicControl(o) {}
 };
 
 struct InputFixture : ::testing::Test {
@@ -47,7 +47,7 @@ struct InputFixture : ::testing::Test {
     TProbe* A = nullptr;
     TProbe* B = nullptr;
     TProbe* C = nullptr;
-    TMarker* Mark = nullptr;
+    TInputMarker* Mark = nullptr;
     void SetUp() override
     {
         TestInitialize();
@@ -60,7 +60,7 @@ struct InputFixture : ::testing::Test {
             (*probes[i])->SetBounds(10 + i * 90, 10, 80, 80);
             (*probes[i])->SetParent(Form);
         }
-        Mark = new TMarker(Form);
+        Mark = new TInputMarker(Form);
         Mark->SetBounds(20, 20, 20, 20);
         Mark->SetParent(A);
         Form->Show();
@@ -109,15 +109,15 @@ TEST_F(InputFixture, AKeyUpCarriesThePreviousStateAndTransitionBits)
 
 TEST_F(InputFixture, PeekLooksIntoThePostedMessagesByWindowAndRange)
 {
-    PostMessage(A, UM_PING, 1, 0);
-    PostMessage(B, UM_OTHER, 2, 0);
-    PostMessage(B, UM_PING, 3, 0);
+    PostMessage(A, UM_INPUT_PING, 1, 0);
+    PostMessage(B, UM_INPUT_OTHER, 2, 0);
+    PostMessage(B, UM_INPUT_PING, 3, 0);
     TMsg msg;
     struct Case { HWND Window; Cardinal Min, Max; bool Found; Cardinal Message; std::intptr_t WParam; };
     const Case cases[] = {
-        {nullptr, 0, 0, true, UM_PING, 1},         // any window, any message: the first
-        {B, 0, 0, true, UM_OTHER, 2},
-        {B, UM_PING, UM_PING, true, UM_PING, 3},
+        {nullptr, 0, 0, true, UM_INPUT_PING, 1},         // any window, any message: the first
+        {B, 0, 0, true, UM_INPUT_OTHER, 2},
+        {B, UM_INPUT_PING, UM_INPUT_PING, true, UM_INPUT_PING, 3},
         {C, 0, 0, false, 0, 0},
         {nullptr, WM_MOUSEFIRST, WM_MOUSELAST, false, 0, 0},
     };
@@ -129,7 +129,7 @@ TEST_F(InputFixture, PeekLooksIntoThePostedMessagesByWindowAndRange)
         EXPECT_EQ(msg.wParam, c.WParam);
     }
     // taken off the queue, it never arrives
-    ASSERT_TRUE(PeekMessage(&msg, B, UM_PING, UM_PING, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&msg, B, UM_INPUT_PING, UM_INPUT_PING, PM_REMOVE));
     TestProcess();
     EXPECT_EQ(A->Log, "A.ping;");
     EXPECT_EQ(B->Log, "B.other;");
@@ -263,11 +263,11 @@ TEST_F(InputFixture, CancelModeTakesTheCaptureFromItsHolder)
 TEST_F(InputFixture, BroadcastStopsAtTheFirstChildThatAnswers)
 {
     B->Answer = 1;
-    TMessage m{UM_PING, 0, 0, 0};
+    TMessage m{UM_INPUT_PING, 0, 0, 0};
     Form->Broadcast(m);
     EXPECT_EQ(m.Result, 1);
     EXPECT_EQ(A->Log + B->Log + C->Log, "A.ping;B.ping;");
-    TMessage other{UM_OTHER, 0, 0, 0};
+    TMessage other{UM_INPUT_OTHER, 0, 0, 0};
     Form->Broadcast(other);
     EXPECT_EQ(C->Log, "C.other;");
 }

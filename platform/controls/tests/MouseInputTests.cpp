@@ -62,9 +62,9 @@ protected:
     }
 };
 
-class TMarker : public TGraphicControl {
+class TMouseMarker : public TGraphicControl {
 public:
-    explicit TMarker(TComponent* o) : TGraphicControl(o) {}
+    explicit TMouseMarker(TComponent* o) : TGraphicControl(o) {}
 };
 
 struct MouseInputFixture : ::testing::Test {
@@ -173,7 +173,7 @@ TEST_F(MouseInputFixture, TheWindowUnderTheMouseChoosesTheCursor)
     hand->SetBounds(60, 10, 40, 40);
     hand->SetCursor(crHandPoint);
     hand->SetParent(busy);
-    auto* mark = new TMarker(Form);
+    auto* mark = new TMouseMarker(Form);
     mark->SetBounds(10, 130, 20, 20);
     mark->SetCursor(crCross);
     mark->SetParent(Form);

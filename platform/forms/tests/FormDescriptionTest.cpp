@@ -78,14 +78,14 @@ TClass TDescribedForm::StaticClass()
     return &meta;
 }
 
-struct TEnvironment : ::testing::Environment {
+struct TDescriptionEnvironment : ::testing::Environment {
     void SetUp() override
     {
         TestInitialize();
         RegisterClasses({TSectionPanel::StaticClass(), TDescribedForm::StaticClass()});
     }
 };
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
+const auto* const DescriptionEnvironment = ::testing::AddGlobalTestEnvironment(new TDescriptionEnvironment);
 
 const char* const Description =
     "object LoadsForm: TDescribedForm\n"

@@ -11,10 +11,10 @@
 
 namespace {
 
-struct TEnvironment : ::testing::Environment {
+struct TFormsEnvironment : ::testing::Environment {
     void SetUp() override { TestInitialize(); }
 };
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new TEnvironment);
+const auto* const FormsEnvironment = ::testing::AddGlobalTestEnvironment(new TFormsEnvironment);
 
 class THandlers : public TObject {
 public:

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<String> Lines(const TStrings& list)
+std::vector<String> ListLines(const TStrings& list)
 {
     std::vector<String> lines;
     for (Integer i = 0; i < list.Count(); ++i)
@@ -90,7 +90,7 @@ TEST(StringList, UnsortedIsCaseInsensitiveByDefault)
     EXPECT_EQ(list.IndexOf("ACIER"), -1);
 
     list.Exchange(0, 1);
-    EXPECT_EQ(Lines(list), (std::vector<String>{"acier", "Béton"}));
+    EXPECT_EQ(ListLines(list), (std::vector<String>{"acier", "Béton"}));
     EXPECT_EQ(list.Objects(0), Tag(7));
     try {
         list.Get(5);
@@ -123,7 +123,7 @@ TEST(StringList, SortedWithEachDuplicatesMode)
             EXPECT_THROW(list.Add("b"), EStringListError);
         else
             list.Add("b");   // equal to "B" without regard to case
-        EXPECT_EQ(Lines(list), c.Expected) << c.Mode;
+        EXPECT_EQ(ListLines(list), c.Expected) << c.Mode;
         Integer index = -1;
         EXPECT_TRUE(list.Find("C", index));
         EXPECT_EQ(index, list.Count() - 1);
@@ -197,13 +197,13 @@ TEST(StringList, CommaTextBothWays)
     for (const Case& c : read) {
         TStringList list;
         list.SetCommaText(c.Text);
-        EXPECT_EQ(Lines(list), c.Items) << c.Text;
+        EXPECT_EQ(ListLines(list), c.Items) << c.Text;
     }
     TStringList list;
     list.SetDelimiter(u';');
     list.SetQuoteChar(u'\'');
     list.SetDelimitedText("a;'b;c';d");
-    EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b;c", "d"}));
+    EXPECT_EQ(ListLines(list), (std::vector<String>{"a", "b;c", "d"}));
     EXPECT_EQ(list.DelimitedText(), "a;'b;c';d");
     EXPECT_EQ(list.CommaText(), "a,b;c,d");
 }
@@ -212,7 +212,7 @@ TEST(StringList, TextUsesCrLfAndReadsAnyLineEnd)
 {
     struct Case {
         String Text;
-        std::vector<String> Lines;
+        std::vector<String> ListLines;
     };
     const Case cases[] = {
         {"a\r\nb", {"a", "b"}},
@@ -224,7 +224,7 @@ TEST(StringList, TextUsesCrLfAndReadsAnyLineEnd)
     for (const Case& c : cases) {
         TStringList list;
         list.SetText(c.Text);
-        EXPECT_EQ(Lines(list), c.Lines);
+        EXPECT_EQ(ListLines(list), c.ListLines);
     }
     TStringList list;
     list.SetText("a\nb");
@@ -262,7 +262,7 @@ TEST(StringList, AssignMoveAndAddStrings)
     EXPECT_EQ(copy.Objects(1), Tag(2));
     copy.AddStrings(source);
     copy.Move(0, 3);
-    EXPECT_EQ(Lines(copy), (std::vector<String>{"two", "one", "two", "one"}));
+    EXPECT_EQ(ListLines(copy), (std::vector<String>{"two", "one", "two", "one"}));
     EXPECT_EQ(copy.Objects(3), Tag(1));
 }
 
@@ -284,7 +284,7 @@ TEST(StringList, FilesInAnsiAndUtf8)
     EXPECT_EQ(loaded[0], "Béton €");
     WriteAllBytes(dir / "plain.txt", "Ω\nx");
     loaded.LoadFromFile(dir / "plain.txt", TEncoding::UTF8);
-    EXPECT_EQ(Lines(loaded), (std::vector<String>{"Ω", "x"}));
+    EXPECT_EQ(ListLines(loaded), (std::vector<String>{"Ω", "x"}));
 
     TMemoryStream stream;
     stream.WriteBuffer("skip", 4);

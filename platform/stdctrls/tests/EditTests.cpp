@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Counter : TObject {
+struct EditCounter : TObject {
     int Changes = 0;
     void Changed(TObject*) { ++Changes; }
 };
@@ -22,7 +22,7 @@ struct EditForm : ::testing::Test {
         Edit = new TEdit(Form);
         Edit->SetBounds(10, 60, 120, 24);
         Edit->SetParent(Form);
-        Edit->OnChange = TNotifyEvent(&Events, &Counter::Changed);
+        Edit->OnChange = TNotifyEvent(&Events, &EditCounter::Changed);
         Form->Show();
         TestProcess();
     }
@@ -33,7 +33,7 @@ struct EditForm : ::testing::Test {
     }
     TForm* Form = nullptr;
     TEdit* Edit = nullptr;
-    Counter Events;
+    EditCounter Events;
 };
 
 struct SelCase {
