@@ -344,6 +344,7 @@ TEST_F(StyEdits, TheContextMenuOffersTheEditCommandsWhenTheyApply)
     const TPoint before = TestLastPopupPoint();
     TestClick(Edit, 30, 8, mbRight);
     EXPECT_EQ(TestLastPopupPoint().X, before.X);
+    EXPECT_EQ(TestDropUnusedAnswers().Popups, 1U);   // and it must not answer a later menu
 }
 
 TEST_F(StyEdits, EndAndHomeScrollALongText)
