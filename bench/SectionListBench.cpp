@@ -26,6 +26,20 @@ struct TListOnForm {
     }
 };
 
+// Loads the section file into a list on a form and grabs its picture, once per iteration; then
+// removes the file.
+void LoadAndPaint(benchmark::State& state, const std::filesystem::path& file)
+{
+    TListOnForm on;
+    for (auto _ : state) {
+        on.List->LoadFromFile(String(file.c_str()));
+        TBitmap picture;
+        TestGrab(on.List, picture);
+        benchmark::DoNotOptimize(on.List->Items().Count());
+    }
+    std::filesystem::remove(file);
+}
+
 }  // namespace
 
 static void BM_SectionListFillAndPaint(benchmark::State& state)
@@ -64,14 +78,7 @@ static void BM_SectionFileLoadAndPaint(benchmark::State& state)
             for (int i = 1; i <= 4; ++i) out << "SUBITEM" << i << "=<b>Joint</b> " << i << "\r\nSUBVAL" << i << "=1\r\n";
         }
     }
-    TListOnForm on;
-    for (auto _ : state) {
-        on.List->LoadFromFile(String(file.c_str()));
-        TBitmap picture;
-        TestGrab(on.List, picture);
-        benchmark::DoNotOptimize(on.List->Items().Count());
-    }
-    std::filesystem::remove(file);
+    LoadAndPaint(state, file);
 }
 BENCHMARK(BM_SectionFileLoadAndPaint)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
@@ -105,14 +112,7 @@ static void BM_SectionFileRtfRowsLoadAndPaint(benchmark::State& state)
         for (Integer i = 1; i <= rows; ++i)
             out << "SUBITEM" << i << "={\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Joint \\b " << i << "\\b0\\par}\r\n";
     }
-    TListOnForm on;
-    for (auto _ : state) {
-        on.List->LoadFromFile(String(file.c_str()));
-        TBitmap picture;
-        TestGrab(on.List, picture);
-        benchmark::DoNotOptimize(on.List->Items().Count());
-    }
-    std::filesystem::remove(file);
+    LoadAndPaint(state, file);
 }
 BENCHMARK(BM_SectionFileRtfRowsLoadAndPaint)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
 
