@@ -835,6 +835,7 @@ void TApplication::HintMouseMessage(TControl* Control)
     if (Control == FHintControl) return;
     CancelHint();
     FHintControl = Control;
+    if (Control) Control->FreeNotification(this);   // a control freed under the pointer is forgotten
     SetHint(Control ? GetLongHint(Control->Hint()) : String());
     if (FShowHint && Control && Control->ShowHint() && !Control->Hint().IsEmpty())
         StartLayerTimer(this, static_cast<Cardinal>(FHintPause), [this] {

@@ -128,6 +128,26 @@ TEST_F(HintForm, TheApplicationsHintWindowClassIsWhatControlsAreOffered)
     EXPECT_EQ(w->ClassType(), THintWindow::StaticClass()) << "the plain window once the class is put back";
 }
 
+TEST_F(HintForm, AControlFreedWhileItsHintIsDueShowsNoHintAndIsForgotten)
+{
+    TTestClock clock;
+    TestMouseMove(Panel, 7, 9);
+    delete Panel;
+    clock.Advance(Application->HintPause());
+    EXPECT_FALSE(Application->HintWindow() && Application->HintWindow()->Visible());
+
+    // A new control in the freed one's memory is a new control: resting on it shows its hint.
+    Panel = new THintedPanel(Form.get());
+    Panel->SetBounds(20, 20, 100, 60);
+    Panel->SetParent(Form.get());
+    Panel->SetHint("Joint 4");
+    Panel->SetShowHint(true);
+    TestProcess();
+    THintWindow* w = RestOnPanel();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Caption(), "Joint 4");
+}
+
 TEST_F(HintForm, ANonZeroAnswerOrAnEmptyTextShowsNoHint)
 {
     const std::function<std::intptr_t(THintInfo&)> answers[] = {
