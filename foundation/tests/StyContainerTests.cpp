@@ -29,6 +29,14 @@ std::vector<Byte> FileBytes(const std::string& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The items of a list on a form: an image list keeps them in its container, the other lists are
+// containers themselves.
+TStyCustomContainer& ListItems(TComponent* list)
+{
+    if (auto* images = dynamic_cast<TStyCustomImageList*>(list)) return images->Items();
+    return *dynamic_cast<TStyCustomContainer*>(list);
+}
+
 // A canonical 44-byte PCM header: 2 channels, 44100 samples per second, 16 bits (block align 4).
 std::vector<Byte> PcmWave()
 {
@@ -215,11 +223,6 @@ TEST(StyContainers, ListsOnAFormReadBackTheirItemsByteForByte)
     TSamples s;
     TComponent form(nullptr);
     form.SetName("Form1");
-    // the items of an image list live in its container
-    auto items = [](TComponent* list) -> TStyCustomContainer& {
-        if (auto* images = dynamic_cast<TStyCustomImageList*>(list)) return images->Items();
-        return *dynamic_cast<TStyCustomContainer*>(list);
-    };
     const std::pair<const char*, TPersistent*> samples[] = {
         {"Bitmaps", &s.bitmaps}, {"Images", &s.images}, {"Strings", &s.strings}, {"Waves", &s.waves}};
     for (const auto& [name, sample] : samples) {
@@ -232,10 +235,10 @@ TEST(StyContainers, ListsOnAFormReadBackTheirItemsByteForByte)
     TComponent back(nullptr);
     ReadComponentText(written, &back);
     for (const auto& [name, sample] : samples) {
-        ASSERT_EQ(items(form.FindComponent(name)).Count(), items(static_cast<TComponent*>(sample)).Count());
+        ASSERT_EQ(ListItems(form.FindComponent(name)).Count(), ListItems(static_cast<TComponent*>(sample)).Count());
         TComponent* read = back.FindComponent(name);
         ASSERT_NE(read, nullptr) << name;
-        TStyCustomContainer &list = items(read), &original = items(form.FindComponent(name));
+        TStyCustomContainer &list = ListItems(read), &original = ListItems(form.FindComponent(name));
         ASSERT_EQ(list.Count(), original.Count()) << name;
         for (Integer i = 0; i < list.Count(); ++i) {
             EXPECT_EQ(list.GetItem(i)->Owner(), &list) << name << " " << i;
@@ -275,11 +278,6 @@ TEST(StyContainers, ItemsPublishTheirPropertiesAndReadThemBackWithoutTheirRecord
     TSamples s;
     TComponent form(nullptr);
     form.SetName("Form1");
-    // the items of a bitmap list live in its container
-    auto items = [](TComponent* list) -> TStyCustomContainer& {
-        if (auto* images = dynamic_cast<TStyCustomImageList*>(list)) return images->Items();
-        return *dynamic_cast<TStyCustomContainer*>(list);
-    };
     const std::pair<const char*, TComponent*> samples[] = {
         {"Bitmaps", &s.bitmaps}, {"Strings", &s.strings}, {"Waves", &s.waves}};
     for (const auto& [name, sample] : samples) {
@@ -298,7 +296,7 @@ TEST(StyContainers, ItemsPublishTheirPropertiesAndReadThemBackWithoutTheirRecord
     for (const auto& [name, sample] : samples) {
         TComponent* read = back.FindComponent(name);
         ASSERT_NE(read, nullptr) << name;
-        TStyCustomContainer &list = items(read), &original = items(sample);
+        TStyCustomContainer &list = ListItems(read), &original = ListItems(sample);
         ASSERT_EQ(list.Count(), original.Count()) << name;
         for (Integer i = 0; i < list.Count(); ++i) {
             // only the bitmap items publish Compressed
