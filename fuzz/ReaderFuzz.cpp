@@ -511,7 +511,8 @@ void SeedMetafiles(const fs::path& dir)
         U_WMRRECTANGLE_set(U_RECT16{5, 5, 60, 40}), U_WMRELLIPSE_set(U_RECT16{10, 10, 90, 70}),
         U_WMRARC_set(U_POINT16{50, 0}, U_POINT16{0, 50}, U_RECT16{0, 0, 50, 50}),
     };
-    U_FONT* font = U_FONT_set(-20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, reinterpret_cast<const char*>("Arial"));
+    char face[] = "Arial";
+    U_FONT* font = U_FONT_set(-20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, face);
     records.push_back(U_WMRCREATEFONTINDIRECT_set(font));
     std::free(font);
     records.push_back(U_WMRSELECTOBJECT_set(2));

@@ -451,7 +451,8 @@ TEST(GxGDIPlusWrapper, ImagesAndImageAttributesWithTheirRemainingMethods)
     TGPBitmap dib(static_cast<const BITMAPINFO*>(nullptr), nullptr);
     EXPECT_EQ(dib.GetLastStatus(), NotImplemented);
     EXPECT_EQ(TGPBitmap::FromBITMAPINFO(nullptr, nullptr)->GetLastStatus(), NotImplemented);
-    TGPBitmap resource(HINSTANCE(0), "NOSUCHBITMAP");
+    const HINSTANCE program = 0;   // the program itself, as a variable: a literal 0 would be a null stream
+    TGPBitmap resource(program, "NOSUCHBITMAP");
     EXPECT_NE(resource.GetLastStatus(), Ok);
     EXPECT_EQ(resource.Native(), nullptr);
     EXPECT_EQ(TGPBitmap::FromResource(HINSTANCE(0), "NOSUCHBITMAP")->Native(), nullptr);

@@ -327,7 +327,9 @@ TEST_F(ChartForm, TextLabelPublishesItsSettingsAndLeavesOutOnlyAnAnchorAtZero)
     for (const TPropInfo* p : GetPropList(TTextLabel::StaticClass())) {
         const bool anchor = p->Name == "PosX" || p->Name == "PosY";
         const bool empty = p->Name == "Caption" || p->Name == "Font";
-        if (!empty) EXPECT_EQ(IsDefaultPropValue(&label, p), anchor) << p->Name.ToUtf8();
+        if (!empty) {
+            EXPECT_EQ(IsDefaultPropValue(&label, p), anchor) << p->Name.ToUtf8();
+        }
     }
     label.SetPosX(100);
     EXPECT_FALSE(IsDefaultPropValue(&label, GetPropInfo(TTextLabel::StaticClass(), "PosX")));

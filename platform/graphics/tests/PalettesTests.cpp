@@ -36,7 +36,9 @@ TEST(Palettes, APaletteIsMadeOnlyFromAWholeTableOfItsVersion)
         lp.palPalEntry.resize(c.entries);
         HPALETTE palette = CreatePalette(&lp);
         EXPECT_EQ(palette != nullptr, c.made) << c.name;
-        if (palette) EXPECT_EQ(GetPaletteEntries(palette, 0, 0, nullptr), c.count) << c.name;
+        if (palette) {
+            EXPECT_EQ(GetPaletteEntries(palette, 0, 0, nullptr), c.count) << c.name;
+        }
         EXPECT_EQ(DeleteObject(palette), c.made) << c.name;
     }
     EXPECT_EQ(CreatePalette(nullptr), nullptr);
