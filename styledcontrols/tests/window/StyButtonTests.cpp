@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/StyGraph.h"
+#include "platform/classes/FormWriter.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/controls/ActnList.h"
+#include "platform/stdctrls/ImgList.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StySpeedButton.h"
@@ -104,6 +107,36 @@ TEST_F(StyButtons, PublishedPropertiesOfTheSpeedButton)
     EXPECT_EQ(GetOrdProp(b, "DropDownComboWidth"), 12);
     b->SetRepeatingDelay(300);
     EXPECT_FALSE(IsDefaultPropValue(b, GetPropInfo(b, "RepeatingDelay")));
+}
+
+// What forms can set: the graphic button publishes its common part, the speed button the rest.
+TEST_F(StyButtons, TheButtonsPublishWhatTheirFormsSet)
+{
+    RegisterControlClasses();
+    const std::vector<const char*> base = {
+        "About", "Caption", "Color", "Enabled", "HideHint", "ParentFont", "ParentShowHint", "ShowHint",
+        "UseGlobalTimer", "AutoSize", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseEnter",
+        "OnMouseExit", "OnMouseMove", "OnMouseUp", "Action", "Anchors", "BiDiMode", "DragKind", "Constraints",
+        "ParentBiDiMode", "OnEndDock", "OnStartDock", "OnContextPopup", "OnMouseActivate", "PngGlyph",
+        "UsePngGlyph"};
+    const std::vector<const char*> speed = {
+        "ButtonLayout", "EnterColor", "EnterColorChange", "ImageList", "ImageIndex", "ListIndex", "NumGlyphs",
+        "Glyph", "GlyphKind", "FontFX", "RepeatedClick", "RepeatingInterval", "RepeatingDelay",
+        "UseCaption", "ThemeMode", "ThemeGlobalMode", "OnDropDown", "ButtonStyle", "AllowAllUp",
+        "GroupIndex", "MultiLine", "Pressed", "DropDownCombo", "DropDownComboWidth", "DropDownMenu",
+        "DropDownIndent", "DropDownRight"};
+    for (const char* name : base) {
+        EXPECT_NE(GetPropInfo(TStyBaseGraphicButton::StaticClass(), name), nullptr) << name;
+        EXPECT_NE(GetPropInfo(TStySpeedButton::StaticClass(), name), nullptr) << name;
+    }
+    for (const char* name : speed) {
+        EXPECT_EQ(GetPropInfo(TStyBaseGraphicButton::StaticClass(), name), nullptr) << name;
+        EXPECT_NE(GetPropInfo(TStySpeedButton::StaticClass(), name), nullptr) << name;
+    }
+    for (const char* name : {"Font", "Align", "StyleElements"})   // every control has them
+        EXPECT_NE(GetPropInfo(TStySpeedButton::StaticClass(), name), nullptr) << name;
+    EXPECT_EQ(GetPropInfo(TStySpeedButton::StaticClass(), "Down"), nullptr);
+    EXPECT_EQ(GetPropInfo(TStySpeedButton::StaticClass(), "Style"), nullptr);
 }
 
 // A plain graphic button always has a glyph of its own; a speed button only with the custom kind.
@@ -440,6 +473,65 @@ TEST_F(StyButtons, SplitFaceGeometryAndArrow)
         // The arrow's top row runs from x 27 to 31, its tip at (29, 11).
         for (const TPoint p : {Point(27, 9), Point(31, 9), Point(29, 11)})
             EXPECT_EQ(shot.Canvas().Pixel(10 + p.X, top + 10 + p.Y), clBlack);
+    }
+}
+
+// A speed button with an action takes the action list's images and the action's image, follows
+// the action's index while it shares it, and leaves what the action gives out of the form.  Read
+// from a form, a button that shows a picture of its own takes nothing from the action.
+TEST_F(StyButtons, TheActionGivesListAndImageToAButtonWithoutAPicture)
+{
+    Form->SetName("Form1");
+    auto* images = new TCustomImageList(Form);
+    images->SetName("Images1");
+    auto* list = new TActionList(Form);
+    list->SetImages(images);
+    auto* print = new TAction(Form);
+    print->SetName("Print");
+    print->SetActionList(list);
+    print->SetImageIndex(3);
+    auto* b = Make<TStySpeedButton>(10);
+    b->SetName("Button1");
+    b->SetAction(print);
+    EXPECT_EQ(b->ImageList(), images);
+    EXPECT_EQ(b->ImageIndex(), 3);
+    print->SetImageIndex(4);
+    EXPECT_EQ(b->ImageIndex(), 4);
+    auto buttonPart = [this] {
+        const std::string text = WriteComponentText(Form).ToUtf8();
+        return text.substr(text.find("object Button1"));
+    };
+    std::string written = buttonPart();
+    EXPECT_EQ(written.find("ImageList ="), std::string::npos) << written;
+    EXPECT_EQ(written.find("ImageIndex"), std::string::npos) << written;
+    b->SetImageIndex(1);   // an index of its own is kept, and the list then is no longer the action's alone
+    print->SetImageIndex(2);
+    EXPECT_EQ(b->ImageIndex(), 1);
+    written = buttonPart();
+    EXPECT_NE(written.find("ImageIndex = 1"), std::string::npos) << written;
+
+    struct Row {
+        const char* name;
+        bool ownGlyph;
+        TComponent* expectedList;
+        Integer expectedIndex;
+    };
+    const Row rows[] = {
+        {"no picture", false, images, 2},
+        {"a glyph of its own", true, nullptr, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto* read = Make<TStySpeedButton>(100);
+        if (r.ownGlyph) {
+            TBitmap glyph(8, 8);
+            read->SetGlyph(&glyph);
+        }
+        read->IncludeState(csLoading);
+        read->SetAction(print);
+        read->ExcludeState(csLoading);
+        EXPECT_EQ(read->ImageList(), r.expectedList);
+        EXPECT_EQ(read->ImageIndex(), r.expectedIndex);
     }
 }
 
