@@ -28,7 +28,8 @@ TClass TStyBaseGraphicButton::StaticClass()
                       [](TStyBaseGraphicButton* b, TPngImage* v) { b->SetPngGlyph(v); })
             .Property("UsePngGlyph", &TStyBaseGraphicButton::UsePngGlyph, &TStyBaseGraphicButton::SetUsePngGlyph)
             .Default(false)
-            .Property("OnContextPopup", &TStyBaseGraphicButton::OnContextPopup);
+            .Property("OnContextPopup", &TStyBaseGraphicButton::OnContextPopup)
+            .Property("Color").Default(clWindow);
     });
     return &meta;
 }

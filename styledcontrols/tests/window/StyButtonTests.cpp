@@ -107,6 +107,11 @@ TEST_F(StyButtons, PublishedPropertiesOfTheSpeedButton)
     EXPECT_EQ(GetOrdProp(b, "DropDownComboWidth"), 12);
     b->SetRepeatingDelay(300);
     EXPECT_FALSE(IsDefaultPropValue(b, GetPropInfo(b, "RepeatingDelay")));
+    b->SetColor(clWindow);   // a colour of its own, the default one
+    EXPECT_FALSE(b->ParentColor());
+    EXPECT_TRUE(IsDefaultPropValue(b, GetPropInfo(b, "Color")));
+    b->SetColor(clBtnFace);
+    EXPECT_FALSE(IsDefaultPropValue(b, GetPropInfo(b, "Color")));
 }
 
 // What forms can set: the graphic button publishes its common part, the speed button the rest.
