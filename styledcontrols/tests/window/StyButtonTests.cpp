@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/StyGraph.h"
+#include "foundation/StySysInfo.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/ActnList.h"
@@ -422,6 +423,41 @@ TEST_F(StyButtons, FontFollowsTheParentUntilSetOnTheButton)
     EXPECT_FALSE(b->ParentFont());
     Form->Font().SetSize(11);
     EXPECT_EQ(b->Font().Size(), 9);
+}
+
+// A turned caption needs a font that can be turned: turning it under a bitmap font takes Arial,
+// and a bitmap font chosen for a turned caption sets it upright again.
+TEST_F(StyButtons, ATurnedCaptionAndABitmapFontDoNotMeet)
+{
+    auto* b = Make<TStySpeedButton>(10);
+    b->SetCaption("Crest");
+    b->Font().SetName("MS Sans Serif");
+    ASSERT_FALSE(FontIsTrueType(b->Font()));
+    b->FontFX().SetAngle(90);
+    EXPECT_EQ(b->Font().Name(), "Arial");
+    EXPECT_EQ(b->FontFX().Angle(), 90);
+    b->Font().SetName("MS Sans Serif");
+    EXPECT_EQ(b->FontFX().Angle(), 0);
+    EXPECT_EQ(b->Font().Name(), "MS Sans Serif");
+}
+
+// A button of an MDI form does not follow the mouse while the application is in the background.
+TEST_F(StyButtons, AButtonOfAnMDIFormRestsWhileTheApplicationIsInactive)
+{
+    TForm frame(nullptr);
+    frame.SetFormStyle(fsMDIForm);
+    auto* b = new TStySpeedButton(&frame);
+    b->SetBounds(10, 10, 23, 22);
+    b->SetParent(Form);
+    TestProcess();
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        Form->Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
+        ASSERT_EQ(Application->Active(), active);
+        Move(b, 5, 5);
+        EXPECT_EQ(b->State(), active ? bsMouseOver : bsUp);
+        Move(b, 100, 60);
+    }
 }
 
 TEST_F(StyButtons, AutoSizeTakesThePictureWidthAndTheSpacing)
