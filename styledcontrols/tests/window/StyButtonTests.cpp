@@ -517,6 +517,67 @@ TEST_F(StyButtons, SplitFaceGeometryAndArrow)
     }
 }
 
+// At design time a face is drawn in the hot look, whatever the button's state; the combo look
+// draws only its arrow inside the face, caption or not.  Faces are composed here from the
+// drawing routines.
+TEST_F(StyButtons, DesignTimeFacesAreHotAndTheComboLookShowsOnlyItsArrow)
+{
+    const auto grab = [this](TControl* b) {
+        TBitmap shot;
+        TestGrab(Form, shot);
+        const Integer top = shot.Height() - Form->ClientHeight();
+        auto part = std::make_unique<TBitmap>(b->Width(), b->Height());
+        part->Canvas().CopyRect(Rect(0, 0, b->Width(), b->Height()), shot.Canvas(),
+                                Bounds(b->Left(), top + b->Top(), b->Width(), b->Height()));
+        return part;
+    };
+    const auto face = [](TControl* b, TStyUserButtonStyle style, TStyButtonState state) {
+        auto bmp = std::make_unique<TBitmap>(b->Width(), b->Height());
+        TCanvas& c = bmp->Canvas();
+        c.Brush().SetColor(b->Color());
+        TRect r = Rect(0, 0, b->Width(), b->Height());
+        c.FillRect(r);
+        DrawButtonFace(c, false, r, style, state, 0x0005, b->Color(), ttmNone);
+        return bmp;
+    };
+    const auto differing = [](TBitmap& a, TBitmap& b) {
+        Integer n = 0;
+        for (Integer y = 0; y < a.Height(); ++y)
+            for (Integer x = 0; x < a.Width(); ++x) n += a.Canvas().Pixel(x, y) != b.Canvas().Pixel(x, y);
+        return n;
+    };
+
+    auto* pressed = Make<TStySpeedButton>(10);   // a pressed button of a group
+    pressed->SetCtlXP(false);
+    pressed->SetBounds(10, 10, 30, 22);
+    pressed->SetGroupIndex(1);
+    pressed->SetPressed(true);
+    TestProcess();
+    auto set = face(pressed, ubsWin40, bsOptionSet), hot = face(pressed, ubsWin40, bsMouseOver);
+    ASSERT_GT(differing(*set, *hot), 0);
+    EXPECT_EQ(differing(*grab(pressed), *set), 0);
+    pressed->IncludeState(csDesigning);
+    pressed->Repaint();
+    TestProcess();
+    EXPECT_EQ(differing(*grab(pressed), *hot), 0);
+    pressed->ExcludeState(csDesigning);
+
+    TStySpeedButton* combos[2];
+    for (int i = 0; i < 2; ++i) {
+        combos[i] = Make<TStySpeedButton>(60 + 40 * i);
+        combos[i]->SetCtlXP(false);
+        combos[i]->SetButtonStyle(ubsCombo);
+        combos[i]->SetBounds(60 + 40 * i, 10, 30, 22);
+    }
+    combos[1]->SetCaption("Dam");
+    TestProcess();
+    auto bare = face(combos[0], ubsCombo, bsUp);
+    auto plain = grab(combos[0]), captioned = grab(combos[1]);
+    EXPECT_EQ(differing(*plain, *captioned), 0);
+    // an arrow of size 4: four rows of 7, 5, 3 and 1 pixels
+    EXPECT_EQ(differing(*plain, *bare), 16);
+}
+
 // A speed button with an action takes the action list's images and the action's image, follows
 // the action's index while it shares it, and leaves what the action gives out of the form.  Read
 // from a form, a button that shows a picture of its own takes nothing from the action.
