@@ -3,6 +3,7 @@
 #include "styledcontrols/StyBaseGraphicButton.h"
 
 #include "foundation/StySysInfo.h"
+#include "platform/controls/ActnList.h"
 #include "platform/forms/Forms.h"
 
 TClass TStyBaseGraphicButton::StaticClass()
@@ -23,8 +24,12 @@ TClass TStyBaseGraphicButton::StaticClass()
             .Default(false)
             .Property("AutoSize", &TStyBaseGraphicButton::AutoSize, &TStyBaseGraphicButton::SetAutoSize)
             .Default(false)
+            .Property("PngGlyph", [](TStyBaseGraphicButton* b) { return &b->PngGlyph(); },
+                      [](TStyBaseGraphicButton* b, TPngImage* v) { b->SetPngGlyph(v); })
             .Property("UsePngGlyph", &TStyBaseGraphicButton::UsePngGlyph, &TStyBaseGraphicButton::SetUsePngGlyph)
-            .Default(false);
+            .Default(false)
+            .Property("OnContextPopup", &TStyBaseGraphicButton::OnContextPopup)
+            .Property("Color").Default(clWindow);
     });
     return &meta;
 }
@@ -250,6 +255,74 @@ TRect TStyBaseGraphicButton::GetNeededSizeRect()
                                         {dtEnabled, dt3DDisabled, dtRectGlyphText}, FMultiLine, 0);
 }
 
+// ---------------------------------------------------------------- actions
+
+// An action gives its list and image to a button that shows no picture of its own yet.
+void TStyBaseGraphicButton::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    TStyBaseGraphicControl::ActionChange(Sender, CheckDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    const bool noPicture = FGlyph->Glyph().Empty() && !ImageListValidItem(FImageList, FListIndex, FIndex) &&
+                           FGlyphKind == gkCustom;
+    if (CheckDefaults && !noPicture) return;
+    if (!FImageList) SetImageList(action->ActionList() ? action->ActionList()->Images() : nullptr);
+    if (!CheckDefaults || FIndex == 0) SetImageIndex(action->ImageIndex());
+}
+
+TControl::TControlActionLinkClass TStyBaseGraphicButton::GetActionLinkClass() const
+{
+    return &TControlActionLink::Make<TGraphicButtonActionLink>;
+}
+
+bool TStyBaseGraphicButton::IsGlyphStored() const
+{
+    auto* link = static_cast<TGraphicButtonActionLink*>(ActionLink());
+    return !FImageList && FGlyphKind == gkCustom && !(link && link->IsImageIndexLinked());
+}
+
+bool TStyBaseGraphicButton::IsImageListStored() const
+{
+    auto* link = static_cast<TGraphicButtonActionLink*>(ActionLink());
+    return TStyBaseGraphicControl::IsImageListStored() && !(link && link->IsImageListLinked());
+}
+
+bool TStyBaseGraphicButton::IsImageIndexStored() const
+{
+    auto* link = static_cast<TGraphicButtonActionLink*>(ActionLink());
+    return TStyBaseGraphicControl::IsImageIndexStored() && !(link && link->IsImageIndexLinked());
+}
+
+IMPLEMENT_CLASS(TGraphicButtonActionLink, TControlActionLink, nullptr)
+
+TGraphicButtonActionLink::TGraphicButtonActionLink(TControl* AClient)
+    : TControlActionLink(AClient), FClient(static_cast<TStyBaseGraphicButton*>(AClient))
+{
+}
+
+TCustomImageList* TGraphicButtonActionLink::ActionImageList() const
+{
+    auto* action = dynamic_cast<TContainedAction*>(FAction);
+    return action && action->ActionList() ? action->ActionList()->Images() : nullptr;
+}
+
+bool TGraphicButtonActionLink::IsImageIndexLinked() const
+{
+    return TControlActionLink::IsImageIndexLinked() && FClient->ImageIndex() == CustomAction()->ImageIndex();
+}
+
+// The list is linked while the action gives it (its image index need not be the action's).
+bool TGraphicButtonActionLink::IsImageListLinked() const
+{
+    return TControlActionLink::IsImageIndexLinked() &&
+           static_cast<TComponent*>(ActionImageList()) == FClient->ImageList();
+}
+
+void TGraphicButtonActionLink::SetImageIndex(Integer Value)
+{
+    if (IsImageIndexLinked()) FClient->SetImageIndex(Value);
+}
+
 // ---------------------------------------------------------------- states and timers
 
 void TStyBaseGraphicButton::StartTimer(Integer Index, Word Interval, void (TStyBaseGraphicButton::*Event)(TObject*))
@@ -331,8 +404,10 @@ void TStyBaseGraphicButton::CMFontChanged(TMessage&) { FontChanged(&Font()); }
 void TStyBaseGraphicButton::CMTextChanged(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
+    const bool shown = Visible() || (ComponentState().Contains(csDesigning) &&
+                                     !ControlStyle().Contains(csNoDesignVisible));
     if (FButtonTransparent || !BackBitmapCheck()) Invalidate();
-    else if (Visible() && Parent() && Parent()->HandleAllocated()) Repaint();
+    else if (shown && Parent() && Parent()->HandleAllocated()) Repaint();
 }
 
 void TStyBaseGraphicButton::WMLButtonDblClk(TMessage& message)

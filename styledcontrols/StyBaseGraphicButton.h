@@ -12,6 +12,8 @@
 #include "platform/stdctrls/Menus.h"
 #include "styledcontrols/StyGraphicControl.h"
 
+class TCustomImageList;
+
 class TStyBaseGraphicButton : public TStyBaseGraphicControl {
     DECLARE_CLASS(TStyBaseGraphicButton, TStyBaseGraphicControl)
 public:
@@ -62,6 +64,8 @@ public:
     void SetAllowAllUp(bool Value);
     bool Pressed() const { return FPressed; }
     void SetPressed(bool Value);
+    bool Down() const { return FPressed; }
+    void SetDown(bool Value) { SetPressed(Value); }
     bool DisabledGrayed() const { return FDisabledGrayed; }
     void SetDisabledGrayed(bool Value) { FDisabledGrayed = Value; }
     bool UseGlobalTimer() const { return FUseGlobalTimer; }
@@ -83,6 +87,11 @@ public:
     bool UsePngGlyph() const { return FUsePngGlyph; }
     void SetUsePngGlyph(bool Value);
     void SetImageList(TComponent* Value) override;
+    // The picture is written with the form only when no image list, standard glyph or action
+    // gives it; the list and index only when the action does not give them.
+    bool IsGlyphStored() const;
+    bool IsImageListStored() const override;
+    bool IsImageIndexStored() const override;
 
     TStyButtonState State() const { return FState; }
     bool MouseOver() const { return FState == bsMouseOver; }
@@ -123,6 +132,8 @@ protected:
     virtual void GlyphChanged(TObject* Sender);
 
     void ImageListChanged() override { FGlyph->Changed(false); }
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    TControlActionLinkClass GetActionLinkClass() const override;
     void DoMouseEnter() override;
     void DoMouseExit() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
@@ -197,4 +208,20 @@ private:
     std::unique_ptr<TPngImage> FPngGlyph;
     bool FUsePngGlyph = false;
     TRect FGlyphRect, FTextRect;
+};
+
+// The graphic button's link to its action: the image index is linked while it is the action's,
+// the image list while the index is linked and the list is the action list's.
+class TGraphicButtonActionLink : public TControlActionLink {
+    DECLARE_CLASS(TGraphicButtonActionLink, TControlActionLink)
+public:
+    explicit TGraphicButtonActionLink(TControl* AClient);
+    // The image list of the action's list, or null.
+    TCustomImageList* ActionImageList() const;
+    bool IsImageIndexLinked() const override;
+    bool IsImageListLinked() const;
+    void SetImageIndex(Integer Value) override;
+
+protected:
+    TStyBaseGraphicButton* FClient;
 };

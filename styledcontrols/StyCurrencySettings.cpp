@@ -228,6 +228,8 @@ Int64 TStyCurrencySettings::toCur(const String& text) const
     }
     Extended f = 0;
     if (number.IsEmpty() || !TryStrToFloat(number, f)) return 0;
+    // An amount beyond the 64-bit range is no amount, as text that is no number.
+    if (!(std::fabs(f * 10000) < 9223372036854775807.0L)) return 0;
     const Extended amount = static_cast<Extended>(Round(f * 10000));
     const Extended sign = minusCount % 2 == 1 ? -1 : 1;
     return Round(std::fabs(amount / 10000) * factor * sign * 10000);

@@ -1,3 +1,5 @@
+// Auto-completion: the completed text, the candidate list under the editor and the editor's
+// window procedure while the list is shown, and the learning of new strings.
 #include "styledcontrols/StyEditAutoComplete.h"
 
 #include <algorithm>
@@ -46,6 +48,9 @@ TClass TStyEditAutoComplete::StaticClass()
 {
     static const TMetaClass meta("TStyEditAutoComplete", TStyCustomComponent::StaticClass(),
                                  NewComponent<TStyEditAutoComplete>, [](TMetaClass& m) {
+        m.OnMessage(WM_CANCELMODE, &TStyEditAutoComplete::CancelModeMessage);
+        m.OnMessage(CM_CANCELMODE, &TStyEditAutoComplete::CancelModeMessage);
+        m.OnMessage(WM_KILLFOCUS, &TStyEditAutoComplete::CancelModeMessage);
         TPublished<TStyEditAutoComplete>(&m)
             .Property("CaseSensitive", &TStyEditAutoComplete::CaseSensitive, &TStyEditAutoComplete::SetCaseSensitive)
             .Default(true)
@@ -203,6 +208,12 @@ void TStyEditAutoComplete::CancelPopup()
     FEdit = nullptr;
     ShowWindow(FPopupWindow, 0);
     FPopupWindow->SetVisible(false);
+}
+
+void TStyEditAutoComplete::CancelModeMessage(TMessage& Message)
+{
+    DefaultHandler(Message);
+    CancelPopup();
 }
 
 void TStyEditAutoComplete::SelectAllAtEnd()

@@ -83,6 +83,8 @@ protected:
     virtual void ControlWndProc(TMessage& Message);
     virtual void PopupMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Cancel mode (of the window system or the library) and focus loss close the list.
+    void CancelModeMessage(TMessage& Message);
 
 private:
     // The strings of item StringListIndex, null without a string list or item.

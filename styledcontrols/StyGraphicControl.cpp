@@ -220,7 +220,7 @@ void TStyBaseGraphicControl::Notification(TComponent* AComponent, TOperation Ope
 void TStyBaseGraphicControl::Loaded()
 {
     TStyBaseControl::Loaded();
-    if (IsGlobalImageList(FImageList)) ImageListChanged();
+    if (IsGlobalImageList(FImageList) || IsLinkedImageListClass(FImageList)) ImageListChanged();
 }
 
 void TStyBaseGraphicControl::DefineProperties(TFiler* Filer)

@@ -106,6 +106,9 @@ public:
 protected:
     virtual void DoBoundsChange(TStyBoundsChangeStates States) { OnBoundsChange(this, States); }
     virtual void ImageListChanged() { ObjectChanged(nullptr); }
+    // A list of the global container is written as its signature, not as a reference.
+    virtual bool IsImageListStored() const { return FImageList && !IsGlobalImageList(FImageList); }
+    virtual bool IsImageIndexStored() const { return true; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
     void DefineProperties(TFiler* Filer) override;

@@ -32,7 +32,7 @@ TClass TStySpecialButton::StaticClass()
             .Property("Alignment", &B::Alignment, &B::SetAlignment).Default(taRightJustify)
             .Property("AllowAllUp", &B::AllowAllUp, &B::SetAllowAllUp).Default(false)
             .Property("Glyph", [](B* b) { return &b->Glyph(); }, [](B* b, TBitmap* v) { b->SetGlyph(v); })
-            .Stored([](B* b) { return !b->Glyph().Empty(); })
+            .Stored([](B* b) { return b->Btn()->IsGlyphStored(); })
             .Property("ImageList", &B::ImageList, &B::SetImageList)
             .Property("ImageIndex", &B::ImageIndex, &B::SetImageIndex).Default(0)
             .Property("ListIndex", &B::ListIndex, &B::SetListIndex).Default(0);

@@ -31,13 +31,15 @@ TClass TStySpeedButton::StaticClass()
             .Property("ThemeMode", &B::ThemeMode, &B::SetThemeMode).Default(ttmPlatform)
             .Property("ThemeGlobalMode", &B::ThemeGlobalMode, &B::SetThemeGlobalMode).Default(false)
             .Property("ImageList", &B::ImageList, &B::SetImageList)
+            .Stored([](B* b) { return b->IsImageListStored(); })
             .Property("ImageIndex", &B::ImageIndex, &B::SetImageIndex).Default(0)
+            .Stored([](B* b) { return b->IsImageIndexStored(); })
             .Property("ListIndex", &B::ListIndex, &B::SetListIndex).Default(0)
             .Property("ButtonLayout", [](B* b) { return &b->ButtonLayout(); },
                       [](B* b, TStyButtonLayout* v) { b->SetButtonLayout(v); })
             .Property("FontFX", [](B* b) { return &b->FontFX(); }, [](B* b, TStyFxCaption* v) { b->SetFontFX(v); })
             .Property("Glyph", [](B* b) { return &b->Glyph(); }, [](B* b, TBitmap* v) { b->SetGlyph(v); })
-            .Property("PngGlyph", [](B* b) { return &b->PngGlyph(); }, [](B* b, TPngImage* v) { b->SetPngGlyph(v); })
+            .Stored([](B* b) { return b->IsGlyphStored(); })
             .Property("OnDropDown", &B::OnDropDown);
     });
     return &meta;

@@ -74,6 +74,7 @@ TEST_F(Settings, CurrencyTextReadsBackWithItsSign)
         {true, "-2 468,25 \u20AC", -24682500, true},   // one minus sign
         {true, "--5,00 \u20AC", 50000, false},         // two cancel
         {true, "12,5 \u20AC", 125000, false},
+        {false, "$99,999,999,999,999,999,999.00", 0, false},   // beyond any amount
     };
     for (const Case& c : cases) {
         Use(c.french ? TFormatSettings::French() : TFormatSettings::English());

@@ -1,6 +1,7 @@
 // The windowless bases: defaults, bounds-change reports and index ranges.
 #include <gtest/gtest.h>
 
+#include "foundation/StyImageList.h"
 #include "styledcontrols/StyGraphicControl.h"
 
 TEST(StyGraphicControl, ANewControlIsSmallTransparentAndUnthemed)
@@ -48,4 +49,45 @@ TEST(StyGraphicControl, IndexRanges)
     c.SetListIndex(-1);
     EXPECT_EQ(c.ListIndex(), 0);
     EXPECT_TRUE(c.IMLEmpty());
+}
+
+// The lists of the global container are written as their signatures, so only an own list is
+// stored as a reference; a list of the global container or of the linked class is asked for its
+// images again once the form is read.
+TEST(StyGraphicControl, ImageListsOfTheContainerAndTheLinkedClassRefreshWhenLoaded)
+{
+    struct TCounting : TStyGraphicControl {
+        using TStyGraphicControl::TStyGraphicControl;
+        using TStyGraphicControl::IsImageListStored;
+        using TStyGraphicControl::Loaded;
+        Integer Refreshes = 0;
+        void ImageListChanged() override { ++Refreshes; }
+    };
+    TStyImageList own(nullptr);
+    struct Row {
+        const char* name;
+        TComponent* list;
+        bool linked;
+        bool stored;
+        Integer refreshes;
+    };
+    const Row rows[] = {
+        {"none", nullptr, false, false, 0},
+        {"own", &own, false, true, 0},
+        {"own of the linked class", &own, true, true, 1},
+        {"global", &GlobalContainer().ImageList(), false, false, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        LinkedImageListClass = r.linked ? TStyImageList::StaticClass() : nullptr;
+        TCounting c(nullptr);
+        c.IncludeState(csLoading);
+        c.SetImageList(r.list);
+        c.Refreshes = 0;
+        c.ExcludeState(csLoading);
+        c.Loaded();
+        EXPECT_EQ(c.IsImageListStored(), r.stored);
+        EXPECT_EQ(c.Refreshes, r.refreshes);
+    }
+    LinkedImageListClass = nullptr;
 }

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/StyGraph.h"
+#include "foundation/StySysInfo.h"
+#include "platform/classes/FormWriter.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/controls/ActnList.h"
+#include "platform/stdctrls/ImgList.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StySpeedButton.h"
@@ -104,6 +108,41 @@ TEST_F(StyButtons, PublishedPropertiesOfTheSpeedButton)
     EXPECT_EQ(GetOrdProp(b, "DropDownComboWidth"), 12);
     b->SetRepeatingDelay(300);
     EXPECT_FALSE(IsDefaultPropValue(b, GetPropInfo(b, "RepeatingDelay")));
+    b->SetColor(clWindow);   // a colour of its own, the default one
+    EXPECT_FALSE(b->ParentColor());
+    EXPECT_TRUE(IsDefaultPropValue(b, GetPropInfo(b, "Color")));
+    b->SetColor(clBtnFace);
+    EXPECT_FALSE(IsDefaultPropValue(b, GetPropInfo(b, "Color")));
+}
+
+// What forms can set: the graphic button publishes its common part, the speed button the rest.
+TEST_F(StyButtons, TheButtonsPublishWhatTheirFormsSet)
+{
+    RegisterControlClasses();
+    const std::vector<const char*> base = {
+        "About", "Caption", "Color", "Enabled", "HideHint", "ParentFont", "ParentShowHint", "ShowHint",
+        "UseGlobalTimer", "AutoSize", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseEnter",
+        "OnMouseExit", "OnMouseMove", "OnMouseUp", "Action", "Anchors", "BiDiMode", "DragKind", "Constraints",
+        "ParentBiDiMode", "OnEndDock", "OnStartDock", "OnContextPopup", "OnMouseActivate", "PngGlyph",
+        "UsePngGlyph"};
+    const std::vector<const char*> speed = {
+        "ButtonLayout", "EnterColor", "EnterColorChange", "ImageList", "ImageIndex", "ListIndex", "NumGlyphs",
+        "Glyph", "GlyphKind", "FontFX", "RepeatedClick", "RepeatingInterval", "RepeatingDelay",
+        "UseCaption", "ThemeMode", "ThemeGlobalMode", "OnDropDown", "ButtonStyle", "AllowAllUp",
+        "GroupIndex", "MultiLine", "Pressed", "DropDownCombo", "DropDownComboWidth", "DropDownMenu",
+        "DropDownIndent", "DropDownRight"};
+    for (const char* name : base) {
+        EXPECT_NE(GetPropInfo(TStyBaseGraphicButton::StaticClass(), name), nullptr) << name;
+        EXPECT_NE(GetPropInfo(TStySpeedButton::StaticClass(), name), nullptr) << name;
+    }
+    for (const char* name : speed) {
+        EXPECT_EQ(GetPropInfo(TStyBaseGraphicButton::StaticClass(), name), nullptr) << name;
+        EXPECT_NE(GetPropInfo(TStySpeedButton::StaticClass(), name), nullptr) << name;
+    }
+    for (const char* name : {"Font", "Align", "StyleElements"})   // every control has them
+        EXPECT_NE(GetPropInfo(TStySpeedButton::StaticClass(), name), nullptr) << name;
+    EXPECT_EQ(GetPropInfo(TStySpeedButton::StaticClass(), "Down"), nullptr);
+    EXPECT_EQ(GetPropInfo(TStySpeedButton::StaticClass(), "Style"), nullptr);
 }
 
 // A plain graphic button always has a glyph of its own; a speed button only with the custom kind.
@@ -386,6 +425,41 @@ TEST_F(StyButtons, FontFollowsTheParentUntilSetOnTheButton)
     EXPECT_EQ(b->Font().Size(), 9);
 }
 
+// A turned caption needs a font that can be turned: turning it under a bitmap font takes Arial,
+// and a bitmap font chosen for a turned caption sets it upright again.
+TEST_F(StyButtons, ATurnedCaptionAndABitmapFontDoNotMeet)
+{
+    auto* b = Make<TStySpeedButton>(10);
+    b->SetCaption("Crest");
+    b->Font().SetName("MS Sans Serif");
+    ASSERT_FALSE(FontIsTrueType(b->Font()));
+    b->FontFX().SetAngle(90);
+    EXPECT_EQ(b->Font().Name(), "Arial");
+    EXPECT_EQ(b->FontFX().Angle(), 90);
+    b->Font().SetName("MS Sans Serif");
+    EXPECT_EQ(b->FontFX().Angle(), 0);
+    EXPECT_EQ(b->Font().Name(), "MS Sans Serif");
+}
+
+// A button of an MDI form does not follow the mouse while the application is in the background.
+TEST_F(StyButtons, AButtonOfAnMDIFormRestsWhileTheApplicationIsInactive)
+{
+    TForm frame(nullptr);
+    frame.SetFormStyle(fsMDIForm);
+    auto* b = new TStySpeedButton(&frame);
+    b->SetBounds(10, 10, 23, 22);
+    b->SetParent(Form);
+    TestProcess();
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        Form->Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
+        ASSERT_EQ(Application->Active(), active);
+        Move(b, 5, 5);
+        EXPECT_EQ(b->State(), active ? bsMouseOver : bsUp);
+        Move(b, 100, 60);
+    }
+}
+
 TEST_F(StyButtons, AutoSizeTakesThePictureWidthAndTheSpacing)
 {
     auto* b = Make<TStySpeedButton>(10);
@@ -440,6 +514,126 @@ TEST_F(StyButtons, SplitFaceGeometryAndArrow)
         // The arrow's top row runs from x 27 to 31, its tip at (29, 11).
         for (const TPoint p : {Point(27, 9), Point(31, 9), Point(29, 11)})
             EXPECT_EQ(shot.Canvas().Pixel(10 + p.X, top + 10 + p.Y), clBlack);
+    }
+}
+
+// At design time a face is drawn in the hot look, whatever the button's state; the combo look
+// draws only its arrow inside the face, caption or not.  Faces are composed here from the
+// drawing routines.
+TEST_F(StyButtons, DesignTimeFacesAreHotAndTheComboLookShowsOnlyItsArrow)
+{
+    const auto grab = [this](TControl* b) {
+        TBitmap shot;
+        TestGrab(Form, shot);
+        const Integer top = shot.Height() - Form->ClientHeight();
+        auto part = std::make_unique<TBitmap>(b->Width(), b->Height());
+        part->Canvas().CopyRect(Rect(0, 0, b->Width(), b->Height()), shot.Canvas(),
+                                Bounds(b->Left(), top + b->Top(), b->Width(), b->Height()));
+        return part;
+    };
+    const auto face = [](TControl* b, TStyUserButtonStyle style, TStyButtonState state) {
+        auto bmp = std::make_unique<TBitmap>(b->Width(), b->Height());
+        TCanvas& c = bmp->Canvas();
+        c.Brush().SetColor(b->Color());
+        TRect r = Rect(0, 0, b->Width(), b->Height());
+        c.FillRect(r);
+        DrawButtonFace(c, false, r, style, state, 0x0005, b->Color(), ttmNone);
+        return bmp;
+    };
+    const auto differing = [](TBitmap& a, TBitmap& b) {
+        Integer n = 0;
+        for (Integer y = 0; y < a.Height(); ++y)
+            for (Integer x = 0; x < a.Width(); ++x) n += a.Canvas().Pixel(x, y) != b.Canvas().Pixel(x, y);
+        return n;
+    };
+
+    auto* pressed = Make<TStySpeedButton>(10);   // a pressed button of a group
+    pressed->SetCtlXP(false);
+    pressed->SetBounds(10, 10, 30, 22);
+    pressed->SetGroupIndex(1);
+    pressed->SetPressed(true);
+    TestProcess();
+    auto set = face(pressed, ubsWin40, bsOptionSet), hot = face(pressed, ubsWin40, bsMouseOver);
+    ASSERT_GT(differing(*set, *hot), 0);
+    EXPECT_EQ(differing(*grab(pressed), *set), 0);
+    pressed->IncludeState(csDesigning);
+    pressed->Repaint();
+    TestProcess();
+    EXPECT_EQ(differing(*grab(pressed), *hot), 0);
+    pressed->ExcludeState(csDesigning);
+
+    TStySpeedButton* combos[2];
+    for (int i = 0; i < 2; ++i) {
+        combos[i] = Make<TStySpeedButton>(60 + 40 * i);
+        combos[i]->SetCtlXP(false);
+        combos[i]->SetButtonStyle(ubsCombo);
+        combos[i]->SetBounds(60 + 40 * i, 10, 30, 22);
+    }
+    combos[1]->SetCaption("Dam");
+    TestProcess();
+    auto bare = face(combos[0], ubsCombo, bsUp);
+    auto plain = grab(combos[0]), captioned = grab(combos[1]);
+    EXPECT_EQ(differing(*plain, *captioned), 0);
+    // an arrow of size 4: four rows of 7, 5, 3 and 1 pixels
+    EXPECT_EQ(differing(*plain, *bare), 16);
+}
+
+// A speed button with an action takes the action list's images and the action's image, follows
+// the action's index while it shares it, and leaves what the action gives out of the form.  Read
+// from a form, a button that shows a picture of its own takes nothing from the action.
+TEST_F(StyButtons, TheActionGivesListAndImageToAButtonWithoutAPicture)
+{
+    Form->SetName("Form1");
+    auto* images = new TCustomImageList(Form);
+    images->SetName("Images1");
+    auto* list = new TActionList(Form);
+    list->SetImages(images);
+    auto* print = new TAction(Form);
+    print->SetName("Print");
+    print->SetActionList(list);
+    print->SetImageIndex(3);
+    auto* b = Make<TStySpeedButton>(10);
+    b->SetName("Button1");
+    b->SetAction(print);
+    EXPECT_EQ(b->ImageList(), images);
+    EXPECT_EQ(b->ImageIndex(), 3);
+    print->SetImageIndex(4);
+    EXPECT_EQ(b->ImageIndex(), 4);
+    auto buttonPart = [this] {
+        const std::string text = WriteComponentText(Form).ToUtf8();
+        return text.substr(text.find("object Button1"));
+    };
+    std::string written = buttonPart();
+    EXPECT_EQ(written.find("ImageList ="), std::string::npos) << written;
+    EXPECT_EQ(written.find("ImageIndex"), std::string::npos) << written;
+    b->SetImageIndex(1);   // an index of its own is kept, and the list then is no longer the action's alone
+    print->SetImageIndex(2);
+    EXPECT_EQ(b->ImageIndex(), 1);
+    written = buttonPart();
+    EXPECT_NE(written.find("ImageIndex = 1"), std::string::npos) << written;
+
+    struct Row {
+        const char* name;
+        bool ownGlyph;
+        TComponent* expectedList;
+        Integer expectedIndex;
+    };
+    const Row rows[] = {
+        {"no picture", false, images, 2},
+        {"a glyph of its own", true, nullptr, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto* read = Make<TStySpeedButton>(100);
+        if (r.ownGlyph) {
+            TBitmap glyph(8, 8);
+            read->SetGlyph(&glyph);
+        }
+        read->IncludeState(csLoading);
+        read->SetAction(print);
+        read->ExcludeState(csLoading);
+        EXPECT_EQ(read->ImageList(), r.expectedList);
+        EXPECT_EQ(read->ImageIndex(), r.expectedIndex);
     }
 }
 

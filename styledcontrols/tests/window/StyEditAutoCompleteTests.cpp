@@ -128,6 +128,17 @@ TEST_F(StyAutoComplete, ThePopUpListsTheCandidatesUnderTheEditorAndEscapeRestore
     EXPECT_TRUE(Dropped());
     TestTypeText(Edit, "yon");   // the only candidate is the text itself
     EXPECT_FALSE(Dropped());
+
+    // cancel mode or focus loss sent to the component itself closes the list too
+    for (const Cardinal msg : {Cardinal(WM_CANCELMODE), Cardinal(CM_CANCELMODE), Cardinal(WM_KILLFOCUS)}) {
+        Edit->SetText("");
+        TestTypeText(Edit, "par");
+        ASSERT_TRUE(Dropped()) << msg;
+        TMessage m{msg, 0, 0, 0};
+        Completion->Dispatch(m);
+        EXPECT_FALSE(Dropped()) << msg;
+        EXPECT_TRUE(Edit->WindowProc == own) << msg;
+    }
 }
 
 TEST_F(StyAutoComplete, EnterTheWheelAndAClickTakeAnItemAndTellTheHandler)
