@@ -505,6 +505,54 @@ TEST_F(SpeedButtonForm, AClickFromCodeShowsThePressFor20Milliseconds)
     EXPECT_EQ(Clicks[2].Count, 3);
 }
 
+// A flat 30 x 24 button with an 8 x 8 glyph, red inside a magenta (transparent) border of two
+// pixels; the glyph lies at (11, 8) inside the face, so (14, 11) is red.
+TEST_F(SpeedButtonForm, AFlatIdleButtonDrawsItsGlyphGreyUnlessHoveredOrDesigned)
+{
+    auto* button = new TEcSpeedButton(Form.get());
+    button->SetParent(Form.get());
+    button->SetBounds(170, 50, 30, 24);
+    button->SetFlat(true);
+    TBitmap glyph(8, 8);
+    glyph.Canvas().FillRectColor(Rect(0, 0, 8, 8), clFuchsia);
+    glyph.Canvas().FillRectColor(Rect(2, 2, 6, 6), clRed);
+    button->SetGlyph(&glyph);
+    const TColor grey = static_cast<TColor>(RGB(76, 76, 76));
+    struct Case { const char* name; bool grayed, designing, hovered; TColor shown; };
+    const Case cases[] = {
+        {"idle", true, false, false, grey},
+        {"idle, not greyed", false, false, false, clRed},
+        {"hovered", true, false, true, clRed},
+        {"designed, the mouse on it", true, true, true, clRed},
+    };
+    for (const Case& c : cases) {
+        button->SetGrayedInactive(c.grayed);
+        button->SetDesigning(c.designing, false);
+        button->Invalidate();
+        if (c.hovered) TestMouseMove(button, 3, 3);
+        else TestMouseMove(Form.get(), 200, 85);
+        TestProcess();
+        EXPECT_EQ(button->MouseOver(), c.hovered && !c.designing) << c.name;   // designed: never hovered
+        EXPECT_EQ(ColorToRGB(TestPixel(button, 14, 11)), ColorToRGB(c.shown)) << c.name;
+        TestMouseMove(Form.get(), 200, 85);
+    }
+}
+
+// Pressed, dragged off and released there, the button is left; coming back it is entered again.
+TEST_F(SpeedButtonForm, AButtonReleasedOffItIsHoveredAgainWhenThePointerReturns)
+{
+    TEcSpeedButton* b = Buttons[0];
+    TestMouseMove(b, 5, 5);
+    EXPECT_TRUE(b->MouseOver());
+    TestMouseDown(b, 5, 5);
+    TestMouseMove(b, 5, 60);
+    TestMouseUp(b, 5, 60);
+    EXPECT_FALSE(b->MouseOver());
+    EXPECT_EQ(b->State(), rbsUp);
+    TestMouseMove(b, 5, 5);
+    EXPECT_TRUE(b->MouseOver());
+}
+
 // A group button's change of state shows at once, not when the window next paints.
 TEST_F(SpeedButtonForm, GoingDownOrUpInAGroupPaintsAtOnce)
 {
