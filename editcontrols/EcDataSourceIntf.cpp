@@ -63,16 +63,30 @@ void TEcDataConnector::Assign(TPersistent* Source)
 void TEcDataConnector::SetDataSource(IEcDataSource* value)
 {
     if (value == FDataSource) return;
-    if (FDataSource) {
-        if (FDataSource->ConnectorHandler()) FDataSource->ConnectorHandler()->UnregisterConnector(this);
+    try {
+        if (FDataSource) {
+            if (FDataSource->ConnectorHandler()) FDataSource->ConnectorHandler()->UnregisterConnector(this);
+            FDataSource = nullptr;
+            SourceDisconnected();
+        }
+    } catch (...) {
+        // Letting go of the old source failed: the new one is attached all the same, and no field
+        // of the old one is kept.
         FDataSource = nullptr;
-        SourceDisconnected();
+        FFields.clear();
+        AttachSource(value);
+        throw;
     }
-    if (value && value->ConnectorHandler()) {
-        FDataSource = value;
-        FDataSource->ConnectorHandler()->RegisterConnector(this);
-        SourceConnected();
-    }
+    AttachSource(value);
+}
+
+// A source that keeps no connectors is not attached.
+void TEcDataConnector::AttachSource(IEcDataSource* value)
+{
+    if (!value || !value->ConnectorHandler()) return;
+    FDataSource = value;
+    FDataSource->ConnectorHandler()->RegisterConnector(this);
+    SourceConnected();
 }
 
 void TEcDataConnector::SourceConnected()

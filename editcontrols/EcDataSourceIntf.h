@@ -79,7 +79,8 @@ public:
     void Assign(TPersistent* Source) override;
 
     IEcDataSource* DataSource() const { return FDataSource; }
-    // Detaches from the old source and attaches to one that keeps connectors.
+    // Detaches from the old source and attaches to one that keeps connectors (also when the old
+    // one fails to let go; its error then follows).
     void SetDataSource(IEcDataSource* value);
     bool Active() const { return FActive; }
     bool Modified() const { return FModified; }
@@ -109,6 +110,7 @@ protected:
     virtual void FieldsChanged() { SendNotification(dcnRecordChanged); }
     virtual bool MayEdit() { return FActive && FDataSource; }
     TEcDataConnectorField* Cached(TEcSourceField field);
+    void AttachSource(IEcDataSource* value);
 
     IEcDataSource* FDataSource = nullptr;
     Integer FLockRecordChange = 0;

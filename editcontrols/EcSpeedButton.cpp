@@ -633,8 +633,9 @@ void TEcCustomSpeedButton::SetDown(bool value)
     } else {
         FState = rbsUp;
     }
-    Invalidate();
+    Repaint();
     if (value) NotifyGroup();
+    Invalidate();
 }
 
 void TEcCustomSpeedButton::SetGroupIndex(Integer value)
@@ -678,7 +679,7 @@ void TEcCustomSpeedButton::CMButtonPressed(TMessage& message)
     if (other->FDown && FDown) {
         FDown = false;
         FState = rbsUp;
-        Invalidate();
+        Repaint();
     }
     FAllowAllUp = other->FAllowAllUp;
 }
@@ -776,7 +777,8 @@ void TEcCustomSpeedButton::Notification(TComponent* AComponent, TOperation Opera
     if (Operation == opRemove && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
 }
 
-// Drawn pressed for a moment, so that a click from code shows.
+// Drawn pressed for 20 ms, so that a click from code shows.  A latched button that may not go up
+// stays latched.
 void TEcCustomSpeedButton::ButtonClick()
 {
     if (FMenuTracking || !Enabled() || (FDropDownMenu && FDropDownMenu->AutoPopup())) return;
@@ -789,15 +791,16 @@ void TEcCustomSpeedButton::ButtonClick()
         if (FGroupIndex == 0) Click();
     } catch (...) {
         FState = rbsUp;
-        Invalidate();
+        Repaint();
         throw;
     }
     FState = rbsUp;
     if (FGroupIndex != 0) {
         SetDown(!FDown);
+        if (FDown) FState = rbsExclusive;
         Click();
     } else {
-        Invalidate();
+        Repaint();
     }
 }
 
@@ -822,7 +825,7 @@ void TEcCustomSpeedButton::MouseMove(TShiftState Shift, Integer X, Integer Y)
     if (FDown) state = rbsExclusive;
     if (state == FState) return;
     FState = state;
-    Invalidate();
+    Repaint();
 }
 
 void TEcCustomSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
@@ -846,9 +849,11 @@ void TEcCustomSpeedButton::FinishPress(Integer x, Integer y)
         Invalidate();
     } else if (inside) {
         SetDown(!FDown);
-    } else if (FDown) {
-        FState = rbsExclusive;
-        Invalidate();
+    } else {
+        // Released off the button: a latched one stays latched, any other is up, also when no
+        // move told it that the pointer had left.
+        FState = FDown ? rbsExclusive : rbsUp;
+        Repaint();
     }
     if (inside && !FMenuTracking) Click();
     UpdateTracking();
@@ -1085,21 +1090,25 @@ void TEcCustomSpeedButton::FontChanged()
 }
 
 // Hover repaints a button whose look follows the mouse: a styled or hot-tracking one, or a flat
-// one entered while no control holds the mouse (and not dragged automatically), left while it is
-// not held down itself.
+// one while no window holds the mouse, entered when it is not dragged automatically, left when it
+// is not held down itself.  Nothing is repainted while something is being dragged.
+bool TEcCustomSpeedButton::HoverRepaints(bool flatCase) const
+{
+    return (StyleServices().Enabled() || FHotTrack || (FFlat && flatCase && !GetCapture())) && !DragInProgress();
+}
+
 void TEcCustomSpeedButton::MouseEnter(TControl* Control)
 {
     if (ComponentState().Contains(csDesigning) || MouseOver() || !Enabled()) return;
     TEcExGraphicControl::MouseEnter(Control);
-    if (StyleServices().Enabled() || FHotTrack || (FFlat && DragMode() != dmAutomatic && !GetCaptureControl()))
-        Invalidate();
+    if (HoverRepaints(DragMode() != dmAutomatic)) Invalidate();
 }
 
 void TEcCustomSpeedButton::MouseLeave(TControl* Control)
 {
     if (!MouseOver() || !Enabled()) return;
     TEcExGraphicControl::MouseLeave(Control);
-    if (StyleServices().Enabled() || FHotTrack || (FFlat && !FDragging)) Invalidate();
+    if (HoverRepaints(!FDragging)) Invalidate();
 }
 
 // ---------------------------------------------------------------- TEcSpeedButton

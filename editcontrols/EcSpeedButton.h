@@ -286,6 +286,8 @@ private:
         Invalidate();
     }
     bool Inside(Integer x, Integer y) const;
+    // Whether entering or leaving repaints the button; flatCase: what a flat button asks besides.
+    bool HoverRepaints(bool flatCase) const;
     void NotifyGroup();
     bool DropDown(bool forced);
     void DropClickOnButton();

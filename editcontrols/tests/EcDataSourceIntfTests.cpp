@@ -68,6 +68,26 @@ TEST(DataConnector, AttachingModifyingWritingAndResetting)
     EXPECT_FALSE(c.Active());
 }
 
+TEST(DataConnector, ANewSourceIsAttachedEvenWhenTheOldOneFailsToLetGo)
+{
+    TTestRecordSource old, next;
+    old.Values = {{"Height", "120"}};
+    next.Values = {{"Height", "95"}};
+    CountingConnector c;
+    c.SetDataField("Height");
+    c.SetDataSource(&old);
+    ASSERT_NE(c.FindField("Height"), nullptr);
+    old.FailsToLetGo = true;
+    EXPECT_THROW(c.SetDataSource(&next), Exception);
+    EXPECT_EQ(c.DataSource(), &next);
+    EXPECT_EQ(next.Connectors.size(), 1u);
+    EXPECT_TRUE(c.Active());
+    EXPECT_EQ(c.Field().AsString(), String("95"));
+    TEcDataConnectorField* height = c.FindField("Height");
+    ASSERT_NE(height, nullptr);
+    EXPECT_EQ(height->AsString(), String("95"));   // the new source's field, not the old one's
+}
+
 TEST(DataConnector, NotificationsReachTheMaster)
 {
     TTestRecordSource source;

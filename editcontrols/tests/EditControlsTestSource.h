@@ -13,11 +13,16 @@ public:
     std::vector<std::string> ReadOnlyFields;
     std::vector<TEcDataConnector*> Connectors;
     bool KeepsConnectors = true;
+    bool FailsToLetGo = false;   // unregistering a connector raises
     int Edits = 0;
 
     IEcDataConnectorHandler* ConnectorHandler() override { return KeepsConnectors ? this : nullptr; }
     void RegisterConnector(TEcDataConnector* c) override { Connectors.push_back(c); }
-    void UnregisterConnector(TEcDataConnector* c) override { std::erase(Connectors, c); }
+    void UnregisterConnector(TEcDataConnector* c) override
+    {
+        if (FailsToLetGo) throw Exception("The connector stays");
+        std::erase(Connectors, c);
+    }
     bool HasDataSet() override { return true; }
     Integer FieldCount() override { return static_cast<Integer>(Values.size()); }
     TEcSourceField Field(Integer index) override

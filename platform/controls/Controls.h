@@ -883,6 +883,9 @@ private:
     TCanvas* FPaintCanvas = nullptr;
 };
 
+// A drag of some control is under way (from its BeginDrag until it drops or is cancelled).
+bool DragInProgress();
+
 // ---------------------------------------------------------------- capture, focus, posting
 // The control that receives all mouse messages (windowless controls included).
 void SetCaptureControl(TControl* control);

@@ -147,6 +147,8 @@ void TControl::EndDrag(bool Drop)
 
 bool TControl::Dragging() const { return TDragOperation::Current().Source == this; }
 
+bool DragInProgress() { return TDragOperation::Current().Source != nullptr; }
+
 bool TControl::DragMouseInput(TMessage& message)
 {
     if (message.Msg == WM_MOUSEWHEEL) return false;

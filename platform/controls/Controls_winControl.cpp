@@ -268,22 +268,27 @@ void TWinControl::WndProc(TMessage& message)
         FDialogKeyUsed = true;
         return;
     }
+    // The windowless child under the pointer hears it enter and leave, also while a child holds
+    // the mouse.
+    auto trackMouseControl = [this](TControl* child) {
+        if (child == FMouseControl) return;
+        TControl* old = FMouseControl;
+        FMouseControl = child;
+        if (old && LiveControls().contains(old)) old->Perform(CM_MOUSELEAVE);
+        if (child) child->Perform(CM_MOUSEENTER);
+    };
     // the source of a drag takes its mouse input itself, not its windowless children
     if (IsMouseMessage(message.Msg) && !IsDragSource(this)) {
         TControl* capture = gCaptureControl;
         if (capture && capture != this && capture->FParent == this && !dynamic_cast<TWinControl*>(capture)) {
+            if (message.Msg == WM_MOUSEMOVE) trackMouseControl(ControlAtPos(MessagePoint(message)));
             RouteMouse(message);
             return;
         }
         if (!capture || capture == this) {
             TControl* child = ControlAtPos(MessagePoint(message));
             if (message.Msg == WM_MOUSEMOVE && MouseOverHook()) MouseOverHook()(child ? child : this);
-            if (message.Msg == WM_MOUSEMOVE && child != FMouseControl) {
-                TControl* old = FMouseControl;
-                FMouseControl = child;
-                if (old && LiveControls().contains(old)) old->Perform(CM_MOUSELEAVE);
-                if (child) child->Perform(CM_MOUSEENTER);
-            }
+            if (message.Msg == WM_MOUSEMOVE) trackMouseControl(child);
             if (child) {
                 RouteMouse(message);
                 return;

@@ -90,10 +90,10 @@ Int64 MonotonicNanoseconds()
 }  // namespace
 
 namespace {
-std::atomic<const TTickClock*> gTickClock = nullptr;
+std::atomic<TTickClock*> gTickClock = nullptr;
 }  // namespace
 
-void SetTickClock(const TTickClock* clock) { gTickClock = clock; }
+void SetTickClock(TTickClock* clock) { gTickClock = clock; }
 
 Cardinal GetTickCount()
 {
@@ -115,5 +115,6 @@ bool QueryPerformanceFrequency(Int64& frequency)
 
 void Sleep(Cardinal milliseconds)
 {
+    if (TTickClock* clock = gTickClock) return clock->Sleep(milliseconds);
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -72,14 +72,17 @@ private:
 Cardinal GetTickCount();
 
 // A clock that stands in for the system's milliseconds (a test's clock, which
-// moves only when the test advances it).
+// moves only when the test advances it, or when the program sleeps).
 class TTickClock {
 public:
     virtual ~TTickClock() = default;
     virtual Cardinal TickCount() const = 0;
+    // The calling thread waits that long: the clock moves on by it.
+    virtual void Sleep(Cardinal milliseconds) = 0;
 };
-void SetTickClock(const TTickClock* clock);   // null: the system's clock
+void SetTickClock(TTickClock* clock);   // null: the system's clock
 // A monotonic counter and its ticks per second; both always succeed here.
 bool QueryPerformanceCounter(Int64& count);
 bool QueryPerformanceFrequency(Int64& frequency);
+// Waits that long; with a tick clock installed, moves that clock on instead.
 void Sleep(Cardinal milliseconds);

@@ -422,8 +422,8 @@ void TTestClock::Advance(Cardinal milliseconds)
         auto next = std::min_element(FTimers.begin(), FTimers.end(),
                                      [](const TTimerEntry& a, const TTimerEntry& b) { return a.Due < b.Due; });
         if (next == FTimers.end() || next->Due > end) break;
-        FNow = next->Due;
-        next->Due += next->Interval;
+        FNow = std::max(FNow, next->Due);   // a timer overdue after a sleep fires now, once
+        next->Due = FNow + next->Interval;
         std::function<void()> fire = next->Fire;   // the handler may stop or restart timers
         fire();
     }

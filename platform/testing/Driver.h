@@ -91,7 +91,8 @@ void TestGrabWithPopups(TWinControl* window, const std::vector<TWinControl*>& po
 TColor TestPixel(TControl* control, Integer x, Integer y);
 
 // A clock for timers: installed, it replaces the toolkit's timers until freed; Advance fires the
-// timers that fall due, in order of their due times.
+// timers that fall due, in order of their due times.  A sleep moves the clock on and fires
+// nothing: the timers that fell due meanwhile fire once, at the next Advance.
 class TTestClock : public TTimerClock {
 public:
     TTestClock();
@@ -99,6 +100,7 @@ public:
     void Start(const void* key, Cardinal interval, std::function<void()> fire) override;
     void Stop(const void* key) override;
     void Advance(Cardinal milliseconds);
+    void Sleep(Cardinal milliseconds) override { FNow += milliseconds; }
     Cardinal Now() const { return FNow; }
     Cardinal TickCount() const override { return FNow; }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "editcontrols/EcSpeedButton.h"
@@ -389,6 +390,256 @@ TEST_F(SpeedButtonForm, ATransparentButtonShowsItsParentAndTheControlsBeforeItTh
         EXPECT_EQ(wrong, 0) << c.transparent << c.flat;
         if (!c.flat) {   // framed
             EXPECT_EQ(ColorToRGB(TestPixel(button, 0, 0)), ColorToRGB(HighlightColorOf(clBtnFace)));
+        }
+    }
+}
+
+// A speed button that counts the times it draws its content and shows its glyph object.
+class TCountingButton : public TEcSpeedButton {
+public:
+    using TEcSpeedButton::TEcSpeedButton;
+    int Paints = 0;
+    TEcxButtonGlyph& Content() { return ButtonGlyph(); }
+
+protected:
+    void DrawContent(TCanvas& canvas, const TRect& r, TPoint offset, TEcButtonState state, bool drawMark,
+                     bool paintOnGlass) override
+    {
+        ++Paints;
+        TEcSpeedButton::DrawContent(canvas, r, offset, state, drawMark, paintOnGlass);
+    }
+};
+
+TEST_F(SpeedButtonForm, EnteringAndLeavingRepaintOnlyAButtonWhoseLookFollowsTheMouse)
+{
+    struct Case {
+        const char* name;
+        bool hotTrack, flat;
+        TDragMode dragMode;
+        bool captured, dragging;   // another button holds the mouse; drags
+        bool enterRepaints, leaveRepaints;
+    };
+    const Case cases[] = {
+        {"plain", false, false, dmManual, false, false, false, false},
+        {"hot-tracking", true, false, dmManual, false, false, true, true},
+        {"flat", false, true, dmManual, false, false, true, true},
+        {"flat, dragged automatically", false, true, dmAutomatic, false, false, false, true},
+        {"flat, another button holds the mouse", false, true, dmManual, true, false, false, false},
+        {"hot-tracking, while another button is dragged", true, false, dmManual, false, true, false, false},
+    };
+    auto* button = new TCountingButton(Form.get());
+    button->SetParent(Form.get());
+    button->SetBounds(170, 50, 30, 24);
+    for (const Case& c : cases) {
+        button->SetHotTrack(c.hotTrack);
+        button->SetFlat(c.flat);
+        button->SetDragMode(c.dragMode);
+        TestProcess();
+        if (c.captured) SetCaptureControl(Buttons[1]);
+        if (c.dragging) Buttons[1]->BeginDrag(false);
+        button->Paints = 0;
+        button->Perform(CM_MOUSEENTER, 0, 0);
+        TestProcess();
+        EXPECT_TRUE(button->MouseOver()) << c.name;
+        EXPECT_EQ(button->Paints > 0, c.enterRepaints) << c.name;
+        button->Paints = 0;
+        button->Perform(CM_MOUSELEAVE, 0, 0);
+        TestProcess();
+        EXPECT_EQ(button->Paints > 0, c.leaveRepaints) << c.name;
+        if (c.dragging) Buttons[1]->EndDrag(false);
+        if (c.captured) SetCaptureControl(nullptr);
+    }
+}
+
+TEST_F(SpeedButtonForm, AGroupButtonReleasedOffItIsUpUnlessLatchedEvenWithoutAMoveBefore)
+{
+    TestMouseDown(Buttons[1], 5, 5);
+    EXPECT_EQ(Buttons[1]->State(), rbsDown);
+    TestMouseUp(Buttons[1], 100, 5);
+    EXPECT_EQ(Buttons[1]->State(), rbsUp);
+    EXPECT_FALSE(Buttons[1]->Down());
+    Buttons[2]->SetDown(true);
+    TestMouseDown(Buttons[2], 5, 5);
+    TestMouseUp(Buttons[2], 100, 5);
+    EXPECT_EQ(Buttons[2]->State(), rbsExclusive);
+    EXPECT_EQ(Clicks[1].Count + Clicks[2].Count, 0);
+}
+
+// What a click from code sees: the button drawn pressed for 20 ms before it.
+struct TClickWitness : TObject {
+    TEcSpeedButton* Button = nullptr;
+    std::vector<std::pair<Cardinal, TEcButtonState>> Seen;
+    bool Fail = false;
+    void Clicked(TObject*)
+    {
+        Seen.emplace_back(GetTickCount(), Button->State());
+        if (Fail) throw std::runtime_error("click failed");
+    }
+};
+
+TEST_F(SpeedButtonForm, AClickFromCodeShowsThePressFor20Milliseconds)
+{
+    TTestClock clock;
+    TClickWitness witness;
+    witness.Button = Buttons[0];
+    Buttons[0]->OnClick = TNotifyEvent(&witness, &TClickWitness::Clicked);
+    Buttons[0]->ButtonClick();
+    ASSERT_EQ(witness.Seen.size(), 1u);
+    EXPECT_EQ(witness.Seen[0].first, 20u);
+    EXPECT_EQ(witness.Seen[0].second, rbsDown);
+    EXPECT_EQ(Buttons[0]->State(), rbsUp);
+    // a click that fails leaves the button up
+    witness.Fail = true;
+    EXPECT_THROW(Buttons[0]->ButtonClick(), std::runtime_error);
+    EXPECT_EQ(Buttons[0]->State(), rbsUp);
+    EXPECT_EQ(clock.Now(), 40u);
+
+    // A group button: latched, then (AllowAllUp off) it stays latched, then it goes up.
+    struct Step { bool allowAllUp, down; TEcButtonState state; };
+    for (const Step step : {Step{false, true, rbsExclusive}, Step{false, true, rbsExclusive}, Step{true, false, rbsUp}}) {
+        Buttons[2]->SetAllowAllUp(step.allowAllUp);
+        Buttons[2]->ButtonClick();
+        EXPECT_EQ(Buttons[2]->Down(), step.down) << step.allowAllUp;
+        EXPECT_EQ(Buttons[2]->State(), step.state) << step.allowAllUp;
+    }
+    EXPECT_EQ(Clicks[2].Count, 3);
+}
+
+// A flat 30 x 24 button with an 8 x 8 glyph, red inside a magenta (transparent) border of two
+// pixels; the glyph lies at (11, 8) inside the face, so (14, 11) is red.
+TEST_F(SpeedButtonForm, AFlatIdleButtonDrawsItsGlyphGreyUnlessHoveredOrDesigned)
+{
+    auto* button = new TEcSpeedButton(Form.get());
+    button->SetParent(Form.get());
+    button->SetBounds(170, 50, 30, 24);
+    button->SetFlat(true);
+    TBitmap glyph(8, 8);
+    glyph.Canvas().FillRectColor(Rect(0, 0, 8, 8), clFuchsia);
+    glyph.Canvas().FillRectColor(Rect(2, 2, 6, 6), clRed);
+    button->SetGlyph(&glyph);
+    const TColor grey = static_cast<TColor>(RGB(76, 76, 76));
+    struct Case { const char* name; bool grayed, designing, hovered; TColor shown; };
+    const Case cases[] = {
+        {"idle", true, false, false, grey},
+        {"idle, not greyed", false, false, false, clRed},
+        {"hovered", true, false, true, clRed},
+        {"designed, the mouse on it", true, true, true, clRed},
+    };
+    for (const Case& c : cases) {
+        button->SetGrayedInactive(c.grayed);
+        button->SetDesigning(c.designing, false);
+        button->Invalidate();
+        if (c.hovered) TestMouseMove(button, 3, 3);
+        else TestMouseMove(Form.get(), 200, 85);
+        TestProcess();
+        EXPECT_EQ(button->MouseOver(), c.hovered && !c.designing) << c.name;   // designed: never hovered
+        EXPECT_EQ(ColorToRGB(TestPixel(button, 14, 11)), ColorToRGB(c.shown)) << c.name;
+        TestMouseMove(Form.get(), 200, 85);
+    }
+}
+
+// Pressed, dragged off and released there, the button is left; coming back it is entered again.
+TEST_F(SpeedButtonForm, AButtonReleasedOffItIsHoveredAgainWhenThePointerReturns)
+{
+    TEcSpeedButton* b = Buttons[0];
+    TestMouseMove(b, 5, 5);
+    EXPECT_TRUE(b->MouseOver());
+    TestMouseDown(b, 5, 5);
+    TestMouseMove(b, 5, 60);
+    TestMouseUp(b, 5, 60);
+    EXPECT_FALSE(b->MouseOver());
+    EXPECT_EQ(b->State(), rbsUp);
+    TestMouseMove(b, 5, 5);
+    EXPECT_TRUE(b->MouseOver());
+}
+
+// A group button's change of state shows at once, not when the window next paints.
+TEST_F(SpeedButtonForm, GoingDownOrUpInAGroupPaintsAtOnce)
+{
+    auto* first = new TCountingButton(Form.get());
+    auto* second = new TCountingButton(Form.get());
+    for (TCountingButton* b : {first, second}) {
+        b->SetParent(Form.get());
+        b->SetGroupIndex(2);
+    }
+    first->SetBounds(170, 50, 30, 24);
+    second->SetBounds(205, 50, 30, 24);
+    TestProcess();
+    first->SetDown(true);
+    EXPECT_GT(first->Paints, 0);
+    first->Paints = 0;
+    second->SetDown(true);   // the first goes up
+    EXPECT_GT(first->Paints, 0);
+    EXPECT_EQ(first->State(), rbsUp);
+}
+
+TEST_F(SpeedButtonForm, TheSystemColoursChangedMakeTheGlyphImagesAgain)
+{
+    auto* button = new TCountingButton(Form.get());
+    button->SetParent(Form.get());
+    button->SetBounds(170, 50, 30, 24);
+    TBitmap glyph(8, 8);
+    glyph.Canvas().FillRectColor(Rect(0, 0, 8, 8), clRed);
+    button->SetGlyph(&glyph);
+    button->SetEnabled(false);
+    TestProcess();
+    ASSERT_NE(button->Content().GlyphList(), nullptr);
+    button->Paints = 0;
+    button->Perform(CM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(button->Content().GlyphList(), nullptr);   // the images in the old colours dropped
+    TestProcess();
+    EXPECT_GT(button->Paints, 0);
+    EXPECT_NE(button->Content().GlyphList(), nullptr);
+}
+
+// The hover fill of a 30 x 24 button, seen at a few of its pixels: without a frame it covers the
+// face less one pixel at the sides and one (flat) or two pixels at top and bottom, over the
+// button's own frame; a latched button's is a checkerboard of the hover colour and the window's.
+TEST_F(SpeedButtonForm, TheHoverFillCoversTheFaceByFlatnessOrIsFramed)
+{
+    const TColor hover = clYellow;
+    const TColor window = clWindow;
+    const TColor frame = clBlue;
+    constexpr TColor other = clNone;   // anything but the hover colour
+    struct Sample { Integer x, y; TColor color; };
+    struct Case {
+        const char* name;
+        bool flat, latched, framed, transparent;
+        std::vector<Sample> samples;
+    };
+    const Case cases[] = {
+        {"raised", false, false, false, false,
+         {{1, 1, other}, {0, 2, other}, {1, 2, hover}, {28, 21, hover}, {29, 21, other}, {28, 22, other}}},
+        {"flat", true, false, false, false,
+         {{0, 1, other}, {1, 0, other}, {1, 1, hover}, {28, 22, hover}, {29, 22, other}, {28, 23, other}}},
+        {"latched", false, true, false, false, {{2, 2, window}, {3, 2, hover}, {1, 1, other}, {28, 21, hover}}},
+        {"framed", false, false, true, false, {{0, 0, frame}, {29, 23, frame}, {1, 1, hover}, {28, 22, hover}}},
+        {"transparent", false, false, false, true, {{1, 1, other}, {1, 2, hover}, {28, 21, hover}, {28, 22, other}}},
+    };
+    auto* button = new TEcSpeedButton(Form.get());
+    button->SetParent(Form.get());
+    button->SetBounds(170, 50, 30, 24);
+    button->SetGroupIndex(2);
+    button->SetAllowAllUp(true);
+    button->SetHotTrack(true);
+    button->HotTrackOptions().SetEnabled(true);
+    button->HotTrackOptions().SetColor(hover);
+    button->HotTrackOptions().SetFrameColor(frame);
+    for (const Case& c : cases) {
+        button->SetTransparent(c.transparent);
+        button->SetFlat(c.flat);
+        button->SetDown(c.latched);
+        button->HotTrackOptions().SetFrameVisible(c.framed);
+        if (c.latched) TestMouseMove(Form.get(), 200, 85);   // a latched button fills unhovered
+        else TestMouseMove(button, 15, 20);
+        TestProcess();
+        for (const Sample& p : c.samples) {
+            const TColor shown = ColorToRGB(TestPixel(button, p.x, p.y));
+            if (p.color == other) {
+                EXPECT_NE(shown, ColorToRGB(hover)) << c.name << " at " << p.x << "," << p.y;
+            } else {
+                EXPECT_EQ(shown, ColorToRGB(p.color)) << c.name << " at " << p.x << "," << p.y;
+            }
         }
     }
 }

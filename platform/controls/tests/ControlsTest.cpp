@@ -718,6 +718,14 @@ TEST_F(FormFixture, MouseEnterAndLeaveOfAWindowlessChild)
     TestMouseMove(n, 15, 15);   // onto the child: the parent hears of it
     TestMouseMove(n, 40, 40);
     EXPECT_EQ(n->Log, "enter;child-enter;child-leave;");
+    // pressed, the child holds the mouse: it still hears the pointer leave and come back
+    n->Log.clear();
+    TestMouseMove(n, 15, 15);
+    TestMouseDown(n, 15, 15);
+    TestMouseMove(n, 40, 40, {ssLeft});
+    TestMouseUp(n, 40, 40);
+    TestMouseMove(n, 15, 15);
+    EXPECT_EQ(n->Log, "child-enter;child-leave;child-enter;");
 }
 
 TEST_F(FormFixture, ClientEdgeIsPaintedAroundTheClientArea)

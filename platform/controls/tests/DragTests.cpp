@@ -114,6 +114,8 @@ TEST_F(DragFixture, AnAutomaticDragDropsOnTheControlThatTakesItAndShowsItsCursor
     TestMouseDown(Source, 20, 20);
     EXPECT_EQ(Events.Log, "Source.start;");   // the press starts the drag, and is no press
     EXPECT_TRUE(Source->Dragging());
+    EXPECT_TRUE(DragInProgress());
+    EXPECT_FALSE(Target->Dragging());
     TestMouseMove(Source, 24, 24, {ssLeft});   // within the threshold of 5 pixels: nothing yet
     EXPECT_EQ(Events.Log, "Source.start;");
     TestMouseMove(Source, 25, 20, {ssLeft});
@@ -128,6 +130,7 @@ TEST_F(DragFixture, AnAutomaticDragDropsOnTheControlThatTakesItAndShowsItsCursor
                           "Target.move Source 22,31;"
                           "Target.drop Source 22,31;Source.end Target 22,31;");
     EXPECT_FALSE(Source->Dragging());
+    EXPECT_FALSE(DragInProgress());
     EXPECT_EQ(GetCaptureControl(), nullptr);
 
     // a press on a control that drags by hand is a press as ever

@@ -87,6 +87,29 @@ TEST(TestClock, FiresTheDueTimersInOrderOfTheirDueTimes)
     }
 }
 
+// Sleeping runs nothing: a timer that fell due meanwhile fires once, when the clock is next
+// advanced, and then keeps its interval from there.
+TEST(TestClock, SleepMovesTheClockAndTheTimersDueMeanwhileFireOnceAtTheNextAdvance)
+{
+    TestInitialize();
+    std::string log;
+    int a = 0;
+    {
+        TTestClock clock;
+        StartLayerTimer(&a, 30, [&] { log += "a" + std::to_string(clock.Now()) + " "; });
+        Sleep(20);
+        EXPECT_EQ(GetTickCount(), 20u);
+        Sleep(75);
+        EXPECT_EQ(GetTickCount(), 95u);
+        EXPECT_EQ(log, "");
+        clock.Advance(0);
+        EXPECT_EQ(log, "a95 ");
+        clock.Advance(30);
+        EXPECT_EQ(log, "a95 a125 ");
+        StopLayerTimer(&a);
+    }
+}
+
 // Notes the mouse presses it gets, in its own coordinates, and paints itself red.
 class TMarker : public TGraphicControl {
 public:
