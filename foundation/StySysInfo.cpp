@@ -327,11 +327,7 @@ bool TStySysInfo::SetDesktopWallpaper(const String& aBitmapPath)
     return SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, path.data(), UpdateProfileAndTell);
 }
 
-String TStySysInfo::LocaleValue(TStyLocaleValue Index) const
-{
-    const String value = GetLocaleValue(Index);
-    return value.IsEmpty() ? String("Hallo") : value;
-}
+String TStySysInfo::LocaleValue(TStyLocaleValue Index) const { return GetLocaleValue(Index, "Hallo"); }
 
 TRect TStySysInfo::GetWorkRect() const
 {
