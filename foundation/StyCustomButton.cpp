@@ -279,6 +279,15 @@ void TStyCustomButton::DefineProperties(TFiler* Filer)
         },
         nullptr, false);
     Filer->DefineProperty("CtlXP", [this](TReader* r) { SetCtlXP(r->ReadBoolean()); }, nullptr, false);
+    // The standard glyph is chosen by the program, not kept by the form; a form that holds one
+    // still reads.
+    Filer->DefineProperty(
+        "GlyphKind",
+        [this](TReader* r) {
+            const int kind = TypeInfoOf(TStyGlyphKind{}).Value(r->ReadIdent());
+            if (kind >= 0) SetGlyphKind(static_cast<TStyGlyphKind>(kind));
+        },
+        nullptr, false);
 }
 
 void TStyCustomButton::Loaded()
@@ -407,9 +416,17 @@ void TStyCustomButton::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, In
 void TStyCustomButton::CMMouseEnter(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
-    if (message.LParam || ComponentState().Contains(csDesigning) || FMouseOver) return;
+    if (message.LParam || ComponentState().Contains(csDesigning)) return;
+    if (FState == bsUp && OnMouseEnter) OnMouseEnter(this);
+    if (FMouseOver) return;
     FMouseOver = true;
-    Invalidate();
+    RepaintHover();
+}
+
+void TStyCustomButton::RepaintHover()
+{
+    if (isTransparentSet()) Invalidate();
+    else Repaint();
 }
 
 void TStyCustomButton::CMMouseLeave(TMessage& message)
@@ -420,7 +437,7 @@ void TStyCustomButton::CMMouseLeave(TMessage& message)
     if (FMouseOver) {
         FMouseOver = false;
         FState = bsUp;
-        Invalidate();
+        RepaintHover();
     }
     if (FHideHint) Application->CancelHint();
 }

@@ -81,6 +81,7 @@ public:
     void BackUpdate() override { Invalidate(); }
     TControl* BackControl(Integer) override { return nullptr; }
     Integer BackControlCount() override { return 0; }
+    virtual TStyPackageID getStyPackage() const { return StyFoundationPackage; }
     bool GetInterface(const TGUID& iid, void** obj) override;
 
     // The picture of an image list (a library or a platform list) instead of a glyph.
@@ -102,7 +103,9 @@ public:
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
     TNotifyEvent OnDropDown;
-    // OnMouseEnter is the control's; this one fires when the mouse leaves.
+    // The button's own: the mouse came onto a button that is up (not held, not disabled).  It
+    // hides the control's event of the same name, which the control fires whatever the state.
+    TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseExit;
 
 protected:
@@ -141,6 +144,8 @@ private:
     void GetGlyphBitmap(TObject* Sender, TBitmap& B, bool& AHandled);
     void RepeatTimerTick(TObject* Sender);
     void StopRepeat();
+    // A transparent button repaints with its parent at the next painting, an opaque one at once.
+    void RepaintHover();
 
     TStyAboutVar FAbout;
     std::unique_ptr<TStyButtonLayout> FButtonLayout;
