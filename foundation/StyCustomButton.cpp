@@ -23,6 +23,7 @@ TClass TStyCustomButton::StaticClass()
         m.OnMessage(CM_MOUSELEAVE, &TStyCustomButton::CMMouseLeave);
         m.OnMessage(CM_FONTCHANGED, &TStyCustomButton::CMFontChanged);
         m.OnMessage(WM_ERASEBKGND, &TStyCustomButton::WMEraseBkgnd);
+        m.OnMessage(WM_THEMECHANGED, &TStyCustomButton::WMThemeChanged);
         m.OnMessage(UM_THEMECHANGED, &TStyCustomButton::UMThemeChanged);
         m.OnMessage(CM_VISIBLECHANGED, &TStyCustomButton::CMVisibleChanged);
     });
@@ -95,6 +96,7 @@ void TStyCustomButton::SetGlyphKind(TStyGlyphKind value)
             FGlyph->Glyph().SetSize(0, 0);
             FGlyph->Glyph().OnChange = [this] { FGlyph->Changed(true); };
             FGlyph->OnChange = handler;
+            DropImageList();
         }
     }
     FGlyph->Changed(true);
@@ -175,10 +177,17 @@ TPoint TStyCustomButton::BackMapPoint(TPoint P)
     return result;
 }
 
+void TStyCustomButton::DropImageList()
+{
+    if (FImageList) FImageList->RemoveFreeNotification(this);
+    FImageList = nullptr;
+    FChangeLink.Link(nullptr);
+}
+
 void TStyCustomButton::SetImageList(TComponent* value)
 {
     if (value != FImageList) {
-        if (FImageList) FImageList->RemoveFreeNotification(this);
+        DropImageList();
         FImageList = value;
         FChangeLink.Link(FImageList);
         if (FImageList) FImageList->FreeNotification(this);
@@ -231,7 +240,7 @@ void TStyCustomButton::FontChanged(TObject* Sender)
 void TStyCustomButton::GlyphChanged(TObject*)
 {
     if (!FGlyph->Glyph().Empty()) {
-        FImageList = nullptr;
+        DropImageList();
         FGlyphKind = gkCustom;
     }
     Invalidate();
@@ -314,7 +323,26 @@ bool TStyCustomButton::IsFocused()
     return !form || !dynamic_cast<TButton*>(form->ActiveControl());
 }
 
-TColor TStyCustomButton::GetTextColor() const { return Font().Color(); }
+bool TStyCustomButton::UsesCustomStyle() const
+{
+    return TStyleManager::IsCustomStyleActive() && EffectiveThemeMode() == ttmPlatform;
+}
+
+// A custom style colours the text by the push button's state (an up button with the focus or
+// the default role as the default button), clBtnText when the style has no colour for it.
+TColor TStyCustomButton::GetTextColor()
+{
+    if (!UsesCustomStyle() || !StyleElements().Contains(seFont)) return Font().Color();
+    const bool defaulted = FState == bsDefaultEd || (FState == bsUp && IsFocused());
+    TThemedButton detail = tbPushButtonNormal;
+    if (defaulted) detail = tbPushButtonDefaulted;
+    else if (FState == bsDisabledUp || FState == bsDisabledDown) detail = tbPushButtonDisabled;
+    else if (FState == bsMouseOver) detail = tbPushButtonHot;
+    else if (FState == bsDown) detail = tbPushButtonPressed;
+    TColor color = clBtnText;
+    auto& services = StyleServices();
+    return services.GetElementColor(services.GetElementDetails(detail), ecTextColor, color) ? color : clBtnText;
+}
 
 void TStyCustomButton::CNDrawItem(TMessage& message)
 {
@@ -345,10 +373,14 @@ void TStyCustomButton::DrawItem(const TDrawItemStruct& DrawItemStruct)
     const TStyThemeMode mode = EffectiveThemeMode();
     if (mode != ttmNone) flags |= bfThemed;
 
-    if (isTransparentSet() && !(BackBitmapCheck() && BackDrawArea(canvas, r, Point(0, 0), 0))) {
-        canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-        canvas.Brush().SetColor(Color());
-        canvas.FillRect(ClientRect());
+    if (isTransparentSet()) {
+        if (UsesCustomStyle()) {
+            StyleServices().DrawParentBackground(this, &canvas, nullptr, false);
+        } else if (!(BackBitmapCheck() && BackDrawArea(canvas, r, Point(0, 0), 0))) {
+            canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+            canvas.Brush().SetColor(Color());
+            canvas.FillRect(ClientRect());
+        }
     }
     DrawButtonFace(canvas, FMouseOver, r, FExtStyle, FState, flags, Color(), mode);
 
@@ -382,6 +414,14 @@ void TStyCustomButton::WMEraseBkgnd(TMessage& message)
         return;
     }
     InheritedMessage(StaticClass(), message);
+}
+
+void TStyCustomButton::WMThemeChanged(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    if (ComponentState().Contains(csDesigning)) return;
+    ThemeChanged();
+    message.Result = 1;
 }
 
 void TStyCustomButton::UMThemeChanged(TMessage&) { ThemeChanged(); }

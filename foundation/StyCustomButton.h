@@ -70,6 +70,8 @@ public:
     // The theme mode the button draws with: its own resolved by the theme services.
     TStyThemeMode EffectiveThemeMode() const;
     bool IsThemed() const { return EffectiveThemeMode() != ttmNone; }
+    // A custom platform style draws the button's background and text colour.
+    bool UsesCustomStyle() const;
     // IStyBackground: the parent's background shows through the transparent looks and themed
     // faces; the button lends it on from its parent.
     bool isTransparentSet() override;
@@ -131,15 +133,18 @@ protected:
     void CMMouseLeave(TMessage& message);
     void CMFontChanged(TMessage& message);
     void WMEraseBkgnd(TMessage& message);
+    void WMThemeChanged(TMessage& message);
     void UMThemeChanged(TMessage& message);
     void CMVisibleChanged(TMessage& message);
 
 private:
     // The focused or the default button (while no other button has the focus).
     bool IsFocused();
-    TColor GetTextColor() const;
+    TColor GetTextColor();
     void FontChanged(TObject* Sender);
     void GlyphChanged(TObject* Sender);
+    // Forgets the image list (its changes and its freeing no longer reach the button).
+    void DropImageList();
     void ImageListChanged(TObject* Sender);
     void GetGlyphBitmap(TObject* Sender, TBitmap& B, bool& AHandled);
     void RepeatTimerTick(TObject* Sender);

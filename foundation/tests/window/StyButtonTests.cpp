@@ -118,6 +118,7 @@ TEST_F(StyButtonWindow, TheThemeModeComesFromTheParentTheApplicationOrTheButton)
     StyApplication()->SetThemeGlobalMode(ttmPlatform);
     renderer.On = false;
     Ok->SetParent(&Form);
+    EXPECT_EQ(Ok->Perform(WM_THEMECHANGED), 1);   // the desktop's theme change is answered
 }
 
 TEST_F(StyButtonWindow, ClickAndSpaceClick)
@@ -373,6 +374,29 @@ public:
 };
 
 }  // namespace
+
+// One picture source at a time: a standard glyph drops a loaded picture and an image list, and a
+// loaded picture drops the standard glyph and the list; a dropped list no longer reaches the
+// button, even when it is freed.
+TEST_F(StyButtonWindow, PictureSourcesTakeTurns)
+{
+    auto* images = new TStyImageList(&Form);
+    TBitmap strip(16, 16);
+    Ok->SetGlyph(strip);
+    Ok->SetImageList(images);
+    EXPECT_TRUE(Ok->Glyph().Empty());
+    Ok->SetGlyphKind(gkFolder);
+    EXPECT_EQ(Ok->ImageList(), nullptr);
+    Ok->SetGlyph(strip);
+    EXPECT_EQ(Ok->GlyphKind(), gkCustom);
+    Ok->SetImageList(images);
+    Ok->SetGlyph(strip);
+    EXPECT_EQ(Ok->ImageList(), nullptr);
+    EXPECT_EQ(Ok->GlyphKind(), gkCustom);
+    delete images;
+    TestProcess();
+    EXPECT_EQ(Ok->Glyph().Width(), 16);
+}
 
 TEST_F(StyButtonWindow, ImageListPictureAndParentBackground)
 {
