@@ -227,10 +227,8 @@ String TStySysInfo::TempPath() const { return TempFolder() + "/"; }
 String TStySysInfo::Computername() const { return ComputerName(); }
 String TStySysInfo::Platform() const { return GetOSName(); }
 String TStySysInfo::TimeZone() const { return TimeZoneName(); }
-String TStySysInfo::DefaultLanguageString() const
-{
-    return GetLocaleStr(LOCALE_SYSTEM_DEFAULT, LOCALE_SLANGUAGE, "Hallo");
-}
+// Empty when the locale names no language (the C locale).
+String TStySysInfo::DefaultLanguageString() const { return GetLocaleStr(LOCALE_SYSTEM_DEFAULT, LOCALE_SLANGUAGE, ""); }
 String TStySysInfo::MemoryLoaded() const { return Percent(static_cast<Integer>(MemoryLoad())); }
 Integer TStySysInfo::BuildNumber() const { return ::BuildNumber() & 0xFFFF; }
 

@@ -87,7 +87,7 @@ TEST(StySysInfoTests, FactsComeFromTheirSources)
 }
 
 // An empty locale value reads empty, not as a made-up text: the French settings have no morning
-// or afternoon symbol.
+// or afternoon symbol, and the C locale the tests run in names no language.
 TEST(StySysInfoTests, EmptyLocaleValuesStayEmpty)
 {
     const TFormatSettings saved = FormatSettings;
@@ -107,6 +107,8 @@ TEST(StySysInfoTests, EmptyLocaleValuesStayEmpty)
         EXPECT_EQ(info.LocaleValue(lvDecimalSeparator), String::FromChar(c.settings.DecimalSeparator)) << c.name;
     }
     FormatSettings = saved;
+    // a locale without a language name gives none, not a made-up one
+    EXPECT_EQ(info.DefaultLanguageString(), String(""));
 }
 
 namespace {
