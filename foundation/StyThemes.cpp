@@ -258,8 +258,10 @@ Cardinal TStyThemeServices::GetThemeSysColor(TStyThemeMode Theme, TThemedElement
 {
     switch (UseTheme(Theme)) {
     case ttmPlatform:
+        // ColorID is the desktop's colour index (5 the window colour): its class-library colour
+        // value is the index with the system-colour bit.
         if (ColorID == 5) return StyleServices().GetStyleColor(scEdit);
-        return StyleServices().GetSystemColor(ColorID);
+        return StyleServices().GetSystemColor(static_cast<TColor>(static_cast<Cardinal>(ColorID) | 0xFF000000u));
     case ttmNative: return FCurrentRenderer->GetThemeSysColor(Detail, ColorID);
     default: return clNone;
     }
