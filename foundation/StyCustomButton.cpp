@@ -41,7 +41,6 @@ TStyCustomButton::TStyCustomButton(TComponent* AOwner)
     FGlyph->OnGetBitmap = [this](TObject* sender, TBitmap& b, bool& handled) { GetGlyphBitmap(sender, b, handled); };
     FButtonLayout->OnChange = TNotifyEvent(this, &TStyCustomButton::FontChanged);
     FFontFx->OnChange = TNotifyEvent(this, &TStyCustomButton::FontChanged);
-    FChangeLink.OnChange = TNotifyEvent(this, &TStyCustomButton::ImageListChanged);
     SetBounds(Left(), Top(), 75, 25);
 }
 
@@ -52,7 +51,6 @@ TStyCustomButton::~TStyCustomButton()
     FGlyph->OnGetBitmap = nullptr;
     FButtonLayout->OnChange = TNotifyEvent();
     FFontFx->OnChange = TNotifyEvent();
-    FChangeLink.OnChange = TNotifyEvent();
     FChangeLink.Link(nullptr);
 }
 
@@ -200,8 +198,6 @@ void TStyCustomButton::SetImageList(TComponent* value)
     }
     FGlyph->Changed(true);
 }
-
-void TStyCustomButton::ImageListChanged(TObject*) { FGlyph->Changed(false); }
 
 void TStyCustomButton::SetImageIndex(Integer value)
 {
@@ -571,6 +567,14 @@ bool TStyCustomButton::IsImageIndexStored() const
 {
     auto* link = static_cast<TButtonActionLink*>(ActionLink());
     return OwnImageList() && !(link && link->IsImageIndexLinked());
+}
+
+IMPLEMENT_CLASS(TButtonImagesLink, TStyImageListLink, nullptr)
+
+void TButtonImagesLink::Change()
+{
+    FButton->GlyphObject().Changed(false);
+    TStyImageListLink::Change();
 }
 
 IMPLEMENT_CLASS(TButtonActionLink, TWinControlActionLink, nullptr)

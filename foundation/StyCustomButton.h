@@ -13,6 +13,19 @@
 #include "platform/stdctrls/Timer.h"
 
 class TCustomImageList;
+class TStyCustomButton;
+
+// A button's subscription to its image list: each change of the list refreshes the button's glyph
+// before OnChange fires.
+class TButtonImagesLink : public TStyImageListLink {
+    DECLARE_CLASS(TButtonImagesLink, TStyImageListLink)
+public:
+    explicit TButtonImagesLink(TStyCustomButton* AButton) : FButton(AButton) {}
+
+protected:
+    void Change() override;
+    TStyCustomButton* FButton;
+};
 
 class TStyCustomButton : public TButton, public IStyBackground {
     DECLARE_CLASS(TStyCustomButton, TButton)
@@ -145,7 +158,6 @@ private:
     void GlyphChanged(TObject* Sender);
     // Forgets the image list (its changes and its freeing no longer reach the button).
     void DropImageList();
-    void ImageListChanged(TObject* Sender);
     void GetGlyphBitmap(TObject* Sender, TBitmap& B, bool& AHandled);
     void RepeatTimerTick(TObject* Sender);
     void StopRepeat();
@@ -178,7 +190,7 @@ private:
     std::unique_ptr<TStyGlyph> FGlyph;
     TStyGlyphKind FGlyphKind = gkCustom;
     TComponent* FImageList = nullptr;
-    TStyImageListLink FChangeLink;   // the list's changes refresh the picture
+    TButtonImagesLink FChangeLink{this};
     Integer FIndex = 0;
     Integer FListIndex = 0;
 };

@@ -2,6 +2,8 @@
 // results, auto-repeat on the test clock and multi-line captions.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/StyButton.h"
 #include "foundation/StyCont.h"
 #include "platform/classes/FormReader.h"
@@ -396,6 +398,31 @@ TEST_F(StyButtonWindow, PictureSourcesTakeTurns)
     delete images;
     TestProcess();
     EXPECT_EQ(Ok->Glyph().Width(), 16);
+}
+
+// A change of the linked list refreshes the button's glyph first, then reaches the link's own
+// event with the list as Sender.
+TEST(StyButtonImagesLink, TheGlyphRefreshesBeforeTheLinksEvent)
+{
+    struct TSteps : TObject {
+        std::string Order;
+        TObject* Sender = nullptr;
+        void Glyph(TObject*) { Order += "glyph "; }
+        void Link(TObject* s)
+        {
+            Order += "link";
+            Sender = s;
+        }
+    } steps;
+    TStyButton button(nullptr);
+    button.GlyphObject().OnChange = TNotifyEvent(&steps, &TSteps::Glyph);
+    TStyImageList images(nullptr);
+    TButtonImagesLink link(&button);
+    link.OnChange = TNotifyEvent(&steps, &TSteps::Link);
+    link.Link(&images);
+    images.Add();
+    EXPECT_EQ(steps.Order, "glyph link");
+    EXPECT_EQ(steps.Sender, &images);
 }
 
 TEST_F(StyButtonWindow, ImageListPictureAndParentBackground)
