@@ -19,7 +19,6 @@ TClass TStyButton::StaticClass()
             .Property("UseGlobalTimer", &TStyButton::UseGlobalTimer, &TStyButton::SetUseGlobalTimer).Default(false)
             .Property("HideHint", &TStyButton::HideHint, &TStyButton::SetHideHint).Default(true)
             .Property("NumGlyphs", &TStyButton::NumGlyphs, &TStyButton::SetNumGlyphs).Default(1)
-            .Property("GlyphKind", &TStyButton::GlyphKind, &TStyButton::SetGlyphKind).Default(gkCustom)
             .Property("ImageList", &TStyButton::ImageList, &TStyButton::SetImageList)
             .Stored(&TStyButton::IsImageListStored)
             .Property("ImageIndex", &TStyButton::ImageIndex, &TStyButton::SetImageIndex).Default(0)
@@ -31,6 +30,7 @@ TClass TStyButton::StaticClass()
                       [](TStyButton* b, TStyFxCaption* v) { b->FontFX().Assign(v); })
             .Property("Glyph", [](TStyButton* b) { return &b->Glyph(); },
                       [](TStyButton* b, TBitmap* v) { if (v) b->SetGlyph(*v); })
+            .Property("OnMouseEnter", &TStyButton::OnMouseEnter)
             .Property("OnMouseExit", &TStyButton::OnMouseExit);
     });
     return &meta;

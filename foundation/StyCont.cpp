@@ -392,7 +392,9 @@ void TStyImageListLink::Link(TObject* List)
     else if (auto* platform = dynamic_cast<TCustomImageList*>(List)) platform->RegisterChanges(&FPlatformLink);
 }
 
-void TStyImageListLink::ListChanged(TObject*)
+void TStyImageListLink::ListChanged(TObject*) { Change(); }
+
+void TStyImageListLink::Change()
 {
     if (OnChange) OnChange(FList);
 }

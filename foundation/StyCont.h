@@ -178,6 +178,10 @@ public:
     TObject* List() const { return FList; }
     TNotifyEvent OnChange;
 
+protected:
+    // One change of the list: fires OnChange.
+    virtual void Change();
+
 private:
     void ListChanged(TObject* Sender);
     TObject* FList = nullptr;

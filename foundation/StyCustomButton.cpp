@@ -23,6 +23,7 @@ TClass TStyCustomButton::StaticClass()
         m.OnMessage(CM_MOUSELEAVE, &TStyCustomButton::CMMouseLeave);
         m.OnMessage(CM_FONTCHANGED, &TStyCustomButton::CMFontChanged);
         m.OnMessage(WM_ERASEBKGND, &TStyCustomButton::WMEraseBkgnd);
+        m.OnMessage(WM_THEMECHANGED, &TStyCustomButton::WMThemeChanged);
         m.OnMessage(UM_THEMECHANGED, &TStyCustomButton::UMThemeChanged);
         m.OnMessage(CM_VISIBLECHANGED, &TStyCustomButton::CMVisibleChanged);
     });
@@ -40,7 +41,6 @@ TStyCustomButton::TStyCustomButton(TComponent* AOwner)
     FGlyph->OnGetBitmap = [this](TObject* sender, TBitmap& b, bool& handled) { GetGlyphBitmap(sender, b, handled); };
     FButtonLayout->OnChange = TNotifyEvent(this, &TStyCustomButton::FontChanged);
     FFontFx->OnChange = TNotifyEvent(this, &TStyCustomButton::FontChanged);
-    FChangeLink.OnChange = TNotifyEvent(this, &TStyCustomButton::ImageListChanged);
     SetBounds(Left(), Top(), 75, 25);
 }
 
@@ -51,7 +51,6 @@ TStyCustomButton::~TStyCustomButton()
     FGlyph->OnGetBitmap = nullptr;
     FButtonLayout->OnChange = TNotifyEvent();
     FFontFx->OnChange = TNotifyEvent();
-    FChangeLink.OnChange = TNotifyEvent();
     FChangeLink.Link(nullptr);
 }
 
@@ -95,6 +94,7 @@ void TStyCustomButton::SetGlyphKind(TStyGlyphKind value)
             FGlyph->Glyph().SetSize(0, 0);
             FGlyph->Glyph().OnChange = [this] { FGlyph->Changed(true); };
             FGlyph->OnChange = handler;
+            DropImageList();
         }
     }
     FGlyph->Changed(true);
@@ -175,10 +175,17 @@ TPoint TStyCustomButton::BackMapPoint(TPoint P)
     return result;
 }
 
+void TStyCustomButton::DropImageList()
+{
+    if (FImageList) FImageList->RemoveFreeNotification(this);
+    FImageList = nullptr;
+    FChangeLink.Link(nullptr);
+}
+
 void TStyCustomButton::SetImageList(TComponent* value)
 {
     if (value != FImageList) {
-        if (FImageList) FImageList->RemoveFreeNotification(this);
+        DropImageList();
         FImageList = value;
         FChangeLink.Link(FImageList);
         if (FImageList) FImageList->FreeNotification(this);
@@ -191,8 +198,6 @@ void TStyCustomButton::SetImageList(TComponent* value)
     }
     FGlyph->Changed(true);
 }
-
-void TStyCustomButton::ImageListChanged(TObject*) { FGlyph->Changed(false); }
 
 void TStyCustomButton::SetImageIndex(Integer value)
 {
@@ -231,7 +236,7 @@ void TStyCustomButton::FontChanged(TObject* Sender)
 void TStyCustomButton::GlyphChanged(TObject*)
 {
     if (!FGlyph->Glyph().Empty()) {
-        FImageList = nullptr;
+        DropImageList();
         FGlyphKind = gkCustom;
     }
     Invalidate();
@@ -279,6 +284,15 @@ void TStyCustomButton::DefineProperties(TFiler* Filer)
         },
         nullptr, false);
     Filer->DefineProperty("CtlXP", [this](TReader* r) { SetCtlXP(r->ReadBoolean()); }, nullptr, false);
+    // The standard glyph is chosen by the program, not kept by the form; a form that holds one
+    // still reads.
+    Filer->DefineProperty(
+        "GlyphKind",
+        [this](TReader* r) {
+            const int kind = TypeInfoOf(TStyGlyphKind{}).Value(r->ReadIdent());
+            if (kind >= 0) SetGlyphKind(static_cast<TStyGlyphKind>(kind));
+        },
+        nullptr, false);
 }
 
 void TStyCustomButton::Loaded()
@@ -305,7 +319,26 @@ bool TStyCustomButton::IsFocused()
     return !form || !dynamic_cast<TButton*>(form->ActiveControl());
 }
 
-TColor TStyCustomButton::GetTextColor() const { return Font().Color(); }
+bool TStyCustomButton::UsesCustomStyle() const
+{
+    return TStyleManager::IsCustomStyleActive() && EffectiveThemeMode() == ttmPlatform;
+}
+
+// A custom style colours the text by the push button's state (an up button with the focus or
+// the default role as the default button), clBtnText when the style has no colour for it.
+TColor TStyCustomButton::GetTextColor()
+{
+    if (!UsesCustomStyle() || !StyleElements().Contains(seFont)) return Font().Color();
+    const bool defaulted = FState == bsDefaultEd || (FState == bsUp && IsFocused());
+    TThemedButton detail = tbPushButtonNormal;
+    if (defaulted) detail = tbPushButtonDefaulted;
+    else if (FState == bsDisabledUp || FState == bsDisabledDown) detail = tbPushButtonDisabled;
+    else if (FState == bsMouseOver) detail = tbPushButtonHot;
+    else if (FState == bsDown) detail = tbPushButtonPressed;
+    TColor color = clBtnText;
+    auto& services = StyleServices();
+    return services.GetElementColor(services.GetElementDetails(detail), ecTextColor, color) ? color : clBtnText;
+}
 
 void TStyCustomButton::CNDrawItem(TMessage& message)
 {
@@ -336,10 +369,14 @@ void TStyCustomButton::DrawItem(const TDrawItemStruct& DrawItemStruct)
     const TStyThemeMode mode = EffectiveThemeMode();
     if (mode != ttmNone) flags |= bfThemed;
 
-    if (isTransparentSet() && !(BackBitmapCheck() && BackDrawArea(canvas, r, Point(0, 0), 0))) {
-        canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-        canvas.Brush().SetColor(Color());
-        canvas.FillRect(ClientRect());
+    if (isTransparentSet()) {
+        if (UsesCustomStyle()) {
+            StyleServices().DrawParentBackground(this, &canvas, nullptr, false);
+        } else if (!(BackBitmapCheck() && BackDrawArea(canvas, r, Point(0, 0), 0))) {
+            canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+            canvas.Brush().SetColor(Color());
+            canvas.FillRect(ClientRect());
+        }
     }
     DrawButtonFace(canvas, FMouseOver, r, FExtStyle, FState, flags, Color(), mode);
 
@@ -375,6 +412,14 @@ void TStyCustomButton::WMEraseBkgnd(TMessage& message)
     InheritedMessage(StaticClass(), message);
 }
 
+void TStyCustomButton::WMThemeChanged(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    if (ComponentState().Contains(csDesigning)) return;
+    ThemeChanged();
+    message.Result = 1;
+}
+
 void TStyCustomButton::UMThemeChanged(TMessage&) { ThemeChanged(); }
 
 void TStyCustomButton::CMFontChanged(TMessage& message)
@@ -407,9 +452,17 @@ void TStyCustomButton::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, In
 void TStyCustomButton::CMMouseEnter(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
-    if (message.LParam || ComponentState().Contains(csDesigning) || FMouseOver) return;
+    if (message.LParam || ComponentState().Contains(csDesigning)) return;
+    if (FState == bsUp && OnMouseEnter) OnMouseEnter(this);
+    if (FMouseOver) return;
     FMouseOver = true;
-    Invalidate();
+    RepaintHover();
+}
+
+void TStyCustomButton::RepaintHover()
+{
+    if (isTransparentSet()) Invalidate();
+    else Repaint();
 }
 
 void TStyCustomButton::CMMouseLeave(TMessage& message)
@@ -420,7 +473,7 @@ void TStyCustomButton::CMMouseLeave(TMessage& message)
     if (FMouseOver) {
         FMouseOver = false;
         FState = bsUp;
-        Invalidate();
+        RepaintHover();
     }
     if (FHideHint) Application->CancelHint();
 }
@@ -514,6 +567,14 @@ bool TStyCustomButton::IsImageIndexStored() const
 {
     auto* link = static_cast<TButtonActionLink*>(ActionLink());
     return OwnImageList() && !(link && link->IsImageIndexLinked());
+}
+
+IMPLEMENT_CLASS(TButtonImagesLink, TStyImageListLink, nullptr)
+
+void TButtonImagesLink::Change()
+{
+    FButton->GlyphObject().Changed(false);
+    TStyImageListLink::Change();
 }
 
 IMPLEMENT_CLASS(TButtonActionLink, TWinControlActionLink, nullptr)

@@ -13,6 +13,19 @@
 #include "platform/stdctrls/Timer.h"
 
 class TCustomImageList;
+class TStyCustomButton;
+
+// A button's subscription to its image list: each change of the list refreshes the button's glyph
+// before OnChange fires.
+class TButtonImagesLink : public TStyImageListLink {
+    DECLARE_CLASS(TButtonImagesLink, TStyImageListLink)
+public:
+    explicit TButtonImagesLink(TStyCustomButton* AButton) : FButton(AButton) {}
+
+protected:
+    void Change() override;
+    TStyCustomButton* FButton;
+};
 
 class TStyCustomButton : public TButton, public IStyBackground {
     DECLARE_CLASS(TStyCustomButton, TButton)
@@ -70,6 +83,8 @@ public:
     // The theme mode the button draws with: its own resolved by the theme services.
     TStyThemeMode EffectiveThemeMode() const;
     bool IsThemed() const { return EffectiveThemeMode() != ttmNone; }
+    // A custom platform style draws the button's background and text colour.
+    bool UsesCustomStyle() const;
     // IStyBackground: the parent's background shows through the transparent looks and themed
     // faces; the button lends it on from its parent.
     bool isTransparentSet() override;
@@ -81,6 +96,7 @@ public:
     void BackUpdate() override { Invalidate(); }
     TControl* BackControl(Integer) override { return nullptr; }
     Integer BackControlCount() override { return 0; }
+    virtual TStyPackageID getStyPackage() const { return StyFoundationPackage; }
     bool GetInterface(const TGUID& iid, void** obj) override;
 
     // The picture of an image list (a library or a platform list) instead of a glyph.
@@ -102,7 +118,9 @@ public:
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
     TNotifyEvent OnDropDown;
-    // OnMouseEnter is the control's; this one fires when the mouse leaves.
+    // The button's own: the mouse came onto a button that is up (not held, not disabled).  It
+    // hides the control's event of the same name, which the control fires whatever the state.
+    TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseExit;
 
 protected:
@@ -128,19 +146,23 @@ protected:
     void CMMouseLeave(TMessage& message);
     void CMFontChanged(TMessage& message);
     void WMEraseBkgnd(TMessage& message);
+    void WMThemeChanged(TMessage& message);
     void UMThemeChanged(TMessage& message);
     void CMVisibleChanged(TMessage& message);
 
 private:
     // The focused or the default button (while no other button has the focus).
     bool IsFocused();
-    TColor GetTextColor() const;
+    TColor GetTextColor();
     void FontChanged(TObject* Sender);
     void GlyphChanged(TObject* Sender);
-    void ImageListChanged(TObject* Sender);
+    // Forgets the image list (its changes and its freeing no longer reach the button).
+    void DropImageList();
     void GetGlyphBitmap(TObject* Sender, TBitmap& B, bool& AHandled);
     void RepeatTimerTick(TObject* Sender);
     void StopRepeat();
+    // A transparent button repaints with its parent at the next painting, an opaque one at once.
+    void RepaintHover();
 
     TStyAboutVar FAbout;
     std::unique_ptr<TStyButtonLayout> FButtonLayout;
@@ -168,7 +190,7 @@ private:
     std::unique_ptr<TStyGlyph> FGlyph;
     TStyGlyphKind FGlyphKind = gkCustom;
     TComponent* FImageList = nullptr;
-    TStyImageListLink FChangeLink;   // the list's changes refresh the picture
+    TButtonImagesLink FChangeLink{this};
     Integer FIndex = 0;
     Integer FListIndex = 0;
 };

@@ -67,6 +67,27 @@ void TStyCustomImageList::SetIndex(Integer value)
     FIndex = value;
 }
 
+void TStyCustomImageList::DefineProperties(TFiler* Filer)
+{
+    TCustomImageList::DefineProperties(Filer);
+    const auto* ancestor = dynamic_cast<const TComponent*>(Filer->Ancestor());
+    const Cardinal inherited = ancestor ? ancestor->DesignInfo() : 0;
+    const auto word = [](Cardinal info, int which) { return static_cast<Integer>((info >> (16 * which)) & 0xFFFF); };
+    const auto define = [&](const char* name, int which) {
+        Filer->DefineProperty(
+            name,
+            [this, which](TReader* r) {
+                const Cardinal mask = 0xFFFFu << (16 * which);
+                const Cardinal value = (static_cast<Cardinal>(r->ReadInteger()) & 0xFFFF) << (16 * which);
+                SetDesignInfo(static_cast<Integer>((static_cast<Cardinal>(DesignInfo()) & ~mask) | value));
+            },
+            [this, which, word](TWriter* w) { w->WriteInteger(word(DesignInfo(), which)); },
+            word(DesignInfo(), which) != word(inherited, which));
+    };
+    define("Left", 0);
+    define("Top", 1);
+}
+
 void TStyCustomImageList::GetChildren(const TGetChildProc& Proc, TComponent* Root)
 {
     FItems->GetChildren(Proc, Root);

@@ -90,6 +90,9 @@ public:
     TComponent* GetChildParent() override { return FItems.get(); }
 
 protected:
+    // The designer's position of the list, "Left" and "Top", kept where it differs from the
+    // ancestor's.
+    void DefineProperties(TFiler* Filer) override;
     // Nothing while updating or being destroyed; else the platform list's notification.
     void Change() override;
     Integer GetCount() const override { return std::max<Integer>(0, ItemCount(FIndex)); }

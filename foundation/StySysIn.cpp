@@ -261,7 +261,7 @@ Cardinal SystemLanguageID()
 String TimeZoneName() { return LocalTimeZoneName(); }
 Integer TimeZoneBias() { return LocalTimeZoneBias(); }
 
-String GetLocaleValue(Integer Selector)
+String GetLocaleValue(Integer Selector, const String& Unreadable)
 {
     static const LCTYPE selectors[28] = {
         LOCALE_ICALENDARTYPE, LOCALE_ICURRDIGITS, LOCALE_ICURRENCY, LOCALE_IDIGITS, LOCALE_IFIRSTDAYOFWEEK,
@@ -271,7 +271,7 @@ String GetLocaleValue(Integer Selector)
         LOCALE_SMONTHOUSANDSEP, LOCALE_SNEGATIVESIGN, LOCALE_SPOSITIVESIGN, LOCALE_SSHORTDATE, LOCALE_STHOUSAND,
         LOCALE_STIME, LOCALE_STIMEFORMAT};
     if (Selector < 0 || Selector > 27) return String();
-    return GetLocaleStr(GetThreadLocale(), selectors[Selector], String());
+    return GetLocaleStr(GetThreadLocale(), selectors[Selector], Unreadable);
 }
 
 Int64 FileSizeOf(const String& FileName)

@@ -63,7 +63,8 @@ String UserName();
 Cardinal SystemLanguageID();
 String TimeZoneName();
 Integer TimeZoneBias();
-// The locale text of selector 0 .. 27 (calendar type ... time format); empty for others.
-String GetLocaleValue(Integer Selector);
+// The locale text of selector 0 .. 27 (calendar type ... time format), Unreadable when the locale
+// cannot give it; empty for other selectors.
+String GetLocaleValue(Integer Selector, const String& Unreadable = String());
 // -1 for a missing file or a folder.
 Int64 FileSizeOf(const String& FileName);

@@ -227,10 +227,8 @@ String TStySysInfo::TempPath() const { return TempFolder() + "/"; }
 String TStySysInfo::Computername() const { return ComputerName(); }
 String TStySysInfo::Platform() const { return GetOSName(); }
 String TStySysInfo::TimeZone() const { return TimeZoneName(); }
-String TStySysInfo::DefaultLanguageString() const
-{
-    return GetLocaleStr(LOCALE_SYSTEM_DEFAULT, LOCALE_SLANGUAGE, "Hallo");
-}
+// Empty when the locale names no language (the C locale).
+String TStySysInfo::DefaultLanguageString() const { return GetLocaleStr(LOCALE_SYSTEM_DEFAULT, LOCALE_SLANGUAGE, ""); }
 String TStySysInfo::MemoryLoaded() const { return Percent(static_cast<Integer>(MemoryLoad())); }
 Integer TStySysInfo::BuildNumber() const { return ::BuildNumber() & 0xFFFF; }
 
@@ -327,11 +325,7 @@ bool TStySysInfo::SetDesktopWallpaper(const String& aBitmapPath)
     return SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, path.data(), UpdateProfileAndTell);
 }
 
-String TStySysInfo::LocaleValue(TStyLocaleValue Index) const
-{
-    const String value = GetLocaleValue(Index);
-    return value.IsEmpty() ? String("Hallo") : value;
-}
+String TStySysInfo::LocaleValue(TStyLocaleValue Index) const { return GetLocaleValue(Index, "Hallo"); }
 
 TRect TStySysInfo::GetWorkRect() const
 {

@@ -127,7 +127,7 @@ public:
     void SetSnapToDefaultButton(bool Value);
     void SetKeyboardDelay(Integer Value);
     void SetKeyboardSpeed(Integer Value);
-    // A value the locale cannot give reads "Hallo".
+    // A value the locale cannot give reads "Hallo"; an empty one stays empty.
     String LocaleValue(TStyLocaleValue Index) const;
     TStrings& Environment();
     TStrings& AllFonts();      // sorted

@@ -73,6 +73,38 @@ bool TStyThemeRenderer::GetThemeTextExtent(HDC, const TThemedElementDetails&, co
 {
     Abstract();
 }
+void TStyThemeRenderer::DrawElement(HDC, TThemedButton, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedButton, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedComboBox, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedComboBox, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedEdit, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedEdit, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedExplorerBar, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedExplorerBar, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedProgress, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedProgress, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedScrollBar, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedScrollBar, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedSpin, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedSpin, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedStatus, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedStatus, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedTab, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedTab, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedToolBar, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedToolBar, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedToolTip, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedToolTip, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedTrackBar, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedTrackBar, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedWindow, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedWindow, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedListview, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedListview, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedHeader, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedHeader, const TRect&, const TRect*) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedTreeview, const TRect&) { Abstract(); }
+void TStyThemeRenderer::DrawElement(HDC, TThemedTreeview, const TRect&, const TRect*) { Abstract(); }
 void TStyThemeRenderer::DrawElement(HDC, const TThemedElementDetails&, const TRect&, const TRect*) { Abstract(); }
 void TStyThemeRenderer::DrawThemeParentBackground(HWND, HDC, const TRect*) { Abstract(); }
 bool TStyThemeRenderer::DrawThemeEdge(HDC, const TThemedElementDetails&, const TRect*, Cardinal, Cardinal, TRect*)
@@ -226,8 +258,10 @@ Cardinal TStyThemeServices::GetThemeSysColor(TStyThemeMode Theme, TThemedElement
 {
     switch (UseTheme(Theme)) {
     case ttmPlatform:
+        // ColorID is the desktop's colour index (5 the window colour): its class-library colour
+        // value is the index with the system-colour bit.
         if (ColorID == 5) return StyleServices().GetStyleColor(scEdit);
-        return StyleServices().GetSystemColor(ColorID);
+        return StyleServices().GetSystemColor(static_cast<TColor>(static_cast<Cardinal>(ColorID) | 0xFF000000u));
     case ttmNative: return FCurrentRenderer->GetThemeSysColor(Detail, ColorID);
     default: return clNone;
     }
@@ -345,6 +379,97 @@ void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, const TThemedEl
     case ttmNative: FCurrentRenderer->DrawElement(DC, Details, R, ClipRect); break;
     default: break;
     }
+}
+
+template <class TKind>
+void TStyThemeServices::DrawKind(TStyThemeMode Theme, HDC DC, TKind Detail, const TRect& R, const TRect* ClipRect)
+{
+    switch (UseTheme(Theme)) {
+    case ttmPlatform: StyleServices().DrawElement(DC, StyleServices().GetElementDetails(Detail), R, ClipRect); break;
+    case ttmNative: FCurrentRenderer->DrawElement(DC, Detail, R, ClipRect); break;
+    default: break;
+    }
+}
+
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedButton Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedComboBox Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedEdit Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedExplorerBar Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedTab Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedProgress Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedScrollBar Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedSpin Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedStatus Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedToolTip Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedToolBar Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedTrackBar Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedWindow Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedListview Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedTreeview Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
+}
+void TStyThemeServices::DrawElement(TStyThemeMode Theme, HDC DC, TThemedHeader Detail, const TRect& R,
+                                    const TRect* ClipRect)
+{
+    DrawKind(Theme, DC, Detail, R, ClipRect);
 }
 
 bool TStyThemeServices::DrawThemeEdge(TStyThemeMode Theme, HDC DC, const TThemedElementDetails& Details,

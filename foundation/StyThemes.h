@@ -52,6 +52,39 @@ public:
     virtual uintptr_t GetCurrentThemeHandle() const { return Enabled() ? 1 : 0; }
     virtual void RegisterFormThemeProvider(TObject*) {}
     virtual void UnregisterFormThemeProvider(TObject*) {}
+    // One pair per element kind, the second with a clip rectangle; then any element by its details.
+    virtual void DrawElement(HDC DC, TThemedButton Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedButton Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedComboBox Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedComboBox Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedEdit Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedEdit Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedExplorerBar Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedExplorerBar Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedProgress Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedProgress Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedScrollBar Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedScrollBar Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedSpin Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedSpin Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedStatus Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedStatus Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedTab Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedTab Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedToolBar Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedToolBar Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedToolTip Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedToolTip Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedTrackBar Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedTrackBar Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedWindow Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedWindow Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedListview Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedListview Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedHeader Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedHeader Detail, const TRect& R, const TRect* ClipRect);
+    virtual void DrawElement(HDC DC, TThemedTreeview Detail, const TRect& R);
+    virtual void DrawElement(HDC DC, TThemedTreeview Detail, const TRect& R, const TRect* ClipRect);
     virtual void DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, const TRect* ClipRect);
     virtual void DrawThemeParentBackground(HWND Wnd, HDC DC, const TRect* ARect);
     virtual bool DrawThemeEdge(HDC DC, const TThemedElementDetails& Details, const TRect* pDestRect, Cardinal uEdge,
@@ -128,6 +161,23 @@ public:
     bool GetThemePartSizeNew(TStyThemeMode Theme, HDC DC, const TThemedElementDetails& Details, TSize& size);
     int GetThemeSysSize(TStyThemeMode Theme, TThemedElement Detail, int iSizeId);
     TRect ContentRect(TStyThemeMode Theme, HDC DC, const TThemedElementDetails& Details, const TRect& BoundingRect);
+    // An element of one kind: the platform draws the kind's details, a renderer its own element.
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedButton, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedComboBox, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedEdit, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedExplorerBar, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedTab, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedProgress, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedScrollBar, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedSpin, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedStatus, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedToolTip, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedToolBar, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedTrackBar, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedWindow, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedListview, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedTreeview, const TRect& R, const TRect* ClipRect = nullptr);
+    void DrawElement(TStyThemeMode Theme, HDC DC, TThemedHeader, const TRect& R, const TRect* ClipRect = nullptr);
     void DrawElement(TStyThemeMode Theme, HDC DC, const TThemedElementDetails& Details, const TRect& R,
                      const TRect* ClipRect = nullptr);
     bool DrawThemeEdge(TStyThemeMode Theme, HDC DC, const TThemedElementDetails& Details, const TRect* pDestRect,
@@ -141,6 +191,9 @@ public:
     virtual void WndProc(TMessage& message);
 
 private:
+    template <class TKind>
+    void DrawKind(TStyThemeMode Theme, HDC DC, TKind Detail, const TRect& R, const TRect* ClipRect);
+
     HWND FHWND = nullptr;
     bool FSystemThemeIsChanging = false;
     bool FUseThemes = false;

@@ -277,7 +277,7 @@ void TStyCustomControl::Notification(TComponent* AComponent, TOperation Operatio
 void TStyCustomControl::Loaded()
 {
     TStyBaseCustomControl::Loaded();
-    if (IsGlobalImageList(FImageList)) ImageListChanged();
+    if (IsGlobalImageList(FImageList) || IsLinkedImageListClass(FImageList)) ImageListChanged();
 }
 
 void TStyCustomControl::DefineProperties(TFiler* Filer)

@@ -271,6 +271,26 @@ end
     EXPECT_EQ(WriteComponentText(&form).ToUtf8(), description);
 }
 
+// Where the designer placed a list reads and writes back; a list placed nowhere keeps no place.
+TEST(StyImageLists, TheDesignersPlaceOfAListReadsAndWritesBack)
+{
+    RegisterClasses({TStyBitmapList::StaticClass(), TStyImageList::StaticClass()});
+    const char* const description = R"(object Form1: TComponent
+  object Bitmaps1: TStyBitmapList
+    Left = 8
+    Top = 300
+  end
+  object Images1: TStyImageList
+  end
+end
+)";
+    TComponent form(nullptr);
+    ReadComponentText(String(description), &form);
+    EXPECT_EQ(form.FindComponent("Bitmaps1")->DesignInfo(), 300 * 65536 + 8);
+    EXPECT_EQ(form.FindComponent("Images1")->DesignInfo(), 0);
+    EXPECT_EQ(WriteComponentText(&form).ToUtf8(), description);
+}
+
 // Taking an image out of a full strip first grows the strip by AllocBy cells; a strip as wide as
 // a strip may be stays so, and the image still goes.
 TEST(StyImageLists, DeletingFromAFullStripWidensItFirst)

@@ -86,6 +86,31 @@ TEST(StySysInfoTests, FactsComeFromTheirSources)
     ProcessMessagesFor(0);   // returns at once
 }
 
+// An empty locale value reads empty, not as a made-up text: the French settings have no morning
+// or afternoon symbol, and the C locale the tests run in names no language.
+TEST(StySysInfoTests, EmptyLocaleValuesStayEmpty)
+{
+    const TFormatSettings saved = FormatSettings;
+    struct Case {
+        TFormatSettings settings;
+        const char* name;
+        const char* morning;
+        const char* afternoon;
+    };
+    const Case cases[] = {{TFormatSettings::French(), "French", "", ""},
+                          {TFormatSettings::English(), "English", "AM", "PM"}};
+    TStySysInfo info(nullptr);
+    for (const Case& c : cases) {
+        FormatSettings = c.settings;
+        EXPECT_EQ(info.LocaleValue(lvMorningSymbol), String(c.morning)) << c.name;
+        EXPECT_EQ(info.LocaleValue(lvAfternoonSymbol), String(c.afternoon)) << c.name;
+        EXPECT_EQ(info.LocaleValue(lvDecimalSeparator), String::FromChar(c.settings.DecimalSeparator)) << c.name;
+    }
+    FormatSettings = saved;
+    // a locale without a language name gives none, not a made-up one
+    EXPECT_EQ(info.DefaultLanguageString(), String(""));
+}
+
 namespace {
 // A desktop whose keys repeat after a quarter second, 20 characters a second.
 struct TQuickKeys : TDesktopSettingsSource {

@@ -1,6 +1,10 @@
 // Theme modes, the service's dispatch with no visual styles, renderers and element ordinals.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "foundation/StyThemes.h"
 #include "platform/gdiplus/GdiplusBridge.h"
 #include "platform/graphics/Bitmaps.h"
@@ -27,6 +31,34 @@ public:
 
 private:
     String FName;
+};
+
+// A renderer that notes which element kind it was asked to draw, with which value and clip.
+class TKindRenderer : public TCountingRenderer {
+public:
+    TKindRenderer() : TCountingRenderer("Kinds") { FOn = true; }
+    using TStyThemeRenderer::DrawElement;
+    void DrawElement(HDC, TThemedButton d, const TRect&, const TRect* c) override { Note("Button", d, c); }
+    void DrawElement(HDC, TThemedComboBox d, const TRect&, const TRect* c) override { Note("ComboBox", d, c); }
+    void DrawElement(HDC, TThemedEdit d, const TRect&, const TRect* c) override { Note("Edit", d, c); }
+    void DrawElement(HDC, TThemedExplorerBar d, const TRect&, const TRect* c) override { Note("ExplorerBar", d, c); }
+    void DrawElement(HDC, TThemedTab d, const TRect&, const TRect* c) override { Note("Tab", d, c); }
+    void DrawElement(HDC, TThemedProgress d, const TRect&, const TRect* c) override { Note("Progress", d, c); }
+    void DrawElement(HDC, TThemedScrollBar d, const TRect&, const TRect* c) override { Note("ScrollBar", d, c); }
+    void DrawElement(HDC, TThemedSpin d, const TRect&, const TRect* c) override { Note("Spin", d, c); }
+    void DrawElement(HDC, TThemedStatus d, const TRect&, const TRect* c) override { Note("Status", d, c); }
+    void DrawElement(HDC, TThemedToolTip d, const TRect&, const TRect* c) override { Note("ToolTip", d, c); }
+    void DrawElement(HDC, TThemedToolBar d, const TRect&, const TRect* c) override { Note("ToolBar", d, c); }
+    void DrawElement(HDC, TThemedTrackBar d, const TRect&, const TRect* c) override { Note("TrackBar", d, c); }
+    void DrawElement(HDC, TThemedWindow d, const TRect&, const TRect* c) override { Note("Window", d, c); }
+    void DrawElement(HDC, TThemedListview d, const TRect&, const TRect* c) override { Note("Listview", d, c); }
+    void DrawElement(HDC, TThemedTreeview d, const TRect&, const TRect* c) override { Note("Treeview", d, c); }
+    void DrawElement(HDC, TThemedHeader d, const TRect&, const TRect* c) override { Note("Header", d, c); }
+    void Note(const char* kind, int detail, const TRect* clip)
+    {
+        Drawn.push_back(std::string(kind) + " " + std::to_string(detail) + (clip ? " clipped" : ""));
+    }
+    std::vector<std::string> Drawn;
 };
 
 // Notes the messages its hidden window hears, then handles them as the service does.
@@ -152,6 +184,46 @@ TEST(StyThemesTests, TheFirstRendererBecomesCurrentAndUnknownNamesChangeNothing)
     LOGFONTW font;
     EXPECT_TRUE(services.GetThemeFont(ttmNative, bmp.Canvas().Handle(), {teButton, 1, 1}, 210, font));
     EXPECT_EQ(font.lfWeight, FW_BOLD);
+}
+
+// Each element kind has its own drawing call: with a renderer on, each reaches the renderer's call
+// of the same kind with the clip rectangle; with no theme none draws; the base renderer supplies
+// neither form of any kind.
+TEST(StyThemesTests, EveryElementKindIsDrawnByTheCallOfItsKind)
+{
+    TStyThemeServices services;
+    TKindRenderer renderer;
+    services.RegisterThemeRenderer(&renderer);
+    TBitmap bmp(8, 8);
+    bmp.Canvas().Brush().SetColor(clWhite);
+    bmp.Canvas().FillRect(Rect(0, 0, 8, 8));
+    HDC dc = bmp.Canvas().Handle();
+    const TRect r = Rect(0, 0, 8, 8), clip = Rect(1, 1, 4, 4);
+    const auto kinds = std::make_tuple(tbPushButtonHot, tcDropDownButtonPressed, teEditTextFocused,
+                                       tebExplorerBarRoot, ttTabRoot, tpProgressRoot, tsScrollBarRoot, tsSpinRoot,
+                                       tsStatusRoot, tttBaloonNormal, ttbButtonChecked, ttbTrackBarRoot,
+                                       twSmallCloseButtonHot, tlListviewRoot, ttTreeviewRoot, thHeaderRoot);
+    std::apply([&](auto... kind) { (services.DrawElement(ttmNative, dc, kind, r, &clip), ...); }, kinds);
+    const std::vector<std::string> expected = {
+        "Button 3 clipped", "ComboBox 4 clipped", "Edit 6 clipped", "ExplorerBar 1 clipped", "Tab 1 clipped",
+        "Progress 1 clipped", "ScrollBar 1 clipped", "Spin 1 clipped", "Status 1 clipped", "ToolTip 6 clipped",
+        "ToolBar 6 clipped", "TrackBar 1 clipped", "Window 57 clipped", "Listview 1 clipped", "Treeview 1 clipped",
+        "Header 1 clipped"};
+    EXPECT_EQ(renderer.Drawn, expected);
+
+    renderer.Drawn.clear();
+    std::apply([&](auto... kind) { (services.DrawElement(ttmPlatform, dc, kind, r), ...); }, kinds);
+    std::apply([&](auto... kind) { (services.DrawElement(ttmNone, dc, kind, r, &clip), ...); }, kinds);
+    EXPECT_TRUE(renderer.Drawn.empty());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(bmp.Canvas().Pixel(x, y), clWhite) << x << "," << y;
+
+    TStyThemeRenderer base;
+    const auto raises = [&](auto kind) {
+        EXPECT_THROW(base.DrawElement(dc, kind, r), EAbstractError) << kind;
+        EXPECT_THROW(base.DrawElement(dc, kind, r, &clip), EAbstractError) << kind;
+    };
+    std::apply([&](auto... kind) { (raises(kind), ...); }, kinds);
 }
 
 TEST(StyThemesTests, TheBaseClassesRaiseTheirMessages)

@@ -59,6 +59,10 @@ public:
 
     std::intptr_t Tag() const { return FTag; }
     void SetTag(std::intptr_t Value) { FTag = Value; }
+    // Where the form designer placed a component that shows no window: left in the low word,
+    // top in the high word.
+    Integer DesignInfo() const { return FDesignInfo; }
+    void SetDesignInfo(Integer Value) { FDesignInfo = Value; }
 
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Components(int Index) const;  // EListError outside 0..ComponentCount-1
@@ -140,6 +144,7 @@ private:
     TComponent* FOwner = nullptr;
     String FName;
     std::intptr_t FTag = 0;
+    Integer FDesignInfo = 0;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
     TComponentState FComponentState;

@@ -35,17 +35,6 @@ public:
 
 private:
     friend class TCustomImageList;
-
-// How images are drawn: over the background colour (transparent without one), straight over what
-// is beneath, or as normal and then dithered with the blend colour, every other pixel (selected)
-// or three pixels in four (focused).
-enum TDrawingStyle : Byte { dsFocus, dsSelected, dsNormal, dsTransparent };
-enum TColorDepth : Byte { cdDeviceDependent, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit };
-
-// The dither of the focused and selected styles over Rect, its pattern counted from Rect's corner:
-// selected sets the pixels whose column and row differ in parity, focused those in an even column
-// or an even row.
-void DitherImage(TCanvas& Canvas, const TRect& Rect, TColor Color, TDrawingStyle Style);
     TCustomImageList* FSender = nullptr;
 };
 

@@ -1,7 +1,8 @@
 // The windowed base without a window: the parent's published theme mode found by reflection,
-// and the properties older forms stored.
+// the properties older forms stored and the image lists refreshed once a form is read.
 #include <gtest/gtest.h>
 
+#include "foundation/StyImageList.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "styledcontrols/StyCustomControl.h"
@@ -61,6 +62,43 @@ TEST(StyControlBase, OlderFormsSetTheLookByCtlXPAndGlobalListsByReference)
     TStyCustomControl back(nullptr);
     ReadComponentText(String(text), &back);
     EXPECT_EQ(back.ImageList(), &GlobalContainer().ImageList());
+}
+
+// A list of the global container or of the linked image-list class is asked for its images again
+// once the form is read; an own list of another class is not.
+TEST(StyControlBase, ImageListsOfTheContainerAndTheLinkedClassRefreshWhenLoaded)
+{
+    struct TCounting : TStyCustomControl {
+        using TStyCustomControl::TStyCustomControl;
+        using TStyCustomControl::Loaded;
+        Integer Refreshes = 0;
+        void ImageListChanged() override { ++Refreshes; }
+    };
+    TStyImageList own(nullptr);
+    struct Row {
+        const char* name;
+        TComponent* list;
+        bool linked;
+        Integer refreshes;
+    };
+    const Row rows[] = {
+        {"none", nullptr, false, 0},
+        {"own", &own, false, 0},
+        {"own of the linked class", &own, true, 1},
+        {"global", &GlobalContainer().ImageList(), false, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        LinkedImageListClass = r.linked ? TStyImageList::StaticClass() : nullptr;
+        TCounting c(nullptr);
+        c.IncludeState(csLoading);
+        c.SetImageList(r.list);
+        c.Refreshes = 0;
+        c.ExcludeState(csLoading);
+        c.Loaded();
+        EXPECT_EQ(c.Refreshes, r.refreshes);
+    }
+    LinkedImageListClass = nullptr;
 }
 
 // The private messages keep their numbers: forms and controls of other units send them by number.

@@ -2,6 +2,8 @@
 // results, auto-repeat on the test clock and multi-line captions.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/StyButton.h"
 #include "foundation/StyCont.h"
 #include "platform/classes/FormReader.h"
@@ -55,6 +57,7 @@ TEST_F(StyButtonWindow, ANewButtonHasItsDefaults)
     EXPECT_EQ(Ok->RepeatingDelay(), 500);
     EXPECT_EQ(Ok->RepeatingInterval(), 100);
     EXPECT_TRUE(Ok->HideHint());
+    EXPECT_EQ(Ok->getStyPackage(), 28);
 }
 
 namespace {
@@ -117,6 +120,7 @@ TEST_F(StyButtonWindow, TheThemeModeComesFromTheParentTheApplicationOrTheButton)
     StyApplication()->SetThemeGlobalMode(ttmPlatform);
     renderer.On = false;
     Ok->SetParent(&Form);
+    EXPECT_EQ(Ok->Perform(WM_THEMECHANGED), 1);   // the desktop's theme change is answered
 }
 
 TEST_F(StyButtonWindow, ClickAndSpaceClick)
@@ -207,6 +211,49 @@ TEST_F(StyButtonWindow, HidingAHeldButtonStopsItsRepeats)
     clock.Advance(1000);
     EXPECT_EQ(Clicks.Count, 1);
     EXPECT_FALSE(Ok->MouseOver());
+}
+
+// OnMouseEnter tells of the mouse coming onto a button that is up; a disabled or a held button
+// takes the hover look all the same but tells nothing.  An opaque button shows the hover at once,
+// a transparent one at the next painting.
+TEST_F(StyButtonWindow, MouseEnterIsToldOnlyForAButtonThatIsUp)
+{
+    TClicks entered;
+    Ok->OnMouseEnter = TNotifyEvent(&entered, &TClicks::Click);
+    TestMouseMove(&Form, 250, 100);
+    TestMouseMove(Ok, 20, 12);
+    EXPECT_EQ(entered.Count, 1);
+    EXPECT_TRUE(Ok->MouseOver());
+
+    TestMouseDown(Ok, 20, 12);
+    TestProcess();
+    ASSERT_EQ(Ok->State(), bsDown);
+    Ok->Perform(CM_MOUSEENTER);   // back onto the held button
+    EXPECT_EQ(entered.Count, 1);
+    TestMouseUp(Ok, 20, 12);
+
+    Ok->Perform(CM_MOUSELEAVE);
+    Ok->SetEnabled(false);
+    TestProcess();
+    ASSERT_EQ(Ok->State(), bsDisabledUp);
+    Ok->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(entered.Count, 1);
+    EXPECT_TRUE(Ok->MouseOver());
+
+    struct Case {
+        TStyUserButtonStyle style;
+        TStyButtonState stateAtOnce;
+    };
+    for (const Case& c : {Case{ubsWin40, bsMouseOver}, Case{ubsExplorer, bsUp}}) {
+        Other->SetButtonStyle(c.style);
+        TestProcess();
+        Other->Perform(CM_MOUSEENTER);
+        EXPECT_EQ(Other->State(), c.stateAtOnce) << c.style;
+        TestProcess();
+        EXPECT_EQ(Other->State(), bsMouseOver) << c.style;
+        Other->Perform(CM_MOUSELEAVE);
+        TestProcess();
+    }
 }
 
 // The mouse leaving the button takes the application's hint away, unless HideHint is off.
@@ -330,6 +377,54 @@ public:
 
 }  // namespace
 
+// One picture source at a time: a standard glyph drops a loaded picture and an image list, and a
+// loaded picture drops the standard glyph and the list; a dropped list no longer reaches the
+// button, even when it is freed.
+TEST_F(StyButtonWindow, PictureSourcesTakeTurns)
+{
+    auto* images = new TStyImageList(&Form);
+    TBitmap strip(16, 16);
+    Ok->SetGlyph(strip);
+    Ok->SetImageList(images);
+    EXPECT_TRUE(Ok->Glyph().Empty());
+    Ok->SetGlyphKind(gkFolder);
+    EXPECT_EQ(Ok->ImageList(), nullptr);
+    Ok->SetGlyph(strip);
+    EXPECT_EQ(Ok->GlyphKind(), gkCustom);
+    Ok->SetImageList(images);
+    Ok->SetGlyph(strip);
+    EXPECT_EQ(Ok->ImageList(), nullptr);
+    EXPECT_EQ(Ok->GlyphKind(), gkCustom);
+    delete images;
+    TestProcess();
+    EXPECT_EQ(Ok->Glyph().Width(), 16);
+}
+
+// A change of the linked list refreshes the button's glyph first, then reaches the link's own
+// event with the list as Sender.
+TEST(StyButtonImagesLink, TheGlyphRefreshesBeforeTheLinksEvent)
+{
+    struct TSteps : TObject {
+        std::string Order;
+        TObject* Sender = nullptr;
+        void Glyph(TObject*) { Order += "glyph "; }
+        void Link(TObject* s)
+        {
+            Order += "link";
+            Sender = s;
+        }
+    } steps;
+    TStyButton button(nullptr);
+    button.GlyphObject().OnChange = TNotifyEvent(&steps, &TSteps::Glyph);
+    TStyImageList images(nullptr);
+    TButtonImagesLink link(&button);
+    link.OnChange = TNotifyEvent(&steps, &TSteps::Link);
+    link.Link(&images);
+    images.Add();
+    EXPECT_EQ(steps.Order, "glyph link");
+    EXPECT_EQ(steps.Sender, &images);
+}
+
 TEST_F(StyButtonWindow, ImageListPictureAndParentBackground)
 {
     TStyImageList images(nullptr);
@@ -431,7 +526,9 @@ TEST_F(StyButtonWindow, ADropDownMenuPopsUpUnderTheButtonOnClick)
     EXPECT_EQ(Ok->Perform(BM_GETSTATE) & BST_PUSHED, 0);
 }
 
-TEST(StyButtonStreaming, LayoutCaptionEffectAndGlyphKindReadAndWriteBack)
+// The standard glyph kind is not a published property: a form that holds one reads, and a
+// written form leaves it out.
+TEST(StyButtonStreaming, LayoutAndCaptionEffectWriteBackAndAHeldGlyphKindReads)
 {
     TestInitialize();
     RegisterClass(TStyButton::StaticClass());
@@ -449,6 +546,8 @@ TEST(StyButtonStreaming, LayoutCaptionEffectAndGlyphKindReadAndWriteBack)
     EXPECT_NE(written.find("ButtonLayout.Alignment = agTopLeft"), std::string::npos) << written;
     EXPECT_NE(written.find("FontFX.Style = tdRaised"), std::string::npos) << written;
     EXPECT_EQ(written.find("Spacing"), std::string::npos) << written;   // defaults stay out
+    EXPECT_EQ(written.find("GlyphKind"), std::string::npos) << written;
+    EXPECT_EQ(GetPropInfo(b, "GlyphKind"), nullptr);
 }
 
 // A list of the form is stored by name with the index; a list of the global container by its
@@ -573,7 +672,6 @@ TEST(StyButtonStreaming, EveryPublishedPropertyReadsAndWritesBack)
     RepeatingInterval = 60
     UseGlobalTimer = True
     HideHint = False
-    GlyphKind = gkFolder
     ListIndex = 2
     ButtonLayout.Alignment = agTopLeft
     FontFX.Angle = 90

@@ -496,3 +496,63 @@ TEST_F(FormStream, AFormReadsTheDescriptionOfItsClassOrOfItsNearestAncestor)
         EXPECT_EQ(e.Message(), "Resource NoSuchForm not found");
     }
 }
+
+namespace {
+
+// A component that shows no window and puts where the designer placed it into its description, as
+// "Left" (the low word of its design position) and "Top" (the high word), each only when not 0.
+class TPlaced : public TComponent {
+    DECLARE_CLASS(TPlaced, TComponent)
+public:
+    using TComponent::TComponent;
+
+protected:
+    void DefineProperties(TFiler* Filer) override
+    {
+        inherited::DefineProperties(Filer);
+        const auto word = [this](int shift) { return static_cast<Integer>((Cardinal(DesignInfo()) >> shift) & 0xFFFF); };
+        const auto define = [&](const char* name, int shift) {
+            Filer->DefineProperty(
+                name,
+                [this, shift](TReader* r) {
+                    const Cardinal kept = Cardinal(DesignInfo()) & ~(0xFFFFu << shift);
+                    SetDesignInfo(static_cast<Integer>(kept | ((Cardinal(r->ReadInteger()) & 0xFFFF) << shift)));
+                },
+                [shift, word](TWriter* w) { w->WriteInteger(word(shift)); }, word(shift) != 0);
+        };
+        define("Left", 0);
+        define("Top", 16);
+    }
+};
+
+IMPLEMENT_CLASS(TPlaced, TComponent, NewComponent<TPlaced>)
+
+}  // namespace
+
+// A component keeps its design position, 0 until set; it reaches a form description only through
+// the component's own properties.
+TEST_F(FormStream, TheDesignPositionIsKeptAndWrittenOnlyWhereAComponentDefinesIt)
+{
+    RegisterClass(TPlaced::StaticClass());
+    const char* const text = R"(object Form1: TTestForm
+  object Placed1: TPlaced
+    Left = 8
+    Top = 300
+  end
+  object Placed2: TPlaced
+    Top = 2
+  end
+  object Placed3: TPlaced
+  end
+end
+)";
+    TTestForm form(nullptr);
+    EXPECT_EQ(form.DesignInfo(), 0);
+    ReadComponentText(String(text), &form);
+    EXPECT_EQ(form.FindComponent("Placed1")->DesignInfo(), 300 * 65536 + 8);
+    EXPECT_EQ(form.FindComponent("Placed2")->DesignInfo(), 2 * 65536);
+    EXPECT_EQ(form.FindComponent("Placed3")->DesignInfo(), 0);
+    form.SetDesignInfo(5 * 65536 + 4);   // a form defines no place: nothing more is written
+    EXPECT_EQ(form.DesignInfo(), 5 * 65536 + 4);
+    EXPECT_EQ(WriteComponentText(&form).ToUtf8(), text);
+}
