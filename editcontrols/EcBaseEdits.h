@@ -183,7 +183,11 @@ protected:
     void ApplyPopupSettings() override;
     void PopupTextChanged() override;
     void FireChange() override;
-    void LoadDefaultGlyph(TBitmap& into) const override;
+
+public:
+    // The calculator picture.
+    TCustomImageList* DefaultImages() const override;
+    Integer DefaultImageIndex() const override { return 0; }
 
 private:
     bool FEnablePopupChange = false;

@@ -87,11 +87,17 @@ void TEcPopupWindow::PopupTextChanged()
 }
 
 // ---------------------------------------------------------------- TEcEditButton
-IMPLEMENT_CLASS(TEcEditButton, TEcSpeedButton, nullptr)
+IMPLEMENT_CLASS(TEcEditButton, TEcImageSpeedButton, nullptr)
 
-TEcEditButton::TEcEditButton(TComponent* AOwner) : TEcSpeedButton(AOwner)
+TEcEditButton::TEcEditButton(TComponent* AOwner) : TEcImageSpeedButton(AOwner)
 {
     SetParentShowHint(true);
+}
+
+void TEcEditButton::SetNumGlyphs(Integer value)
+{
+    ButtonGlyph().SetNumGlyphs(std::min(value, 5));
+    Invalidate();
 }
 
 TEcCustomComboEdit* TEcEditButton::Edit() const { return dynamic_cast<TEcCustomComboEdit*>(Owner()); }
@@ -114,7 +120,7 @@ void TEcEditButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
             edit->SetFocus();
         }
     }
-    TEcSpeedButton::MouseDown(Button, Shift, X, Y);
+    TEcImageSpeedButton::MouseDown(Button, Shift, X, Y);
 }
 
 void TEcEditButton::Click()
@@ -123,13 +129,13 @@ void TEcEditButton::Click()
         FNoAction = false;
         return;
     }
-    TEcSpeedButton::Click();
+    TEcImageSpeedButton::Click();
 }
 
 // Drawn pressed while the pop-up is open.
 void TEcEditButton::Paint()
 {
-    if (!FPopupVisible) return TEcSpeedButton::Paint();
+    if (!FPopupVisible) return TEcImageSpeedButton::Paint();
     TCanvas& canvas = Canvas();
     TRect r = ClientRect();
     canvas.Brush().SetColor(clBtnFace);
@@ -156,16 +162,6 @@ void TEcCustomComboEditDataConnector::WriteRecord()
 {
     FField.SetAsString(FEdit->Text());
     FEdit->TCustomMaskEdit::SetText(FField.AsString());
-}
-
-void TEcEditButton::DrawContent(TCanvas& canvas, const TRect& r, TPoint offset, TEcButtonState state, bool drawMark,
-                                bool paintOnGlass)
-{
-    TEcCustomComboEdit* edit = Edit();
-    if (!edit || edit->ImageKind() != ikCustom || !edit->Images() || edit->ImageIndex() < 0)
-        return TEcSpeedButton::DrawContent(canvas, r, offset, state, drawMark, paintOnGlass);
-    ButtonGlyph().DrawEx(canvas, r, offset, Caption(), Layout(), Margin(), Spacing(), drawMark, edit->Images(),
-                         edit->ImageIndex(), state, AlignmentFlags(), paintOnGlass);
 }
 
 // ---------------------------------------------------------------- TEcBtnWinControl
@@ -452,14 +448,29 @@ void TEcCustomComboEdit::SetImages(TCustomImageList* value)
     if (FImages) FImages->RemoveFreeNotification(this);
     FImages = value;
     if (FImages) FImages->FreeNotification(this);
-    FButton->Invalidate();
+    if (FImageKind == ikCustom) FButton->SetImages(FImages);
 }
 
 void TEcCustomComboEdit::SetImageIndex(Integer value)
 {
     if (value == FImageIndex) return;
     FImageIndex = value;
-    FButton->Invalidate();
+    if (FImageKind == ikCustom) FButton->SetImageIndex(FImageIndex);
+}
+
+TCustomImageList* ResourceImageList(const char* name)
+{
+    TBitmap picture;
+    picture.LoadFromResourceName(HInstance, name);
+    auto* images = new TCustomImageList(picture.Width(), picture.Height());
+    images->AddMasked(&picture, clFuchsia);
+    return images;
+}
+
+TCustomImageList* TEcCustomComboEdit::DefaultImages() const
+{
+    static TCustomImageList none(14, 12);
+    return &none;
 }
 
 void TEcCustomComboEdit::Notification(TComponent* AComponent, TOperation Operation)
@@ -517,26 +528,33 @@ TBitmap* ComboArrowGlyph()
 
 }  // namespace
 
-// The glyph of the image kinds the edit draws itself: the class's default image (the button at
-// least its width + 6), the ellipsis, the drop-down arrow (the button a scroll bar wide).
+// The button's picture for the image kind: the custom glyph or image of a list, the class's
+// default image (the button at least its width + 6), the ellipsis, the drop-down arrow (the button
+// a scroll bar wide).
 void TEcCustomComboEdit::ApplyButtonGlyph()
 {
     std::unique_ptr<TBitmap> glyph;
     switch (FImageKind) {
-    case ikDefault:
-        glyph = std::make_unique<TBitmap>();
-        LoadDefaultGlyph(*glyph);
-        if (glyph->Empty()) return;
-        if (ButtonWidth() < glyph->Width() + 6) SetButtonWidth(glyph->Width() + 6);
-        break;
+    case ikCustom:
+        FButton->SetImages(FImages);
+        FButton->SetImageIndex(FImageIndex);
+        FButton->SetNumGlyphs(FNumGlyphs);
+        return;
+    case ikDefault: {
+        TCustomImageList* images = DefaultImages();
+        FButton->SetImages(images);
+        FButton->SetImageIndex(DefaultImageIndex());
+        if (ButtonWidth() < images->Width() + 6) SetButtonWidth(images->Width() + 6);
+        return;
+    }
     case ikEllipsis: glyph.reset(EllipsisGlyph(ButtonWidth())); break;
     case ikDropDown:
     case ikDatePicker:
         glyph.reset(ComboArrowGlyph());
         SetButtonWidth(GetSystemMetrics(SM_CXVSCROLL));
         break;
-    case ikCustom: return;
     }
+    FButton->SetImages(nullptr);
     FButton->SetGlyph(glyph.get());
     FButton->SetNumGlyphs(1);
 }

@@ -29,6 +29,10 @@ enum TEcImageKind { ikCustom, ikDefault, ikDropDown, ikEllipsis, ikDatePicker };
 const TEnumTypeInfo& TypeInfoOf(TPopupAlign);
 const TEnumTypeInfo& TypeInfoOf(TEcImageKind);
 
+// A list of the one picture of that resource name, fuchsia its transparent colour: the default
+// image of a combo edit class, read once and kept for the process.
+TCustomImageList* ResourceImageList(const char* name);
+
 // Where a pop-up of that size opens for an edit at editBounds (screen coordinates): below the
 // edit, above it when it would pass the work area's bottom; epaRight aligns the right edges
 // (falling back to the left edges when the pop-up would pass the area's left), epaLeft the left
@@ -90,12 +94,18 @@ private:
     TWinControl* FEditor;
 };
 
-// The button of a combo edit.  A press while the pop-up is open closes it (accepting when
-// Standard) and swallows the click that follows.
-class TEcEditButton : public TEcSpeedButton {
-    DECLARE_CLASS(TEcEditButton, TEcSpeedButton)
+// The button of a combo edit: its own glyph, or the image of its list when it has one and a
+// non-negative image index.  A press while the pop-up is open closes it (accepting when Standard)
+// and swallows the click that follows.
+class TEcEditButton : public TEcImageSpeedButton {
+    DECLARE_CLASS(TEcEditButton, TEcImageSpeedButton)
 public:
     explicit TEcEditButton(TComponent* AOwner);
+    TBitmap& Glyph() { return ButtonGlyph().Glyph(); }
+    void SetGlyph(TBitmap* value) { ButtonGlyph().SetGlyph(value); }
+    // Cells of the glyph, at most 5.
+    Integer NumGlyphs() const { return const_cast<TEcEditButton*>(this)->ButtonGlyph().NumGlyphs(); }
+    void SetNumGlyphs(Integer value);
     bool PopupVisible() const { return FPopupVisible; }
     void SetPopupVisible(bool value);
     bool Standard() const { return FStandard; }
@@ -105,9 +115,6 @@ public:
 protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void Paint() override;
-    // The edit's image of its list (ikCustom with Images and an ImageIndex), else the glyph.
-    void DrawContent(TCanvas& canvas, const TRect& r, TPoint offset, TEcButtonState state, bool drawMark,
-                     bool paintOnGlass) override;
 
 private:
     TEcCustomComboEdit* Edit() const;
@@ -161,6 +168,10 @@ public:
     String ButtonHint() const { return FButton->Hint(); }
     void SetButtonHint(const String& value) { FButton->SetHint(value); }
     TBitmap& Glyph() { return FButton->Glyph(); }
+    // The class's image of ikDefault: the list and the index in it (here none: an empty 14 x 12
+    // list the process shares).
+    virtual TCustomImageList* DefaultImages() const;
+    virtual Integer DefaultImageIndex() const { return -1; }
     void SetGlyph(TBitmap* value);
     // Cells of the custom glyph (at most 5); the default image of ikDefault has one.
     Integer NumGlyphs() const { return FNumGlyphs; }
@@ -261,8 +272,6 @@ protected:
     virtual void PopupTextChanged();
     // OnPopupChange while the pop-up is open, else OnChange.
     virtual void FireChange();
-    // The default image of the class for ikDefault (none here).
-    virtual void LoadDefaultGlyph(TBitmap& into) const { (void)into; }
     // The text rectangle beside the button.
     void UpdateEditRect();
     // Whether the edit draws its text itself rather than the native edit (disabled here), the
@@ -420,6 +429,10 @@ public:
     // FileName as the desktop shows it.
     String LocalizedFileName() const;
 
+    // The folder-and-file picture.
+    TCustomImageList* DefaultImages() const override;
+    Integer DefaultImageIndex() const override { return 0; }
+
     // Runs the dialog from the current name (OnBeforeDialog may change it or cancel); a chosen
     // file becomes the text.
     void OpenPopup(bool disableTyping) override;
@@ -427,7 +440,6 @@ public:
 protected:
     void TakeDroppedName(const String& name) override;
     void ClearDroppedNames() override { FDialogFiles.clear(); }
-    void LoadDefaultGlyph(TBitmap& into) const override;
     void DoEnter() override;
     void DoExit() override;
     void Change() override;

@@ -328,3 +328,20 @@ TEST_F(CompletingComboEdit, TheSourceHandsOutTheListFromTheStartAndReportsItsEnd
     EXPECT_EQ(source.Next(1, names), 1);
     EXPECT_EQ(names.size(), 1u);
 }
+
+TEST_F(CompletingComboEdit, TheDefaultImageIsTheClasssImageOfItsList)
+{
+    Edit->SetImageKind(ikDefault);
+    TCustomImageList* none = Edit->DefaultImages();   // an empty 14 x 12 list
+    EXPECT_EQ((std::vector<Integer>{none->Width(), none->Height(), none->Count()}), (std::vector<Integer>{14, 12, 0}));
+    EXPECT_EQ(Edit->Button()->Images(), none);
+    EXPECT_EQ(Edit->Button()->ImageIndex(), -1);
+    EXPECT_EQ(Edit->ButtonWidth(), 21);
+    for (TEcCustomComboEdit* edit : {static_cast<TEcCustomComboEdit*>(Calc), static_cast<TEcCustomComboEdit*>(Files[0])}) {
+        EXPECT_EQ(edit->Button()->Images(), edit->DefaultImages());
+        EXPECT_EQ(edit->Button()->ImageIndex(), 0);
+        EXPECT_EQ(edit->DefaultImages()->Count(), 1);
+    }
+    Files[0]->SetImageKind(ikEllipsis);   // its own glyph again
+    EXPECT_EQ(Files[0]->Button()->Images(), nullptr);
+}
