@@ -182,6 +182,8 @@ TClass TEcCustomComboEdit::StaticClass()
         m.OnMessage(CM_CANCELMODE, &TEcCustomComboEdit::CMCancelMode);
         m.OnMessage(WM_PASTE, &TEcCustomComboEdit::WMPaste);
         m.OnMessage(WM_KILLFOCUS, &TEcCustomComboEdit::WMKillFocus);
+        m.OnMessage(CM_CTL3DCHANGED, &TEcCustomComboEdit::CMCtl3DChanged);
+        m.OnMessage(WM_NCHITTEST, &TEcCustomComboEdit::WMNCHitTest);
     });
     return &meta;
 }
@@ -199,7 +201,6 @@ TEcCustomComboEdit::TEcCustomComboEdit(TComponent* AOwner) : TEcExCustomMaskEdit
     FButton->SetAlign(alClient);
     FButton->SetParent(FBtnControl);
     FButton->OnClick = TNotifyEvent(this, &TEcCustomComboEdit::ButtonClicked);
-    FDataConnector = std::make_unique<TEcCustomComboEditDataConnector>(this);
 }
 
 TEcCustomComboEdit::~TEcCustomComboEdit()
@@ -341,13 +342,71 @@ void TEcCustomComboEdit::AlignControls(TControl* AControl, TRect& Rect)
     UpdateEditRect();
 }
 
+Integer TEcCustomComboEdit::ReserveButtonSpace() const
+{
+    return FBtnControl && FBtnControl->Visible() ? FBtnControl->Width() : 0;
+}
+
+Integer TEcCustomComboEdit::MinimumHeight(bool forEditRect) const
+{
+    if (EditFrameWidth() == 0) return 0;
+    TBitmap measure;
+    measure.Canvas().Font().Assign(Font());
+    const Integer text = measure.Canvas().GetTextMetrics().tmHeight;
+    const Integer border = GetSystemMetrics(SM_CYBORDER);
+    if (!forEditRect) return text + 4 * border + 1;
+    return text + border * (Ctl3D() ? 8 : 6);
+}
+
 void TEcCustomComboEdit::UpdateEditRect()
 {
     if (!HandleAllocated()) return;
-    const Integer reserved = FBtnControl && FBtnControl->Visible() ? FBtnControl->Width() + 1 : 0;
-    TRect r = ClientRect();
-    r.Right -= reserved;
+    const Integer least = MinimumHeight(true);
+    if (Height() < least) SetHeight(least);
+    const Integer top = EditFrameWidth() > 0 && Ctl3D() ? 2 : 0;
+    TRect r = Rect(0, top, Width() - ReserveButtonSpace() - 3, ClientHeight() - 1);
     Perform(EM_SETRECTNP, 0, reinterpret_cast<std::intptr_t>(&r));
+    EditRectChanged();
+}
+
+void TEcCustomComboEdit::FrameChanged() { UpdateEditRect(); }
+
+void TEcCustomComboEdit::FontChanged()
+{
+    TEcExCustomMaskEdit::FontChanged();
+    FrameChanged();
+}
+
+void TEcCustomComboEdit::CMCtl3DChanged(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    FrameChanged();
+}
+
+void TEcCustomComboEdit::BoundsChanged()
+{
+    TEcExCustomMaskEdit::BoundsChanged();
+    const Integer least = MinimumHeight(false);
+    if (Height() < least) SetHeight(least);
+}
+
+void TEcCustomComboEdit::WMNCHitTest(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    if (message.Result != HTCLIENT || ComponentState().Contains(csDesigning) || !FBtnControl->Visible()) return;
+    const TPoint p = ScreenToClient(Point(LoSmall(message.LParam), HiSmall(message.LParam)));
+    if (p.X >= FBtnControl->Left()) message.Result = HTBORDER;
+}
+
+std::unique_ptr<TEcFieldDataConnector> TEcCustomComboEdit::MakeDataConnector()
+{
+    return std::make_unique<TEcCustomComboEditDataConnector>(this);
+}
+
+TEcFieldDataConnector& TEcCustomComboEdit::DataConnector() const
+{
+    if (!FDataConnector) FDataConnector = const_cast<TEcCustomComboEdit*>(this)->MakeDataConnector();
+    return *FDataConnector;
 }
 
 bool TEcCustomComboEdit::ShowsTextHint() const
@@ -681,7 +740,7 @@ void TEcCustomComboEdit::KeyPress(char16_t& Key)
         return;
     }
     TEcExCustomMaskEdit::KeyPress(Key);
-    if (Key == 27) FDataConnector->Reset();
+    if (Key == 27 && FDataConnector) FDataConnector->Reset();
     if (Key == u'\t' || Key == 10) Key = 0;
     // A typed character, or a backspace, is completed once it is in the text.
     FTypedKey = Key >= 32 || Key == u'\b' ? Key : 0;
@@ -696,7 +755,7 @@ void TEcCustomComboEdit::DoEnter()
 void TEcCustomComboEdit::DoExit()
 {
     if (PopupVisible()) PostClosePopup(false);
-    FDataConnector->UpdateRecord();
+    if (FDataConnector) FDataConnector->UpdateRecord();
     TEcExCustomMaskEdit::DoExit();
     if (!TextHint().IsEmpty()) UpdateTextPainting();
 }
@@ -707,7 +766,7 @@ void TEcCustomComboEdit::Change()
         FTypedKey = 0;
         CompleteTypedText(typed == u'\b');
     }
-    FDataConnector->Modify();
+    if (FDataConnector) FDataConnector->Modify();
     if (!TextHint().IsEmpty()) UpdateTextPainting();
     FireChange();
 }

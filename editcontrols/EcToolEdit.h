@@ -215,8 +215,9 @@ public:
     TEditSuggestions* Suggestions() const { return FSuggestions; }
 
     bool PopupVisible() const { return FPopup && FPopupVisible; }
-    // The edit's link to a data field (inactive unless a source is attached).
-    TEcFieldDataConnector& DataConnector() const { return *FDataConnector; }
+    // The edit's link to a data field (inactive unless a source is attached), made by
+    // MakeDataConnector on first use.
+    TEcFieldDataConnector& DataConnector() const;
     // The button's action: OnButtonClick, then the pop-up closed with acceptance when open,
     // else opened with typing disabled.
     void DoClick();
@@ -224,6 +225,8 @@ public:
     void SelectAll();
 
     TNotifyEvent OnButtonClick, OnPopupShown, OnPopupHidden, OnPopupChange, OnPopupValueAccepted;
+    // Fired once the edit was enabled or disabled.
+    TNotifyEvent OnEnabledChanged;
 
     // Opens the pop-up under (or above) the edit, inside the monitor's work area, loaded with the
     // edit's text; with disableTyping the edit is read-only while it is open.
@@ -250,6 +253,25 @@ protected:
     void DoExit() override;
     void Change() override;
 
+    virtual std::unique_ptr<TEcFieldDataConnector> MakeDataConnector();
+    // Width the edit's own painting adds to the measured width of its text (none here).
+    virtual Integer ExtraTextWidth() const { return 0; }
+    // The font or the 3D look changed: the text area is set again.
+    virtual void FrameChanged();
+    // Called once the text area was set.
+    virtual void EditRectChanged() {}
+    // Room the text area leaves at its right for the button: the holder's width while shown.
+    virtual Integer ReserveButtonSpace() const;
+    // The least height the font needs: text height + 4 system border heights + 1 for an edit
+    // with a border; before the text area is set, + 6 (flat) or 8 (3D) border heights.
+    Integer MinimumHeight(bool forEditRect) const;
+    void FontChanged() override;
+    void CMCtl3DChanged(TMessage& message);
+    // An edit lower than the font needs is raised.
+    void BoundsChanged() override;
+    // At run time the right part of the edit from the button's holder on is frame, not text.
+    void WMNCHitTest(TMessage& message);
+
     // The hooks of opening and closing the pop-up.
     virtual void BeforePopup() {}
     virtual void WritePopupValue(const String& value) { FPopup->WriteValue(value); }
@@ -272,7 +294,9 @@ protected:
     virtual void PopupTextChanged();
     // OnPopupChange while the pop-up is open, else OnChange.
     virtual void FireChange();
-    // The text rectangle beside the button.
+    // The text area (EM_SETRECTNP): the edit first raised to its least height, then from 2 below
+    // a 3D frame's top to a pixel above the client area's bottom, ending 3 pixels plus the
+    // button's room before the edit's right edge.
     void UpdateEditRect();
     // Whether the edit draws its text itself rather than the native edit (disabled here), the
     // text it then draws and how it aligns it.
@@ -312,7 +336,7 @@ private:
 
     TEcEditButton* FButton;
     TEcBtnWinControl* FBtnControl;
-    std::unique_ptr<TEcFieldDataConnector> FDataConnector;
+    mutable std::unique_ptr<TEcFieldDataConnector> FDataConnector;
     TShortCut FClickKey = 32808;   // Alt+Down
     bool FReadOnly = false;
     bool FDirectInput = true;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 
 #include "editcontrols/EcBaseEdits.h"
 #include "editcontrols/tests/EditControlsTestSource.h"
 #include "platform/backend/qt/QtServices.h"
 #include "platform/graphics/Clipbrd.h"
+#include "platform/services/SysInfo.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/testing/Driver.h"
 
@@ -344,4 +346,71 @@ TEST_F(CompletingComboEdit, TheDefaultImageIsTheClasssImageOfItsList)
     }
     Files[0]->SetImageKind(ikEllipsis);   // its own glyph again
     EXPECT_EQ(Files[0]->Button()->Images(), nullptr);
+}
+
+namespace {
+
+Integer FontTextHeight(TFont& font)
+{
+    TBitmap measure;
+    measure.Canvas().Font().Assign(font);
+    return measure.Canvas().GetTextMetrics().tmHeight;
+}
+
+TRect EditRect(TWinControl* edit)
+{
+    TRect r;
+    edit->Perform(EM_GETRECT, 0, reinterpret_cast<std::intptr_t>(&r));
+    return r;
+}
+
+}  // namespace
+
+// The text area runs from 2 below a 3D frame's top (0 when flat) to a pixel above the bottom, and
+// ends 3 pixels plus the button's width before the edit's right edge.
+TEST_F(ComboEditForm, TheTextAreaEndsBeforeTheButton)
+{
+    TEcFilenameEdit* edit = Files[0];   // 200 wide
+    struct Case { const char* What; std::function<void()> Change; TRect Area; };
+    const Case cases[] = {
+        {"3D, a 21-pixel button", [] {}, Rect(0, 2, 176, 20)},
+        {"a wider button", [&] { edit->SetButtonWidth(30); }, Rect(0, 2, 167, 20)},
+        {"flat", [&] { edit->SetCtl3D(false); }, Rect(0, 0, 167, 20)},
+        {"no button", [&] { edit->SetShowButton(false); }, Rect(0, 0, 197, 20)},
+    };
+    for (const Case& c : cases) {
+        c.Change();
+        EXPECT_EQ(EditRect(edit), c.Area) << c.What;
+    }
+}
+
+// An edit is raised to the height its font needs in its frame: text height + 8 system border
+// heights with a 3D frame, + 6 when flat.
+TEST_F(ComboEditForm, AnEditIsAtLeastAsHighAsItsFontNeeds)
+{
+    TEcFilenameEdit* edit = Files[0];
+    edit->Font().SetSize(20);
+    const Integer text = FontTextHeight(edit->Font()), border = GetSystemMetrics(SM_CYBORDER);
+    EXPECT_EQ(edit->Height(), text + 8 * border);
+    EXPECT_EQ(EditRect(edit).Bottom, edit->ClientHeight() - 1);
+    edit->SetCtl3D(false);
+    edit->SetHeight(5);
+    EXPECT_EQ(edit->Height(), text + 6 * border);
+}
+
+// Over the edit's right part, from the button's holder on, the pointer is on the frame: no text
+// cursor, no selecting.
+TEST_F(ComboEditForm, TheButtonsPartOfTheEditIsFrame)
+{
+    TEcFilenameEdit* edit = Files[0];
+    const Integer holder = edit->ButtonHolder()->Left();
+    auto hit = [&](Integer x) {
+        const TPoint p = edit->ClientToScreen(TPoint{x, 10});
+        return edit->Perform(WM_NCHITTEST, 0, MakeLParam(p.X, p.Y));
+    };
+    EXPECT_EQ(hit(holder - 1), HTCLIENT);
+    EXPECT_EQ(hit(holder), HTBORDER);
+    EXPECT_EQ(hit(199), HTBORDER);
+    edit->SetShowButton(false);
+    EXPECT_EQ(hit(holder), HTCLIENT);
 }
