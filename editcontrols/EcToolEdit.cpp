@@ -184,6 +184,8 @@ TClass TEcCustomComboEdit::StaticClass()
         m.OnMessage(WM_KILLFOCUS, &TEcCustomComboEdit::WMKillFocus);
         m.OnMessage(CM_CTL3DCHANGED, &TEcCustomComboEdit::CMCtl3DChanged);
         m.OnMessage(WM_NCHITTEST, &TEcCustomComboEdit::WMNCHitTest);
+        m.OnMessage(WM_NCPAINT, &TEcCustomComboEdit::WMNCPaint);
+        m.OnMessage(WM_SETTEXT, &TEcCustomComboEdit::WMSetText);
     });
     return &meta;
 }
@@ -441,13 +443,37 @@ void TEcCustomComboEdit::PaintWindow(TCanvas& canvas)
     canvas.SetBkMode(TRANSPARENT);
     TRect r = area;
     InflateRect(r, -1, 0);
-    Cardinal flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    const String text = PaintedText();
+    const Integer width = canvas.TextWidth(text) + ExtraTextWidth();
     switch (PaintedAlignment()) {
-    case taRightJustify: flags |= DT_RIGHT; break;
-    case taCenter: flags |= DT_CENTER; break;
+    case taRightJustify: r.Left = r.Right - width; break;
+    case taCenter: r.Left = (r.Left + r.Right - width) / 2; break;
     default: break;
     }
-    DrawText(canvas.Handle(), PaintedText(), -1, &r, flags);
+    DrawText(canvas.Handle(), text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+void TEcCustomComboEdit::WMNCPaint(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    if (Enabled() || !HandleAllocated() || EditFrameWidth() == 0) return;
+    HDC dc = GetWindowDC(this);
+    if (!dc) return;
+    const Integer frame = EditFrameWidth();
+    const TRect text = CustomTextRect();
+    dc->ExcludeClipRect(text.Left, text.Top, text.Right, text.Bottom);
+    dc->FillRectColor(Rect(frame, frame, Width() - frame, Height() - frame), FDisabledColor);
+    if (!Ctl3D()) {
+        dc->Brush().SetColor(clWindowFrame);
+        dc->FrameRect(ClientRect());
+    }
+    ReleaseDC(this, dc);
+}
+
+void TEcCustomComboEdit::WMSetText(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    Perform(CM_TEXTCHANGED);
 }
 
 void TEcCustomComboEdit::CMEnabledChanged(TMessage& message)
@@ -455,6 +481,7 @@ void TEcCustomComboEdit::CMEnabledChanged(TMessage& message)
     InheritedMessage(StaticClass(), message);
     ApplyReadOnly();
     UpdateTextPainting();
+    OnEnabledChanged(this);
 }
 
 Integer TEcCustomComboEdit::ButtonWidth() const

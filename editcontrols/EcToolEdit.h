@@ -307,6 +307,11 @@ protected:
     // Switches the edit's own painting on or off as OwnTextPainted says, and repaints.
     void UpdateTextPainting();
     void PaintWindow(TCanvas& canvas) override;
+    // A disabled edit: the space between its frame and the text it draws in DisabledColor, a flat
+    // edit's frame in clWindowFrame.
+    void WMNCPaint(TMessage& message);
+    // A text set by message is announced once (CM_TEXTCHANGED).
+    void WMSetText(TMessage& message);
     // The alignment of the native edit's text (ES_LEFT, ES_CENTER, ES_RIGHT).
     virtual Cardinal EditAlignmentStyle() const;
     void CMEnabledChanged(TMessage& message);

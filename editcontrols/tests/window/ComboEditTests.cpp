@@ -414,3 +414,57 @@ TEST_F(ComboEditForm, TheButtonsPartOfTheEditIsFrame)
     edit->SetShowButton(false);
     EXPECT_EQ(hit(holder), HTCLIENT);
 }
+
+// A disabled edit draws its text on DisabledColor, from its frame inwards; a flat one gets a frame
+// in clWindowFrame, a 3D one keeps its own.  Enabling it again tells OnEnabledChanged.
+TEST_F(ComboEditForm, ADisabledEditShowsItsDisabledColourAndAFlatOneItsWindowFrame)
+{
+    TEcFilenameEdit* edit = Files[0];
+    struct Counter : TObject {
+        Integer Changes = 0;
+        void Changed(TObject*) { ++Changes; }
+    } counter;
+    edit->OnEnabledChanged = TNotifyEvent(&counter, &Counter::Changed);
+    edit->SetDisabledColor(clYellow);
+    edit->SetEnabled(false);
+    TestProcess();
+    const TColor yellow = ColorToRGB(clYellow), frame = ColorToRGB(clWindowFrame);
+    for (TPoint p : {TPoint{2, 2}, TPoint{100, 3}, TPoint{150, 18}}) EXPECT_EQ(ColorToRGB(TestPixel(edit, p.X, p.Y)), yellow);
+    EXPECT_NE(ColorToRGB(TestPixel(edit, 0, 0)), frame);
+    edit->SetCtl3D(false);
+    TestProcess();
+    for (TPoint p : {TPoint{0, 0}, TPoint{199, 20}, TPoint{100, 0}}) EXPECT_EQ(ColorToRGB(TestPixel(edit, p.X, p.Y)), frame);
+    edit->SetEnabled(true);
+    TestProcess();
+    EXPECT_NE(ColorToRGB(TestPixel(edit, 100, 3)), yellow);
+    EXPECT_EQ(counter.Changes, 2);
+}
+
+namespace {
+
+// A combo edit that counts the text-changed notifications it hears.
+class TCountingComboEdit : public TEcCustomComboEdit {
+public:
+    using TEcCustomComboEdit::TEcCustomComboEdit;
+    Integer TextChanges = 0;
+
+protected:
+    void TextChanged() override
+    {
+        ++TextChanges;
+        TEcCustomComboEdit::TextChanged();
+    }
+};
+
+}  // namespace
+
+TEST_F(ComboEditForm, ATextSetByMessageIsAnnouncedOnce)
+{
+    auto* edit = new TCountingComboEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->Perform(WM_SETTEXT, 0, reinterpret_cast<std::intptr_t>(u"upstream"));
+    EXPECT_EQ(edit->Text(), String("upstream"));
+    EXPECT_EQ(edit->TextChanges, 1);
+    edit->SetText("toe");   // the next one is heard too
+    EXPECT_EQ(edit->TextChanges, 2);
+}
