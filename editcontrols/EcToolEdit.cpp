@@ -186,6 +186,8 @@ TClass TEcCustomComboEdit::StaticClass()
         m.OnMessage(WM_NCHITTEST, &TEcCustomComboEdit::WMNCHitTest);
         m.OnMessage(WM_NCPAINT, &TEcCustomComboEdit::WMNCPaint);
         m.OnMessage(WM_SETTEXT, &TEcCustomComboEdit::WMSetText);
+        m.OnMessage(CM_ENTER, &TEcCustomComboEdit::CMEnter);
+        m.OnMessage(CM_ECSETCARET, &TEcCustomComboEdit::CMSetCaret);
     });
     return &meta;
 }
@@ -215,7 +217,7 @@ TEcCustomComboEdit::~TEcCustomComboEdit()
 void TEcCustomComboEdit::CreateParams(TCreateParams& Params)
 {
     TEcExCustomMaskEdit::CreateParams(Params);
-    Params.Style |= WS_CLIPCHILDREN | EditAlignmentStyle();
+    Params.Style |= ES_MULTILINE | WS_CLIPCHILDREN | EditAlignmentStyle();
 }
 
 Cardinal TEcCustomComboEdit::EditAlignmentStyle() const
@@ -468,6 +470,28 @@ void TEcCustomComboEdit::WMNCPaint(TMessage& message)
         dc->FrameRect(ClientRect());
     }
     ReleaseDC(this, dc);
+}
+
+void TEcCustomComboEdit::CMEnter(TMessage& message)
+{
+    const bool click = FControlState.Contains(csLButtonDown);
+    if (AutoSelect() && !click) {
+        SelectAll();
+    } else if (click) {
+        TCreateParams params;
+        CreateParams(params);
+        TPoint p;
+        GetCursorPos(&p);
+        p = ScreenToClient(p);
+        if (params.Style & ES_MULTILINE) PostMessage(this, CM_ECSETCARET, 0, MakeLParam(p.X, p.Y));
+    }
+    // the plain edit's selecting on entering is replaced by the above
+    InheritedMessage(TCustomEdit::StaticClass(), message);
+}
+
+void TEcCustomComboEdit::CMSetCaret(TMessage& message)
+{
+    SetSelStart(LoWord(Perform(EM_CHARFROMPOS, 0, message.LParam)));
 }
 
 void TEcCustomComboEdit::WMSetText(TMessage& message)

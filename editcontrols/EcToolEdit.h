@@ -310,6 +310,10 @@ protected:
     // A disabled edit: the space between its frame and the text it draws in DisabledColor, a flat
     // edit's frame in clWindowFrame.
     void WMNCPaint(TMessage& message);
+    // Entering selects the whole text (AutoSelect, not by a click; only with DirectInput); entered
+    // by a click, the caret goes to the clicked character after the click (CM_ECSETCARET).
+    void CMEnter(TMessage& message);
+    void CMSetCaret(TMessage& message);
     // A text set by message is announced once (CM_TEXTCHANGED).
     void WMSetText(TMessage& message);
     // The alignment of the native edit's text (ES_LEFT, ES_CENTER, ES_RIGHT).
@@ -366,6 +370,8 @@ private:
 // The private message with which a combo edit closes its pop-up after the current message
 // (WParam: accept).
 constexpr Cardinal CM_ECCLOSEPOPUP = 0xB206;
+// The private message that puts a clicked combo edit's caret at a client point (LParam).
+constexpr Cardinal CM_ECSETCARET = 0xB207;
 
 // ---------------------------------------------------------------- file-name edits
 DORVANE_EXCEPTION(EComboEditError, EEcLibException);

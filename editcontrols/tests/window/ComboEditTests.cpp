@@ -468,3 +468,27 @@ TEST_F(ComboEditForm, ATextSetByMessageIsAnnouncedOnce)
     edit->SetText("toe");   // the next one is heard too
     EXPECT_EQ(edit->TextChanges, 2);
 }
+
+// Entering by the keyboard selects the whole text only while typing is allowed; the private
+// message of a click puts the caret at the clicked character.
+TEST_F(ComboEditForm, EnteringSelectsOnlyWithDirectInputAndAClickPlacesTheCaret)
+{
+    TEcFilenameEdit* edit = Files[0];
+    edit->SetText("/data/in.dam");
+    for (bool direct : {false, true}) {
+        edit->SetDirectInput(direct);
+        Files[1]->SetFocus();
+        TestProcess();
+        edit->SetSelStart(0);
+        edit->SetFocus();
+        TestProcess();
+        EXPECT_EQ(edit->SelLength(), direct ? 12 : 0) << direct;
+    }
+    const std::intptr_t at = MakeLParam(40, 10);
+    const Integer clicked = LoWord(edit->Perform(EM_CHARFROMPOS, 0, at));
+    ASSERT_GT(clicked, 0);
+    PostMessage(edit, CM_ECSETCARET, 0, at);
+    TestProcess();
+    EXPECT_EQ(edit->SelStart(), clicked);
+    EXPECT_EQ(edit->SelLength(), 0);
+}
