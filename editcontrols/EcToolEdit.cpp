@@ -773,6 +773,11 @@ void TEcCustomComboEdit::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     ClearGroup();
+    // Ctrl+Tab and Ctrl+Enter are the form's
+    if ((Key == VK_TAB || Key == VK_RETURN) && Shift.Contains(ssCtrl)) {
+        if (TCustomForm* form = GetParentForm(this)) form->OnKeyDown(form, Key, Shift);
+        Key = 0;
+    }
     TEcExCustomMaskEdit::KeyDown(Key, Shift);
     TShiftState keyShift;
     for (TShiftStateFlag flag : {ssShift, ssCtrl, ssAlt})
@@ -783,6 +788,9 @@ void TEcCustomComboEdit::KeyDown(Word& Key, TShiftState Shift)
     }
 }
 
+// Enter, Esc and Ctrl+Enter (10) close an open pop-up, accepting but for Esc.  With the pop-up
+// closed, the form may take Enter and Esc as dialog keys; the edit itself never takes Enter, Tab
+// or Ctrl+Enter, and Esc reloads an attached field.
 void TEcCustomComboEdit::KeyPress(char16_t& Key)
 {
     if (PopupVisible() && (Key == u'\r' || Key == 27 || Key == 10)) {
@@ -790,11 +798,25 @@ void TEcCustomComboEdit::KeyPress(char16_t& Key)
         Key = 0;
         return;
     }
+    if (Key == u'\r' || Key == 27) {
+        TCustomForm* form = GetParentForm(this);
+        if (form && form->Perform(CM_DIALOGKEY, Key, 0) != 0) {
+            Key = 0;
+            return;
+        }
+    }
     TEcExCustomMaskEdit::KeyPress(Key);
     if (Key == 27 && FDataConnector) FDataConnector->Reset();
-    if (Key == u'\t' || Key == 10) Key = 0;
+    if (Key == u'\r' || Key == u'\t' || Key == 10) Key = 0;
     // A typed character, or a backspace, is completed once it is in the text.
     FTypedKey = Key >= 32 || Key == u'\b' ? Key : 0;
+}
+
+void TEcCustomComboEdit::GetDlgCode(TDialogCodes& Codes)
+{
+    if (!PopupVisible()) return;
+    Codes.Include(dcWantTab);
+    Codes.Exclude(dcNative);
 }
 
 void TEcCustomComboEdit::DoEnter()

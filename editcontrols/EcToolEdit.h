@@ -249,6 +249,8 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
+    // While the pop-up is open the edit keeps Tab.
+    void GetDlgCode(TDialogCodes& Codes) override;
     void DoEnter() override;
     void DoExit() override;
     void Change() override;

@@ -492,3 +492,28 @@ TEST_F(ComboEditForm, EnteringSelectsOnlyWithDirectInputAndAClickPlacesTheCaret)
     EXPECT_EQ(edit->SelStart(), clicked);
     EXPECT_EQ(edit->SelLength(), 0);
 }
+
+// Ctrl+Tab and Ctrl+Enter go to the form's key-down; while the pop-up is open the edit keeps Tab.
+TEST_F(ComboEditForm, CtrlTabAndCtrlEnterAreTheFormsAndAnOpenPopUpKeepsTab)
+{
+    struct Keys : TObject {
+        std::vector<Word> Down;
+        void KeyDown(TObject*, Word& key, TShiftState shift)
+        {
+            if (shift.Contains(ssCtrl)) Down.push_back(key);
+        }
+    } keys;
+    Form->OnKeyDown = TKeyEvent(&keys, &Keys::KeyDown);
+    Calc->SetFocus();
+    TestProcess();
+    TestPressKey(Calc, VK_TAB, {ssCtrl});
+    TestPressKey(Calc, VK_RETURN, {ssCtrl});
+    EXPECT_EQ(keys.Down, (std::vector<Word>{VK_TAB, VK_RETURN}));
+    TestPressKey(Calc, VK_F2);
+    ASSERT_TRUE(Calc->PopupVisible());
+    EXPECT_NE(Calc->Perform(WM_GETDLGCODE) & DLGC_WANTTAB, 0);
+    TestPressKey(Calc, VK_TAB);
+    EXPECT_TRUE(Calc->Focused());
+    Calc->ClosePopup(false);
+    EXPECT_EQ(Calc->Perform(WM_GETDLGCODE) & DLGC_WANTTAB, 0);
+}
