@@ -515,6 +515,10 @@ Integer TEcCustomComboEdit::ButtonWidth() const
 
 void TEcCustomComboEdit::SetButtonWidth(Integer value)
 {
+    if (ComponentState().Contains(csLoading)) {
+        FStreamedButtonWidth = value;
+        return;
+    }
     if (!FBtnControl->Visible()) {
         FSavedButtonWidth = value;
         return;
@@ -523,12 +527,33 @@ void TEcCustomComboEdit::SetButtonWidth(Integer value)
     if (value < 2) {
         FSavedButtonWidth = FBtnControl->Width();
         FBtnControl->SetVisible(false);
-    } else {
+    } else if (value < (Parent() ? ClientWidth() : Width())) {
         FBtnControl->SetWidth(value);
     }
     Realign();
     UpdateEditRect();
     if (FImageKind == ikEllipsis) ApplyButtonGlyph();
+}
+
+bool TEcCustomComboEdit::IsButtonWidthStored() const
+{
+    switch (FImageKind) {
+    case ikDatePicker: return false;
+    case ikDropDown: return ButtonWidth() != GetSystemMetrics(SM_CXVSCROLL);
+    case ikDefault: return ButtonWidth() != std::max(DefaultImages()->Width() + 6, 21);
+    default: return ButtonWidth() != 21;
+    }
+}
+
+void TEcCustomComboEdit::Loaded()
+{
+    TEcExCustomMaskEdit::Loaded();
+    if (FStreamedButtonWidth >= 0) {
+        const Integer width = FStreamedButtonWidth;
+        FStreamedButtonWidth = -1;
+        SetButtonWidth(width);
+    }
+    UpdateEditRect();
 }
 
 void TEcCustomComboEdit::SetShowButton(bool value)
@@ -654,19 +679,25 @@ void TEcCustomComboEdit::ApplyButtonGlyph()
         TCustomImageList* images = DefaultImages();
         FButton->SetImages(images);
         FButton->SetImageIndex(DefaultImageIndex());
-        if (ButtonWidth() < images->Width() + 6) SetButtonWidth(images->Width() + 6);
+        if (ButtonWidth() < images->Width() + 6) SetKindButtonWidth(images->Width() + 6);
         return;
     }
     case ikEllipsis: glyph.reset(EllipsisGlyph(ButtonWidth())); break;
     case ikDropDown:
     case ikDatePicker:
         glyph.reset(ComboArrowGlyph());
-        SetButtonWidth(GetSystemMetrics(SM_CXVSCROLL));
+        SetKindButtonWidth(GetSystemMetrics(SM_CXVSCROLL));
         break;
     }
     FButton->SetImages(nullptr);
     FButton->SetGlyph(glyph.get());
     FButton->SetNumGlyphs(1);
+}
+
+// A width a form gives holds over the image kind's, whichever the form names first.
+void TEcCustomComboEdit::SetKindButtonWidth(Integer value)
+{
+    if (!ComponentState().Contains(csLoading) || FStreamedButtonWidth < 0) SetButtonWidth(value);
 }
 
 void TEcCustomComboEdit::SetDirectInput(bool value)

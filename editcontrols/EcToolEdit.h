@@ -158,9 +158,14 @@ public:
     // The key that acts as a click of the button (Alt+Down); no key with ButtonWidth 0.
     TShortCut ClickKey() const { return FClickKey; }
     void SetClickKey(TShortCut value) { FClickKey = value; }
-    // Width of the button; below 2 the button is hidden (ShowButton brings the width back).
+    // Width of the button; below 2 the button is hidden (ShowButton brings the width back).  A
+    // width from a form is applied once it is loaded; one not less than the edit's client width
+    // is refused.
     Integer ButtonWidth() const;
     void SetButtonWidth(Integer value);
+    // A form keeps the width unless it is the image kind's own: 21, a scroll bar's width for a
+    // drop-down, the default image's width + 6 (at least 21) for ikDefault; never a date picker's.
+    bool IsButtonWidthStored() const;
     bool ShowButton() const { return FBtnControl->Visible(); }
     void SetShowButton(bool value);
     bool ButtonFlat() const { return FButton->Flat(); }
@@ -246,6 +251,7 @@ protected:
     void DefineProperties(TFiler* Filer) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    void Loaded() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
@@ -333,6 +339,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void ApplyReadOnly();
     void ApplyButtonGlyph();
+    void SetKindButtonWidth(Integer value);
 
     TEcPopupWindow* FPopup = nullptr;
     bool FPopupVisible = false;
@@ -357,6 +364,7 @@ private:
     TColor FDisabledTextColor = clGrayText;
     TEcImageKind FImageKind = ikCustom;
     Integer FSavedButtonWidth = 21;
+    Integer FStreamedButtonWidth = -1;   // read from a form, applied once it is loaded
     Integer FNumGlyphs = 1;
     Integer FGroupIndex = -1;
     TCustomImageList* FImages = nullptr;

@@ -6,8 +6,10 @@
 #include <functional>
 
 #include "editcontrols/EcBaseEdits.h"
+#include "editcontrols/EditControlsRegistry.h"
 #include "editcontrols/tests/EditControlsTestSource.h"
 #include "platform/backend/qt/QtServices.h"
+#include "platform/classes/FormReader.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/services/SysInfo.h"
 #include "platform/stdctrls/ImgList.h"
@@ -516,4 +518,36 @@ TEST_F(ComboEditForm, CtrlTabAndCtrlEnterAreTheFormsAndAnOpenPopUpKeepsTab)
     EXPECT_TRUE(Calc->Focused());
     Calc->ClosePopup(false);
     EXPECT_EQ(Calc->Perform(WM_GETDLGCODE) & DLGC_WANTTAB, 0);
+}
+
+// A width from a form holds whatever the image kind read after it; a form keeps only a width
+// other than the kind's own; a width not less than the edit's is refused.
+TEST_F(ComboEditForm, TheButtonWidthOfAFormAndWhenAFormKeepsIt)
+{
+    RegisterEditControlClasses();
+    std::unique_ptr<TComponent> root(ReadComponentText(R"(object Panel1: TPanel
+  Width = 300
+  Height = 100
+  object Input: TEcFilenameEdit
+    Width = 200
+    ButtonWidth = 30
+    ImageKind = ikDropDown
+  end
+end)"));
+    auto* read = dynamic_cast<TEcFilenameEdit*>(root->FindComponent("Input"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ButtonWidth(), 30);
+    EXPECT_TRUE(read->IsButtonWidthStored());
+    TEcFilenameEdit* edit = Files[0];
+    struct Case { TEcImageKind Kind; Integer Width; bool Stored; };
+    const Integer scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+    for (const Case c : {Case{ikCustom, 21, false}, Case{ikCustom, 25, true}, Case{ikEllipsis, 21, false},
+                         Case{ikDropDown, scrollBar, false}, Case{ikDropDown, 30, true}, Case{ikDatePicker, 30, false},
+                         Case{ikDefault, 21, false}, Case{ikDefault, 30, true}}) {
+        edit->SetImageKind(c.Kind);
+        edit->SetButtonWidth(c.Width);
+        EXPECT_EQ(edit->IsButtonWidthStored(), c.Stored) << c.Kind << " " << c.Width;
+    }
+    edit->SetButtonWidth(200);   // as wide as the edit: refused
+    EXPECT_EQ(edit->ButtonWidth(), 30);
 }
