@@ -164,6 +164,54 @@ void TEcCustomComboEditDataConnector::WriteRecord()
     FEdit->TCustomMaskEdit::SetText(FField.AsString());
 }
 
+// ---------------------------------------------------------------- TEcComboEditActionLink
+IMPLEMENT_CLASS(TEcComboEditActionLink, TControlActionLink, nullptr)
+
+TEcComboEditActionLink::TEcComboEditActionLink(TControl* AClient)
+    : TControlActionLink(AClient), FEdit(static_cast<TEcCustomComboEdit*>(AClient))
+{
+}
+
+bool TEcComboEditActionLink::IsHintLinked() const
+{
+    return TActionLink::IsHintLinked() && FEdit->ButtonHint() == CustomAction()->Hint();
+}
+
+bool TEcComboEditActionLink::IsImageIndexLinked() const
+{
+    return TActionLink::IsImageIndexLinked() && FEdit->ImageIndex() == CustomAction()->ImageIndex();
+}
+
+bool TEcComboEditActionLink::IsShortCutLinked() const
+{
+    return TActionLink::IsShortCutLinked() && FEdit->ClickKey() == CustomAction()->ShortCut();
+}
+
+bool TEcComboEditActionLink::IsOnExecuteLinked() const
+{
+    return FAction && FEdit->OnButtonClick == FAction->OnExecute();
+}
+
+void TEcComboEditActionLink::SetHint(const String& Value)
+{
+    if (IsHintLinked()) FEdit->SetButtonHint(Value);
+}
+
+void TEcComboEditActionLink::SetImageIndex(Integer Value)
+{
+    if (IsImageIndexLinked()) FEdit->SetImageIndex(Value);
+}
+
+void TEcComboEditActionLink::SetShortCut(TShortCut Value)
+{
+    if (IsShortCutLinked()) FEdit->SetClickKey(Value);
+}
+
+void TEcComboEditActionLink::SetOnExecute(const TNotifyEvent& Value)
+{
+    if (IsOnExecuteLinked()) FEdit->OnButtonClick = Value;
+}
+
 // ---------------------------------------------------------------- TEcBtnWinControl
 IMPLEMENT_CLASS(TEcBtnWinControl, TWinControl, nullptr)
 
@@ -487,6 +535,25 @@ void TEcCustomComboEdit::CMEnter(TMessage& message)
     }
     // the plain edit's selecting on entering is replaced by the above
     InheritedMessage(TCustomEdit::StaticClass(), message);
+}
+
+void TEcCustomComboEdit::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (action->ActionList() && (!CheckDefaults || !FImages)) SetImages(action->ActionList()->Images());
+    if (!CheckDefaults || Enabled()) SetEnabled(action->Enabled());
+    if (!CheckDefaults || HelpContext() == 0) SetHelpContext(action->HelpContext());
+    if (!CheckDefaults || ButtonHint().IsEmpty()) SetButtonHint(action->Hint());
+    if (!CheckDefaults || FImageIndex == -1) SetImageIndex(action->ImageIndex());
+    if (!CheckDefaults || FClickKey == DefaultClickKey) SetClickKey(action->ShortCut());
+    if (!CheckDefaults || Visible()) SetVisible(action->Visible());
+    if (!CheckDefaults || !OnButtonClick) OnButtonClick = action->OnExecute();
+}
+
+TControl::TControlActionLinkClass TEcCustomComboEdit::GetActionLinkClass() const
+{
+    return &TControlActionLink::Make<TEcComboEditActionLink>;
 }
 
 void TEcCustomComboEdit::CMSetCaret(TMessage& message)

@@ -138,6 +138,26 @@ private:
     TEcCustomComboEdit* FEdit;
 };
 
+// A combo edit's link to its action: no caption; the hint, image index, shortcut and execute
+// event are the button hint, ImageIndex, ClickKey and OnButtonClick.
+class TEcComboEditActionLink : public TControlActionLink {
+    DECLARE_CLASS(TEcComboEditActionLink, TControlActionLink)
+public:
+    explicit TEcComboEditActionLink(TControl* AClient);
+    bool IsCaptionLinked() const override { return false; }
+    bool IsHintLinked() const override;
+    bool IsImageIndexLinked() const override;
+    bool IsShortCutLinked() const override;
+    bool IsOnExecuteLinked() const override;
+    void SetHint(const String& Value) override;
+    void SetImageIndex(Integer Value) override;
+    void SetShortCut(TShortCut Value) override;
+    void SetOnExecute(const TNotifyEvent& Value) override;
+
+private:
+    TEcCustomComboEdit* FEdit;
+};
+
 // The small window inside the edit that holds the button.
 class TEcBtnWinControl : public TWinControl {
     DECLARE_CLASS(TEcBtnWinControl, TWinControl)
@@ -322,6 +342,11 @@ protected:
     // by a click, the caret goes to the clicked character after the click (CM_ECSETCARET).
     void CMEnter(TMessage& message);
     void CMSetCaret(TMessage& message);
+    // The action gives the images, the enabled state, the help context, the button hint, the
+    // image index, ClickKey (its shortcut), the visibility and OnButtonClick (its execute event):
+    // when only defaults are asked for, where the edit still has its default.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    TControlActionLinkClass GetActionLinkClass() const override;
     // A text set by message is announced once (CM_TEXTCHANGED).
     void WMSetText(TMessage& message);
     // The alignment of the native edit's text (ES_LEFT, ES_CENTER, ES_RIGHT).
@@ -355,7 +380,8 @@ private:
     TEcEditButton* FButton;
     TEcBtnWinControl* FBtnControl;
     mutable std::unique_ptr<TEcFieldDataConnector> FDataConnector;
-    TShortCut FClickKey = 32808;   // Alt+Down
+    static constexpr TShortCut DefaultClickKey = 32808;   // Alt+Down
+    TShortCut FClickKey = DefaultClickKey;
     bool FReadOnly = false;
     bool FDirectInput = true;
     bool FAlwaysEnableButton = false;

@@ -10,6 +10,7 @@
 #include "editcontrols/tests/EditControlsTestSource.h"
 #include "platform/backend/qt/QtServices.h"
 #include "platform/classes/FormReader.h"
+#include "platform/controls/ActnList.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/services/SysInfo.h"
 #include "platform/stdctrls/ImgList.h"
@@ -550,4 +551,42 @@ end)"));
     }
     edit->SetButtonWidth(200);   // as wide as the edit: refused
     EXPECT_EQ(edit->ButtonWidth(), 30);
+}
+
+// An action gives the edit its list's images and the button its hint, image, key and click; its
+// caption is nobody's.  Later changes follow while the edit keeps the action's values.
+TEST_F(ComboEditForm, AnActionGivesTheButtonItsHintImageKeyAndClick)
+{
+    struct Runs : TObject {
+        Integer Count = 0;
+        void Run(TObject*) { ++Count; }
+    } runs;
+    TCustomImageList images(8, 8);
+    auto* list = new TActionList(Form.get());
+    list->SetImages(&images);
+    auto* action = new TAction(Form.get());
+    action->SetActionList(list);
+    action->SetCaption("Browse");
+    action->SetHint("Pick the model file");
+    action->SetImageIndex(0);
+    action->SetShortCut(VK_F4);
+    action->SetOnExecute(TNotifyEvent(&runs, &Runs::Run));
+    TEcFilenameEdit* edit = Files[0];
+    edit->SetText("/data/in.dam");
+    edit->SetAction(action);
+    EXPECT_EQ(edit->Images(), &images);
+    EXPECT_EQ(edit->ButtonHint(), String("Pick the model file"));
+    EXPECT_EQ(edit->Hint(), String(""));
+    EXPECT_EQ(edit->Text(), String("/data/in.dam"));
+    EXPECT_EQ(edit->ImageIndex(), 0);
+    EXPECT_EQ(edit->ClickKey(), VK_F4);
+    EXPECT_TRUE(edit->OnButtonClick == action->OnExecute());
+    action->SetHint("Pick another file");
+    action->SetShortCut(VK_F6);
+    action->SetImageIndex(1);
+    EXPECT_EQ(edit->ButtonHint(), String("Pick another file"));
+    EXPECT_EQ(edit->ClickKey(), VK_F6);
+    EXPECT_EQ(edit->ImageIndex(), 1);
+    edit->SetAction(nullptr);
+    edit->SetImages(nullptr);
 }
