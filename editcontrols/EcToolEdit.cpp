@@ -40,7 +40,10 @@ TEcPopupWindow::TEcPopupWindow(TComponent* AOwner)
 {
     FVisible = false;
     FTabStop = false;
-    FControlStyle.Include(csAcceptsControls);
+    SetCtl3D(false);
+    FControlStyle.Include(csNoDesignVisible);
+    FControlStyle.Include(csReplicatable);
+    if (!ComponentState().Contains(csDesigning)) FControlStyle.Include(csAcceptsControls);
 }
 
 void TEcPopupWindow::CreateParams(TCreateParams& Params)
@@ -61,6 +64,12 @@ void TEcPopupWindow::Hide()
 {
     ShowWindow(this, 0);
     SetVisible(false);
+}
+
+void TEcPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
+{
+    TEcExCustomControl::MouseUp(Button, Shift, X, Y);
+    if (Button == mbLeft) CloseUp(PtInRect(ClientRect(), Point(X, Y)));
 }
 
 void TEcPopupWindow::CloseUp(bool accept)
@@ -87,10 +96,17 @@ void TEcPopupWindow::PopupTextChanged()
 }
 
 // ---------------------------------------------------------------- TEcEditButton
-IMPLEMENT_CLASS(TEcEditButton, TEcImageSpeedButton, nullptr)
+TClass TEcEditButton::StaticClass()
+{
+    static const TMetaClass meta("TEcEditButton", TEcImageSpeedButton::StaticClass(), nullptr, [](TMetaClass& m) {
+        m.OnMessage(WM_CONTEXTMENU, &TEcEditButton::WMContextMenu);
+    });
+    return &meta;
+}
 
 TEcEditButton::TEcEditButton(TComponent* AOwner) : TEcImageSpeedButton(AOwner)
 {
+    FControlStyle.Include(csReplicatable);
     SetParentShowHint(true);
 }
 

@@ -85,6 +85,8 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    // A left release closes the pop-up, accepting its value when over its client area.
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     // Repaints the editor's text area at once (the edit less its button).
     void InvalidateEditor();
     // The pop-up's text changed: the editor is told and its text area repainted.
@@ -115,6 +117,8 @@ public:
 protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void Paint() override;
+    // The button has no context menu, not even its edit's.
+    void WMContextMenu(TMessage& message) { message.Result = 1; }
 
 private:
     TEcCustomComboEdit* Edit() const;

@@ -590,3 +590,36 @@ TEST_F(ComboEditForm, AnActionGivesTheButtonItsHintImageKeyAndClick)
     edit->SetAction(nullptr);
     edit->SetImages(nullptr);
 }
+
+// The button shows no context menu, not even its edit's.
+TEST_F(ComboEditForm, TheButtonHasNoContextMenu)
+{
+    struct Asks : TObject {
+        Integer Count = 0;
+        void Ask(TObject*, TPoint, bool&) { ++Count; }
+    } asks;
+    TEcFilenameEdit* edit = Files[0];
+    edit->OnContextPopup = TContextPopupEvent(&asks, &Asks::Ask);
+    const TPoint p = edit->Button()->ClientToScreen(TPoint{5, 5});
+    EXPECT_EQ(edit->Button()->Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y)), 1);
+    EXPECT_EQ(asks.Count, 0);
+    edit->Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y));
+    EXPECT_EQ(asks.Count, 1);
+}
+
+// A left release on the open pop-up closes it: accepting over its client area, not elsewhere.
+TEST_F(ComboEditForm, ALeftReleaseOnThePopUpClosesIt)
+{
+    Calc->SetFocus();
+    TestProcess();
+    for (bool inside : {true, false}) {
+        Calc->SetText("2");
+        TestPressKey(Calc, VK_F2);
+        ASSERT_TRUE(Calc->PopupVisible());
+        TestTypeText(Calc, "7");
+        const Integer at = inside ? 3 : -3;
+        Calc->Popup()->Perform(WM_LBUTTONUP, 0, MakeLParam(at, at));
+        EXPECT_FALSE(Calc->PopupVisible());
+        EXPECT_EQ(Calc->Value(), inside ? 7.0L : 2.0L) << inside;   // the calculator starts anew
+    }
+}
