@@ -244,7 +244,9 @@ TClass TEcCustomComboEdit::StaticClass()
         m.OnMessage(CM_ECCLOSEPOPUP, &TEcCustomComboEdit::WMClosePopup);
         m.OnMessage(CM_ENABLEDCHANGED, &TEcCustomComboEdit::CMEnabledChanged);
         m.OnMessage(CM_CANCELMODE, &TEcCustomComboEdit::CMCancelMode);
+        m.OnMessage(WM_CUT, &TEcCustomComboEdit::WMCut);
         m.OnMessage(WM_PASTE, &TEcCustomComboEdit::WMPaste);
+        m.OnMessage(WM_CLEAR, &TEcCustomComboEdit::WMClear);
         m.OnMessage(WM_KILLFOCUS, &TEcCustomComboEdit::WMKillFocus);
         m.OnMessage(CM_CTL3DCHANGED, &TEcCustomComboEdit::CMCtl3DChanged);
         m.OnMessage(WM_NCHITTEST, &TEcCustomComboEdit::WMNCHitTest);
@@ -871,6 +873,16 @@ void TEcCustomComboEdit::ClearGroup()
         if (other && other != this && other->FGroupIndex == FGroupIndex && other->Name() != Name())
             other->TEcExCustomMaskEdit::SetText(String());
     }
+}
+
+void TEcCustomComboEdit::WMCut(TMessage& message)
+{
+    if (FDirectInput && !FReadOnly) InheritedMessage(StaticClass(), message);
+}
+
+void TEcCustomComboEdit::WMClear(TMessage&)
+{
+    if (!FReadOnly) SetText(String());
 }
 
 void TEcCustomComboEdit::WMPaste(TMessage& message)

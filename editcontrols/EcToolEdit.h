@@ -356,8 +356,11 @@ protected:
     // The alignment of the native edit's text (ES_LEFT, ES_CENTER, ES_RIGHT).
     virtual Cardinal EditAlignmentStyle() const;
     void CMEnabledChanged(TMessage& message);
-    // Pasting goes to the edit only while typing is allowed.
+    // Cutting and pasting go to the edit only while typing is allowed; clearing empties the whole
+    // text, also without typing, but never that of a read-only edit.
+    void WMCut(TMessage& message);
     void WMPaste(TMessage& message);
+    void WMClear(TMessage& message);
     void ClearGroup();
     void SetPopup(TEcPopupWindow* popup);
     void PopupCloseUp(TObject* Sender, bool accept);

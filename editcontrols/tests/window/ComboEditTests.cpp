@@ -623,3 +623,27 @@ TEST_F(ComboEditForm, ALeftReleaseOnThePopUpClosesIt)
         EXPECT_EQ(Calc->Value(), inside ? 7.0L : 2.0L) << inside;   // the calculator starts anew
     }
 }
+
+// Without typing, cutting does nothing while clearing empties the whole text; a read-only edit
+// (a locked field) is never emptied.
+TEST_F(ComboEditForm, WithoutTypingCuttingDoesNothingAndClearingEmptiesTheText)
+{
+    TEcFilenameEdit* edit = Files[0];
+    Clipboard().SetAsText("before");
+    struct Case { bool Direct, ReadOnly; const char* AfterCut; const char* AfterClear; };
+    for (const Case c : {Case{true, false, "/in.dam", ""}, Case{false, false, "/data/in.dam", ""},
+                         Case{false, true, "/data/in.dam", "/data/in.dam"}}) {
+        edit->SetReadOnly(false);
+        edit->SetText("/data/in.dam");
+        edit->SetDirectInput(c.Direct);
+        edit->SetReadOnly(c.ReadOnly);
+        edit->SetSelStart(0);
+        edit->SetSelLength(5);
+        edit->Perform(WM_CUT);
+        EXPECT_EQ(edit->Text(), String(c.AfterCut)) << c.Direct << c.ReadOnly;
+        edit->SetSelStart(0);
+        edit->SetSelLength(1);
+        edit->Perform(WM_CLEAR);
+        EXPECT_EQ(edit->Text(), String(c.AfterClear)) << c.Direct << c.ReadOnly;
+    }
+}
