@@ -51,6 +51,7 @@ void TEcPopupWindow::CreateParams(TCreateParams& Params)
     TEcExCustomControl::CreateParams(Params);
     Params.Style = WS_POPUP | WS_CLIPCHILDREN | WS_BORDER;
     Params.ExStyle = WS_EX_TOOLWINDOW;
+    Params.WindowClassStyle |= CS_SAVEBITS;
     Params.Kind = TWindowKind::wkHint;   // shown in front, never activated
 }
 

@@ -647,3 +647,35 @@ TEST_F(ComboEditForm, WithoutTypingCuttingDoesNothingAndClearingEmptiesTheText)
         EXPECT_EQ(edit->Text(), String(c.AfterClear)) << c.Direct << c.ReadOnly;
     }
 }
+
+namespace {
+
+// A pop-up with nothing in it, whose window parameters the test reads.
+class TEmptyPopup : public TEcPopupWindow {
+public:
+    using TEcPopupWindow::TEcPopupWindow;
+    String ReadValue() override { return String(); }
+    void WriteValue(const String&) override {}
+    TCreateParams Params()
+    {
+        TCreateParams params;
+        CreateParams(params);
+        return params;
+    }
+};
+
+}  // namespace
+
+// The pop-up is a bordered tool window clipping its children, saving what it covers, not 3D and
+// hidden until shown.
+TEST_F(ComboEditForm, ThePopUpWindowsKind)
+{
+    TEmptyPopup popup(Files[0]);
+    const TCreateParams params = popup.Params();
+    EXPECT_EQ(params.Style, 0x82800000u);
+    EXPECT_EQ(params.ExStyle, 0x80u);
+    EXPECT_NE(params.WindowClassStyle & CS_SAVEBITS, 0u);
+    EXPECT_FALSE(popup.Ctl3D());
+    EXPECT_FALSE(popup.Visible());
+    EXPECT_EQ(popup.Editor(), Files[0]);
+}
