@@ -916,21 +916,15 @@ void TEcCustomComboEdit::KeyDown(Word& Key, TShiftState Shift)
 }
 
 // Enter, Esc and Ctrl+Enter (10) close an open pop-up, accepting but for Esc.  With the pop-up
-// closed, the form may take Enter and Esc as dialog keys; the edit itself never takes Enter, Tab
-// or Ctrl+Enter, and Esc reloads an attached field.
+// closed, the edit never takes Enter, Tab or Ctrl+Enter, and Esc reloads an attached field.  (The
+// form had Enter and Esc as dialog keys when they went down: offered again here, one keystroke
+// could run the form's default button twice.)
 void TEcCustomComboEdit::KeyPress(char16_t& Key)
 {
     if (PopupVisible() && (Key == u'\r' || Key == 27 || Key == 10)) {
         ClosePopup(Key != 27);
         Key = 0;
         return;
-    }
-    if (Key == u'\r' || Key == 27) {
-        TCustomForm* form = GetParentForm(this);
-        if (form && form->Perform(CM_DIALOGKEY, Key, 0) != 0) {
-            Key = 0;
-            return;
-        }
     }
     TEcExCustomMaskEdit::KeyPress(Key);
     if (Key == 27 && FDataConnector) FDataConnector->Reset();
