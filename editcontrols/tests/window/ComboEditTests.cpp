@@ -679,3 +679,41 @@ TEST_F(ComboEditForm, ThePopUpWindowsKind)
     EXPECT_FALSE(popup.Visible());
     EXPECT_EQ(popup.Editor(), Files[0]);
 }
+
+namespace {
+
+// A combo edit whose descendant hooks make its own data connector, keep 10 more pixels beside
+// the button and count the times its text area was set.
+class THookedComboEdit : public TEcCustomComboEdit {
+public:
+    using TEcCustomComboEdit::TEcCustomComboEdit;
+    Integer AreaChanges = 0;
+    TEcFieldDataConnector* Made = nullptr;
+
+protected:
+    std::unique_ptr<TEcFieldDataConnector> MakeDataConnector() override
+    {
+        auto connector = std::make_unique<TEcFieldDataConnector>();
+        Made = connector.get();
+        return connector;
+    }
+    Integer ReserveButtonSpace() const override { return TEcCustomComboEdit::ReserveButtonSpace() + 10; }
+    void EditRectChanged() override { ++AreaChanges; }
+};
+
+}  // namespace
+
+TEST_F(ComboEditForm, DescendantsMakeTheirDataConnectorAndReserveRoomBesideTheButton)
+{
+    auto* edit = new THookedComboEdit(Form.get());
+    edit->SetBounds(10, 110, 200, 21);
+    edit->SetParent(Form.get());
+    TestProcess();
+    EXPECT_EQ(&edit->DataConnector(), edit->Made);
+    EXPECT_EQ(EditRect(edit), Rect(0, 2, 200 - 21 - 10 - 3, 20));
+    const Integer before = edit->AreaChanges;
+    EXPECT_GT(before, 0);
+    edit->SetButtonWidth(30);
+    EXPECT_GT(edit->AreaChanges, before);
+    EXPECT_EQ(EditRect(edit).Right, 200 - 30 - 10 - 3);
+}
