@@ -281,6 +281,19 @@ TEcCustomComboEdit::~TEcCustomComboEdit()
     DetachAutoComplete();
 }
 
+void TEcCustomComboEdit::WndProc(TMessage& message)
+{
+    TWinControl* target = PopupVisible() ? FPopup->ActiveControl() : nullptr;
+    const bool key = message.Msg >= WM_KEYFIRST && message.Msg <= WM_KEYLAST;
+    const bool menu = message.Msg == WM_CONTEXTMENU && target &&
+                      PtInRect(target->ClientRect(), target->ScreenToClient(Point(LoSmall(message.LParam), HiSmall(message.LParam))));
+    if (target && (key || menu)) {
+        message.Result = target->Perform(message.Msg, message.WParam, message.LParam);
+        if (message.Result == 0) return;
+    }
+    TEcExCustomMaskEdit::WndProc(message);
+}
+
 void TEcCustomComboEdit::CreateParams(TCreateParams& Params)
 {
     TEcExCustomMaskEdit::CreateParams(Params);

@@ -81,6 +81,10 @@ public:
     // Asks the owner to close the pop-up, accepting its value or not.
     virtual void CloseUp(bool accept);
     TWinControl* Editor() const { return FEditor; }
+    // The child that gets the keys typed into the edit while the pop-up is open (none: the edit
+    // keeps them).
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* value) { FActiveControl = value; }
     TCloseUpEvent OnCloseUp;
 
 protected:
@@ -94,6 +98,7 @@ protected:
 
 private:
     TWinControl* FEditor;
+    TWinControl* FActiveControl = nullptr;
 };
 
 // The button of a combo edit: its own glyph, or the image of its list when it has one and a
@@ -174,6 +179,9 @@ class TEcCustomComboEdit : public TEcExCustomMaskEdit {
 public:
     explicit TEcCustomComboEdit(TComponent* AOwner);
     ~TEcCustomComboEdit() override;
+    // While the pop-up is open, key messages, and context-menu messages over the pop-up's active
+    // control, go to that control first; its answer 0 ends them.
+    void WndProc(TMessage& message) override;
 
     TEcEditButton* Button() const { return FButton; }
     TWinControl* ButtonHolder() const { return FBtnControl; }

@@ -717,3 +717,51 @@ TEST_F(ComboEditForm, DescendantsMakeTheirDataConnectorAndReserveRoomBesideTheBu
     EXPECT_GT(edit->AreaChanges, before);
     EXPECT_EQ(EditRect(edit).Right, 200 - 30 - 10 - 3);
 }
+
+namespace {
+
+// A control of a pop-up that keeps the characters it is sent.
+class TKeyRecorder : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    String Typed;
+
+protected:
+    void KeyPress(char16_t& Key) override { Typed += String::FromChar(Key); }
+};
+
+// A combo edit whose pop-up holds a control that takes the keys typed while it is open.
+class TKeyedComboEdit : public TEcCustomComboEdit {
+public:
+    explicit TKeyedComboEdit(TComponent* AOwner) : TEcCustomComboEdit(AOwner)
+    {
+        auto* popup = new TEmptyPopup(this);
+        popup->SetBounds(0, 0, 120, 40);
+        Inner = new TKeyRecorder(popup);
+        Inner->SetBounds(5, 5, 100, 21);
+        Inner->SetParent(popup);
+        popup->SetActiveControl(Inner);
+        SetPopup(popup);
+    }
+    TKeyRecorder* Inner;
+};
+
+}  // namespace
+
+TEST_F(ComboEditForm, KeysTypedWhileThePopUpIsOpenGoToItsActiveControl)
+{
+    auto* edit = new TKeyedComboEdit(Form.get());
+    edit->SetBounds(10, 110, 200, 21);
+    edit->SetParent(Form.get());
+    edit->SetFocus();
+    TestProcess();
+    edit->OpenPopup(false);
+    ASSERT_TRUE(edit->PopupVisible());
+    TestTypeText(edit, "ab");
+    EXPECT_EQ(edit->Inner->Typed, String("ab"));
+    EXPECT_EQ(edit->Text(), String(""));
+    edit->ClosePopup(false);
+    TestTypeText(edit, "c");
+    EXPECT_EQ(edit->Text(), String("c"));
+    EXPECT_EQ(edit->Inner->Typed, String("ab"));
+}
