@@ -205,11 +205,11 @@ public:
     String ButtonHint() const { return FButton->Hint(); }
     void SetButtonHint(const String& value) { FButton->SetHint(value); }
     TBitmap& Glyph() { return FButton->Glyph(); }
+    void SetGlyph(TBitmap* value);
     // The class's image of ikDefault: the list and the index in it (here none: an empty 14 x 12
     // list the process shares).
     virtual TCustomImageList* DefaultImages() const;
     virtual Integer DefaultImageIndex() const { return -1; }
-    void SetGlyph(TBitmap* value);
     // Cells of the custom glyph (at most 5); the default image of ikDefault has one.
     Integer NumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(Integer value);
@@ -293,6 +293,7 @@ protected:
     void DoExit() override;
     void Change() override;
 
+    // The link to a data field the edit makes for itself.
     virtual std::unique_ptr<TEcFieldDataConnector> MakeDataConnector();
     // Width the edit's own painting adds to the measured width of its text (none here).
     virtual Integer ExtraTextWidth() const { return 0; }
