@@ -765,3 +765,44 @@ TEST_F(ComboEditForm, KeysTypedWhileThePopUpIsOpenGoToItsActiveControl)
     EXPECT_EQ(edit->Text(), String("c"));
     EXPECT_EQ(edit->Inner->Typed, String("ab"));
 }
+
+namespace {
+
+// A right-aligned combo edit whose own painting takes 30 pixels more than its text.
+class TWideTextComboEdit : public TEcCustomComboEdit {
+public:
+    explicit TWideTextComboEdit(TComponent* AOwner) : TEcCustomComboEdit(AOwner) { SetAlignment(taRightJustify); }
+    Integer Extra = 0;
+
+protected:
+    Integer ExtraTextWidth() const override { return Extra; }
+};
+
+// The rightmost column of the edit's text area holding a pixel of the disabled text colour.
+Integer RightmostText(TControl* edit)
+{
+    for (Integer x = 176; x > 0; --x)   // the button holder begins at 177
+        for (Integer y = 4; y < 17; ++y)
+            if (ColorToRGB(TestPixel(edit, x, y)) == ColorToRGB(clGrayText)) return x;
+    return -1;
+}
+
+}  // namespace
+
+// Right-aligned text that the edit paints itself ends its extra width before the text area's end.
+TEST_F(ComboEditForm, TheExtraTextWidthMovesRightAlignedTextLeft)
+{
+    auto* edit = new TWideTextComboEdit(Form.get());
+    edit->SetBounds(10, 110, 200, 21);
+    edit->SetParent(Form.get());
+    edit->SetText("123");
+    edit->SetEnabled(false);
+    TestProcess();
+    const Integer plain = RightmostText(edit);
+    ASSERT_GT(plain, 100);
+    ASSERT_LT(plain, 176);
+    edit->Extra = 30;
+    edit->Invalidate();
+    TestProcess();
+    EXPECT_EQ(RightmostText(edit), plain - 30);
+}
