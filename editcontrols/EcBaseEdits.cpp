@@ -539,16 +539,10 @@ void TEcCustomCalcEdit::FireChange()
     if (PopupVisible() && FEnablePopupChange) OnChange(this);
 }
 
-// The calculator picture of the button, read once; fuchsia is its transparent colour.
-void TEcCustomCalcEdit::LoadDefaultGlyph(TBitmap& into) const
+TCustomImageList* TEcCustomCalcEdit::DefaultImages() const
 {
-    static TBitmap* glyph = [] {
-        auto* b = new TBitmap;
-        b->LoadFromResourceName(HInstance, "EcCustomNumEditBUTTONGLYPH");
-        b->SetTransparentColor(clFuchsia);
-        return b;
-    }();
-    into.Assign(*glyph);
+    static TCustomImageList* images = ResourceImageList("EcCustomNumEditBUTTONGLYPH");
+    return images;
 }
 
 IMPLEMENT_CLASS(TEcCalcEdit, TEcCustomCalcEdit, NewComponent<TEcCalcEdit>)

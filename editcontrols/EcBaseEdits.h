@@ -178,12 +178,14 @@ public:
     // Changes made in the calculator fire OnChange too.
     bool EnablePopupChange() const { return FEnablePopupChange; }
     void SetEnablePopupChange(bool value) { FEnablePopupChange = value; }
+    // The calculator picture.
+    TCustomImageList* DefaultImages() const override;
+    Integer DefaultImageIndex() const override { return 0; }
 
 protected:
     void ApplyPopupSettings() override;
     void PopupTextChanged() override;
     void FireChange() override;
-    void LoadDefaultGlyph(TBitmap& into) const override;
 
 private:
     bool FEnablePopupChange = false;

@@ -40,7 +40,10 @@ TEcPopupWindow::TEcPopupWindow(TComponent* AOwner)
 {
     FVisible = false;
     FTabStop = false;
-    FControlStyle.Include(csAcceptsControls);
+    SetCtl3D(false);
+    FControlStyle.Include(csNoDesignVisible);
+    FControlStyle.Include(csReplicatable);
+    if (!ComponentState().Contains(csDesigning)) FControlStyle.Include(csAcceptsControls);
 }
 
 void TEcPopupWindow::CreateParams(TCreateParams& Params)
@@ -48,6 +51,7 @@ void TEcPopupWindow::CreateParams(TCreateParams& Params)
     TEcExCustomControl::CreateParams(Params);
     Params.Style = WS_POPUP | WS_CLIPCHILDREN | WS_BORDER;
     Params.ExStyle = WS_EX_TOOLWINDOW;
+    Params.WindowClassStyle |= CS_SAVEBITS;
     Params.Kind = TWindowKind::wkHint;   // shown in front, never activated
 }
 
@@ -61,6 +65,12 @@ void TEcPopupWindow::Hide()
 {
     ShowWindow(this, 0);
     SetVisible(false);
+}
+
+void TEcPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
+{
+    TEcExCustomControl::MouseUp(Button, Shift, X, Y);
+    if (Button == mbLeft) CloseUp(PtInRect(ClientRect(), Point(X, Y)));
 }
 
 void TEcPopupWindow::CloseUp(bool accept)
@@ -87,11 +97,24 @@ void TEcPopupWindow::PopupTextChanged()
 }
 
 // ---------------------------------------------------------------- TEcEditButton
-IMPLEMENT_CLASS(TEcEditButton, TEcSpeedButton, nullptr)
-
-TEcEditButton::TEcEditButton(TComponent* AOwner) : TEcSpeedButton(AOwner)
+TClass TEcEditButton::StaticClass()
 {
+    static const TMetaClass meta("TEcEditButton", TEcImageSpeedButton::StaticClass(), nullptr, [](TMetaClass& m) {
+        m.OnMessage(WM_CONTEXTMENU, &TEcEditButton::WMContextMenu);
+    });
+    return &meta;
+}
+
+TEcEditButton::TEcEditButton(TComponent* AOwner) : TEcImageSpeedButton(AOwner)
+{
+    FControlStyle.Include(csReplicatable);
     SetParentShowHint(true);
+}
+
+void TEcEditButton::SetNumGlyphs(Integer value)
+{
+    ButtonGlyph().SetNumGlyphs(std::min(value, 5));
+    Invalidate();
 }
 
 TEcCustomComboEdit* TEcEditButton::Edit() const { return dynamic_cast<TEcCustomComboEdit*>(Owner()); }
@@ -114,7 +137,7 @@ void TEcEditButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
             edit->SetFocus();
         }
     }
-    TEcSpeedButton::MouseDown(Button, Shift, X, Y);
+    TEcImageSpeedButton::MouseDown(Button, Shift, X, Y);
 }
 
 void TEcEditButton::Click()
@@ -123,13 +146,13 @@ void TEcEditButton::Click()
         FNoAction = false;
         return;
     }
-    TEcSpeedButton::Click();
+    TEcImageSpeedButton::Click();
 }
 
 // Drawn pressed while the pop-up is open.
 void TEcEditButton::Paint()
 {
-    if (!FPopupVisible) return TEcSpeedButton::Paint();
+    if (!FPopupVisible) return TEcImageSpeedButton::Paint();
     TCanvas& canvas = Canvas();
     TRect r = ClientRect();
     canvas.Brush().SetColor(clBtnFace);
@@ -158,14 +181,52 @@ void TEcCustomComboEditDataConnector::WriteRecord()
     FEdit->TCustomMaskEdit::SetText(FField.AsString());
 }
 
-void TEcEditButton::DrawContent(TCanvas& canvas, const TRect& r, TPoint offset, TEcButtonState state, bool drawMark,
-                                bool paintOnGlass)
+// ---------------------------------------------------------------- TEcComboEditActionLink
+IMPLEMENT_CLASS(TEcComboEditActionLink, TControlActionLink, nullptr)
+
+TEcComboEditActionLink::TEcComboEditActionLink(TControl* AClient)
+    : TControlActionLink(AClient), FEdit(static_cast<TEcCustomComboEdit*>(AClient))
 {
-    TEcCustomComboEdit* edit = Edit();
-    if (!edit || edit->ImageKind() != ikCustom || !edit->Images() || edit->ImageIndex() < 0)
-        return TEcSpeedButton::DrawContent(canvas, r, offset, state, drawMark, paintOnGlass);
-    ButtonGlyph().DrawEx(canvas, r, offset, Caption(), Layout(), Margin(), Spacing(), drawMark, edit->Images(),
-                         edit->ImageIndex(), state, AlignmentFlags(), paintOnGlass);
+}
+
+bool TEcComboEditActionLink::IsHintLinked() const
+{
+    return TActionLink::IsHintLinked() && FEdit->ButtonHint() == CustomAction()->Hint();
+}
+
+bool TEcComboEditActionLink::IsImageIndexLinked() const
+{
+    return TActionLink::IsImageIndexLinked() && FEdit->ImageIndex() == CustomAction()->ImageIndex();
+}
+
+bool TEcComboEditActionLink::IsShortCutLinked() const
+{
+    return TActionLink::IsShortCutLinked() && FEdit->ClickKey() == CustomAction()->ShortCut();
+}
+
+bool TEcComboEditActionLink::IsOnExecuteLinked() const
+{
+    return FAction && FEdit->OnButtonClick == FAction->OnExecute();
+}
+
+void TEcComboEditActionLink::SetHint(const String& Value)
+{
+    if (IsHintLinked()) FEdit->SetButtonHint(Value);
+}
+
+void TEcComboEditActionLink::SetImageIndex(Integer Value)
+{
+    if (IsImageIndexLinked()) FEdit->SetImageIndex(Value);
+}
+
+void TEcComboEditActionLink::SetShortCut(TShortCut Value)
+{
+    if (IsShortCutLinked()) FEdit->SetClickKey(Value);
+}
+
+void TEcComboEditActionLink::SetOnExecute(const TNotifyEvent& Value)
+{
+    if (IsOnExecuteLinked()) FEdit->OnButtonClick = Value;
 }
 
 // ---------------------------------------------------------------- TEcBtnWinControl
@@ -184,8 +245,16 @@ TClass TEcCustomComboEdit::StaticClass()
         m.OnMessage(CM_ECCLOSEPOPUP, &TEcCustomComboEdit::WMClosePopup);
         m.OnMessage(CM_ENABLEDCHANGED, &TEcCustomComboEdit::CMEnabledChanged);
         m.OnMessage(CM_CANCELMODE, &TEcCustomComboEdit::CMCancelMode);
+        m.OnMessage(WM_CUT, &TEcCustomComboEdit::WMCut);
         m.OnMessage(WM_PASTE, &TEcCustomComboEdit::WMPaste);
+        m.OnMessage(WM_CLEAR, &TEcCustomComboEdit::WMClear);
         m.OnMessage(WM_KILLFOCUS, &TEcCustomComboEdit::WMKillFocus);
+        m.OnMessage(CM_CTL3DCHANGED, &TEcCustomComboEdit::CMCtl3DChanged);
+        m.OnMessage(WM_NCHITTEST, &TEcCustomComboEdit::WMNCHitTest);
+        m.OnMessage(WM_NCPAINT, &TEcCustomComboEdit::WMNCPaint);
+        m.OnMessage(WM_SETTEXT, &TEcCustomComboEdit::WMSetText);
+        m.OnMessage(CM_ENTER, &TEcCustomComboEdit::CMEnter);
+        m.OnMessage(CM_ECSETCARET, &TEcCustomComboEdit::CMSetCaret);
     });
     return &meta;
 }
@@ -203,7 +272,6 @@ TEcCustomComboEdit::TEcCustomComboEdit(TComponent* AOwner) : TEcExCustomMaskEdit
     FButton->SetAlign(alClient);
     FButton->SetParent(FBtnControl);
     FButton->OnClick = TNotifyEvent(this, &TEcCustomComboEdit::ButtonClicked);
-    FDataConnector = std::make_unique<TEcCustomComboEditDataConnector>(this);
 }
 
 TEcCustomComboEdit::~TEcCustomComboEdit()
@@ -213,10 +281,23 @@ TEcCustomComboEdit::~TEcCustomComboEdit()
     DetachAutoComplete();
 }
 
+void TEcCustomComboEdit::WndProc(TMessage& message)
+{
+    TWinControl* target = PopupVisible() ? FPopup->ActiveControl() : nullptr;
+    const bool key = message.Msg >= WM_KEYFIRST && message.Msg <= WM_KEYLAST;
+    const bool menu = message.Msg == WM_CONTEXTMENU && target &&
+                      PtInRect(target->ClientRect(), target->ScreenToClient(Point(LoSmall(message.LParam), HiSmall(message.LParam))));
+    if (target && (key || menu)) {
+        message.Result = target->Perform(message.Msg, message.WParam, message.LParam);
+        if (message.Result == 0) return;
+    }
+    TEcExCustomMaskEdit::WndProc(message);
+}
+
 void TEcCustomComboEdit::CreateParams(TCreateParams& Params)
 {
     TEcExCustomMaskEdit::CreateParams(Params);
-    Params.Style |= WS_CLIPCHILDREN | EditAlignmentStyle();
+    Params.Style |= ES_MULTILINE | WS_CLIPCHILDREN | EditAlignmentStyle();
 }
 
 Cardinal TEcCustomComboEdit::EditAlignmentStyle() const
@@ -345,13 +426,71 @@ void TEcCustomComboEdit::AlignControls(TControl* AControl, TRect& Rect)
     UpdateEditRect();
 }
 
+Integer TEcCustomComboEdit::ReserveButtonSpace() const
+{
+    return FBtnControl && FBtnControl->Visible() ? FBtnControl->Width() : 0;
+}
+
+Integer TEcCustomComboEdit::MinimumHeight(bool forEditRect) const
+{
+    if (EditFrameWidth() == 0) return 0;
+    TBitmap measure;
+    measure.Canvas().Font().Assign(Font());
+    const Integer text = measure.Canvas().GetTextMetrics().tmHeight;
+    const Integer border = GetSystemMetrics(SM_CYBORDER);
+    if (!forEditRect) return text + 4 * border + 1;
+    return text + border * (Ctl3D() ? 8 : 6);
+}
+
 void TEcCustomComboEdit::UpdateEditRect()
 {
     if (!HandleAllocated()) return;
-    const Integer reserved = FBtnControl && FBtnControl->Visible() ? FBtnControl->Width() + 1 : 0;
-    TRect r = ClientRect();
-    r.Right -= reserved;
+    const Integer least = MinimumHeight(true);
+    if (Height() < least) SetHeight(least);
+    const Integer top = EditFrameWidth() > 0 && Ctl3D() ? 2 : 0;
+    TRect r = Rect(0, top, Width() - ReserveButtonSpace() - 3, ClientHeight() - 1);
     Perform(EM_SETRECTNP, 0, reinterpret_cast<std::intptr_t>(&r));
+    EditRectChanged();
+}
+
+void TEcCustomComboEdit::FrameChanged() { UpdateEditRect(); }
+
+void TEcCustomComboEdit::FontChanged()
+{
+    TEcExCustomMaskEdit::FontChanged();
+    FrameChanged();
+}
+
+void TEcCustomComboEdit::CMCtl3DChanged(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    FrameChanged();
+}
+
+void TEcCustomComboEdit::BoundsChanged()
+{
+    TEcExCustomMaskEdit::BoundsChanged();
+    const Integer least = MinimumHeight(false);
+    if (Height() < least) SetHeight(least);
+}
+
+void TEcCustomComboEdit::WMNCHitTest(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    if (message.Result != HTCLIENT || ComponentState().Contains(csDesigning) || !FBtnControl->Visible()) return;
+    const TPoint p = ScreenToClient(Point(LoSmall(message.LParam), HiSmall(message.LParam)));
+    if (p.X >= FBtnControl->Left()) message.Result = HTBORDER;
+}
+
+std::unique_ptr<TEcFieldDataConnector> TEcCustomComboEdit::MakeDataConnector()
+{
+    return std::make_unique<TEcCustomComboEditDataConnector>(this);
+}
+
+TEcFieldDataConnector& TEcCustomComboEdit::DataConnector() const
+{
+    if (!FDataConnector) FDataConnector = const_cast<TEcCustomComboEdit*>(this)->MakeDataConnector();
+    return *FDataConnector;
 }
 
 bool TEcCustomComboEdit::ShowsTextHint() const
@@ -386,13 +525,78 @@ void TEcCustomComboEdit::PaintWindow(TCanvas& canvas)
     canvas.SetBkMode(TRANSPARENT);
     TRect r = area;
     InflateRect(r, -1, 0);
-    Cardinal flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    const String text = PaintedText();
+    const Integer width = canvas.TextWidth(text) + ExtraTextWidth();
     switch (PaintedAlignment()) {
-    case taRightJustify: flags |= DT_RIGHT; break;
-    case taCenter: flags |= DT_CENTER; break;
+    case taRightJustify: r.Left = r.Right - width; break;
+    case taCenter: r.Left = (r.Left + r.Right - width) / 2; break;
     default: break;
     }
-    DrawText(canvas.Handle(), PaintedText(), -1, &r, flags);
+    DrawText(canvas.Handle(), text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+void TEcCustomComboEdit::WMNCPaint(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    if (Enabled() || !HandleAllocated() || EditFrameWidth() == 0) return;
+    HDC dc = GetWindowDC(this);
+    if (!dc) return;
+    const Integer frame = EditFrameWidth();
+    const TRect text = CustomTextRect();
+    dc->ExcludeClipRect(text.Left, text.Top, text.Right, text.Bottom);
+    dc->FillRectColor(Rect(frame, frame, Width() - frame, Height() - frame), FDisabledColor);
+    if (!Ctl3D()) {
+        dc->Brush().SetColor(clWindowFrame);
+        dc->FrameRect(ClientRect());
+    }
+    ReleaseDC(this, dc);
+}
+
+void TEcCustomComboEdit::CMEnter(TMessage& message)
+{
+    const bool click = FControlState.Contains(csLButtonDown);
+    if (AutoSelect() && !click) {
+        SelectAll();
+    } else if (click) {
+        TCreateParams params;
+        CreateParams(params);
+        TPoint p;
+        GetCursorPos(&p);
+        p = ScreenToClient(p);
+        if (params.Style & ES_MULTILINE) PostMessage(this, CM_ECSETCARET, 0, MakeLParam(p.X, p.Y));
+    }
+    // the plain edit's selecting on entering is replaced by the above
+    InheritedMessage(TCustomEdit::StaticClass(), message);
+}
+
+void TEcCustomComboEdit::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (action->ActionList() && (!CheckDefaults || !FImages)) SetImages(action->ActionList()->Images());
+    if (!CheckDefaults || Enabled()) SetEnabled(action->Enabled());
+    if (!CheckDefaults || HelpContext() == 0) SetHelpContext(action->HelpContext());
+    if (!CheckDefaults || ButtonHint().IsEmpty()) SetButtonHint(action->Hint());
+    if (!CheckDefaults || FImageIndex == -1) SetImageIndex(action->ImageIndex());
+    if (!CheckDefaults || FClickKey == DefaultClickKey) SetClickKey(action->ShortCut());
+    if (!CheckDefaults || Visible()) SetVisible(action->Visible());
+    if (!CheckDefaults || !OnButtonClick) OnButtonClick = action->OnExecute();
+}
+
+TControl::TControlActionLinkClass TEcCustomComboEdit::GetActionLinkClass() const
+{
+    return &TControlActionLink::Make<TEcComboEditActionLink>;
+}
+
+void TEcCustomComboEdit::CMSetCaret(TMessage& message)
+{
+    SetSelStart(LoWord(Perform(EM_CHARFROMPOS, 0, message.LParam)));
+}
+
+void TEcCustomComboEdit::WMSetText(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    Perform(CM_TEXTCHANGED);
 }
 
 void TEcCustomComboEdit::CMEnabledChanged(TMessage& message)
@@ -400,6 +604,7 @@ void TEcCustomComboEdit::CMEnabledChanged(TMessage& message)
     InheritedMessage(StaticClass(), message);
     ApplyReadOnly();
     UpdateTextPainting();
+    OnEnabledChanged(this);
 }
 
 Integer TEcCustomComboEdit::ButtonWidth() const
@@ -409,6 +614,10 @@ Integer TEcCustomComboEdit::ButtonWidth() const
 
 void TEcCustomComboEdit::SetButtonWidth(Integer value)
 {
+    if (ComponentState().Contains(csLoading)) {
+        FStreamedButtonWidth = value;
+        return;
+    }
     if (!FBtnControl->Visible()) {
         FSavedButtonWidth = value;
         return;
@@ -417,12 +626,33 @@ void TEcCustomComboEdit::SetButtonWidth(Integer value)
     if (value < 2) {
         FSavedButtonWidth = FBtnControl->Width();
         FBtnControl->SetVisible(false);
-    } else {
+    } else if (value < (Parent() ? ClientWidth() : Width())) {
         FBtnControl->SetWidth(value);
     }
     Realign();
     UpdateEditRect();
     if (FImageKind == ikEllipsis) ApplyButtonGlyph();
+}
+
+bool TEcCustomComboEdit::IsButtonWidthStored() const
+{
+    switch (FImageKind) {
+    case ikDatePicker: return false;
+    case ikDropDown: return ButtonWidth() != GetSystemMetrics(SM_CXVSCROLL);
+    case ikDefault: return ButtonWidth() != std::max(DefaultImages()->Width() + 6, 21);
+    default: return ButtonWidth() != 21;
+    }
+}
+
+void TEcCustomComboEdit::Loaded()
+{
+    TEcExCustomMaskEdit::Loaded();
+    if (FStreamedButtonWidth >= 0) {
+        const Integer width = FStreamedButtonWidth;
+        FStreamedButtonWidth = -1;
+        SetButtonWidth(width);
+    }
+    UpdateEditRect();
 }
 
 void TEcCustomComboEdit::SetShowButton(bool value)
@@ -452,14 +682,29 @@ void TEcCustomComboEdit::SetImages(TCustomImageList* value)
     if (FImages) FImages->RemoveFreeNotification(this);
     FImages = value;
     if (FImages) FImages->FreeNotification(this);
-    FButton->Invalidate();
+    if (FImageKind == ikCustom) FButton->SetImages(FImages);
 }
 
 void TEcCustomComboEdit::SetImageIndex(Integer value)
 {
     if (value == FImageIndex) return;
     FImageIndex = value;
-    FButton->Invalidate();
+    if (FImageKind == ikCustom) FButton->SetImageIndex(FImageIndex);
+}
+
+TCustomImageList* ResourceImageList(const char* name)
+{
+    TBitmap picture;
+    picture.LoadFromResourceName(HInstance, name);
+    auto* images = new TCustomImageList(picture.Width(), picture.Height());
+    images->AddMasked(&picture, clFuchsia);
+    return images;
+}
+
+TCustomImageList* TEcCustomComboEdit::DefaultImages() const
+{
+    static TCustomImageList none(14, 12);
+    return &none;
 }
 
 void TEcCustomComboEdit::Notification(TComponent* AComponent, TOperation Operation)
@@ -517,28 +762,41 @@ TBitmap* ComboArrowGlyph()
 
 }  // namespace
 
-// The glyph of the image kinds the edit draws itself: the class's default image (the button at
-// least its width + 6), the ellipsis, the drop-down arrow (the button a scroll bar wide).
+// The button's picture for the image kind: the custom glyph or image of a list, the class's
+// default image (the button at least its width + 6), the ellipsis, the drop-down arrow (the button
+// a scroll bar wide).
 void TEcCustomComboEdit::ApplyButtonGlyph()
 {
     std::unique_ptr<TBitmap> glyph;
     switch (FImageKind) {
-    case ikDefault:
-        glyph = std::make_unique<TBitmap>();
-        LoadDefaultGlyph(*glyph);
-        if (glyph->Empty()) return;
-        if (ButtonWidth() < glyph->Width() + 6) SetButtonWidth(glyph->Width() + 6);
-        break;
+    case ikCustom:
+        FButton->SetImages(FImages);
+        FButton->SetImageIndex(FImageIndex);
+        FButton->SetNumGlyphs(FNumGlyphs);
+        return;
+    case ikDefault: {
+        TCustomImageList* images = DefaultImages();
+        FButton->SetImages(images);
+        FButton->SetImageIndex(DefaultImageIndex());
+        if (ButtonWidth() < images->Width() + 6) SetKindButtonWidth(images->Width() + 6);
+        return;
+    }
     case ikEllipsis: glyph.reset(EllipsisGlyph(ButtonWidth())); break;
     case ikDropDown:
     case ikDatePicker:
         glyph.reset(ComboArrowGlyph());
-        SetButtonWidth(GetSystemMetrics(SM_CXVSCROLL));
+        SetKindButtonWidth(GetSystemMetrics(SM_CXVSCROLL));
         break;
-    case ikCustom: return;
     }
+    FButton->SetImages(nullptr);
     FButton->SetGlyph(glyph.get());
     FButton->SetNumGlyphs(1);
+}
+
+// A width a form gives holds over the image kind's, whichever the form names first.
+void TEcCustomComboEdit::SetKindButtonWidth(Integer value)
+{
+    if (!ComponentState().Contains(csLoading) || FStreamedButtonWidth < 0) SetButtonWidth(value);
 }
 
 void TEcCustomComboEdit::SetDirectInput(bool value)
@@ -631,6 +889,16 @@ void TEcCustomComboEdit::ClearGroup()
     }
 }
 
+void TEcCustomComboEdit::WMCut(TMessage& message)
+{
+    if (FDirectInput && !FReadOnly) InheritedMessage(StaticClass(), message);
+}
+
+void TEcCustomComboEdit::WMClear(TMessage&)
+{
+    if (!FReadOnly) SetText(String());
+}
+
 void TEcCustomComboEdit::WMPaste(TMessage& message)
 {
     ClearGroup();
@@ -645,6 +913,11 @@ void TEcCustomComboEdit::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     ClearGroup();
+    // Ctrl+Tab and Ctrl+Enter are the form's
+    if ((Key == VK_TAB || Key == VK_RETURN) && Shift.Contains(ssCtrl)) {
+        if (TCustomForm* form = GetParentForm(this)) form->OnKeyDown(form, Key, Shift);
+        Key = 0;
+    }
     TEcExCustomMaskEdit::KeyDown(Key, Shift);
     TShiftState keyShift;
     for (TShiftStateFlag flag : {ssShift, ssCtrl, ssAlt})
@@ -655,6 +928,10 @@ void TEcCustomComboEdit::KeyDown(Word& Key, TShiftState Shift)
     }
 }
 
+// Enter, Esc and Ctrl+Enter (10) close an open pop-up, accepting but for Esc.  With the pop-up
+// closed, the edit never takes Enter, Tab or Ctrl+Enter, and Esc reloads an attached field.  (The
+// form had Enter and Esc as dialog keys when they went down: offered again here, one keystroke
+// could run the form's default button twice.)
 void TEcCustomComboEdit::KeyPress(char16_t& Key)
 {
     if (PopupVisible() && (Key == u'\r' || Key == 27 || Key == 10)) {
@@ -663,10 +940,17 @@ void TEcCustomComboEdit::KeyPress(char16_t& Key)
         return;
     }
     TEcExCustomMaskEdit::KeyPress(Key);
-    if (Key == 27) FDataConnector->Reset();
-    if (Key == u'\t' || Key == 10) Key = 0;
+    if (Key == 27 && FDataConnector) FDataConnector->Reset();
+    if (Key == u'\r' || Key == u'\t' || Key == 10) Key = 0;
     // A typed character, or a backspace, is completed once it is in the text.
     FTypedKey = Key >= 32 || Key == u'\b' ? Key : 0;
+}
+
+void TEcCustomComboEdit::GetDlgCode(TDialogCodes& Codes)
+{
+    if (!PopupVisible()) return;
+    Codes.Include(dcWantTab);
+    Codes.Exclude(dcNative);
 }
 
 void TEcCustomComboEdit::DoEnter()
@@ -678,7 +962,7 @@ void TEcCustomComboEdit::DoEnter()
 void TEcCustomComboEdit::DoExit()
 {
     if (PopupVisible()) PostClosePopup(false);
-    FDataConnector->UpdateRecord();
+    if (FDataConnector) FDataConnector->UpdateRecord();
     TEcExCustomMaskEdit::DoExit();
     if (!TextHint().IsEmpty()) UpdateTextPainting();
 }
@@ -689,7 +973,7 @@ void TEcCustomComboEdit::Change()
         FTypedKey = 0;
         CompleteTypedText(typed == u'\b');
     }
-    FDataConnector->Modify();
+    if (FDataConnector) FDataConnector->Modify();
     if (!TextHint().IsEmpty()) UpdateTextPainting();
     FireChange();
 }

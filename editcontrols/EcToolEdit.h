@@ -29,6 +29,10 @@ enum TEcImageKind { ikCustom, ikDefault, ikDropDown, ikEllipsis, ikDatePicker };
 const TEnumTypeInfo& TypeInfoOf(TPopupAlign);
 const TEnumTypeInfo& TypeInfoOf(TEcImageKind);
 
+// A list of the one picture of that resource name, fuchsia its transparent colour: the default
+// image of a combo edit class, read once and kept for the process.
+TCustomImageList* ResourceImageList(const char* name);
+
 // Where a pop-up of that size opens for an edit at editBounds (screen coordinates): below the
 // edit, above it when it would pass the work area's bottom; epaRight aligns the right edges
 // (falling back to the left edges when the pop-up would pass the area's left), epaLeft the left
@@ -77,10 +81,16 @@ public:
     // Asks the owner to close the pop-up, accepting its value or not.
     virtual void CloseUp(bool accept);
     TWinControl* Editor() const { return FEditor; }
+    // The child that gets the keys typed into the edit while the pop-up is open (none: the edit
+    // keeps them).
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* value) { FActiveControl = value; }
     TCloseUpEvent OnCloseUp;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    // A left release closes the pop-up, accepting its value when over its client area.
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     // Repaints the editor's text area at once (the edit less its button).
     void InvalidateEditor();
     // The pop-up's text changed: the editor is told and its text area repainted.
@@ -88,14 +98,21 @@ protected:
 
 private:
     TWinControl* FEditor;
+    TWinControl* FActiveControl = nullptr;
 };
 
-// The button of a combo edit.  A press while the pop-up is open closes it (accepting when
-// Standard) and swallows the click that follows.
-class TEcEditButton : public TEcSpeedButton {
-    DECLARE_CLASS(TEcEditButton, TEcSpeedButton)
+// The button of a combo edit: its own glyph, or the image of its list when it has one and a
+// non-negative image index.  A press while the pop-up is open closes it (accepting when Standard)
+// and swallows the click that follows.
+class TEcEditButton : public TEcImageSpeedButton {
+    DECLARE_CLASS(TEcEditButton, TEcImageSpeedButton)
 public:
     explicit TEcEditButton(TComponent* AOwner);
+    TBitmap& Glyph() { return ButtonGlyph().Glyph(); }
+    void SetGlyph(TBitmap* value) { ButtonGlyph().SetGlyph(value); }
+    // Cells of the glyph, at most 5.
+    Integer NumGlyphs() const { return const_cast<TEcEditButton*>(this)->ButtonGlyph().NumGlyphs(); }
+    void SetNumGlyphs(Integer value);
     bool PopupVisible() const { return FPopupVisible; }
     void SetPopupVisible(bool value);
     bool Standard() const { return FStandard; }
@@ -105,9 +122,8 @@ public:
 protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void Paint() override;
-    // The edit's image of its list (ikCustom with Images and an ImageIndex), else the glyph.
-    void DrawContent(TCanvas& canvas, const TRect& r, TPoint offset, TEcButtonState state, bool drawMark,
-                     bool paintOnGlass) override;
+    // The button has no context menu, not even its edit's.
+    void WMContextMenu(TMessage& message) { message.Result = 1; }
 
 private:
     TEcCustomComboEdit* Edit() const;
@@ -131,6 +147,26 @@ private:
     TEcCustomComboEdit* FEdit;
 };
 
+// A combo edit's link to its action: no caption; the hint, image index, shortcut and execute
+// event are the button hint, ImageIndex, ClickKey and OnButtonClick.
+class TEcComboEditActionLink : public TControlActionLink {
+    DECLARE_CLASS(TEcComboEditActionLink, TControlActionLink)
+public:
+    explicit TEcComboEditActionLink(TControl* AClient);
+    bool IsCaptionLinked() const override { return false; }
+    bool IsHintLinked() const override;
+    bool IsImageIndexLinked() const override;
+    bool IsShortCutLinked() const override;
+    bool IsOnExecuteLinked() const override;
+    void SetHint(const String& Value) override;
+    void SetImageIndex(Integer Value) override;
+    void SetShortCut(TShortCut Value) override;
+    void SetOnExecute(const TNotifyEvent& Value) override;
+
+private:
+    TEcCustomComboEdit* FEdit;
+};
+
 // The small window inside the edit that holds the button.
 class TEcBtnWinControl : public TWinControl {
     DECLARE_CLASS(TEcBtnWinControl, TWinControl)
@@ -143,6 +179,9 @@ class TEcCustomComboEdit : public TEcExCustomMaskEdit {
 public:
     explicit TEcCustomComboEdit(TComponent* AOwner);
     ~TEcCustomComboEdit() override;
+    // While the pop-up is open, key messages, and context-menu messages over the pop-up's active
+    // control, go to that control first; its answer 0 ends them.
+    void WndProc(TMessage& message) override;
 
     TEcEditButton* Button() const { return FButton; }
     TWinControl* ButtonHolder() const { return FBtnControl; }
@@ -151,9 +190,14 @@ public:
     // The key that acts as a click of the button (Alt+Down); no key with ButtonWidth 0.
     TShortCut ClickKey() const { return FClickKey; }
     void SetClickKey(TShortCut value) { FClickKey = value; }
-    // Width of the button; below 2 the button is hidden (ShowButton brings the width back).
+    // Width of the button; below 2 the button is hidden (ShowButton brings the width back).  A
+    // width from a form is applied once it is loaded; one not less than the edit's client width
+    // is refused.
     Integer ButtonWidth() const;
     void SetButtonWidth(Integer value);
+    // A form keeps the width unless it is the image kind's own: 21, a scroll bar's width for a
+    // drop-down, the default image's width + 6 (at least 21) for ikDefault; never a date picker's.
+    bool IsButtonWidthStored() const;
     bool ShowButton() const { return FBtnControl->Visible(); }
     void SetShowButton(bool value);
     bool ButtonFlat() const { return FButton->Flat(); }
@@ -162,6 +206,10 @@ public:
     void SetButtonHint(const String& value) { FButton->SetHint(value); }
     TBitmap& Glyph() { return FButton->Glyph(); }
     void SetGlyph(TBitmap* value);
+    // The class's image of ikDefault: the list and the index in it (here none: an empty 14 x 12
+    // list the process shares).
+    virtual TCustomImageList* DefaultImages() const;
+    virtual Integer DefaultImageIndex() const { return -1; }
     // Cells of the custom glyph (at most 5); the default image of ikDefault has one.
     Integer NumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(Integer value);
@@ -204,8 +252,9 @@ public:
     TEditSuggestions* Suggestions() const { return FSuggestions; }
 
     bool PopupVisible() const { return FPopup && FPopupVisible; }
-    // The edit's link to a data field (inactive unless a source is attached).
-    TEcFieldDataConnector& DataConnector() const { return *FDataConnector; }
+    // The edit's link to a data field (inactive unless a source is attached), made by
+    // MakeDataConnector on first use.
+    TEcFieldDataConnector& DataConnector() const;
     // The button's action: OnButtonClick, then the pop-up closed with acceptance when open,
     // else opened with typing disabled.
     void DoClick();
@@ -213,6 +262,8 @@ public:
     void SelectAll();
 
     TNotifyEvent OnButtonClick, OnPopupShown, OnPopupHidden, OnPopupChange, OnPopupValueAccepted;
+    // Fired once the edit was enabled or disabled.
+    TNotifyEvent OnEnabledChanged;
 
     // Opens the pop-up under (or above) the edit, inside the monitor's work area, loaded with the
     // edit's text; with disableTyping the edit is read-only while it is open.
@@ -232,12 +283,35 @@ protected:
     void DefineProperties(TFiler* Filer) override;
     void CreateWnd() override;
     void DestroyWnd() override;
+    void Loaded() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
+    // While the pop-up is open the edit keeps Tab.
+    void GetDlgCode(TDialogCodes& Codes) override;
     void DoEnter() override;
     void DoExit() override;
     void Change() override;
+
+    // The link to a data field the edit makes for itself.
+    virtual std::unique_ptr<TEcFieldDataConnector> MakeDataConnector();
+    // Width the edit's own painting adds to the measured width of its text (none here).
+    virtual Integer ExtraTextWidth() const { return 0; }
+    // The font or the 3D look changed: the text area is set again.
+    virtual void FrameChanged();
+    // Called once the text area was set.
+    virtual void EditRectChanged() {}
+    // Room the text area leaves at its right for the button: the holder's width while shown.
+    virtual Integer ReserveButtonSpace() const;
+    // The least height the font needs: text height + 4 system border heights + 1 for an edit
+    // with a border; before the text area is set, + 6 (flat) or 8 (3D) border heights.
+    Integer MinimumHeight(bool forEditRect) const;
+    void FontChanged() override;
+    void CMCtl3DChanged(TMessage& message);
+    // An edit lower than the font needs is raised.
+    void BoundsChanged() override;
+    // At run time the right part of the edit from the button's holder on is frame, not text.
+    void WMNCHitTest(TMessage& message);
 
     // The hooks of opening and closing the pop-up.
     virtual void BeforePopup() {}
@@ -261,9 +335,9 @@ protected:
     virtual void PopupTextChanged();
     // OnPopupChange while the pop-up is open, else OnChange.
     virtual void FireChange();
-    // The default image of the class for ikDefault (none here).
-    virtual void LoadDefaultGlyph(TBitmap& into) const { (void)into; }
-    // The text rectangle beside the button.
+    // The text area (EM_SETRECTNP): the edit first raised to its least height, then from 2 below
+    // a 3D frame's top to a pixel above the client area's bottom, ending 3 pixels plus the
+    // button's room before the edit's right edge.
     void UpdateEditRect();
     // Whether the edit draws its text itself rather than the native edit (disabled here), the
     // text it then draws and how it aligns it.
@@ -274,11 +348,28 @@ protected:
     // Switches the edit's own painting on or off as OwnTextPainted says, and repaints.
     void UpdateTextPainting();
     void PaintWindow(TCanvas& canvas) override;
+    // A disabled edit: the space between its frame and the text it draws in DisabledColor, a flat
+    // edit's frame in clWindowFrame.
+    void WMNCPaint(TMessage& message);
+    // Entering selects the whole text (AutoSelect, not by a click; only with DirectInput); entered
+    // by a click, the caret goes to the clicked character after the click (CM_ECSETCARET).
+    void CMEnter(TMessage& message);
+    void CMSetCaret(TMessage& message);
+    // The action gives the images, the enabled state, the help context, the button hint, the
+    // image index, ClickKey (its shortcut), the visibility and OnButtonClick (its execute event):
+    // when only defaults are asked for, where the edit still has its default.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    TControlActionLinkClass GetActionLinkClass() const override;
+    // A text set by message is announced once (CM_TEXTCHANGED).
+    void WMSetText(TMessage& message);
     // The alignment of the native edit's text (ES_LEFT, ES_CENTER, ES_RIGHT).
     virtual Cardinal EditAlignmentStyle() const;
     void CMEnabledChanged(TMessage& message);
-    // Pasting goes to the edit only while typing is allowed.
+    // Cutting and pasting go to the edit only while typing is allowed; clearing empties the whole
+    // text, also without typing, but never that of a read-only edit.
+    void WMCut(TMessage& message);
     void WMPaste(TMessage& message);
+    void WMClear(TMessage& message);
     void ClearGroup();
     void SetPopup(TEcPopupWindow* popup);
     void PopupCloseUp(TObject* Sender, bool accept);
@@ -289,6 +380,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void ApplyReadOnly();
     void ApplyButtonGlyph();
+    void SetKindButtonWidth(Integer value);
 
     TEcPopupWindow* FPopup = nullptr;
     bool FPopupVisible = false;
@@ -303,8 +395,9 @@ private:
 
     TEcEditButton* FButton;
     TEcBtnWinControl* FBtnControl;
-    std::unique_ptr<TEcFieldDataConnector> FDataConnector;
-    TShortCut FClickKey = 32808;   // Alt+Down
+    mutable std::unique_ptr<TEcFieldDataConnector> FDataConnector;
+    static constexpr TShortCut DefaultClickKey = 32808;   // Alt+Down
+    TShortCut FClickKey = DefaultClickKey;
     bool FReadOnly = false;
     bool FDirectInput = true;
     bool FAlwaysEnableButton = false;
@@ -313,6 +406,7 @@ private:
     TColor FDisabledTextColor = clGrayText;
     TEcImageKind FImageKind = ikCustom;
     Integer FSavedButtonWidth = 21;
+    Integer FStreamedButtonWidth = -1;   // read from a form, applied once it is loaded
     Integer FNumGlyphs = 1;
     Integer FGroupIndex = -1;
     TCustomImageList* FImages = nullptr;
@@ -328,6 +422,8 @@ private:
 // The private message with which a combo edit closes its pop-up after the current message
 // (WParam: accept).
 constexpr Cardinal CM_ECCLOSEPOPUP = 0xB206;
+// The private message that puts a clicked combo edit's caret at a client point (LParam).
+constexpr Cardinal CM_ECSETCARET = 0xB207;
 
 // ---------------------------------------------------------------- file-name edits
 DORVANE_EXCEPTION(EComboEditError, EEcLibException);
@@ -420,6 +516,10 @@ public:
     // FileName as the desktop shows it.
     String LocalizedFileName() const;
 
+    // The folder-and-file picture.
+    TCustomImageList* DefaultImages() const override;
+    Integer DefaultImageIndex() const override { return 0; }
+
     // Runs the dialog from the current name (OnBeforeDialog may change it or cancel); a chosen
     // file becomes the text.
     void OpenPopup(bool disableTyping) override;
@@ -427,7 +527,6 @@ public:
 protected:
     void TakeDroppedName(const String& name) override;
     void ClearDroppedNames() override { FDialogFiles.clear(); }
-    void LoadDefaultGlyph(TBitmap& into) const override;
     void DoEnter() override;
     void DoExit() override;
     void Change() override;

@@ -271,14 +271,8 @@ void TEcFilenameEdit::OpenPopup(bool)
     FDialog->SetInitialDir(ExcludeTrailingPathDelimiter(ExtractFilePath(FDialog->FileName())));
 }
 
-// An open folder, read once; fuchsia is its transparent colour.
-void TEcFilenameEdit::LoadDefaultGlyph(TBitmap& into) const
+TCustomImageList* TEcFilenameEdit::DefaultImages() const
 {
-    static TBitmap* glyph = [] {
-        auto* b = new TBitmap;
-        b->LoadFromResourceName(HInstance, "EcFilenameEditGLYPH");
-        b->SetTransparentColor(clFuchsia);
-        return b;
-    }();
-    into.Assign(*glyph);
+    static TCustomImageList* images = ResourceImageList("EcFilenameEditGLYPH");
+    return images;
 }

@@ -169,6 +169,8 @@ public:
     virtual void GetEditSel(TWindowHandle* edit, Integer& start, Integer& end) = 0;
     // Selects from start to end and puts the caret at end; end < 0 runs to the end of the text.
     virtual void SetEditSel(TWindowHandle* edit, Integer start, Integer end) = 0;
+    // The position of the character boundary nearest to a point of the edit's client area.
+    virtual Integer EditCharFromPos(TWindowHandle* edit, TPoint p) = 0;
     // Replaces the selection (inserts at the caret when none) by text, as if typed.
     virtual void ReplaceEditSel(TWindowHandle* edit, const String& text) = 0;
     // The user changed the text since it was set or the flag was cleared.

@@ -158,7 +158,8 @@ bool IsClipboardChar(std::intptr_t c) { return c == 3 || c == 22 || c == 24; }
 
 void TCustomEdit::DefaultHandler(TMessage& message)
 {
-    if (message.Msg >= EM_GETSEL && message.Msg <= EM_GETLIMITTEXT) return EditMessage(message);
+    if ((message.Msg >= EM_GETSEL && message.Msg <= EM_GETLIMITTEXT) || message.Msg == EM_CHARFROMPOS)
+        return EditMessage(message);
     if (message.Msg >= WM_CUT && message.Msg <= WM_UNDO) return ClipboardMessage(message);
     if (message.Msg == WM_KEYDOWN) {
         if (const Cardinal clipboard = ClipboardKeyMessage(message)) {
@@ -281,6 +282,12 @@ void TCustomEdit::EditMessage(TMessage& message)
     case EM_EMPTYUNDOBUFFER:
         if (ws && gEditUndo) gEditUndo->EmptyUndoBuffer(FHandle);
         break;
+    case EM_CHARFROMPOS: {
+        // LParam the client point; the character's position in the low word, its line in the high
+        const Integer index = ws ? ws->EditCharFromPos(FHandle, Point(LoSmall(message.LParam), HiSmall(message.LParam))) : 0;
+        message.Result = MakeLong(index, static_cast<Integer>(Perform(EM_LINEFROMCHAR, index)));
+        break;
+    }
     case EM_GETRECT:
         if (message.LParam) *reinterpret_cast<TRect*>(message.LParam) = FEditRect.IsEmpty() ? ClientRect() : FEditRect;
         break;

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 
 #include "editcontrols/EcBaseEdits.h"
+#include "editcontrols/EditControlsRegistry.h"
 #include "editcontrols/tests/EditControlsTestSource.h"
 #include "platform/backend/qt/QtServices.h"
+#include "platform/classes/FormReader.h"
+#include "platform/controls/ActnList.h"
 #include "platform/graphics/Clipbrd.h"
+#include "platform/services/SysInfo.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/testing/Driver.h"
 
@@ -327,4 +332,477 @@ TEST_F(CompletingComboEdit, TheSourceHandsOutTheListFromTheStartAndReportsItsEnd
     EXPECT_EQ(source.Skip(5), 1);             // the end, where it stays
     EXPECT_EQ(source.Next(1, names), 1);
     EXPECT_EQ(names.size(), 1u);
+}
+
+TEST_F(CompletingComboEdit, TheDefaultImageIsTheClasssImageOfItsList)
+{
+    Edit->SetImageKind(ikDefault);
+    TCustomImageList* none = Edit->DefaultImages();   // an empty 14 x 12 list
+    EXPECT_EQ((std::vector<Integer>{none->Width(), none->Height(), none->Count()}), (std::vector<Integer>{14, 12, 0}));
+    EXPECT_EQ(Edit->Button()->Images(), none);
+    EXPECT_EQ(Edit->Button()->ImageIndex(), -1);
+    EXPECT_EQ(Edit->ButtonWidth(), 21);
+    for (TEcCustomComboEdit* edit : {static_cast<TEcCustomComboEdit*>(Calc), static_cast<TEcCustomComboEdit*>(Files[0])}) {
+        EXPECT_EQ(edit->Button()->Images(), edit->DefaultImages());
+        EXPECT_EQ(edit->Button()->ImageIndex(), 0);
+        EXPECT_EQ(edit->DefaultImages()->Count(), 1);
+    }
+    Files[0]->SetImageKind(ikEllipsis);   // its own glyph again
+    EXPECT_EQ(Files[0]->Button()->Images(), nullptr);
+}
+
+namespace {
+
+Integer FontTextHeight(TFont& font)
+{
+    TBitmap measure;
+    measure.Canvas().Font().Assign(font);
+    return measure.Canvas().GetTextMetrics().tmHeight;
+}
+
+TRect EditRect(TWinControl* edit)
+{
+    TRect r;
+    edit->Perform(EM_GETRECT, 0, reinterpret_cast<std::intptr_t>(&r));
+    return r;
+}
+
+}  // namespace
+
+// The text area runs from 2 below a 3D frame's top (0 when flat) to a pixel above the bottom, and
+// ends 3 pixels plus the button's width before the edit's right edge.
+TEST_F(ComboEditForm, TheTextAreaEndsBeforeTheButton)
+{
+    TEcFilenameEdit* edit = Files[0];   // 200 wide
+    struct Case { const char* What; std::function<void()> Change; TRect Area; };
+    const Case cases[] = {
+        {"3D, a 21-pixel button", [] {}, Rect(0, 2, 176, 20)},
+        {"a wider button", [&] { edit->SetButtonWidth(30); }, Rect(0, 2, 167, 20)},
+        {"flat", [&] { edit->SetCtl3D(false); }, Rect(0, 0, 167, 20)},
+        {"no button", [&] { edit->SetShowButton(false); }, Rect(0, 0, 197, 20)},
+    };
+    for (const Case& c : cases) {
+        c.Change();
+        EXPECT_EQ(EditRect(edit), c.Area) << c.What;
+    }
+}
+
+// An edit is raised to the height its font needs in its frame: text height + 8 system border
+// heights with a 3D frame, + 6 when flat.
+TEST_F(ComboEditForm, AnEditIsAtLeastAsHighAsItsFontNeeds)
+{
+    TEcFilenameEdit* edit = Files[0];
+    edit->Font().SetSize(20);
+    const Integer text = FontTextHeight(edit->Font()), border = GetSystemMetrics(SM_CYBORDER);
+    EXPECT_EQ(edit->Height(), text + 8 * border);
+    EXPECT_EQ(EditRect(edit).Bottom, edit->ClientHeight() - 1);
+    edit->SetCtl3D(false);
+    edit->SetHeight(5);
+    EXPECT_EQ(edit->Height(), text + 6 * border);
+}
+
+// Over the edit's right part, from the button's holder on, the pointer is on the frame: no text
+// cursor, no selecting.
+TEST_F(ComboEditForm, TheButtonsPartOfTheEditIsFrame)
+{
+    TEcFilenameEdit* edit = Files[0];
+    const Integer holder = edit->ButtonHolder()->Left();
+    auto hit = [&](Integer x) {
+        const TPoint p = edit->ClientToScreen(TPoint{x, 10});
+        return edit->Perform(WM_NCHITTEST, 0, MakeLParam(p.X, p.Y));
+    };
+    EXPECT_EQ(hit(holder - 1), HTCLIENT);
+    EXPECT_EQ(hit(holder), HTBORDER);
+    EXPECT_EQ(hit(199), HTBORDER);
+    edit->SetShowButton(false);
+    EXPECT_EQ(hit(holder), HTCLIENT);
+}
+
+// A disabled edit draws its text on DisabledColor, from its frame inwards; a flat one gets a frame
+// in clWindowFrame, a 3D one keeps its own.  Enabling it again tells OnEnabledChanged.
+TEST_F(ComboEditForm, ADisabledEditShowsItsDisabledColourAndAFlatOneItsWindowFrame)
+{
+    TEcFilenameEdit* edit = Files[0];
+    struct Counter : TObject {
+        Integer Changes = 0;
+        void Changed(TObject*) { ++Changes; }
+    } counter;
+    edit->OnEnabledChanged = TNotifyEvent(&counter, &Counter::Changed);
+    edit->SetDisabledColor(clYellow);
+    edit->SetEnabled(false);
+    TestProcess();
+    const TColor yellow = ColorToRGB(clYellow), frame = ColorToRGB(clWindowFrame);
+    for (TPoint p : {TPoint{2, 2}, TPoint{100, 3}, TPoint{150, 18}}) EXPECT_EQ(ColorToRGB(TestPixel(edit, p.X, p.Y)), yellow);
+    EXPECT_NE(ColorToRGB(TestPixel(edit, 0, 0)), frame);
+    edit->SetCtl3D(false);
+    TestProcess();
+    for (TPoint p : {TPoint{0, 0}, TPoint{199, 20}, TPoint{100, 0}}) EXPECT_EQ(ColorToRGB(TestPixel(edit, p.X, p.Y)), frame);
+    edit->SetEnabled(true);
+    TestProcess();
+    EXPECT_NE(ColorToRGB(TestPixel(edit, 100, 3)), yellow);
+    EXPECT_EQ(counter.Changes, 2);
+}
+
+namespace {
+
+// A combo edit that counts the text-changed notifications it hears.
+class TCountingComboEdit : public TEcCustomComboEdit {
+public:
+    using TEcCustomComboEdit::TEcCustomComboEdit;
+    Integer TextChanges = 0;
+
+protected:
+    void TextChanged() override
+    {
+        ++TextChanges;
+        TEcCustomComboEdit::TextChanged();
+    }
+};
+
+}  // namespace
+
+TEST_F(ComboEditForm, ATextSetByMessageIsAnnouncedOnce)
+{
+    auto* edit = new TCountingComboEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->Perform(WM_SETTEXT, 0, reinterpret_cast<std::intptr_t>(u"upstream"));
+    EXPECT_EQ(edit->Text(), String("upstream"));
+    EXPECT_EQ(edit->TextChanges, 1);
+    edit->SetText("toe");   // the next one is heard too
+    EXPECT_EQ(edit->TextChanges, 2);
+}
+
+// Entering by the keyboard selects the whole text only while typing is allowed; the private
+// message of a click puts the caret at the clicked character.
+TEST_F(ComboEditForm, EnteringSelectsOnlyWithDirectInputAndAClickPlacesTheCaret)
+{
+    TEcFilenameEdit* edit = Files[0];
+    edit->SetText("/data/in.dam");
+    for (bool direct : {false, true}) {
+        edit->SetDirectInput(direct);
+        Files[1]->SetFocus();
+        TestProcess();
+        edit->SetSelStart(0);
+        edit->SetFocus();
+        TestProcess();
+        EXPECT_EQ(edit->SelLength(), direct ? 12 : 0) << direct;
+    }
+    const std::intptr_t at = MakeLParam(40, 10);
+    const Integer clicked = LoWord(edit->Perform(EM_CHARFROMPOS, 0, at));
+    ASSERT_GT(clicked, 0);
+    PostMessage(edit, CM_ECSETCARET, 0, at);
+    TestProcess();
+    EXPECT_EQ(edit->SelStart(), clicked);
+    EXPECT_EQ(edit->SelLength(), 0);
+}
+
+// Ctrl+Tab and Ctrl+Enter go to the form's key-down; while the pop-up is open the edit keeps Tab.
+TEST_F(ComboEditForm, CtrlTabAndCtrlEnterAreTheFormsAndAnOpenPopUpKeepsTab)
+{
+    struct Keys : TObject {
+        std::vector<Word> Down;
+        void KeyDown(TObject*, Word& key, TShiftState shift)
+        {
+            if (shift.Contains(ssCtrl)) Down.push_back(key);
+        }
+    } keys;
+    Form->OnKeyDown = TKeyEvent(&keys, &Keys::KeyDown);
+    Calc->SetFocus();
+    TestProcess();
+    TestPressKey(Calc, VK_TAB, {ssCtrl});
+    TestPressKey(Calc, VK_RETURN, {ssCtrl});
+    EXPECT_EQ(keys.Down, (std::vector<Word>{VK_TAB, VK_RETURN}));
+    TestPressKey(Calc, VK_F2);
+    ASSERT_TRUE(Calc->PopupVisible());
+    EXPECT_NE(Calc->Perform(WM_GETDLGCODE) & DLGC_WANTTAB, 0);
+    TestPressKey(Calc, VK_TAB);
+    EXPECT_TRUE(Calc->Focused());
+    Calc->ClosePopup(false);
+    EXPECT_EQ(Calc->Perform(WM_GETDLGCODE) & DLGC_WANTTAB, 0);
+}
+
+// A width from a form holds whatever the image kind read after it; a form keeps only a width
+// other than the kind's own; a width not less than the edit's is refused.
+TEST_F(ComboEditForm, TheButtonWidthOfAFormAndWhenAFormKeepsIt)
+{
+    RegisterEditControlClasses();
+    std::unique_ptr<TComponent> root(ReadComponentText(R"(object Panel1: TPanel
+  Width = 300
+  Height = 100
+  object Input: TEcFilenameEdit
+    Width = 200
+    ButtonWidth = 30
+    ImageKind = ikDropDown
+  end
+end)"));
+    auto* read = dynamic_cast<TEcFilenameEdit*>(root->FindComponent("Input"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ButtonWidth(), 30);
+    EXPECT_TRUE(read->IsButtonWidthStored());
+    TEcFilenameEdit* edit = Files[0];
+    struct Case { TEcImageKind Kind; Integer Width; bool Stored; };
+    const Integer scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+    for (const Case c : {Case{ikCustom, 21, false}, Case{ikCustom, 25, true}, Case{ikEllipsis, 21, false},
+                         Case{ikDropDown, scrollBar, false}, Case{ikDropDown, 30, true}, Case{ikDatePicker, 30, false},
+                         Case{ikDefault, 21, false}, Case{ikDefault, 30, true}}) {
+        edit->SetImageKind(c.Kind);
+        edit->SetButtonWidth(c.Width);
+        EXPECT_EQ(edit->IsButtonWidthStored(), c.Stored) << c.Kind << " " << c.Width;
+    }
+    edit->SetButtonWidth(200);   // as wide as the edit: refused
+    EXPECT_EQ(edit->ButtonWidth(), 30);
+}
+
+// An action gives the edit its list's images and the button its hint, image, key and click; its
+// caption is nobody's.  Later changes follow while the edit keeps the action's values.
+TEST_F(ComboEditForm, AnActionGivesTheButtonItsHintImageKeyAndClick)
+{
+    struct Runs : TObject {
+        Integer Count = 0;
+        void Run(TObject*) { ++Count; }
+    } runs;
+    TCustomImageList images(8, 8);
+    auto* list = new TActionList(Form.get());
+    list->SetImages(&images);
+    auto* action = new TAction(Form.get());
+    action->SetActionList(list);
+    action->SetCaption("Browse");
+    action->SetHint("Pick the model file");
+    action->SetImageIndex(0);
+    action->SetShortCut(VK_F4);
+    action->SetOnExecute(TNotifyEvent(&runs, &Runs::Run));
+    TEcFilenameEdit* edit = Files[0];
+    edit->SetText("/data/in.dam");
+    edit->SetAction(action);
+    EXPECT_EQ(edit->Images(), &images);
+    EXPECT_EQ(edit->ButtonHint(), String("Pick the model file"));
+    EXPECT_EQ(edit->Hint(), String(""));
+    EXPECT_EQ(edit->Text(), String("/data/in.dam"));
+    EXPECT_EQ(edit->ImageIndex(), 0);
+    EXPECT_EQ(edit->ClickKey(), VK_F4);
+    EXPECT_TRUE(edit->OnButtonClick == action->OnExecute());
+    action->SetHint("Pick another file");
+    action->SetShortCut(VK_F6);
+    action->SetImageIndex(1);
+    EXPECT_EQ(edit->ButtonHint(), String("Pick another file"));
+    EXPECT_EQ(edit->ClickKey(), VK_F6);
+    EXPECT_EQ(edit->ImageIndex(), 1);
+    edit->SetAction(nullptr);
+    edit->SetImages(nullptr);
+}
+
+// The button shows no context menu, not even its edit's.
+TEST_F(ComboEditForm, TheButtonHasNoContextMenu)
+{
+    struct Asks : TObject {
+        Integer Count = 0;
+        void Ask(TObject*, TPoint, bool&) { ++Count; }
+    } asks;
+    TEcFilenameEdit* edit = Files[0];
+    edit->OnContextPopup = TContextPopupEvent(&asks, &Asks::Ask);
+    const TPoint p = edit->Button()->ClientToScreen(TPoint{5, 5});
+    EXPECT_EQ(edit->Button()->Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y)), 1);
+    EXPECT_EQ(asks.Count, 0);
+    edit->Perform(WM_CONTEXTMENU, 0, MakeLParam(p.X, p.Y));
+    EXPECT_EQ(asks.Count, 1);
+}
+
+// A left release on the open pop-up closes it: accepting over its client area, not elsewhere.
+TEST_F(ComboEditForm, ALeftReleaseOnThePopUpClosesIt)
+{
+    Calc->SetFocus();
+    TestProcess();
+    for (bool inside : {true, false}) {
+        Calc->SetText("2");
+        TestPressKey(Calc, VK_F2);
+        ASSERT_TRUE(Calc->PopupVisible());
+        TestTypeText(Calc, "7");
+        const Integer at = inside ? 3 : -3;
+        Calc->Popup()->Perform(WM_LBUTTONUP, 0, MakeLParam(at, at));
+        EXPECT_FALSE(Calc->PopupVisible());
+        EXPECT_EQ(Calc->Value(), inside ? 7.0L : 2.0L) << inside;   // the calculator starts anew
+    }
+}
+
+// Without typing, cutting does nothing while clearing empties the whole text; a read-only edit
+// (a locked field) is never emptied.
+TEST_F(ComboEditForm, WithoutTypingCuttingDoesNothingAndClearingEmptiesTheText)
+{
+    TEcFilenameEdit* edit = Files[0];
+    Clipboard().SetAsText("before");
+    struct Case { bool Direct, ReadOnly; const char* AfterCut; const char* AfterClear; };
+    for (const Case c : {Case{true, false, "/in.dam", ""}, Case{false, false, "/data/in.dam", ""},
+                         Case{false, true, "/data/in.dam", "/data/in.dam"}}) {
+        edit->SetReadOnly(false);
+        edit->SetText("/data/in.dam");
+        edit->SetDirectInput(c.Direct);
+        edit->SetReadOnly(c.ReadOnly);
+        edit->SetSelStart(0);
+        edit->SetSelLength(5);
+        edit->Perform(WM_CUT);
+        EXPECT_EQ(edit->Text(), String(c.AfterCut)) << c.Direct << c.ReadOnly;
+        edit->SetSelStart(0);
+        edit->SetSelLength(1);
+        edit->Perform(WM_CLEAR);
+        EXPECT_EQ(edit->Text(), String(c.AfterClear)) << c.Direct << c.ReadOnly;
+    }
+}
+
+namespace {
+
+// A pop-up with nothing in it, whose window parameters the test reads.
+class TEmptyPopup : public TEcPopupWindow {
+public:
+    using TEcPopupWindow::TEcPopupWindow;
+    String ReadValue() override { return String(); }
+    void WriteValue(const String&) override {}
+    TCreateParams Params()
+    {
+        TCreateParams params;
+        CreateParams(params);
+        return params;
+    }
+};
+
+}  // namespace
+
+// The pop-up is a bordered tool window clipping its children, saving what it covers, not 3D and
+// hidden until shown.
+TEST_F(ComboEditForm, ThePopUpWindowsKind)
+{
+    TEmptyPopup popup(Files[0]);
+    const TCreateParams params = popup.Params();
+    EXPECT_EQ(params.Style, 0x82800000u);
+    EXPECT_EQ(params.ExStyle, 0x80u);
+    EXPECT_NE(params.WindowClassStyle & CS_SAVEBITS, 0u);
+    EXPECT_FALSE(popup.Ctl3D());
+    EXPECT_FALSE(popup.Visible());
+    EXPECT_EQ(popup.Editor(), Files[0]);
+}
+
+namespace {
+
+// A combo edit whose descendant hooks make its own data connector, keep 10 more pixels beside
+// the button and count the times its text area was set.
+class THookedComboEdit : public TEcCustomComboEdit {
+public:
+    using TEcCustomComboEdit::TEcCustomComboEdit;
+    Integer AreaChanges = 0;
+    TEcFieldDataConnector* Made = nullptr;
+
+protected:
+    std::unique_ptr<TEcFieldDataConnector> MakeDataConnector() override
+    {
+        auto connector = std::make_unique<TEcFieldDataConnector>();
+        Made = connector.get();
+        return connector;
+    }
+    Integer ReserveButtonSpace() const override { return TEcCustomComboEdit::ReserveButtonSpace() + 10; }
+    void EditRectChanged() override { ++AreaChanges; }
+};
+
+}  // namespace
+
+TEST_F(ComboEditForm, DescendantsMakeTheirDataConnectorAndReserveRoomBesideTheButton)
+{
+    auto* edit = new THookedComboEdit(Form.get());
+    edit->SetBounds(10, 110, 200, 21);
+    edit->SetParent(Form.get());
+    TestProcess();
+    EXPECT_EQ(&edit->DataConnector(), edit->Made);
+    EXPECT_EQ(EditRect(edit), Rect(0, 2, 200 - 21 - 10 - 3, 20));
+    const Integer before = edit->AreaChanges;
+    EXPECT_GT(before, 0);
+    edit->SetButtonWidth(30);
+    EXPECT_GT(edit->AreaChanges, before);
+    EXPECT_EQ(EditRect(edit).Right, 200 - 30 - 10 - 3);
+}
+
+namespace {
+
+// A control of a pop-up that keeps the characters it is sent.
+class TKeyRecorder : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    String Typed;
+
+protected:
+    void KeyPress(char16_t& Key) override { Typed += String::FromChar(Key); }
+};
+
+// A combo edit whose pop-up holds a control that takes the keys typed while it is open.
+class TKeyedComboEdit : public TEcCustomComboEdit {
+public:
+    explicit TKeyedComboEdit(TComponent* AOwner) : TEcCustomComboEdit(AOwner)
+    {
+        auto* popup = new TEmptyPopup(this);
+        popup->SetBounds(0, 0, 120, 40);
+        Inner = new TKeyRecorder(popup);
+        Inner->SetBounds(5, 5, 100, 21);
+        Inner->SetParent(popup);
+        popup->SetActiveControl(Inner);
+        SetPopup(popup);
+    }
+    TKeyRecorder* Inner;
+};
+
+}  // namespace
+
+TEST_F(ComboEditForm, KeysTypedWhileThePopUpIsOpenGoToItsActiveControl)
+{
+    auto* edit = new TKeyedComboEdit(Form.get());
+    edit->SetBounds(10, 110, 200, 21);
+    edit->SetParent(Form.get());
+    edit->SetFocus();
+    TestProcess();
+    edit->OpenPopup(false);
+    ASSERT_TRUE(edit->PopupVisible());
+    TestTypeText(edit, "ab");
+    EXPECT_EQ(edit->Inner->Typed, String("ab"));
+    EXPECT_EQ(edit->Text(), String(""));
+    edit->ClosePopup(false);
+    TestTypeText(edit, "c");
+    EXPECT_EQ(edit->Text(), String("c"));
+    EXPECT_EQ(edit->Inner->Typed, String("ab"));
+}
+
+namespace {
+
+// A right-aligned combo edit whose own painting takes 30 pixels more than its text.
+class TWideTextComboEdit : public TEcCustomComboEdit {
+public:
+    explicit TWideTextComboEdit(TComponent* AOwner) : TEcCustomComboEdit(AOwner) { SetAlignment(taRightJustify); }
+    Integer Extra = 0;
+
+protected:
+    Integer ExtraTextWidth() const override { return Extra; }
+};
+
+// The rightmost column of the edit's text area holding a pixel of the disabled text colour.
+Integer RightmostText(TControl* edit)
+{
+    for (Integer x = 176; x > 0; --x)   // the button holder begins at 177
+        for (Integer y = 4; y < 17; ++y)
+            if (ColorToRGB(TestPixel(edit, x, y)) == ColorToRGB(clGrayText)) return x;
+    return -1;
+}
+
+}  // namespace
+
+// Right-aligned text that the edit paints itself ends its extra width before the text area's end.
+TEST_F(ComboEditForm, TheExtraTextWidthMovesRightAlignedTextLeft)
+{
+    auto* edit = new TWideTextComboEdit(Form.get());
+    edit->SetBounds(10, 110, 200, 21);
+    edit->SetParent(Form.get());
+    edit->SetText("123");
+    edit->SetEnabled(false);
+    TestProcess();
+    const Integer plain = RightmostText(edit);
+    ASSERT_GT(plain, 100);
+    ASSERT_LT(plain, 176);
+    edit->Extra = 30;
+    edit->Invalidate();
+    TestProcess();
+    EXPECT_EQ(RightmostText(edit), plain - 30);
 }

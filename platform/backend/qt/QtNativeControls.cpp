@@ -192,6 +192,14 @@ void TQtWindowSystem::GetEditSel(TWindowHandle* h, Integer& start, Integer& end)
     }
 }
 
+Integer TQtWindowSystem::EditCharFromPos(TWindowHandle* h, TPoint p)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(h->W)) return e->cursorPositionAt(QPoint(p.X, p.Y));
+    if (auto* m = qobject_cast<QPlainTextEdit*>(h->W))
+        return MemoPosFromDoc(m, m->cursorForPosition(m->viewport()->mapFrom(m, QPoint(p.X, p.Y))).position());
+    return 0;
+}
+
 void TQtWindowSystem::SetEditSel(TWindowHandle* h, Integer start, Integer end)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) {

@@ -183,6 +183,7 @@ public:
     void SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* item, TBitmap* picture, TBitmap* disabledPicture) override;
     void GetEditSel(TWindowHandle* h, Integer& start, Integer& end) override;
     void SetEditSel(TWindowHandle* h, Integer start, Integer end) override;
+    Integer EditCharFromPos(TWindowHandle* h, TPoint p) override;
     void ReplaceEditSel(TWindowHandle* h, const String& text) override;
     bool EditModified(TWindowHandle* h) override;
     void SetEditModified(TWindowHandle* h, bool modified) override;

@@ -220,6 +220,20 @@ TEST_F(EditForm, FormattingRectangleDefaultsToTheClientArea)
     EXPECT_EQ(r, Edit->ClientRect());
 }
 
+// EM_CHARFROMPOS: the character boundary nearest to a client point, in the low word (line 0 in
+// the high word of a single-line edit).
+TEST_F(EditForm, TheCharacterAtAPointOfTheEdit)
+{
+    Edit->SetText("abcdef");
+    TestProcess();
+    auto at = [&](Integer x) { return Edit->Perform(EM_CHARFROMPOS, 0, MakeLParam(x, 12)); };
+    EXPECT_EQ(at(0), 0);
+    EXPECT_EQ(at(115), 6);
+    const Integer middle = LoWord(at(20));   // in the text's middle
+    EXPECT_GT(middle, 1);
+    EXPECT_LT(middle, 5);
+}
+
 TEST(EditProperties, PublishedWithTheirDefaults)
 {
     TestInitialize();

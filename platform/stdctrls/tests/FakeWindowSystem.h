@@ -95,6 +95,7 @@ public:
         w->SelStart = std::min(start, end);
         w->SelEnd = std::max(start, end);
     }
+    Integer EditCharFromPos(TWindowHandle* edit, TPoint p) override { (void)edit; (void)p; return 0; }
     void ReplaceEditSel(TWindowHandle* edit, const String& text) override {
         TFakeWindow* w = Of(edit);
         String t = w->Text;
