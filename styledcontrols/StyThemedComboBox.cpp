@@ -130,6 +130,10 @@ void TStyThemedComboBox::WndProc(TMessage& Message)
             FEditLabel->SetEnabled(Enabled());
         }
         return;
+    case CM_BIDIMODECHANGED:
+        TCustomComboBox::WndProc(Message);
+        if (FEditLabel) FEditLabel->SetBiDiMode(BiDiMode());
+        return;
     }
     TCustomComboBox::WndProc(Message);
 }
