@@ -215,7 +215,9 @@ void TStyShapeHintWindow::ActivateHint(const TRect& Rect, const String& AHint)
         TStyCustomHTMLHintWindow::ActivateHint(Rect, AHint);
         return;
     }
+    FActivating = true;
     SetHintText(AHint);
+    FActivating = false;
     PaintShape();
 }
 
