@@ -8,7 +8,21 @@
 #include "foundation/StyGraph.h"
 #include "platform/rtl/Streams.h"
 
-IMPLEMENT_CLASS(TStyCustomShapeHint, TStyCustomHTMLHint, NewComponent<TStyCustomShapeHint>)
+TClass TStyCustomShapeHint::StaticClass()
+{
+    static const TMetaClass meta("TStyCustomShapeHint", TStyCustomHTMLHint::StaticClass(),
+                                 NewComponent<TStyCustomShapeHint>, [](TMetaClass& m) {
+        using C = TStyCustomShapeHint;
+        TPublished<C>(&m)
+            .Property("About", &C::About, &C::SetAbout).Stored(false)
+            .Property("BorderColor", &C::BorderColor, &C::SetBorderColor).Type("TColor").Default(clBlack)
+            .Property("Color", &C::Color, &C::SetColor).Type("TColor").Default(clInfoBk)
+            .Property("Enabled", &C::Enabled, &C::SetEnabled).Default(true)
+            .Property("OnCloseHintWindow", &C::OnCloseHintWindow)
+            .Property("TitleFont", [](C* c) { return &c->TitleFont(); }, [](C* c, TFont* f) { c->TitleFont().Assign(f); });
+    });
+    return &meta;
+}
 IMPLEMENT_CLASS(TStyShapeHintWindow, TStyCustomHTMLHintWindow, NewComponent<TStyShapeHintWindow>)
 
 TRect AddShapeMargins(const TStyBalloonMetrics& M, TRect R)

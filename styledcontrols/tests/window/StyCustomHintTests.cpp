@@ -245,7 +245,11 @@ TEST_F(StyHint, TheHintBasesPublishTheirLooksAndEvents)
     for (const char* name : {"EnableHtml", "LinkColor", "LinkStyle", "OnShow", "OnHide", "OnImageNeeded",
                              "OnImageNeededEx", "OnVariableNeeded", "OnTagFound", "OnLinkClick"})
         EXPECT_NE(GetPropInfo(TStyCustomHTMLHint::StaticClass(), name), nullptr) << name;
+    for (const char* name : {"About", "BorderColor", "Color", "Enabled", "OnCloseHintWindow", "TitleFont"})
+        EXPECT_NE(GetPropInfo(TStyCustomShapeHint::StaticClass(), name), nullptr) << name;
+    EXPECT_EQ(GetPropInfo(TStyCustomShapeHint::StaticClass(), "Color")->Default, clInfoBk);
     EXPECT_EQ(GetPropInfo(TStyCustomHint::StaticClass(), "EnableHtml"), nullptr);
+    EXPECT_EQ(GetPropInfo(TStyCustomShapeHint::StaticClass(), "Style"), nullptr) << "the message hint's";
     TStyCustomHint hint(Form);
     hint.SetEnabled(false);
     const TPropInfo* font = GetPropInfo(TStyCustomHint::StaticClass(), "Font");
