@@ -164,11 +164,13 @@ void TStyMessageHintWindow::Dismiss()
 void TStyMessageHintWindow::WndProc(TMessage& Message)
 {
     if (FCapturing) {
+        // Any key, any mouse button, the mouse off the client area, a change of the active window
+        // or application, and a command take the balloon away.
         const Cardinal m = Message.Msg;
-        const bool button = m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONUP ||
-                            m == WM_RBUTTONUP || m == WM_MBUTTONUP || m == WM_LBUTTONDBLCLK;
-        if (button || m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_CHAR || m == WM_NCMOUSEMOVE ||
-            m == WM_ACTIVATE || m == WM_COMMAND) {
+        const bool key = m >= WM_KEYFIRST && m <= WM_KEYLAST;
+        const bool button = m >= WM_LBUTTONDOWN && m <= WM_MBUTTONDBLCLK;
+        if (key || button || m == WM_NCMOUSEMOVE || m == WM_ACTIVATE || m == WM_ACTIVATEAPP || m == WM_COMMAND ||
+            m == CM_ACTIVATE || m == CM_DEACTIVATE || m == CM_APPKEYDOWN || m == CM_APPSYSCOMMAND) {
             Dismiss();
             if (m != WM_LBUTTONDOWN) return;
         }

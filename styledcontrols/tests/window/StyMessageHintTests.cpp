@@ -302,3 +302,28 @@ TEST_F(MessageHint, TheCloseButtonIsTheThemesWhenThereIsOne)
     Hint->SetUseSystemShadow(true);   // the desktop here draws no shadow under windows
     EXPECT_FALSE(Hint->UseSystemShadowNow());
 }
+
+// While the balloon holds the capture these messages take it off the screen; a plain mouse move
+// over it does not.
+TEST_F(MessageHint, TheMessagesThatTakeACapturingBalloonAway)
+{
+    struct TCase {
+        Cardinal Msg;
+        bool Dismisses;
+    } cases[] = {
+        {WM_KEYUP, true}, {WM_SYSCHAR, true}, {WM_RBUTTONDBLCLK, true}, {WM_MBUTTONUP, true},
+        {WM_NCMOUSEMOVE, true}, {WM_ACTIVATEAPP, true}, {WM_COMMAND, true}, {CM_ACTIVATE, true},
+        {CM_DEACTIVATE, true}, {CM_APPKEYDOWN, true}, {CM_APPSYSCOMMAND, true}, {WM_MOUSEMOVE, false},
+        {WM_MOUSEWHEEL, false},
+    };
+    for (const auto& c : cases) {
+        Hint->ShowControlMessage("Out of range", Edit, "", clNone, hitInfo, -1);
+        TestProcess();
+        TStyMessageHintWindow* b = Balloon();
+        ASSERT_TRUE(b && b->HandleAllocated()) << std::hex << c.Msg;
+        b->Perform(c.Msg, 0, 0);
+        EXPECT_EQ(!b->HandleAllocated(), c.Dismisses) << std::hex << c.Msg;
+        EXPECT_TRUE(Hint->IsDisplaying());
+        Hint->HideMessage();
+    }
+}
