@@ -473,10 +473,15 @@ void TStyShapeHintWindow::Paint()
     if (FIcon && !FIconRect.IsEmpty()) c.Draw(FIconRect.Left, FIconRect.Top, *FIcon);
 }
 
-// The close button of a custom window: hot under the mouse, pressed by the left button; letting
-// go of it over the button hides the balloon.
+// The balloon paints all of itself, so the background is never erased first.  The close button of
+// a custom window: hot under the mouse, pressed by the left button; letting go of it over the
+// button hides the balloon.
 void TStyShapeHintWindow::WndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_ERASEBKGND) {
+        Message.Result = 1;
+        return;
+    }
     if (FIsCustom && !FCloseBtnRect.IsEmpty()) {
         const TPoint p{static_cast<SmallInt>(Message.LParam & 0xFFFF), static_cast<SmallInt>((Message.LParam >> 16) & 0xFFFF)};
         const bool over = PtInRect(FCloseBtnRect, p);

@@ -2,6 +2,7 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/graphics/GdiApi.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/services/SysInfo.h"
 #include "styledcontrols/StyCustomControl.h"
 
@@ -60,6 +61,12 @@ void TStyThemedComboBox::ThemeChanged()
     if (IsThemed()) FBgrColor = Color();
     else if (FBgrColor != clNone) SetColor(FBgrColor);
     Invalidate();
+}
+
+void TStyThemedComboBox::ChangeScale(Integer M, Integer D)
+{
+    TCustomComboBox::ChangeScale(M, D);
+    FBtnWidth = MulDiv(FBtnWidth, M, D);
 }
 
 void TStyThemedComboBox::MouseEntered()

@@ -62,6 +62,8 @@ protected:
     virtual void MouseLeft();
     void Paint() override;
     void Loaded() override;
+    // The button's width scales with the box.
+    void ChangeScale(Integer M, Integer D) override;
     void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;

@@ -6,6 +6,7 @@
 #include "platform/classes/FormReader.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/stdctrls/ListBox.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/services/SysInfo.h"
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyComboBox.h"
@@ -379,4 +380,19 @@ TEST_F(StyCombo, AThemedBoxDrawsTheThemesFrameAndButton)
     EXPECT_EQ(Combo->Color(), clYellow);
     EXPECT_EQ(Combo->ButtonWidth(), GetSystemMetrics(SM_CXHTHUMB));
     renderer.On = false;
+}
+
+namespace {
+struct TScaledCombo : TStyComboBox {
+    using TStyComboBox::TStyComboBox;
+    using TStyThemedComboBox::ChangeScale;
+};
+}  // namespace
+
+TEST_F(StyCombo, TheButtonScalesWithTheBox)
+{
+    TScaledCombo combo(Form);
+    const Integer width = combo.ButtonWidth();
+    combo.ChangeScale(3, 2);
+    EXPECT_EQ(combo.ButtonWidth(), MulDiv(width, 3, 2));
 }

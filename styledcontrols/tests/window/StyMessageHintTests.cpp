@@ -323,6 +323,11 @@ TEST_F(MessageHint, TheMessagesThatTakeACapturingBalloonAway)
         ASSERT_TRUE(b && b->HandleAllocated()) << std::hex << c.Msg;
         b->Perform(c.Msg, 0, 0);
         EXPECT_EQ(!b->HandleAllocated(), c.Dismisses) << std::hex << c.Msg;
+        TBitmap back(4, 4);
+        back.Canvas().FillRectColor({0, 0, 4, 4}, clLime);
+        EXPECT_EQ(b->Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(&back.Canvas()), 0), 1)
+            << "the balloon paints all of itself";
+        EXPECT_EQ(back.Canvas().Pixel(1, 1), clLime);
         EXPECT_TRUE(Hint->IsDisplaying());
         Hint->HideMessage();
     }
