@@ -32,6 +32,7 @@ TClass TStyBaseEdit::StaticClass()
         m.OnMessage(UM_PLACEBOUNDLABEL, &TStyBaseEdit::UMPlaceBoundLabel);
         m.OnMessage(UM_GETSPELLLINK, &TStyBaseEdit::UMGetSpellLink);
         m.OnMessage(CM_VISIBLECHANGED, &TStyBaseEdit::CMVisibleChanged);
+        m.OnMessage(CM_BIDIMODECHANGED, &TStyBaseEdit::CMBiDiModeChanged);
         m.OnMessage(WM_IME_STARTCOMPOSITION, &TStyBaseEdit::WMImeStartComposition);
         m.OnMessage(WM_IME_COMPOSITION, &TStyBaseEdit::WMImeComposition);
         TPublished<TStyBaseEdit>(&m)

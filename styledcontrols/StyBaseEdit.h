@@ -301,6 +301,7 @@ protected:
     void UMPlaceBoundLabel(TMessage& message);
     void UMGetSpellLink(TMessage& message) { message.Result = reinterpret_cast<std::intptr_t>(FSpellLink.get()); }
     void CMVisibleChanged(TMessage& message);
+    void CMBiDiModeChanged(TMessage& message);
     void WMImeStartComposition(TMessage& message);
     void WMImeComposition(TMessage& message);
 

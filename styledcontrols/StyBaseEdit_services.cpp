@@ -482,6 +482,12 @@ void TStyBaseEdit::CMVisibleChanged(TMessage& message)
     if (FEditLabel) FEditLabel->SetVisible(Visible());
 }
 
+void TStyBaseEdit::CMBiDiModeChanged(TMessage& message)
+{
+    InheritedMessage(StaticClass(), message);
+    if (FEditLabel) FEditLabel->SetBiDiMode(BiDiMode());
+}
+
 void TStyBaseEdit::SetValidator(TStyValidationEntity* Value)
 {
     if (Value == FValidator) return;

@@ -7,10 +7,42 @@
 IMPLEMENT_CLASS(TStyBaseHint, TStyCustomComponent, nullptr)
 IMPLEMENT_CLASS(TStyBaseHintWindow, THintWindow, nullptr)
 IMPLEMENT_CLASS(TStyHintBevel, TStyBevel, nullptr)
-IMPLEMENT_CLASS(TStyCustomHint, TStyBaseHint, NewComponent<TStyCustomHint>)
 IMPLEMENT_CLASS(TStyCustomHintWindow, TStyBaseHintWindow, NewComponent<TStyCustomHintWindow>)
-IMPLEMENT_CLASS(TStyCustomHTMLHint, TStyCustomHint, NewComponent<TStyCustomHTMLHint>)
 IMPLEMENT_CLASS(TStyCustomHTMLHintWindow, TStyBaseHintWindow, NewComponent<TStyCustomHTMLHintWindow>)
+
+TClass TStyCustomHint::StaticClass()
+{
+    static const TMetaClass meta("TStyCustomHint", TStyBaseHint::StaticClass(), NewComponent<TStyCustomHint>,
+                                 [](TMetaClass& m) {
+        using C = TStyCustomHint;
+        TPublished<C>(&m)
+            .Property("MaxWidth", &C::MaxWidth, &C::SetMaxWidth).Default(-4)
+            .Property("Font", [](C* c) { return &c->Font(); }, [](C* c, TFont* f) { c->Font().Assign(f); })
+            .Stored([](C* c) { return !c->UseScreenHintFont(); })
+            .Property("UseScreenHintFont", &C::UseScreenHintFont, &C::SetUseScreenHintFont).Default(true);
+    });
+    return &meta;
+}
+
+TClass TStyCustomHTMLHint::StaticClass()
+{
+    static const TMetaClass meta("TStyCustomHTMLHint", TStyCustomHint::StaticClass(), NewComponent<TStyCustomHTMLHint>,
+                                 [](TMetaClass& m) {
+        using C = TStyCustomHTMLHint;
+        TPublished<C>(&m)
+            .Property("EnableHtml", &C::EnableHtml, &C::SetEnableHtml).Default(hhAuto)
+            .Property("LinkColor", &C::LinkColor, &C::SetLinkColor).Type("TColor").Default(TColor(0xFF0000))
+            .Property("LinkStyle", &C::LinkStyle, &C::SetLinkStyle).Default(TFontStyles{TFontStyle::fsUnderline})
+            .Property("OnShow", &C::OnShow)
+            .Property("OnHide", &C::OnHide)
+            .Property("OnImageNeeded", &C::OnImageNeeded)
+            .Property("OnImageNeededEx", &C::OnImageNeededEx)
+            .Property("OnVariableNeeded", &C::OnVariableNeeded)
+            .Property("OnTagFound", &C::OnTagFound)
+            .Property("OnLinkClick", &C::OnLinkClick);
+    });
+    return &meta;
+}
 
 namespace {
 TStyBaseHint* gHookInForce = nullptr;    // the component whose window class the hints use
@@ -289,7 +321,10 @@ void TStyCustomHTMLHintWindow::PrepareRender()
 TRect TStyCustomHTMLHintWindow::CalcHintRect(Integer MaxWidth, const String& AHint)
 {
     if (TStyCustomHTMLHint* hint = HTMLHint()) FHintFont.Assign(hint->GetHintFont());
+    const bool activating = FActivating;
+    FActivating = true;
     SetHintText(AHint);
+    FActivating = activating;
     if (AHint.IsEmpty()) return {};
     FMaxWidth = MaxWidth;
     TRect r;
@@ -323,10 +358,28 @@ void TStyCustomHTMLHintWindow::MeasureText(const String& Text, TRect& Rect)
     Rect = CalcHintRect(FMaxWidth, Text);
 }
 
+void TStyCustomHTMLHintWindow::SetWordWrap(bool Value)
+{
+    if (Value == FWordWrap) return;
+    FWordWrap = Value;
+    FitToText();
+}
+
+void TStyCustomHTMLHintWindow::FitToText()
+{
+    if (FActivating) return;
+    FActivating = true;
+    const TRect r = CalcHintRect(FMaxWidth, Caption());
+    FActivating = false;
+    SetBounds(Left(), Top(), r.Width(), r.Height());
+}
+
 void TStyCustomHTMLHintWindow::ActivateHint(const TRect& Rect, const String& AHint)
 {
     if (Caption().IsEmpty() && AHint.IsEmpty()) return;
+    FActivating = true;
     SetHintText(AHint);
+    FActivating = false;
     TRect r = Rect;
     r.Bottom += 4;
     const TRect desk = Screen->WorkAreaRect();
@@ -377,15 +430,32 @@ void TStyCustomHTMLHintWindow::DoHideHint()
     if (TStyCustomHTMLHint* hint = HTMLHint()) hint->DoHide(this);
 }
 
+// The window takes the mouse: a press on a link tells its href, the mouse over one shows the hand.
 void TStyCustomHTMLHintWindow::WndProc(TMessage& Message)
 {
-    if (Message.Msg == WM_LBUTTONDOWN && FIsHTML) {
+    switch (Message.Msg) {
+    case WM_NCHITTEST:
+        Message.Result = HTCLIENT;
+        return;
+    case WM_LBUTTONDOWN: case WM_MOUSEMOVE: {
+        if (!FIsHTML) break;
         String href;
-        TPoint p{static_cast<SmallInt>(Message.LParam & 0xFFFF), static_cast<SmallInt>((Message.LParam >> 16) & 0xFFFF)};
-        if (FRender.IsCursorOverLink({p.X - FTextRect.Left, p.Y - FTextRect.Top}, {0, 0}, FTextRect, href)) {
+        const TPoint p{static_cast<SmallInt>(Message.LParam & 0xFFFF),
+                       static_cast<SmallInt>((Message.LParam >> 16) & 0xFFFF)};
+        const bool overLink =
+            FRender.IsCursorOverLink({p.X - FTextRect.Left, p.Y - FTextRect.Top}, {0, 0}, FTextRect, href);
+        if (Message.Msg == WM_MOUSEMOVE) {
+            Screen->SetCursor(overLink ? crHandPoint : FCursor);
+        } else if (overLink) {
             LinkClick(href);
             return;
         }
+        break;
+    }
+    case CM_TEXTCHANGED:
+        TStyBaseHintWindow::WndProc(Message);
+        FitToText();
+        return;
     }
     TStyBaseHintWindow::WndProc(Message);
 }

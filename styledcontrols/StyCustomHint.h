@@ -174,6 +174,9 @@ public:
     void ActivateHint(const TRect& Rect, const String& AHint) override;
     TStyHTMLRender& Render() { return FRender; }
     const TRect& TextRect() const { return FTextRect; }
+    bool WordWrap() const { return FWordWrap; }
+    // A changed wrap sizes the window to its text again.
+    void SetWordWrap(bool Value);
 
     virtual void DoShowHint();
     virtual void DoHideHint();
@@ -197,5 +200,10 @@ protected:
     TStyHTMLRender FRender;
     TRect FTextRect;
     bool FIsHTML = false;
+    bool FActivating = false;
     bool FShownTold = false;
+
+private:
+    // The window as large as its caption needs within FMaxWidth.
+    void FitToText();
 };

@@ -7,8 +7,23 @@
 #include "foundation/StyClass.h"
 #include "foundation/StyGraph.h"
 #include "platform/rtl/Streams.h"
+#include "platform/services/SysInfo.h"
 
-IMPLEMENT_CLASS(TStyCustomShapeHint, TStyCustomHTMLHint, NewComponent<TStyCustomShapeHint>)
+TClass TStyCustomShapeHint::StaticClass()
+{
+    static const TMetaClass meta("TStyCustomShapeHint", TStyCustomHTMLHint::StaticClass(),
+                                 NewComponent<TStyCustomShapeHint>, [](TMetaClass& m) {
+        using C = TStyCustomShapeHint;
+        TPublished<C>(&m)
+            .Property("About", &C::About, &C::SetAbout).Stored(false)
+            .Property("BorderColor", &C::BorderColor, &C::SetBorderColor).Type("TColor").Default(clBlack)
+            .Property("Color", &C::Color, &C::SetColor).Type("TColor").Default(clInfoBk)
+            .Property("Enabled", &C::Enabled, &C::SetEnabled).Default(true)
+            .Property("OnCloseHintWindow", &C::OnCloseHintWindow)
+            .Property("TitleFont", [](C* c) { return &c->TitleFont(); }, [](C* c, TFont* f) { c->TitleFont().Assign(f); });
+    });
+    return &meta;
+}
 IMPLEMENT_CLASS(TStyShapeHintWindow, TStyCustomHTMLHintWindow, NewComponent<TStyShapeHintWindow>)
 
 TRect AddShapeMargins(const TStyBalloonMetrics& M, TRect R)
@@ -136,14 +151,22 @@ void TStyCustomShapeHint::Assign(TPersistent* Source)
     FTitleFont3D.Assign(&source->FTitleFont3D);
 }
 
-bool TStyCustomShapeHint::IsThemed() const
+namespace {
+// The desktop's setting of drop shadows under windows.
+constexpr Cardinal SPI_GETDROPSHADOW = 0x1024;
+}  // namespace
+
+TStyThemeMode TStyCustomShapeHint::EffectiveThemeMode() const
 {
-    const TStyThemeMode mode = FThemeGlobalMode ? StyApplication()->ThemeGlobalMode() : FThemeMode;
-    return UseTheme(mode) != ttmNone;
+    return UseTheme(FThemeGlobalMode ? StyApplication()->ThemeGlobalMode() : FThemeMode);
 }
 
-// The window system here draws no shadow under windows, so a balloon always draws its own.
-bool TStyCustomShapeHint::UseSystemShadowNow() const { return false; }
+bool TStyCustomShapeHint::UseSystemShadowNow() const
+{
+    if (!FUseSystemShadow) return false;
+    Integer on = 0;
+    return SystemParametersInfo(SPI_GETDROPSHADOW, 0, &on) && on != 0;
+}
 
 TStyBalloonMetrics TStyCustomShapeHint::Metrics() const
 {
@@ -157,8 +180,8 @@ TStyBalloonMetrics TStyCustomShapeHint::Metrics() const
 
 namespace {
 
-// Without visual styles every close button is the library's own, 16 x 16.
-constexpr TSize CloseButtonSize{16, 16};
+// The library's own close button.
+constexpr TSize CustomCloseButtonSize{16, 16};
 
 const char* const IconResources[] = {nullptr, "HINTICONERROR", "HINTICONINFO", "HINTICONQUESTION", "HINTICONWARNING"};
 
@@ -215,7 +238,9 @@ void TStyShapeHintWindow::ActivateHint(const TRect& Rect, const String& AHint)
         TStyCustomHTMLHintWindow::ActivateHint(Rect, AHint);
         return;
     }
+    FActivating = true;
     SetHintText(AHint);
+    FActivating = false;
     PaintShape();
 }
 
@@ -229,7 +254,7 @@ void TStyShapeHintWindow::ReleaseHandle()
 void TStyShapeHintWindow::ShiftTextRect(TRect& Rect, bool HasIcon, bool HasClose)
 {
     if (HasIcon && !HasClose && FIcon) OffsetRect(Rect, FIcon->Width() / 2, 0);
-    if (HasClose && !HasIcon) OffsetRect(Rect, -CloseButtonSize.cx / 2, 0);
+    if (HasClose && !HasIcon) OffsetRect(Rect, -FCloseBtnSize.cx / 2, 0);
 }
 
 void TStyShapeHintWindow::LoadHintIcon()
@@ -253,7 +278,8 @@ void TStyShapeHintWindow::PaintShape()
     const TStyHintOptions options = hint->Options();
     const bool hasIcon = options.Contains(hoShowIcon), hasClose = options.Contains(hoShowCloseButton);
     if (hasIcon) LoadHintIcon();
-    const TSize close = hasClose ? CloseButtonSize : TSize{0, 0};
+    FCloseBtnSize = hasClose ? MeasureCloseButton(hint->CloseBtnType()) : TSize{0, 0};
+    const TSize close = FCloseBtnSize;
     const TSize icon = hasIcon && FIcon ? TSize{FIcon->Width(), FIcon->Height()} : TSize{0, 0};
 
     // The title above the text.
@@ -374,9 +400,34 @@ void TStyShapeHintWindow::PaintOutline(TCanvas& Canvas)
                 Canvas.SetPixel(x, y, border);
 }
 
+TSize TStyShapeHintWindow::MeasureCloseButton(TStyHintCloseBtnType Type)
+{
+    if (Type == hcbCustom) return CustomCloseButtonSize;
+    const TThemedElementDetails part = Type == hcbToolTip ? TThemedElementDetails{teToolTip, 5, 1}
+                                                           : TThemedElementDetails{teWindow, 19, 1};
+    TSize size{0, 0};
+    if (StyThemeServices().GetThemePartSize(ttmPlatform, Canvas().Handle(), part, size) && size.cx > 0 && size.cy > 0)
+        return size;
+    return CustomCloseButtonSize;
+}
+
+// The theme's close button (the tooltip's or a small window's) in the component's theme, or in
+// the platform's when the application uses visual styles; the library's own without a theme.
 void TStyShapeHintWindow::PaintCloseButton(const TRect& Rect, Integer State)
 {
     TStyCustomShapeHint* hint = ShapeHint();
+    TStyHintCloseBtnType type = hint->CloseBtnType();
+    TStyThemeMode mode = hint->EffectiveThemeMode();
+    if (mode == ttmNone && type != hcbCustom) mode = StyApplication()->UseXPThemes() ? UseTheme(ttmPlatform) : ttmNone;
+    if (mode == ttmNone) type = hcbCustom;
+    if (type != hcbCustom) {
+        const Integer k = State == 4 ? 2 : State == 2 ? 1 : 0;
+        const TThemedElementDetails details =
+            type == hcbToolTip ? StyleServices().GetElementDetails(static_cast<TThemedToolTip>(tttCloseNormal + k))
+                               : StyleServices().GetElementDetails(static_cast<TThemedWindow>(twSmallCloseButtonNormal + k));
+        StyThemeServices().DrawElement(mode, Canvas().Handle(), details, Rect);
+        return;
+    }
     TCanvas& c = Canvas();
     TRect face = Rect;
     const TStyButtonState state = State == 4 ? bsDown : State == 2 ? bsMouseOver : bsUp;
@@ -422,10 +473,15 @@ void TStyShapeHintWindow::Paint()
     if (FIcon && !FIconRect.IsEmpty()) c.Draw(FIconRect.Left, FIconRect.Top, *FIcon);
 }
 
-// The close button of a custom window: hot under the mouse, pressed by the left button; letting
-// go of it over the button hides the balloon.
+// The balloon paints all of itself, so the background is never erased first.  The close button of
+// a custom window: hot under the mouse, pressed by the left button; letting go of it over the
+// button hides the balloon.
 void TStyShapeHintWindow::WndProc(TMessage& Message)
 {
+    if (Message.Msg == WM_ERASEBKGND) {
+        Message.Result = 1;
+        return;
+    }
     if (FIsCustom && !FCloseBtnRect.IsEmpty()) {
         const TPoint p{static_cast<SmallInt>(Message.LParam & 0xFFFF), static_cast<SmallInt>((Message.LParam >> 16) & 0xFFFF)};
         const bool over = PtInRect(FCloseBtnRect, p);

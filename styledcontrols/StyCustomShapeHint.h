@@ -96,8 +96,9 @@ public:
     void SetThemeMode(TStyThemeMode Value) { FThemeMode = Value; }
     bool ThemeGlobalMode() const { return FThemeGlobalMode; }
     void SetThemeGlobalMode(bool Value) { FThemeGlobalMode = Value; }
-    // The effective theme mode (the application's with ThemeGlobalMode) is usable.
-    bool IsThemed() const;
+    // The application's theme mode with ThemeGlobalMode, else ThemeMode, as usable now.
+    TStyThemeMode EffectiveThemeMode() const;
+    bool IsThemed() const { return EffectiveThemeMode() != ttmNone; }
     // The system draws the shadow: asked for, and the system's drop shadows are on.
     bool UseSystemShadowNow() const;
     // The balloon's sizes, with the depth of the shadow the balloon draws itself (0 for none).
@@ -175,6 +176,7 @@ protected:
     TStyHintIconType FIconType = hitInfo;
     TRect FCloseBtnRect;
     bool FCloseBtnPressed = false;
+    TSize FCloseBtnSize;   // of the close button the balloon shows
     String FTitle;
     TPoint FOrigin;
     TStyHintPosition FPlacedAt = hpAboveRight;
@@ -186,6 +188,9 @@ protected:
 
 private:
     void BuildShape(const TStyBalloonMetrics& M, Integer W, Integer H, TRect& Body);
+    // The close button's size: the library's own 16 x 16, or the theme's tooltip or small window
+    // close button when the theme gives one.
+    TSize MeasureCloseButton(TStyHintCloseBtnType Type);
     void PaintShadow(TCanvas& Canvas);
     void PaintOutline(TCanvas& Canvas);
 };

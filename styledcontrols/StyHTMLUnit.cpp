@@ -674,7 +674,7 @@ void TStyHTMLRender::TParser::Font(const std::vector<String>& params)
 void TStyHTMLRender::TParser::ApplyTag(String name, std::vector<String>& params)
 {
     bool closing = Pos("/", name) != 0;
-    R.OnTagFound(&R, name, C, params, closing, IsTag(name));
+    R.DoTagFound(name, C, closing, IsTag(name), params);
     name = LowerCase(name);
     if (!IsTag(name)) return;
     const String bare = closing ? Copy(name, 2) : name;
@@ -786,8 +786,11 @@ void TStyHTMLRender::TParser::ApplyTag(String name, std::vector<String>& params)
         C->FLinkRef = AttrValue(params, "href");
         C->FontColor = D.FLinkColor;
         if (HasAttr(params, "color")) {
+            // A colour name or number; anything else leaves the link without a colour of its own.
+            const String value = AttrValue(params, "color");
             TColor color = clNone;
-            if (!IdentToColor(AttrValue(params, "color"), color)) color = StringToColor(AttrValue(params, "color"));
+            Integer number = 0;
+            if (!IdentToColor(value, color)) color = TryStrToInt(value, number) ? static_cast<TColor>(number) : clNone;
             C->FontColor = color;
         }
         C->FontStyle = D.FLinkStyle;
@@ -1008,6 +1011,22 @@ void TStyHTMLRender::PlaceControl(TStyHTMLControlItem& Item, const TRect& Box)
     bool visible = true;
     OnSetControlVisibility(this, control, FData->FAuxData, visible);
     control->SetVisible(visible);
+}
+
+void TStyHTMLRender::RequestImage(const String& Src, TBitmap*& Image)
+{
+    Image = nullptr;
+    try {
+        OnImageNeeded(this, Src, Image);
+    } catch (const Exception&) {
+        Image = nullptr;
+    }
+}
+
+void TStyHTMLRender::DoTagFound(String& Tag, TStyHTMLItem*& Item, bool Closing, bool Supported,
+                                std::vector<String>& Params)
+{
+    OnTagFound(this, Tag, Item, Params, Closing, Supported);
 }
 
 void TStyHTMLRender::RequestPicture(const String& Src, TPicture& Picture)

@@ -39,6 +39,7 @@ public:
     const String& Text() const { return FText; }
     void SetText(const String& Value);
     const String& LinkRef() const { return FLinkRef; }
+    bool Transparent() const { return FTransparent; }
 
     TStyHTMLData* FOwner;
     TStyHTMLItemType FItemType;
@@ -281,6 +282,10 @@ public:
     // The picture of an img tag: OnImageNeeded's bitmap when it gives one, else what
     // OnImageNeededEx puts into Picture (a failing handler leaves it empty).
     virtual void RequestPicture(const String& Src, TPicture& Picture);
+    // OnImageNeeded's bitmap alone; a failing handler gives none.
+    virtual void RequestImage(const String& Src, TBitmap*& Image);
+    // A tag met by the parser, before it acts on it: OnTagFound may rename it.
+    virtual void DoTagFound(String& Tag, TStyHTMLItem*& Item, bool Closing, bool Supported, std::vector<String>& Params);
 
     TNotifyEvent OnChange;
     TStyHTMLImageNeededEvent OnImageNeeded;

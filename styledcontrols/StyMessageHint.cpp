@@ -41,24 +41,14 @@ TClass TStyMessageHint::StaticClass()
                                  [](TMetaClass& m) {
         using C = TStyMessageHint;
         TPublished<C>(&m)
-            .Property("About", &C::About, &C::SetAbout).Stored(false)
             .Property("AllowMultipleHints", &C::AllowMultipleHints, &C::SetAllowMultipleHints)
-            .Property("BorderColor", &C::BorderColor, &C::SetBorderColor).Type("TColor").Default(clBlack)
             .Property("CloseBtnType", &C::CloseBtnType, &C::SetCloseBtnType).Default(hcbToolTip)
             .Property("CloseBtnStyle", &C::CloseBtnStyle, &C::SetCloseBtnStyle).Default(ubsWin40)
-            .Property("Color", &C::Color, &C::SetColor).Type("TColor").Default(clInfoBk)
             .Property("DefaultTitle", [](C* c) { return c->DefaultTitle(); }, &C::SetDefaultTitle)
             .Property("Distance", &C::Distance, &C::SetDistance).Default(1)
-            .Property("EnableHtml", &C::EnableHtml, &C::SetEnableHtml).Default(hhAuto)
-            .Property("Enabled", &C::Enabled, &C::SetEnabled).Default(true)
-            .Property("Font", [](C* c) { return &c->Font(); }, [](C* c, TFont* f) { c->Font().Assign(f); })
-            .Stored([](C* c) { return !c->UseScreenHintFont(); })
             .Property("Font3D", [](C* c) { return &c->Font3D(); }, [](C* c, TSty3DCaption* f) { c->Font3D().Assign(f); })
             .Property("Gradient", [](C* c) { return &c->Gradient(); }, [](C* c, TStyGradient* g) { c->Gradient().Assign(g); })
             .Property("HideAccelChar", &C::HideAccelChar, &C::SetHideAccelChar).Default(true)
-            .Property("LinkColor", &C::LinkColor, &C::SetLinkColor).Type("TColor").Default(TColor(0xFF0000))
-            .Property("LinkStyle", &C::LinkStyle, &C::SetLinkStyle).Default(TFontStyles{TFontStyle::fsUnderline})
-            .Property("MaxWidth", &C::MaxWidth, &C::SetMaxWidth).Default(-4)
             .Property("NoseAngleWidth", &C::NoseAngleWidth, &C::SetNoseAngleWidth).Default(25)
             .Property("NoseLength", &C::NoseLength, &C::SetNoseLength).Default(25)
             .Property("NoseWidth", &C::NoseWidth, &C::SetNoseWidth).Default(25)
@@ -70,20 +60,10 @@ TClass TStyMessageHint::StaticClass()
             .Property("Style", &C::Style, &C::SetStyle).Default(hsNoseRoundRect)
             .Property("ThemeGlobalMode", &C::ThemeGlobalMode, &C::SetThemeGlobalMode).Default(false)
             .Property("ThemeMode", &C::ThemeMode, &C::SetThemeMode).Default(ttmPlatform)
-            .Property("TitleFont", [](C* c) { return &c->TitleFont(); }, [](C* c, TFont* f) { c->TitleFont().Assign(f); })
             .Property("TitleFont3D", [](C* c) { return &c->TitleFont3D(); },
                       [](C* c, TSty3DCaption* f) { c->TitleFont3D().Assign(f); })
             .Property("UseGradient", &C::UseGradient, &C::SetUseGradient).Default(false)
-            .Property("UseScreenHintFont", &C::UseScreenHintFont, &C::SetUseScreenHintFont).Default(true)
-            .Property("UseSystemShadow", &C::UseSystemShadow, &C::SetUseSystemShadow).Default(false)
-            .Property("OnCloseHintWindow", &C::OnCloseHintWindow)
-            .Property("OnHide", &C::OnHide)
-            .Property("OnShow", &C::OnShow)
-            .Property("OnImageNeeded", &C::OnImageNeeded)
-            .Property("OnImageNeededEx", &C::OnImageNeededEx)
-            .Property("OnVariableNeeded", &C::OnVariableNeeded)
-            .Property("OnTagFound", &C::OnTagFound)
-            .Property("OnLinkClick", &C::OnLinkClick);
+            .Property("UseSystemShadow", &C::UseSystemShadow, &C::SetUseSystemShadow).Default(false);
     });
     return &meta;
 }
@@ -184,11 +164,13 @@ void TStyMessageHintWindow::Dismiss()
 void TStyMessageHintWindow::WndProc(TMessage& Message)
 {
     if (FCapturing) {
+        // Any key, any mouse button, the mouse off the client area, a change of the active window
+        // or application, and a command take the balloon away.
         const Cardinal m = Message.Msg;
-        const bool button = m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONUP ||
-                            m == WM_RBUTTONUP || m == WM_MBUTTONUP || m == WM_LBUTTONDBLCLK;
-        if (button || m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_CHAR || m == WM_NCMOUSEMOVE ||
-            m == WM_ACTIVATE || m == WM_COMMAND) {
+        const bool key = m >= WM_KEYFIRST && m <= WM_KEYLAST;
+        const bool button = m >= WM_LBUTTONDOWN && m <= WM_MBUTTONDBLCLK;
+        if (key || button || m == WM_NCMOUSEMOVE || m == WM_ACTIVATE || m == WM_ACTIVATEAPP || m == WM_COMMAND ||
+            m == CM_ACTIVATE || m == CM_DEACTIVATE || m == CM_APPKEYDOWN || m == CM_APPSYSCOMMAND) {
             Dismiss();
             if (m != WM_LBUTTONDOWN) return;
         }

@@ -199,6 +199,8 @@ void TStySpinButton::CMEnabledChanged(TMessage& message)
 void TStySpinButton::ObjectChanged(TObject* Sender)
 {
     TStyGraphicControl::ObjectChanged(Sender);
+    FCache.Canvas().Brush().SetColor(clWhite);
+    FCache.Canvas().FillRect(Rect(0, 0, FCache.Width(), FCache.Height()));
     Invalidate();
 }
 
@@ -292,39 +294,65 @@ void TStySpinButton::DrawPartImage(TCanvas& Canvas, TStySingleSpinButton Part, T
     }
 }
 
+bool TStySpinButton::Halves()
+{
+    return FSpinButtons.Contains(sbUp) && FSpinButtons.Contains(sbDown) &&
+           (IsThemed() || (FExtStyle == seSpinEdit && !FSkew));
+}
+
+void TStySpinButton::BuildCache()
+{
+    Integer shown = 0;
+    for (TStySingleSpinButton p : PartOrder) shown += FSpinButtons.Contains(p) ? 1 : 0;
+    FCacheDim = {Width(), Halves() ? (Height() + 1) / 2 : Height()};
+    FCache.SetSize(4 * shown * FCacheDim.X, FCacheDim.Y);
+    Integer block = 0;
+    for (TStySingleSpinButton p : PartOrder) {
+        if (!FSpinButtons.Contains(p)) continue;
+        for (TStyButtonPartState state : {bpsNormal, bpsHot, bpsPressed, bpsDisabled}) {
+            TBitmap image(FCacheDim.X, FCacheDim.Y);
+            DrawPartImage(image.Canvas(), p, state, FCacheDim.X, FCacheDim.Y);
+            FCache.Canvas().Draw((4 * block + state) * FCacheDim.X, 0, image);
+        }
+        ++block;
+    }
+}
+
 void TStySpinButton::Paint()
 {
     TWinControl* parent = Parent();
-    if (!parent || ComponentState().Contains(csLoading) ||
+    if (!parent || !parent->Showing() || ComponentState().Contains(csLoading) ||
         ComponentState().Contains(csDestroying) || parent->ComponentState().Contains(csLoading) ||
-        parent->ComponentState().Contains(csDestroying))
+        parent->ComponentState().Contains(csReading) || parent->ComponentState().Contains(csDestroying))
         return;
     BuildRegions();
+    BuildCache();
     const Integer w = Width(), h = Height();
-    const bool halves = FSpinButtons.Contains(sbUp) && FSpinButtons.Contains(sbDown) &&
-                        (IsThemed() || (FExtStyle == seSpinEdit && !FSkew));
+    const bool halves = Halves();
     TBitmap picture(w, h);
     picture.Canvas().Brush().SetColor(Color());
     picture.Canvas().FillRect(Rect(0, 0, w, h));
+    Integer block = -1;
     for (TStySingleSpinButton p : PartOrder) {
-        if (!FSpinButtons.Contains(p) || !FRegions[p]) continue;
+        if (!FSpinButtons.Contains(p)) continue;
+        ++block;
+        if (!FRegions[p]) continue;
         TRect box;
         GetRgnBox(FRegions[p], &box);
         box = Rect(box.Left - Left(), box.Top - Top(), box.Right - Left(), box.Bottom - Top());
+        const Integer from = (4 * block + *FStates[p]) * FCacheDim.X;
         if (halves) {
-            TBitmap image(w, (h + 1) / 2);
-            DrawPartImage(image.Canvas(), p, *FStates[p], image.Width(), image.Height());
-            picture.Canvas().CopyRect(box, image.Canvas(), Rect(0, 0, box.Right - box.Left, box.Bottom - box.Top));
+            picture.Canvas().CopyRect(box, FCache.Canvas(), Rect(from, 0, from + box.Right - box.Left, box.Bottom - box.Top));
             continue;
         }
-        // The part's picture, seen only through its region.
-        TBitmap image(w, h);
-        DrawPartImage(image.Canvas(), p, *FStates[p], w, h);
-        for (Integer y = 0; y < h; ++y) {
+        // The part's image stretched over its box, seen only through its region.
+        for (Integer y = box.Top; y < box.Bottom; ++y) {
             auto* to = reinterpret_cast<uint32_t*>(picture.ScanLine(y));
-            const auto* from = reinterpret_cast<const uint32_t*>(image.ScanLine(y));
-            for (Integer x = 0; x < w; ++x)
-                if (PtInRegion(FRegions[p], x + Left(), y + Top())) to[x] = from[x];
+            const auto* image = reinterpret_cast<const uint32_t*>(
+                FCache.ScanLine((y - box.Top) * FCacheDim.Y / (box.Bottom - box.Top)));
+            for (Integer x = box.Left; x < box.Right; ++x)
+                if (PtInRegion(FRegions[p], x + Left(), y + Top()))
+                    to[x] = image[from + (x - box.Left) * FCacheDim.X / (box.Right - box.Left)];
         }
     }
     Canvas().Draw(0, 0, picture);

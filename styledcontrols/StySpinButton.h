@@ -7,6 +7,7 @@
 #include <array>
 
 #include "foundation/StyClass.h"
+#include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Regions.h"
 #include "styledcontrols/StyGraphicControl.h"
 
@@ -44,6 +45,8 @@ public:
     bool UseGlobalTimer() const { return FUseGlobalTimer; }
     void SetUseGlobalTimer(bool Value) { FUseGlobalTimer = Value; }
     TStyButtonPartState PartState(TStySingleSpinButton Part) const { return *FStates[Part]; }
+    // The state images drawn for the last paint.
+    const TBitmap& Cache() const { return FCache; }
     // Every enabled part back to normal, as when the mouse leaves the control.
     void MouseLeave();
 
@@ -60,6 +63,10 @@ protected:
 private:
     void BuildRegions();
     void DeleteRegions();
+    // Up and down drawn as two stacked halves rather than through their regions.
+    bool Halves();
+    // The state images of every shown part, side by side: per part normal, hot, pressed, disabled.
+    void BuildCache();
     // The part's state from a point in control coordinates; true when it changed.
     bool UpdatePartState(TStySingleSpinButton Part, TShiftState Shift, Integer X, Integer Y);
     void FirePart(TStySingleSpinButton Part);
@@ -67,6 +74,7 @@ private:
     void DrawPartImage(TCanvas& Canvas, TStySingleSpinButton Part, TStyButtonPartState State, Integer W, Integer H);
 
     std::unique_ptr<TStyTimer> FTimerId;
+    TBitmap FCache;
     TStySpinButtonState FDown = sbUpper, FLastDown = sbUpper;
     TStyExtSpinBtnStyle FExtStyle = seSpinEdit;
     bool FSkew = true;
@@ -76,6 +84,7 @@ private:
                         FLBtnState = bpsNormal;
     std::array<TStyButtonPartState*, 4> FStates{&FUpBtnState, &FDnBtnState, &FLBtnState, &FRBtnState};
     Word FInterval = 100;
+    TPoint FCacheDim;   // one state image: the control's width, its height or half of it
     std::array<HRGN, 4> FRegions{};   // up, down, left, right; in the parent's coordinates
     bool FUseGlobalTimer = false;
     TColor FHotColor = static_cast<TColor>(0x808000);

@@ -2,6 +2,7 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/graphics/GdiApi.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/services/SysInfo.h"
 #include "styledcontrols/StyCustomControl.h"
 
@@ -9,7 +10,13 @@ IMPLEMENT_CLASS(TStyThemedComboBox, TCustomComboBox, NewComponent<TStyThemedComb
 
 TStyThemedComboBox::TStyThemedComboBox(TComponent* AOwner) : TCustomComboBox(AOwner)
 {
-    FBtnWidth = GetSystemMetrics(SM_CXVSCROLL);
+    FBtnWidth = MeasureButtonWidth();
+}
+
+Integer TStyThemedComboBox::MeasureButtonWidth() const
+{
+    const Integer themed = StyThemeServices().GetThemeSysSize(EffectiveThemeMode(), teComboBox, SM_CXVSCROLL);
+    return themed > 0 ? themed : GetSystemMetrics(SM_CXHTHUMB);
 }
 
 TStyThemedComboBox::~TStyThemedComboBox() = default;
@@ -50,10 +57,16 @@ void TStyThemedComboBox::SetCtlXP(bool Value)
 void TStyThemedComboBox::ThemeChanged()
 {
     if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
-    FBtnWidth = GetSystemMetrics(SM_CXVSCROLL);
+    FBtnWidth = MeasureButtonWidth();
     if (IsThemed()) FBgrColor = Color();
     else if (FBgrColor != clNone) SetColor(FBgrColor);
     Invalidate();
+}
+
+void TStyThemedComboBox::ChangeScale(Integer M, Integer D)
+{
+    TCustomComboBox::ChangeScale(M, D);
+    FBtnWidth = MulDiv(FBtnWidth, M, D);
 }
 
 void TStyThemedComboBox::MouseEntered()
@@ -71,6 +84,7 @@ void TStyThemedComboBox::MouseLeft()
 TRect TStyThemedComboBox::DropButtonRect() const
 {
     const TRect c = ClientRect();
+    if (UseRightToLeftReading()) return {c.Left, c.Top, c.Left + FBtnWidth, c.Bottom};
     return {c.Right - FBtnWidth, c.Top, c.Right, c.Bottom};
 }
 
@@ -103,6 +117,18 @@ void TStyThemedComboBox::MouseUp(TMouseButton Button, TShiftState Shift, Integer
 // or the list is down, greyed when disabled.
 void TStyThemedComboBox::Paint()
 {
+    if (IsThemed()) {
+        PaintThemedFrame();
+        // The text part inside the themed frame, beside the button.
+        TRect edit = ClientRect();
+        if (UseRightToLeftReading()) edit.Left += FBtnWidth;
+        else edit.Right -= FBtnWidth;
+        InflateRect(edit, -3, -3);
+        Canvas().IntersectClipRect(edit.Left, edit.Top, edit.Right, edit.Bottom);
+        TCustomComboBox::Paint();
+        Canvas().SelectClipRgn(nullptr);
+        return;
+    }
     TCustomComboBox::Paint();
     TRect button = DropButtonRect();
     DrawFrameControl(Canvas().Handle(), &button, DFC_SCROLL,
@@ -110,9 +136,56 @@ void TStyThemedComboBox::Paint()
                          (Enabled() ? 0u : UINT(DFCS_INACTIVE)));
 }
 
+// The frame in the state of the box (disabled, under the mouse, normal); the button hot under
+// the mouse and pressed while held or dropped down.  A native theme gives the box its fill colour.
+void TStyThemedComboBox::PaintThemedFrame()
+{
+    FPainting = true;
+    const TStyThemeMode mode = EffectiveThemeMode();
+    TThemedElementDetails frame{teComboBox, 0, 1};
+    Integer button = 0;   // normal, hot, pressed, disabled
+    if (!Enabled()) {
+        frame.State = 4;
+        button = 3;
+    } else if (FMouseAbove) {
+        frame.State = 2;
+        button = 1;
+    }
+    if (mode == ttmNative) {
+        const auto fill = static_cast<TColor>(StyThemeServices().GetThemeColor(mode, frame, 3802));
+        SetColor(fill == clNone ? clWindow : fill);
+    }
+    if (FMouseAboveBtn) button = 1;
+    if (FPressed || DroppedDown()) button = 2;
+    const TRect client = ClientRect();
+    StyThemeServices().DrawElement(mode, Canvas().Handle(), frame, client);
+    if (Style() != csSimple) {
+        TRect r = client;
+        if (mode != ttmPlatform) InflateRect(r, -1, -1);
+        const bool rtl = UseRightToLeftReading();
+        if (rtl) r.Right = r.Left + FBtnWidth;
+        else r.Left = r.Right - FBtnWidth;
+        const TThemedComboBox first = mode != ttmPlatform ? tcDropDownButtonNormal
+                                      : rtl              ? tcDropDownButtonLeftNormal
+                                                         : tcDropDownButtonRightNormal;
+        const TThemedElementDetails details = StyleServices().GetElementDetails(static_cast<TThemedComboBox>(first + button));
+        StyThemeServices().DrawElement(mode, Canvas().Handle(), details, r);
+    }
+    FPainting = false;
+}
+
 void TStyThemedComboBox::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
+    case CM_COLORCHANGED:
+        TCustomComboBox::WndProc(Message);
+        if (!FPainting && !ComponentState().Contains(csLoading)) FBgrColor = Color();
+        return;
+    case WM_THEMECHANGED:
+        if (ComponentState().Contains(csDesigning)) break;
+        ThemeChanged();
+        Message.Result = 1;
+        return;
     case CM_MOUSEENTER:
         if (Message.LParam == 0 || Message.LParam == reinterpret_cast<std::intptr_t>(this)) MouseEntered();
         break;
@@ -129,6 +202,10 @@ void TStyThemedComboBox::WndProc(TMessage& Message)
             FEditLabel->SetVisible(Visible());
             FEditLabel->SetEnabled(Enabled());
         }
+        return;
+    case CM_BIDIMODECHANGED:
+        TCustomComboBox::WndProc(Message);
+        if (FEditLabel) FEditLabel->SetBiDiMode(BiDiMode());
         return;
     }
     TCustomComboBox::WndProc(Message);

@@ -62,20 +62,27 @@ protected:
     virtual void MouseLeft();
     void Paint() override;
     void Loaded() override;
+    // The button's width scales with the box.
+    void ChangeScale(Integer M, Integer D) override;
     void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void WndProc(TMessage& Message) override;
-    // The drop-down button, in client coordinates.
+    // The drop-down button, in client coordinates: at the right, at the left for right-to-left reading.
     TRect DropButtonRect() const;
     void PlaceEditLabel();
+    // The theme's scroll-bar width for the combo box when it gives one, else the system's.
+    Integer MeasureButtonWidth() const;
+    // The themed frame over the client area and, unless the box is simple, the themed button.
+    void PaintThemedFrame();
 
     Integer FBtnWidth = 0;
     bool FPressed = false;
     bool FMouseAbove = false;
     bool FMouseAboveBtn = false;
+    bool FPainting = false;   // inside the themed frame painter, which may set the colour
     TColor FBgrColor = clNone;
     TStyAboutVar FAbout;
     TStyThemeMode FThemeMode = ttmPlatform;

@@ -26,7 +26,7 @@ TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedButton v) c
 }
 TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedComboBox v) const
 {
-    return Details(teComboBox, v, {{1, 2}});
+    return Details(teComboBox, v, {{1, 2}, {6, 6}, {7, 10}});
 }
 TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedEdit v) const
 {

@@ -35,7 +35,9 @@ enum TThemedButton : int {
 };
 enum TThemedComboBox : int {
     tcComboBoxDontCare, tcComboBoxRoot,
-    tcDropDownButtonNormal, tcDropDownButtonHot, tcDropDownButtonPressed, tcDropDownButtonDisabled
+    tcDropDownButtonNormal, tcDropDownButtonHot, tcDropDownButtonPressed, tcDropDownButtonDisabled,
+    tcDropDownButtonRightNormal, tcDropDownButtonRightHot, tcDropDownButtonRightPressed, tcDropDownButtonRightDisabled,
+    tcDropDownButtonLeftNormal, tcDropDownButtonLeftHot, tcDropDownButtonLeftPressed, tcDropDownButtonLeftDisabled
 };
 enum TThemedEdit : int {
     teEditDontCare, teEditRoot,

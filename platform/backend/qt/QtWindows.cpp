@@ -628,6 +628,7 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         auto* w = new THost<QWidget>(h, nullptr, Qt::ToolTip);
         w->setAttribute(Qt::WA_OpaquePaintEvent);
         w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->setMouseTracking(true);
         h->W = w;
         break;
     }

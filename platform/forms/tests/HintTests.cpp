@@ -162,3 +162,25 @@ TEST_F(HintForm, ANonZeroAnswerOrAnEmptyTextShowsNoHint)
 }
 
 }  // namespace
+
+// A shown hint window takes the mouse, moves included, as the windows of styled hints with links
+// need.
+TEST_F(HintForm, AShownHintWindowTakesTheMouseMoves)
+{
+    struct TMovesHint : THintWindow {
+        using THintWindow::THintWindow;
+        std::vector<TPoint> Moves;
+        void WndProc(TMessage& m) override
+        {
+            if (m.Msg == WM_MOUSEMOVE) Moves.push_back({LoSmall(m.LParam), HiSmall(m.LParam)});
+            THintWindow::WndProc(m);
+        }
+    };
+    TMovesHint hint(nullptr);
+    hint.ActivateHint({200, 200, 260, 220}, "Crest");
+    TestProcess();
+    TestMouseMove(&hint, 5, 5);
+    TestMouseMove(&hint, 8, 6);
+    EXPECT_EQ(hint.Moves, (std::vector<TPoint>{{5, 5}, {8, 6}}));
+    hint.ReleaseHandle();
+}

@@ -6,6 +6,8 @@
 #include "platform/classes/FormReader.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/stdctrls/ListBox.h"
+#include "platform/rtl/RtlMath.h"
+#include "platform/services/SysInfo.h"
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyComboBox.h"
 
@@ -316,4 +318,81 @@ TEST_F(StyCombo, ADescendantsOwnItemsAreTheItemsAndTheListHandleIsTheDropDown)
     EXPECT_NE(Combo->ListHandle(), nullptr);
     EXPECT_EQ(Combo->ListHandle(), PopupList());
     Combo->SetDroppedDown(false);
+}
+
+namespace {
+
+// A native theme whose combo box is 20 pixels of button wide and filled in aqua; it notes what it
+// draws.
+class TComboThemeRenderer : public TStyThemeRenderer {
+public:
+    bool On = false;
+    std::vector<std::pair<TThemedElementDetails, TRect>> Drawn;
+    bool Enabled() const override { return On; }
+    void SetEnabled(bool Value) override { On = Value; }
+    String GetThemeRendererName() const override { return "Combo test renderer"; }
+    bool ActivateDefaultTheme(const String&, bool) override { return true; }
+    void DrawElement(HDC, const TThemedElementDetails& Details, const TRect& R, const TRect*) override
+    {
+        Drawn.push_back({Details, R});
+    }
+    Cardinal GetThemeColor(const TThemedElementDetails& Details, int PropId) override
+    {
+        return Details.Element == teComboBox && PropId == 3802 ? Cardinal(clAqua) : Cardinal(clNone);
+    }
+    int GetThemeSysSize(TThemedElement Detail, int SizeId) override { return Detail == teComboBox && SizeId == 2 ? 20 : 0; }
+};
+
+}  // namespace
+
+// Themed, the box draws the theme's frame in its state over the client area and the theme's
+// button of the theme's width at the right, and takes the theme's fill; the user's colour comes
+// back without the theme.
+TEST_F(StyCombo, AThemedBoxDrawsTheThemesFrameAndButton)
+{
+    static TComboThemeRenderer renderer;   // lives as long as the theme services
+    StyThemeServices().RegisterThemeRenderer(&renderer);
+    StyThemeServices().SelectThemeRenderer("Combo test renderer");
+    renderer.On = true;
+    Combo->SetColor(clYellow);
+    Combo->SetThemeMode(ttmNative);
+    EXPECT_EQ(Combo->ButtonWidth(), 20);
+    const TRect client = Combo->ClientRect();
+    TRect button = client;
+    InflateRect(button, -1, -1);
+    button.Left = button.Right - 20;
+    struct TCase {
+        bool Enabled;
+        int FrameState, ButtonState;
+    } cases[] = {{true, 1, 1}, {false, 4, 4}};
+    for (const auto& c : cases) {
+        Combo->SetEnabled(c.Enabled);
+        renderer.Drawn.clear();
+        Combo->Repaint();
+        ASSERT_GE(renderer.Drawn.size(), 2u) << c.Enabled;
+        EXPECT_EQ(renderer.Drawn[0].first, (TThemedElementDetails{teComboBox, 0, c.FrameState})) << c.Enabled;
+        EXPECT_EQ(renderer.Drawn[0].second, client);
+        EXPECT_EQ(renderer.Drawn[1].first, (TThemedElementDetails{teComboBox, 1, c.ButtonState})) << c.Enabled;
+        EXPECT_EQ(renderer.Drawn[1].second, button);
+    }
+    EXPECT_EQ(Combo->Color(), clAqua);
+    Combo->SetThemeMode(ttmNone);
+    EXPECT_EQ(Combo->Color(), clYellow);
+    EXPECT_EQ(Combo->ButtonWidth(), GetSystemMetrics(SM_CXHTHUMB));
+    renderer.On = false;
+}
+
+namespace {
+struct TScaledCombo : TStyComboBox {
+    using TStyComboBox::TStyComboBox;
+    using TStyThemedComboBox::ChangeScale;
+};
+}  // namespace
+
+TEST_F(StyCombo, TheButtonScalesWithTheBox)
+{
+    TScaledCombo combo(Form);
+    const Integer width = combo.ButtonWidth();
+    combo.ChangeScale(3, 2);
+    EXPECT_EQ(combo.ButtonWidth(), MulDiv(width, 3, 2));
 }

@@ -4,6 +4,7 @@
 // build/screenshots/styled-hint.png.
 #include <gtest/gtest.h>
 
+#include "platform/classes/TypInfo.h"
 #include "platform/stdctrls/Edits.h"
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyCustomShapeHint.h"
@@ -192,4 +193,68 @@ TEST_F(StyHint, APressOnALinkTellsItsHref)
     EXPECT_EQ(log.Links, std::vector<String>{"joint3"});
     EXPECT_EQ(log.Sender, window);
     delete window;
+}
+
+// The mouse over a link of a balloon shows the hand, elsewhere the cursor it found; the window
+// answers every point as its client area, so that it gets the mouse.
+TEST_F(StyHint, TheMouseOverALinkShowsTheHand)
+{
+    TStyCustomShapeHint hint(Form);
+    hint.SetEnabled(false);
+    auto* window = static_cast<TStyCustomHTMLHintWindow*>(
+        TStyBaseHintWindow::CreateCustom(hint.GetHintWindowClass(), &hint, &hint));
+    const String text = "<html><a href=\"joint3\">Joint 3</a> slides";
+    const TRect r = window->CalcHintRect(300, text);
+    Screen->SetCursor(crDefault);
+    window->ActivateHint({150, 150, 150 + r.Width(), 150 + r.Height()}, text);
+    TestProcess();
+    EXPECT_EQ(window->Perform(WM_NCHITTEST, 0, MakeLParam(155, 155)), HTCLIENT);
+    const TRect t = window->TextRect();
+    TestMouseMove(window, t.Left + 3, t.Top + 3);
+    EXPECT_EQ(Screen->Cursor(), crHandPoint);
+    TestMouseMove(window, t.Right - 2, t.Top + 3);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    delete window;
+}
+
+// A new text, or another wrap, sizes the window to the text again.
+TEST_F(StyHint, TheHTMLWindowFitsANewTextAndAnotherWrap)
+{
+    TStyCustomHTMLHint hint(Form);
+    hint.SetEnabled(false);
+    auto* window = static_cast<TStyCustomHTMLHintWindow*>(
+        TStyBaseHintWindow::CreateCustom(hint.GetHintWindowClass(), &hint, &hint));
+    const String text = "<html>Sliding at joint 3 under the flood load";
+    const TRect wide = window->CalcHintRect(1000, text);
+    const TRect narrow = window->CalcHintRect(80, text);
+    ASSERT_GT(narrow.Height(), wide.Height());
+    window->SetCaption("x");
+    window->SetCaption(text);   // measured within the last width asked for
+    EXPECT_EQ(window->BoundsRect().Width(), narrow.Width());
+    EXPECT_EQ(window->BoundsRect().Height(), narrow.Height());
+    window->SetWordWrap(false);   // one line however narrow
+    EXPECT_EQ(window->BoundsRect().Height(), wide.Height());
+    EXPECT_EQ(window->BoundsRect().Width(), wide.Width());
+    delete window;
+}
+
+TEST_F(StyHint, TheHintBasesPublishTheirLooksAndEvents)
+{
+    for (const char* name : {"MaxWidth", "Font", "UseScreenHintFont"})
+        EXPECT_NE(GetPropInfo(TStyCustomHint::StaticClass(), name), nullptr) << name;
+    for (const char* name : {"EnableHtml", "LinkColor", "LinkStyle", "OnShow", "OnHide", "OnImageNeeded",
+                             "OnImageNeededEx", "OnVariableNeeded", "OnTagFound", "OnLinkClick"})
+        EXPECT_NE(GetPropInfo(TStyCustomHTMLHint::StaticClass(), name), nullptr) << name;
+    for (const char* name : {"About", "BorderColor", "Color", "Enabled", "OnCloseHintWindow", "TitleFont"})
+        EXPECT_NE(GetPropInfo(TStyCustomShapeHint::StaticClass(), name), nullptr) << name;
+    EXPECT_EQ(GetPropInfo(TStyCustomShapeHint::StaticClass(), "Color")->Default, clInfoBk);
+    EXPECT_EQ(GetPropInfo(TStyCustomHint::StaticClass(), "EnableHtml"), nullptr);
+    EXPECT_EQ(GetPropInfo(TStyCustomShapeHint::StaticClass(), "Style"), nullptr) << "the message hint's";
+    TStyCustomHint hint(Form);
+    hint.SetEnabled(false);
+    const TPropInfo* font = GetPropInfo(TStyCustomHint::StaticClass(), "Font");
+    EXPECT_FALSE(IsStoredProp(&hint, font)) << "the screen's hint font is not stored";
+    hint.SetUseScreenHintFont(false);
+    EXPECT_TRUE(IsStoredProp(&hint, font));
+    EXPECT_EQ(GetPropInfo(TStyCustomHint::StaticClass(), "MaxWidth")->Default, -4);
 }

@@ -151,6 +151,31 @@ TEST_F(StyEditCompanions, TheBoundLabelStandsBesideTheEditorAndFollowsIt)
     Edit->SetBounds(60, 50, 120, 21);
 }
 
+// The label reads in the direction of its editor or combo box, set on the control itself or
+// taken from the form that the control follows.
+TEST_F(StyEditCompanions, TheBoundLabelFollowsTheReadingDirectionOfItsControl)
+{
+    auto* combo = new TStyComboBox(Form);
+    combo->SetBounds(60, 100, 120, 21);
+    combo->SetParent(Form);
+    Edit->SetupEditLabel();
+    combo->SetupEditLabel();
+    const std::pair<TControl*, TStyBoundLabel*> bound[] = {{Edit, Edit->EditLabel()}, {combo, combo->EditLabel()}};
+    for (auto [control, label] : bound) {
+        ASSERT_NE(label, nullptr);
+        for (TBiDiMode mode : {bdRightToLeft, bdRightToLeftReadingOnly, bdRightToLeftNoAlign, bdLeftToRight}) {
+            control->SetBiDiMode(mode);
+            EXPECT_EQ(label->BiDiMode(), mode) << control->ClassName().ToUtf8() << " " << int(mode);
+        }
+        control->SetParentBiDiMode(true);
+    }
+    Form->SetBiDiMode(bdRightToLeft);   // both controls follow the form, their labels them
+    for (auto [control, label] : bound) {
+        EXPECT_EQ(control->BiDiMode(), bdRightToLeft) << control->ClassName().ToUtf8();
+        EXPECT_EQ(label->BiDiMode(), bdRightToLeft) << control->ClassName().ToUtf8();
+    }
+}
+
 TEST_F(StyEditCompanions, RenamingAnEditorAtDesignTimeRenamesALabelCaptionedWithItsName)
 {
     Edit->SetupEditLabel();

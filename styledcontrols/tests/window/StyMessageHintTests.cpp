@@ -242,3 +242,93 @@ TEST_F(MessageHint, OneBalloonAtATimeAndGroupsWithSeveral)
     Hint->ShowControlMessage("hidden", Edit, "", clNone, hitInfo, -1);
     EXPECT_FALSE(Hint->IsDisplaying()) << "an invisible control shows nothing, the others are gone";
 }
+
+namespace {
+
+// A native theme that notes the elements it draws.
+class TBalloonThemeRenderer : public TStyThemeRenderer {
+public:
+    bool On = false;
+    std::vector<TThemedElementDetails> Drawn;
+    bool Enabled() const override { return On; }
+    void SetEnabled(bool Value) override { On = Value; }
+    String GetThemeRendererName() const override { return "Balloon test renderer"; }
+    bool ActivateDefaultTheme(const String&, bool) override { return true; }
+    void DrawElement(HDC, const TThemedElementDetails& Details, const TRect&, const TRect*) override
+    {
+        Drawn.push_back(Details);
+    }
+};
+
+}  // namespace
+
+// A themed balloon draws the theme's tooltip or small window close button in the button's state;
+// without a theme, and without the application's visual styles, the library's own 16 x 16 button.
+TEST_F(MessageHint, TheCloseButtonIsTheThemesWhenThereIsOne)
+{
+    static TBalloonThemeRenderer renderer;   // lives as long as the theme services
+    StyThemeServices().RegisterThemeRenderer(&renderer);
+    StyThemeServices().SelectThemeRenderer("Balloon test renderer");
+    Hint->SetSetCapture(false);
+    Hint->SetOptions({hoShowCloseButton});
+    struct TCase {
+        bool Themed;
+        TStyHintCloseBtnType Type;
+        std::vector<TThemedElementDetails> Hot;   // the close element drawn first as the mouse comes over it
+    } cases[] = {
+        {true, hcbToolTip, {{teToolTip, 5, 2}}},
+        {true, hcbToolWindow, {{teWindow, 19, 2}}},
+        {true, hcbCustom, {}},
+        {false, hcbToolTip, {}},
+    };
+    for (const auto& c : cases) {
+        renderer.On = c.Themed;
+        Hint->SetThemeMode(c.Themed ? ttmNative : ttmPlatform);
+        Hint->SetCloseBtnType(c.Type);
+        Hint->ShowControlMessage("Out of range", Edit, "", clNone, hitInfo, -1);
+        TStyMessageHintWindow* b = Balloon();
+        const TRect close = b->CloseBtnRect();
+        EXPECT_EQ(close.Width(), 16) << c.Type;   // no platform theme gives another size here
+        renderer.Drawn.clear();
+        TestMouseMove(b, close.Left + 5, close.Top + 5);
+        std::vector<TThemedElementDetails> closeDrawn;
+        for (const auto& d : renderer.Drawn)
+            if (closeDrawn.empty() && (d.Element == teToolTip || d.Element == teWindow)) closeDrawn.push_back(d);
+        EXPECT_EQ(closeDrawn, c.Hot) << c.Type << " themed " << c.Themed;
+        Hint->HideMessage();
+    }
+    renderer.On = false;
+    EXPECT_FALSE(Hint->UseSystemShadowNow());
+    Hint->SetUseSystemShadow(true);   // the desktop here draws no shadow under windows
+    EXPECT_FALSE(Hint->UseSystemShadowNow());
+}
+
+// While the balloon holds the capture these messages take it off the screen; a plain mouse move
+// over it does not.
+TEST_F(MessageHint, TheMessagesThatTakeACapturingBalloonAway)
+{
+    struct TCase {
+        Cardinal Msg;
+        bool Dismisses;
+    } cases[] = {
+        {WM_KEYUP, true}, {WM_SYSCHAR, true}, {WM_RBUTTONDBLCLK, true}, {WM_MBUTTONUP, true},
+        {WM_NCMOUSEMOVE, true}, {WM_ACTIVATEAPP, true}, {WM_COMMAND, true}, {CM_ACTIVATE, true},
+        {CM_DEACTIVATE, true}, {CM_APPKEYDOWN, true}, {CM_APPSYSCOMMAND, true}, {WM_MOUSEMOVE, false},
+        {WM_MOUSEWHEEL, false},
+    };
+    for (const auto& c : cases) {
+        Hint->ShowControlMessage("Out of range", Edit, "", clNone, hitInfo, -1);
+        TestProcess();
+        TStyMessageHintWindow* b = Balloon();
+        ASSERT_TRUE(b && b->HandleAllocated()) << std::hex << c.Msg;
+        b->Perform(c.Msg, 0, 0);
+        EXPECT_EQ(!b->HandleAllocated(), c.Dismisses) << std::hex << c.Msg;
+        TBitmap back(4, 4);
+        back.Canvas().FillRectColor({0, 0, 4, 4}, clLime);
+        EXPECT_EQ(b->Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(&back.Canvas()), 0), 1)
+            << "the balloon paints all of itself";
+        EXPECT_EQ(back.Canvas().Pixel(1, 1), clLime);
+        EXPECT_TRUE(Hint->IsDisplaying());
+        Hint->HideMessage();
+    }
+}

@@ -153,3 +153,33 @@ TEST(StySpinButtonGlyphs, EachPartAndStateHasItsThemedElement)
         EXPECT_EQ(GetDetailOrd(d), c.ordinal) << c.part << c.state;
     }
 }
+
+// Four images per shown part side by side, each as large as the control, or as half of it for
+// the stacked halves; a change of looks blanks them until the next paint.
+TEST_F(StySpinButtons, TheStateImagesOfEachShownPartLieSideBySide)
+{
+    struct Case {
+        TStySpinButtons Parts;
+        bool OldStyle;
+        Integer Width, Height;
+    };
+    const Case cases[] = {{{sbUp, sbDown}, false, 4 * 2 * 17, 11},
+                          {{sbUp, sbDown}, true, 4 * 2 * 17, 21},
+                          {{sbUp}, true, 4 * 17, 21},
+                          {{sbLeft, sbRight}, true, 4 * 2 * 17, 21},
+                          {{sbUp, sbDown, sbLeft, sbRight}, false, 4 * 4 * 17, 11}};
+    for (const Case& c : cases) {
+        Button->SetSpinButtons(c.Parts);
+        Button->SetOldStyle(c.OldStyle);
+        Button->Repaint();
+        EXPECT_EQ(Button->Cache().Width(), c.Width) << c.Parts.ToBits();
+        EXPECT_EQ(Button->Cache().Height(), c.Height) << c.Parts.ToBits();
+    }
+    Button->SetSpinButtons({sbUp, sbDown});
+    Button->Repaint();
+    TBitmap& cache = const_cast<TBitmap&>(Button->Cache());
+    EXPECT_EQ(ColorToRGB(cache.Canvas().Pixel(17 * 2 + 3, 8)), ColorToRGB(clBtnFace)) << "the pressed up half";
+    Button->BackFX()->SetGrayScale(true);   // a change of looks
+    for (Integer x : {0, 17 * 2 + 3, 17 * 7 + 16})
+        EXPECT_EQ(ColorToRGB(cache.Canvas().Pixel(x, 8)), 0xFFFFFF) << x;
+}

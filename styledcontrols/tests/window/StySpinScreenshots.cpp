@@ -101,22 +101,22 @@ struct StySpinScreenshots : ::testing::Test {
 std::string PictureOfTheFontSizeButton()
 {
     return "wwwwwwwwwwwwwwwSs/"
-           "w..............s./"
-           "w..K..........sS./"
-           "w.KKK........s.S./"
-           "wKKKKK......s..S./"
-           "w..........s...S./"
-           "w.........s....S./"
-           "w........s.....S./"
-           "w.......s......S./"
-           "w......s.......S./"
-           "w.....s...KKKKKS./"
-           "w....s.....KKK.S./"
-           "w...s.......K..S./"
-           "w..s...........S./"
-           "w.s............S./"
-           "SsSSSSSSSSSSSSSS./"
-           "s................/";
+           "w..............sS/"
+           "w..K..........s.w/"
+           "w.KKK........s.wS/"
+           "wKKKKK......s.w.S/"
+           "w..........s.w..S/"
+           "w.........s.w...S/"
+           "w........s.w....S/"
+           "w.......s.w.....S/"
+           "w......s.w......S/"
+           "w.....s.w.......S/"
+           "w....s.w...KKKKKS/"
+           "w...s.w.....KKK.S/"
+           "w..s.w.......K..S/"
+           "w.s.w...........S/"
+           "Ss.w............S/"
+           "sSwSSSSSSSSSSSSSS/";
 }
 
 }  // namespace
@@ -132,7 +132,8 @@ TEST_F(StySpinScreenshots, SpinAndMaskedEditsOfEachKind)
     EXPECT_EQ(shot.Width(), f.Form.ClientWidth());
 
     // The diagonal button of the font size, 17 x 17: a raised frame (white, then the shadow), the up
-    // arrow in the upper left quarter, the down arrow in the lower right one, the silver diagonal.
+    // arrow in the upper left quarter, the down arrow in the lower right one, the silver diagonal; the
+    // lower half's picture stretched over its triangle shows its own white edge beside it.
     TStySpinButton* b = f.FontSize->SpinButton();
     TBitmap edit;
     TestGrab(f.FontSize, edit);
