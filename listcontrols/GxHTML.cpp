@@ -171,6 +171,23 @@ String UnwrapHashTags(const String& text)
     return result;
 }
 
+String AmpToDoubleAmpersand(const String& text)
+{
+    String result = text;
+    while (ReplaceFirstNoCase("&amp;", "&&", result)) {
+    }
+    return result;
+}
+
+String PrepareMiniHTML(const String& markup)
+{
+    String text = markup;
+    if (Pos("&", text) > 0) text = AmpToDoubleAmpersand(DecodeNamedEntities(text));
+    text = UnwrapHashTags(text);
+    text = DecodeNumericRefs(text);
+    return LineBreaksToBR(text, true);
+}
+
 String LineBreaksToBR(const String& text, bool toBR)
 {
     std::u16string out;
