@@ -370,6 +370,8 @@ String RemoveEveryTag(const String& text, const String& upperTag)
     const String upperText = AnsiUpperCase(text);
     const std::u16string_view in = text.u16(), upperIn = upperText.u16(), tag = upperTag.u16();
     std::u16string out, upperOut;
+    out.reserve(in.size());
+    upperOut.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
         out.push_back(in[i]);
         upperOut.push_back(upperIn[i]);
