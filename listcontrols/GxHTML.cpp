@@ -149,8 +149,9 @@ String DecodeNamedEntities(const String& text)
 Integer NumericRefEnd(const String& text) { return ReferenceDigitsEnd(text.u16()); }
 
 // Numeric references become their character; values from 126980 on become the emoji tag.  The
-// whole value counts, hexadecimal ones included.  The text still to decode always runs to the end of the text, so it is kept as the index of its
-// first character; a reference is escaped when an "&" of that rest stands right before it.
+// whole value counts, hexadecimal ones included.  The text still to decode always runs to the end
+// of the text, so it is kept as the index of its first character; a reference is escaped when an
+// "&" of that rest stands right before it.
 String DecodeNumericRefs(const String& text)
 {
     const std::u16string_view in = text.u16();
@@ -226,8 +227,8 @@ String AmpToDoubleAmpersand(const String& text)
     for (const char16_t c : text.u16()) {
         out.push_back(c);
         const size_t n = out.size();
-        if (c == u';' && n >= 5 && out[n - 5] == u'&' && (out[n - 4] | 0x20) == u'a' && (out[n - 3] | 0x20) == u'm' &&
-            (out[n - 2] | 0x20) == u'p') {
+        if (c == u';' && n >= 5 && out[n - 5] == u'&' && (out[n - 4] | 0x20) == u'a' &&
+            (out[n - 3] | 0x20) == u'm' && (out[n - 2] | 0x20) == u'p') {
             out.erase(n - 5);
             out += u"&&";
         }
