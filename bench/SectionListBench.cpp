@@ -2,7 +2,7 @@
 // painted once; a section file of N sections, two of three open, each with four sub-items and one
 // caption far wider than the list, loaded and painted, and saved; a section file of N RTF sub-items
 // loaded and painted; and a text of N words laid out by the list's HTML renderer (each time should
-// grow with N, not N²).
+// grow with N, not N²); an item full of character references prepared for layout.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -131,3 +131,33 @@ static void BM_MiniHTMLLongTextMeasured(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MiniHTMLLongTextMeasured)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// An item of N KB made of references, "&amp;" chains, "<#" tags and highlight tags, prepared for
+// layout and rid of its highlight tags (each time should grow with N, not N²).
+static String EntityHeavyItem(Integer kilobytes)
+{
+    const String piece = "&eacute;&amp;amp;&#65;&#x42;<#1>&&#67;&Otilde;<hi>d</HI>\r\n&unknown;&#;";
+    String item;
+    while (item.Length() < kilobytes * 1024) item += piece;
+    return item;
+}
+
+static void BM_MiniHTMLEntityItemPrepared(benchmark::State& state)
+{
+    const String item = EntityHeavyItem(static_cast<Integer>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(PrepareMiniHTML(item).Length());
+    state.SetBytesProcessed(state.iterations() * item.Length());
+}
+BENCHMARK(BM_MiniHTMLEntityItemPrepared)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+static void BM_MiniHTMLEntityItemHighlightsRemoved(benchmark::State& state)
+{
+    const String item = EntityHeavyItem(static_cast<Integer>(state.range(0)));
+    for (auto _ : state) {
+        String result;
+        RemoveHighlightTags(item, "hi", result);
+        benchmark::DoNotOptimize(result.Length());
+    }
+    state.SetBytesProcessed(state.iterations() * item.Length());
+}
+BENCHMARK(BM_MiniHTMLEntityItemHighlightsRemoved)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);

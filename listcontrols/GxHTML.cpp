@@ -3,8 +3,10 @@
 // occurrences of a search text in the visible text of a markup.
 #include "listcontrols/GxHTML.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 const TNamedEntity NamedEntities[77] = {
     {"&eacute;", 0xE9}, {"&egrave;", 0xE8}, {"&euml;", 0xEB},   {"&ecirc;", 0xEA},  {"&oacute;", 0xF3},
@@ -85,6 +87,26 @@ Integer ReadInteger(const String& text, Integer& consumed)
     return static_cast<Integer>(negative ? -value : value);
 }
 
+// The length of the entity's name when the text holds it at `at`, else 0.
+size_t NameLengthAt(std::u16string_view text, size_t at, const char* name)
+{
+    size_t k = 0;
+    for (; name[k]; ++k)
+        if (at + k >= text.size() || text[at + k] != static_cast<char16_t>(name[k])) return 0;
+    return k;
+}
+
+// The 1-based position of the first character after the digits of the reference that starts the
+// text; the position of the first digit when the digits run to the end of the text.
+Integer ReferenceDigitsEnd(std::u16string_view text)
+{
+    const bool hex = text.starts_with(u"&#x");
+    const size_t first = hex ? 3 : 2;
+    size_t i = first;
+    while (i < text.size() && (hex ? IsHexDigit(text[i]) : IsDecimalDigit(text[i]))) ++i;
+    return static_cast<Integer>(i < text.size() ? i : first) + 1;
+}
+
 String Utf16Of(char32_t value)
 {
     std::u16string s;
@@ -100,45 +122,58 @@ String Utf16Of(char32_t value)
 
 }  // namespace
 
+// One pass: every name starts with its only "&", no name begins another, and no character put in
+// place of a name is part of any name, so replacing them table entry by table entry comes to the same.
 String DecodeNamedEntities(const String& text)
 {
-    String result = text;
-    for (const TNamedEntity& entity : NamedEntities) {
-        const String name(entity.Name);
-        const String character(Cp1252ToUtf16(std::string(1, static_cast<char>(entity.Cp1252))));
-        for (Integer p = Pos(name, result); p > 0; p = Pos(name, result)) {
-            Delete(result, p, name.Length());
-            Insert(character, result, p);
+    const std::u16string_view in = text.u16();
+    std::u16string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size();) {
+        size_t length = 0;
+        if (in[i] == u'&') {
+            for (const TNamedEntity& entity : NamedEntities) {
+                length = NameLengthAt(in, i, entity.Name);
+                if (length > 0) {
+                    out += Cp1252ToUtf16(std::string(1, static_cast<char>(entity.Cp1252)));
+                    break;
+                }
+            }
         }
+        if (length == 0) out.push_back(in[i]);
+        i += length > 0 ? length : 1;
     }
-    return result;
+    return String(out);
 }
 
-Integer NumericRefEnd(const String& text)
-{
-    const bool hex = Copy(text, 1, 3) == "&#x";
-    Integer i = hex ? 4 : 3;
-    const Integer first = i;
-    while (i <= text.Length() && (hex ? IsHexDigit(text[i]) : IsDecimalDigit(text[i]))) ++i;
-    return i > text.Length() ? first : i;
-}
+Integer NumericRefEnd(const String& text) { return ReferenceDigitsEnd(text.u16()); }
 
 // Numeric references become their character; values from 126980 on become the emoji tag.  The
-// whole value counts, hexadecimal ones included.
+// whole value counts, hexadecimal ones included.  The text still to decode always runs to the end
+// of the text, so it is kept as the index of its first character; a reference is escaped when an
+// "&" of that rest stands right before it.
 String DecodeNumericRefs(const String& text)
 {
-    String output, rest = text;
+    const std::u16string_view in = text.u16();
+    std::u16string output;
+    output.reserve(in.size());
+    size_t rest = 0;
     for (;;) {
-        const Integer p = Pos("&#", rest);
-        const Integer escaped = Pos("&&#", rest);
-        if (p == 0 || (escaped > 0 && escaped + 1 == p)) return output + rest;
-        output += Copy(rest, 1, p - 1);
-        Delete(rest, 1, p - 1);
-        const bool hex = Copy(rest, 1, 3) == "&#x";
-        Integer e = Pos(";", rest);
-        if (e == 0 || e > 7) e = NumericRefEnd(rest);
+        const size_t p = in.find(u"&#", rest);
+        if (p == std::u16string_view::npos || (p > rest && in[p - 1] == u'&')) {
+            output += in.substr(rest);
+            return String(output);
+        }
+        output += in.substr(rest, p - rest);
+        rest = p;
+        const std::u16string_view ref = in.substr(rest);
+        const bool hex = ref.starts_with(u"&#x");
+        // a ";" among the first seven characters ends the reference, else the end of its digits
+        const size_t semicolon = ref.substr(0, 7).find(u';');
+        const Integer e = semicolon != std::u16string_view::npos ? static_cast<Integer>(semicolon) + 1
+                                                                  : ReferenceDigitsEnd(ref);
         const Integer first = hex ? 4 : 3;
-        const String digits = Copy(rest, first, e - first);
+        const String digits(ref.substr(first - 1, std::max(0, e - first)));
         bool valid = digits.Length() >= 1 && digits.Length() <= 6;
         Integer value = 0;
         if (valid && hex) {
@@ -150,25 +185,64 @@ String DecodeNumericRefs(const String& text)
             valid = consumed == digits.Length();
         }
         if (!valid) {
-            output += "&#";
-            Delete(rest, 1, 2);
+            output += u"&#";
+            rest += 2;
             continue;
         }
-        output += value >= 126980 ? "<J " + Utf16Of(static_cast<char32_t>(value)) + " >"
-                                  : Utf16Of(static_cast<char32_t>(value & 0xFFFF));
-        Delete(rest, 1, e);
+        if (value >= 126980) output += u"<J ";
+        output += Utf16Of(static_cast<char32_t>(value >= 126980 ? value : value & 0xFFFF)).u16();
+        if (value >= 126980) output += u" >";
+        rest += static_cast<size_t>(e);
     }
 }
 
+// One pass.  Each "<#" owes the removal of the first ">" after its "#"; the ">"s that come while
+// removals are owed are the ones taken, whichever "<#" owes them.  Taking a "<" can put another
+// "<" before the "#" ("<<#"); taking a ">" can put a "<" before the next "#" ("<>#"): the "<"s
+// are taken off the output when the "#" comes.
 String UnwrapHashTags(const String& text)
 {
-    String result = text;
-    for (Integer p = Pos("<#", result); p > 0; p = Pos("<#", result)) {
-        Delete(result, p, 1);
-        const Integer close = Pos(">", result, p);
-        if (close > 0) Delete(result, close, 1);
+    std::u16string out;
+    out.reserve(static_cast<size_t>(text.Length()));
+    size_t owed = 0;
+    for (const char16_t c : text.u16()) {
+        if (c == u'>' && owed > 0) {
+            --owed;
+            continue;
+        }
+        if (c == u'#') {
+            for (; !out.empty() && out.back() == u'<'; out.pop_back()) ++owed;
+        }
+        out.push_back(c);
     }
-    return result;
+    return String(out);
+}
+
+// One pass: the output never holds "&amp;", so the first one of the whole text ends at the
+// character just added; its "&&" can start another one with the characters that follow.
+String AmpToDoubleAmpersand(const String& text)
+{
+    std::u16string out;
+    out.reserve(static_cast<size_t>(text.Length()));
+    for (const char16_t c : text.u16()) {
+        out.push_back(c);
+        const size_t n = out.size();
+        if (c == u';' && n >= 5 && out[n - 5] == u'&' && (out[n - 4] | 0x20) == u'a' &&
+            (out[n - 3] | 0x20) == u'm' && (out[n - 2] | 0x20) == u'p') {
+            out.erase(n - 5);
+            out += u"&&";
+        }
+    }
+    return String(out);
+}
+
+String PrepareMiniHTML(const String& markup)
+{
+    String text = markup;
+    if (Pos("&", text) > 0) text = AmpToDoubleAmpersand(DecodeNamedEntities(text));
+    text = UnwrapHashTags(text);
+    text = DecodeNumericRefs(text);
+    return LineBreaksToBR(text, true);
 }
 
 String LineBreaksToBR(const String& text, bool toBR)
@@ -287,12 +361,34 @@ void InsertHighlightTags(const String& markup, const String& search, const Strin
     }
 }
 
+namespace {
+
+// The text without any occurrence of the upper-case tag, in any letter case, and without the
+// occurrences that taking one out forms: the first one of the whole text always ends at the
+// character just added to the output, which holds none.
+String RemoveEveryTag(const String& text, const String& upperTag)
+{
+    const String upperText = AnsiUpperCase(text);
+    const std::u16string_view in = text.u16(), upperIn = upperText.u16(), tag = upperTag.u16();
+    std::u16string out, upperOut;
+    out.reserve(in.size());
+    upperOut.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        out.push_back(in[i]);
+        upperOut.push_back(upperIn[i]);
+        if (upperOut.ends_with(tag)) {
+            out.erase(out.size() - tag.size());
+            upperOut.erase(out.size());
+        }
+    }
+    return String(out);
+}
+
+}  // namespace
+
 void RemoveHighlightTags(const String& markup, const String& tag, String& result)
 {
-    result = markup;
     const String name = AnsiUpperCase(tag);
-    while (ReplaceFirstNoCase("<" + name + ">", "", result)) {
-    }
-    while (ReplaceFirstNoCase("</" + name + ">", "", result)) {
-    }
+    const String opened = RemoveEveryTag(markup, AnsiUpperCase("<" + name + ">"));
+    result = RemoveEveryTag(opened, AnsiUpperCase("</" + name + ">"));
 }

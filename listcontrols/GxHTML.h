@@ -76,10 +76,15 @@ bool RenderMiniHTML(TCanvas& DrawCanvas, const String& Markup, TRect Area, const
                     THTMLRenderResult& Result);
 
 // ---- text preparation and values
+// What the renderer lays out: named references, "&amp;" as "&&" (for a text holding "&"), "<#" tags
+// unwrapped, numeric references, carriage returns as "<BR>" and no line feeds.
+String PrepareMiniHTML(const String& markup);
 String DecodeNamedEntities(const String& text);
 String DecodeNumericRefs(const String& text);
 // Position (1-based) of the first character after the digits of the reference that starts the text.
 Integer NumericRefEnd(const String& text);
+// Every "&amp;" (any letter case) as "&&", again until none is left: "&amp;amp;" gives "&&&".
+String AmpToDoubleAmpersand(const String& text);
 String UnwrapHashTags(const String& text);
 String LineBreaksToBR(const String& text, bool toBR);
 bool ReplaceFirstNoCase(const String& search, const String& replacement, String& text);

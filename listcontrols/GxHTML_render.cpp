@@ -112,7 +112,6 @@ public:
     bool Run(const String& markup);
 
 private:
-    String Prepare(const String& markup) const;
     // Lays out one line from the source, taking what it holds off it; gives the text it took.
     String Line(TPass pass, TSource& source, TRect rect);
     // One tag at the start of the source; false when it stops the line.
@@ -171,19 +170,6 @@ private:
     Integer FLineTop = 0;
     TRect FFocus;
 };
-
-String THTMLLayout::Prepare(const String& markup) const
-{
-    String text = markup;
-    if (Pos("&", text) > 0) {
-        text = DecodeNamedEntities(text);
-        while (ReplaceFirstNoCase("&amp;", "&&", text)) {
-        }
-    }
-    text = UnwrapHashTags(text);
-    text = DecodeNumericRefs(text);
-    return LineBreaksToBR(text, true);
-}
 
 Integer THTMLLayout::ChunkWidth(const String& chunk, const TRect& rect)
 {
@@ -247,7 +233,7 @@ bool THTMLLayout::Run(const String& markup)
     SetBrushColor(C, clNone);
     FListUnit = MulDiv(12, C.GetDeviceCaps(LOGPIXELSX), 96);
     C.SetBkMode(TRANSPARENT);
-    const String text = Prepare(markup);
+    const String text = PrepareMiniHTML(markup);
     TSource rest(text);
     if (Pos(" & ", markup) > 0) FFlags |= DT_NOPREFIX;
     if (!P.Wrap) FFlags |= DT_END_ELLIPSIS;
