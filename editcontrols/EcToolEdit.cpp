@@ -297,7 +297,7 @@ void TEcCustomComboEdit::WndProc(TMessage& message)
 void TEcCustomComboEdit::CreateParams(TCreateParams& Params)
 {
     TEcExCustomMaskEdit::CreateParams(Params);
-    Params.Style |= ES_MULTILINE | WS_CLIPCHILDREN | EditAlignmentStyle();
+    Params.Style |= Cardinal(ES_MULTILINE) | WS_CLIPCHILDREN | EditAlignmentStyle();
 }
 
 Cardinal TEcCustomComboEdit::EditAlignmentStyle() const

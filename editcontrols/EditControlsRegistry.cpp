@@ -1,6 +1,7 @@
 #include "editcontrols/EditControlsRegistry.h"
 
 #include "editcontrols/EcBaseEdits.h"
+#include "editcontrols/EcLibUtils.h"
 #include "editcontrols/EcSpeedButton.h"
 #include "editcontrols/EcxSlider.h"
 #include "editcontrols/Gpshape.h"
@@ -111,6 +112,7 @@ void RegisterEditControlClasses()
     if (done) return;
     done = true;
     RegisterStdControlClasses();
+    RegisterEcCursors();
     PublishComboEdit();
     PublishNumEdit();
     PublishFilenameEdit();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "editcontrols/EcBaseEdits.h"
+#include "editcontrols/EcLibUtils.h"
 #include "editcontrols/EcxSlider.h"
 #include "editcontrols/EditControlsRegistry.h"
 #include "editcontrols/Gpshape.h"
@@ -130,6 +131,15 @@ TEST(EditControlForms, RegisteringTwiceKeepsOneClassPerName)
     EXPECT_EQ(FindClass("TExtendEdit"), TExtendEdit::StaticClass());
     EXPECT_EQ(FindClass("TManyShape"), TManyShape::StaticClass());
     EXPECT_EQ(FindClass("TEcxSlider"), TEcxSlider::StaticClass());
+
+    // the drag cursors are the screen's own drag pictures; the hand is left to the default
+    EXPECT_EQ(Screen->Cursors(crEcMultiDrag), Screen->Cursors(crMultiDrag));
+    EXPECT_EQ(Screen->Cursors(crEcDrag), Screen->Cursors(crDrag));
+    EXPECT_EQ(Screen->Cursors(crEcMultiDragLink), Screen->Cursors(crMultiDrag));
+    EXPECT_EQ(Screen->Cursors(crEcMultiDragAlt), Screen->Cursors(crMultiDrag));
+    EXPECT_EQ(Screen->Cursors(crEcHand), Screen->Cursors(crDefault));
+    EXPECT_NE(Screen->Cursors(crMultiDrag), Screen->Cursors(crDefault));
+    EXPECT_NE(Screen->Cursors(crDrag), Screen->Cursors(crMultiDrag));
 }
 
 }  // namespace

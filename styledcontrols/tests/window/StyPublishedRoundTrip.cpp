@@ -93,8 +93,9 @@ void ExpectPublishedRoundTrip(const TPublishedFamily& f)
     const std::string plainText = WriteComponentText(plain.get()).ToUtf8();
     auto line = [&](const TLeaf& l) { return "\n" + f.Indent + l.Path + " = "; };
     for (const TLeaf& l : leaves)
-        if (!Has(f.Written, l.Path))
+        if (!Has(f.Written, l.Path)) {
             EXPECT_EQ(plainText.find(line(l)), std::string::npos) << l.Path << " written at its default";
+        }
 
     std::string lines;
     for (const TLeaf& l : leaves) {

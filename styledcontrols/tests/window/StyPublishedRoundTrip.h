@@ -20,7 +20,7 @@ struct TPublishedFamily {
     std::function<TPersistent*(TComponent*)> Target;   // the object that holds them in a read tree
     std::map<std::string, std::string> Samples;       // path -> value text, where the generic one won't do
     std::vector<std::string> Skipped;                 // paths checked elsewhere
-    std::vector<std::string> Written;                 // paths a form holds even at their defaults
+    std::vector<std::string> Written = {};            // paths a form holds even at their defaults
 };
 
 void ExpectPublishedRoundTrip(const TPublishedFamily& Family);
