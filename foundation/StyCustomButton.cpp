@@ -155,6 +155,7 @@ bool TStyCustomButton::isTransparentSet()
 
 bool TStyCustomButton::GetInterface(const TGUID& iid, void** obj)
 {
+    if (iid == IStyComponent::IID) return ProvideInterface<IStyComponent>(this, obj);
     if (iid == IStyBackground::IID) return ProvideInterface<IStyBackground>(this, obj);
     return TButton::GetInterface(iid, obj);
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/StyClass.h"
 #include "foundation/StyCont.h"
+#include "foundation/intfStyBase.h"
 #include "foundation/StyGlyph.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/Menus.h"
@@ -27,7 +28,7 @@ protected:
     TStyCustomButton* FButton;
 };
 
-class TStyCustomButton : public TButton, public IStyBackground {
+class TStyCustomButton : public TButton, public IStyComponent, public IStyBackground {
     DECLARE_CLASS(TStyCustomButton, TButton)
 public:
     explicit TStyCustomButton(TComponent* AOwner);
@@ -96,7 +97,7 @@ public:
     void BackUpdate() override { Invalidate(); }
     TControl* BackControl(Integer) override { return nullptr; }
     Integer BackControlCount() override { return 0; }
-    virtual TStyPackageID getStyPackage() const { return StyFoundationPackage; }
+    TStyPackageID getStyPackage() const override { return StyFoundationPackage; }
     bool GetInterface(const TGUID& iid, void** obj) override;
 
     // The picture of an image list (a library or a platform list) instead of a glyph.

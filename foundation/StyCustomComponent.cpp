@@ -5,6 +5,12 @@ IMPLEMENT_CLASS(TStyCustomComponent, TComponent, NewComponent<TStyCustomComponen
 
 TStyCustomComponent::TStyCustomComponent(TComponent* AOwner) : TComponent(AOwner) {}
 
+bool TStyCustomComponent::GetInterface(const TGUID& iid, void** obj)
+{
+    if (iid == IStyComponent::IID) return ProvideInterface<IStyComponent>(this, obj);
+    return TComponent::GetInterface(iid, obj);
+}
+
 void TStyCustomComponent::BeginUpdate()
 {
     ++FUpdateCount;

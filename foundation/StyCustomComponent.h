@@ -2,10 +2,11 @@
 // The base of every non-visual component of the styled-control library: a component with a
 // nested update counter and a change event.
 #include "foundation/StyTypes.h"
+#include "foundation/intfStyBase.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Events.h"
 
-class TStyCustomComponent : public TComponent {
+class TStyCustomComponent : public TComponent, public IStyComponent {
     DECLARE_CLASS(TStyCustomComponent, TComponent)
 public:
     explicit TStyCustomComponent(TComponent* AOwner);
@@ -16,7 +17,8 @@ public:
     void EndUpdate(bool aValue = true);
     bool IsUpdating() const { return FUpdateCount != 0; }
 
-    virtual TStyPackageID getStyPackage() const { return StyFoundationPackage; }
+    TStyPackageID getStyPackage() const override { return StyFoundationPackage; }
+    bool GetInterface(const TGUID& iid, void** obj) override;
 
     // Fits an OnChange handler of owned value objects.
     virtual void GetChange(TObject* Sender);

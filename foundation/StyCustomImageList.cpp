@@ -34,6 +34,12 @@ TStyCustomImageList::TStyCustomImageList(TComponent* AOwner, TStyListItemClassTy
 
 TStyCustomImageList::~TStyCustomImageList() { FItems.reset(); }
 
+bool TStyCustomImageList::GetInterface(const TGUID& iid, void** obj)
+{
+    if (iid == IStyComponent::IID) return ProvideInterface<IStyComponent>(this, obj);
+    return TCustomImageList::GetInterface(iid, obj);
+}
+
 void TStyCustomImageList::Assign(TPersistent* Source)
 {
     auto* source = dynamic_cast<TStyCustomImageList*>(Source);

@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "foundation/StyCustomContainer.h"
+#include "foundation/intfStyBase.h"
 #include "platform/stdctrls/ImgList.h"
 
 using TStyDrawingStyle = TDrawingStyle;
 
-class TStyCustomImageList : public TCustomImageList {
+class TStyCustomImageList : public TCustomImageList, public IStyComponent {
     DECLARE_CLASS(TStyCustomImageList, TCustomImageList)
 public:
     TStyCustomImageList(TComponent* AOwner, TStyListItemClassType ListType, TStyListItemFactory ListClass);
@@ -54,7 +55,8 @@ public:
     // The count never goes below 0; at 0 with aValue set the list changes.
     void EndUpdate(bool aValue = true);
     bool IsUpdating() const { return FUpdateCount != 0; }
-    virtual TStyPackageID getStyPackage() const { return StyImageListPackage; }
+    TStyPackageID getStyPackage() const override { return StyImageListPackage; }
+    bool GetInterface(const TGUID& iid, void** obj) override;
 
     // The current item; an index not below the item count raises EInvalidGraphicOperation.
     Integer Index() const { return FIndex; }

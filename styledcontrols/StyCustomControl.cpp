@@ -34,6 +34,12 @@ TClass TStyBaseCustomControl::StaticClass()
 
 TStyBaseCustomControl::TStyBaseCustomControl(TComponent* AOwner) : TCustomControl(AOwner) {}
 
+bool TStyBaseCustomControl::GetInterface(const TGUID& iid, void** obj)
+{
+    if (iid == IStyComponent::IID) return ProvideInterface<IStyComponent>(this, obj);
+    return TCustomControl::GetInterface(iid, obj);
+}
+
 void TStyBaseCustomControl::EndUpdate(bool Repaint)
 {
     if (FUpdateCount > 0) --FUpdateCount;

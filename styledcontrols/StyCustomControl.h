@@ -7,6 +7,7 @@
 #include "foundation/StyThemes.h"
 #include "foundation/StyTypes.h"
 #include "foundation/intfStyBackGround.h"
+#include "foundation/intfStyBase.h"
 #include "styledcontrols/StyFaceController.h"
 
 // The library's private messages between styled controls.
@@ -25,7 +26,7 @@ const TEnumTypeInfo& TypeInfoOf(TStyThemeMode);
 // point lies beyond (strict comparisons); 0 inside.
 Integer BorderHitTest(TPoint P, TRect R, Integer Width);
 
-class TStyBaseCustomControl : public TCustomControl {
+class TStyBaseCustomControl : public TCustomControl, public IStyComponent {
     DECLARE_CLASS(TStyBaseCustomControl, TCustomControl)
 public:
     explicit TStyBaseCustomControl(TComponent* AOwner);
@@ -36,7 +37,8 @@ public:
     bool IsUpdating() const { return FUpdateCount != 0; }
     // The change handler of owned value objects: invalidates.
     virtual void ObjectChanged(TObject* Sender);
-    virtual TStyPackageID getStyPackage() const { return StyFoundationPackage; }
+    TStyPackageID getStyPackage() const override { return StyFoundationPackage; }
+    bool GetInterface(const TGUID& iid, void** obj) override;
     const TStyAboutVar& About() const { return FAbout; }
     void SetAbout(const TStyAboutVar&) {}   // design-time text, never stored
 

@@ -53,6 +53,12 @@ void TStyBaseControl::DrawDesignFrame()
 
 void TStyBaseControl::FillClientRect() { Canvas().FillRectColor(ClientRect(), Color()); }
 
+bool TStyBaseControl::GetInterface(const TGUID& iid, void** obj)
+{
+    if (iid == IStyComponent::IID) return ProvideInterface<IStyComponent>(this, obj);
+    return TGraphicControl::GetInterface(iid, obj);
+}
+
 // ---------------------------------------------------------------- TStyBaseGraphicControl
 
 TClass TStyBaseGraphicControl::StaticClass()

@@ -9,17 +9,19 @@
 #include "foundation/StyThemes.h"
 #include "foundation/StyTypes.h"
 #include "foundation/intfStyBackGround.h"
+#include "foundation/intfStyBase.h"
 #include "platform/controls/Controls.h"
 #include "styledcontrols/StyBevel.h"
 #include "styledcontrols/StyBitmapEffectObject.h"
 
 using TStyOnBoundsChangeEvent = TEvent<TObject*, TStyBoundsChangeStates>;
 
-class TStyBaseControl : public TGraphicControl {
+class TStyBaseControl : public TGraphicControl, public IStyComponent {
     DECLARE_CLASS(TStyBaseControl, TGraphicControl)
 public:
     explicit TStyBaseControl(TComponent* AOwner) : TGraphicControl(AOwner) {}
-    virtual TStyPackageID getStyPackage() const { return StyFoundationPackage; }
+    TStyPackageID getStyPackage() const override { return StyFoundationPackage; }
+    bool GetInterface(const TGUID& iid, void** obj) override;
     const TStyAboutVar& About() const { return FAbout; }
     void SetAbout(const TStyAboutVar&) {}   // design-time text, never stored
     // Fills the client rectangle with Color.

@@ -2,10 +2,13 @@
 // the properties older forms stored and the image lists refreshed once a form is read.
 #include <gtest/gtest.h>
 
+#include "foundation/StyBaseController.h"
+#include "foundation/StyButton.h"
 #include "foundation/StyImageList.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "styledcontrols/StyCustomControl.h"
+#include "styledcontrols/StyGraphicControl.h"
 
 namespace {
 
@@ -127,4 +130,24 @@ TEST(StyControlBase, TheWindowClipsItsChildrenAndIsNotRedrawnWholeOnSizing)
     const TCreateParams p = probe.Params();
     EXPECT_NE(p.Style & WS_CLIPCHILDREN, 0u);
     EXPECT_EQ(p.WindowClassStyle & (CS_VREDRAW | CS_HREDRAW), 0u);
+}
+
+// Every component of the library answers the component interface with its package.
+TEST(StyControlBase, TheLibrarysComponentsTellTheirPackageThroughTheirInterface)
+{
+    TStyBaseController controller(nullptr);
+    TStyImageList images(nullptr);
+    TStyButton button(nullptr);
+    TStyCustomControl windowed(nullptr);
+    TStyGraphicControl windowless(nullptr);
+    const std::pair<TComponent*, TStyPackageID> cases[] = {
+        {&controller, 28}, {&images, 19}, {&button, 28}, {&windowed, 28}, {&windowless, 28}};
+    for (const auto& [component, package] : cases) {
+        void* found = nullptr;
+        ASSERT_TRUE(StySupports(component, IStyComponent::IID, &found)) << component->ClassName().ToUtf8();
+        EXPECT_EQ(static_cast<IStyComponent*>(found)->getStyPackage(), package) << component->ClassName().ToUtf8();
+    }
+    void* found = nullptr;
+    TComponent plain(nullptr);
+    EXPECT_FALSE(StySupports(&plain, IStyComponent::IID, &found));
 }
