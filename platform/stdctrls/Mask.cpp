@@ -99,7 +99,11 @@ void TCustomMaskEdit::ValidateEdit()
 {
     if (!IsMasked()) return;
     const Integer misfit = FirstMisfit(FEditMask, EditText());
-    if (misfit < 0) return;
+    if (misfit >= 0) ValidateError(misfit);
+}
+
+void TCustomMaskEdit::ValidateError(Integer misfit)
+{
     if (!ComponentState().Contains(csDesigning) && CanFocus()) {
         const String oldValue = FOldValue;   // taking the focus back is no new entry: Reset keeps its text
         SetFocus();

@@ -22,10 +22,9 @@ public:
     bool IsMasked() const { return !FEditMask.IsEmpty(); }
     String EditText() const { return Text(); }
     void SetEditText(const String& value) { SetText(value); }
-    // Raises EDBEditError when the text does not fit the mask: a required position blank or
-    // missing, a character of the wrong kind, a literal out of place or a character past the
-    // mask's end.  The edit takes the focus back with the caret before the first bad position.
-    // An edit without a mask always passes.
+    // Checks the text against the mask: a required position blank or missing, a character of
+    // the wrong kind, a literal out of place or a character past the mask's end is an error
+    // (ValidateError).  An edit without a mask always passes.
     virtual void ValidateEdit();
     // Back to the text held when the edit was entered, when it was modified.
     virtual void Reset();
@@ -33,6 +32,9 @@ public:
     void SetText(const String& value) override;
 
 protected:
+    // A text that does not fit: the edit takes the focus back with the caret before the first
+    // misfit (0-based), and EDBEditError is raised.
+    virtual void ValidateError(Integer misfit);
     void DoEnter() override;
     // The focus leaves only a text that fits the mask (ValidateEdit first).
     void CMExit(TMessage& message);
