@@ -378,6 +378,7 @@ void TEcCustomNumEdit::Reset()
 
 void TEcCustomNumEdit::ReadEditValue()
 {
+    ValidateEdit();
     FValue = FRules.LimitValue(FRules.TextValue(Text()), false);
 }
 
@@ -457,11 +458,7 @@ void TEcCustomNumEdit::DoEnter()
 void TEcCustomNumEdit::DoExit()
 {
     // The calculator's display in the window text is no value typed: leaving gives it up first.
-    if (PopupVisible()) {
-        ++FInCMExit;
-        ClosePopup(false);
-        --FInCMExit;
-    }
+    if (PopupVisible()) ClosePopup(false);
     try {
         if (!ComponentState().Contains(csDesigning) && FCheckOnExit)
             FRules.LimitValue(FRules.TextValue(Text()), true);

@@ -152,8 +152,8 @@ protected:
     Cardinal EditAlignmentStyle() const override;
     void WMPaste(TMessage& message);
 
-    // The value taken from the edit text, limited without error; EConvertError when the text
-    // is no number.
+    // The mask check (the edit has no mask: it passes), then the value taken from the edit text,
+    // limited without error; EConvertError when the text is no number.
     void ReadEditValue();
     void RegroupEditText();
     void SetFocusedState(bool focused);
@@ -166,7 +166,7 @@ protected:
 
 private:
     bool FFormatOnEditing = false;
-    bool FCheckOnExit = false;
+    bool FCheckOnExit = false;   // the range check on leaving (the combo edit's is the mask check)
 };
 
 // The numeric edit with its calculator, dropped down by the button or the click key.

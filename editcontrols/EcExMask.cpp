@@ -37,3 +37,8 @@ void TEcExCustomMaskEdit::ErrorBeep() const
 {
     if (FBeepOnError) MessageBeep(0);
 }
+
+void TEcExCustomMaskEdit::ValidateError(Integer misfit)
+{
+    if (FRaiseException) TCustomMaskEdit::ValidateError(misfit);
+}

@@ -28,6 +28,11 @@ public:
 protected:
     // The warning sound of a refused key or paste, when BeepOnError.
     void ErrorBeep() const;
+    // A text that does not fit the mask raises its error only with FRaiseException; without it
+    // nothing happens, and the focus is free to leave.
+    void ValidateError(Integer misfit) override;
+
+    bool FRaiseException = true;
 
 private:
     TEcClipboardCommands FClipboardCommands{caCopy, caCut, caPaste, caClear, caUndo};

@@ -254,6 +254,7 @@ TClass TEcCustomComboEdit::StaticClass()
         m.OnMessage(WM_NCPAINT, &TEcCustomComboEdit::WMNCPaint);
         m.OnMessage(WM_SETTEXT, &TEcCustomComboEdit::WMSetText);
         m.OnMessage(CM_ENTER, &TEcCustomComboEdit::CMEnter);
+        m.OnMessage(CM_EXIT, &TEcCustomComboEdit::CMExit);
         m.OnMessage(CM_ECSETCARET, &TEcCustomComboEdit::CMSetCaret);
     });
     return &meta;
@@ -957,6 +958,23 @@ void TEcCustomComboEdit::DoEnter()
 {
     TEcExCustomMaskEdit::DoEnter();
     if (!TextHint().IsEmpty()) UpdateTextPainting();
+}
+
+void TEcCustomComboEdit::CMExit(TMessage& message)
+{
+    ++FInCMExit;
+    try {
+        InheritedMessage(StaticClass(), message);
+    } catch (...) {
+        --FInCMExit;
+        throw;
+    }
+    --FInCMExit;
+}
+
+void TEcCustomComboEdit::ValidateEdit()
+{
+    if (FCheckOnExit || FInCMExit == 0) TEcExCustomMaskEdit::ValidateEdit();
 }
 
 void TEcCustomComboEdit::DoExit()

@@ -260,6 +260,9 @@ public:
     void DoClick();
     // Selects the whole text, only when typing is allowed.
     void SelectAll();
+    // The mask check runs on leaving the edit only with FCheckOnExit; called otherwise it always
+    // runs.
+    void ValidateEdit() override;
 
     TNotifyEvent OnButtonClick, OnPopupShown, OnPopupHidden, OnPopupChange, OnPopupValueAccepted;
     // Fired once the edit was enabled or disabled.
@@ -355,6 +358,8 @@ protected:
     // by a click, the caret goes to the clicked character after the click (CM_ECSETCARET).
     void CMEnter(TMessage& message);
     void CMSetCaret(TMessage& message);
+    // Counts itself in FInCMExit while it runs.
+    void CMExit(TMessage& message);
     // The action gives the images, the enabled state, the help context, the button hint, the
     // image index, ClickKey (its shortcut), the visibility and OnButtonClick (its execute event):
     // when only defaults are asked for, where the edit still has its default.
@@ -388,6 +393,8 @@ protected:
     bool FAlwaysShowPopup = false;
     // Depth of the exit notification: a pop-up closed while the focus leaves does not take it back.
     Integer FInCMExit = 0;
+    // Check the text against the mask when the focus leaves.
+    bool FCheckOnExit = true;
 
 private:
     friend class TEcPopupWindow;

@@ -806,3 +806,76 @@ TEST_F(ComboEditForm, TheExtraTextWidthMovesRightAlignedTextLeft)
     TestProcess();
     EXPECT_EQ(RightmostText(edit), plain - 30);
 }
+
+namespace {
+
+// A combo edit for three digits whose mask check the tests switch.
+class TMaskedComboEdit : public TEcCustomComboEdit {
+public:
+    explicit TMaskedComboEdit(TComponent* AOwner) : TEcCustomComboEdit(AOwner) { SetEditMask("000;1;_"); }
+    void SetCheckOnExit(bool value) { FCheckOnExit = value; }
+    void SetRaiseException(bool value) { FRaiseException = value; }
+};
+
+const char* const MaskMessage = "Invalid input value: the text does not fit the edit mask.";
+
+}  // namespace
+
+// Leaving with "12" checks the mask only with FCheckOnExit; called by the program the check
+// always runs.
+TEST_F(ComboEditForm, TheMaskIsCheckedOnLeavingOnlyWithCheckOnExit)
+{
+    auto* edit = new TMaskedComboEdit(Form.get());
+    edit->SetBounds(10, 110, 200, 21);
+    edit->SetParent(Form.get());
+    for (const bool checkOnExit : {true, false}) {
+        SCOPED_TRACE(checkOnExit);
+        edit->SetCheckOnExit(checkOnExit);
+        edit->SetFocus();
+        TestProcess();
+        edit->SelectAll();
+        TestTypeText(edit, "12");
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        TestPressKey(edit, VK_TAB);
+        if (checkOnExit) {
+            ASSERT_EQ(TestMessageBoxes().size(), 1u);
+            EXPECT_EQ(TestMessageBoxes()[0].Text, String(MaskMessage));
+            EXPECT_TRUE(edit->Focused());
+            EXPECT_EQ(edit->SelStart(), 2);   // the caret at the missing digit
+        } else {
+            EXPECT_TRUE(TestMessageBoxes().empty());
+            EXPECT_FALSE(edit->Focused());
+        }
+        EXPECT_THROW(edit->ValidateEdit(), EDBEditError);
+    }
+    edit->SetText("123");
+    EXPECT_NO_THROW(edit->ValidateEdit());
+}
+
+// Without FRaiseException a text that does not fit changes nothing: no error, and the focus leaves.
+TEST_F(ComboEditForm, WithoutRaiseExceptionAMisfitRaisesNothingAndTheFocusLeaves)
+{
+    auto* edit = new TMaskedComboEdit(Form.get());
+    edit->SetBounds(10, 110, 200, 21);
+    edit->SetParent(Form.get());
+    edit->SetRaiseException(false);
+    edit->SetFocus();
+    TestProcess();
+    TestTypeText(edit, "1");
+    TestClearMessageBoxes();
+    TestPressKey(edit, VK_TAB);
+    EXPECT_TRUE(TestMessageBoxes().empty());
+    EXPECT_FALSE(edit->Focused());
+    EXPECT_NO_THROW(edit->ValidateEdit());
+    EXPECT_FALSE(edit->Focused());
+}
+
+// Reading the numeric edit's value runs the mask check first.
+TEST_F(ComboEditForm, ReadingTheNumericValueChecksTheMask)
+{
+    Calc->SetValue(12);
+    EXPECT_EQ(Calc->Value(), 12.0L);   // no mask: it passes
+    Calc->SetEditMask("0");
+    EXPECT_THROW(Calc->Value(), EDBEditError);
+}
