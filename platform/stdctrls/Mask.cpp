@@ -115,7 +115,8 @@ void TCustomMaskEdit::ValidateError(Integer misfit)
 
 void TCustomMaskEdit::CMExit(TMessage& message)
 {
-    if (!ComponentState().Contains(csDesigning)) ValidateEdit();
+    // Only a text the user changed is checked: tabbing through an untouched field never traps the user.
+    if (!ComponentState().Contains(csDesigning) && Modified()) ValidateEdit();
     InheritedMessage(StaticClass(), message);
 }
 

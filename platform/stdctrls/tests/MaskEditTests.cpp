@@ -110,4 +110,18 @@ TEST_F(MaskEditForm, LeavingWithATextThatDoesNotFitKeepsTheFocusAtTheFirstMisfit
     EXPECT_TRUE(Other->Focused());
 }
 
+// Tabbing through a field the user did not change lets the focus go, even when its text (here
+// empty) does not fit: only a changed text is checked on leaving.
+TEST_F(MaskEditForm, AnUntouchedFieldIsLeftWithoutACheck)
+{
+    Edit->SetEditMask("00/00;1;_");
+    Edit->SetFocus();
+    TestProcess();
+    TestClearMessageBoxes();
+    TestPressKey(Edit, VK_TAB);
+    EXPECT_TRUE(TestMessageBoxes().empty());
+    EXPECT_TRUE(Other->Focused());
+    EXPECT_THROW(Edit->ValidateEdit(), EDBEditError);   // asked from code, the check still runs
+}
+
 }  // namespace
