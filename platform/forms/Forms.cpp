@@ -383,25 +383,40 @@ void TCustomForm::SetActiveControl(TWinControl* control)
 
 void TCustomForm::SetFocusedControl(TWinControl* control)
 {
+    const unsigned change = ++FFocusChanges;
     if (control == FFocusedControl) {
         FActiveControl = control;
         return;
     }
     TWinControl* old = FFocusedControl;
-    FFocusedControl = control;
     FActiveControl = control;
-    // Exit from the old control up to the first container shared with the new one, then
-    // enter from below that container down to the new control.
+    // Exit from the old control up to the first container shared with the new one, then enter
+    // from below that container down to the new control.  The old control keeps the focus while
+    // it is told: an OnExit that takes the focus back leaves everything as it was, and the control
+    // the focus was going to hears nothing.  One that sends the focus elsewhere goes on from the
+    // controls already told.
     auto contains = [](TWinControl* a, TControl* b) { return a && b && a->ContainsControl(b); };
-    for (TWinControl* c = old; c && c != this && !contains(c, control); c = c->Parent()) {
-        c->Perform(CM_EXIT);
-        if (FFocusedControl != control) return;   // an OnExit moved the focus elsewhere
+    TWinControl* const outer = FExiting;
+    try {
+        for (TWinControl* c = FExiting ? FExiting->Parent() : old; c && c != this && !contains(c, control);
+             c = c->Parent()) {
+            FExiting = c;
+            c->Perform(CM_EXIT);
+            if (FFocusChanges != change) break;
+        }
+    } catch (...) {
+        FExiting = outer;
+        if (FFocusChanges == change) FFocusedControl = control;   // the window has the focus now
+        throw;
     }
+    FExiting = outer;
+    if (FFocusChanges != change) return;   // an OnExit moved the focus
+    FFocusedControl = control;
     std::vector<TWinControl*> enter;
     for (TWinControl* c = control; c && c != this && !contains(c, old); c = c->Parent()) enter.push_back(c);
     for (auto it = enter.rbegin(); it != enter.rend(); ++it) {
         (*it)->Perform(CM_ENTER);
-        if (FFocusedControl != control) return;
+        if (FFocusChanges != change) return;   // an OnEnter moved the focus
     }
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<std::intptr_t>(control));   // every control on the form hears
 }
@@ -416,6 +431,7 @@ void TCustomForm::ControlGone(TControl* control)
     auto* w = dynamic_cast<TWinControl*>(control);
     if (!w) return;
     if (FFocusedControl && w->ContainsControl(FFocusedControl)) FFocusedControl = nullptr;
+    if (FExiting && w->ContainsControl(FExiting)) FExiting = nullptr;
     if (FActiveControl && w->ContainsControl(FActiveControl)) FActiveControl = nullptr;
 }
 

@@ -167,6 +167,8 @@ private:
     TMainMenu* FMenu = nullptr;
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
+    unsigned FFocusChanges = 0;         // calls of SetFocusedControl, to see one made by an exit or enter
+    TWinControl* FExiting = nullptr;    // the control told of its exit just now, while it is told
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FActive = false;

@@ -44,6 +44,13 @@ public:
     }
     void Fail(TObject*) { throw EConvertError("'abc' is not a valid floating point value"); }
     void Count(TObject* s) { Log += static_cast<TComponent*>(s)->Name().ToUtf8() + ";"; }
+    // An exit handler that sends the focus to SendTo.
+    TWinControl* SendTo = nullptr;
+    void SendFocus(TObject* s)
+    {
+        Count(s);
+        SendTo->SetFocus();
+    }
     void OnException(TObject* sender, Exception& e)
     {
         Log += static_cast<TComponent*>(sender)->Name().ToUtf8() + ":" + e.Message().ToUtf8() + ";";
@@ -330,6 +337,46 @@ TEST(Exceptions, AnExitHandlerThatRaisesKeepsTheFocusAndIsAskedOnce)
     first->OnExit = nullptr;
     TestPressKey(first, VK_TAB);
     EXPECT_EQ(form.ActiveControl(), second);
+}
+
+// The control the focus was going to hears nothing when an exit handler takes the focus back, and
+// only the control an exit handler sends the focus to is entered.
+TEST(Exceptions, AnExitHandlerThatMovesTheFocusLeavesTheBypassedControlUntold)
+{
+    TForm form(nullptr);
+    THandlers h;
+    TEdit* edits[3];
+    for (int i = 0; i < 3; ++i) {
+        edits[i] = new TEdit(&form);
+        edits[i]->SetName(String("Edit") + IntToStr(i + 1));
+        edits[i]->SetTop(30 * i);
+        edits[i]->SetParent(&form);
+    }
+    form.Show();
+    TestProcess();
+    edits[0]->SetFocus();
+    TestProcess();
+    for (TEdit* e : edits) {
+        e->OnEnter = TNotifyEvent(&h, &THandlers::Count);
+        e->OnExit = TNotifyEvent(&h, &THandlers::Count);
+    }
+    struct Case {
+        TEdit* sentTo;
+        const char* log;
+    };
+    const Case cases[] = {{edits[0], "Edit1;"}, {edits[2], "Edit1;Edit3;"}};
+    for (const Case& c : cases) {
+        edits[0]->SetFocus();
+        TestProcess();
+        h.Log.clear();
+        h.SendTo = c.sentTo;
+        edits[0]->OnExit = TNotifyEvent(&h, &THandlers::SendFocus);
+        TestPressKey(edits[0], VK_TAB);
+        EXPECT_EQ(h.Log, c.log);
+        EXPECT_EQ(form.ActiveControl(), c.sentTo);
+        EXPECT_TRUE(c.sentTo->Focused());
+        edits[0]->OnExit = nullptr;
+    }
 }
 
 // An edit that notes who pressed the mouse elsewhere on its form while it was the active control.
