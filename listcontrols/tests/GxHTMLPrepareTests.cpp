@@ -157,6 +157,9 @@ TEST(MarkupPreparation, HighlightTagsInserted)
          u"<hi>\u00C9</hi>cole <hi>\u00E9</hi>t<hi>\u00E9</hi>"},
         {u"\u00C9cole \u00E9t\u00E9", u"\u00E9", u"hi", true, u"\u00C9cole <hi>\u00E9</hi>t<hi>\u00E9</hi>"},
         {u"abc", u"b", u"<x", true, u"a<<x>b</<x>c"},
+        // a tag name holding ">" would put the rest of the name among the visible text
+        {u"abc", u"b", u"a>b", true, u"abc"},
+        {u"abc", u"b", u">", true, u"abc"},
     };
     for (const InsertCase& c : cases) {
         String result;
