@@ -406,11 +406,10 @@ void InsertHighlightTags(const String& markup, const String& search, const Strin
         place(p, opening);
         place(p + needle.size(), closing);
     }
-    out += in.substr(at);
     std::u16string whole;
-    whole.reserve(out.size() + front.size() * closing.u16().size());
+    whole.reserve(front.size() * closing.u16().size() + out.size() + in.size() - at);
     for (auto t = front.rbegin(); t != front.rend(); ++t) whole += *t;
-    result = String(whole + out);
+    result = String(whole.append(out).append(in.substr(at)));
 }
 
 namespace {
