@@ -2,7 +2,8 @@
 // painted once; a section file of N sections, two of three open, each with four sub-items and one
 // caption far wider than the list, loaded and painted, and saved; a section file of N RTF sub-items
 // loaded and painted; and a text of N words laid out by the list's HTML renderer (each time should
-// grow with N, not N²); an item full of character references prepared for layout.
+// grow with N, not N²); an item full of character references prepared for layout, rid of its
+// tags and given highlight tags, and an item full of tags laid out.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -161,3 +162,52 @@ static void BM_MiniHTMLEntityItemHighlightsRemoved(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * item.Length());
 }
 BENCHMARK(BM_MiniHTMLEntityItemHighlightsRemoved)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+static void BM_MiniHTMLEntityItemTagsStripped(benchmark::State& state)
+{
+    const String item = EntityHeavyItem(static_cast<Integer>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(StripTags(item).Length());
+    state.SetBytesProcessed(state.iterations() * item.Length());
+}
+BENCHMARK(BM_MiniHTMLEntityItemTagsStripped)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// An item of N KB of "a>": the ">"s are visible to the search but count for nothing where the tags
+// go, so the tags of the second half of the hits go to the front.
+static String StrayCloseItem(Integer kilobytes)
+{
+    return StringReplace(StringOfChar(u'a', kilobytes * 512), "a", "a>", rfReplaceAll);
+}
+
+// Every "d" (or every "a") of an item of N KB wrapped in highlight tags.
+static void BM_MiniHTMLItemHighlighted(benchmark::State& state, String (*item)(Integer), const char* search)
+{
+    const String markup = item(static_cast<Integer>(state.range(0)));
+    for (auto _ : state) {
+        String result;
+        InsertHighlightTags(markup, search, "hi", result, false);
+        benchmark::DoNotOptimize(result.Length());
+    }
+    state.SetBytesProcessed(state.iterations() * markup.Length());
+}
+BENCHMARK_CAPTURE(BM_MiniHTMLItemHighlighted, Entities, EntityHeavyItem, "d")
+    ->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MiniHTMLItemHighlighted, StrayCloses, StrayCloseItem, "a")
+    ->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// An item of N KB of short tags, unknown ones and tags whose ">" is far off, laid out.
+static void BM_MiniHTMLTagItemMeasured(benchmark::State& state)
+{
+    TestInitialize();
+    const String piece = "<b>d</b><i>e</i><zz><font color=\"#zzzzzz\">f</font> <u>g<";
+    String item;
+    while (item.Length() < state.range(0) * 1024) item += piece;
+    TBitmap bitmap(200, 100);
+    THTMLRenderParams params;
+    params.MeasureOnly = true;
+    for (auto _ : state) {
+        THTMLRenderResult result;
+        RenderMiniHTML(bitmap.Canvas(), item, Rect(0, 0, 200, 100), params, result);
+        benchmark::DoNotOptimize(result.TotalHeight);
+    }
+}
+BENCHMARK(BM_MiniHTMLTagItemMeasured)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);

@@ -183,8 +183,13 @@ void ReadSections(const String& file)
     list->SetParent(&form);
     list->SetBounds(10, 10, 200, 300);
     list->LoadFromFile(file);
+    // a search marked in every caption and sub-item, as a user would look for a joint
+    list->HilightInList("a", false);
+    list->MarkInList("e", true);
     TBitmap picture;
     TestGrab(list, picture);
+    list->UnHilightInList();
+    list->UnMarkInList();
 }
 
 void ReadIni(const String& file)

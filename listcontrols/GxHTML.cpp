@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 const TNamedEntity NamedEntities[77] = {
     {"&eacute;", 0xE9}, {"&egrave;", 0xE8}, {"&euml;", 0xEB},   {"&ecirc;", 0xEA},  {"&oacute;", 0xF3},
@@ -311,17 +312,42 @@ double LeadingFloat(const String& text)
 }
 
 // ---------------------------------------------------------------- highlight and mark tags
+// One pass: each tag is looked for from its "<" on, and the text is taken up to the next "<".
 String StripTags(const String& markup)
 {
-    String result, rest = markup;
-    for (Integer p = Pos("<", rest); p > 0; p = Pos("<", rest)) {
-        result += Copy(rest, 1, p - 1);
-        const Integer close = Pos(">", rest, p);
-        if (close == 0) return result + Copy(rest, p);
-        Delete(rest, 1, close);
+    const std::u16string_view in = markup.u16();
+    std::u16string out;
+    out.reserve(in.size());
+    size_t rest = 0;
+    for (size_t open = in.find(u'<'); open != std::u16string_view::npos; open = in.find(u'<', rest)) {
+        out += in.substr(rest, open - rest);
+        const size_t close = in.find(u'>', open);
+        if (close == std::u16string_view::npos) {
+            rest = open;
+            break;
+        }
+        rest = close + 1;
     }
-    return result + rest;
+    out += in.substr(rest);
+    return String(out);
 }
+
+namespace {
+
+// One step of the walk through a markup from its start: "<" opens a tag, ">" closes one (or none),
+// and any other character outside a tag is a visible one, which the step tells.
+bool VisibleStep(char16_t c, bool& inTag)
+{
+    if (c == u'<')
+        inTag = true;
+    else if (c == u'>')
+        inTag = false;
+    else
+        return !inTag;
+    return false;
+}
+
+}  // namespace
 
 Integer MarkupPosOfTextPos(const String& markup, Integer n)
 {
@@ -329,12 +355,7 @@ Integer MarkupPosOfTextPos(const String& markup, Integer n)
     bool inTag = false;
     for (Integer i = 1; i <= markup.Length(); ++i) {
         if (count == n) return i;
-        if (markup[i] == u'<')
-            inTag = true;
-        else if (markup[i] == u'>')
-            inTag = false;
-        else if (!inTag)
-            ++count;
+        count += VisibleStep(markup[i], inTag);
     }
     return count == n ? markup.Length() + 1 : 0;
 }
@@ -347,18 +368,48 @@ Integer FindTextFrom(const String& search, const String& text, Integer skip, Int
     return position;
 }
 
+// One pass over the markup.  An inserted tag is walked from outside a tag to outside a tag and holds
+// no visible character (its name holds no ">"), so the markup position of the n-th visible
+// character is the same in the markup with tags inserted: right after the (n-1)-th visible
+// character of the markup, or its start for the first.  The hits come in order, so each tag goes
+// where the pass has got to, or, when the markup has fewer visible characters than the visible
+// text (a ">" outside a tag, the tail after an unclosed "<"), to the front, before those put there
+// earlier.
 void InsertHighlightTags(const String& markup, const String& search, const String& tag, String& result,
                          bool caseSensitive)
 {
     result = markup;
-    if (search.IsEmpty()) return;
+    // a name holding ">" would put the rest of the name among the visible text
+    if (search.IsEmpty() || Pos(">", tag) > 0) return;
     const String visible = StripTags(markup);
-    Integer skip = 0, p = 0;
-    while (FindTextFrom(search, visible, skip, p, caseSensitive) >= 1) {
-        Insert("<" + tag + ">", result, MarkupPosOfTextPos(result, p));
-        Insert("</" + tag + ">", result, MarkupPosOfTextPos(result, p + search.Length()));
-        skip = p + search.Length();
+    const String text = caseSensitive ? visible : AnsiUpperCase(visible);
+    const String sought = caseSensitive ? search : AnsiUpperCase(search);
+    const std::u16string_view in = markup.u16(), hay = text.u16(), needle = sought.u16();
+    const String opening = "<" + tag + ">", closing = "</" + tag + ">";
+    std::u16string out;
+    std::vector<std::u16string_view> front;
+    size_t at = 0;
+    size_t counted = 0;
+    bool inTag = false;
+    // the tag before the visible character that has `before` visible characters before it
+    const auto place = [&](size_t before, const String& tagText) {
+        for (; counted < before && at < in.size(); ++at) {
+            counted += VisibleStep(in[at], inTag);
+            out.push_back(in[at]);
+        }
+        if (counted < before)
+            front.push_back(tagText.u16());
+        else
+            out += tagText.u16();
+    };
+    for (size_t p = hay.find(needle); p != std::u16string_view::npos; p = hay.find(needle, p + needle.size() + 1)) {
+        place(p, opening);
+        place(p + needle.size(), closing);
     }
+    std::u16string whole;
+    whole.reserve(front.size() * closing.u16().size() + out.size() + in.size() - at);
+    for (auto t = front.rbegin(); t != front.rend(); ++t) whole += *t;
+    result = String(whole.append(out).append(in.substr(at)));
 }
 
 namespace {

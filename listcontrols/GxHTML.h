@@ -107,6 +107,8 @@ extern const TNamedEntity NamedEntities[77];
 String StripTags(const String& markup);
 Integer MarkupPosOfTextPos(const String& markup, Integer n);
 Integer FindTextFrom(const String& search, const String& text, Integer skip, Integer& position, bool caseSensitive);
+// Each occurrence of the search text in the visible text between "<tag>" and "</tag>"; none when
+// the tag name holds ">", which would make part of the name visible.
 void InsertHighlightTags(const String& markup, const String& search, const String& tag, String& result,
                          bool caseSensitive);
 void RemoveHighlightTags(const String& markup, const String& tag, String& result);

@@ -1,6 +1,7 @@
-// The preparation of a mini-HTML text before layout: each rewrite is one pass over the text, and
-// gives what repeating its rule until nothing is left to rewrite gives.  Tables of awkward texts,
-// then random texts of awkward pieces checked against the rules applied literally.
+// The preparation of a mini-HTML text before layout, and the highlight tags put in and taken out:
+// each rewrite is one pass over the text, and gives what repeating its rule until nothing is left
+// to rewrite gives.  Tables of awkward texts, then random texts of awkward pieces checked against
+// the rules applied literally.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -115,6 +116,58 @@ TEST(MarkupPreparation, HighlightTagsRemoved)
     }
 }
 
+TEST(MarkupPreparation, VisibleText)
+{
+    const Case cases[] = {
+        {u"", u""},
+        {u"<", u"<"},
+        {u"a<b", u"a<b"},                 // an unclosed "<" stays with the rest
+        {u"a>b", u"a>b"},
+        {u"x<>y", u"xy"},
+        {u"<<a>b", u"b"},
+        {u"<a<b>c>d", u"c>d"},            // a tag ends at the first ">" after its "<"
+        {u"<a>b<c", u"b<c"},
+        {u"a<b>c<d>e<f>g<h", u"aceg<h"},
+        {u"A > b <i>c</i>", u"A > b c"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StripTags(U(c.in)), U(c.out)) << String(U(c.in));
+}
+
+TEST(MarkupPreparation, HighlightTagsInserted)
+{
+    struct InsertCase {
+        const char16_t* markup;
+        const char16_t* search;
+        const char16_t* tag;
+        bool caseSensitive;
+        const char16_t* result;
+    } cases[] = {
+        {u"<b>ab", u"a", u"hi", true, u"<hi><b>a</hi>b"},
+        {u"ab<i>", u"b", u"hi", true, u"a<hi>b</hi><i>"},   // the closing tag right after the text
+        {u"a<x>b", u"ab", u"hi", true, u"<hi>a<x>b</hi>"},
+        {u"abab", u"ab", u"e", true, u"<e>ab</e>ab"},      // a hit right after a hit is left
+        {u"ababab", u"ba", u"hi", true, u"a<hi>ba</hi>bab"},
+        // a ">" outside a tag and the tail after an unclosed "<" are visible to the search but not
+        // counted when the tags are placed: a tag placed after the counted text goes to the front
+        {u"a>b", u"b", u"hi", true, u"</hi>a>b<hi>"},
+        {u"<ab", u"b", u"hi", true, u"</hi><hi><ab"},
+        {u"<aaaa", u"a", u"hi", true, u"</hi><hi></hi><hi><aaaa"},
+        {u"xa>b>c", u"a", u"hi", true, u"x<hi>a</hi>>b>c"},
+        {u"\u00C9cole \u00E9t\u00E9", u"\u00E9", u"hi", false,
+         u"<hi>\u00C9</hi>cole <hi>\u00E9</hi>t<hi>\u00E9</hi>"},
+        {u"\u00C9cole \u00E9t\u00E9", u"\u00E9", u"hi", true, u"\u00C9cole <hi>\u00E9</hi>t<hi>\u00E9</hi>"},
+        {u"abc", u"b", u"<x", true, u"a<<x>b</<x>c"},
+        // a tag name holding ">" would put the rest of the name among the visible text
+        {u"abc", u"b", u"a>b", true, u"abc"},
+        {u"abc", u"b", u">", true, u"abc"},
+    };
+    for (const InsertCase& c : cases) {
+        String result;
+        InsertHighlightTags(U(c.markup), U(c.search), U(c.tag), result, c.caseSensitive);
+        EXPECT_EQ(result, U(c.result)) << String(U(c.markup)) << " / " << String(U(c.search));
+    }
+}
+
 TEST(MarkupPreparation, WholeText)
 {
     const Case cases[] = {
@@ -167,6 +220,34 @@ String LiteralRemove(String text, const String& tag)
     return text;
 }
 
+// Each time the text before the first "<" kept and the tag up to its ">" taken from the front.
+String LiteralStrip(const String& markup)
+{
+    String result, rest = markup;
+    for (Integer p = Pos("<", rest); p > 0; p = Pos("<", rest)) {
+        result += Copy(rest, 1, p - 1);
+        const Integer close = Pos(">", rest, p);
+        if (close == 0) return result + Copy(rest, p);
+        Delete(rest, 1, close);
+    }
+    return result + rest;
+}
+
+// Each occurrence searched in the visible text from after the last one, and its tags put in at
+// the markup positions found by walking the markup from its start.
+String LiteralInsert(const String& markup, const String& search, const String& tag, bool caseSensitive)
+{
+    String result = markup;
+    const String visible = LiteralStrip(markup);
+    Integer skip = 0, p = 0;
+    while (!search.IsEmpty() && FindTextFrom(search, visible, skip, p, caseSensitive) >= 1) {
+        Insert("<" + tag + ">", result, MarkupPosOfTextPos(result, p));
+        Insert("</" + tag + ">", result, MarkupPosOfTextPos(result, p + search.Length()));
+        skip = p + search.Length();
+    }
+    return result;
+}
+
 String Utf16(Integer value)
 {
     if (value < 0x10000) return String(1, char16_t(value));
@@ -217,6 +298,9 @@ TEST(MarkupPreparation, EachRewriteGivesWhatItsRuleGives)
         u"&#x", u"&&#", u"12", u"128512", u"eacute;", u"Otilde", u"laquo;", u"e", u"acute;", u"<", u">", u"<#"};
     const std::vector<const char16_t*> tags = {u"<", u">", u"/", u"h", u"I", u"hi>", u"/hi>", u"<hi>", u"</HI>",
                                                u"e>", u"<E>", u"x", u"<#", u"#"};
+    const std::vector<const char16_t*> highlighted = {u"<", u">", u"a", u"b", u"A", u"ab", u"<b>", u"</b>",
+                                                      u"<hi>", u"\u00E9", u"\u00C9", u" ", u"/"};
+    const std::vector<const char16_t*> searches = {u"a", u"b", u"ab", u"A", u"aa", u"ba", u"\u00E9", u"<", u">", u"a b"};
     for (int i = 0; i < 20000; ++i) {
         const String text = RandomText(random, references);
         ASSERT_EQ(DecodeNamedEntities(text), LiteralNamed(text)) << text;
@@ -230,6 +314,17 @@ TEST(MarkupPreparation, EachRewriteGivesWhatItsRuleGives)
             ASSERT_EQ(result, LiteralRemove(markup, tag)) << markup << " / " << tag;
         }
         ASSERT_EQ(UnwrapHashTags(markup), LiteralHash(markup)) << markup;
+        const String marked = RandomText(random, highlighted);
+        ASSERT_EQ(StripTags(marked), LiteralStrip(marked)) << marked;
+        const String search = U(searches[random() % searches.size()]);
+        for (const char* tag : {"hi", "e", "<x"}) {
+            for (const bool caseSensitive : {false, true}) {
+                String result;
+                InsertHighlightTags(marked, search, tag, result, caseSensitive);
+                ASSERT_EQ(result, LiteralInsert(marked, search, tag, caseSensitive))
+                    << marked << " / " << search << " / " << tag;
+            }
+        }
     }
 }
 
