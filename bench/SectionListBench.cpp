@@ -117,19 +117,25 @@ static void BM_SectionFileRtfRowsLoadAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_SectionFileRtfRowsLoadAndPaint)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
 
-static void BM_MiniHTMLLongTextMeasured(benchmark::State& state)
+// Lays the markup out in a 200 x 100 row, measuring only, once per iteration.
+static void MeasureEachIteration(benchmark::State& state, const String& markup)
 {
-    TestInitialize();
-    String text;
-    for (Integer i = 0; i < state.range(0); ++i) text += i % 50 == 0 ? "<b>dam</b> " : "joint ";
     TBitmap bitmap(200, 100);
     THTMLRenderParams params;
     params.MeasureOnly = true;
     for (auto _ : state) {
         THTMLRenderResult result;
-        RenderMiniHTML(bitmap.Canvas(), text, Rect(0, 0, 200, 100), params, result);
+        RenderMiniHTML(bitmap.Canvas(), markup, Rect(0, 0, 200, 100), params, result);
         benchmark::DoNotOptimize(result.TotalHeight);
     }
+}
+
+static void BM_MiniHTMLLongTextMeasured(benchmark::State& state)
+{
+    TestInitialize();
+    String text;
+    for (Integer i = 0; i < state.range(0); ++i) text += i % 50 == 0 ? "<b>dam</b> " : "joint ";
+    MeasureEachIteration(state, text);
 }
 BENCHMARK(BM_MiniHTMLLongTextMeasured)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -201,13 +207,6 @@ static void BM_MiniHTMLTagItemMeasured(benchmark::State& state)
     const String piece = "<b>d</b><i>e</i><zz><font color=\"#zzzzzz\">f</font> <u>g<";
     String item;
     while (item.Length() < state.range(0) * 1024) item += piece;
-    TBitmap bitmap(200, 100);
-    THTMLRenderParams params;
-    params.MeasureOnly = true;
-    for (auto _ : state) {
-        THTMLRenderResult result;
-        RenderMiniHTML(bitmap.Canvas(), item, Rect(0, 0, 200, 100), params, result);
-        benchmark::DoNotOptimize(result.TotalHeight);
-    }
+    MeasureEachIteration(state, item);
 }
 BENCHMARK(BM_MiniHTMLTagItemMeasured)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
