@@ -496,7 +496,7 @@ TEcFieldDataConnector& TEcCustomComboEdit::DataConnector() const
 
 bool TEcCustomComboEdit::ShowsTextHint() const
 {
-    return Enabled() && !FReadOnly && !Focused() && !TextHint().IsEmpty() && Text().IsEmpty();
+    return !NativeTextHint() && Enabled() && !FReadOnly && !Focused() && !TextHint().IsEmpty() && Text().IsEmpty();
 }
 
 void TEcCustomComboEdit::SetTextHint(const String& value)

@@ -879,3 +879,34 @@ TEST_F(ComboEditForm, ReadingTheNumericValueChecksTheMask)
     Calc->SetEditMask("0");
     EXPECT_THROW(Calc->Value(), EDBEditError);
 }
+
+namespace {
+
+// A combo edit that counts the hints it hands to the native edit.
+class TCueCountingEdit : public TEcCustomComboEdit {
+public:
+    using TEcCustomComboEdit::TEcCustomComboEdit;
+    Integer CueBanners = 0;
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == EM_SETCUEBANNER) ++CueBanners;
+        TEcCustomComboEdit::WndProc(message);
+    }
+};
+
+}  // namespace
+
+// Without visual styles the edit paints its hint itself and never hands it to the native edit.
+TEST_F(ComboEditForm, WithoutVisualStylesTheEditPaintsItsOwnTextHint)
+{
+    EXPECT_FALSE(TEcExCustomMaskEdit::NativeTextHint());
+    auto* edit = new TCueCountingEdit(Form.get());
+    edit->SetBounds(10, 110, 200, 21);
+    edit->SetTextHint("Choose the model file");
+    edit->SetParent(Form.get());
+    TestProcess();
+    edit->SetTextHint("Choose the results file");
+    TestProcess();
+    EXPECT_EQ(edit->CueBanners, 0);
+    EXPECT_TRUE(Shows(edit, clGrayText));
+}
