@@ -1,7 +1,9 @@
 // The masked edit of the combo edits: clipboard messages filtered by the edit's command set.
 #include "editcontrols/EcExMask.h"
 
+#include "editcontrols/EcThemes.h"
 #include "platform/services/Sound.h"
+#include "platform/services/SysInfo.h"
 
 IMPLEMENT_CLASS(TEcExCustomMaskEdit, TCustomMaskEdit, nullptr)
 
@@ -31,6 +33,26 @@ void TEcExCustomMaskEdit::WndProc(TMessage& message)
         return;
     }
     TEcExWinControl::WndProc(message);
+}
+
+bool TEcExCustomMaskEdit::NativeTextHint() { return CheckWin32Version(5, 1) && StylesEnabled(); }
+
+void TEcExCustomMaskEdit::SetTextHint(const String& value)
+{
+    FTextHint = value;
+    ApplyNativeTextHint();
+}
+
+void TEcExCustomMaskEdit::CreateWnd()
+{
+    TEcExWinControl::CreateWnd();
+    ApplyNativeTextHint();
+}
+
+void TEcExCustomMaskEdit::ApplyNativeTextHint()
+{
+    if (NativeTextHint() && HandleAllocated())
+        Perform(EM_SETCUEBANNER, 0, reinterpret_cast<std::intptr_t>(FTextHint.c_str()));
 }
 
 void TEcExCustomMaskEdit::ErrorBeep() const

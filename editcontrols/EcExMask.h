@@ -20,12 +20,16 @@ public:
     virtual void SetBeepOnError(bool value) { FBeepOnError = value; }
 
     // The grey text an enabled, writable, unfocused and empty edit shows in place of its text.
+    // From Windows XP on with visual styles the native edit shows it (EM_SETCUEBANNER), else the
+    // edit paints it itself.
     const String& TextHint() const { return FTextHint; }
-    virtual void SetTextHint(const String& value) { FTextHint = value; }
+    virtual void SetTextHint(const String& value);
+    static bool NativeTextHint();
 
     void WndProc(TMessage& message) override;
 
 protected:
+    void CreateWnd() override;
     // The warning sound of a refused key or paste, when BeepOnError.
     void ErrorBeep() const;
     // A text that does not fit the mask raises its error only with FRaiseException; without it
@@ -35,6 +39,9 @@ protected:
     bool FRaiseException = true;
 
 private:
+    // Hands the hint to the native edit when that shows it.
+    void ApplyNativeTextHint();
+
     TEcClipboardCommands FClipboardCommands{caCopy, caCut, caPaste, caClear, caUndo};
     bool FBeepOnError = true;
     String FTextHint;

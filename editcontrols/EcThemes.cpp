@@ -3,9 +3,7 @@
 #include "platform/graphics/GdiApi.h"
 #include "platform/services/SysInfo.h"
 
-namespace {
 bool StylesEnabled() { return ThemeServicesAvailable(); }
-}  // namespace
 
 void DrawControlBackground(TControl* Control, TCanvas& Canvas, const TRect& Rect, TColor Color,
                            bool NeedsParentBackground)

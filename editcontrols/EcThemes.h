@@ -4,6 +4,8 @@
 #include "platform/controls/Controls.h"
 #include "platform/stdctrls/ImgList.h"
 
+// Visual styles are on: the platform's theme services say they are available.
+bool StylesEnabled();
 // Fills the rectangle with the colour, or draws the parent's background there when styles are
 // on and the control shows its parent's colour.
 void DrawControlBackground(TControl* Control, TCanvas& Canvas, const TRect& Rect, TColor Color,

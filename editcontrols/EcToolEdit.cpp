@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "editcontrols/EcThemes.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/services/SysInfo.h"
+#include "platform/services/Themes.h"
 
 const TEnumTypeInfo& TypeInfoOf(TPopupAlign)
 {
@@ -149,9 +151,41 @@ void TEcEditButton::Click()
     TEcImageSpeedButton::Click();
 }
 
+void TEcEditButton::SetDrawThemed(bool dropDown, bool datePicker)
+{
+    if (dropDown == FDrawThemedDropDownBtn && datePicker == FDrawThemedDatePickerBtn) return;
+    FDrawThemedDropDownBtn = dropDown;
+    FDrawThemedDatePickerBtn = datePicker;
+    Invalidate();
+}
+
+bool TEcEditButton::DrawsThemedPart() const
+{
+    return (FDrawThemedDropDownBtn || FDrawThemedDatePickerBtn) && StylesEnabled() && !Flat();
+}
+
+// Normal, hot, pressed and disabled follow each other in the drop-down button's states as in the
+// calendar button's.
+void TEcEditButton::PaintThemedPart()
+{
+    const bool pressed = FPopupVisible || State() == rbsDown;
+    const int state = !Enabled() ? 3 : pressed ? 2 : Hovered() ? 1 : 0;
+    HDC dc = Canvas().Handle();
+    const TRect r = ClientRect();
+    if (FDrawThemedDropDownBtn) {
+        TCustomStyleServices& styles = StyleServices();
+        styles.DrawElement(dc, styles.GetElementDetails(static_cast<TThemedComboBox>(tcDropDownButtonNormal + state)), r);
+        return;
+    }
+    HTHEME theme = OpenThemeData(Edit(), "DATEPICKER");
+    DrawThemeBackground(theme, dc, DP_SHOWCALENDARBUTTONRIGHT, DPSCBR_NORMAL + state, &r, nullptr);
+    CloseThemeData(theme);
+}
+
 // Drawn pressed while the pop-up is open.
 void TEcEditButton::Paint()
 {
+    if (DrawsThemedPart()) return PaintThemedPart();
     if (!FPopupVisible) return TEcImageSpeedButton::Paint();
     TCanvas& canvas = Canvas();
     TRect r = ClientRect();
@@ -230,12 +264,27 @@ void TEcComboEditActionLink::SetOnExecute(const TNotifyEvent& Value)
 }
 
 // ---------------------------------------------------------------- TEcBtnWinControl
-IMPLEMENT_CLASS(TEcBtnWinControl, TWinControl, nullptr)
+TClass TEcBtnWinControl::StaticClass()
+{
+    static const TMetaClass meta("TEcBtnWinControl", TWinControl::StaticClass(), nullptr, [](TMetaClass& m) {
+        m.OnMessage(WM_ERASEBKGND, &TEcBtnWinControl::WMEraseBkgnd);
+    });
+    return &meta;
+}
 
 TEcBtnWinControl::TEcBtnWinControl(TComponent* AOwner) : TWinControl(AOwner)
 {
     FControlStyle.Include(csAcceptsControls);
     FTabStop = false;
+}
+
+void TEcBtnWinControl::WMEraseBkgnd(TMessage& message)
+{
+    auto* edit = dynamic_cast<TEcCustomComboEdit*>(Owner());
+    const bool themedPart = edit && (edit->ImageKind() == ikDropDown || edit->ImageKind() == ikDatePicker) &&
+                            StylesEnabled() && !edit->ButtonFlat();
+    if (themedPart) message.Result = 1;
+    else InheritedMessage(StaticClass(), message);
 }
 
 // ---------------------------------------------------------------- TEcCustomComboEdit
@@ -496,7 +545,7 @@ TEcFieldDataConnector& TEcCustomComboEdit::DataConnector() const
 
 bool TEcCustomComboEdit::ShowsTextHint() const
 {
-    return Enabled() && !FReadOnly && !Focused() && !TextHint().IsEmpty() && Text().IsEmpty();
+    return !NativeTextHint() && Enabled() && !FReadOnly && !Focused() && !TextHint().IsEmpty() && Text().IsEmpty();
 }
 
 void TEcCustomComboEdit::SetTextHint(const String& value)
@@ -613,12 +662,14 @@ Integer TEcCustomComboEdit::ButtonWidth() const
     return FBtnControl->Visible() ? FBtnControl->Width() : FSavedButtonWidth;
 }
 
-void TEcCustomComboEdit::SetButtonWidth(Integer value)
+void TEcCustomComboEdit::ApplyButtonWidth(Integer value, bool fixed)
 {
     if (ComponentState().Contains(csLoading)) {
         FStreamedButtonWidth = value;
+        FStreamedFixedWidth = fixed;
         return;
     }
+    MarkFixedWidth(fixed);
     if (!FBtnControl->Visible()) {
         FSavedButtonWidth = value;
         return;
@@ -651,7 +702,7 @@ void TEcCustomComboEdit::Loaded()
     if (FStreamedButtonWidth >= 0) {
         const Integer width = FStreamedButtonWidth;
         FStreamedButtonWidth = -1;
-        SetButtonWidth(width);
+        ApplyButtonWidth(width, FStreamedFixedWidth);
     }
     UpdateEditRect();
 }
@@ -752,6 +803,16 @@ TBitmap* EllipsisGlyph(Integer buttonWidth)
     return glyph;
 }
 
+// Under visual styles, whether the theme has a date picker's calendar button for the window.
+bool ThemedDatePickerAvailable(TWinControl* window)
+{
+    if (!StylesEnabled()) return false;
+    HTHEME theme = OpenThemeData(window, "DATEPICKER");
+    const bool available = theme && IsThemePartDefined(theme, DP_SHOWCALENDARBUTTONRIGHT, 0);
+    CloseThemeData(theme);
+    return available;
+}
+
 // The arrow of a drop-down button: a downward triangle 7 pixels wide and 4 high.
 TBitmap* ComboArrowGlyph()
 {
@@ -765,9 +826,13 @@ TBitmap* ComboArrowGlyph()
 
 // The button's picture for the image kind: the custom glyph or image of a list, the class's
 // default image (the button at least its width + 6), the ellipsis, the drop-down arrow (the button
-// a scroll bar wide).
+// a scroll bar wide, fixed).  Under visual styles a drop-down button is the theme's, and so is a
+// date picker's when the theme has its calendar button, 34 pixels wide.
 void TEcCustomComboEdit::ApplyButtonGlyph()
 {
+    const bool themedCalendar = FImageKind == ikDatePicker && ThemedDatePickerAvailable(this);
+    FButton->SetDrawThemed(FImageKind == ikDropDown && StylesEnabled(), themedCalendar);
+    if (FImageKind != ikDropDown && FImageKind != ikDatePicker) MarkFixedWidth(false);
     std::unique_ptr<TBitmap> glyph;
     switch (FImageKind) {
     case ikCustom:
@@ -779,14 +844,14 @@ void TEcCustomComboEdit::ApplyButtonGlyph()
         TCustomImageList* images = DefaultImages();
         FButton->SetImages(images);
         FButton->SetImageIndex(DefaultImageIndex());
-        if (ButtonWidth() < images->Width() + 6) SetKindButtonWidth(images->Width() + 6);
+        if (ButtonWidth() < images->Width() + 6) SetKindButtonWidth(images->Width() + 6, false);
         return;
     }
     case ikEllipsis: glyph.reset(EllipsisGlyph(ButtonWidth())); break;
     case ikDropDown:
     case ikDatePicker:
         glyph.reset(ComboArrowGlyph());
-        SetKindButtonWidth(GetSystemMetrics(SM_CXVSCROLL));
+        SetKindButtonWidth(themedCalendar ? 34 : GetSystemMetrics(SM_CXVSCROLL), true);
         break;
     }
     FButton->SetImages(nullptr);
@@ -794,10 +859,18 @@ void TEcCustomComboEdit::ApplyButtonGlyph()
     FButton->SetNumGlyphs(1);
 }
 
-// A width a form gives holds over the image kind's, whichever the form names first.
-void TEcCustomComboEdit::SetKindButtonWidth(Integer value)
+void TEcCustomComboEdit::MarkFixedWidth(bool fixed)
 {
-    if (!ComponentState().Contains(csLoading) || FStreamedButtonWidth < 0) SetButtonWidth(value);
+    TControlStyle style = FButton->ControlStyle();
+    if (fixed) style.Include(csFixedWidth);
+    else style.Exclude(csFixedWidth);
+    FButton->SetControlStyle(style);
+}
+
+// A width a form gives holds over the image kind's, whichever the form names first.
+void TEcCustomComboEdit::SetKindButtonWidth(Integer value, bool fixed)
+{
+    if (!ComponentState().Contains(csLoading) || FStreamedButtonWidth < 0) ApplyButtonWidth(value, fixed);
 }
 
 void TEcCustomComboEdit::SetDirectInput(bool value)

@@ -103,7 +103,8 @@ private:
 
 // The button of a combo edit: its own glyph, or the image of its list when it has one and a
 // non-negative image index.  A press while the pop-up is open closes it (accepting when Standard)
-// and swallows the click that follows.
+// and swallows the click that follows.  Under visual styles a drop-down or date-picker button
+// that is not flat is the theme's drop-down or calendar button instead.
 class TEcEditButton : public TEcImageSpeedButton {
     DECLARE_CLASS(TEcEditButton, TEcImageSpeedButton)
 public:
@@ -117,6 +118,13 @@ public:
     void SetPopupVisible(bool value);
     bool Standard() const { return FStandard; }
     void SetStandard(bool value) { FStandard = value; }
+    // Which theme part the button is, when styles are on: the drop-down button, the calendar
+    // button of a date picker, or none.
+    void SetDrawThemed(bool dropDown, bool datePicker);
+    bool DrawThemedDropDownBtn() const { return FDrawThemedDropDownBtn; }
+    bool DrawThemedDatePickerBtn() const { return FDrawThemedDatePickerBtn; }
+    // The theme's part is drawn now: styles on, the button not flat.
+    bool DrawsThemedPart() const;
     void Click() override;
 
 protected:
@@ -127,8 +135,12 @@ protected:
 
 private:
     TEcCustomComboEdit* Edit() const;
+    // The theme's part in the button's state: pressed also while the pop-up is open.
+    void PaintThemedPart();
     bool FNoAction = false;
     bool FPopupVisible = false;
+    bool FDrawThemedDropDownBtn = false;
+    bool FDrawThemedDatePickerBtn = false;
     bool FStandard = true;
 };
 
@@ -167,11 +179,16 @@ private:
     TEcCustomComboEdit* FEdit;
 };
 
-// The small window inside the edit that holds the button.
+// The small window inside the edit that holds the button.  It erases nothing while visual styles
+// are on, the button is not flat and the edit is a drop-down or date picker: the theme's part
+// covers it.
 class TEcBtnWinControl : public TWinControl {
     DECLARE_CLASS(TEcBtnWinControl, TWinControl)
 public:
     explicit TEcBtnWinControl(TComponent* AOwner);
+
+protected:
+    void WMEraseBkgnd(TMessage& message);
 };
 
 class TEcCustomComboEdit : public TEcExCustomMaskEdit {
@@ -192,9 +209,10 @@ public:
     void SetClickKey(TShortCut value) { FClickKey = value; }
     // Width of the button; below 2 the button is hidden (ShowButton brings the width back).  A
     // width from a form is applied once it is loaded; one not less than the edit's client width
-    // is refused.
+    // is refused.  The width a drop-down or date picker gives its button is fixed (the button's
+    // csFixedWidth); any other width is not.
     Integer ButtonWidth() const;
-    void SetButtonWidth(Integer value);
+    void SetButtonWidth(Integer value) { ApplyButtonWidth(value, false); }
     // A form keeps the width unless it is the image kind's own: 21, a scroll bar's width for a
     // drop-down, the default image's width + 6 (at least 21) for ikDefault; never a date picker's.
     bool IsButtonWidthStored() const;
@@ -385,7 +403,10 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void ApplyReadOnly();
     void ApplyButtonGlyph();
-    void SetKindButtonWidth(Integer value);
+    // The width, fixed or not (while loading: kept for after it).
+    void ApplyButtonWidth(Integer value, bool fixed);
+    void SetKindButtonWidth(Integer value, bool fixed);
+    void MarkFixedWidth(bool fixed);
 
     TEcPopupWindow* FPopup = nullptr;
     bool FPopupVisible = false;
@@ -414,6 +435,7 @@ private:
     TEcImageKind FImageKind = ikCustom;
     Integer FSavedButtonWidth = 21;
     Integer FStreamedButtonWidth = -1;   // read from a form, applied once it is loaded
+    bool FStreamedFixedWidth = false;    // that width is the fixed one of a drop-down or date picker
     Integer FNumGlyphs = 1;
     Integer FGroupIndex = -1;
     TCustomImageList* FImages = nullptr;

@@ -18,6 +18,9 @@ constexpr HResult E_HANDLE = static_cast<HResult>(0x80070006u);
 // Properties of themed programs (SetThemeAppProperties).
 enum : Cardinal { STAP_ALLOW_NONCLIENT = 1, STAP_ALLOW_CONTROLS = 2, STAP_ALLOW_WEBCONTENT = 4 };
 enum { TS_MIN = 0, TS_TRUE = 1, TS_DRAW = 2 };
+// The calendar button of the date picker's theme class "DATEPICKER": its part and states.
+enum { DP_SHOWCALENDARBUTTONRIGHT = 3 };
+enum { DPSCBR_NORMAL = 1, DPSCBR_HOT = 2, DPSCBR_PRESSED = 3, DPSCBR_DISABLED = 4 };
 
 HTHEME OpenThemeData(HWND window, const String& classList);   // none
 HTHEME OpenThemeDataForDpi(HWND window, const String& classList, Cardinal dpi);   // none

@@ -18,7 +18,9 @@ void RegisterEditUndo(TEditUndo* undo);
 
 // The record of EM_SHOWBALLOONTIP (LParam): structure size, title, text and icon (0 none,
 // 1 information, 2 warning, 3 error).  The edits here show no balloon tips: the message and
-// EM_HIDEBALLOONTIP get the answer 0 and change nothing.
+// EM_HIDEBALLOONTIP get the answer 0 and change nothing.  Nor do they show a cue banner, the grey
+// hint of an empty edit that a themed edit draws itself: without visual styles EM_SETCUEBANNER
+// and EM_GETCUEBANNER answer 0 and change nothing.
 struct EDITBALLOONTIP {
     Cardinal cbStruct = 0;
     String pszTitle, pszText;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "editcontrols/EcBaseEdits.h"
+#include "editcontrols/EcThemes.h"
 #include "editcontrols/EditControlsRegistry.h"
 #include "editcontrols/tests/EditControlsTestSource.h"
 #include "platform/backend/qt/QtServices.h"
@@ -878,4 +879,96 @@ TEST_F(ComboEditForm, ReadingTheNumericValueChecksTheMask)
     EXPECT_EQ(Calc->Value(), 12.0L);   // no mask: it passes
     Calc->SetEditMask("0");
     EXPECT_THROW(Calc->Value(), EDBEditError);
+}
+
+namespace {
+
+// Whether some pixel of the control inside its frame is black.
+bool HasBlack(TControl* control)
+{
+    for (Integer x = 3; x < control->Width() - 3; ++x)
+        for (Integer y = 3; y < control->Height() - 3; ++y)
+            if (ColorToRGB(TestPixel(control, x, y)) == ColorToRGB(clBlack)) return true;
+    return false;
+}
+
+// A combo edit that counts the hints it hands to the native edit.
+class TCueCountingEdit : public TEcCustomComboEdit {
+public:
+    using TEcCustomComboEdit::TEcCustomComboEdit;
+    Integer CueBanners = 0;
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == EM_SETCUEBANNER) ++CueBanners;
+        TEcCustomComboEdit::WndProc(message);
+    }
+};
+
+}  // namespace
+
+// The platform has no visual styles: a drop-down or date-picker button is no theme part but the
+// combo arrow on the classic face, a scroll bar wide (no 34-pixel calendar button), that width
+// fixed, and the holder erases its background.
+TEST_F(ComboEditForm, WithoutVisualStylesDropDownAndDatePickerButtonsAreClassic)
+{
+    ASSERT_FALSE(StylesEnabled());
+    TEcFilenameEdit* edit = Files[0];
+    TEcEditButton* button = edit->Button();
+    for (TEcImageKind kind : {ikDropDown, ikDatePicker}) {
+        edit->SetImageKind(kind);
+        TestProcess();
+        EXPECT_FALSE(button->DrawThemedDropDownBtn()) << kind;
+        EXPECT_FALSE(button->DrawThemedDatePickerBtn()) << kind;
+        EXPECT_FALSE(button->DrawsThemedPart()) << kind;
+        EXPECT_EQ(edit->ButtonWidth(), GetSystemMetrics(SM_CXVSCROLL)) << kind;
+        EXPECT_TRUE(button->ControlStyle().Contains(csFixedWidth)) << kind;
+        EXPECT_EQ(GlyphPicture(button->Glyph()), "XXXXXXX/.XXXXX./..XXX../...X...") << kind;
+        EXPECT_TRUE(HasBlack(button)) << kind;   // the arrow drawn
+        TBitmap under(4, 4);
+        under.Canvas().FillRectColor(Rect(0, 0, 4, 4), clRed);
+        TWinControl* holder = edit->ButtonHolder();
+        EXPECT_EQ(holder->Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(under.Canvas().Handle())), 1);
+        EXPECT_EQ(ColorToRGB(under.Canvas().Pixel(1, 1)), ColorToRGB(holder->Color())) << kind;
+    }
+    edit->SetButtonWidth(25);   // a width given: not fixed
+    EXPECT_FALSE(button->ControlStyle().Contains(csFixedWidth));
+    edit->SetImageKind(ikDropDown);
+    edit->SetImageKind(ikEllipsis);
+    EXPECT_FALSE(button->ControlStyle().Contains(csFixedWidth));
+}
+
+// The image kind's width read from a form stays the fixed width; a width the form gives is not
+// fixed, whichever of the two the form names first.
+TEST_F(ComboEditForm, AFormsDropDownWidthIsFixedUnlessTheFormGivesOne)
+{
+    RegisterEditControlClasses();
+    struct Case { const char* Lines; Integer Width; bool Fixed; };
+    const Integer scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+    for (const Case c : {Case{"    ImageKind = ikDropDown\n", scrollBar, true},
+                         Case{"    ImageKind = ikDatePicker\n", scrollBar, true},
+                         Case{"    ImageKind = ikDropDown\n    ButtonWidth = 30\n", 30, false},
+                         Case{"    ButtonWidth = 30\n    ImageKind = ikDatePicker\n", 30, false}}) {
+        std::unique_ptr<TComponent> root(ReadComponentText(
+            "object Panel1: TPanel\n  Width = 300\n  Height = 100\n  object Input: TEcFilenameEdit\n    Width = 200\n" +
+            String(c.Lines) + "  end\nend"));
+        auto* read = dynamic_cast<TEcFilenameEdit*>(root->FindComponent("Input"));
+        ASSERT_NE(read, nullptr) << c.Lines;
+        EXPECT_EQ(read->ButtonWidth(), c.Width) << c.Lines;
+        EXPECT_EQ(read->Button()->ControlStyle().Contains(csFixedWidth), c.Fixed) << c.Lines;
+    }
+}
+
+// Without visual styles the edit paints its hint itself and never hands it to the native edit.
+TEST_F(ComboEditForm, WithoutVisualStylesTheEditPaintsItsOwnTextHint)
+{
+    EXPECT_FALSE(TEcExCustomMaskEdit::NativeTextHint());
+    auto* edit = new TCueCountingEdit(Form.get());
+    edit->SetBounds(10, 110, 200, 21);
+    edit->SetTextHint("Choose the model file");
+    edit->SetParent(Form.get());
+    TestProcess();
+    edit->SetTextHint("Choose the results file");
+    TestProcess();
+    EXPECT_EQ(edit->CueBanners, 0);
+    EXPECT_TRUE(Shows(edit, clGrayText));
 }

@@ -96,6 +96,9 @@ TEST(VisualStyles, EntryPointsAnswerAsForAnUnthemedWindow)
     EXPECT_NE(GetCurrentThemeName(nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(GetThemeAppProperties(), 0u);
     EXPECT_EQ(CloseThemeData(theme), S_OK);
+    HTHEME datePicker = OpenThemeData(nullptr, "DATEPICKER");   // no calendar button to draw
+    EXPECT_EQ(datePicker, nullptr);
+    EXPECT_FALSE(IsThemePartDefined(datePicker, DP_SHOWCALENDARBUTTONRIGHT, DPSCBR_NORMAL));
 
     // no paint buffer: the caller paints on its own device
     HDC bufferDc = dc;

@@ -264,6 +264,21 @@ struct SelfPaintedEdit : TEdit {
     }
 };
 
+// Without visual styles there is no cue banner: both messages answer 0, and the empty edit shows
+// its colour alone.
+TEST_F(EditForm, WithoutVisualStylesAnEditTakesNoCueBanner)
+{
+    const String hint = "Model file";
+    EXPECT_EQ(Edit->Perform(EM_SETCUEBANNER, 0, reinterpret_cast<std::intptr_t>(hint.c_str())), 0);
+    char16_t read[16] = {};
+    EXPECT_EQ(Edit->Perform(EM_GETCUEBANNER, reinterpret_cast<std::intptr_t>(read), 16), 0);
+    EXPECT_EQ(read[0], 0);
+    TestProcess();
+    EXPECT_TRUE(Edit->Text().IsEmpty());
+    for (Integer x = 20; x < 100; ++x)
+        for (Integer y = 6; y < 18; ++y) ASSERT_EQ(ColorToRGB(TestPixel(Edit, x, y)), ColorToRGB(clWindow)) << x << "," << y;
+}
+
 TEST_F(EditForm, AnEditWithCustomPaintShowsWhatItDrawsInsideItsTextArea)
 {
     auto* edit = new SelfPaintedEdit(Form);
