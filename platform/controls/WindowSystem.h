@@ -211,7 +211,14 @@ public:
     virtual int MessageBox(const String& caption, const String& text, TMessageBoxIcon icon,
                            const std::vector<int>& buttons, int defaultButton) = 0;   // buttons: modal results
     virtual TFileDialogAnswer FileDialog(const TFileDialogRequest& request) = 0;
-    virtual bool PrintDialog(int& copies) = 0;
+    // Where and how often to print: the printer's name, or the PDF file printed into (the dialog
+    // always offers one, also on a machine with no printer).
+    struct TPrintChoice {
+        int Copies = 1;
+        String PrinterName;
+        String OutputFileName;
+    };
+    virtual bool PrintDialog(TPrintChoice& choice) = 0;
 
     // ---- input and pictures for the test driver (shift: MK_SHIFT, MK_CONTROL, 0x20000000 for Alt)
     enum TMouseAction { maPress, maRelease, maDoubleClick, maMove };

@@ -1,6 +1,9 @@
 #include "platform/forms/Dialogs.h"
 
+#include <algorithm>
+
 #include "platform/forms/Forms.h"
+#include "platform/graphics/Printers.h"
 #include "platform/rtl/FileSys.h"
 
 std::function<std::optional<Integer>(const TMessageBoxRequest&)> MessageBoxHook;
@@ -141,11 +144,40 @@ bool TOpenDialog::DoExecute(bool save)
     return true;
 }
 
+// The choice made in the dialog is the process-wide printer's: a printer, or a PDF file.
 bool TPrintDialog::Execute()
 {
     Integer copies = FCopies;
-    std::optional<bool> hooked = PrintDialogHook ? PrintDialogHook(copies) : std::nullopt;
-    bool ok = hooked ? *hooked : WindowSystem().PrintDialog(copies);
-    if (ok) FCopies = copies;
-    return ok;
+    if (std::optional<bool> hooked = PrintDialogHook ? PrintDialogHook(copies) : std::nullopt) {
+        if (*hooked) FCopies = copies;
+        return *hooked;
+    }
+    TPrinter& printer = Printer();
+    const std::vector<String> names = printer.Printers();
+    TWindowSystem::TPrintChoice choice;
+    choice.Copies = FCopies;
+    choice.OutputFileName = printer.OutputFileName();
+    if (printer.PrinterIndex() >= 0) choice.PrinterName = names[size_t(printer.PrinterIndex())];
+    if (!WindowSystem().PrintDialog(choice)) return false;
+    FCopies = choice.Copies;
+    printer.SetCopies(choice.Copies);
+    printer.SetOutputFileName(choice.OutputFileName);
+    const auto named = std::find(names.begin(), names.end(), choice.PrinterName);
+    printer.SetPrinterIndex(named == names.end() ? -1 : Integer(named - names.begin()));
+    return true;
+}
+
+std::optional<String> AskPrintFileName(const String& title)
+{
+    TSaveDialog dialog(nullptr);
+    dialog.SetTitle("Print to a PDF file");
+    dialog.SetFilter("PDF files (*.pdf)|*.pdf");
+    dialog.SetDefaultExt("pdf");
+    dialog.SetOptions({ofHideReadOnly, ofOverwritePrompt, ofEnableSizing});
+    String name = title.IsEmpty() ? String("Dorvane") : title;
+    for (Integer i = 1; i <= Length(name); ++i)
+        if (name[i] == u'/') name[i] = u'-';
+    dialog.SetFileName(name + ".pdf");
+    if (!dialog.Execute()) return std::nullopt;
+    return dialog.FileName();
 }

@@ -116,6 +116,10 @@ private:
     Integer FCopies = 1;
 };
 
+// Asks for the PDF file a print job is written into on a machine with no printer (a file
+// dialog); nothing when the user cancels.  The application answers the printer's request with it.
+std::optional<String> AskPrintFileName(const String& title);
+
 // ---------------------------------------------------------------- test hooks
 struct TMessageBoxRequest {
     String Caption;

@@ -7,6 +7,7 @@
 #include "platform/classes/FormReader.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/graphics/GdiApi.h"
+#include "platform/graphics/Printers.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/Streams.h"
@@ -752,6 +753,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
         if (WindowSystemRegistered()) WindowSystem().SetApplicationIcon(FIcon.Empty() ? nullptr : &FIcon.Image());
     };
     RegisterFormClasses();
+    PrintToFileRequest() = AskPrintFileName;
 }
 
 TApplication::~TApplication()

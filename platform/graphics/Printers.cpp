@@ -12,6 +12,12 @@ public:
     bool IsPrinter() const override { return true; }
 };
 
+TPrintToFileRequest& PrintToFileRequest()
+{
+    static TPrintToFileRequest request;
+    return request;
+}
+
 TPrinter::TPrinter() : FInfo(std::make_unique<TInfoDevice>()), FCanvas(std::make_unique<TCanvas>()) {}
 
 TPrinter::~TPrinter()
@@ -65,7 +71,13 @@ void TPrinter::BeginDoc()
 {
     if (FJob) throw EPrinter("Printing in progress");
     FAborted = false;
-    FJob = PrinterBackend().Begin(FSettings);
+    TPrintSettings settings = FSettings;
+    if (settings.OutputFileName.IsEmpty() && Printers().empty() && PrintToFileRequest()) {
+        std::optional<String> file = PrintToFileRequest()(settings.Title);
+        if (!file) throw EAbort("Printing cancelled");
+        settings.OutputFileName = *file;
+    }
+    FJob = PrinterBackend().Begin(settings);
     FPageNumber = 1;
     Refresh();
 }

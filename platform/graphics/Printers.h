@@ -1,7 +1,9 @@
 #pragma once
 // The printer: print jobs with a title, pages and a canvas in the printer's resolution.
 // Outside a job the canvas answers the device queries (resolution, page size) of the printer.
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/graphics/Backend.h"
 #include "platform/graphics/Canvas.h"
@@ -31,7 +33,9 @@ public:
     Integer PrinterIndex() const { return FPrinterIndex; }   // -1: the default printer
     void SetPrinterIndex(Integer value);
 
-    // EPrinter "Printing in progress" when a job is open.
+    // EPrinter "Printing in progress" when a job is open.  On a machine with no printer a job
+    // meant for the printer goes into a PDF file the user names (see PrintToFileRequest); EAbort
+    // when the user names none.
     void BeginDoc();
     // EPrinter "Printer is not currently printing" outside a job.
     void NewPage();
@@ -56,6 +60,12 @@ private:
     bool FAborted = false;
     Integer FPageNumber = 0;
 };
+
+// Asks the user for the PDF file a job titled so is printed into when the machine has no printer;
+// nothing when the user declines.  Set by the forms layer; unset, such a job fails as the printer
+// fails.
+using TPrintToFileRequest = std::function<std::optional<String>(const String& title)>;
+TPrintToFileRequest& PrintToFileRequest();
 
 // The process-wide printer.
 TPrinter& Printer();

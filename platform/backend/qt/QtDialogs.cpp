@@ -45,13 +45,22 @@ TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
     return a;
 }
 
-bool TQtWindowSystem::PrintDialog(int& copies)
+bool TQtWindowSystem::PrintDialog(TPrintChoice& choice)
 {
     QPrinter printer;
-    printer.setCopyCount(copies);
+    printer.setCopyCount(choice.Copies);
+    if (!choice.OutputFileName.IsEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QS(choice.OutputFileName));
+    } else if (!choice.PrinterName.IsEmpty()) {
+        printer.setPrinterName(QS(choice.PrinterName));
+    }
     QPrintDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dlg.exec() != QDialog::Accepted) return false;
-    copies = printer.copyCount();
+    choice.Copies = printer.copyCount();
+    choice.OutputFileName = printer.outputFileName().isEmpty() ? String() : VS(printer.outputFileName());
+    choice.PrinterName = choice.OutputFileName.IsEmpty() ? VS(printer.printerName()) : String();
     return true;
 }
 

@@ -202,7 +202,7 @@ public:
     void StopTimer(const void* key) override;
     int MessageBox(const String& caption, const String& text, TMessageBoxIcon icon, const std::vector<int>& buttons, int defaultButton) override;
     TFileDialogAnswer FileDialog(const TFileDialogRequest& r) override;
-    bool PrintDialog(int& copies) override;
+    bool PrintDialog(TPrintChoice& choice) override;
     void SendMouse(TWindowHandle* h, TMouseAction action, int button, TPoint p, Cardinal shift) override;
     void SendKey(TWindowHandle* h, Word vk, const String& text, Cardinal shift, bool release) override;
     void GrabWindow(TWindowHandle* h, TBitmap& into) override;

@@ -2,6 +2,7 @@
 // buttons, closing, exceptions in handlers, message boxes and file dialogs.
 #include <gtest/gtest.h>
 
+#include "platform/graphics/Printers.h"
 #include "platform/rtl/Streams.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/Edits.h"
@@ -488,6 +489,25 @@ TEST(FileDialogs, TheHistoryIsOfferedInTheComboBoxStyleOnly)
                                                                 : std::vector<String>{};
         EXPECT_EQ(TestLastFileDialog().History, offered) << style;
     }
+}
+
+// On a machine with no printer the application has a print job named by its title go into a PDF
+// file the user names, or be dropped when the user names none.
+TEST(FileDialogs, ThePrinterAsksTheApplicationForAPdfFileWhenThereIsNoPrinter)
+{
+    ASSERT_TRUE(PrintToFileRequest());
+    TestAnswerNextFileDialog({"/tmp/drawing"}, 1);
+    EXPECT_EQ(PrintToFileRequest()("Image Dorvane"), std::optional<String>("/tmp/drawing.pdf"));
+    const TFileDialogRequest& r = TestLastFileDialog();
+    EXPECT_TRUE(r.Save);
+    EXPECT_TRUE(r.OverwritePrompt);
+    EXPECT_EQ(r.Title, "Print to a PDF file");
+    EXPECT_EQ(r.FileName, "Image Dorvane.pdf");
+    ASSERT_EQ(r.Filters.size(), 1u);
+    EXPECT_EQ(r.Filters[0].second, "*.pdf");
+    TestAnswerNextFileDialog({});
+    EXPECT_EQ(PrintToFileRequest()("a/b"), std::nullopt);
+    EXPECT_EQ(TestLastFileDialog().FileName, "a-b.pdf");
 }
 
 // ---------------------------------------------------------------- MDI

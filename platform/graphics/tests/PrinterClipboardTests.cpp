@@ -73,6 +73,83 @@ TEST(Printer, PrintsPagesIntoAPdfWhosePageShowsTheDrawing)
     EXPECT_EQ(at(w * 3 / 4, h * 3 / 4), clWhite);
 }
 
+// A printer service with the printers it is given (its jobs go into a file), which records the settings jobs start with.
+class TNamedPrinters : public TPrinterBackend {
+public:
+    TNamedPrinters(std::vector<String> names, TPrinterBackend& real) : FNames(std::move(names)), FReal(real) {}
+    std::vector<String> PrinterNames() override { return FNames; }
+    TPrinterInfo Info(const TPrintSettings& settings) override { return FReal.Info(settings); }
+    std::unique_ptr<TPrintJob> Begin(const TPrintSettings& settings) override
+    {
+        Started.push_back(settings);
+        TPrintSettings toFile = settings;
+        toFile.OutputFileName = FFolder + "/job.pdf";
+        return FReal.Begin(toFile);
+    }
+    std::vector<TPrintSettings> Started;
+
+private:
+    std::vector<String> FNames;
+    TPrinterBackend& FReal;
+    TempFolder FTemp;
+    String FFolder = String(FTemp.Path());
+};
+
+// A job for the printer goes into the PDF file the user names when the machine has none; the
+// printer's own settings stay as they were for the next job.
+TEST(Printer, WithNoPrinterAJobGoesIntoThePdfFileTheUserNames)
+{
+    struct Case {
+        std::vector<String> printers;
+        String outputFile;
+        std::optional<String> answer;   // of the request; nothing: the user names no file
+        bool installed;                 // a request is there to ask
+        bool asked;
+        bool printed;
+        String printedInto;
+    };
+    const Case cases[] = {
+        {{}, "", String("/tmp/named.pdf"), true, true, true, "/tmp/named.pdf"},
+        {{}, "", std::nullopt, true, true, false, ""},
+        {{"Office"}, "", String("/tmp/named.pdf"), true, false, true, ""},
+        {{}, "/tmp/set.pdf", String("/tmp/named.pdf"), true, false, true, "/tmp/set.pdf"},
+        {{}, "", std::nullopt, false, false, true, ""},
+    };
+    const TGraphicsBackend real{&FontEngine(), &PrinterBackend(), &ClipboardBackend(), &ImageCodecBackend()};
+    const TPrintToFileRequest request = PrintToFileRequest();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printedInto.ToUtf8() + (c.asked ? " asked" : ""));
+        TNamedPrinters printers(c.printers, *real.Printers);
+        RegisterGraphicsBackend({real.Fonts, &printers, real.Clipboard, real.ImageCodecs});
+        Integer asks = 0;
+        PrintToFileRequest() = nullptr;
+        if (c.installed)
+            PrintToFileRequest() = [&](const String& title) {
+                ++asks;
+                EXPECT_EQ(title, "Plan");
+                return c.answer;
+            };
+        TPrinter printer;
+        printer.SetTitle("Plan");
+        printer.SetOutputFileName(c.outputFile);
+        if (c.printed) {
+            printer.BeginDoc();
+            printer.EndDoc();
+        } else {
+            EXPECT_THROW(printer.BeginDoc(), EAbort);
+            EXPECT_FALSE(printer.Printing());
+        }
+        EXPECT_EQ(asks, c.asked ? 1 : 0);
+        ASSERT_EQ(printers.Started.size(), c.printed ? 1u : 0u);
+        if (c.printed) {
+            EXPECT_EQ(printers.Started[0].OutputFileName, c.printedInto);
+        }
+        EXPECT_EQ(printer.OutputFileName(), c.outputFile);
+    }
+    PrintToFileRequest() = request;
+    RegisterGraphicsBackend(real);
+}
+
 TEST(Clipboard, TextAndRegisteredFormats)
 {
     Clipboard().SetAsText("Barrage 1");

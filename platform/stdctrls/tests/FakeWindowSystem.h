@@ -128,7 +128,7 @@ public:
     void StopTimer(const void* key) override { (void)key; }
     int MessageBox(const String& caption, const String& text, TMessageBoxIcon icon, const std::vector<int>& buttons, int defaultButton) override { (void)caption; (void)text; (void)icon; (void)buttons; (void)defaultButton; return 0; }
     TFileDialogAnswer FileDialog(const TFileDialogRequest& request) override { (void)request; return {}; }
-    bool PrintDialog(int& copies) override { (void)copies; return false; }
+    bool PrintDialog(TPrintChoice&) override { return false; }
     void SendMouse(TWindowHandle* window, TMouseAction action, int button, TPoint p, Cardinal shift) override { (void)window; (void)action; (void)button; (void)p; (void)shift; }
     void SendKey(TWindowHandle* window, Word vk, const String& text, Cardinal shift, bool release) override { (void)window; (void)vk; (void)text; (void)shift; (void)release; }
     void GrabWindow(TWindowHandle* window, TBitmap& into) override { (void)window; (void)into; }
