@@ -154,6 +154,8 @@ void TReportEpures::ButtonPrintClick(TObject*)
         if (TGraphic* picture = Image1->Picture().Graphic())
             printer.Canvas().StretchDraw(TRect(1, 1, printer.PageWidth(), printer.PageHeight()), *picture);
         printer.EndDoc();
+    } catch (const EAbort&) {
+        // no printer here, and the user named no PDF file to print into
     } catch (const Exception&) {
         if (printer.Printing()) printer.Abort();
         MessageDlg("Printing Error.  Check printer availability.", mtError, {mbOK}, 0);

@@ -310,6 +310,27 @@ TEST(StabilityDrawingsWindow, PrintsLandscapeUnderItsJobTitleOrReportsTheFailure
     });
 }
 
+// Where no printer is set up the drawing goes into the PDF file the user names; naming none
+// prints nothing and is no error.
+TEST(StabilityDrawingsWindow, WithNoPrinterItPrintsIntoThePdfFileTheUserNames)
+{
+    if (!Printer().Printers().empty()) GTEST_SKIP() << "this machine has a printer";
+    TempFolder folder;
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
+        TestClearMessageBoxes();
+        TestAnswerNextFileDialog({String(folder / "drawing")});
+        TestClick(Control(window, "ButtonPrint"), 5, 5);
+        EXPECT_EQ(TestLastFileDialog().Title, "Print to a PDF file");
+        EXPECT_EQ(TestLastFileDialog().FileName, "Image Dorvane.pdf");
+        EXPECT_GT(std::filesystem::file_size(folder / "drawing.pdf"), 0u);
+        TestAnswerNextFileDialog({});
+        TestClick(Control(window, "ButtonPrint"), 5, 5);
+        EXPECT_TRUE(TestMessageBoxes().empty());
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_EQ(Printer().OutputFileName(), "");
+    });
+}
+
 // The drawing the user reads: the usual case's stability view at the default text size, in
 // the window as large as it shows maximised on a 1600 x 900 screen (the test screen is smaller).
 TEST(StabilityDrawingsWindow, Screenshot)
