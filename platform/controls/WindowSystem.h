@@ -138,6 +138,8 @@ public:
     virtual void Activate(TWindowHandle* window) = 0;
     virtual bool IsActive(TWindowHandle* window) = 0;
     virtual void SetWindowState(TWindowHandle* window, int state) = 0;   // 0 normal, 1 minimized, 2 maximized
+    // A top-level window's bounds in the normal state, also while it is maximised or minimised.
+    virtual TRect NormalBounds(TWindowHandle* window) = 0;
     virtual void SetBorder(TWindowHandle* window, const TWindowFrame& frame) = 0;
     // Whether the window's title bar offers a close box (and Alt+F4) to the user.
     virtual bool HasCloseBox(TWindowHandle* window) = 0;

@@ -211,6 +211,22 @@ void TCustomForm::CMShowingChanged(TMessage&)
 void TCustomForm::DoShow() { OnShow(this); }
 void TCustomForm::DoHide() { OnHide(this); }
 
+TRect TCustomForm::NormalBounds() const
+{
+    return FHandle && FFormStyle != fsMDIChild ? WindowSystem().NormalBounds(FHandle) : BoundsRect();
+}
+
+void TCustomForm::MakeFullyVisible(TMonitor* AMonitor)
+{
+    TMonitor* monitor = AMonitor ? AMonitor : Monitor();
+    if (!monitor) return;
+    const TRect area = monitor->WorkareaRect();
+    const Integer width = std::min(FWidth, area.Width()), height = std::min(FHeight, area.Height());
+    const Integer left = std::max(area.Left, std::min(FLeft, area.Right - width));
+    const Integer top = std::max(area.Top, std::min(FTop, area.Bottom - height));
+    SetBounds(left, top, width, height);
+}
+
 TMonitor* TCustomForm::Monitor() const
 {
     TRect r = BoundsRect();

@@ -76,6 +76,11 @@ public:
     void SetPosition(TPosition value) { FPosition = value; }
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState value);
+    // The bounds the form has in the normal state, also while it is maximised or minimised.
+    TRect NormalBounds() const;
+    // Moves the form into the work area of a monitor (the one showing most of it, or the first
+    // when none shows any of it), shrinking it where it is larger.
+    void MakeFullyVisible(TMonitor* AMonitor = nullptr);
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool value) { FKeyPreview = value; }
     TMainMenu* Menu() const { return FMenu; }

@@ -164,6 +164,7 @@ public:
     void Activate(TWindowHandle* h) override;
     bool IsActive(TWindowHandle* h) override;
     void SetWindowState(TWindowHandle* h, int state) override;
+    TRect NormalBounds(TWindowHandle* h) override;
     void SetBorder(TWindowHandle* h, const TWindowFrame& frame) override;
     void SetApplicationIcon(const TBitmap* image) override;
     TSize ApplicationIconSize() override;

@@ -578,6 +578,14 @@ protected:
             return true;
         }
         case QEvent::Move:
+            // where the window manager or the user put a window is the form's left and top
+            if (this->isWindow()) {
+                QBase::event(e);
+                const QPoint at = this->pos();
+                CallProtected(ctl, [&] { ctl->WindowMoved(at.x(), at.y()); });
+                return true;
+            }
+            [[fallthrough]];
         case QEvent::Resize:
             // a document window's frame, minimised to its title bar too, is the form's bounds
             QBase::event(e);
@@ -590,8 +598,9 @@ protected:
             }
             return true;
         case QEvent::WindowStateChange:
+            // maximised or restored by the window manager too
             QBase::event(e);
-            if (H->Kind == TWindowKind::wkMDIChild) {
+            if (H->Kind == TWindowKind::wkMDIChild || this->isWindow()) {
                 const Qt::WindowStates state = this->windowState();
                 const Integer now = state & Qt::WindowMinimized ? 1 : state & Qt::WindowMaximized ? 2 : 0;
                 CallProtected(ctl, [&] { ctl->WindowStateChanged(now); });
@@ -760,11 +769,18 @@ void TQtWindowSystem::SetParent(TWindowHandle* h, TWindowHandle* parent)
     h->Outer->setParent(parent->W);
 }
 
+// A top-level window's left and top are its frame's, as a window manager places it; its width and
+// height are the window's own.
 void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
 {
     QWidget* outer = h->Outer;
     if (!outer) return;
-    outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
+    if (outer->isWindow()) {
+        outer->resize(std::max(b.Width(), 1), std::max(b.Height(), 1));
+        outer->move(b.Left, b.Top);
+    } else {
+        outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
+    }
     if (outer->layout()) outer->layout()->activate();
 }
 
@@ -1026,6 +1042,18 @@ void TQtWindowSystem::SetWindowState(TWindowHandle* h, int state)
     }
     h->Outer->setWindowState(state == 1 ? Qt::WindowMinimized : state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     if (inactive) h->Sub->setEnabled(true);
+}
+
+TRect TQtWindowSystem::NormalBounds(TWindowHandle* h)
+{
+    QWidget* outer = h->Outer;
+    if (!outer) return {};
+    if (!outer->isWindow() || !(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return TRect(outer->x(), outer->y(), outer->x() + outer->width(), outer->y() + outer->height());
+    const QRect normal = outer->normalGeometry();
+    const QPoint frame = outer->geometry().topLeft() - outer->pos();
+    return TRect(normal.x() - frame.x(), normal.y() - frame.y(), normal.x() - frame.x() + normal.width(),
+                 normal.y() - frame.y() + normal.height());
 }
 
 void TQtWindowSystem::SetBorder(TWindowHandle* h, const TWindowFrame& frame)

@@ -72,6 +72,7 @@ public:
     void Activate(TWindowHandle* window) override { (void)window; }
     bool IsActive(TWindowHandle* window) override { (void)window; return false; }
     void SetWindowState(TWindowHandle* window, int state) override { (void)window; (void)state; }
+    TRect NormalBounds(TWindowHandle* window) override { return Of(window)->Bounds; }
     void SetBorder(TWindowHandle* window, const TWindowFrame& frame) override { (void)window; (void)frame; }
     bool HasCloseBox(TWindowHandle* window) override { (void)window; return true; }
     void HighlightMenuItem(TMenuItem* item) override { (void)item; }

@@ -149,6 +149,28 @@ TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
     EXPECT_EQ(Framed->Log, "5,3 shift;");
 }
 
+// A window manager moves and maximises a top-level window itself: the form follows, and keeps
+// its normal placement for when it is restored.
+TEST_F(QtBackendForm, AFormFollowsTheWindowManagersMovesAndKeepsItsNormalPlacement)
+{
+    QWidget* frame = Form->WindowHandle()->Outer;
+    ASSERT_TRUE(frame->isWindow());
+    Form->SetBounds(40, 30, 200, 120);
+    EXPECT_EQ(frame->pos(), QPoint(40, 30));   // the frame's corner, as a window manager places it
+    frame->move(70, 50);
+    TestProcess();
+    EXPECT_EQ(Form->BoundsRect(), TRect(70, 50, 270, 170));
+    frame->setWindowState(Qt::WindowMaximized);
+    TestProcess();
+    EXPECT_EQ(Form->WindowState(), wsMaximized);
+    EXPECT_EQ(Form->NormalBounds(), TRect(70, 50, 270, 170));
+    frame->setWindowState(Qt::WindowNoState);
+    TestProcess();
+    EXPECT_EQ(Form->WindowState(), wsNormal);
+    EXPECT_EQ(Form->BoundsRect(), TRect(70, 50, 270, 170));
+    EXPECT_EQ(Form->NormalBounds(), Form->BoundsRect());
+}
+
 TEST_F(QtBackendForm, CursorsBecomeTheToolkitsShapes)
 {
     QWidget* w = Widget(Framed);
