@@ -150,18 +150,28 @@ void TMainForm::FormCreate(TObject*)
     AddFileToolImages(*ImageListDisabled, tlGrey);
     MainMenu1->SetImages(ImageListActive);
 
-    switch (ReadSetting(SectionWindow, "Window State", 0)) {
-    case 1: SetWindowState(wsMinimized); break;
-    case 2: SetWindowState(wsMaximized); break;
-    case 0: {
+    // The window where it was, normal or maximised (restoring a maximised window gives back its
+    // normal placement), moved onto a screen if the one it was on is gone.  At the first start no
+    // placement is saved: the window opens centred on the screen, its frame in view.
+    const auto placeAsSaved = [this] {
         const Integer top = ReadSetting(SectionWindow, "Top", 1);
         const Integer left = ReadSetting(SectionWindow, "Left", 1);
         const Integer height = ReadSetting(SectionWindow, "Height", 480);
         const Integer width = ReadSetting(SectionWindow, "Width", 640);
         SetWindowState(wsNormal);
         SetBounds(left, top, width, height);
+        if (ReadSetting(SectionWindow, "Top", String()).IsEmpty() || ReadSetting(SectionWindow, "Left", String()).IsEmpty())
+            SetPosition(poScreenCenter);
+        else
+            MakeFullyVisible();
+    };
+    switch (ReadSetting(SectionWindow, "Window State", 0)) {
+    case 1: SetWindowState(wsMinimized); break;
+    case 2:
+        placeAsSaved();
+        SetWindowState(wsMaximized);
         break;
-    }
+    case 0: placeAsSaved(); break;
     default: break;
     }
     LastDirectory = ReadSetting(SectionFile, "Last Directory", ProgramDir);
@@ -225,16 +235,18 @@ void TMainForm::FormClose(TObject*, TCloseAction& Action)
         }
     }
     Screen->OnActiveFormChange = nullptr;
+    // A maximised window keeps its normal placement too, for the next start to restore to.
+    const TRect normal = NormalBounds();
     switch (WindowState()) {
     case wsNormal:
-        WriteSetting(SectionWindow, "Window State", 0);
-        WriteSetting(SectionWindow, "Top", Top());
-        WriteSetting(SectionWindow, "Left", Left());
-        WriteSetting(SectionWindow, "Height", Height());
-        WriteSetting(SectionWindow, "Width", Width());
+    case wsMaximized:
+        WriteSetting(SectionWindow, "Window State", WindowState() == wsNormal ? 0 : 2);
+        WriteSetting(SectionWindow, "Top", normal.Top);
+        WriteSetting(SectionWindow, "Left", normal.Left);
+        WriteSetting(SectionWindow, "Height", normal.Height());
+        WriteSetting(SectionWindow, "Width", normal.Width());
         break;
     case wsMinimized: WriteSetting(SectionWindow, "Window State", 1); break;
-    case wsMaximized: WriteSetting(SectionWindow, "Window State", 2); break;
     }
     WriteSetting(SectionFile, "Last Directory", LastDirectory);
     WriteSetting(SectionFile, KeyFilterIndex, LastFilterIndex);

@@ -395,6 +395,41 @@ TEST(MainWindow, SettingsAreWrittenAtExitAndReadAtStart)
     EXPECT_EQ(again.Main()->Width(), 700);
 }
 
+// The first start centres the window on the screen; a window closed maximised starts maximised
+// and restores to where it was; a placement on a screen that is gone comes onto the one there is.
+TEST(MainWindow, ThePlacementIsKeptNormalOrMaximisedAndComesBackOnAScreen)
+{
+    {
+        TRunningProgram program;
+        const TRect screen = Screen->Monitors(0)->WorkareaRect();
+        EXPECT_EQ(program.Main()->Left(), screen.Left + (screen.Width() - program.Main()->Width()) / 2);
+        EXPECT_EQ(program.Main()->Top(), screen.Top + (screen.Height() - program.Main()->Height()) / 2);
+    }
+    std::string written;
+    {
+        TRunningProgram program({}, "[Window]\nWindow State=0\nTop=30\nLeft=40\nHeight=500\nWidth=700\n");
+        program.Main()->SetBounds(60, 50, 720, 510);
+        program.Main()->SetWindowState(wsMaximized);
+        ASSERT_TRUE(program.Exit());
+        written = program.SettingsText();
+    }
+    EXPECT_NE(written.find("Window State=2\nTop=50\nLeft=60\nHeight=510\nWidth=720\n"), std::string::npos) << written;
+    {
+        TRunningProgram program({}, written);
+        EXPECT_EQ(program.Main()->WindowState(), wsMaximized);
+        program.Main()->SetWindowState(wsNormal);
+        TestProcess();
+        EXPECT_EQ(program.Main()->BoundsRect(), TRect(60, 50, 780, 560));
+    }
+    {
+        TRunningProgram program({}, "[Window]\nWindow State=0\nTop=3000\nLeft=5000\nHeight=500\nWidth=700\n");
+        const TRect screen = Screen->Monitors(0)->WorkareaRect();
+        TRect shown;
+        ASSERT_TRUE(IntersectRect(shown, program.Main()->BoundsRect(), screen));
+        EXPECT_EQ(shown, program.Main()->BoundsRect());
+    }
+}
+
 TEST(MainWindow, MinimizedExitKeepsThePlacementKeys)
 {
     TRunningProgram program({}, "[Window]\nWindow State=0\nTop=30\nLeft=40\nHeight=500\nWidth=700\n");
