@@ -12,6 +12,9 @@
 // The title of the drawing of load case k (1..7) in one view.
 String StabilityDrawingTitle(const TParametres& Model, Integer LoadCase, bool StressView);
 
+// The second line of the drawing's title block: the model's title, its units and the day.
+String StabilityDrawingInformation(const TParametres& Model, TDateTime Day);
+
 // The drawing of load case LoadCase, PictureWidth x PictureHeight pixels, its texts in Arial of
 // FontSize points. It reads the model and changes nothing in it. A degenerate section fails
 // (EZeroDivide) and gives no picture.
