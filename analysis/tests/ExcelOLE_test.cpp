@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/ExcelOLE.h"
@@ -729,3 +730,44 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
         }
     }
 }
+
+namespace {
+
+// The Results workbook of the sample, seismic #2's stress case (a joint cracked through, three
+// resultants outside their joints, a tension and overturning factors that fail), its two
+// tables written as text for people to read (results-workbook-failures.txt in the pictures'
+// folder): one line per row, the cells separated by " | ".
+TEST(ExcelOLETests, ResultsWorkbookOfAFailedCaseAsText)
+{
+    TempFolder folder;
+    TParametres model = AnalysedTestModel("sample.dam");
+    const TXlsxReadBack back = Export(model, caResult, folder);
+    ASSERT_TRUE(back.Read);
+    const int N = model.NJoints, s = 19 * 5 + 7 + 2 * (N - 1) * 4, t = s + N + 8;
+    std::vector<std::string> lines;
+    for (int row = s - 6; row <= t + N + 1; ++row) {
+        std::string line;
+        for (int col = 1; col <= 14; ++col) {
+            std::string cell = back[Address(col, row)];
+            if (cell.size() > 2) cell = cell.substr(2);
+            if (cell.size() > 2 && cell.find('.') != std::string::npos && back.Cells.at(Address(col, row)).Kind == 'n')
+                cell = FormatFloat("0.000", std::stod(cell)).ToUtf8();
+            line += (col > 1 ? " | " : "") + cell;
+        }
+        lines.push_back(line);
+    }
+    const char* screenshots = std::getenv("DORVANE_SCREENSHOTS");
+    const std::filesystem::path dir(screenshots && *screenshots ? std::string(screenshots) : folder.Path());
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / "results-workbook-failures.txt");
+    for (const std::string& line : lines) out << line << "\n";
+    // The rows of 110 m (a failed tension) and of 140 m (cracked through) in the stress table,
+    // and 120 m's failed overturning factor in the stability table.
+    auto starts = [&](size_t i, const std::string& text) { return lines[i].rfind(text, 0) == 0; };
+    EXPECT_TRUE(starts(6, "1.000 | 110.000 |  |  |  |  | -1938.792 | 834.961 (fails) | 818.182 | ")) << lines[6];
+    EXPECT_TRUE(starts(9, "4.000 | 140.000 |  |  | 100.000 | 15.500 | fully cracked | fully cracked | 818.182 | "))
+        << lines[9];
+    EXPECT_TRUE(starts(20, "2.000 | 120.000 | 5.400 | 2.268 | 0.9712 (fails) | 3.539 | ")) << lines[20];
+}
+
+}  // namespace
