@@ -366,18 +366,16 @@ void TStabilityDrawing::Tables()
     int T = 0, B = 0;
     TableRows(T, B);
     const int n = M.NJoints;
-    SetPen(StressView ? clBlack : Grey, 1, TPenStyle::psDot);
     if (StressView) {
-        // Upstream ends left of the section, ending at W / 2; downstream ends right of it, the
-        // leaders stopping a gap short of its first texts.
-        const int start = (3 * W) / 2 + TableGap();
+        // Upstream ends left of the section, the table ending at W / 2; downstream ends right
+        // of it, the table starting a gap after 3W / 2, where the leaders stop.
         DrawTable(tables[0], W / 2 - TableWidth(tables[0]), T, B);
-        DrawTable(tables[1], start, T, B);
+        DrawTable(tables[1], (3 * W) / 2 + TableGap(), T, B);
         SetPen(clBlack, 1, TPenStyle::psDot);
         for (int v = 1; v <= n + 1; ++v) {
             const int j = JointOfVisit(v), y = Row(v, T, B);
             Line(A[j].X - 3, A[j].Y, W / 2 + 3, y);
-            Line(Bend[j].X + 3, Bend[j].Y, start - TableGap(), y);
+            Line(Bend[j].X + 3, Bend[j].Y, (3 * W) / 2, y);
         }
         return;
     }
@@ -464,31 +462,31 @@ TTable TStabilityDrawing::StabilityTable() const
     const TFactors& required = RequiredFactors(M, k);
     const String force = M.unites == SI ? "(kN)" : "(kip)";
     const String moment = M.unites == SI ? String(u"(kN\u00B7m)") : String(u"(kip\u00B7ft)");
-    TTable t{{"Joint #", ""},          {"Elev.", M.unites == SI ? "(m)" : "(ft)"},
-             {"SSF", "(peak)"},         {"SSF", "(residual)"},
-             {"OSF", "(U/S <-)"},       {"OSF", "(-> D/S)"},
-             {"USF", ""},               {"Normal", force},
-             {"Shear", force},          {"Moment", moment},
+    TTable t{{"Joint #", ""},     {"Elev.", M.unites == SI ? "(m)" : "(ft)"},
+             {"SSF", "(peak)"},    {"SSF", "(residual)"},
+             {"OSF", "(U/S <-)"},  {"OSF", "(-> D/S)"},
+             {"USF", ""},          {"Normal", force},
+             {"Shear", force},     {"Moment", moment},
              {"Res. Pos.", "(% joint)"}};
     for (int v = 1; v <= M.NJoints + 1; ++v) {
         const int j = JointOfVisit(v);
         const TTableCell cells[] = {IntToStr(v),
-                                Format("%8.3f", {J.y1[j]}),
-                                FactorText(F.Sliding.Peak[k][j], required.Peak),
-                                FactorText(F.Sliding.Residual[k][j], required.Residual),
-                                FactorText(F.Overturning.Up[k][j], required.Overturning),
-                                FactorText(F.Overturning.Down[k][j], required.Overturning),
-                                FactorText(F.Uplifting[k][j], required.Uplifting),
-                                Format("%8.1f", {J.Resultants.Normal[k][j]}),
-                                Format("%8.1f", {J.Resultants.Shear[k][j]}),
-                                Format("%8.1f", {J.Resultants.Moment[k][j]}),
-                                Format("%8.3f", {J.Resultants.Position[k][j]})};
+                                    Format("%8.3f", {J.y1[j]}),
+                                    FactorText(F.Sliding.Peak[k][j], required.Peak),
+                                    FactorText(F.Sliding.Residual[k][j], required.Residual),
+                                    FactorText(F.Overturning.Up[k][j], required.Overturning),
+                                    FactorText(F.Overturning.Down[k][j], required.Overturning),
+                                    FactorText(F.Uplifting[k][j], required.Uplifting),
+                                    Format("%8.1f", {J.Resultants.Normal[k][j]}),
+                                    Format("%8.1f", {J.Resultants.Shear[k][j]}),
+                                    Format("%8.1f", {J.Resultants.Moment[k][j]}),
+                                    Format("%8.3f", {J.Resultants.Position[k][j]})};
         for (size_t i = 0; i < t.size(); ++i) t[i].Cells.push_back(cells[i]);
     }
     return t;
 }
 
-// Each column as wide as its widest text (headings bold, cells plain) and the gap before it;
+// Each column as wide as its widest text (headings bold, cells plain) and a gap after it;
 // a cell spanning columns widens the last of them as far as it needs beyond the others.
 std::vector<int> TStabilityDrawing::ColumnWidths(const TTable& table)
 {
