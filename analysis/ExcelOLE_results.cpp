@@ -5,8 +5,8 @@
 #include "analysis/ExcelOLE.h"
 #include "analysis/ExcelOLE_fill.h"
 #include "analysis/JointChecks.h"
-#include "platform/rtl/SysFormat.h"
 #include "engine/JointAnalysis.h"
+#include "platform/rtl/SysFormat.h"
 
 namespace {
 

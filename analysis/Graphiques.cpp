@@ -289,8 +289,8 @@ void TGraphicsDlg::DrawJointGraph()
     ShowFigures();
 }
 
-// Why the joint has no stresses, centred at (x, y) in the plot, in bold 12-point text on a
-// white ground.
+// Why the joint has no stresses, centred at (x, y) in the plot, in 12-point text on a white
+// ground.
 void TGraphicsDlg::WriteFailure(double x, double y)
 {
     DIzure->SetDataColor(clBlack);
