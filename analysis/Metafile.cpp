@@ -127,6 +127,7 @@ private:
     }
     int JointOfVisit(int v) const { return v % (M.NJoints + 1); }
 
+    int SectionTop() const;
     void TitleBlock();
     void Foundation();
     void WaterMark(int x, int y, int centre);
@@ -154,7 +155,8 @@ private:
     TCanvas& c;
     const TParametres& M;
     const int k, W, H, u, s, FontSize;
-    int TextSize;                  // the text size of the tables, FontSize unless they must shrink
+    int TextSize;                  // the text size of the title block or the tables, FontSize
+                                   // unless they must shrink
     int TitleBottom = 0;           // the lowest pixel row of the title block
     const bool StressView;
     std::vector<TPoint> A, Bend;   // joint ends in pixels: upstream (ax, ay), downstream (bx, by)
@@ -175,23 +177,42 @@ void TStabilityDrawing::Draw(bool showResultants, bool showStressDiagram, bool s
     if (M.Donnees.Contains(daPostTension)) PostTension();
 }
 
+// The highest pixel row of the section and of the water marks over it.
+int TStabilityDrawing::SectionTop() const
+{
+    const TDimension& D = M.Dim;
+    const double up = k == 2 ? M.Reservoir.FloodUp : M.Reservoir.NormalUp;
+    const double down = k == 2 ? M.Reservoir.FloodDn : M.Reservoir.NormalDn;
+    return std::min({Map(D.L2, D.Elev.G).Y, Map(UpstreamFace(D, up), up).Y - u / 4,
+                     Map(DownstreamFace(D, down), down).Y - u / 4});
+}
+
 // The title block in the top left corner, framed: the drawing's title, then the model, the
 // units and the day the drawing was made, so that a printed or saved page stands on its own.
+// Its text is of the largest size up to FontSize at which it stays above the section and
+// within the picture's width.
 void TStabilityDrawing::TitleBlock()
 {
-    SetBrush(clWhite, TBrushStyle::bsClear);
-    SetFont(true);
     const String title = StabilityDrawingTitle(M, k, StressView);
-    const int titleWidth = c.TextWidth(title), lineHeight = c.TextHeight(title);
     const String info = StabilityDrawingInformation(M, Date());
-    SetFont(false);
-    const int width = std::max(titleWidth, c.TextWidth(info)) + 8;
-    TitleBottom = 2 * lineHeight + 8;
+    const int top = SectionTop();
+    int width = 0, lineHeight = 0;
+    for (;; --TextSize) {
+        SetFont(true);
+        lineHeight = c.TextHeight(title);
+        width = c.TextWidth(title);
+        SetFont(false);
+        width = std::max(width, c.TextWidth(info)) + 8;
+        TitleBottom = 2 * lineHeight + 8;
+        if (TextSize <= SmallestFontSize || (TitleBottom < top && width <= 2 * W)) break;
+    }
+    SetBrush(clWhite, TBrushStyle::bsClear);
     SetPen(clBlack, 1);
     c.Rectangle(0, 0, width, TitleBottom + 1);
     c.TextOut(4, 4 + lineHeight, info);
     SetFont(true);
     c.TextOut(4, 3, title);
+    TextSize = FontSize;   // the tables start again from the chosen size
 }
 
 void TStabilityDrawing::Foundation()

@@ -359,6 +359,14 @@ TEST(StabilityDrawing, NothingOverprintsAtAnyPictureOrTextSize)
                         BuildStabilityDrawing(*m, k, picture.Width, picture.Height, size, !stressView, stressView,
                                               stressView, stressView);
                         const std::vector<TText> texts = Texts(recording.Drawings());
+                        // The title block's frame, first, stays above the section (the
+                        // outline's crest) and within the picture.
+                        const TRect frame = recording.Drawings().front().Op.Rect;
+                        for (const TRecordedDrawing& d : recording.Drawings()) {
+                            if (d.Op.Kind != TCanvasOp::opPolygon || d.BrushColor != clWhite) continue;
+                            for (const TPoint& p : d.Op.Points) EXPECT_LE(frame.Bottom, p.Y) << size;
+                        }
+                        EXPECT_LE(frame.Right, picture.Width) << size;
                         std::vector<TRect> boxes;
                         for (const TText& t : texts) boxes.push_back({t.X, t.Y, Right(t), t.Y + LineHeight(t.Size)});
                         const std::string where = std::to_string(picture.Width) + "x" + std::to_string(picture.Height) +
