@@ -4,27 +4,25 @@
 // row is 19k + 16; the cases are processed from the bottom of the sheet upwards.
 #include "analysis/ExcelOLE.h"
 #include "analysis/ExcelOLE_fill.h"
+#include "analysis/JointChecks.h"
 #include "engine/JointAnalysis.h"
+#include "platform/rtl/SysFormat.h"
 
 namespace {
 
-// The required safety factors of load case k.
-const TFactors& CaseFactors(const TParametres& param, int k)
+// A safety factor of 100 or more reads "> 100"; one below the required factor is written as
+// a text with its mark.
+TCellValue SafetyFactor(double value, double required)
 {
-    const TSafetyFactors& s = param.SafetyFactors;
-    switch (k) {
-    case 1: return s.Usual;
-    case 2: return s.Flood;
-    case 3: case 4: return s.Seismic1;
-    case 5: case 6: return s.Seismic2;
-    default: return s.PostSeismic;
-    }
+    if (FactorFails(value, required)) return TCellValue(FormatFloat("0.0000", value) + FailedMark);
+    return value < 100 ? TCellValue(value) : TCellValue("> 100");
 }
 
-// A safety factor of 100 or more reads "> 100".
-TCellValue SafetyFactor(double value)
+// A normal stress beyond the allowable ones is written as a text with its mark.
+TCellValue NormalStress(const TParametres& param, int k, int j, double stress)
 {
-    return value < 100 ? TCellValue(value) : TCellValue("> 100");
+    if (StressFails(param, k, j, stress)) return TCellValue(FormatFloat("0.000", stress) + FailedMark);
+    return stress;
 }
 
 TCellValue NonZero(double value, double shown)
@@ -69,16 +67,17 @@ void WriteLoadFactors(TWorkbook& book, const TParametres& param)
 void FillStabilityArray(TVariantArray& a, const TParametres& param, int k)
 {
     const TJoint& joint = param.Joint;
+    const TFactors& required = RequiredFactors(param, k);
     for (int r = 1; r <= param.NJoints + 1; ++r) {
         const int j = JointOfRow(param, r);
         a(r, 1) = r;
         a(r, 2) = j == 0 ? TCellValue("Base") : TCellValue(joint.Elev[j]);
         const TSafetyFactor& sf = joint.SafetyFactor;
-        a(r, 3) = SafetyFactor(sf.Sliding.Peak[k][j]);
-        a(r, 4) = SafetyFactor(sf.Sliding.Residual[k][j]);
-        a(r, 5) = SafetyFactor(sf.Overturning.Up[k][j]);
-        a(r, 6) = SafetyFactor(sf.Overturning.Down[k][j]);
-        a(r, 7) = SafetyFactor(sf.Uplifting[k][j]);
+        a(r, 3) = SafetyFactor(sf.Sliding.Peak[k][j], required.Peak);
+        a(r, 4) = SafetyFactor(sf.Sliding.Residual[k][j], required.Residual);
+        a(r, 5) = SafetyFactor(sf.Overturning.Up[k][j], required.Overturning);
+        a(r, 6) = SafetyFactor(sf.Overturning.Down[k][j], required.Overturning);
+        a(r, 7) = SafetyFactor(sf.Uplifting[k][j], required.Uplifting);
         a(r, 8) = joint.Resultants.Normal[k][j];
         a(r, 9) = joint.Resultants.Shear[k][j];
         a(r, 10) = joint.Resultants.Moment[k][j];
@@ -92,7 +91,7 @@ void FillStabilityArray(TVariantArray& a, const TParametres& param, int k)
 void FillStressArray(TVariantArray& a, TParametres& param, int k)
 {
     const TJoint& joint = param.Joint;
-    const TFactors& required = CaseFactors(param, k);
+    const TFactors& required = RequiredFactors(param, k);
     for (int r = 1; r <= param.NJoints + 1; ++r) {
         const int j = JointOfRow(param, r);
         a(r, 1) = r;
@@ -104,12 +103,16 @@ void FillStressArray(TVariantArray& a, TParametres& param, int k)
         a(r, 4) = NonZero(up, up * length);
         a(r, 5) = NonZero(down, -down * 100);
         a(r, 6) = NonZero(down, -down * length);
-        a(r, 7) = joint.Stress.normal.Up[k][j];
-        a(r, 8) = joint.Stress.normal.Down[k][j];
+        // A joint without a compressed ligament has no stresses: their cells say why.
+        const String failure = JointFailureText(JointFailure(param, k, j));
+        a(r, 7) = failure.IsEmpty() ? NormalStress(param, k, j, joint.Stress.normal.Up[k][j]) : TCellValue(failure);
+        a(r, 8) = failure.IsEmpty() ? NormalStress(param, k, j, joint.Stress.normal.Down[k][j]) : TCellValue(failure);
         const TProprietes& material = param.JointMaterials[joint.mat[j]];
         a(r, 9) = required.Tension * material.ft;
         a(r, 10) = -required.Compression * material.fc;
-        if (joint.Resultants.Shear[k][j] != 0) {
+        if (!failure.IsEmpty()) {
+            for (int col = 11; col <= 14; ++col) a(r, col) = failure;
+        } else if (joint.Resultants.Shear[k][j] != 0) {
             TShearDistribution shear;
             ComputeShearDistribution(param, k, j, shear);
             a(r, 11) = joint.Stress.shear.Up[k][j];
@@ -146,7 +149,7 @@ int FillResultsWorkbook(TWorkbook& book, TParametres& param)
             if (N == 0) book.Delete(Block("A", D, "N", D), TWorkbook::dsUp);
             FillStabilityArray(cases, param, k);
             book.SetValues(Block("A", D, "M", D + N), cases);
-            const TFactors& required = CaseFactors(param, k);
+            const TFactors& required = RequiredFactors(param, k);
             book.SetValue(Cell("C", D + N + 1), required.Peak);
             book.SetValue(Cell("D", D + N + 1), required.Residual);
             book.SetValue(Cell("E", D + N + 1), required.Overturning);

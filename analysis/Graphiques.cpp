@@ -199,6 +199,7 @@ void TGraphicsDlg::valuesbuttonClick(TObject*)
     report->GlobalValues = Plotted.GlobalValues;
     report->ShearCurve = Plotted.ShearCurve;
     report->NUplifts = Plotted.NUplifts;
+    report->Checks = Plotted.Checks;
     report->ShowModal();
 }
 
@@ -230,13 +231,15 @@ void TGraphicsDlg::DrawJointGraph()
     DIzure->MoveTo(0.0, 0.0);
     DIzure->DrawTo(L, 0.0);
 
-    // The normal stresses over the compressed part.
+    // The normal stresses over the compressed part; a joint that has none says why instead.
     DIzure->SetDataColor(clBlack);
     DIzure->SetLineWidth(2);
-    DIzure->MoveTo(v[0][0], 0.0);
-    DIzure->DrawTo(v[0][0], v[1][0]);
-    DIzure->DrawTo(v[0][1], v[1][1]);
-    DIzure->DrawTo(v[0][1], 0.0);
+    if (Plotted.Checks.Failure == jfNone) {
+        DIzure->MoveTo(v[0][0], 0.0);
+        DIzure->DrawTo(v[0][0], v[1][0]);
+        DIzure->DrawTo(v[0][1], v[1][1]);
+        DIzure->DrawTo(v[0][1], 0.0);
+    }
 
     // The uplift pressures downwards, with the combination's factor.
     if (Plotted.Uplift) {
@@ -277,11 +280,24 @@ void TGraphicsDlg::DrawJointGraph()
     DIzure->MarkAt(length / 3, 0.0, 6);
     DIzure->MarkAt(2 * length / 3, 0.0, 6);
 
+    if (Plotted.Checks.Failure != jfNone) WriteFailure(length / 2, Plotted.RangeHigh / 2);
+
     SetAxisDecimalPlaces();
     DIzure->ShowGraf();
     DrawUpliftScale();
     valuesbutton->SetEnabled(true);
     ShowFigures();
+}
+
+// Why the joint has no stresses, centred at (x, y) in the plot, in 12-point text on a white
+// ground.
+void TGraphicsDlg::WriteFailure(double x, double y)
+{
+    DIzure->SetDataColor(clBlack);
+    DIzure->SetFillColor(clWhite);
+    DIzure->SetTextBkStyle(tbSolid);
+    DIzure->Text(x, y, 12, JointFailureText(Plotted.Checks.Failure), 0, 0, taCenter);
+    DIzure->SetTextBkStyle(tbClear);
 }
 
 // The resultant as an arrow pointing at its point on the joint, a fifth of the plot's height

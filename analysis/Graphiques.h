@@ -82,6 +82,7 @@ public:
 
 private:
     void DrawResultantArrow();
+    void WriteFailure(double x, double y);
     void SetAxisDecimalPlaces();
     void ShowFigures();
 };

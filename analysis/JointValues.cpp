@@ -57,7 +57,12 @@ TJointPlotValues JointPlotValues(TParametres& model, int k, int j)
     r.Values[0][1] = (1 + joint.Compression.Down[k][j]) * L;
     r.Values[1][0] = sU;
     r.Values[1][1] = sD;
-    double m = std::max(std::fabs(sU), std::fabs(sD));
+    TJointPlotChecks& checks = r.Checks;
+    checks.Failure = JointFailure(model, k, j);
+    const bool stresses = checks.Failure == jfNone;
+    double m = stresses ? std::max(std::fabs(sU), std::fabs(sD)) : 0;
+    checks.StressFailed[0] = stresses && StressFails(model, k, j, sU);
+    checks.StressFailed[1] = stresses && StressFails(model, k, j, sD);
 
     const double f = model.LoadCombination.U[k];
     r.Uplift = model.JointLoad.U[k][j] != 0 && f != 0;
@@ -70,7 +75,7 @@ TJointPlotValues JointPlotValues(TParametres& model, int k, int j)
     if (shear != 0) {
         TShearDistribution tau;
         ComputeShearDistribution(model, k, j, tau);
-        if (joint.CrackLength.Up[k][j] == 0 && joint.CrackLength.Down[k][j] == 0) {
+        if (stresses && joint.CrackLength.Up[k][j] == 0 && joint.CrackLength.Down[k][j] == 0) {
             // t runs from the downstream end towards upstream.
             for (int p = 0; p <= 10; ++p) {
                 const double t = p * L / 10;
@@ -99,6 +104,13 @@ TJointPlotValues JointPlotValues(TParametres& model, int k, int j)
     g.OSFup = joint.SafetyFactor.Overturning.Up[k][j];
     g.OSFdown = joint.SafetyFactor.Overturning.Down[k][j];
     g.USF = joint.SafetyFactor.Uplifting[k][j];
+    const TFactors& required = RequiredFactors(model, k);
+    const double factors[5][2] = {{g.PSSF, required.Peak},
+                                  {g.RSSF, required.Residual},
+                                  {g.OSFup, required.Overturning},
+                                  {g.OSFdown, required.Overturning},
+                                  {g.USF, required.Uplifting}};
+    for (int i = 0; i < 5; ++i) checks.FactorFailed[i] = FactorFails(factors[i][0], factors[i][1]);
     return r;
 }
 
@@ -115,6 +127,8 @@ std::vector<String> JointReportLines(const TJointPlotValues& values, const TForm
     const TGlobalValues& g = values.GlobalValues;
     const TGraphicValues& v = values.Values;
     auto number = [&settings](const char* format, double value) { return Format(format, {value}, settings); };
+    const TJointPlotChecks& checks = values.Checks;
+    auto marked = [](const String& text, bool failed) { return failed ? text + FailedMark : text; };
     auto pair = [&](double position, double value) {
         return Format("%12.6f   %12.6f", {position, value}, settings);
     };
@@ -128,9 +142,13 @@ std::vector<String> JointReportLines(const TJointPlotValues& values, const TForm
     lines.push_back(number("Downstream crack = %12.6f%%", g.crackdown));
     lines.push_back(String());
     lines.push_back("******  N O R M A L   S T R E S S E S  ******");
-    lines.push_back("    Position         Stress");
-    lines.push_back(pair(v[0][0], v[1][0]));
-    lines.push_back(pair(v[0][1], v[1][1]));
+    if (checks.Failure != jfNone) {
+        lines.push_back(String("    No stresses: ") + JointFailureText(checks.Failure));
+    } else {
+        lines.push_back("    Position         Stress");
+        for (int end = 0; end < 2; ++end)
+            lines.push_back(marked(pair(v[0][end], v[1][end]), checks.StressFailed[end]));
+    }
     lines.push_back(String());
     lines.push_back("****** U P L I F T   P R E S S U R E S ******");
     lines.push_back("    Position       Pressure");
@@ -159,7 +177,10 @@ std::vector<String> JointReportLines(const TJointPlotValues& values, const TForm
                                     {"Overturning safety factor toward upstream =   ", g.OSFup},
                                     {"Overturning safety factor toward downstream = ", g.OSFdown},
                                     {"Uplifting safety factor =                     ", g.USF}};
-    for (const TFactorLine& f : factors)
-        lines.push_back(String(f.Label) + (f.Value >= 100 ? String(">100") : number("%10.6f", f.Value)));
+    for (int i = 0; i < 5; ++i) {
+        const TFactorLine& f = factors[i];
+        const String value = f.Value >= 100 ? String(">100") : number("%10.6f", f.Value);
+        lines.push_back(marked(String(f.Label) + value, checks.FactorFailed[i]));
+    }
     return lines;
 }

@@ -5,8 +5,19 @@
 // that lists them. The joint plots window draws from them and damtool prints the report.
 #include <vector>
 
+#include "analysis/JointChecks.h"
 #include "engine/Unites.h"
 #include "platform/rtl/SysFormat.h"
+
+// What the joint fails: the stresses it cannot carry, the normal stresses at its two ends
+// (upstream, downstream) beyond the allowable ones, and the factors in the order of the
+// report (peak and residual sliding, overturning toward upstream and downstream, uplifting)
+// below the required ones.
+struct TJointPlotChecks {
+    TJointFailure Failure = jfNone;
+    bool StressFailed[2] = {};
+    bool FactorFailed[5] = {};
+};
 
 struct TJointPlotValues {
     TGraphicValues Values;
@@ -15,9 +26,11 @@ struct TJointPlotValues {
     bool ShearCurve = false;   // groups 4 and 5 of Values hold the shear curve
     bool Uplift = false;       // the uplift diagram is drawn
     double RangeHigh = 1;      // the vertical range is -RangeHigh..RangeHigh
+    TJointPlotChecks Checks;
 };
 
-// The values of joint j for case k. The shear distribution is computed again, which writes
+// The values of joint j for case k; a joint that carries no stresses has no normal-stress
+// diagram in the range and no shear curve. The shear distribution is computed again, which writes
 // the face shear and principal stresses of (k, j) into the model.
 TJointPlotValues JointPlotValues(TParametres& model, int k, int j);
 

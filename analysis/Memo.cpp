@@ -47,6 +47,7 @@ void TGraphicValue::FormShow(TObject*)
     values.GlobalValues = GlobalValues;
     values.NUplifts = NUplifts;
     values.ShearCurve = ShearCurve;
+    values.Checks = Checks;
     for (const String& line : JointReportLines(values, FormatSettings)) Memo1->Lines().Add(line);
 }
 

@@ -18,6 +18,7 @@ public:
     TGlobalValues GlobalValues;
     Integer NUplifts = 0;
     bool ShearCurve = false;
+    TJointPlotChecks Checks;
     // The memo the Edit commands act on, once a memo has had the focus.
     TCustomMemo* ceCurrent = nullptr;
 

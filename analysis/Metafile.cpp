@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <vector>
 
+#include "analysis/JointChecks.h"
 #include "engine/Loads.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysFormat.h"
 
@@ -37,26 +40,39 @@ double DownstreamFace(const TDimension& d, double e)
     return InterpolateLine(e, d.Elev.F, d.L2 + d.L3, d.Elev.D, d.L1);
 }
 
-const TFactors& RequiredFactors(const TSafetyFactors& f, int k)
+// A safety factor of a table: "> 100" from 100 up; marked when below the required one.
+String FactorText(double value, double required)
 {
-    switch (k) {
-    case 1: return f.Usual;
-    case 2: return f.Flood;
-    case 3: case 4: return f.Seismic1;
-    case 5: case 6: return f.Seismic2;
-    default: return f.PostSeismic;
-    }
+    const String text = value >= 100 ? String("> 100") : Format("%7.3f", {value});
+    return FactorFails(value, required) ? text + FailedMark : text;
 }
 
-// A safety factor of a table: "> 100" from 100 up.
-String FactorText(double value) { return value >= 100 ? String("> 100") : Format("%7.3f", {value}); }
+// A cell of a table: its text, ending at the right edge of its column, and the number of
+// columns it spans leftwards from there (the one why a joint has no stresses spans two).
+struct TTableCell {
+    TTableCell(const String& text, int span = 1) : Text(text), Span(span) {}  // NOLINT
+    String Text;
+    int Span;
+};
+
+// A column of a table: its two heading lines and a cell per row, rows in the order the joints
+// are visited.
+struct TTableColumn {
+    TTableColumn(const String& title, const String& unit) : Title(title), Unit(unit) {}
+    String Title, Unit;
+    std::vector<TTableCell> Cells;
+};
+using TTable = std::vector<TTableColumn>;
+
+// The smallest text size the tables shrink to when they do not fit at the chosen one.
+constexpr int SmallestFontSize = 4;
 
 class TStabilityDrawing {
 public:
     TStabilityDrawing(TCanvas& canvas, const TParametres& model, int k, int width, int height, int fontSize,
                       bool stressView)
         : c(canvas), M(model), k(k), W(width / 2), H(height), u(Nearest(MarginRatio * W)),
-          s(stressView ? 0 : W / 2), FontSize(fontSize), StressView(stressView)
+          s(stressView ? 0 : W / 2), FontSize(fontSize), TextSize(fontSize), StressView(stressView)
     {
     }
 
@@ -88,7 +104,7 @@ private:
     void SetFont(bool bold)
     {
         c.Font().SetName("Arial");
-        c.Font().SetSize(FontSize);
+        c.Font().SetSize(TextSize);
         c.Font().SetColor(clBlack);
         c.Font().SetStyle(bold ? TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic} : TFontStyles{});
     }
@@ -111,7 +127,8 @@ private:
     }
     int JointOfVisit(int v) const { return v % (M.NJoints + 1); }
 
-    void Title();
+    int SectionTop() const;
+    void TitleBlock();
     void Foundation();
     void WaterMark(int x, int y, int centre);
     void WaterLevels();
@@ -120,14 +137,27 @@ private:
     void JointEnds();
     void Diagrams(bool showResultants, bool showStressDiagram, bool showUplift);
     void Tables();
-    void StressTables(int T, int B, int h, const String& stress);
-    void StabilityTable(int T, int B, int h);
+    String StressText(int j, double stress) const;
+    TTable UpstreamTable() const;
+    TTable DownstreamTable() const;
+    TTable StabilityTable() const;
+    std::vector<int> ColumnWidths(const TTable& table);
+    int TableWidth(const TTable& table);
+    bool TablesFit(const std::vector<TTable>& tables);
+    void TableRows(int& T, int& B);
+    // The blank between two columns: half a line.
+    int TableGap() { SetFont(false); return std::abs(c.Font().Height()) / 2; }
+    int Row(int v, int T, int B) const { return Nearest(static_cast<double>(v) * B / (M.NJoints + 1)) + T; }
+    void DrawTable(const TTable& table, int left, int T, int B);
     void Drain();
     void PostTension();
 
     TCanvas& c;
     const TParametres& M;
     const int k, W, H, u, s, FontSize;
+    int TextSize;                  // the text size of the title block or the tables, FontSize
+                                   // unless they must shrink
+    int TitleBottom = 0;           // the lowest pixel row of the title block
     const bool StressView;
     std::vector<TPoint> A, Bend;   // joint ends in pixels: upstream (ax, ay), downstream (bx, by)
     int d = 0;                     // from the base joint's lower end to lift joint 1's higher end
@@ -135,7 +165,7 @@ private:
 
 void TStabilityDrawing::Draw(bool showResultants, bool showStressDiagram, bool showUplift)
 {
-    Title();
+    TitleBlock();
     Foundation();
     WaterLevels();
     if (M.Donnees.Contains(daSediments)) Silt();
@@ -147,11 +177,42 @@ void TStabilityDrawing::Draw(bool showResultants, bool showStressDiagram, bool s
     if (M.Donnees.Contains(daPostTension)) PostTension();
 }
 
-void TStabilityDrawing::Title()
+// The highest pixel row of the section and of the water marks over it.
+int TStabilityDrawing::SectionTop() const
 {
+    const TDimension& D = M.Dim;
+    const double up = k == 2 ? M.Reservoir.FloodUp : M.Reservoir.NormalUp;
+    const double down = k == 2 ? M.Reservoir.FloodDn : M.Reservoir.NormalDn;
+    return std::min({Map(D.L2, D.Elev.G).Y, Map(UpstreamFace(D, up), up).Y - u / 4,
+                     Map(DownstreamFace(D, down), down).Y - u / 4});
+}
+
+// The title block in the top left corner, framed: the drawing's title, then the model, the
+// units and the day the drawing was made, so that a printed or saved page stands on its own.
+// Its text is of the largest size up to FontSize at which it stays above the section and
+// within the picture's width.
+void TStabilityDrawing::TitleBlock()
+{
+    const String title = StabilityDrawingTitle(M, k, StressView);
+    const String info = StabilityDrawingInformation(M, Date());
+    const int top = SectionTop();
+    int width = 0, lineHeight = 0;
+    for (;; --TextSize) {
+        SetFont(true);
+        lineHeight = c.TextHeight(title);
+        width = c.TextWidth(title);
+        SetFont(false);
+        width = std::max(width, c.TextWidth(info)) + 8;
+        TitleBottom = 2 * lineHeight + 8;
+        if (TextSize <= SmallestFontSize || (TitleBottom < top && width <= 2 * W)) break;
+    }
     SetBrush(clWhite, TBrushStyle::bsClear);
+    SetPen(clBlack, 1);
+    c.Rectangle(0, 0, width, TitleBottom + 1);
+    c.TextOut(4, 4 + lineHeight, info);
     SetFont(true);
-    c.TextOut(1, 1, StabilityDrawingTitle(M, k, StressView));
+    c.TextOut(4, 3, title);
+    TextSize = FontSize;   // the tables start again from the chosen size
 }
 
 void TStabilityDrawing::Foundation()
@@ -248,9 +309,11 @@ void TStabilityDrawing::Diagrams(bool showResultants, bool showStressDiagram, bo
     const TJoint& J = M.Joint;
     const int n = M.NJoints;
     // The reference of both diagrams: the largest uplift pressure or normal stress magnitude.
+    // A joint that carries no stresses has no diagram and no part in the reference.
     double P = 0;
     for (int j = 0; j <= n; ++j) {
         for (int i = 1; i <= 8; ++i) P = MaxDouble(P, J.Pressure.p[i][k][j]);
+        if (JointFailure(M, k, j) != jfNone) continue;
         P = MaxDouble(P, std::fabs(J.Stress.normal.Up[k][j]));
         P = MaxDouble(P, std::fabs(J.Stress.normal.Down[k][j]));
     }
@@ -263,7 +326,7 @@ void TStabilityDrawing::Diagrams(bool showResultants, bool showStressDiagram, bo
         const TPoint a = A[j], e = Bend[j];
 
         // Normal stresses over the compressed part, positive (tension) toward the dam above.
-        if (P != 0 && showStressDiagram) {
+        if (P != 0 && showStressDiagram && JointFailure(M, k, j) == jfNone) {
             SetPen(clBlack, 1);
             SetBrush(Silver, TBrushStyle::bsSolid);
             const TPoint U = AlongJoint(j, J.Compression.Up[k][j]);
@@ -313,119 +376,214 @@ void TStabilityDrawing::Diagrams(bool showResultants, bool showStressDiagram, bo
     }
 }
 
+// The tables at the largest text size up to FontSize at which every column holds its widest
+// text side by side and the rows stand a line apart.
 void TStabilityDrawing::Tables()
 {
+    const std::vector<TTable> tables =
+        StressView ? std::vector<TTable>{UpstreamTable(), DownstreamTable()} : std::vector<TTable>{StabilityTable()};
     SetBrush(clWhite, TBrushStyle::bsClear);
-    SetPen(clBlack, 1, TPenStyle::psDot);
-    SetFont(true);
-    const int h = c.Font().Height();
+    while (TextSize > SmallestFontSize && !TablesFit(tables)) --TextSize;
+    int T = 0, B = 0;
+    TableRows(T, B);
     const int n = M.NJoints;
-    const int most = Nearest(0.85 * H);
-    const int B = n > 0 ? std::min(std::max(d, std::abs(n * h)), most) : std::min(u, most);
-    const int T = (H - B) / 2;
-    if (StressView)
-        StressTables(T, B, h, M.unites == SI ? "(kPa)" : "(ksf)");
-    else
-        StabilityTable(T, B, h);
-}
-
-void TStabilityDrawing::StressTables(int T, int B, int h, const String& stress)
-{
-    const TJoint& J = M.Joint;
-    const double f = M.LoadCombination.U[k];
-    const int n = M.NJoints;
-    const int header1 = T + (3 * h) / 2, header2 = T + h / 2;
-
-    // Upstream ends, left of the section.
-    const int left = (W - 1) / 10;
-    const char* const titles1[] = {"Joint #", "Crack", "Normal", "Principal", "Uplift"};
-    const String units1[] = {"", "(% joint)", stress, stress, stress};
-    SetFont(true);
-    for (int i = 1; i <= 5; ++i) {
-        RightText(left * i, header1, titles1[i - 1]);
-        RightText(left * i, header2, units1[i - 1]);
+    if (StressView) {
+        // Upstream ends left of the section, the table ending at W / 2; downstream ends right
+        // of it, the table starting a gap after 3W / 2, where the leaders stop.
+        DrawTable(tables[0], W / 2 - TableWidth(tables[0]), T, B);
+        DrawTable(tables[1], (3 * W) / 2 + TableGap(), T, B);
+        SetPen(clBlack, 1, TPenStyle::psDot);
+        for (int v = 1; v <= n + 1; ++v) {
+            const int j = JointOfVisit(v), y = Row(v, T, B);
+            Line(A[j].X - 3, A[j].Y, W / 2 + 3, y);
+            Line(Bend[j].X + 3, Bend[j].Y, (3 * W) / 2, y);
+        }
+        return;
     }
-    SetFont(false);
-    for (int v = 1; v <= n + 1; ++v) {
-        const int j = JointOfVisit(v);
-        const int y = Nearest(static_cast<double>(v) * B / (n + 1)) + T;
-        const double crack = J.CrackLength.Up[k][j];
-        const String texts[] = {IntToStr(v), !(crack <= 0) ? Format("%7.3f", {crack * 100}) : String(),
-                                Format("%8.3f", {J.Stress.normal.Up[k][j]}),
-                                crack == 0 ? Format("%8.3f", {J.Stress.principal.Up[k][j]}) : String("N/A"),
-                                Format("%8.3f", {J.Pressure.Cr.Up[k][j] * f})};
-        for (int i = 1; i <= 5; ++i) RightText(left * i, y + h / 2, texts[i - 1]);
-        Line(A[j].X - 3, A[j].Y, W / 2 + 3, y);
-    }
-
-    // Downstream ends, right of the section.
-    const int start = (3 * W) / 2, right = (W - 1) / 8;
-    const char* const titles2[] = {"Crack", "Normal", "Principal", "Uplift"};
-    const String units2[] = {"(% joint)", stress, stress, stress};
-    SetFont(true);
-    for (int i = 1; i <= 4; ++i) {
-        RightText(start + right * i, header1, titles2[i - 1]);
-        RightText(start + right * i, header2, units2[i - 1]);
-    }
-    SetFont(false);
-    for (int v = 1; v <= n + 1; ++v) {
-        const int j = JointOfVisit(v);
-        const int y = Nearest(static_cast<double>(v) * B / (n + 1)) + T;
-        const double crack = J.CrackLength.Down[k][j];
-        const String crackText = crack != 0 ? Format("%7.3f", {crack * 100}) : String();
-        const String texts[] = {crackText, Format("%8.3f", {J.Stress.normal.Down[k][j]}),
-                                crack == 0 ? Format("%8.3f", {J.Stress.principal.Down[k][j]}) : String("N/A"),
-                                Format("%8.3f", {J.Pressure.Cr.Down[k][j] * f})};
-        for (int i = 1; i <= 4; ++i) RightText(start + right * i, y + h / 2, texts[i - 1]);
-        const int g = std::max(c.TextWidth(crackText) - 3, 30);
-        Line(Bend[j].X + 3, Bend[j].Y, start + right - g, y);
-    }
-}
-
-void TStabilityDrawing::StabilityTable(int T, int B, int h)
-{
-    const TJoint& J = M.Joint;
-    const TSafetyFactor& F = J.SafetyFactor;
-    const int n = M.NJoints;
-    const int column = W / 10;
-    const String force = M.unites == SI ? "(kN)" : "(kip)";
-    const String moment = M.unites == SI ? String(u"(kN\u00B7m)") : String(u"(kip\u00B7ft)");
-    const char* const titles[] = {"Joint #", "SSF",    "SSF",   "OSF",    "OSF",
-                                  "USF",     "Normal", "Shear", "Moment", "Res. Pos."};
-    const String units[] = {"", "(peak)", "(residual)", "(U/S <-)", "(-> D/S)", "", force, force, moment, "(% joint)"};
-    SetFont(true);
-    for (int i = 1; i <= 10; ++i) {
-        RightText(W + column * i, T + (3 * h) / 2, titles[i - 1]);
-        RightText(W + column * i, T + h / 2, units[i - 1]);
-    }
-    SetFont(false);
+    const int left = W + TableGap();
+    DrawTable(tables[0], left, T, B);
     SetPen(Grey, 1, TPenStyle::psDot);
     for (int v = 1; v <= n + 1; ++v) {
         const int j = JointOfVisit(v);
-        const int y = Nearest(static_cast<double>(v) * B / (n + 1)) + T;
-        const String texts[] = {IntToStr(v),
-                                FactorText(F.Sliding.Peak[k][j]),
-                                FactorText(F.Sliding.Residual[k][j]),
-                                FactorText(F.Overturning.Up[k][j]),
-                                FactorText(F.Overturning.Down[k][j]),
-                                FactorText(F.Uplifting[k][j]),
-                                Format("%8.1f", {J.Resultants.Normal[k][j]}),
-                                Format("%8.1f", {J.Resultants.Shear[k][j]}),
-                                Format("%8.1f", {J.Resultants.Moment[k][j]}),
-                                Format("%8.3f", {J.Resultants.Position[k][j]})};
-        for (int i = 1; i <= 10; ++i) RightText(W + column * i, y + h / 2, texts[i - 1]);
-        Line(Bend[j].X + 3 - s, Bend[j].Y, W - 3, y);
+        Line(Bend[j].X + 3 - s, Bend[j].Y, W - 3, Row(v, T, B));
     }
 
-    // The factors the case requires, under their columns.
-    const TFactors& required = RequiredFactors(M.SafetyFactors, k);
+    // The factors the case requires, under their columns (the sliding, overturning and
+    // uplifting factors, columns 3 to 7).
+    const TFactors& required = RequiredFactors(M, k);
     const double values[] = {required.Peak, required.Residual, required.Overturning, required.Overturning,
                              required.Uplifting};
+    const std::vector<int> widths = ColumnWidths(tables[0]);
+    const int gap = TableGap();
     SetPen(Grey, 1);
     SetFont(true);
-    for (int i = 2; i <= 6; ++i) {
-        Line(column * (i - 1) + W + 2, T + B + 17, column * i + W + 1, T + B + 17);
-        RightText(W + column * i, T + B + 20, Format("%7.3f", {values[i - 2]}));
+    int edge = left + widths[0] + widths[1];
+    for (int i = 0; i < 5; ++i) {
+        Line(edge + 2, T + B + 17, edge + widths[i + 2] + 1, T + B + 17);
+        edge += widths[i + 2];
+        RightText(edge - gap, T + B + 20, Format("%7.3f", {values[i]}));
+    }
+}
+
+// The normal or principal stress of an end of joint j, marked when beyond the allowable ones.
+String TStabilityDrawing::StressText(int j, double stress) const
+{
+    const String text = Format("%8.3f", {stress});
+    return StressFails(M, k, j, stress) ? text + FailedMark : text;
+}
+
+TTable TStabilityDrawing::UpstreamTable() const
+{
+    const TJoint& J = M.Joint;
+    const double f = M.LoadCombination.U[k];
+    const String stress = M.unites == SI ? "(kPa)" : "(ksf)";
+    TTable t{{"Joint #", ""}, {"Elev.", M.unites == SI ? "(m)" : "(ft)"}, {"Crack", "(% joint)"},
+             {"Normal", stress}, {"Principal", stress}, {"Uplift", stress}};
+    for (int v = 1; v <= M.NJoints + 1; ++v) {
+        const int j = JointOfVisit(v);
+        const double crack = J.CrackLength.Up[k][j];
+        const String failure = JointFailureText(JointFailure(M, k, j));
+        const TTableCell cells[] = {IntToStr(v), Format("%8.3f", {J.y1[j]}),
+                                    !(crack <= 0) ? Format("%7.3f", {crack * 100}) : String(),
+                                    failure.IsEmpty() ? StressText(j, J.Stress.normal.Up[k][j]) : String(),
+                                    !failure.IsEmpty() ? TTableCell(failure, 2)
+                                    : crack == 0       ? StressText(j, J.Stress.principal.Up[k][j])
+                                                       : String("N/A"),
+                                    Format("%8.3f", {J.Pressure.Cr.Up[k][j] * f})};
+        for (size_t i = 0; i < t.size(); ++i) t[i].Cells.push_back(cells[i]);
+    }
+    return t;
+}
+
+TTable TStabilityDrawing::DownstreamTable() const
+{
+    const TJoint& J = M.Joint;
+    const double f = M.LoadCombination.U[k];
+    const String stress = M.unites == SI ? "(kPa)" : "(ksf)";
+    TTable t{{"Crack", "(% joint)"}, {"Normal", stress}, {"Principal", stress}, {"Uplift", stress}};
+    for (int v = 1; v <= M.NJoints + 1; ++v) {
+        const int j = JointOfVisit(v);
+        const double crack = J.CrackLength.Down[k][j];
+        const String failure = JointFailureText(JointFailure(M, k, j));
+        const TTableCell cells[] = {crack != 0 ? Format("%7.3f", {crack * 100}) : String(),
+                                    failure.IsEmpty() ? StressText(j, J.Stress.normal.Down[k][j]) : String(),
+                                    !failure.IsEmpty() ? TTableCell(failure, 2)
+                                    : crack == 0       ? StressText(j, J.Stress.principal.Down[k][j])
+                                                       : String("N/A"),
+                                    Format("%8.3f", {J.Pressure.Cr.Down[k][j] * f})};
+        for (size_t i = 0; i < t.size(); ++i) t[i].Cells.push_back(cells[i]);
+    }
+    return t;
+}
+
+TTable TStabilityDrawing::StabilityTable() const
+{
+    const TJoint& J = M.Joint;
+    const TSafetyFactor& F = J.SafetyFactor;
+    const TFactors& required = RequiredFactors(M, k);
+    const String force = M.unites == SI ? "(kN)" : "(kip)";
+    const String moment = M.unites == SI ? String(u"(kN\u00B7m)") : String(u"(kip\u00B7ft)");
+    TTable t{{"Joint #", ""},     {"Elev.", M.unites == SI ? "(m)" : "(ft)"},
+             {"SSF", "(peak)"},    {"SSF", "(residual)"},
+             {"OSF", "(U/S <-)"},  {"OSF", "(-> D/S)"},
+             {"USF", ""},          {"Normal", force},
+             {"Shear", force},     {"Moment", moment},
+             {"Res. Pos.", "(% joint)"}};
+    for (int v = 1; v <= M.NJoints + 1; ++v) {
+        const int j = JointOfVisit(v);
+        const TTableCell cells[] = {IntToStr(v),
+                                    Format("%8.3f", {J.y1[j]}),
+                                    FactorText(F.Sliding.Peak[k][j], required.Peak),
+                                    FactorText(F.Sliding.Residual[k][j], required.Residual),
+                                    FactorText(F.Overturning.Up[k][j], required.Overturning),
+                                    FactorText(F.Overturning.Down[k][j], required.Overturning),
+                                    FactorText(F.Uplifting[k][j], required.Uplifting),
+                                    Format("%8.1f", {J.Resultants.Normal[k][j]}),
+                                    Format("%8.1f", {J.Resultants.Shear[k][j]}),
+                                    Format("%8.1f", {J.Resultants.Moment[k][j]}),
+                                    Format("%8.3f", {J.Resultants.Position[k][j]})};
+        for (size_t i = 0; i < t.size(); ++i) t[i].Cells.push_back(cells[i]);
+    }
+    return t;
+}
+
+// Each column as wide as its widest text (headings bold, cells plain) and a gap after it;
+// a cell spanning columns widens the last of them as far as it needs beyond the others.
+std::vector<int> TStabilityDrawing::ColumnWidths(const TTable& table)
+{
+    std::vector<int> widths;
+    const int gap = TableGap();
+    for (const TTableColumn& column : table) {
+        SetFont(true);
+        int widest = std::max(c.TextWidth(column.Title), c.TextWidth(column.Unit));
+        SetFont(false);
+        for (const TTableCell& cell : column.Cells)
+            if (cell.Span == 1) widest = std::max(widest, c.TextWidth(cell.Text));
+        widths.push_back(widest + gap);
+    }
+    SetFont(false);
+    for (size_t i = 0; i < table.size(); ++i)
+        for (const TTableCell& cell : table[i].Cells) {
+            if (cell.Span == 1) continue;
+            const size_t first = i + 1 - std::min<size_t>(cell.Span, i + 1);
+            const int spanned = std::accumulate(widths.begin() + first, widths.begin() + i + 1, 0);
+            widths[i] += std::max(0, c.TextWidth(cell.Text) + gap - spanned);
+        }
+    return widths;
+}
+
+int TStabilityDrawing::TableWidth(const TTable& table)
+{
+    const std::vector<int> widths = ColumnWidths(table);
+    return std::accumulate(widths.begin(), widths.end(), 0);
+}
+
+// The upstream and downstream tables each have half a box beside the section; the stability
+// table has the box right of it. Rows need a line each.
+bool TStabilityDrawing::TablesFit(const std::vector<TTable>& tables)
+{
+    const int room = StressView ? W / 2 - TableGap() : W - TableGap();
+    for (const TTable& table : tables)
+        if (TableWidth(table) > room) return false;
+    int T = 0, B = 0;
+    TableRows(T, B);
+    SetFont(true);
+    return B >= (M.NJoints + 1) * std::abs(c.Font().Height());
+}
+
+// The rows' band: from the base joint's lower end up to lift joint 1's higher end (at least a
+// line per row, at most 85 % of the height), centred; its headings below the title block and
+// the line of required factors above the bottom edge.
+void TStabilityDrawing::TableRows(int& T, int& B)
+{
+    SetFont(true);
+    const int h = std::abs(c.Font().Height());
+    const int n = M.NJoints;
+    const int most = Nearest(0.85 * H);
+    B = n > 0 ? std::min(std::max(d, (n + 1) * h), most) : std::min(u, most);
+    T = (H - B) / 2;
+    const int top = TitleBottom + 2 * h + 2, bottom = H - h - 22;
+    if (T < top) T = top;
+    if (T + B > bottom) B = std::max(0, bottom - T);
+}
+
+// Headings in bold at T - 3h/2 and T - h/2, each row's cells h/2 above its line; every
+// column's texts end at its right edge.
+void TStabilityDrawing::DrawTable(const TTable& table, int left, int T, int B)
+{
+    const std::vector<int> widths = ColumnWidths(table);
+    const int gap = TableGap();
+    SetFont(true);
+    const int h = c.Font().Height();
+    int edge = left;
+    for (size_t i = 0; i < table.size(); ++i) {
+        edge += widths[i];
+        SetFont(true);
+        RightText(edge - gap, T + (3 * h) / 2, table[i].Title);
+        RightText(edge - gap, T + h / 2, table[i].Unit);
+        SetFont(false);
+        for (size_t v = 0; v < table[i].Cells.size(); ++v)
+            RightText(edge - gap, Row(static_cast<int>(v) + 1, T, B) + h / 2, table[i].Cells[v].Text);
     }
 }
 
@@ -475,6 +633,14 @@ String StabilityDrawingTitle(const TParametres& Model, Integer LoadCase, bool St
         title = String("Post-seismic #") + IntToStr(Model.Charges.PostSeismic);
     if (!StressView) return title + " (stability analysis)";
     return title + (Model.UpliftLoad == ulInternal ? " (total stress analysis)" : " (effective stress analysis)");
+}
+
+String StabilityDrawingInformation(const TParametres& Model, TDateTime Day)
+{
+    const String title = Model.Infos.Titre.ToString();
+    const String units = Model.unites == SI ? "SI (m, kN, kPa)" : "US (ft, kip, ksf)";
+    return "Model: " + (title.IsEmpty() ? String("(no title)") : title) + "     Units: " + units +
+           "     Date: " + FormatDateTime("yyyy-mm-dd", Day);
 }
 
 std::unique_ptr<TMetafile> BuildStabilityDrawing(const TParametres& Model, Integer LoadCase, Integer PictureWidth,

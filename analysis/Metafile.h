@@ -2,8 +2,8 @@
 // The stability drawing: a one-page recorded picture of the dam section for one load case of an
 // analysed model, with the water and silt levels, the joints with their stress and uplift
 // diagrams (stress view) or their resultants and middle thirds (stability view), the cracks, the
-// drain and gallery, the post-tensioning, a title and the tables of joint results joined to
-// every joint by leader lines.
+// drain and gallery, the post-tensioning, a title block (title, model, units, date) and the
+// tables of joint results joined to every joint by leader lines.
 #include <memory>
 
 #include "engine/Unites.h"
@@ -12,8 +12,11 @@
 // The title of the drawing of load case k (1..7) in one view.
 String StabilityDrawingTitle(const TParametres& Model, Integer LoadCase, bool StressView);
 
+// The second line of the drawing's title block: the model's title, its units and the day.
+String StabilityDrawingInformation(const TParametres& Model, TDateTime Day);
+
 // The drawing of load case LoadCase, PictureWidth x PictureHeight pixels, its texts in Arial of
-// FontSize points. It reads the model and changes nothing in it. A degenerate section fails
+// FontSize points (the tables' at the largest size up to it at which they fit). It reads the model and changes nothing in it. A degenerate section fails
 // (EZeroDivide) and gives no picture.
 std::unique_ptr<TMetafile> BuildStabilityDrawing(const TParametres& Model, Integer LoadCase, Integer PictureWidth,
                                                  Integer PictureHeight, Integer FontSize, bool ShowResultants,

@@ -1,6 +1,7 @@
 // The summary tables of the analysis window: titles, units and the numbers of every cell.
 #include "analysis/ResultTables.h"
 
+#include "analysis/JointChecks.h"
 #include "analysis/Statistic.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -66,9 +67,17 @@ public:
 
 // ---- The table of a load combination
 
-String SafetyFactorText(double value, const TTableWriter& w)
+String SafetyFactorText(double value, double required, const TTableWriter& w)
 {
-    return value >= 100 ? String("    > 100") : w.Number("%10.4f", value);
+    const String text = value >= 100 ? String("    > 100") : w.Number("%10.4f", value);
+    return FactorFails(value, required) ? text + FailedMark : text;
+}
+
+// The normal stress of a combination table, marked when beyond the allowable ones.
+String NormalStressText(const TParametres& model, int k, int j, double stress, const TTableWriter& w)
+{
+    const String text = w.Number("%11.3f", stress);
+    return StressFails(model, k, j, stress) ? text + FailedMark : text;
 }
 
 }  // namespace
@@ -102,19 +111,26 @@ TResultTable CombinationTable(const TParametres& model, int k, const TFormatSett
     w.Titles(11, "    Shear stress", "downstream of ligament", ukStress);
 
     const TJoint& joint = model.Joint;
+    const TFactors& required = RequiredFactors(model, k);
     for (Integer i = 1; i <= w.DataRows(); ++i) {
         const Integer j = JointOfRow(model, i), row = TTableWriter::RowOf(i);
         w.JointCell(i, " %10.3f", "    Base");
         const double up = joint.CrackLength.Up[k][j], down = joint.CrackLength.Down[k][j];
         t.SetCell(1, row, up > 0 ? w.Number("  %8.4f", up * 100) : String());
         t.SetCell(2, row, down < 0 ? w.Number("  %8.4f", -down * 100) : String());
-        t.SetCell(3, row, SafetyFactorText(joint.SafetyFactor.Sliding.Peak[k][j], w));
-        t.SetCell(4, row, SafetyFactorText(joint.SafetyFactor.Sliding.Residual[k][j], w));
+        t.SetCell(3, row, SafetyFactorText(joint.SafetyFactor.Sliding.Peak[k][j], required.Peak, w));
+        t.SetCell(4, row, SafetyFactorText(joint.SafetyFactor.Sliding.Residual[k][j], required.Residual, w));
         t.SetCell(5, row, w.Number("%11.3f", joint.Resultants.Normal[k][j]));
         t.SetCell(6, row, w.Number("%11.3f", joint.Resultants.Shear[k][j]));
         t.SetCell(7, row, w.Number("%11.3f", joint.Resultants.Moment[k][j]));
-        t.SetCell(8, row, w.Number("%11.3f", joint.Stress.normal.Up[k][j]));
-        t.SetCell(9, row, w.Number("%11.3f", joint.Stress.normal.Down[k][j]));
+        // A joint without a compressed ligament has no stresses to show: its cells say why.
+        const String failure = JointFailureText(JointFailure(model, k, j));
+        if (!failure.IsEmpty()) {
+            for (Integer col = 8; col <= 11; ++col) t.SetCell(col, row, String("   ") + failure);
+            continue;
+        }
+        t.SetCell(8, row, NormalStressText(model, k, j, joint.Stress.normal.Up[k][j], w));
+        t.SetCell(9, row, NormalStressText(model, k, j, joint.Stress.normal.Down[k][j], w));
         // Face shear stresses belong to an uncracked joint only.
         const bool uncracked = up == 0 && down == 0;
         t.SetCell(10, row, uncracked ? w.Number("%11.3f", joint.Stress.shear.Up[k][j]) : String("   N/A"));

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/ExcelOLE.h"
+#include "analysis/JointChecks.h"
+#include "platform/rtl/SysFormat.h"
 #include "analysis/tests/AnalysisTestModel.h"
 #include "engine/Fichier.h"
 #include "engine/JointAnalysis.h"
@@ -641,7 +644,10 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
         ASSERT_TRUE(back.Read) << name;
         const int N = model.NJoints;
         const TJoint& joint = check.Joint;
-        auto factor = [](double value) { return value < 100 ? Num(value) : Txt("> 100"); };
+        auto factor = [](double value, double required) {
+            if (required > 0 && value < required) return Txt(FormatFloat("0.0000", value).ToUtf8() + " (fails)");
+            return value < 100 ? Num(value) : Txt("> 100");
+        };
         bool cracked = false;
         int p = 0, q = 0;
         for (int k = 1; k <= 7; ++k) {
@@ -666,30 +672,39 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
                 TShearDistribution shear;
                 const bool sheared = joint.Resultants.Shear[k][j] != 0;
                 if (sheared) ComputeShearDistribution(check, k, j, shear);
+                // A joint without stresses says why in every stress cell; a stress beyond the
+                // allowable ones is a text with its mark.
+                const String failure = JointFailureText(JointFailure(model, k, j));
+                auto normal = [&](double value) {
+                    if (!failure.IsEmpty()) return Txt(failure.ToUtf8());
+                    return StressFails(model, k, j, value) ? Txt(FormatFloat("0.000", value).ToUtf8() + " (fails)")
+                                                           : Num(value);
+                };
+                auto shearCell = [&](double value) { return failure.IsEmpty() ? NumIf(sheared, value) : Txt(failure.ToUtf8()); };
                 const TExpected stress[14] = {Num(r),
                                               elevation,
                                               NumIf(up != 0, up * 100),
                                               NumIf(up != 0, up * length),
                                               NumIf(down != 0, -down * 100),
                                               NumIf(down != 0, -down * length),
-                                              Num(joint.Stress.normal.Up[k][j]),
-                                              Num(joint.Stress.normal.Down[k][j]),
+                                              normal(joint.Stress.normal.Up[k][j]),
+                                              normal(joint.Stress.normal.Down[k][j]),
                                               Num(required.Tension * material.ft),
                                               Num(-required.Compression * material.fc),
-                                              NumIf(sheared, joint.Stress.shear.Up[k][j]),
-                                              NumIf(sheared, shear.Extreme),
-                                              NumIf(sheared, shear.Position),
-                                              NumIf(sheared, joint.Stress.shear.Down[k][j])};
+                                              shearCell(joint.Stress.shear.Up[k][j]),
+                                              shearCell(shear.Extreme),
+                                              shearCell(shear.Position),
+                                              shearCell(joint.Stress.shear.Down[k][j])};
                 for (int c = 1; c <= 14; ++c) ExpectCell(back, c, s + r - 1, stress[c - 1]);
                 const TSafetyFactor& sf = joint.SafetyFactor;
                 const double uplift = model.JointLoad.U[k][j];
                 const TExpected stability[13] = {Num(r),
                                                  elevation,
-                                                 factor(sf.Sliding.Peak[k][j]),
-                                                 factor(sf.Sliding.Residual[k][j]),
-                                                 factor(sf.Overturning.Up[k][j]),
-                                                 factor(sf.Overturning.Down[k][j]),
-                                                 factor(sf.Uplifting[k][j]),
+                                                 factor(sf.Sliding.Peak[k][j], required.Peak),
+                                                 factor(sf.Sliding.Residual[k][j], required.Residual),
+                                                 factor(sf.Overturning.Up[k][j], required.Overturning),
+                                                 factor(sf.Overturning.Down[k][j], required.Overturning),
+                                                 factor(sf.Uplifting[k][j], required.Uplifting),
                                                  Num(joint.Resultants.Normal[k][j]),
                                                  Num(joint.Resultants.Shear[k][j]),
                                                  Num(joint.Resultants.Moment[k][j]),
@@ -703,5 +718,56 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
             for (int c = 3; c <= 7; ++c) ExpectCell(back, c, t + N + 1, Num(requiredRow[c - 3]));
         }
         EXPECT_TRUE(cracked || std::string(name) != "triangle.dam") << name;
+        if (std::string(name) == "sample.dam") {
+            // Seismic #2's stress case of the sample: joint 140 (row 4) cracked through, 120 (row
+            // 2) with its resultant 1.8 % before the heel, 110's downstream tension beyond the
+            // allowable 90.9 kPa (0.909 x 100) and 120's overturning factor toward upstream below 1.1.
+            const int s3 = 19 * 5 + 7 + 2 * (N - 1) * 4, t3 = s3 + N + 8;
+            EXPECT_EQ(back[Address(7, s3 + 3)], "s:fully cracked");
+            EXPECT_EQ(back[Address(14, s3 + 1)], "s:resultant outside the joint");
+            EXPECT_EQ(back[Address(8, s3)], "s:834.961 (fails)");
+            EXPECT_EQ(back[Address(5, t3 + 1)], "s:0.9712 (fails)");
+        }
     }
 }
+
+namespace {
+
+// The Results workbook of the sample, seismic #2's stress case (a joint cracked through, three
+// resultants outside their joints, a tension and overturning factors that fail), its two
+// tables written as text for people to read (results-workbook-failures.txt in the pictures'
+// folder): one line per row, the cells separated by " | ".
+TEST(ExcelOLETests, ResultsWorkbookOfAFailedCaseAsText)
+{
+    TempFolder folder;
+    TParametres model = AnalysedTestModel("sample.dam");
+    const TXlsxReadBack back = Export(model, caResult, folder);
+    ASSERT_TRUE(back.Read);
+    const int N = model.NJoints, s = 19 * 5 + 7 + 2 * (N - 1) * 4, t = s + N + 8;
+    std::vector<std::string> lines;
+    for (int row = s - 6; row <= t + N + 1; ++row) {
+        std::string line;
+        for (int col = 1; col <= 14; ++col) {
+            std::string cell = back[Address(col, row)];
+            if (cell.size() > 2) cell = cell.substr(2);
+            if (cell.size() > 2 && cell.find('.') != std::string::npos && back.Cells.at(Address(col, row)).Kind == 'n')
+                cell = FormatFloat("0.000", std::stod(cell)).ToUtf8();
+            line += (col > 1 ? " | " : "") + cell;
+        }
+        lines.push_back(line);
+    }
+    const char* screenshots = std::getenv("DORVANE_SCREENSHOTS");
+    const std::filesystem::path dir(screenshots && *screenshots ? std::string(screenshots) : folder.Path());
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / "results-workbook-failures.txt");
+    for (const std::string& line : lines) out << line << "\n";
+    // The rows of 110 m (a failed tension) and of 140 m (cracked through) in the stress table,
+    // and 120 m's failed overturning factor in the stability table.
+    auto starts = [&](size_t i, const std::string& text) { return lines[i].rfind(text, 0) == 0; };
+    EXPECT_TRUE(starts(6, "1.000 | 110.000 |  |  |  |  | -1938.792 | 834.961 (fails) | 818.182 | ")) << lines[6];
+    EXPECT_TRUE(starts(9, "4.000 | 140.000 |  |  | 100.000 | 15.500 | fully cracked | fully cracked | 818.182 | "))
+        << lines[9];
+    EXPECT_TRUE(starts(20, "2.000 | 120.000 | 5.400 | 2.268 | 0.9712 (fails) | 3.539 | ")) << lines[20];
+}
+
+}  // namespace

@@ -223,3 +223,102 @@ TEST(JointReportLines, NoCombinationLineForAnotherCase)
 }
 
 }  // namespace
+
+namespace {
+
+// An analysed joint whose results are set by hand: base of 10 m, usual case with the
+// criteria of the usual combination (sliding 3 and 1.5, overturning and uplifting 1.2, no
+// tension, a third of fc = 30000 in compression), all passing.
+TParametres CheckedJoint()
+{
+    TParametres m;
+    SizeJointArrays(m.Joint, m.JointLoad, 0);
+    SizeJointMaterials(m.JointMaterials, 0);
+    m.JointMaterials[0].fc = 30000;
+    m.JointMaterials[0].ft = 100;
+    m.SafetyFactors.Usual = {3, 1.5, 1.2, 1.2, 0, 1.0 / 3};
+    TJoint& J = m.Joint;
+    J.Length[0] = 10;
+    J.Stress.normal.Up[1][0] = -500;
+    J.Stress.normal.Down[1][0] = -8000;
+    J.Resultants.Position[1][0] = 40;
+    TSafetyFactor& F = J.SafetyFactor;
+    F.Sliding.Peak[1][0] = 4;
+    F.Sliding.Residual[1][0] = 2;
+    F.Overturning.Up[1][0] = 5;
+    F.Overturning.Down[1][0] = 6;
+    F.Uplifting[1][0] = 7;
+    return m;
+}
+
+std::vector<std::string> ReportOf(TParametres& m)
+{
+    std::vector<std::string> lines;
+    for (const String& line : JointReportLines(JointPlotValues(m, 1, 0), EnglishFormat)) lines.push_back(line.ToUtf8());
+    return lines;
+}
+
+}  // namespace
+
+// The normal-stress block of a joint without a compressed ligament says why, and no number.
+TEST(JointReportLines, JointWithoutStressesSaysWhyInsteadOfTheStresses)
+{
+    struct Case {
+        const char* Name;
+        double Up, Down, Position;
+        const char* Line;
+    } cases[] = {
+        {"cracked through from upstream", 1, 0, 40, "    No stresses: fully cracked"},
+        {"cracked through from downstream", 0, -1, 40, "    No stresses: fully cracked"},
+        {"resultant before the heel", 0, 0, -3, "    No stresses: resultant outside the joint"},
+        {"resultant beyond the toe", 0, 0, 101, "    No stresses: resultant outside the joint"},
+    };
+    for (const Case& c : cases) {
+        TParametres m = CheckedJoint();
+        m.Joint.CrackLength.Up[1][0] = c.Up;
+        m.Joint.CrackLength.Down[1][0] = c.Down;
+        m.Joint.Resultants.Position[1][0] = c.Position;
+        m.Joint.Resultants.Shear[1][0] = 300;
+        m.Joint.Stress.normal.Up[1][0] = 1105;
+        m.Joint.Stress.normal.Down[1][0] = -1350;
+        const std::vector<std::string> lines = ReportOf(m);
+        ASSERT_GE(lines.size(), 12u) << c.Name;
+        EXPECT_EQ(lines[7], "******  N O R M A L   S T R E S S E S  ******") << c.Name;
+        EXPECT_EQ(lines[8], c.Line) << c.Name;
+        EXPECT_EQ(lines[9], "") << c.Name;
+        EXPECT_EQ(lines[10], "****** U P L I F T   P R E S S U R E S ******") << c.Name;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find("1105"), std::string::npos) << c.Name << ": " << line;
+            EXPECT_EQ(line.find("S H E A R"), std::string::npos) << c.Name;
+        }
+    }
+}
+
+// Every factor below its required one and every normal stress beyond the allowable ones is
+// marked; the passing lines are as before.
+TEST(JointReportLines, FailedCriteriaAreMarked)
+{
+    TParametres m = CheckedJoint();
+    TSafetyFactor& F = m.Joint.SafetyFactor;
+    F.Sliding.Peak[1][0] = 1.03;
+    F.Overturning.Down[1][0] = 1.1;
+    F.Uplifting[1][0] = 1e10;
+    m.Joint.Stress.normal.Up[1][0] = 12;
+    const std::vector<std::string> lines = ReportOf(m);
+    const std::vector<std::string> expected = {
+        "******  N O R M A L   S T R E S S E S  ******",
+        "    Position         Stress",
+        "    0.000000      12.000000 (fails)",
+        "   10.000000   -8000.000000",
+    };
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[7 + i], expected[i]) << i;
+    const std::vector<std::string> factors = {
+        "Peak sliding safety factor =                    1.030000 (fails)",
+        "Residual sliding safety factor =                2.000000",
+        "Overturning safety factor toward upstream =     5.000000",
+        "Overturning safety factor toward downstream =   1.100000 (fails)",
+        "Uplifting safety factor =                     >100",
+    };
+    ASSERT_GE(lines.size(), factors.size());
+    for (size_t i = 0; i < factors.size(); ++i) EXPECT_EQ(lines[lines.size() - 5 + i], factors[i]) << i;
+}

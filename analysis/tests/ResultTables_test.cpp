@@ -335,3 +335,102 @@ TEST(ResultTableOfEntry, FindsTheTableByTheExactCaption)
 }
 
 }  // namespace
+
+namespace {
+
+// The three joints with the usual combination's criteria (sliding 3 and 1.5, no tension,
+// a third of fc = 30000 in compression) and passing results everywhere: the base's
+// stresses of -500 and -8000 kPa, its sliding factors 4 and 2, its resultant at 40 %.
+TParametres CheckedJoints()
+{
+    TParametres m = ThreeJoints();
+    SizeJointMaterials(m.JointMaterials, 0);
+    m.JointMaterials[0].fc = 30000;
+    m.JointMaterials[0].ft = 100;
+    m.SafetyFactors.Usual = {3, 1.5, 1.2, 1.2, 0, 1.0 / 3};
+    for (int j = 0; j <= 2; ++j) {
+        m.Joint.Stress.normal.Up[1][j] = -500;
+        m.Joint.Stress.normal.Down[1][j] = -8000;
+        m.Joint.SafetyFactor.Sliding.Peak[1][j] = 4;
+        m.Joint.SafetyFactor.Sliding.Residual[1][j] = 2;
+        m.Joint.Resultants.Position[1][j] = 40;
+    }
+    return m;
+}
+
+}  // namespace
+
+// A joint without a compressed ligament shows why in every stress column, whatever the
+// numbers the analysis left there.
+TEST(CombinationTable, JointWithoutStressesSaysWhyInEveryStressColumn)
+{
+    struct Case {
+        const char* Name;
+        double Up, Down, Position;
+        const char* Text;
+    } cases[] = {
+        {"upstream crack through", 1, 0, 40, "   fully cracked"},
+        {"downstream crack through", 0, -1, 40, "   fully cracked"},
+        {"cracks that meet", 0.6, -0.4, 40, "   fully cracked"},
+        {"resultant before the heel", 0, 0, -1.8, "   resultant outside the joint"},
+        {"resultant beyond the toe", 0.2, 0, 100.5, "   resultant outside the joint"},
+    };
+    for (const Case& c : cases) {
+        TParametres m = CheckedJoints();
+        m.Joint.CrackLength.Up[1][1] = c.Up;
+        m.Joint.CrackLength.Down[1][1] = c.Down;
+        m.Joint.Resultants.Position[1][1] = c.Position;
+        m.Joint.Stress.normal.Up[1][1] = 1105;
+        m.Joint.Stress.normal.Down[1][1] = -1350;
+        const TResultTable t = CombinationTable(m, 1, English);
+        for (Integer col = 8; col <= 11; ++col) EXPECT_EQ(t.Cell(col, 3), c.Text) << c.Name << " " << col;
+        // The forces and factors stay, and so do the other joints' stresses.
+        EXPECT_EQ(t.Cell(3, 3), "    4.0000") << c.Name;
+        EXPECT_EQ(t.Cell(8, 4), "   -500.000") << c.Name;
+        EXPECT_EQ(t.Cell(9, 5), "  -8000.000") << c.Name;
+    }
+}
+
+// A factor below the required one and a stress beyond the allowable ones carry the mark;
+// the passing values are written as before.
+TEST(CombinationTable, FailedCriteriaAreMarked)
+{
+    struct Case {
+        const char* Name;
+        Integer Col;
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {"peak sliding below 3", 3, 1.03, "    1.0300 (fails)"},
+        {"peak sliding at 3", 3, 3, "    3.0000"},
+        {"residual sliding below 1.5", 4, 1.4999, "    1.4999 (fails)"},
+        {"residual sliding above 100", 4, 150, "    > 100"},
+        {"tension where none is allowed", 8, 5, "      5.000 (fails)"},
+        {"no stress", 8, 0, "      0.000"},
+        {"compression beyond fc / 3", 9, -10001, " -10001.000 (fails)"},
+        {"compression at fc / 3", 9, -10000, " -10000.000"},
+    };
+    for (const Case& c : cases) {
+        TParametres m = CheckedJoints();
+        double* field[] = {nullptr, nullptr, nullptr, &m.Joint.SafetyFactor.Sliding.Peak[1][0],
+                           &m.Joint.SafetyFactor.Sliding.Residual[1][0], nullptr, nullptr, nullptr,
+                           &m.Joint.Stress.normal.Up[1][0], &m.Joint.Stress.normal.Down[1][0]};
+        *field[c.Col] = c.Value;
+        const TResultTable t = CombinationTable(m, 1, English);
+        EXPECT_EQ(t.Cell(c.Col, 5), c.Text) << c.Name;
+        EXPECT_EQ(t.Cell(c.Col, 4), c.Col == 9 ? "  -8000.000" : c.Col == 8 ? "   -500.000" : c.Col == 3 ? "    4.0000" : "    2.0000")
+            << c.Name;
+    }
+}
+
+// A combination that requires no factor at all sets no criterion: nothing is marked.
+TEST(CombinationTable, CombinationWithoutCriteriaMarksNothing)
+{
+    TParametres m = CheckedJoints();
+    m.SafetyFactors.Usual = {};
+    m.Joint.SafetyFactor.Sliding.Peak[1][0] = 0.5;
+    m.Joint.Stress.normal.Up[1][0] = 25;
+    const TResultTable t = CombinationTable(m, 1, English);
+    EXPECT_EQ(t.Cell(3, 5), "    0.5000");
+    EXPECT_EQ(t.Cell(8, 5), "     25.000");
+}

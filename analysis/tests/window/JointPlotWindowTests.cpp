@@ -182,6 +182,41 @@ TEST(JointPlotWindow, DrawsEveryItemOfThePlotInItsColourAndWidth)
     }
 }
 
+// A joint cracked through (the triangular dam's base in the flood case) has no normal-stress
+// diagram: the plot says "fully cracked" in the middle of the joint instead, and the vertical
+// range leaves out the stresses the analysis left there.
+TEST(JointPlotWindow, AJointCrackedThroughSaysSoInsteadOfItsStresses)
+{
+    const TParametres model = Analysed(ReadTestModel("triangle.dam"));
+    const int k = 2, j = 0;
+    ASSERT_EQ(model.Joint.CrackLength.Up[k][j], 1);
+    TGraphicsDlg* dlg = CreateForm<TGraphicsDlg>(Application);
+    dlg->SetModel(model);
+    dlg->Show();
+    dlg->CombinationListChange(dlg, 0, 1);   // "Flood"
+    dlg->JointListChange(dlg, 0, 2);         // "base"
+    const double L = model.Joint.Length[j];
+    int blackLines = 0, texts = 0;
+    for (Integer i = 0; i < dlg->DIzure->NumItems(); ++i) {
+        const TrcChartItem item = dlg->DIzure->GetChartItem(i);
+        if (item.ItemKind == tkText) {
+            ++texts;
+            EXPECT_EQ(item.Text.ToString(), "fully cracked");
+            EXPECT_DOUBLE_EQ(item.x, L / 2);
+            EXPECT_GT(item.y, 0);
+        } else if (item.Color == clBlack && item.LWid == 2) {
+            ++blackLines;
+        }
+    }
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(blackLines, 5);   // the resultant arrow only
+    double uplift = 0;
+    for (int p = 1; p <= 8; ++p) uplift = std::max(uplift, model.Joint.Pressure.p[p][k][j] * model.LoadCombination.U[k]);
+    EXPECT_EQ(dlg->DIzure->Scale1Y().RangeHigh(), SymmetricRangeHigh(uplift));
+    delete dlg;
+    TestProcess();
+}
+
 // A zoom sets the decimal places from the new ranges; "Full view" plots the computed ranges
 // again; "Copy" puts the chart on the clipboard as a picture.
 TEST(JointPlotWindow, ZoomFullViewAndCopy)

@@ -13,6 +13,7 @@
 #include "analysis/Metafile.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "engine/Loads.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysFormat.h"
@@ -34,13 +35,14 @@ TParametres AnalysedSample()
     return m;
 }
 
-std::vector<TRecordedDrawing> Record(const TParametres& m, int k, bool stressView)
+std::vector<TRecordedDrawing> Record(const TParametres& m, int k, bool stressView, int width = Width,
+                                     int height = Height)
 {
     TCanvasRecording recording;
     std::unique_ptr<TMetafile> picture =
-        BuildStabilityDrawing(m, k, Width, Height, FontSize, !stressView, stressView, stressView, stressView);
-    EXPECT_EQ(picture->Width(), Width);
-    EXPECT_EQ(picture->Height(), Height);
+        BuildStabilityDrawing(m, k, width, height, FontSize, !stressView, stressView, stressView, stressView);
+    EXPECT_EQ(picture->Width(), width);
+    EXPECT_EQ(picture->Height(), height);
     return recording.Drawings();
 }
 
@@ -48,12 +50,14 @@ struct TText {
     int X, Y;
     String Text;
     bool Bold;
+    int Size = FontSize;
     bool operator==(const TText&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const TText& t)
 {
-    return os << "(" << t.X << ", " << t.Y << ") \"" << t.Text.ToUtf8() << "\"" << (t.Bold ? " bold" : "");
+    return os << "(" << t.X << ", " << t.Y << ") \"" << t.Text.ToUtf8() << "\"" << (t.Bold ? " bold" : "") << " "
+              << t.Size << "pt";
 }
 
 std::vector<TText> Texts(const std::vector<TRecordedDrawing>& drawings)
@@ -62,49 +66,33 @@ std::vector<TText> Texts(const std::vector<TRecordedDrawing>& drawings)
     for (const TRecordedDrawing& d : drawings)
         if (d.Op.Kind == TCanvasOp::opText) {
             EXPECT_EQ(d.FontName, String("Arial"));
-            EXPECT_EQ(d.FontSize, FontSize);
             EXPECT_EQ(d.BrushStyle, TBrushStyle::bsClear) << d.Op.Text.ToUtf8();
             texts.push_back({d.Op.Points.front().X, d.Op.Points.front().Y, d.Op.Text,
-                             d.FontStyle.Contains(TFontStyle::fsBold) && d.FontStyle.Contains(TFontStyle::fsItalic)});
+                             d.FontStyle.Contains(TFontStyle::fsBold) && d.FontStyle.Contains(TFontStyle::fsItalic),
+                             d.FontSize});
         }
     return texts;
 }
 
-// Widths of texts in the drawing's fonts, measured on a bitmap of our own.
-int TextWidth(const String& text, bool bold)
+// A bitmap canvas in the drawing's font of this size and style.
+TCanvas& FontCanvas(bool bold, int size)
 {
-    TBitmap b;
+    static TBitmap b;
     b.SetSize(10, 10);
     b.Canvas().Font().SetName("Arial");
-    b.Canvas().Font().SetSize(FontSize);
+    b.Canvas().Font().SetSize(size);
     b.Canvas().Font().SetStyle(bold ? TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic} : TFontStyles{});
-    return b.Canvas().TextWidth(text);
+    return b.Canvas();
 }
 
-// The expected tables, built from the layout: columns end at their edges, header lines at
-// T + 3h/2 and T + h/2, row j's line at Round(j B / (n + 1)) + T and its text h/2 above.
-class TExpectedTable {
-public:
-    TExpectedTable(const TParametres& m, int d) : n(m.NJoints)
-    {
-        B = std::min(std::max(d, std::abs(n * h)), 595);   // 595 = Round(0.85 x 700)
-        T = (Height - B) / 2;
-    }
-    int Row(int j) const { return static_cast<int>(Round(static_cast<double>(j) * B / (n + 1))) + T; }
-    void Header(int edge, const String& line1, const String& line2)
-    {
-        Add(edge, T + (3 * h) / 2, line1, true);
-        Add(edge, T + h / 2, line2, true);
-    }
-    void Cell(int edge, int j, const String& text) { Add(edge, Row(j) + h / 2, text, false); }
-    void Add(int edge, int y, const String& text, bool bold)
-    {
-        if (!text.IsEmpty()) Texts.push_back({edge - TextWidth(text, bold), y, text, bold});
-    }
-    const int n;
-    int B = 0, T = 0;
-    std::vector<TText> Texts;
-};
+// Widths of texts in the drawing's fonts, measured on a bitmap of our own.
+int TextWidth(const String& text, bool bold, int size = FontSize) { return FontCanvas(bold, size).TextWidth(text); }
+// The pixel height of a line of text (the font's height, negative for a size in points).
+int LineHeight(int size) { return std::abs(FontCanvas(true, size).Font().Height()); }
+int Right(const TText& t) { return t.X + TextWidth(t.Text, t.Bold, t.Size); }
+
+// The drawing's title block: a frame, the information line, then the title.
+constexpr size_t TitleBlockTexts = 2;
 
 struct TSample {
     TParametres m = AnalysedSample();
@@ -134,7 +122,87 @@ std::vector<TRecordedDrawing> Lines(const std::vector<TRecordedDrawing>& drawing
     return lines;
 }
 
-TEST(StabilityDrawing, StressViewTablesFollowTheTableGeometry)
+// A table as the drawing must write it: per column its heading lines and a cell per row;
+// a column ends where its texts end.
+struct TExpectedColumn {
+    TExpectedColumn(const String& title, const String& unit) : Title(title), Unit(unit) {}
+    String Title, Unit;
+    std::vector<String> Cells;
+};
+
+// Checks the texts of one table, drawn column by column (title, unit, then the cells of the
+// rows), starting at texts[from]: the texts and their order, headings bold and cells plain,
+// every text of a column ending at one edge, each column clear of the one before by a gap,
+// the rows' texts on one line per row, rows a line apart or more. Gives the line of each row
+// (the texts stand half a line above it) and the table's left and right ends.
+struct TTableGeometry {
+    std::vector<int> RowLines, Edges;   // Edges: where each column's texts end
+    int Left = 0, Right = 0, Size = 0;
+};
+
+TTableGeometry CheckTable(const std::vector<TText>& texts, size_t& from, const std::vector<TExpectedColumn>& columns)
+{
+    TTableGeometry g;
+    g.Left = 1 << 30;
+    int previousEdge = -(1 << 30), headerTitle = 0, headerUnit = 0;
+    const size_t rows = columns.front().Cells.size();
+    std::vector<int> rowText(rows, 0);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const TExpectedColumn& column = columns[c];
+        std::vector<TText> drawn;
+        for (const String& heading : {column.Title, column.Unit})
+            if (!heading.IsEmpty()) {
+                EXPECT_LT(from, texts.size());
+                if (from >= texts.size()) return g;
+                const TText& t = texts[from++];
+                EXPECT_EQ(t.Text, heading) << "column " << c;
+                EXPECT_TRUE(t.Bold) << t;
+                (heading == column.Title ? headerTitle : headerUnit) = t.Y;
+                drawn.push_back(t);
+            }
+        for (size_t r = 0; r < rows; ++r) {
+            if (column.Cells[r].IsEmpty()) continue;
+            EXPECT_LT(from, texts.size());
+            if (from >= texts.size()) return g;
+            const TText& t = texts[from++];
+            EXPECT_EQ(t.Text, column.Cells[r]) << "column " << c << " row " << r + 1;
+            EXPECT_FALSE(t.Bold) << t;
+            if (rowText[r] == 0) rowText[r] = t.Y;
+            EXPECT_EQ(t.Y, rowText[r]) << t;   // one line per row
+            drawn.push_back(t);
+        }
+        if (drawn.empty()) {
+            g.Edges.push_back(previousEdge);
+            continue;
+        }
+        g.Size = drawn.front().Size;
+        const int edge = Right(drawn.front());
+        const int gap = LineHeight(g.Size) / 2 - 1;
+        for (const TText& t : drawn) {
+            EXPECT_EQ(Right(t), edge) << t;                 // right-aligned on the column's edge
+            EXPECT_GE(t.X, previousEdge + gap) << t;         // clear of the column before
+            EXPECT_EQ(t.Size, g.Size) << t;
+            g.Left = std::min(g.Left, t.X);
+        }
+        previousEdge = g.Right = edge;
+        g.Edges.push_back(edge);
+    }
+    const int h = -LineHeight(g.Size);   // the font's height, negative
+    EXPECT_EQ(headerUnit - headerTitle, h / 2 - (3 * h) / 2);   // at T + 3h/2 and T + h/2
+    for (size_t r = 0; r < rows; ++r) {
+        g.RowLines.push_back(rowText[r] - h / 2);
+        if (r == 0) {
+            EXPECT_GE(rowText[r], headerUnit - h) << "first row below the headings";
+        } else {
+            EXPECT_GE(rowText[r] - rowText[r - 1], -h) << "row " << r + 1;
+        }
+    }
+    return g;
+}
+
+String Elevation(const TParametres& m, int j) { return Format("%8.3f", {m.Joint.y1[j]}); }
+
+TEST(StabilityDrawing, StressViewTablesSizeEachColumnToItsWidestText)
 {
     const TSample& s = Sample();
     const TParametres& m = s.m;
@@ -142,53 +210,52 @@ TEST(StabilityDrawing, StressViewTablesFollowTheTableGeometry)
     const int k = 1, n = m.NJoints;
     const double f = m.LoadCombination.U[k];
     const TJoint& J = m.Joint;
-    TExpectedTable e(m, s.d());
     const String unit = m.unites == SI ? "(kPa)" : "(ksf)";
 
-    e.Add(1 + TextWidth(StabilityDrawingTitle(m, k, true), true), 1, StabilityDrawingTitle(m, k, true), true);
-    const int left = (W - 1) / 10;   // 49
-    e.Header(left, "Joint #", "");
-    e.Header(2 * left, "Crack", "(% joint)");
-    e.Header(3 * left, "Normal", unit);
-    e.Header(4 * left, "Principal", unit);
-    e.Header(5 * left, "Uplift", unit);
+    std::vector<TExpectedColumn> upstream{{"Joint #", ""},         {"Elev.", "(m)"},     {"Crack", "(% joint)"},
+                                          {"Normal", unit},        {"Principal", unit},  {"Uplift", unit}};
+    std::vector<TExpectedColumn> downstream{{"Crack", "(% joint)"}, {"Normal", unit}, {"Principal", unit}, {"Uplift", unit}};
     for (int v = 1; v <= n + 1; ++v) {
         const int j = v % (n + 1);   // the base joint last
-        const double crack = J.CrackLength.Up[k][j];
-        e.Cell(left, v, IntToStr(v));
-        e.Cell(2 * left, v, crack > 0 ? Format("%7.3f", {crack * 100}) : String());
-        e.Cell(3 * left, v, Format("%8.3f", {J.Stress.normal.Up[k][j]}));
-        e.Cell(4 * left, v, crack == 0 ? Format("%8.3f", {J.Stress.principal.Up[k][j]}) : String("N/A"));
-        e.Cell(5 * left, v, Format("%8.3f", {J.Pressure.Cr.Up[k][j] * f}));
-    }
-    const int start = 750, right = (W - 1) / 8;   // 3W/2 and 62
-    const char* const titles[] = {"Crack", "Normal", "Principal", "Uplift"};
-    for (int i = 1; i <= 4; ++i) e.Header(start + right * i, titles[i - 1], i == 1 ? String("(% joint)") : unit);
-    for (int v = 1; v <= n + 1; ++v) {
-        const int j = v % (n + 1);
-        const double crack = J.CrackLength.Down[k][j];
-        e.Cell(start + right, v, crack != 0 ? Format("%7.3f", {crack * 100}) : String());
-        e.Cell(start + 2 * right, v, Format("%8.3f", {J.Stress.normal.Down[k][j]}));
-        e.Cell(start + 3 * right, v, crack == 0 ? Format("%8.3f", {J.Stress.principal.Down[k][j]}) : String("N/A"));
-        e.Cell(start + 4 * right, v, Format("%8.3f", {J.Pressure.Cr.Down[k][j] * f}));
+        const double up = J.CrackLength.Up[k][j], down = J.CrackLength.Down[k][j];
+        const String cells1[] = {IntToStr(v), Elevation(m, j), up > 0 ? Format("%7.3f", {up * 100}) : String(),
+                                 Format("%8.3f", {J.Stress.normal.Up[k][j]}),
+                                 up == 0 ? Format("%8.3f", {J.Stress.principal.Up[k][j]}) : String("N/A"),
+                                 Format("%8.3f", {J.Pressure.Cr.Up[k][j] * f})};
+        for (size_t c = 0; c < upstream.size(); ++c) upstream[c].Cells.push_back(cells1[c]);
+        const String cells2[] = {down != 0 ? Format("%7.3f", {down * 100}) : String(),
+                                 Format("%8.3f", {J.Stress.normal.Down[k][j]}),
+                                 down == 0 ? Format("%8.3f", {J.Stress.principal.Down[k][j]}) : String("N/A"),
+                                 Format("%8.3f", {J.Pressure.Cr.Down[k][j] * f})};
+        for (size_t c = 0; c < downstream.size(); ++c) downstream[c].Cells.push_back(cells2[c]);
     }
 
     const std::vector<TRecordedDrawing> drawings = Record(m, k, true);
     const std::vector<TText> texts = Texts(drawings);
-    ASSERT_EQ(texts.size(), e.Texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], e.Texts[i]) << i;
+    size_t from = TitleBlockTexts;
+    const TTableGeometry left = CheckTable(texts, from, upstream);
+    const TTableGeometry right = CheckTable(texts, from, downstream);
+    EXPECT_EQ(from, texts.size());
+    // The upstream table ends a gap short of W / 2, the downstream one starts a gap after 3W/2;
+    // both in one text size, at most the chosen one.
+    EXPECT_GE(left.Left, 0);
+    EXPECT_EQ(left.Right, W / 2 - LineHeight(left.Size) / 2);
+    EXPECT_EQ(right.Left, 3 * W / 2 + LineHeight(left.Size) / 2);
+    EXPECT_LE(right.Right, 2 * W);
+    EXPECT_EQ(left.Size, right.Size);
+    EXPECT_LE(left.Size, FontSize);
+    EXPECT_EQ(left.RowLines, right.RowLines);
 
-    // Dotted black leader lines: each upstream end to the left table's row, each downstream
-    // end to the right table's row, short of the crack column by at least 30 pixels.
+    // Dotted black leader lines: each upstream end to its row at W / 2 + 3, each downstream end
+    // to its row a gap short of the downstream table.
     const std::vector<TRecordedDrawing> leaders = Lines(drawings, TPenStyle::psDot, clBlack);
     ASSERT_EQ(leaders.size(), static_cast<size_t>(2 * (n + 1)));
     for (int v = 1; v <= n + 1; ++v) {
         const int j = v % (n + 1);
         const TPoint a = s.Up(j), b = s.Down(j);
-        EXPECT_EQ(leaders[v - 1].Op.Points, (std::vector<TPoint>{{a.X - 3, a.Y}, {W / 2 + 3, e.Row(v)}})) << v;
-        const double crack = J.CrackLength.Down[k][j];
-        const int g = std::max(crack != 0 ? TextWidth(Format("%7.3f", {crack * 100}), false) - 3 : -3, 30);
-        EXPECT_EQ(leaders[n + v].Op.Points, (std::vector<TPoint>{{b.X + 3, b.Y}, {start + right - g, e.Row(v)}})) << v;
+        const int y = left.RowLines[v - 1];
+        EXPECT_EQ(leaders[2 * v - 2].Op.Points, (std::vector<TPoint>{{a.X - 3, a.Y}, {W / 2 + 3, y}})) << v;
+        EXPECT_EQ(leaders[2 * v - 1].Op.Points, (std::vector<TPoint>{{b.X + 3, b.Y}, {3 * W / 2, y}})) << v;
     }
 }
 
@@ -199,51 +266,210 @@ TEST(StabilityDrawing, StabilityViewTableAndRequiredFactors)
     const int k = 2, n = m.NJoints;
     const TJoint& J = m.Joint;
     const TSafetyFactor& F = J.SafetyFactor;
-    TExpectedTable e(m, s.d());
-    auto factor = [](double v) { return v >= 100 ? String("> 100") : Format("%7.3f", {v}); };
+    const TFactors& r = m.SafetyFactors.Flood;
+    auto factor = [](double v, double required) {
+        const String text = v >= 100 ? String("> 100") : Format("%7.3f", {v});
+        return v < required ? text + " (fails)" : text;
+    };
     const String force = m.unites == SI ? "(kN)" : "(kip)";
     const String moment = m.unites == SI ? String(u"(kN\u00B7m)") : String(u"(kip\u00B7ft)");
-
-    e.Add(1 + TextWidth(StabilityDrawingTitle(m, k, false), true), 1, StabilityDrawingTitle(m, k, false), true);
-    const char* const titles[] = {"Joint #", "SSF", "SSF", "OSF", "OSF", "USF", "Normal", "Shear", "Moment", "Res. Pos."};
-    const String units[] = {"", "(peak)", "(residual)", "(U/S <-)", "(-> D/S)", "", force, force, moment, "(% joint)"};
-    for (int i = 1; i <= 10; ++i) e.Header(W + 50 * i, titles[i - 1], units[i - 1]);
+    std::vector<TExpectedColumn> table{{"Joint #", ""},   {"Elev.", "(m)"},     {"SSF", "(peak)"},
+                                       {"SSF", "(residual)"}, {"OSF", "(U/S <-)"}, {"OSF", "(-> D/S)"},
+                                       {"USF", ""},        {"Normal", force},    {"Shear", force},
+                                       {"Moment", moment}, {"Res. Pos.", "(% joint)"}};
     for (int v = 1; v <= n + 1; ++v) {
         const int j = v % (n + 1);
         const String row[] = {IntToStr(v),
-                              factor(F.Sliding.Peak[k][j]),
-                              factor(F.Sliding.Residual[k][j]),
-                              factor(F.Overturning.Up[k][j]),
-                              factor(F.Overturning.Down[k][j]),
-                              factor(F.Uplifting[k][j]),
+                              Elevation(m, j),
+                              factor(F.Sliding.Peak[k][j], r.Peak),
+                              factor(F.Sliding.Residual[k][j], r.Residual),
+                              factor(F.Overturning.Up[k][j], r.Overturning),
+                              factor(F.Overturning.Down[k][j], r.Overturning),
+                              factor(F.Uplifting[k][j], r.Uplifting),
                               Format("%8.1f", {J.Resultants.Normal[k][j]}),
                               Format("%8.1f", {J.Resultants.Shear[k][j]}),
                               Format("%8.1f", {J.Resultants.Moment[k][j]}),
                               Format("%8.3f", {J.Resultants.Position[k][j]})};
-        for (int i = 1; i <= 10; ++i) e.Cell(W + 50 * i, v, row[i - 1]);
+        for (size_t c = 0; c < table.size(); ++c) table[c].Cells.push_back(row[c]);
     }
-    const TFactors& r = m.SafetyFactors.Flood;
-    const double required[] = {r.Peak, r.Residual, r.Overturning, r.Overturning, r.Uplifting};
-    for (int i = 2; i <= 6; ++i) e.Add(W + 50 * i, e.T + e.B + 20, Format("%7.3f", {required[i - 2]}), true);
 
     const std::vector<TRecordedDrawing> drawings = Record(m, k, false);
     const std::vector<TText> texts = Texts(drawings);
-    ASSERT_EQ(texts.size(), e.Texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], e.Texts[i]) << i;
+    size_t from = TitleBlockTexts;
+    const TTableGeometry g = CheckTable(texts, from, table);
+    const int gap = LineHeight(g.Size) / 2;
+    EXPECT_EQ(g.Left, W + gap);
+    EXPECT_LE(g.Right, 2 * W);
 
-    // Grey dotted leaders from the downstream ends (shifted W/2 left with the section), then
-    // the solid grey rules over the required factors.
+    // The required factors under the sliding, overturning and uplifting columns, bold, each
+    // ending at its column's edge, on one line 20 pixels below the rows' band.
+    const double required[] = {r.Peak, r.Residual, r.Overturning, r.Overturning, r.Uplifting};
+    ASSERT_EQ(texts.size(), from + 5);
+    for (int i = 0; i < 5; ++i) {
+        const TText& t = texts[from + i];
+        EXPECT_EQ(t.Text, Format("%7.3f", {required[i]}));
+        EXPECT_TRUE(t.Bold);
+        EXPECT_EQ(Right(t), g.Edges[2 + i]) << i;
+        EXPECT_EQ(t.Y, texts[from].Y);
+    }
+
+    // Grey dotted leaders from the downstream ends (shifted W/2 left with the section) to the
+    // rows, then the solid grey rules over the required factors, each under its column.
     const std::vector<TRecordedDrawing> leaders = Lines(drawings, TPenStyle::psDot, 0x808080);
     ASSERT_EQ(leaders.size(), static_cast<size_t>(n + 1));
     for (int v = 1; v <= n + 1; ++v) {
         const TPoint b = s.Down(v % (n + 1));
-        EXPECT_EQ(leaders[v - 1].Op.Points, (std::vector<TPoint>{{b.X + 3 - 250, b.Y}, {W - 3, e.Row(v)}})) << v;
+        EXPECT_EQ(leaders[v - 1].Op.Points, (std::vector<TPoint>{{b.X + 3 - 250, b.Y}, {W - 3, g.RowLines[v - 1]}}))
+            << v;
     }
     const std::vector<TRecordedDrawing> rules = Lines(drawings, TPenStyle::psSolid, 0x808080);
     ASSERT_EQ(rules.size(), 5u);
-    for (int i = 2; i <= 6; ++i)
-        EXPECT_EQ(rules[i - 2].Op.Points,
-                  (std::vector<TPoint>{{50 * (i - 1) + W + 2, e.T + e.B + 17}, {50 * i + W + 1, e.T + e.B + 17}}));
+    for (int i = 0; i < 5; ++i) {
+        // From the edge of the column before (its texts end a gap before it) to the column's.
+        const std::vector<TPoint>& p = rules[i].Op.Points;
+        EXPECT_EQ(p, (std::vector<TPoint>{{g.Edges[1 + i] + gap + 2, texts[from].Y - 3},
+                                          {g.Edges[2 + i] + gap + 1, texts[from].Y - 3}}))
+            << i;
+    }
+}
+
+// No text of the drawing overprints another, whatever the picture's size and the chosen
+// text size, on the sample (every case, both views) and on a dam of forty lift joints; the
+// tables stay inside the picture.
+TEST(StabilityDrawing, NothingOverprintsAtAnyPictureOrTextSize)
+{
+    TParametres forty = ReadTestModel("unchanged/forty.dam");
+    forty.Statistiques.AnalysesDemandees = false;
+    forty.IncrementLoad.PerformAnalysis = false;
+    TSilentAnalysisHost host;
+    RunAnalysis(forty, host);
+    struct TPicture {
+        int Width, Height;
+    };
+    const TPicture pictures[] = {{1046, 640}, {1366, 660}, {1920, 970}, {800, 500}, {2092, 1400}};
+    const int sizes[] = {8, 12, 16, 24};
+    int checked = 0;
+    for (const TParametres* m : {&Sample().m, static_cast<const TParametres*>(&forty)})
+        for (const TPicture& picture : pictures)
+            for (int size : sizes)
+                for (int k = 1; k <= 7; ++k) {
+                    if (m == &forty && k > 1) break;
+                    for (bool stressView : {true, false}) {
+                        TCanvasRecording recording;
+                        BuildStabilityDrawing(*m, k, picture.Width, picture.Height, size, !stressView, stressView,
+                                              stressView, stressView);
+                        const std::vector<TText> texts = Texts(recording.Drawings());
+                        // The title block's frame, first, stays above the section (the
+                        // outline's crest) and within the picture.
+                        const TRect frame = recording.Drawings().front().Op.Rect;
+                        for (const TRecordedDrawing& d : recording.Drawings()) {
+                            if (d.Op.Kind != TCanvasOp::opPolygon || d.BrushColor != clWhite) continue;
+                            for (const TPoint& p : d.Op.Points) EXPECT_LE(frame.Bottom, p.Y) << size;
+                        }
+                        EXPECT_LE(frame.Right, picture.Width) << size;
+                        std::vector<TRect> boxes;
+                        for (const TText& t : texts) boxes.push_back({t.X, t.Y, Right(t), t.Y + LineHeight(t.Size)});
+                        const std::string where = std::to_string(picture.Width) + "x" + std::to_string(picture.Height) +
+                                                  " " + std::to_string(size) + "pt case " + std::to_string(k) +
+                                                  (stressView ? " stress" : " stability") + " joints " +
+                                                  std::to_string(m->NJoints);
+                        for (size_t a = 0; a < boxes.size(); ++a) {
+                            for (size_t b = a + 1; b < boxes.size(); ++b) {
+                                const bool apart = boxes[a].Right <= boxes[b].Left || boxes[b].Right <= boxes[a].Left ||
+                                                   boxes[a].Bottom <= boxes[b].Top || boxes[b].Bottom <= boxes[a].Top;
+                                EXPECT_TRUE(apart) << where << ": " << texts[a] << " and " << texts[b];
+                            }
+                            if (a >= TitleBlockTexts) {
+                                EXPECT_GE(boxes[a].Left, 0) << where << ": " << texts[a];
+                                EXPECT_LE(boxes[a].Right, picture.Width) << where << ": " << texts[a];
+                                EXPECT_GE(boxes[a].Top, 0) << where << ": " << texts[a];
+                                EXPECT_LE(boxes[a].Bottom, picture.Height) << where << ": " << texts[a];
+                            }
+                        }
+                        ++checked;
+                        if (HasFailure()) return;
+                    }
+                }
+    EXPECT_EQ(checked, 5 * 4 * (7 + 1) * 2);
+}
+
+// The tables keep the chosen text size where they fit and take the largest smaller one where
+// they do not.
+TEST(StabilityDrawing, TablesKeepTheChosenTextSizeWhereTheyFit)
+{
+    auto tableSize = [](int width, int height, bool stressView) {
+        const std::vector<TText> texts = Texts(Record(Sample().m, 1, stressView, width, height));
+        return texts.back().Size;
+    };
+    EXPECT_EQ(tableSize(2400, 1000, true), FontSize);
+    EXPECT_EQ(tableSize(2400, 1000, false), FontSize);
+    EXPECT_LT(tableSize(Width, Height, true), FontSize);
+    EXPECT_GE(tableSize(Width, Height, true), 6);
+}
+
+// The title block: the drawing's title in bold, then the model's title, its units and the day,
+// framed together in the top left corner.
+TEST(StabilityDrawing, TitleBlockNamesTheModelTheCombinationTheUnitsAndTheDay)
+{
+    SetClock([] { return EncodeDate(2026, 3, 1) + 0.75; });
+    struct Case {
+        const char* Title;
+        TUnites Units;
+        const char* Line;
+    } cases[] = {
+        {"Stability review of the main dam", SI,
+         "Model: Stability review of the main dam     Units: SI (m, kN, kPa)     Date: 2026-03-01"},
+        {"", US, "Model: (no title)     Units: US (ft, kip, ksf)     Date: 2026-03-01"},
+    };
+    for (const Case& c : cases) {
+        TParametres m = Sample().m;
+        m.Infos.Titre = c.Title;
+        m.unites = c.Units;
+        EXPECT_EQ(StabilityDrawingInformation(m, EncodeDate(2026, 3, 1)), String(c.Line));
+        const std::vector<TRecordedDrawing> drawings = Record(m, 2, true);
+        const std::vector<TText> texts = Texts(drawings);
+        ASSERT_GE(texts.size(), 2u);
+        const String title = StabilityDrawingTitle(m, 2, true);
+        const int line = FontCanvas(true, FontSize).TextHeight(title);
+        EXPECT_EQ(texts[0], (TText{4, 4 + line, c.Line, false}));
+        EXPECT_EQ(texts[1], (TText{4, 3, title, true}));
+        ASSERT_EQ(drawings[0].Op.Kind, TCanvasOp::opRectangle);
+        const int width = std::max(Right(texts[0]), Right(texts[1])) + 4;
+        EXPECT_EQ(drawings[0].Op.Rect, TRect(0, 0, width, 2 * line + 9));
+    }
+    ResetClock();
+}
+
+// Seismic #2's stress case of the sample: joint 4 (140 m) cracked through, joints 2, 3 and 5
+// with their resultants outside, joint 1's downstream tension and principal stress beyond
+// the allowable 90.9 kPa, overturning factors below the required 1.1. The stress columns of
+// a joint without stresses hold one text why, and no stress diagram is drawn for it.
+TEST(StabilityDrawing, FailedJointsAndCriteriaInTheTables)
+{
+    const TParametres& m = Sample().m;
+    const int k = 5;
+    const std::vector<TRecordedDrawing> drawings = Record(m, k, true);
+    const std::vector<TText> stress = Texts(drawings);
+    const std::vector<TText> stability = Texts(Record(m, k, false));
+    auto count = [](const std::vector<TText>& texts, const String& text) {
+        return std::count_if(texts.begin(), texts.end(), [&](const TText& t) { return t.Text == text; });
+    };
+    EXPECT_EQ(count(stress, "fully cracked"), 2);                  // one per table
+    EXPECT_EQ(count(stress, "resultant outside the joint"), 6);    // joints 2, 3 and 5
+    EXPECT_EQ(count(stress, Format("%8.3f", {m.Joint.Stress.normal.Down[k][1]}) + " (fails)"), 1);
+    EXPECT_EQ(count(stress, Format("%8.3f", {m.Joint.Stress.principal.Down[k][1]}) + " (fails)"), 1);
+    for (int j : {2, 3, 4, 5})
+        for (double value : {m.Joint.Stress.normal.Up[k][j], m.Joint.Stress.normal.Down[k][j]})
+            EXPECT_EQ(count(stress, Format("%8.3f", {value})), 0) << j;
+    for (int j : {2, 3, 4, 5})
+        EXPECT_EQ(count(stability, Format("%7.3f", {m.Joint.SafetyFactor.Overturning.Up[k][j]}) + " (fails)"), 1) << j;
+    EXPECT_EQ(count(stability, Format("%7.3f", {m.Joint.SafetyFactor.Overturning.Up[k][1]})), 1);
+
+    // Diagrams only for the base and joint 1.
+    size_t diagrams = 0;
+    for (const TRecordedDrawing& d : drawings)
+        if (d.Op.Kind == TCanvasOp::opPolygon && d.BrushColor == static_cast<TColor>(0xC0C0C0)) ++diagrams;
+    EXPECT_EQ(diagrams, 2u);
 }
 
 // The section outline: heel, toe, the downstream face, the crest, the upstream face; in the
@@ -266,11 +492,14 @@ TEST(StabilityDrawing, OutlineAndItsShiftInTheStabilityView)
         for (TPoint& p : expected) p.X -= stress ? 0 : 250;
         EXPECT_EQ(it->Op.Points, expected) << stress;
         EXPECT_EQ(it->PenColor, clBlack);
-        // The title comes first, the hatched foundation next.
-        EXPECT_EQ(drawings[0].Op.Kind, TCanvasOp::opText);
-        EXPECT_EQ(drawings[1].Op.Kind, TCanvasOp::opPolygon);
-        EXPECT_EQ(drawings[1].BrushStyle, TBrushStyle::bsBDiagonal);
-        EXPECT_EQ(drawings[1].PenColor, static_cast<TColor>(0x000080));
+        // The title block comes first (its frame, the information line and the title), the
+        // hatched foundation next.
+        EXPECT_EQ(drawings[0].Op.Kind, TCanvasOp::opRectangle);
+        EXPECT_EQ(drawings[1].Op.Kind, TCanvasOp::opText);
+        EXPECT_EQ(drawings[2].Op.Kind, TCanvasOp::opText);
+        EXPECT_EQ(drawings[3].Op.Kind, TCanvasOp::opPolygon);
+        EXPECT_EQ(drawings[3].BrushStyle, TBrushStyle::bsBDiagonal);
+        EXPECT_EQ(drawings[3].PenColor, static_cast<TColor>(0x000080));
     }
 }
 

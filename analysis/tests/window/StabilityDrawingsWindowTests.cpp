@@ -348,3 +348,33 @@ TEST(StabilityDrawingsWindow, Screenshot)
 }
 
 }  // namespace
+
+namespace {
+
+// The restored window of a small screen, a laptop's and a desktop's maximised window: the
+// seismic #2 stress case of the sample (a joint cracked through, resultants outside their
+// joints, a tension and an overturning factor that fail) in both views.
+TEST(StabilityDrawingsWindow, ScreenshotsAtThreeWindowSizes)
+{
+    const struct {
+        Integer Width, Height;
+    } sizes[] = {{1046, 747}, {1366, 768}, {1920, 1080}};
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
+        window->SetWindowState(wsNormal);
+        for (const auto& size : sizes)
+            for (const bool stressView : {true, false}) {
+                window->SetBounds(0, 0, size.Width, size.Height);
+                const char* caption = (stressView ? CombinationStressCaptions : CombinationStabilityCaptions)[4];
+                window->ComboBoxCombinaison->SelectItem(caption);
+                TestProcess();
+                EXPECT_TRUE(ShownDrawing(window) == ExpectedDrawing(window, 5, stressView, 12));
+                TBitmap picture;
+                const String name = Format("stability-drawings-%dx%d-", {size.Width, size.Height}) +
+                                    (stressView ? "stress" : "stability");
+                TestScreenshot(window, name, picture);
+                EXPECT_EQ(picture.Width(), size.Width);
+            }
+    });
+}
+
+}  // namespace

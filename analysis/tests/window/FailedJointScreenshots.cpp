@@ -1,0 +1,84 @@
+// Pictures of the result views of the sample's seismic #2 stress case, which has a joint
+// cracked through (140 m), joints whose resultant falls outside them (120, 130, 150 m), a
+// tension beyond the allowable at 110 m and overturning factors below the required ones: the
+// summary grid, the joint plots and their "Values" report.
+#include <gtest/gtest.h>
+
+#include "analysis/Graphiques.h"
+#include "analysis/Memo.h"
+#include "analysis/Progress.h"
+#include "analysis/tests/StudyTestSupport.h"
+#include "analysis/tests/window/AnalysisWindowTestSupport.h"
+
+namespace {
+
+TEST(FailedJointScreenshots, SummaryGridOfTheCase)
+{
+    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+    dlg->Param = ReadTestModel("sample.dam");
+    TestAnswerNextModal([&](TCustomForm*) {
+        TListSection* combinations = dlg->SectionListBox->Sections()[1];
+        const Integer entry = combinations->SubItems().IndexOf("Seismic #2 - stress analysis");
+        ASSERT_GE(entry, 0);
+        ClickListEntry(dlg->SectionListBox, 1, entry);
+        TestProcess();
+        const Integer row = ResultTableFixedRows + 1;   // 120 m, its resultant outside
+        EXPECT_EQ(dlg->Grid->Cells(8, row), "   resultant outside the joint");
+        EXPECT_EQ(dlg->Grid->Cells(8, ResultTableFixedRows + 3), "   fully cracked");
+        EXPECT_EQ(dlg->Grid->Cells(9, ResultTableFixedRows), "    834.961 (fails)");
+        TBitmap picture;   // the factors and forces, then the stresses
+        dlg->Grid->SetLeftCol(3);
+        TestProcess();
+        TestScreenshot(dlg, "analysis-window-failed-joints", picture);
+        dlg->Grid->SetLeftCol(7);
+        TestProcess();
+        TestScreenshot(dlg, "analysis-window-failed-joints-stresses", picture);
+        dlg->Close();
+    });
+    dlg->ShowModal();
+    delete dlg;
+    TestProcess();
+}
+
+// The plot and the report of a joint of the case: 140 m (cracked through, row 3 of the list)
+// and 110 m (a tension beyond the allowable, row 0).
+void PlotAndReport(Integer jointRow, const char* name, const std::string& expected)
+{
+    TGraphicsDlg* dlg = CreateForm<TGraphicsDlg>(Application);
+    dlg->SetModel(Analysed(ReadTestModel("sample.dam")));
+    std::vector<std::string> report;
+    TestAnswerNextModal([&](TCustomForm*) {
+        ClickListEntry(dlg->CombinationList, 0, 4);   // "Seismic #2 - stress"
+        EXPECT_EQ(dlg->Load, 5);
+        ClickListEntry(dlg->JointList, 0, jointRow);
+        TestProcess();
+        TBitmap picture;
+        TestScreenshot(dlg, String("joint-plots-") + name, picture);
+        TestAnswerNextModal([&](TCustomForm* form) {
+            auto* memo = dynamic_cast<TGraphicValue*>(form);
+            ASSERT_NE(memo, nullptr);
+            for (Integer i = 0; i < memo->Memo1->Lines().Count(); ++i) report.push_back(memo->Memo1->Lines()[i].ToUtf8());
+            TBitmap shot;
+            TestScreenshot(memo, String("joint-report-") + name, shot);
+            memo->Close();
+        });
+        TestClick(dlg->valuesbutton, 4, 4);
+        dlg->Close();
+    });
+    dlg->ShowModal();
+    EXPECT_NE(std::find(report.begin(), report.end(), expected), report.end()) << name;
+    delete dlg;
+    TestProcess();
+}
+
+TEST(FailedJointScreenshots, PlotAndReportOfAJointCrackedThrough)
+{
+    PlotAndReport(3, "fully-cracked", "    No stresses: fully cracked");
+}
+
+TEST(FailedJointScreenshots, PlotAndReportOfAJointThatFailsItsCriteria)
+{
+    PlotAndReport(0, "failed-criterion", "   40.000000     834.960886 (fails)");
+}
+
+}  // namespace
