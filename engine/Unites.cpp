@@ -372,27 +372,18 @@ TDateTime SystemDate()
 
 void SetDefaultParameters(TParametres& m, const TDateSource& today)
 {
+    // A new model starts from nothing: no array, vector, result or setting of the model it
+    // replaces survives, and arrays it shared with other copies are left to those copies.
+    m = TParametres{};
     m.FileVersion = CurrentProgramVersion;
-    m.NJoints = m.NJointMaterials = m.NMasses = m.NForces = 0;
-    m.unites = SI;
-    m.DrawMode = dmLandScape;
-
-    m.Infos = TInformations{};
     m.Infos.date = today();
     m.gravity = 9.81;
-    m.Dim = TDimension{};
-    m.Masses.count = 0;
-
-    m.Acc = TAccelerations{};
     m.Acc.ReturnPeriod = 2500;
 
     m.CoeffSis.te = 1;
-    m.CoeffSis.WaterCompressibility = false;
-    m.CoeffSis.Depth.IsLimit = false;
     m.CoeffSis.Depth.Limit = 60;
     m.CoeffSis.SlopeCorr = scGeneralized;
 
-    m.ChopraC = TChopraCoeff{};
     m.ChopraC.Rr = 1;
     m.ChopraC.Rf = 1;
     m.ChopraC.e1 = 0.05;
@@ -429,21 +420,10 @@ void SetDefaultParameters(TParametres& m, const TDateSource& today)
     m.Drainage.effectiveness = 2.0 / 3.0;
     m.Drainage.CrackOver = cdNoDrain;
 
-    // Seisme.Seismic1 and Seismic2 stay as they were.
-    TCharges& c = m.Charges;
-    c.Poids = c.Reservoir = c.SousPression = c.Sediment = c.Glace = false;
-    c.Seisme.PseudoStatic = c.Seisme.PseudoDynamic = false;
-    c.PostSeismic = 1;
-    c.PostTension = false;
-
-    m.PostTension = TPostTension{};
+    m.Charges.PostSeismic = 1;
     m.PostTension.Angle = 60;
-    m.PostTension.PostTensionType = ptActive;
-
-    m.Donnees.Clear();
     SizeJointArrays(m.Joint, m.JointLoad, 0);
 
-    m.Reservoir = TReservoir{};
     m.Reservoir.WaterWeight = 9.81;
     m.Reservoir.SedWeight = 7;
     m.Reservoir.SedAngle = 20;
@@ -462,9 +442,6 @@ void SetDefaultParameters(TParametres& m, const TDateSource& today)
     base.residual = Tanglec{45, 0, 0, scContinue};
     base.MinStress = 0;
 
-    ForEachJointLoad(m.JointLoad, [](DynArray<double>& a) { Zero(a); });
-    m.Force.count = 0;
-
     TCracking& k = m.Cracking;
     k.Considered = true;
     const double initiation[NLoadCases] = {3, 2, 1, 1, 1, 1, 3};
@@ -481,8 +458,6 @@ void SetDefaultParameters(TParametres& m, const TDateSource& today)
     k.RootMethod = rmBisection;
     k.RootAccuracy = raMedium;
 
-    m.LoadCombination = TLoadCombination{};
-    m.Combination = TCombinations{};
     m.SafetyFactors.Usual = TFactors{3, 1.5, 1.2, 1.2, 0, 1.0 / 3.0};
     m.SafetyFactors.Flood = TFactors{2, 1.3, 1.1, 1.1, 0.5, 0.5};
     m.SafetyFactors.Seismic1 = TFactors{1.3, 1, 1.1, 1.1, 1 / 1.1, 1 / 1.1};
@@ -503,9 +478,6 @@ void SetDefaultParameters(TParametres& m, const TDateSource& today)
 
     SetStatisticsDefaults(m.Statistiques, m.DebrisFlottant, m.StatResult, m.UserDefinedPDF);
     SetIncrementalDefaults(m.IncrementLoad, m.IncrementalResult);
-
-    m.Geometry.nUp = m.Geometry.nDown = 0;
-    m.Geometry.RockUp = m.Geometry.RockDown = 0;
 }
 
 bool IsUsableDensity(const DynArray<double>& values, Integer number)
