@@ -134,9 +134,11 @@ void TDimensionDlg::WeightExit(TObject*) { param4.Concrete.mass = ValueOf(EditWe
 void TDimensionDlg::OKButtonClick(TObject*)
 {
     if (!FRules) return;
-    if (ValueOf(EditL1) <= 0) {
-        Refuse(NoBaseWidthMessage);
-        EditL1->SetFocus();
+    String message;
+    if (const int length = ImpossibleLength(Fields(), message)) {
+        Refuse(message);
+        TEcCalcEdit* const lengths[] = {EditL1, EditL2, EditL3, EditL4};
+        lengths[length - 1]->SetFocus();
         return;
     }
     if (FRules->NeedsResetQuestion()) {

@@ -1,8 +1,32 @@
 // The section-geometry dialog's rules: elevation order, foundation checks, picture, OK and reset.
 #include "app/DimensionRules.h"
 
+#include <cmath>
+
 const char* const EraseAllDataQuestion = "This will erase all the previous data";
 const char* const NoBaseWidthMessage = "Base width L1 must be greater than zero!";
+const char* const NotANumberL2Message = "Width L2 must be a number!";
+const char* const NegativeL3Message = "Width L3 must not be negative!";
+const char* const NegativeL4Message = "Crest width L4 must not be negative!";
+
+int ImpossibleLength(const TDimension& f, String& message)
+{
+    const struct {
+        double Value;
+        bool SignPossible;
+        const char* Message;
+    } lengths[] = {{f.L1, f.L1 > 0, NoBaseWidthMessage},
+                   {f.L2, true, NotANumberL2Message},
+                   {f.L3, f.L3 >= 0, NegativeL3Message},
+                   {f.L4, f.L4 >= 0, NegativeL4Message}};
+    for (int i = 0; i < 4; ++i)
+        if (!lengths[i].SignPossible || !std::isfinite(lengths[i].Value)) {
+            message = lengths[i].Message;
+            return i + 1;
+        }
+    message = String();
+    return 0;
+}
 
 String SectionPicture(double A, double B)
 {
@@ -47,7 +71,6 @@ void RebuildBaseJoint(TParametres& m)
 double TDimensionRules::LeaveLength(int index, double value)
 {
     TDimension& d = FModel.Dim;
-    if (index != 2 && value < 0) value = 0;
     double* const lengths[] = {&d.L1, &d.L2, &d.L3, &d.L4};
     *lengths[index - 1] = value;
     return value;
@@ -133,12 +156,6 @@ bool TDimensionRules::NeedsResetQuestion() const { return FModel.Donnees.Contain
 void TDimensionRules::ResetModel()
 {
     const bool imperial = FModel.unites == US;
-    FModel.Force = TForcesArray{};
-    FModel.Masses = TMassesArray{};
-    ClearJointMaterials(FModel.JointMaterials);
-    ClearJointArrays(FModel.Joint, FModel.JointLoad);
-    ClearCracks(FModel.Cracks);
-    FModel.DrainEfficiency.Joint = DynArray<double>();
     SetDefaultParameters(FModel);
     if (imperial) {
         FModel.unites = US;

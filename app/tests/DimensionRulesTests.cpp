@@ -1,6 +1,7 @@
 // The section-geometry dialog's rules: the order kept among the elevations when one is entered,
 // the foundation checks, the picture, and OK with and without the reset of the model.
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -94,17 +95,57 @@ TEST(DimensionRules, FoundationElevationsStayBetweenTheBaseAndTheCrest)
     }
 }
 
-TEST(DimensionRules, NegativeLengthsExceptL2BecomeZero)
+// A length is kept as typed when its field is left: OK judges it (ImpossibleLength).
+TEST(DimensionRules, LengthsAreStoredAsTyped)
 {
     TParametres m = SectionModel();
     TDimensionRules rules(m, m.Dim);
-    EXPECT_EQ(rules.LeaveLength(1, -5), 0);
+    EXPECT_EQ(rules.LeaveLength(1, -5), -5);
     EXPECT_EQ(rules.LeaveLength(2, -5), -5);
-    EXPECT_EQ(rules.LeaveLength(3, -1), 0);
+    EXPECT_EQ(rules.LeaveLength(3, -1), -1);
     EXPECT_EQ(rules.LeaveLength(4, 7), 7);
-    EXPECT_EQ(m.Dim.L1, 0);
+    EXPECT_EQ(m.Dim.L1, -5);
     EXPECT_EQ(m.Dim.L2, -5);
+    EXPECT_EQ(m.Dim.L3, -1);
     EXPECT_EQ(m.Dim.L4, 7);
+}
+
+// Every length no section can have is named at OK, the first one first; a zero L3 or L4 (a
+// pointed crest, a vertical upper face) and a negative L2 (an overhanging upstream face) are
+// sections.
+TEST(DimensionRules, ImpossibleLengthsAreNamed)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double L1, L2, L3, L4;
+        int field;
+        const char* message;
+    } cases[] = {
+        {50, 5, 30, 10, 0, ""},
+        {50, -5, 0, 0, 0, ""},
+        {0, 5, 30, 10, 1, "Base width L1 must be greater than zero!"},
+        {-5, 5, 30, 10, 1, "Base width L1 must be greater than zero!"},
+        {nan, 5, 30, 10, 1, "Base width L1 must be greater than zero!"},
+        {inf, 5, 30, 10, 1, "Base width L1 must be greater than zero!"},
+        {50, nan, 30, 10, 2, "Width L2 must be a number!"},
+        {50, -inf, 30, 10, 2, "Width L2 must be a number!"},
+        {50, 5, -1, 10, 3, "Width L3 must not be negative!"},
+        {50, 5, -0.001, -2, 3, "Width L3 must not be negative!"},
+        {50, 5, inf, 10, 3, "Width L3 must not be negative!"},
+        {50, 5, 30, -2, 4, "Crest width L4 must not be negative!"},
+        {50, 5, 30, nan, 4, "Crest width L4 must not be negative!"},
+        {-1, 5, -1, -1, 1, "Base width L1 must be greater than zero!"},
+    };
+    for (const auto& c : cases) {
+        TDimension d;
+        d.L1 = c.L1;
+        d.L2 = c.L2;
+        d.L3 = c.L3;
+        d.L4 = c.L4;
+        String message = "before";
+        EXPECT_EQ(ImpossibleLength(d, message), c.field) << c.L1 << " " << c.L2 << " " << c.L3 << " " << c.L4;
+        EXPECT_EQ(message, String(c.message)) << c.L1 << " " << c.L2 << " " << c.L3 << " " << c.L4;
+    }
 }
 
 TEST(DimensionRules, PictureFollowsTheBaseCorners)
