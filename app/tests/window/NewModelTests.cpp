@@ -4,6 +4,8 @@
 // as in a newly started program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/tests/window/DialogTestSupport.h"
 #include "engine/tests/ModelComparison.h"
 #include "engine/tests/ModelSamples.h"
@@ -122,7 +124,12 @@ TEST(NewModel, FileNewAndOpenAfterAnAnalysedModelHoldNothingOfIt)
             ASSERT_TRUE(OpenModel(program, "model.dam", c.Model));
         }
         Analyse(program);
-        ASSERT_FALSE(program.Active()->Param.Masses.Elem.IsEmpty());
+        const TParametres& analysed = program.Active()->Param;
+        ASSERT_FALSE(analysed.Masses.Elem.IsEmpty());
+        // The studies left their samples and curves in the model.
+        ASSERT_TRUE(std::any_of(analysed.StatResult.histogramme.begin(), analysed.StatResult.histogramme.end(),
+                                [](const TVectorRef& v) { return v && v->NrOfElem() > 1; }));
+        ASSERT_GT(analysed.IncrementalResult.histogramme[1].Length(), 1);
 
         program.Main()->FileNewItem->Click();
         TParametres expected = fresh;
