@@ -135,10 +135,10 @@ void TDimensionDlg::OKButtonClick(TObject*)
 {
     if (!FRules) return;
     String message;
-    if (const int length = ImpossibleLength(Fields(), message)) {
+    if (const TDimensionField field = ImpossibleDimension(Fields(), message)) {
         Refuse(message);
-        TEcCalcEdit* const lengths[] = {EditL1, EditL2, EditL3, EditL4};
-        lengths[length - 1]->SetFocus();
+        TEcCalcEdit* const edits[] = {nullptr, EditL1, EditL2, EditL3, EditL4, EditElevG};
+        edits[field]->SetFocus();
         return;
     }
     if (FRules->NeedsResetQuestion()) {

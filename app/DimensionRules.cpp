@@ -8,24 +8,28 @@ const char* const NoBaseWidthMessage = "Base width L1 must be greater than zero!
 const char* const NotANumberL2Message = "Width L2 must be a number!";
 const char* const NegativeL3Message = "Width L3 must not be negative!";
 const char* const NegativeL4Message = "Crest width L4 must not be negative!";
+const char* const CrestBelowBaseMessage = "Crest elevation G must be above the base!";
 
-int ImpossibleLength(const TDimension& f, String& message)
+TDimensionField ImpossibleDimension(const TDimension& f, String& message)
 {
+    const TElev& e = f.Elev;
+    // A comparison with a value that is not a number fails, so each check refuses it too.
     const struct {
-        double Value;
-        bool SignPossible;
+        TDimensionField Field;
+        bool Possible;
         const char* Message;
-    } lengths[] = {{f.L1, f.L1 > 0, NoBaseWidthMessage},
-                   {f.L2, true, NotANumberL2Message},
-                   {f.L3, f.L3 >= 0, NegativeL3Message},
-                   {f.L4, f.L4 >= 0, NegativeL4Message}};
-    for (int i = 0; i < 4; ++i)
-        if (!lengths[i].SignPossible || !std::isfinite(lengths[i].Value)) {
-            message = lengths[i].Message;
-            return i + 1;
+    } checks[] = {{dfL1, f.L1 > 0 && std::isfinite(f.L1), NoBaseWidthMessage},
+                  {dfL2, std::isfinite(f.L2), NotANumberL2Message},
+                  {dfL3, f.L3 >= 0 && std::isfinite(f.L3), NegativeL3Message},
+                  {dfL4, f.L4 >= 0 && std::isfinite(f.L4), NegativeL4Message},
+                  {dfG, e.G > e.A || e.G > e.B, CrestBelowBaseMessage}};
+    for (const auto& c : checks)
+        if (!c.Possible) {
+            message = c.Message;
+            return c.Field;
         }
     message = String();
-    return 0;
+    return dfNone;
 }
 
 String SectionPicture(double A, double B)

@@ -2,6 +2,7 @@
 // the foundation checks, the picture, and OK with and without the reset of the model.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(DimensionRules, FoundationElevationsStayBetweenTheBaseAndTheCrest)
     }
 }
 
-// A length is kept as typed when its field is left: OK judges it (ImpossibleLength).
+// A length is kept as typed when its field is left: OK judges it (ImpossibleDimension).
 TEST(DimensionRules, LengthsAreStoredAsTyped)
 {
     TParametres m = SectionModel();
@@ -110,31 +111,35 @@ TEST(DimensionRules, LengthsAreStoredAsTyped)
     EXPECT_EQ(m.Dim.L4, 7);
 }
 
-// Every length no section can have is named at OK, the first one first; a zero L3 or L4 (a
-// pointed crest, a vertical upper face) and a negative L2 (an overhanging upstream face) are
-// sections.
-TEST(DimensionRules, ImpossibleLengthsAreNamed)
+// Every dimension no section can have is named at OK, the first one first; a zero L3 or L4 (a
+// pointed crest, a vertical upper face), a negative L2 (an overhanging upstream face) and a
+// crest above one base corner only are sections.
+TEST(DimensionRules, ImpossibleDimensionsAreNamed)
 {
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const char* const l1 = "Base width L1 must be greater than zero!";
     const struct {
-        double L1, L2, L3, L4;
-        int field;
+        double L1, L2, L3, L4, A, B, G;
+        TDimensionField field;
         const char* message;
     } cases[] = {
-        {50, 5, 30, 10, 0, ""},
-        {50, -5, 0, 0, 0, ""},
-        {0, 5, 30, 10, 1, "Base width L1 must be greater than zero!"},
-        {-5, 5, 30, 10, 1, "Base width L1 must be greater than zero!"},
-        {nan, 5, 30, 10, 1, "Base width L1 must be greater than zero!"},
-        {inf, 5, 30, 10, 1, "Base width L1 must be greater than zero!"},
-        {50, nan, 30, 10, 2, "Width L2 must be a number!"},
-        {50, -inf, 30, 10, 2, "Width L2 must be a number!"},
-        {50, 5, -1, 10, 3, "Width L3 must not be negative!"},
-        {50, 5, -0.001, -2, 3, "Width L3 must not be negative!"},
-        {50, 5, inf, 10, 3, "Width L3 must not be negative!"},
-        {50, 5, 30, -2, 4, "Crest width L4 must not be negative!"},
-        {50, 5, 30, nan, 4, "Crest width L4 must not be negative!"},
-        {-1, 5, -1, -1, 1, "Base width L1 must be greater than zero!"},
+        {50, 5, 30, 10, 100, 100, 160, dfNone, ""},
+        {50, -5, 0, 0, 100, 100, 160, dfNone, ""},
+        {50, 5, 30, 10, 100, 160, 160, dfNone, ""},
+        {0, 5, 30, 10, 100, 100, 160, dfL1, l1},
+        {-5, 5, 30, 10, 100, 100, 160, dfL1, l1},
+        {nan, 5, 30, 10, 100, 100, 160, dfL1, l1},
+        {inf, 5, 30, 10, 100, 100, 160, dfL1, l1},
+        {50, nan, 30, 10, 100, 100, 160, dfL2, "Width L2 must be a number!"},
+        {50, -inf, 30, 10, 100, 100, 160, dfL2, "Width L2 must be a number!"},
+        {50, 5, -1, 10, 100, 100, 160, dfL3, "Width L3 must not be negative!"},
+        {50, 5, -0.001, -2, 100, 100, 160, dfL3, "Width L3 must not be negative!"},
+        {50, 5, inf, 10, 100, 100, 160, dfL3, "Width L3 must not be negative!"},
+        {50, 5, 30, -2, 100, 100, 160, dfL4, "Crest width L4 must not be negative!"},
+        {50, 5, 30, nan, 100, 100, 160, dfL4, "Crest width L4 must not be negative!"},
+        {50, 5, 30, 10, 100, 100, 100, dfG, "Crest elevation G must be above the base!"},
+        {50, 5, 30, 10, 0, 0, 0, dfG, "Crest elevation G must be above the base!"},
+        {-1, 5, -1, -1, 100, 100, 90, dfL1, l1},
     };
     for (const auto& c : cases) {
         TDimension d;
@@ -142,9 +147,14 @@ TEST(DimensionRules, ImpossibleLengthsAreNamed)
         d.L2 = c.L2;
         d.L3 = c.L3;
         d.L4 = c.L4;
+        d.Elev.A = c.A;
+        d.Elev.B = c.B;
+        d.Elev.G = c.G;
         String message = "before";
-        EXPECT_EQ(ImpossibleLength(d, message), c.field) << c.L1 << " " << c.L2 << " " << c.L3 << " " << c.L4;
-        EXPECT_EQ(message, String(c.message)) << c.L1 << " " << c.L2 << " " << c.L3 << " " << c.L4;
+        const std::string at = std::to_string(c.L1) + " " + std::to_string(c.L2) + " " + std::to_string(c.L3) + " " +
+                               std::to_string(c.L4) + " G " + std::to_string(c.G);
+        EXPECT_EQ(ImpossibleDimension(d, message), c.field) << at;
+        EXPECT_EQ(message, String(c.message)) << at;
     }
 }
 

@@ -126,9 +126,9 @@ TEST(DimensionDlg, ASectionWithoutBaseWidthIsRefusedAtOk)
     }
 }
 
-// A negative L3 or L4 is refused at OK like a missing base, naming the field and keeping the
-// dialog open on it; the document keeps its section.
-TEST(DimensionDlg, ANegativeWidthIsRefusedAtOkNamingTheField)
+// A negative L3 or L4, or a crest not above the base, is refused at OK like a missing base,
+// naming the field and keeping the dialog open on it; the document keeps its section.
+TEST(DimensionDlg, AnImpossibleDimensionIsRefusedAtOkNamingTheField)
 {
     const struct {
         const char* field;
@@ -138,6 +138,8 @@ TEST(DimensionDlg, ANegativeWidthIsRefusedAtOkNamingTheField)
         {"EditL3", "-2", "Width L3 must not be negative!"},
         {"EditL4", "-0.5", "Crest width L4 must not be negative!"},
         {"EditL1", "-5", "Base width L1 must be greater than zero!"},
+        // The crest typed down to the base at 100: no height is left.
+        {"EditElevG", "100", "Crest elevation G must be above the base!"},
     };
     for (const auto& c : cases) {
         TRunningProgram program({"{sample}"});
@@ -160,6 +162,7 @@ TEST(DimensionDlg, ANegativeWidthIsRefusedAtOkNamingTheField)
         EXPECT_EQ(d->Param.Dim.L3, before.L3) << c.field;
         EXPECT_EQ(d->Param.Dim.L4, before.L4) << c.field;
         EXPECT_EQ(d->Param.Dim.L1, before.L1) << c.field;
+        EXPECT_EQ(d->Param.Dim.Elev.G, before.Elev.G) << c.field;
     }
 }
 
