@@ -134,9 +134,11 @@ void TDimensionDlg::WeightExit(TObject*) { param4.Concrete.mass = ValueOf(EditWe
 void TDimensionDlg::OKButtonClick(TObject*)
 {
     if (!FRules) return;
-    if (ValueOf(EditL1) <= 0) {
-        Refuse(NoBaseWidthMessage);
-        EditL1->SetFocus();
+    String message;
+    if (const TDimensionField field = ImpossibleDimension(Fields(), message)) {
+        Refuse(message);
+        TEcCalcEdit* const edits[] = {nullptr, EditL1, EditL2, EditL3, EditL4, EditElevG};
+        edits[field]->SetFocus();
         return;
     }
     if (FRules->NeedsResetQuestion()) {

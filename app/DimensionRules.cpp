@@ -1,8 +1,36 @@
 // The section-geometry dialog's rules: elevation order, foundation checks, picture, OK and reset.
 #include "app/DimensionRules.h"
 
+#include <cmath>
+
 const char* const EraseAllDataQuestion = "This will erase all the previous data";
 const char* const NoBaseWidthMessage = "Base width L1 must be greater than zero!";
+const char* const NotANumberL2Message = "Width L2 must be a number!";
+const char* const NegativeL3Message = "Width L3 must not be negative!";
+const char* const NegativeL4Message = "Crest width L4 must not be negative!";
+const char* const CrestBelowBaseMessage = "Crest elevation G must be above the base!";
+
+TDimensionField ImpossibleDimension(const TDimension& f, String& message)
+{
+    const TElev& e = f.Elev;
+    // A comparison with a value that is not a number fails, so each check refuses it too.
+    const struct {
+        TDimensionField Field;
+        bool Possible;
+        const char* Message;
+    } checks[] = {{dfL1, f.L1 > 0 && std::isfinite(f.L1), NoBaseWidthMessage},
+                  {dfL2, std::isfinite(f.L2), NotANumberL2Message},
+                  {dfL3, f.L3 >= 0 && std::isfinite(f.L3), NegativeL3Message},
+                  {dfL4, f.L4 >= 0 && std::isfinite(f.L4), NegativeL4Message},
+                  {dfG, e.G > e.A || e.G > e.B, CrestBelowBaseMessage}};
+    for (const auto& c : checks)
+        if (!c.Possible) {
+            message = c.Message;
+            return c.Field;
+        }
+    message = String();
+    return dfNone;
+}
 
 String SectionPicture(double A, double B)
 {
@@ -47,7 +75,6 @@ void RebuildBaseJoint(TParametres& m)
 double TDimensionRules::LeaveLength(int index, double value)
 {
     TDimension& d = FModel.Dim;
-    if (index != 2 && value < 0) value = 0;
     double* const lengths[] = {&d.L1, &d.L2, &d.L3, &d.L4};
     *lengths[index - 1] = value;
     return value;
@@ -133,12 +160,6 @@ bool TDimensionRules::NeedsResetQuestion() const { return FModel.Donnees.Contain
 void TDimensionRules::ResetModel()
 {
     const bool imperial = FModel.unites == US;
-    FModel.Force = TForcesArray{};
-    FModel.Masses = TMassesArray{};
-    ClearJointMaterials(FModel.JointMaterials);
-    ClearJointArrays(FModel.Joint, FModel.JointLoad);
-    ClearCracks(FModel.Cracks);
-    FModel.DrainEfficiency.Joint = DynArray<double>();
     SetDefaultParameters(FModel);
     if (imperial) {
         FModel.unites = US;

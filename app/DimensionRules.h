@@ -17,8 +17,8 @@ public:
     // The dialog's copy, and the section of the current model that the fields are compared with.
     TDimensionRules(TParametres& model, const TDimension& current) : FModel(model), FCurrent(current) {}
 
-    // Leaving L1, L3 or L4 stores a negative value as 0; L2 is stored as typed.  Index 1 to 4;
-    // the value stored.
+    // Leaving L1 to L4 stores the value as typed (OK refuses an impossible one, see
+    // ImpossibleDimension).  Index 1 to 4; the value stored.
     double LeaveLength(int index, double value);
     // Leaving one of A to G stores it and moves the other elevations so that A <= C <= E <= G
     // with A <= H, and B <= D <= F <= G with B <= I.
@@ -52,3 +52,15 @@ private:
 extern const char* const EraseAllDataQuestion;
 // OK refuses a section without a base: L1 typed empty, zero or negative.
 extern const char* const NoBaseWidthMessage;
+// OK refuses an L2 that is not a number, a negative L3 or L4, and a crest not above the base.
+extern const char* const NotANumberL2Message;
+extern const char* const NegativeL3Message;
+extern const char* const NegativeL4Message;
+extern const char* const CrestBelowBaseMessage;
+
+// The section's fields that OK can refuse.
+enum TDimensionField { dfNone, dfL1, dfL2, dfL3, dfL4, dfG };
+// The first field of a section that cannot be built, in the order L1 (not above 0), L2 (not a
+// number), L3, L4 (below 0 or not a number), G (not above both base corners A and B), with the
+// message naming it; dfNone when the section can be built.
+TDimensionField ImpossibleDimension(const TDimension& fields, String& message);

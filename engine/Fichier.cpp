@@ -1000,12 +1000,8 @@ void LectureFichier1_0(IDamFileHost& host, const String& fileName)
         image.FileVersion = host.ProgramVersion();
         image.Donnees.Exclude(daAnalysed);
         image.Donnees.Exclude(daChanged);
-        // Not stored in the file: kept from the current model.
-        image.ModelGeometry = current.ModelGeometry;
-        image.Geometry = current.Geometry;
-        image.AnalysesStatistiques = current.AnalysesStatistiques;
-        image.StatPDF = current.StatPDF;
-        image.StatCDF = current.StatCDF;
+        // What the file does not hold stays as a new record has it: nothing of the model
+        // before reaches the model read.
         current = image;
     } catch (const std::exception&) {
         host.ShowWarning("Invalide file format - Error on open!");

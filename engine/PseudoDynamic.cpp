@@ -191,6 +191,17 @@ TModalBasis ModalBasis(TParametres& model)
     return s;
 }
 
+// The slice of a mass at elevation elev among the n slice levels h[1..n]: the i with
+// h[i] < elev <= h[i + 1]; the top slice (n - 1) for a mass above the crest h[n], which stands
+// on the dam; 0 for a mass at or below the lowest level.
+int MassSlice(const std::vector<double>& h, int n, double elev)
+{
+    for (int i = 1; i < n; ++i)
+        if (h[i] < elev && elev <= h[i + 1])
+            return i;
+    return n > 1 && elev > h[n] ? n - 1 : 0;
+}
+
 // The slice loads of one acceleration set (spectral S, ground ag); the loads per unit height
 // from slice `from` up, those below it are left 0.
 TSlices SliceLoads(const TParametres& model, const TModalBasis& basis, double S, double ag, int from)
@@ -218,7 +229,7 @@ TSlices SliceLoads(const TParametres& model, const TModalBasis& basis, double S,
             s.qhs[i] = Quotient(-ag * (gamma * f0[i] - Quotient(B1, M1) * w[i] * phi[i]), o[i]);
     }
 
-    // Concentrated masses, each in the slice with h[i] < Elev <= h[i + 1].
+    // Concentrated masses, each in its slice (MassSlice), its force acting at its elevation.
     s.m1.assign(n + 2, 0);
     s.mm1.assign(n + 2, 0);
     s.ms.assign(n + 2, 0);
@@ -226,17 +237,17 @@ TSlices SliceLoads(const TParametres& model, const TModalBasis& basis, double S,
     const DynArray<TMasses>& masses = model.Masses.Elem;
     for (int m = 0; m < masses.Length(); ++m) {
         const TMasses& mass = masses[m];
-        for (int i = 1; i < n; ++i) {
-            if (!(h[i] < mass.Elev && mass.Elev <= h[i + 1]))
-                continue;
-            double first = ModeShape(Quotient(mass.Elev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000 * K1;
-            double correction = -ag * mass.HorMass * basis.gf / 1000;
-            s.m1[i] += first;
-            s.mm1[i] += first * mass.Elev;
-            s.ms[i] += correction;
-            s.mms[i] += correction * mass.Elev;
-            break;
-        }
+        const int i = MassSlice(h, n, mass.Elev);
+        if (i == 0)
+            continue;
+        // Above the crest the mass moves with the crest.
+        const double modeElev = MinDouble(mass.Elev, h[n]);
+        double first = ModeShape(Quotient(modeElev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000 * K1;
+        double correction = -ag * mass.HorMass * basis.gf / 1000;
+        s.m1[i] += first;
+        s.mm1[i] += first * mass.Elev;
+        s.ms[i] += correction;
+        s.mms[i] += correction * mass.Elev;
     }
     return s;
 }

@@ -137,11 +137,11 @@ double InterpolateLine(double x, double x1, double y1, double x2, double y2)
 namespace {
 
 // Held in extended precision, as the conversions compute.
-constexpr Extended FootInMetres = 0.3048L;
-constexpr Extended MassPerLengthFactor = 1.488163943L;
-constexpr Extended StressMPaFactor = 0.006894757293L;
-constexpr Extended StressKPaFactor = 47.88025898L;
-constexpr Extended DensityFactor = 16.01846337L;
+constexpr Extended InchInMetres = FootInMetres / 12;
+constexpr Extended StressMPaFactor = PoundForceInNewtons / (InchInMetres * InchInMetres) / 1000000;
+constexpr Extended StressKPaFactor = PoundForceInNewtons / (FootInMetres * FootInMetres);
+constexpr Extended ForcePerLengthFactor = PoundForceInNewtons / FootInMetres;
+constexpr Extended UnitWeightFactor = PoundForceInNewtons / (FootInMetres * FootInMetres * FootInMetres);
 
 // Stores a converted value when it is a finite number and returns it; otherwise the
 // arithmetic failure: returns 0 and leaves the value as it was.
@@ -155,32 +155,31 @@ double StoreResult(double& value, long double result)
 
 double ConvertByPower(double& value, Integer n, Extended f)
 {
+    if (!std::isfinite(f) || f == 0) return 0;
     return StoreResult(value, value / IntPower(f, n));
 }
 
-double ConvertWithGravity(double& value, Integer n, double g, Extended c)
+// The factor of a mass: the weight factor over the source system's gravity in m/s².
+double ConvertMass(double& value, Integer n, double g, Extended weightFactor)
 {
-    if (n == -1) return StoreResult(value, value * (static_cast<long double>(g) * c * FootInMetres));
-    return StoreResult(value, value / (static_cast<long double>(g) * c));
+    const Extended gSI = n == -1 ? g * FootInMetres : Extended{g};
+    return ConvertByPower(value, n, weightFactor / gSI);
 }
 
 }  // namespace
 
 double ConvertLength(double& value, Integer n) { return ConvertByPower(value, n, FootInMetres); }
-double ConvertMassPerLength(double& value, Integer n) { return ConvertByPower(value, n, MassPerLengthFactor); }
 double ConvertStressMPa(double& value, Integer n) { return ConvertByPower(value, n, StressMPaFactor); }
 double ConvertStressKPa(double& value, Integer n) { return ConvertByPower(value, n, StressKPaFactor); }
-double ConvertDensity(double& value, Integer n) { return ConvertByPower(value, n, DensityFactor); }
+double ConvertForcePerLength(double& value, Integer n) { return ConvertByPower(value, n, ForcePerLengthFactor); }
+double ConvertUnitWeight(double& value, Integer n) { return ConvertByPower(value, n, UnitWeightFactor); }
 
-double ConvertForcePerLength(double& value, Integer n, double g)
+double ConvertMassPerLength(double& value, Integer n, double g)
 {
-    return ConvertWithGravity(value, n, g, MassPerLengthFactor);
+    return ConvertMass(value, n, g, ForcePerLengthFactor);
 }
 
-double ConvertUnitWeight(double& value, Integer n, double g)
-{
-    return ConvertWithGravity(value, n, g, DensityFactor);
-}
+double ConvertDensity(double& value, Integer n, double g) { return ConvertMass(value, n, g, UnitWeightFactor); }
 
 namespace {
 
@@ -196,10 +195,10 @@ void ConvertModelUnits(TParametres& m)
     auto length = [n](double& v) { ConvertLength(v, n); };
     auto stressMPa = [n](double& v) { ConvertStressMPa(v, n); };
     auto stressKPa = [n](double& v) { ConvertStressKPa(v, n); };
-    auto density = [n](double& v) { ConvertDensity(v, n); };
-    auto force = [n, g](double& v) { ConvertForcePerLength(v, n, g); };
-    auto unitWeight = [n, g](double& v) { ConvertUnitWeight(v, n, g); };
-    auto massPerLength = [n](double& v) { ConvertMassPerLength(v, n); };
+    auto density = [n, g](double& v) { ConvertDensity(v, n, g); };
+    auto force = [n](double& v) { ConvertForcePerLength(v, n); };
+    auto unitWeight = [n](double& v) { ConvertUnitWeight(v, n); };
+    auto massPerLength = [n, g](double& v) { ConvertMassPerLength(v, n, g); };
 
     // Lengths.
     TDimension& d = m.Dim;
@@ -287,7 +286,7 @@ void ConvertModelUnits(TParametres& m)
         for (auto* a : {&s.Moyenne, &s.Deviation, &s.Maximum, &s.Minimum}) convert((*a)[i]);
     }
 
-    // Last, so that every conversion above used the source system's gravity.
+    // Last, so that every mass above was converted with the source system's gravity.
     length(m.gravity);
 }
 
@@ -372,27 +371,18 @@ TDateTime SystemDate()
 
 void SetDefaultParameters(TParametres& m, const TDateSource& today)
 {
+    // A new model starts from nothing: no array, vector, result or setting of the model it
+    // replaces survives, and arrays it shared with other copies are left to those copies.
+    m = TParametres{};
     m.FileVersion = CurrentProgramVersion;
-    m.NJoints = m.NJointMaterials = m.NMasses = m.NForces = 0;
-    m.unites = SI;
-    m.DrawMode = dmLandScape;
-
-    m.Infos = TInformations{};
     m.Infos.date = today();
     m.gravity = 9.81;
-    m.Dim = TDimension{};
-    m.Masses.count = 0;
-
-    m.Acc = TAccelerations{};
     m.Acc.ReturnPeriod = 2500;
 
     m.CoeffSis.te = 1;
-    m.CoeffSis.WaterCompressibility = false;
-    m.CoeffSis.Depth.IsLimit = false;
     m.CoeffSis.Depth.Limit = 60;
     m.CoeffSis.SlopeCorr = scGeneralized;
 
-    m.ChopraC = TChopraCoeff{};
     m.ChopraC.Rr = 1;
     m.ChopraC.Rf = 1;
     m.ChopraC.e1 = 0.05;
@@ -429,21 +419,10 @@ void SetDefaultParameters(TParametres& m, const TDateSource& today)
     m.Drainage.effectiveness = 2.0 / 3.0;
     m.Drainage.CrackOver = cdNoDrain;
 
-    // Seisme.Seismic1 and Seismic2 stay as they were.
-    TCharges& c = m.Charges;
-    c.Poids = c.Reservoir = c.SousPression = c.Sediment = c.Glace = false;
-    c.Seisme.PseudoStatic = c.Seisme.PseudoDynamic = false;
-    c.PostSeismic = 1;
-    c.PostTension = false;
-
-    m.PostTension = TPostTension{};
+    m.Charges.PostSeismic = 1;
     m.PostTension.Angle = 60;
-    m.PostTension.PostTensionType = ptActive;
-
-    m.Donnees.Clear();
     SizeJointArrays(m.Joint, m.JointLoad, 0);
 
-    m.Reservoir = TReservoir{};
     m.Reservoir.WaterWeight = 9.81;
     m.Reservoir.SedWeight = 7;
     m.Reservoir.SedAngle = 20;
@@ -462,9 +441,6 @@ void SetDefaultParameters(TParametres& m, const TDateSource& today)
     base.residual = Tanglec{45, 0, 0, scContinue};
     base.MinStress = 0;
 
-    ForEachJointLoad(m.JointLoad, [](DynArray<double>& a) { Zero(a); });
-    m.Force.count = 0;
-
     TCracking& k = m.Cracking;
     k.Considered = true;
     const double initiation[NLoadCases] = {3, 2, 1, 1, 1, 1, 3};
@@ -481,8 +457,6 @@ void SetDefaultParameters(TParametres& m, const TDateSource& today)
     k.RootMethod = rmBisection;
     k.RootAccuracy = raMedium;
 
-    m.LoadCombination = TLoadCombination{};
-    m.Combination = TCombinations{};
     m.SafetyFactors.Usual = TFactors{3, 1.5, 1.2, 1.2, 0, 1.0 / 3.0};
     m.SafetyFactors.Flood = TFactors{2, 1.3, 1.1, 1.1, 0.5, 0.5};
     m.SafetyFactors.Seismic1 = TFactors{1.3, 1, 1.1, 1.1, 1 / 1.1, 1 / 1.1};
@@ -503,9 +477,6 @@ void SetDefaultParameters(TParametres& m, const TDateSource& today)
 
     SetStatisticsDefaults(m.Statistiques, m.DebrisFlottant, m.StatResult, m.UserDefinedPDF);
     SetIncrementalDefaults(m.IncrementLoad, m.IncrementalResult);
-
-    m.Geometry.nUp = m.Geometry.nDown = 0;
-    m.Geometry.RockUp = m.Geometry.RockDown = 0;
 }
 
 bool IsUsableDensity(const DynArray<double>& values, Integer number)

@@ -480,18 +480,26 @@ Integer MinInteger(Integer a, Integer b);
 double InterpolateLine(double x, double x1, double y1, double x2, double y2);
 
 // ---- Unit conversion ------------------------------------------------------------------------
+// The imperial units rest on the exact definitions of the foot and the pound-force: lengths in
+// ft, forces in kip (1000 lbf), stresses in psi and ksf. An imperial model counts its masses in
+// pounds that weigh one pound-force each, so a metric mass, which weighs mass x g with the
+// gravity g entered in the model, becomes the pounds that weigh as much.
+constexpr Extended FootInMetres = 0.3048L;
+constexpr Extended PoundForceInNewtons = 4.4482216152605L;
+
 // SI value = US value x f. Exponent n = 1 converts SI to US (value / f), n = -1 US to SI;
 // other exponents convert areas and volumes. Each returns the new value; a conversion that
-// fails (a result that is not a finite number) returns 0 and leaves the value unchanged.
-double ConvertLength(double& value, Integer n);          // f = 0.3048
-double ConvertMassPerLength(double& value, Integer n);   // f = 1.488163943
-double ConvertStressMPa(double& value, Integer n);       // f = 0.006894757293
-double ConvertStressKPa(double& value, Integer n);       // f = 47.88025898
-double ConvertDensity(double& value, Integer n);         // f = 16.01846337
-// Gravity-based conversions with the gravity g of the source system:
-// n = -1: value x (g x c x 0.3048); any other n: value / (g x c).
-double ConvertForcePerLength(double& value, Integer n, double g);  // c = 1.488163943
-double ConvertUnitWeight(double& value, Integer n, double g);      // c = 16.01846337
+// fails (a result that is not a finite number, a factor of 0) returns 0 and leaves the value
+// unchanged.
+double ConvertLength(double& value, Integer n);          // m per ft: f = 0.3048
+double ConvertStressMPa(double& value, Integer n);       // MPa per psi: f = 4.4482216152605 / 0.0254² / 10^6
+double ConvertStressKPa(double& value, Integer n);       // kPa per ksf: f = 4.4482216152605 / 0.3048²
+double ConvertForcePerLength(double& value, Integer n);  // kN/m per kip/ft: f = 4.4482216152605 / 0.3048
+double ConvertUnitWeight(double& value, Integer n);      // kN/m³ per kip/ft³: f = 4.4482216152605 / 0.3048³
+// Masses, with the gravity g of the source system (m/s² for n = 1, ft/s² for n = -1), gSI
+// being g in m/s².
+double ConvertMassPerLength(double& value, Integer n, double g);  // kg/m per lb/ft: f = 4.4482216152605 / 0.3048 / gSI
+double ConvertDensity(double& value, Integer n, double g);        // kg/m³ per lb/ft³: f = 4.4482216152605 / 0.3048³ / gSI
 
 // Converts every stored input into the system named by unites (the caller sets unites to
 // the target system first).

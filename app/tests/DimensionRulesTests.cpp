@@ -1,6 +1,8 @@
 // The section-geometry dialog's rules: the order kept among the elevations when one is entered,
 // the foundation checks, the picture, and OK with and without the reset of the model.
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -94,17 +96,66 @@ TEST(DimensionRules, FoundationElevationsStayBetweenTheBaseAndTheCrest)
     }
 }
 
-TEST(DimensionRules, NegativeLengthsExceptL2BecomeZero)
+// A length is kept as typed when its field is left: OK judges it (ImpossibleDimension).
+TEST(DimensionRules, LengthsAreStoredAsTyped)
 {
     TParametres m = SectionModel();
     TDimensionRules rules(m, m.Dim);
-    EXPECT_EQ(rules.LeaveLength(1, -5), 0);
+    EXPECT_EQ(rules.LeaveLength(1, -5), -5);
     EXPECT_EQ(rules.LeaveLength(2, -5), -5);
-    EXPECT_EQ(rules.LeaveLength(3, -1), 0);
+    EXPECT_EQ(rules.LeaveLength(3, -1), -1);
     EXPECT_EQ(rules.LeaveLength(4, 7), 7);
-    EXPECT_EQ(m.Dim.L1, 0);
+    EXPECT_EQ(m.Dim.L1, -5);
     EXPECT_EQ(m.Dim.L2, -5);
+    EXPECT_EQ(m.Dim.L3, -1);
     EXPECT_EQ(m.Dim.L4, 7);
+}
+
+// Every dimension no section can have is named at OK, the first one first; a zero L3 or L4 (a
+// pointed crest, a vertical upper face), a negative L2 (an overhanging upstream face) and a
+// crest above one base corner only are sections.
+TEST(DimensionRules, ImpossibleDimensionsAreNamed)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const char* const l1 = "Base width L1 must be greater than zero!";
+    const struct {
+        double L1, L2, L3, L4, A, B, G;
+        TDimensionField field;
+        const char* message;
+    } cases[] = {
+        {50, 5, 30, 10, 100, 100, 160, dfNone, ""},
+        {50, -5, 0, 0, 100, 100, 160, dfNone, ""},
+        {50, 5, 30, 10, 100, 160, 160, dfNone, ""},
+        {0, 5, 30, 10, 100, 100, 160, dfL1, l1},
+        {-5, 5, 30, 10, 100, 100, 160, dfL1, l1},
+        {nan, 5, 30, 10, 100, 100, 160, dfL1, l1},
+        {inf, 5, 30, 10, 100, 100, 160, dfL1, l1},
+        {50, nan, 30, 10, 100, 100, 160, dfL2, "Width L2 must be a number!"},
+        {50, -inf, 30, 10, 100, 100, 160, dfL2, "Width L2 must be a number!"},
+        {50, 5, -1, 10, 100, 100, 160, dfL3, "Width L3 must not be negative!"},
+        {50, 5, -0.001, -2, 100, 100, 160, dfL3, "Width L3 must not be negative!"},
+        {50, 5, inf, 10, 100, 100, 160, dfL3, "Width L3 must not be negative!"},
+        {50, 5, 30, -2, 100, 100, 160, dfL4, "Crest width L4 must not be negative!"},
+        {50, 5, 30, nan, 100, 100, 160, dfL4, "Crest width L4 must not be negative!"},
+        {50, 5, 30, 10, 100, 100, 100, dfG, "Crest elevation G must be above the base!"},
+        {50, 5, 30, 10, 0, 0, 0, dfG, "Crest elevation G must be above the base!"},
+        {-1, 5, -1, -1, 100, 100, 90, dfL1, l1},
+    };
+    for (const auto& c : cases) {
+        TDimension d;
+        d.L1 = c.L1;
+        d.L2 = c.L2;
+        d.L3 = c.L3;
+        d.L4 = c.L4;
+        d.Elev.A = c.A;
+        d.Elev.B = c.B;
+        d.Elev.G = c.G;
+        String message = "before";
+        const std::string at = std::to_string(c.L1) + " " + std::to_string(c.L2) + " " + std::to_string(c.L3) + " " +
+                               std::to_string(c.L4) + " G " + std::to_string(c.G);
+        EXPECT_EQ(ImpossibleDimension(d, message), c.field) << at;
+        EXPECT_EQ(message, String(c.message)) << at;
+    }
 }
 
 TEST(DimensionRules, PictureFollowsTheBaseCorners)

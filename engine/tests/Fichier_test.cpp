@@ -262,16 +262,22 @@ TEST_F(ModelFile, ChangedFlagNeverStoredAnalysedNeverRead)
     EXPECT_TRUE(Host.Model.Donnees == TDataSet{daIce});
 }
 
-TEST_F(ModelFile, ReadingKeepsWhatTheFileDoesNotHold)
+// What the file does not hold is taken from a new record, never from the model open before.
+TEST_F(ModelFile, ReadingTakesNothingFromTheModelBefore)
 {
     Host.Model.Geometry.nUp = 3;
-    TVectorRef pdf = std::make_shared<TVector>(nullptr);
-    Host.Model.StatPDF[2] = pdf;
+    Host.Model.Geometry.Up = {{1, 2}};
+    Host.Model.StatPDF[2] = std::make_shared<TVector>(nullptr);
+    Host.Model.AnalysesStatistiques[5] = std::make_shared<TVector>(nullptr);
+    Host.Model.StatCDF[11] = std::make_shared<TVector>(nullptr);
     const TVectorRef oldHistogram = Host.Model.StatResult.histogramme[1];
     ASSERT_TRUE(Read(ImageOf(RichModel())));
-    EXPECT_EQ(Host.Model.ModelGeometry, mgSpillway);
-    EXPECT_EQ(Host.Model.Geometry.nUp, 3);
-    EXPECT_EQ(Host.Model.StatPDF[2], pdf);
+    EXPECT_EQ(Host.Model.ModelGeometry, mgGravity);
+    EXPECT_EQ(Host.Model.Geometry.nUp, 0);
+    EXPECT_TRUE(Host.Model.Geometry.Up.IsEmpty());
+    EXPECT_EQ(Host.Model.StatPDF[2], nullptr);
+    EXPECT_EQ(Host.Model.AnalysesStatistiques[5], nullptr);
+    EXPECT_EQ(Host.Model.StatCDF[11], nullptr);
     EXPECT_NE(Host.Model.StatResult.histogramme[1], oldHistogram);  // always new defaults
     EXPECT_EQ(Host.Model.FileVersion.Number(), 2000901);
 }

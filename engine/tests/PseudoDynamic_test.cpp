@@ -261,6 +261,38 @@ TEST(PseudoDynamic, MassesBelongToTheSliceBelowTheirElevation)
     EXPECT_NEAR(m.JointLoad.yMqh1[1], 120, 1e-12);
 }
 
+// A mass above the crest (on a structure standing on the dam) loads the top slice with the
+// crest's mode ordinate, at its own elevation, for every joint below it, in both cases.
+TEST(PseudoDynamic, AMassAboveTheCrestLoadsTheTopSlice)
+{
+    TParametres m = ChopraModel({{110, 0}});
+    m.Masses.Elem = {{5, 125, 1000, 0}};  // 1000 kg per metre of dam, 5 m above the crest at 120
+    ComputePseudoDynamicLoads(m, -1);
+    const Tjointload& L = m.JointLoad;
+    // First mode: mode shape at the crest (1) x mass x g / 1000 x K1, with K1 = -(Lt1 / Mt1) x S.
+    const double K1peak = -(m.ChopraC.L11 / m.ChopraC.M11) * 0.5;
+    const double K1sustained = -(m.ChopraC.L11 / m.ChopraC.M11) * 0.25;
+    ASSERT_NE(K1peak, 0);
+    for (int j : {0, 1}) {
+        SCOPED_TRACE(j);
+        EXPECT_NEAR(L.Mqh1[j], 1.0 * 1000 * 9.81 / 1000 * K1peak, 1e-12);
+        EXPECT_NEAR(L.Mqh1p[j], 1.0 * 1000 * 9.81 / 1000 * K1sustained, 1e-12);
+        // Static correction: -ag x mass x g / 1000.
+        EXPECT_NEAR(L.Mqhs[j], -0.2 * 1000 * 9.81 / 1000, 1e-12);
+        EXPECT_NEAR(L.Mqhsp[j], -0.1 * 1000 * 9.81 / 1000, 1e-12);
+        for (double y : {L.yMqh1[j], L.yMqhs[j], L.yMqh1p[j], L.yMqhsp[j]}) EXPECT_NEAR(y, 125, 1e-12);
+        // The totals of the two modes count it.
+        EXPECT_NEAR(L.EM1[j], L.EQ1[j] + L.HD1[j] + L.Mqh1[j], 1e-9);
+        EXPECT_NEAR(L.EMs[j], L.EQs[j] + L.Hds[j] + L.Mqhs[j], 1e-9);
+    }
+    // The same mass on the crest gets the same forces.
+    m.Masses.Elem = {{5, 120, 1000, 0}};
+    ComputePseudoDynamicLoads(m, -1);
+    EXPECT_NEAR(L.Mqh1[0], 9.81 * K1peak, 1e-12);
+    EXPECT_NEAR(L.Mqhs[0], -1.962, 1e-12);
+    EXPECT_NEAR(L.yMqhs[0], 120, 1e-12);
+}
+
 TEST(PseudoDynamic, WithoutTheMethodItsHorizontalFieldsAreCleared)
 {
     TParametres m = ChopraModel();

@@ -87,6 +87,10 @@ TEST(NumericRoutines, MinMaxAndLine)
 
 // ---- Unit conversion --------------------------------------------------------------------------
 
+// The exact factors: 1 ft = 0.3048 m, 1 lbf = 4.4482216152605 N, an imperial pound of mass
+// weighing one pound-force.
+constexpr long double Ft = 0.3048L, Lbf = 4.4482216152605L;
+
 TEST(UnitConversion, SingleValues)
 {
     struct TCase {
@@ -99,35 +103,48 @@ TEST(UnitConversion, SingleValues)
         {ConvertLength, 0.3048, 1, 1},
         {ConvertLength, 1, -1, 0.3048},
         {ConvertLength, 0.3048 * 0.3048, 2, 1},
-        {ConvertMassPerLength, 1.488163943, 1, 1},
-        {ConvertStressMPa, 0.006894757293, 1, 1},
-        {ConvertStressKPa, 1, -1, 47.88025898},
-        {ConvertDensity, 16.01846337, 1, 1},
+        {ConvertStressMPa, 0.006894757293168361, 1, 1},      // MPa per psi
+        {ConvertStressKPa, 1, -1, 47.880258980335843},       // kPa per ksf
+        {ConvertForcePerLength, 1, -1, 14.593902937206365},  // kN/m per kip/ft
+        {ConvertUnitWeight, 1, -1, 157.0874638462462},      // kN/m³ per kip/ft³
+        {ConvertUnitWeight, 9.81, 1, 0.062449286275331397},     // water: 0.06245 kip/ft³
     };
     for (const auto& c : cases) {
         double v = c.value;
         double r = c.convert(v, c.n);
-        EXPECT_NEAR(v, c.expected, 1e-15 * std::fabs(c.expected));
+        EXPECT_NEAR(v, c.expected, 1e-15 * std::fabs(c.expected)) << c.value;
         EXPECT_EQ(r, v);
     }
 }
 
-TEST(UnitConversion, GravityBasedValues)
+// A mass converts to the pounds that weigh what it weighs with the model's gravity.
+TEST(UnitConversion, MassesWeighTheSameInBothSystems)
 {
-    // kN/m -> kip/ft with g = 9.81 m/s2: divide by 9.81 x 1.488163943.
-    double force = 100;
-    EXPECT_NEAR(ConvertForcePerLength(force, 1, 9.81), 100 / (9.81 * 1.488163943), 1e-12);
-    // kip/ft -> kN/m with g = 32.2 ft/s2: multiply by 32.2 x 1.488163943 x 0.3048.
-    force = 2;
-    ConvertForcePerLength(force, -1, 32.2);
-    EXPECT_NEAR(force, 2 * 32.2 * 1.488163943 * 0.3048, 1e-12);
-    double weight = 9.81;
-    ConvertUnitWeight(weight, 1, 9.81);
-    EXPECT_NEAR(weight, 1 / 16.01846337, 1e-15);
+    struct TCase {
+        const char* what;
+        double (*convert)(double&, Integer, double);
+        long double weightFactor;
+    };
+    const TCase cases[] = {{"mass per length", ConvertMassPerLength, Lbf / Ft},
+                           {"density", ConvertDensity, Lbf / (Ft * Ft * Ft)}};
+    for (const auto& c : cases) {
+        for (double g : {9.81, 9.80665, 9.7}) {
+            double v = 2400;
+            c.convert(v, 1, g);
+            EXPECT_EQ(v, static_cast<double>(2400 / (c.weightFactor / g))) << c.what << g;
+            // Its weight: 2400 x g newtons either way.
+            EXPECT_NEAR(v * c.weightFactor, 2400 * g, 1e-12 * 2400 * g) << c.what << g;
+            c.convert(v, -1, g / 0.3048);
+            EXPECT_NEAR(v, 2400, 1e-12) << c.what << g;
+        }
+    }
+    // With the standard gravity the pound is the pound of mass, 0.45359237 kg.
+    double density = 16.01846337396014;
+    ConvertDensity(density, 1, 9.80665);
+    EXPECT_NEAR(density, 1, 1e-15);
 }
 
-// The factors are the exact decimals, held in extended precision: for these values a
-// factor rounded to a double first would give a result one unit off in the last place.
+// The factors are held in extended precision: each result is the extended quotient rounded once.
 TEST(UnitConversion, FactorsAreExtendedDecimals)
 {
     struct TCase {
@@ -137,23 +154,20 @@ TEST(UnitConversion, FactorsAreExtendedDecimals)
         Extended expected;
     };
     const TCase cases[] = {
-        {"length", ConvertLength, 150, 150 / 0.3048L},
-        {"mass", ConvertMassPerLength, 1.5, 1.5 / 1.488163943L},
-        {"MPa", ConvertStressMPa, 21.09, 21.09 / 0.006894757293L},
-        {"kPa", ConvertStressKPa, 49.5, 49.5 / 47.88025898L},
-        {"density", ConvertDensity, 3.7, 3.7 / 16.01846337L},
+        {"length", ConvertLength, 150, 150 / Ft},
+        {"MPa", ConvertStressMPa, 21.09, 21.09 / (Lbf / (Ft / 12 * Ft / 12) / 1000000)},
+        {"kPa", ConvertStressKPa, 49.5, 49.5 / (Lbf / (Ft * Ft))},
+        {"kN/m", ConvertForcePerLength, 21.09, 21.09 / (Lbf / Ft)},
+        {"kN/m3", ConvertUnitWeight, 3.7, 3.7 / (Lbf / (Ft * Ft * Ft))},
     };
     for (const auto& c : cases) {
         double v = c.value;
         c.convert(v, 1);
         EXPECT_EQ(v, static_cast<double>(c.expected)) << c.what;
     }
-    double force = 21.09;
-    ConvertForcePerLength(force, 1, 9.81);
-    EXPECT_EQ(force, static_cast<double>(21.09 / (Extended{9.81} * 1.488163943L)));
-    force = 1.5;
-    ConvertForcePerLength(force, -1, 32.2);
-    EXPECT_EQ(force, static_cast<double>(1.5 * (Extended{32.2} * 1.488163943L * 0.3048L)));
+    double mass = 1.5;
+    ConvertMassPerLength(mass, -1, 32.2);
+    EXPECT_EQ(mass, static_cast<double>(1.5 * (Lbf / Ft / (Extended{32.2} * Ft))));
 }
 
 TEST(UnitConversion, FailureGivesZeroAndKeepsTheValue)
@@ -162,10 +176,12 @@ TEST(UnitConversion, FailureGivesZeroAndKeepsTheValue)
     EXPECT_EQ(ConvertLength(v, 1), 0);  // overflow
     EXPECT_EQ(v, 1e308);
     v = 5;
-    EXPECT_EQ(ConvertForcePerLength(v, 1, 0), 0);  // zero divide
+    EXPECT_EQ(ConvertMassPerLength(v, 1, 0), 0);  // no gravity
+    EXPECT_EQ(v, 5);
+    EXPECT_EQ(ConvertDensity(v, -1, 0), 0);
     EXPECT_EQ(v, 5);
     v = NAN;
-    EXPECT_EQ(ConvertDensity(v, -1), 0);
+    EXPECT_EQ(ConvertDensity(v, -1, 32.2), 0);
     EXPECT_TRUE(std::isnan(v));
 }
 
@@ -187,12 +203,12 @@ TEST(UnitConversion, MetricToImperialAndBack)
     ConvertModelUnits(m);
     EXPECT_NEAR(m.Dim.L1, 60 / 0.3048, 1e-9);
     EXPECT_NEAR(m.gravity, 9.81 / 0.3048, 1e-12);
-    EXPECT_NEAR(m.Reservoir.WaterWeight, 1 / 16.01846337, 1e-15);
-    EXPECT_NEAR(m.Concrete.fc, 30 / 0.006894757293, 1e-9);
-    EXPECT_NEAR(m.Concrete.mass, 2400 / 16.01846337, 1e-9);
-    EXPECT_NEAR(m.Foundation.cohesion, 250 / 47.88025898, 1e-12);
-    EXPECT_NEAR(m.Force.Elem[0].HorForce, 100 / (9.81 * 1.488163943), 1e-12);
-    EXPECT_NEAR(m.Masses.Elem[0].HorMass, 1000 / 1.488163943, 1e-9);
+    EXPECT_NEAR(m.Reservoir.WaterWeight, 9.81 / 157.0874638462462, 1e-15);
+    EXPECT_NEAR(m.Concrete.fc, 30 / 0.006894757293168361, 1e-9);
+    EXPECT_NEAR(m.Concrete.mass, 2400 * 9.81 / 157.0874638462462, 1e-9);
+    EXPECT_NEAR(m.Foundation.cohesion, 250 / 47.880258980335843, 1e-12);
+    EXPECT_NEAR(m.Force.Elem[0].HorForce, 100 / 14.593902937206365, 1e-12);
+    EXPECT_NEAR(m.Masses.Elem[0].HorMass, 1000 * 9.81 / 14.593902937206365, 1e-9);
     EXPECT_NEAR(m.IncrementLoad.StartValue[1], 11 / 0.3048, 1e-12);
     EXPECT_EQ(m.IncrementLoad.StartValue[3], 31);  // acceleration in g
     EXPECT_NEAR(m.Statistiques.Moyenne[4], 104 / 0.3048, 1e-12);  // quantity 6: length
@@ -328,7 +344,7 @@ TEST(Defaults, ImperialModelHoldsTheConvertedDefaults)
     m.unites = US;
     ConvertModelUnits(m);
     EXPECT_NEAR(m.gravity, 32.185, 1e-3);
-    EXPECT_NEAR(m.Reservoir.WaterWeight, 0.0624, 1e-4);
+    EXPECT_NEAR(m.Reservoir.WaterWeight, 0.06245, 1e-5);
 }
 
 TEST(Defaults, SystemDateIsAWholeDay)

@@ -88,7 +88,7 @@ TEST(DimensionDlg, AFoundationBelowTheBaseIsRefusedAndCancelKeepsTheModel)
         EnterText(DialogControl<TCustomEdit>(form, "EditElevRockDown"), "170");
         EXPECT_EQ(FieldValue(form, "EditElevRockDown"), 100);   // B put back
         EnterText(DialogControl<TCustomEdit>(form, "EditL1"), "-5");
-        EXPECT_EQ(FieldValue(form, "EditL1"), 0);
+        EXPECT_EQ(FieldValue(form, "EditL1"), -5);   // kept as typed, for OK to refuse
         ClickButton(form, "CancelButton");
     });
     d->SectionGeometry1->Click();
@@ -123,6 +123,46 @@ TEST(DimensionDlg, ASectionWithoutBaseWidthIsRefusedAtOk)
         EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Warning);
         EXPECT_EQ(d->Param.Dim.L1, 47);
         EXPECT_TRUE(d->Param.Donnees.Contains(daGeometry));
+    }
+}
+
+// A negative L3 or L4, or a crest not above the base, is refused at OK like a missing base,
+// naming the field and keeping the dialog open on it; the document keeps its section.
+TEST(DimensionDlg, AnImpossibleDimensionIsRefusedAtOkNamingTheField)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"EditL3", "-2", "Width L3 must not be negative!"},
+        {"EditL4", "-0.5", "Crest width L4 must not be negative!"},
+        {"EditL1", "-5", "Base width L1 must be greater than zero!"},
+        // The crest typed down to the base at 100: no height is left.
+        {"EditElevG", "100", "Crest elevation G must be above the base!"},
+    };
+    for (const auto& c : cases) {
+        TRunningProgram program({"{sample}"});
+        TMDIChild* d = program.Active();
+        const TDimension before = d->Param.Dim;
+        TestClearMessageBoxes();
+        TestAnswerNextModal([&](TCustomForm* form) {
+            auto* edit = DialogControl<TCustomEdit>(form, c.field);
+            EnterText(edit, c.typed);
+            TestAnswerNextMessageBox(mrOk);
+            ClickButton(form, "OKButton");
+            EXPECT_TRUE(form->Modal()) << c.field;
+            EXPECT_EQ(form->FocusedControl(), edit) << c.field;
+            ClickButton(form, "CancelButton");
+        });
+        d->SectionGeometry1->Click();
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.field;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, String(c.message));
+        EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Warning);
+        EXPECT_EQ(d->Param.Dim.L3, before.L3) << c.field;
+        EXPECT_EQ(d->Param.Dim.L4, before.L4) << c.field;
+        EXPECT_EQ(d->Param.Dim.L1, before.L1) << c.field;
+        EXPECT_EQ(d->Param.Dim.Elev.G, before.Elev.G) << c.field;
     }
 }
 
