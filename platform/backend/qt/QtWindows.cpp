@@ -1178,4 +1178,5 @@ void InitQtWindows()
     qtbackend::RegisterQtMonitors();
     qtbackend::WatchSystemChanges();
     qtbackend::RegisterQtDesktopSettings();
+    qtbackend::RegisterQtSessionManager();
 }
