@@ -44,6 +44,12 @@ const QNativeInterface::QX11Application* X11()
     return qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
 }
 
+Display* XDisplay()
+{
+    const auto* x11 = X11();
+    return x11 ? x11->display() : nullptr;
+}
+
 // The screen saver's time-out, the bell's volume and the keyboard's repeat from the X server;
 // the classic desktop's when the program does not show on one.
 void ReadXServerSettings(TDesktopSettings& settings)
@@ -61,7 +67,7 @@ void ReadXServerSettings(TDesktopSettings& settings)
         std::free(keyboard);
     }
     unsigned delay = 0, interval = 0;
-    if (x11->display() && XkbGetAutoRepeatRate(x11->display(), XkbUseCoreKbd, &delay, &interval)) {
+    if (XDisplay() && XkbGetAutoRepeatRate(XDisplay(), XkbUseCoreKbd, &delay, &interval)) {
         settings.KeyboardDelay = KeyboardDelayStep(static_cast<Integer>(delay));
         if (interval > 0) settings.KeyboardSpeed = KeyboardSpeedStep(1000.0 / interval);
     }
@@ -108,8 +114,7 @@ public:
     // bell (the server's own volume, or none) and the keyboard's repeat go to the X server.
     bool Write(const TDesktopSettings& wanted) override
     {
-        const auto* x11 = X11();
-        Display* display = x11 ? x11->display() : nullptr;
+        Display* display = XDisplay();
         const TDesktopSettings now = Read();
         if (!display || !OnlyXServerSettingsDiffer(wanted, now)) return false;
         if (wanted.ScreenSaveActive != now.ScreenSaveActive || wanted.ScreenSaveTimeout != now.ScreenSaveTimeout) {
@@ -123,17 +128,23 @@ public:
             control.bell_percent = wanted.WarningBeep ? -1 : 0;
             XChangeKeyboardControl(display, KBBellPercent, &control);
         }
-        if (wanted.KeyboardDelay != now.KeyboardDelay || wanted.KeyboardSpeed != now.KeyboardSpeed)
-            XkbSetAutoRepeatRate(display, XkbUseCoreKbd, static_cast<unsigned>(KeyboardDelayMilliseconds(wanted.KeyboardDelay)),
-                                 static_cast<unsigned>(KeyboardRepeatInterval(wanted.KeyboardSpeed)));
+        if (wanted.KeyboardDelay != now.KeyboardDelay || wanted.KeyboardSpeed != now.KeyboardSpeed) {
+            // the one not changed keeps its exact value, not its step's
+            unsigned delay = 0, interval = 0;
+            XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &delay, &interval);
+            if (wanted.KeyboardDelay != now.KeyboardDelay)
+                delay = static_cast<unsigned>(KeyboardDelayMilliseconds(wanted.KeyboardDelay));
+            if (wanted.KeyboardSpeed != now.KeyboardSpeed)
+                interval = static_cast<unsigned>(KeyboardRepeatInterval(wanted.KeyboardSpeed));
+            XkbSetAutoRepeatRate(display, XkbUseCoreKbd, delay, interval);
+        }
         XSync(display, False);
         return true;
     }
 
     bool ReadLockKey(TLockKey key, bool& on) override
     {
-        const auto* x11 = X11();
-        Display* display = x11 ? x11->display() : nullptr;
+        Display* display = XDisplay();
         const unsigned modifier = display ? LockModifier(display, key) : 0;
         XkbStateRec state{};
         if (!modifier || XkbGetState(display, XkbUseCoreKbd, &state) != Success) return false;
@@ -143,8 +154,7 @@ public:
 
     bool WriteLockKey(TLockKey key, bool on) override
     {
-        const auto* x11 = X11();
-        Display* display = x11 ? x11->display() : nullptr;
+        Display* display = XDisplay();
         const unsigned modifier = display ? LockModifier(display, key) : 0;
         if (!modifier || !XkbLockModifiers(display, XkbUseCoreKbd, modifier, on ? modifier : 0)) return false;
         XSync(display, False);
