@@ -64,8 +64,8 @@ enum TStyLocaleValue {
 // the locale from the process locale, the keyboard, screen saver, font smoothing and bell from the
 // desktop's settings.  A setting written with a new value is passed to the system parameters
 // (stored in the user's profile and told to every window), which the desktop may decline, and a
-// lock key's to the desktop's keyboard; the other published writers are for display.  A form that stores the facts thus changes nothing
-// the desktop does not take when it is read.
+// lock key's to the desktop's keyboard; the other published writers are for display.  A form
+// that stores the facts thus changes nothing the desktop does not take when it is read.
 class TStySysInfo : public TStyCustomComponent {
     DECLARE_CLASS(TStySysInfo, TStyCustomComponent)
 public:
