@@ -61,6 +61,29 @@ TClass TPseudoDynamicDlg::StaticClass()
 
 TPseudoDynamicDlg::TPseudoDynamicDlg(TComponent* AOwner) : TInputDialog(AOwner), param(CurrentModel) {}
 
+namespace {
+
+// A tilde label centred over a letter that starts at `left` and is `width` wide, drawn by a label
+// whose top is `top`, raised so that its glyph just clears the letter's top: 7 pixels over a
+// capital of the captions, 8 over the taller Greek letter.
+void PlaceTilde(TLabel* tilde, Integer left, Integer width, Integer top, Integer raise)
+{
+    tilde->SetLeft(left + (width - tilde->Width()) / 2);
+    tilde->SetTop(top - raise);
+}
+
+// The letter that ends `before` in a right-justified caption: its left edge and width.
+std::pair<Integer, Integer> CaptionLetter(TLabel* caption, const String& before)
+{
+    TCanvas& c = caption->Canvas();
+    c.Font().Assign(&caption->Font());
+    const Integer textLeft = caption->Left() + caption->Width() - c.TextWidth(caption->Caption());
+    const String letter = Copy(before, before.Length(), 1);
+    return {textLeft + c.TextWidth(Copy(before, 1, before.Length() - 1)), c.TextWidth(letter)};
+}
+
+}  // namespace
+
 void TPseudoDynamicDlg::FormCreate(TObject*)
 {
     // The subscripts and Greek letters in the gaps their captions leave for them: the caption's
@@ -90,6 +113,13 @@ void TPseudoDynamicDlg::FormCreate(TObject*)
         else
             PlaceSymbol(static_cast<TLabel*>(caption), symbol, p.Before);
     }
+    // The lengthened period and damping read T~1 and xi~, apart from the plain ones.
+    auto* periodCaption = static_cast<TLabel*>(FindComponent("LabelT1rfCaption"));
+    const auto [periodLeft, periodWidth] =
+        CaptionLetter(periodCaption, "Period with reservoir and foundation interaction (T");
+    PlaceTilde(static_cast<TLabel*>(FindComponent("LabelT1rfTilde")), periodLeft, periodWidth, periodCaption->Top(), 7);
+    auto* xi = static_cast<TLabel*>(FindComponent("LabelD1rfXi"));
+    PlaceTilde(static_cast<TLabel*>(FindComponent("LabelD1rfTilde")), xi->Left(), xi->Width(), xi->Top(), 8);
     // The number box beside the slider is the box alone, as wide as the control.
     NumLabNf->SetLeftSpace(0);
     NumLabNf->SetLabelWidth(NumLabNf->Width());

@@ -304,9 +304,12 @@ Integer TStyApplication::STWStop()
     return static_cast<Integer>(STWStopExt() * 1000);
 }
 
-bool TStyApplication::QuitWindows(Byte)
+bool TStyApplication::QuitWindows(Byte Mode)
 {
-    return false;
+    const TSessionEnd how = Mode == 0 ? TSessionEnd::ShutDown : Mode == 1 ? TSessionEnd::Restart : TSessionEnd::LogOff;
+    if (!EndDesktopSession(how)) return false;
+    Application->Terminate();
+    return true;
 }
 
 namespace {

@@ -244,7 +244,9 @@ public:
     void STWStart();
     Integer STWStop();        // milliseconds since STWStart
     Extended STWStopExt();    // seconds since STWStart
-    // The program may not shut the system down or log the user off: always false.
+    // Asks the desktop's session manager to shut the computer down (Mode 0) or restart it (1),
+    // both forced, or to log the user off (any other); when it takes the request the program
+    // terminates.  False when it does not.
     bool QuitWindows(Byte Mode);
     bool UseXPThemesStyOnly() const { return FStyOnly; }
     // Turned on while the global theme mode is not the platform's: the program's windows are

@@ -99,8 +99,27 @@ void TStyCustomImageList::GetChildren(const TGetChildProc& Proc, TComponent* Roo
     FItems->GetChildren(Proc, Root);
 }
 
-// Enabled or not, the image of the current item.
-void TStyCustomImageList::DoDraw(Integer Index, TCanvas& Canvas, Integer X, Integer Y, bool) const
+void TStyCustomImageList::DoDraw(Integer Index, TCanvas& Canvas, Integer X, Integer Y, bool Enabled) const
 {
-    Draw(Canvas, X, Y, FIndex, Index);
+    if (Enabled) Draw(Canvas, X, Y, FIndex, Index);
+    else TCustomImageList::DoDraw(Index, Canvas, X, Y, false);
+}
+
+TCustomImageList::TImage TStyCustomImageList::ImagePixels(Integer Index) const
+{
+    const Integer w = Width(), h = Height();
+    TBitmap overWhite(w, h), overBlack(w, h);
+    overWhite.Canvas().FillRectColor(TRect{0, 0, w, h}, clWhite);
+    overBlack.Canvas().FillRectColor(TRect{0, 0, w, h}, clBlack);
+    Draw(overWhite.Canvas(), 0, 0, FIndex, Index);
+    Draw(overBlack.Canvas(), 0, 0, FIndex, Index);
+    TImage image;
+    for (Integer y = 0; y < h; ++y)
+        for (Integer x = 0; x < w; ++x) {
+            const TColor white = ColorToRGB(overWhite.Canvas().Pixel(x, y));
+            image.Pixels.push_back(static_cast<Cardinal>(white));
+            image.Transparent.push_back(white == ColorToRGB(clWhite) &&
+                                        ColorToRGB(overBlack.Canvas().Pixel(x, y)) == ColorToRGB(clBlack));
+        }
+    return image;
 }

@@ -98,7 +98,12 @@ protected:
     // Nothing while updating or being destroyed; else the platform list's notification.
     void Change() override;
     Integer GetCount() const override { return std::max<Integer>(0, ItemCount(FIndex)); }
+    // Enabled, the image of the current item as the list draws it; disabled, the platform list's
+    // disabled look of that image.
     void DoDraw(Integer Index, TCanvas& Canvas, Integer X, Integer Y, bool Enabled) const override;
+    // The image of the current item as the list draws it: transparent where it leaves both a white
+    // and a black ground as they were.
+    TImage ImagePixels(Integer Index) const override;
 
 private:
     class TItems;

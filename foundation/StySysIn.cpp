@@ -9,6 +9,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/Messages.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DesktopSettings.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/LocaleInfo.h"
 #include "platform/rtl/Registry.h"
@@ -102,9 +103,22 @@ void ScreenSaverTimeout(Integer& Minutes, Integer& Seconds)
     Seconds = seconds % 60;
 }
 
-bool NumLockOn() { return KeyToggled(VK_NUMLOCK); }
-bool CapsLockOn() { return KeyToggled(VK_CAPITAL); }
-bool ScrollLockOn() { return KeyToggled(VK_SCROLL); }
+namespace {
+
+// Off while the key is held down; else on as the desktop keeps the lock, or, where it does not
+// tell, as the program saw the key pressed.
+bool LockOn(TLockKey key, int vk)
+{
+    if (GetKeyState(vk) < 0) return false;
+    bool on = false;
+    return DesktopLockKey(key, on) ? on : KeyToggled(vk);
+}
+
+}  // namespace
+
+bool NumLockOn() { return LockOn(TLockKey::NumLock, VK_NUMLOCK); }
+bool CapsLockOn() { return LockOn(TLockKey::CapsLock, VK_CAPITAL); }
+bool ScrollLockOn() { return LockOn(TLockKey::ScrollLock, VK_SCROLL); }
 
 Cardinal GetOSVersionValue(Integer Selector)
 {

@@ -15,6 +15,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Clipbrd.h"
+#include "platform/graphics/DesktopSettings.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/rtl/SystemFacts.h"
 #include "platform/rtl/Threads.h"
@@ -100,10 +101,9 @@ TClass TStySysInfo::StaticClass()
                 .Property("ProcessorNumber", &C::ProcessorNumber, none)
                 .Property("ColorDepth", &C::ColorDepth, none)
                 .Property("PlusAvailable", &C::PlusAvailable, none)
-                // a program cannot turn the keyboard's lights here
-                .Property("NumLockState", &C::NumLockState, none)
-                .Property("CapsLockState", &C::CapsLockState, none)
-                .Property("ScrollLockState", &C::ScrollLockState, none)
+                .Property("NumLockState", &C::NumLockState, &C::SetNumLockState)
+                .Property("CapsLockState", &C::CapsLockState, &C::SetCapsLockState)
+                .Property("ScrollLockState", &C::ScrollLockState, &C::SetScrollLockState)
                 .Property("WindowAnimation", &C::WindowAnimation, &C::SetWindowAnimation)
                 .Property("WarningBeep", &C::WarningBeep, &C::SetWarningBeep)
                 .Property("ScreenSaveActive", &C::ScreenSaveActive, &C::SetScreenSaveActive)
@@ -259,6 +259,18 @@ Int64 TStySysInfo::MemVirtExtended() const { return static_cast<Int64>(AvailExte
 bool TStySysInfo::NumLockState() const { return NumLockOn(); }
 bool TStySysInfo::CapsLockState() const { return CapsLockOn(); }
 bool TStySysInfo::ScrollLockState() const { return ScrollLockOn(); }
+void TStySysInfo::SetNumLockState(bool Value)
+{
+    if (Value != NumLockState()) WriteDesktopLockKey(TLockKey::NumLock, Value);
+}
+void TStySysInfo::SetCapsLockState(bool Value)
+{
+    if (Value != CapsLockState()) WriteDesktopLockKey(TLockKey::CapsLock, Value);
+}
+void TStySysInfo::SetScrollLockState(bool Value)
+{
+    if (Value != ScrollLockState()) WriteDesktopLockKey(TLockKey::ScrollLock, Value);
+}
 
 namespace {
 

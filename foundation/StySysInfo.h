@@ -2,8 +2,8 @@
 // The system-information component: facts of the running system as properties (user, machine,
 // folders, memory, screen, processor, locale), with the small routines beside it (TrueType test,
 // a timed message pump, line-break normalisation, clipboard text).  The desktop's settings are
-// written through the system parameters, which hand them to the desktop; the keyboard's lights
-// and the locale have no writer a program may use, so theirs change nothing.
+// written through the system parameters, which hand them to the desktop, and the lock keys to the
+// desktop's keyboard; the locale is the user's, so its writers change nothing.
 #include <memory>
 
 #include "foundation/StyCustomComponent.h"
@@ -63,9 +63,9 @@ enum TStyLocaleValue {
 // screen from the toolkit, fonts from fontconfig and printers from the print system through it,
 // the locale from the process locale, the keyboard, screen saver, font smoothing and bell from the
 // desktop's settings.  A setting written with a new value is passed to the system parameters
-// (stored in the user's profile and told to every window), which the desktop may decline; the
-// other published writers are for display.  A form that stores the facts thus changes nothing
-// the desktop does not take when it is read.
+// (stored in the user's profile and told to every window), which the desktop may decline, and a
+// lock key's to the desktop's keyboard; the other published writers are for display.  A form
+// that stores the facts thus changes nothing the desktop does not take when it is read.
 class TStySysInfo : public TStyCustomComponent {
     DECLARE_CLASS(TStySysInfo, TStyCustomComponent)
 public:
@@ -110,6 +110,10 @@ public:
     bool NumLockState() const;
     bool CapsLockState() const;
     bool ScrollLockState() const;
+    // A new state of a lock key goes to the desktop's keyboard, which may refuse it.
+    void SetNumLockState(bool Value);
+    void SetCapsLockState(bool Value);
+    void SetScrollLockState(bool Value);
     bool WindowAnimation() const;
     bool WarningBeep() const;
     bool ScreenSaveActive() const;

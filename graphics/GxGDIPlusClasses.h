@@ -686,6 +686,11 @@ public:
     Status SetColorMatrix(const ColorMatrix& colorMatrix, ColorMatrixFlags mode = ColorMatrixFlagsDefault,
                           ColorAdjustType type_ = ColorAdjustTypeDefault);
     Status ClearColorMatrix(ColorAdjustType type_ = ColorAdjustTypeDefault);
+    // A colour matrix with the matrix the mode applies to greys.
+    Status SetColorMatrices(const ColorMatrix& colorMatrix, const ColorMatrix& grayMatrix,
+                            ColorMatrixFlags mode = ColorMatrixFlagsDefault,
+                            ColorAdjustType type_ = ColorAdjustTypeDefault);
+    Status ClearColorMatrices(ColorAdjustType type_ = ColorAdjustTypeDefault);
     Status SetThreshold(Single threshold, ColorAdjustType type_ = ColorAdjustTypeDefault);
     Status ClearThreshold(ColorAdjustType type_ = ColorAdjustTypeDefault);
     Status SetGamma(Single gamma, ColorAdjustType type_ = ColorAdjustTypeDefault);

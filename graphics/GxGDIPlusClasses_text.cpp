@@ -699,6 +699,13 @@ Status TGPImageAttributes::ClearColorMatrix(ColorAdjustType type_)
                               static_cast<const ColorMatrix*>(nullptr), static_cast<const ColorMatrix*>(nullptr),
                               ColorMatrixFlagsDefault));
 }
+Status TGPImageAttributes::SetColorMatrices(const ColorMatrix& colorMatrix, const ColorMatrix& grayMatrix,
+                                            ColorMatrixFlags mode, ColorAdjustType type_)
+{
+    return SetStatus(
+        GdipCall(eGdipSetImageAttributesColorMatrix, nativeImageAttr, type_, Enable, &colorMatrix, &grayMatrix, mode));
+}
+Status TGPImageAttributes::ClearColorMatrices(ColorAdjustType type_) { return ClearColorMatrix(type_); }
 Status TGPImageAttributes::SetThreshold(Single threshold, ColorAdjustType type_)
 {
     return SetStatus(GdipCall(eGdipSetImageAttributesThreshold, nativeImageAttr, type_, Enable, threshold));

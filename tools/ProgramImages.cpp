@@ -217,8 +217,9 @@ void DrawJointAngle(TCanvas& c)
     c.Arc(up.X - 70, up.Y - 70, up.X + 70, up.Y + 70, up.X + 70, up.Y, rising.X, rising.Y);
     SetPen(c, WaterLine);
     c.Arc(up.X - 55, up.Y - 55, up.X + 55, up.Y + 55, falling.X, falling.Y, up.X + 55, up.Y);
-    Text(c, 118, 62, "angle > 0", Highlight);
-    Text(c, 104, 112, "angle < 0", WaterLine);
+    // each sign between the dashed horizontal and its own line, right of its arc, off every line
+    Text(c, 112, 78, "angle > 0", Highlight);
+    Text(c, 100, 97, "angle < 0", WaterLine);
     Text(c, 4, 4, "U/S", Ink);
     Text(c, 256, 4, "D/S", Ink, 2);
 }

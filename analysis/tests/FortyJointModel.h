@@ -1,7 +1,8 @@
 #pragma once
 // A gravity dam 80 high on a 60 m base with lift joints spread evenly up to 176 (40 by
-// default), every kind of load, a pseudo-dynamic seismic #2 on 20 slices, cracking and all
-// seven load cases; the model of the speed benchmarks and of the unchanged-results test.
+// default; joint 1 the highest, as the program keeps them), every kind of load, a pseudo-dynamic
+// seismic #2 on 20 slices, cracking and all seven load cases; the model of the speed benchmarks
+// and of the unchanged-results test.
 #include "engine/Unites.h"
 
 inline TParametres FortyJointModel(int liftJoints = 40)
@@ -19,7 +20,7 @@ inline TParametres FortyJointModel(int liftJoints = 40)
     SizeJointArrays(m.Joint, m.JointLoad, m.NJoints);
     SizeCracks(m.Cracks, m.NJoints);
     for (int j = 1; j <= m.NJoints; ++j)
-        m.Joint.Elev[j] = 100 + 76.0 * j / liftJoints;
+        m.Joint.Elev[j] = 100 + 76.0 * (liftJoints + 1 - j) / liftJoints;
     ComputeJointEnds(m);
     m.NJointMaterials = 0;
     SizeJointMaterials(m.JointMaterials, 0);

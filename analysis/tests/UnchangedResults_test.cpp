@@ -64,7 +64,9 @@ TEST_F(UnchangedResultsTest, FortyJointAnalysis)
         m.Acc.Sust.horizontal = 0.3;
         m.Reservoir.NormalUp = 179;
         m.Cracking.UpliftInDownStreamClosedCrack = true;
-        for (int j = 0; j <= m.NJoints; j += 3) {
+        // every third joint from the base up: the base joint 0, then lift joints 38, 35 ... 2
+        for (int fromBase = 0; fromBase <= m.NJoints; fromBase += 3) {
+            const int j = fromBase == 0 ? 0 : m.NJoints + 1 - fromBase;
             m.Cracks.Up[j] = 0.1;
             m.Cracks.Down[j] = 0.05;
         }
@@ -150,3 +152,21 @@ TEST_F(UnchangedResultsTest, IncrementalStudies)
 }
 
 } // namespace
+
+// The models the tests read keep their lift joints as the program does, highest first: the
+// sample file, the forty-joint model and its kept file.
+TEST(TestModels, KeepTheirLiftJointsHighestFirst)
+{
+    const auto highestFirst = [](const TParametres& m) {
+        for (int j = 1; j < m.NJoints; ++j)
+            if (m.Joint.Elev[j] <= m.Joint.Elev[j + 1]) return false;
+        return m.NJoints > 1;
+    };
+    for (const char* file : {"/sample.dam", "/unchanged/forty.dam"}) {
+        TDamFileHostHeadless host;
+        LectureFichier1_0(host, String(std::string(ANALYSIS_TEST_DATA) + file));
+        ASSERT_TRUE(host.ProceedFlag()) << file;
+        EXPECT_TRUE(highestFirst(host.Model)) << file;
+    }
+    EXPECT_TRUE(highestFirst(FortyJointModel()));
+}

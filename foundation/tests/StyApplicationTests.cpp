@@ -19,6 +19,7 @@
 #include "platform/graphics/Bitmaps.h"
 #include "platform/stdctrls/Timer.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/services/SysInfo.h"
 #include "platform/testing/Driver.h"
 
 extern char** environ;
@@ -158,7 +159,6 @@ TEST(StyApplicationTests, EditModeStopwatchAndRefusals)
     application.STWStart();
     EXPECT_GE(application.STWStopExt(), 0);
     EXPECT_GE(application.STWStop(), 0);
-    EXPECT_FALSE(application.QuitWindows(0));
     EXPECT_FALSE(application.UseXPThemes());
     application.SetUseXPThemes(true);
     EXPECT_FALSE(application.UseXPThemes());
@@ -343,4 +343,39 @@ TEST(StyApplicationTests, NoCustomStyleIsActive)
     EXPECT_FALSE(CustomStyleActive());
     EXPECT_EQ(&CurrentStyleServices(), &StyleServices());
     EXPECT_FALSE(CurrentStyleServices().Available());
+}
+
+namespace {
+// A session manager that notes what it is asked and takes it when willing.
+struct TNotingSessionManager : TSessionManager {
+    bool Willing = false;
+    std::vector<TSessionEnd> Asked;
+    bool End(TSessionEnd how) override
+    {
+        Asked.push_back(how);
+        return Willing;
+    }
+};
+}  // namespace
+
+// Mode 0 shuts down, 1 restarts, any other logs off; the program terminates only when the session
+// manager takes the request, and without one nothing is asked.
+TEST(StyApplicationTests, QuitWindowsAsksTheSessionManager)
+{
+    TStyApplication application(nullptr, "quit-" + IntToStr(::getpid()));
+    RegisterSessionManager(nullptr);
+    EXPECT_FALSE(application.QuitWindows(0));
+    TNotingSessionManager manager;
+    RegisterSessionManager(&manager);
+    EXPECT_FALSE(application.QuitWindows(2));
+    EXPECT_FALSE(Application->Terminated());
+    manager.Willing = true;
+    for (Byte mode : {0, 1, 2, 7}) {
+        EXPECT_TRUE(application.QuitWindows(mode)) << int(mode);
+        EXPECT_TRUE(Application->Terminated()) << int(mode);
+        Application->ResetTerminated();
+    }
+    EXPECT_EQ(manager.Asked, (std::vector<TSessionEnd>{TSessionEnd::LogOff, TSessionEnd::ShutDown, TSessionEnd::Restart,
+                                                        TSessionEnd::LogOff, TSessionEnd::LogOff}));
+    RegisterSessionManager(nullptr);
 }

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "FoundationTestSupport.h"
+#include "platform/testing/support/PictureTestSupport.h"
 #include "foundation/StyBmp.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <regex>
 
-#include "FoundationTestSupport.h"
+#include "platform/testing/support/PictureTestSupport.h"
 #include "foundation/StyCont.h"
 #include "foundation/StyImageList.h"
 #include "platform/classes/FormReader.h"

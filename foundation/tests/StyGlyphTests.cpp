@@ -1,7 +1,7 @@
 // Glyph strips: number of images, state images and the standard glyphs.
 #include <gtest/gtest.h>
 
-#include "FoundationTestSupport.h"
+#include "platform/testing/support/PictureTestSupport.h"
 #include "foundation/StyGlyph.h"
 #include "foundation/StyGraph.h"
 #include "platform/rtl/Streams.h"

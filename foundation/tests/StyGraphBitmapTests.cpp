@@ -1,7 +1,7 @@
 // Bitmap placement, transparent and masked blits, alpha blending and gradients.
 #include <gtest/gtest.h>
 
-#include "FoundationTestSupport.h"
+#include "platform/testing/support/PictureTestSupport.h"
 #include "foundation/StyClass.h"
 #include "foundation/StyGraph.h"
 

@@ -1,7 +1,7 @@
 // Colour arithmetic, frames, borders, arrows and button faces, pixel by pixel.
 #include <gtest/gtest.h>
 
-#include "FoundationTestSupport.h"
+#include "platform/testing/support/PictureTestSupport.h"
 #include "foundation/StyGraph.h"
 
 namespace {

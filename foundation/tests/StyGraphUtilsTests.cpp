@@ -1,7 +1,7 @@
 // Caption, layout and gradient value objects; alignment and the glyph-and-text layout.
 #include <gtest/gtest.h>
 
-#include "FoundationTestSupport.h"
+#include "platform/testing/support/PictureTestSupport.h"
 #include "foundation/StyGraphUtils.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "FoundationTestSupport.h"
+#include "platform/testing/support/PictureTestSupport.h"
 #include "foundation/StyImageList.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"

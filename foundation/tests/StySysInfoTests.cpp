@@ -193,3 +193,47 @@ TEST(StySysInfoTests, DesktopSettingsAreReadAndWrittenThroughTheDesktop)
     EXPECT_EQ(desktop.Writes, 5);
     RegisterDesktopSettings(nullptr);
 }
+
+namespace {
+// A keyboard whose Caps Lock is on and whose map gives the Scroll Lock no modifier: it tells and
+// takes the Caps and Num Lock, and counts what it takes.
+struct TLockKeyboard : TDesktopSettingsSource {
+    bool Caps = true, Num = false;
+    int Writes = 0;
+    TDesktopSettings Read() override { return {}; }
+    bool ReadLockKey(TLockKey key, bool& on) override
+    {
+        if (key == TLockKey::ScrollLock) return false;
+        on = key == TLockKey::CapsLock ? Caps : Num;
+        return true;
+    }
+    bool WriteLockKey(TLockKey key, bool on) override
+    {
+        if (key == TLockKey::ScrollLock) return false;
+        ++Writes;
+        (key == TLockKey::CapsLock ? Caps : Num) = on;
+        return true;
+    }
+};
+}  // namespace
+
+TEST(StySysInfoTests, LockKeysAreTheDesktopKeyboardsAndWrittenThere)
+{
+    TLockKeyboard keyboard;
+    RegisterDesktopSettings(&keyboard);
+    TStySysInfo info(nullptr);
+    EXPECT_TRUE(info.CapsLockState());
+    EXPECT_FALSE(info.NumLockState());
+    EXPECT_FALSE(info.ScrollLockState());   // not told: as the program saw the key, never pressed
+    info.SetCapsLockState(true);   // the current state calls nothing
+    info.SetNumLockState(false);
+    EXPECT_EQ(keyboard.Writes, 0);
+    info.SetCapsLockState(false);
+    info.SetNumLockState(true);
+    EXPECT_EQ(keyboard.Writes, 2);
+    EXPECT_FALSE(info.CapsLockState());
+    EXPECT_TRUE(info.NumLockState());
+    info.SetScrollLockState(true);   // refused: stays off
+    EXPECT_FALSE(info.ScrollLockState());
+    RegisterDesktopSettings(nullptr);
+}

@@ -684,6 +684,8 @@ TEST(GxGDIPlusWrapper, EveryMethodOfTheTextImageAndSurfaceFamiliesAnswers)
         {"Reset", [&] { return attributes.Reset(); }, Ok},
         {"SetColorMatrix", [&] { return attributes.SetColorMatrix(identity); }, Ok},
         {"ClearColorMatrix", [&] { return attributes.ClearColorMatrix(); }, Ok},
+        {"SetColorMatrices", [&] { return attributes.SetColorMatrices(identity, identity, ColorMatrixFlagsAltGray); }, Ok},
+        {"ClearColorMatrices", [&] { return attributes.ClearColorMatrices(); }, Ok},
         {"SetThreshold", [&] { return attributes.SetThreshold(0.5f); }, Ok},
         {"ClearThreshold", [&] { return attributes.ClearThreshold(); }, Ok},
         {"SetGamma", [&] { return attributes.SetGamma(2.2f); }, Ok},
@@ -730,4 +732,27 @@ TEST(GxGDIPlusWrapper, EveryMethodOfTheTextImageAndSurfaceFamiliesAnswers)
     EXPECT_EQ(dc, &canvasBitmap.Canvas());
     onCanvas.ReleaseHDC(dc);
     EXPECT_EQ(onCanvas.GetLastStatus(), Ok);
+}
+
+// Drawn through attributes, a picture takes their colour matrix until it is cleared: here every
+// colour becomes opaque green.
+TEST(GxGDIPlusWrapper, ColorMatricesColourAPictureUntilCleared)
+{
+    TCanvas40 c;
+    TGPImageAttributes attributes;
+    ColorMatrix green{}, identity{};
+    for (int i = 0; i < 5; ++i) identity.m[i][i] = 1;
+    green.m[3][3] = 1;
+    green.m[4][1] = 1;
+    green.m[4][4] = 1;
+    const auto drawAt = [&](Single x) {
+        return c.Surface.DrawImage(&c.Picture, TGPRectF{x, 15, 10, 10}, 0, 0, 10, 10, UnitPixel, &attributes);
+    };
+    ASSERT_EQ(attributes.SetColorMatrices(green, identity), Ok);
+    EXPECT_EQ(drawAt(5), Ok);
+    EXPECT_EQ(c.At(10, 20), 0xFF00FF00u);
+    ASSERT_EQ(attributes.ClearColorMatrices(), Ok);
+    EXPECT_EQ(drawAt(25), Ok);
+    EXPECT_EQ(c.At(30, 20), Ink);
+    EXPECT_EQ(c.At(10, 20), 0xFF00FF00u);
 }

@@ -19,22 +19,36 @@ struct TDesktopSettings {
     bool WarningBeep = true;          // the bell sounds
 };
 
+// The keyboard's lock keys, whose lights the desktop keeps.
+enum class TLockKey { CapsLock, NumLock, ScrollLock };
+
 class TDesktopSettingsSource {
 public:
     virtual ~TDesktopSettingsSource() = default;
     // Read afresh: the user may change them while the program runs.
     virtual TDesktopSettings Read() = 0;
-    // Asks the desktop to take changed settings; false when it does not (the desktop's settings
-    // are the user's: a program cannot change them here).
+    // Asks the desktop to take changed settings; false, changing nothing, when it does not take
+    // every one of them (the desktop lets a program change some settings, or none).
     virtual bool Write(const TDesktopSettings&) { return false; }
+    // Whether a lock key is on; false when the desktop does not tell (on is left alone).
+    virtual bool ReadLockKey(TLockKey, bool&) { return false; }
+    // Turns a lock key on or off; false when the desktop does not let a program.
+    virtual bool WriteLockKey(TLockKey, bool) { return false; }
 };
 // Null: the classic desktop's settings.
 void RegisterDesktopSettings(TDesktopSettingsSource* source);
 TDesktopSettings DesktopSettings();
 // Hands the settings to the source; false without one.
 bool WriteDesktopSettings(const TDesktopSettings& settings);
+// The lock key as the source tells it and sets it; false without one.
+bool DesktopLockKey(TLockKey key, bool& on);
+bool WriteDesktopLockKey(TLockKey key, bool on);
 
 // The keyboard's repeat as the scales of the settings give it: the delay in milliseconds to the
 // nearest quarter second (0..3) and the rate in characters a second to the nearest step (0..31).
 Integer KeyboardDelayStep(Integer milliseconds);
 Integer KeyboardSpeedStep(double charactersPerSecond);
+// And back: the delay of a step in milliseconds, and the time between two repeats of a speed
+// step in milliseconds (to the nearest); steps outside the scales are taken at their ends.
+Integer KeyboardDelayMilliseconds(Integer step);
+Integer KeyboardRepeatInterval(Integer step);

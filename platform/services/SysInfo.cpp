@@ -106,3 +106,11 @@ bool SystemParametersInfo(Cardinal action, Cardinal param, void* value, Cardinal
 }
 
 Cardinal GetDoubleClickTime() { return DesktopSettings().DoubleClickTime; }
+
+namespace {
+TSessionManager* gSessionManager = nullptr;
+}
+
+void RegisterSessionManager(TSessionManager* manager) { gSessionManager = manager; }
+
+bool EndDesktopSession(TSessionEnd how) { return gSessionManager && gSessionManager->End(how); }

@@ -82,10 +82,23 @@ struct ANIMATIONINFO {
 // Fixed, having no source on this desktop: windows dragged whole (on), no snapping of the mouse
 // to default buttons, an ANIMATIONINFO without animation.  The writing actions of the desktop's
 // settings take their new value in `param` and hand the settings with it to the desktop
-// (WriteDesktopSettings), answering whether it took them; the toolkit's desktop takes none, a
-// program cannot change the user's settings there.  The fixed settings' writers, the
+// (WriteDesktopSettings), answering whether it took them; on an X server the screen saver, the
+// bell and the keyboard's repeat are taken, elsewhere (offscreen) nothing.  The fixed settings' writers, the
 // wallpaper's and unknown actions answer false and change nothing (`value` is left alone).
 bool SystemParametersInfo(Cardinal action, Cardinal param, void* value, Cardinal winIni = 0);
 
 // The desktop's double-click time, in milliseconds (the caret's blink time is with the carets).
 Cardinal GetDoubleClickTime();
+
+// How the desktop session ends: the user logged off, the computer shut down or restarted.
+enum class TSessionEnd { LogOff, ShutDown, Restart };
+// Asks the session manager to end the session so, the running programs having no say; false when
+// none takes the request (no session manager reachable, or it refuses this user).
+bool EndDesktopSession(TSessionEnd how);
+// The back end's session manager; null: none.
+class TSessionManager {
+public:
+    virtual ~TSessionManager() = default;
+    virtual bool End(TSessionEnd how) = 0;
+};
+void RegisterSessionManager(TSessionManager* manager);

@@ -142,17 +142,18 @@ void TCustomImageList::Draw(TCanvas& Canvas, Integer X, Integer Y, Integer Index
 // background colour, when the style has one, then the dither of the focused and selected styles.
 void TCustomImageList::DoDraw(Integer Index, TCanvas& Canvas, Integer X, Integer Y, bool Enabled) const
 {
-    const TImage& image = FImages[Index];
+    const TImage image = ImagePixels(Index);
+    const Integer w = Width(), h = Height();
     const bool background = Enabled && FDrawingStyle != dsTransparent && FBkColor != clNone;
-    if (background) Canvas.FillRectColor(TRect{X, Y, X + FWidth, Y + FHeight}, FBkColor);
+    if (background) Canvas.FillRectColor(TRect{X, Y, X + w, Y + h}, FBkColor);
     auto dark = [&](size_t i) {
         Cardinal p = image.Pixels[i];
         return !image.Transparent[i] && ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) < 3 * 0xC0;
     };
     for (Integer pass = Enabled ? 2 : 0; pass < 3; ++pass)
-        for (Integer y = 0; y < FHeight; ++y)
-            for (Integer x = 0; x < FWidth; ++x) {
-                size_t i = static_cast<size_t>(y) * FWidth + x;
+        for (Integer y = 0; y < h; ++y)
+            for (Integer x = 0; x < w; ++x) {
+                size_t i = static_cast<size_t>(y) * w + x;
                 if (pass == 2 && Enabled && !image.Transparent[i])
                     Canvas.SetPixel(X + x, Y + y, static_cast<TColor>(image.Pixels[i]));
                 else if (pass == 0 && dark(i))
@@ -161,16 +162,17 @@ void TCustomImageList::DoDraw(Integer Index, TCanvas& Canvas, Integer X, Integer
                     Canvas.SetPixel(X + x, Y + y, clBtnShadow);
             }
     if (background && (FDrawingStyle == dsFocus || FDrawingStyle == dsSelected) && FBlendColor != clNone)
-        DitherImage(Canvas, TRect{X, Y, X + FWidth, Y + FHeight}, FBlendColor, FDrawingStyle);
+        DitherImage(Canvas, TRect{X, Y, X + w, Y + h}, FBlendColor, FDrawingStyle);
 }
 
 void TCustomImageList::DrawMask(TCanvas& Canvas, Integer X, Integer Y, Integer Index) const
 {
     if (Index < 0 || Index >= Count()) return;
-    const TImage& image = FImages[Index];
-    for (Integer y = 0; y < FHeight; ++y)
-        for (Integer x = 0; x < FWidth; ++x)
-            Canvas.SetPixel(X + x, Y + y, image.Transparent[static_cast<size_t>(y) * FWidth + x] ? clWhite : clBlack);
+    const TImage image = ImagePixels(Index);
+    const Integer w = Width(), h = Height();
+    for (Integer y = 0; y < h; ++y)
+        for (Integer x = 0; x < w; ++x)
+            Canvas.SetPixel(X + x, Y + y, image.Transparent[static_cast<size_t>(y) * w + x] ? clWhite : clBlack);
 }
 
 void TCustomImageList::GetBitmap(Integer Index, TBitmap& Image, TColor Background) const

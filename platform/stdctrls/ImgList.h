@@ -1,8 +1,8 @@
 #pragma once
 // Image lists: equal-sized images, each with a mask of its transparent pixels, drawn in one of
 // the drawing styles or in the classic disabled look (embossed in the shadow and highlight
-// colours).  A descendant may keep its pictures its own way: it answers the count, the size and
-// the drawing of its images.
+// colours).  A descendant may keep its pictures its own way: it answers the count, the size, the
+// drawing and the pixels of its images, from which the disabled look and the mask are drawn.
 #include <vector>
 
 #include "platform/classes/Component.h"
@@ -83,14 +83,18 @@ public:
 protected:
     virtual void Change();
     virtual Integer GetCount() const { return static_cast<Integer>(FImages.size()); }
-    // Draws an image known to exist.
+    // Draws an image known to exist: enabled, or in the disabled look, from the image's pixels.
     virtual void DoDraw(Integer Index, TCanvas& Canvas, Integer X, Integer Y, bool Enabled) const;
 
-private:
+    // The Width() x Height() pixels of an image, row by row, and which of them are transparent.
     struct TImage {
         std::vector<Cardinal> Pixels;   // $00RRGGBB
         std::vector<bool> Transparent;
     };
+    // The pixels of an image known to exist; the disabled look and the mask are drawn from them.
+    virtual TImage ImagePixels(Integer Index) const { return FImages[Index]; }
+
+private:
     TImage Cut(TBitmap* image, TBitmap* mask, Integer cell, bool useColor, TColor maskColor) const;
     Integer AddCells(TBitmap* image, TBitmap* mask, bool useColor, TColor maskColor);
     void CheckIndex(Integer index) const;

@@ -9,6 +9,7 @@
 #include "platform/backend/qt/QtWindows.h"
 #include "platform/controls/WheelInput.h"
 #include "platform/graphics/DesktopSettings.h"
+#include "platform/services/SysInfo.h"
 #include "platform/graphics/Codecs.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/services/ServicesBackend.h"
@@ -115,8 +116,9 @@ TButton* FindButton(TWinControl* parent, const String& caption)
 void TestInitialize()
 {
     InitQtWindows();
-    // tests see the classic desktop, whatever the machine's
+    // tests see the classic desktop, whatever the machine's, and never end its session
     RegisterDesktopSettings(nullptr);
+    RegisterSessionManager(nullptr);
     InstallHooks();
 }
 

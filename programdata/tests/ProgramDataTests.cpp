@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/backend/qt/QtGraphics.h"
 #include "platform/graphics/Bitmaps.h"
@@ -166,3 +167,39 @@ TEST(ProgramData, ManualChaptersStartOnTheirPages)
 }
 
 }  // namespace
+
+// The lift-joint angle picture: each sign, "angle > 0" in red and "angle < 0" in blue, stands
+// apart from its line: the pixels of each colour are the line with its arc, and the seven
+// letters and signs of the text, each on its own (8-connected).
+TEST(ProgramData, TheJointAngleSignsStandOffTheirLines)
+{
+    InitQtGraphics();
+    TBitmap picture;
+    picture.LoadFromFile(NativePath(String(DataDir) + "images\\Joint angle sign.bmp"));
+    const Integer w = picture.Width(), h = picture.Height();
+    for (TColor color : {TColor(210), TColor(30 | (90 << 8) | (200 << 16))}) {
+        std::vector<bool> seen(static_cast<size_t>(w) * h, false);
+        const auto inColor = [&](Integer x, Integer y) {
+            return x >= 0 && y >= 0 && x < w && y < h && ColorToRGB(picture.Canvas().Pixel(x, y)) == color;
+        };
+        int parts = 0;
+        for (Integer y = 0; y < h; ++y)
+            for (Integer x = 0; x < w; ++x) {
+                if (!inColor(x, y) || seen[static_cast<size_t>(y) * w + x]) continue;
+                ++parts;
+                std::vector<TPoint> stack{{x, y}};
+                seen[static_cast<size_t>(y) * w + x] = true;
+                while (!stack.empty()) {
+                    const TPoint p = stack.back();
+                    stack.pop_back();
+                    for (Integer dy = -1; dy <= 1; ++dy)
+                        for (Integer dx = -1; dx <= 1; ++dx)
+                            if (inColor(p.X + dx, p.Y + dy) && !seen[static_cast<size_t>(p.Y + dy) * w + p.X + dx]) {
+                                seen[static_cast<size_t>(p.Y + dy) * w + p.X + dx] = true;
+                                stack.push_back({p.X + dx, p.Y + dy});
+                            }
+                }
+            }
+        EXPECT_EQ(parts, 1 + 7) << std::hex << color;
+    }
+}

@@ -173,3 +173,40 @@ TEST(PseudoDynamicDlg, AnImperialModelShowsPsiAndFeetPerSecond)
     });
     d->PseudoDynamic1->Click();
 }
+
+// The lengthened period and damping read T~1 and xi~: a tilde stands just above their letters,
+// and none above the plain ones.
+TEST(PseudoDynamicDlg, TheLengthenedPeriodAndDampingReadApartFromThePlainOnes)
+{
+    TRunningProgram program({"{sample}"});
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* group = DialogControl<TGroupBox>(form, "GroupPeriod");
+        TBitmap picture;
+        TestGrab(group, picture);
+        // The dark pixels in the 5 rows above `top` between `left` and `right`.
+        const auto inkAbove = [&](Integer left, Integer right, Integer top) {
+            int ink = 0;
+            for (Integer y = top - 5; y < top; ++y)
+                for (Integer x = left; x < right; ++x) {
+                    const TColor c = ColorToRGB(picture.Canvas().Pixel(x, y));
+                    ink += (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 384;
+                }
+            return ink;
+        };
+        // a period's T stands in the 8 pixels before its index
+        const auto periodInk = [&](const char* index, const char* caption) {
+            const Integer x = DialogControl<TLabel>(form, index)->Left();
+            return inkAbove(x - 8, x, DialogControl<TLabel>(form, caption)->Top());
+        };
+        const auto dampingInk = [&](const char* xi) {
+            const TLabel* symbol = DialogControl<TLabel>(form, xi);
+            return inkAbove(symbol->Left(), symbol->Left() + symbol->Width(), symbol->Top());
+        };
+        EXPECT_EQ(periodInk("LabelT1Index", "LabelT1Caption"), 0);
+        EXPECT_GE(periodInk("LabelT1rfIndex", "LabelT1rfCaption"), 3);
+        EXPECT_EQ(dampingInk("LabelD1Xi"), 0);
+        EXPECT_GE(dampingInk("LabelD1rfXi"), 3);
+        ClickButton(form, "CancelButton");
+    });
+    program.Active()->PseudoDynamic1->Click();
+}

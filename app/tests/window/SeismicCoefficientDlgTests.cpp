@@ -127,3 +127,40 @@ TEST(SeismicCoefficientDlg, WestergaardFieldsFollowTheirChoicesAndEnterOrder)
     EXPECT_FALSE(d->Param.CoeffSis.Depth.IsLimit);
     EXPECT_EQ(d->Param.CoeffSis.Depth.Limit, 60);   // no limit keeps the field's value
 }
+
+// The accelerogram period keeps within 0 to 1000 s and the depth limit within 0 to 1e10 (model
+// units), whatever is typed: a negative value reads as 0 (a period of 0 stored as the shortest
+// period), a value past the top as the top.
+TEST(SeismicCoefficientDlg, PeriodAndDepthLimitKeepWithinTheirRanges)
+{
+    struct Case {
+        const char *period, *limit;
+        double shownPeriod, shownLimit, storedPeriod, storedLimit;
+    };
+    const Case cases[] = {
+        {"-5", "-7", 0, 0, 0.01, 0},
+        {"5000", "20000000000", 1000, 1e10, 1000, 1e10},
+        {"2.5", "40", 2.5, 40, 2.5, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        TRunningProgram program({"{sample}"});
+        TMDIChild* d = program.Active();
+        TestAnswerNextModal([&](TCustomForm* form) {
+            ShowPage(form, "TabWestergaard");
+            TestClick(DialogControl<TCheckBox>(form, "CheckBoxCompressibility"), 6, 8);
+            TestClick(DialogControl<TRadioButton>(form, "RadioLimit"), 6, 8);
+            auto* period = DialogControl<TEcCalcEdit>(form, "EditPeriod");
+            auto* limit = DialogControl<TEcCalcEdit>(form, "EditLimit");
+            EnterText(period, c.period);
+            EnterText(limit, c.limit);
+            EXPECT_EQ(static_cast<double>(period->Value()), c.shownPeriod);
+            EXPECT_EQ(static_cast<double>(limit->Value()), c.shownLimit);
+            ClickButton(form, "OKButton");
+        });
+        d->PseudoStatic1->Click();
+        EXPECT_EQ(d->Param.CoeffSis.te, c.storedPeriod);
+        EXPECT_EQ(d->Param.CoeffSis.Depth.Limit, c.storedLimit);
+        EXPECT_TRUE(d->Param.CoeffSis.Depth.IsLimit);
+    }
+}

@@ -22,6 +22,17 @@ TEST(Splash, MayCloseOnlyOnceItsTimerHasRun)
     splash->Show();
     std::filesystem::create_directories(DORVANE_SCREENSHOTS);
     TestGrabToPng(splash, DORVANE_SCREENSHOTS "/splash.png");
+    // The name in a heavy face: its letters' stems are thick, the first one (the D's) at least
+    // a sixth of the name's 88 pixels across, along the row through the middle of the name.
+    TBitmap picture;
+    TestGrab(splash, picture);
+    const TLabel* name = splash->ProductName;
+    const Integer y = name->Top() + name->Height() / 2;
+    Integer x = name->Left();
+    while (x < name->Left() + name->Width() && ColorToRGB(picture.Canvas().Pixel(x, y)) != clWhite) ++x;
+    Integer stem = 0;
+    while (ColorToRGB(picture.Canvas().Pixel(x + stem, y)) == clWhite) ++stem;
+    EXPECT_GE(stem, 88 / 6);
     delete splash;
 }
 

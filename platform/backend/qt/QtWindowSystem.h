@@ -104,6 +104,8 @@ void RegisterQtMonitors();
 void WatchSystemChanges();
 // Registers the toolkit's style hints as the desktop's settings.
 void RegisterQtDesktopSettings();
+// Registers the login manager of the system bus as the session manager.
+void RegisterQtSessionManager();
 // The widget that lost the keyboard focus last.
 extern QPointer<QWidget> gFocusLost;
 Cardinal MouseKeys(Qt::MouseButtons b, Qt::KeyboardModifiers m);

@@ -1206,4 +1206,5 @@ void InitQtWindows()
     qtbackend::RegisterQtMonitors();
     qtbackend::WatchSystemChanges();
     qtbackend::RegisterQtDesktopSettings();
+    qtbackend::RegisterQtSessionManager();
 }

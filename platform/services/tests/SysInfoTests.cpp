@@ -215,3 +215,70 @@ TEST(SysInfo, KeyboardRepeatGoesOntoTheSettingsScales)
         EXPECT_EQ(KeyboardSpeedStep(c.rate), c.speed) << c.rate;
     }
 }
+
+// Back from the scales: each step's delay and repeat interval fall on that step again.
+TEST(SysInfo, KeyboardRepeatComesBackFromTheSettingsScales)
+{
+    for (Integer step = 0; step <= 3; ++step) EXPECT_EQ(KeyboardDelayStep(KeyboardDelayMilliseconds(step)), step);
+    for (Integer step = 0; step <= 31; ++step)
+        EXPECT_EQ(KeyboardSpeedStep(1000.0 / KeyboardRepeatInterval(step)), step) << step;
+    // steps outside the scales at their ends; 16 repeats 16.7 characters a second
+    struct Case { Integer step, milliseconds; };
+    for (Case c : {Case{-1, 250}, Case{0, 250}, Case{3, 1000}, Case{9, 1000}})
+        EXPECT_EQ(KeyboardDelayMilliseconds(c.step), c.milliseconds) << c.step;
+    for (Case c : {Case{-1, 400}, Case{0, 400}, Case{16, 60}, Case{31, 33}, Case{40, 33}})
+        EXPECT_EQ(KeyboardRepeatInterval(c.step), c.milliseconds) << c.step;
+}
+
+namespace {
+// A keyboard whose Num Lock is on, taking what it is given.
+struct TNumLockKeyboard : TDesktopSettingsSource {
+    bool Num = true;
+    TDesktopSettings Read() override { return {}; }
+    bool ReadLockKey(TLockKey key, bool& on) override
+    {
+        on = Num;
+        return key == TLockKey::NumLock;
+    }
+    bool WriteLockKey(TLockKey key, bool on) override
+    {
+        if (key != TLockKey::NumLock) return false;
+        Num = on;
+        return true;
+    }
+};
+
+struct TWillingSession : TSessionManager {
+    std::vector<TSessionEnd> Asked;
+    bool End(TSessionEnd how) override
+    {
+        Asked.push_back(how);
+        return true;
+    }
+};
+}  // namespace
+
+TEST(SysInfo, LockKeysAndTheSessionGoToWhatTheBackEndRegistered)
+{
+    bool on = false;
+    RegisterDesktopSettings(nullptr);
+    EXPECT_FALSE(DesktopLockKey(TLockKey::NumLock, on));
+    EXPECT_FALSE(WriteDesktopLockKey(TLockKey::NumLock, true));
+    TNumLockKeyboard keyboard;
+    RegisterDesktopSettings(&keyboard);
+    EXPECT_TRUE(DesktopLockKey(TLockKey::NumLock, on));
+    EXPECT_TRUE(on);
+    EXPECT_TRUE(WriteDesktopLockKey(TLockKey::NumLock, false));
+    EXPECT_TRUE(DesktopLockKey(TLockKey::NumLock, on));
+    EXPECT_FALSE(on);
+    EXPECT_FALSE(WriteDesktopLockKey(TLockKey::CapsLock, true));
+    RegisterDesktopSettings(nullptr);
+
+    RegisterSessionManager(nullptr);
+    EXPECT_FALSE(EndDesktopSession(TSessionEnd::LogOff));
+    TWillingSession session;
+    RegisterSessionManager(&session);
+    EXPECT_TRUE(EndDesktopSession(TSessionEnd::Restart));
+    EXPECT_EQ(session.Asked, std::vector<TSessionEnd>{TSessionEnd::Restart});
+    RegisterSessionManager(nullptr);
+}

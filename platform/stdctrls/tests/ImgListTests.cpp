@@ -169,3 +169,53 @@ TEST(ImageList, ADescendantAnswersItsOwnImages)
     list.GetBitmap(0, one, clWhite);
     EXPECT_EQ(Pixels(one), "BB");
 }
+
+// A list that keeps its pictures its own way: one 3 x 3 image, a dark cross on a clear ground.
+// Drawn disabled and as a mask, the list shows its own pixels, not the platform store's (empty).
+class TCrossImageList : public TCustomImageList {
+public:
+    TCrossImageList() : TCustomImageList(nullptr) {}
+    Integer Width() const override { return 3; }
+    Integer Height() const override { return 3; }
+
+protected:
+    Integer GetCount() const override { return 1; }
+    TImage ImagePixels(Integer) const override
+    {
+        TImage image;
+        for (Integer i = 0; i < 9; ++i) {
+            const bool cross = i % 3 == 1 || i / 3 == 1;
+            image.Pixels.push_back(cross ? 0x000080u : 0xFFFFFFu);
+            image.Transparent.push_back(!cross);
+        }
+        return image;
+    }
+};
+
+TEST(ImageList, ADescendantsOwnPixelsGiveItsMaskAndDisabledLook)
+{
+    InitQtGraphics();
+    const TCrossImageList images;
+    TBitmap target(6, 6);
+    const auto picture = [&] {
+        std::string rows;
+        for (Integer y = 0; y < 6; ++y) {
+            for (Integer x = 0; x < 6; ++x) {
+                const TColor c = ColorToRGB(target.Canvas().Pixel(x, y));
+                rows += c == ColorToRGB(clBlack)         ? 'X'
+                        : c == ColorToRGB(clBtnShadow)   ? 's'
+                        : c == ColorToRGB(clWhite)       ? 'o'
+                                                         : '.';
+            }
+            rows += '/';
+        }
+        return rows;
+    };
+    target.Canvas().FillRectColor(TRect{0, 0, 6, 6}, clBlue);
+    images.DrawMask(target.Canvas(), 1, 1, 0);
+    EXPECT_EQ(picture(), "....../.oXo../.XXX../.oXo../....../....../");
+    target.Canvas().FillRectColor(TRect{0, 0, 6, 6}, clBlue);
+    images.Draw(target.Canvas(), 1, 1, 0, false);
+    ASSERT_EQ(ColorToRGB(clBtnHighlight), ColorToRGB(clWhite));   // the embossed copy shows as 'o'
+    EXPECT_EQ(picture(), "....../..s.../.sss../..soo./...o../....../");
+}

@@ -39,10 +39,15 @@ TEST(QtBackend, TheDesktopsSettingsAreTheToolkitsStyleHints)
     EXPECT_EQ(settings.ScreenSaveTimeout, 0);
     EXPECT_FALSE(settings.ScreenSaveActive);
     EXPECT_TRUE(settings.WarningBeep);
-    // a program cannot change the desktop's settings
+    // without an X server no setting and no lock key is taken, and the lock keys are not told
     TDesktopSettings faster = settings;
     faster.KeyboardSpeed = 31;
     EXPECT_FALSE(WriteDesktopSettings(faster));
+    bool on = false;
+    for (TLockKey key : {TLockKey::CapsLock, TLockKey::NumLock, TLockKey::ScrollLock}) {
+        EXPECT_FALSE(DesktopLockKey(key, on));
+        EXPECT_FALSE(WriteDesktopLockKey(key, true));
+    }
     RegisterDesktopSettings(nullptr);
 }
 

@@ -1,4 +1,4 @@
-#include "FoundationTestSupport.h"
+#include "platform/testing/support/PictureTestSupport.h"
 
 #include <gtest/gtest.h>
 

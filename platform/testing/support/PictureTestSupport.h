@@ -1,5 +1,6 @@
 #pragma once
-// Helpers of the foundation tests: bitmaps as text pictures in a few named colours.
+// Helpers of the component libraries' tests: bitmaps as text pictures in a few named colours.  Linked
+// into a test program, they also set up the toolkit's graphics once for the run.
 #include <string>
 #include <utility>
 #include <vector>
