@@ -5,6 +5,7 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/ListBox.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/services/SysInfo.h"
@@ -395,4 +396,77 @@ TEST_F(StyCombo, TheButtonScalesWithTheBox)
     const Integer width = combo.ButtonWidth();
     combo.ChangeScale(3, 2);
     EXPECT_EQ(combo.ButtonWidth(), MulDiv(width, 3, 2));
+}
+
+namespace {
+// Counts the focus-gained messages a window receives.
+struct TFocusMessages : TObject {
+    TWinControl* Window = nullptr;
+    TWndMethod Old;
+    Integer Count = 0;
+    void Watch(TWinControl* w)
+    {
+        Window = w;
+        Old = w->WindowProc;
+        w->WindowProc = TWndMethod(this, &TFocusMessages::Proc);
+    }
+    void Proc(TMessage& m)
+    {
+        if (m.Msg == WM_SETFOCUS) ++Count;
+        Old(m);
+    }
+    ~TFocusMessages() override
+    {
+        if (Window) Window->WindowProc = Old;
+    }
+};
+}  // namespace
+
+// Enter or a choice moves the focus on to FocusControl; into another top-level window only
+// focus messages go, posted, and that window is not brought forward.
+TEST_F(StyCombo, TheFocusMovesOnDirectlyHereAndByPostedMessagesIntoAnotherWindow)
+{
+    for (const char* s : {"Normal", "Lognormal"}) Combo->Items().Add(s);
+    auto* here = new TEdit(Form);
+    here->SetBounds(20, 60, 100, 21);
+    here->SetParent(Form);
+    Combo->SetFocusControl(here);
+    Combo->SetFocus();
+    TestProcess();
+    TestPressKey(Combo, VK_RETURN);
+    EXPECT_TRUE(here->Focused());
+
+    std::unique_ptr<TForm> other(new TForm(nullptr));
+    other->SetBounds(400, 100, 200, 120);
+    auto* panel = new TPanel(other.get());
+    panel->SetBounds(0, 0, 200, 100);
+    panel->SetParent(other.get());
+    auto* there = new TEdit(other.get());
+    there->SetBounds(10, 10, 100, 21);
+    there->SetParent(panel);
+    other->Show();
+    TestProcess();
+    Combo->SetFocusControl(there);
+    struct Case {
+        bool enter;       // else a choice from the closed list
+        Integer toPanel;  // focus messages the control's parent gets
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+        Form->BringToFront();
+        Form->SetFocus();
+        Combo->SetFocus();
+        TestProcess();
+        ASSERT_EQ(Screen->ActiveForm(), Form);
+        TFocusMessages toControl, toParent;
+        toControl.Watch(there);
+        toParent.Watch(panel);
+        if (c.enter) TestPressKey(Combo, VK_RETURN);
+        else Combo->Perform(CN_COMMAND, MakeWParam(0, CBN_SELCHANGE), 0);
+        TestProcess();
+        EXPECT_EQ(toControl.Count, 1) << c.enter;
+        EXPECT_EQ(toParent.Count, c.toPanel) << c.enter;
+        EXPECT_EQ(Screen->ActiveForm(), Form) << c.enter;
+        EXPECT_FALSE(there->Focused()) << c.enter;
+    }
+    Combo->SetFocusControl(nullptr);
 }
