@@ -35,6 +35,12 @@ public:
         if (!EndText.IsEmpty()) text = EndText;
         if (KeepOld) text = StartText;
     }
+    bool EatKeys = false;   // OnKeyDown takes every key
+    void KeyDown(TObject* list, Word& key, TShiftState)
+    {
+        Add("KeyDown", static_cast<TSectionListBox*>(list)->ItemIndex(), key);
+        if (EatKeys) key = 0;
+    }
     void AnchorClick(TObject*, Integer row, String anchor)
     {
         Add("AnchorClick", row, -1);
@@ -138,6 +144,22 @@ TEST_F(SectionWindow, ArrowKeysPredictTheNextSubItemAndCrossIntoTheNextSection)
     EXPECT_EQ(f.Rows(), (std::vector<String>{"S:Loads:", "S:Load Combinations:", "  Usual", "  Flood",
                                              "  Post-seismic"}));
     EXPECT_EQ(f.List->ItemIndex(), 2);
+}
+
+// OnKeyDown comes before the list's own handling of the key, and a key it takes does nothing.
+TEST_F(SectionWindow, OnKeyDownComesFirstAndCanTakeTheKey)
+{
+    f.List->OnKeyDown = TKeyEvent(&Events, &TListEvents::KeyDown);
+    f.List->Sections()[0]->SetState(lssExpanded);
+    f.List->SetItemIndex(4);   // "Silt", the last sub-item of "Loads:"
+    Events.Take();
+    TestPressKey(f.List, VK_DOWN);
+    EXPECT_EQ(Events.Take(), (Lines{"KeyDown 4," + std::to_string(VK_DOWN), "SectionClick 1,-1", "Change 1,-1"}));
+    Events.EatKeys = true;
+    TestPressKey(f.List, VK_DOWN);   // from the section row: would move to "Usual"
+    TestPressKey(f.List, VK_ESCAPE);   // would clear the selection
+    EXPECT_EQ(Events.Take(), (Lines{"KeyDown 1," + std::to_string(VK_DOWN), "KeyDown 1," + std::to_string(VK_ESCAPE)}));
+    EXPECT_EQ(f.List->ItemIndex(), 1);
 }
 
 TEST_F(SectionWindow, SpaceOpensAndClosesTheSelectedSection)
