@@ -414,8 +414,8 @@ TEST_F(StyButtons, PngPictureIsDrawnWherePictureGoes)
     EXPECT_EQ(b->GlyphRect().Top, g.Top + 1);
 }
 
-// A right-to-left button on a right-to-left system sets its caption's lines to the right; the
-// short first line "A" above "WWWWWW" shows where they are set.
+// A right-to-left button on a right-to-left system sets the lines of its left-aligned caption to
+// the right; the short first line "A" above "WWWWWW" shows where they are set.
 TEST_F(StyButtons, ARightToLeftCaptionIsSetToTheRight)
 {
     struct Case {
@@ -431,6 +431,7 @@ TEST_F(StyButtons, ARightToLeftCaptionIsSetToTheRight)
         auto* b = Make<TStySpeedButton>(10);
         b->SetBounds(10, 10, 120, 50);
         b->SetMultiLine(true);
+        b->ButtonLayout().SetAlignment(agCenterLeft);
         b->SetCaption("A\r\nWWWWWW");
         b->SetBiDiMode(c.mode);
         b->Repaint();

@@ -317,8 +317,8 @@ TEST_F(StyMaskEdits, ArrowsAndTheWheelOnAWeekdayNameStepTheDateByADay)
         {meDate, "ddd dd/MM/yyyy", 0, VK_DOWN, "Thu 29/02/2024"},
         {meDate, "dddd dd/MM/yyyy", 1, 0, "Saturday 02/03/2024"},
         {meDate, "dddd dd/MM/yyyy", -1, 0, "Thursday 29/02/2024"},
-        {meDateTime, "dddd dd/MM/yyyy", 0, VK_UP, "Saturday 02/03/2024 09:30:00"},
-        {meDateTime, "ddd dd/MM/yyyy", -1, 0, "Thu 29/02/2024 09:30:00"},
+        {meDateTime, "dddd dd/MM/yyyy", 0, VK_UP, "Saturday 02/03/2024 9:30 am"},
+        {meDateTime, "ddd dd/MM/yyyy", -1, 0, "Thu 29/02/2024 9:30 am"},
     };
     for (const Case& c : cases) {
         Make(false, c.type);
