@@ -344,6 +344,16 @@ public:
     int GetThemeSysSize(TThemedElement Detail, int SizeId) override { return Detail == teComboBox && SizeId == 2 ? 20 : 0; }
 };
 
+// The test theme, registered once (it lives as long as the theme services) and selected.
+TComboThemeRenderer& TestTheme()
+{
+    static TComboThemeRenderer renderer;
+    static const bool registered = (StyThemeServices().RegisterThemeRenderer(&renderer), true);
+    (void)registered;
+    StyThemeServices().SelectThemeRenderer("Combo test renderer");
+    return renderer;
+}
+
 }  // namespace
 
 // Themed, the box draws the theme's frame in its state over the client area and the theme's
@@ -351,9 +361,7 @@ public:
 // back without the theme.
 TEST_F(StyCombo, AThemedBoxDrawsTheThemesFrameAndButton)
 {
-    static TComboThemeRenderer renderer;   // lives as long as the theme services
-    StyThemeServices().RegisterThemeRenderer(&renderer);
-    StyThemeServices().SelectThemeRenderer("Combo test renderer");
+    TComboThemeRenderer& renderer = TestTheme();
     renderer.On = true;
     Combo->SetColor(clYellow);
     Combo->SetThemeMode(ttmNative);
@@ -381,6 +389,42 @@ TEST_F(StyCombo, AThemedBoxDrawsTheThemesFrameAndButton)
     EXPECT_EQ(Combo->Color(), clYellow);
     EXPECT_EQ(Combo->ButtonWidth(), GetSystemMetrics(SM_CXHTHUMB));
     renderer.On = false;
+}
+
+namespace {
+struct TNoDrawing : TObject {
+    void DrawItem(TWinControl*, Integer, TRect, TOwnerDrawState) {}
+};
+}  // namespace
+
+// Themed, the list's first painting after a theme change is on the box's colour: rows whose
+// owner draws nothing show it.  Later paintings, and an unthemed box's, show the list's own.
+TEST_F(StyCombo, AThemedListIsFirstPaintedOnTheBoxsColour)
+{
+    TComboThemeRenderer& renderer = TestTheme();
+    TNoDrawing owner;
+    Combo->SetStyle(csOwnerDrawFixed);
+    Combo->OnDrawItem = TDrawItemEvent(&owner, &TNoDrawing::DrawItem);
+    for (const char* s : {"Normal", "Lognormal"}) Combo->Items().Add(s);
+    struct Case {
+        bool themed;
+        TColor first, again;
+    };
+    for (const Case c : {Case{true, clAqua, clWindow}, Case{false, clWindow, clWindow}}) {
+        renderer.On = c.themed;
+        Combo->SetThemeMode(c.themed ? ttmNative : ttmNone);
+        Combo->Perform(WM_THEMECHANGED, 0, 0);
+        for (TColor expected : {c.first, c.again}) {
+            Combo->SetDroppedDown(true);
+            TestProcess();
+            EXPECT_EQ(TestPixel(PopupList(), 10, 5), ColorToRGB(expected)) << c.themed;
+            Combo->SetDroppedDown(false);
+            TestProcess();
+        }
+    }
+    renderer.On = false;
+    Combo->SetThemeMode(ttmNone);
+    Combo->OnDrawItem = TDrawItemEvent();
 }
 
 namespace {
