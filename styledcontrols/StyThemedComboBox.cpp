@@ -81,8 +81,8 @@ void TStyThemedComboBox::HookListWindow()
 
 void TStyThemedComboBox::UnhookListWindow()
 {
-    if (!FListHandle) return;
-    if (FListHandle == ListWindow()) FListHandle->WindowProc = FListProc;
+    if (!FListHandle) return;   // the list lives as long as the box
+    FListHandle->WindowProc = FListProc;
     FListHandle = nullptr;
 }
 
