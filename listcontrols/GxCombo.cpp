@@ -274,6 +274,7 @@ void TGxCustomCombo::ApplyUIStyle(TGxStyle AStyle)
     };
     TRow row{0xFFFFFF, clWindowText, clWindowText, clWindowText, true, {clNone, clNone, clNone, clNone, clNone,
                                                                          clNone, clNone}};
+    bool otherStyle = false;   // none of the named styles
     switch (AStyle) {
     case tsOffice2013LightGray: case tsOffice2013Gray: case tsOffice2016White:
         row.Buttons = false;
@@ -292,13 +293,11 @@ void TGxCustomCombo::ApplyUIStyle(TGxStyle AStyle)
         row = {0x444444, 0x686868, 0xFFFFFF, 0xFFFFFF, true,
                {0x444444, 0x686868, 0x828282, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x686868}};
         break;
-    default: break;
+    default: otherStyle = true; break;
     }
-    if (FFlat && Parent()) {
-        if (FFlatParentColor) TControl::SetColor(ParentBrushColor());
-    } else {
-        TControl::SetColor(row.Color);
-    }
+    // A flat box takes its parent's colour; under the other styles only with FlatParentColor.
+    const bool parentColor = FFlat && Parent() && (!otherStyle || FFlatParentColor);
+    TControl::SetColor(parentColor ? ParentBrushColor() : row.Color);
     FFlatLineColor = row.FlatLine;
     FLabelFont.SetColor(row.LabelColor);
     Font().SetColor(row.TextColor);

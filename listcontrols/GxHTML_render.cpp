@@ -7,6 +7,7 @@
 
 #include "listcontrols/GxHTML.h"
 #include "platform/graphics/GdiApi.h"
+#include "platform/rtl/LocaleInfo.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/services/ShellIcons.h"
 #include "platform/stdctrls/ImgList.h"
@@ -235,6 +236,10 @@ bool THTMLLayout::Run(const String& markup)
     C.SetBkMode(TRANSPARENT);
     const String text = PrepareMiniHTML(markup);
     TSource rest(text);
+    if (SysLocale.MiddleEast) {   // right to left: set to the right, read from the right
+        if (P.TextBiDiMode == bdRightToLeft) FFlags |= DT_RIGHT;
+        if (P.TextBiDiMode != bdLeftToRight) FFlags |= DT_RTLREADING;
+    }
     if (Pos(" & ", markup) > 0) FFlags |= DT_NOPREFIX;
     if (!P.Wrap) FFlags |= DT_END_ELLIPSIS;
 
@@ -323,6 +328,7 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
     FLineTop = rect.Top;
     rect.Bottom -= FSubExtra;
     Integer cl = rect.Left + (pass == pDraw ? FLineOffset : 0);
+    Integer right = rect.Right;   // right to left, each chunk stands left of the one before
     Integer trailingBlank = 0;
     if (pass == pDraw && FParaBack) {
         FSavedPen = C.Pen().Color();
@@ -360,7 +366,7 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
                 }
             }
             if (pass == pDraw) {
-                TRect cr{cl, rect.Top, rect.Right, rect.Bottom};
+                TRect cr{cl, rect.Top, right, rect.Bottom};
                 if (FSup) cr.Bottom -= FSupExtra;
                 if (FSub) cr.Bottom += FSubExtra;
                 cr.Bottom -= FTextRaise;
@@ -383,6 +389,7 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
                 if (FInAnchor && R.LinkCount - 1 == P.FocusedLink) R.LinkTitle = FHref;
                 if (FErrorLine) WavyLine(cl, cl + extent.Width(), rect.Bottom);
                 cl += extent.Width();
+                if (FFlags & DT_RTLREADING) right -= extent.Width();
             }
             const Integer available = rect.Width() - FLineOffset;
             if (FLineWidth < available || w >= available || !P.Wrap) {

@@ -211,8 +211,8 @@ float GetControlDPIScale(TControl* AControl, TCanvas* ACanvas)
 {
     float factor = 0;
     auto* form = dynamic_cast<TCustomForm*>(AControl ? AControl->FormWindow() : nullptr);
-    if (form)
-        factor = form->Scaled() ? ScreenFactor() : 1.0f;
+    if (form)   // the monitor the form is on, for a form that scales its controls
+        factor = form->Scaled() && form->Monitor() ? static_cast<float>(form->Monitor()->PixelsPerInch()) / 96.0f : 1.0f;
     else if (ACanvas)
         factor = static_cast<float>(ACanvas->GetDeviceCaps(LOGPIXELSY)) / 96.0f;
     else

@@ -487,6 +487,8 @@ protected:
     void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
     void MeasureItem(Integer Index, Integer& Height) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    // The arrows at the sections' boundaries, Space, Escape, Insert and Delete on the selected row.
+    void SectionKeyDown(Word Key);
     void KeyPress(char16_t& Key) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;

@@ -296,13 +296,18 @@ void TSectionListBox::TrackAnchor(bool hit, const String& anchor)
 }
 
 // ---------------------------------------------------------------- keys
+// OnKeyDown first, then the sections' keys, then the list's own movement by the key.
 void TSectionListBox::KeyDown(Word& Key, TShiftState Shift)
 {
+    TCustomControl::KeyDown(Key, Shift);
+    SectionKeyDown(Key);
+    MoveByKey(Key, Shift);
+}
+
+void TSectionListBox::SectionKeyDown(Word Key)
+{
     const Integer sel = ItemIndex();
-    if (FSections->Count() == 0 || sel < 0) {
-        TCustomListBox::KeyDown(Key, Shift);
-        return;
-    }
+    if (FSections->Count() == 0 || sel < 0) return;
     Integer S = 0, i = 0;
     GetListItemIndex(sel, S, i);
     TListSection* section = FSections->Items(S);
@@ -369,7 +374,6 @@ void TSectionListBox::KeyDown(Word& Key, TShiftState Shift)
     }
     default: break;
     }
-    TCustomListBox::KeyDown(Key, Shift);
 }
 
 void TSectionListBox::KeyPress(char16_t& Key)

@@ -43,6 +43,7 @@ THTMLRenderParams TSectionListBox::HTMLParams(bool selected)
     p.ImageList = FSubItemImages;
     p.IsSelected = selected;
     p.Wrap = FWordWrap;
+    p.TextBiDiMode = BiDiMode();
     p.ScaledFonts = FFormScaled;
     p.DpiScale = FDPIScale;
     p.Pictures = FContainer;

@@ -645,13 +645,13 @@ void TStyBaseGraphicButton::DrawContent(TCanvas& Canvas, TRect R)
         TStyGlyph placeholder;
         placeholder.Glyph().SetSize(FPngGlyph->Width(), FPngGlyph->Height());
         placeholder.DrawButtonGlyphAndText(Canvas, GetCaptionText(), FFontFx.get(), R, FState, FButtonLayout.get(),
-                                           styles, FMultiLine, 0);
+                                           styles, FMultiLine, DrawTextBiDiModeFlags(0));
         FGlyphRect = placeholder.GlyphRect();
         FTextRect = placeholder.TextRect();
         Canvas.Draw(FGlyphRect.Left, FGlyphRect.Top, *FPngGlyph);
     } else {
         FGlyph->DrawButtonGlyphAndText(Canvas, GetCaptionText(), FFontFx.get(), R, FState, FButtonLayout.get(), styles,
-                                       FMultiLine, 0);
+                                       FMultiLine, DrawTextBiDiModeFlags(0));
         FGlyphRect = FGlyph->GlyphRect();
         FTextRect = FGlyph->TextRect();
     }

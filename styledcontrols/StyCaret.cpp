@@ -114,13 +114,14 @@ void TStyCaret::BuildCaret()
 {
     if (!FOwner) return;
     TSize size{FWidth, FHeight};
+    const TBitmap* picture = nullptr;
     switch (FStyle) {
     case csDefault: size = {1, FFontHeight}; break;
     case csUnder:
     case csOver: size = {FWidth, 1}; break;
     case csBitmap:
         if (FCaretBmp == cbBmpSize) {
-            size = {FBitmap->Width(), FBitmap->Height()};
+            picture = FBitmap.get();
         } else {
             // the picture tiled or stretched over a caret of Width x Height
             ::DestroyCaret();
@@ -128,12 +129,15 @@ void TStyCaret::BuildCaret()
             TRect drawn;
             DrawBitmapInRect(FHBmp->Canvas(), Rect(0, 0, FWidth, FHeight), *FBitmap,
                              FCaretBmp == cbTile ? dbTile : dbStretch, 0, drawn);
+            picture = FHBmp.get();
         }
         break;
     default: break;
     }
-    // carets here are inverted rectangles: a picture caret takes the picture's size
-    CreateCaret(FOwner, size.cx, size.cy);
+    // a picture caret is XORed over the text; the other shapes invert it
+    if (picture) size = {picture->Width(), picture->Height()};
+    if (picture && !picture->Empty()) CreateCaret(FOwner, *picture);
+    else CreateCaret(FOwner, size.cx, size.cy);
     SetCaretBlinkRate(FOwner, FBlinkRate);
     FCaretSize = size;
 }

@@ -167,7 +167,7 @@ String TStyCustomComboBox::ValidationText() const
 void TStyCustomComboBox::KeyDown(Word& Key, TShiftState Shift)
 {
     if (Key == VK_RETURN && FFocusCtrl && FFocusCtrl->CanFocus()) {
-        FFocusCtrl->SetFocus();
+        MoveFocusToFocusControl(false);
         ExitHandling();
     }
     TStyThemedComboBox::KeyDown(Key, Shift);
@@ -209,9 +209,28 @@ void TStyCustomComboBox::Select()
     DoSelect();
     if (FMRUList) UpdateMRU();
     if (!DroppedDown() && !FKeyed && FFocusCtrl && FFocusCtrl->CanFocus()) {
-        FFocusCtrl->SetFocus();
+        MoveFocusToFocusControl(true);
         ExitHandling();
     }
+}
+
+namespace {
+const TControl* TopLevelWindow(const TControl* c)
+{
+    while (c->Parent()) c = c->Parent();
+    return c;
+}
+}  // namespace
+
+void TStyCustomComboBox::MoveFocusToFocusControl(bool AlsoToParent)
+{
+    if (TopLevelWindow(FFocusCtrl) == TopLevelWindow(this)) {
+        FFocusCtrl->SetFocus();
+        return;
+    }
+    FFocused = false;
+    if (AlsoToParent && FFocusCtrl->Parent()) PostMessage(FFocusCtrl->Parent(), WM_SETFOCUS, 0, 0);
+    PostMessage(FFocusCtrl, WM_SETFOCUS, 0, 0);
 }
 
 void TStyCustomComboBox::UpdateMRU()

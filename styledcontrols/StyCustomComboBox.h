@@ -81,6 +81,9 @@ private:
     void FreeTimer() { FTimer.reset(); }
     void Validate();
     void ExitHandling();
+    // The focus moves on to FocusControl: directly in this window, by posted focus messages
+    // into another top-level window (to the control's parent too when asked).
+    void MoveFocusToFocusControl(bool AlsoToParent);
     void PaintFlatFrame();
     void EditWndProc(TMessage& Message);
     void HookEdit();

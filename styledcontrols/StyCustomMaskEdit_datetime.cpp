@@ -85,8 +85,8 @@ void TStyCustomMaskEdit::StepDateTime(Integer step)
         Word y = 0, m = 0, d = 0;
         DecodeDate(date, y, m, d);
         Integer year = y, month = m, day = d;
-        if (type == 1 || type == 2) {
-            date += step;
+        if (type >= 1 && type <= 4) {
+            date += step;   // the day, or its weekday name
         } else {
             if (type >= 11 && type <= 14) {
                 month += step;
@@ -100,7 +100,6 @@ void TStyCustomMaskEdit::StepDateTime(Integer step)
                 DoError();
                 date = 0;
             }
-            if (type < 11) date = 0;
         }
         if (FMaskType == meDate) SetValue(date);
         else SetTextWithSuffix(FDateSet->DateToStr(date) + ::Copy(s, FDateSet->DateLength(s)));

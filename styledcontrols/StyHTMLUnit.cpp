@@ -1205,8 +1205,9 @@ void TStyHTMLRender::DrawTextEx(TCanvas& ACanvas, TPoint ASrcPoint, const TRect&
                                         : (over ? AColor : item->FontColor);
                 TFontStyles style = item->FontStyle;
                 if (item->IsLink() && !selected) {
+                    // a link keeps its own colour, also over the caller's colours
                     style = data->FLinkStyle;
-                    if (color == clNone) color = data->FLinkColor;
+                    color = item->FontColor == clNone ? data->FLinkColor : item->FontColor;
                 }
                 canvas->Font().SetName(item->FFontRef);
                 canvas->Font().SetStyle(style);

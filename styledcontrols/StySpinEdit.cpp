@@ -16,6 +16,10 @@ TClass TStyCustomSpinEdit::StaticClass()
             .Property("MinValue", get(2), set(2)).Default(0)
             .Property("MaxValue", get(3), set(3)).Default(100)
             .Property("Suffix", &TStyCustomSpinEdit::Suffix, &TStyCustomSpinEdit::SetSuffix)
+            .Property(
+                "TabOnEnter", [](TStyCustomSpinEdit* e) { return e->TabEnter(); },
+                [](TStyCustomSpinEdit* e, bool v) { e->SetTabEnter(v); })
+            .Default(false)
             .Property("AutoSize").Default(true)
             .Property("AutoSelect").Default(true);
     });

@@ -19,7 +19,7 @@ Integer TStyThemedComboBox::MeasureButtonWidth() const
     return themed > 0 ? themed : GetSystemMetrics(SM_CXHTHUMB);
 }
 
-TStyThemedComboBox::~TStyThemedComboBox() = default;
+TStyThemedComboBox::~TStyThemedComboBox() { UnhookListWindow(); }
 
 TStyThemeMode TStyThemedComboBox::EffectiveThemeMode() const
 {
@@ -30,8 +30,13 @@ void TStyThemedComboBox::SetThemeMode(TStyThemeMode Value)
 {
     if (Value == FThemeMode) return;
     FThemeMode = Value;
-    if (IsThemed()) FBgrColor = Color();
-    else if (FBgrColor != clNone) SetColor(FBgrColor);
+    if (IsThemed()) {
+        HookListWindow();
+        FBgrColor = Color();
+    } else {
+        if (FBgrColor != clNone) SetColor(FBgrColor);
+        UnhookListWindow();
+    }
     ThemeChanged();
 }
 
@@ -58,9 +63,38 @@ void TStyThemedComboBox::ThemeChanged()
 {
     if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
     FBtnWidth = MeasureButtonWidth();
+    FFillListBoxBgr = true;
     if (IsThemed()) FBgrColor = Color();
     else if (FBgrColor != clNone) SetColor(FBgrColor);
     Invalidate();
+}
+
+void TStyThemedComboBox::HookListWindow()
+{
+    TWinControl* list = ListWindow();
+    if (FListHandle || !list) return;
+    FListHandle = list;
+    FListProc = list->WindowProc;
+    list->WindowProc = TWndMethod(this, &TStyThemedComboBox::ListWndProc);
+    if (FFillListBoxBgr) list->Invalidate();   // it may have painted on showing, before the hook
+}
+
+void TStyThemedComboBox::UnhookListWindow()
+{
+    if (!FListHandle) return;   // the list lives as long as the box
+    FListHandle->WindowProc = FListProc;
+    FListHandle = nullptr;
+}
+
+void TStyThemedComboBox::ListWndProc(TMessage& Message)
+{
+    // the painting's canvas, on the list's client area
+    auto* canvas = Message.Msg == WM_PAINT ? reinterpret_cast<TCanvas*>(Message.WParam) : nullptr;
+    if (canvas && FFillListBoxBgr) {
+        canvas->FillRectColor(FListHandle->ClientRect(), Color());
+        FFillListBoxBgr = false;
+    }
+    FListProc(Message);
 }
 
 void TStyThemedComboBox::ChangeScale(Integer M, Integer D)
@@ -195,6 +229,10 @@ void TStyThemedComboBox::WndProc(TMessage& Message)
         return;
     case UM_PLACEBOUNDLABEL:
         PlaceEditLabel();
+        return;
+    case CB_SHOWDROPDOWN:   // the list window exists from the first drop-down on
+        TCustomComboBox::WndProc(Message);
+        if (IsThemed()) HookListWindow();
         return;
     case CM_VISIBLECHANGED: case CM_ENABLEDCHANGED:
         TCustomComboBox::WndProc(Message);

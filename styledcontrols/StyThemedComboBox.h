@@ -77,6 +77,11 @@ protected:
     Integer MeasureButtonWidth() const;
     // The themed frame over the client area and, unless the box is simple, the themed button.
     void PaintThemedFrame();
+    // Themed, the drop-down list's first painting after a theme change fills the list with the
+    // box's colour; the list window is subclassed for it once it exists.
+    void HookListWindow();
+    void UnhookListWindow();
+    void ListWndProc(TMessage& Message);
 
     Integer FBtnWidth = 0;
     bool FPressed = false;
@@ -84,6 +89,9 @@ protected:
     bool FMouseAboveBtn = false;
     bool FPainting = false;   // inside the themed frame painter, which may set the colour
     TColor FBgrColor = clNone;
+    bool FFillListBoxBgr = true;
+    TWinControl* FListHandle = nullptr;   // the subclassed list window
+    TWndMethod FListProc;
     TStyAboutVar FAbout;
     TStyThemeMode FThemeMode = ttmPlatform;
     bool FParentThemeMode = true;

@@ -5,6 +5,7 @@
 #include "platform/graphics/Codecs.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/graphics/PaintDevice.h"
+#include "platform/rtl/LocaleInfo.h"
 #include "platform/services/ShellIcons.h"
 #include "platform/testing/Driver.h"
 
@@ -473,3 +474,37 @@ TEST_F(MiniHTML, AnimatedPicturesShowTheirFrameOverTheBackground)
 }
 
 }  // namespace
+
+// On a right-to-left system a right-to-left text is set from the right edge, each chunk left of
+// the one before; reading alone, or a Western system, keeps the chunks from the left.
+TEST_F(MiniHTML, RightToLeftTextIsSetFromTheRightEdgeChunkByChunk)
+{
+    struct Case {
+        bool middleEast;
+        THTMLBiDiMode mode;
+        bool fromRight;
+    };
+    const Case cases[] = {{true, bdRightToLeft, true},
+                          {true, bdRightToLeftNoAlign, false},
+                          {true, bdLeftToRight, false},
+                          {false, bdRightToLeft, false}};
+    for (const Case& c : cases) {
+        SysLocale.MiddleEast = c.middleEast;
+        Device.Texts.clear();
+        Params.TextBiDiMode = c.mode;
+        Render("<b>dam</b>crest", {10, 0, 310, 100});
+        const Integer first = Text("dam").At.X, second = Text("crest").At.X;
+        Canvas.Font().SetStyle({TFontStyle::fsBold});
+        const Integer wDam = Canvas.TextWidth("dam");
+        Canvas.Font().SetStyle({});
+        const Integer wCrest = Canvas.TextWidth("crest");
+        if (c.fromRight) {
+            EXPECT_EQ(first, 310 - wDam) << static_cast<int>(c.mode);
+            EXPECT_EQ(second, 310 - wDam - wCrest) << static_cast<int>(c.mode);
+        } else {
+            EXPECT_EQ(first, 10) << c.middleEast << " " << static_cast<int>(c.mode);
+            EXPECT_EQ(second, 10 + wDam) << c.middleEast << " " << static_cast<int>(c.mode);
+        }
+    }
+    SysLocale.MiddleEast = false;
+}

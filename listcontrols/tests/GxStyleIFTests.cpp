@@ -162,6 +162,9 @@ TEST(GxStyles, AFormThatDoesNotScaleKeepsItsControlsAtOneOnAFineMonitor)
     TPanel panel(&form);
     panel.SetParent(&form);
     EXPECT_EQ(form.Monitor()->PixelsPerInch(), 144);
+    ASSERT_TRUE(form.Scaled());   // a scaling form follows its monitor
+    EXPECT_FLOAT_EQ(GetControlDPIScale(&panel, nullptr), 1.5f);
+    EXPECT_FLOAT_EQ(GetControlDPIScale(&form, nullptr), 1.5f);
     form.SetScaled(false);
     EXPECT_FLOAT_EQ(GetControlDPIScale(&panel, nullptr), 1.0f);
     EXPECT_FLOAT_EQ(GetControlDPIScale(&form, nullptr), 1.0f);

@@ -932,6 +932,9 @@ Cardinal GetMessagePos();
 // Carets of owner-drawn windows.  A shown caret blinks, lit then dark for its blink time each,
 // and is lit again whenever it shows or moves.
 bool CreateCaret(HWND window, Integer width, Integer height);
+// A picture caret, of the picture's size: its pixels are XORed over the window (black ones leave
+// the window's pixels, white ones invert them).  The caret keeps a copy of the picture.
+bool CreateCaret(HWND window, const TBitmap& picture);
 bool SetCaretPos(Integer x, Integer y);
 bool ShowCaret(HWND window);
 bool HideCaret(HWND window);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/controls/Controls_internal.h"
+#include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/DesktopSettings.h"
 
 using namespace ControlsKernel;
@@ -292,6 +293,7 @@ struct TCaret {
     bool Visible = false;
     bool Lit = true;   // the phase of the blink
     Cardinal BlinkTime = GetCaretBlinkTime();
+    std::shared_ptr<const TBitmap> Picture = nullptr;   // none: a solid caret
 } gCaret;
 
 void ShowCaretNow()
@@ -300,7 +302,7 @@ void ShowCaretNow()
         TRect r = gCaret.Box;
         Integer b = gCaret.Window->BorderWidthNC();
         OffsetRect(r, b, b);
-        WindowSystem().ShowCaret(gCaret.Window->WindowHandle(), r, gCaret.Visible && gCaret.Lit);
+        WindowSystem().ShowCaret(gCaret.Window->WindowHandle(), r, gCaret.Visible && gCaret.Lit, gCaret.Picture.get());
     }
 }
 
@@ -324,6 +326,15 @@ bool CreateCaret(HWND window, Integer width, Integer height)
 {
     DestroyCaret();
     gCaret = {window, Rect(0, 0, std::max(width, 1), std::max(height, 1))};
+    return true;
+}
+
+bool CreateCaret(HWND window, const TBitmap& picture)
+{
+    CreateCaret(window, picture.Width(), picture.Height());
+    auto copy = std::make_shared<TBitmap>();
+    copy->Assign(picture);
+    gCaret.Picture = std::move(copy);
     return true;
 }
 

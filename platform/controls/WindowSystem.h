@@ -123,7 +123,8 @@ public:
     // A cursor image loaded from a resource (a ".cur" file's bytes); the answer is its handle.
     virtual TCursor RegisterCursor(const std::vector<Byte>& curFile) = 0;
     virtual void SetScreenCursor(TCursor cursor) = 0;
-    virtual void ShowCaret(TWindowHandle* window, const TRect& caret, bool visible) = 0;
+    // The caret: a solid one inverts the window's pixels, a picture (when given) is XORed over them.
+    virtual void ShowCaret(TWindowHandle* window, const TRect& caret, bool visible, const TBitmap* picture) = 0;
     // The window's scroll bar (0 horizontal, 1 vertical): shown or not, its range, page and
     // position, its look; `client` is the client area (window pixels) the bars stand beside.
     virtual void SetScrollBar(TWindowHandle* window, int bar, bool visible, int min, int max, int page, int pos,

@@ -52,6 +52,7 @@ TClass TCustomForm::StaticClass()
         m.OnMessage(WM_ACTIVATE, &TCustomForm::WMActivate);
         m.OnMessage(WM_MDIACTIVATE, &TCustomForm::WMMDIActivate);
         m.OnMessage(WM_HELP, &TCustomForm::WMHelp);
+        m.OnMessage(WM_NEXTDLGCTL, &TCustomForm::WMNextDlgCtl);
     });
     return &meta;
 }
@@ -481,6 +482,18 @@ void TCustomForm::CMDialogKey(TMessage& message)
         return;
     }
     if (key == VK_RETURN || key == VK_ESCAPE) OfferToControls(this, message, false);
+}
+
+// The next control in tab order (WParam 0) or the one before takes the focus; with LParam set,
+// the control that WParam names.
+void TCustomForm::WMNextDlgCtl(TMessage& message)
+{
+    if (message.LParam != 0) {
+        auto* control = reinterpret_cast<TWinControl*>(message.WParam);
+        if (control && control->CanFocus()) control->SetFocus();
+        return;
+    }
+    SelectNext(FFocusedControl, message.WParam == 0, true);
 }
 
 void TCustomForm::WMActivate(TMessage& message)

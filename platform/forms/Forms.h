@@ -151,6 +151,7 @@ protected:
     void WMActivate(TMessage& message);
     void WMMDIActivate(TMessage& message);
     void WMHelp(TMessage& message);
+    void WMNextDlgCtl(TMessage& message);
 
 private:
     void CloseModal();

@@ -637,6 +637,11 @@ void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
 void TCustomListBox::KeyDown(Word& Key, TShiftState Shift)
 {
     TCustomControl::KeyDown(Key, Shift);
+    MoveByKey(Key, Shift);
+}
+
+void TCustomListBox::MoveByKey(Word Key, TShiftState Shift)
+{
     if (Count() == 0) return;
     Integer from = std::max(FCaret, 0);
     Integer to = -1;

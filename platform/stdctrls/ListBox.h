@@ -105,7 +105,11 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    // OnKeyDown, then the list's own movement by the key (MoveByKey).
     void KeyDown(Word& Key, TShiftState Shift) override;
+    // The selection moved by a navigation key (arrows, Home, End, Page keys; Space toggles the
+    // caret row of a multiple-selection list), as the list's key handling does after OnKeyDown.
+    void MoveByKey(Word Key, TShiftState Shift);
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
 
     void LBMessage(TMessage& message);

@@ -217,6 +217,7 @@ TEST_F(StyHTMLRender, DrawsOnTheBaselineWithTheirOwnColoursAndAlignment)
     EXPECT_EQ(find("red").Color, clRed) << "a font colour wins over the caller's";
     EXPECT_EQ(find("plain ").At.Y, 20 + 2 * tm.tmHeight - tm.tmDescent);
     EXPECT_TRUE(find("link").Style.Contains(TFontStyle::fsUnderline));
+    EXPECT_EQ(find("link").Color, Render.Data()->LinkColor()) << "a link keeps its colour over the caller's";
     String href;
     TPoint linkAt{find("link").At.X - 10 + 2, tm.tmHeight + 3};
     EXPECT_TRUE(Render.IsCursorOverLink(linkAt, {0, 0}, {10, 20, 210, 120}, href));

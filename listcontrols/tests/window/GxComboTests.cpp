@@ -313,3 +313,28 @@ TEST_F(ComboFixture, TheBalloonTipGoesToTheEdit)
 }
 
 }  // namespace
+
+// A flat box under a style takes its parent's colour; under a style the table does not name, only
+// with FlatParentColor, else the table's white.
+TEST_F(ComboFixture, AFlatBoxUnderAStyleTakesItsParentsColourAsTheTableSays)
+{
+    Form->SetColor(clSilver);
+    struct Case {
+        TGxStyle style;
+        bool flat, flatParentColor;
+        TColor color;
+    };
+    const Case cases[] = {
+        {tsOffice2016Gray, true, false, clSilver},    {tsOffice2016Gray, true, true, clSilver},
+        {tsOffice2016Gray, false, false, 0xB2B2B2},   {tsOffice2019Black, true, false, clSilver},
+        {tsWindows10, true, false, 0xFFFFFF},         {tsWindows10, true, true, clSilver},
+        {tsWindows10, false, true, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        Combo->SetColor(clYellow);
+        Combo->SetFlat(c.flat);
+        Combo->SetFlatParentColor(c.flatParentColor);
+        Combo->SetUIStyle(c.style);
+        EXPECT_EQ(Combo->Color(), c.color) << static_cast<int>(c.style) << " " << c.flat << " " << c.flatParentColor;
+    }
+}

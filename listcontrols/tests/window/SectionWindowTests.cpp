@@ -6,6 +6,7 @@
 #include "listcontrols/tests/ListTestSupport.h"
 #include "platform/graphics/Codecs.h"
 #include "platform/graphics/GdiApi.h"
+#include "platform/rtl/LocaleInfo.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ public:
         Add("EndEdit", s, i);
         if (!EndText.IsEmpty()) text = EndText;
         if (KeepOld) text = StartText;
+    }
+    bool EatKeys = false;   // OnKeyDown takes every key
+    void KeyDown(TObject* list, Word& key, TShiftState)
+    {
+        Add("KeyDown", static_cast<TSectionListBox*>(list)->ItemIndex(), key);
+        if (EatKeys) key = 0;
     }
     void AnchorClick(TObject*, Integer row, String anchor)
     {
@@ -138,6 +145,51 @@ TEST_F(SectionWindow, ArrowKeysPredictTheNextSubItemAndCrossIntoTheNextSection)
     EXPECT_EQ(f.Rows(), (std::vector<String>{"S:Loads:", "S:Load Combinations:", "  Usual", "  Flood",
                                              "  Post-seismic"}));
     EXPECT_EQ(f.List->ItemIndex(), 2);
+}
+
+// OnKeyDown comes before the list's own handling of the key, and a key it takes does nothing.
+TEST_F(SectionWindow, OnKeyDownComesFirstAndCanTakeTheKey)
+{
+    f.List->OnKeyDown = TKeyEvent(&Events, &TListEvents::KeyDown);
+    f.List->Sections()[0]->SetState(lssExpanded);
+    f.List->SetItemIndex(4);   // "Silt", the last sub-item of "Loads:"
+    Events.Take();
+    TestPressKey(f.List, VK_DOWN);
+    EXPECT_EQ(Events.Take(), (Lines{"KeyDown 4," + std::to_string(VK_DOWN), "SectionClick 1,-1", "Change 1,-1"}));
+    Events.EatKeys = true;
+    TestPressKey(f.List, VK_DOWN);   // from the section row: would move to "Usual"
+    TestPressKey(f.List, VK_ESCAPE);   // would clear the selection
+    EXPECT_EQ(Events.Take(), (Lines{"KeyDown 1," + std::to_string(VK_DOWN), "KeyDown 1," + std::to_string(VK_ESCAPE)}));
+    EXPECT_EQ(f.List->ItemIndex(), 1);
+}
+
+// A right-to-left list on a right-to-left system sets its marked-up rows from the right.
+TEST_F(SectionWindow, ARightToLeftListSetsItsMarkupFromTheRight)
+{
+    f.AddSection("Joints:", {"<b>J1</b>"});
+    f.List->Sections()[2]->SetState(lssExpanded);
+    const Integer row = 3;   // "J1"
+    auto inkRight = [&] {   // is the row's ink in its right half?
+        f.List->Repaint();
+        TestProcess();
+        TBitmap grab;
+        TestGrab(f.List, grab);
+        TRect r = f.List->ItemRect(row);
+        const Integer b = f.List->BorderWidthNC();   // the grab holds the border too
+        OffsetRect(r, b, b);
+        const TColor back = grab.Canvas().Pixel(r.Right - 2, r.Top + 1);
+        Integer first = r.Right, last = -1;
+        for (Integer y = r.Top; y < r.Bottom; ++y)
+            for (Integer x = r.Left; x < r.Right; ++x)
+                if (grab.Canvas().Pixel(x, y) != back) first = std::min(first, x), last = std::max(last, x);
+        return first <= last && first > (r.Left + r.Right) / 2;
+    };
+    EXPECT_FALSE(inkRight());
+    SysLocale.MiddleEast = true;
+    f.List->SetBiDiMode(bdRightToLeft);
+    EXPECT_TRUE(inkRight());
+    SysLocale.MiddleEast = false;
+    f.List->SetBiDiMode(bdLeftToRight);
 }
 
 TEST_F(SectionWindow, SpaceOpensAndClosesTheSelectedSection)

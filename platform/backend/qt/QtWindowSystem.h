@@ -60,6 +60,7 @@ struct TWindowHandle {
     QPointer<QMdiSubWindow> Sub;
     QRect Caret;
     bool CaretVisible = false;
+    QImage CaretPicture;   // null: a solid caret
     QPointer<QScrollBar> Bars[2];   // horizontal, vertical
     bool SyncingBar = false;
     bool ClosingByToolkit = false;
@@ -159,7 +160,7 @@ public:
     void SetCursor(TWindowHandle* h, TCursor cursor) override;
     TCursor RegisterCursor(const std::vector<Byte>& curFile) override;
     void SetScreenCursor(TCursor cursor) override;
-    void ShowCaret(TWindowHandle* h, const TRect& caret, bool visible) override;
+    void ShowCaret(TWindowHandle* h, const TRect& caret, bool visible, const TBitmap* picture) override;
     void SetScrollBar(TWindowHandle* h, int bar, bool visible, int min, int max, int page, int pos,
                       const TScrollBarLook& look, const TRect& client) override;
     void SetModal(TWindowHandle* h, bool modal) override;

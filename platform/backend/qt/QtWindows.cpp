@@ -541,7 +541,8 @@ protected:
         p.drawImage(pe->rect(), SurfaceImage(*ctl->Surface()), pe->rect());
         if (H->CaretVisible && !H->Caret.isEmpty()) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            p.fillRect(H->Caret, Qt::white);
+            if (H->CaretPicture.isNull()) p.fillRect(H->Caret, Qt::white);
+            else p.drawImage(H->Caret.topLeft(), H->CaretPicture);
         }
         return true;
     }
@@ -930,11 +931,12 @@ void TQtWindowSystem::SetScreenCursor(TCursor cursor)
     if (cursor != crDefault) QApplication::setOverrideCursor(ToQCursor(cursor));
 }
 
-void TQtWindowSystem::ShowCaret(TWindowHandle* h, const TRect& caret, bool visible)
+void TQtWindowSystem::ShowCaret(TWindowHandle* h, const TRect& caret, bool visible, const TBitmap* picture)
 {
     QRect old = h->Caret;
     h->Caret = QR(caret);
     h->CaretVisible = visible;
+    h->CaretPicture = picture ? ToQImage(*picture, false) : QImage();
     if (h->W) {
         h->W->update(old);
         h->W->update(h->Caret);

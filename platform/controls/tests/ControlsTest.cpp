@@ -756,6 +756,33 @@ TEST_F(FormFixture, CaretShowsOverTheSurface)
     DestroyCaret();
 }
 
+// A picture caret is XORed over the white plot: black leaves a pixel, white inverts it, and a
+// colour gives its complement.
+TEST_F(FormFixture, APictureCaretIsXoredOverTheWindowAtItsOwnSize)
+{
+    Plot->HandleNeeded();
+    TBitmap picture(3, 2);
+    const TColor pixels[2][3] = {{clBlack, clWhite, clLime}, {clRed, clBlack, clWhite}};
+    for (Integer y = 0; y < 2; ++y)
+        for (Integer x = 0; x < 3; ++x) picture.Canvas().SetPixel(x, y, pixels[y][x]);
+    CreateCaret(Plot, picture);
+    picture.Canvas().SetPixel(0, 0, clWhite);   // the caret keeps its own copy
+    SetCaretPos(100, 60);
+    ShowCaret(Plot);
+    for (Integer y = 0; y < 2; ++y)
+        for (Integer x = 0; x < 3; ++x)
+            EXPECT_EQ(TestPixel(Plot, 100 + x, 60 + y), TColor(0xFFFFFF ^ ColorToRGB(pixels[y][x]))) << x << "," << y;
+    EXPECT_EQ(TestPixel(Plot, 103, 60), clWhite);   // three pixels wide
+    EXPECT_EQ(TestPixel(Plot, 100, 62), clWhite);   // two high
+    HideCaret(Plot);
+    EXPECT_EQ(TestPixel(Plot, 101, 60), clWhite);
+    CreateCaret(Plot, 2, 10);   // a solid caret again
+    SetCaretPos(100, 60);
+    ShowCaret(Plot);
+    EXPECT_EQ(TestPixel(Plot, 100, 65), clBlack);
+    DestroyCaret();
+}
+
 TEST_F(FormFixture, CaretBlinksAtItsWindowsOwnRateAndLightsUpWhenMoved)
 {
     TTestClock clock;

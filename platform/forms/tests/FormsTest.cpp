@@ -104,6 +104,31 @@ TEST(KeyPreview, EnterMovesToTheNextFieldLikeTab)
     EXPECT_EQ(e2->Text(), "3");
 }
 
+TEST(DialogKeys, TheNextControlMessageMovesTheFocusInTabOrder)
+{
+    TForm form(nullptr);
+    TEdit* edits[3];
+    for (Integer i = 0; i < 3; ++i) {
+        edits[i] = new TEdit(&form);
+        edits[i]->SetTop(30 * i);
+        edits[i]->SetParent(&form);
+    }
+    form.Show();
+    TestProcess();
+    struct Case {
+        std::intptr_t wParam, lParam;
+        TEdit* focused;
+    };
+    const Case cases[] = {{0, 0, edits[1]}, {0, 0, edits[2]}, {0, 0, edits[0]},   // round the tab order
+                          {1, 0, edits[2]},                                       // back
+                          {reinterpret_cast<std::intptr_t>(edits[1]), 1, edits[1]}};
+    for (const Case& c : cases) {
+        form.Perform(WM_NEXTDLGCTL, c.wParam, c.lParam);
+        TestProcess();
+        EXPECT_EQ(form.ActiveControl(), c.focused) << c.wParam << "," << c.lParam;
+    }
+}
+
 TEST(DialogKeys, EnterIsTheFocusedButtonsElseTheDefaultButtons)
 {
     TForm dlg(nullptr);

@@ -66,7 +66,7 @@ public:
     void SetCursor(TWindowHandle* window, TCursor cursor) override { (void)window; (void)cursor; }
     TCursor RegisterCursor(const std::vector<Byte>& curFile) override { (void)curFile; return {}; }
     void SetScreenCursor(TCursor cursor) override { (void)cursor; }
-    void ShowCaret(TWindowHandle* window, const TRect& caret, bool visible) override { (void)window; (void)caret; (void)visible; }
+    void ShowCaret(TWindowHandle*, const TRect&, bool, const TBitmap*) override {}
     void SetScrollBar(TWindowHandle* window, int bar, bool visible, int min, int max, int page, int pos, const TScrollBarLook& look, const TRect& client) override { (void)window; (void)bar; (void)visible; (void)min; (void)max; (void)page; (void)pos; (void)look; (void)client; }
     void SetModal(TWindowHandle* window, bool modal) override { (void)window; (void)modal; }
     void Activate(TWindowHandle* window) override { (void)window; }

@@ -241,3 +241,42 @@ TEST_F(ListBoxTest, MissingRowIsAListIndexError)
         EXPECT_EQ(e.Message(), String("Index de liste hors limites (3)"));
     }
 }
+
+namespace {
+// A list that notes the row selected when its own key handling runs, between OnKeyDown and the
+// list's movement.
+class TNotingList : public TListBox {
+public:
+    using TListBox::TListBox;
+    std::vector<Integer> RowsSeen;
+
+protected:
+    void KeyDown(Word& Key, TShiftState Shift) override
+    {
+        TCustomControl::KeyDown(Key, Shift);
+        RowsSeen.push_back(ItemIndex());
+        MoveByKey(Key, Shift);
+    }
+};
+struct TKeyEater : TObject {
+    bool Eat = false;
+    void KeyDown(TObject*, Word& key, TShiftState) { if (Eat) key = 0; }
+};
+}  // namespace
+
+TEST_F(ListBoxTest, ADescendantMovesByKeyAfterItsOwnHandling)
+{
+    auto* list = new TNotingList(&Host);
+    list->SetParent(&Host);
+    list->SetBounds(140, 10, 120, 100);
+    for (const char* text : {"a", "b", "c"}) list->Items().Add(text);
+    list->SetItemIndex(0);
+    TKeyEater eater;
+    list->OnKeyDown = TKeyEvent(&eater, &TKeyEater::KeyDown);
+    list->Perform(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    eater.Eat = true;   // a key taken by OnKeyDown moves nothing
+    list->Perform(WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(list->RowsSeen, (std::vector<Integer>{0, 1}));
+}

@@ -8,6 +8,7 @@
 #include "platform/classes/FormWriter.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/ActnList.h"
+#include "platform/rtl/LocaleInfo.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/testing/Driver.h"
@@ -411,6 +412,41 @@ TEST_F(StyButtons, PngPictureIsDrawnWherePictureGoes)
     TestProcess();
     EXPECT_EQ(b->GlyphRect().Left, g.Left + 1);
     EXPECT_EQ(b->GlyphRect().Top, g.Top + 1);
+}
+
+// A right-to-left button on a right-to-left system sets the lines of its left-aligned caption to
+// the right; the short first line "A" above "WWWWWW" shows where they are set.
+TEST_F(StyButtons, ARightToLeftCaptionIsSetToTheRight)
+{
+    struct Case {
+        bool middleEast;
+        TBiDiMode mode;
+        bool right;
+    };
+    const Case cases[] = {{true, bdRightToLeft, true},
+                          {true, bdLeftToRight, false},
+                          {false, bdRightToLeft, false}};   // a Western system keeps left to right
+    for (const Case& c : cases) {
+        SysLocale.MiddleEast = c.middleEast;
+        auto* b = Make<TStySpeedButton>(10);
+        b->SetBounds(10, 10, 120, 50);
+        b->SetMultiLine(true);
+        b->ButtonLayout().SetAlignment(agCenterLeft);
+        b->SetCaption("A\r\nWWWWWW");
+        b->SetBiDiMode(c.mode);
+        b->Repaint();
+        TestProcess();
+        const TRect t = b->TextRect();
+        const TColor face = TestPixel(b, 2, 2);
+        Integer first = t.Right, last = t.Left - 1;   // the ink of the first line
+        for (Integer y = t.Top; y < t.Top + t.Height() / 2; ++y)
+            for (Integer x = t.Left; x < t.Right; ++x)
+                if (TestPixel(b, x, y) != face) first = std::min(first, x), last = std::max(last, x);
+        ASSERT_LE(first, last) << c.middleEast << " " << static_cast<int>(c.mode);
+        EXPECT_EQ((first + last) / 2 > (t.Left + t.Right) / 2, c.right) << c.middleEast << " " << static_cast<int>(c.mode);
+        delete b;
+    }
+    SysLocale.MiddleEast = false;
 }
 
 TEST_F(StyButtons, FontFollowsTheParentUntilSetOnTheButton)

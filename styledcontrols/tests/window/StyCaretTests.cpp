@@ -2,6 +2,9 @@
 // rate that stays the control's own.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyCaret.h"
 
@@ -124,4 +127,49 @@ TEST_F(StyCarets, AssignCopiesRateSizeAndStyleOnly)
     EXPECT_EQ(b.Style(), csBlock);
     EXPECT_EQ(b.Row(), 0);
     EXPECT_TRUE(b.Bitmap()->Empty());
+}
+
+// Picture carets over the white editor at (20, 5): the picture itself, a 2 x 2 checker tiled over
+// 6 x 4, or a 2 x 1 picture (white, black) stretched over 6 x 4.  A white picture pixel shows
+// black, a black one leaves the white.
+TEST_F(StyCarets, APictureCaretShowsThePictureItselfTiledOrStretched)
+{
+    struct Case {
+        TStyCaretBitmap mode;
+        std::vector<const char*> picture;   // X white, . black
+        std::vector<const char*> shown;     // X black, . white
+    };
+    const Case cases[] = {
+        {cbBmpSize, {"X.X", "..X"}, {"X.X.", "..X.", "...."}},
+        {cbTile, {"X.", ".X"}, {"X.X.X.", ".X.X.X", "X.X.X.", ".X.X.X", "......"}},
+        {cbStretch, {"X."}, {"XXX...", "XXX...", "XXX...", "XXX...", "......"}},
+    };
+    Editor->SetFocus();
+    TestProcess();
+    for (const Case& c : cases) {
+        TBitmap bmp(static_cast<Integer>(std::strlen(c.picture[0])), static_cast<Integer>(c.picture.size()));
+        for (Integer y = 0; y < bmp.Height(); ++y)
+            for (Integer x = 0; x < bmp.Width(); ++x)
+                bmp.Canvas().SetPixel(x, y, c.picture[y][x] == 'X' ? clWhite : clBlack);
+        TStyCaret caret(Editor);
+        caret.SetBitmap(&bmp);
+        caret.SetWidth(6);
+        caret.SetHeight(4);
+        caret.SetStyle(csBitmap);
+        caret.SetCaretBmpMode(c.mode);
+        caret.SetBlinkRate(0);
+        caret.Enable();
+        caret.SetCaretPos(20, 5);
+        std::string shown;
+        for (Integer y = 0; y < static_cast<Integer>(c.shown.size()); ++y) {
+            for (Integer x = 0; x < static_cast<Integer>(std::strlen(c.shown[0])); ++x)
+                shown += TestPixel(Editor, 20 + x, 5 + y) == clBlack ? 'X' : '.';
+            shown += '/';
+        }
+        std::string expected;
+        for (const char* row : c.shown) expected += std::string(row) + '/';
+        EXPECT_EQ(shown, expected) << int(c.mode);
+        caret.Disable();
+        caret.DestroyCaret();
+    }
 }

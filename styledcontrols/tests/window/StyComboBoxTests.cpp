@@ -5,6 +5,7 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/ListBox.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/services/SysInfo.h"
@@ -343,6 +344,16 @@ public:
     int GetThemeSysSize(TThemedElement Detail, int SizeId) override { return Detail == teComboBox && SizeId == 2 ? 20 : 0; }
 };
 
+// The test theme, registered once (it lives as long as the theme services) and selected.
+TComboThemeRenderer& TestTheme()
+{
+    static TComboThemeRenderer renderer;
+    static const bool registered = (StyThemeServices().RegisterThemeRenderer(&renderer), true);
+    (void)registered;
+    StyThemeServices().SelectThemeRenderer("Combo test renderer");
+    return renderer;
+}
+
 }  // namespace
 
 // Themed, the box draws the theme's frame in its state over the client area and the theme's
@@ -350,9 +361,7 @@ public:
 // back without the theme.
 TEST_F(StyCombo, AThemedBoxDrawsTheThemesFrameAndButton)
 {
-    static TComboThemeRenderer renderer;   // lives as long as the theme services
-    StyThemeServices().RegisterThemeRenderer(&renderer);
-    StyThemeServices().SelectThemeRenderer("Combo test renderer");
+    TComboThemeRenderer& renderer = TestTheme();
     renderer.On = true;
     Combo->SetColor(clYellow);
     Combo->SetThemeMode(ttmNative);
@@ -383,6 +392,42 @@ TEST_F(StyCombo, AThemedBoxDrawsTheThemesFrameAndButton)
 }
 
 namespace {
+struct TNoDrawing : TObject {
+    void DrawItem(TWinControl*, Integer, TRect, TOwnerDrawState) {}
+};
+}  // namespace
+
+// Themed, the list's first painting after a theme change is on the box's colour: rows whose
+// owner draws nothing show it.  Later paintings, and an unthemed box's, show the list's own.
+TEST_F(StyCombo, AThemedListIsFirstPaintedOnTheBoxsColour)
+{
+    TComboThemeRenderer& renderer = TestTheme();
+    TNoDrawing owner;
+    Combo->SetStyle(csOwnerDrawFixed);
+    Combo->OnDrawItem = TDrawItemEvent(&owner, &TNoDrawing::DrawItem);
+    for (const char* s : {"Normal", "Lognormal"}) Combo->Items().Add(s);
+    struct Case {
+        bool themed;
+        TColor first, again;
+    };
+    for (const Case c : {Case{true, clAqua, clWindow}, Case{false, clWindow, clWindow}}) {
+        renderer.On = c.themed;
+        Combo->SetThemeMode(c.themed ? ttmNative : ttmNone);
+        Combo->Perform(WM_THEMECHANGED, 0, 0);
+        for (TColor expected : {c.first, c.again}) {
+            Combo->SetDroppedDown(true);
+            TestProcess();
+            EXPECT_EQ(TestPixel(PopupList(), 10, 5), ColorToRGB(expected)) << c.themed;
+            Combo->SetDroppedDown(false);
+            TestProcess();
+        }
+    }
+    renderer.On = false;
+    Combo->SetThemeMode(ttmNone);
+    Combo->OnDrawItem = TDrawItemEvent();
+}
+
+namespace {
 struct TScaledCombo : TStyComboBox {
     using TStyComboBox::TStyComboBox;
     using TStyThemedComboBox::ChangeScale;
@@ -395,4 +440,77 @@ TEST_F(StyCombo, TheButtonScalesWithTheBox)
     const Integer width = combo.ButtonWidth();
     combo.ChangeScale(3, 2);
     EXPECT_EQ(combo.ButtonWidth(), MulDiv(width, 3, 2));
+}
+
+namespace {
+// Counts the focus-gained messages a window receives.
+struct TFocusMessages : TObject {
+    TWinControl* Window = nullptr;
+    TWndMethod Old;
+    Integer Count = 0;
+    void Watch(TWinControl* w)
+    {
+        Window = w;
+        Old = w->WindowProc;
+        w->WindowProc = TWndMethod(this, &TFocusMessages::Proc);
+    }
+    void Proc(TMessage& m)
+    {
+        if (m.Msg == WM_SETFOCUS) ++Count;
+        Old(m);
+    }
+    ~TFocusMessages() override
+    {
+        if (Window) Window->WindowProc = Old;
+    }
+};
+}  // namespace
+
+// Enter or a choice moves the focus on to FocusControl; into another top-level window only
+// focus messages go, posted, and that window is not brought forward.
+TEST_F(StyCombo, TheFocusMovesOnDirectlyHereAndByPostedMessagesIntoAnotherWindow)
+{
+    for (const char* s : {"Normal", "Lognormal"}) Combo->Items().Add(s);
+    auto* here = new TEdit(Form);
+    here->SetBounds(20, 60, 100, 21);
+    here->SetParent(Form);
+    Combo->SetFocusControl(here);
+    Combo->SetFocus();
+    TestProcess();
+    TestPressKey(Combo, VK_RETURN);
+    EXPECT_TRUE(here->Focused());
+
+    std::unique_ptr<TForm> other(new TForm(nullptr));
+    other->SetBounds(400, 100, 200, 120);
+    auto* panel = new TPanel(other.get());
+    panel->SetBounds(0, 0, 200, 100);
+    panel->SetParent(other.get());
+    auto* there = new TEdit(other.get());
+    there->SetBounds(10, 10, 100, 21);
+    there->SetParent(panel);
+    other->Show();
+    TestProcess();
+    Combo->SetFocusControl(there);
+    struct Case {
+        bool enter;       // else a choice from the closed list
+        Integer toPanel;  // focus messages the control's parent gets
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+        Form->BringToFront();
+        Form->SetFocus();
+        Combo->SetFocus();
+        TestProcess();
+        ASSERT_EQ(Screen->ActiveForm(), Form);
+        TFocusMessages toControl, toParent;
+        toControl.Watch(there);
+        toParent.Watch(panel);
+        if (c.enter) TestPressKey(Combo, VK_RETURN);
+        else Combo->Perform(CN_COMMAND, MakeWParam(0, CBN_SELCHANGE), 0);
+        TestProcess();
+        EXPECT_EQ(toControl.Count, 1) << c.enter;
+        EXPECT_EQ(toParent.Count, c.toPanel) << c.enter;
+        EXPECT_EQ(Screen->ActiveForm(), Form) << c.enter;
+        EXPECT_FALSE(there->Focused()) << c.enter;
+    }
+    Combo->SetFocusControl(nullptr);
 }

@@ -300,6 +300,40 @@ TEST_F(StyMaskEdits, ArrowsStepTheDateFieldAtTheCaret)
     EXPECT_EQ(Edit->CurrentChar(), 4);
 }
 
+// A weekday name belongs to the day: stepping it moves the date by a day, the name following.
+TEST_F(StyMaskEdits, ArrowsAndTheWheelOnAWeekdayNameStepTheDateByADay)
+{
+    struct Case {
+        TStyMaskType type;
+        const char* format;
+        Integer wheel;   // 0: the key below
+        Word key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {meDate, "dddd dd/MM/yyyy", 0, VK_UP, "Saturday 02/03/2024"},
+        {meDate, "dddd dd/MM/yyyy", 0, VK_DOWN, "Thursday 29/02/2024"},
+        {meDate, "ddd dd/MM/yyyy", 0, VK_UP, "Sat 02/03/2024"},
+        {meDate, "ddd dd/MM/yyyy", 0, VK_DOWN, "Thu 29/02/2024"},
+        {meDate, "dddd dd/MM/yyyy", 1, 0, "Saturday 02/03/2024"},
+        {meDate, "dddd dd/MM/yyyy", -1, 0, "Thursday 29/02/2024"},
+        {meDateTime, "dddd dd/MM/yyyy", 0, VK_UP, "Saturday 02/03/2024 9:30 am"},
+        {meDateTime, "ddd dd/MM/yyyy", -1, 0, "Thu 29/02/2024 9:30 am"},
+    };
+    for (const Case& c : cases) {
+        Make(false, c.type);
+        Edit->DateSettings()->SetFormat(dfCustom);
+        Edit->DateSettings()->SetFormatStr(c.format);
+        Edit->SetValue(EncodeDate(2024, 3, 1) + EncodeTime(9, 30, 0, 0));   // a Friday
+        Edit->SetCurrentChar(2);   // inside the weekday name
+        if (c.wheel != 0) TestMouseWheel(Edit, 20, 10, c.wheel);
+        else Key(c.key);
+        EXPECT_EQ(Edit->Text(), c.text) << c.format << " " << c.wheel;
+        EXPECT_EQ(Edit->CurrentChar(), 1) << c.text;
+        EXPECT_EQ(Log.Errors, 0) << c.text;
+    }
+}
+
 TEST_F(StyMaskEdits, ArrowsStepTheTimeAndTheSignTogglesAfterOneOClock)
 {
     Make(false, meTime);

@@ -108,7 +108,7 @@ TEST_F(StyPublished, SpinEdit)
         "spin edit", TStySpinEdit::StaticClass(), TStyCustomMaskEdit::StaticClass(),
         {"AutoSize", "AutoDisableButtons", "Alignment", "CheckOnExitOnly", "CustomButtons", "CustomButtonsStyle",
          "CustomButtonWidth", "CustomButtonParentCtlXP", "ForceOverwriteMode", "Interval", "SpinBtnWidth",
-         "SpinBtnColor", "SpinBtnHotColor", "SpinBtnDiag", "Step", "EditorEnabled", "ReadOnly", "OnSpinBtnUpClick",
+         "SpinBtnColor", "SpinBtnHotColor", "SpinBtnDiag", "Step", "EditorEnabled", "TabOnEnter", "ReadOnly", "OnSpinBtnUpClick",
          "OnSpinBtnDownClick", "OnValueChanged", "OnValueChanging", "Options", "LineSize", "PageSize", "MinValue",
          "MaxValue", "Value", "Suffix", "AutoSelect", "Color", "Font", "Hint", "ShowHint", "TabOrder", "OnChange"},
         "object Form1: TForm\n  object Spin: TStySpinEdit\n", "  end\nend\n", "    ", Named("Spin"), {{"Suffix", "' px'"}},

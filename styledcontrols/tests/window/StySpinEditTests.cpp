@@ -284,6 +284,28 @@ TEST_F(StySpinEdits, StepsAndSuffixReadBackAsTheyShow)
     EXPECT_EQ(Edit->Text(), "100 px");   // 125 is above the default upper bound 100
 }
 
+// A spin edit stored with TabOnEnter loads, and Enter then moves the focus on as Tab does.
+TEST_F(StySpinEdits, AStoredTabOnEnterLoadsAndEnterMovesTheFocusOn)
+{
+    RegisterClasses({TStySpinEdit::StaticClass()});
+    TComponent* read = ReadComponentText("object Count: TStySpinEdit\n"
+                                         "  TabOnEnter = True\n"
+                                         "end\n");
+    auto* spin = dynamic_cast<TStySpinEdit*>(read);
+    ASSERT_TRUE(spin);
+    Form->InsertComponent(spin);
+    spin->SetBounds(10, 80, 121, 21);
+    spin->SetParent(Form);   // after the other two in tab order
+    spin->SetFocus();
+    TestProcess();
+    TestPressKey(spin, VK_RETURN);
+    TestProcess();
+    EXPECT_EQ(Form->ActiveControl(), Edit);
+    Key(VK_RETURN);   // not set here: Enter keeps the focus
+    TestProcess();
+    EXPECT_EQ(Form->ActiveControl(), Edit);
+}
+
 TEST_F(StySpinEdits, TheButtonFollowsTheEditsThemeModeAndEnabling)
 {
     for (TStyThemeMode mode : {ttmNative, ttmNone, ttmPlatform}) {
