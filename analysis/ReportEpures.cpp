@@ -100,7 +100,13 @@ void TReportEpures::FormShow(TObject*)
     ComboBoxCombinaisonChange(this);
 }
 
-void TReportEpures::FormActivate(TObject*) { SetWindowState(wsMaximized); }
+// The window opens maximised; restored by the user, it stays as the user left it.
+void TReportEpures::FormActivate(TObject*)
+{
+    if (FMaximised) return;
+    FMaximised = true;
+    SetWindowState(wsMaximized);
+}
 
 // Even items are stress views, odd items (and no item at all) stability views.
 std::unique_ptr<TMetafile> TReportEpures::BuildDrawing()

@@ -66,6 +66,7 @@ public:
 
 private:
     bool FShown = false;
+    bool FMaximised = false;
     std::unique_ptr<TMetafile> BuildDrawing();
     void SetButtonCaptions();
     // The styled controls among the form's fields, and their classes.

@@ -135,7 +135,8 @@ public:
     virtual void SetApplicationIcon(const TBitmap* image) = 0;
     // Its size, (0, 0) when there is none.
     virtual TSize ApplicationIconSize() = 0;
-    virtual void SetModal(TWindowHandle* window, bool modal) = 0;
+    // A modal window belongs to its owner (null: none), or to the modal window on top when one is.
+    virtual void SetModal(TWindowHandle* window, bool modal, TWindowHandle* owner) = 0;
     virtual void Activate(TWindowHandle* window) = 0;
     virtual bool IsActive(TWindowHandle* window) = 0;
     virtual void SetWindowState(TWindowHandle* window, int state) = 0;   // 0 normal, 1 minimized, 2 maximized

@@ -291,7 +291,11 @@ TModalResult TCustomForm::ShowModal()
     FModal = true;
     FModalResult = mrNone;
     HandleNeeded();
-    WindowSystem().SetModal(FHandle, true);
+    TCustomForm* previous = Screen->ActiveForm();
+    if (previous && previous->FFormStyle == fsMDIChild) previous = Application->MainForm();
+    // The window belongs to the window active before, else to the main window.
+    TCustomForm* owner = previous && previous != this ? previous : Application->MainForm();
+    WindowSystem().SetModal(FHandle, true, owner && owner != this && owner->FHandle ? owner->FHandle : nullptr);
     // The window that was active before (for a document window, its frame) becomes active again
     // when the modal form has gone, so that it has the keyboard (and its menu's shortcuts) back.
     struct TModalGuard {
@@ -301,14 +305,12 @@ TModalResult TCustomForm::ShowModal()
         {
             if (IsLive(Form)) {
                 Form->FModal = false;
-                if (Form->FHandle) WindowSystem().SetModal(Form->FHandle, false);
+                if (Form->FHandle) WindowSystem().SetModal(Form->FHandle, false, nullptr);
             }
             if (Previous && Previous != Form && IsLive(Previous) && Previous->Visible() && Previous->HandleAllocated())
                 WindowSystem().Activate(Previous->WindowHandle());
         }
     };
-    TCustomForm* previous = Screen->ActiveForm();
-    if (previous && previous->FFormStyle == fsMDIChild) previous = Application->MainForm();
     TModalGuard guard{this, previous};
     try {
         Show();

@@ -142,6 +142,13 @@ bool TestClickCloseBox(TCustomForm* form)
     return true;
 }
 
+void TestRequestClose(TCustomForm* form)
+{
+    form->HandleNeeded();
+    SendCloseRequest(form->WindowHandle());
+    TestProcess();
+}
+
 void TestDropFiles(TWinControl* window, const std::vector<String>& files, TPoint point)
 {
     if (!ServicesBackendRegistered()) InitQtServices();

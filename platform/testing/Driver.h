@@ -37,6 +37,9 @@ void TestHighlightMenuItem(TMenuItem* item);
 // The user closes the window from its title bar's close box; false (nothing done) when the
 // window's frame offers none.
 bool TestClickCloseBox(TCustomForm* form);
+// The window manager asks the window to close (Alt+F4, or the close box it draws on a frame that
+// offers none).
+void TestRequestClose(TCustomForm* form);
 
 // Files dropped from a file manager at a client point of the window (which accepts them).
 void TestDropFiles(TWinControl* window, const std::vector<String>& files, TPoint point = TPoint{10, 10});

@@ -105,6 +105,31 @@ TEST(ProgramData, HelpLinksLeadToPagesThatExist)
         EXPECT_NE(index.find("href=\"" + std::to_string(p.Context) + ".html\""), std::string::npos) << p.Context;
 }
 
+// Every column of a help page's table says something in some row: a column left empty
+// shows as a narrow blank strip between the others.
+TEST(ProgramData, HelpTablesHaveNoEmptyColumn)
+{
+    const std::regex table("<table>([\\s\\S]*?)</table>"), row("<tr>([\\s\\S]*?)</tr>"),
+        cell("<t[hd][^>]*>([\\s\\S]*?)</t[hd]>");
+    for (const auto& p : HelpPages) {
+        const std::string html = FileText(DataDir + "help/dorvane/" + std::to_string(p.Context) + ".html");
+        for (std::sregex_iterator t(html.begin(), html.end(), table), end; t != end; ++t) {
+            const std::string rows = (*t)[1].str();
+            std::vector<bool> filled;
+            for (std::sregex_iterator r(rows.begin(), rows.end(), row); r != end; ++r) {
+                const std::string cells = (*r)[1].str();
+                size_t column = 0;
+                for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c, ++column) {
+                    if (filled.size() <= column) filled.push_back(false);
+                    if (!(*c)[1].str().empty()) filled[column] = true;
+                }
+            }
+            for (size_t column = 0; column < filled.size(); ++column)
+                EXPECT_TRUE(filled[column]) << p.Context << ".html, column " << column + 1;
+        }
+    }
+}
+
 // The pictures by the names the windows load them; the class is chosen by extension and the
 // file read by its content, as the program does.
 TEST(ProgramData, EveryPictureTheWindowsLoadReads)

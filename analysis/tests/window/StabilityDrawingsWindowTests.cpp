@@ -153,6 +153,22 @@ TEST(StabilityDrawingsWindow, ListsTheSelectedCombinationsInPairsAndDrawsTheFirs
     });
 }
 
+// The window opens maximised, and once the user has restored it, it stays so when it is
+// activated again (a click on its title, the task bar, after its own dialogs).
+TEST(StabilityDrawingsWindow, MaximisesOnceWhenItOpens)
+{
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
+        EXPECT_EQ(window->WindowState(), wsMaximized);
+        window->SetWindowState(wsNormal);
+        for (int i = 0; i < 2; ++i) {
+            window->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+            window->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
+            TestProcess();
+            EXPECT_EQ(window->WindowState(), wsNormal) << i;
+        }
+    });
+}
+
 // Only the second seismic combination: its two cases; the third item is case 6 in the stress
 // view, the fourth the same case in the stability view.
 TEST(StabilityDrawingsWindow, ItemParityChoosesTheView)

@@ -1,7 +1,9 @@
 // The document window on the toolkit's PDF view: one window for the program's documents, all
 // pages in a column, turned to the page asked for.
 #include <algorithm>
+#include <cmath>
 
+#include <QKeyEvent>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
@@ -9,16 +11,33 @@
 
 #include "platform/backend/qt/QtServices.h"
 #include "platform/backend/qt/QtSupport.h"
+#include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/services/DocumentViewer.h"
 
 namespace qtbackend {
 namespace {
 
 // The view owns its documents, which it lets go before it goes: a document that closes tells
-// its view.
+// its view.  Ctrl++ and Ctrl+- zoom in and out by steps of a quarter.
 class TDocumentView : public QPdfView {
 public:
     ~TDocumentView() override { setDocument(nullptr); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool in = e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal, out = e->key() == Qt::Key_Minus;
+        if (!(e->modifiers() & Qt::ControlModifier) || !(in || out)) return QPdfView::keyPressEvent(e);
+        Zoom(in ? 1 : -1);
+        e->accept();
+    }
+
+private:
+    void Zoom(int steps)
+    {
+        setZoomMode(QPdfView::ZoomMode::Custom);
+        setZoomFactor(std::clamp(zoomFactor() * std::pow(1.25, steps), 0.25, 8.0));
+    }
 };
 
 class QtDocumentViewer : public TDocumentViewer {
@@ -43,9 +62,7 @@ public:
         delete before;
         FView->setWindowTitle(QS(file).section('/', -1));
         FFile = file;
-        FView->show();
-        FView->raise();
-        FView->activateWindow();
+        ShowInFront(FView);
         FView->pageNavigator()->jump(std::clamp<int>(page, 1, document->pageCount()) - 1, {}, 0);
         return true;
     }

@@ -1,4 +1,5 @@
 #include "platform/backend/qt/QtServices.h"
+#include "platform/backend/qt/QtWindowOwners.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -96,9 +97,7 @@ public:
             });
         }
         Show(QUrl::fromLocalFile(QS(page)));
-        FHelp->show();
-        FHelp->raise();
-        FHelp->activateWindow();
+        ShowInFront(FHelp);
     }
     void CloseHelp() override
     {

@@ -64,6 +64,14 @@ struct TWindowHandle {
     QPointer<QScrollBar> Bars[2];   // horizontal, vertical
     bool SyncingBar = false;
     bool ClosingByToolkit = false;
+    // A top-level window: its frame as the form asks for it, whether it is modal, whether the
+    // program maximised it (a window manager maximises only a window that offers the box), and
+    // the window it belongs to (QtWindowOwners.h).
+    TWindowFrame Frame;
+    bool Modal = false;
+    bool Maximizable = false;
+    QPointer<QWidget> Owner;
+    QPointer<QWidget> ModalOwner;   // the owner the layer names for the modal window
     // A native window: what the control's device contexts drew over it and the last paintings
     // showed (0x00RRGGBB, TWinControl::NotDrawnOver where nothing), kept until the toolkit paints
     // that part again.
@@ -163,7 +171,7 @@ public:
     void ShowCaret(TWindowHandle* h, const TRect& caret, bool visible, const TBitmap* picture) override;
     void SetScrollBar(TWindowHandle* h, int bar, bool visible, int min, int max, int page, int pos,
                       const TScrollBarLook& look, const TRect& client) override;
-    void SetModal(TWindowHandle* h, bool modal) override;
+    void SetModal(TWindowHandle* h, bool modal, TWindowHandle* owner) override;
     void Activate(TWindowHandle* h) override;
     bool IsActive(TWindowHandle* h) override;
     void SetWindowState(TWindowHandle* h, int state) override;

@@ -5,6 +5,7 @@
 #include "platform/backend/qt/QtWindows.h"
 
 #include "platform/backend/qt/QtWindowSystem.h"
+#include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/stdctrls/ScrollBars.h"
 
 #include <utility>
@@ -548,6 +549,17 @@ protected:
     }
 };
 
+// The window manager's close request (Alt+F4, the close box of the title bar).  A frame without
+// close box offers the user no way to close it, but a modal window takes the request as Cancel:
+// it would otherwise stay up over its blocked owner, with the close box the window manager draws
+// anyway doing nothing.
+void TakeCloseRequest(TWindowHandle* h)
+{
+    if (!h->Control || (!WindowSystem().HasCloseBox(h) && !h->Modal)) return;
+    TMessage m{WM_CLOSE, 0, 0, 0};
+    h->Control->MainWndProc(m);
+}
+
 // Top-level and MDI frames of forms: closing asks the form; activation is reported.
 template <class QBase>
 class TFrame : public QBase {
@@ -564,8 +576,10 @@ protected:
         switch (e->type()) {
         case QEvent::Close: {
             e->ignore();
-            // a frame without close box offers the user no way to close it
-            if (e->spontaneous() && !WindowSystem().HasCloseBox(H)) return true;
+            if (e->spontaneous()) {
+                TakeCloseRequest(H);
+                return true;
+            }
             TMessage m{WM_CLOSE, 0, 0, 0};
             ctl->MainWndProc(m);
             return true;
@@ -616,6 +630,44 @@ protected:
         }
     }
 };
+
+}  // namespace
+
+namespace {
+
+// The flags of a form's top-level window: its border and the boxes of its title bar; a window
+// the program maximised offers the maximise box; a modal window offers no minimise box (minimised,
+// it would leave its owner blocked with nothing to click) and is a dialog, as an owned window is.
+Qt::WindowFlags FrameFlags(const TWindowHandle* h)
+{
+    const TWindowFrame& frame = h->Frame;
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    switch (frame.BorderStyle) {
+    case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    case bsDialog: flags |= Qt::Dialog; break;
+    case bsToolWindow:
+    case bsSizeToolWin: flags |= Qt::Tool; break;
+    default: flags |= Qt::Window; break;
+    }
+    if (frame.BorderStyle != bsNone && frame.SystemMenu) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        // dialog and tool frames have no minimize and maximize boxes; the help box stands in
+        // their place only
+        const bool sizeBoxes = frame.BorderStyle == bsSingle || frame.BorderStyle == bsSizeable;
+        if (sizeBoxes && frame.Minimize && !h->Modal) flags |= Qt::WindowMinimizeButtonHint;
+        if (sizeBoxes && frame.Maximize) flags |= Qt::WindowMaximizeButtonHint;
+        if (frame.Help && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)))
+            flags |= Qt::WindowContextHelpButtonHint;
+    }
+    if (h->Maximizable) flags |= Qt::WindowMaximizeButtonHint;
+    if (frame.StayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    return h->Modal || h->Owner ? OwnedWindowFlags(flags) : flags;
+}
+
+void ApplyFrame(TWindowHandle* h)
+{
+    if (h->Main) SetFlagsAndOwner(h->Main, FrameFlags(h), h->Owner);
+}
 
 }  // namespace
 
@@ -792,8 +844,13 @@ void TQtWindowSystem::SetVisible(TWindowHandle* h, bool visible)
     // on top, whose modality would otherwise hold back the user's clicks on it.
     if (visible && h->Kind == TWindowKind::wkHint) {
         h->Outer->winId();
-        QWidget* modal = QApplication::activeModalWidget();
-        h->Outer->windowHandle()->setTransientParent(modal && modal != h->Outer ? modal->windowHandle() : nullptr);
+        QWidget* modal = ModalWindowOnTop(h->Outer);
+        h->Outer->windowHandle()->setTransientParent(modal ? modal->windowHandle() : nullptr);
+    }
+    // A form finds its owner as it shows (QtWindowOwners.h).
+    if (visible && h->Main && !h->Main->isVisible()) {
+        h->Owner = h->Modal ? ModalWindowOwner(h->Main, h->ModalOwner) : ModalWindowOnTop(h->Main);
+        ApplyFrame(h);
     }
     if (h->Kind == TWindowKind::wkMDIChild) h->W->setVisible(visible);
     h->Outer->setVisible(visible);
@@ -1009,8 +1066,10 @@ void TQtWindowSystem::SetScrollBar(TWindowHandle* h, int bar, bool visible, int 
     sb->show();
 }
 
-void TQtWindowSystem::SetModal(TWindowHandle* h, bool modal)
+void TQtWindowSystem::SetModal(TWindowHandle* h, bool modal, TWindowHandle* owner)
 {
+    h->Modal = modal;
+    h->ModalOwner = modal && owner ? owner->Outer.data() : nullptr;
     if (h->Outer) h->Outer->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
 }
 
@@ -1037,10 +1096,9 @@ void TQtWindowSystem::SetWindowState(TWindowHandle* h, int state)
     if (inactive) h->Sub->setEnabled(false);
     // A window manager maximises only a window whose frame allows it, and the toolkit allows it
     // with the maximise box: a window the program maximises gets the box.
-    if (state == 2 && h->Main && !(h->Main->windowFlags() & Qt::WindowMaximizeButtonHint)) {
-        const bool shown = h->Main->isVisible();
-        h->Main->setWindowFlags(h->Main->windowFlags() | Qt::WindowMaximizeButtonHint);
-        if (shown) h->Main->show();
+    if (state == 2 && h->Main && !h->Maximizable) {
+        h->Maximizable = true;
+        ApplyFrame(h);
     }
     h->Outer->setWindowState(state == 1 ? Qt::WindowMinimized : state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     if (inactive) h->Sub->setEnabled(true);
@@ -1060,31 +1118,8 @@ TRect TQtWindowSystem::NormalBounds(TWindowHandle* h)
 
 void TQtWindowSystem::SetBorder(TWindowHandle* h, const TWindowFrame& frame)
 {
-    if (!h->Main) return;
-    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    switch (frame.BorderStyle) {
-    case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
-    case bsDialog: flags |= Qt::Dialog; break;
-    case bsToolWindow:
-    case bsSizeToolWin: flags |= Qt::Tool; break;
-    default: flags |= Qt::Window; break;
-    }
-    if (frame.BorderStyle != bsNone && frame.SystemMenu) {
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        // dialog and tool frames have no minimize and maximize boxes; the help box stands in
-        // their place only
-        const bool sizeBoxes = frame.BorderStyle == bsSingle || frame.BorderStyle == bsSizeable;
-        if (sizeBoxes && frame.Minimize) flags |= Qt::WindowMinimizeButtonHint;
-        if (sizeBoxes && frame.Maximize) flags |= Qt::WindowMaximizeButtonHint;
-        if (frame.Help && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)))
-            flags |= Qt::WindowContextHelpButtonHint;
-    }
-    if (frame.StayOnTop) flags |= Qt::WindowStaysOnTopHint;
-    if (flags == h->Main->windowFlags()) return;
-    // the toolkit hides a window whose flags change; a shown one is shown again with its new frame
-    const bool shown = h->Main->isVisible();
-    h->Main->setWindowFlags(flags);
-    if (shown) h->Main->show();
+    h->Frame = frame;
+    ApplyFrame(h);
 }
 
 // Top-level windows take the application's icon from the toolkit; document windows inside a
@@ -1191,6 +1226,25 @@ void TQtWindowSystem::ArrangeMDI(TWindowHandle* frame, int how)
 }
 
 }  // namespace qtbackend
+
+void SendCloseRequest(TWindowHandle* h) { qtbackend::TakeCloseRequest(h); }
+
+TWindowManagerHints WindowManagerHints(TWindowHandle* h)
+{
+    TWindowManagerHints hints;
+    QWidget* window = h->Outer;
+    if (!window || !window->isWindow()) return hints;
+    const Qt::WindowFlags flags = window->windowFlags();
+    QWindow* owner = window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
+    for (const auto& [widget, handle] : qtbackend::gByWidget)
+        if (owner && widget == handle->Outer.data() && handle->Outer->windowHandle() == owner) hints.Owner = handle->Control;
+    hints.Dialog = (flags & Qt::WindowType_Mask) == Qt::Dialog;
+    hints.Modal = window->windowModality() != Qt::NonModal;
+    hints.Minimize = flags.testFlag(Qt::WindowMinimizeButtonHint);
+    hints.Maximize = flags.testFlag(Qt::WindowMaximizeButtonHint);
+    hints.Close = flags.testFlag(Qt::WindowCloseButtonHint);
+    return hints;
+}
 
 void InitQtWindows()
 {

@@ -8,8 +8,22 @@ void InitQtWindows();
 
 struct TWindowHandle;
 class String;
+class TWinControl;
 // For the test driver: the input method commits a finished text to the window.
 void SendInputMethodText(TWindowHandle* window, const String& text);
 // For the test driver: the desktop's theme changes; the toolkit tells each of its windows, as it
 // does when the user picks another theme.
 void SendSystemThemeChange();
+
+// For the test driver: the window manager asks the window to close (Alt+F4, the close box of its
+// title bar, which it may draw on a frame that offers none).
+void SendCloseRequest(TWindowHandle* window);
+
+// What the window manager is told of a form's top-level window: the form it belongs to (null:
+// none), whether it is a dialog and modal, and the boxes its title bar offers.
+struct TWindowManagerHints {
+    TWinControl* Owner = nullptr;
+    bool Dialog = false, Modal = false, Minimize = false, Maximize = false, Close = false;
+    bool operator==(const TWindowManagerHints&) const = default;
+};
+TWindowManagerHints WindowManagerHints(TWindowHandle* window);

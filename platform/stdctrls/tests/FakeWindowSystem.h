@@ -68,7 +68,12 @@ public:
     void SetScreenCursor(TCursor cursor) override { (void)cursor; }
     void ShowCaret(TWindowHandle*, const TRect&, bool, const TBitmap*) override {}
     void SetScrollBar(TWindowHandle* window, int bar, bool visible, int min, int max, int page, int pos, const TScrollBarLook& look, const TRect& client) override { (void)window; (void)bar; (void)visible; (void)min; (void)max; (void)page; (void)pos; (void)look; (void)client; }
-    void SetModal(TWindowHandle* window, bool modal) override { (void)window; (void)modal; }
+    void SetModal(TWindowHandle* window, bool modal, TWindowHandle* owner) override
+    {
+        (void)window;
+        (void)modal;
+        (void)owner;
+    }
     void Activate(TWindowHandle* window) override { (void)window; }
     bool IsActive(TWindowHandle* window) override { (void)window; return false; }
     void SetWindowState(TWindowHandle* window, int state) override { (void)window; (void)state; }

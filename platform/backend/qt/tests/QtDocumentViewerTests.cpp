@@ -1,19 +1,30 @@
 // The document window: a PDF document opened at the page the program names, within the
-// document, under its stored name; a file it cannot read leaves the window as it was.
+// document, under its stored name; a file it cannot read leaves the window as it was.  The help
+// window and the document window opened while modal windows are up belong to the modal window on
+// top: above it for the window manager, and taking the clicks and keys (scrolling, zooming) that
+// the modal windows hold back from every other window, and closing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <QApplication>
 #include <QPainter>
+#include <QPdfView>
 #include <QPdfWriter>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QWidget>
 
 #include "platform/backend/qt/QtServices.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/services/DocumentViewer.h"
+#include "platform/services/ServicesBackend.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -69,6 +80,131 @@ TEST(DocumentViewer, OpensADocumentAtThePageNamed)
     TestProcess();
     EXPECT_EQ(DocumentViewer().Document(), String());
     EXPECT_EQ(DocumentViewer().DocumentPage(), 0);
+}
+
+// A page longer than the help window.
+void WriteLongPage(const std::string& file)
+{
+    std::ofstream out(file);
+    out << "<html><head><title>Long page</title></head><body>";
+    for (int i = 1; i <= 200; ++i) out << "<p>Line " << i << "</p>";
+    out << "</body></html>";
+}
+
+QWidget* TopLevel(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title) return w;
+    return nullptr;
+}
+
+// Input as the screen delivers it: through the toolkit window, where modal windows hold back the
+// clicks and keys of the windows they block.
+void ClickAt(QWidget* window, QWidget* under, QPoint at)
+{
+    const QPoint inWindow = under->mapTo(window, at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(inWindow), QPointF(window->mapToGlobal(inWindow)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &click);
+    }
+    TestProcess();
+}
+
+// A click on the down arrow of the window's vertical scroll bar.
+void ClickScrollDown(QAbstractScrollArea* window)
+{
+    QScrollBar* bar = window->verticalScrollBar();
+    ClickAt(window, bar, QPoint(bar->width() / 2, bar->height() - 3));
+}
+
+void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent press(type, key, modifiers);
+        QCoreApplication::sendEvent(window->windowHandle(), &press);
+    }
+    TestProcess();
+}
+
+// Acts while two modal forms are up, the second opened from the first.
+void WithModalForms(const std::function<void(TCustomForm* inner)>& act)
+{
+    TForm outer(nullptr), inner(nullptr);
+    outer.SetName("Outer");
+    inner.SetName("Inner");
+    TestAnswerNextModal([&](TCustomForm*) {
+        TestAnswerNextModal([&](TCustomForm* form) {
+            act(form);
+            form->SetModalResult(mrCancel);
+        });
+        inner.ShowModal();
+        outer.SetModalResult(mrCancel);
+    });
+    outer.ShowModal();
+    TestProcess();
+}
+
+QWindow* OwnerOf(QWidget* window) { return window->windowHandle()->transientParent(); }
+
+TEST(OwnedWindows, TheDocumentWindowOpenedFromAModalWindowIsUsable)
+{
+    TestInitialize();
+    InitQtServices();
+    TempFolder folder;
+    const std::string manual = folder / "Manual.pdf";
+    WritePdf(manual, 80);
+    WithModalForms([&](TCustomForm*) {
+        ASSERT_TRUE(ShowDocumentPage(String(manual), 62));
+        TestProcess();
+        auto* view = dynamic_cast<QPdfView*>(TopLevel("Manual.pdf"));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(OwnerOf(view), QApplication::activeModalWidget()->windowHandle());
+        EXPECT_EQ(view->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+        const int top = view->verticalScrollBar()->value();
+        ClickScrollDown(view);
+        EXPECT_GT(view->verticalScrollBar()->value(), top);
+        const qreal zoom = view->zoomFactor();
+        PressKey(view, Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(view->zoomFactor(), zoom * 1.25);
+        PressKey(view, Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(view->zoomFactor(), zoom);
+        EXPECT_TRUE(view->windowHandle()->close());
+        TestProcess();
+        EXPECT_EQ(DocumentViewer().Document(), String());
+    });
+    // Opened with no modal window up, the window belongs to none.
+    ASSERT_TRUE(ShowDocumentPage(String(manual), 2));
+    TestProcess();
+    QWidget* view = TopLevel("Manual.pdf");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(OwnerOf(view), nullptr);
+    EXPECT_EQ(view->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+    DocumentViewer().CloseDocument();
+    TestProcess();
+}
+
+TEST(OwnedWindows, TheHelpWindowOpenedFromAModalWindowIsUsable)
+{
+    TestInitialize();
+    InitQtServices();
+    TempFolder folder;
+    const std::string page = folder / "long.html";
+    WriteLongPage(page);
+    WithModalForms([&](TCustomForm*) {
+        ServicesBackend().ShowHelpPage(String(page));
+        TestProcess();
+        auto* help = dynamic_cast<QTextBrowser*>(TopLevel("Long page"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(OwnerOf(help), QApplication::activeModalWidget()->windowHandle());
+        EXPECT_EQ(help->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+        const int top = help->verticalScrollBar()->value();
+        ClickScrollDown(help);
+        EXPECT_GT(help->verticalScrollBar()->value(), top);
+        EXPECT_TRUE(help->windowHandle()->close());
+        TestProcess();
+        EXPECT_EQ(ServicesBackend().HelpPage(), String());
+    });
 }
 
 }  // namespace

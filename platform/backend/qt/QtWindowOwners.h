@@ -1,0 +1,27 @@
+#pragma once
+// Owned top-level windows.  A window the program opens while a modal window is up (a form, the
+// help window, a document window) belongs to that modal window, and a modal window belongs to
+// the window that was active when it opened.  An owned window is transient for its owner: the
+// window manager keeps it above its owner, and the toolkit's modality lets the user's input
+// through to a window owned by the modal window on top.  To the window manager an owned window
+// is a dialog: under X11 the toolkit names the owner only of dialogs.
+#include <QWidget>
+
+namespace qtbackend {
+
+// The modal window on top, other than `window`; null when none is up.
+QWidget* ModalWindowOnTop(const QWidget* window);
+// The window a modal window opening now belongs to: the modal window on top, else the window
+// named (when shown); null when there is neither.
+QWidget* ModalWindowOwner(const QWidget* window, QWidget* named);
+// The flags with the window type an owned window has: a plain window becomes a dialog.
+Qt::WindowFlags OwnedWindowFlags(Qt::WindowFlags flags);
+// Gives the top-level window its flags, then its owner (none for null): changing the flags takes
+// the owner away.  The toolkit hides a window whose flags change and tells the window manager the
+// owner only when the window maps, so a shown window that changes either is shown again.
+void SetFlagsAndOwner(QWidget* window, Qt::WindowFlags flags, QWidget* owner);
+// Shows one of the back end's own windows (the help window, the document window) in front and
+// active, with all the boxes of a title bar, belonging to the modal window on top when one is up.
+void ShowInFront(QWidget* window);
+
+}  // namespace qtbackend
