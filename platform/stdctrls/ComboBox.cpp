@@ -508,7 +508,7 @@ TPoint DropDownListOrigin(const TWinControl& field, Integer height)
     const TPoint below{above.X, above.Y + field.Height()};
     const TRect work = WindowSystem().ScreenRect();
     // A field outside the work area is on another screen: its list goes below it.
-    if (above.Y < work.Top || below.Y > work.Bottom) return below;
+    if (!work.Contains(above) || below.Y > work.Bottom) return below;
     const bool fitsBelow = below.Y + height <= work.Bottom;
     const bool moreRoomAbove = above.Y - work.Top > work.Bottom - below.Y;
     return fitsBelow || !moreRoomAbove ? below : TPoint{above.X, above.Y - height};

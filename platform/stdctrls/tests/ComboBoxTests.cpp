@@ -231,11 +231,14 @@ TEST_F(DroppedListForm, TheListOpensAboveAFieldNearTheBottomOfTheScreen)
     struct Case {
         const char* Name;
         Integer FieldBottomAbove;   // pixels between the field's bottom and the work area's
+        bool Right;                 // the form right of the work area, on a screen beside it
         bool Above;
     };
-    for (Case c : {Case{"room below", 300, false}, Case{"just room below", height, false},
-                   Case{"one pixel short", height - 1, true}, Case{"at the bottom", 0, true}}) {
+    for (Case c : {Case{"room below", 300, false, false}, Case{"just room below", height, false, false},
+                   Case{"one pixel short", height - 1, false, true}, Case{"at the bottom", 0, false, true},
+                   Case{"on another screen", 0, true, false}}) {
         SCOPED_TRACE(c.Name);
+        Form.SetLeft(c.Right ? work.Right + 10 : 0);
         TestPutBottomAt(Form, *Combo, work.Bottom - c.FieldBottomAbove);
         const TPoint field = Combo->ClientToScreen(TPoint{-2, -2});
         ASSERT_EQ(field.Y + 21, work.Bottom - c.FieldBottomAbove);
