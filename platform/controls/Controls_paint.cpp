@@ -86,11 +86,18 @@ void TWinControl::ScrollWindow(Integer dx, Integer dy, const TRect* area)
     }
 }
 
+// The frame and scroll bars drawn here: a child window's, and a drop-down list's (a hint window
+// with a scroll bar); a tool tip draws its own frame.
+static bool FramedHere(const TCreateParams& params)
+{
+    return params.Kind == TWindowKind::wkCustom || (params.Kind == TWindowKind::wkHint && (params.Style & WS_VSCROLL));
+}
+
 Integer TWinControl::BorderWidthNC() const
 {
     TCreateParams params;
     const_cast<TWinControl*>(this)->CreateParams(params);
-    if (params.Kind != TWindowKind::wkCustom) return 0;
+    if (!FramedHere(params)) return 0;
     if (params.ExStyle & WS_EX_CLIENTEDGE) return 2;
     if ((params.Style & WS_BORDER) || (params.ExStyle & WS_EX_STATICEDGE)) return 1;
     return 0;
@@ -117,7 +124,7 @@ bool TWinControl::HasScrollBar(int bar) const
 {
     TCreateParams params;
     const_cast<TWinControl*>(this)->CreateParams(params);
-    if (params.Kind != TWindowKind::wkCustom) return false;
+    if (!FramedHere(params)) return false;
     const Cardinal style = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
     return (params.Style & style) && FScrollBars[bar == SB_VERT ? 1 : 0].Visible();
 }

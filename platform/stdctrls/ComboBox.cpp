@@ -17,7 +17,7 @@ TComboPopupList::TComboPopupList(TCustomComboBox* combo) : TCustomListBox(nullpt
 void TComboPopupList::CreateParams(TCreateParams& Params)
 {
     TCustomListBox::CreateParams(Params);
-    Params.Style = WS_POPUP | WS_BORDER;
+    Params.Style = WS_POPUP | WS_BORDER | WS_VSCROLL;   // the bar shows while items are hidden
     Params.Kind = TWindowKind::wkHint;
 }
 
@@ -437,20 +437,24 @@ void TCustomComboBox::CBMessage(TMessage& message)
         FPopup->OnMeasureItem = TMeasureItemEvent(this, &TCustomComboBox::PopupMeasure);
         FPopup->Font().Assign(Font());
         FPopup->Items().Assign(FItems);
-        FPopup->SetItemIndex(FItemIndex);
         {
             Integer rows = std::clamp(FItems.Count(), 1, std::max(1, FDropDownCount));
             Integer height = 0;
             for (Integer i = 0; i < rows; ++i) height += FItems.Count() ? FPopup->ItemRect(i).Height() : FItemHeight;
-            TPoint at = ClientToScreen(TPoint{-BorderWidthNC(), Height() - BorderWidthNC()});
-            FPopup->SetBounds(at.X, at.Y, FDroppedWidth > 0 ? FDroppedWidth : Width(), height + 2);
+            height += 2 * FPopup->BorderWidthNC();
+            const TPoint at = DropDownListOrigin(*this, height);
+            FPopup->SetBounds(at.X, at.Y, FDroppedWidth > 0 ? FDroppedWidth : Width(), height);
         }
+        ChooseInList(FItemIndex);   // now that the list has its size
         FPopup->Show();
         FPopup->HandleNeeded();
         Invalidate();
         break;
     }
 }
+
+// The item chosen in the list, scrolled into view even when it was chosen already.
+void TCustomComboBox::ChooseInList(Integer index) { FPopup->Perform(LB_SETCURSEL, index, 0); }
 
 void TCustomComboBox::PopupMeasure(TWinControl*, Integer Index, Integer& Height) { MeasureItem(Index, Height); }
 
@@ -474,8 +478,8 @@ void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift)
         switch (Key) {
         case VK_RETURN: ClosePopup(true); return;
         case VK_ESCAPE: ClosePopup(false); return;
-        case VK_UP: FPopup->SetItemIndex(std::max(0, FPopup->ItemIndex() - 1)); return;
-        case VK_DOWN: FPopup->SetItemIndex(std::min(FItems.Count() - 1, FPopup->ItemIndex() + 1)); return;
+        case VK_UP: ChooseInList(std::max(0, FPopup->ItemIndex() - 1)); return;
+        case VK_DOWN: ChooseInList(std::min(FItems.Count() - 1, FPopup->ItemIndex() + 1)); return;
         default: return;
         }
     }
@@ -495,6 +499,19 @@ void TCustomComboBox::WMKillFocus(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
     ClosePopup(false);
+}
+
+TPoint DropDownListOrigin(const TWinControl& field, Integer height)
+{
+    const Integer border = field.BorderWidthNC();
+    const TPoint above = field.ClientToScreen(TPoint{-border, -border});
+    const TPoint below{above.X, above.Y + field.Height()};
+    const TRect work = WindowSystem().ScreenRect();
+    // A field outside the work area is on another screen: its list goes below it.
+    if (!work.Contains(above) || below.Y > work.Bottom) return below;
+    const bool fitsBelow = below.Y + height <= work.Bottom;
+    const bool moreRoomAbove = above.Y - work.Top > work.Bottom - below.Y;
+    return fitsBelow || !moreRoomAbove ? below : TPoint{above.X, above.Y - height};
 }
 
 bool GetComboBoxInfo(HWND combo, COMBOBOXINFO* info)

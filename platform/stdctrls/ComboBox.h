@@ -131,6 +131,7 @@ private:
     void ItemsChanged();
     void ChooseByUser(Integer index);   // sets the choice and tells (CBN_SELCHANGE)
     void ClosePopup(bool accept);
+    void ChooseInList(Integer index);
     void PopupMeasure(TWinControl* Control, Integer Index, Integer& Height);
     TRect ButtonRect() const;
 
@@ -147,6 +148,11 @@ private:
     TComboEdit* FEdit = nullptr;
     bool FShowingText = false;
 };
+
+// The screen point of the top-left corner of a list `height` pixels high dropped from `field`:
+// under the field, or over it where the list would pass the bottom of the screen's work area and
+// there is more room above.  Both edges are the field's outer left edge.
+TPoint DropDownListOrigin(const TWinControl& field, Integer height);
 
 // What the combo box information query answers: the box's window, its text box (csDropDown and
 // csSimple; null for the other styles), its drop-down list (null until it first drops down), the

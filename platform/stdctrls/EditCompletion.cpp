@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/stdctrls/ComboBox.h"
+
 namespace {
 
 // The length of the start all names share, letter case ignored.
@@ -61,7 +63,7 @@ TEditSuggestions::TEditSuggestions(TCustomEdit* edit) : TCustomListBox(edit), FE
 void TEditSuggestions::CreateParams(TCreateParams& Params)
 {
     TCustomListBox::CreateParams(Params);
-    Params.Style = WS_POPUP | WS_BORDER;
+    Params.Style = WS_POPUP | WS_BORDER | WS_VSCROLL;   // the bar shows while names are hidden
     Params.Kind = TWindowKind::wkHint;   // in front of its window, never activated
 }
 
@@ -83,11 +85,12 @@ void TEditSuggestions::Suggest(const std::vector<String>& names)
     for (const String& name : names) Items().Add(name);
     Items().EndUpdate();
     SetItemIndex(-1);
-    // As wide as the edit, its top edge on the edit's bottom edge, at most MaxRows rows high.
+    // As wide as the edit, under it (over it where there is no room below), at most MaxRows rows high.
     const Integer rows = std::min<Integer>(static_cast<Integer>(names.size()), MaxRows);
-    const TPoint at = FEdit->ClientToScreen(TPoint{-FEdit->BorderWidthNC(), FEdit->Height() - FEdit->BorderWidthNC()});
-    SetBounds(at.X, at.Y, FEdit->Width(), rows * ItemHeight() + 2);
-    SetTopIndex(0);
+    const Integer height = rows * ItemHeight() + 2 * BorderWidthNC();
+    const TPoint at = DropDownListOrigin(*FEdit, height);
+    SetBounds(at.X, at.Y, FEdit->Width(), height);
+    Perform(LB_SETTOPINDEX, 0, 0);   // the first name on top, the scroll bar as the names ask
     if (!Visible()) {
         SetWindowPos(this, HWND_TOP, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         SetVisible(true);

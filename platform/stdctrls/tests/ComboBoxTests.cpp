@@ -4,6 +4,8 @@
 #include "platform/stdctrls/ComboBox.h"
 #include "platform/stdctrls/ListBox.h"
 #include "platform/stdctrls/tests/FakeWindowSystem.h"
+#include "platform/stdctrls/tests/FieldPlacement.h"
+#include "platform/testing/Driver.h"
 
 namespace {
 
@@ -119,6 +121,146 @@ TEST_F(ComboTest, TheListWindowIsKnownOnceDroppedDown)
     Combo->SetDroppedDown(false);
     EXPECT_EQ(Combo->ListWindow(), list) << "the same window serves the next drop-down";
     EXPECT_FALSE(list->Visible());
+}
+
+namespace {
+
+// A 300 x 200 form with a drop-down list combo box of `count` items at (10, 10), 150 x 21, on
+// the screen of the tests.
+struct DroppedListForm : ::testing::Test {
+    DroppedListForm()
+    {
+        TestInitialize();
+        Form.SetBounds(0, 0, 300, 200);
+        Combo = new TComboBox(&Form);
+        Combo->SetParent(&Form);
+        Combo->SetBounds(10, 10, 150, 21);
+        Combo->SetStyle(csDropDownList);
+        Form.Show();
+        TestProcess();
+    }
+    ~DroppedListForm() override { Combo->SetDroppedDown(false); }
+    void Fill(Integer count)
+    {
+        Combo->Items().Clear();
+        for (Integer i = 1; i <= count; ++i) Combo->Items().Add("Combination " + IntToStr(i));
+    }
+    TCustomListBox& List() const { return *static_cast<TCustomListBox*>(Combo->ListWindow()); }
+    Integer TopIndex() const { return static_cast<Integer>(List().Perform(LB_GETTOPINDEX)); }
+    TForm Form{nullptr};
+    TComboBox* Combo = nullptr;
+};
+
+}  // namespace
+
+// The list has a one-pixel frame in the window-frame colour whatever it holds, and a vertical
+// scroll bar exactly when it holds more items than it shows (DropDownCount, 8).
+TEST_F(DroppedListForm, TheListIsFramedAndHasAScrollBarExactlyWhenItemsAreHidden)
+{
+    for (Integer count : {1, 3, 8, 9, 12}) {
+        SCOPED_TRACE(count);
+        Fill(count);
+        Combo->SetDroppedDown(true);
+        TestProcess();
+        TCustomListBox& list = List();
+        const Integer rows = std::min<Integer>(count, 8), row = list.ItemRect(0).Height();
+        const bool hidden = count > 8;
+        EXPECT_EQ(list.BorderWidthNC(), 1);
+        EXPECT_EQ(list.HasScrollBar(SB_VERT), hidden);
+        EXPECT_FALSE(list.HasScrollBar(SB_HORZ));
+        EXPECT_EQ(list.Height(), rows * row + 2);
+        EXPECT_EQ(list.Width(), 150);
+        EXPECT_EQ(list.ClientRect(), Rect(0, 0, 148 - (hidden ? ScrollBarSize : 0), rows * row));
+
+        TBitmap shot;
+        TestGrab(&list, shot);
+        const Integer w = list.Width(), h = list.Height();
+        const TColor frame = ColorToRGB(clWindowFrame);
+        for (TPoint p : {TPoint{0, 0}, TPoint{w / 2, 0}, TPoint{w - 1, 0}, TPoint{0, h / 2}, TPoint{w - 1, h / 2},
+                         TPoint{0, h - 1}, TPoint{w / 2, h - 1}, TPoint{w - 1, h - 1}})
+            EXPECT_EQ(ColorToRGB(shot.Canvas().Pixel(p.X, p.Y)), frame) << p.X << "," << p.Y;
+        // inside the frame: the rows' background (no item is chosen)
+        EXPECT_EQ(ColorToRGB(shot.Canvas().Pixel(1, h - 2)), ColorToRGB(clWindow));
+        Combo->SetDroppedDown(false);
+    }
+}
+
+// The chosen item shows when the list drops down, and stays in view as the keys move the choice;
+// the bar and the wheel scroll the list.
+TEST_F(DroppedListForm, TheChosenItemStaysInViewAndTheListScrolls)
+{
+    Fill(12);
+    Combo->SetItemIndex(11);
+    Combo->SetDroppedDown(true);
+    TestProcess();
+    EXPECT_EQ(List().ItemIndex(), 11);
+    EXPECT_EQ(TopIndex(), 4);   // the last 8 of 12
+    EXPECT_EQ(List().Perform(WM_VSCROLL, SB_TOP), 0);
+    EXPECT_EQ(TopIndex(), 0);
+    for (int i = 0; i < 3; ++i) Combo->Perform(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(List().ItemIndex(), 11) << "the last stays chosen";
+    EXPECT_EQ(TopIndex(), 4);
+    for (int i = 0; i < 9; ++i) Combo->Perform(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(List().ItemIndex(), 2);
+    EXPECT_EQ(TopIndex(), 2);
+    List().Perform(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(TopIndex(), 3);
+    List().Perform(WM_VSCROLL, SB_BOTTOM);
+    EXPECT_EQ(TopIndex(), 4);
+    TestMouseWheel(&List(), 20, 20, 1);   // a notch away from the user: three rows up
+    EXPECT_EQ(TopIndex(), 1);
+    TestMouseWheel(&List(), 20, 20, -1);
+    EXPECT_EQ(TopIndex(), 4);
+    EXPECT_TRUE(Combo->DroppedDown());
+    Combo->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+    Combo->SetItemIndex(10);
+    Combo->SetDroppedDown(true);   // opened again: the chosen item shows
+    EXPECT_EQ(List().ItemIndex(), 10);
+    EXPECT_EQ(TopIndex(), 3);
+}
+
+// Under the field where the list fits on the screen's work area; over it where it would pass the
+// bottom, its bottom edge on the field's top edge.
+TEST_F(DroppedListForm, TheListOpensAboveAFieldNearTheBottomOfTheScreen)
+{
+    Fill(12);
+    Combo->SetDroppedDown(true);
+    const Integer height = List().Height();
+    Combo->SetDroppedDown(false);
+    const TRect work = WindowSystem().ScreenRect();
+    struct Case {
+        const char* Name;
+        Integer FieldBottomAbove;   // pixels between the field's bottom and the work area's
+        bool Right;                 // the form right of the work area, on a screen beside it
+        bool Above;
+    };
+    for (Case c : {Case{"room below", 300, false, false}, Case{"just room below", height, false, false},
+                   Case{"one pixel short", height - 1, false, true}, Case{"at the bottom", 0, false, true},
+                   Case{"on another screen", 0, true, false}}) {
+        SCOPED_TRACE(c.Name);
+        Form.SetLeft(c.Right ? work.Right + 10 : 0);
+        TestPutBottomAt(Form, *Combo, work.Bottom - c.FieldBottomAbove);
+        const TPoint field = Combo->ClientToScreen(TPoint{-2, -2});
+        ASSERT_EQ(field.Y + 21, work.Bottom - c.FieldBottomAbove);
+        Combo->SetDroppedDown(true);
+        TestProcess();
+        EXPECT_EQ(List().Height(), height);
+        EXPECT_EQ(List().Left(), field.X);
+        EXPECT_EQ(List().Top(), c.Above ? field.Y - height : field.Y + 21);
+        Combo->SetDroppedDown(false);
+    }
+}
+
+// A list with hidden items, the chosen one in view, written as combo-list-scrolling.png.
+TEST_F(DroppedListForm, ScreenshotOfAListWithHiddenItems)
+{
+    Fill(12);
+    Combo->SetItemIndex(9);
+    Combo->SetDroppedDown(true);
+    TestProcess();
+    TBitmap shot;
+    TestScreenshot(&Form, {Combo->ListWindow()}, "combo-list-scrolling", shot);
+    EXPECT_GT(shot.Height(), 0);
 }
 
 // A window system that goes unregisters itself: a timer stopped afterwards, as static objects do

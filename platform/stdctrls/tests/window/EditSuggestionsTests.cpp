@@ -6,6 +6,7 @@
 
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/stdctrls/EditCompletion.h"
+#include "platform/stdctrls/tests/FieldPlacement.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -124,6 +125,36 @@ TEST_F(SuggestionsForm, AClickTakesTheNameClicked)
     EXPECT_EQ(Edit->Text(), Base + "section2.dam");
     EXPECT_FALSE(List()->DroppedDown());
     EXPECT_TRUE(Edit->Focused());
+}
+
+// A list of more names than it shows rows has a scroll bar; framed always, one pixel wide.
+TEST_F(SuggestionsForm, MoreNamesThanRowsGiveTheListAScrollBar)
+{
+    for (Integer count : {2, 8, 9, 20}) {
+        SCOPED_TRACE(count);
+        std::vector<String> names;
+        for (Integer i = 0; i < count; ++i) names.push_back(Base + "Section" + IntToStr(i) + ".dam");
+        List()->Suggest(names);
+        TestProcess();
+        ASSERT_TRUE(List()->DroppedDown());
+        EXPECT_EQ(List()->BorderWidthNC(), 1);
+        EXPECT_EQ(List()->HasScrollBar(SB_VERT), count > TEditSuggestions::MaxRows);
+        EXPECT_EQ(List()->Height(), std::min<Integer>(count, TEditSuggestions::MaxRows) * List()->ItemHeight() + 2);
+        List()->CloseUp();
+    }
+}
+
+// Over the edit where the list would pass the bottom of the screen's work area.
+TEST_F(SuggestionsForm, TheListOpensAboveAnEditNearTheBottomOfTheScreen)
+{
+    const TRect work = WindowSystem().ScreenRect();
+    TestPutBottomAt(*Form, *Edit, work.Bottom - 10);
+    TestTypeText(Edit, "sec");
+    ASSERT_TRUE(List()->DroppedDown());
+    const TPoint editTopLeft = Edit->ClientToScreen(TPoint{-Edit->BorderWidthNC(), -Edit->BorderWidthNC()});
+    ASSERT_EQ(editTopLeft.Y + 21, work.Bottom - 10);
+    EXPECT_EQ(List()->Height(), 2 * List()->ItemHeight() + 2);
+    EXPECT_EQ(List()->BoundsRect().TopLeft(), (TPoint{editTopLeft.X, editTopLeft.Y - List()->Height()}));
 }
 
 }  // namespace
