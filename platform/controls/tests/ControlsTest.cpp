@@ -243,6 +243,40 @@ TEST_F(FormFixture, BoundsBeyondAnyScreenAreCut)
     TestProcess();
 }
 
+// A window of such bounds keeps them, but its surface holds no side longer than 32768 pixels and
+// no more than 2^25 pixels in all, the height cut to keep within: showing it takes no gigabytes,
+// and what lies on the surface paints as usual.
+TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
+{
+    struct Case {
+        Integer Width, Height;
+        TSize Surface;
+    } cases[] = {
+        {40000, 60, {32768, 60}},
+        {300000000, 250, {32768, 250}},
+        {250, 300000000, {250, 32768}},
+        {300000000, 300000000, {32768, 1024}},
+        {200, 120, {200, 120}},
+    };
+    for (const Case& c : cases) {
+        Plot->SetBounds(0, 0, c.Width, c.Height);
+        TestProcess();
+        ASSERT_NE(Plot->Surface(), nullptr);
+        ASSERT_EQ(Plot->Surface()->DeviceSize().cx, c.Surface.cx) << c.Width << " x " << c.Height;
+        ASSERT_EQ(Plot->Surface()->DeviceSize().cy, c.Surface.cy) << c.Width << " x " << c.Height;
+        // read from the surface: a grab of the whole window would ask for all its pixels
+        TCanvas surface(Plot->Surface());
+        EXPECT_EQ(surface.Pixel(10, 10), clRed) << c.Width << " x " << c.Height;
+        EXPECT_EQ(surface.Pixel(5, 5), clWhite) << c.Width << " x " << c.Height;
+        const TSize size = Plot->Surface()->DeviceSize();
+        EXPECT_EQ(surface.Pixel(size.cx - 1, size.cy - 1), clWhite) << c.Width << " x " << c.Height;
+        // and paints again
+        const int paints = Plot->Paints;
+        Plot->Repaint();
+        EXPECT_EQ(Plot->Paints, paints + 1) << c.Width << " x " << c.Height;
+    }
+}
+
 TEST_F(FormFixture, PaintsThroughCanvasAndParentPaintsWindowlessChild)
 {
     EXPECT_GE(Plot->Paints, 1);
