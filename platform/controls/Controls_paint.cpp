@@ -182,9 +182,21 @@ void TWinControl::ValidateRect(const TRect& r)
     FUpdateRegion.Combine(TRegion(area), RGN_DIFF);
 }
 
+namespace {
+// The window and every window it lies in are visible (one without a parent stands on its own).
+bool OnScreen(const TWinControl* window)
+{
+    for (; window; window = window->Parent())
+        if (!window->Visible()) return false;
+    return true;
+}
+}  // namespace
+
+// Only a window on the screen paints at once: one in a window not yet shown keeps what is
+// pending, and paints it when it comes on the screen, as its painting then finds it shown.
 void TWinControl::Update()
 {
-    if (FHandle && FSurface) PaintPending(true);
+    if (FHandle && FSurface && OnScreen(this)) PaintPending(true);
 }
 
 void TWinControl::Repaint()

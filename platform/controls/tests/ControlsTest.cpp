@@ -3,6 +3,7 @@
 
 #include "platform/graphics/Bitmaps.h"
 #include "platform/stdctrls/Edits.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -275,6 +276,47 @@ TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
         Plot->Repaint();
         EXPECT_EQ(Plot->Paints, paints + 1) << c.Width << " x " << c.Height;
     }
+}
+
+// A control that paints only while its form shows, as some do; asked to repaint before the form
+// is first shown, it paints when the form comes on the screen.
+class TShownOnly : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    TColor Fill = clNavy;
+
+protected:
+    void Paint() override
+    {
+        if (!Parent() || !Parent()->Showing()) return;
+        Canvas().Brush().SetColor(Fill);
+        Canvas().FillRect(Rect(0, 0, Width(), Height()));
+    }
+};
+
+TEST(Painting, AWindowAskedToRepaintBeforeItsFormShowsPaintsWhenShown)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 120, 80);
+    auto* panel = new TPanel(&form);
+    panel->SetBounds(0, 0, 100, 60);
+    panel->SetParent(&form);
+    auto* control = new TShownOnly(&form);
+    control->SetBounds(10, 10, 30, 20);
+    control->SetParent(panel);
+    control->HandleNeeded();
+    control->Repaint();
+    form.Show();
+    TestProcess();
+    EXPECT_EQ(TestPixel(control, 0, 0), clNavy);
+    EXPECT_EQ(TestPixel(control, 29, 19), clNavy);
+    // hidden again, a repaint waits for the next showing too
+    panel->Hide();
+    control->Fill = clMaroon;
+    control->Repaint();
+    panel->Show();
+    TestProcess();
+    EXPECT_EQ(TestPixel(control, 15, 10), clMaroon);
 }
 
 TEST_F(FormFixture, PaintsThroughCanvasAndParentPaintsWindowlessChild)
