@@ -359,7 +359,8 @@ TLine StripPrefix(const String& s)
 // Each tab becomes the spaces that reach the next stop, stops being eight average character widths
 // apart from the start of the text.  The width of what is expanded so far is carried along, each
 // stretch between tabs measured once: kerning is off, so the widths of pieces add up to the width
-// of the whole, and a text of many tabs takes a time growing with its length only.
+// of the whole (in a mapping mode that scales, up to the rounding of each piece), and a text of
+// many tabs takes a time growing with its length only.
 String ExpandTabs(HDC dc, const String& s)
 {
     const Integer tab = std::max<Integer>(1, dc->GetTextMetrics().tmAveCharWidth * 8);
