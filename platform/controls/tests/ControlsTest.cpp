@@ -247,6 +247,27 @@ TEST_F(FormFixture, BoundsBeyondAnyScreenAreCut)
 // A window of such bounds keeps them, but its surface holds no side longer than 32768 pixels and
 // no more than 2^25 pixels in all, the height cut to keep within: showing it takes no gigabytes,
 // and what lies on the surface paints as usual.
+TEST(Painting, SurfacesHaveBoundedSides)
+{
+    struct Case {
+        Integer Width, Height;
+        TSize Surface;
+    } cases[] = {
+        {200, 120, {200, 120}},
+        {-5, 7, {0, 7}},
+        {40000, 60, {32768, 60}},
+        {60, 40000, {60, 32768}},
+        {20000, 4000, {20000, 1677}},
+        {300000000, 300000000, {32768, 1024}},
+        {8192, 4096, {8192, 4096}},
+    };
+    for (const Case& c : cases) {
+        const TSize bounded = TWindowSurface::Bounded(c.Width, c.Height);
+        EXPECT_EQ(bounded.cx, c.Surface.cx) << c.Width << " x " << c.Height;
+        EXPECT_EQ(bounded.cy, c.Surface.cy) << c.Width << " x " << c.Height;
+    }
+}
+
 TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
 {
     struct Case {
@@ -254,9 +275,8 @@ TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
         TSize Surface;
     } cases[] = {
         {40000, 60, {32768, 60}},
-        {300000000, 250, {32768, 250}},
-        {250, 300000000, {250, 32768}},
-        {300000000, 300000000, {32768, 1024}},
+        {300000000, 20, {32768, 20}},
+        {20, 300000000, {20, 32768}},
         {200, 120, {200, 120}},
     };
     for (const Case& c : cases) {
@@ -267,7 +287,7 @@ TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
         ASSERT_EQ(Plot->Surface()->DeviceSize().cy, c.Surface.cy) << c.Width << " x " << c.Height;
         // read from the surface: a grab of the whole window would ask for all its pixels
         TCanvas surface(Plot->Surface());
-        EXPECT_EQ(surface.Pixel(10, 10), clRed) << c.Width << " x " << c.Height;
+        EXPECT_EQ(surface.Pixel(12, 12), clYellow) << c.Width << " x " << c.Height;
         EXPECT_EQ(surface.Pixel(5, 5), clWhite) << c.Width << " x " << c.Height;
         const TSize size = Plot->Surface()->DeviceSize();
         EXPECT_EQ(surface.Pixel(size.cx - 1, size.cy - 1), clWhite) << c.Width << " x " << c.Height;
