@@ -1,6 +1,7 @@
 // The SVG document drawn through the drawing object: the view box mapped onto the target
 // rectangle, each element with its fill, stroke, opacity, clip and transform, the drawing
 // options (grey scale, tint, custom colours, opacity, rotation), and pictures rendered from it.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -63,6 +64,25 @@ void ShapePath(TGxGraphicsSVGElement& e, TGxGraphicsPath& path)
     default: break;
     }
 }
+
+// The canvas back end draws without a matrix: pictures and texts are placed on it by hand.  The
+// rectangle covering the transformed corners of a rectangle, and how much a transform enlarges
+// areas, as a length (the factor of a font's size).
+TRectF Transformed(const TRectF& r, const TGxGraphicsMatrix& m)
+{
+    const TPointF corners[] = {TPointF{r.Left, r.Top} * m, TPointF{r.Right, r.Top} * m, TPointF{r.Left, r.Bottom} * m,
+                               TPointF{r.Right, r.Bottom} * m};
+    TRectF out{corners[0].X, corners[0].Y, corners[0].X, corners[0].Y};
+    for (const TPointF& p : corners) {
+        out.Left = std::min(out.Left, p.X);
+        out.Top = std::min(out.Top, p.Y);
+        out.Right = std::max(out.Right, p.X);
+        out.Bottom = std::max(out.Bottom, p.Y);
+    }
+    return out;
+}
+
+float LengthScale(const TGxGraphicsMatrix& m) { return std::sqrt(std::abs(m.m11 * m.m22 - m.m12 * m.m21)); }
 
 // The element's own transform, then those of its enclosing groups and texts, innermost first.
 TGxGraphicsMatrix ElementMatrix(const TGxGraphicsSVGElement& e)
@@ -188,7 +208,7 @@ void TGxGraphicsSVGImport::DrawElement(TGxGraphics& G, TGxGraphicsSVGElement& E,
     case etImage:
         if (E.HasBitmap() && !IsPictureEmpty(E.Bitmap())) {
             const TGxGraphicsMatrix saved = G.GetMatrix();
-            G.SetMatrix(d);
+            if (G.Native()) G.SetMatrix(d);
             const TRectF target{E.X(), E.Y(), E.X() + E.Width(), E.Y() + E.Height()};
             TRectF r = target;
             if (E.PreserveAspectRatio() == parOther) {
@@ -198,7 +218,7 @@ void TGxGraphicsSVGImport::DrawElement(TGxGraphics& G, TGxGraphicsSVGElement& E,
                 const float cx = (target.Left + target.Right) / 2, cy = (target.Top + target.Bottom) / 2;
                 r = {cx - w * ratio / 2, cy - h * ratio / 2, cx + w * ratio / 2, cy + h * ratio / 2};
             }
-            G.DrawBitmap(GetPictureGraphic(E.Bitmap()), r);
+            G.DrawBitmap(GetPictureGraphic(E.Bitmap()), G.Native() ? r : Transformed(r, d));
             G.SetMatrix(saved);
         }
         break;
@@ -210,18 +230,22 @@ void TGxGraphicsSVGImport::DrawElement(TGxGraphics& G, TGxGraphicsSVGElement& E,
             TGxGraphicsFont* font = G.Font();
             font->BeginUpdate();
             font->SetName(E.FontFamily().IsEmpty() ? String("Arial") : E.FontFamily());
-            TGxUtils::SetFontSize(font, E.FontSize() != 0 && E.HasFontSize() ? E.FontSize() : 12, 1);
+            TGxUtils::SetFontSize(font, E.FontSize() != 0 && E.HasFontSize() ? E.FontSize() : 12,
+                                  G.Native() ? 1 : LengthScale(d * FTextMatrix));
             font->SetStyle(E.FontStyle());
             font->SetColor(E.FillColor());
             font->EndUpdate();
         }
         if (!E.Text().IsEmpty()) {
             const TGxGraphicsMatrix saved = G.GetMatrix();
-            G.SetMatrix(d * FTextMatrix);
-            const float h = G.CalculateTextHeight(E.Text());
+            const TGxGraphicsMatrix m = d * FTextMatrix;
             const TGxGraphicsSVGElement& at =
                 E.Type() == etTextSpanChild && E.Parent() && E.Parent()->Type() == etTextSpan ? *E.Parent() : E;
-            G.DrawText(TPointF{at.X(), at.Y() - h}, E.Text());
+            if (G.Native()) G.SetMatrix(m);
+            // the text stands on its point, its height above it
+            const float h = G.CalculateTextHeight(E.Text());
+            const TPointF p = G.Native() ? TPointF{at.X(), at.Y()} : TPointF{at.X(), at.Y()} * m;
+            G.DrawText(TPointF{p.X, p.Y - h}, E.Text());
             G.SetMatrix(saved);
         }
         if (E.HasElements()) DrawElements(G, E.Elements(), sx, sy);

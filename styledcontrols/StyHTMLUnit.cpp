@@ -352,7 +352,7 @@ public:
     {
         D.FMaxWidth = maxWidth;
     }
-    ~TParser() { delete C; }
+    ~TParser() { Drop(C); }
     void Run(const String& text);
 
 private:
@@ -373,13 +373,25 @@ private:
         C = NewItem(hitChar, *from);
     }
     bool Keeps(const TStyHTMLItem* item) const { return item->FItemType != hitChar || !item->FText.IsEmpty(); }
+    // Frees an item that is not kept.  When it stands in the list of controls (a link whose text
+    // starts with a tag), `heir`, the item that goes on where it left off, takes its place there;
+    // without an heir it leaves the list.
+    void Drop(TStyHTMLItem* item, TStyHTMLItem* heir = nullptr)
+    {
+        auto& controls = D.FControlsArray;
+        if (auto at = std::find(controls.begin(), controls.end(), item); at != controls.end()) {
+            if (heir) *at = heir;
+            else controls.erase(at);
+        }
+        delete item;
+    }
     // Adds C when it has anything to show, then starts a new one like it.
     void CloseC()
     {
         TStyHTMLItem* old = C;
         Renew(old);
         if (Keeps(old)) D.FArray.push_back(old);
-        else delete old;
+        else Drop(old, C);
     }
     void AddAsIs()
     {
@@ -476,7 +488,7 @@ void TStyHTMLRender::TParser::Wrap()
     D.FArray.push_back(soft);
     C = NewItem(hitChar, *old);
     C->SetText(moved);
-    if (!Keeps(old)) delete old;
+    if (!Keeps(old)) Drop(old, C);
 }
 
 void TStyHTMLRender::TParser::Run(const String& text)
@@ -700,7 +712,7 @@ void TStyHTMLRender::TParser::ApplyTag(String name, std::vector<String>& params)
                     return i->FItemType == hitChar && Trim(i->FText).IsEmpty();
                 })) {
                 auto first = last.base() - 1;
-                for (auto it = first; it != D.FArray.end(); ++it) delete *it;
+                for (auto it = first; it != D.FArray.end(); ++it) Drop(*it);
                 D.FArray.erase(first, D.FArray.end());
             }
             CloseC();
@@ -797,6 +809,8 @@ void TStyHTMLRender::TParser::ApplyTag(String name, std::vector<String>& params)
         D.FControlsArray.push_back(C);
     } else if (name == "/a") {
         CloseC();
+        // a link with no text of its own (an empty one) has nothing to select
+        std::erase(D.FControlsArray, C);
         C->FBoolState &= ~TStyHTMLItem::bsLink;
         C->FLinkRef = String();
         auto plain = std::find_if(D.FArray.rbegin(), D.FArray.rend(), [](TStyHTMLItem* i) { return !i->IsLink(); });

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GraphicsRecorder.h"
@@ -574,6 +575,39 @@ TEST(SVGDrawing, RenderedPicturesMatchTheirGeometryWithinAPixel)
         }
     EXPECT_EQ(wrong, 0);
     EXPECT_LT(edge, 64 * 64 / 4);
+}
+
+// Texts and pictures are placed and sized by the element's transform like the shapes, on the
+// canvas back end (which takes no matrix) as through GDI+: a 4-unit "W" standing on (5, 10) and a
+// 4 x 4 picture at the origin of a 10 x 10 view box, drawn into 100 x 100 pixels.
+TEST(SVGDrawing, TextsAndPicturesAreScaledWithTheView)
+{
+    const std::string png =   // 4 x 4 red
+        "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR42mP4z8AARwzEcQCukw/xOF6MEQAAAABJRU5ErkJggg==";
+    const auto svg = Load(R"svg(<svg xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 10 10">
+        <rect width="10" height="10" fill="white"/>
+        <image width="4" height="4" preserveAspectRatio="none" xlink:href="data:image/png;base64,)svg" + png + R"svg("/>
+        <text x="5" y="10" font-size="4" font-family="Arial" fill="black">W</text></svg>)svg");
+    TBitmap native;
+    native.SetPixelFormat(TPixelFormat::pf32bit);
+    native.SetSize(100, 100);
+    svg->Draw(native.Canvas(), TRectF{0, 0, 100, 100}, true);
+    TGxBitmap* generated = svg->GenerateBitmap(100, 100);
+    ASSERT_TRUE(generated && generated->Graphic());
+    for (auto [name, canvas] : {std::pair{"canvas", &generated->Bitmap().Canvas()}, std::pair{"GDI+", &native.Canvas()}}) {
+        int red = 0, strayRed = 0, ink = 0, strayInk = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const TColor c = canvas->Pixel(x, y);
+                const Byte r = TGxGraphics::GetColorRed(c), g = TGxGraphics::GetColorGreen(c);
+                if (r > 128 && g < 128) ++(x < 41 && y < 41 ? red : strayRed);
+                else if (r < 128 && g < 128) ++(x >= 48 && y >= 50 ? ink : strayInk);
+            }
+        EXPECT_GE(red, 36 * 36) << name;   // the picture fills its 40 x 40 pixels
+        EXPECT_EQ(strayRed, 0) << name;
+        EXPECT_GE(ink, 200) << name;       // a "W" 40 pixels high right of x = 50, above y = 100
+        EXPECT_EQ(strayInk, 0) << name;
+    }
 }
 
 TEST(SVGGlyphs, TheSixButtonGlyphsAreBlackShapesInTheirViewBoxes)

@@ -216,7 +216,12 @@ public:
     bool GetPixels(TPixelBuffer& buffer) override;
     TSize DeviceSize() const override { return {FWidth, FHeight}; }
     void Changed(const TRect& deviceArea) override;
-    // New size; the pixels that still fit are kept, new ones take `fill`.
+    // The size of the surface of a window of the given size: no side is longer than 32768 pixels
+    // and no surface holds more than 2^25 pixels (128 MB, an 8K screen), its height cut to keep
+    // within; the pixels of a window beyond are never shown (a damaged form description may give
+    // a window any size).
+    static TSize Bounded(Integer width, Integer height);
+    // New size (bounded as above); the pixels that still fit are kept, new ones take `fill`.
     void Resize(Integer width, Integer height, Cardinal fill);
     const Cardinal* Bits() const { return FPixels.data(); }
     Integer Width() const { return FWidth; }

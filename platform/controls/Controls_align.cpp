@@ -123,7 +123,8 @@ void TWinControl::WindowMoved(Integer left, Integer top)
 
 void TWinControl::WindowResized(Integer width, Integer height)
 {
-    TSize surface = SurfaceSize();
+    const TSize wanted = SurfaceSize();
+    const TSize surface = TWindowSurface::Bounded(wanted.cx, wanted.cy);
     if (width == FWidth && height == FHeight && FSurface && FSurface->Width() == surface.cx &&
         FSurface->Height() == surface.cy)
         return;

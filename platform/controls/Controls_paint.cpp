@@ -24,10 +24,21 @@ void TWindowSurface::Changed(const TRect& deviceArea)
     if (!FOwner->FInPaint && FOwner->HandleAllocated()) WindowSystem().ShowArea(FOwner->WindowHandle(), deviceArea);
 }
 
+TSize TWindowSurface::Bounded(Integer width, Integer height)
+{
+    constexpr Integer MaxSide = 1 << 15;
+    constexpr Integer MaxPixels = 1 << 25;
+    width = std::clamp(width, 0, MaxSide);
+    height = std::clamp(height, 0, MaxSide);
+    if (width > 0) height = std::min(height, MaxPixels / width);
+    return {width, height};
+}
+
 void TWindowSurface::Resize(Integer width, Integer height, Cardinal fill)
 {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    const TSize bounded = Bounded(width, height);
+    width = bounded.cx;
+    height = bounded.cy;
     if (width == FWidth && height == FHeight) return;
     std::vector<Cardinal> pixels(static_cast<size_t>(width) * height, fill);
     for (Integer y = 0; y < std::min(height, FHeight); ++y)
@@ -178,9 +189,21 @@ void TWinControl::ValidateRect(const TRect& r)
     FUpdateRegion.Combine(TRegion(area), RGN_DIFF);
 }
 
+namespace {
+// The window and every window it lies in are visible (one without a parent stands on its own).
+bool OnScreen(const TWinControl* window)
+{
+    for (; window; window = window->Parent())
+        if (!window->Visible()) return false;
+    return true;
+}
+}  // namespace
+
+// Only a window on the screen paints at once: one in a window not yet shown keeps what is
+// pending, and paints it when it comes on the screen, as its painting then finds it shown.
 void TWinControl::Update()
 {
-    if (FHandle && FSurface) PaintPending(true);
+    if (FHandle && FSurface && OnScreen(this)) PaintPending(true);
 }
 
 void TWinControl::Repaint()
@@ -204,7 +227,8 @@ TControlCanvas& TWinControl::WindowCanvas()
 void TWinControl::PaintPending(bool show)
 {
     if (!FSurface || FInPaint) return;
-    TSize size = SurfaceSize();
+    const TSize wanted = SurfaceSize();
+    const TSize size = TWindowSurface::Bounded(wanted.cx, wanted.cy);
     if (FSurface->Width() != size.cx || FSurface->Height() != size.cy) {
         FSurface->Resize(size.cx, size.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
         FUpdateRegion = TRegion(Rect(0, 0, size.cx, size.cy));

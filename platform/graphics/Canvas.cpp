@@ -1307,6 +1307,20 @@ bool UsesPattern(Cardinal rop)
     const Cardinal table = (rop >> 16) & 0xFF;
     return (table >> 4) != (table & 0x0F);
 }
+
+// Where a stretch's source starts along one axis and how far it reaches, in 64 bits: a source
+// rectangle read from a file may span more than the integer range.
+struct TSourceSpan {
+    Int64 First, Extent;
+    TSourceSpan(Integer from, Integer to) : First(std::min(from, to)), Extent(std::abs(Int64{to} - from)) {}
+    // The source column (row) of the destination's `offset`th one of `count`; -1 outside the
+    // source's `size`.
+    Integer At(Integer offset, Integer count, Integer size) const
+    {
+        const Int64 s = First + Int64{offset} * Extent / count;
+        return s >= 0 && s < size ? static_cast<Integer>(s) : -1;
+    }
+};
 }  // namespace
 
 // A source copied or stretched with a raster operation whose pattern plays no part or is the
@@ -1330,21 +1344,16 @@ bool TCanvas::BlitRows(const TCanvasOp& op, const TPixelBuffer& buf)
     if (!op.Source->GetPixels(src)) return true;
     const TRect& sr = op.SourceRect;
     const bool flipX = (b.X < a.X) != (sr.Right < sr.Left), flipY = (b.Y < a.Y) != (sr.Bottom < sr.Top);
-    const Integer sw = std::abs(sr.Width()), sh = std::abs(sr.Height());
-    const Integer sl = std::min(sr.Left, sr.Right), st = std::min(sr.Top, sr.Bottom);
+    const TSourceSpan across(sr.Left, sr.Right), down(sr.Top, sr.Bottom);
 
     std::vector<Integer> columns;
-    for (Integer x = area.Left; x < area.Right; ++x) {
-        const Integer rx = flipX ? dest.Right - 1 - x : x - dest.Left;
-        const Integer sx = sl + static_cast<Integer>(Int64{rx} * sw / dest.Width());
-        columns.push_back(sx >= 0 && sx < src.Width ? sx : -1);
-    }
+    for (Integer x = area.Left; x < area.Right; ++x)
+        columns.push_back(across.At(flipX ? dest.Right - 1 - x : x - dest.Left, dest.Width(), src.Width));
     const Cardinal brush = raster::ToPixel(ColorToRGB(FBrush.Color()));
     TSpans spans, scratch;
     for (Integer y = area.Top; y < area.Bottom; ++y) {
-        const Integer ry = flipY ? dest.Bottom - 1 - y : y - dest.Top;
-        const Integer sy = st + static_cast<Integer>(Int64{ry} * sh / dest.Height());
-        if (sy < 0 || sy >= src.Height) continue;
+        const Integer sy = down.At(flipY ? dest.Bottom - 1 - y : y - dest.Top, dest.Height(), src.Height);
+        if (sy < 0) continue;
         spans.assign(1, {area.Left, area.Right});
         ClipSpans(spans, FState.Clip, y, scratch);
         ClipSpans(spans, FVisible, y, scratch);
@@ -1379,8 +1388,7 @@ void TCanvas::BlitByPixel(const TCanvasOp& op, const TPixelBuffer& buf)
     if (op.Source && !op.Source->GetPixels(src)) return;
     const TRect& sr = op.SourceRect;
     const bool flipX = (b.X < a.X) != (sr.Right < sr.Left), flipY = (b.Y < a.Y) != (sr.Bottom < sr.Top);
-    const Integer sw = std::abs(sr.Width()), sh = std::abs(sr.Height());
-    const Integer sl = std::min(sr.Left, sr.Right), st = std::min(sr.Top, sr.Bottom);
+    const TSourceSpan across(sr.Left, sr.Right), down(sr.Top, sr.Bottom);
     const Cardinal brush = raster::ToPixel(ColorToRGB(FBrush.Color()));
     const Byte* hatch = raster::HatchPattern(FBrush.Style());
     TPixelBuffer pattern;
@@ -1394,15 +1402,13 @@ void TCanvas::BlitByPixel(const TCanvasOp& op, const TPixelBuffer& buf)
     const Cardinal sourceBk = raster::ToPixel(ColorToRGB(op.Color == clNone ? clWhite : op.Color));
     for (Integer y = area.Top; y < area.Bottom; ++y) {
         Cardinal* row = buf.Row(y);
-        Integer ry = flipY ? dest.Bottom - 1 - y : y - dest.Top;
-        Integer syy = src.Bits ? st + static_cast<Integer>(Int64{ry} * sh / dest.Height()) : 0;
+        const Integer syy = src.Bits ? down.At(flipY ? dest.Bottom - 1 - y : y - dest.Top, dest.Height(), src.Height) : 0;
         for (Integer x = area.Left; x < area.Right; ++x) {
             if (!Reaches(x, y)) continue;
             Cardinal s = 0;
             if (src.Bits) {
-                Integer rx = flipX ? dest.Right - 1 - x : x - dest.Left;
-                Integer sxx = sl + static_cast<Integer>(Int64{rx} * sw / dest.Width());
-                if (sxx < 0 || syy < 0 || sxx >= src.Width || syy >= src.Height) continue;
+                const Integer sxx = across.At(flipX ? dest.Right - 1 - x : x - dest.Left, dest.Width(), src.Width);
+                if (sxx < 0 || syy < 0) continue;
                 s = src.Row(syy)[sxx];
                 if (monoSource) s = (s & 0xFFFFFF) ? bk : text;
                 else if (monoDest) s = (s & 0xFFFFFF) == sourceBk ? 0xFFFFFF : 0;

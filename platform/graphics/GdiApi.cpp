@@ -356,24 +356,31 @@ TLine StripPrefix(const String& s)
     return line;
 }
 
+// Each tab becomes the spaces that reach the next stop, stops being eight average character widths
+// apart from the start of the text.  The width of what is expanded so far is carried along, each
+// stretch between tabs measured once: kerning is off, so the widths of pieces add up to the width
+// of the whole (in a mapping mode that scales, up to the rounding of each piece), and a text of
+// many tabs takes a time growing with its length only.
 String ExpandTabs(HDC dc, const String& s)
 {
-    String out;
     const Integer tab = std::max<Integer>(1, dc->GetTextMetrics().tmAveCharWidth * 8);
+    const Integer space = dc->TextWidth(" ");
+    String out;
+    Integer width = 0;   // of `out`
+    int from = 1;        // the first character not yet taken over
     for (int i = 1; i <= s.Length(); ++i) {
-        if (s[i] != u'\t') {
-            out += s[i];
-            continue;
-        }
-        Integer w = dc->TextWidth(out);
-        const Integer target = (w / tab + 1) * tab;
+        if (s[i] != u'\t') continue;
+        const String stretch = Copy(s, from, i - from);
+        out += stretch;
+        width += dc->TextWidth(stretch);
+        from = i + 1;
         // spaces up to the stop; a font whose space has no width adds none
-        for (Integer wider = dc->TextWidth(out + u' '); wider <= target && wider > w; wider = dc->TextWidth(out + u' ')) {
-            out += u' ';
-            w = wider;
-        }
+        if (space <= 0) continue;
+        const Integer count = ((width / tab + 1) * tab - width) / space;
+        out += StringOfChar(u' ', count);
+        width += count * space;
     }
-    return out;
+    return out + Copy(s, from, s.Length() - from + 1);
 }
 
 // The longest of the candidate lengths (longest first, 0 last) whose text fits, found by halving:

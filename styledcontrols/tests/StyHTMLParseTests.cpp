@@ -2,6 +2,8 @@
 // link, font and tab rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "styledcontrols/StyHTMLUnit.h"
 
 namespace {
@@ -203,4 +205,43 @@ TEST_F(StyHTMLParse, AttributesSplitAtSpacesOutsideQuotes)
     Shape("<x ~~>");
     seen.Rename = "BR";   // the handler turns an unknown tag into a line break
     EXPECT_EQ(Shape("a<zz>b"), "Pc(a)Bc(b)");
+}
+
+TEST_F(StyHTMLParse, TheListOfControlsHoldsOnlyItemsOfTheTextAndTabVisitsThem)
+{
+    struct TCase {
+        const char* markup;
+        std::vector<std::string> links;   // the text of each entry of the list of controls
+    } cases[] = {
+        {"<a href=x>one</a>", {"one"}},
+        {"<a href=x><b>bold</b></a>", {"bold"}},           // the link's text starts with a tag
+        {"<a href=x><b><i>both</i></b></a>", {"both"}},
+        {"a<a href=x></a>b", {}},                          // an empty link
+        {"<a href=x><b></b></a>", {}},
+        {"<a href=x>", {}},                                // left open at the end
+        {"<a href=x><b>", {}},
+        {"x<br><a href=x> </a><ul><li>y</ul>", {}},        // a blank link before a list
+        {"<a href=x>one</a><a href=y><font color=red>two</font></a><a href=z></a>", {"one", "two"}},
+    };
+    for (const auto& c : cases) {
+        Shape(c.markup);
+        const auto& items = Render.Data()->Items();
+        const auto& controls = Render.Data()->ControlsArray();
+        ASSERT_EQ(controls.size(), c.links.size()) << c.markup;
+        for (size_t k = 0; k < controls.size(); ++k) {
+            ASSERT_TRUE(std::find(items.begin(), items.end(), controls[k]) != items.end()) << c.markup << " entry " << k;
+            EXPECT_TRUE(controls[k]->IsLink()) << c.markup;
+            EXPECT_EQ(controls[k]->Text().ToUtf8(), c.links[k]) << c.markup;
+        }
+        // Tab goes round the links, Shift+Tab back
+        for (size_t k = 0; k < 2 * c.links.size(); ++k) {
+            Render.SelectNextSuitableItem();
+            EXPECT_EQ(Render.Data()->SelectedItem(), controls[k % controls.size()]) << c.markup;
+        }
+        Render.SelectPrevSuitableItem();
+        const size_t n = controls.size();
+        if (n > 0) {
+            EXPECT_EQ(Render.Data()->SelectedItem(), controls[(2 * n - 2) % n]) << c.markup;
+        }
+    }
 }

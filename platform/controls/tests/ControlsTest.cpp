@@ -3,6 +3,7 @@
 
 #include "platform/graphics/Bitmaps.h"
 #include "platform/stdctrls/Edits.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -241,6 +242,101 @@ TEST_F(FormFixture, BoundsBeyondAnyScreenAreCut)
     EXPECT_EQ(Plot->Height(), MaxControlCoordinate);
     EXPECT_EQ(Plot->ClientRect().Bottom, MaxControlCoordinate);
     TestProcess();
+}
+
+// A window of such bounds keeps them, but its surface holds no side longer than 32768 pixels and
+// no more than 2^25 pixels in all, the height cut to keep within: showing it takes no gigabytes,
+// and what lies on the surface paints as usual.
+TEST(Painting, SurfacesHaveBoundedSides)
+{
+    struct Case {
+        Integer Width, Height;
+        TSize Surface;
+    } cases[] = {
+        {200, 120, {200, 120}},
+        {-5, 7, {0, 7}},
+        {40000, 60, {32768, 60}},
+        {60, 40000, {60, 32768}},
+        {20000, 4000, {20000, 1677}},
+        {300000000, 300000000, {32768, 1024}},
+        {8192, 4096, {8192, 4096}},
+    };
+    for (const Case& c : cases) {
+        const TSize bounded = TWindowSurface::Bounded(c.Width, c.Height);
+        EXPECT_EQ(bounded.cx, c.Surface.cx) << c.Width << " x " << c.Height;
+        EXPECT_EQ(bounded.cy, c.Surface.cy) << c.Width << " x " << c.Height;
+    }
+}
+
+TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
+{
+    struct Case {
+        Integer Width, Height;
+        TSize Surface;
+    } cases[] = {
+        {40000, 60, {32768, 60}},
+        {300000000, 20, {32768, 20}},
+        {20, 300000000, {20, 32768}},
+        {200, 120, {200, 120}},
+    };
+    for (const Case& c : cases) {
+        Plot->SetBounds(0, 0, c.Width, c.Height);
+        TestProcess();
+        ASSERT_NE(Plot->Surface(), nullptr);
+        ASSERT_EQ(Plot->Surface()->DeviceSize().cx, c.Surface.cx) << c.Width << " x " << c.Height;
+        ASSERT_EQ(Plot->Surface()->DeviceSize().cy, c.Surface.cy) << c.Width << " x " << c.Height;
+        // read from the surface: a grab of the whole window would ask for all its pixels
+        TCanvas surface(Plot->Surface());
+        EXPECT_EQ(surface.Pixel(12, 12), clYellow) << c.Width << " x " << c.Height;
+        EXPECT_EQ(surface.Pixel(5, 5), clWhite) << c.Width << " x " << c.Height;
+        const TSize size = Plot->Surface()->DeviceSize();
+        EXPECT_EQ(surface.Pixel(size.cx - 1, size.cy - 1), clWhite) << c.Width << " x " << c.Height;
+        // and paints again
+        const int paints = Plot->Paints;
+        Plot->Repaint();
+        EXPECT_EQ(Plot->Paints, paints + 1) << c.Width << " x " << c.Height;
+    }
+}
+
+// A control that paints only while its form shows, as some do; asked to repaint before the form
+// is first shown, it paints when the form comes on the screen.
+class TShownOnly : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    TColor Fill = clNavy;
+
+protected:
+    void Paint() override
+    {
+        if (!Parent() || !Parent()->Showing()) return;
+        Canvas().Brush().SetColor(Fill);
+        Canvas().FillRect(Rect(0, 0, Width(), Height()));
+    }
+};
+
+TEST(Painting, AWindowAskedToRepaintBeforeItsFormShowsPaintsWhenShown)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 120, 80);
+    auto* panel = new TPanel(&form);
+    panel->SetBounds(0, 0, 100, 60);
+    panel->SetParent(&form);
+    auto* control = new TShownOnly(&form);
+    control->SetBounds(10, 10, 30, 20);
+    control->SetParent(panel);
+    control->HandleNeeded();
+    control->Repaint();
+    form.Show();
+    TestProcess();
+    EXPECT_EQ(TestPixel(control, 0, 0), clNavy);
+    EXPECT_EQ(TestPixel(control, 29, 19), clNavy);
+    // hidden again, a repaint waits for the next showing too
+    panel->Hide();
+    control->Fill = clMaroon;
+    control->Repaint();
+    panel->Show();
+    TestProcess();
+    EXPECT_EQ(TestPixel(control, 15, 10), clMaroon);
 }
 
 TEST_F(FormFixture, PaintsThroughCanvasAndParentPaintsWindowlessChild)

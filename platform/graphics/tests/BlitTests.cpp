@@ -2,6 +2,8 @@
 // of raster operations, destinations (copies, stretches, shrinks, mirrors, edges) and clips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "TestSupport.h"
@@ -142,3 +144,42 @@ TEST(CanvasBlit, PatternBrushesAndMonochromeConversionsGoPixelByPixel)
 }
 
 }  // namespace
+
+// Source rectangles from a damaged picture file may reach across the whole integer range: the
+// columns and rows are worked out in 64 bits, so a source lying wholly left of or above its bitmap
+// gives nothing, by either path, and a wide one still picks the right pixels.
+TEST(CanvasBlit, SourcesSpanningTheIntegerRangePickTheirPixelsExactly)
+{
+    constexpr Integer Far = 1 << 28;
+    struct Geometry {
+        const char* Name;
+        TRect Dest, Source;
+        Integer Drawn;   // destination pixels that take a source pixel (of the 8 x 1 row)
+    } geometries[] = {
+        {"a width of the smallest integer", Rect(0, 0, 8, 1), Rect(0, 0, INT_MIN, 1), 0},
+        {"mirrored from the smallest integer", Rect(0, 0, 8, 1), Rect(INT_MIN, 0, 0, 1), 0},
+        {"a height of the smallest integer", Rect(0, 0, 8, 1), Rect(0, 0, 4, INT_MIN), 0},
+        {"wider than the integer range", Rect(-Far + 8, 0, 8, 1), Rect(INT_MIN + 1, 0, 1, 1), 0},
+        {"up to the largest integer", Rect(0, 0, 8, 1), Rect(0, 0, INT_MAX, 1), 1},
+        {"the whole range, its middle on the bitmap", Rect(-Far / 2, 0, Far / 2, 1), Rect(INT_MIN, 0, INT_MAX, 1), 1},
+        {"an ordinary stretch", Rect(0, 0, 8, 1), Rect(0, 0, 4, 1), 8},
+    };
+    TBitmap source;
+    Noise(source, 16, 4, 7);
+    for (const Geometry& g : geometries)
+        for (Cardinal rop : {SRCCOPY, MERGECOPY}) {
+            TBitmap rows, pixels;
+            for (TBitmap* b : {&rows, &pixels}) {
+                WhiteBitmap(*b, 8, 1);
+                b->Canvas().Brush().SetColor(clWhite);
+            }
+            const TCanvasOp op{.Kind = TCanvasOp::opStretchBlt, .Rect = g.Dest, .Color = clNone,
+                               .Param1 = static_cast<Integer>(rop), .Source = &source, .SourceRect = g.Source};
+            ASSERT_TRUE(TCanvasBlitProbe::ByRows(rows.Canvas(), op)) << g.Name;
+            TCanvasBlitProbe::ByPixel(pixels.Canvas(), op);
+            const std::vector<Cardinal> byRows = PixelsOf(rows);
+            EXPECT_EQ(byRows, PixelsOf(pixels)) << g.Name << ", rop " << std::hex << rop;
+            const auto drawn = std::count_if(byRows.begin(), byRows.end(), [](Cardinal p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+            EXPECT_EQ(drawn, g.Drawn) << g.Name << ", rop " << std::hex << rop;
+        }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "TestSupport.h"
 #include "platform/graphics/Backend.h"
 #include "platform/graphics/ColorGlyphs.h"
@@ -231,6 +233,74 @@ TEST_F(Text, TabsOfAFontWhoseSpaceHasNoWidthExpandToNothing)
     TRect r = Rect(0, 0, 80, 30);
     EXPECT_GT(DrawText(C().Handle(), "a\tb", -1, &r, DT_EXPANDTABS | DT_SINGLELINE | DT_CALCRECT), 0);
     EXPECT_EQ(r.Width(), C().TextWidth("ab"));
+}
+
+// Tabs expanded as the text's width grows, the whole text so far measured again for every space
+// added: what the expansion must still give, in a time growing with the square of the length.
+String TabsExpandedSpaceBySpace(TCanvas& c, const String& s)
+{
+    String out;
+    const Integer tab = std::max<Integer>(1, c.GetTextMetrics().tmAveCharWidth * 8);
+    for (int i = 1; i <= s.Length(); ++i) {
+        if (s[i] != u'\t') {
+            out += s[i];
+            continue;
+        }
+        Integer w = c.TextWidth(out);
+        const Integer target = (w / tab + 1) * tab;
+        for (Integer wider = c.TextWidth(out + u' '); wider <= target && wider > w; wider = c.TextWidth(out + u' ')) {
+            out += u' ';
+            w = wider;
+        }
+    }
+    return out;
+}
+
+TEST_F(Text, TabsExpandToTheSpacesOfMeasuringTheWholeTextAgainPerSpace)
+{
+    struct Case {
+        const char* Font;
+        Integer Size;
+        TFontStyles Style;
+        int CharExtra;
+        const char* Text;
+    } cases[] = {
+        {"Tahoma", 8, {}, 0, "a\tb"},
+        {"Tahoma", 8, {}, 0, "\t\tx"},
+        {"Tahoma", 8, {}, 0, "Dam\tWeight\t12.5 kN\tok\t"},
+        {"Tahoma", 8, {}, 0, "joint 1\tuplift\nthe longer second line\tz\r\n\tthird"},
+        {"Tahoma", 10, {TFontStyle::fsBold}, 0, "W\tWW\tWWW\tWWWW\tWWWWW\tWWWWWWWWW\t."},
+        {"Arial", 10, {TFontStyle::fsBold}, 0, "il\tli\t&&\t&x\t"},
+        {"Courier New", 9, {}, 0, "1\t22\t333\t4444\t55555\t666666\t7777777\t88888888\t9"},
+        {"Times New Roman", 12, {TFontStyle::fsItalic}, 0, "f\tff\tfff\tj\tT\tV\tA"},
+        {"Tahoma", 8, {}, 3, "spaced\tout\ttext\t"},
+        {"Tahoma", 14, {TFontStyle::fsUnderline}, 0, "a\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl\tm\tn"},
+    };
+    for (const Case& c : cases) {
+        C().Font().SetName(c.Font);
+        C().Font().SetSize(c.Size);
+        C().Font().SetStyle(c.Style);
+        C().SetTextCharacterExtra(c.CharExtra);
+        const String text = c.Text;
+        const String expected = TabsExpandedSpaceBySpace(C(), text);
+        TRect byTabs = Rect(0, 0, 1000, 100), bySpaces = byTabs;
+        DrawText(C().Handle(), text, -1, &byTabs, DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
+        DrawText(C().Handle(), expected, -1, &bySpaces, DT_NOPREFIX | DT_CALCRECT);
+        EXPECT_EQ(byTabs, bySpaces) << c.Text;
+        // drawn: the same pixels, underlined spaces included
+        TBitmap expanded, spaced;
+        for (auto [bitmap, s, flags] : {std::tuple{&expanded, text, UINT{DT_EXPANDTABS}}, std::tuple{&spaced, expected, UINT{0}}}) {
+            WhiteBitmap(*bitmap, bySpaces.Width() + 8, bySpaces.Height() + 4);
+            bitmap->Canvas().Font().Assign(C().Font());
+            bitmap->Canvas().SetTextCharacterExtra(c.CharExtra);
+            TRect r = Rect(0, 0, bitmap->Width(), bitmap->Height());
+            DrawText(bitmap->Canvas().Handle(), s, -1, &r, flags | DT_NOPREFIX);
+        }
+        const std::string ink = Picture(spaced, clBlack);
+        EXPECT_TRUE(Picture(expanded, clBlack) == ink) << c.Text;
+        EXPECT_NE(ink.find('X'), std::string::npos) << c.Text;
+    }
+    C().SetTextCharacterExtra(0);
 }
 
 TEST_F(Text, DrawTextPlacesLinesByItsFlags)

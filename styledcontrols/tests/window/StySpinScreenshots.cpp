@@ -2,6 +2,11 @@
 // styled-spin-mask-focused.png.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyCustomSimpleLabel.h"
 #include "styledcontrols/StySpinEdit.h"
@@ -13,6 +18,7 @@ struct TSpinForm {
     TStySpinEdit* Simulations = nullptr;
     TStyCustomMaskEdit* Currency = nullptr;
     TStySpinEdit* FontSize = nullptr;
+    std::vector<std::pair<std::string, TStySpinEdit*>> Spins;   // each row's caption and edit
 
     TSpinForm()
     {
@@ -34,6 +40,7 @@ struct TSpinForm {
             e->SetMinValue(min);
             e->SetMaxValue(max);
             e->SetValue(value);
+            Spins.emplace_back(caption, e);
             y += 30;
             return e;
         };
@@ -148,6 +155,24 @@ TEST_F(StySpinScreenshots, SpinAndMaskedEditsOfEachKind)
         picture += '/';
     }
     EXPECT_EQ(picture, PictureOfTheFontSizeButton());
+
+    // Every row's button is drawn, those disabled or put at a bound before the form was first shown
+    // among them: a raised frame (white and the shadow) around the face, with its arrows.
+    for (const auto& [caption, spin] : f.Spins) {
+        TStySpinButton* button = spin->SpinButton();
+        TBitmap grab;
+        TestGrab(spin, grab);
+        const Integer border = spin->BorderWidthNC();
+        std::map<uint32_t, int> colours;
+        for (Integer y = 0; y < button->Height(); ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(grab.ScanLine(y + button->Top() + border));
+            for (Integer x = 0; x < button->Width(); ++x) ++colours[row[x + button->Left() + border] & 0xFFFFFF];
+        }
+        EXPECT_GE(colours[0xFFFFFF], button->Height()) << caption;   // the white edge
+        EXPECT_GE(colours[0xA0A0A0], button->Height()) << caption;   // the shadow edge
+        EXPECT_GE(colours[0xF0F0F0], button->Width() * button->Height() / 3) << caption;   // the face
+        EXPECT_GE(colours.size(), 4u) << caption;                    // and the arrows
+    }
 
     f.Currency->SetFocus();
     TestProcess();
