@@ -719,22 +719,22 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
         }
         EXPECT_TRUE(cracked || std::string(name) != "triangle.dam") << name;
         if (std::string(name) == "sample.dam") {
-            // Seismic #2's stress case of the sample: joint 140 (row 4) cracked through, 120 (row
-            // 2) with its resultant 1.8 % before the heel, 110's downstream tension beyond the
-            // allowable 90.9 kPa (0.909 x 100) and 120's overturning factor toward upstream below 1.1.
+            // Seismic #2's stress case of the sample: 150 m (row 1) cracked through, 120 m (row 4)
+            // with its resultant 4.5 % before the heel, 110 m's downstream tension beyond the
+            // allowable 90.9 kPa (0.909 x 100) and 120 m's overturning factor toward upstream below 1.1.
             const int s3 = 19 * 5 + 7 + 2 * (N - 1) * 4, t3 = s3 + N + 8;
-            EXPECT_EQ(back[Address(7, s3 + 3)], "s:fully cracked");
-            EXPECT_EQ(back[Address(14, s3 + 1)], "s:resultant outside the joint");
-            EXPECT_EQ(back[Address(8, s3)], "s:834.961 (fails)");
-            EXPECT_EQ(back[Address(5, t3 + 1)], "s:0.9712 (fails)");
+            EXPECT_EQ(back[Address(7, s3)], "s:fully cracked");
+            EXPECT_EQ(back[Address(14, s3 + 3)], "s:resultant outside the joint");
+            EXPECT_EQ(back[Address(8, s3 + 4)], "s:895.387 (fails)");
+            EXPECT_EQ(back[Address(5, t3 + 3)], "s:0.9315 (fails)");
         }
     }
 }
 
 namespace {
 
-// The Results workbook of the sample, seismic #2's stress case (a joint cracked through, three
-// resultants outside their joints, a tension and overturning factors that fail), its two
+// The Results workbook of the sample, seismic #2's stress case (three joints cracked through, a
+// resultant outside its joint, a tension and overturning factors that fail), its two
 // tables written as text for people to read (results-workbook-failures.txt in the pictures'
 // folder): one line per row, the cells separated by " | ".
 TEST(ExcelOLETests, ResultsWorkbookOfAFailedCaseAsText)
@@ -761,13 +761,13 @@ TEST(ExcelOLETests, ResultsWorkbookOfAFailedCaseAsText)
     std::filesystem::create_directories(dir);
     std::ofstream out(dir / "results-workbook-failures.txt");
     for (const std::string& line : lines) out << line << "\n";
-    // The rows of 110 m (a failed tension) and of 140 m (cracked through) in the stress table,
+    // The rows of 150 m (cracked through) and of 110 m (a failed tension) in the stress table,
     // and 120 m's failed overturning factor in the stability table.
     auto starts = [&](size_t i, const std::string& text) { return lines[i].rfind(text, 0) == 0; };
-    EXPECT_TRUE(starts(6, "1.000 | 110.000 |  |  |  |  | -1938.792 | 834.961 (fails) | 818.182 | ")) << lines[6];
-    EXPECT_TRUE(starts(9, "4.000 | 140.000 |  |  | 100.000 | 15.500 | fully cracked | fully cracked | 818.182 | "))
-        << lines[9];
-    EXPECT_TRUE(starts(20, "2.000 | 120.000 | 5.400 | 2.268 | 0.9712 (fails) | 3.539 | ")) << lines[20];
+    EXPECT_TRUE(starts(6, "1.000 | 150.000 |  |  | 100.000 | 8.000 | fully cracked | fully cracked | 818.182 | "))
+        << lines[6];
+    EXPECT_TRUE(starts(10, "5.000 | 110.000 |  |  |  |  | -1999.218 | 895.387 (fails) | 818.182 | ")) << lines[10];
+    EXPECT_TRUE(starts(22, "4.000 | 120.000 | 5.133 | 2.166 | 0.9315 (fails) | 3.605 | ")) << lines[22];
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Pictures of the result views of the sample's seismic #2 stress case, which has a joint
-// cracked through (140 m), joints whose resultant falls outside them (120, 130, 150 m), a
+// Pictures of the result views of the sample's seismic #2 stress case, which has joints
+// cracked through (150, 140 and 130 m), a joint whose resultant falls outside it (120 m), a
 // tension beyond the allowable at 110 m and overturning factors below the required ones: the
 // summary grid, the joint plots and their "Values" report.
 #include <gtest/gtest.h>
@@ -22,10 +22,10 @@ TEST(FailedJointScreenshots, SummaryGridOfTheCase)
         ASSERT_GE(entry, 0);
         ClickListEntry(dlg->SectionListBox, 1, entry);
         TestProcess();
-        const Integer row = ResultTableFixedRows + 1;   // 120 m, its resultant outside
+        const Integer row = ResultTableFixedRows + 3;   // 120 m, its resultant outside
         EXPECT_EQ(dlg->Grid->Cells(8, row), "   resultant outside the joint");
-        EXPECT_EQ(dlg->Grid->Cells(8, ResultTableFixedRows + 3), "   fully cracked");
-        EXPECT_EQ(dlg->Grid->Cells(9, ResultTableFixedRows), "    834.961 (fails)");
+        EXPECT_EQ(dlg->Grid->Cells(8, ResultTableFixedRows), "   fully cracked");
+        EXPECT_EQ(dlg->Grid->Cells(9, ResultTableFixedRows + 4), "    895.387 (fails)");
         TBitmap picture;   // the factors and forces, then the stresses
         dlg->Grid->SetLeftCol(3);
         TestProcess();
@@ -40,8 +40,8 @@ TEST(FailedJointScreenshots, SummaryGridOfTheCase)
     TestProcess();
 }
 
-// The plot and the report of a joint of the case: 140 m (cracked through, row 3 of the list)
-// and 110 m (a tension beyond the allowable, row 0).
+// The plot and the report of a joint of the case: 150 m (cracked through, row 0 of the list)
+// and 110 m (a tension beyond the allowable, row 4).
 void PlotAndReport(Integer jointRow, const char* name, const std::string& expected)
 {
     TGraphicsDlg* dlg = CreateForm<TGraphicsDlg>(Application);
@@ -73,12 +73,12 @@ void PlotAndReport(Integer jointRow, const char* name, const std::string& expect
 
 TEST(FailedJointScreenshots, PlotAndReportOfAJointCrackedThrough)
 {
-    PlotAndReport(3, "fully-cracked", "    No stresses: fully cracked");
+    PlotAndReport(0, "fully-cracked", "    No stresses: fully cracked");
 }
 
 TEST(FailedJointScreenshots, PlotAndReportOfAJointThatFailsItsCriteria)
 {
-    PlotAndReport(0, "failed-criterion", "   40.000000     834.960886 (fails)");
+    PlotAndReport(4, "failed-criterion", "   40.000000     895.387328 (fails)");
 }
 
 }  // namespace

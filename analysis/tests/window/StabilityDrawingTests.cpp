@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/JointChecks.h"
 #include "analysis/Metafile.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "engine/Loads.h"
@@ -440,10 +441,11 @@ TEST(StabilityDrawing, TitleBlockNamesTheModelTheCombinationTheUnitsAndTheDay)
     ResetClock();
 }
 
-// Seismic #2's stress case of the sample: joint 4 (140 m) cracked through, joints 2, 3 and 5
-// with their resultants outside, joint 1's downstream tension and principal stress beyond
-// the allowable 90.9 kPa, overturning factors below the required 1.1. The stress columns of
-// a joint without stresses hold one text why, and no stress diagram is drawn for it.
+// Seismic #2's stress case of the sample: joints 1 to 3 (150 to 130 m) cracked through, joint
+// 4 (120 m) with its resultant outside, joint 5's (110 m) downstream tension and principal
+// stress beyond the allowable 90.9 kPa, overturning factors below the required 1.1. The stress
+// columns of a joint without stresses hold one text why, and no stress diagram is drawn for it;
+// every factor below its required one is marked, every other one printed as it is.
 TEST(StabilityDrawing, FailedJointsAndCriteriaInTheTables)
 {
     const TParametres& m = Sample().m;
@@ -454,18 +456,27 @@ TEST(StabilityDrawing, FailedJointsAndCriteriaInTheTables)
     auto count = [](const std::vector<TText>& texts, const String& text) {
         return std::count_if(texts.begin(), texts.end(), [&](const TText& t) { return t.Text == text; });
     };
-    EXPECT_EQ(count(stress, "fully cracked"), 2);                  // one per table
-    EXPECT_EQ(count(stress, "resultant outside the joint"), 6);    // joints 2, 3 and 5
-    EXPECT_EQ(count(stress, Format("%8.3f", {m.Joint.Stress.normal.Down[k][1]}) + " (fails)"), 1);
-    EXPECT_EQ(count(stress, Format("%8.3f", {m.Joint.Stress.principal.Down[k][1]}) + " (fails)"), 1);
-    for (int j : {2, 3, 4, 5})
+    for (int j = 1; j <= 3; ++j) ASSERT_EQ(JointFailure(m, k, j), jfFullyCracked) << j;
+    ASSERT_EQ(JointFailure(m, k, 4), jfResultantOutside);
+    ASSERT_EQ(JointFailure(m, k, 5), jfNone);
+    EXPECT_EQ(count(stress, "fully cracked"), 6);                 // one per table and joint
+    EXPECT_EQ(count(stress, "resultant outside the joint"), 2);
+    EXPECT_EQ(count(stress, Format("%8.3f", {m.Joint.Stress.normal.Down[k][5]}) + " (fails)"), 1);
+    EXPECT_EQ(count(stress, Format("%8.3f", {m.Joint.Stress.principal.Down[k][5]}) + " (fails)"), 1);
+    for (int j : {1, 2, 3, 4})
         for (double value : {m.Joint.Stress.normal.Up[k][j], m.Joint.Stress.normal.Down[k][j]})
             EXPECT_EQ(count(stress, Format("%8.3f", {value})), 0) << j;
-    for (int j : {2, 3, 4, 5})
-        EXPECT_EQ(count(stability, Format("%7.3f", {m.Joint.SafetyFactor.Overturning.Up[k][j]}) + " (fails)"), 1) << j;
-    EXPECT_EQ(count(stability, Format("%7.3f", {m.Joint.SafetyFactor.Overturning.Up[k][1]})), 1);
+    const double required = RequiredFactors(m, k).Overturning;
+    int failed = 0;
+    for (int j = 1; j <= m.NJoints; ++j) {
+        const double factor = m.Joint.SafetyFactor.Overturning.Up[k][j];
+        const bool fails = FactorFails(factor, required);
+        failed += fails;
+        EXPECT_EQ(count(stability, Format("%7.3f", {factor}) + (fails ? " (fails)" : "")), 1) << j;
+    }
+    EXPECT_GT(failed, 0);
 
-    // Diagrams only for the base and joint 1.
+    // Diagrams only for the base and joint 5.
     size_t diagrams = 0;
     for (const TRecordedDrawing& d : drawings)
         if (d.Op.Kind == TCanvasOp::opPolygon && d.BrushColor == static_cast<TColor>(0xC0C0C0)) ++diagrams;
