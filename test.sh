@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Dorvane and runs every test.  SANITIZE=1 builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer in a separate folder and runs the same tests, except the window
-# tests of the folders above the platform.
+# UndefinedBehaviorSanitizer in a separate folder and runs the same tests, the window tests of
+# every folder among them.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -376,7 +376,7 @@ TCustomDIzure::TCustomDIzure(TComponent* AOwner) : TCustomControl(AOwner)
     FAnnoBelowChart = false;
     FAnnoTextOnTop = true;
     FAnnosVisible = true;
-    for (Integer i = 1; i <= 4; ++i) FCrossHair[i] = std::make_unique<TCrossHair>();
+    for (Integer i = 1; i <= 4; ++i) FCrossHair[i] = std::make_unique<TCrossHair>(i);
     for (Integer i = 1; i <= 30; ++i) FTextLabels[i] = std::make_unique<TTextLabel>();
     FBakGndFile = std::make_unique<TBakGndImg>();
     FJointLayers = std::make_unique<TJointLayers>(this);

@@ -458,7 +458,7 @@ public:
     String GetAnnoLongText(Integer idx) const;
     void SetDataLongText(Integer idx, const String& txt);
     void SetAnnoLongText(Integer idx, const String& txt);
-    Integer GetItemCount(TrcItem it) const { return FItemCount[it]; }
+    Integer GetItemCount(TrcItem it) const { return it < NumItemKinds ? FItemCount[it] : 0; }
     TrcItem TypeOfFirstItem() const;
     TrcItem TypeOfLastItem() const;
     void ClearGraf();
@@ -750,8 +750,8 @@ private:
     void PrintOnCanvas(TCanvas& canvas, Integer originX, Integer originY, double ScaleF, bool BlkWhite);
     void SaveList(const String& FName, bool annotations);
     Integer LoadList(const String& FName, bool AppendIt, bool annotations);
-    TPoint AnnoPoint(const TrcChartItem& it, bool second) const;
-    double AnnoMeasure(const TrcChartItem& it, Integer index, double mx, double my, TPoint m);
+    TPointDouble AnnoPoint(const TrcChartItem& it, bool second) const;
+    double AnnoMeasure(const TrcChartItem& it, Integer index, double mx, double my, TPointDouble m);
 
     bool FMCurFixed = true;
     Integer FMAnchorScrX = 0, FMAnchorScrY = 0;

@@ -43,6 +43,13 @@ bool SoundRecord(const TrcChartItem& item)
     return item.Text.Len <= item.Text.MaxLength() && transparent <= 1;
 }
 
+// An item record besides names one of the item kinds and one of the 16 layers: the kind
+// counters and the layer tables are indexed with them.
+bool SoundItem(const TrcChartItem& item)
+{
+    return SoundRecord(item) && item.ItemKind < NumItemKinds && item.Layer >= 1 && item.Layer <= 16;
+}
+
 }  // namespace
 
 void TCustomDIzure::SaveList(const String& FName, bool annotations)
@@ -80,7 +87,7 @@ Integer TCustomDIzure::LoadList(const String& FName, bool AppendIt, bool annotat
         std::vector<TrcChartItem> items(n);
         for (TrcChartItem& item : items) {
             stream.ReadBuffer(&item, sizeof item);
-            if (!SoundRecord(item)) return -1;
+            if (!SoundItem(item)) return -1;
         }
         if (!AppendIt) {
             if (annotations) {
@@ -101,7 +108,7 @@ Integer TCustomDIzure::LoadList(const String& FName, bool AppendIt, bool annotat
             else if (IsTextKind(item.ItemKind))
                 item.LWid = 0;
             list[count + i] = item;
-            if (!annotations && item.ItemKind < NumItemKinds) ++FItemCount[item.ItemKind];
+            if (!annotations) ++FItemCount[item.ItemKind];
         }
         count += n;
         for (Integer i = 1; i <= m; ++i) {

@@ -9,6 +9,12 @@ namespace {
 
 bool IsText(TrcItem kind) { return kind == tkText || kind == tkTextOfs; }
 
+// Changes the counter of a kind; an item of no kind (a damaged record) has no counter.
+void CountKind(std::array<Integer, NumItemKinds>& counters, TrcItem kind, Integer delta)
+{
+    if (kind < NumItemKinds) counters[kind] += delta;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- appending
@@ -61,7 +67,7 @@ void TCustomDIzure::AppendDone(const TrcChartItem& item)
         return;
     }
     ++FNumChartItems;
-    ++FItemCount[item.ItemKind];
+    CountKind(FItemCount, item.ItemKind, +1);
     PropagateSharedData();
 }
 
@@ -414,7 +420,7 @@ void TCustomDIzure::RemoveItem(Integer Index)
         FItemCount.fill(0);
         FNumMTrace = trace;
     } else {
-        --FItemCount[FDataContainer[Index].ItemKind];
+        CountKind(FItemCount, FDataContainer[Index].ItemKind, -1);
         for (Integer i = Index; i < FNumChartItems - 1; ++i) FDataContainer[i] = FDataContainer[i + 1];
         --FNumChartItems;
     }
@@ -424,7 +430,7 @@ void TCustomDIzure::RemoveItem(Integer Index)
 void TCustomDIzure::RemoveLastItem()
 {
     if (FNumChartItems == 0) return;
-    --FItemCount[FDataContainer[FNumChartItems - 1].ItemKind];
+    CountKind(FItemCount, FDataContainer[FNumChartItems - 1].ItemKind, -1);
     if (--FNumChartItems == 0) {
         FDataContainer.SetLength(1);
         FNumAllocData = 0;
@@ -454,7 +460,7 @@ Integer RemoveWhere(TRcItemContainer& list, Integer& count, std::array<Integer, 
     Integer kept = 0;
     for (Integer i = 0; i < count; ++i) {
         if (pred(list[i])) {
-            --counters[list[i].ItemKind];
+            CountKind(counters, list[i].ItemKind, -1);
             continue;
         }
         if (kept != i) list[kept] = list[i];
@@ -485,11 +491,12 @@ Integer TCustomDIzure::RemoveItemsByLayer(Integer Layer)
 
 void TCustomDIzure::SetItemParams(Integer Item, const TrcChartItem& ItParams)
 {
-    if (Item < 0 || Item >= FNumChartItems || ItParams.ItemKind == tkNone || ItParams.ItemKind == tkEverything)
+    if (Item < 0 || Item >= FNumChartItems || ItParams.ItemKind == tkNone || ItParams.ItemKind == tkEverything ||
+        ItParams.ItemKind >= NumItemKinds)
         return;
-    --FItemCount[FDataContainer[Item].ItemKind];
+    CountKind(FItemCount, FDataContainer[Item].ItemKind, -1);
     FDataContainer[Item] = ItParams;
-    ++FItemCount[ItParams.ItemKind];
+    CountKind(FItemCount, ItParams.ItemKind, +1);
     PropagateSharedData();
 }
 

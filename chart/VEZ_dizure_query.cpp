@@ -105,7 +105,7 @@ Integer TCustomDIzure::FindNearestItemReal(double mx, double my, TrcItem ItemID,
     if (ItemID != tkNone)
         for (Integer i = 0; i < FNumChartItems; ++i) {
             const TrcChartItem& it = FDataContainer[i];
-            if (!ItemMatches(it, 0, 0, ClassNumber, ItemID) || (VisLayersOnly && !FLayerVisib[it.Layer])) continue;
+            if (!ItemMatches(it, 0, 0, ClassNumber, ItemID) || (VisLayersOnly && !GetLayerVisib(it.Layer))) continue;
             const double d = (it.x - mx) * (it.x - mx) + (it.y - my) * (it.y - my);
             if (d < best) {
                 best = d;
@@ -126,10 +126,13 @@ Integer TCustomDIzure::FindNearestItemScreen(double mx, double my, TrcItem ItemI
     if (ItemID != tkNone)
         for (Integer i = 0; i < FNumChartItems; ++i) {
             const TrcChartItem& it = FDataContainer[i];
-            if (!ItemMatches(it, 0, 0, ClassNumber, ItemID) || (VisLayersOnly && !FLayerVisib[it.Layer])) continue;
+            if (!ItemMatches(it, 0, 0, ClassNumber, ItemID) || (VisLayersOnly && !GetLayerVisib(it.Layer))) continue;
             Integer ix = 0, iy = 0;
             R2M(FActiveLayer, it.x, it.y, ix, iy);
-            const double d = double(ix - px) * (ix - px) + double(iy - py) * (iy - py);
+            // Far-out points lie at the ends of the pixel range: their differences are taken in
+            // doubles.
+            const double dx = double(ix) - px, dy = double(iy) - py;
+            const double d = dx * dx + dy * dy;
             if (d < best) {
                 best = d;
                 found = i;
@@ -151,10 +154,10 @@ Integer TCustomDIzure::FindNearestItemAlongAxis(double pos, TAxis Axis, TrcItem 
     const Integer target = Axis == atXAxis ? px : py;
     for (Integer i = 0; i < FNumChartItems; ++i) {
         const TrcChartItem& it = FDataContainer[i];
-        if (!ItemMatches(it, 0, 0, ClassNumber, ItemID) || (VisLayersOnly && !FLayerVisib[it.Layer])) continue;
+        if (!ItemMatches(it, 0, 0, ClassNumber, ItemID) || (VisLayersOnly && !GetLayerVisib(it.Layer))) continue;
         Integer ix = 0, iy = 0;
         R2M(FActiveLayer, it.x, it.y, ix, iy);
-        const double d = std::abs((Axis == atXAxis ? ix : iy) - target);
+        const double d = std::abs(double(Axis == atXAxis ? ix : iy) - target);
         if (d < best) {
             best = d;
             found = i;
@@ -262,34 +265,52 @@ void TCustomDIzure::CopyAnnoFrom(TCustomDIzure* SrcChart, const std::vector<Byte
 }
 
 // A point of an annotation item in control pixels, by its coordinate mode (pixel coordinates
-// count from the top-left corner of the data area).
-TPoint TCustomDIzure::AnnoPoint(const TrcChartItem& it, bool second) const
+// count from the top-left corner of the data area).  Kept in doubles: the coordinates and pixel
+// offsets of a loaded item may lie anywhere.
+TPointDouble TCustomDIzure::AnnoPoint(const TrcChartItem& it, bool second) const
 {
     const double x = second ? it.x2 : it.x, y = second ? it.y2 : it.y;
     Integer wx = 0, wy = 0;
     R2M(it.Layer >= 1 && it.Layer <= 16 ? it.Layer : 1, x, y, wx, wy);
-    const Integer sx = static_cast<Integer>(Round(x)) + RcLRim, sy = static_cast<Integer>(Round(y)) + RcTRim;
+    const double sx = std::nearbyint(x) + RcLRim, sy = std::nearbyint(y) + RcTRim;
     switch (it.CoordMode) {
     case cmAllScreen: return {sx, sy};
-    case cmWorldMainScreenSec: return second ? TPoint{sx, sy} : TPoint{wx, wy};
-    case cmScreenMainWorldSec: return second ? TPoint{wx, wy} : TPoint{sx, sy};
-    case cmXScreenYWorld: return {sx, wy};
-    case cmXWorldYScreen: return {wx, sy};
-    default: return {wx, wy};
+    case cmWorldMainScreenSec: return second ? TPointDouble{sx, sy} : TPointDouble{double(wx), double(wy)};
+    case cmScreenMainWorldSec: return second ? TPointDouble{double(wx), double(wy)} : TPointDouble{sx, sy};
+    case cmXScreenYWorld: return {sx, double(wy)};
+    case cmXWorldYScreen: return {double(wx), sy};
+    default: return {double(wx), double(wy)};
     }
 }
 
+namespace {
+
+// The distance in whole pixels from (x, y) to a rectangle: along the axis when the point lies
+// beside an edge, else to the nearest corner, rounded.
+double DistanceToPixelRect(double x, double y, double left, double top, double right, double bottom)
+{
+    if (left < x && x < right) return y < top ? top - y : y > bottom ? y - bottom : 0;
+    if (top < y && y < bottom) return x <= left ? left - x : x - right;
+    const double dx = std::min(std::abs(x - left), std::abs(x - right));
+    const double dy = std::min(std::abs(y - top), std::abs(y - bottom));
+    return std::nearbyint(std::hypot(dx, dy));
+}
+
+}  // namespace
+
 // The squared pixel distance from m to the drawn shape of an annotation item (for ellipses
 // the world-unit measure); negative when the item cannot be hit.
-double TCustomDIzure::AnnoMeasure(const TrcChartItem& it, Integer index, double mx, double my, TPoint m)
+double TCustomDIzure::AnnoMeasure(const TrcChartItem& it, Integer index, double mx, double my, TPointDouble m)
 {
+    using P = TPointDouble;
     auto sq = [](double d) { return d * d; };
-    auto toPoint = [&](TPoint p) { return sq(p.X - m.X) + sq(p.Y - m.Y); };
-    auto toSegment = [&](TPoint a, TPoint b) { return sq(DistanceToSegment(m.X, m.Y, a.X, a.Y, b.X, b.Y)); };
-    auto toRect = [&](Integer x1, Integer y1, Integer x2, Integer y2) {
-        return sq(DistanceToRect(m.X, m.Y, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)));
+    auto toPoint = [&](P p) { return sq(p.X - m.X) + sq(p.Y - m.Y); };
+    auto toSegment = [&](P a, P b) { return sq(DistanceToSegment(m.X, m.Y, a.X, a.Y, b.X, b.Y)); };
+    auto toRect = [&](double x1, double y1, double x2, double y2) {
+        return sq(DistanceToPixelRect(m.X, m.Y, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
+                                      std::max(y1, y2)));
     };
-    const TPoint a = AnnoPoint(it, false);
+    const P a = AnnoPoint(it, false);
     switch (it.ItemKind) {
     case tkMarkAt:
     case tkLineto: return toPoint(a);
@@ -298,14 +319,14 @@ double TCustomDIzure::AnnoMeasure(const TrcChartItem& it, Integer index, double 
     case tkDoubleArrow: return toSegment(a, AnnoPoint(it, true));
     case tkRect:
     case tkRectFrame: {
-        const TPoint b = AnnoPoint(it, true);
+        const P b = AnnoPoint(it, true);
         return toRect(a.X, a.Y, b.X, b.Y);
     }
     case tk3DBar: {
-        const TPoint b = AnnoPoint(it, true);
+        const P b = AnnoPoint(it, true);
         const double ang = it.Param1 * std::numbers::pi / 180;
-        const Integer dx = static_cast<Integer>(Round(std::cos(ang) * it.Param2));
-        const Integer dy = -static_cast<Integer>(Round(std::sin(ang) * it.Param2));
+        const double dx = std::nearbyint(std::cos(ang) * it.Param2);
+        const double dy = -std::nearbyint(std::sin(ang) * it.Param2);
         return std::min(toRect(a.X, a.Y, b.X, b.Y), toRect(a.X + dx, a.Y + dy, b.X + dx, b.Y + dy));
     }
     case tkEllipse: {
@@ -326,20 +347,21 @@ double TCustomDIzure::AnnoMeasure(const TrcChartItem& it, Integer index, double 
         cv.Font().SetName(FTextFont.Name());
         cv.Font().SetStyle(FTextFont.Style());
         cv.Font().SetSize(it.Param1);
-        TPoint p = a;
+        P p = a;
         if (it.ItemKind == tkTextOfs) {
             Integer wx = 0, wy = 0;
             R2M(it.Layer, it.x, it.y, wx, wy);
-            p = {wx + static_cast<Integer>(Round(it.x2)), wy + static_cast<Integer>(Round(it.y2))};
+            p = {wx + std::nearbyint(it.x2), wy + std::nearbyint(it.y2)};
         }
-        const Integer w = cv.TextWidth(text), lineH = cv.TextHeight(text) + 1;
-        Integer x = p.X;
-        const Integer y = p.Y - lineH / 2;
+        const double w = cv.TextWidth(text), lineH = cv.TextHeight(text) + 1;
+        double x = p.X;
+        const double y = p.Y - std::floor(lineH / 2);
         if (it.Param3 == taRightJustify) x -= w;
-        else if (it.Param3 == taCenter) x -= w / 2;
+        else if (it.Param3 == taCenter) x -= std::floor(w / 2);
         return toRect(x, y, x + w, y + lineH);
     }
-    case tkRectRelPix: return toRect(a.X - it.Param1, a.Y - it.Param2, a.X + it.Param1, a.Y + it.Param2);
+    case tkRectRelPix:
+        return toRect(a.X - double(it.Param1), a.Y - double(it.Param2), a.X + double(it.Param1), a.Y + double(it.Param2));
     case tkMarkEBar: {
         const bool horiz = it.Param1 == 1;
         TrcChartItem lo = it, hi = it;
@@ -348,8 +370,9 @@ double TCustomDIzure::AnnoMeasure(const TrcChartItem& it, Integer index, double 
         return toSegment(AnnoPoint(lo, false), AnnoPoint(hi, false));
     }
     case tkLineOffs: {
-        const TPoint b = AnnoPoint(it, true);
-        return toSegment({a.X + it.Param1, a.Y + it.Param2}, {b.X + it.Param1, b.Y + it.Param2});
+        const P b = AnnoPoint(it, true);
+        const double ox = it.Param1, oy = it.Param2;
+        return toSegment({a.X + ox, a.Y + oy}, {b.X + ox, b.Y + oy});
     }
     case tkArc: {
         const double angle = std::atan2(my - it.y, mx - it.x) * 1e8;
@@ -357,8 +380,7 @@ double TCustomDIzure::AnnoMeasure(const TrcChartItem& it, Integer index, double 
         double nx = 0, ny = 0;
         return sq(DistanceToEllipse(m.X, m.Y, a.X, a.Y, it.x2, it.y2, nx, ny));
     }
-    case tkLineRelPixOrig:
-        return toSegment(a, {a.X + static_cast<Integer>(Round(it.x2)), a.Y + static_cast<Integer>(Round(it.y2))});
+    case tkLineRelPixOrig: return toSegment(a, {a.X + std::nearbyint(it.x2), a.Y + std::nearbyint(it.y2)});
     case tkCursorVert: return sq(m.X - a.X);
     case tkCursorHoriz: return sq(m.Y - a.Y);
     default: return -1;   // moves are never hit
@@ -370,14 +392,15 @@ Integer TCustomDIzure::FindNearestAnnoElem(double mx, double my, TrcItem ItemID,
 {
     double best = NoDistance;
     Integer found = -1;
-    TPoint m;
-    R2M(FActiveLayer, mx, my, m.X, m.Y);
+    Integer px = 0, py = 0;
+    R2M(FActiveLayer, mx, my, px, py);
+    const TPointDouble m{double(px), double(py)};
     if (ItemID != tkNone)
         for (Integer i = 0; i < FNumAnnoItems; ++i) {
             const TrcChartItem& it = FAnnoContainer[i];
             if (ItemID == tkNotMoveTo && it.ItemKind == tkMoveRelPix) continue;
             if (!ItemMatches(it, 0, 0, ClassNumber, ItemID)) continue;
-            if (VisLayersOnly && (it.Layer < 1 || it.Layer > 16 || !FLayerVisib[it.Layer])) continue;
+            if (VisLayersOnly && !GetLayerVisib(it.Layer)) continue;
             const double d = AnnoMeasure(it, i, mx, my, m);
             if (d >= 0 && d < best) {
                 best = d;

@@ -187,29 +187,31 @@ void PublishSettings()
         .Property("DateOrder", &TDTLabel::DateOrder, &TDTLabel::SetDateOrder).Default(doDDMMYY)
         .Property("DateForTime", &TDTLabel::DateForTime, &TDTLabel::SetDateForTime).Default(dtOnePerDay);
 
+    // The settings of an axis declare no default: the chart gives each axis its own values at
+    // creation, so a description writes every one of them.
     using P = TScaleProps;
     TPublished<P>(P::StaticClass())
         .Property("Caption", &P::Caption, &P::SetCaption)
-        .Property("CaptionPosX", &P::CaptionPosX, &P::SetCaptionPosX).Default(0)
-        .Property("CaptionPosY", &P::CaptionPosY, &P::SetCaptionPosY).Default(0)
-        .Property("CaptionAlignment", &P::CaptionAlignment, &P::SetCaptionAlignment).Default(taCenter)
-        .Property("CaptionAnchor", &P::CaptionAnchor, &P::SetCaptionAnchor).Default(uaSclTopLft)
-        .Property("ColorScale", &P::ColorScale, &P::SetColorScale).Type("TColor").Default(clBlack)
+        .Property("CaptionPosX", &P::CaptionPosX, &P::SetCaptionPosX)
+        .Property("CaptionPosY", &P::CaptionPosY, &P::SetCaptionPosY)
+        .Property("CaptionAlignment", &P::CaptionAlignment, &P::SetCaptionAlignment)
+        .Property("CaptionAnchor", &P::CaptionAnchor, &P::SetCaptionAnchor)
+        .Property("ColorScale", &P::ColorScale, &P::SetColorScale).Type("TColor")
         .Property("DateFormat", [](P* p) { return &p->DateFormat(); }, [](P* p, TDTLabel* v) { if (v) p->SetDateFormat(*v); })
-        .Property("DecPlaces", &P::DecPlaces, &P::SetDecPlaces).Default(-2)
-        .Property("Logarithmic", &P::Logarithmic, &P::SetLogarithmic).Default(false)
-        .Property("LabelType", &P::LabelType, &P::SetLabelType).Default(ftNum)
+        .Property("DecPlaces", &P::DecPlaces, &P::SetDecPlaces)
+        .Property("Logarithmic", &P::Logarithmic, &P::SetLogarithmic)
+        .Property("LabelType", &P::LabelType, &P::SetLabelType)
         .Property("Font", [](P* p) { return &p->Font(); }, [](P* p, TFont* v) { if (v) p->SetFont(*v); })
-        .Property("MinTicks", &P::MinTicks, &P::SetMinTicks).Default(3)
+        .Property("MinTicks", &P::MinTicks, &P::SetMinTicks)
         .Property("RangeLow", &P::RangeLow, &P::SetRangeLow)
         .Property("RangeHigh", &P::RangeHigh, &P::SetRangeHigh)
-        .Property("ShortTicks", &P::ShortTicks, &P::SetShortTicks).Default(true)
+        .Property("ShortTicks", &P::ShortTicks, &P::SetShortTicks)
         .Property("ScaleInscript", &P::ScaleInscript, &P::SetScaleInscript)
-        .Property("ScalePos", &P::ScalePos, &P::SetScalePos).Default(0)
+        .Property("ScalePos", &P::ScalePos, &P::SetScalePos)
         .Property("MinRange", &P::MinRange, &P::SetMinRange)
-        .Property("MouseAction", &P::MouseAction, &P::SetMouseAction).Default(maNone)
+        .Property("MouseAction", &P::MouseAction, &P::SetMouseAction)
         .Property("UserTickText", &P::UserTickText, &P::SetUserTickText)
-        .Property("Visible", &P::Visible, &P::SetVisible).Default(false);
+        .Property("Visible", &P::Visible, &P::SetVisible);
     TPublished<TScalePropsHoriz>(TScalePropsHoriz::StaticClass())
         .Property("ScaleLocation", &TScalePropsHoriz::ScaleLocation, &TScalePropsHoriz::SetScaleLocation).Default(slBottom);
     TPublished<TScalePropsVert>(TScalePropsVert::StaticClass())
@@ -222,7 +224,8 @@ void PublishSettings()
         .Property("Mode", &TCrossHair::Mode, &TCrossHair::SetMode).Default(chOff)
         .Property("LineType", &TCrossHair::LineType, &TCrossHair::SetLineType).Default(TPenStyle::psDashDotDot)
         .Property("LineWid", &TCrossHair::LineWid, &TCrossHair::SetLineWid).Default(1)
-        .Property("Layer", &TCrossHair::Layer, &TCrossHair::SetLayer).Default(1);
+        .Property("Layer", &TCrossHair::Layer, &TCrossHair::SetLayer)
+        .Stored([](const TCrossHair* c) { return c->Layer() != c->InitialLayer(); });
 
     // The anchor is left out at 0; the rest is always written.
     using T = TTextLabel;

@@ -66,6 +66,9 @@ using TSelectRectEvent = TEvent<TObject*, Integer, double, double, double, doubl
 class TCrossHair : public TPersistent {
     DECLARE_CLASS(TCrossHair, TPersistent)
 public:
+    // The chart's crosshair n starts on layer n, and a form description leaves its layer out
+    // at n.
+    explicit TCrossHair(Integer InitialLayer = 1) : FLayer(InitialLayer), FInitialLayer(InitialLayer) {}
     void Assign(TPersistent* Source) override;
 
     double PosX() const { return FPosX; }
@@ -82,6 +85,7 @@ public:
     void SetLineWid(Integer value);
     Integer Layer() const { return FLayer; }
     void SetLayer(Integer value);   // clamped to 1..16
+    Integer InitialLayer() const { return FInitialLayer; }
     void SetPos(double xpos, double ypos);
 
     TNotifyEvent OnChange;
@@ -98,6 +102,7 @@ private:
     TPenStyle FLineType = TPenStyle::psDashDotDot;
     Integer FLineWid = 1;
     Integer FLayer = 1;
+    Integer FInitialLayer = 1;
 };
 
 // How the date and time tick labels of an axis are written; the owner sets the defaults.

@@ -23,12 +23,6 @@ function(dorvane_tests target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  # The sanitizer build runs every test but the window tests of the folders above the platform:
-  # those drive whole windows for minutes under the sanitizers, and the normal build runs them.
-  if(DORVANE_SANITIZE AND target MATCHES "_window_tests$" AND NOT target MATCHES "^plat_")
-    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
-    return()
-  endif()
   add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${target} PROPERTIES
     LABELS "${ARG_LABEL}"

@@ -9,12 +9,17 @@
 //                                     blowup (memory refused)
 //
 // A reader accepts a file or refuses it with its own error; anything else is a fault.  Whatever a
-// reader accepts is drawn or used once, as the program would.
+// reader accepts is then used as the program or a caller would: charts searched, edited, saved
+// and read again; hint markup drawn, tabbed through and clicked; list markup drawn, hit and
+// highlighted; image lists drawn enabled and disabled; forms shown, resized and written back;
+// models analysed, saved and read again.  A use that goes wrong (a saved file that does not read
+// back the same) aborts, a fault like a crash.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,10 +35,12 @@
 #include <gif_lib.h>
 #include <uwmf.h>
 
+#include "analysis/AnalysisRun.h"
 #include "analysis/Statistic.h"
 #include "chart/VEZ_dizure.h"
 #include "engine/Fichier.h"
 #include "foundation/StyCont.h"
+#include "foundation/StyImageList.h"
 #include "foundation/StyIniCtrl.h"
 #include "graphics/GxGraphics.h"
 #include "graphics/GxGraphicsHTMLEngine.h"
@@ -95,6 +102,21 @@ void Accept(bool accepted)
     if (!accepted) throw Exception("refused");
 }
 
+// A use of what was read that went wrong: a fault, reported like a crash.
+void Expect(bool holds, const char* what)
+{
+    if (holds) return;
+    std::cerr << "fault: " << what << '\n';
+    std::abort();
+}
+
+// A file beside the input for what the use writes, removed afterwards.
+struct TOutFile {
+    explicit TOutFile(const String& input, const char* suffix) : Name(input + suffix) {}
+    ~TOutFile() { fs::remove(Name.ToUtf8()); }
+    String Name;
+};
+
 void DrawPicture(TGraphic& picture)
 {
     TSheet sheet;
@@ -152,20 +174,72 @@ void ReadGraphicsHtml(const String& file)
     DrawGraphicsHTML(g, TextOf(file), TRectF{0, 0, 200, 150}, TGxHTMLOptions{}, result);
 }
 
+// List markup as a list draws it: measured, drawn, hit-tested under the mouse, drawn with its
+// links focused and hot and selected, and with a search highlighted in it.
 void ReadListHtml(const String& file)
 {
     TSheet sheet;
+    const String markup = TextOf(file);
+    const TRect area = Rect(0, 0, 200, 150);
     THTMLRenderParams params;
     THTMLRenderResult result;
-    RenderMiniHTML(sheet.Canvas(), TextOf(file), Rect(0, 0, 200, 150), params, result);
+    params.MeasureOnly = true;
+    RenderMiniHTML(sheet.Canvas(), markup, area, params, result);
+    params.MeasureOnly = false;
+    RenderMiniHTML(sheet.Canvas(), markup, area, params, result);
+    const Integer links = result.LinkCount;
+    params.HitTestPass = true;
+    for (Integer y = 2; y < 150; y += 15)
+        for (Integer x = 3; x < 200; x += 20) {
+            params.PointX = x;
+            params.PointY = y;
+            RenderMiniHTML(sheet.Canvas(), markup, area, params, result);
+        }
+    params.HitTestPass = false;
+    params.IsSelected = true;
+    params.HotLinkOnly = false;
+    for (Integer link = 0; link <= std::min<Integer>(links, 8); ++link) {
+        params.FocusedLink = params.HotLink = link;
+        RenderMiniHTML(sheet.Canvas(), markup, area, params, result);
+    }
+    String highlighted, plain;
+    InsertHighlightTags(markup, "e", "hi", highlighted, false);
+    RenderMiniHTML(sheet.Canvas(), highlighted, area, params, result);
+    RemoveHighlightTags(highlighted, "hi", plain);
+    RenderMiniHTML(sheet.Canvas(), plain, area, params, result);
 }
 
+// Hint markup on a shown window, as a hint shows it: drawn, its links and controls tabbed through
+// both ways, the mouse moved and clicked over it, keys pressed, drawn again.
 void ReadHintHtml(const String& file)
 {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 220, 170);
+    form.Show();
     TSheet sheet;
+    const TRect area = Rect(0, 0, 200, 150);
     TStyHTMLRender render;
+    render.SetControl(&form);
     render.PrepareText(TextOf(file), 200, true);
-    render.DrawText(sheet.Canvas(), Point(0, 0), Rect(0, 0, 200, 150), clBlack);
+    render.DrawText(sheet.Canvas(), Point(0, 0), area, clBlack);
+    const Integer steps = static_cast<Integer>(render.Data()->Items().size()) + 2;
+    for (Integer i = 0; i < steps; ++i) render.SelectNextSuitableItem();
+    for (Integer i = 0; i < steps; ++i) render.SelectPrevSuitableItem();
+    for (Integer i = 0; i < steps; ++i) render.SelectNextLink();
+    render.SelectPrevLink();
+    String href;
+    for (Integer y = 2; y < 150; y += 12)
+        for (Integer x = 3; x < 200; x += 16) {
+            render.MouseMoveTransfer(TShiftState(), x, y, area);
+            render.IsCursorOverLink(Point(x, y), Point(0, 0), area, href);
+            render.ItemAtPos(Point(x, y), Point(0, 0), area);
+            render.SelectLinkAt(Point(x, y), Point(0, 0), area);
+            render.ClickTransfer(x, y, area);
+        }
+    for (Word key : {Word(VK_TAB), Word(VK_RETURN), Word(VK_SPACE), Word(VK_DOWN)}) render.KeyDownTransfer(key, TShiftState());
+    render.DrawText(sheet.Canvas(), Point(0, 0), area, clBlack);
+    TestProcess();
+    render.SetControl(nullptr);
 }
 
 void ReadRtf(const String& file)
@@ -228,13 +302,78 @@ void ReadBlockStream(const String& file)
     container.LoadFromStream(m);
 }
 
+bool SameItem(const TrcChartItem& a, const TrcChartItem& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The chart's searches, with only visible layers and with all, around a point of its range.
+void SearchChart(TDIzure& chart)
+{
+    double d = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (bool visibleOnly : {false, true})
+        for (TrcItem kind : {tkEverything, tkNotMoveTo, tkMarkAt, tkText}) {
+            chart.FindNearestItemReal(1.0, 2.0, kind, 255, visibleOnly, d);
+            chart.FindNearestItemScreen(1.0, 2.0, kind, 255, visibleOnly, d);
+            chart.FindNearestItemAlongAxis(1.0, atXAxis, kind, 255, visibleOnly, d);
+            chart.FindNearestItemAlongAxis(2.0, atYAxis, kind, 0, visibleOnly, d);
+            chart.FindNearestAnnoElem(1.0, 2.0, kind, 255, visibleOnly, d);
+        }
+    chart.FindMinMax(0, -1e300, -1e300, 1e300, 1e300, x0, y0, x1, y1);
+    chart.FindUsedLayers();
+    chart.SearchDataItem(0, 0, 0, 255, tkText);
+    chart.CountAnnos(0, 0, 255, tkEverything);
+}
+
+// A chart file as the program uses one: drawn, searched, its range fitted to it, every item
+// written back through the item calls, saved and read again whole (the same items), listed,
+// items removed one way after another, drawn again.
 void ReadChart(const String& file, bool annotations)
 {
     TDIzure chart(nullptr);
     chart.SetBounds(0, 0, 200, 150);
-    Accept((annotations ? chart.LoadAnno(file, false) : chart.LoadData(file, false)) >= 0);
+    const Integer n = annotations ? chart.LoadAnno(file, false) : chart.LoadData(file, false);
+    Accept(n >= 0);
     TBitmap bitmap;
     chart.CopyToBitmap(&bitmap, false);
+    SearchChart(chart);
+    chart.SetLayerVisib(1, false);
+    SearchChart(chart);
+    chart.SetLayerVisib(1, true);
+    chart.AutoRange(1, 0.1);
+    for (Integer i = 0; i < chart.NumItems(); ++i) chart.SetItemParams(i, chart.GetItemParams(i));
+    for (Integer i = 0; i < chart.NumAnnos(); ++i) chart.SetAnnoItem(i, chart.GetAnnoItem(i));
+
+    const TOutFile saved(file, ".saved");
+    TDIzure again(nullptr);
+    again.SetBounds(0, 0, 200, 150);
+    if (annotations) {
+        chart.SaveAnno(saved.Name);
+        Expect(again.LoadAnno(saved.Name, false) == n && again.NumAnnos() == n, "annotations saved differ");
+        for (Integer i = 0; i < n; ++i)
+            Expect(SameItem(chart.GetAnnoItem(i), again.GetAnnoItem(i)) &&
+                       chart.GetAnnoLongText(i) == again.GetAnnoLongText(i),
+                   "annotation read back differs");
+    } else {
+        chart.SaveData(saved.Name);
+        Expect(again.LoadData(saved.Name, false) == n && again.NumItems() == n, "data saved differ");
+        for (Integer i = 0; i < n; ++i)
+            Expect(SameItem(chart.GetChartItem(i), again.GetChartItem(i)) &&
+                       chart.GetDataLongText(i) == again.GetDataLongText(i),
+                   "item read back differs");
+        for (Integer k = 0; k < NumItemKinds; ++k)
+            Expect(chart.GetItemCount(TrcItem(k)) == again.GetItemCount(TrcItem(k)), "kind counts differ");
+        chart.SaveDataASC(saved.Name);
+    }
+    chart.ScaleAllItems(2, 1, 0.5, -1);
+    chart.RemoveItem(chart.NumItems() / 2);
+    chart.RemoveFirstItem();
+    chart.RemoveLastItem();
+    chart.RemoveItemsByClass(0);
+    chart.RemoveItemsByLayer(1);
+    chart.RemoveAnnoItem(chart.NumAnnos() / 2);
+    for (Integer k = 0; k < NumItemKinds; ++k) Expect(chart.GetItemCount(TrcItem(k)) >= 0, "kind count below 0");
+    for (Integer c = 0; c < 256; ++c) Expect(chart.GetClassVisib(Byte(c)), "class hidden by a removal");
+    chart.CopyToBitmap(&bitmap, false);
+    again.ClearGraf();
+    again.ClearAnnotations();
 }
 
 void ReadVector(const String& file)
@@ -249,14 +388,28 @@ void ReadMatrix(const String& file)
     Accept(m.LoadFromFile(file, true, true));
 }
 
+// A form description as a window is made of it: shown, resized smaller and larger, grabbed, and
+// written back, the description written reading again.
 void ReadForm(const String& file)
 {
     TFormReader reader(TextOf(file));
     std::unique_ptr<TComponent> root(reader.ReadRootComponent(nullptr));
-    if (auto* form = dynamic_cast<TForm*>(root.get())) {
-        TBitmap picture;
-        TestGrab(form, picture);
-    }
+    auto* form = dynamic_cast<TForm*>(root.get());
+    if (!form) return;
+    form->Show();
+    TestProcess();
+    TBitmap picture;
+    TestGrab(form, picture);
+    form->SetBounds(form->Left(), form->Top(), 120, 90);
+    TestProcess();
+    form->SetBounds(form->Left(), form->Top(), 640, 480);
+    TestProcess();
+    TestGrab(form, picture);
+    const String written = WriteComponentText(form);
+    TFormReader back(written);
+    std::unique_ptr<TComponent> copy(back.ReadRootComponent(nullptr));
+    Expect(copy != nullptr, "form written back does not read");
+    form->Hide();
 }
 
 void ReadDensity(const String& file)
@@ -266,11 +419,45 @@ void ReadDensity(const String& file)
     Accept(ReadUserDensityFile(file, number, values).IsEmpty());
 }
 
+// A model as the program uses one: analysed (an engine error ends the analysis as it ends it in
+// the program), saved, and the saved file read again.
 void ReadDam(const String& file)
 {
     TDamFileHostHeadless host;
     LectureFichier1_0(host, file);
     Accept(host.ProceedFlag());
+    try {
+        TSilentAnalysisHost analysis;
+        RunAnalysis(host.Model, analysis);
+    } catch (const Exception&) {
+    }
+    const TOutFile saved(file, ".saved");
+    if (!SaveModelFile(saved.Name, host.Model)) return;   // a value its file cannot keep: refused
+    TDamFileHostHeadless again;
+    LectureFichier1_0(again, saved.Name);
+    Expect(again.ProceedFlag(), "saved model does not read");
+}
+
+// An image list as buttons and menus draw it: every image of every strip drawn by the list and
+// through the image list interface, enabled and disabled, in each drawing style.
+void ReadImageList(const String& file)
+{
+    TMemoryStream m = StreamOf(file);
+    TStyImageList list(nullptr);
+    list.LoadFromFileStream(m);
+    TSheet sheet;
+    for (Integer strip = 0; strip < list.Count(); ++strip) {
+        list.SetIndex(strip);
+        for (Integer image = 0; image < std::min<Integer>(list.ItemCount(strip), 64); ++image) {
+            list.Draw(sheet.Canvas(), 2, 3, strip, image);
+            TRect drawn;
+            list.DrawExt(sheet.Canvas(), Rect(0, 0, 40, 30), drawn, 0, strip, image);
+            for (TDrawingStyle style : {dsNormal, dsSelected, dsFocus, dsTransparent}) {
+                list.SetDrawingStyle(style);
+                for (bool enabled : {true, false}) static_cast<TCustomImageList&>(list).Draw(sheet.Canvas(), 5, 5, image, enabled);
+            }
+        }
+    }
 }
 
 struct TFuzzReader {
@@ -293,6 +480,7 @@ const std::vector<TFuzzReader>& Readers()
         {"settings", ReadSettings},
         {"container-strings", ReadContainer<TStyStringList>},
         {"container-waves", ReadContainer<TStyWaveList>},
+        {"image-list", ReadImageList},
         {"block-stream", ReadBlockStream},
         {"chart-data", [](const String& f) { ReadChart(f, false); }},
         {"chart-anno", [](const String& f) { ReadChart(f, true); }},
@@ -647,6 +835,22 @@ void SeedLists(const fs::path& dir)
     SaveStream(dir / "container-strings" / "compressed.sty", file2);
     strings.SaveToStream(inStream);
     SaveStream(dir / "block-stream" / "strings.blk", inStream);
+    TStyImageList images(nullptr);
+    TStyImageListItem* strip = images.GetArrayItem(images.Add());
+    strip->SetWidth(8);
+    strip->SetHeight(6);
+    strip->SetMasked(true);
+    TBitmap cells;
+    cells.SetSize(16, 6);
+    cells.Canvas().Brush().SetColor(clLime);
+    cells.Canvas().FillRect(Rect(0, 0, 16, 6));
+    cells.Canvas().Pen().SetColor(clNavy);
+    cells.Canvas().Ellipse(1, 1, 12, 5);
+    strip->Add(&cells);
+    images.Add();
+    TMemoryStream file4;
+    images.SaveToFileStream(file4);
+    SaveStream(dir / "image-list" / "images.sty", file4);
     TStyWaveList waves(nullptr);
     waves.Add();
     TMemoryStream file3;

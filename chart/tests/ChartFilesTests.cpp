@@ -108,6 +108,39 @@ TEST_F(ChartFiles, RecordsHoldingMoreThanTheirFieldsAreRefusedAndChangeNothing)
     }
 }
 
+TEST_F(ChartFiles, RecordsOfNoKindOrLayerAreRefusedAndChangeNothing)
+{
+    // Header then one mark: its kind byte at 61, its layer at 64.
+    a.MarkAt(1.0, 1.0, 0);
+    a.SaveData(Path("mark.bin"));
+    a.SetAnnoMode(true);
+    a.MarkAt(1.0, 1.0, 0);
+    a.SaveAnno(Path("anno.bin"));
+    struct Case { const char* file; size_t at; Integer value; size_t size; };
+    const Case cases[] = {
+        {"mark.bin", 104 + 61, 24, 1}, {"mark.bin", 104 + 61, 192, 1}, {"mark.bin", 104 + 61, 255, 1},
+        {"mark.bin", 104 + 64, 0, 4},  {"mark.bin", 104 + 64, 17, 4},  {"mark.bin", 104 + 64, -1, 4},
+        {"mark.bin", 104 + 64, 100000000, 4}, {"anno.bin", 104 + 61, 192, 1}, {"anno.bin", 104 + 64, 17, 4},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = ReadAllBytes((dir / c.file).string());
+        std::memcpy(bytes.data() + c.at, &c.value, c.size);
+        std::ofstream(dir / "bad.bin", std::ios::binary) << bytes;
+        TDIzure chart{nullptr};
+        chart.MoveTo(1.0, 1.0);
+        chart.SetAnnoMode(true);
+        chart.MoveTo(1.0, 1.0);
+        const bool anno = std::string(c.file) == "anno.bin";
+        EXPECT_EQ(anno ? chart.LoadAnno(Path("bad.bin"), false) : chart.LoadData(Path("bad.bin"), false), -1)
+            << c.at << " " << c.value;
+        EXPECT_EQ(chart.NumItems(), 1) << c.at << " " << c.value;
+        EXPECT_EQ(chart.NumAnnos(), 1) << c.at << " " << c.value;
+        EXPECT_EQ(chart.GetItemCount(tkMoveTo), 1) << c.at << " " << c.value;
+        EXPECT_EQ(chart.GetItemCount(tkMarkAt), 0) << c.at << " " << c.value;
+        for (Integer cls = 0; cls < 256; ++cls) ASSERT_TRUE(chart.GetClassVisib(Byte(cls))) << c.value;
+    }
+}
+
 TEST_F(ChartFiles, ListingDescribesEveryItem)
 {
     a.MarkAt(1.5, 2.0, 4);
@@ -202,6 +235,76 @@ TEST_F(ChartQueries, NearestAnnotationByItsDrawnShape)
     EXPECT_NEAR(d, 5, 1e-9);
     EXPECT_EQ(c.FindNearestAnnoElem(7.9, 9.0, tkCursorVert, 255, false, d), 3);
     EXPECT_EQ(c.FindNearestAnnoElem(3.0, 3.0, tkNone, 255, false, d), -1);
+}
+
+TEST_F(ChartQueries, ItemsOfNoKindOrLayerPutInByIndexAreSkippedAndRemovedSafely)
+{
+    // Items 1 and 2 are replaced by records no drawing call makes.
+    TrcChartItem noKind = c.GetChartItem(1), farLayer = c.GetChartItem(2);
+    noKind.ItemKind = TrcItem(192);
+    noKind.ItemClass = 7;
+    farLayer.Layer = 100000000;
+    c.SetChartItem(1, noKind);
+    c.SetChartItem(2, farLayer);
+    EXPECT_EQ(c.GetItemCount(TrcItem(192)), 0);
+    double d = 0;
+    EXPECT_EQ(c.FindNearestItemReal(5.0, 5.0, tkEverything, 255, true, d), 3);
+    EXPECT_EQ(c.FindNearestItemScreen(5.0, 5.0, tkEverything, 255, true, d), 3);
+    EXPECT_EQ(c.FindNearestItemAlongAxis(5.0, atXAxis, tkEverything, 255, true, d), 3);
+    EXPECT_EQ(c.FindNearestItemReal(5.0, 5.0, tkEverything, 255, false, d), 2);
+
+    // Removing them leaves every counter but their own and every class visible.
+    const Integer marks = c.GetItemCount(tkMarkAt), moves = c.GetItemCount(tkMoveTo);
+    c.RemoveItem(1);
+    EXPECT_EQ(c.NumItems(), 3);
+    c.SetChartItem(0, noKind);
+    EXPECT_EQ(c.RemoveItemsByClass(noKind.ItemClass), 1);
+    c.SetChartItem(c.NumItems() - 1, noKind);
+    c.RemoveLastItem();
+    EXPECT_EQ(c.NumItems(), 1);
+    EXPECT_EQ(c.GetItemCount(tkMarkAt), marks);
+    EXPECT_EQ(c.GetItemCount(tkMoveTo), moves);
+    for (Integer cls = 0; cls < 256; ++cls) EXPECT_TRUE(c.GetClassVisib(Byte(cls))) << cls;
+
+    // Such a record cannot replace an item with its counters either.
+    c.SetItemParams(0, noKind);
+    EXPECT_EQ(c.GetChartItem(0).Layer, farLayer.Layer);
+    EXPECT_EQ(c.GetItemCount(tkMarkAt), marks);
+}
+
+TEST_F(ChartQueries, FarOutItemsAreFarInPixelsToo)
+{
+    // Points at the ends of the double range lie at the ends of the pixel range, and the
+    // distances to them do not wrap round.
+    c.MarkAt(-1e300, 5.0, 0);   // item 4
+    c.MarkAt(1e300, -1e300, 0);
+    double d = 0;
+    EXPECT_EQ(c.FindNearestItemScreen(4.8, 5.0, tkMarkAt, 255, d), 2);
+    EXPECT_LT(d, 10);
+    EXPECT_EQ(c.FindNearestItemScreen(-1e300, 5.0, tkMarkAt, 255, d), 4);
+    EXPECT_EQ(d, 0);
+    EXPECT_EQ(c.FindNearestItemAlongAxis(4.8, atXAxis, tkMarkAt, 255, d), 2);
+    EXPECT_EQ(c.FindNearestItemAlongAxis(1e300, atXAxis, tkMarkAt, 255, d), 5);
+    EXPECT_EQ(d, 0);
+    EXPECT_EQ(c.FindNearestItemAlongAxis(1e300, atYAxis, tkMarkAt, 255, d), 2);
+
+    // Annotations: a right-aligned text far to the left, a text with a huge pixel offset, a
+    // pixel rectangle of the largest half sizes, and a mark close to the mouse.
+    c.SetAnnoMode(true);
+    c.SetTextAlignment(taRightJustify);
+    c.Text(-1e300, 5.0, 10, "far");
+    c.SetTextAlignment(taCenter);
+    c.Text(1e300, 5.0, 10, "far too");
+    c.MarkAt(5.2, 5.0, 0);
+    TrcChartItem box = c.GetAnnoItem(2);
+    box.ItemKind = tkRectRelPix;
+    box.x = -1e300;
+    box.Param1 = box.Param2 = 2147483647;
+    c.MarkAt(5.2, 5.0, 0);
+    c.SetAnnoItem(3, box);
+    EXPECT_EQ(c.FindNearestAnnoElem(5.0, 5.0, tkEverything, 255, true, d), 2);
+    EXPECT_GT(d, 0);
+    EXPECT_LT(d, 10);
 }
 
 TEST_F(ChartQueries, AnnotationCountsAndCopies)

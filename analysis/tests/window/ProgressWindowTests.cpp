@@ -198,6 +198,8 @@ TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
         EXPECT_EQ(dlg->LabelTime->Caption(), "Time left= ??? sec");
         stoppedAt = dlg->Gauge->Progress();
         TestClick(dlg->ButtonStatistics, 4, 4);
+        EXPECT_EQ(dlg->LabelTime->Caption(), "Analyses interupted");
+        EXPECT_FALSE(dlg->Timer->Enabled());
         // A close asked for during the run is dropped.
         dlg->Close();
         closeTried = true;
@@ -206,7 +208,11 @@ TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
     TestAnswerNextModal([&](TCustomForm*) {
         EXPECT_TRUE(closeTried);
         EXPECT_TRUE(dlg->Visible());
-        EXPECT_EQ(dlg->LabelTime->Caption(), "Analyses interupted");
+        // The incremental run that follows starts the timer again: the label keeps its text
+        // until a tick of that run, which a slow run (under the sanitizers) lives to see.
+        EXPECT_TRUE(dlg->Timer->Enabled());
+        const std::string label = dlg->LabelTime->Caption().ToUtf8();
+        EXPECT_TRUE(label == "Analyses interupted" || label.rfind("Time left = ", 0) == 0) << label;
         EXPECT_EQ(dlg->Caption(), "Incremental Laod Analysis Done");
         dlg->Close();
     });

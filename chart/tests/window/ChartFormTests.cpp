@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -299,8 +300,29 @@ TEST_F(ChartForm, EveryPublishedPropertyIsReadAndWrittenBack)
     const std::string written = WriteComponentText(&form).ToUtf8();
     auto got = WrittenLines(written);
     for (auto [component, lines] : expected) {
-        if (component == "Source") continue;   // only bounds set: written with the values of a new chart
         SCOPED_TRACE(component);
+        if (component == "Source") {
+            // Only its bounds set: written with the values of a new chart, every setting of
+            // every axis among them, and read back as it was.
+            for (const std::string& line : lines)
+                EXPECT_NE(std::find(got[component].begin(), got[component].end(), line), got[component].end()) << line;
+            for (const char* axis : {"Scale1X", "Scale1Y", "Scale2X", "Scale2Y", "Scale3X", "Scale3Y", "Scale4X", "Scale4Y"})
+                for (const char* setting : {"CaptionPosX", "CaptionPosY", "CaptionAlignment", "CaptionAnchor",
+                                            "ColorScale", "DecPlaces", "Logarithmic", "LabelType", "MinTicks",
+                                            "ShortTicks", "ScalePos", "MouseAction", "Visible"}) {
+                    const std::string name = std::string(axis) + "." + setting + " = ";
+                    EXPECT_TRUE(std::any_of(got[component].begin(), got[component].end(),
+                                            [&](const std::string& l) { return l.rfind(name, 0) == 0; }))
+                        << name;
+                }
+            std::string alone = "object PlotForm: TPlotForm\n  object Source: TDIzure\n";
+            for (const std::string& line : got[component]) alone += "    " + line + "\n";
+            alone += "  end\nend\n";
+            TPlotForm again(nullptr);
+            ReadComponentText(String(alone.c_str()), &again);
+            EXPECT_EQ(WrittenLines(WriteComponentText(&again).ToUtf8())[component], got[component]);
+            continue;
+        }
         std::sort(lines.begin(), lines.end());
         std::vector<std::string>& back = got[component];
         std::sort(back.begin(), back.end());
@@ -310,6 +332,43 @@ TEST_F(ChartForm, EveryPublishedPropertyIsReadAndWrittenBack)
         for (const std::string& line : missing) ADD_FAILURE() << "not written back: " << line;
         for (const std::string& line : extra) ADD_FAILURE() << "written, not set: " << line;
     }
+}
+
+// A chart's axes and crosshairs get their own values at creation; a setting changed from them
+// is written even where it equals the value a new property object would have, and comes back.
+TEST_F(ChartForm, AxisAndCrossHairSettingsComeBackWhateverTheirValue)
+{
+    struct Case {
+        const char* line;
+        std::function<bool(TDIzure&)> holds;
+    };
+    const Case cases[] = {
+        {"Scale1X.Visible = False", [](TDIzure& c) { return !c.Scale1X().Visible(); }},
+        {"Scale1Y.CaptionAlignment = taCenter", [](TDIzure& c) { return c.Scale1Y().CaptionAlignment() == taCenter; }},
+        {"Scale2X.DecPlaces = -2", [](TDIzure& c) { return c.GetScalePropsX(2).DecPlaces() == -2; }},
+        {"Scale4Y.MinTicks = 3", [](TDIzure& c) { return c.GetScalePropsY(4).MinTicks() == 3; }},
+        {"CrossHair2.Layer = 1", [](TDIzure& c) { return c.CrossHair(2).Layer() == 1; }},
+        {"CrossHair1.Layer = 3", [](TDIzure& c) { return c.CrossHair(1).Layer() == 3; }},
+        {"CrossHair3.Layer = 3", [](TDIzure& c) { return c.CrossHair(3).Layer() == 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string description = std::string("object PlotForm: TForm\n  object Plot: TDIzure\n") +
+                                        "    Width = 280\n    Height = 200\n    " + c.line + "\n  end\nend\n";
+        TForm form(nullptr);
+        ReadComponentText(String(description.c_str()), &form);
+        auto& plot = dynamic_cast<TDIzure&>(*form.FindComponent("Plot"));
+        ASSERT_TRUE(c.holds(plot));
+        const std::string written = WriteComponentText(&form).ToUtf8();
+        TForm again(nullptr);
+        ReadComponentText(String(written.c_str()), &again);
+        EXPECT_TRUE(c.holds(dynamic_cast<TDIzure&>(*again.FindComponent("Plot"))));
+        EXPECT_EQ(WriteComponentText(&again).ToUtf8(), written);
+    }
+    // A crosshair on its own first layer leaves the layer out.
+    TForm form(nullptr);
+    ReadComponentText("object PlotForm: TForm\n  object Plot: TDIzure\n    CrossHair3.Layer = 3\n  end\nend\n", &form);
+    EXPECT_EQ(WriteComponentText(&form).ToUtf8().find("Layer"), std::string::npos);
 }
 
 // A text label publishes its settings in this order; only an anchor at 0 is left out of a
