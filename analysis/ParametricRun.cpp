@@ -135,6 +135,10 @@ public:
         }
         if (FFailure)
             std::rethrow_exception(FFailure);
+        // The host sees the end as it sees every step of the serial run.
+        lock.unlock();
+        host.SetPercentDone(PercentOf(done, FSteps.Total));
+        host.ProcessPendingEvents();
         return done;
     }
 

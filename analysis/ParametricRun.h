@@ -174,9 +174,9 @@ struct TStudySteps {
 
 // Analyses the steps on `threads` workers, each on a WorkerModel of the model. The calling
 // thread prepares the blocks, a few ahead of the workers, collects them, and meanwhile
-// keeps the host alive (percentage done, pending events, about every 10 ms). Once the
-// host's proceed flag is cleared no block is prepared any more and the run ends when the
-// prepared ones are done. Returns the number of steps done: always the first ones. A
+// keeps the host alive (percentage done, pending events, about every 10 ms, and once more
+// at the end). Once the host's proceed flag is cleared no block is prepared any more and
+// the run ends when the prepared ones are done. Returns the number of steps done: always the first ones. A
 // failure of a worker, or of the host, stops the workers and is raised again.
 int AnalyseStudySteps(const TParametres& model, ILongRunHost& host, int threads, const TStudySteps& steps);
 

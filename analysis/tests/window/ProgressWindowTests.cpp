@@ -3,6 +3,9 @@
 // dropped while a run goes on.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
+
 #include "analysis/GraphStatistic.h"
 #include "analysis/Graphiques.h"
 #include "analysis/Progress.h"
@@ -229,6 +232,58 @@ TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
             EXPECT_EQ(dlg->Param.Joint.Resultants.Normal[k][j], analysed.Joint.Resultants.Normal[k][j]) << k << "," << j;
     EXPECT_EQ(ListedEntries(dlg).back(),
               (std::vector<std::string>{"Parametric Analysis:", "Monte-Carlo simulation", "Incremental Load Analysis"}));
+    delete dlg;
+    TestProcess();
+}
+
+// A long study on every core: the window keeps handling its events, and the stop button
+// ends the run promptly with the model's inputs as before it. The time from the click to
+// the end of the run is printed (the machine is shared: no bound is asserted).
+TEST(ProgressWindow, StopEndsALongStudyOnEveryCore)
+{
+    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+    TParametres model = ReadTestModel("sample.dam");
+    model.Statistiques.NombreAnalyses = 2000000;
+    model.IncrementLoad.PerformAnalysis = false;
+    const auto inputs = StoredInputs(Analysed(model));
+    dlg->Param = model;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point pressed, ended;
+    int looks = 0;
+    Int64 stoppedAt = -1;
+    {
+        TPendingEventsWatcher watcher([&] {
+            if (dlg->Caption() != "Probabilistic Analysis in Progress") return false;
+            ++looks;
+            if (stoppedAt < 0 && dlg->Gauge->Progress() >= 1) {
+                stoppedAt = dlg->Gauge->Progress();
+                pressed = Clock::now();
+                TestClick(dlg->ButtonStatistics, 4, 4);
+            }
+            return false;
+        });
+        TestAnswerNextModal([&](TCustomForm*) {
+            ended = Clock::now();
+            EXPECT_EQ(dlg->Caption(), "Probabilistic Analysis Done");
+            EXPECT_EQ(dlg->LabelTime->Caption(), "Analyses interupted");
+            TestClick(dlg->OKBtn, 4, 4);
+        });
+        EXPECT_EQ(dlg->ShowModal(), mrOk);
+    }
+    ASSERT_GE(stoppedAt, 1);
+    EXPECT_LT(stoppedAt, 10);
+    EXPECT_GT(looks, 1);   // events handled while the workers analyse
+    const double seconds = std::chrono::duration<double>(ended - pressed).count();
+    std::cout << "Stopped at " << stoppedAt << " % on " << StudyThreadCount() << " threads; the run ended "
+              << seconds * 1000 << " ms after the click (statistics and files included)\n";
+    RecordProperty("StopMilliseconds", static_cast<int>(seconds * 1000));
+    EXPECT_LT(dlg->Param.StatResult.simulations, 2000000);
+    for (const auto& [path, value] : StoredInputs(dlg->Param)) {
+        if (path != "Statistiques.FloodIncrease") {
+            EXPECT_EQ(value, inputs.at(path)) << path;
+        }
+    }
+    EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
     delete dlg;
     TestProcess();
 }
