@@ -184,11 +184,13 @@ TEST(ProgressWindow, SelectionChangeFillsOnlyTheFirstFourteenEntriesOfTheFirstTw
 }
 
 // The stop button ends the Monte-Carlo run; the model gets its inputs back and the
-// incremental-load run that follows still runs to its end.
+// incremental-load run that follows still runs to its end. The study is long enough to be
+// stopped part-way on every core.
 TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
 {
     TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
-    const TParametres model = ReadTestModel("sample.dam");
+    TParametres model = ReadTestModel("sample.dam");
+    model.Statistiques.NombreAnalyses = 400000;
     const auto inputs = StoredInputs(Analysed(model));   // the run derives the modal quantities
     dlg->Param = model;
     Int64 stoppedAt = -1;
