@@ -321,7 +321,7 @@ void WriteMonteCarloSummary(TTableWriter& w)
     const char* const headings[columns][2] = {
         {"     Output", "   Parameters"}, {"      Mean", ""}, {"Standard deviation", ""}, {"    Minimum", ""},
         {"    Maximum", ""}, {"1 - Pf", ""}, {"Failure probability", "Pf"}, {"Standard error", "of Pf"},
-        {"95 % interval", "of Pf: lower"}, {"", "upper"}, {"Reliability index", "beta = -invPhi(Pf)"}};
+        {"95 % interval", "lower"}, {"", "upper"}, {"Reliability index", "beta"}};
     for (Integer col = 0; col < columns; ++col) {
         t.SetCell(col, 0, headings[col][0]);
         t.SetCell(col, 1, headings[col][1]);

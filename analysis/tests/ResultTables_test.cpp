@@ -255,7 +255,7 @@ TEST(LoadTable, MonteCarloSummary)
     const std::vector<std::vector<String>> headings = {
         {"     Output", "   Parameters"}, {"      Mean", ""}, {"Standard deviation", ""}, {"    Minimum", ""},
         {"    Maximum", ""}, {"1 - Pf", ""}, {"Failure probability", "Pf"}, {"Standard error", "of Pf"},
-        {"95 % interval", "of Pf: lower"}, {"", "upper"}, {"Reliability index", "beta = -invPhi(Pf)"}};
+        {"95 % interval", "lower"}, {"", "upper"}, {"Reliability index", "beta"}};
     for (Integer col = 0; col < 11; ++col) {
         EXPECT_EQ(t.Cell(col, 0), headings[col][0]) << col;
         EXPECT_EQ(t.Cell(col, 1), headings[col][1]) << col;
