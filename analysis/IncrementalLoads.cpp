@@ -175,49 +175,50 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
         std::shared_ptr<const TModalBasis> basis;
         if (L == ilPeakAcceleration && Param.Donnees.Contains(daPseudoDynamic))
             basis = PseudoDynamicBasis(Param);
-        // Step s analysed on a model, its results from `out` on.
-        auto analyseStep = [&](TParametres& model, int step, double* out) {
+        // Step s analysed on a model.
+        auto analyseStep = [&](TParametres& model, int step) {
             ApplyStepValue(model, L, S + (step - 1) * I, kept);
             RecomputeLoads(model, L, j, basis.get());
             AnalyseCombination(model, c, j);
-            for (int q : results)
-                *out++ = JointResult(model, q, c, j);
         };
-        auto record = [&](int step, const double* values) {
-            for (int q : results)
-                Param.IncrementalResult.histogramme[q][step] = *values++;
-        };
-        std::vector<double> values(results.size());
+        TIncrementalResult& steps = Param.IncrementalResult;
         AnalyseLoads(Param, 1, j);
         host.StartTiming();
         host.SetProceedFlag(true);
         if (threads == 1) {
             do {
                 ++s;
-                analyseStep(Param, s, values.data());
-                record(s, values.data());
+                analyseStep(Param, s);
+                for (int q : results)
+                    steps.histogramme[q][s] = JointResult(Param, q, c, j);
                 recorded = s;
                 host.SetPercentDone(PercentOf(s, M));
                 host.ProcessPendingEvents();
             } while (s < M && host.ProceedFlag());
         } else {
             const size_t nq = results.size();
-            TStudySteps steps;
-            steps.Total = M;
-            steps.BlockSize = 1024;
-            steps.Prepare = [&](TStudyBlock& block) { block.Results.resize(static_cast<size_t>(block.Count) * nq); };
-            steps.Analyse = [&](TParametres& model, TStudyBlock& block) {
-                for (int k = 0; k < block.Count; ++k)
-                    analyseStep(model, block.First + k, block.Results.data() + k * nq);
+            TStudySteps study;
+            study.Total = M;
+            study.BlockSize = 1024;
+            study.Prepare = [&](TStudyBlock& block) { block.Results.resize(static_cast<size_t>(block.Count) * nq); };
+            study.Analyse = [&](TParametres& model, TStudyBlock& block) {
+                double* out = block.Results.data();
+                for (int k = 0; k < block.Count; ++k) {
+                    analyseStep(model, block.First + k);
+                    for (int q : results)
+                        *out++ = JointResult(model, q, c, j);
+                }
             };
-            steps.Collect = [&](const TStudyBlock& block) {
+            study.Collect = [&](const TStudyBlock& block) {
+                const double* in = block.Results.data();
                 for (int k = 0; k < block.Count; ++k)
-                    record(block.First + k, block.Results.data() + k * nq);
+                    for (int q : results)
+                        steps.histogramme[q][block.First + k] = *in++;
             };
-            recorded = s = AnalyseStudySteps(Param, host, threads, steps);
+            recorded = s = AnalyseStudySteps(Param, host, threads, study);
             host.SetPercentDone(PercentOf(s, M));
             // The model as the serial run leaves it: the last step analysed on it.
-            analyseStep(Param, s, values.data());
+            analyseStep(Param, s);
         }
         il.AnalysisSteps = s;
         if (il.SauverResultats)

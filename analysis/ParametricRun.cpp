@@ -111,8 +111,9 @@ public:
             }
             for (size_t s = 0; s < FSlots.size(); ++s)
                 if (FStates[s] == sAnalysed) {
+                    const bool failed = FFailure != nullptr;
                     lock.unlock();
-                    if (!FFailure)
+                    if (!failed)
                         FSteps.Collect(FSlots[s]);
                     done += FSlots[s].Count;
                     lock.lock();

@@ -151,4 +151,29 @@ TEST_F(StudyThreadsTest, AStoppedIncrementalRunGivesTheSerialBytesOfItsSteps)
     }
 }
 
+// A failure while the workers analyse stops them and puts the model's inputs back, as the
+// serial run does.
+TEST_F(StudyThreadsTest, AFailureOnSeveralThreadsPutsTheInputsBack)
+{
+    for (bool monteCarlo : {true, false}) {
+        TParametres m = monteCarlo ? MonteCarlo(20000) : Incremental();
+        if (!monteCarlo)
+            m.IncrementLoad.IncrementValue[1] = 0.0002;
+        const auto inputs = StoredInputs(m);
+        FailingHost host(1);
+        host.Threads = 3;
+        if (monteCarlo)
+            EXPECT_THROW(StatisticalAnalyses(m, host), std::runtime_error);
+        else
+            EXPECT_THROW(IncrementalLoadAnalysis(m, host), std::runtime_error);
+        auto after = StoredInputs(m);
+        EXPECT_FALSE(m.Donnees.Contains(daAnalysed)) << monteCarlo;
+        for (const char* path : {"Donnees", "Statistiques.FloodIncrease", "IncrementLoad.AnalysisSteps"})
+            after[path] = inputs.at(path);
+        EXPECT_EQ(after, inputs) << monteCarlo;
+        for (const TVectorRef& sample : m.AnalysesStatistiques)
+            EXPECT_EQ(sample, nullptr);
+    }
+}
+
 } // namespace
