@@ -417,20 +417,18 @@ struct TSimulationPlan {
     const TModalBasis* Basis = nullptr;
     const TKeptInputs* Kept = nullptr;
     std::vector<int> Codes;
-    std::vector<bool> LogNormal;
+    std::vector<char> LogNormal;
     std::vector<int> Results;
 };
 
 // One simulation: the drawn values (one per selected row) into the model, the joint
-// analysed, its selected results out.
-void Simulate(TParametres& model, const TSimulationPlan& plan, const double* drawn, double* results)
+// analysed; its results are then JointResult(model, plan.Results[i], ...).
+void Simulate(TParametres& model, const TSimulationPlan& plan, const double* drawn)
 {
     for (size_t i = 0; i < plan.Codes.size(); ++i)
         ApplyDrawnValue(model, plan.Codes[i], drawn[i], *plan.Kept, plan.Joint);
     RecomputeLoads(model, plan.Flags, plan.Joint, plan.DrawsFloodIncrease, plan.Basis);
     AnalyseSimulation(model, plan.Flags, plan.Combination, plan.Joint);
-    for (size_t i = 0; i < plan.Results.size(); ++i)
-        results[i] = JointResult(model, plan.Results[i], plan.Combination, plan.Joint);
 }
 
 // The sample vectors of the run, which the model holds while it goes on.
@@ -703,7 +701,8 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
         plan.Basis = basis.get();
 
         const size_t ni = inputs.size(), nq = outputs.size();
-        std::vector<double> drawn(ni), results(nq);
+        std::vector<double> drawn(ni);
+        auto result = [&](const TParametres& model, size_t i) { return JointResult(model, plan.Results[i], c, j); };
         auto draw = [&](int o, double* values) {
             for (size_t i = 0; i < ni; ++i) {
                 values[i] = generators[i]->Random();
@@ -718,9 +717,9 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
             do {
                 ++o;
                 draw(o, drawn.data());
-                Simulate(Param, plan, drawn.data(), results.data());
+                Simulate(Param, plan, drawn.data());
                 for (size_t i = 0; i < nq; ++i)
-                    outputs[i]->SetVal(o, results[i]);
+                    outputs[i]->SetVal(o, result(Param, i));
                 host.SetProceedFlag(o < n);
                 host.SetPercentDone(PercentOf(o, n));
                 host.ProcessPendingEvents();
@@ -735,8 +734,12 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
                     draw(block.First + k, block.Inputs.data() + k * ni);
             };
             steps.Analyse = [&](TParametres& model, TStudyBlock& block) {
-                for (int k = 0; k < block.Count; ++k)
-                    Simulate(model, plan, block.Inputs.data() + k * ni, block.Results.data() + k * nq);
+                double* out = block.Results.data();
+                for (int k = 0; k < block.Count; ++k) {
+                    Simulate(model, plan, block.Inputs.data() + k * ni);
+                    for (size_t i = 0; i < nq; ++i)
+                        *out++ = result(model, i);
+                }
             };
             steps.Collect = [&](const TStudyBlock& block) {
                 for (int k = 0; k < block.Count; ++k)
@@ -749,7 +752,7 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
             // The model as the serial run leaves it: the last simulation analysed on it.
             for (size_t i = 0; i < ni; ++i)
                 drawn[i] = inputs[i]->GetVal(o);
-            Simulate(Param, plan, drawn.data(), results.data());
+            Simulate(Param, plan, drawn.data());
         }
 
         kept.Restore(Param);
