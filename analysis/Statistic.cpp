@@ -573,15 +573,18 @@ void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settin
     const std::vector<TSummarised> inputs = SelectedInputs(Param);
     const std::vector<TSummarised> results = SelectedResults(Param);
 
+    // The quantities of a group are summarised side by side, each into its own entries.
+    auto summarise = [&](const std::vector<TSummarised>& group) {
+        ParallelFor(threads, static_cast<int>(group.size()),
+                    [&](int i) { Summarise(Param, group[static_cast<size_t>(i)].Index, count); });
+    };
     Param.StatResult.simulations = count;
     if (st.SauverParametres)
         WriteValuesFile(st.FichierInput, Param, inputs, count, settings, false, threads);
-    for (const TSummarised& q : inputs)
-        Summarise(Param, q.Index, count);
+    summarise(inputs);
     if (st.SauverInputCDF)
         WriteDensityFile(st.FichierInCDF, Param, inputs, "%10.3f %8.6f %8.6f", settings);
-    for (const TSummarised& q : results)
-        Summarise(Param, q.Index, count);
+    summarise(results);
     if (st.SauverOutPutCDF)
         WriteDensityFile(st.FichierOutCDF, Param, results, "%10.3f %7.5f %7.5f", settings);
     if (st.SauverResultats)

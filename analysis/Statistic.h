@@ -59,7 +59,8 @@ String StatisticNumber(double value, const TFormatSettings& settings);
 // output densities, results. Names are the stored ones, relative to the current folder.
 // A file that cannot be written raises EInOutError; the later statistics and files are
 // then not made. nPoints must be at least 1, and every selected quantity needs its sample
-// in AnalysesStatistiques. The lines of the value files are made on up to `threads` threads.
+// in AnalysesStatistiques. The lines of the value files, and the statistics of the
+// quantities of a group, are made on up to `threads` threads.
 void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settings = FormatSettings,
                     int threads = 1);
 
