@@ -5,6 +5,9 @@
 #include "analysis/Graphiques.h"
 #include "analysis/Statistic.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/graphics/Printers.h"
+#include "platform/rtl/FileSys.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysFormat.h"
 
@@ -25,6 +28,9 @@ TClass TGraphStatistics::StaticClass()
                                          .Method("SpeedButton1Click", &C::SpeedButton1Click)
                                          .Method("SpeedButton3Click", &C::SpeedButton3Click)
                                          .Method("SpeedButton4Click", &C::SpeedButton4Click)
+                                         .Method("ButtonCopyClick", &C::ButtonCopyClick)
+                                         .Method("ButtonSaveClick", &C::ButtonSaveClick)
+                                         .Method("ButtonPrintClick", &C::ButtonPrintClick)
                                          .Field("Panel1", &C::Panel1)
                                          .Field("RadioGroupCDF", &C::RadioGroupCDF)
                                          .Field("CheckBoxTracking", &C::CheckBoxTracking)
@@ -33,6 +39,9 @@ TClass TGraphStatistics::StaticClass()
                                          .Field("SpeedButton1", &C::SpeedButton1)
                                          .Field("SpeedButton3", &C::SpeedButton3)
                                          .Field("SpeedButton4", &C::SpeedButton4)
+                                         .Field("ButtonCopy", &C::ButtonCopy)
+                                         .Field("ButtonSave", &C::ButtonSave)
+                                         .Field("ButtonPrint", &C::ButtonPrint)
                                          .Field("Button2", &C::Button2)
                                          .Field("Panel2", &C::Panel2)
                                          .Field("SectionListBox", &C::SectionListBox)
@@ -70,6 +79,27 @@ String StatisticOutputName(Integer quantity)
                                           "Final Uplift Force"};
     return quantity >= 1 && quantity <= 11 ? String(names[quantity - 1]) : String();
 }
+
+String StatisticAxisCaption(Integer section, Integer id, TUnites unites)
+{
+    struct TUnit {
+        const char* Metric;
+        const char* Imperial;
+    };
+    // By input quantity code 1..14, then by result 1..11.
+    static const TUnit inputUnits[14] = {{"kPa", "ksf"}, {"kPa", "ksf"}, {"kPa", "ksf"}, {"-", "-"}, {"-", "-"},
+                                         {"m", "ft"},    {"m", "ft"},    {"m", "ft"},    {"kN/m\u00b3", "kip/ft\u00b3"},
+                                         {"-", "-"},     {"kN", "kip"},  {"kN", "kip"},  {"kN", "kip"}, {"g", "g"}};
+    static const TUnit resultUnits[11] = {{"%", "%"}, {"%", "%"}, {"-", "-"},     {"-", "-"},     {"-", "-"}, {"-", "-"},
+                                          {"-", "-"}, {"kPa", "ksf"}, {"kPa", "ksf"}, {"%", "%"}, {"kN", "kip"}};
+    const bool input = section == 1;
+    if (id < 1 || id > (input ? 14 : 11)) return String();
+    const TUnit& unit = input ? inputUnits[id - 1] : resultUnits[id - 1];
+    const String name = Trim(input ? StatisticInputName(id) : StatisticOutputName(id));
+    return name + " (" + (unites == SI ? unit.Metric : unit.Imperial) + ")";
+}
+
+String StatisticDensityCaption(bool density) { return density ? "probability density" : "cumulative probability"; }
 
 Integer SpanDecimalPlaces(double span, Integer extra)
 {
@@ -189,6 +219,9 @@ void TGraphStatistics::PlotGraph()
     const bool safetyFactor = Section == StatResults && id >= 3 && id <= 7;
     LabelFailure->SetCaption(safetyFactor ? Format("%12.7e", {r.performance[index]}) : String("N/A"));
 
+    const Integer code = Section == StatInputs ? param.Statistiques.NumeroParametre[id] : id;
+    DIzure->Scale1X().SetCaption(StatisticAxisCaption(Section, code, param.unites));
+    DIzure->Scale1Y().SetCaption(StatisticDensityCaption(density));
     DIzure->ClearGraf();
     DIzure->Scale1X().SetRangeLow(MinX);
     DIzure->Scale1X().SetRangeHigh(maxX);
@@ -233,6 +266,37 @@ void TGraphStatistics::SpeedButton5Click(TObject*)
     DIzure->Scale1X().SetDecPlaces(SpanDecimalPlaces(maxX - MinX, 1));
     DIzure->Scale1Y().SetDecPlaces(SpanDecimalPlaces(maxY - MinY, 1));
     DIzure->ShowGraf();
+}
+
+void TGraphStatistics::ButtonCopyClick(TObject*) { DIzure->CopyToClipboard(false); }
+
+void TGraphStatistics::ButtonSaveClick(TObject*)
+{
+    TSaveDialog dialog(this);
+    dialog.SetTitle("Save image to file:");
+    dialog.SetFilter("Bitmap|*.bmp");
+    dialog.SetDefaultExt("bmp");
+    dialog.SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly});
+    if (!dialog.Execute()) return;
+    const String chosen = dialog.FileName();
+    const String fileName = ChangeFileExt(chosen, ".bmp");
+    if (fileName != chosen && FileExists(fileName) &&
+        MessageDlg(fileName + " already exists.\nDo you want to replace it?", mtConfirmation, {mbYes, mbNo}, 0) !=
+            mrYes)
+        return;
+    TBitmap bitmap;
+    DIzure->CopyToBitmap(&bitmap, false);
+    bitmap.SaveToFile(fileName);
+}
+
+void TGraphStatistics::ButtonPrintClick(TObject*)
+{
+    try {
+        DIzure->PrintIt(1.0, false);
+    } catch (const Exception&) {
+        if (Printer().Printing()) Printer().Abort();
+        MessageDlg("Printing Error.  Check printer availability.", mtError, {mbOK}, 0);
+    }
 }
 
 void TGraphStatistics::SpeedButton2Click(TObject*) { DIzure->SetMouseAction(maNone); }

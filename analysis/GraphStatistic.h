@@ -2,7 +2,8 @@
 // The probabilistic result plots: for one input or output quantity of the last Monte-Carlo run,
 // chosen in a section list, its probability density or cumulative distribution on a chart, with
 // its mean, standard deviation, extremes and, for the safety factors, the probability of
-// failure; a crosshair that follows the curve, zoom and pan.
+// failure; axis titles, a crosshair that follows the curve, zoom and pan; the plot copied,
+// saved as a bitmap or printed.
 #include <memory>
 
 #include "chart/VEZ_dizure.h"
@@ -42,6 +43,9 @@ public:
     TSpeedButton* SpeedButton1 = nullptr;
     TSpeedButton* SpeedButton3 = nullptr;
     TSpeedButton* SpeedButton4 = nullptr;
+    TButton* ButtonCopy = nullptr;
+    TButton* ButtonSave = nullptr;
+    TButton* ButtonPrint = nullptr;
     TButton* Button2 = nullptr;
     TPanel* Panel2 = nullptr;
     TSectionListBox* SectionListBox = nullptr;
@@ -66,6 +70,12 @@ public:
     void SpeedButton1Click(TObject* Sender);
     void SpeedButton3Click(TObject* Sender);
     void SpeedButton4Click(TObject* Sender);
+    void ButtonCopyClick(TObject* Sender);
+    // The file written is always a bitmap: the extension is made ".bmp", and a bitmap of
+    // that name that the dialog did not ask about is replaced only when the user agrees.
+    void ButtonSaveClick(TObject* Sender);
+    // A print that fails is reported; the printer is free for the next one.
+    void ButtonPrintClick(TObject* Sender);
 
     // The curve's value at abscissa X, linear between its points; y(1) left of it, the last
     // segment extended right of it.
@@ -80,6 +90,11 @@ private:
 // (1..11).
 String StatisticInputName(Integer code);
 String StatisticOutputName(Integer quantity);
+// The title of the plot's horizontal axis: the quantity's name and its unit in the given
+// units; section 1 the input row's quantity code, 2 the result.
+String StatisticAxisCaption(Integer section, Integer id, TUnites unites);
+// The title of the vertical axis: "probability density" or "cumulative probability".
+String StatisticDensityCaption(bool density);
 
 // Decimal places of a chart axis showing a span of data: |log10(span)| rounded, plus `extra`,
 // when the span is below 1 and not 0; 1 otherwise.

@@ -224,7 +224,9 @@ void TIncrementalLoadDlg::Button1Click(TObject*)
     } else {
         const double n = (E - S) / I;
         if (n > 100000) warn("Increment is too small!");
-        if (n < 20) warn("Increment is too big");
+        // The range needs 20 increments at least: say how large one may be.
+        if (n < 20)
+            warn(S < E ? Format("Increment is too big: at most %g", {(E - S) / 20}) : String("Increment is too big"));
     }
     il.JointNumber = (JointBox->ItemIndex() + 1) % (param.NJoints + 1);
     if (!valid) SetModalResult(mrNone);

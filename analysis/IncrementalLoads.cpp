@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "analysis/CombinationAnalysis.h"
 #include "engine/Loads.h"
@@ -115,7 +116,7 @@ String StepNumber(double value, const TFormatSettings& settings)
     return StudyColumnNumber(mask, 13, value, settings);
 }
 
-void WriteResultsFile(const TParametres& model, const TFormatSettings& settings)
+void WriteResultsFile(const TParametres& model, const TFormatSettings& settings, int threads)
 {
     const TIncrementLoad& il = model.IncrementLoad;
     const int L = il.Loading;
@@ -125,13 +126,13 @@ void WriteResultsFile(const TParametres& model, const TFormatSettings& settings)
         if (il.Resultats[q])
             line += IncrementResultLabels[q - 1];
     file.WriteLine(line);
-    for (int s = 1; s <= il.AnalysisSteps; ++s) {
-        line = StepNumber(il.StartValue[L] + (s - 1) * il.IncrementValue[L], settings);
+    file.WriteNumberedLines(il.AnalysisSteps, threads, [&](int s) {
+        String values = StepNumber(il.StartValue[L] + (s - 1) * il.IncrementValue[L], settings);
         for (int q = 1; q <= NIncrementalResults; ++q)
             if (il.Resultats[q])
-                line += StepNumber(model.IncrementalResult.histogramme[q][s], settings);
-        file.WriteLine(line);
-    }
+                values += StepNumber(model.IncrementalResult.histogramme[q][s], settings);
+        return values;
+    });
     file.Close();
 }
 
@@ -157,12 +158,16 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
     host.StartLongRun();
     host.SetStopCaption("Stop Incremental Analysis");
     const int M = IncrementalStepCount(S, il.EndValue[L], I);
+    std::vector<int> results;
     for (int q = 1; q <= NIncrementalResults; ++q) {
         DynArray<double> steps;
         steps.SetLength(il.Resultats[q] ? M + 1 : 1);
         Param.IncrementalResult.histogramme[q] = steps;
+        if (il.Resultats[q])
+            results.push_back(q);
     }
     const TKeptInputs kept(Param, JointMaterialIndex(Param, j));
+    const int threads = std::max(host.StudyThreads(), 1);
     int s = 0;
     int recorded = 0;
     try {
@@ -170,24 +175,54 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
         std::shared_ptr<const TModalBasis> basis;
         if (L == ilPeakAcceleration && Param.Donnees.Contains(daPseudoDynamic))
             basis = PseudoDynamicBasis(Param);
+        // Step s analysed on a model.
+        auto analyseStep = [&](TParametres& model, int step) {
+            ApplyStepValue(model, L, S + (step - 1) * I, kept);
+            RecomputeLoads(model, L, j, basis.get());
+            AnalyseCombination(model, c, j);
+        };
+        TIncrementalResult& steps = Param.IncrementalResult;
         AnalyseLoads(Param, 1, j);
         host.StartTiming();
         host.SetProceedFlag(true);
-        do {
-            ++s;
-            ApplyStepValue(Param, L, S + (s - 1) * I, kept);
-            RecomputeLoads(Param, L, j, basis.get());
-            AnalyseCombination(Param, c, j);
-            for (int q = 1; q <= NIncrementalResults; ++q)
-                if (il.Resultats[q])
-                    Param.IncrementalResult.histogramme[q][s] = JointResult(Param, q, c, j);
-            recorded = s;
+        if (threads == 1) {
+            do {
+                ++s;
+                analyseStep(Param, s);
+                for (int q : results)
+                    steps.histogramme[q][s] = JointResult(Param, q, c, j);
+                recorded = s;
+                host.SetPercentDone(PercentOf(s, M));
+                host.ProcessPendingEvents();
+            } while (s < M && host.ProceedFlag());
+        } else {
+            const size_t nq = results.size();
+            TStudySteps study;
+            study.Total = M;
+            study.BlockSize = 1024;
+            study.Prepare = [&](TStudyBlock& block) { block.Results.resize(static_cast<size_t>(block.Count) * nq); };
+            study.Analyse = [&](TParametres& model, TStudyBlock& block) {
+                double* out = block.Results.data();
+                for (int k = 0; k < block.Count; ++k) {
+                    analyseStep(model, block.First + k);
+                    for (int q : results)
+                        *out++ = JointResult(model, q, c, j);
+                }
+            };
+            study.Collect = [&](const TStudyBlock& block) {
+                const double* in = block.Results.data();
+                for (int k = 0; k < block.Count; ++k)
+                    for (int q : results)
+                        steps.histogramme[q][block.First + k] = *in++;
+            };
+            recorded = s = AnalyseStudySteps(Param, host, threads, study);
             host.SetPercentDone(PercentOf(s, M));
-            host.ProcessPendingEvents();
-        } while (s < M && host.ProceedFlag());
+            // The model as the serial run leaves it: the last step analysed on it.
+            analyseStep(Param, s);
+        }
         il.AnalysisSteps = s;
         if (il.SauverResultats)
-            WriteResultsFile(Param, settings);
+            WriteResultsFile(Param, settings, threads);
 
         kept.Restore(Param);
         RecomputeLoads(Param, L, j, basis.get());

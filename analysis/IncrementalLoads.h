@@ -15,5 +15,7 @@ int IncrementalStepCount(double S, double E, double I);
 // load, joint or combination, an increment of 0, steps that lead away from the last value
 // or more than 100000 increments, a scaled load whose reference is 0) is reported through
 // ShowRunWarning and changes nothing. A run that fails puts the inputs back, removes
-// daAnalysed and raises the failure again.
+// daAnalysed and raises the failure again. With more than one host.StudyThreads() the steps
+// are analysed on those threads, each result kept at its step: the results and the file are
+// the serial run's, also for a run stopped part-way.
 void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings = FormatSettings);

@@ -1,7 +1,13 @@
 #include "analysis/ParametricRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "analysis/CombinationAnalysis.h"
 #include "analysis/IncrementalLoads.h"
@@ -10,6 +16,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/Threads.h"
 
 TParametricRuns ParametricRuns(ILongRunHost& host)
 {
@@ -17,6 +24,200 @@ TParametricRuns ParametricRuns(ILongRunHost& host)
     runs.StatisticalAnalyses = [&host](TParametres& model) { StatisticalAnalyses(model, host); };
     runs.IncrementalLoadAnalysis = [&host](TParametres& model) { IncrementalLoadAnalysis(model, host); };
     return runs;
+}
+
+int StudyThreadCount()
+{
+    if (const char* text = std::getenv("DORVANE_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && n >= 1)
+            return static_cast<int>(std::min(n, 1024L));
+    }
+    return std::max(static_cast<int>(TThread::ProcessorCount()), 1);
+}
+
+TParametres WorkerModel(const TParametres& model)
+{
+    TParametres m = model;
+    OwnJointArrays(m.Joint, m.JointLoad);
+    Own(m.Masses.Elem);
+    Own(m.Force.Elem);
+    Own(m.JointMaterials);
+    Own(m.Cracks.Up);
+    Own(m.Cracks.Down);
+    Own(m.DrainEfficiency.Joint);
+    Own(m.Geometry.Up);
+    Own(m.Geometry.Down);
+    for (DynArray<double>& density : m.UserDefinedPDF.elem)
+        Own(density);
+    for (DynArray<double>& steps : m.IncrementalResult.histogramme)
+        steps = DynArray<double>();
+    for (TVectorRef& v : m.AnalysesStatistiques)
+        v.reset();
+    for (TVectorRef& v : m.StatPDF)
+        v.reset();
+    for (TVectorRef& v : m.StatCDF)
+        v.reset();
+    for (TVectorRef& v : m.StatResult.histogramme)
+        v.reset();
+    return m;
+}
+
+namespace {
+
+// The blocks of a study on their way: prepared by the calling thread, analysed by a worker,
+// collected by the calling thread, which then reuses the slot.
+class TStudyPipeline {
+public:
+    TStudyPipeline(const TParametres& model, int threads, const TStudySteps& steps)
+        : FSteps(steps), FSlots(static_cast<size_t>(threads) * 3), FStates(FSlots.size(), sFree)
+    {
+        for (int i = 0; i < threads; ++i)
+            FModels.push_back(WorkerModel(model));
+        for (int i = 0; i < threads; ++i)
+            FWorkers.emplace_back([this, i] { Work(FModels[static_cast<size_t>(i)]); });
+    }
+    ~TStudyPipeline()
+    {
+        {
+            std::lock_guard lock(FLock);
+            FClosing = true;
+        }
+        FWork.notify_all();
+        for (std::thread& worker : FWorkers)
+            worker.join();
+    }
+
+    int Run(ILongRunHost& host)
+    {
+        using Clock = std::chrono::steady_clock;
+        const int blocks = (FSteps.Total + FSteps.BlockSize - 1) / FSteps.BlockSize;
+        int prepared = 0, collected = 0, done = 0;
+        bool proceed = true;
+        auto nextEvents = Clock::now();
+        std::unique_lock lock(FLock);
+        for (;;) {
+            while (proceed && !FFailure && prepared < blocks && FStates[Slot(prepared)] == sFree) {
+                TStudyBlock& block = FSlots[Slot(prepared)];
+                block.First = prepared * FSteps.BlockSize + 1;
+                block.Count = std::min(FSteps.BlockSize, FSteps.Total - block.First + 1);
+                lock.unlock();
+                FSteps.Prepare(block);
+                lock.lock();
+                FStates[Slot(prepared)] = sPrepared;
+                FPrepared = ++prepared;
+                FWork.notify_one();
+            }
+            for (size_t s = 0; s < FSlots.size(); ++s)
+                if (FStates[s] == sAnalysed) {
+                    const bool failed = FFailure != nullptr;
+                    lock.unlock();
+                    if (!failed)
+                        FSteps.Collect(FSlots[s]);
+                    done += FSlots[s].Count;
+                    lock.lock();
+                    FStates[s] = sFree;
+                    ++collected;
+                }
+            if (collected == prepared && (prepared == blocks || !proceed || FFailure))
+                break;
+            FDone.wait_until(lock, nextEvents, [&] {
+                return std::find(FStates.begin(), FStates.end(), sAnalysed) != FStates.end();
+            });
+            if (Clock::now() >= nextEvents) {
+                lock.unlock();
+                host.SetPercentDone(PercentOf(done, FSteps.Total));
+                host.ProcessPendingEvents();
+                proceed = host.ProceedFlag();
+                nextEvents = Clock::now() + std::chrono::milliseconds(10);
+                lock.lock();
+            }
+        }
+        if (FFailure)
+            std::rethrow_exception(FFailure);
+        // The host sees the end as it sees every step of the serial run.
+        lock.unlock();
+        host.SetPercentDone(PercentOf(done, FSteps.Total));
+        host.ProcessPendingEvents();
+        return done;
+    }
+
+private:
+    enum TState { sFree, sPrepared, sAnalysed };
+
+    size_t Slot(int block) const { return static_cast<size_t>(block) % FSlots.size(); }
+
+    void Work(TParametres& model)
+    {
+        std::unique_lock lock(FLock);
+        for (;;) {
+            FWork.wait(lock, [&] { return FClosing || FClaimed < FPrepared; });
+            if (FClosing)
+                return;
+            const size_t slot = Slot(FClaimed++);
+            lock.unlock();
+            try {
+                FSteps.Analyse(model, FSlots[slot]);
+            } catch (...) {
+                std::lock_guard failureLock(FLock);
+                if (!FFailure)
+                    FFailure = std::current_exception();
+            }
+            lock.lock();
+            FStates[slot] = sAnalysed;
+            FDone.notify_one();
+        }
+    }
+
+    const TStudySteps& FSteps;
+    std::vector<TStudyBlock> FSlots;
+    std::vector<TState> FStates;
+    std::vector<TParametres> FModels;
+    std::vector<std::thread> FWorkers;
+    std::mutex FLock;
+    std::condition_variable FWork, FDone;
+    int FPrepared = 0, FClaimed = 0;
+    bool FClosing = false;
+    std::exception_ptr FFailure;
+};
+
+} // namespace
+
+int AnalyseStudySteps(const TParametres& model, ILongRunHost& host, int threads, const TStudySteps& steps)
+{
+    const int blocks = (steps.Total + steps.BlockSize - 1) / steps.BlockSize;
+    if (blocks < 1)
+        return 0;
+    TStudyPipeline pipeline(model, std::clamp(threads, 1, blocks), steps);
+    return pipeline.Run(host);
+}
+
+void ParallelFor(int threads, int count, const std::function<void(int)>& work)
+{
+    std::atomic<int> next = 0;
+    std::mutex lock;
+    std::exception_ptr failure;
+    auto run = [&] {
+        for (int i; (i = next++) < count;) {
+            try {
+                work(i);
+            } catch (...) {
+                std::lock_guard failureLock(lock);
+                if (!failure)
+                    failure = std::current_exception();
+                next = count;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min(threads, count); ++t)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool IsParametricCombination(int c)
@@ -161,6 +362,35 @@ void TStudyTextFile::WriteLine(const String& line)
 {
     Writeln(FFile, line);
     Check();
+}
+
+void TStudyTextFile::WriteLines(const String& lines)
+{
+    Write(FFile, lines);
+    Check();
+}
+
+void TStudyTextFile::WriteNumberedLines(int count, int threads, const std::function<String(int)>& line)
+{
+    constexpr int BlockLines = 2048;
+    threads = std::max(threads, 1);
+    std::vector<String> texts(static_cast<size_t>(threads) * 2);
+    const int round = static_cast<int>(texts.size()) * BlockLines;
+    for (int first = 1; first <= count; first += round) {
+        const int last = std::min(count, first + round - 1);
+        const int blocks = (last - first + BlockLines) / BlockLines;
+        ParallelFor(threads, blocks, [&](int b) {
+            String text;
+            const int lo = first + b * BlockLines;
+            for (int i = lo; i <= std::min(last, lo + BlockLines - 1); ++i) {
+                text += line(i);
+                text += "\r\n";
+            }
+            texts[static_cast<size_t>(b)] = std::move(text);
+        });
+        for (int b = 0; b < blocks; ++b)
+            WriteLines(texts[static_cast<size_t>(b)]);
+    }
 }
 
 void TStudyTextFile::Close()

@@ -6,6 +6,7 @@
 //
 // A run reports through its long-run host: the analysis window shows a gauge, a time-left
 // estimate and a stop button; a run without a window uses TSilentLongRunHost.
+#include <functional>
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
@@ -15,6 +16,10 @@
 #include "platform/rtl/UString.h"
 
 struct TModalBasis;
+
+// The threads the studies use: the number the environment variable DORVANE_THREADS gives
+// (1 or more), else the machine's processor count.
+int StudyThreadCount();
 
 class ILongRunHost {
 public:
@@ -35,6 +40,9 @@ public:
     virtual void FinishLongRun(const String& entry) = 0;
     // A request that cannot run; the run then changes nothing in the model.
     virtual void ShowRunWarning(const String& message) = 0;
+    // The threads a run analyses its steps on; 1 analyses them one after the other on the
+    // calling thread, reporting every step.
+    virtual int StudyThreads() const { return StudyThreadCount(); }
 };
 
 // A host without a window: keeps the flag, the last percentage, the entries and the
@@ -50,7 +58,10 @@ public:
     void SetProceedFlag(bool value) override { Proceed = value; }
     void FinishLongRun(const String& entry) override { Entries.push_back(entry); }
     void ShowRunWarning(const String& message) override { Warnings.push_back(message); }
+    int StudyThreads() const override { return Threads; }
 
+    // One thread unless the caller asks for more.
+    int Threads = 1;
     bool Proceed = false;
     int PercentDone = 0;
     std::vector<String> Entries;
@@ -136,6 +147,43 @@ int PercentOf(int done, int total);
 // column, its word ("INF", "-INF", "NAN") right-aligned before that blank.
 String StudyColumnNumber(const String& mask, int width, double value, const TFormatSettings& settings);
 
+// A copy of the model that owns every array a study's analysis writes or reads, without the
+// study's samples and statistics: it can be analysed on another thread while the model goes
+// on.
+TParametres WorkerModel(const TParametres& model);
+
+// The steps First..First + Count - 1 of a study, with the values its analysis reads
+// (Inputs) and gives (Results), step after step.
+struct TStudyBlock {
+    int First = 0, Count = 0;
+    std::vector<double> Inputs, Results;
+};
+
+// A study of the steps 1..Total, analysed in blocks of BlockSize steps.
+struct TStudySteps {
+    int Total = 0;
+    int BlockSize = 256;
+    // On the calling thread, block after block in step order: First and Count are set,
+    // Prepare puts in the block's inputs.
+    std::function<void(TStudyBlock& block)> Prepare;
+    // On a worker thread, with a model of its own: the block's results.
+    std::function<void(TParametres& model, TStudyBlock& block)> Analyse;
+    // On the calling thread, once a block is analysed: its results into the study's storage.
+    std::function<void(const TStudyBlock& block)> Collect;
+};
+
+// Analyses the steps on `threads` workers, each on a WorkerModel of the model. The calling
+// thread prepares the blocks, a few ahead of the workers, collects them, and meanwhile
+// keeps the host alive (percentage done, pending events, about every 10 ms, and once more
+// at the end). Once the host's proceed flag is cleared no block is prepared any more and
+// the run ends when the prepared ones are done. Returns the number of steps done: always the first ones. A
+// failure of a worker, or of the host, stops the workers and is raised again.
+int AnalyseStudySteps(const TParametres& model, ILongRunHost& host, int threads, const TStudySteps& steps);
+
+// work(0) .. work(count - 1) on up to `threads` threads, the calling one among them; the
+// first failure is raised again once every call has ended.
+void ParallelFor(int threads, int count, const std::function<void(int)>& work);
+
 // A text file written by a run, under a name stored in the model (relative to the current
 // folder): created or emptied, every line ended by CR LF. A file that cannot be created or
 // written raises EInOutError.
@@ -143,6 +191,10 @@ class TStudyTextFile {
 public:
     explicit TStudyTextFile(const String& storedName);
     void WriteLine(const String& line);
+    // Text whose every line already ends with CR LF.
+    void WriteLines(const String& lines);
+    // Lines 1..count, made by line(i) on up to `threads` threads, written in order.
+    void WriteNumberedLines(int count, int threads, const std::function<String(int)>& line);
     void Close();
 
 private:

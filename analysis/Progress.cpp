@@ -69,17 +69,20 @@ void TProgressDlg::FormShow(TObject*)
 {
     if (FRan) return;
     FRan = true;
-    FRunning = true;
-    struct TRunningGuard {
-        bool& Running;
-        ~TRunningGuard() { Running = false; }
-    } guard{FRunning};
-    OKBtn->SetEnabled(false);
-    Grid->SetRowCount(Param.NJoints + 1 + Grid->FixedRows());
-    RunAnalysis(Param, *this, ParametricRuns(*this));
-    Gauge->SetVisible(false);
-    LabelTime->SetVisible(false);
-    ButtonStatistics->SetVisible(false);
+    {
+        FRunning = true;
+        struct TRunningGuard {
+            bool& Running;
+            ~TRunningGuard() { Running = false; }
+        } guard{FRunning};
+        OKBtn->SetEnabled(false);
+        Grid->SetRowCount(Param.NJoints + 1 + Grid->FixedRows());
+        RunAnalysis(Param, *this, ParametricRuns(*this));
+        Gauge->SetVisible(false);
+        LabelTime->SetVisible(false);
+        ButtonStatistics->SetVisible(false);
+    }
+    if (FCloseAsked) Close();
 }
 
 void TProgressDlg::FormClose(TObject*, TCloseAction&)
@@ -159,11 +162,15 @@ void TProgressDlg::ExpandRunSection(int section)
     if (TListSection* s = Section(section)) s->SetState(lssExpanded);
 }
 
-// A close asked for while the run goes on is dropped: the run ends first.
+// A close asked for while the run goes on waits for its end: it stops the long run as the
+// stop button does, and the window closes when the run is over.
 void TProgressDlg::ProcessPendingEvents()
 {
     Application->ProcessMessages();
-    if (ModalResult() != mrNone) SetModalResult(mrNone);
+    if (ModalResult() == mrNone) return;
+    SetModalResult(mrNone);
+    FCloseAsked = true;
+    FProceed = false;
 }
 
 void TProgressDlg::SetRunTitle(const String& title) { SetCaption(title); }

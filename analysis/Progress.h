@@ -46,7 +46,9 @@ public:
     // The run, once per opening: the first activation runs it, later ones do nothing.
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
-    // While the run goes on the window stays open.
+    // While the run goes on the window stays open: a close asked for then ends the run as
+    // the stop button does, skips the long runs still to come, and closes the window once
+    // the run has ended.
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void SectionListBoxSubItemClick(TObject* Sender, Integer sectionidx, Integer subitemidx);
     void SectionListBoxChange(TObject* Sender, Integer sectionidx, Integer subitemidx);
@@ -71,7 +73,8 @@ public:
     void StartTiming() override;
     void SetPercentDone(int percent) override;
     bool ProceedFlag() const override { return FProceed; }
-    void SetProceedFlag(bool value) override { FProceed = value; }
+    // After a close was asked for, the flag stays cleared.
+    void SetProceedFlag(bool value) override { FProceed = value && !FCloseAsked; }
     void FinishLongRun(const String& entry) override;
     void ShowRunWarning(const String& message) override;
 
@@ -83,6 +86,7 @@ private:
     bool FRunning = false;
     // The go-on flag of the long runs; the stop button and closing the window clear it.
     bool FProceed = false;
+    bool FCloseAsked = false;
 };
 
 // The analysis and result windows, and the components their descriptions name, in the class

@@ -1,6 +1,8 @@
 // The summary tables of the analysis window: titles, units and the numbers of every cell.
 #include "analysis/ResultTables.h"
 
+#include <algorithm>
+
 #include "analysis/JointChecks.h"
 #include "analysis/Statistic.h"
 #include "platform/rtl/RtlMath.h"
@@ -329,17 +331,18 @@ void WriteMonteCarloSummary(TTableWriter& w)
 {
     TResultTable& t = w.Table;
     const TParametres& model = w.Model;
-    t.ColCount = 7;
+    constexpr Integer columns = 11;
+    t.ColCount = columns;
     t.RowCount = ResultTableFixedRows + NRandomVariables;
-    const char* const headings[7] = {"     Output", "      Mean", "Standard deviation", "    Minimum",
-                                     "    Maximum", "Reliability index", "Failure probability"};
-    for (Integer col = 0; col < 7; ++col) {
-        t.SetCell(col, 0, headings[col]);
-        t.SetCell(col, 1, String());
+    const char* const headings[columns][2] = {
+        {"     Output", "   Parameters"}, {"      Mean", ""}, {"Standard deviation", ""}, {"    Minimum", ""},
+        {"    Maximum", ""}, {"1 - Pf", ""}, {"Failure probability", "Pf"}, {"Standard error", "of Pf"},
+        {"95 % interval", "lower"}, {"", "upper"}, {"Reliability index", "beta"}};
+    for (Integer col = 0; col < columns; ++col) {
+        t.SetCell(col, 0, headings[col][0]);
+        t.SetCell(col, 1, headings[col][1]);
         t.SetCell(col, 2, String());
     }
-    t.SetCell(0, 1, "   Parameters");
-    t.SetCell(6, 1, "1-Reliability index");
     const TStatResult& s = model.StatResult;
     for (int m = 1; m <= NRandomVariables; ++m) {
         const Integer row = 2 + m;
@@ -350,10 +353,11 @@ void WriteMonteCarloSummary(TTableWriter& w)
         for (Integer col = 1; col <= 4; ++col)
             t.SetCell(col, row, selected ? w.Number("%12.7e", values[col - 1]) : String("     -"));
         // Only the safety factors and crack lengths have a failure probability.
-        const bool failure = selected && m <= 7;
-        const double p = s.performance[index];
-        t.SetCell(5, row, failure ? w.Number("%12.7e", 1 - p) : String("     -"));
-        t.SetCell(6, row, failure ? w.Number("%12.7e", p) : String("     -"));
+        const bool failure = selected && HasFailureProbability(m);
+        const TFailureEstimate e = FailureEstimate(s.performance[index], s.simulations);
+        const double estimates[6] = {1 - e.Pf, e.Pf, e.StandardError, e.Lower, e.Upper, e.Beta};
+        for (Integer col = 5; col < columns; ++col)
+            t.SetCell(col, row, failure ? w.Number("%12.7e", estimates[col - 5]) : String("     -"));
     }
 }
 
@@ -393,10 +397,13 @@ void WriteIncrementalSummary(TTableWriter& w)
     }
     const double start = L >= 1 && L <= 7 ? il.StartValue[L] : 0;
     const double increment = L >= 1 && L <= 7 ? il.IncrementValue[L] : 0;
-    for (Integer r = 0; r <= 20; ++r) {
-        // 21 rows over the steps: halves go to the even step, step 0 shows step 1.
-        Integer i = static_cast<Integer>(Round(il.AnalysisSteps / 20.0 * r));
-        if (i == 0) i = 1;
+    // 21 rows from the first step to the last, none repeated; every step when there are
+    // fewer (halves go to the even step).
+    const Integer M = il.AnalysisSteps;
+    const Integer rows = std::clamp<Integer>(M, 1, 21);
+    t.RowCount = ResultTableFixedRows + rows;
+    for (Integer r = 0; r < rows; ++r) {
+        const Integer i = M <= 21 ? r + 1 : 1 + static_cast<Integer>(Round((M - 1) * r / 20.0));
         const Integer row = ResultTableFixedRows + r;
         t.SetCell(0, row, w.Number("%10.3f", start + (i - 1) * increment));
         for (Integer q = 1; q <= 10; ++q) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <limits>
 #include <numbers>
 
 #include "analysis/CombinationAnalysis.h"
@@ -95,21 +96,25 @@ void Summarise(TParametres& model, int index, int count)
 
 // Label line, then one line per simulation with the sample values; with the summary, an
 // empty line and the lines of the mean, deviation, minimum, maximum and probability of
-// failure.
+// failure, then those of its standard error, the bounds of its 95 % interval and the
+// reliability index (0 for the results without a failure probability).
 void WriteValuesFile(const String& name, const TParametres& model, const std::vector<TSummarised>& quantities,
-                     int count, const TFormatSettings& settings, bool withSummary)
+                     int count, const TFormatSettings& settings, bool withSummary, int threads)
 {
     TStudyTextFile file(name);
     String line;
     for (const TSummarised& q : quantities)
         line += q.Label;
     file.WriteLine(line);
-    for (int i = 1; i <= count; ++i) {
-        line = String();
-        for (const TSummarised& q : quantities)
-            line += StatisticNumber(model.AnalysesStatistiques[q.Index]->GetVal(i), settings);
-        file.WriteLine(line);
-    }
+    std::vector<const TVector*> samples;
+    for (const TSummarised& q : quantities)
+        samples.push_back(model.AnalysesStatistiques[q.Index].get());
+    file.WriteNumberedLines(count, threads, [&](int i) {
+        String values;
+        for (const TVector* sample : samples)
+            values += StatisticNumber(sample->GetVal(i), settings);
+        return values;
+    });
     if (withSummary) {
         const TStatResult& s = model.StatResult;
         file.WriteLine(String());
@@ -117,6 +122,16 @@ void WriteValuesFile(const String& name, const TParametres& model, const std::ve
             line = String();
             for (const TSummarised& q : quantities)
                 line += StatisticNumber((*values)[q.Index], settings);
+            file.WriteLine(line);
+        }
+        for (double TFailureEstimate::*value : {&TFailureEstimate::StandardError, &TFailureEstimate::Lower,
+                                                &TFailureEstimate::Upper, &TFailureEstimate::Beta}) {
+            line = String();
+            for (const TSummarised& q : quantities) {
+                const bool failure = HasFailureProbability(q.Index - NRandomVariables);
+                const TFailureEstimate e = FailureEstimate(s.performance[q.Index], s.simulations);
+                line += StatisticNumber(failure ? e.*value : 0.0, settings);
+            }
             file.WriteLine(line);
         }
     }
@@ -393,6 +408,29 @@ void AnalyseSimulation(TParametres& model, const TRunFlags& flags, int c, int j)
         analyse(c + 1);
 }
 
+// What every simulation of a run shares: the selected rows (quantity codes, log-normal
+// ones drawn as logarithms) and results, in row order.
+struct TSimulationPlan {
+    int Combination = 0, Joint = 0;
+    TRunFlags Flags;
+    bool DrawsFloodIncrease = false;
+    const TModalBasis* Basis = nullptr;
+    const TKeptInputs* Kept = nullptr;
+    std::vector<int> Codes;
+    std::vector<char> LogNormal;
+    std::vector<int> Results;
+};
+
+// One simulation: the drawn values (one per selected row) into the model, the joint
+// analysed; its results are then JointResult(model, plan.Results[i], ...).
+void Simulate(TParametres& model, const TSimulationPlan& plan, const double* drawn)
+{
+    for (size_t i = 0; i < plan.Codes.size(); ++i)
+        ApplyDrawnValue(model, plan.Codes[i], drawn[i], *plan.Kept, plan.Joint);
+    RecomputeLoads(model, plan.Flags, plan.Joint, plan.DrawsFloodIncrease, plan.Basis);
+    AnalyseSimulation(model, plan.Flags, plan.Combination, plan.Joint);
+}
+
 // The sample vectors of the run, which the model holds while it goes on.
 void CreateSamples(TParametres& model, int n)
 {
@@ -473,7 +511,7 @@ void FaireHistogramme(const TVector& VectorIn, int idfirst, int idlast, double h
 
 double ProbabilityOfFailure(const TVector& sample, int count, int q)
 {
-    if (count < 1 || q < 1 || q > 7)
+    if (count < 1 || !HasFailureProbability(q))
         return 0;
     int failures = 0;
     for (int i = 1; i <= count; ++i) {
@@ -529,24 +567,92 @@ String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<dou
     return String();
 }
 
-void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settings)
+void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settings, int threads)
 {
     const TStatistiques& st = Param.Statistiques;
     const std::vector<TSummarised> inputs = SelectedInputs(Param);
     const std::vector<TSummarised> results = SelectedResults(Param);
 
+    // The quantities of a group are summarised side by side, each into its own entries.
+    auto summarise = [&](const std::vector<TSummarised>& group) {
+        ParallelFor(threads, static_cast<int>(group.size()),
+                    [&](int i) { Summarise(Param, group[static_cast<size_t>(i)].Index, count); });
+    };
+    Param.StatResult.simulations = count;
     if (st.SauverParametres)
-        WriteValuesFile(st.FichierInput, Param, inputs, count, settings, false);
-    for (const TSummarised& q : inputs)
-        Summarise(Param, q.Index, count);
+        WriteValuesFile(st.FichierInput, Param, inputs, count, settings, false, threads);
+    summarise(inputs);
     if (st.SauverInputCDF)
         WriteDensityFile(st.FichierInCDF, Param, inputs, "%10.3f %8.6f %8.6f", settings);
-    for (const TSummarised& q : results)
-        Summarise(Param, q.Index, count);
+    summarise(results);
     if (st.SauverOutPutCDF)
         WriteDensityFile(st.FichierOutCDF, Param, results, "%10.3f %7.5f %7.5f", settings);
     if (st.SauverResultats)
-        WriteValuesFile(st.FichierOutput, Param, results, count, settings, true);
+        WriteValuesFile(st.FichierOutput, Param, results, count, settings, true, threads);
+}
+
+bool HasFailureProbability(int q)
+{
+    return q >= 1 && q <= 7;
+}
+
+double NormalQuantile(double p)
+{
+    if (std::isnan(p) || p < 0 || p > 1)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (p == 0)
+        return -std::numeric_limits<double>::infinity();
+    if (p > 0.5)
+        return -NormalQuantile(1 - p);  // 1 - p is exact here
+    // A rational first guess, then Halley steps on Phi(x) = erfc(-x / sqrt 2) / 2.
+    static const double a[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
+                               1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
+    static const double b[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
+                               6.680131188771972e+01,  -1.328068155288572e+01};
+    static const double cc[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
+                                -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
+    static const double d[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
+                               3.754408661907416e+00};
+    double x;
+    if (p < 0.02425) {
+        const double q = std::sqrt(-2 * std::log(p));
+        x = (((((cc[0] * q + cc[1]) * q + cc[2]) * q + cc[3]) * q + cc[4]) * q + cc[5]) /
+            ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1);
+    } else {
+        const double q = p - 0.5, r = q * q;
+        x = (((((a[0] * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * q /
+            (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1);
+    }
+    for (int step = 0; step < 2; ++step) {
+        const double e = 0.5 * std::erfc(-x / std::numbers::sqrt2) - p;
+        const double u = e * std::sqrt(2 * std::numbers::pi) * std::exp(x * x / 2);
+        x -= u / (1 + x * u / 2);
+    }
+    return x;
+}
+
+TFailureEstimate FailureEstimate(double pf, int n)
+{
+    TFailureEstimate e;
+    e.Pf = pf;
+    e.Beta = 0.0 - NormalQuantile(pf);  // +0 for Pf = 0.5, not -0
+    if (n < 1) {
+        e.Upper = 1;
+        return e;
+    }
+    e.StandardError = std::sqrt(pf * (1 - pf) / n);
+    const double ruleOfThree = std::min(3.0 / n, 1.0);
+    if (pf == 0) {
+        e.Upper = ruleOfThree;
+    } else if (pf == 1) {
+        e.Lower = 1 - ruleOfThree;
+        e.Upper = 1;
+    } else {
+        const double z = 1.959963984540054;  // the normal quantile of 0.975
+        e.Lower = std::max(pf - z * e.StandardError, 0.0);
+        e.Upper = std::min(pf + z * e.StandardError, 1.0);
+    }
+    return e;
 }
 
 void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)
@@ -559,55 +665,102 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
     const int n = st.NombreAnalyses;
     const int c = st.Combination;
     const int j = st.OutputJoint;
+    const int threads = std::max(host.StudyThreads(), 1);
 
     host.StartLongRun();
     host.SetProceedFlag(true);
     const TKeptInputs kept(Param, JointMaterialIndex(Param, j));
     try {
         CreateSamples(Param, n);
-        std::unique_ptr<TRandGen> rand[NRandomVariables + 1];
-        TRunFlags flags;
-        // The flood levels follow a drawn flood increase only: without one, the stored
-        // increase of an earlier run would replace the model's flood level.
-        bool drawsFloodIncrease = false, drawsNormalLevel = false;
+        TSimulationPlan plan;
+        plan.Combination = c;
+        plan.Joint = j;
+        plan.Kept = &kept;
+        std::vector<std::unique_ptr<TRandGen>> generators;
+        std::vector<TVector*> inputs, outputs;
+        bool drawsNormalLevel = false;
         for (int r = 1; r <= NRandomVariables; ++r)
             if (st.Selection[r]) {
-                rand[r] = MakeGenerator(Param, r);
-                AddFlags(Param, st.NumeroParametre[r], flags);
-                drawsFloodIncrease |= st.NumeroParametre[r] == qcFloodIncrease;
+                generators.push_back(MakeGenerator(Param, r));
+                plan.Codes.push_back(st.NumeroParametre[r]);
+                plan.LogNormal.push_back(st.Distribution[r] == 2);
+                inputs.push_back(Param.AnalysesStatistiques[StatIndex(StatInputs, r)].get());
+                AddFlags(Param, st.NumeroParametre[r], plan.Flags);
+                // The flood levels follow a drawn flood increase only: without one, the
+                // stored increase of an earlier run would replace the model's flood level.
+                plan.DrawsFloodIncrease |= st.NumeroParametre[r] == qcFloodIncrease;
                 drawsNormalLevel |= st.NumeroParametre[r] == qcNormalLevel;
+            }
+        for (int q = 1; q <= NRandomVariables; ++q)
+            if (st.Resultats[q]) {
+                plan.Results.push_back(q);
+                outputs.push_back(Param.AnalysesStatistiques[StatIndex(StatResults, q)].get());
             }
         // The fundamental mode follows the reservoir, not the accelerations: found once
         // when the level is not drawn.
         std::shared_ptr<const TModalBasis> basis;
-        if (flags.RecomputeSeismic && !drawsNormalLevel && Param.Donnees.Contains(daPseudoDynamic))
+        if (plan.Flags.RecomputeSeismic && !drawsNormalLevel && Param.Donnees.Contains(daPseudoDynamic))
             basis = PseudoDynamicBasis(Param);
+        plan.Basis = basis.get();
 
+        const size_t ni = inputs.size(), nq = outputs.size();
+        std::vector<double> drawn(ni);
+        auto result = [&](const TParametres& model, size_t i) { return JointResult(model, plan.Results[i], c, j); };
+        auto draw = [&](int o, double* values) {
+            for (size_t i = 0; i < ni; ++i) {
+                values[i] = generators[i]->Random();
+                if (plan.LogNormal[i])
+                    values[i] = std::exp(values[i]);
+                inputs[i]->SetVal(o, values[i]);
+            }
+        };
         host.StartTiming();
         int o = 0;
-        do {
-            ++o;
-            for (int r = 1; r <= NRandomVariables; ++r)
-                if (st.Selection[r]) {
-                    double v = rand[r]->Random();
-                    if (st.Distribution[r] == 2)
-                        v = std::exp(v);
-                    Param.AnalysesStatistiques[StatIndex(StatInputs, r)]->SetVal(o, v);
-                    ApplyDrawnValue(Param, st.NumeroParametre[r], v, kept, j);
+        if (threads == 1) {
+            do {
+                ++o;
+                draw(o, drawn.data());
+                Simulate(Param, plan, drawn.data());
+                for (size_t i = 0; i < nq; ++i)
+                    outputs[i]->SetVal(o, result(Param, i));
+                host.SetProceedFlag(o < n);
+                host.SetPercentDone(PercentOf(o, n));
+                host.ProcessPendingEvents();
+            } while (host.ProceedFlag());
+        } else {
+            TStudySteps steps;
+            steps.Total = std::max(n, 1);
+            steps.Prepare = [&](TStudyBlock& block) {
+                block.Inputs.resize(static_cast<size_t>(block.Count) * ni);
+                block.Results.resize(static_cast<size_t>(block.Count) * nq);
+                for (int k = 0; k < block.Count; ++k)
+                    draw(block.First + k, block.Inputs.data() + k * ni);
+            };
+            steps.Analyse = [&](TParametres& model, TStudyBlock& block) {
+                double* out = block.Results.data();
+                for (int k = 0; k < block.Count; ++k) {
+                    Simulate(model, plan, block.Inputs.data() + k * ni);
+                    for (size_t i = 0; i < nq; ++i)
+                        *out++ = result(model, i);
                 }
-            RecomputeLoads(Param, flags, j, drawsFloodIncrease, basis.get());
-            AnalyseSimulation(Param, flags, c, j);
-            for (int q = 1; q <= NRandomVariables; ++q)
-                if (st.Resultats[q])
-                    Param.AnalysesStatistiques[StatIndex(StatResults, q)]->SetVal(o, JointResult(Param, q, c, j));
-            host.SetProceedFlag(o < n);
+            };
+            steps.Collect = [&](const TStudyBlock& block) {
+                for (int k = 0; k < block.Count; ++k)
+                    for (size_t i = 0; i < nq; ++i)
+                        outputs[i]->SetVal(block.First + k, block.Results[k * nq + i]);
+            };
+            o = AnalyseStudySteps(Param, host, threads, steps);
+            host.SetProceedFlag(false);
             host.SetPercentDone(PercentOf(o, n));
-            host.ProcessPendingEvents();
-        } while (host.ProceedFlag());
+            // The model as the serial run leaves it: the last simulation analysed on it.
+            for (size_t i = 0; i < ni; ++i)
+                drawn[i] = inputs[i]->GetVal(o);
+            Simulate(Param, plan, drawn.data());
+        }
 
         kept.Restore(Param);
-        RecomputeLoads(Param, flags, j, false, basis.get());
-        MakeStatistics(Param, o, settings);
+        RecomputeLoads(Param, plan.Flags, j, false, plan.Basis);
+        MakeStatistics(Param, o, settings, threads);
         ReleaseSamples(Param);
         ReanalyseJoint(Param, c, j);
     } catch (...) {

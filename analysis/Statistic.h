@@ -32,6 +32,21 @@ void FaireHistogramme(const TVector& VectorIn, int idfirst, int idlast, double h
 // crack percentages (1, 2) the share of values of magnitude 100, for the safety factors
 // (3..7) the share below 1; 0 for the other results and for an empty sample.
 double ProbabilityOfFailure(const TVector& sample, int count, int q);
+// Whether result q has a failure probability: the crack percentages and safety factors (1..7).
+bool HasFailureProbability(int q);
+
+// The x with Phi(x) = p for the standard normal distribution, to the precision of a double;
+// -INF for 0, +INF for 1, NAN outside 0..1.
+double NormalQuantile(double p);
+
+// How far a failure probability Pf estimated from n simulations can be trusted: its
+// standard error sqrt(Pf (1 - Pf) / n), its 95 % interval (Pf -/+ 1.96 standard errors
+// within 0..1; for Pf = 0 from 0 to the rule-of-three bound 3 / n, for Pf = 1 from
+// 1 - 3 / n to 1) and the reliability index beta = -NormalQuantile(Pf) (+INF for Pf = 0).
+struct TFailureEstimate {
+    double Pf = 0, StandardError = 0, Lower = 0, Upper = 0, Beta = 0;
+};
+TFailureEstimate FailureEstimate(double pf, int n);
 
 // A value of the input and result files: 15 characters, "0.00000000E+00 " for positive
 // values, "-0.0000000E+00 " for negative ones, "0.0" and twelve blanks for zero; "INF",
@@ -39,13 +54,15 @@ double ProbabilityOfFailure(const TVector& sample, int count, int q);
 String StatisticNumber(double value, const TFormatSettings& settings);
 
 // The statistics of the first count simulations of every selected input row and result
-// into StatResult (each with a new histogram of Statistiques.nPoints + 1 densities), and
+// into StatResult (StatResult.simulations = count) (each with a new histogram of Statistiques.nPoints + 1 densities), and
 // the text files that Statistiques asks for, in this order: input values, input densities,
 // output densities, results. Names are the stored ones, relative to the current folder.
 // A file that cannot be written raises EInOutError; the later statistics and files are
 // then not made. nPoints must be at least 1, and every selected quantity needs its sample
-// in AnalysesStatistiques.
-void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settings = FormatSettings);
+// in AnalysesStatistiques. The lines of the value files, and the statistics of the
+// quantities of a group, are made on up to `threads` threads.
+void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settings = FormatSettings,
+                    int threads = 1);
 
 // Reads a user density from its text file: a first line holding the number N of points
 // (the rest of the line skipped), then N lines each beginning with one ordinate (decimal
@@ -66,4 +83,8 @@ String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<dou
 // memory than the program can still take) is reported through
 // ShowRunWarning and changes nothing. A run that fails puts the inputs back, removes
 // daAnalysed (the joint's results no longer belong to them) and raises the failure again.
+// With more than one host.StudyThreads(), the draws stay in the same order on the calling
+// thread and the simulations are analysed on the other threads: every sample, statistic
+// and file is the one the serial run gives, also for a run stopped part-way (the host is
+// then told of the progress about every 10 ms instead of after each simulation).
 void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings = FormatSettings);

@@ -2,6 +2,7 @@
 // run, on the 10-joint study model with every kind of load.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "analysis/AnalysisRun.h"
@@ -78,6 +79,40 @@ void BM_MonteCarloWithFiles(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_MonteCarloWithFiles)->Unit(benchmark::kMillisecond);
+
+// The study at the scale of small failure probabilities: 10^6 simulations with the four
+// text files, on as many threads as the argument says (1 is the serial path). Wall time is
+// the measure (the workers' time is not the calling thread's); the process's CPU time per
+// simulation is the counter "cpu_us/simulation". Too long for the suite's single pass of
+// every benchmark: run it with --benchmark_filter=MonteCarloMillion.
+void BM_MonteCarloMillion(benchmark::State& state)
+{
+    constexpr int Million = 1000000;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dorvane-bench-million";
+    std::filesystem::create_directories(folder);
+    TParametres m = MonteCarloModel(Million);
+    TStatistiques& st = m.Statistiques;
+    st.FichierInput = (folder / "Statistic.in").string();
+    st.FichierOutput = (folder / "Statistic.out").string();
+    st.FichierInCDF = (folder / "PDF_CDF.in").string();
+    st.FichierOutCDF = (folder / "PDF_CDF.out").string();
+    TSilentAnalysisHost analysisHost;
+    RunAnalysis(m, analysisHost);
+    TSilentLongRunHost host;
+    host.Threads = static_cast<int>(state.range(0));
+    std::clock_t cpu = 0;
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        StatisticalAnalyses(m, host);
+        cpu += std::clock() - start;
+    }
+    state.SetItemsProcessed(state.iterations() * Million);
+    state.counters["cpu_us/simulation"] =
+        static_cast<double>(cpu) / CLOCKS_PER_SEC * 1e6 / (static_cast<double>(state.iterations()) * Million);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_MonteCarloMillion)->ArgName("threads")->Arg(1)->Arg(2)->Arg(8)->Iterations(1)->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 // 2001 steps of the normal upstream level.
 void BM_IncrementalReservoirLevel(benchmark::State& state)

@@ -103,6 +103,15 @@ void ClearJointArrays(TJoint& joint, Tjointload& jointLoad)
     ForEachJointLoad(jointLoad, clear);
 }
 
+void OwnJointArrays(TJoint& joint, Tjointload& jointLoad)
+{
+    auto own = [](auto& a) { Own(a); };
+    ForEachJointDoubles(joint, own);
+    own(joint.mat);
+    for (auto& a : joint.ClosedCrack) own(a);
+    ForEachJointLoad(jointLoad, own);
+}
+
 void SizeCracks(TUpDown& cracks, Integer n)
 {
     cracks.Up.SetLength(n + 1);
@@ -515,6 +524,7 @@ void SetStatisticsDefaults(TStatistiques& s, TDebrisFlottant& debris, TStatResul
     s.FloodIncrease = 0;
 
     // New histogram vectors each time; earlier ones stay with whoever still refers to them.
+    statResult.simulations = 0;
     for (int i = 1; i <= NRandomVariables; ++i) {
         for (int half : {i, NRandomVariables + i}) {
             statResult.moyenne[half] = statResult.deviation[half] = statResult.minimum[half] = 0;

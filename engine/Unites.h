@@ -367,6 +367,8 @@ struct TStatistiques {
 };
 
 struct TStatResult {
+    // The number of simulations the statistics summarise.
+    Integer simulations = 0;
     TRangeArray<double, 1, 22> moyenne, deviation, minimum, maximum, performance;
     TRangeArray<TVectorRef, 1, 22> histogramme;
 };
@@ -466,6 +468,9 @@ struct TParametres {
 void SizeJointArrays(TJoint& joint, Tjointload& jointLoad, Integer n);
 // Releases every per-joint array of Joint and JointLoad.
 void ClearJointArrays(TJoint& joint, Tjointload& jointLoad);
+// Gives every per-joint array of Joint and JointLoad storage of its own, as a model copy that
+// is analysed beside the model it was copied from needs.
+void OwnJointArrays(TJoint& joint, Tjointload& jointLoad);
 void SizeCracks(TUpDown& cracks, Integer n);
 void ClearCracks(TUpDown& cracks);
 void SizeJointMaterials(DynArray<TProprietes>& materials, Integer n);

@@ -1,6 +1,9 @@
 // damtool montecarlo and incremental: the analysis of a model file followed by one of its
 // parametric studies, writing the study's text files into a folder.
+#include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
@@ -14,12 +17,30 @@ namespace {
 
 using TStudy = void (*)(TParametres& model, ILongRunHost& host);
 
-// Reads the model, makes OUTDIR the current folder (the stored file names are relative to
-// it), runs the analysis and then the study, whatever the model's request flag says.
-// Prints the names of the files the study wrote.
-int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*written)(const TParametres&))
+// The thread count of the optional third argument (1 or more), else the studies' own;
+// 0 for an argument that is no such count.
+int ThreadsArgument(const TDamToolArgs& args)
 {
-    if (args.size() != 2)
+    if (args.size() < 3)
+        return StudyThreadCount();
+    size_t end = 0;
+    try {
+        const int n = std::stoi(args[2], &end);
+        return end == args[2].size() && n >= 1 ? n : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// Reads the model, makes OUTDIR the current folder (the stored file names are relative to
+// it), runs the analysis and then the study on THREADS threads, whatever the model's
+// request flag says. Prints the names of the files the study wrote, and on stderr how many
+// steps it analysed per second.
+int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*written)(const TParametres&),
+             int (*steps)(const TParametres&), const char* stepName)
+{
+    const int threads = ThreadsArgument(args);
+    if (args.size() < 2 || args.size() > 3 || threads < 1)
         return ExitUsage;
     TParametres model;
     if (!ReadModelFile(args[0], model))
@@ -30,10 +51,14 @@ int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*writt
         return ExitFailed;
     }
     TSilentLongRunHost host;
+    host.Threads = threads;
+    double seconds = 0;
     try {
         TSilentAnalysisHost analysisHost;
         RunAnalysis(model, analysisHost);
+        const auto start = std::chrono::steady_clock::now();
         study(model, host);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     } catch (const Exception& e) {
         std::cerr << e.Message() << "\n";
         return ExitFailed;
@@ -44,6 +69,11 @@ int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*writt
         return ExitFailed;
     for (const String& name : written(model))
         std::cout << name << "\n";
+    const int done = steps(model);
+    char rate[160];
+    std::snprintf(rate, sizeof rate, "%d %s in %.3f s on %d thread%s: %.0f per second\n", done, stepName, seconds,
+                  threads, threads == 1 ? "" : "s", seconds > 0 ? done / seconds : 0.0);
+    std::cerr << rate;
     return 0;
 }
 
@@ -70,26 +100,29 @@ std::vector<String> IncrementalFiles(const TParametres& model)
     return names;
 }
 
-// damtool montecarlo IN.dam OUTDIR
+// damtool montecarlo IN.dam OUTDIR [THREADS]
 int MonteCarlo(const TDamToolArgs& args)
 {
     return RunStudy(
-        args, [](TParametres& model, ILongRunHost& host) { StatisticalAnalyses(model, host); }, MonteCarloFiles);
+        args, [](TParametres& model, ILongRunHost& host) { StatisticalAnalyses(model, host); }, MonteCarloFiles,
+        [](const TParametres& model) { return static_cast<int>(model.StatResult.simulations); }, "simulations");
 }
 
-// damtool incremental IN.dam OUTDIR
+// damtool incremental IN.dam OUTDIR [THREADS]
 int Incremental(const TDamToolArgs& args)
 {
     return RunStudy(
-        args, [](TParametres& model, ILongRunHost& host) { IncrementalLoadAnalysis(model, host); }, IncrementalFiles);
+        args, [](TParametres& model, ILongRunHost& host) { IncrementalLoadAnalysis(model, host); }, IncrementalFiles,
+        [](const TParametres& model) { return static_cast<int>(model.IncrementLoad.AnalysisSteps); }, "steps");
 }
 
 const bool studiesRegistered =
-    RegisterDamToolCommand({"montecarlo", "IN.dam OUTDIR", MonteCarlo,
-                            "analyses the model, runs its Monte-Carlo simulation and writes the files it asks "
-                            "for into OUTDIR"}) &&
-    RegisterDamToolCommand({"incremental", "IN.dam OUTDIR", Incremental,
-                            "analyses the model, runs its incremental-load analysis and writes the file it asks "
-                            "for into OUTDIR"});
+    RegisterDamToolCommand({"montecarlo", "IN.dam OUTDIR [THREADS]", MonteCarlo,
+                            "analyses the model, runs its Monte-Carlo simulation on THREADS threads (default: "
+                            "DORVANE_THREADS or every processor), writes the files it asks for into OUTDIR and "
+                            "prints the simulations per second on stderr"}) &&
+    RegisterDamToolCommand({"incremental", "IN.dam OUTDIR [THREADS]", Incremental,
+                            "analyses the model, runs its incremental-load analysis on THREADS threads, writes "
+                            "the file it asks for into OUTDIR and prints the steps per second on stderr"});
 
 } // namespace

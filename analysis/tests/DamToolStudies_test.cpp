@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <regex>
 
 #include "analysis/Statistic.h"
 #include "analysis/tests/StudyModel.h"
@@ -13,10 +14,11 @@ namespace {
 
 class DamToolStudiesTest : public ::testing::Test {
 protected:
-    int Run(const std::string& command, const std::string& model, const std::string& folder)
+    int Run(const std::string& command, const std::string& model, const std::string& folder,
+            const std::string& threads = "")
     {
         const std::string line = std::string(DAMTOOL) + " " + command + " '" + Folder / model + "' '" +
-                                 Folder / folder + "' > '" + Folder / "stdout.txt" + "' 2> '" + Folder / "stderr.txt" + "'";
+                                 Folder / folder + "' " + threads + " > '" + Folder / "stdout.txt" + "' 2> '" + Folder / "stderr.txt" + "'";
         const int status = std::system(line.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -57,6 +59,29 @@ TEST_F(DamToolStudiesTest, IncrementalRunWritesOneLinePerStep)
     ASSERT_EQ(lines.size(), 22u);
     for (int s = 1; s <= 21; ++s)
         EXPECT_DOUBLE_EQ(std::stod(lines[s].substr(0, 13)), 139.0 + s);
+}
+
+// The thread count as third argument: the same files, and the rate on stderr.
+TEST_F(DamToolStudiesTest, StudiesTakeTheThreadCountAndPrintTheRate)
+{
+    Save("study.dam", MonteCarloModel(3000));
+    Save("steps.dam", IncrementalModel());
+    ASSERT_EQ(Run("montecarlo", "study.dam", "one", "1"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_TRUE(std::regex_match(ReadBytes(Folder / "stderr.txt"),
+                                 std::regex("3000 simulations in [0-9]+\\.[0-9]{3} s on 1 thread: [0-9]+ per second\n")))
+        << ReadBytes(Folder / "stderr.txt");
+    ASSERT_EQ(Run("montecarlo", "study.dam", "three", "3"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_TRUE(std::regex_match(ReadBytes(Folder / "stderr.txt"),
+                                 std::regex("3000 simulations in [0-9]+\\.[0-9]{3} s on 3 threads: [0-9]+ per second\n")))
+        << ReadBytes(Folder / "stderr.txt");
+    for (const char* name : {"Statistic.in", "Statistic.out", "PDF_CDF.in", "PDF_CDF.out"})
+        EXPECT_EQ(ReadBytes(Folder / "three/" + name), ReadBytes(Folder / "one/" + name)) << name;
+    ASSERT_EQ(Run("incremental", "steps.dam", "out", "2"), 0);
+    EXPECT_TRUE(std::regex_match(ReadBytes(Folder / "stderr.txt"),
+                                 std::regex("21 steps in [0-9]+\\.[0-9]{3} s on 2 threads: [0-9]+ per second\n")))
+        << ReadBytes(Folder / "stderr.txt");
+    for (const char* threads : {"0", "x", "2x"})
+        EXPECT_EQ(Run("incremental", "steps.dam", "out", threads), 2) << threads;
 }
 
 TEST_F(DamToolStudiesTest, ARequestThatCannotRunFails)

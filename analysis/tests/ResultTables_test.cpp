@@ -239,8 +239,10 @@ TEST(LoadTable, MonteCarloSummary)
 {
     TParametres m = ThreeJoints();
     m.Statistiques.Resultats[1] = true;
+    m.Statistiques.Resultats[3] = true;
     m.Statistiques.Resultats[9] = true;
     const int crack = StatIndex(StatResults, 1), stress = StatIndex(StatResults, 9);
+    m.StatResult.simulations = 8;
     m.StatResult.moyenne[crack] = 0.5;
     m.StatResult.deviation[crack] = 0.25;
     m.StatResult.maximum[crack] = 1;
@@ -248,58 +250,77 @@ TEST(LoadTable, MonteCarloSummary)
     m.StatResult.moyenne[stress] = -150;
     const TResultTable t = LoadTable(m, 16, English);
     EXPECT_EQ(t.Caption, "Summary of Monte-Carlo");
-    EXPECT_EQ(t.ColCount, 7);
+    EXPECT_EQ(t.ColCount, 11);
     EXPECT_EQ(t.RowCount, 14);
-    EXPECT_EQ(t.Cell(0, 0), "     Output");
-    EXPECT_EQ(t.Cell(0, 1), "   Parameters");
-    EXPECT_EQ(t.Cell(0, 2), "");
-    EXPECT_EQ(t.Cell(6, 1), "1-Reliability index");
+    const std::vector<std::vector<String>> headings = {
+        {"     Output", "   Parameters"}, {"      Mean", ""}, {"Standard deviation", ""}, {"    Minimum", ""},
+        {"    Maximum", ""}, {"1 - Pf", ""}, {"Failure probability", "Pf"}, {"Standard error", "of Pf"},
+        {"95 % interval", "lower"}, {"", "upper"}, {"Reliability index", "beta"}};
+    for (Integer col = 0; col < 11; ++col) {
+        EXPECT_EQ(t.Cell(col, 0), headings[col][0]) << col;
+        EXPECT_EQ(t.Cell(col, 1), headings[col][1]) << col;
+        EXPECT_EQ(t.Cell(col, 2), "") << col;
+    }
     EXPECT_EQ(t.Cell(0, 3), "U/S crack (%)");
-    EXPECT_EQ(t.Cell(1, 3), "5.000000E-001");
-    EXPECT_EQ(t.Cell(2, 3), "2.500000E-001");
-    EXPECT_EQ(t.Cell(3, 3), "0.000000E+000");
-    EXPECT_EQ(t.Cell(4, 3), "1.000000E+000");
-    EXPECT_EQ(t.Cell(5, 3), "8.750000E-001");
-    EXPECT_EQ(t.Cell(6, 3), "1.250000E-001");
-    EXPECT_EQ(t.Cell(1, 4), "     -");   // not selected
-    EXPECT_EQ(t.Cell(6, 4), "     -");
+    // Pf = 1/8 of 8 simulations: standard error sqrt(Pf (1 - Pf) / 8), the interval
+    // Pf -/+ 1.96 of them (from 0), beta = -invPhi(1/8).
+    const std::vector<String> crackRow = {"5.000000E-001", "2.500000E-001", "0.000000E+000", "1.000000E+000",
+                                          "8.750000E-001", "1.250000E-001", "1.169268E-001", "0.000000E+000",
+                                          "3.541723E-001", "1.150349E+000"};
+    for (Integer col = 1; col <= 10; ++col)
+        EXPECT_EQ(t.Cell(col, 3), crackRow[static_cast<size_t>(col - 1)]) << col;
+    // Pf = 0: no standard error, the rule-of-three bound 3/8, an unbounded beta.
+    EXPECT_EQ(t.Cell(6, 5), "0.000000E+000");
+    EXPECT_EQ(t.Cell(7, 5), "0.000000E+000");
+    EXPECT_EQ(t.Cell(9, 5), "3.750000E-001");
+    EXPECT_EQ(t.Cell(10, 5), "         INF");
+    for (Integer col = 1; col <= 10; ++col) {
+        EXPECT_EQ(t.Cell(col, 4), "     -") << col;   // not selected
+        if (col >= 5) {
+            EXPECT_EQ(t.Cell(col, 11), "     -") << col;   // a stress has no failure probability
+        }
+    }
     EXPECT_EQ(t.Cell(1, 11), "-1.500000E+002");
-    EXPECT_EQ(t.Cell(5, 11), "     -");   // a stress has no failure probability
     EXPECT_EQ(t.Cell(0, 13), "Final uplift");
     EXPECT_EQ(LoadTable(m, 16, TFormatSettings::French()).Cell(1, 3), "5,000000E-001");
 }
 
-TEST(LoadTable, IncrementalSummaryPicksTwentyOneSteps)
+TEST(LoadTable, IncrementalSummaryRunsFromTheFirstStepToTheLastWithoutRepeats)
 {
     TParametres m = ThreeJoints();
     TIncrementLoad& il = m.IncrementLoad;
-    il.Loading = 4;
-    il.StartValue[4] = 100;
-    il.IncrementValue[4] = 10;
+    il.Loading = 1;
+    il.StartValue[1] = 60;
+    il.IncrementValue[1] = 1;
     il.Resultats[3] = true;
     DynArray<double> steps;
-    steps.SetLength(41);
-    for (int s = 0; s <= 40; ++s) steps[s] = s / 10.0;
+    steps.SetLength(42);
+    for (int s = 0; s <= 41; ++s) steps[s] = s / 10.0;
     m.IncrementalResult.histogramme[3] = steps;
     struct Case {
         int analysisSteps;
-        std::vector<int> shown;   // the step of each of the 21 rows
+        std::vector<int> levels;   // the level of each row, 60 m at step 1
     } cases[] = {
-        {10, {1, 1, 1, 2, 2, 2, 3, 4, 4, 4, 5, 6, 6, 6, 7, 8, 8, 8, 9, 10, 10}},
-        {40, {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40}},
+        {25, {60, 61, 62, 64, 65, 66, 67, 68, 70, 71, 72, 73, 74, 76, 77, 78, 79, 80, 82, 83, 84}},   // 60 to 84 m by 1 m
+        {41, {60, 62, 64, 66, 68, 70, 72, 74, 76, 78, 80, 82, 84, 86, 88, 90, 92, 94, 96, 98, 100}},
+        {21, {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80}},
+        {5, {60, 61, 62, 63, 64}},   // few steps: every one
+        {1, {60}},
     };
     for (const Case& c : cases) {
         il.AnalysisSteps = c.analysisSteps;
         const TResultTable t = LoadTable(m, 17, English);
         EXPECT_EQ(t.ColCount, 11);
-        EXPECT_EQ(t.RowCount, 24);
-        for (int r = 0; r <= 20; ++r) {
-            const int s = c.shown[r];
-            EXPECT_EQ(t.Cell(0, 3 + r), Format("%10.3f", {100.0 + (s - 1) * 10}, English)) << r;
-            EXPECT_EQ(t.Cell(3, 3 + r), Format("%10.3f", {s / 10.0}, English)) << r;
-            EXPECT_EQ(t.Cell(1, 3 + r), "") << r;
+        ASSERT_EQ(t.RowCount, 3 + static_cast<Integer>(c.levels.size())) << c.analysisSteps;
+        for (size_t r = 0; r < c.levels.size(); ++r) {
+            const Integer row = 3 + static_cast<Integer>(r);
+            const int s = c.levels[r] - 59;
+            EXPECT_EQ(t.Cell(0, row), Format("%10.3f", {static_cast<double>(c.levels[r])}, English)) << r;
+            EXPECT_EQ(t.Cell(3, row), Format("%10.3f", {s / 10.0}, English)) << r;
+            EXPECT_EQ(t.Cell(1, row), "") << r;
         }
     }
+    il.Loading = 4;
     const TResultTable t = LoadTable(m, 17, English);
     EXPECT_EQ(t.Cell(0, 0), "    Applied");
     EXPECT_EQ(t.Cell(0, 2), "       (Kn)");

@@ -125,6 +125,56 @@ TEST(StatisticTest, ProbabilityOfFailure)
     EXPECT_EQ(ProbabilityOfFailure(*VectorOf({0.5}), 0, 3), 0);
 }
 
+// The standard normal quantile against values known to many digits, and its ends.
+TEST(StatisticTest, NormalQuantile)
+{
+    const struct {
+        double P, X;
+    } cases[] = {{0.5, 0},
+                 {0.975, 1.959963984540054},
+                 {0.022750131948179195, -2},
+                 {1e-4, -3.719016485455709},
+                 {1e-300, -37.047096299361195},
+                 {0.9986501019683699, 3}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(NormalQuantile(c.P), c.X, 1e-12 * std::max(1.0, std::fabs(c.X))) << c.P;
+    EXPECT_EQ(NormalQuantile(0), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(NormalQuantile(1), std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(NormalQuantile(1.5)));
+}
+
+// Standard error sqrt(Pf (1 - Pf) / N), 95 % interval Pf -/+ 1.96 standard errors within
+// 0..1, the rule of three at Pf = 0 (and 1), beta = -invPhi(Pf).
+TEST(StatisticTest, FailureEstimateClosedForms)
+{
+    const double z = 1.959963984540054, inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double Pf;
+        int N;
+        TFailureEstimate Expected;
+    } cases[] = {
+        {0.5, 100, {0.5, 0.05, 0.5 - z * 0.05, 0.5 + z * 0.05, 0}},
+        {1e-4, 1000000, {1e-4, std::sqrt(1e-4 * (1 - 1e-4) / 1e6), 1e-4 - z * std::sqrt(0.9999e-10),
+                          1e-4 + z * std::sqrt(0.9999e-10), 3.719016485455709}},
+        {0.25, 4, {0.25, std::sqrt(0.1875 / 4), 0, 0.25 + z * std::sqrt(0.1875 / 4), 0.6744897501960817}},
+        {0, 300, {0, 0, 0, 0.01, inf}},
+        {0, 2, {0, 0, 0, 1, inf}},
+        {1, 300, {1, 0, 0.99, 1, -inf}},
+    };
+    for (const auto& c : cases) {
+        const TFailureEstimate e = FailureEstimate(c.Pf, c.N);
+        EXPECT_EQ(e.Pf, c.Expected.Pf);
+        EXPECT_NEAR(e.StandardError, c.Expected.StandardError, 1e-15) << c.Pf;
+        EXPECT_NEAR(e.Lower, c.Expected.Lower, 1e-15) << c.Pf;
+        EXPECT_NEAR(e.Upper, c.Expected.Upper, 1e-15) << c.Pf;
+        if (std::isinf(c.Expected.Beta))
+            EXPECT_EQ(e.Beta, c.Expected.Beta) << c.Pf;
+        else
+            EXPECT_NEAR(e.Beta, c.Expected.Beta, 1e-12) << c.Pf;
+    }
+    EXPECT_FALSE(std::signbit(FailureEstimate(0.5, 10).Beta));
+}
+
 TEST(StatisticTest, NumbersOfTheValueFiles)
 {
     const TFormatSettings english = TFormatSettings::English(), french = TFormatSettings::French();
@@ -205,7 +255,7 @@ TEST_F(StatisticFilesTest, ResultFilesEndWithTheSummary)
 {
     MakeStatistics(Model, 4, TFormatSettings::English());
     const std::vector<std::string> lines = ReadCrLfLines(Folder / "out.txt");
-    ASSERT_EQ(lines.size(), 11u);
+    ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0], "U/S crack (%)  SSF peak       ");
     EXPECT_EQ(lines[2], "1.00000000E+02 5.00000000E-01 ");
     EXPECT_EQ(lines[5], "");
@@ -214,6 +264,10 @@ TEST_F(StatisticFilesTest, ResultFilesEndWithTheSummary)
     EXPECT_EQ(lines[8], "0.0            5.00000000E-01 ");   // minimum
     EXPECT_EQ(lines[9], "1.00000000E+02 2.00000000E+00 ");   // maximum
     EXPECT_EQ(lines[10], "5.00000000E-01 2.50000000E-01 ");  // probability of failure
+    EXPECT_EQ(lines[11], "2.50000000E-01 2.16506351E-01 ");  // its standard error
+    EXPECT_EQ(lines[12], "1.00090039E-02 0.0            ");  // 95 % interval, lower bound
+    EXPECT_EQ(lines[13], "9.89990996E-01 6.74344650E-01 ");  // upper bound
+    EXPECT_EQ(lines[14], "0.0            6.74489750E-01 ");  // reliability index
 
     const std::vector<std::string> densities = ReadCrLfLines(Folder / "outcdf.txt");
     ASSERT_EQ(densities.size(), 6u);
@@ -378,13 +432,13 @@ TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
     StatisticalAnalyses(m, host);
 
     const std::vector<std::string> lines = Lines("Statistic.out");
-    ASSERT_EQ(lines.size(), 1u + 300 + 1 + 5);
+    ASSERT_EQ(lines.size(), 1u + 300 + 1 + 9);
     EXPECT_EQ(lines[0], "U/S crack (%)  D/S crack (%)  SSF peak       SSF residual   OSF toward U/S "
                         "OSF toward D/S Uplifting SF   Nor max stress Nor min stress Resultant (%)  "
                         "Final uplift   ");
     EXPECT_EQ(lines[301], "");
     std::vector<std::vector<double>> samples(11);
-    for (size_t i = 1; i < lines.size(); ++i) {
+    for (size_t i = 1; i <= 306; ++i) {
         if (i == 301)
             continue;
         EXPECT_EQ(MisshapenNumbers(lines[i], 15, 8), std::vector<std::string>{}) << lines[i];
@@ -415,8 +469,26 @@ TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
         const auto failed = std::count_if(v.begin(), v.end(), [q](double x) {
             return q <= 2 ? std::fabs(x) == 100 : q <= 7 && x < 1;
         });
-        EXPECT_NEAR(failure[i], static_cast<double>(failed) / v.size(), 1e-9) << "result " << i + 1;
+        const double pf = static_cast<double>(failed) / v.size();
+        EXPECT_NEAR(failure[i], pf, 1e-9) << "result " << i + 1;
         failing += static_cast<int>(failed);
+        // Standard error, 95 % interval and reliability index of the printed Pf over 300.
+        auto field = [&](int line) { return lines[static_cast<size_t>(line)].substr(i * 15, 15); };
+        if (q > 7) {
+            for (int line = 307; line <= 310; ++line)
+                EXPECT_EQ(field(line), "0.0            ") << "result " << q;
+            continue;
+        }
+        const double se = std::sqrt(pf * (1 - pf) / 300);
+        EXPECT_NEAR(std::stod(field(307)), se, 1e-8 * se + 1e-300) << "result " << q;
+        const double lower = failed == 0 ? 0 : std::max(pf - 1.959963984540054 * se, 0.0);
+        const double upper = failed == 0 ? 0.01 : std::min(pf + 1.959963984540054 * se, 1.0);
+        EXPECT_NEAR(std::stod(field(308)), lower, 1e-8) << "result " << q;
+        EXPECT_NEAR(std::stod(field(309)), upper, 1e-8) << "result " << q;
+        if (failed == 0)
+            EXPECT_EQ(field(310), "           INF ") << "result " << q;
+        else
+            EXPECT_NEAR(0.5 * std::erfc(std::stod(field(310)) / std::numbers::sqrt2), pf, 1e-8) << "result " << q;
     }
     EXPECT_GT(failing, 0);                   // the request makes the joint fail now and then
     EXPECT_GT(deviation[0] + deviation[7], 0);  // and crack now and then
@@ -537,7 +609,7 @@ TEST_F(MonteCarloTest, AStoppedRunSummarisesTheSimulationsDone)
     StatisticalAnalyses(m, host);
     EXPECT_EQ(host.Steps, 7);
     const std::vector<std::string> lines = Lines("Statistic.out");
-    ASSERT_EQ(lines.size(), 1u + 7 + 1 + 5);
+    ASSERT_EQ(lines.size(), 1u + 7 + 1 + 9);
     double sum = 0;
     for (int i = 1; i <= 7; ++i)
         sum += Columns(lines[i], 15)[2];
@@ -574,7 +646,7 @@ TEST_F(MonteCarloTest, OneSimulationAtLeast)
         TSilentLongRunHost host;
         StatisticalAnalyses(m, host);
         const std::vector<std::string> lines = Lines("Statistic.out");
-        ASSERT_EQ(lines.size(), 1u + 1 + 1 + 5) << n;
+        ASSERT_EQ(lines.size(), 1u + 1 + 1 + 9) << n;
         EXPECT_EQ(lines[3], lines[1]) << n;   // the mean is the value
         EXPECT_EQ(Columns(lines[4], 15), std::vector<double>(11, 0.0)) << n;  // no deviation
         EXPECT_EQ(host.PercentDone, 100);
@@ -772,7 +844,7 @@ TEST_F(MonteCarloTest, NamesAreRelativeToTheCurrentFolder)
     TSilentLongRunHost host;
     StatisticalAnalyses(m, host);
     SetCurrentDir(current);
-    EXPECT_EQ(Lines("Statistic.out").size(), 1u + 5 + 1 + 5);
+    EXPECT_EQ(Lines("Statistic.out").size(), 1u + 5 + 1 + 9);
 }
 
 TEST_F(MonteCarloTest, RequestsThatCannotRunChangeNothing)

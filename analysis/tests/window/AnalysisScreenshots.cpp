@@ -25,4 +25,28 @@ TEST(AnalysisScreenshots, AnalysisWindow)
     TestProcess();
 }
 
+// The summaries of the sample's Monte-Carlo and incremental-load runs, scrolled to the
+// failure probability and its estimates.
+TEST(AnalysisScreenshots, StudySummaries)
+{
+    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+    dlg->Param = ReadTestModel("sample.dam");
+    TestAnswerNextModal([&](TCustomForm*) {
+        for (Integer entry : {0, 1}) {
+            dlg->SectionListBox->SetSelection(2, entry);
+            dlg->SectionListBoxSubItemClick(dlg, 2, entry);
+            dlg->Grid->SetLeftCol(entry == 0 ? 6 : 1);
+            TestProcess();
+            TBitmap picture;
+            TestScreenshot(dlg, entry == 0 ? "analysis-window-monte-carlo" : "analysis-window-incremental", picture);
+            EXPECT_EQ(picture.Width(), dlg->Width());
+        }
+        EXPECT_EQ(dlg->LabelSummary->Caption(), "Summary of Incremental Load Analyses");
+        dlg->Close();
+    });
+    dlg->ShowModal();
+    delete dlg;
+    TestProcess();
+}
+
 }  // namespace

@@ -147,7 +147,8 @@ TEST(IncrementalInput, EachLoadShowsItsOwnRangeAndUnit)
     }
 }
 
-// At OK the range is checked: S < E, I at most E - S, and 20 to 100000 increments.
+// At OK the range is checked: S < E, I at most E - S, and 20 to 100000 increments; a range
+// with too few says how large an increment may be.
 TEST(IncrementalInput, OkRefusesARangeOutsideTheLimitsWithItsWarnings)
 {
     const String invalid = "Values are invalid.  Start value must be less than end value, or Increment is too big";
@@ -157,11 +158,11 @@ TEST(IncrementalInput, OkRefusesARangeOutsideTheLimitsWithItsWarnings)
     };
     const Case cases[] = {
         {"0", "10", "0.5", {}},                                   // 20 steps
-        {"0", "10", "0.6", {"Increment is too big"}},             // 16.7 steps
+        {"0", "10", "0.6", {"Increment is too big: at most 0.5"}},   // 16.7 steps
         {"0", "10", "0.00001", {"Increment is too small!"}},     // 1,000,000 steps
         {"10", "0", "1", {invalid, "Increment is too big"}},      // downwards: -10 steps
         {"0", "10", "0", {"Increment is zero"}},
-        {"0", "10", "11", {invalid, "Increment is too big"}},     // a step beyond the range
+        {"0", "10", "11", {invalid, "Increment is too big: at most 0.5"}},   // a step beyond the range
     };
     TParametres m = FullModel();
     m.IncrementLoad.Combination = 3;

@@ -3,8 +3,12 @@
 // dropped while a run goes on.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
+
 #include "analysis/GraphStatistic.h"
 #include "analysis/Graphiques.h"
+#include "analysis/IncrementalLoads.h"
 #include "analysis/Progress.h"
 #include "analysis/tests/StudyTestSupport.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
@@ -181,15 +185,16 @@ TEST(ProgressWindow, SelectionChangeFillsOnlyTheFirstFourteenEntriesOfTheFirstTw
 }
 
 // The stop button ends the Monte-Carlo run; the model gets its inputs back and the
-// incremental-load run that follows still runs to its end.
+// incremental-load run that follows still runs to its end. The study is long enough to be
+// stopped part-way on every core.
 TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
 {
     TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
-    const TParametres model = ReadTestModel("sample.dam");
+    TParametres model = ReadTestModel("sample.dam");
+    model.Statistiques.NombreAnalyses = 400000;
     const auto inputs = StoredInputs(Analysed(model));   // the run derives the modal quantities
     dlg->Param = model;
     Int64 stoppedAt = -1;
-    bool closeTried = false;
     TPendingEventsWatcher watcher([&] {
         if (dlg->Caption() != "Probabilistic Analysis in Progress" || dlg->Gauge->Progress() < 10) return false;
         EXPECT_TRUE(dlg->Gauge->Visible());
@@ -198,15 +203,9 @@ TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
         EXPECT_EQ(dlg->LabelTime->Caption(), "Time left= ??? sec");
         stoppedAt = dlg->Gauge->Progress();
         TestClick(dlg->ButtonStatistics, 4, 4);
-        EXPECT_EQ(dlg->LabelTime->Caption(), "Analyses interupted");
-        EXPECT_FALSE(dlg->Timer->Enabled());
-        // A close asked for during the run is dropped.
-        dlg->Close();
-        closeTried = true;
         return true;
     });
     TestAnswerNextModal([&](TCustomForm*) {
-        EXPECT_TRUE(closeTried);
         EXPECT_TRUE(dlg->Visible());
         // The incremental run that follows starts the timer again: the label keeps its text
         // until a tick of that run, which a slow run (under the sanitizers) lives to see.
@@ -239,14 +238,111 @@ TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
     TestProcess();
 }
 
+// A long study on every core: the window keeps handling its events, and the stop button
+// ends the run promptly with the model's inputs as before it. The time from the click to
+// the end of the run is printed (the machine is shared: no bound is asserted).
+TEST(ProgressWindow, StopEndsALongStudyOnEveryCore)
+{
+    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+    TParametres model = ReadTestModel("sample.dam");
+    model.Statistiques.NombreAnalyses = 2000000;
+    model.IncrementLoad.PerformAnalysis = false;
+    const auto inputs = StoredInputs(Analysed(model));
+    dlg->Param = model;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point pressed, ended;
+    int looks = 0;
+    Int64 stoppedAt = -1;
+    {
+        TPendingEventsWatcher watcher([&] {
+            if (dlg->Caption() != "Probabilistic Analysis in Progress") return false;
+            ++looks;
+            if (stoppedAt < 0 && dlg->Gauge->Progress() >= 1) {
+                stoppedAt = dlg->Gauge->Progress();
+                pressed = Clock::now();
+                TestClick(dlg->ButtonStatistics, 4, 4);
+            }
+            return false;
+        });
+        TestAnswerNextModal([&](TCustomForm*) {
+            ended = Clock::now();
+            EXPECT_EQ(dlg->Caption(), "Probabilistic Analysis Done");
+            EXPECT_EQ(dlg->LabelTime->Caption(), "Analyses interupted");
+            TestClick(dlg->OKBtn, 4, 4);
+        });
+        EXPECT_EQ(dlg->ShowModal(), mrOk);
+    }
+    ASSERT_GE(stoppedAt, 1);
+    EXPECT_LT(stoppedAt, 10);
+    EXPECT_GT(looks, 1);   // events handled while the workers analyse
+    const double seconds = std::chrono::duration<double>(ended - pressed).count();
+    std::cout << "Stopped at " << stoppedAt << " % on " << StudyThreadCount() << " threads; the run ended "
+              << seconds * 1000 << " ms after the click (statistics and files included)\n";
+    RecordProperty("StopMilliseconds", static_cast<int>(seconds * 1000));
+    EXPECT_LT(dlg->Param.StatResult.simulations, 2000000);
+    for (const auto& [path, value] : StoredInputs(dlg->Param)) {
+        if (path != "Statistiques.FloodIncrease") {
+            EXPECT_EQ(value, inputs.at(path)) << path;
+        }
+    }
+    EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
+    delete dlg;
+    TestProcess();
+}
+
+// Closing the window during a long study ends it as the stop button does, skips the
+// incremental run that would follow, and closes the window once the run has ended, the
+// model's inputs as before the runs. The time from the close to the end is printed.
+TEST(ProgressWindow, ClosingTheWindowEndsALongStudyAndThenCloses)
+{
+    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+    TParametres model = ReadTestModel("sample.dam");
+    model.Statistiques.NombreAnalyses = 2000000;
+    TIncrementLoad& il = model.IncrementLoad;
+    ASSERT_TRUE(il.PerformAnalysis);
+    il.IncrementValue[il.Loading] /= 1000;
+    const int steps = IncrementalStepCount(il.StartValue[il.Loading], il.EndValue[il.Loading], il.IncrementValue[il.Loading]);
+    ASSERT_GT(steps, 10000);
+    const auto inputs = StoredInputs(Analysed(model));
+    dlg->Param = model;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point asked;
+    bool closeAsked = false;
+    {
+        TPendingEventsWatcher watcher([&] {
+            if (closeAsked || dlg->Caption() != "Probabilistic Analysis in Progress" || dlg->Gauge->Progress() < 1)
+                return false;
+            asked = Clock::now();
+            dlg->Close();
+            closeAsked = true;
+            return false;
+        });
+        EXPECT_EQ(dlg->ShowModal(), mrCancel);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - asked).count();
+    std::cout << "Closed during the study on " << StudyThreadCount() << " threads; the window closed "
+              << seconds * 1000 << " ms later (statistics, files and the incremental run's first steps included)\n";
+    ASSERT_TRUE(closeAsked);
+    EXPECT_FALSE(dlg->Visible());
+    EXPECT_LT(dlg->Param.StatResult.simulations, 2000000);
+    EXPECT_LT(dlg->Param.IncrementLoad.AnalysisSteps, steps);
+    for (const auto& [path, value] : StoredInputs(dlg->Param)) {
+        if (path != "Statistiques.FloodIncrease" && path != "IncrementLoad.AnalysisSteps") {
+            EXPECT_EQ(value, inputs.at(path)) << path;
+        }
+    }
+    EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
+    delete dlg;
+    TestProcess();
+}
+
 // The stop button pressed during the basic analysis only clears the go-on flag: the analysis
-// goes on, and the Monte-Carlo run that follows sets the flag again and runs to its end; a
-// close asked for during that run neither stops it nor closes the window.
+// goes on, and the Monte-Carlo run that follows sets the flag again and runs to its end.
 TEST(ProgressWindow, StopDuringTheBasicAnalysisDoesNotStopTheLaterRuns)
 {
     TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
     dlg->Param = ReadTestModel("sample.dam");
-    bool pressed = false, closeTried = false;
+    bool pressed = false;
     Int64 lastMonteCarloPercent = -1;
     {
         TPendingEventsWatcher watcher([&] {
@@ -259,10 +355,6 @@ TEST(ProgressWindow, StopDuringTheBasicAnalysisDoesNotStopTheLaterRuns)
             }
             if (dlg->Caption() != "Probabilistic Analysis in Progress") return false;
             lastMonteCarloPercent = dlg->Gauge->Progress();
-            if (!closeTried && lastMonteCarloPercent >= 10) {
-                dlg->Close();
-                closeTried = true;
-            }
             return false;
         });
         TestAnswerNextModal([&](TCustomForm*) {
@@ -273,7 +365,6 @@ TEST(ProgressWindow, StopDuringTheBasicAnalysisDoesNotStopTheLaterRuns)
         EXPECT_EQ(dlg->ShowModal(), mrOk);
     }   // the watcher goes before the window
     EXPECT_TRUE(pressed);
-    EXPECT_TRUE(closeTried);
     EXPECT_EQ(lastMonteCarloPercent, 100);
     EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
     EXPECT_EQ(ListedEntries(dlg).back(),

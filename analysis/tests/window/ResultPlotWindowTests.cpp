@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "analysis/GraphIncrement.h"
 #include "analysis/GraphStatistic.h"
 #include "analysis/Statistic.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
+#include "platform/graphics/Clipbrd.h"
+#include "platform/graphics/Printers.h"
+#include "platform/rtl/tests/TempFolder.h"
 #include "platform/rtl/SysFormat.h"
 
 namespace {
@@ -101,6 +105,93 @@ TEST(ProbabilisticPlots, ListsTheStudiedQuantitiesAndPlotsTheChosenOne)
         // An input quantity has no probability of failure.
         ClickListEntry(list, 0, 0);
         EXPECT_EQ(w->LabelFailure->Caption(), "N/A");
+    });
+}
+
+// The plot as the chart draws it for a copy.
+bool ShowsThePlot(TGraphStatistics* w, const TBitmap& picture)
+{
+    TBitmap plot;
+    w->DIzure->CopyToBitmap(&plot, false);
+    TPixelBuffer a, b;
+    if (!plot.GetPixels(a) || !picture.GetPixels(b) || a.Width != b.Width || a.Height != b.Height) return false;
+    for (Integer y = 0; y < a.Height; ++y)
+        for (Integer x = 0; x < a.Width; ++x)
+            if ((a.Row(y)[x] & 0xFFFFFF) != (b.Row(y)[x] & 0xFFFFFF)) return false;
+    return true;
+}
+
+TEST(ProbabilisticPlots, AxisTitlesNameTheQuantityWithItsUnit)
+{
+    const struct {
+        Integer Section, Id;
+        TUnites Unites;
+        const char* Caption;
+    } cases[] = {
+        {1, 1, SI, "Tensile Strength (ft) (kPa)"},
+        {1, 4, SI, "Friction Angle (Peak) (-)"},
+        {1, 9, SI, "Silt Volumetric Weight (kN/m\u00b3)"},
+        {1, 9, US, "Silt Volumetric Weight (kip/ft\u00b3)"},
+        {1, 14, US, "Hor. Peak Ground Acceler. (g)"},
+        {2, 1, US, "U/S Crack (% of Joint) (%)"},
+        {2, 3, SI, "Sliding SF (Peak) (-)"},
+        {2, 8, US, "Max. Compressive Stress (ksf)"},
+        {2, 11, SI, "Final Uplift Force (kN)"},
+        {2, 12, SI, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatisticAxisCaption(c.Section, c.Id, c.Unites), c.Caption) << c.Section << " " << c.Id;
+    EXPECT_EQ(StatisticDensityCaption(true), "probability density");
+    EXPECT_EQ(StatisticDensityCaption(false), "cumulative probability");
+}
+
+// The axes carry their titles; the plot is copied, saved as a bitmap and printed.
+TEST(ProbabilisticPlots, TitledPlotIsCopiedSavedAndPrinted)
+{
+    TempFolder folder;
+    const TParametres& m = StudiedSample();
+    auto* window = CreateForm<TGraphStatistics>(Application);
+    window->param = m;
+    WithWindow<TGraphStatistics>(window, [&](TGraphStatistics* w) {
+        const Integer item = SubItemOf(w->SectionListBox, 1, "Sliding SF (Peak)");
+        ASSERT_GE(item, 0);
+        ClickListEntry(w->SectionListBox, 1, item);
+        EXPECT_EQ(w->DIzure->Scale1X().Caption(), "Sliding SF (Peak) (-)");
+        EXPECT_EQ(w->DIzure->Scale1Y().Caption(), "probability density");
+        TestClick(w->RadioGroupCDF->Buttons(1), 4, 6);
+        EXPECT_EQ(w->DIzure->Scale1Y().Caption(), "cumulative probability");
+        ClickListEntry(w->SectionListBox, 0, 0);
+        EXPECT_EQ(w->DIzure->Scale1X().Caption(),
+                  StatisticAxisCaption(1, m.Statistiques.NumeroParametre[w->id], m.unites));
+
+        Clipboard().Clear();
+        TestClick(w->ButtonCopy, 5, 5);
+        TBitmap copied;
+        ASSERT_TRUE(Clipboard().GetPicture(&copied));
+        EXPECT_TRUE(ShowsThePlot(w, copied));
+
+        TestClearMessageBoxes();
+        TestAnswerNextFileDialog({String(folder / "plot.png")});
+        TestClick(w->ButtonSave, 5, 5);
+        EXPECT_TRUE(TestLastFileDialog().Save);
+        EXPECT_EQ(TestLastFileDialog().Title, "Save image to file:");
+        EXPECT_FALSE(std::filesystem::exists(folder / "plot.png"));
+        TBitmap saved;
+        saved.LoadFromFile(String(folder / "plot.bmp"));
+        EXPECT_TRUE(ShowsThePlot(w, saved));
+        EXPECT_TRUE(TestMessageBoxes().empty());
+
+        Printer().SetOutputFileName(String(folder / "missing/plot.pdf"));
+        TestAnswerNextMessageBox(mrOk);
+        TestClick(w->ButtonPrint, 5, 5);
+        ASSERT_EQ(TestMessageBoxes().size(), 1u);
+        EXPECT_EQ(TestMessageBoxes()[0].Text, "Printing Error.  Check printer availability.");
+        EXPECT_FALSE(Printer().Printing());
+        Printer().SetOutputFileName(String(folder / "plot.pdf"));
+        TestClick(w->ButtonPrint, 5, 5);
+        EXPECT_EQ(TestMessageBoxes().size(), 1u);
+        EXPECT_GT(std::filesystem::file_size(folder / "plot.pdf"), 0u);
+        Printer().SetOutputFileName("");
     });
 }
 
