@@ -1,5 +1,7 @@
 #include "analysis/Progress.h"
 
+#include <algorithm>
+
 #include "analysis/GraphIncrement.h"
 #include "analysis/GraphStatistic.h"
 #include "analysis/Graphiques.h"
@@ -142,6 +144,16 @@ void TProgressDlg::ShowTable(const TResultTable& table)
     for (Integer col = 0; col < static_cast<Integer>(table.Cells.size()) && col < Grid->ColCount(); ++col)
         for (Integer row = 0; row < static_cast<Integer>(table.Cells[col].size()) && row < Grid->RowCount(); ++row)
             Grid->SetCells(col, row, table.Cells[col][row]);
+    // Each column as wide as its widest text, never narrower than the grid's default: no text
+    // is cut, a joint's "resultant outside the joint" least of all.
+    TCanvas& canvas = Grid->Canvas();
+    canvas.Font().Assign(Grid->Font());
+    for (Integer col = 0; col < Grid->ColCount(); ++col) {
+        Integer width = Grid->DefaultColWidth();
+        for (Integer row = 0; row < Grid->RowCount(); ++row)
+            width = std::max(width, canvas.TextWidth(Grid->Cells(col, row)) + 6);
+        Grid->SetColWidths(col, width);
+    }
 }
 
 // ---- what the run tells the window

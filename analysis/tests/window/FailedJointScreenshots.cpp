@@ -26,6 +26,11 @@ TEST(FailedJointScreenshots, SummaryGridOfTheCase)
         EXPECT_EQ(dlg->Grid->Cells(8, row), "   resultant outside the joint");
         EXPECT_EQ(dlg->Grid->Cells(8, ResultTableFixedRows), "   fully cracked");
         EXPECT_EQ(dlg->Grid->Cells(9, ResultTableFixedRows + 4), "    895.387 (fails)");
+        // No text of the grid is cut: each column is as wide as its widest text.
+        for (Integer col = 0; col < dlg->Grid->ColCount(); ++col)
+            for (Integer r = 0; r < dlg->Grid->RowCount(); ++r)
+                EXPECT_GT(dlg->Grid->ColWidths(col), dlg->Grid->Canvas().TextWidth(dlg->Grid->Cells(col, r)))
+                    << col << " " << r;
         TBitmap picture;   // the factors and forces, then the stresses
         dlg->Grid->SetLeftCol(3);
         TestProcess();
