@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/Graphiques.h"
+#include "analysis/ImageFiles.h"
 #include "analysis/Statistic.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Dialogs.h"
@@ -278,12 +279,8 @@ void TGraphStatistics::ButtonSaveClick(TObject*)
     dialog.SetDefaultExt("bmp");
     dialog.SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly});
     if (!dialog.Execute()) return;
-    const String chosen = dialog.FileName();
-    const String fileName = ChangeFileExt(chosen, ".bmp");
-    if (fileName != chosen && FileExists(fileName) &&
-        MessageDlg(fileName + " already exists.\nDo you want to replace it?", mtConfirmation, {mbYes, mbNo}, 0) !=
-            mrYes)
-        return;
+    const String fileName = BitmapFileName(dialog.FileName());
+    if (fileName.IsEmpty()) return;
     TBitmap bitmap;
     DIzure->CopyToBitmap(&bitmap, false);
     bitmap.SaveToFile(fileName);

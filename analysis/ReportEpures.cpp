@@ -1,5 +1,6 @@
 #include "analysis/ReportEpures.h"
 
+#include "analysis/ImageFiles.h"
 #include "analysis/Metafile.h"
 #include "listcontrols/GxCombo.h"
 #include "platform/classes/TypInfo.h"
@@ -140,12 +141,8 @@ void TReportEpures::ButtonSaveClick(TObject*)
 {
     SaveDialog->SetTitle("Save image to file:");
     if (!SaveDialog->Execute()) return;
-    const String chosen = SaveDialog->FileName();
-    const String fileName = ChangeFileExt(chosen, ".bmp");
-    if (fileName != chosen && FileExists(fileName) &&
-        MessageDlg(fileName + " already exists.\nDo you want to replace it?", mtConfirmation, {mbYes, mbNo}, 0) !=
-            mrYes)
-        return;
+    const String fileName = BitmapFileName(SaveDialog->FileName());
+    if (fileName.IsEmpty()) return;
     DrawingBitmap()->SaveToFile(fileName);
 }
 

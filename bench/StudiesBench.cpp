@@ -59,12 +59,12 @@ void BM_MonteCarloStrengthsOnly(benchmark::State& state)
 }
 BENCHMARK(BM_MonteCarloStrengthsOnly)->Unit(benchmark::kMillisecond);
 
-// The Monte-Carlo run end to end with its four text files, written into a scratch folder.
-void BM_MonteCarloWithFiles(benchmark::State& state)
+// The Monte-Carlo model of so many simulations, analysed, writing its four text files into the
+// folder.
+TParametres AnalysedModelWithFiles(int simulations, const std::filesystem::path& folder)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dorvane-bench-montecarlo";
     std::filesystem::create_directories(folder);
-    TParametres m = MonteCarloModel(Simulations);
+    TParametres m = MonteCarloModel(simulations);
     TStatistiques& st = m.Statistiques;
     st.FichierInput = (folder / "Statistic.in").string();
     st.FichierOutput = (folder / "Statistic.out").string();
@@ -72,6 +72,14 @@ void BM_MonteCarloWithFiles(benchmark::State& state)
     st.FichierOutCDF = (folder / "PDF_CDF.out").string();
     TSilentAnalysisHost analysisHost;
     RunAnalysis(m, analysisHost);
+    return m;
+}
+
+// The Monte-Carlo run end to end with its four text files, written into a scratch folder.
+void BM_MonteCarloWithFiles(benchmark::State& state)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dorvane-bench-montecarlo";
+    TParametres m = AnalysedModelWithFiles(Simulations, folder);
     TSilentLongRunHost host;
     for (auto _ : state)
         StatisticalAnalyses(m, host);
@@ -89,15 +97,7 @@ void BM_MonteCarloMillion(benchmark::State& state)
 {
     constexpr int Million = 1000000;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dorvane-bench-million";
-    std::filesystem::create_directories(folder);
-    TParametres m = MonteCarloModel(Million);
-    TStatistiques& st = m.Statistiques;
-    st.FichierInput = (folder / "Statistic.in").string();
-    st.FichierOutput = (folder / "Statistic.out").string();
-    st.FichierInCDF = (folder / "PDF_CDF.in").string();
-    st.FichierOutCDF = (folder / "PDF_CDF.out").string();
-    TSilentAnalysisHost analysisHost;
-    RunAnalysis(m, analysisHost);
+    TParametres m = AnalysedModelWithFiles(Million, folder);
     TSilentLongRunHost host;
     host.Threads = static_cast<int>(state.range(0));
     std::clock_t cpu = 0;

@@ -1,0 +1,14 @@
+#include "analysis/ImageFiles.h"
+
+#include "platform/forms/Dialogs.h"
+#include "platform/rtl/FileSys.h"
+
+String BitmapFileName(const String& chosen)
+{
+    const String fileName = ChangeFileExt(chosen, ".bmp");
+    if (fileName != chosen && FileExists(fileName) &&
+        MessageDlg(fileName + " already exists.\nDo you want to replace it?", mtConfirmation, {mbYes, mbNo}, 0) !=
+            mrYes)
+        return String();
+    return fileName;
+}
