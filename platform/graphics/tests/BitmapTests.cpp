@@ -458,8 +458,8 @@ TEST(GifFiles, AScreenFarLargerThanItsFrameIsRefused)
         TBitmap corner;
         WhiteBitmap(corner, 1, 1);
         corner.Canvas().Draw(1 - c.ScreenWidth, 1 - c.ScreenHeight, gif);
-        EXPECT_EQ(corner.Canvas().Pixel(0, 0), c.FrameWidth == c.ScreenWidth && c.FrameHeight == c.ScreenHeight ? clBlue : clRed)
-            << name;
+        const bool covered = c.FrameWidth == c.ScreenWidth && c.FrameHeight == c.ScreenHeight;
+        EXPECT_EQ(corner.Canvas().Pixel(0, 0), covered ? clBlue : clRed) << name;
     }
 }
 
