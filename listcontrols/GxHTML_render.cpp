@@ -174,6 +174,9 @@ private:
 
 Integer THTMLLayout::ChunkWidth(const String& chunk, const TRect& rect)
 {
+    // with no tab to expand, no prefix to take out and no ellipsis to cut it, the text's own width
+    const bool prefixes = !(FFlags & DT_NOPREFIX) && Pos("&", chunk) > 0;
+    if (!(FFlags & DT_END_ELLIPSIS) && !prefixes && Pos("\t", chunk) == 0) return C.TextWidth(chunk);
     TRect r = rect;
     DrawTextEx(C.Handle(), chunk, -1, &r, FFlags | DT_CALCRECT, nullptr);
     return r.Width();
@@ -347,7 +350,7 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
         chunk = StringReplace(chunk, "&gt;", ">", rfReplaceAll);
         if (!chunk.IsEmpty()) {
             if (FLineHeight == 0) FLineHeight = incoming;
-            const Integer h = C.TextHeight(chunk);
+            const Integer h = TextHeight();   // the font's, whatever the text
             if (FSub) FSubExtra = std::max(FSubExtra, h / 4);
             if (FSup) FSupExtra = std::max(FSupExtra, h / 4);
             FLineHeight = std::max(FLineHeight, h);
@@ -370,8 +373,8 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
                 if (FSup) cr.Bottom -= FSupExtra;
                 if (FSub) cr.Bottom += FSubExtra;
                 cr.Bottom -= FTextRaise;
-                TRect extent = cr;
-                DrawTextEx(C.Handle(), chunk, -1, &extent, FFlags | DT_CALCRECT, nullptr);
+                // one line is as wide as measured above unless cut short by an ellipsis
+                const Integer advance = FFlags & DT_END_ELLIPSIS ? ChunkWidth(chunk, cr) : w;
                 if (C.Font().Style().Contains(TFontStyle::fsItalic)) cr.Right += 2;
                 const bool visible = P.Wrap || cl < rect.Right - C.TextWidth("l");
                 if (visible) {
@@ -387,9 +390,9 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
                     DrawTextEx(C.Handle(), chunk, -1, &cr, flags, nullptr);
                 }
                 if (FInAnchor && R.LinkCount - 1 == P.FocusedLink) R.LinkTitle = FHref;
-                if (FErrorLine) WavyLine(cl, cl + extent.Width(), rect.Bottom);
-                cl += extent.Width();
-                if (FFlags & DT_RTLREADING) right -= extent.Width();
+                if (FErrorLine) WavyLine(cl, cl + advance, rect.Bottom);
+                cl += advance;
+                if (FFlags & DT_RTLREADING) right -= advance;
             }
             const Integer available = rect.Width() - FLineOffset;
             if (FLineWidth < available || w >= available || !P.Wrap) {
