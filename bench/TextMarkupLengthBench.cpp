@@ -1,5 +1,7 @@
-// The list box's markup drawn, measured, hit-tested and highlighted as the list does it, for
-// markups of a piece repeated 100 to 1600 times: the time per piece should stay about the same.
+// The list box's markup measured, drawn, hit-tested and highlighted as the list does it, for markups
+// of a piece repeated 100 to 1600 times: the layout's own work grows with the length.  A piece with
+// no blank and no tag ("unsize=...", "a<tab>") makes the whole markup one chunk, which the font
+// engine shapes whole, at a cost that grows faster once the chunk is some thousands of characters.
 #include <benchmark/benchmark.h>
 
 #include "listcontrols/GxHTML.h"
@@ -40,7 +42,7 @@ void LayOutRepeatedMarkup(benchmark::State& state)
     state.SetComplexityN(state.range(1));
 }
 BENCHMARK(LayOutRepeatedMarkup)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {100, 400, 1600, 6400}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {100, 400, 1600}})
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
