@@ -132,7 +132,8 @@ private:
     TGraphic* Picture(const String& source);
     void WavyLine(Integer left, Integer right, Integer bottom);
     void SetStyle(TFontStyle style, bool on);
-    Integer TextHeight() { return C.TextHeight("gh"); }
+    // The height of any text in the font, found without shaping one.
+    Integer TextHeight() { return C.GetTextMetrics().tmHeight; }
     Integer ChunkWidth(const String& chunk, const TRect& rect);
 
     TCanvas& C;
