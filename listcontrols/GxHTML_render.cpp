@@ -4,6 +4,8 @@
 // gave.  Fonts carry over between lines separately for the measuring and the drawing passes.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "listcontrols/GxHTML.h"
 #include "platform/graphics/GdiApi.h"
@@ -135,6 +137,10 @@ private:
     // The height of any text in the font, found without shaping one.
     Integer TextHeight() { return C.GetTextMetrics().tmHeight; }
     Integer ChunkWidth(const String& chunk, const TRect& rect);
+    // The chunk's width in the pass: hit-testing lays out what measuring took, in the same fonts,
+    // so it takes the widths measuring found for the same chunks (unless an ellipsis, which depends
+    // on the line's rectangle, can cut them).
+    Integer PassWidth(TPass pass, const String& chunk, const TRect& rect);
 
     TCanvas& C;
     const THTMLRenderParams& P;
@@ -171,6 +177,9 @@ private:
     TPoint FAnchorStart;
     Integer FLineTop = 0;
     TRect FFocus;
+    // The chunks the measuring pass of the line measured, in order, with their widths.
+    std::vector<std::pair<String, Integer>> FMeasured;
+    size_t FReused = 0;
 };
 
 Integer THTMLLayout::ChunkWidth(const String& chunk, const TRect& rect)
@@ -181,6 +190,16 @@ Integer THTMLLayout::ChunkWidth(const String& chunk, const TRect& rect)
     TRect r = rect;
     DrawTextEx(C.Handle(), chunk, -1, &r, FFlags | DT_CALCRECT, nullptr);
     return r.Width();
+}
+
+Integer THTMLLayout::PassWidth(TPass pass, const String& chunk, const TRect& rect)
+{
+    const bool sameWidths = !(FFlags & DT_END_ELLIPSIS);
+    if (pass == pHitTest && sameWidths && FReused < FMeasured.size() && FMeasured[FReused].first == chunk)
+        return FMeasured[FReused++].second;
+    const Integer w = ChunkWidth(chunk, rect);
+    if (pass == pMeasure && sameWidths) FMeasured.emplace_back(chunk, w);
+    return w;
 }
 
 void THTMLLayout::SetStyle(TFontStyle style, bool on)
@@ -266,6 +285,8 @@ bool THTMLLayout::Run(const String& markup)
         FParaEnded = false;
         const Integer links = R.LinkCount, level = FListLevel, images = FImageCount;
 
+        FMeasured.clear();
+        FReused = 0;
         String source = Line(pMeasure, rest, work);
         FInAnchor = inAnchor;
         FShadow = shadow;
@@ -360,7 +381,7 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
                 source.At += raw.Length();
                 continue;
             }
-            const Integer w = ChunkWidth(chunk, rect);
+            const Integer w = PassWidth(pass, chunk, rect);
             FLineWidth += w;
             if (pass != pDraw && FInAnchor && P.PointX - rect.Left >= FLineWidth - w && P.PointX - rect.Left <= FLineWidth) {
                 FAnchorHit = true;
