@@ -4,6 +4,8 @@
 // gave.  Fonts carry over between lines separately for the measuring and the drawing passes.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "listcontrols/GxHTML.h"
 #include "platform/graphics/GdiApi.h"
@@ -132,8 +134,13 @@ private:
     TGraphic* Picture(const String& source);
     void WavyLine(Integer left, Integer right, Integer bottom);
     void SetStyle(TFontStyle style, bool on);
-    Integer TextHeight() { return C.TextHeight("gh"); }
+    // The height of any text in the font, found without shaping one.
+    Integer TextHeight() { return C.GetTextMetrics().tmHeight; }
     Integer ChunkWidth(const String& chunk, const TRect& rect);
+    // The chunk's width in the pass: hit-testing lays out what measuring took, in the same fonts,
+    // so it takes the widths measuring found for the same chunks (unless an ellipsis, which depends
+    // on the line's rectangle, can cut them).
+    Integer PassWidth(TPass pass, const String& chunk, const TRect& rect);
 
     TCanvas& C;
     const THTMLRenderParams& P;
@@ -170,13 +177,29 @@ private:
     TPoint FAnchorStart;
     Integer FLineTop = 0;
     TRect FFocus;
+    // The chunks the measuring pass of the line measured, in order, with their widths.
+    std::vector<std::pair<String, Integer>> FMeasured;
+    size_t FReused = 0;
 };
 
 Integer THTMLLayout::ChunkWidth(const String& chunk, const TRect& rect)
 {
+    // with no tab to expand, no prefix to take out and no ellipsis to cut it, the text's own width
+    const bool prefixes = !(FFlags & DT_NOPREFIX) && Pos("&", chunk) > 0;
+    if (!(FFlags & DT_END_ELLIPSIS) && !prefixes && Pos("\t", chunk) == 0) return C.TextWidth(chunk);
     TRect r = rect;
     DrawTextEx(C.Handle(), chunk, -1, &r, FFlags | DT_CALCRECT, nullptr);
     return r.Width();
+}
+
+Integer THTMLLayout::PassWidth(TPass pass, const String& chunk, const TRect& rect)
+{
+    const bool sameWidths = !(FFlags & DT_END_ELLIPSIS);
+    if (pass == pHitTest && sameWidths && FReused < FMeasured.size() && FMeasured[FReused].first == chunk)
+        return FMeasured[FReused++].second;
+    const Integer w = ChunkWidth(chunk, rect);
+    if (pass == pMeasure && sameWidths) FMeasured.emplace_back(chunk, w);
+    return w;
 }
 
 void THTMLLayout::SetStyle(TFontStyle style, bool on)
@@ -262,6 +285,8 @@ bool THTMLLayout::Run(const String& markup)
         FParaEnded = false;
         const Integer links = R.LinkCount, level = FListLevel, images = FImageCount;
 
+        FMeasured.clear();
+        FReused = 0;
         String source = Line(pMeasure, rest, work);
         FInAnchor = inAnchor;
         FShadow = shadow;
@@ -347,7 +372,7 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
         chunk = StringReplace(chunk, "&gt;", ">", rfReplaceAll);
         if (!chunk.IsEmpty()) {
             if (FLineHeight == 0) FLineHeight = incoming;
-            const Integer h = C.TextHeight(chunk);
+            const Integer h = TextHeight();   // the font's, whatever the text
             if (FSub) FSubExtra = std::max(FSubExtra, h / 4);
             if (FSup) FSupExtra = std::max(FSupExtra, h / 4);
             FLineHeight = std::max(FLineHeight, h);
@@ -356,7 +381,7 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
                 source.At += raw.Length();
                 continue;
             }
-            const Integer w = ChunkWidth(chunk, rect);
+            const Integer w = PassWidth(pass, chunk, rect);
             FLineWidth += w;
             if (pass != pDraw && FInAnchor && P.PointX - rect.Left >= FLineWidth - w && P.PointX - rect.Left <= FLineWidth) {
                 FAnchorHit = true;
@@ -370,8 +395,8 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
                 if (FSup) cr.Bottom -= FSupExtra;
                 if (FSub) cr.Bottom += FSubExtra;
                 cr.Bottom -= FTextRaise;
-                TRect extent = cr;
-                DrawTextEx(C.Handle(), chunk, -1, &extent, FFlags | DT_CALCRECT, nullptr);
+                // one line is as wide as measured above unless cut short by an ellipsis
+                const Integer advance = FFlags & DT_END_ELLIPSIS ? ChunkWidth(chunk, cr) : w;
                 if (C.Font().Style().Contains(TFontStyle::fsItalic)) cr.Right += 2;
                 const bool visible = P.Wrap || cl < rect.Right - C.TextWidth("l");
                 if (visible) {
@@ -387,9 +412,9 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
                     DrawTextEx(C.Handle(), chunk, -1, &cr, flags, nullptr);
                 }
                 if (FInAnchor && R.LinkCount - 1 == P.FocusedLink) R.LinkTitle = FHref;
-                if (FErrorLine) WavyLine(cl, cl + extent.Width(), rect.Bottom);
-                cl += extent.Width();
-                if (FFlags & DT_RTLREADING) right -= extent.Width();
+                if (FErrorLine) WavyLine(cl, cl + advance, rect.Bottom);
+                cl += advance;
+                if (FFlags & DT_RTLREADING) right -= advance;
             }
             const Integer available = rect.Width() - FLineOffset;
             if (FLineWidth < available || w >= available || !P.Wrap) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "graphics/PictureContainer.h"
 #include "listcontrols/GxHTML.h"
 #include "platform/graphics/Codecs.h"
@@ -507,4 +509,110 @@ TEST_F(MiniHTML, RightToLeftTextIsSetFromTheRightEdgeChunkByChunk)
         }
     }
     SysLocale.MiddleEast = false;
+}
+
+namespace {
+
+// Everything a markup makes the renderer do, as text: the results and the drawing of a measuring, a
+// drawing, a focused-link, an unwrapped and a highlighted run, and the anchors found at a grid of points.
+class TRenderTrace : public MiniHTML {
+protected:
+    std::string Trace(const String& markup)
+    {
+        std::ostringstream out;
+        const auto results = [&] {
+            out << Result.WidestLine << ' ' << Result.TotalHeight << ' ' << Result.LinkCount << ' ' << Result.HitLink
+                << ' ' << Result.LinkHref.ToUtf8() << '|' << Result.LinkTitle.ToUtf8() << '|'
+                << Result.VisibleText.ToUtf8() << '\n';
+        };
+        const auto drawn = [&] {
+            for (const auto& t : Device.Texts)
+                out << t.Text.ToUtf8() << '@' << t.At.X << ',' << t.At.Y << ' ' << t.Box.Left << ',' << t.Box.Top << ','
+                    << t.Box.Right << ',' << t.Box.Bottom << ' ' << t.Font.ToUtf8() << t.Height << ' '
+                    << t.Style.ToBits() << ' ' << t.Color << ' ' << t.Brush << '\n';
+            for (size_t k = 0; k < Device.Shapes.size(); ++k) {
+                const TCanvasOp& s = Device.Shapes[k];
+                out << s.Kind << ' ' << s.Rect.Left << ',' << s.Rect.Top << ',' << s.Rect.Right << ',' << s.Rect.Bottom;
+                for (const TPoint& p : s.Points) out << ' ' << p.X << ',' << p.Y;
+                out << ' ' << Device.ShapePens[k] << '\n';
+            }
+            Device.Texts.clear();
+            Device.Shapes.clear();
+            Device.ShapePens.clear();
+        };
+        const auto run = [&](const String& text) {
+            out << Render(text, TRect{0, 0, 120, 90}) << '\n';
+            results();
+            drawn();
+        };
+        Params = THTMLRenderParams();
+        Params.MeasureOnly = true;
+        run(markup);
+        Params.MeasureOnly = false;
+        run(markup);
+        Params.HitTestPass = true;
+        for (Integer y = 2; y < 90; y += 11)
+            for (Integer x = 3; x < 120; x += 13) {
+                Params.PointX = x;
+                Params.PointY = y;
+                run(markup);
+            }
+        Params = THTMLRenderParams();
+        Params.FocusedLink = Params.HotLink = 0;
+        Params.HotLinkOnly = false;
+        Params.IsSelected = true;
+        run(markup);
+        Params = THTMLRenderParams();
+        Params.Wrap = false;
+        run(markup);
+        Params = THTMLRenderParams();
+        String highlighted;
+        InsertHighlightTags(markup, "e", "hi", highlighted, false);
+        run(highlighted);
+        return out.str();
+    }
+};
+
+// FNV-1a, 64 bits.
+unsigned long long Fingerprint(const std::string& text)
+{
+    unsigned long long h = 14695981039346656037ull;
+    for (const unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+// How a markup is laid out does not depend on how fast the renderer gets there: each markup of the
+// table leaves exactly the trace it left before (texts with places, boxes, fonts and colours, shapes,
+// results of measuring, drawing, hit-testing and highlighting).
+TEST_F(TRenderTrace, EveryMarkupLeavesTheSameTrace)
+{
+    struct Case {
+        const char* Markup;
+        unsigned long long Fingerprint;
+    };
+    const Case cases[] = {
+        {"<b>Joint</b> 3: <font color=\"#FF0000\" size=\"4\">unstable</font><br><ul><li>sliding<li>overturning</ul>",
+         12812541566902453232ull},
+        {"<p align=center>F<sub>s</sub> = 1.5</p><font style=\"font-size:12pt\" face=\"Arial\">"
+         "x</\">x</\">x</\">x</font><hr>&amp;&lt;&#955;",
+         14019979609252269695ull},
+        {"see <a href=\"one\" title=\"first\">the first link</a> and <a href=\"two\">a second one that wraps</a> here",
+         7382105042513600846ull},
+        {"a\tb\tc\td e\tf <i>italic text</i> <u>under</u> <s>struck</s> <shad>shadow</shad> <e>wrong</e>",
+         16591556961717197080ull},
+        {"unsize=\"4\">unsize=\"4\">unsize=\"4\">unsize=\"4\">unsize=\"4\">unsize=\"4\">unsize=\"4\">unsize=\"4\">",
+         3786371209564319539ull},
+        {"<p align=\"right\">right</p><p align=\"center\" bgcolor=\"#00FF00\">centre</p><ind x=\"40\">tab <z>hidden</z>"
+         " shown&nbsp;here x<sup>2</sup>",
+         13977358847461162291ull},
+        {"<font bgcolor=\"#FF0000\" color=\"clBlue\">many words in a font with a background, long enough to wrap "
+         "over three or four lines of the narrow area</font>",
+         12164021639320971526ull},
+    };
+    for (const Case& c : cases) {
+        const std::string trace = Trace(c.Markup);
+        EXPECT_EQ(Fingerprint(trace), c.Fingerprint) << c.Markup << '\n' << trace.substr(0, 2000);
+    }
 }

@@ -260,6 +260,9 @@ void TJPEGImage::SaveToStream(TStream& stream)
 // ---------------------------------------------------------------- GIF
 
 namespace {
+// The largest logical screen a GIF may declare whatever the size of its frame.
+constexpr Int64 MaxBackgroundOnlyPixels = Int64(1) << 20;
+
 struct TGifSource {
     const Byte* Data;
     size_t Size, Pos;
@@ -304,6 +307,11 @@ void TGIFImage::LoadFromStream(TStream& stream)
     if (DGifGetImageDesc(gif) != GIF_OK) fail();
     const GifImageDesc& d = gif->Image;
     if (tooLarge(d.Width, d.Height)) fail();
+    // Outside its frame the screen is only background, which costs the file nothing: a few bytes
+    // could make the reader fill millions of pixels.  A screen beyond a million pixels must come
+    // with a frame of at least a sixteenth of it.
+    const Int64 screenPixels = Int64(gif->SWidth) * gif->SHeight;
+    if (screenPixels > MaxBackgroundOnlyPixels && screenPixels > 16 * Int64(d.Width) * d.Height) fail();
     // the rows of an interlaced image come in four passes
     std::vector<GifPixelType> raster(size_t(d.Width) * d.Height);
     const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};

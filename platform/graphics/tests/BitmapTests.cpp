@@ -410,6 +410,59 @@ TEST(GifFiles, InterlacedRowsComeInFourPasses)
     for (Integer y = 0; y < 8; ++y) EXPECT_EQ(dest.Canvas().Pixel(0, y), y % 2 ? clBlue : clRed) << y;
 }
 
+// A GIF frame of colour 1 (blue) at the screen's top-left on a screen of background colour 0 (red).
+String GifOnAScreen(TempFolder& folder, int screenWidth, int screenHeight, int frameWidth, int frameHeight)
+{
+    const String file = folder / "screen.gif";
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(file.ToUtf8().c_str(), false, &error);
+    GifColorType colors[2] = {{255, 0, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colors);
+    EGifPutScreenDesc(gif, screenWidth, screenHeight, 1, 0, map);
+    EGifPutImageDesc(gif, 0, 0, frameWidth, frameHeight, false, nullptr);
+    std::vector<GifPixelType> line(static_cast<size_t>(frameWidth), 1);
+    for (int y = 0; y < frameHeight; ++y) EGifPutLine(gif, line.data(), frameWidth);
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return file;
+}
+
+// Background beyond the frame costs a GIF nothing: a screen over a million pixels needs a frame of at
+// least a sixteenth of it, so that fifty bytes cannot make the reader fill 27 MB; smaller screens,
+// and larger ones with a frame to match, load with their background as before.
+TEST(GifFiles, AScreenFarLargerThanItsFrameIsRefused)
+{
+    struct Case {
+        int ScreenWidth, ScreenHeight, FrameWidth, FrameHeight;
+        bool Loads;
+    };
+    const Case cases[] = {{26442, 254, 4, 3, false}, {4000, 2000, 1, 1, false}, {2000, 1500, 500, 370, false},
+                          {1024, 1024, 1, 1, true},  {2000, 1500, 500, 375, true}, {1025, 1024, 1025, 64, true}};
+    TempFolder folder;
+    for (const Case& c : cases) {
+        const String file = GifOnAScreen(folder, c.ScreenWidth, c.ScreenHeight, c.FrameWidth, c.FrameHeight);
+        TGIFImage gif;
+        const std::string name = std::to_string(c.ScreenWidth) + " x " + std::to_string(c.ScreenHeight) + " with " +
+                                 std::to_string(c.FrameWidth) + " x " + std::to_string(c.FrameHeight);
+        if (!c.Loads) {
+            EXPECT_THROW(gif.LoadFromFile(file), EInvalidGraphic) << name;
+            continue;
+        }
+        gif.LoadFromFile(file);
+        EXPECT_EQ(gif.Width(), c.ScreenWidth) << name;
+        EXPECT_EQ(gif.Height(), c.ScreenHeight) << name;
+        TBitmap dest;
+        WhiteBitmap(dest, 2, 1);
+        dest.Canvas().Draw(0, 0, gif);
+        EXPECT_EQ(dest.Canvas().Pixel(0, 0), clBlue) << name;
+        TBitmap corner;
+        WhiteBitmap(corner, 1, 1);
+        corner.Canvas().Draw(1 - c.ScreenWidth, 1 - c.ScreenHeight, gif);
+        const bool covered = c.FrameWidth == c.ScreenWidth && c.FrameHeight == c.ScreenHeight;
+        EXPECT_EQ(corner.Canvas().Pixel(0, 0), covered ? clBlue : clRed) << name;
+    }
+}
+
 // PNG chunks end with the CRC-32 of their type and data.
 Cardinal Crc32(const Byte* data, size_t size)
 {
