@@ -189,7 +189,7 @@ void TToolBar::ToolButtonItemChanged(TMenuItem* oldItem, TMenuItem* newItem)
 void TToolBar::UpdatePicture(TToolButton* button)
 {
     if (!FHandle || IndexOfItem(button->Item()) < 0) return;
-    // The picture at the list's size and, when both lists have them, at twice the size.
+    // The picture at the list's size and, when the list has it, its version at twice the size.
     TBitmap pictures[2][2];   // [scale - 1][disabled]
     const Integer index = button->ImageIndex();
     auto take = [&](Integer scale) {
