@@ -164,9 +164,10 @@ public:
     // to the tool bar as CN_NOTIFY TBN_DROPDOWN instead of running the item.
     virtual void SetToolButtonDropDown(TWindowHandle* toolBar, TMenuItem* item, bool dropDown) = 0;
     // The picture of the item's button on this bar alone (the item's menu entries keep theirs),
-    // with its look while disabled; null: no picture.
+    // with its look while disabled; null: no picture.  The two pictures at twice the size, drawn
+    // for screens of two device pixels per pixel, go with them; null: none.
     virtual void SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* item, TBitmap* picture,
-                                      TBitmap* disabledPicture) = 0;
+                                      TBitmap* disabledPicture, TBitmap* picture2x, TBitmap* disabledPicture2x) = 0;
 
     // ---- native edits and memos (positions count UTF-16 units of the text)
     // The selection, start <= end.

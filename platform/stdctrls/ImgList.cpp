@@ -64,31 +64,36 @@ void TCustomImageList::CheckIndex(Integer index) const
 }
 
 TCustomImageList::TImage TCustomImageList::Cut(TBitmap* image, TBitmap* mask, Integer cell, bool useColor,
-                                               TColor maskColor) const
+                                               TColor maskColor, Integer scale) const
 {
+    const Integer w = FWidth * scale, h = FHeight * scale;
     TImage result;
-    result.Pixels.assign(static_cast<size_t>(FWidth) * FHeight, 0);
+    result.Pixels.assign(static_cast<size_t>(w) * h, 0);
     result.Transparent.assign(result.Pixels.size(), false);
     Cardinal key = static_cast<Cardinal>(ColorToRGB(maskColor));
-    for (Integer y = 0; y < FHeight && y < image->Height(); ++y)
-        for (Integer x = 0; x < FWidth && cell * FWidth + x < image->Width(); ++x) {
-            TColor c = image->Canvas().Pixel(cell * FWidth + x, y);
-            size_t i = static_cast<size_t>(y) * FWidth + x;
+    for (Integer y = 0; y < h && y < image->Height(); ++y)
+        for (Integer x = 0; x < w && cell * w + x < image->Width(); ++x) {
+            TColor c = image->Canvas().Pixel(cell * w + x, y);
+            size_t i = static_cast<size_t>(y) * w + x;
             result.Pixels[i] = static_cast<Cardinal>(ColorToRGB(c));
             if (useColor)
                 result.Transparent[i] = result.Pixels[i] == key;
             else if (mask && !mask->Empty())
-                result.Transparent[i] = (ColorToRGB(mask->Canvas().Pixel(cell * FWidth + x, y)) & 0xFFFFFF) != 0;
+                result.Transparent[i] = (ColorToRGB(mask->Canvas().Pixel(cell * w + x, y)) & 0xFFFFFF) != 0;
         }
     return result;
 }
 
-Integer TCustomImageList::AddCells(TBitmap* image, TBitmap* mask, bool useColor, TColor maskColor)
+Integer TCustomImageList::AddCells(TBitmap* image, TBitmap* mask, bool useColor, TColor maskColor, TBitmap* image2x)
 {
     if (!image || image->Empty() || FWidth <= 0) return -1;
     Integer first = Count();
     Integer cells = std::max(1, image->Width() / FWidth);
-    for (Integer cell = 0; cell < cells; ++cell) FImages.push_back(Cut(image, mask, cell, useColor, maskColor));
+    const Integer cells2x = image2x && !image2x->Empty() ? image2x->Width() / (2 * FWidth) : 0;
+    for (Integer cell = 0; cell < cells; ++cell) {
+        FImages.push_back(Cut(image, mask, cell, useColor, maskColor));
+        FImages2x.push_back(cell < cells2x ? Cut(image2x, nullptr, cell, true, maskColor, 2) : TImage{});
+    }
     Change();
     return first;
 }
@@ -97,10 +102,16 @@ Integer TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) { return AddCells(I
 
 Integer TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) { return AddCells(Image, nullptr, true, MaskColor); }
 
+Integer TCustomImageList::AddMasked(TBitmap* Image, TBitmap* Image2x, TColor MaskColor)
+{
+    return AddCells(Image, nullptr, true, MaskColor, Image2x);
+}
+
 void TCustomImageList::Replace(Integer Index, TBitmap* Image, TBitmap* Mask)
 {
     CheckIndex(Index);
     FImages[Index] = Cut(Image, Mask, 0, false, clNone);
+    FImages2x[Index] = {};
     Change();
 }
 
@@ -108,6 +119,7 @@ void TCustomImageList::ReplaceMasked(Integer Index, TBitmap* NewImage, TColor Ma
 {
     CheckIndex(Index);
     FImages[Index] = Cut(NewImage, nullptr, 0, true, MaskColor);
+    FImages2x[Index] = {};
     Change();
 }
 
@@ -115,12 +127,14 @@ void TCustomImageList::Delete(Integer Index)
 {
     CheckIndex(Index);
     FImages.erase(FImages.begin() + Index);
+    FImages2x.erase(FImages2x.begin() + Index);
     Change();
 }
 
 void TCustomImageList::Clear()
 {
     FImages.clear();
+    FImages2x.clear();
     Change();
 }
 
@@ -137,13 +151,29 @@ void TCustomImageList::Draw(TCanvas& Canvas, Integer X, Integer Y, Integer Index
     if (Index >= 0 && Index < Count()) DoDraw(Index, Canvas, X, Y, Enabled);
 }
 
-// Disabled: the image's dark pixels become a highlight-coloured copy one pixel down and right
-// under a shadow-coloured copy, the rest stays transparent.  Enabled: the opaque pixels over the
-// background colour, when the style has one, then the dither of the focused and selected styles.
+bool TCustomImageList::HasDoubleSize(Integer Index) const
+{
+    return Index >= 0 && Index < static_cast<Integer>(FImages2x.size()) && !FImages2x[Index].Pixels.empty();
+}
+
+void TCustomImageList::DrawDoubleSize(TCanvas& Canvas, Integer X, Integer Y, Integer Index, bool Enabled) const
+{
+    if (HasDoubleSize(Index)) DrawPixels(FImages2x[Index], 2, Canvas, X, Y, Enabled);
+}
+
 void TCustomImageList::DoDraw(Integer Index, TCanvas& Canvas, Integer X, Integer Y, bool Enabled) const
 {
-    const TImage image = ImagePixels(Index);
-    const Integer w = Width(), h = Height();
+    DrawPixels(ImagePixels(Index), 1, Canvas, X, Y, Enabled);
+}
+
+// Disabled: the image's dark pixels become a highlight-coloured copy one pixel (at twice the size
+// two) down and right under a shadow-coloured copy, the rest stays transparent.  Enabled: the
+// opaque pixels over the background colour, when the style has one, then the dither of the
+// focused and selected styles.
+void TCustomImageList::DrawPixels(const TImage& image, Integer scale, TCanvas& Canvas, Integer X, Integer Y,
+                                  bool Enabled) const
+{
+    const Integer w = Width() * scale, h = Height() * scale;
     const bool background = Enabled && FDrawingStyle != dsTransparent && FBkColor != clNone;
     if (background) Canvas.FillRectColor(TRect{X, Y, X + w, Y + h}, FBkColor);
     auto dark = [&](size_t i) {
@@ -157,7 +187,7 @@ void TCustomImageList::DoDraw(Integer Index, TCanvas& Canvas, Integer X, Integer
                 if (pass == 2 && Enabled && !image.Transparent[i])
                     Canvas.SetPixel(X + x, Y + y, static_cast<TColor>(image.Pixels[i]));
                 else if (pass == 0 && dark(i))
-                    Canvas.SetPixel(X + x + 1, Y + y + 1, clBtnHighlight);
+                    Canvas.SetPixel(X + x + scale, Y + y + scale, clBtnHighlight);
                 else if (pass == 1 && dark(i))
                     Canvas.SetPixel(X + x, Y + y, clBtnShadow);
             }

@@ -58,12 +58,22 @@ public:
     Integer Add(TBitmap* Image, TBitmap* Mask);
     // The pixels of MaskColor are transparent.
     Integer AddMasked(TBitmap* Image, TColor MaskColor);
+    // The same, each image with its version at twice the size for screens of two device pixels
+    // per pixel: Image2x holds the images drawn at that size in the same order, in cells of
+    // 2 Width x 2 Height, its pixels of MaskColor transparent too.
+    Integer AddMasked(TBitmap* Image, TBitmap* Image2x, TColor MaskColor);
     void Replace(Integer Index, TBitmap* Image, TBitmap* Mask);
     void ReplaceMasked(Integer Index, TBitmap* NewImage, TColor MaskColor);
     void Delete(Integer Index);
     void Clear();
     // Draws image Index at (X, Y) in the drawing style; nothing for an index outside the list.
     void Draw(TCanvas& Canvas, Integer X, Integer Y, Integer Index, bool Enabled = true) const;
+    // Whether image Index has its version at twice the size.
+    bool HasDoubleSize(Integer Index) const;
+    // Draws that version of image Index at (X, Y), 2 Width x 2 Height pixels, as Draw draws the
+    // image (the disabled look's highlight copy two pixels down and right); nothing for an index
+    // outside the list or an image without one.
+    void DrawDoubleSize(TCanvas& Canvas, Integer X, Integer Y, Integer Index, bool Enabled = true) const;
     // The image's mask at (X, Y): black where the image has pixels, white where it is
     // transparent; nothing for an index outside the list.
     void DrawMask(TCanvas& Canvas, Integer X, Integer Y, Integer Index) const;
@@ -95,14 +105,18 @@ protected:
     virtual TImage ImagePixels(Integer Index) const { return FImages[Index]; }
 
 private:
-    TImage Cut(TBitmap* image, TBitmap* mask, Integer cell, bool useColor, TColor maskColor) const;
-    Integer AddCells(TBitmap* image, TBitmap* mask, bool useColor, TColor maskColor);
+    // The cell'th image of `scale` times the list's size.
+    TImage Cut(TBitmap* image, TBitmap* mask, Integer cell, bool useColor, TColor maskColor, Integer scale = 1) const;
+    Integer AddCells(TBitmap* image, TBitmap* mask, bool useColor, TColor maskColor, TBitmap* image2x = nullptr);
+    // Draws an image of `scale` times the list's size.
+    void DrawPixels(const TImage& image, Integer scale, TCanvas& Canvas, Integer X, Integer Y, bool Enabled) const;
     void CheckIndex(Integer index) const;
     Integer FWidth = 16, FHeight = 16;
     TColor FBkColor = clNone, FBlendColor = clNone;
     TDrawingStyle FDrawingStyle = dsNormal;
     TColorDepth FColorDepth = cdDeviceDependent;
     std::vector<TImage> FImages;
+    std::vector<TImage> FImages2x;   // parallel to FImages; no pixels: the image has no such version
     std::vector<TChangeLink*> FChangeLinks;
 };
 

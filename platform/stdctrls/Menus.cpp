@@ -235,16 +235,17 @@ void TMenuItem::SetChecked(bool value)
     Changed();
 }
 
-bool TMenuItem::Picture(TBitmap& picture, TBitmap& disabled)
+bool TMenuItem::Picture(TBitmap& picture, TBitmap& disabled, Integer scale)
 {
     if (FBitmap && !FBitmap->Empty()) {
+        if (scale != 1) return false;
         picture.Assign(*FBitmap);
         return true;
     }
     const TMenu* menu = GetParentMenu();
     TComponent* images = menu ? menu->Images() : nullptr;
-    return images && FImageIndex >= 0 && FPictureSource && FPictureSource(images, FImageIndex, true, picture) &&
-           FPictureSource(images, FImageIndex, false, disabled);
+    return images && FImageIndex >= 0 && FPictureSource && FPictureSource(images, FImageIndex, scale, true, picture) &&
+           FPictureSource(images, FImageIndex, scale, false, disabled);
 }
 
 TBitmap* TMenuItem::Bitmap()

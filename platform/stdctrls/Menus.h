@@ -70,9 +70,11 @@ public:
     bool HasBitmap() const { return FBitmap != nullptr; }
     // The picture the item shows and its look while disabled (left empty when the toolkit makes
     // it): its own bitmap, else the image of ImageIndex in its menu's image list. False: none.
-    bool Picture(TBitmap& picture, TBitmap& disabled);
+    // Scale 2: the image list's version at twice the size, for screens of two device pixels per
+    // pixel; false when the image has none (an item's own bitmap has none).
+    bool Picture(TBitmap& picture, TBitmap& disabled, Integer scale = 1);
     // How a picture is taken from an image list (which this layer holds as a plain component).
-    using TPictureSource = bool (*)(TComponent* images, Integer index, bool enabled, TBitmap& picture);
+    using TPictureSource = bool (*)(TComponent* images, Integer index, Integer scale, bool enabled, TBitmap& picture);
     static void SetPictureSource(TPictureSource source) { FPictureSource = source; }
     const String& Hint() const { return FHint; }
     void SetHint(const String& value);

@@ -287,15 +287,17 @@ void PublishGrids()
 }
 
 // A tool bar's or a menu item's picture from its image list: the image on the face colour, or
-// its disabled look.
-bool ImageListPicture(TComponent* images, Integer index, bool enabled, TBitmap& picture)
+// its disabled look; at scale 2 the image's version at twice the size, false without one.
+bool ImageListPicture(TComponent* images, Integer index, Integer scale, bool enabled, TBitmap& picture)
 {
     const auto* list = dynamic_cast<const TCustomImageList*>(images);
-    if (!list || index < 0 || index >= list->Count()) return false;
+    if (!list || index < 0 || index >= list->Count() || (scale == 2 && !list->HasDoubleSize(index))) return false;
+    const Integer w = list->Width() * scale, h = list->Height() * scale;
     picture.SetPixelFormat(TPixelFormat::pf32bit);
-    picture.SetSize(list->Width(), list->Height());
-    picture.Canvas().FillRectColor(TRect{0, 0, list->Width(), list->Height()}, clBtnFace);
-    list->Draw(picture.Canvas(), 0, 0, index, enabled);
+    picture.SetSize(w, h);
+    picture.Canvas().FillRectColor(TRect{0, 0, w, h}, clBtnFace);
+    if (scale == 2) list->DrawDoubleSize(picture.Canvas(), 0, 0, index, enabled);
+    else list->Draw(picture.Canvas(), 0, 0, index, enabled);
     return true;
 }
 

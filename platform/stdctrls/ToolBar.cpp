@@ -189,13 +189,20 @@ void TToolBar::ToolButtonItemChanged(TMenuItem* oldItem, TMenuItem* newItem)
 void TToolBar::UpdatePicture(TToolButton* button)
 {
     if (!FHandle || IndexOfItem(button->Item()) < 0) return;
-    TBitmap picture, disabled;
+    // The picture at the list's size and, when the list has it, its version at twice the size.
+    TBitmap pictures[2][2];   // [scale - 1][disabled]
     const Integer index = button->ImageIndex();
-    const bool has = FImages && FPictureSource && button->Style() != tbsSeparator &&
-                     FPictureSource(FImages, index, true, picture) &&
-                     ((FDisabledImages && FPictureSource(FDisabledImages, index, true, disabled)) ||
-                      FPictureSource(FImages, index, false, disabled));
-    WindowSystem().SetToolButtonPicture(FHandle, button->Item(), has ? &picture : nullptr, has ? &disabled : nullptr);
+    auto take = [&](Integer scale) {
+        TBitmap* p = pictures[scale - 1];
+        return FImages && FPictureSource && button->Style() != tbsSeparator &&
+               FPictureSource(FImages, index, scale, true, p[0]) &&
+               ((FDisabledImages && FPictureSource(FDisabledImages, index, scale, true, p[1])) ||
+                FPictureSource(FImages, index, scale, false, p[1]));
+    };
+    const bool has = take(1), has2x = has && take(2);
+    WindowSystem().SetToolButtonPicture(FHandle, button->Item(), has ? &pictures[0][0] : nullptr,
+                                        has ? &pictures[0][1] : nullptr, has2x ? &pictures[1][0] : nullptr,
+                                        has2x ? &pictures[1][1] : nullptr);
 }
 
 // ---------------------------------------------------------------- tool buttons

@@ -39,9 +39,10 @@ public:
     TComponent* DisabledImages() const { return FDisabledImages; }
     void SetDisabledImages(TComponent* value);
 
-    // How the bar gets image Index of its image list, in the normal or the disabled look; false
-    // when the list has no such image.  The stdctrls layer, which owns the image lists, sets it.
-    using TPictureSource = bool (*)(TComponent* images, Integer index, bool enabled, TBitmap& picture);
+    // How the bar gets image Index of its image list, in the normal or the disabled look, at the
+    // list's size (scale 1) or from the image's version at twice the size (scale 2); false when
+    // the list has no such image.  The stdctrls layer, which owns the image lists, sets it.
+    using TPictureSource = bool (*)(TComponent* images, Integer index, Integer scale, bool enabled, TBitmap& picture);
     static void SetPictureSource(TPictureSource source) { FPictureSource = source; }
 
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;

@@ -31,6 +31,23 @@ QImage BitmapImage(TBitmap& b)
     return QImage(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height, px.Stride * 4, QImage::Format_RGB32).copy();
 }
 
+QIcon PictureIcon(TBitmap* picture, TBitmap* disabled, TBitmap* picture2x, TBitmap* disabled2x)
+{
+    QIcon icon;
+    auto add = [&icon](TBitmap* b, qreal ratio, QIcon::Mode mode) {
+        if (!b || b->Empty()) return;
+        // Opaque pictures: the bitmap's pixels leave the alpha byte empty.
+        QPixmap pixmap = QPixmap::fromImage(BitmapImage(*b).convertToFormat(QImage::Format_ARGB32));
+        pixmap.setDevicePixelRatio(ratio);
+        icon.addPixmap(pixmap, mode);
+    };
+    add(picture, 1, QIcon::Normal);
+    add(disabled, 1, QIcon::Disabled);
+    add(picture2x, 2, QIcon::Normal);
+    add(disabled2x, 2, QIcon::Disabled);
+    return icon;
+}
+
 TMenuData* EnsureMenuData(TMenuItem* item)
 {
     auto* d = MenuData(item);
@@ -58,11 +75,11 @@ void ApplyItemState(QAction* a, TMenuItem* item)
     QFont f = a->font();
     f.setBold(item->Default());
     a->setFont(f);
-    TBitmap picture, disabled;
+    TBitmap picture, disabled, picture2x, disabled2x;
     QIcon icon;
     if (item->Picture(picture, disabled)) {
-        icon.addPixmap(QPixmap::fromImage(BitmapImage(picture)));
-        if (!disabled.Empty()) icon.addPixmap(QPixmap::fromImage(BitmapImage(disabled)), QIcon::Disabled);
+        const bool has2x = item->Picture(picture2x, disabled2x, 2);
+        icon = PictureIcon(&picture, &disabled, has2x ? &picture2x : nullptr, has2x ? &disabled2x : nullptr);
     }
     a->setIcon(icon);
 }

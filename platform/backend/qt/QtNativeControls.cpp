@@ -131,7 +131,8 @@ void TQtWindowSystem::SetToolButtonDropDown(TWindowHandle* toolBar, TMenuItem* i
     button->updateGeometry();
 }
 
-void TQtWindowSystem::SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* item, TBitmap* picture, TBitmap* disabledPicture)
+void TQtWindowSystem::SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* item, TBitmap* picture,
+                                           TBitmap* disabledPicture, TBitmap* picture2x, TBitmap* disabledPicture2x)
 {
     auto* button = qobject_cast<QToolButton*>(ToolButton(toolBar, item));
     if (!button) return;
@@ -142,10 +143,7 @@ void TQtWindowSystem::SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* it
         button->setToolButtonStyle(qobject_cast<QToolBar*>(toolBar->W)->toolButtonStyle());
         return;
     }
-    // Opaque pictures: the bitmap's pixels leave the alpha byte empty.
-    const auto pixmap = [](TBitmap& b) { return QPixmap::fromImage(BitmapImage(b).convertToFormat(QImage::Format_ARGB32)); };
-    QIcon icon(pixmap(*picture));
-    icon.addPixmap(pixmap(*disabledPicture), QIcon::Disabled);
+    const QIcon icon = PictureIcon(picture, disabledPicture, picture2x, disabledPicture2x);
     // The buttons fit the pictures of the bar's list rather than the style's larger icon size.
     qobject_cast<QToolBar*>(toolBar->W)->setIconSize(QSize(picture->Width(), picture->Height()));
     if (parts.Picture) {
@@ -323,10 +321,7 @@ void TQtWindowSystem::SetButtonGlyph(TWindowHandle* h, TBitmap* picture, TBitmap
         b->setIcon(QIcon());
         return;
     }
-    const auto pixmap = [](TBitmap& bmp) { return QPixmap::fromImage(BitmapImage(bmp).convertToFormat(QImage::Format_ARGB32)); };
-    QIcon icon(pixmap(*picture));
-    icon.addPixmap(pixmap(*disabledPicture), QIcon::Disabled);
-    b->setIcon(icon);
+    b->setIcon(PictureIcon(picture, disabledPicture));
     b->setIconSize(QSize(picture->Width(), picture->Height()));
 }
 

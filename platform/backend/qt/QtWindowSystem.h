@@ -138,6 +138,9 @@ TMenuData* MenuData(TMenuItem* item);
 // The action that shows the item: its sub-menu's action when it has sub-items.
 QAction* SyncItem(TMenuItem* item);
 QImage BitmapImage(TBitmap& b);
+// The icon of a picture and of its look while disabled, each with its version at twice the size
+// (device pixel ratio 2) when given; null or empty pictures are left out.
+QIcon PictureIcon(TBitmap* picture, TBitmap* disabled, TBitmap* picture2x = nullptr, TBitmap* disabled2x = nullptr);
 void ImageToBitmap(const QImage& image, TBitmap& into);
 QPalette SystemPalette();
 
@@ -192,7 +195,8 @@ public:
     TRect ToolButtonRect(TWindowHandle* toolBar, TMenuItem* item) override;
     bool ToolButtonEnabled(TWindowHandle* toolBar, TMenuItem* item) override;
     void SetToolButtonDropDown(TWindowHandle* toolBar, TMenuItem* item, bool dropDown) override;
-    void SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* item, TBitmap* picture, TBitmap* disabledPicture) override;
+    void SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* item, TBitmap* picture, TBitmap* disabledPicture,
+                              TBitmap* picture2x, TBitmap* disabledPicture2x) override;
     void GetEditSel(TWindowHandle* h, Integer& start, Integer& end) override;
     void SetEditSel(TWindowHandle* h, Integer start, Integer end) override;
     Integer EditCharFromPos(TWindowHandle* h, TPoint p) override;

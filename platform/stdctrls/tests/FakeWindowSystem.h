@@ -124,7 +124,7 @@ public:
     void SetApplicationIcon(const TBitmap*) override {}
     TSize ApplicationIconSize() override { return {0, 0}; }
     void SetToolButtonDropDown(TWindowHandle* toolBar, TMenuItem* item, bool dropDown) override { (void)toolBar; (void)item; (void)dropDown; }
-    void SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* item, TBitmap* picture, TBitmap* disabledPicture) override { (void)toolBar; (void)item; (void)picture; (void)disabledPicture; }
+    void SetToolButtonPicture(TWindowHandle*, TMenuItem*, TBitmap*, TBitmap*, TBitmap*, TBitmap*) override {}
     void MenuItemChanged(TMenuItem* item) override { (void)item; }
     void MenuItemDestroyed(TMenuItem* item) override { (void)item; }
     void PopupMenu(TMenuItem* root, TPoint screen) override { (void)root; (void)screen; }

@@ -219,3 +219,89 @@ TEST(ImageList, ADescendantsOwnPixelsGiveItsMaskAndDisabledLook)
     ASSERT_EQ(ColorToRGB(clBtnHighlight), ColorToRGB(clWhite));   // the embossed copy shows as 'o'
     EXPECT_EQ(picture(), "....../..s.../.sss../..soo./...o../....../");
 }
+
+// Images added with their versions at twice the size keep them, each in step with its image:
+// drawn pixel for pixel from the larger drawing (not from the image), in the disabled look with
+// the highlight copy two pixels down and right, handed to menu items at scale 2, dropped with
+// their images and by a replacement that brings none.
+TEST(ImageList, ImagesAtTwiceTheSizeAreDrawnFromTheirOwnPixels)
+{
+    InitQtGraphics();
+    RegisterStdControlClasses();
+    TImageList images(nullptr);
+    images.SetWidth(4);
+    images.SetHeight(4);
+    TBitmap strip(8, 4), strip2x(8, 8);   // two images, the first with its larger version only
+    strip.Canvas().FillRectColor(TRect{0, 0, 8, 4}, clFuchsia);
+    strip.Canvas().FillRectColor(TRect{1, 1, 3, 3}, clBlack);
+    strip.Canvas().FillRectColor(TRect{4, 0, 8, 4}, clYellow);
+    // A diagonal one pixel wide over a light square: no image doubled in size looks like it.
+    strip2x.Canvas().FillRectColor(TRect{0, 0, 8, 8}, clFuchsia);
+    strip2x.Canvas().FillRectColor(TRect{1, 1, 7, 7}, clSilver);
+    for (Integer i = 1; i < 7; ++i) strip2x.Canvas().SetPixel(i, i, clBlack);
+    EXPECT_EQ(images.AddMasked(&strip, &strip2x, clFuchsia), 0);
+    ASSERT_EQ(images.Count(), 2);
+    EXPECT_TRUE(images.HasDoubleSize(0));
+    for (Integer index : {-1, 1, 2}) EXPECT_FALSE(images.HasDoubleSize(index)) << index;
+
+    TBitmap target(12, 12);
+    target.Canvas().FillRectColor(TRect{0, 0, 12, 12}, clWhite);
+    images.DrawDoubleSize(target.Canvas(), 2, 2, 0);
+    for (Integer y = 0; y < 12; ++y)
+        for (Integer x = 0; x < 12; ++x) {
+            const bool inside = x >= 2 && x < 10 && y >= 2 && y < 10;
+            const TColor source = inside ? strip2x.Canvas().Pixel(x - 2, y - 2) : clFuchsia;
+            EXPECT_EQ(ColorToRGB(target.Canvas().Pixel(x, y)), ColorToRGB(source == clFuchsia ? clWhite : source))
+                << x << "," << y;
+        }
+
+    target.Canvas().FillRectColor(TRect{0, 0, 12, 12}, clBlue);
+    images.DrawDoubleSize(target.Canvas(), 2, 2, 0, false);
+    EXPECT_EQ(ColorToRGB(target.Canvas().Pixel(4, 4)), ColorToRGB(clBtnShadow));        // (2, 2) of the diagonal
+    EXPECT_EQ(ColorToRGB(target.Canvas().Pixel(10, 10)), ColorToRGB(clBtnHighlight));   // the end (6, 6), two down and right
+    EXPECT_EQ(ColorToRGB(target.Canvas().Pixel(5, 4)), ColorToRGB(clBlue));              // light: nothing
+
+    target.Canvas().FillRectColor(TRect{0, 0, 12, 12}, clBlue);
+    images.DrawDoubleSize(target.Canvas(), 2, 2, 1);   // no larger version: nothing
+    images.DrawDoubleSize(target.Canvas(), 2, 2, 5);
+    for (Integer y = 0; y < 12; ++y)
+        for (Integer x = 0; x < 12; ++x) EXPECT_EQ(ColorToRGB(target.Canvas().Pixel(x, y)), ColorToRGB(clBlue));
+
+    TComponent owner(nullptr);
+    auto* menu = new TPopupMenu(&owner);
+    auto* item = new TMenuItem(&owner);
+    menu->Items()->Add(item);
+    menu->SetImages(&images);
+    TBitmap picture, disabled;
+    item->SetImageIndex(1);
+    EXPECT_FALSE(item->Picture(picture, disabled, 2));
+    item->SetImageIndex(0);
+    ASSERT_TRUE(item->Picture(picture, disabled, 2));
+    ASSERT_EQ(picture.Width(), 8);
+    ASSERT_EQ(picture.Height(), 8);
+    for (Integer y = 0; y < 8; ++y)
+        for (Integer x = 0; x < 8; ++x) {
+            const TColor source = strip2x.Canvas().Pixel(x, y);
+            EXPECT_EQ(ColorToRGB(picture.Canvas().Pixel(x, y)), ColorToRGB(source == clFuchsia ? clBtnFace : source));
+        }
+    EXPECT_EQ(disabled.Width(), 8);
+    EXPECT_EQ(ColorToRGB(disabled.Canvas().Pixel(3, 3)), ColorToRGB(clBtnShadow));
+    ASSERT_TRUE(item->Picture(picture, disabled, 1));
+    EXPECT_EQ(picture.Width(), 4);
+    item->Bitmap()->SetSize(4, 4);   // an item's own picture has no larger version
+    EXPECT_FALSE(item->Picture(picture, disabled, 2));
+    EXPECT_TRUE(item->Picture(picture, disabled));
+    menu->SetImages(nullptr);
+
+    images.AddMasked(&strip, &strip2x, clFuchsia);
+    images.Delete(0);   // the larger versions stay with their images
+    EXPECT_FALSE(images.HasDoubleSize(0));
+    EXPECT_TRUE(images.HasDoubleSize(1));
+    images.ReplaceMasked(1, &strip, clFuchsia);
+    EXPECT_FALSE(images.HasDoubleSize(1));
+    images.AddMasked(&strip, clFuchsia);   // added without larger versions
+    EXPECT_FALSE(images.HasDoubleSize(2));
+    EXPECT_FALSE(images.HasDoubleSize(3));
+    images.Clear();
+    EXPECT_FALSE(images.HasDoubleSize(0));
+}

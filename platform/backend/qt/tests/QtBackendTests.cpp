@@ -1,7 +1,8 @@
 // The Qt back end's own translations: keys between virtual-key codes and the toolkit's, toolkit
 // mouse events into client-coordinate messages past a window's frame, the layer's cursors into
 // the toolkit's shapes, the surface of an owner-drawn window shown pixel for pixel, a form's
-// frame into the toolkit window's flags, and the pointer entering and leaving tool buttons.
+// frame into the toolkit window's flags, the pointer entering and leaving tool buttons, and the
+// pictures of buttons and menu items at both sizes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,11 +10,14 @@
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
 
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
+#include "platform/stdctrls/ImgList.h"
+#include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/ToolBar.h"
 #include "platform/testing/Driver.h"
 
@@ -245,6 +249,69 @@ TEST_F(QtBackendForm, ToolButtonHintsLastWhileThePointerIsOnTheButton)
     EXPECT_EQ(Application->Hint(), "Opens a dam model");
     leave(buttons[0]);
     EXPECT_EQ(Application->Hint(), "");
+}
+
+// The pictures of tool buttons and menu items reach the toolkit with their versions drawn at twice
+// the size: a screen of two device pixels per pixel shows those pixels, not the small picture
+// scaled up; one pixel per pixel shows the small picture as before.
+TEST_F(QtBackendForm, ButtonAndMenuIconsCarryThePicturesDrawnAtTwiceTheSize)
+{
+    auto* images = new TImageList(Form);
+    images->SetWidth(4);
+    images->SetHeight(4);
+    TBitmap strip(4, 4), strip2x(8, 8);
+    strip.Canvas().FillRectColor(TRect{0, 0, 4, 4}, clFuchsia);
+    strip.Canvas().FillRectColor(TRect{1, 1, 3, 3}, clNavy);
+    strip2x.Canvas().FillRectColor(TRect{0, 0, 8, 8}, clFuchsia);
+    strip2x.Canvas().FillRectColor(TRect{1, 1, 7, 7}, clYellow);
+    for (Integer i = 1; i < 7; ++i) strip2x.Canvas().SetPixel(i, 7 - i, clNavy);
+    images->AddMasked(&strip, &strip2x, clFuchsia);
+    auto* bar = new TToolBar(Form);
+    bar->SetParent(Form);
+    bar->SetImages(images);
+    auto* button = new TToolButton(Form);
+    button->SetImageIndex(0);
+    button->SetToolBar(bar);
+    auto* menu = new TPopupMenu(Form);
+    auto* item = new TMenuItem(Form);
+    item->SetImageIndex(0);
+    menu->Items()->Add(item);
+    menu->SetImages(images);
+    TestProcess();
+    QToolButton* shown = nullptr;
+    for (QToolButton* b : Widget(bar)->findChildren<QToolButton*>())
+        if (b->defaultAction()) shown = b;
+    ASSERT_NE(shown, nullptr);
+
+    // The image on the button face, enabled or in its disabled look, at either size.
+    const auto expected = [&](Integer scale, bool enabled, TBitmap& b) {
+        b.SetSize(4 * scale, 4 * scale);
+        b.Canvas().FillRectColor(TRect{0, 0, b.Width(), b.Height()}, clBtnFace);
+        if (scale == 2) images->DrawDoubleSize(b.Canvas(), 0, 0, 0, enabled);
+        else images->Draw(b.Canvas(), 0, 0, 0, enabled);
+    };
+    const auto rgb = [](TColor color) {
+        const Cardinal c = static_cast<Cardinal>(ColorToRGB(color));
+        return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    };
+    struct TCase {
+        const char* where;
+        QIcon icon;
+    };
+    for (const TCase& c : {TCase{"tool button", shown->icon()}, TCase{"menu item", SyncItem(item)->icon()}})
+        for (const Integer scale : {1, 2})
+            for (const bool enabled : {true, false}) {
+                const QImage got =
+                    c.icon.pixmap(QSize(4, 4), scale, enabled ? QIcon::Normal : QIcon::Disabled).toImage();
+                ASSERT_EQ(got.width(), 4 * scale) << c.where << " " << scale;
+                ASSERT_EQ(got.height(), 4 * scale) << c.where << " " << scale;
+                TBitmap want;
+                expected(scale, enabled, want);
+                for (int y = 0; y < got.height(); ++y)
+                    for (int x = 0; x < got.width(); ++x)
+                        EXPECT_EQ(got.pixel(x, y), rgb(want.Canvas().Pixel(x, y)))
+                            << c.where << " scale " << scale << (enabled ? "" : " disabled") << " at " << x << "," << y;
+            }
 }
 
 // A form's border style, border icons and stay-on-top style become the flags of its toolkit window:
