@@ -621,6 +621,14 @@ protected:
                 CallProtected(ctl, [&] { ctl->WindowStateChanged(now); });
             }
             return true;
+        case QEvent::MouseMove:
+            // A document window let go after a drag by its title bar takes the next move of the
+            // pointer as still part of the drag and does not see the pointer reach a button of
+            // the title bar, whose first click would then be lost: a move without buttons is
+            // taken twice, once to end the drag and once to find the button under the pointer.
+            if (H->Kind == TWindowKind::wkMDIChild && static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton)
+                QBase::event(e);
+            return QBase::event(e);
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             // Keys of a window without focused control go to the form.

@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QStyleOptionTitleBar>
 
 #include <fontconfig/fontconfig.h>
 
@@ -313,6 +314,54 @@ TEST(QtBackend, AFormMaximisedByTheProgramIsOneTheWindowManagerMaximises)
         EXPECT_TRUE(frame->isVisible()) << "row " << row;
         EXPECT_EQ(frame->frameGeometry(), frame->screen()->availableGeometry()) << "row " << row;
     }
+}
+
+// A document window dragged by its title bar and let go there: the first click on one of its
+// title bar's buttons after the drag works, as it does before any drag.
+TEST(QtBackend, ADocumentWindowsTitleBarButtonsWorkRightAfterADrag)
+{
+    TestInitialize();
+    TForm frame(nullptr);
+    frame.SetFormStyle(fsMDIForm);
+    frame.SetBounds(0, 0, 500, 400);
+    Application->SetMainForm(&frame);
+    frame.Show();
+    auto* document = new TForm(&frame);
+    document->SetFormStyle(fsMDIChild);
+    document->SetBounds(10, 10, 240, 160);
+    document->Show();
+    TestProcess();
+    QMdiSubWindow* sub = document->WindowHandle()->Sub;
+    ASSERT_NE(sub, nullptr);
+    QStyleOptionTitleBar title;
+    title.initFrom(sub);
+    title.titleBarFlags = sub->windowFlags();
+    title.titleBarState = sub->windowState();
+    title.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub));
+    const QRect minimize = sub->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarMinButton, sub);
+    ASSERT_TRUE(minimize.isValid());
+    // the pointer's positions on the screen; the window moves under it while it is dragged
+    auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(sub->mapFromGlobal(global)), QPointF(global),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(sub, &e);
+        TestProcess();
+    };
+    // held on the caption, dragged 30 pixels right and 21 down, let go
+    const QPoint caption = sub->mapToGlobal(QPoint(40, title.rect.height() / 2));
+    send(QEvent::MouseMove, caption, Qt::NoButton);
+    send(QEvent::MouseButtonPress, caption, Qt::LeftButton);
+    for (int step = 1; step <= 3; ++step) send(QEvent::MouseMove, caption + QPoint(10, 7) * step, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, caption + QPoint(30, 21), Qt::NoButton);
+    EXPECT_EQ(document->Left(), 40);
+    EXPECT_EQ(document->Top(), 31);
+    // the pointer goes on to the minimise button, which is clicked once
+    const QPoint button = sub->mapToGlobal(minimize.center());
+    send(QEvent::MouseMove, button, Qt::NoButton);
+    send(QEvent::MouseButtonPress, button, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, button, Qt::NoButton);
+    EXPECT_EQ(document->WindowState(), wsMinimized);
+    Application->SetMainForm(nullptr);
 }
 
 }  // namespace
