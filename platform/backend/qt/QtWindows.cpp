@@ -736,6 +736,9 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         if (kind == TWindowKind::wkMDIForm) {
             auto* mdi = new QMdiArea(host);
             mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+            // a document window partly out of the area gives it scroll bars
+            mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             h->Mdi = mdi;
             QObject::connect(mdi, &QMdiArea::subWindowActivated, [h](QMdiSubWindow* sw) {
                 if (!h->Control) return;
@@ -1239,6 +1242,8 @@ void TQtWindowSystem::ArrangeMDI(TWindowHandle* frame, int how)
         if ((*it)->isVisible()) ((*it)->isMinimized() ? icons : open).push_back(*it);
     const QSize area = mdi->viewport()->size();
     if (how == 3) {
+        // an icon moved or sized as a window goes back to its icon's size too
+        for (QMdiSubWindow* sw : icons) sw->resize(sw->minimumSizeHint());
         int x = 0, y = area.height() - (icons.empty() ? 0 : icons.front()->height());
         for (QMdiSubWindow* sw : icons) {
             if (x > 0 && x + sw->width() > area.width()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QStyleOptionTitleBar>
 
@@ -361,6 +362,63 @@ TEST(QtBackend, ADocumentWindowsTitleBarButtonsWorkRightAfterADrag)
     send(QEvent::MouseButtonPress, button, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, button, Qt::NoButton);
     EXPECT_EQ(document->WindowState(), wsMinimized);
+    Application->SetMainForm(nullptr);
+}
+
+// A document window dragged partly out of the frame's client area gives the area scroll bars,
+// which bring the hidden part into view and back; inside the area again, the bars go. Minimised
+// documents stay along the bottom of the area.
+TEST(QtBackend, ADocumentWindowPartlyOutOfTheAreaGivesItScrollBars)
+{
+    TestInitialize();
+    TForm frame(nullptr);
+    frame.SetFormStyle(fsMDIForm);
+    frame.SetBounds(0, 0, 500, 400);
+    Application->SetMainForm(&frame);
+    frame.Show();
+    auto* document = new TForm(&frame);
+    document->SetFormStyle(fsMDIChild);
+    document->SetBounds(10, 10, 240, 160);
+    document->Show();
+    auto* icon = new TForm(&frame);
+    icon->SetFormStyle(fsMDIChild);
+    icon->Show();
+    icon->SetWindowState(wsMinimized);
+    TestProcess();
+    QMdiArea* area = frame.WindowHandle()->Mdi;
+    ASSERT_NE(area, nullptr);
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+
+    const QSize whole = area->viewport()->size();
+    const int left = whole.width() - 100, top = whole.height() - 60;
+    document->SetBounds(left, top, 240, 160);
+    TestProcess();
+    ASSERT_TRUE(across->isVisible());
+    ASSERT_TRUE(down->isVisible());
+    const QSize shown = area->viewport()->size();
+    EXPECT_EQ(icon->Top() + icon->Height(), shown.height());
+    // scrolled to the end, the window's right and bottom edges are the area's
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    TestProcess();
+    EXPECT_EQ(document->Left() + document->Width(), shown.width());
+    EXPECT_EQ(document->Top() + document->Height(), shown.height());
+    EXPECT_EQ(icon->Top() + icon->Height(), shown.height());
+    // scrolled back, it is where it was put
+    across->setValue(across->minimum());
+    down->setValue(down->minimum());
+    TestProcess();
+    EXPECT_EQ(document->Left(), left);
+    EXPECT_EQ(document->Top(), top);
+
+    document->SetBounds(10, 10, 240, 160);
+    TestProcess();
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_EQ(icon->Top() + icon->Height(), whole.height());
     Application->SetMainForm(nullptr);
 }
 
