@@ -16,6 +16,7 @@
 
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
+#include "platform/stdctrls/ComboBox.h"
 #include "platform/stdctrls/ToolBar.h"
 #include "platform/testing/Driver.h"
 
@@ -420,6 +421,42 @@ TEST(QtBackend, ADocumentWindowPartlyOutOfTheAreaGivesItScrollBars)
     EXPECT_FALSE(down->isVisible());
     EXPECT_EQ(icon->Top() + icon->Height(), whole.height());
     Application->SetMainForm(nullptr);
+}
+
+// A click on another program's window, which takes the activation, closes a dropped-down list;
+// back in the program, the first click on the box's arrow drops the list down again.
+TEST(QtBackend, AComboListClosesWhenAnotherProgramIsActivated)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 300, 200);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(10, 10, 150, 21);
+    combo->SetStyle(csDropDownList);
+    for (const char* item : {"Usual", "Flood", "Seismic #1"}) combo->Items().Add(item);
+    form.Show();
+    QWidget* frame = form.WindowHandle()->Outer;
+    frame->activateWindow();
+    TestProcess();
+    ASSERT_TRUE(frame->isActiveWindow());
+    const TPoint arrow{combo->Width() - 8, combo->Height() / 2};
+    TestClick(combo, arrow.X, arrow.Y);
+    ASSERT_TRUE(combo->DroppedDown());
+
+    QWidget other;
+    other.setGeometry(400, 300, 200, 100);
+    other.show();
+    other.activateWindow();
+    TestProcess();
+    ASSERT_TRUE(other.isActiveWindow());
+    EXPECT_FALSE(combo->DroppedDown());
+
+    frame->activateWindow();
+    TestProcess();
+    TestClick(combo, arrow.X, arrow.Y);
+    EXPECT_TRUE(combo->DroppedDown());
+    combo->SetDroppedDown(false);
 }
 
 }  // namespace
