@@ -11,17 +11,17 @@ public:
     bool CanUndo(TWindowHandle* h) override
     {
         if (auto* e = qobject_cast<QLineEdit*>(h->W)) return e->isUndoAvailable();
-        if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) return m->document()->isUndoAvailable();
+        if (auto* m = qobject_cast<QTextEdit*>(h->W)) return m->document()->isUndoAvailable();
         return false;
     }
     void Undo(TWindowHandle* h) override
     {
         if (auto* e = qobject_cast<QLineEdit*>(h->W)) e->undo();
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) m->undo();
+        else if (auto* m = qobject_cast<QTextEdit*>(h->W)) m->undo();
     }
     void EmptyUndoBuffer(TWindowHandle* h) override
     {
-        if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) {
+        if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
             m->document()->clearUndoRedoStacks();
         } else if (auto* e = qobject_cast<QLineEdit*>(h->W)) {
             // the line edit forgets its history when its text is set: set the same text again,

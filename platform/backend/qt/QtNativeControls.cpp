@@ -156,7 +156,7 @@ void TQtWindowSystem::SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* it
 
 // Memos count a line break as the two characters CR LF, as their text has them; the
 // document has one.
-int TQtWindowSystem::MemoPosToDoc(const QPlainTextEdit* m, int pos)
+int TQtWindowSystem::MemoPosToDoc(const QTextEdit* m, int pos)
 {
     const QString text = m->toPlainText();
     int doc = 0;
@@ -164,7 +164,7 @@ int TQtWindowSystem::MemoPosToDoc(const QPlainTextEdit* m, int pos)
     return doc;
 }
 
-int TQtWindowSystem::MemoPosFromDoc(const QPlainTextEdit* m, int doc)
+int TQtWindowSystem::MemoPosFromDoc(const QTextEdit* m, int doc)
 {
     const QString text = m->toPlainText();
     return doc + static_cast<int>(text.left(doc).count(u'\n'));
@@ -183,7 +183,7 @@ void TQtWindowSystem::GetEditSel(TWindowHandle* h, Integer& start, Integer& end)
             start = e->selectionStart();
             end = e->selectionEnd();
         }
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) {
+    } else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
         const QTextCursor c = m->textCursor();
         start = MemoPosFromDoc(m, c.selectionStart());
         end = MemoPosFromDoc(m, c.selectionEnd());
@@ -193,7 +193,7 @@ void TQtWindowSystem::GetEditSel(TWindowHandle* h, Integer& start, Integer& end)
 Integer TQtWindowSystem::EditCharFromPos(TWindowHandle* h, TPoint p)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) return e->cursorPositionAt(QPoint(p.X, p.Y));
-    if (auto* m = qobject_cast<QPlainTextEdit*>(h->W))
+    if (auto* m = qobject_cast<QTextEdit*>(h->W))
         return MemoPosFromDoc(m, m->cursorForPosition(m->viewport()->mapFrom(m, QPoint(p.X, p.Y))).position());
     return 0;
 }
@@ -206,7 +206,7 @@ void TQtWindowSystem::SetEditSel(TWindowHandle* h, Integer start, Integer end)
         start = std::clamp(start, 0, length);
         if (start == end) e->setCursorPosition(end);
         else e->setSelection(start, end - start);
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) {
+    } else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
         const int length = static_cast<int>(m->toPlainText().size());
         const int docEnd = end < 0 ? length : MemoPosToDoc(m, end);
         QTextCursor c = m->textCursor();
@@ -219,20 +219,20 @@ void TQtWindowSystem::SetEditSel(TWindowHandle* h, Integer start, Integer end)
 void TQtWindowSystem::ReplaceEditSel(TWindowHandle* h, const String& text)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) e->insert(QS(text));
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) m->insertPlainText(MemoText(text));
+    else if (auto* m = qobject_cast<QTextEdit*>(h->W)) m->insertPlainText(MemoText(text));
 }
 
 bool TQtWindowSystem::EditModified(TWindowHandle* h)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) return e->isModified();
-    if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) return m->document()->isModified();
+    if (auto* m = qobject_cast<QTextEdit*>(h->W)) return m->document()->isModified();
     return false;
 }
 
 void TQtWindowSystem::SetEditModified(TWindowHandle* h, bool modified)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) e->setModified(modified);
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) m->document()->setModified(modified);
+    else if (auto* m = qobject_cast<QTextEdit*>(h->W)) m->document()->setModified(modified);
 }
 
 void TQtWindowSystem::SetEditOptions(TWindowHandle* h, const TEditOptions& o)
@@ -256,9 +256,9 @@ void TQtWindowSystem::SetEditOptions(TWindowHandle* h, const TEditOptions& o)
                                          : o.Alignment == ES_CENTER ? Qt::AlignHCenter
                                                                     : Qt::AlignLeft;
         e->setAlignment(horizontal | Qt::AlignVCenter);
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) {
+    } else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
         m->setReadOnly(o.ReadOnly);
-        m->setLineWrapMode(o.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        m->setLineWrapMode(o.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         m->setHorizontalScrollBarPolicy(o.ScrollBars & 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         m->setVerticalScrollBarPolicy(o.ScrollBars & 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     }

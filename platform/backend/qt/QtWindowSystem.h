@@ -22,7 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -226,8 +226,8 @@ public:
     TRect MenuItemRect(TWindowHandle* h, TMenuItem* item) override;
 
 private:
-    static int MemoPosToDoc(const QPlainTextEdit* m, int pos);
-    static int MemoPosFromDoc(const QPlainTextEdit* m, int doc);
+    static int MemoPosToDoc(const QTextEdit* m, int pos);
+    static int MemoPosFromDoc(const QTextEdit* m, int doc);
     static QString MemoText(const String& text);
     static QString DisplayFormat(const String& format, int depth = 0);
     static QDate DateEpoch();

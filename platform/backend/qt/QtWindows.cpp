@@ -621,6 +621,14 @@ protected:
                 CallProtected(ctl, [&] { ctl->WindowStateChanged(now); });
             }
             return true;
+        case QEvent::MouseMove:
+            // A document window let go after a drag by its title bar takes the next move of the
+            // pointer as still part of the drag and does not see the pointer reach a button of
+            // the title bar, whose first click would then be lost: a move without buttons is
+            // taken twice, once to end the drag and once to find the button under the pointer.
+            if (H->Kind == TWindowKind::wkMDIChild && static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton)
+                QBase::event(e);
+            return QBase::event(e);
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             // Keys of a window without focused control go to the form.
@@ -634,6 +642,25 @@ protected:
 }  // namespace
 
 namespace {
+
+// A memo's lines a fifth of its font's height apart, so that one line's descenders do not touch
+// the next line's accents; new lines take their block's spacing, a replaced text or a new font is
+// spaced again. Spacing the lines is no edit: it leaves no undo step (the history of edits goes,
+// as it goes with a new text) and keeps the modified flag.
+void SpaceMemoLines(QTextEdit* m)
+{
+    QTextDocument* doc = m->document();
+    const bool modified = doc->isModified();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor all(doc);
+    all.select(QTextCursor::Document);
+    QTextBlockFormat spaced;
+    spaced.setLineHeight((QFontMetrics(m->font()).height() + 4) / 5, QTextBlockFormat::LineDistanceHeight);
+    all.mergeBlockFormat(spaced);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
+}
 
 // The flags of a form's top-level window: its border and the boxes of its title bar; a window
 // the program maximised offers the maximise box; a modal window offers no minimise box (minimised,
@@ -709,6 +736,9 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         if (kind == TWindowKind::wkMDIForm) {
             auto* mdi = new QMdiArea(host);
             mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+            // a document window partly out of the area gives it scroll bars
+            mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             h->Mdi = mdi;
             QObject::connect(mdi, &QMdiArea::subWindowActivated, [h](QMdiSubWindow* sw) {
                 if (!h->Control) return;
@@ -745,10 +775,13 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         break;
     }
     case TWindowKind::wkMemo: {
-        auto* e = new THost<QPlainTextEdit>(h);
+        // a text edit holding plain text only: its layout spaces the lines as their blocks ask
+        auto* e = new THost<QTextEdit>(h);
+        e->setAcceptRichText(false);
         e->setFocusPolicy(Qt::ClickFocus);
         e->setTabChangesFocus(true);
-        QObject::connect(e, &QPlainTextEdit::textChanged, [h] {
+        SpaceMemoLines(e);
+        QObject::connect(e, &QTextEdit::textChanged, [h] {
             if (auto* edit = dynamic_cast<TCustomEdit*>(h->Control)) CallProtected(edit, [edit] { edit->TextEdited(); });
         });
         h->W = e;
@@ -866,9 +899,12 @@ void TQtWindowSystem::SetText(TWindowHandle* h, const String& text)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) {
         if (e->text() != QS(text)) e->setText(QS(text));
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) {
+    } else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
         const QString plain = MemoText(text);
-        if (m->toPlainText() != plain) m->setPlainText(plain);
+        if (m->toPlainText() != plain) {
+            m->setPlainText(plain);
+            SpaceMemoLines(m);
+        }
     } else if (auto* b = qobject_cast<QPushButton*>(h->W)) {
         b->setText(QS(text));
         b->setShortcut(QKeySequence());   // accelerators go through CM_DIALOGCHAR, not the toolkit
@@ -880,7 +916,7 @@ void TQtWindowSystem::SetText(TWindowHandle* h, const String& text)
 String TQtWindowSystem::GetText(TWindowHandle* h)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) return VS(e->text());
-    if (auto* m = qobject_cast<QPlainTextEdit*>(h->W)) return VS(m->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+    if (auto* m = qobject_cast<QTextEdit*>(h->W)) return VS(m->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
     if (auto* d = qobject_cast<QDateEdit*>(h->W)) return VS(d->text());
     if (auto* b = qobject_cast<QPushButton*>(h->W)) return VS(b->text());
     return h->Outer ? VS(h->Outer->windowTitle()) : String();
@@ -895,8 +931,9 @@ void TQtWindowSystem::SetFont(TWindowHandle* h, const TFont& font)
     fontSpec.Style = font.Style();
     QFont q = ToQFont(fontSpec);
     h->W->setFont(q);
+    if (auto* m = qobject_cast<QTextEdit*>(h->W)) SpaceMemoLines(m);
     // an edit writes its text in its font's colour
-    if (!qobject_cast<QLineEdit*>(h->W) && !qobject_cast<QPlainTextEdit*>(h->W)) return;
+    if (!qobject_cast<QLineEdit*>(h->W) && !qobject_cast<QTextEdit*>(h->W)) return;
     const TColor rgb = ColorToRGB(font.Color());
     QPalette palette = h->W->palette();
     palette.setColor(QPalette::Text, QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
@@ -906,7 +943,7 @@ void TQtWindowSystem::SetFont(TWindowHandle* h, const TFont& font)
 void TQtWindowSystem::SetColor(TWindowHandle* h, TColor color)
 {
     if (!h->W || h->Control->Surface()) return;
-    if (!qobject_cast<QLineEdit*>(h->W) && !qobject_cast<QPlainTextEdit*>(h->W) && !qobject_cast<QComboBox*>(h->W) &&
+    if (!qobject_cast<QLineEdit*>(h->W) && !qobject_cast<QTextEdit*>(h->W) && !qobject_cast<QComboBox*>(h->W) &&
         !qobject_cast<QAbstractSpinBox*>(h->W))
         return;
     const TColor rgb = ColorToRGB(color);
@@ -1205,6 +1242,8 @@ void TQtWindowSystem::ArrangeMDI(TWindowHandle* frame, int how)
         if ((*it)->isVisible()) ((*it)->isMinimized() ? icons : open).push_back(*it);
     const QSize area = mdi->viewport()->size();
     if (how == 3) {
+        // an icon moved or sized as a window goes back to its icon's size too
+        for (QMdiSubWindow* sw : icons) sw->resize(sw->minimumSizeHint());
         int x = 0, y = area.height() - (icons.empty() ? 0 : icons.front()->height());
         for (QMdiSubWindow* sw : icons) {
             if (x > 0 && x + sw->width() > area.width()) {

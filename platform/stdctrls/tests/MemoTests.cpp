@@ -158,3 +158,28 @@ TEST(MemoOptions, WordWrapAndScrollBarsReachTheWindow)
     EXPECT_EQ(o.ScrollBars, ssVertical);
     EXPECT_EQ(TFakeWindowSystem::Of(memo->WindowHandle())->Kind, TWindowKind::wkMemo);
 }
+
+// Lines of capitals and descenders one under the other: each line's ink stands apart from the
+// next line's by at least one empty row of pixels.
+TEST_F(MemoForm, LinesDoNotTouchEachOther)
+{
+    const int lineCount = 4;
+    for (int i = 0; i < lineCount; ++i) Memo->Lines().Add("\xC3\x89gjpqy\xC3\x85Ttdlb|");
+    TestProcess();
+    TBitmap shot;
+    TestScreenshot(Memo, "platform-memo-lines", shot);
+    auto inkedRow = [&](Integer y) {
+        const Byte* row = shot.ScanLine(y);
+        for (Integer x = 4; x < shot.Width() - 4; ++x)
+            if (row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2] < 3 * 128) return true;
+        return false;
+    };
+    int bands = 0;
+    bool inInk = false;
+    for (Integer y = 3; y < shot.Height() - 3; ++y) {
+        const bool ink = inkedRow(y);
+        bands += ink && !inInk;
+        inInk = ink;
+    }
+    EXPECT_EQ(bands, lineCount);
+}

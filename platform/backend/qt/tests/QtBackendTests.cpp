@@ -9,13 +9,16 @@
 #include <vector>
 
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QStyleHints>
+#include <QStyleOptionTitleBar>
 #include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
 
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
+#include "platform/stdctrls/ComboBox.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/ToolBar.h"
@@ -380,6 +383,147 @@ TEST(QtBackend, AFormMaximisedByTheProgramIsOneTheWindowManagerMaximises)
         EXPECT_TRUE(frame->isVisible()) << "row " << row;
         EXPECT_EQ(frame->frameGeometry(), frame->screen()->availableGeometry()) << "row " << row;
     }
+}
+
+// A document window dragged by its title bar and let go there: the first click on one of its
+// title bar's buttons after the drag works, as it does before any drag.
+TEST(QtBackend, ADocumentWindowsTitleBarButtonsWorkRightAfterADrag)
+{
+    TestInitialize();
+    TForm frame(nullptr);
+    frame.SetFormStyle(fsMDIForm);
+    frame.SetBounds(0, 0, 500, 400);
+    Application->SetMainForm(&frame);
+    frame.Show();
+    auto* document = new TForm(&frame);
+    document->SetFormStyle(fsMDIChild);
+    document->SetBounds(10, 10, 240, 160);
+    document->Show();
+    TestProcess();
+    QMdiSubWindow* sub = document->WindowHandle()->Sub;
+    ASSERT_NE(sub, nullptr);
+    QStyleOptionTitleBar title;
+    title.initFrom(sub);
+    title.titleBarFlags = sub->windowFlags();
+    title.titleBarState = sub->windowState();
+    title.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub));
+    const QRect minimize = sub->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarMinButton, sub);
+    ASSERT_TRUE(minimize.isValid());
+    // the pointer's positions on the screen; the window moves under it while it is dragged
+    auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(sub->mapFromGlobal(global)), QPointF(global),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(sub, &e);
+        TestProcess();
+    };
+    // held on the caption, dragged 30 pixels right and 21 down, let go
+    const QPoint caption = sub->mapToGlobal(QPoint(40, title.rect.height() / 2));
+    send(QEvent::MouseMove, caption, Qt::NoButton);
+    send(QEvent::MouseButtonPress, caption, Qt::LeftButton);
+    for (int step = 1; step <= 3; ++step) send(QEvent::MouseMove, caption + QPoint(10, 7) * step, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, caption + QPoint(30, 21), Qt::NoButton);
+    EXPECT_EQ(document->Left(), 40);
+    EXPECT_EQ(document->Top(), 31);
+    // the pointer goes on to the minimise button, which is clicked once
+    const QPoint button = sub->mapToGlobal(minimize.center());
+    send(QEvent::MouseMove, button, Qt::NoButton);
+    send(QEvent::MouseButtonPress, button, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, button, Qt::NoButton);
+    EXPECT_EQ(document->WindowState(), wsMinimized);
+    Application->SetMainForm(nullptr);
+}
+
+// A document window dragged partly out of the frame's client area gives the area scroll bars,
+// which bring the hidden part into view and back; inside the area again, the bars go. Minimised
+// documents stay along the bottom of the area.
+TEST(QtBackend, ADocumentWindowPartlyOutOfTheAreaGivesItScrollBars)
+{
+    TestInitialize();
+    TForm frame(nullptr);
+    frame.SetFormStyle(fsMDIForm);
+    frame.SetBounds(0, 0, 500, 400);
+    Application->SetMainForm(&frame);
+    frame.Show();
+    auto* document = new TForm(&frame);
+    document->SetFormStyle(fsMDIChild);
+    document->SetBounds(10, 10, 240, 160);
+    document->Show();
+    auto* icon = new TForm(&frame);
+    icon->SetFormStyle(fsMDIChild);
+    icon->Show();
+    icon->SetWindowState(wsMinimized);
+    TestProcess();
+    QMdiArea* area = frame.WindowHandle()->Mdi;
+    ASSERT_NE(area, nullptr);
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+
+    const QSize whole = area->viewport()->size();
+    const int left = whole.width() - 100, top = whole.height() - 60;
+    document->SetBounds(left, top, 240, 160);
+    TestProcess();
+    ASSERT_TRUE(across->isVisible());
+    ASSERT_TRUE(down->isVisible());
+    const QSize shown = area->viewport()->size();
+    EXPECT_EQ(icon->Top() + icon->Height(), shown.height());
+    // scrolled to the end, the window's right and bottom edges are the area's
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    TestProcess();
+    EXPECT_EQ(document->Left() + document->Width(), shown.width());
+    EXPECT_EQ(document->Top() + document->Height(), shown.height());
+    EXPECT_EQ(icon->Top() + icon->Height(), shown.height());
+    // scrolled back, it is where it was put
+    across->setValue(across->minimum());
+    down->setValue(down->minimum());
+    TestProcess();
+    EXPECT_EQ(document->Left(), left);
+    EXPECT_EQ(document->Top(), top);
+
+    document->SetBounds(10, 10, 240, 160);
+    TestProcess();
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_EQ(icon->Top() + icon->Height(), whole.height());
+    Application->SetMainForm(nullptr);
+}
+
+// A click on another program's window, which takes the activation, closes a dropped-down list;
+// back in the program, the first click on the box's arrow drops the list down again.
+TEST(QtBackend, AComboListClosesWhenAnotherProgramIsActivated)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 300, 200);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(10, 10, 150, 21);
+    combo->SetStyle(csDropDownList);
+    for (const char* item : {"Usual", "Flood", "Seismic #1"}) combo->Items().Add(item);
+    form.Show();
+    QWidget* frame = form.WindowHandle()->Outer;
+    frame->activateWindow();
+    TestProcess();
+    ASSERT_TRUE(frame->isActiveWindow());
+    const TPoint arrow{combo->Width() - 8, combo->Height() / 2};
+    TestClick(combo, arrow.X, arrow.Y);
+    ASSERT_TRUE(combo->DroppedDown());
+
+    QWidget other;
+    other.setGeometry(400, 300, 200, 100);
+    other.show();
+    other.activateWindow();
+    TestProcess();
+    ASSERT_TRUE(other.isActiveWindow());
+    EXPECT_FALSE(combo->DroppedDown());
+
+    frame->activateWindow();
+    TestProcess();
+    TestClick(combo, arrow.X, arrow.Y);
+    EXPECT_TRUE(combo->DroppedDown());
+    combo->SetDroppedDown(false);
 }
 
 }  // namespace
