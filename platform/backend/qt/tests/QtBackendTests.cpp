@@ -385,20 +385,32 @@ TEST(QtBackend, AFormMaximisedByTheProgramIsOneTheWindowManagerMaximises)
     }
 }
 
+// The program's main form as an MDI frame, 500 x 400, showing a document window at (10, 10),
+// 240 x 160; no longer the main form once the test is done.
+struct TDocumentFrame {
+    TForm Frame{nullptr};
+    TForm* Document = nullptr;
+    TDocumentFrame()
+    {
+        TestInitialize();
+        Frame.SetFormStyle(fsMDIForm);
+        Frame.SetBounds(0, 0, 500, 400);
+        Application->SetMainForm(&Frame);
+        Frame.Show();
+        Document = new TForm(&Frame);
+        Document->SetFormStyle(fsMDIChild);
+        Document->SetBounds(10, 10, 240, 160);
+        Document->Show();
+    }
+    ~TDocumentFrame() { Application->SetMainForm(nullptr); }
+};
+
 // A document window dragged by its title bar and let go there: the first click on one of its
 // title bar's buttons after the drag works, as it does before any drag.
 TEST(QtBackend, ADocumentWindowsTitleBarButtonsWorkRightAfterADrag)
 {
-    TestInitialize();
-    TForm frame(nullptr);
-    frame.SetFormStyle(fsMDIForm);
-    frame.SetBounds(0, 0, 500, 400);
-    Application->SetMainForm(&frame);
-    frame.Show();
-    auto* document = new TForm(&frame);
-    document->SetFormStyle(fsMDIChild);
-    document->SetBounds(10, 10, 240, 160);
-    document->Show();
+    TDocumentFrame program;
+    TForm* document = program.Document;
     TestProcess();
     QMdiSubWindow* sub = document->WindowHandle()->Sub;
     ASSERT_NE(sub, nullptr);
@@ -430,7 +442,6 @@ TEST(QtBackend, ADocumentWindowsTitleBarButtonsWorkRightAfterADrag)
     send(QEvent::MouseButtonPress, button, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, button, Qt::NoButton);
     EXPECT_EQ(document->WindowState(), wsMinimized);
-    Application->SetMainForm(nullptr);
 }
 
 // A document window dragged partly out of the frame's client area gives the area scroll bars,
@@ -438,16 +449,9 @@ TEST(QtBackend, ADocumentWindowsTitleBarButtonsWorkRightAfterADrag)
 // documents stay along the bottom of the area.
 TEST(QtBackend, ADocumentWindowPartlyOutOfTheAreaGivesItScrollBars)
 {
-    TestInitialize();
-    TForm frame(nullptr);
-    frame.SetFormStyle(fsMDIForm);
-    frame.SetBounds(0, 0, 500, 400);
-    Application->SetMainForm(&frame);
-    frame.Show();
-    auto* document = new TForm(&frame);
-    document->SetFormStyle(fsMDIChild);
-    document->SetBounds(10, 10, 240, 160);
-    document->Show();
+    TDocumentFrame program;
+    TForm& frame = program.Frame;
+    TForm* document = program.Document;
     auto* icon = new TForm(&frame);
     icon->SetFormStyle(fsMDIChild);
     icon->Show();
@@ -487,7 +491,6 @@ TEST(QtBackend, ADocumentWindowPartlyOutOfTheAreaGivesItScrollBars)
     EXPECT_FALSE(across->isVisible());
     EXPECT_FALSE(down->isVisible());
     EXPECT_EQ(icon->Top() + icon->Height(), whole.height());
-    Application->SetMainForm(nullptr);
 }
 
 // A click on another program's window, which takes the activation, closes a dropped-down list;
