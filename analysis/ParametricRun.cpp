@@ -40,17 +40,10 @@ int StudyThreadCount()
 TParametres WorkerModel(const TParametres& model)
 {
     TParametres m = model;
+    OwnInputArrays(m);
     OwnJointArrays(m.Joint, m.JointLoad);
-    Own(m.Masses.Elem);
-    Own(m.Force.Elem);
-    Own(m.JointMaterials);
-    Own(m.Cracks.Up);
-    Own(m.Cracks.Down);
-    Own(m.DrainEfficiency.Joint);
     Own(m.Geometry.Up);
     Own(m.Geometry.Down);
-    for (DynArray<double>& density : m.UserDefinedPDF.elem)
-        Own(density);
     for (DynArray<double>& steps : m.IncrementalResult.histogramme)
         steps = DynArray<double>();
     for (TVectorRef& v : m.AnalysesStatistiques)

@@ -31,9 +31,6 @@ struct TModelDialogCommand {
     bool Redraws;               // on OK, the dam is drawn again
 };
 
-// The model's input arrays made the model's own (a copy of a model shares them until then).
-void OwnInputArrays(TParametres& model);
-
 class TMDIChild : public TForm {
     DECLARE_CLASS(TMDIChild, TForm)
 public:

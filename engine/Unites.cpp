@@ -112,6 +112,20 @@ void OwnJointArrays(TJoint& joint, Tjointload& jointLoad)
     ForEachJointLoad(jointLoad, own);
 }
 
+void OwnInputArrays(TParametres& model)
+{
+    TJoint& j = model.Joint;
+    for (DynArray<double>* a : {&j.Elev, &j.x1, &j.x2, &j.y1, &j.y2, &j.Length, &j.Angle, &j.Volume}) Own(*a);
+    Own(j.mat);
+    Own(model.JointMaterials);
+    Own(model.Masses.Elem);
+    Own(model.Force.Elem);
+    Own(model.Cracks.Up);
+    Own(model.Cracks.Down);
+    Own(model.DrainEfficiency.Joint);
+    for (int i = 1; i <= 11; ++i) Own(model.UserDefinedPDF.elem[i]);
+}
+
 void SizeCracks(TUpDown& cracks, Integer n)
 {
     cracks.Up.SetLength(n + 1);

@@ -471,6 +471,8 @@ void ClearJointArrays(TJoint& joint, Tjointload& jointLoad);
 // Gives every per-joint array of Joint and JointLoad storage of its own, as a model copy that
 // is analysed beside the model it was copied from needs.
 void OwnJointArrays(TJoint& joint, Tjointload& jointLoad);
+// The model's input arrays made the model's own (a copy of a model shares them until then).
+void OwnInputArrays(TParametres& model);
 void SizeCracks(TUpDown& cracks, Integer n);
 void ClearCracks(TUpDown& cracks);
 void SizeJointMaterials(DynArray<TProprietes>& materials, Integer n);
