@@ -6,8 +6,10 @@
 
 Int64 Round(Extended x)
 {
-    // nearbyintl rounds with the current mode, which is round-to-nearest-even.
-    return static_cast<Int64>(std::nearbyint(x));
+    // Rounds with the current mode, which is round-to-nearest-even. rint gives the same value as
+    // nearbyint without saving and restoring the floating-point environment around it, which
+    // costs more than the rounding; the program reads no floating-point exception flags.
+    return static_cast<Int64>(std::rint(x));
 }
 
 Int64 Trunc(Extended x) { return static_cast<Int64>(std::trunc(x)); }
