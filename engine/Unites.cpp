@@ -142,19 +142,6 @@ void SizeJointMaterials(DynArray<TProprietes>& materials, Integer n) { materials
 
 void ClearJointMaterials(DynArray<TProprietes>& materials) { materials.SetLength(0); }
 
-// ---- Small numeric routines ----------------------------------------------------------------
-
-double MaxDouble(double a, double b) { return a > b ? a : b; }
-double MinDouble(double a, double b) { return a < b ? a : b; }
-Integer MaxInteger(Integer a, Integer b) { return a > b ? a : b; }
-Integer MinInteger(Integer a, Integer b) { return a < b ? a : b; }
-
-double InterpolateLine(double x, double x1, double y1, double x2, double y2)
-{
-    if (x1 == x2) return (y1 + y2) / 2;
-    return y1 + (y2 - y1) * (x - x1) / (x2 - x1);
-}
-
 // ---- Unit conversion -----------------------------------------------------------------------
 
 namespace {

@@ -479,12 +479,16 @@ void SizeJointMaterials(DynArray<TProprietes>& materials, Integer n);
 void ClearJointMaterials(DynArray<TProprietes>& materials);
 
 // ---- Small numeric routines --------------------------------------------------------------
-double MaxDouble(double a, double b);
-double MinDouble(double a, double b);
-Integer MaxInteger(Integer a, Integer b);
-Integer MinInteger(Integer a, Integer b);
+inline double MaxDouble(double a, double b) { return a > b ? a : b; }
+inline double MinDouble(double a, double b) { return a < b ? a : b; }
+inline Integer MaxInteger(Integer a, Integer b) { return a > b ? a : b; }
+inline Integer MinInteger(Integer a, Integer b) { return a < b ? a : b; }
 // y at x on the straight line through (x1, y1) and (x2, y2); (y1 + y2) / 2 when x1 = x2.
-double InterpolateLine(double x, double x1, double y1, double x2, double y2);
+inline double InterpolateLine(double x, double x1, double y1, double x2, double y2)
+{
+    if (x1 == x2) return (y1 + y2) / 2;
+    return y1 + (y2 - y1) * (x - x1) / (x2 - x1);
+}
 
 // ---- Unit conversion ------------------------------------------------------------------------
 // The imperial units rest on the exact definitions of the foot and the pound-force: lengths in
