@@ -27,6 +27,28 @@ struct TModalBasis {
 
 namespace {
 
+// Eight, four or two numbers worked on lane by lane: one vector operation on processors that
+// have them, each lane rounded exactly as the scalar operation would round it (the same
+// operations in the same order, no fused multiply-add). Two lanes are what every x86-64
+// processor works on at once. Aligned as a double, so that any array of them serves.
+using TEight = double __attribute__((vector_size(8 * sizeof(double)), aligned(sizeof(double))));
+using TFour = double __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double))));
+using TTwo = double __attribute__((vector_size(2 * sizeof(double)), aligned(sizeof(double))));
+
+// The mode shape's polynomial in the relative height, constant term first.
+constexpr double ModeShapeCoefficients[10] = {0,        0.137099, 1.97039,  -21.3843, 127.282,
+                                              -410.11,  775.081,  -855.048, 508.906,  -125.834};
+
+// ModeShape of two relative heights at once.
+TTwo ModeShapes(TTwo yr)
+{
+    TTwo phi{};
+    for (int k = 9; k >= 0; --k)
+        phi = phi * yr + ModeShapeCoefficients[k];
+    const TTwo zero{}, one = zero + 1;
+    return phi < 0 ? zero : phi > 1 ? one : phi;
+}
+
 // The per-joint fields one case writes (peak or sustained).
 struct TCaseFields {
     DynArray<double>&EQ1, &yEQ1, &EQs, &yEQs, &HD1, &yHD1, &Hds, &yHds, &Mqh1, &yMqh1, &Mqhs, &yMqhs;
@@ -43,16 +65,6 @@ TCaseFields FieldsOfCase(Tjointload& L, bool sustained)
     return {L.EQ1, L.yEQ1, L.EQs, L.yEQs, L.HD1, L.yHD1, L.Hds, L.yHds, L.Mqh1, L.yMqh1, L.Mqhs, L.yMqhs,
             L.EM1, L.yEM1, L.EMs, L.yEMs, L.EMc, L.yEMc, L.EQv, L.xEQv, L.VDu, L.xVDu, L.Mqv, L.xMqv};
 }
-
-// Slice quantities, indexed 1..n like the slice table.
-struct TSlices {
-    int n = 0;
-    std::vector<double> h;          // elevation
-    std::vector<double> qc1, qh1;   // first mode per unit height: concrete, water
-    std::vector<double> qcs, qhs;   // static correction per unit height: concrete, water
-    std::vector<double> m1, mm1;    // first-mode force of the masses in the slice and its moment
-    std::vector<double> ms, mms;    // the same for the static correction
-};
 
 // Fundamental mode of the dam-reservoir-foundation system and the slices; stores the modal
 // quantities in ChopraC.
@@ -114,8 +126,8 @@ TModalBasis ModalBasis(TParametres& model)
             o[i] = (h[n] - h[n - 1]) / 2;
         else
             o[i] = (h[i + 1] - h[i - 1]) / 2;
-        double yr = Quotient(h[i] - zb, Hs);
-        phi[i] = ModeShape(yr > 0 ? yr : 0);
+        const double yr = Quotient(h[i] - zb, Hs);
+        phi[i] = yr > 0 ? yr : 0;
         if (n == 1)
             w[i] = 0;
         else if (i == 1)
@@ -124,6 +136,14 @@ TModalBasis ModalBasis(TParametres& model)
             w[i] = o[n] * (3 * b[n] + b[n - 1]) / 4 * wc;
         else
             w[i] = ((3 * b[i] + b[i - 1]) * (h[i] - h[i - 1]) + (3 * b[i] + b[i + 1]) * (h[i + 1] - h[i])) * wc / 8;
+    }
+    // The mode shape at the relative heights, two slices at a time.
+    for (int i = 1; i <= n; i += 2) {
+        const bool pair = i < n;
+        const TTwo shape = ModeShapes(TTwo{phi[i], pair ? phi[i + 1] : 0});
+        phi[i] = shape[0];
+        if (pair)
+            phi[i + 1] = shape[1];
     }
     double M1 = 0, L1 = 0;
     for (int i = 1; i <= n; ++i) {
@@ -148,21 +168,36 @@ TModalBasis ModalBasis(TParametres& model)
     std::array<double, 8> C{};
     InterpolatePressureCoefficients(Rw, cc.Alpha, C);
 
-    // Hydrodynamic pressure terms of the wet slices.
+    // Hydrodynamic pressure terms of the wet slices, two at a time.
+    std::vector<int> wetSlices;
     for (int i = 1; i <= n; ++i) {
         s.wet[i] = Hr > 0 && h[i] - el.Fup <= Hr;
-        if (!s.wet[i])
-            continue;
-        double y = (h[i] - el.Fup) / Hr;
-        if (y <= 0)
-            y = 1e-7;
-        double p = 0;
+        if (s.wet[i])
+            wetSlices.push_back(i);
+    }
+    const int wetCount = static_cast<int>(wetSlices.size());
+    for (int first = 0; first < wetCount; first += 2) {
+        const bool pair = first + 1 < wetCount;
+        const int i = wetSlices[first], i2 = pair ? wetSlices[first + 1] : i;
+        const TTwo zero{};
+        TTwo y = TTwo{h[i] - el.Fup, h[i2] - el.Fup} / Hr;
+        y = y <= 0 ? zero + 1e-7 : y;
+        TTwo p{};
         for (int k = 7; k >= 0; --k)
             p = p * y + C[k];
-        double p0 = 0.742 + y * (-0.134301 + y * (0.794677 + y * (-4.33616 + y * (5.84236 + y * -2.90501))));
-        fp[i] = MaxDouble(Hr * ratio * ratio * p * o[i], 0);
-        f0[i] = MaxDouble(Hr * p0 * o[i], 0);
+        const TTwo p0 = 0.742 + y * (-0.134301 + y * (0.794677 + y * (-4.33616 + y * (5.84236 + y * -2.90501))));
+        const TTwo oi = {o[i], o[i2]};
+        TTwo fpi = Hr * ratio * ratio * p * oi, f0i = Hr * p0 * oi;
+        fpi = fpi > 0 ? fpi : zero;
+        f0i = f0i > 0 ? f0i : zero;
+        fp[i] = fpi[0];
+        f0[i] = f0i[0];
+        if (pair) {
+            fp[i2] = fpi[1];
+            f0[i2] = f0i[1];
+        }
     }
+
     double B1 = 0.2 * Fst * ratio * ratio;
     if (si)
         B1 = Quotient(B1, g);
@@ -202,62 +237,6 @@ int MassSlice(const std::vector<double>& h, int n, double elev)
     return n > 1 && elev > h[n] ? n - 1 : 0;
 }
 
-// The slice loads of one acceleration set (spectral S, ground ag); the loads per unit height
-// from slice `from` up, those below it are left 0.
-TSlices SliceLoads(const TParametres& model, const TModalBasis& basis, double S, double ag, int from)
-{
-    const int n = basis.n;
-    const std::vector<double>&h = basis.h, &o = basis.o, &phi = basis.phi, &w = basis.w, &fp = basis.fp,
-                        &f0 = basis.f0;
-    const double gamma = basis.gamma, M1 = basis.M1, L1 = basis.L1, B1 = basis.B1;
-    TSlices s;
-    s.n = n;
-    s.h = h;
-
-    // First-mode and static-correction forces per unit height. Without a vibrating mass
-    // (M1 = 0) there is no first mode and the static correction moves the dam rigidly.
-    const double K1 = -Quotient(basis.Lt1, basis.Mt1) * S;
-    s.qc1.assign(n + 2, 0);
-    s.qh1.assign(n + 2, 0);
-    s.qcs.assign(n + 2, 0);
-    s.qhs.assign(n + 2, 0);
-    for (int i = from; i <= n; ++i) {
-        s.qc1[i] = Quotient(w[i] * phi[i] * K1, o[i]);
-        s.qh1[i] = Quotient(fp[i] * gamma * K1, o[i]);
-        s.qcs[i] = Quotient(-ag * w[i] * (1 - Quotient(L1, M1) * phi[i]), o[i]);
-        if (basis.wet[i])
-            s.qhs[i] = Quotient(-ag * (gamma * f0[i] - Quotient(B1, M1) * w[i] * phi[i]), o[i]);
-    }
-
-    // Concentrated masses, each in its slice (MassSlice), its force acting at its elevation.
-    s.m1.assign(n + 2, 0);
-    s.mm1.assign(n + 2, 0);
-    s.ms.assign(n + 2, 0);
-    s.mms.assign(n + 2, 0);
-    const DynArray<TMasses>& masses = model.Masses.Elem;
-    for (int m = 0; m < masses.Length(); ++m) {
-        const TMasses& mass = masses[m];
-        const int i = MassSlice(h, n, mass.Elev);
-        if (i == 0)
-            continue;
-        // Above the crest the mass moves with the crest.
-        const double modeElev = MinDouble(mass.Elev, h[n]);
-        double first = ModeShape(Quotient(modeElev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000 * K1;
-        double correction = -ag * mass.HorMass * basis.gf / 1000;
-        s.m1[i] += first;
-        s.mm1[i] += first * mass.Elev;
-        s.ms[i] += correction;
-        s.mms[i] += correction * mass.Elev;
-    }
-    return s;
-}
-
-// Eight or four numbers added lane by lane: one vector addition on processors that have
-// them, each lane rounded exactly as the scalar addition would round it. Aligned as a double,
-// so that any array of them serves.
-using TEight = double __attribute__((vector_size(8 * sizeof(double)), aligned(sizeof(double))));
-using TFour = double __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double))));
-
 // The horizontal forces of the slices above a joint and their moments about the ground: the
 // forces of the concrete and the water of the first mode and of the static correction (EQ1,
 // EQs, HD1, Hds) followed by their moments, and apart the masses (Mqh1 and Mqhs, then their
@@ -277,32 +256,86 @@ struct TSliceTerm : TSliceSums {
     bool HasMasses = false;
 };
 
-// The terms of the slices k = from..n - 1.
-std::vector<TSliceTerm> SliceTerms(const TSlices& s, int from)
+// The terms of the slices k = from..n - 1 of one acceleration set (spectral S, ground ag), slice k
+// at terms[k - from]. The loads per unit height of slices from..n: first mode and static
+// correction, of the concrete and of the water. Without a vibrating mass (M1 = 0) there is no
+// first mode and the static correction moves the dam rigidly.
+std::vector<TSliceTerm> SliceTerms(const TParametres& model, const TModalBasis& basis, double S, double ag, int from)
 {
-    const std::vector<double>* const perHeight[] = {&s.qc1, &s.qcs, &s.qh1, &s.qhs};
-    std::vector<TSliceTerm> terms(s.n + 1);
-    for (int k = from; k < s.n; ++k) {
-        TSliceTerm& term = terms[k];
-        const double dh = s.h[k + 1] - s.h[k];
-        for (int a = ssEQ1; a <= ssHds; ++a) {
-            const std::vector<double>& q = *perHeight[a];
-            const double F = (q[k] + q[k + 1]) / 2 * dh;
-            if (F == 0)
-                continue;
-            term.Loads[a] = F;
-            term.Loads[MomentLane + a] = dh * (s.h[k] * (q[k] + q[k + 1]) / 2 + dh * (q[k] + 2 * q[k + 1]) / 6);
-        }
-        if (s.m1[k] != 0) {
-            term.Masses[msMqh1] = s.m1[k];
-            term.Masses[msMqh1Moment] = s.mm1[k];
-            term.HasMasses = true;
-        }
-        if (s.ms[k] != 0) {
-            term.Masses[msMqhs] = s.ms[k];
-            term.Masses[msMqhsMoment] = s.mms[k];
-            term.HasMasses = true;
-        }
+    const int n = basis.n;
+    const std::vector<double>&h = basis.h, &o = basis.o, &phi = basis.phi, &w = basis.w, &fp = basis.fp,
+                        &f0 = basis.f0;
+    const double gamma = basis.gamma;
+    const double K1 = -Quotient(basis.Lt1, basis.Mt1) * S;
+    const double LoverM = Quotient(basis.L1, basis.M1), BoverM = Quotient(basis.B1, basis.M1);
+    // The loads per unit height of slice i: of the concrete (EQ1, EQs) and of the water (HD1,
+    // Hds); a dry slice has no static-correction pressure.
+    struct TPerHeight {
+        TTwo Concrete{}, Water{};
+    };
+    auto perHeight = [&](int i) {
+        TPerHeight q;
+        if (o[i] == 0)
+            return q;
+        const bool wet = basis.wet[i];
+        q.Concrete = TTwo{w[i] * phi[i] * K1, -ag * w[i] * (1 - LoverM * phi[i])} / o[i];
+        q.Water = TTwo{fp[i] * gamma * K1, wet ? -ag * (gamma * f0[i] - BoverM * w[i] * phi[i]) : 0} / o[i];
+        if (!wet)
+            q.Water[1] = 0;
+        return q;
+    };
+    // The trapezoid of a slice dh high between the per-height values q1 and q2, and its moment;
+    // nothing where the trapezoid is 0.
+    auto trapezoid = [](TTwo q1, TTwo q2, double dh, double elev, TTwo& force, TTwo& moment) {
+        const TTwo sum = q1 + q2, zero{};
+        force = sum / 2 * dh;
+        moment = dh * (elev * sum / 2 + dh * (q1 + 2 * q2) / 6);
+        const auto none = force == 0;
+        force = none ? zero : force;
+        moment = none ? zero : moment;
+    };
+
+    std::vector<TSliceTerm> terms(n - from);
+    TPerHeight below = perHeight(from);
+    for (int k = from; k < n; ++k) {
+        const TPerHeight above = perHeight(k + 1);
+        const double dh = h[k + 1] - h[k];
+        TTwo concrete, concreteMoment, water, waterMoment;
+        trapezoid(below.Concrete, above.Concrete, dh, h[k], concrete, concreteMoment);
+        trapezoid(below.Water, above.Water, dh, h[k], water, waterMoment);
+        terms[k - from].Loads = TEight{concrete[0],       concrete[1],       water[0],       water[1],
+                                       concreteMoment[0], concreteMoment[1], waterMoment[0], waterMoment[1]};
+        below = above;
+    }
+
+    // Concentrated masses, each in its slice (MassSlice), its force acting at its elevation;
+    // the masses of a slice are summed in their order. A sum of 0 adds nothing, its moment
+    // neither.
+    const DynArray<TMasses>& masses = model.Masses.Elem;
+    for (int m = 0; m < masses.Length(); ++m) {
+        const TMasses& mass = masses[m];
+        const int i = MassSlice(h, n, mass.Elev);
+        if (i < from || i == 0)
+            continue;
+        // Above the crest the mass moves with the crest.
+        const double modeElev = MinDouble(mass.Elev, h[n]);
+        const double first = ModeShape(Quotient(modeElev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000 * K1;
+        const double correction = -ag * mass.HorMass * basis.gf / 1000;
+        TFour& sums = terms[i - from].Masses;
+        sums[msMqh1] += first;
+        sums[msMqh1Moment] += first * mass.Elev;
+        sums[msMqhs] += correction;
+        sums[msMqhsMoment] += correction * mass.Elev;
+    }
+    for (int m = 0; m < masses.Length(); ++m) {
+        const int i = MassSlice(h, n, masses[m].Elev);
+        if (i < from || i == 0)
+            continue;
+        TSliceTerm& term = terms[i - from];
+        for (int force : {msMqh1, msMqhs})
+            if (term.Masses[force] == 0)
+                term.Masses[force + 2] = 0;
+        term.HasMasses = term.Masses[msMqh1] != 0 || term.Masses[msMqhs] != 0;
     }
     return terms;
 }
@@ -322,18 +355,30 @@ int FirstSliceAbove(const std::vector<double>& h, int n, double y)
     return k;
 }
 
-// Adds the terms of slices to the sums of a block of joints whose first slices, in
-// ascending order, are `start`: slice k to every joint whose first slice is k or below, so
-// that each joint's sums are added from its first slice upwards.
-[[gnu::target_clones("avx512f", "avx2", "default")]] void AddSlicesToBlock(const std::vector<TSliceTerm>& terms, int n,
-                                                              const std::vector<int>& start, TSliceSums* sums)
+// Adds the terms of slices (slice k at terms[k - lowest]) to the sums of a block of joints whose
+// first slices, in ascending order, are `start`: slice k to every joint whose first slice is k or
+// below, so that each joint's sums are added from its first slice upwards.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void AddSlicesToBlock(const std::vector<TSliceTerm>& terms, int lowest,
+                                                              int n, const std::vector<int>& start, TSliceSums* sums)
 {
     const int count = static_cast<int>(start.size());
+    if (count == 1) {
+        // One joint: its sums stay in registers while the slices pass.
+        TSliceSums one = sums[0];
+        for (int k = start[0]; k < n; ++k) {
+            const TSliceTerm& term = terms[k - lowest];
+            one.Loads += term.Loads;
+            if (term.HasMasses)
+                one.Masses += term.Masses;
+        }
+        sums[0] = one;
+        return;
+    }
     int begun = 0;
     for (int k = start[0]; k < n; ++k) {
         while (begun < count && start[begun] <= k)
             ++begun;
-        const TSliceTerm& term = terms[k];
+        const TSliceTerm& term = terms[k - lowest];
         for (int p = 0; p < begun; ++p)
             sums[p].Loads += term.Loads;
         if (term.HasMasses)
@@ -342,14 +387,14 @@ int FirstSliceAbove(const std::vector<double>& h, int n, double y)
     }
 }
 
-// The sums of the slices above each joint, given by its first slice, each added from that
-// slice upwards and handed to `use` with the joint's place in `start`. The joints are taken
-// from the lowest first slice on, in blocks whose sums stay in the cache while the slices
-// pass: slice k adds its terms to every joint of the block whose slices have begun.
+// The sums of the n slices above each joint, given by its first slice, each added from that
+// slice upwards and handed to `use` with the joint's place in `start`; the terms are those of the
+// slices from the lowest first slice on. The joints are taken from the lowest first slice on, in
+// blocks whose sums stay in the cache while the slices pass: slice k adds its terms to every
+// joint of the block whose slices have begun.
 template <class TUse>
-void SumsAboveJoints(const TSlices& s, const std::vector<int>& start, int lowest, TUse use)
+void SumsAboveJoints(const std::vector<TSliceTerm>& terms, int n, const std::vector<int>& start, int lowest, TUse use)
 {
-    const std::vector<TSliceTerm> terms = SliceTerms(s, lowest);
     const int count = static_cast<int>(start.size());
     std::vector<int> order(count);
     for (int i = 0; i < count; ++i)
@@ -357,7 +402,7 @@ void SumsAboveJoints(const TSlices& s, const std::vector<int>& start, int lowest
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return start[a] < start[b]; });
 
     constexpr int Block = 256;
-    std::vector<TSliceSums> sums(Block);
+    std::vector<TSliceSums> sums(std::min(Block, count));
     std::vector<int> blockStart;
     for (int p0 = 0; p0 < count; p0 += Block) {
         const int size = std::min(Block, count - p0);
@@ -365,7 +410,7 @@ void SumsAboveJoints(const TSlices& s, const std::vector<int>& start, int lowest
         for (int p = p0; p < p0 + size; ++p)
             blockStart.push_back(start[order[p]]);
         std::fill_n(sums.begin(), size, TSliceSums{});
-        AddSlicesToBlock(terms, s.n, blockStart, sums.data());
+        AddSlicesToBlock(terms, lowest, n, blockStart, sums.data());
         for (int p = 0; p < size; ++p)
             use(order[p0 + p], sums[p]);
     }
@@ -471,10 +516,9 @@ void ClearJointLoads(Tjointload& L, int j)
 
 double ModeShape(double yr)
 {
-    static constexpr double c[10] = {0, 0.137099, 1.97039, -21.3843, 127.282, -410.11, 775.081, -855.048, 508.906, -125.834};
     double phi = 0;
     for (int k = 9; k >= 0; --k)
-        phi = phi * yr + c[k];
+        phi = phi * yr + ModeShapeCoefficients[k];
     return phi < 0 ? 0 : phi > 1 ? 1 : phi;
 }
 
@@ -491,8 +535,8 @@ void CaseLoads(TParametres& model, const TModalBasis& basis, bool sustained, int
         start[j - first] = FirstSliceAbove(basis.h, basis.n, model.Joint.y1[j]);
         lowest = std::min(lowest, start[j - first]);
     }
-    const TSlices slices = SliceLoads(model, basis, acc.spectral, acc.horizontal, lowest);
-    SumsAboveJoints(slices, start, lowest, [&](int joint, const TSliceSums& sums) {
+    const std::vector<TSliceTerm> terms = SliceTerms(model, basis, acc.spectral, acc.horizontal, lowest);
+    SumsAboveJoints(terms, basis.n, start, lowest, [&](int joint, const TSliceSums& sums) {
         JointLoads(model, sums, sustained, acc.horizontal, first + joint);
     });
 }
