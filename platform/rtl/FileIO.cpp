@@ -401,6 +401,19 @@ void Write(TextFile& f, const String& s, int width)
         PutBytes(f, Utf16ToCp1252(PadLeft(s, width).u16()));
 }
 
+void WriteBytes(TextFile& f, std::string_view bytes)
+{
+    if (!CanWrite(f))
+        return;
+    if (f.Buffer.size() + bytes.size() < TextBufferSize) {
+        f.Buffer.append(bytes);
+        return;
+    }
+    Flush(f);
+    if (InOutRes == 0 && WriteBytes(f.Handle, bytes.data(), bytes.size()) != static_cast<long>(bytes.size()))
+        SetError(ioWriteError);
+}
+
 void Write(TextFile& f, const char* s, int width) { Write(f, String(s), width); }
 void Write(TextFile& f, char16_t c, int width) { Write(f, String::FromChar(c), width); }
 void Write(TextFile& f, char c, int width)

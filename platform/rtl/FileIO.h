@@ -12,6 +12,7 @@
 // format, 131 negative seek.
 #include <concepts>
 #include <string>
+#include <string_view>
 
 #include "platform/rtl/Types.h"
 #include "platform/rtl/UString.h"
@@ -80,6 +81,9 @@ void Write(TextFile& f, const String& s, int width = 0);
 void Write(TextFile& f, const char* s, int width = 0);
 void Write(TextFile& f, char16_t c, int width = 0);
 void Write(TextFile& f, char c, int width = 0);
+// Text already in the file's code page (Windows-1252), written as it stands; a long text goes
+// to the file without passing through the buffer.
+void WriteBytes(TextFile& f, std::string_view bytes);
 // Reals as Str: with decimals >= 0 fixed, else scientific in width (23 when
 // no width is given, as " 1.50000000000000E+0000").
 void Write(TextFile& f, Extended value, int width, int decimals);

@@ -176,6 +176,28 @@ TEST_F(FileIO, TextWritesCrLfWidthsAndNumbers)
     EXPECT_EQ(IOResult(), 2);
 }
 
+TEST_F(FileIO, BytesGoToTheFileAsTheyStandAndInOrder)
+{
+    const std::string longText(200 * 1024, 'x');
+    TextFile t;
+    AssignFile(t, Name("bytes.txt"));
+    Rewrite(t);
+    Write(t, "B\u00e9ton ");
+    WriteBytes(t, "arm\xE9\r\n");
+    WriteBytes(t, longText);
+    Writeln(t, "end");
+    CloseFile(t);
+    EXPECT_EQ(IOResult(), 0);
+    EXPECT_EQ(Bytes("bytes.txt"), "B\xE9ton arm\xE9\r\n" + longText + "end\r\n");
+
+    TextFile input;
+    AssignFile(input, Name("bytes.txt"));
+    Reset(input);
+    WriteBytes(input, "no");
+    EXPECT_EQ(IOResult(), 105);  // not open for output
+    CloseFile(input);
+}
+
 TEST_F(FileIO, TextReadsLinesNumbersAndEnds)
 {
     Put("in.txt", "first line\nsecond\r\n  12  -3.5\n\t7e2 x\r\nlast");
