@@ -357,32 +357,29 @@ void TStudyTextFile::WriteLine(const String& line)
     Check();
 }
 
-void TStudyTextFile::WriteLines(const String& lines)
-{
-    Write(FFile, lines);
-    Check();
-}
-
 void TStudyTextFile::WriteNumberedLines(int count, int threads, const std::function<String(int)>& line)
 {
+    // Each block of lines is made and put in the file's code page on a thread of its own; the
+    // calling thread only writes the blocks in order.
     constexpr int BlockLines = 2048;
     threads = std::max(threads, 1);
-    std::vector<String> texts(static_cast<size_t>(threads) * 2);
+    std::vector<std::string> texts(static_cast<size_t>(threads) * 2);
     const int round = static_cast<int>(texts.size()) * BlockLines;
     for (int first = 1; first <= count; first += round) {
         const int last = std::min(count, first + round - 1);
         const int blocks = (last - first + BlockLines) / BlockLines;
         ParallelFor(threads, blocks, [&](int b) {
-            String text;
+            std::string& text = texts[static_cast<size_t>(b)];
+            text.clear();
             const int lo = first + b * BlockLines;
             for (int i = lo; i <= std::min(last, lo + BlockLines - 1); ++i) {
-                text += line(i);
+                text += Utf16ToCp1252(line(i).u16());
                 text += "\r\n";
             }
-            texts[static_cast<size_t>(b)] = std::move(text);
         });
         for (int b = 0; b < blocks; ++b)
-            WriteLines(texts[static_cast<size_t>(b)]);
+            WriteBytes(FFile, texts[static_cast<size_t>(b)]);
+        Check();
     }
 }
 

@@ -191,8 +191,6 @@ class TStudyTextFile {
 public:
     explicit TStudyTextFile(const String& storedName);
     void WriteLine(const String& line);
-    // Text whose every line already ends with CR LF.
-    void WriteLines(const String& lines);
     // Lines 1..count, made by line(i) on up to `threads` threads, written in order.
     void WriteNumberedLines(int count, int threads, const std::function<String(int)>& line);
     void Close();
