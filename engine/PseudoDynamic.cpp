@@ -312,11 +312,13 @@ std::vector<TSliceTerm> SliceTerms(const TParametres& model, const TModalBasis& 
     // the masses of a slice are summed in their order. A sum of 0 adds nothing, its moment
     // neither.
     const DynArray<TMasses>& masses = model.Masses.Elem;
+    std::vector<int> massSlices;
     for (int m = 0; m < masses.Length(); ++m) {
         const TMasses& mass = masses[m];
         const int i = MassSlice(h, n, mass.Elev);
         if (i < from || i == 0)
             continue;
+        massSlices.push_back(i);
         // Above the crest the mass moves with the crest.
         const double modeElev = MinDouble(mass.Elev, h[n]);
         const double first = ModeShape(Quotient(modeElev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000 * K1;
@@ -327,10 +329,7 @@ std::vector<TSliceTerm> SliceTerms(const TParametres& model, const TModalBasis& 
         sums[msMqhs] += correction;
         sums[msMqhsMoment] += correction * mass.Elev;
     }
-    for (int m = 0; m < masses.Length(); ++m) {
-        const int i = MassSlice(h, n, masses[m].Elev);
-        if (i < from || i == 0)
-            continue;
+    for (const int i : massSlices) {
         TSliceTerm& term = terms[i - from];
         for (int force : {msMqh1, msMqhs})
             if (term.Masses[force] == 0)
