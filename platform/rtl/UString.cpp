@@ -154,19 +154,18 @@ std::string Utf16ToUtf8(std::u16string_view utf16)
 
 std::string Utf16ToCp1252(std::u16string_view utf16)
 {
-    std::string out;
-    out.reserve(utf16.size());
-    for (char16_t c : utf16) {
+    // One byte per UTF-16 unit, written in place.
+    std::string out(utf16.size(), '?');
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t c = utf16[i];
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
+            out[i] = static_cast<char>(c);
             continue;
         }
-        char mapped = '?';
         for (int k = 0; k < 32; ++k) {
             char16_t target = kCp1252High[k] ? kCp1252High[k] : static_cast<char16_t>(0x80 + k);
-            if (target == c) { mapped = static_cast<char>(0x80 + k); break; }
+            if (target == c) { out[i] = static_cast<char>(0x80 + k); break; }
         }
-        out += mapped;
     }
     return out;
 }

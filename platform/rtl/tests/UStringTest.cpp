@@ -105,6 +105,26 @@ TEST(String, Utf8DecodingReplacesEachByteOfABrokenSequence)
     EXPECT_EQ(Cp1252ToUtf16("\x80\x81\x9F\xFF"), u"\u20AC\u0081\u0178\u00FF");
 }
 
+TEST(String, EveryUtf16UnitToWindows1252AndBack)
+{
+    // A unit maps to the byte that reads back as it, or to '?' when no byte does; in a text,
+    // each unit becomes exactly one byte, in place.
+    std::u16string all;
+    for (char32_t c = 1; c <= 0xFFFF; ++c)
+        all += static_cast<char16_t>(c);
+    const std::string bytes = Utf16ToCp1252(all);
+    ASSERT_EQ(bytes.size(), all.size());
+    int mapped = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::u16string back = Cp1252ToUtf16(bytes.substr(i, 1));
+        if (back[0] == all[i])
+            ++mapped;
+        else
+            EXPECT_EQ(bytes[i], '?') << static_cast<int>(all[i]);
+    }
+    EXPECT_EQ(mapped, 255);
+}
+
 TEST(String, CodePages)
 {
     String euro = "€ café";
