@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,59 @@ TCaseFields FieldsOfCase(Tjointload& L, bool sustained)
             L.EM1, L.yEM1, L.EMs, L.yEMs, L.EMc, L.yEMc, L.EQv, L.xEQv, L.VDu, L.xVDu, L.Mqv, L.xMqv};
 }
 
+// The width and the mode-shape ordinate of a slice depend on the section and the slice's
+// elevation only. The bases of a study whose reservoir level is drawn differ only in the slices
+// next to the level, so the last basis made on a thread lends its values to the next wherever
+// the section is the same and an elevation recurs, bit for bit.
+struct TSliceShapes {
+    TDimension Dim;
+    std::vector<double> h, b, phi;
+};
+
+bool SameBits(const void* a, const void* b, size_t size)
+{
+    return std::memcmp(a, b, size) == 0;
+}
+
+// b[i] and phi[i] of the slices of elevations h[1..n] of the section dim.
+void SliceWidthsAndShapes(const TDimension& dim, double zb, double Hs, const std::vector<double>& h, int n,
+                          std::vector<double>& b, std::vector<double>& phi)
+{
+    thread_local TSliceShapes last;
+    const bool sameSection = SameBits(&last.Dim, &dim, sizeof dim);
+    const size_t known = sameSection ? last.h.size() : 0;
+    std::vector<int> fresh;
+    size_t k = 1;
+    for (int i = 1; i <= n; ++i) {
+        while (k < known && last.h[k] < h[i])
+            ++k;
+        if (k < known && SameBits(&last.h[k], &h[i], sizeof(double))) {
+            b[i] = last.b[k];
+            phi[i] = last.phi[k];
+            continue;
+        }
+        b[i] = SliceWidth(dim, h[i]);
+        fresh.push_back(i);
+    }
+    // The mode shape at the relative heights of the new elevations, two at a time.
+    auto relativeHeight = [&](int i) {
+        const double yr = Quotient(h[i] - zb, Hs);
+        return yr > 0 ? yr : 0;
+    };
+    const size_t count = fresh.size();
+    for (size_t f = 0; f < count; f += 2) {
+        const bool pair = f + 1 < count;
+        const TTwo shape = ModeShapes(TTwo{relativeHeight(fresh[f]), pair ? relativeHeight(fresh[f + 1]) : 0});
+        phi[fresh[f]] = shape[0];
+        if (pair)
+            phi[fresh[f + 1]] = shape[1];
+    }
+    last.Dim = dim;
+    last.h.assign(h.begin(), h.begin() + n + 1);
+    last.b.assign(b.begin(), b.begin() + n + 1);
+    last.phi.assign(phi.begin(), phi.begin() + n + 1);
+}
+
 // Fundamental mode of the dam-reservoir-foundation system and the slices; stores the modal
 // quantities in ChopraC.
 TModalBasis ModalBasis(TParametres& model)
@@ -100,10 +154,8 @@ TModalBasis ModalBasis(TParametres& model)
     s.fp.assign(n + 2, 0);
     s.f0.assign(n + 2, 0);
     s.wet.assign(n + 2, false);
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n; ++i)
         s.h[i] = levels[i - 1];
-        b[i] = SliceWidth(model.Dim, s.h[i]);
-    }
     const std::vector<double>& h = s.h;
     std::vector<double>&o = s.o, &phi = s.phi, &w = s.w, &fp = s.fp, &f0 = s.f0;
 
@@ -116,7 +168,8 @@ TModalBasis ModalBasis(TParametres& model)
     const double T1 = model.Concrete.Ec > 0 ? (si ? 0.38 : 1.4) * Hs / std::sqrt(model.Concrete.Ec) : 0;
     const double Tt1 = T1 * cc.Rr * cc.Rf;
 
-    // Tributary heights, mode shape and weights of the slices.
+    // Widths and mode shape of the slices, then their tributary heights and weights.
+    SliceWidthsAndShapes(model.Dim, zb, Hs, h, n, b, phi);
     for (int i = 1; i <= n; ++i) {
         if (n == 1)
             o[i] = 0;
@@ -126,8 +179,6 @@ TModalBasis ModalBasis(TParametres& model)
             o[i] = (h[n] - h[n - 1]) / 2;
         else
             o[i] = (h[i + 1] - h[i - 1]) / 2;
-        const double yr = Quotient(h[i] - zb, Hs);
-        phi[i] = yr > 0 ? yr : 0;
         if (n == 1)
             w[i] = 0;
         else if (i == 1)
@@ -136,14 +187,6 @@ TModalBasis ModalBasis(TParametres& model)
             w[i] = o[n] * (3 * b[n] + b[n - 1]) / 4 * wc;
         else
             w[i] = ((3 * b[i] + b[i - 1]) * (h[i] - h[i - 1]) + (3 * b[i] + b[i + 1]) * (h[i + 1] - h[i])) * wc / 8;
-    }
-    // The mode shape at the relative heights, two slices at a time.
-    for (int i = 1; i <= n; i += 2) {
-        const bool pair = i < n;
-        const TTwo shape = ModeShapes(TTwo{phi[i], pair ? phi[i + 1] : 0});
-        phi[i] = shape[0];
-        if (pair)
-            phi[i + 1] = shape[1];
     }
     double M1 = 0, L1 = 0;
     for (int i = 1; i <= n; ++i) {
