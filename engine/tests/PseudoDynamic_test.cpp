@@ -1,9 +1,12 @@
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Loads.h"
 #include "engine/tests/LoadsTestModel.h"
+#include "engine/tests/ModelComparison.h"
 #include "numerics/VEZ_matrix.h"
 
 namespace {
@@ -13,9 +16,10 @@ constexpr double Ec5 = 5.0e6 * 0.006894757;
 
 // Rectangle 10 x 20 with 16 m of water (H / Hs = 0.8), alpha = 0, a foundation as stiff as
 // the concrete with 10 % hysteretic damping, dam damping 5 %.
-TParametres ChopraModel(std::initializer_list<std::pair<double, double>> joints = {})
+TParametres ChopraModel(std::initializer_list<std::pair<double, double>> joints = {},
+                        const TDimension& section = RectangleSection())
 {
-    TParametres m = MakeModel(RectangleSection(), joints);
+    TParametres m = MakeModel(section, joints);
     m.Donnees.Include(daPseudoDynamic);
     m.Concrete.Ec = Ec5;
     m.Foundation.Ef = Ec5;
@@ -329,3 +333,30 @@ TEST(PseudoDynamic, DegenerateInputsStayFinite)
 }
 
 } // namespace
+
+// The slices a basis shares with the last one made on the same thread are reused: the loads of
+// a model must not depend on the models loaded before it. A series of sections and reservoir
+// levels (the same level twice, a level between two slices, above the crest, a dry reservoir),
+// loaded one after the other on one thread, gives every field as each model gives on a thread
+// of its own.
+TEST(PseudoDynamic, TheLoadsOfAModelDoNotDependOnTheModelsLoadedBefore)
+{
+    std::vector<TParametres> models;
+    for (const TDimension& section : {RectangleSection(), TriangleSection(), RectangleSection()})
+        for (double level : {116.0, 113.37, 116.0, 104.1, 125.0, 90.0, 119.99}) {
+            TParametres m = ChopraModel({{105, 0}, {110, 0}, {113.37, 0}}, section);
+            m.Reservoir.NormalUp = level;
+            models.push_back(m);
+        }
+    std::vector<TParametres> inSeries = models;
+    for (TParametres& m : inSeries)
+        ComputePseudoDynamicLoads(m, -1);
+    for (size_t i = 0; i < models.size(); ++i) {
+        TParametres alone = models[i];
+        std::thread([&alone] { ComputePseudoDynamicLoads(alone, -1); }).join();
+        EXPECT_GT(std::fabs(alone.JointLoad.EMc[1]), 0) << i;
+        const TModelDiff diff = CompareModels(inSeries[i], alone);
+        EXPECT_TRUE(diff.Differences.empty()) << "model " << i << ": " << diff.Differences.front();
+    }
+}
+
