@@ -659,9 +659,9 @@ Integer TCanvas::DevicePenWidth() const
 {
     // a pen from a damaged picture is no wider than a screen
     constexpr double MaxWidth = 4096;
-    if (FPen.Width() == 0) return 1;
+    if (FPen.Width() == 0) return FRatio;
     const double width = FPen.Width() * std::abs(ScaleX() * FState.PlaceSX);
-    return static_cast<Integer>(std::lround(std::clamp(width, 1.0, MaxWidth)));
+    return static_cast<Integer>(std::lround(std::clamp(width, double(FRatio), MaxWidth)));
 }
 
 TTextMetric TCanvas::GetTextMetrics()
@@ -752,7 +752,9 @@ TColor TCanvas::Pixel(Integer x, Integer y)
 {
     TPixelBuffer buf;
     if (!GetPixels(buf)) return clNone;
+    const Integer ratio = PixelRatio();
     TPoint d = ToDevice({x, y});
+    d = {d.X * ratio, d.Y * ratio};
     if (d.X < 0 || d.Y < 0 || d.X >= buf.Width || d.Y >= buf.Height) return clNone;
     return raster::FromPixel(buf.Row(d.Y)[d.X]);
 }
@@ -899,7 +901,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRe
     TPixelBuffer buf;
     if (!source.GetPixels(buf)) return;
     // the source's pixels in its device units, as a bitmap sharing nothing with the source
-    TRect sr = source.LPtoDP(sourceRect);
+    const TRect sr = source.ToPixels(source.LPtoDP(sourceRect));
     TBitmap copy;
     copy.SetPixelFormat(TPixelFormat::pf32bit);
     copy.SetSize(buf.Width, buf.Height);
@@ -941,9 +943,44 @@ void TCanvas::Run(const TCanvasOp& op)
     if (!FDevice) return;
     Changing();
     TPixelBuffer buf;
-    if (FDevice->GetPixels(buf)) Rasterize(op, buf);
+    if (FDevice->GetPixels(buf)) RasterizeAtRatio(op, buf, FDevice->PixelRatio());
     else FDevice->Execute(*this, op);
     Changed();
+}
+
+// A device of several pixels per device unit: the operation is rasterised in its pixels, with the
+// mapping, placement and clipping scaled by the ratio while it runs.
+void TCanvas::RasterizeAtRatio(const TCanvasOp& op, const TPixelBuffer& buf, Integer ratio)
+{
+    if (ratio <= 1) {
+        Rasterize(op, buf);
+        return;
+    }
+    struct TRestore {
+        TCanvas& Canvas;
+        TState State;
+        std::optional<TRegion> Visible;
+        ~TRestore()
+        {
+            Canvas.FState = std::move(State);
+            Canvas.FVisible = std::move(Visible);
+            Canvas.FRatio = 1;
+        }
+    } restore{*this, FState, FVisible};
+    FRatio = ratio;
+    FState.PlaceSX *= ratio;
+    FState.PlaceSY *= ratio;
+    FState.PlaceDX *= ratio;
+    FState.PlaceDY *= ratio;
+    if (FState.Clip) FState.Clip->Scale(ratio);
+    if (FVisible) FVisible->Scale(ratio);
+    Rasterize(op, buf);
+}
+
+TRect TCanvas::ToPixels(const TRect& r) const
+{
+    const Integer ratio = PixelRatio();
+    return {r.Left * ratio, r.Top * ratio, r.Right * ratio, r.Bottom * ratio};
 }
 
 TRect TCanvas::ClipBounds(const TPixelBuffer& buf) const
@@ -981,22 +1018,27 @@ TRect Normalized(TPoint a, TPoint b)
 }  // namespace
 
 // The pen's pixels along a path of device points: thin pens leave out each segment's end pixel
-// (a closed path therefore covers every vertex once); wide pens have round ends and joins.
+// (a closed path therefore covers every vertex once); wide pens have round ends and joins.  On a
+// device of several pixels per unit a thin pen is one unit wide: each of its pixels along the
+// line takes the ratio's number of pixels across it, and its pattern is as long as on a device
+// of one pixel per unit.
 void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed)
 {
     if (FPen.Style() == TPenStyle::psClear || dev.empty()) return;
     const Integer w = DevicePenWidth();
-    const std::vector<Integer>& pattern = w <= 1 ? DashPattern(FPen) : DashPattern(TPen());
+    const bool thin = w <= FRatio;
+    const std::vector<Integer>& pattern = thin ? DashPattern(FPen) : DashPattern(TPen());
     Integer total = 0;
-    for (Integer v : pattern) total += v;
+    for (Integer v : pattern) total += v * FRatio;
     Integer step = 0;
+    TPoint across{0, 1};
     auto stamp = [&](Integer x, Integer y) {
-        if (w <= 1) {
+        if (thin) {
             Byte v = 1;
             if (total > 0) {
                 Integer pos = step++ % total, run = 0;
                 for (size_t i = 0; i < pattern.size(); ++i) {
-                    run += pattern[i];
+                    run += pattern[i] * FRatio;
                     if (pos < run) {
                         v = i % 2 == 0 ? 1 : 2;
                         break;
@@ -1004,7 +1046,7 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
                 }
                 if (v == 2 && FState.BkMode != OPAQUE) return;
             }
-            cov.Set(x, y, v);
+            for (Integer k = 0; k < FRatio; ++k) cov.Set(x + k * across.X, y + k * across.Y, v);
             return;
         }
         // a disc of the pen's width, (dx - centre)^2 + (dy - centre)^2 <= r^2, a span on each row
@@ -1022,19 +1064,29 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
     size_t segments = closed ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
         TPoint a = dev[i], b = dev[(i + 1) % n];
+        if (thin) {
+            // a device unit's pixels from its corner on the side the line comes from; across the
+            // line they go the way it goes along the other axis
+            const Integer sx = b.X >= a.X ? 1 : -1, sy = b.Y >= a.Y ? 1 : -1;
+            const Integer back = FRatio - 1;
+            if (sx < 0) a.X += back, b.X += back;
+            if (sy < 0) a.Y += back, b.Y += back;
+            across = std::abs(b.X - a.X) >= std::abs(b.Y - a.Y) ? TPoint{0, sy} : TPoint{sx, 0};
+        }
         TRect limit = cov.Area;
         InflateRect(limit, w, w);
         raster::LinePixels(a.X, a.Y, b.X, b.Y, stamp, &limit);
-        if (w > 1) stamp(b.X, b.Y);
+        if (!thin) stamp(b.X, b.Y);
     }
 }
 
 void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
 {
     const Integer w = DevicePenWidth();
+    const bool thin = w <= FRatio;
     const bool inside = FPen.Style() == TPenStyle::psInsideFrame;
     TRect outer = box;
-    if (w > 1 && !inside) outer = {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
+    if (!thin && !inside) outer = {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
     RowFn row = ShapeRows(op, outer, ScaleX() * FState.PlaceSX, ScaleY() * FState.PlaceSY);
     std::function<bool(Integer, Integer)> keep = [](Integer, Integer) { return true; };
     TPoint s, e;
@@ -1043,10 +1095,11 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
         e = ToDevice(op.Points[1]);
         keep = [outer, s, e](Integer x, Integer y) { return raster::InSweep(outer, s, e, x + 0.5, y + 0.5); };
     }
-    if (w <= 1 && op.Kind == TCanvasOp::opRectangle && !DashPattern(FPen).empty()) {
+    if (thin && op.Kind == TCanvasOp::opRectangle && !DashPattern(FPen).empty()) {
         // a styled thin pen runs its pattern around the rectangle from the top-left corner
-        StrokePath(cov, {{box.Left, box.Top}, {box.Right - 1, box.Top}, {box.Right - 1, box.Bottom - 1},
-                         {box.Left, box.Bottom - 1}}, true);
+        const Integer unit = FRatio;
+        StrokePath(cov, {{box.Left, box.Top}, {box.Right - unit, box.Top}, {box.Right - unit, box.Bottom - unit},
+                         {box.Left, box.Bottom - unit}}, true);
     } else if (w <= 1) {
         OutlineRows(cov, outer, row, keep);
     } else {
@@ -1107,9 +1160,9 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         if (box.IsEmpty()) return;   // an empty box draws nothing
         TRect fillBox = box;
         if (!pen) {
-            // without a pen the filled area is one pixel smaller at the right and bottom
-            fillBox.Right -= 1;
-            fillBox.Bottom -= 1;
+            // without a pen the filled area is one device unit smaller at the right and bottom
+            fillBox.Right -= FRatio;
+            fillBox.Bottom -= FRatio;
         }
         if (op.Kind != TCanvasOp::opArc) {
             TCoverage fill(area(box));
@@ -1161,10 +1214,12 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         return;
     }
     case TCanvasOp::opPixel: {
-        TPoint d = dev[0];
-        if (!clip.Contains(d) || (FState.Clip && !FState.Clip->Contains(d.X, d.Y))) return;
-        buf.Row(d.Y)[d.X] = raster::ToPixel(ColorToRGB(op.Color));
-        FDevice->Changed({d.X, d.Y, d.X + 1, d.Y + 1});
+        const TPoint d = dev[0];
+        const Cardinal color = raster::ToPixel(ColorToRGB(op.Color));
+        for (Integer y = d.Y; y < d.Y + FRatio; ++y)
+            for (Integer x = d.X; x < d.X + FRatio; ++x)
+                if (clip.Contains({x, y}) && (!FState.Clip || FState.Clip->Contains(x, y))) buf.Row(y)[x] = color;
+        FDevice->Changed({d.X, d.Y, d.X + FRatio, d.Y + FRatio});
         return;
     }
     case TCanvasOp::opText: RenderText(op, buf); return;
@@ -1182,7 +1237,7 @@ bool InClip(const std::optional<TRegion>& clip, Integer x, Integer y) { return !
 // its 1 bits (white).
 Cardinal TCanvas::PatternPixel(const TPixelBuffer& pattern, Integer x, Integer y) const
 {
-    const Cardinal p = pattern.Row(y % pattern.Height)[x % pattern.Width] & 0xFFFFFF;
+    const Cardinal p = pattern.Row(y / FRatio % pattern.Height)[x / FRatio % pattern.Width] & 0xFFFFFF;
     if (!FBrush.Bitmap()->Monochrome()) return p;
     return raster::ToPixel(ColorToRGB(p ? FState.BkColor : FState.TextColor));
 }
@@ -1223,7 +1278,7 @@ void TCanvas::ApplyBrush(TCoverage& cov, const TPixelBuffer& buf, TColor solidOv
             if (pattern.Bits && pattern.Width > 0 && pattern.Height > 0) {
                 src = PatternPixel(pattern, x, y);
             } else if (hatch) {
-                bool on = hatch[y & 7] & (0x80 >> (x & 7));
+                bool on = hatch[(y / FRatio) & 7] & (0x80 >> ((x / FRatio) & 7));
                 // shapes leave the hatch's gaps alone in transparent mode; fills always paint them
                 if (!on && useRop && FState.BkMode != OPAQUE) continue;
                 src = on ? fg : bg;
@@ -1241,7 +1296,7 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     if (op.Param1 & ETO_CLIPPED) IntersectRect(clipTo, clipTo, optRect);
     TRect box;
     const std::vector<TTextMask> masks =
-        PlaceText(fontSpec, op.Text, ToDevice(op.Points[0]), FState.TextAlign, FState.CharExtra, clipTo, box);
+        PlaceText(fontSpec, op.Text, ToDevice(op.Points[0]), FState.TextAlign, FState.CharExtra * FRatio, clipTo, box);
     auto plot = [&](Integer x, Integer y, Cardinal color) {
         if (clipTo.Contains({x, y}) && Reaches(x, y)) buf.Row(y)[x] = color;
     };
@@ -1429,7 +1484,7 @@ void TCanvas::BlitByPixel(const TCanvasOp& op, const TPixelBuffer& buf)
             }
             Cardinal p = brush;
             if (pattern.Bits && pattern.Width > 0 && pattern.Height > 0) p = PatternPixel(pattern, x, y);
-            else if (hatch) p = (hatch[y & 7] & (0x80 >> (x & 7))) ? brush : raster::ToPixel(ColorToRGB(FState.BkColor));
+            else if (hatch) p = (hatch[(y / FRatio) & 7] & (0x80 >> ((x / FRatio) & 7))) ? brush : raster::ToPixel(ColorToRGB(FState.BkColor));
             row[x] = raster::Rop3(static_cast<Cardinal>(op.Param1), p, s & 0xFFFFFF, row[x] & 0xFFFFFF);
         }
     }
