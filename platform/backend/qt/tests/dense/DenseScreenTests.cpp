@@ -13,6 +13,7 @@
 
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/GdiApi.h"
+#include "platform/stdctrls/Menus.h"
 #include "platform/testing/Driver.h"
 
 using namespace qtbackend;
@@ -266,4 +267,50 @@ TEST_F(DenseScreenWindow, PicturesDrawnOffscreenKeepTheirSize)
     EXPECT_EQ(picture.Height(), 50);
     EXPECT_EQ(picture.Canvas().PixelRatio(), 1);
     EXPECT_EQ(picture.Canvas().Pixel(30, 20), clBlack);
+}
+
+// The menus of a menu screenshot sit under their entries, one beside the other, in the picture
+// of the window, all in the screen's pixels.
+TEST(DenseScreenMenus, AMenuScreenshotPlacesTheMenusUnderTheirEntries)
+{
+    ASSERT_TRUE(DenseScreen);
+    TestInitialize();
+    auto* form = new TForm(nullptr);
+    form->SetBounds(0, 0, 300, 200);
+    auto* menu = new TMainMenu(form);
+    auto add = [&](TMenuItem* parent, const char* caption) {
+        auto* item = new TMenuItem(form);
+        item->SetCaption(caption);
+        parent->Add(item);
+        return item;
+    };
+    TMenuItem* file = add(menu->Items(), "&File");
+    add(file, "&Open");
+    TMenuItem* recent = add(file, "&Recent");
+    for (const char* name : {"first.dam", "second.dam"}) add(recent, name);
+    form->SetMenu(menu);
+    form->Show();
+    TestProcess();
+    TBitmap window, fileMenu, recentMenu, shot;
+    TestGrab(form, window);
+    WindowSystem().GrabOpenMenu(file, fileMenu);
+    WindowSystem().GrabOpenMenu(recent, recentMenu);
+    TestScreenshotMenus(form, {file, recent}, "dense-screen-menus-2x", shot);
+    const TRect entry = WindowSystem().MenuItemRect(form->WindowHandle(), file);
+    const TRect row = WindowSystem().MenuItemRect(nullptr, recent);
+    ASSERT_GT(entry.Bottom, 0);
+    EXPECT_EQ(window.Width(), 2 * form->Width());
+    EXPECT_EQ(shot.Width(), std::max(window.Width(), 2 * entry.Left + fileMenu.Width() + recentMenu.Width()));
+    EXPECT_EQ(shot.Height(), std::max({window.Height(), 2 * (entry.Bottom + row.Top) + recentMenu.Height(),
+                                       2 * entry.Bottom + fileMenu.Height()}));
+    auto same = [&](TBitmap& part, TPoint at) {
+        for (Integer y = 0; y < part.Height(); y += 3)
+            for (Integer x = 0; x < part.Width(); x += 3)
+                if (shot.Canvas().Pixel(at.X + x, at.Y + y) != part.Canvas().Pixel(x, y)) return false;
+        return true;
+    };
+    EXPECT_TRUE(same(fileMenu, {2 * entry.Left, 2 * entry.Bottom}));
+    EXPECT_TRUE(same(recentMenu, {2 * entry.Left + fileMenu.Width(), 2 * (entry.Bottom + row.Top)}));
+    delete form;
+    TestProcess();
 }
