@@ -369,17 +369,18 @@ std::vector<TPoint> RoundOutline(const TRect& box, Integer cw, Integer ch)
 namespace {
 // The letters of a text placed as the device draws them: each mask with the device point of its
 // pixel (0, 0), rendered only inside the device area `visible`; `box` receives the text's unrotated
-// box.  With extra spacing every character goes out by itself, further along the baseline.
+// box.  With extra spacing every character goes out by itself, further along the baseline; so it
+// does at the places `layout` gives, when given: each character's start and, last, the text's width.
 struct TTextMask {
     TGlyphMask Mask;
     TPoint At;
 };
 std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoint ref, int align, int charExtra,
-                                 const TRect& visible, TRect& box)
+                                 const TRect& visible, TRect& box, const std::vector<Integer>* layout = nullptr)
 {
     TFontEngine& engine = FontEngine();
     const TFontMetrics m = engine.Metrics(font);
-    const Integer width = engine.TextWidth(font, text) + charExtra * text.Length();
+    const Integer width = layout ? layout->back() : engine.TextWidth(font, text) + charExtra * text.Length();
     const double ox = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_RIGHT) ? -width : 0;
     const double oy = (align & TA_BASELINE) == TA_BASELINE ? -m.Ascent : (align & TA_BOTTOM) ? -m.Height : 0;
     const double angle = font.Orientation * M_PI / 1800.0;
@@ -388,7 +389,9 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
                         ref.Y + static_cast<Integer>(std::lround(-ox * s + oy * c))};
     box = Bounds(origin.X, origin.Y, width, m.Height);
     std::vector<std::pair<String, Integer>> runs;
-    if (charExtra == 0) {
+    if (layout) {
+        for (int i = 1; i <= text.Length(); ++i) runs.push_back({Copy(text, i, 1), (*layout)[size_t(i - 1)]});
+    } else if (charExtra == 0) {
         runs.push_back({text, 0});
     } else {
         for (int i = 1; i <= text.Length(); ++i)
@@ -639,13 +642,14 @@ Integer TCanvas::GetDeviceCaps(int index) const
     }
 }
 
-TFontSpec TCanvas::DeviceFont()
+TFontSpec TCanvas::DeviceFont() { return ScaledFont(std::abs(ScaleY() * FState.PlaceSY)); }
+
+TFontSpec TCanvas::ScaledFont(double scale) const
 {
     TFontSpec s;
     s.Name = FFont.Name();
     // font heights are logical units, scaled by the mapping like any other length, up to the
     // largest height a font takes
-    const double scale = std::abs(ScaleY() * FState.PlaceSY);
     s.Height = static_cast<Integer>(std::lround(std::clamp(FFont.Height() * scale, -double(MaxFontHeight), double(MaxFontHeight))));
     if (s.Height == 0) s.Height = FFont.Height() < 0 ? -1 : 1;
     s.Style = FFont.Style();
@@ -1294,9 +1298,19 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     TRect clipTo = Rect(0, 0, buf.Width, buf.Height);
     TRect optRect = LPtoDP(op.Rect);
     if (op.Param1 & ETO_CLIPPED) IntersectRect(clipTo, clipTo, optRect);
+    // On a device of several pixels per unit the letters go where they go on a device of one pixel
+    // per unit, so that a text takes the room it was measured to take.
+    std::vector<Integer> layout;
+    if (FRatio > 1 && !op.Text.IsEmpty()) {
+        const std::vector<Integer> extents =
+            FontEngine().PartialWidths(ScaledFont(std::abs(ScaleY() * FState.PlaceSY) / FRatio), op.Text);
+        layout.push_back(0);
+        for (size_t i = 0; i < extents.size(); ++i)
+            layout.push_back(FRatio * (extents[i] + FState.CharExtra * static_cast<Integer>(i + 1)));
+    }
     TRect box;
-    const std::vector<TTextMask> masks =
-        PlaceText(fontSpec, op.Text, ToDevice(op.Points[0]), FState.TextAlign, FState.CharExtra * FRatio, clipTo, box);
+    const std::vector<TTextMask> masks = PlaceText(fontSpec, op.Text, ToDevice(op.Points[0]), FState.TextAlign,
+                                                   FState.CharExtra, clipTo, box, layout.empty() ? nullptr : &layout);
     auto plot = [&](Integer x, Integer y, Cardinal color) {
         if (clipTo.Contains({x, y}) && Reaches(x, y)) buf.Row(y)[x] = color;
     };

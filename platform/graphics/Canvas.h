@@ -271,6 +271,7 @@ private:
 
     bool Reaches(Integer x, Integer y) const;   // inside the clip and the visible region
     Cardinal PatternPixel(const TPixelBuffer& pattern, Integer x, Integer y) const;
+    TFontSpec ScaledFont(double scale) const;   // the font at `scale` device pixels per logical unit
     TPaintDevice* FDevice = nullptr;
     std::optional<TRegion> FVisible;
     // Buffer pixels per device unit while an operation is rasterised: a thin pen is this wide,

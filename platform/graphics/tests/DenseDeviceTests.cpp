@@ -175,6 +175,34 @@ TEST(DenseDevice, TextIsDrawnAtTheDevicesPixels)
     EXPECT_GT(bottom / 2, extent.cy / 2);
 }
 
+// A text takes the room it takes on a device of one pixel per unit, whatever the width of its
+// letters at the device's pixels: it ends where its measured width ends, at any size.
+TEST(DenseDevice, TextTakesTheRoomItIsMeasuredToTake)
+{
+    for (const char* name : {"Tahoma", "Arial", "Courier New"})
+        for (Integer size : {7, 8, 9, 10, 12}) {
+            TDenseDevice dense(200, 30, 2);
+            TCanvas canvas(&dense);
+            canvas.Font().SetName(name);
+            canvas.Font().SetSize(size);
+            canvas.Font().SetColor(clBlack);
+            const String text = "Flood Operating level 123.45";
+            const Integer width = canvas.TextWidth(text);
+            canvas.SetTextAlign(TA_RIGHT);
+            canvas.TextOut(190, 2, text);
+            Integer right = 0, left = 400;
+            for (Integer y = 0; y < 60; ++y)
+                for (Integer x = 0; x < 400; ++x)
+                    if (dense.At(x, y) == 0) {
+                        right = std::max(right, x);
+                        left = std::min(left, x);
+                    }
+            EXPECT_LE(right, 2 * 190) << name << " " << size;
+            EXPECT_GE(left, 2 * (190 - width) - 1) << name << " " << size;
+            EXPECT_GT(right, 2 * 190 - 6) << name << " " << size;
+        }
+}
+
 // Reads and copies of a dense device go by device units; an area it reports as drawn is in its
 // pixels.
 TEST(DenseDevice, PixelsReadAndCopiedByDeviceUnits)
