@@ -971,7 +971,9 @@ void TQtWindowSystem::ShowArea(TWindowHandle* h, const TRect& area)
 
 Integer TQtWindowSystem::PixelRatio()
 {
-    return std::max(1, static_cast<int>(std::ceil(qApp->devicePixelRatio() - 0.01)));
+    // a ratio such as 1.5 takes surfaces of 2 pixels per pixel, which the toolkit shows scaled down
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    return std::max(1, static_cast<int>(std::ceil(ratio - 0.01)));
 }
 
 void TQtWindowSystem::SchedulePaint(TWindowHandle* h)
