@@ -410,6 +410,31 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
     return masks;
 }
 
+Integer FloorDiv(Integer v, Integer d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+
+// The mask with each of its pixels a block of ratio x ratio.
+TGlyphMask Enlarged(const TGlyphMask& mask, Integer ratio)
+{
+    TGlyphMask large{mask.Width * ratio, mask.Height * ratio, mask.OriginX * ratio, mask.OriginY * ratio, {}};
+    large.Bits.resize(size_t(large.Width) * large.Height);
+    for (Integer y = 0; y < large.Height; ++y)
+        for (Integer x = 0; x < large.Width; ++x)
+            large.Bits[size_t(y) * large.Width + x] = mask.Bits[size_t(y / ratio) * mask.Width + x / ratio];
+    return large;
+}
+
+// The mask with each set pixel also set on the `reach` pixels to its right.
+TGlyphMask Emboldened(const TGlyphMask& mask, Integer reach)
+{
+    TGlyphMask bold{mask.Width + reach, mask.Height, mask.OriginX, mask.OriginY, {}};
+    bold.Bits.resize(size_t(bold.Width) * bold.Height);
+    for (Integer y = 0; y < mask.Height; ++y)
+        for (Integer x = 0; x < mask.Width; ++x)
+            if (mask.Bits[size_t(y) * mask.Width + x])
+                for (Integer k = 0; k <= reach; ++k) bold.Bits[size_t(y) * bold.Width + x + k] = 1;
+    return bold;
+}
+
 // The outlines of a mask's pixels: closed polygons along the pixel edges that part set pixels
 // from clear ones, in device units with corners at pixel corners, each going round with the set
 // pixels on its right.  Filled by the alternate rule they cover exactly the set pixels.
@@ -1298,19 +1323,38 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     TRect clipTo = Rect(0, 0, buf.Width, buf.Height);
     TRect optRect = LPtoDP(op.Rect);
     if (op.Param1 & ETO_CLIPPED) IntersectRect(clipTo, clipTo, optRect);
-    // On a device of several pixels per unit the letters go where they go on a device of one pixel
-    // per unit, so that a text takes the room it was measured to take.
-    std::vector<Integer> layout;
-    if (FRatio > 1 && !op.Text.IsEmpty()) {
-        const std::vector<Integer> extents =
-            FontEngine().PartialWidths(ScaledFont(std::abs(ScaleY() * FState.PlaceSY) / FRatio), op.Text);
-        layout.push_back(0);
-        for (size_t i = 0; i < extents.size(); ++i)
-            layout.push_back(FRatio * (extents[i] + FState.CharExtra * static_cast<Integer>(i + 1)));
-    }
+    const TPoint ref = ToDevice(op.Points[0]);
     TRect box;
-    const std::vector<TTextMask> masks = PlaceText(fontSpec, op.Text, ToDevice(op.Points[0]), FState.TextAlign,
-                                                   FState.CharExtra, clipTo, box, layout.empty() ? nullptr : &layout);
+    std::vector<TTextMask> masks;
+    const TFontSpec unitFont = FRatio > 1 ? ScaledFont(std::abs(ScaleY() * FState.PlaceSY) / FRatio) : fontSpec;
+    if (FRatio > 1 && !FontEngine().Metrics(unitFont).TrueType) {
+        // A bitmap font has letters of its own sizes only: on a device of several pixels per unit
+        // they are drawn as on a device of one pixel per unit, each pixel a block of the device's.
+        const TRect unitClip{FloorDiv(clipTo.Left, FRatio), FloorDiv(clipTo.Top, FRatio),
+                             -FloorDiv(-clipTo.Right, FRatio), -FloorDiv(-clipTo.Bottom, FRatio)};
+        masks = PlaceText(unitFont, op.Text, {FloorDiv(ref.X, FRatio), FloorDiv(ref.Y, FRatio)}, FState.TextAlign,
+                          FState.CharExtra, unitClip, box);
+        box = {box.Left * FRatio, box.Top * FRatio, box.Right * FRatio, box.Bottom * FRatio};
+        for (TTextMask& m : masks) {
+            m.Mask = Enlarged(m.Mask, FRatio);
+            m.At = {m.At.X * FRatio, m.At.Y * FRatio};
+        }
+    } else {
+        // An outline font's letters go where they go on a device of one pixel per unit, so that a
+        // text takes the room it was measured to take.
+        std::vector<Integer> layout;
+        if (FRatio > 1 && !op.Text.IsEmpty()) {
+            const std::vector<Integer> extents = FontEngine().PartialWidths(unitFont, op.Text);
+            layout.push_back(0);
+            for (size_t i = 0; i < extents.size(); ++i)
+                layout.push_back(FRatio * (extents[i] + FState.CharExtra * static_cast<Integer>(i + 1)));
+        }
+        masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, clipTo, box,
+                          layout.empty() ? nullptr : &layout);
+        // bold letters drawn bold at one pixel per unit and thin at the device's size are made bold
+        if (FRatio > 1 && FontEngine().Metrics(fontSpec).ThinBold && !FontEngine().Metrics(unitFont).ThinBold)
+            for (TTextMask& m : masks) m.Mask = Emboldened(m.Mask, FRatio);
+    }
     auto plot = [&](Integer x, Integer y, Cardinal color) {
         if (clipTo.Contains({x, y}) && Reaches(x, y)) buf.Row(y)[x] = color;
     };

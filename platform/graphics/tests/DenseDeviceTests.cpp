@@ -103,6 +103,14 @@ TEST(DenseDevice, ShapesAlongTheAxesCoverTheirSinglePixelsDoubled)
              c.Brush().SetColor(clRed);
              c.Rectangle(0, 0, 16, 12);
          }},
+        {"bitmap font", [](TCanvas& c) {
+             // a font of one size of letters only: its letters are doubled
+             c.Font().SetName("MS Sans Serif");
+             c.Font().SetSize(8);
+             c.Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+             c.SetTextAlign(TA_RIGHT);
+             c.TextOut(15, 0, "Aw");
+         }},
         {"mapped", [](TCanvas& c) {
              c.SetWindowOrg(-2, -1);
              c.Rectangle(0, 0, 6, 6);
@@ -201,6 +209,26 @@ TEST(DenseDevice, TextTakesTheRoomItIsMeasuredToTake)
             EXPECT_GE(left, 2 * (190 - width) - 1) << name << " " << size;
             EXPECT_GT(right, 2 * 190 - 6) << name << " " << size;
         }
+}
+
+// Bold letters drawn bold on a device of one pixel per unit are bold on a dense device too, even
+// where the face's letters at the device's size are no bolder than its regular ones.
+TEST(DenseDevice, BoldTextIsBold)
+{
+    for (const char* name : {"Tahoma", "Arial"}) {
+        Integer ink[2] = {};
+        for (const bool bold : {false, true}) {
+            TDenseDevice dense(120, 20, 2);
+            TCanvas canvas(&dense);
+            canvas.Font().SetName(name);
+            canvas.Font().SetSize(8);
+            canvas.Font().SetColor(clBlack);
+            if (bold) canvas.Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+            canvas.TextOut(2, 2, "Load Combinations:");
+            for (Cardinal p : dense.Pixels) ink[bold] += (p & 0xFFFFFF) == 0;
+        }
+        EXPECT_GT(ink[1] * 10, ink[0] * 13) << name;
+    }
 }
 
 // Reads and copies of a dense device go by device units; an area it reports as drawn is in its
