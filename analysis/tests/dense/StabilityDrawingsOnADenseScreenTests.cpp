@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/Progress.h"
 #include "analysis/ReportEpures.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "listcontrols/GxCombo.h"
@@ -49,4 +50,25 @@ TEST(StabilityDrawingsOnADenseScreen, Screenshot)
                 if (picture.Canvas().Pixel(x, y) != picture.Canvas().Pixel(x - 1, y)) ++odd;
         EXPECT_GT(odd, 100);
     }, nullptr);
+}
+
+// The twin of the analysis window's screenshot: its section list and result grid at the screen's
+// pixels.
+TEST(StabilityDrawingsOnADenseScreen, AnalysisWindowScreenshot)
+{
+    ASSERT_TRUE(DenseScreen);
+    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+    dlg->Param = ReadTestModel("sample.dam");
+    TestAnswerNextModal([&](TCustomForm*) {
+        dlg->SectionListBox->SetSelection(1, 0);
+        dlg->SectionListBoxSubItemClick(dlg, 1, 0);
+        TestProcess();
+        TBitmap picture;
+        TestScreenshot(dlg, "analysis-window-2x", picture);
+        EXPECT_EQ(picture.Width(), 2 * dlg->Width());
+        dlg->Close();
+    });
+    dlg->ShowModal();
+    delete dlg;
+    TestProcess();
 }
