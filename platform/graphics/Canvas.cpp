@@ -1126,9 +1126,8 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
     }
     if (thin && op.Kind == TCanvasOp::opRectangle && !DashPattern(FPen).empty()) {
         // a styled thin pen runs its pattern around the rectangle from the top-left corner
-        const Integer unit = FRatio;
-        StrokePath(cov, {{box.Left, box.Top}, {box.Right - unit, box.Top}, {box.Right - unit, box.Bottom - unit},
-                         {box.Left, box.Bottom - unit}}, true);
+        StrokePath(cov, {{box.Left, box.Top}, {box.Right - FRatio, box.Top}, {box.Right - FRatio, box.Bottom - FRatio},
+                         {box.Left, box.Bottom - FRatio}}, true);
     } else if (w <= 1) {
         OutlineRows(cov, outer, row, keep);
     } else {
