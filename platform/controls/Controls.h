@@ -209,20 +209,24 @@ public:
     void Assign(TPersistent* Source) override;
 };
 
-// A surface an owner-drawn window paints into: 32-bit pixels of the window's size.
+// A surface an owner-drawn window paints into: 32-bit pixels of the window's size, `ratio` x
+// `ratio` pixels for each of its device pixels (a dense screen's window is drawn at the screen's
+// pixels).  Sizes, areas and scrolling are in device pixels.
 class TWindowSurface : public TPaintDevice {
 public:
-    explicit TWindowSurface(TWinControl* owner) : FOwner(owner) {}
+    explicit TWindowSurface(TWinControl* owner, Integer ratio = 1) : FOwner(owner), FRatio(std::max<Integer>(ratio, 1)) {}
     bool GetPixels(TPixelBuffer& buffer) override;
     TSize DeviceSize() const override { return {FWidth, FHeight}; }
-    void Changed(const TRect& deviceArea) override;
+    Integer PixelRatio() const override { return FRatio; }
+    void Changed(const TRect& pixelArea) override;
     // The size of the surface of a window of the given size: no side is longer than 32768 pixels
     // and no surface holds more than 2^25 pixels (128 MB, an 8K screen), its height cut to keep
     // within; the pixels of a window beyond are never shown (a damaged form description may give
-    // a window any size).
-    static TSize Bounded(Integer width, Integer height);
+    // a window any size).  `ratio`: the surface's pixels per device pixel along a side.
+    static TSize Bounded(Integer width, Integer height, Integer ratio = 1);
     // New size (bounded as above); the pixels that still fit are kept, new ones take `fill`.
     void Resize(Integer width, Integer height, Cardinal fill);
+    // The pixels: Width() * PixelRatio() in each of Height() * PixelRatio() rows.
     const Cardinal* Bits() const { return FPixels.data(); }
     Integer Width() const { return FWidth; }
     Integer Height() const { return FHeight; }
@@ -232,6 +236,7 @@ public:
 
 private:
     TWinControl* FOwner;
+    Integer FRatio;
     std::vector<Cardinal> FPixels;
     Integer FWidth = 0, FHeight = 0;
 };

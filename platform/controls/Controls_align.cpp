@@ -124,7 +124,7 @@ void TWinControl::WindowMoved(Integer left, Integer top)
 void TWinControl::WindowResized(Integer width, Integer height)
 {
     const TSize wanted = SurfaceSize();
-    const TSize surface = TWindowSurface::Bounded(wanted.cx, wanted.cy);
+    const TSize surface = TWindowSurface::Bounded(wanted.cx, wanted.cy, FSurface ? FSurface->PixelRatio() : 1);
     if (width == FWidth && height == FHeight && FSurface && FSurface->Width() == surface.cx &&
         FSurface->Height() == surface.cy)
         return;

@@ -13,52 +13,62 @@ bool TWindowSurface::GetPixels(TPixelBuffer& buffer)
 {
     if (FPixels.empty()) return false;
     buffer.Bits = FPixels.data();
-    buffer.Width = FWidth;
-    buffer.Height = FHeight;
-    buffer.Stride = FWidth;
+    buffer.Width = FWidth * FRatio;
+    buffer.Height = FHeight * FRatio;
+    buffer.Stride = FWidth * FRatio;
     return true;
 }
 
-void TWindowSurface::Changed(const TRect& deviceArea)
+// The device pixels of an area of the surface's pixels.
+void TWindowSurface::Changed(const TRect& pixelArea)
 {
-    if (!FOwner->FInPaint && FOwner->HandleAllocated()) WindowSystem().ShowArea(FOwner->WindowHandle(), deviceArea);
+    if (FOwner->FInPaint || !FOwner->HandleAllocated()) return;
+    auto down = [this](Integer v) { return v >= 0 ? v / FRatio : -((-v + FRatio - 1) / FRatio); };
+    auto up = [&](Integer v) { return -down(-v); };
+    WindowSystem().ShowArea(FOwner->WindowHandle(), {down(pixelArea.Left), down(pixelArea.Top), up(pixelArea.Right),
+                                                     up(pixelArea.Bottom)});
 }
 
-TSize TWindowSurface::Bounded(Integer width, Integer height)
+TSize TWindowSurface::Bounded(Integer width, Integer height, Integer ratio)
 {
     constexpr Integer MaxSide = 1 << 15;
     constexpr Integer MaxPixels = 1 << 25;
-    width = std::clamp(width, 0, MaxSide);
-    height = std::clamp(height, 0, MaxSide);
-    if (width > 0) height = std::min(height, MaxPixels / width);
+    ratio = std::max<Integer>(ratio, 1);
+    width = std::clamp(width, 0, MaxSide / ratio);
+    height = std::clamp(height, 0, MaxSide / ratio);
+    if (width > 0) height = std::min(height, MaxPixels / (ratio * ratio) / width);
     return {width, height};
 }
 
 void TWindowSurface::Resize(Integer width, Integer height, Cardinal fill)
 {
-    const TSize bounded = Bounded(width, height);
-    width = bounded.cx;
-    height = bounded.cy;
-    if (width == FWidth && height == FHeight) return;
-    std::vector<Cardinal> pixels(static_cast<size_t>(width) * height, fill);
-    for (Integer y = 0; y < std::min(height, FHeight); ++y)
-        std::copy_n(FPixels.begin() + static_cast<ptrdiff_t>(y) * FWidth, std::min(width, FWidth),
-                    pixels.begin() + static_cast<ptrdiff_t>(y) * width);
+    const TSize bounded = Bounded(width, height, FRatio);
+    if (bounded.cx == FWidth && bounded.cy == FHeight) return;
+    const Integer oldRow = FWidth * FRatio, oldRows = FHeight * FRatio;
+    const Integer row = bounded.cx * FRatio, rows = bounded.cy * FRatio;
+    std::vector<Cardinal> pixels(static_cast<size_t>(row) * rows, fill);
+    for (Integer y = 0; y < std::min(rows, oldRows); ++y)
+        std::copy_n(FPixels.begin() + static_cast<ptrdiff_t>(y) * oldRow, std::min(row, oldRow),
+                    pixels.begin() + static_cast<ptrdiff_t>(y) * row);
     FPixels = std::move(pixels);
-    FWidth = width;
-    FHeight = height;
+    FWidth = bounded.cx;
+    FHeight = bounded.cy;
 }
 
 void TWindowSurface::Scroll(const TRect& area, Integer dx, Integer dy)
 {
     TRect r;
     if (!IntersectRect(r, area, Rect(0, 0, FWidth, FHeight))) return;
+    r = {r.Left * FRatio, r.Top * FRatio, r.Right * FRatio, r.Bottom * FRatio};
+    dx *= FRatio;
+    dy *= FRatio;
+    const Integer stride = FWidth * FRatio;
     std::vector<Cardinal> copy(FPixels);
     for (Integer y = r.Top; y < r.Bottom; ++y)
         for (Integer x = r.Left; x < r.Right; ++x) {
             Integer sx = x - dx, sy = y - dy;
             if (sx >= r.Left && sx < r.Right && sy >= r.Top && sy < r.Bottom)
-                FPixels[static_cast<size_t>(y) * FWidth + x] = copy[static_cast<size_t>(sy) * FWidth + sx];
+                FPixels[static_cast<size_t>(y) * stride + x] = copy[static_cast<size_t>(sy) * stride + sx];
         }
 }
 
@@ -228,7 +238,7 @@ void TWinControl::PaintPending(bool show)
 {
     if (!FSurface || FInPaint) return;
     const TSize wanted = SurfaceSize();
-    const TSize size = TWindowSurface::Bounded(wanted.cx, wanted.cy);
+    const TSize size = TWindowSurface::Bounded(wanted.cx, wanted.cy, FSurface->PixelRatio());
     if (FSurface->Width() != size.cx || FSurface->Height() != size.cy) {
         FSurface->Resize(size.cx, size.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
         FUpdateRegion = TRegion(Rect(0, 0, size.cx, size.cy));

@@ -116,7 +116,7 @@ void TWinControl::CreateWnd()
     params.Kind = WindowKindOf(params);
     FHandle = WindowSystem().CreateWindow(this, params.Kind);
     FWindowEnabled = !(params.Style & WS_DISABLED);
-    if (IsOwnerDrawn() && !FSurface) FSurface = std::make_unique<TWindowSurface>(this);
+    if (IsOwnerDrawn() && !FSurface) FSurface = std::make_unique<TWindowSurface>(this, WindowSystem().PixelRatio());
     InitializeWindow();
     FControlState.Exclude(csCreating);
 }

@@ -110,6 +110,9 @@ public:
     virtual void BringToFront(TWindowHandle* window) = 0;
     // Shows the given area of an owner-drawn window's surface (device pixels of the window).
     virtual void ShowArea(TWindowHandle* window, const TRect& area) = 0;
+    // The pixels an owner-drawn window's surface holds per device pixel along each side: the
+    // screen's ratio of its own pixels to device pixels, rounded up (2 on a dense screen).
+    virtual Integer PixelRatio() { return 1; }
     // Asks for a paint cycle of an owner-drawn window (it has invalid areas).
     virtual void SchedulePaint(TWindowHandle* window) = 0;
     virtual void SetFocus(TWindowHandle* window) = 0;

@@ -52,6 +52,7 @@ GpStatus GdipGetImageGraphicsContext(void* image, void** graphics);
 GpStatus GdipDeleteGraphics(void* graphics);
 GpStatus GdipDisposeImage(void* image);
 GpStatus GdipTranslateWorldTransform(void* graphics, float dx, float dy, int order);
+GpStatus GdipScaleWorldTransform(void* graphics, float sx, float sy, int order);
 GpStatus GdipFlush(void* graphics, int intention);
 GpStatus GdipBitmapLockBits(void* bitmap, const GpRect* rect, unsigned flags, int format, GpBitmapData* data);
 GpStatus GdipBitmapUnlockBits(void* bitmap, GpBitmapData* data);
@@ -157,7 +158,9 @@ GpStatus CreateFromHDC(HDC hdc, void** graphics)
     if (!hdc || !graphics) return InvalidParameter;
     TPixelBuffer buf;
     if (!hdc->GetPixels(buf)) return NotImplemented;   // printers and metafiles take no pixels
-    TRect clip = hdc->LPtoDP(hdc->ClipRect());
+    // a canvas of several pixels per device unit (a window on a dense screen) is drawn at its pixels
+    const Integer ratio = hdc->PixelRatio();
+    TRect clip = hdc->ToPixels(hdc->LPtoDP(hdc->ClipRect()));
     TRect area;
     IntersectRect(area, clip, Rect(0, 0, buf.Width, buf.Height));
     if (area.Right <= area.Left || area.Bottom <= area.Top) area = Rect(0, 0, 0, 0);
@@ -176,9 +179,11 @@ GpStatus CreateFromHDC(HDC hdc, void** graphics)
         return status;
     }
     TPoint origin = hdc->ToDevice({0, 0});
+    origin = {origin.X * ratio, origin.Y * ratio};
     if (origin.X != area.Left || origin.Y != area.Top)
         GdipTranslateWorldTransform(g, static_cast<float>(origin.X - area.Left), static_cast<float>(origin.Y - area.Top),
                                     MatrixOrderPrepend);
+    if (ratio > 1) GdipScaleWorldTransform(g, static_cast<float>(ratio), static_cast<float>(ratio), MatrixOrderPrepend);
     if (hdc->OnChanging) hdc->OnChanging();
     CanvasGraphics()[g] = {hdc, bitmap, area};
     *graphics = g;

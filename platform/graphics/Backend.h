@@ -23,6 +23,9 @@ struct TFontMetrics {
     Integer AveCharWidth = 0, MaxCharWidth = 0, Weight = 400;
     bool FixedPitch = false;
     bool TrueType = false;   // an outline (scalable) font, not a bitmap font
+    // Bold asked for, but the letters at this size are drawn no bolder than the regular ones (a
+    // face of bold bitmaps for its small sizes only).
+    bool ThinBold = false;
 };
 
 // Coverage of rendered text: one byte per pixel (0 or 1, text is never antialiased).

@@ -369,17 +369,18 @@ std::vector<TPoint> RoundOutline(const TRect& box, Integer cw, Integer ch)
 namespace {
 // The letters of a text placed as the device draws them: each mask with the device point of its
 // pixel (0, 0), rendered only inside the device area `visible`; `box` receives the text's unrotated
-// box.  With extra spacing every character goes out by itself, further along the baseline.
+// box.  With extra spacing every character goes out by itself, further along the baseline; so it
+// does at the places `layout` gives, when given: each character's start and, last, the text's width.
 struct TTextMask {
     TGlyphMask Mask;
     TPoint At;
 };
 std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoint ref, int align, int charExtra,
-                                 const TRect& visible, TRect& box)
+                                 const TRect& visible, TRect& box, const std::vector<Integer>* layout = nullptr)
 {
     TFontEngine& engine = FontEngine();
     const TFontMetrics m = engine.Metrics(font);
-    const Integer width = engine.TextWidth(font, text) + charExtra * text.Length();
+    const Integer width = layout ? layout->back() : engine.TextWidth(font, text) + charExtra * text.Length();
     const double ox = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_RIGHT) ? -width : 0;
     const double oy = (align & TA_BASELINE) == TA_BASELINE ? -m.Ascent : (align & TA_BOTTOM) ? -m.Height : 0;
     const double angle = font.Orientation * M_PI / 1800.0;
@@ -388,7 +389,9 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
                         ref.Y + static_cast<Integer>(std::lround(-ox * s + oy * c))};
     box = Bounds(origin.X, origin.Y, width, m.Height);
     std::vector<std::pair<String, Integer>> runs;
-    if (charExtra == 0) {
+    if (layout) {
+        for (int i = 1; i <= text.Length(); ++i) runs.push_back({Copy(text, i, 1), (*layout)[size_t(i - 1)]});
+    } else if (charExtra == 0) {
         runs.push_back({text, 0});
     } else {
         for (int i = 1; i <= text.Length(); ++i)
@@ -405,6 +408,31 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
         masks.push_back({std::move(mask), at});
     }
     return masks;
+}
+
+Integer FloorDiv(Integer v, Integer d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+
+// The mask with each of its pixels a block of ratio x ratio.
+TGlyphMask Enlarged(const TGlyphMask& mask, Integer ratio)
+{
+    TGlyphMask large{mask.Width * ratio, mask.Height * ratio, mask.OriginX * ratio, mask.OriginY * ratio, {}};
+    large.Bits.resize(size_t(large.Width) * large.Height);
+    for (Integer y = 0; y < large.Height; ++y)
+        for (Integer x = 0; x < large.Width; ++x)
+            large.Bits[size_t(y) * large.Width + x] = mask.Bits[size_t(y / ratio) * mask.Width + x / ratio];
+    return large;
+}
+
+// The mask with each set pixel also set on the `reach` pixels to its right.
+TGlyphMask Emboldened(const TGlyphMask& mask, Integer reach)
+{
+    TGlyphMask bold{mask.Width + reach, mask.Height, mask.OriginX, mask.OriginY, {}};
+    bold.Bits.resize(size_t(bold.Width) * bold.Height);
+    for (Integer y = 0; y < mask.Height; ++y)
+        for (Integer x = 0; x < mask.Width; ++x)
+            if (mask.Bits[size_t(y) * mask.Width + x])
+                for (Integer k = 0; k <= reach; ++k) bold.Bits[size_t(y) * bold.Width + x + k] = 1;
+    return bold;
 }
 
 // The outlines of a mask's pixels: closed polygons along the pixel edges that part set pixels
@@ -639,13 +667,14 @@ Integer TCanvas::GetDeviceCaps(int index) const
     }
 }
 
-TFontSpec TCanvas::DeviceFont()
+TFontSpec TCanvas::DeviceFont() { return ScaledFont(std::abs(ScaleY() * FState.PlaceSY)); }
+
+TFontSpec TCanvas::ScaledFont(double scale) const
 {
     TFontSpec s;
     s.Name = FFont.Name();
     // font heights are logical units, scaled by the mapping like any other length, up to the
     // largest height a font takes
-    const double scale = std::abs(ScaleY() * FState.PlaceSY);
     s.Height = static_cast<Integer>(std::lround(std::clamp(FFont.Height() * scale, -double(MaxFontHeight), double(MaxFontHeight))));
     if (s.Height == 0) s.Height = FFont.Height() < 0 ? -1 : 1;
     s.Style = FFont.Style();
@@ -659,9 +688,9 @@ Integer TCanvas::DevicePenWidth() const
 {
     // a pen from a damaged picture is no wider than a screen
     constexpr double MaxWidth = 4096;
-    if (FPen.Width() == 0) return 1;
+    if (FPen.Width() == 0) return FRatio;
     const double width = FPen.Width() * std::abs(ScaleX() * FState.PlaceSX);
-    return static_cast<Integer>(std::lround(std::clamp(width, 1.0, MaxWidth)));
+    return static_cast<Integer>(std::lround(std::clamp(width, double(FRatio), MaxWidth)));
 }
 
 TTextMetric TCanvas::GetTextMetrics()
@@ -752,7 +781,9 @@ TColor TCanvas::Pixel(Integer x, Integer y)
 {
     TPixelBuffer buf;
     if (!GetPixels(buf)) return clNone;
+    const Integer ratio = PixelRatio();
     TPoint d = ToDevice({x, y});
+    d = {d.X * ratio, d.Y * ratio};
     if (d.X < 0 || d.Y < 0 || d.X >= buf.Width || d.Y >= buf.Height) return clNone;
     return raster::FromPixel(buf.Row(d.Y)[d.X]);
 }
@@ -899,7 +930,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRe
     TPixelBuffer buf;
     if (!source.GetPixels(buf)) return;
     // the source's pixels in its device units, as a bitmap sharing nothing with the source
-    TRect sr = source.LPtoDP(sourceRect);
+    const TRect sr = source.ToPixels(source.LPtoDP(sourceRect));
     TBitmap copy;
     copy.SetPixelFormat(TPixelFormat::pf32bit);
     copy.SetSize(buf.Width, buf.Height);
@@ -941,9 +972,44 @@ void TCanvas::Run(const TCanvasOp& op)
     if (!FDevice) return;
     Changing();
     TPixelBuffer buf;
-    if (FDevice->GetPixels(buf)) Rasterize(op, buf);
+    if (FDevice->GetPixels(buf)) RasterizeAtRatio(op, buf, FDevice->PixelRatio());
     else FDevice->Execute(*this, op);
     Changed();
+}
+
+// A device of several pixels per device unit: the operation is rasterised in its pixels, with the
+// mapping, placement and clipping scaled by the ratio while it runs.
+void TCanvas::RasterizeAtRatio(const TCanvasOp& op, const TPixelBuffer& buf, Integer ratio)
+{
+    if (ratio <= 1) {
+        Rasterize(op, buf);
+        return;
+    }
+    struct TRestore {
+        TCanvas& Canvas;
+        TState State;
+        std::optional<TRegion> Visible;
+        ~TRestore()
+        {
+            Canvas.FState = std::move(State);
+            Canvas.FVisible = std::move(Visible);
+            Canvas.FRatio = 1;
+        }
+    } restore{*this, FState, FVisible};
+    FRatio = ratio;
+    FState.PlaceSX *= ratio;
+    FState.PlaceSY *= ratio;
+    FState.PlaceDX *= ratio;
+    FState.PlaceDY *= ratio;
+    if (FState.Clip) FState.Clip->Scale(ratio);
+    if (FVisible) FVisible->Scale(ratio);
+    Rasterize(op, buf);
+}
+
+TRect TCanvas::ToPixels(const TRect& r) const
+{
+    const Integer ratio = PixelRatio();
+    return {r.Left * ratio, r.Top * ratio, r.Right * ratio, r.Bottom * ratio};
 }
 
 TRect TCanvas::ClipBounds(const TPixelBuffer& buf) const
@@ -981,22 +1047,27 @@ TRect Normalized(TPoint a, TPoint b)
 }  // namespace
 
 // The pen's pixels along a path of device points: thin pens leave out each segment's end pixel
-// (a closed path therefore covers every vertex once); wide pens have round ends and joins.
+// (a closed path therefore covers every vertex once); wide pens have round ends and joins.  On a
+// device of several pixels per unit a thin pen is one unit wide: each of its pixels along the
+// line takes the ratio's number of pixels across it, and its pattern is as long as on a device
+// of one pixel per unit.
 void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed)
 {
     if (FPen.Style() == TPenStyle::psClear || dev.empty()) return;
     const Integer w = DevicePenWidth();
-    const std::vector<Integer>& pattern = w <= 1 ? DashPattern(FPen) : DashPattern(TPen());
+    const bool thin = w <= FRatio;
+    const std::vector<Integer>& pattern = thin ? DashPattern(FPen) : DashPattern(TPen());
     Integer total = 0;
-    for (Integer v : pattern) total += v;
+    for (Integer v : pattern) total += v * FRatio;
     Integer step = 0;
+    TPoint across{0, 1};
     auto stamp = [&](Integer x, Integer y) {
-        if (w <= 1) {
+        if (thin) {
             Byte v = 1;
             if (total > 0) {
                 Integer pos = step++ % total, run = 0;
                 for (size_t i = 0; i < pattern.size(); ++i) {
-                    run += pattern[i];
+                    run += pattern[i] * FRatio;
                     if (pos < run) {
                         v = i % 2 == 0 ? 1 : 2;
                         break;
@@ -1004,7 +1075,7 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
                 }
                 if (v == 2 && FState.BkMode != OPAQUE) return;
             }
-            cov.Set(x, y, v);
+            for (Integer k = 0; k < FRatio; ++k) cov.Set(x + k * across.X, y + k * across.Y, v);
             return;
         }
         // a disc of the pen's width, (dx - centre)^2 + (dy - centre)^2 <= r^2, a span on each row
@@ -1022,19 +1093,29 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
     size_t segments = closed ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
         TPoint a = dev[i], b = dev[(i + 1) % n];
+        if (thin) {
+            // a device unit's pixels from its corner on the side the line comes from; across the
+            // line they go the way it goes along the other axis
+            const Integer sx = b.X >= a.X ? 1 : -1, sy = b.Y >= a.Y ? 1 : -1;
+            const Integer back = FRatio - 1;
+            if (sx < 0) a.X += back, b.X += back;
+            if (sy < 0) a.Y += back, b.Y += back;
+            across = std::abs(b.X - a.X) >= std::abs(b.Y - a.Y) ? TPoint{0, sy} : TPoint{sx, 0};
+        }
         TRect limit = cov.Area;
         InflateRect(limit, w, w);
         raster::LinePixels(a.X, a.Y, b.X, b.Y, stamp, &limit);
-        if (w > 1) stamp(b.X, b.Y);
+        if (!thin) stamp(b.X, b.Y);
     }
 }
 
 void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
 {
     const Integer w = DevicePenWidth();
+    const bool thin = w <= FRatio;
     const bool inside = FPen.Style() == TPenStyle::psInsideFrame;
     TRect outer = box;
-    if (w > 1 && !inside) outer = {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
+    if (!thin && !inside) outer = {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
     RowFn row = ShapeRows(op, outer, ScaleX() * FState.PlaceSX, ScaleY() * FState.PlaceSY);
     std::function<bool(Integer, Integer)> keep = [](Integer, Integer) { return true; };
     TPoint s, e;
@@ -1043,10 +1124,10 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
         e = ToDevice(op.Points[1]);
         keep = [outer, s, e](Integer x, Integer y) { return raster::InSweep(outer, s, e, x + 0.5, y + 0.5); };
     }
-    if (w <= 1 && op.Kind == TCanvasOp::opRectangle && !DashPattern(FPen).empty()) {
+    if (thin && op.Kind == TCanvasOp::opRectangle && !DashPattern(FPen).empty()) {
         // a styled thin pen runs its pattern around the rectangle from the top-left corner
-        StrokePath(cov, {{box.Left, box.Top}, {box.Right - 1, box.Top}, {box.Right - 1, box.Bottom - 1},
-                         {box.Left, box.Bottom - 1}}, true);
+        StrokePath(cov, {{box.Left, box.Top}, {box.Right - FRatio, box.Top}, {box.Right - FRatio, box.Bottom - FRatio},
+                         {box.Left, box.Bottom - FRatio}}, true);
     } else if (w <= 1) {
         OutlineRows(cov, outer, row, keep);
     } else {
@@ -1107,9 +1188,9 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         if (box.IsEmpty()) return;   // an empty box draws nothing
         TRect fillBox = box;
         if (!pen) {
-            // without a pen the filled area is one pixel smaller at the right and bottom
-            fillBox.Right -= 1;
-            fillBox.Bottom -= 1;
+            // without a pen the filled area is one device unit smaller at the right and bottom
+            fillBox.Right -= FRatio;
+            fillBox.Bottom -= FRatio;
         }
         if (op.Kind != TCanvasOp::opArc) {
             TCoverage fill(area(box));
@@ -1161,10 +1242,12 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         return;
     }
     case TCanvasOp::opPixel: {
-        TPoint d = dev[0];
-        if (!clip.Contains(d) || (FState.Clip && !FState.Clip->Contains(d.X, d.Y))) return;
-        buf.Row(d.Y)[d.X] = raster::ToPixel(ColorToRGB(op.Color));
-        FDevice->Changed({d.X, d.Y, d.X + 1, d.Y + 1});
+        const TPoint d = dev[0];
+        const Cardinal color = raster::ToPixel(ColorToRGB(op.Color));
+        for (Integer y = d.Y; y < d.Y + FRatio; ++y)
+            for (Integer x = d.X; x < d.X + FRatio; ++x)
+                if (clip.Contains({x, y}) && (!FState.Clip || FState.Clip->Contains(x, y))) buf.Row(y)[x] = color;
+        FDevice->Changed({d.X, d.Y, d.X + FRatio, d.Y + FRatio});
         return;
     }
     case TCanvasOp::opText: RenderText(op, buf); return;
@@ -1182,7 +1265,7 @@ bool InClip(const std::optional<TRegion>& clip, Integer x, Integer y) { return !
 // its 1 bits (white).
 Cardinal TCanvas::PatternPixel(const TPixelBuffer& pattern, Integer x, Integer y) const
 {
-    const Cardinal p = pattern.Row(y % pattern.Height)[x % pattern.Width] & 0xFFFFFF;
+    const Cardinal p = pattern.Row(y / FRatio % pattern.Height)[x / FRatio % pattern.Width] & 0xFFFFFF;
     if (!FBrush.Bitmap()->Monochrome()) return p;
     return raster::ToPixel(ColorToRGB(p ? FState.BkColor : FState.TextColor));
 }
@@ -1223,7 +1306,7 @@ void TCanvas::ApplyBrush(TCoverage& cov, const TPixelBuffer& buf, TColor solidOv
             if (pattern.Bits && pattern.Width > 0 && pattern.Height > 0) {
                 src = PatternPixel(pattern, x, y);
             } else if (hatch) {
-                bool on = hatch[y & 7] & (0x80 >> (x & 7));
+                bool on = hatch[(y / FRatio) & 7] & (0x80 >> ((x / FRatio) & 7));
                 // shapes leave the hatch's gaps alone in transparent mode; fills always paint them
                 if (!on && useRop && FState.BkMode != OPAQUE) continue;
                 src = on ? fg : bg;
@@ -1239,9 +1322,38 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     TRect clipTo = Rect(0, 0, buf.Width, buf.Height);
     TRect optRect = LPtoDP(op.Rect);
     if (op.Param1 & ETO_CLIPPED) IntersectRect(clipTo, clipTo, optRect);
+    const TPoint ref = ToDevice(op.Points[0]);
     TRect box;
-    const std::vector<TTextMask> masks =
-        PlaceText(fontSpec, op.Text, ToDevice(op.Points[0]), FState.TextAlign, FState.CharExtra, clipTo, box);
+    std::vector<TTextMask> masks;
+    const TFontSpec unitFont = FRatio > 1 ? ScaledFont(std::abs(ScaleY() * FState.PlaceSY) / FRatio) : fontSpec;
+    if (FRatio > 1 && !FontEngine().Metrics(unitFont).TrueType) {
+        // A bitmap font has letters of its own sizes only: on a device of several pixels per unit
+        // they are drawn as on a device of one pixel per unit, each pixel a block of the device's.
+        const TRect unitClip{FloorDiv(clipTo.Left, FRatio), FloorDiv(clipTo.Top, FRatio),
+                             -FloorDiv(-clipTo.Right, FRatio), -FloorDiv(-clipTo.Bottom, FRatio)};
+        masks = PlaceText(unitFont, op.Text, {FloorDiv(ref.X, FRatio), FloorDiv(ref.Y, FRatio)}, FState.TextAlign,
+                          FState.CharExtra, unitClip, box);
+        box = {box.Left * FRatio, box.Top * FRatio, box.Right * FRatio, box.Bottom * FRatio};
+        for (TTextMask& m : masks) {
+            m.Mask = Enlarged(m.Mask, FRatio);
+            m.At = {m.At.X * FRatio, m.At.Y * FRatio};
+        }
+    } else {
+        // An outline font's letters go where they go on a device of one pixel per unit, so that a
+        // text takes the room it was measured to take.
+        std::vector<Integer> layout;
+        if (FRatio > 1 && !op.Text.IsEmpty()) {
+            const std::vector<Integer> extents = FontEngine().PartialWidths(unitFont, op.Text);
+            layout.push_back(0);
+            for (size_t i = 0; i < extents.size(); ++i)
+                layout.push_back(FRatio * (extents[i] + FState.CharExtra * static_cast<Integer>(i + 1)));
+        }
+        masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, clipTo, box,
+                          layout.empty() ? nullptr : &layout);
+        // bold letters drawn bold at one pixel per unit and thin at the device's size are made bold
+        if (FRatio > 1 && FontEngine().Metrics(fontSpec).ThinBold && !FontEngine().Metrics(unitFont).ThinBold)
+            for (TTextMask& m : masks) m.Mask = Emboldened(m.Mask, FRatio);
+    }
     auto plot = [&](Integer x, Integer y, Cardinal color) {
         if (clipTo.Contains({x, y}) && Reaches(x, y)) buf.Row(y)[x] = color;
     };
@@ -1429,7 +1541,7 @@ void TCanvas::BlitByPixel(const TCanvasOp& op, const TPixelBuffer& buf)
             }
             Cardinal p = brush;
             if (pattern.Bits && pattern.Width > 0 && pattern.Height > 0) p = PatternPixel(pattern, x, y);
-            else if (hatch) p = (hatch[y & 7] & (0x80 >> (x & 7))) ? brush : raster::ToPixel(ColorToRGB(FState.BkColor));
+            else if (hatch) p = (hatch[(y / FRatio) & 7] & (0x80 >> ((x / FRatio) & 7))) ? brush : raster::ToPixel(ColorToRGB(FState.BkColor));
             row[x] = raster::Rop3(static_cast<Cardinal>(op.Param1), p, s & 0xFFFFFF, row[x] & 0xFFFFFF);
         }
     }

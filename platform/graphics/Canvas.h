@@ -198,6 +198,10 @@ public:
     void AlphaBlend(const TRect& dest, const class TBitmap& source, const TRect& sourceRect, BLENDFUNCTION blend);
     // Pixels of the canvas's raster device in device units (copying from a canvas).
     bool GetPixels(TPixelBuffer& buffer) const { return FDevice && FDevice->GetPixels(buffer); }
+    // The device's pixels per device unit along each side (a window surface on a dense screen: 2).
+    Integer PixelRatio() const { return FDevice ? FDevice->PixelRatio() : 1; }
+    // The buffer pixels of a rectangle in device units.
+    TRect ToPixels(const TRect& deviceRect) const;
 
     // Extra scaling and offset applied after the mapping: a metafile being played places its picture
     // with it, a windowless control painted on its parent's surface its origin.  Saved with SaveDC.
@@ -243,6 +247,7 @@ private:
     void Realize();
     void Run(const TCanvasOp& op);
     void Rasterize(const TCanvasOp& op, const TPixelBuffer& buf);
+    void RasterizeAtRatio(const TCanvasOp& op, const TPixelBuffer& buf, Integer ratio);
     void DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box);
     void StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed);
     void ApplyPen(TCoverage& cov, const TPixelBuffer& buf);
@@ -266,8 +271,12 @@ private:
 
     bool Reaches(Integer x, Integer y) const;   // inside the clip and the visible region
     Cardinal PatternPixel(const TPixelBuffer& pattern, Integer x, Integer y) const;
+    TFontSpec ScaledFont(double scale) const;   // the font at `scale` device pixels per logical unit
     TPaintDevice* FDevice = nullptr;
     std::optional<TRegion> FVisible;
+    // Buffer pixels per device unit while an operation is rasterised: a thin pen is this wide,
+    // and hatches and patterns keep the size they have on a device of one pixel per unit.
+    Integer FRatio = 1;
     TPen FPen;
     TBrush FBrush;
     TFont FFont;

@@ -253,7 +253,8 @@ BOOL StretchBlt(HDC dest, Integer x, Integer y, Integer width, Integer height, H
     if (!SourceBitmap(source, bmp)) return false;
     TPoint a = source->LPtoDP(Point(sx, sy)), b = source->LPtoDP(Point(sx + sw, sy + sh));
     if (source->Device()->Monochrome()) bmp.SetPixelFormat(TPixelFormat::pf1bit);   // keeps its colours' meaning
-    dest->StretchBlt(Rect(x, y, x + width, y + height), bmp, Rect(a.X, a.Y, b.X, b.Y), rop, source->GetBkColor());
+    dest->StretchBlt(Rect(x, y, x + width, y + height), bmp, source->ToPixels(Rect(a.X, a.Y, b.X, b.Y)), rop,
+                     source->GetBkColor());
     return true;
 }
 
@@ -275,7 +276,7 @@ BOOL AlphaBlend(HDC dest, Integer x, Integer y, Integer width, Integer height, H
     if (width < 0 || height < 0 || sw < 0 || sh < 0) return false;
     TBitmap bmp;
     if (!SourceBitmap(source, bmp)) return false;
-    dest->AlphaBlend(Rect(x, y, x + width, y + height), bmp, Rect(sx, sy, sx + sw, sy + sh), blend);
+    dest->AlphaBlend(Rect(x, y, x + width, y + height), bmp, source->ToPixels(Rect(sx, sy, sx + sw, sy + sh)), blend);
     return true;
 }
 

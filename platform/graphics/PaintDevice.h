@@ -42,6 +42,10 @@ public:
     // Other devices execute the operation themselves.
     virtual void Execute(TCanvas& canvas, const TCanvasOp& op) { (void)canvas; (void)op; }
     virtual TSize DeviceSize() const = 0;   // device pixels
+    // Pixels of the buffer per device pixel along each side: a window surface on a dense screen
+    // holds 2 x 2 pixels for each of its device pixels, and the canvas draws into them at that
+    // resolution while its device units stay those of DeviceSize.
+    virtual Integer PixelRatio() const { return 1; }
     virtual Integer LogPixelsX() const { return 96; }
     virtual Integer LogPixelsY() const { return 96; }
     virtual TSize PhysicalSize() const { return DeviceSize(); }

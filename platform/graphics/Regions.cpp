@@ -147,6 +147,18 @@ void TRegion::Offset(Integer dx, Integer dy)
     }
 }
 
+void TRegion::Scale(Integer factor)
+{
+    for (auto& b : FBands) {
+        b.Top *= factor;
+        b.Bottom *= factor;
+        for (auto& s : b.Spans) {
+            s.first *= factor;
+            s.second *= factor;
+        }
+    }
+}
+
 void TRegion::Combine(const TRegion& other, int op)
 {
     if (op == RGN_COPY) {

@@ -24,6 +24,8 @@ public:
     std::vector<TRect> Rects() const;   // disjoint, sorted by top then left
     int Kind() const;
     void Offset(Integer dx, Integer dy);
+    // Every coordinate multiplied by a factor of at least 1.
+    void Scale(Integer factor);
     // this := this <op> other
     void Combine(const TRegion& other, int op);
     friend bool operator==(const TRegion& a, const TRegion& b);

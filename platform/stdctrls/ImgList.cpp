@@ -161,9 +161,21 @@ void TCustomImageList::DrawDoubleSize(TCanvas& Canvas, Integer X, Integer Y, Int
     if (HasDoubleSize(Index)) DrawPixels(FImages2x[Index], 2, Canvas, X, Y, Enabled);
 }
 
+// On a canvas of two pixels per unit (a window on a dense screen) an image with its version at
+// twice the size shows that version, one of its pixels for each of the canvas's, over what the
+// canvas holds there.
 void TCustomImageList::DoDraw(Integer Index, TCanvas& Canvas, Integer X, Integer Y, bool Enabled) const
 {
-    DrawPixels(ImagePixels(Index), 1, Canvas, X, Y, Enabled);
+    if (Canvas.PixelRatio() != 2 || !HasDoubleSize(Index)) {
+        DrawPixels(ImagePixels(Index), 1, Canvas, X, Y, Enabled);
+        return;
+    }
+    const TRect box{X, Y, X + Width(), Y + Height()}, pixels{0, 0, 2 * Width(), 2 * Height()};
+    TBitmap picture(pixels.Right, pixels.Bottom);
+    picture.SetPixelFormat(TPixelFormat::pf32bit);
+    picture.Canvas().CopyRect(pixels, Canvas, box);
+    DrawDoubleSize(picture.Canvas(), 0, 0, Index, Enabled);
+    Canvas.StretchBlt(box, picture, pixels, SRCCOPY);
 }
 
 // Disabled: the image's dark pixels become a highlight-coloured copy one pixel (at twice the size

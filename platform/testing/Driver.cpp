@@ -315,8 +315,10 @@ void TestGrabToPng(TWinControl* window, const String& fileName)
 void TestGrabWithPopups(TWinControl* window, const std::vector<TWinControl*>& popups, TBitmap& into)
 {
     TestGrab(window, into);
-    // The grab of a form holds its frame above the client area.
-    const Integer frameTop = dynamic_cast<TCustomForm*>(window) ? into.Height() - window->ClientHeight() : 0;
+    // Grabs hold the screen's pixels, `ratio` of them per window pixel; the grab of a form holds
+    // its frame above the client area.
+    const Integer ratio = WindowSystem().PixelRatio();
+    const Integer frameTop = dynamic_cast<TCustomForm*>(window) ? into.Height() - window->ClientHeight() * ratio : 0;
     const TPoint origin = window->ClientToScreen(TPoint{0, 0});
     for (TWinControl* popup : popups) {
         if (!popup->Visible()) continue;
@@ -324,13 +326,14 @@ void TestGrabWithPopups(TWinControl* window, const std::vector<TWinControl*>& po
         TestGrab(popup, picture);
         const TPoint at = popup->Parent() ? popup->Parent()->ClientToScreen(popup->BoundsRect().TopLeft())
                                           : popup->BoundsRect().TopLeft();
-        const Integer x = at.X - origin.X, y = at.Y - origin.Y + frameTop;
+        const Integer x = (at.X - origin.X) * ratio, y = (at.Y - origin.Y) * ratio + frameTop;
         // A shaped window shows only inside its region, as on the screen.
         TRegion shape;
         if (GetWindowRgn(popup, &shape) == ERROR) {
             into.Canvas().Draw(x, y, picture);
             continue;
         }
+        shape.Scale(ratio);
         for (const TRect& r : shape.Rects())
             into.Canvas().CopyRect({x + r.Left, y + r.Top, x + r.Right, y + r.Bottom}, picture.Canvas(), r);
     }
@@ -369,8 +372,10 @@ void TestScreenshotMenus(TCustomForm* form, const std::vector<TMenuItem*>& path,
     TestGrab(form, window);
     std::vector<std::unique_ptr<TBitmap>> menus;
     std::vector<TPoint> places;
+    // menu entries are placed in window pixels, pictures grabbed in the screen's
+    const Integer ratio = WindowSystem().PixelRatio();
     const TRect entry = WindowSystem().MenuItemRect(form->WindowHandle(), path.front());
-    TPoint at{entry.Left, entry.Bottom};
+    TPoint at{entry.Left * ratio, entry.Bottom * ratio};
     Integer width = window.Width(), height = window.Height();
     for (size_t k = 0; k < path.size(); ++k) {
         menus.push_back(std::make_unique<TBitmap>());
@@ -378,7 +383,8 @@ void TestScreenshotMenus(TCustomForm* form, const std::vector<TMenuItem*>& path,
         places.push_back(at);
         width = std::max(width, at.X + menus.back()->Width());
         height = std::max(height, at.Y + menus.back()->Height());
-        if (k + 1 < path.size()) at = {at.X + menus.back()->Width(), at.Y + WindowSystem().MenuItemRect(nullptr, path[k + 1]).Top};
+        if (k + 1 < path.size())
+            at = {at.X + menus.back()->Width(), at.Y + WindowSystem().MenuItemRect(nullptr, path[k + 1]).Top * ratio};
     }
     into.SetPixelFormat(TPixelFormat::pf32bit);
     into.SetSize(width, height);
@@ -396,12 +402,13 @@ TColor TestPixel(TControl* control, Integer x, Integer y)
     if (!w) return clNone;
     TBitmap b;
     TestGrab(w, b);
+    // the grab holds the screen's pixels: the top-left one of the window pixel
+    const Integer ratio = WindowSystem().PixelRatio();
     if (dynamic_cast<TCustomForm*>(w)) {
         // A form's grab holds its frame (menu bar); the client area ends at the bottom.
-        p.Y += b.Height() - w->ClientHeight();
+        p = {p.X * ratio, p.Y * ratio + b.Height() - w->ClientHeight() * ratio};
     } else {
-        p.X += w->BorderWidthNC();
-        p.Y += w->BorderWidthNC();
+        p = {(p.X + w->BorderWidthNC()) * ratio, (p.Y + w->BorderWidthNC()) * ratio};
     }
     if (p.X < 0 || p.Y < 0 || p.X >= b.Width() || p.Y >= b.Height()) return clNone;
     const Byte* row = b.ScanLine(p.Y);

@@ -65,6 +65,32 @@ TVertical Measure(const QFont& f)
 
 }  // namespace
 
+QFont ToQFont(const TFontSpec& fontSpec);
+
+namespace {
+
+// The pixels a sample of letters covers, drawn in the font as text is drawn.
+int Ink(const QFont& f)
+{
+    const QString sample = "Hamburgefonstiv";
+    const QFontMetrics fm(f);
+    QImage img(fm.horizontalAdvance(sample) + fm.maxWidth() + 4, fm.height() + 4, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(2, 2 + fm.ascent(), sample);
+    }
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) ink += qAlpha(img.pixel(x, y)) >= 128;
+    return ink;
+}
+
+}  // namespace
+
 QFont ToQFont(const TFontSpec& fontSpec)
 {
     QFont f(QS(fontSpec.Name));
@@ -278,6 +304,11 @@ private:
         const QFontInfo info(f);
         m.FixedPitch = info.fixedPitch();
         m.TrueType = QFontDatabase::isSmoothlyScalable(info.family(), info.styleName());
+        if (fontSpec.Style.Contains(TFontStyle::fsBold)) {
+            QFont regular = f;
+            regular.setBold(false);
+            m.ThinBold = Ink(f) * 20 < Ink(regular) * 23;   // less than 15 % more
+        }
         return m;
     }
 };

@@ -161,6 +161,7 @@ public:
     void SetColor(TWindowHandle* h, TColor color) override;
     void BringToFront(TWindowHandle* h) override;
     void ShowArea(TWindowHandle* h, const TRect& area) override;
+    Integer PixelRatio() override;
     void SchedulePaint(TWindowHandle* h) override;
     void SetFocus(TWindowHandle* h) override;
     bool HasFocus(TWindowHandle* h) override;

@@ -8,6 +8,7 @@
 #include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/stdctrls/ScrollBars.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -112,8 +113,11 @@ int QtFromVk(Word vk)
 
 QImage SurfaceImage(const TWindowSurface& s)
 {
-    return QImage(reinterpret_cast<const uchar*>(s.Bits()), s.Width(), s.Height(), s.Width() * 4,
-                  QImage::Format_RGB32);
+    const int ratio = s.PixelRatio();
+    QImage image(reinterpret_cast<const uchar*>(s.Bits()), s.Width() * ratio, s.Height() * ratio,
+                 s.Width() * ratio * 4, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 Qt::CursorShape CursorShape(TCursor c)
@@ -539,7 +543,10 @@ protected:
         CallProtected(ctl, [&] { ctl->PaintPending(false); });
         if (!H || !H->Control || !ctl->Surface()) return true;
         QPainter p(this);
-        p.drawImage(pe->rect(), SurfaceImage(*ctl->Surface()), pe->rect());
+        const QRect r = pe->rect();
+        const int ratio = ctl->Surface()->PixelRatio();
+        p.drawImage(r, SurfaceImage(*ctl->Surface()),
+                    QRect(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
         if (H->CaretVisible && !H->Caret.isEmpty()) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             if (H->CaretPicture.isNull()) p.fillRect(H->Caret, Qt::white);
@@ -960,6 +967,13 @@ void TQtWindowSystem::BringToFront(TWindowHandle* h)
 void TQtWindowSystem::ShowArea(TWindowHandle* h, const TRect& area)
 {
     if (h->W) h->W->update(QR(area));
+}
+
+Integer TQtWindowSystem::PixelRatio()
+{
+    // a ratio such as 1.5 takes surfaces of 2 pixels per pixel, which the toolkit shows scaled down
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    return std::max(1, static_cast<int>(std::ceil(ratio - 0.01)));
 }
 
 void TQtWindowSystem::SchedulePaint(TWindowHandle* h)

@@ -268,6 +268,30 @@ TEST(Painting, SurfacesHaveBoundedSides)
     }
 }
 
+// A surface of two pixels per window pixel (a dense screen's) keeps the same bounds on its
+// pixels: no side longer than 32768 of them, no more than 2^25 of them in all.
+TEST(Painting, SurfacesOfSeveralPixelsPerPixelBoundTheirPixels)
+{
+    struct Case {
+        Integer Width, Height, Ratio;
+        TSize Surface;
+    } cases[] = {
+        {200, 120, 2, {200, 120}},
+        {40000, 60, 2, {16384, 60}},
+        {60, 40000, 2, {60, 16384}},
+        {20000, 4000, 2, {16384, 512}},
+        {300000000, 300000000, 2, {16384, 512}},
+        {4096, 2048, 2, {4096, 2048}},
+        {4096, 2048, 3, {4096, 910}},
+        {40000, 60, 0, {32768, 60}},
+    };
+    for (const Case& c : cases) {
+        const TSize bounded = TWindowSurface::Bounded(c.Width, c.Height, c.Ratio);
+        EXPECT_EQ(bounded.cx, c.Surface.cx) << c.Width << " x " << c.Height << " at " << c.Ratio;
+        EXPECT_EQ(bounded.cy, c.Surface.cy) << c.Width << " x " << c.Height << " at " << c.Ratio;
+    }
+}
+
 TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
 {
     struct Case {

@@ -153,6 +153,35 @@ TEST_F(GdiplusBridge, TheCanvasOriginAndClipHoldForGdiplus)
     Bridge<DeleteGraphicsFn>("GdipDeleteGraphics")(graphics);
 }
 
+// On a device of two pixels per device unit (a window on a dense screen) GDI+ draws at its
+// pixels, in the canvas's device units.
+TEST_F(GdiplusBridge, ADenseDeviceIsDrawnAtItsPixels)
+{
+    struct TDense : TPaintDevice {
+        std::vector<Cardinal> Pixels = std::vector<Cardinal>(8 * 6, 0xFFFFFF);
+        bool GetPixels(TPixelBuffer& b) override
+        {
+            b = {Pixels.data(), 8, 6, 8};
+            return true;
+        }
+        TSize DeviceSize() const override { return {4, 3}; }
+        Integer PixelRatio() const override { return 2; }
+    } dense;
+    TCanvas canvas(&dense);
+    canvas.SetViewportOrg(1, 0);
+    canvas.IntersectClipRect(0, 1, 2, 3);
+    void* graphics = nullptr;
+    ASSERT_EQ(Bridge<CreateFromHDCFn>("GdipCreateFromHDC")(canvas.Handle(), &graphics), 0);
+    FillRect(graphics, 0xFFFF0000, 0, 0, 1, 3);
+    Bridge<DeleteGraphicsFn>("GdipDeleteGraphics")(graphics);
+    std::string shown;
+    for (Integer y = 0; y < 6; ++y) {
+        if (y) shown += '/';
+        for (Integer x = 0; x < 8; ++x) shown += dense.Pixels[size_t(y) * 8 + x] == 0xFF0000 ? 'X' : '.';
+    }
+    EXPECT_EQ(shown, "......../......../..XX..../..XX..../..XX..../..XX....");
+}
+
 TEST_F(GdiplusBridge, WindowsAndNonRasterCanvasesAnswerNotImplemented)
 {
     void* graphics = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/qt/QtGraphics.h"
+#include "platform/graphics/Raster.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
@@ -304,4 +305,43 @@ TEST(ImageList, ImagesAtTwiceTheSizeAreDrawnFromTheirOwnPixels)
     EXPECT_FALSE(images.HasDoubleSize(3));
     images.Clear();
     EXPECT_FALSE(images.HasDoubleSize(0));
+}
+
+// On a canvas of two pixels per unit (a window on a dense screen) an image shows its version at
+// twice the size pixel for pixel, over the canvas's own pixels; an image without one is doubled.
+TEST(ImageList, ACanvasOfTwoPixelsPerUnitShowsTheImagesAtTwiceTheSize)
+{
+    InitQtGraphics();
+    struct TDense : TPaintDevice {
+        std::vector<Cardinal> Pixels = std::vector<Cardinal>(20 * 20, 0x0000FF);
+        bool GetPixels(TPixelBuffer& b) override
+        {
+            b = {Pixels.data(), 20, 20, 20};
+            return true;
+        }
+        TSize DeviceSize() const override { return {10, 10}; }
+        Integer PixelRatio() const override { return 2; }
+    } dense;
+    TImageList images(nullptr);
+    images.SetWidth(4);
+    images.SetHeight(4);
+    TBitmap strip(8, 4), strip2x(8, 8);
+    strip.Canvas().FillRectColor(TRect{0, 0, 8, 4}, clFuchsia);
+    strip.Canvas().FillRectColor(TRect{1, 1, 3, 3}, clBlack);
+    strip.Canvas().FillRectColor(TRect{4, 0, 8, 4}, clYellow);
+    strip2x.Canvas().FillRectColor(TRect{0, 0, 8, 8}, clFuchsia);
+    strip2x.Canvas().FillRectColor(TRect{1, 1, 7, 7}, clSilver);
+    for (Integer i = 1; i < 7; ++i) strip2x.Canvas().SetPixel(i, i, clBlack);
+    images.AddMasked(&strip, &strip2x, clFuchsia);
+    TCanvas canvas(&dense);
+    images.Draw(canvas, 1, 1, 0);
+    images.Draw(canvas, 5, 5, 1);
+    for (Integer y = 0; y < 20; ++y)
+        for (Integer x = 0; x < 20; ++x) {
+            TColor want = clBlue;   // the canvas's own pixels
+            if (x >= 2 && x < 10 && y >= 2 && y < 10 && strip2x.Canvas().Pixel(x - 2, y - 2) != clFuchsia)
+                want = strip2x.Canvas().Pixel(x - 2, y - 2);
+            if (x >= 10 && x < 18 && y >= 10 && y < 18) want = clYellow;
+            EXPECT_EQ(ColorToRGB(raster::FromPixel(dense.Pixels[size_t(y) * 20 + x])), ColorToRGB(want)) << x << "," << y;
+        }
 }

@@ -1,0 +1,74 @@
+// The stability drawings window on a screen of two device pixels per pixel (the toolkit's scale
+// factor 2, set before the toolkit starts): the drawing is drawn at the screen's pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "analysis/AnalysisRun.h"
+#include "analysis/Progress.h"
+#include "analysis/ReportEpures.h"
+#include "analysis/tests/window/AnalysisWindowTestSupport.h"
+#include "listcontrols/GxCombo.h"
+#include "platform/stdctrls/ExtCtrls.h"
+
+namespace {
+
+// Set while static objects are made, before the first test starts the toolkit.
+const bool DenseScreen = setenv("QT_SCALE_FACTOR", "2", 1) == 0;
+
+}  // namespace
+
+// The twin of the window's screenshot on a screen of one pixel per pixel: the usual case's
+// stability view in a window of 1600 x 900 pixels, its picture of 3200 x 1800 device pixels.
+TEST(StabilityDrawingsOnADenseScreen, Screenshot)
+{
+    ASSERT_TRUE(DenseScreen);
+    TParametres model = ReadTestModel("sample.dam");
+    model.Statistiques.AnalysesDemandees = false;
+    model.IncrementLoad.PerformAnalysis = false;
+    model.Combination.Usual.Selected = model.Combination.Flood.Selected = true;
+    model.Combination.Seismic1.Selected = model.Combination.Seismic2.Selected = true;
+    model.Combination.PostSeismic.Selected = true;
+    TSilentAnalysisHost host;
+    RunAnalysis(model, host);
+    WithModalInputWindow<TReportEpures>(model, [](TReportEpures* window) {
+        window->SetWindowState(wsNormal);
+        window->SetBounds(0, 0, 1600, 900);
+        window->ComboBoxCombinaison->SelectItem(window->ComboBoxCombinaison->Items()[1]);
+        TestProcess();
+        TBitmap picture;
+        TestScreenshot(window, "stability-drawings-2x", picture);
+        EXPECT_EQ(picture.Width(), 2 * window->Width());
+        // the drawing's lines and letters have edges at odd device pixels: not a doubled picture
+        const TPoint client = window->ClientToScreen(TPoint{0, 0});
+        const TPoint image = window->Image1->ClientToScreen(TPoint{0, 0});
+        const Integer left = 2 * (image.X - client.X);
+        const Integer top = picture.Height() - 2 * window->ClientHeight() + 2 * (image.Y - client.Y);
+        Integer odd = 0;
+        for (Integer y = top; y < top + 2 * window->Image1->Height(); y += 7)
+            for (Integer x = left + 1; x < left + 2 * window->Image1->Width(); x += 2)
+                if (picture.Canvas().Pixel(x, y) != picture.Canvas().Pixel(x - 1, y)) ++odd;
+        EXPECT_GT(odd, 100);
+    }, nullptr);
+}
+
+// The twin of the analysis window's screenshot: its section list and result grid at the screen's
+// pixels.
+TEST(StabilityDrawingsOnADenseScreen, AnalysisWindowScreenshot)
+{
+    ASSERT_TRUE(DenseScreen);
+    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+    dlg->Param = ReadTestModel("sample.dam");
+    TestAnswerNextModal([&](TCustomForm*) {
+        dlg->SectionListBox->SetSelection(1, 0);
+        dlg->SectionListBoxSubItemClick(dlg, 1, 0);
+        TestProcess();
+        TBitmap picture;
+        TestScreenshot(dlg, "analysis-window-2x", picture);
+        EXPECT_EQ(picture.Width(), 2 * dlg->Width());
+        dlg->Close();
+    });
+    dlg->ShowModal();
+    delete dlg;
+    TestProcess();
+}
