@@ -26,6 +26,10 @@ enum class TWindowKind {
     wkMDIForm,     // top-level window whose client holds MDI children
     wkMDIChild,    // document window inside an MDI frame
     wkHint,        // tool-tip window (owner drawn, no activation)
+    wkPopupList,   // drop-down list (owner drawn, no activation) over the window whose control has the
+                   // keyboard focus: while it shows it takes the program's pointer, a press outside it
+                   // ends it (WM_CANCELMODE) and goes on to where it was made only through the default
+                   // handling, and the keys go on to the focused control
     wkEdit,        // native single-line edit
     wkButton,      // native push button
     wkToolBar,     // native tool bar of buttons bound to menu items
