@@ -149,6 +149,9 @@ public:
     virtual void SetBorder(TWindowHandle* window, const TWindowFrame& frame) = 0;
     // Whether the window's title bar offers a close box (and Alt+F4) to the user.
     virtual bool HasCloseBox(TWindowHandle* window) = 0;
+    // The width a top-level window needs to show the whole of its title where the toolkit draws the
+    // title bars itself; 0 where the window manager draws them.
+    virtual Integer TitleBarWidth(const String&) { return 0; }
     virtual TRect ScreenRect() = 0;                                      // work area
     virtual void SetMenuBar(TWindowHandle* window, const std::vector<TMenuItem*>& items) = 0;
     // Height taken by the menu bar above the client area.

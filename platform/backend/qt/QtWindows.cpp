@@ -1282,6 +1282,27 @@ bool TQtWindowSystem::HasCloseBox(TWindowHandle* h)
     return h->Main && h->Main->windowFlags().testFlag(Qt::WindowCloseButtonHint);
 }
 
+// Wayland leaves the title bars to the toolkit (unless they are turned off); the window managers of
+// X11 draw their own.
+Integer TQtWindowSystem::TitleBarWidth(const String& title)
+{
+    if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) ||
+        qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+        return 0;
+    return ToolkitTitleBarWidth(QS(title));
+}
+
+// The toolkit's title bar writes the title at 14 pixels, centred over the window with its frame of
+// 3 pixels a side, and keeps the last 77 pixels for its three boxes (18 pixels wide, 5 apart and 5
+// from the title, 8 from the edge): the window with its frame is as wide as the title and 77 pixels
+// on each side; 10 more keep the title off the boxes.
+Integer ToolkitTitleBarWidth(const QString& title)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(14);
+    return QFontMetrics(font).horizontalAdvance(title) + 2 * 77 + 10 - 2 * 3;
+}
+
 TRect TQtWindowSystem::ScreenRect()
 {
     QRect r = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
