@@ -616,7 +616,14 @@ protected:
         CallProtected(ctl, [&] { ctl->PaintPending(false); });
         if (!H || !H->Control || !ctl->Surface()) return true;
         QPainter p(this);
+        if (H->Kind == TWindowKind::wkPopupList) {
+            // The surface's pixels leave their alpha byte at 0, which a pop-up's buffer keeps
+            // where the desktop composes the windows (Wayland): added to opaque black, they show.
+            p.fillRect(pe->rect(), Qt::black);
+            p.setCompositionMode(QPainter::CompositionMode_Plus);
+        }
         p.drawImage(pe->rect(), SurfaceImage(*ctl->Surface()), pe->rect());
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (H->CaretVisible && !H->Caret.isEmpty()) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             if (H->CaretPicture.isNull()) p.fillRect(H->Caret, Qt::white);

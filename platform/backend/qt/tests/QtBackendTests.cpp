@@ -585,6 +585,21 @@ TEST(QtBackend, ADroppedDownListIsAPopUpOverItsWindow)
         EXPECT_EQ(list->windowHandle()->transientParent(), program.Form.WindowHandle()->Outer->windowHandle());
         EXPECT_EQ(list->geometry().topLeft(), QPoint(program.First->ClientToScreen(TPoint{-2, 19}).X,
                                                      program.First->ClientToScreen(TPoint{-2, 19}).Y));
+        // What a desktop that composes the windows gets of it is opaque, in the list's colours.
+        QImage composed(list->size(), QImage::Format_ARGB32_Premultiplied);
+        composed.fill(Qt::transparent);
+        list->render(&composed);
+        TBitmap shot;
+        TestGrab(program.First->ListWindow(), shot);
+        int seeThrough = 0, otherColour = 0;
+        for (int y = 0; y < composed.height(); ++y)
+            for (int x = 0; x < composed.width(); ++x) {
+                const QRgb pixel = composed.pixel(x, y);
+                seeThrough += qAlpha(pixel) != 255;
+                otherColour += static_cast<TColor>(RGB(qRed(pixel), qGreen(pixel), qBlue(pixel))) != ColorToRGB(shot.Canvas().Pixel(x, y));
+            }
+        EXPECT_EQ(seeThrough, 0);
+        EXPECT_EQ(otherColour, 0);
     }
 }
 
