@@ -283,7 +283,8 @@ QPalette SystemPalette()
 namespace {
 
 // A press that closed a pop-up goes on to the window under it, which is activated if it is not
-// the active one; a window a modal window blocks takes none.
+// the active one; a window a modal window blocks takes none.  It goes at once: the release, which
+// a quick click or a tap has queued already, must find the press taken.
 void PassPressOn(const QMouseEvent& press)
 {
     const QPoint global = press.globalPosition().toPoint();
@@ -298,8 +299,9 @@ void PassPressOn(const QMouseEvent& press)
     QWindow* window = top->windowHandle();
     if (!window) return;
     const QPointF at = window->mapFromGlobal(press.globalPosition());
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, at, press.globalPosition(),
-                                                       press.button(), press.buttons(), press.modifiers()));
+    QMouseEvent again(QEvent::MouseButtonPress, at, press.globalPosition(), press.button(), press.buttons(),
+                      press.modifiers());
+    QCoreApplication::sendEvent(window, &again);
 }
 
 class THostBase {

@@ -650,6 +650,18 @@ TEST(QtBackend, AClickOutsideTheListClosesItAndReachesWhatItWasOn)
         EXPECT_FALSE(program.First->DroppedDown());
         EXPECT_TRUE(program.Second->DroppedDown());
         EXPECT_TRUE(TComboForm::Focused(program.Second));
+
+        // a quick click, or a tap: its release is there before anything is done of its press
+        QWidget* top = program.Form.WindowHandle()->Outer;
+        const QPoint at = program.Form.WindowHandle()->W->mapTo(top, QPoint(250, 150));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), QPointF(top->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(top->windowHandle(), &e);
+        }
+        TestProcess();
+        EXPECT_FALSE(program.Second->DroppedDown());
+        EXPECT_EQ(clicks, (std::vector<String>{"form", "form"}));
         program.Form.OnClick = nullptr;
     }
 }
