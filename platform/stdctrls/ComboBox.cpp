@@ -24,14 +24,17 @@ void TComboPopupList::CreateParams(TCreateParams& Params)
 void TComboPopupList::WndProc(TMessage& message)
 {
     if (message.Msg == WM_CANCELMODE) FCombo->ClosePopup(false);
+    const TPoint onCombo = FCombo->ScreenToClient(ClientToScreen(TPoint{LoSmall(message.LParam), HiSmall(message.LParam)}));
     if (PressOutsideWindow(*this, message)) {
-        const TPoint onCombo = FCombo->ScreenToClient(ClientToScreen(TPoint{LoSmall(message.LParam), HiSmall(message.LParam)}));
         const bool onArrow = FCombo->ClientRect().Contains(onCombo) &&
                              (!FCombo->Editable() || FCombo->ButtonRect().Contains(onCombo));
         if (!onArrow) DefaultHandler(message);   // on to where it was made
         FCombo->ClosePopup(false);
         return;
     }
+    // The release of the click that dropped the list down is the box's.
+    if (message.Msg == WM_LBUTTONUP && FCombo->ClientRect().Contains(onCombo))
+        FCombo->Perform(WM_LBUTTONUP, message.WParam, MakeLParam(onCombo.X, onCombo.Y));
     TCustomListBox::WndProc(message);
 }
 

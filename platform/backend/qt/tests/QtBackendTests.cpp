@@ -604,13 +604,20 @@ TEST(QtBackend, ADroppedDownListIsAPopUpOverItsWindow)
 }
 
 // A click on the arrow of the dropped-down box closes the list and goes no further, so the list
-// does not open again at once; the next click opens it.
+// does not open again at once; the next click opens it.  The box has the release of each click it
+// had the press of, the list having dropped down from it or not.
 TEST(QtBackend, AClickOnTheArrowClosesTheListAndTheNextOpensIt)
 {
+    struct Releases : TObject {
+        std::vector<TPoint> At;
+        void MouseUp(TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { At.push_back({X, Y}); }
+    };
     for (TComboBoxStyle style : DroppingStyles) {
         SCOPED_TRACE(style);
         TComboForm program(style);
         TComboBox* combo = program.First;
+        Releases releases;
+        combo->OnMouseUp = TMouseEvent(&releases, &Releases::MouseUp);
         const TPoint arrow = TComboForm::Arrow(combo);
         TestClick(combo, arrow.X, arrow.Y);
         ASSERT_TRUE(combo->DroppedDown());
@@ -620,6 +627,8 @@ TEST(QtBackend, AClickOnTheArrowClosesTheListAndTheNextOpensIt)
         TestClick(combo, arrow.X, arrow.Y);
         EXPECT_TRUE(combo->DroppedDown());
         EXPECT_EQ(combo->ItemIndex(), -1) << "no choice made by the clicks";
+        EXPECT_EQ(releases.At, std::vector<TPoint>(2, arrow));
+        combo->OnMouseUp = nullptr;
     }
 }
 
