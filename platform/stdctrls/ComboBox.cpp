@@ -24,17 +24,22 @@ void TComboPopupList::CreateParams(TCreateParams& Params)
 void TComboPopupList::WndProc(TMessage& message)
 {
     if (message.Msg == WM_CANCELMODE) FCombo->ClosePopup(false);
-    const TPoint onCombo = FCombo->ScreenToClient(ClientToScreen(TPoint{LoSmall(message.LParam), HiSmall(message.LParam)}));
+    const auto onCombo = [&] {
+        return FCombo->ScreenToClient(ClientToScreen(TPoint{LoSmall(message.LParam), HiSmall(message.LParam)}));
+    };
     if (PressOutsideWindow(*this, message)) {
-        const bool onArrow = FCombo->ClientRect().Contains(onCombo) &&
-                             (!FCombo->Editable() || FCombo->ButtonRect().Contains(onCombo));
+        const TPoint at = onCombo();
+        const bool onArrow = FCombo->ClientRect().Contains(at) &&
+                             (!FCombo->Editable() || FCombo->ButtonRect().Contains(at));
         if (!onArrow) DefaultHandler(message);   // on to where it was made
         FCombo->ClosePopup(false);
         return;
     }
     // The release of the click that dropped the list down is the box's.
-    if (message.Msg == WM_LBUTTONUP && FCombo->ClientRect().Contains(onCombo))
-        FCombo->Perform(WM_LBUTTONUP, message.WParam, MakeLParam(onCombo.X, onCombo.Y));
+    if (message.Msg == WM_LBUTTONUP) {
+        if (const TPoint at = onCombo(); FCombo->ClientRect().Contains(at))
+            FCombo->Perform(WM_LBUTTONUP, message.WParam, MakeLParam(at.X, at.Y));
+    }
     TCustomListBox::WndProc(message);
 }
 

@@ -973,8 +973,8 @@ void TQtWindowSystem::SetVisible(TWindowHandle* h, bool visible)
     }
     // A pop-up list drops from the window whose control has the keyboard focus (a combo box takes
     // it as it drops its list down, a completion list drops from the edit typed in); a pop-up is
-    // placed relative to that window where the desktop places windows itself.
-    // Showing, it takes the pointer: the window holding the mouse capture gives it up.
+    // placed relative to that window where the desktop places windows itself.  Showing, the list
+    // takes the pointer: the window holding the mouse capture gives it up.
     if (visible && h->Kind == TWindowKind::wkPopupList && !h->Outer->isVisible()) {
         CancelMode();
         h->Outer->winId();
