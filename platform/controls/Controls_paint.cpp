@@ -107,11 +107,12 @@ void TWinControl::ScrollWindow(Integer dx, Integer dy, const TRect* area)
     }
 }
 
-// The frame and scroll bars drawn here: a child window's, and a drop-down list's (a hint window
-// with a scroll bar); a tool tip draws its own frame.
+// The frame and scroll bars drawn here: a child window's, and a drop-down list's (a pop-up list, or
+// a hint window with a scroll bar); a tool tip draws its own frame.
 static bool FramedHere(const TCreateParams& params)
 {
-    return params.Kind == TWindowKind::wkCustom || (params.Kind == TWindowKind::wkHint && (params.Style & WS_VSCROLL));
+    return params.Kind == TWindowKind::wkCustom || params.Kind == TWindowKind::wkPopupList ||
+           (params.Kind == TWindowKind::wkHint && (params.Style & WS_VSCROLL));
 }
 
 Integer TWinControl::BorderWidthNC() const

@@ -128,7 +128,7 @@ bool TWinControl::IsOwnerDrawn() const
     params.Kind = WindowKindOf(params);
     return params.Kind == TWindowKind::wkCustom || params.Kind == TWindowKind::wkForm ||
            params.Kind == TWindowKind::wkMDIForm || params.Kind == TWindowKind::wkMDIChild ||
-           params.Kind == TWindowKind::wkHint;
+           params.Kind == TWindowKind::wkHint || params.Kind == TWindowKind::wkPopupList;
 }
 
 void TWinControl::InitializeWindow()

@@ -26,6 +26,10 @@ enum class TWindowKind {
     wkMDIForm,     // top-level window whose client holds MDI children
     wkMDIChild,    // document window inside an MDI frame
     wkHint,        // tool-tip window (owner drawn, no activation)
+    wkPopupList,   // drop-down list (owner drawn, no activation) over the window whose control has the
+                   // keyboard focus: while it shows it takes the program's pointer, a press outside it
+                   // ends it (WM_CANCELMODE) and goes on to where it was made only through the default
+                   // handling, and the keys go on to the focused control
     wkEdit,        // native single-line edit
     wkButton,      // native push button
     wkToolBar,     // native tool bar of buttons bound to menu items
@@ -148,6 +152,9 @@ public:
     virtual void SetBorder(TWindowHandle* window, const TWindowFrame& frame) = 0;
     // Whether the window's title bar offers a close box (and Alt+F4) to the user.
     virtual bool HasCloseBox(TWindowHandle* window) = 0;
+    // The width a top-level window needs to show the whole of its title where the toolkit draws the
+    // title bars itself; 0 where the window manager draws them.
+    virtual Integer TitleBarWidth(const String&) { return 0; }
     virtual TRect ScreenRect() = 0;                                      // work area
     virtual void SetMenuBar(TWindowHandle* window, const std::vector<TMenuItem*>& items) = 0;
     // Height taken by the menu bar above the client area.

@@ -181,6 +181,15 @@ void TCustomForm::PlaceOnScreen()
                   FHeight);
 }
 
+// Where the toolkit draws the title bar itself, a window narrower than its title would show the
+// title cut: the window is made as wide as the title needs.
+void TCustomForm::FitTitle()
+{
+    if (FFormStyle == fsMDIChild || FBorderStyle == bsNone) return;
+    const Integer needed = WindowSystem().TitleBarWidth(Caption());
+    if (FWidth < needed) SetWidth(needed);
+}
+
 void TCustomForm::CMShowingChanged(TMessage&)
 {
     if (ComponentState().Contains(csLoading)) return;   // shown once the description is read
@@ -188,6 +197,7 @@ void TCustomForm::CMShowingChanged(TMessage&)
         HandleNeeded();
         if (!FShown) {
             FShown = true;
+            FitTitle();
             PlaceOnScreen();
         }
         DoShow();

@@ -18,7 +18,29 @@ void TComboPopupList::CreateParams(TCreateParams& Params)
 {
     TCustomListBox::CreateParams(Params);
     Params.Style = WS_POPUP | WS_BORDER | WS_VSCROLL;   // the bar shows while items are hidden
-    Params.Kind = TWindowKind::wkHint;
+    Params.Kind = TWindowKind::wkPopupList;
+}
+
+void TComboPopupList::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_CANCELMODE) FCombo->ClosePopup(false);
+    const auto onCombo = [&] {
+        return FCombo->ScreenToClient(ClientToScreen(TPoint{LoSmall(message.LParam), HiSmall(message.LParam)}));
+    };
+    if (PressOutsideWindow(*this, message)) {
+        const TPoint at = onCombo();
+        const bool onArrow = FCombo->ClientRect().Contains(at) &&
+                             (!FCombo->Editable() || FCombo->ButtonRect().Contains(at));
+        if (!onArrow) DefaultHandler(message);   // on to where it was made
+        FCombo->ClosePopup(false);
+        return;
+    }
+    // The release of the click that dropped the list down is the box's.
+    if (message.Msg == WM_LBUTTONUP) {
+        if (const TPoint at = onCombo(); FCombo->ClientRect().Contains(at))
+            FCombo->Perform(WM_LBUTTONUP, message.WParam, MakeLParam(at.X, at.Y));
+    }
+    TCustomListBox::WndProc(message);
 }
 
 void TComboPopupList::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State)
@@ -512,6 +534,18 @@ TPoint DropDownListOrigin(const TWinControl& field, Integer height)
     const bool fitsBelow = below.Y + height <= work.Bottom;
     const bool moreRoomAbove = above.Y - work.Top > work.Bottom - below.Y;
     return fitsBelow || !moreRoomAbove ? below : TPoint{above.X, above.Y - height};
+}
+
+bool PressOutsideWindow(const TWinControl& window, const TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: break;
+    default: return false;
+    }
+    const Integer border = window.BorderWidthNC();
+    const TRect whole{-border, -border, window.Width() - border, window.Height() - border};
+    return !whole.Contains(TPoint{LoSmall(message.LParam), HiSmall(message.LParam)});
 }
 
 bool GetComboBoxInfo(HWND combo, COMBOBOXINFO* info)

@@ -9,14 +9,19 @@ enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, cs
 class TCustomComboBox;
 struct COMBOBOXINFO;
 
-// The drop-down list of a combo box: a list box in a window of its own above the others.
+// The drop-down list of a combo box: a list box in a pop-up window of its own above the others,
+// holding the pointer while it shows.  A press outside it closes it; the press then goes on to
+// where it was made, unless it was on the box's arrow (on the whole box when it has no text box),
+// so that the click that closes the list does not drop it down again.
 class TComboPopupList : public TCustomListBox {
     DECLARE_CLASS(TComboPopupList, TCustomListBox)
 public:
     explicit TComboPopupList(TCustomComboBox* combo);
+    bool CanFocus() const override { return false; }   // the box keeps the focus and the keys
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& message) override;
     void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
 
@@ -153,6 +158,10 @@ private:
 // under the field, or over it where the list would pass the bottom of the screen's work area and
 // there is more room above.  Both edges are the field's outer left edge.
 TPoint DropDownListOrigin(const TWinControl& field, Integer height);
+
+// Whether the message is a mouse button pressed outside the window: one a pop-up list, which
+// holds the pointer while it shows, gets for a press anywhere else.
+bool PressOutsideWindow(const TWinControl& window, const TMessage& message);
 
 // What the combo box information query answers: the box's window, its text box (csDropDown and
 // csSimple; null for the other styles), its drop-down list (null until it first drops down), the

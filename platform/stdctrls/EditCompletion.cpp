@@ -64,7 +64,18 @@ void TEditSuggestions::CreateParams(TCreateParams& Params)
 {
     TCustomListBox::CreateParams(Params);
     Params.Style = WS_POPUP | WS_BORDER | WS_VSCROLL;   // the bar shows while names are hidden
-    Params.Kind = TWindowKind::wkHint;   // in front of its window, never activated
+    Params.Kind = TWindowKind::wkPopupList;   // in front of its window, never activated
+}
+
+void TEditSuggestions::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_CANCELMODE) CloseUp();
+    if (PressOutsideWindow(*this, message)) {
+        DefaultHandler(message);   // on to where it was made
+        CloseUp();
+        return;
+    }
+    TCustomListBox::WndProc(message);
 }
 
 void TEditSuggestions::Suggest(TCompletionKind kind)

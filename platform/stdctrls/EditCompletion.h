@@ -17,11 +17,12 @@ void CompleteEditText(TCustomEdit& edit, const std::vector<String>& names);
 // The same with the matching file names, which it answers, for a list the caller may show.
 std::vector<String> CompleteEditFileName(TCustomEdit& edit, TCompletionKind kind);
 
-// The names that match what is typed, in a list under the edit: a list box in a window of its
-// own, shown without taking the activation, so the edit keeps the focus and the keys.  The edit
-// passes its key-downs on: Up and Down move the choice, Enter takes the chosen name into the
-// edit, Escape closes the list; a click takes the name clicked.  The edit closes the list when it
-// loses the focus.  The edit owns it.
+// The names that match what is typed, in a list under the edit: a list box in a pop-up window of
+// its own, shown without taking the activation, so the edit keeps the focus and the keys.  The
+// edit passes its key-downs on: Up and Down move the choice, Enter takes the chosen name into the
+// edit, Escape closes the list; a click takes the name clicked.  A press outside the list closes
+// it and goes on to where it was made; the edit closes the list when it loses the focus.  The
+// edit owns it.
 class TEditSuggestions : public TCustomListBox {
     DECLARE_CLASS(TEditSuggestions, TCustomListBox)
 public:
@@ -40,6 +41,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
 

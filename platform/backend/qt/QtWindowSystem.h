@@ -143,6 +143,8 @@ QImage BitmapImage(TBitmap& b);
 QIcon PictureIcon(TBitmap* picture, TBitmap* disabled, TBitmap* picture2x = nullptr, TBitmap* disabled2x = nullptr);
 void ImageToBitmap(const QImage& image, TBitmap& into);
 QPalette SystemPalette();
+// The width a window needs to show the whole of the title in the title bar the toolkit draws itself.
+Integer ToolkitTitleBarWidth(const QString& title);
 
 class TDropDownArrow;
 class TButtonPicture;
@@ -184,6 +186,7 @@ public:
     void SetApplicationIcon(const TBitmap* image) override;
     TSize ApplicationIconSize() override;
     bool HasCloseBox(TWindowHandle* h) override;
+    Integer TitleBarWidth(const String& title) override;
     TRect ScreenRect() override;
     void SetMenuBar(TWindowHandle* h, const std::vector<TMenuItem*>& items) override;
     int MenuBarHeight(TWindowHandle* h) override;

@@ -286,6 +286,28 @@ QPalette SystemPalette()
 
 namespace {
 
+// A press that closed a pop-up goes on to the window under it, which is activated if it is not
+// the active one; a window a modal window blocks takes none.  It goes at once: the release, which
+// a quick click or a tap has queued already, must find the press taken.
+void PassPressOn(const QMouseEvent& press)
+{
+    const QPoint global = press.globalPosition().toPoint();
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under) return;
+    QWidget* top = under->window();
+    if (ModalWindowOnTop(top) && !top->isAncestorOf(ModalWindowOnTop(top))) return;
+    if (!top->isActiveWindow()) {
+        top->activateWindow();
+        top->raise();
+    }
+    QWindow* window = top->windowHandle();
+    if (!window) return;
+    const QPointF at = window->mapFromGlobal(press.globalPosition());
+    QMouseEvent again(QEvent::MouseButtonPress, at, press.globalPosition(), press.button(), press.buttons(),
+                      press.modifiers());
+    QCoreApplication::sendEvent(window, &again);
+}
+
 class THostBase {
 public:
     virtual ~THostBase() = default;
@@ -303,12 +325,36 @@ public:
     }
     bool BaseEvent(QEvent* e) { return QBase::event(e); }
 
+private:
+    bool FPopupListFocusOut = false;   // the focus went to a pop-up list in the toolkit's eyes only
+
+    static bool IsKeyInput(QEvent::Type type)
+    {
+        return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod ||
+               type == QEvent::ShortcutOverride;
+    }
+    static bool IsPopupList(const QWidget* w)
+    {
+        const TWindowHandle* h = w ? HandleOf(w) : nullptr;
+        return h && h->Kind == TWindowKind::wkPopupList;
+    }
+
 protected:
     bool event(QEvent* e) override
     {
         TWinControl* ctl = H ? H->Control : nullptr;
         if (!ctl) return QBase::event(e);
         TDepth depth;
+        if (H->Kind == TWindowKind::wkPopupList) {
+            if (QWidget* focus = QApplication::focusWidget(); focus && focus != this && IsKeyInput(e->type()))
+                return QApplication::sendEvent(focus, e);
+            if (e->type() == QEvent::Close) {
+                // the toolkit ends the pop-up: a press outside it, the desktop dismissing it
+                TMessage m{WM_CANCELMODE, 0, 0, 0};
+                Deliver(ctl, m, [](TMessage&) {});
+                return QBase::event(e);
+            }
+        }
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -351,6 +397,13 @@ protected:
         case QEvent::FocusOut: {
             // WM_SETFOCUS names the window that lost the focus, WM_KILLFOCUS the one that gains it
             const bool in = e->type() == QEvent::FocusIn;
+            // A pop-up list takes the keyboard in the toolkit's eyes only: its keys come on to the
+            // focused widget, which keeps the focus for the layer.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason &&
+                (in ? std::exchange(FPopupListFocusOut, false)
+                    : (FPopupListFocusOut = IsPopupList(QApplication::activePopupWidget()))))
+                return QBase::event(e);
+            FPopupListFocusOut = false;
             TWinControl* other = in ? ControlOfWidget(gFocusLost) : ControlOfWidget(QApplication::focusWidget());
             if (other == ctl) other = nullptr;
             if (!in) gFocusLost = this;
@@ -386,6 +439,7 @@ protected:
         }
         QPoint local = me->position().toPoint();
         const QPoint global = me->globalPosition().toPoint();
+        if (H->Kind == TWindowKind::wkPopupList && !this->rect().contains(local)) return PopupListOutside(me, msg);
         // With the capture on another window, that window gets the message; otherwise the
         // window system's hit test decides which window, if any, gets a client message.
         HWND target = ctl;
@@ -406,6 +460,31 @@ protected:
                    MakeLParam(local.x() - border, local.y() - border), 0};
         if (target == ctl) Deliver(ctl, m, [&](TMessage&) { QBase::event(me); });
         else target->MainWndProc(m);
+        return true;
+    }
+
+    // The pointer outside a pop-up list, which holds it: the list's own message with the point in
+    // its client coordinates.  A press stops there, unless the list passes it to the default
+    // handling: the pop-up then closes and the press goes to the window it was made on.  (The
+    // toolkit's own passing on is left out: it goes by where the last press of the window system
+    // was, which is not always this one.)
+    bool PopupListOutside(QMouseEvent* me, Cardinal msg)
+    {
+        TWinControl* ctl = H->Control;
+        const Integer border = ctl->BorderWidthNC();
+        const QPoint local = me->position().toPoint();
+        TMessage m{msg, static_cast<std::intptr_t>(MouseKeys(me->buttons(), me->modifiers())),
+                   MakeLParam(local.x() - border, local.y() - border), 0};
+        const bool press = me->type() == QEvent::MouseButtonPress || me->type() == QEvent::MouseButtonDblClick;
+        this->setAttribute(Qt::WA_NoMouseReplay);
+        Deliver(ctl, m, [&](TMessage&) {
+            if (!press) {
+                QBase::event(me);
+                return;
+            }
+            this->close();
+            PassPressOn(*me);
+        });
         return true;
     }
 
@@ -545,8 +624,15 @@ protected:
         QPainter p(this);
         const QRect r = pe->rect();
         const int ratio = ctl->Surface()->PixelRatio();
+        if (H->Kind == TWindowKind::wkPopupList) {
+            // The surface's pixels leave their alpha byte at 0, which a pop-up's buffer keeps
+            // where the desktop composes the windows (Wayland): added to opaque black, they show.
+            p.fillRect(r, Qt::black);
+            p.setCompositionMode(QPainter::CompositionMode_Plus);
+        }
         p.drawImage(r, SurfaceImage(*ctl->Surface()),
                     QRect(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (H->CaretVisible && !H->Caret.isEmpty()) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             if (H->CaretPicture.isNull()) p.fillRect(H->Caret, Qt::white);
@@ -720,11 +806,13 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         h->W = w;
         break;
     }
-    case TWindowKind::wkHint: {
-        auto* w = new THost<QWidget>(h, nullptr, Qt::ToolTip);
+    case TWindowKind::wkHint:
+    case TWindowKind::wkPopupList: {
+        auto* w = new THost<QWidget>(h, nullptr, kind == TWindowKind::wkHint ? Qt::ToolTip : Qt::Popup);
         w->setAttribute(Qt::WA_OpaquePaintEvent);
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         w->setMouseTracking(true);
+        w->setFocusPolicy(Qt::NoFocus);
         h->W = w;
         break;
     }
@@ -857,7 +945,8 @@ void TQtWindowSystem::SetParent(TWindowHandle* h, TWindowHandle* parent)
         if (parent->Mdi && h->Sub && h->Sub->mdiArea() != parent->Mdi) parent->Mdi->addSubWindow(h->Sub);
         return;
     }
-    if (h->Kind == TWindowKind::wkForm || h->Kind == TWindowKind::wkMDIForm || h->Kind == TWindowKind::wkHint)
+    if (h->Kind == TWindowKind::wkForm || h->Kind == TWindowKind::wkMDIForm || h->Kind == TWindowKind::wkHint ||
+        h->Kind == TWindowKind::wkPopupList)
         return;
     h->Outer->setParent(parent->W);
 }
@@ -868,7 +957,9 @@ void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
 {
     QWidget* outer = h->Outer;
     if (!outer) return;
-    if (outer->isWindow()) {
+    if (outer->isWindow() && h->Kind == TWindowKind::wkPopupList) {
+        outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));   // it has no frame
+    } else if (outer->isWindow()) {
         outer->resize(std::max(b.Width(), 1), std::max(b.Height(), 1));
         outer->move(b.Left, b.Top);
     } else {
@@ -886,6 +977,17 @@ void TQtWindowSystem::SetVisible(TWindowHandle* h, bool visible)
         h->Outer->winId();
         QWidget* modal = ModalWindowOnTop(h->Outer);
         h->Outer->windowHandle()->setTransientParent(modal ? modal->windowHandle() : nullptr);
+    }
+    // A pop-up list drops from the window whose control has the keyboard focus (a combo box takes
+    // it as it drops its list down, a completion list drops from the edit typed in); a pop-up is
+    // placed relative to that window where the desktop places windows itself.  Showing, the list
+    // takes the pointer: the window holding the mouse capture gives it up.
+    if (visible && h->Kind == TWindowKind::wkPopupList && !h->Outer->isVisible()) {
+        CancelMode();
+        h->Outer->winId();
+        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget()->window() : QApplication::activeWindow();
+        if (!from) from = ModalWindowOnTop(h->Outer);
+        h->Outer->windowHandle()->setTransientParent(from && from != h->Outer ? from->windowHandle() : nullptr);
     }
     // A form finds its owner as it shows (QtWindowOwners.h).
     if (visible && h->Main && !h->Main->isVisible()) {
@@ -1201,6 +1303,27 @@ bool TQtWindowSystem::HasCloseBox(TWindowHandle* h)
 {
     if (h->Sub) return true;   // MDI children always carry their close box
     return h->Main && h->Main->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+}
+
+// Wayland leaves the title bars to the toolkit (unless they are turned off); the window managers of
+// X11 draw their own.
+Integer TQtWindowSystem::TitleBarWidth(const String& title)
+{
+    if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) ||
+        qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+        return 0;
+    return ToolkitTitleBarWidth(QS(title));
+}
+
+// The toolkit's title bar writes the title at 14 pixels, centred over the window with its frame of
+// 3 pixels a side, and keeps the last 77 pixels for its three boxes (18 pixels wide, 5 apart and 5
+// from the title, 8 from the edge): the window with its frame is as wide as the title and 77 pixels
+// on each side; 10 more keep the title off the boxes.
+Integer ToolkitTitleBarWidth(const QString& title)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(14);
+    return QFontMetrics(font).horizontalAdvance(title) + 2 * 77 + 10 - 2 * 3;
 }
 
 TRect TQtWindowSystem::ScreenRect()

@@ -3,6 +3,7 @@
 // close request.
 #include <gtest/gtest.h>
 
+#include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/backend/qt/QtWindows.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/testing/Driver.h"
@@ -167,6 +168,60 @@ TEST(CloseRequest, CancelsAModalWindowOfAnyFrame)
     EXPECT_FALSE(window->Visible());
     delete window;
     TestProcess();
+}
+
+// The window system of a desktop whose toolkit draws the title bars, as Wayland's does, where
+// every title needs a window 320 pixels wide.
+struct TToolkitTitleBars : qtbackend::TQtWindowSystem {
+    Integer TitleBarWidth(const String&) override { return 320; }
+};
+
+// Where the toolkit draws the title bars, a window narrower than its title is made as wide as the
+// title needs as it first shows; where the window manager draws them, as it does here offscreen,
+// every window keeps its width.  A window without a title bar, or a document window, keeps it too.
+TEST(TitleBar, AWindowNarrowerThanItsTitleIsWidenedWhereTheToolkitDrawsTheBar)
+{
+    struct Case {
+        TFormBorderStyle Style;
+        Integer Width;
+        Integer ToolkitWidth;   // the window manager's is the width
+    };
+    const Case cases[] = {{bsDialog, 200, 320}, {bsDialog, 320, 320}, {bsDialog, 400, 400}, {bsSingle, 150, 320},
+                          {bsSizeable, 319, 320}, {bsToolWindow, 100, 320}, {bsNone, 200, 200}};
+    TWindowSystem& windowManager = WindowSystem();
+    TToolkitTitleBars toolkit;
+    for (const bool toolkitBars : {false, true}) {
+        RegisterWindowSystem(toolkitBars ? static_cast<TWindowSystem*>(&toolkit) : &windowManager);
+        for (const Case& c : cases) {
+            TForm* form = NewForm("Narrow", {c.Style, {biSystemMenu}});
+            form->SetCaption("General Informations");
+            form->SetBounds(30, 40, c.Width, 120);
+            form->Show();
+            TestProcess();
+            const Integer expected = toolkitBars ? c.ToolkitWidth : c.Width;
+            EXPECT_EQ(form->Width(), expected) << int(c.Style) << " " << c.Width << " toolkit " << toolkitBars;
+            EXPECT_EQ(form->WindowHandle()->Outer->width(), expected);
+            EXPECT_EQ(form->Left(), 30);
+            EXPECT_EQ(form->Height(), 120);
+            delete form;
+            TestProcess();
+        }
+    }
+    RegisterWindowSystem(&windowManager);
+}
+
+// The title bar the toolkit draws needs the title's width at 14 pixels and 158 more for its boxes;
+// offscreen the window manager's bars take any title.
+TEST(TitleBar, TheToolkitsBarNeedsTheTitleAndRoomForItsBoxes)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(14);
+    for (const char* title : {"", "Dam", "General Informations", "Incremental Load Analysis - Output Options"}) {
+        EXPECT_EQ(qtbackend::ToolkitTitleBarWidth(QString::fromUtf8(title)),
+                  QFontMetrics(font).horizontalAdvance(QString::fromUtf8(title)) + 158)
+            << title;
+        EXPECT_EQ(WindowSystem().TitleBarWidth(title), 0) << title;
+    }
 }
 
 }  // namespace

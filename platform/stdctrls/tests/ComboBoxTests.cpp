@@ -105,7 +105,7 @@ TEST_F(ComboTest, OwnerDrawnThroughTheDelegate)
     Events.Log.clear();
     TWinControl* list = nullptr;
     for (auto& w : Windows.System.Windows)
-        if (w->Kind == TWindowKind::wkHint && w->Control) list = w->Control;
+        if (w->Kind == TWindowKind::wkPopupList && w->Control) list = w->Control;
     ASSERT_NE(list, nullptr);
     list->Repaint();
     EXPECT_EQ(Events.Log, (std::vector<String>{"draw 0", "draw 1", "draw 2"}));

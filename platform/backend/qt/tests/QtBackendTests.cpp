@@ -530,3 +530,206 @@ TEST(QtBackend, AComboListClosesWhenAnotherProgramIsActivated)
 }
 
 }  // namespace
+
+namespace {
+
+// An active 300 x 200 form at (40, 40) with two combo boxes of the given style, 150 x 21, at
+// (10, 10) and (10, 140), each holding "Usual", "Flood" and "Seismic #1".
+struct TComboForm {
+    TForm Form{nullptr};
+    TComboBox* First = nullptr;
+    TComboBox* Second = nullptr;
+    explicit TComboForm(TComboBoxStyle style)
+    {
+        TestInitialize();
+        Form.SetBounds(40, 40, 300, 200);
+        for (TComboBox** combo : {&First, &Second}) {
+            *combo = new TComboBox(&Form);
+            (*combo)->SetParent(&Form);
+            (*combo)->SetBounds(10, combo == &First ? 10 : 140, 150, 21);
+            (*combo)->SetStyle(style);
+            for (const char* item : {"Usual", "Flood", "Seismic #1"}) (*combo)->Items().Add(item);
+        }
+        Form.Show();
+        Form.WindowHandle()->Outer->activateWindow();
+        TestProcess();
+    }
+    ~TComboForm()
+    {
+        First->SetDroppedDown(false);
+        Second->SetDroppedDown(false);
+    }
+    static TPoint Arrow(const TComboBox* combo) { return {combo->Width() - 8, combo->Height() / 2}; }
+    static QWidget* ListWidget(const TComboBox* combo) { return combo->ListWindow()->WindowHandle()->Outer; }
+    // The box has the focus, in its text box where it has one.
+    static bool Focused(TComboBox* combo) { return combo->EditHandle() ? combo->EditHandle()->Focused() : combo->Focused(); }
+};
+
+const TComboBoxStyle DroppingStyles[] = {csDropDownList, csDropDown, csOwnerDrawFixed};
+
+}  // namespace
+
+// The dropped-down list is the toolkit's pop-up, over the window of its combo box: it holds the
+// pointer and the keyboard while it shows.
+TEST(QtBackend, ADroppedDownListIsAPopUpOverItsWindow)
+{
+    for (TComboBoxStyle style : DroppingStyles) {
+        SCOPED_TRACE(style);
+        TComboForm program(style);
+        TestClick(program.First, TComboForm::Arrow(program.First).X, TComboForm::Arrow(program.First).Y);
+        ASSERT_TRUE(program.First->DroppedDown());
+        QWidget* list = TComboForm::ListWidget(program.First);
+        EXPECT_EQ(list->windowType(), Qt::Popup);
+        EXPECT_EQ(QApplication::activePopupWidget(), list);
+        ASSERT_NE(list->windowHandle(), nullptr);
+        EXPECT_EQ(list->windowHandle()->transientParent(), program.Form.WindowHandle()->Outer->windowHandle());
+        EXPECT_EQ(list->geometry().topLeft(), QPoint(program.First->ClientToScreen(TPoint{-2, 19}).X,
+                                                     program.First->ClientToScreen(TPoint{-2, 19}).Y));
+        // What a desktop that composes the windows gets of it is opaque, in the list's colours.
+        QImage composed(list->size(), QImage::Format_ARGB32_Premultiplied);
+        composed.fill(Qt::transparent);
+        list->render(&composed);
+        TBitmap shot;
+        TestGrab(program.First->ListWindow(), shot);
+        int seeThrough = 0, otherColour = 0;
+        for (int y = 0; y < composed.height(); ++y)
+            for (int x = 0; x < composed.width(); ++x) {
+                const QRgb pixel = composed.pixel(x, y);
+                seeThrough += qAlpha(pixel) != 255;
+                otherColour += static_cast<TColor>(RGB(qRed(pixel), qGreen(pixel), qBlue(pixel))) != ColorToRGB(shot.Canvas().Pixel(x, y));
+            }
+        EXPECT_EQ(seeThrough, 0);
+        EXPECT_EQ(otherColour, 0);
+    }
+}
+
+// A click on the arrow of the dropped-down box closes the list and goes no further, so the list
+// does not open again at once; the next click opens it.  The box has the release of each click it
+// had the press of, the list having dropped down from it or not.
+TEST(QtBackend, AClickOnTheArrowClosesTheListAndTheNextOpensIt)
+{
+    struct Releases : TObject {
+        std::vector<TPoint> At;
+        void MouseUp(TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { At.push_back({X, Y}); }
+    };
+    for (TComboBoxStyle style : DroppingStyles) {
+        SCOPED_TRACE(style);
+        TComboForm program(style);
+        TComboBox* combo = program.First;
+        Releases releases;
+        combo->OnMouseUp = TMouseEvent(&releases, &Releases::MouseUp);
+        const TPoint arrow = TComboForm::Arrow(combo);
+        TestClick(combo, arrow.X, arrow.Y);
+        ASSERT_TRUE(combo->DroppedDown());
+        TestClick(combo, arrow.X, arrow.Y);
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        TestClick(combo, arrow.X, arrow.Y);
+        EXPECT_TRUE(combo->DroppedDown());
+        EXPECT_EQ(combo->ItemIndex(), -1) << "no choice made by the clicks";
+        EXPECT_EQ(releases.At, std::vector<TPoint>(2, arrow));
+        combo->OnMouseUp = nullptr;
+    }
+}
+
+// A click outside the list closes it and then reaches what it was made on: the form, or the
+// other box's arrow, whose list drops down.
+TEST(QtBackend, AClickOutsideTheListClosesItAndReachesWhatItWasOn)
+{
+    for (TComboBoxStyle style : DroppingStyles) {
+        SCOPED_TRACE(style);
+        TComboForm program(style);
+        std::vector<String> clicks;
+        struct Log : TObject {
+            std::vector<String>* Into;
+            void Click(TObject*) { Into->push_back("form"); }
+        } log;
+        log.Into = &clicks;
+        program.Form.OnClick = TNotifyEvent(&log, &Log::Click);
+        const TPoint arrow = TComboForm::Arrow(program.First);
+        TestClick(program.First, arrow.X, arrow.Y);
+        ASSERT_TRUE(program.First->DroppedDown());
+        TestClick(&program.Form, 250, 150);
+        EXPECT_FALSE(program.First->DroppedDown());
+        EXPECT_EQ(clicks, std::vector<String>{"form"});
+
+        TestClick(program.First, arrow.X, arrow.Y);
+        ASSERT_TRUE(program.First->DroppedDown());
+        TestClick(program.Second, arrow.X, arrow.Y);
+        EXPECT_FALSE(program.First->DroppedDown());
+        EXPECT_TRUE(program.Second->DroppedDown());
+        EXPECT_TRUE(TComboForm::Focused(program.Second));
+
+        // a quick click, or a tap: its release is there before anything is done of its press
+        QWidget* top = program.Form.WindowHandle()->Outer;
+        const QPoint at = program.Form.WindowHandle()->W->mapTo(top, QPoint(250, 150));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), QPointF(top->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(top->windowHandle(), &e);
+        }
+        TestProcess();
+        EXPECT_FALSE(program.Second->DroppedDown());
+        EXPECT_EQ(clicks, (std::vector<String>{"form", "form"}));
+        program.Form.OnClick = nullptr;
+    }
+}
+
+// While the list shows, the keys reach the combo box through it: the arrow keys move the choice
+// in the list, Enter takes it; a click on an item takes it too; the box keeps the focus.
+TEST(QtBackend, KeysAndClicksOnTheDroppedDownListChoose)
+{
+    for (TComboBoxStyle style : DroppingStyles) {
+        SCOPED_TRACE(style);
+        TComboForm program(style);
+        TComboBox* combo = program.First;
+        const TPoint arrow = TComboForm::Arrow(combo);
+        TestClick(combo, arrow.X, arrow.Y);
+        ASSERT_TRUE(combo->DroppedDown());
+        TWinControl* list = combo->ListWindow();
+        TestPressKey(list, VK_DOWN);
+        TestPressKey(list, VK_DOWN);
+        EXPECT_TRUE(combo->DroppedDown());
+        EXPECT_EQ(list->Perform(LB_GETCURSEL, 0, 0), 1);
+        TestPressKey(list, VK_RETURN);
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->ItemIndex(), 1);
+        EXPECT_TRUE(TComboForm::Focused(combo));
+
+        TestClick(combo, arrow.X, arrow.Y);
+        ASSERT_TRUE(combo->DroppedDown());
+        const TRect third = static_cast<TCustomListBox*>(list)->ItemRect(2);
+        TestClick(list, third.Left + 5, third.Top + 2);
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->ItemIndex(), 2);
+        EXPECT_TRUE(TComboForm::Focused(combo));
+        TestClick(combo, arrow.X, arrow.Y);
+        TestPressKey(list, VK_ESCAPE);
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->ItemIndex(), 2);
+    }
+}
+
+// The toolkit closing the pop-up by itself (the desktop dismissing it) closes the box's list as
+// Escape does.
+TEST(QtBackend, AListTheToolkitClosesIsClosedUp)
+{
+    TComboForm program(csDropDownList);
+    TComboBox* combo = program.First;
+    int closeUps = 0;
+    struct Log : TObject {
+        int* Count;
+        void CloseUp(TObject*) { ++*Count; }
+    } log;
+    log.Count = &closeUps;
+    combo->OnCloseUp = TNotifyEvent(&log, &Log::CloseUp);
+    combo->SetDroppedDown(true);
+    TestProcess();
+    TComboForm::ListWidget(combo)->close();
+    TestProcess();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_FALSE(combo->ListWindow()->Visible());
+    EXPECT_EQ(closeUps, 1);
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    combo->OnCloseUp = nullptr;
+}

@@ -158,3 +158,33 @@ TEST_F(SuggestionsForm, TheListOpensAboveAnEditNearTheBottomOfTheScreen)
 }
 
 }  // namespace
+
+// The list holds the program's pointer and keys while it shows: the keys go on to the edit, and a
+// click outside the list closes it and reaches what it was made on.
+TEST_F(SuggestionsForm, TheKeysPassOnToTheEditAndAClickOutsideClosesTheList)
+{
+    TestTypeText(Edit, "sec");
+    ASSERT_TRUE(List()->DroppedDown());
+    TestTypeText(List(), "t");
+    EXPECT_EQ(Edit->Text(), Base + "sect");
+    EXPECT_TRUE(List()->DroppedDown());
+    TestPressKey(List(), VK_DOWN);
+    TestPressKey(List(), VK_RETURN);
+    EXPECT_FALSE(List()->DroppedDown());
+    EXPECT_EQ(Edit->Text(), Base + "Section1.dam");
+
+    struct Clicks : TObject {
+        int Count = 0;
+        void Click(TObject*) { ++Count; }
+    } clicks;
+    Form->OnClick = TNotifyEvent(&clicks, &Clicks::Click);
+    Edit->SetText(Base);
+    Edit->SetSelStart(Base.Length());
+    TestTypeText(Edit, "r");
+    ASSERT_TRUE(List()->DroppedDown());
+    TestClick(Form.get(), 250, 150);
+    EXPECT_FALSE(List()->DroppedDown());
+    EXPECT_EQ(clicks.Count, 1);
+    EXPECT_EQ(Edit->Text(), Base + "r");
+    Form->OnClick = nullptr;
+}
