@@ -1376,15 +1376,18 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
             unitLayout.push_back(extents[i] + FState.CharExtra * static_cast<Integer>(i + 1));
             layout.push_back(FRatio * unitLayout.back());
         }
-        // whole letters, to know their columns; the clip cuts them when they are drawn
+        // whole letters, to know their columns; the clip cuts them when they are drawn.  Letters of
+        // more than 256 pixels are not fitted: a pixel is nothing to them, and rendering them whole
+        // around a small clip would cost far more than the clip.  Nor are turned letters.
         const TFontMetrics fm = FontEngine().Metrics(fontSpec);
+        const bool fit = fontSpec.Orientation == 0 && fm.Height <= 256;
         TRect letters = clipTo;
-        InflateRect(letters, 2 * (fm.Height + fm.MaxCharWidth), 2 * fm.Height);
+        if (fit) InflateRect(letters, 2 * (fm.Height + fm.MaxCharWidth), 2 * fm.Height);
         masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, letters, box, &layout);
         // bold letters drawn bold at one pixel per unit and thin at the device's size are made bold
         if (fm.ThinBold && !FontEngine().Metrics(unitFont).ThinBold)
             for (TTextMask& m : masks) m.Mask = Emboldened(m.Mask, FRatio);
-        if (fontSpec.Orientation == 0) {
+        if (fit) {
             TRect unitBox;
             const std::vector<TTextMask> unitMasks = PlaceText(unitFont, op.Text, unitRef, FState.TextAlign,
                                                                FState.CharExtra, UnitsCovering(letters, FRatio),
