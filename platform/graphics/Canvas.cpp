@@ -412,6 +412,15 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
 
 Integer FloorDiv(Integer v, Integer d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
 
+// The area of whole units of `ratio` pixels that covers an area of pixels, in units.
+TRect UnitsCovering(const TRect& r, Integer ratio)
+{
+    return {FloorDiv(r.Left, ratio), FloorDiv(r.Top, ratio), -FloorDiv(-r.Right, ratio), -FloorDiv(-r.Bottom, ratio)};
+}
+
+// The pixels of an area of units of `ratio` pixels.
+TRect PixelsOf(const TRect& r, Integer ratio) { return {r.Left * ratio, r.Top * ratio, r.Right * ratio, r.Bottom * ratio}; }
+
 // The mask with each of its pixels a block of ratio x ratio.
 TGlyphMask Enlarged(const TGlyphMask& mask, Integer ratio)
 {
@@ -421,6 +430,25 @@ TGlyphMask Enlarged(const TGlyphMask& mask, Integer ratio)
         for (Integer x = 0; x < large.Width; ++x)
             large.Bits[size_t(y) * large.Width + x] = mask.Bits[size_t(y / ratio) * mask.Width + x / ratio];
     return large;
+}
+
+// A letter's mask at the device's pixels made to take the columns its mask `unit` at one pixel per
+// unit takes, each of those `ratio` columns: its columns spread over them, each set column setting
+// the columns it falls on (a wider mask's neighbouring columns merge, a narrower one's repeat).
+TTextMask FittedTo(const TTextMask& letter, const TTextMask& unit, Integer ratio)
+{
+    const TGlyphMask& m = letter.Mask;
+    const Integer width = unit.Mask.Width * ratio;
+    if (m.Width == 0 || width == 0) return letter;
+    TGlyphMask fitted{width, m.Height, m.OriginX, m.OriginY, {}};
+    fitted.Bits.resize(size_t(width) * m.Height);
+    for (Integer x = 0; x < m.Width; ++x) {
+        const Integer from = x * width / m.Width, to = std::max(from + 1, (x + 1) * width / m.Width);
+        for (Integer y = 0; y < m.Height; ++y)
+            if (m.Bits[size_t(y) * m.Width + x])
+                for (Integer k = from; k < to; ++k) fitted.Bits[size_t(y) * width + k] = 1;
+    }
+    return {std::move(fitted), {unit.At.X * ratio, letter.At.Y}};
 }
 
 // The mask with each set pixel also set on the `reach` pixels to its right.
@@ -1326,33 +1354,47 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     TRect box;
     std::vector<TTextMask> masks;
     const TFontSpec unitFont = FRatio > 1 ? ScaledFont(std::abs(ScaleY() * FState.PlaceSY) / FRatio) : fontSpec;
+    const TPoint unitRef{FloorDiv(ref.X, FRatio), FloorDiv(ref.Y, FRatio)};
     if (FRatio > 1 && !FontEngine().Metrics(unitFont).TrueType) {
         // A bitmap font has letters of its own sizes only: on a device of several pixels per unit
         // they are drawn as on a device of one pixel per unit, each pixel a block of the device's.
-        const TRect unitClip{FloorDiv(clipTo.Left, FRatio), FloorDiv(clipTo.Top, FRatio),
-                             -FloorDiv(-clipTo.Right, FRatio), -FloorDiv(-clipTo.Bottom, FRatio)};
-        masks = PlaceText(unitFont, op.Text, {FloorDiv(ref.X, FRatio), FloorDiv(ref.Y, FRatio)}, FState.TextAlign,
-                          FState.CharExtra, unitClip, box);
-        box = {box.Left * FRatio, box.Top * FRatio, box.Right * FRatio, box.Bottom * FRatio};
+        masks = PlaceText(unitFont, op.Text, unitRef, FState.TextAlign, FState.CharExtra,
+                          UnitsCovering(clipTo, FRatio), box);
+        box = PixelsOf(box, FRatio);
         for (TTextMask& m : masks) {
             m.Mask = Enlarged(m.Mask, FRatio);
             m.At = {m.At.X * FRatio, m.At.Y * FRatio};
         }
+    } else if (FRatio == 1 || op.Text.IsEmpty()) {
+        masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, clipTo, box);
     } else {
-        // An outline font's letters go where they go on a device of one pixel per unit, so that a
-        // text takes the room it was measured to take.
-        std::vector<Integer> layout;
-        if (FRatio > 1 && !op.Text.IsEmpty()) {
-            const std::vector<Integer> extents = FontEngine().PartialWidths(unitFont, op.Text);
-            layout.push_back(0);
-            for (size_t i = 0; i < extents.size(); ++i)
-                layout.push_back(FRatio * (extents[i] + FState.CharExtra * static_cast<Integer>(i + 1)));
+        // An outline font's letters take the columns they take on a device of one pixel per unit,
+        // so that a text takes the room it was measured to take and is cut where it is cut there.
+        const std::vector<Integer> extents = FontEngine().PartialWidths(unitFont, op.Text);
+        std::vector<Integer> unitLayout{0}, layout{0};
+        for (size_t i = 0; i < extents.size(); ++i) {
+            unitLayout.push_back(extents[i] + FState.CharExtra * static_cast<Integer>(i + 1));
+            layout.push_back(FRatio * unitLayout.back());
         }
-        masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, clipTo, box,
-                          layout.empty() ? nullptr : &layout);
+        // whole letters, to know their columns; the clip cuts them when they are drawn.  Letters of
+        // more than 256 pixels are not fitted: a pixel is nothing to them, and rendering them whole
+        // around a small clip would cost far more than the clip.  Nor are turned letters.
+        const TFontMetrics fm = FontEngine().Metrics(fontSpec);
+        const bool fit = fontSpec.Orientation == 0 && fm.Height <= 256;
+        TRect letters = clipTo;
+        if (fit) InflateRect(letters, 2 * (fm.Height + fm.MaxCharWidth), 2 * fm.Height);
+        masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, letters, box, &layout);
         // bold letters drawn bold at one pixel per unit and thin at the device's size are made bold
-        if (FRatio > 1 && FontEngine().Metrics(fontSpec).ThinBold && !FontEngine().Metrics(unitFont).ThinBold)
+        if (fm.ThinBold && !FontEngine().Metrics(unitFont).ThinBold)
             for (TTextMask& m : masks) m.Mask = Emboldened(m.Mask, FRatio);
+        if (fit) {
+            TRect unitBox;
+            const std::vector<TTextMask> unitMasks = PlaceText(unitFont, op.Text, unitRef, FState.TextAlign,
+                                                               FState.CharExtra, UnitsCovering(letters, FRatio),
+                                                               unitBox, &unitLayout);
+            for (size_t i = 0; i < masks.size(); ++i) masks[i] = FittedTo(masks[i], unitMasks[i], FRatio);
+            box = PixelsOf(unitBox, FRatio);
+        }
     }
     auto plot = [&](Integer x, Integer y, Cardinal color) {
         if (clipTo.Contains({x, y}) && Reaches(x, y)) buf.Row(y)[x] = color;

@@ -2,6 +2,7 @@
 // factor 2, set before the toolkit starts): the drawing is drawn at the screen's pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "analysis/AnalysisRun.h"
@@ -9,6 +10,7 @@
 #include "analysis/ReportEpures.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "listcontrols/GxCombo.h"
+#include "listcontrols/slstbox.h"
 #include "platform/stdctrls/ExtCtrls.h"
 
 namespace {
@@ -66,6 +68,36 @@ TEST(StabilityDrawingsOnADenseScreen, AnalysisWindowScreenshot)
         TBitmap picture;
         TestScreenshot(dlg, "analysis-window-2x", picture);
         EXPECT_EQ(picture.Width(), 2 * dlg->Width());
+        // the list's longest item takes the columns it takes at one pixel per pixel, doubled: cut
+        // where it is cut there, its last letter whole
+        TSectionListBox* list = dlg->SectionListBox;
+        const String longest = "Pseudo-dynamic - stability analysis";
+        const Integer row = list->Items().IndexOf(longest);
+        ASSERT_GE(row, 0);
+        const TRect item = list->ItemRect(row);
+        TBitmap single(item.Width(), item.Height());
+        single.Canvas().Brush().SetColor(clWhite);
+        single.Canvas().FillRect({0, 0, item.Width(), item.Height()});
+        single.Canvas().Font().Assign(list->Sections()[0]->Font());
+        const TRect cell{0, 0, item.Width(), item.Height()};
+        single.Canvas().ExtTextOut(list->SubItemIndent(), 0, ETO_CLIPPED, &cell, longest);
+        const TPoint client = dlg->ClientToScreen(TPoint{0, 0});
+        const TPoint at = list->ClientToScreen(TPoint{item.Left, item.Top});
+        const Integer left = 2 * (at.X - client.X);
+        const Integer top = picture.Height() - 2 * dlg->ClientHeight() + 2 * (at.Y - client.Y);
+        // the columns of an area that hold a letter's pixel
+        auto inkColumns = [](TCanvas& canvas, Integer x0, Integer y0, Integer width, Integer height) {
+            std::vector<bool> ink(size_t(width), false);
+            for (Integer y = y0; y < y0 + height; ++y)
+                for (Integer x = x0; x < x0 + width; ++x)
+                    if (canvas.Pixel(x, y) == clBlack) ink[size_t(x - x0)] = true;
+            return ink;
+        };
+        const std::vector<bool> once = inkColumns(single.Canvas(), 0, 0, item.Width(), item.Height());
+        std::vector<bool> doubled;
+        for (const bool ink : once) doubled.insert(doubled.end(), 2, ink);
+        ASSERT_GT(std::count(once.begin(), once.end(), true), 100);
+        EXPECT_EQ(inkColumns(picture.Canvas(), left, top, 2 * item.Width(), 2 * item.Height()), doubled);
         dlg->Close();
     });
     dlg->ShowModal();

@@ -3,6 +3,7 @@
 // and text use the finer pixels; reads and copies of the device go by device units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -209,6 +210,83 @@ TEST(DenseDevice, TextTakesTheRoomItIsMeasuredToTake)
             EXPECT_GE(left, 2 * (190 - width) - 1) << name << " " << size;
             EXPECT_GT(right, 2 * 190 - 6) << name << " " << size;
         }
+}
+
+// Which columns of a device, in its pixels, hold a black pixel.
+std::vector<bool> InkColumns(const TDenseDevice& device)
+{
+    std::vector<bool> ink(size_t(device.Width * device.Ratio), false);
+    for (Integer y = 0; y < device.Height * device.Ratio; ++y)
+        for (Integer x = 0; x < device.Width * device.Ratio; ++x)
+            if (device.At(x, y) == 0) ink[size_t(x)] = true;
+    return ink;
+}
+
+// Every way a text reaches the device: on a device of two pixels per unit its letters take the
+// columns they take on a device of one pixel per unit, doubled: a text ends where it ends there,
+// and a text cut between two letters there is cut between the same two letters.
+TEST(DenseDevice, TextTakesTwiceItsRoomAtOnePixelPerUnit)
+{
+    const String text = "Pseudo-dynamic - stability analysis";
+    const std::vector<TDoubledCase> paths = {
+        {"TextOut", [&](TCanvas& c) { c.TextOut(3, 2, text); }},
+        {"TextOut right", [&](TCanvas& c) {
+             c.SetTextAlign(TA_RIGHT);
+             c.TextOut(297, 2, text);
+         }},
+        {"TextOut centred", [&](TCanvas& c) {
+             c.SetTextAlign(TA_CENTER);
+             c.TextOut(151, 2, text);
+         }},
+        {"ExtTextOut clipped", [&](TCanvas& c) {
+             // cut after "analys", between two letters
+             const TRect r{3, 0, 3 + c.TextWidth(Copy(text, 1, text.Length() - 2)), 30};
+             c.ExtTextOut(3, 2, ETO_CLIPPED, &r, text);
+         }},
+        {"ExtTextOut advances", [&](TCanvas& c) {
+             std::vector<Integer> dx;
+             for (int i = 1; i <= text.Length(); ++i) dx.push_back(c.TextWidth(Copy(text, i, 1)) + 1);
+             ExtTextOut(c.Handle(), 3, 2, 0, nullptr, text, -1, dx.data());
+         }},
+        {"DrawText", [&](TCanvas& c) {
+             TRect r{0, 0, 300, 30};
+             DrawText(c.Handle(), text, -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+         }},
+        {"TabbedTextOut", [&](TCanvas& c) {
+             TabbedTextOut(c.Handle(), 3, 2, "Pseudo-dynamic\tstability analysis", -1, 0, nullptr, 3);
+         }},
+        {"path", [&](TCanvas& c) {
+             c.BeginPath();
+             c.TextOut(3, 2, text);
+             c.EndPath();
+             c.Brush().SetColor(clBlack);
+             c.FillPath();
+         }},
+        {"character spacing", [&](TCanvas& c) {
+             c.SetTextCharacterExtra(1);
+             c.TextOut(3, 2, "stability analysis");
+         }},
+    };
+    for (const TDoubledCase& path : paths)
+        for (const char* name : {"Tahoma", "Arial", "Verdana", "Times New Roman", "Courier New"})
+            for (Integer size : {7, 8, 9, 10, 12})
+                for (const bool bold : {false, true}) {
+                    std::vector<bool> ink[2];
+                    for (Integer ratio : {1, 2}) {
+                        TDenseDevice device(300, 30, ratio);
+                        TCanvas canvas(&device);
+                        canvas.Font().SetName(name);
+                        canvas.Font().SetSize(size);
+                        canvas.Font().SetColor(clBlack);
+                        if (bold) canvas.Font().SetStyle(TFontStyles{TFontStyle::fsBold});
+                        path.Draw(canvas);
+                        ink[ratio - 1] = InkColumns(device);
+                    }
+                    std::vector<bool> doubled;
+                    for (const bool column : ink[0]) doubled.insert(doubled.end(), 2, column);
+                    ASSERT_GT(std::count(ink[0].begin(), ink[0].end(), true), 40) << path.Name << " " << name;
+                    EXPECT_EQ(ink[1], doubled) << path.Name << " " << name << " " << size << (bold ? " bold" : "");
+                }
 }
 
 // Bold letters drawn bold on a device of one pixel per unit are bold on a dense device too, even
