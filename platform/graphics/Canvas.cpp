@@ -818,7 +818,25 @@ TColor TCanvas::Pixel(Integer x, Integer y)
 
 void TCanvas::SetPixel(Integer x, Integer y, TColor color)
 {
-    Run({.Kind = TCanvasOp::opPixel, .Points = {{x, y}}, .Color = color});
+    // Pictures are drawn pixel by pixel: on a raster device of one pixel per unit, with no path
+    // recording and nobody watching the operations, the pixel is written here as the operation
+    // would write it, without making the operation.
+    if (FPathOpen || CanvasOperationHook || !FDevice || FDevice->PixelRatio() != 1) {
+        Run({.Kind = TCanvasOp::opPixel, .Points = {{x, y}}, .Color = color});
+        return;
+    }
+    Changing();
+    TPixelBuffer buf;
+    if (FDevice->GetPixels(buf)) {
+        const TRect clip = ClipBounds(buf);
+        const TPoint d = ToDevice({x, y});
+        if (clip.Contains(d) && (!FState.Clip || FState.Clip->Contains(d.X, d.Y)))
+            buf.Row(d.Y)[d.X] = raster::ToPixel(ColorToRGB(color));
+        FDevice->Changed({d.X, d.Y, d.X + 1, d.Y + 1});
+    } else {
+        FDevice->Execute(*this, {.Kind = TCanvasOp::opPixel, .Points = {{x, y}}, .Color = color});
+    }
+    Changed();
 }
 
 void TCanvas::FillRect(const TRect& r)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestSupport.h"
+#include "platform/graphics/CanvasHook.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Raster.h"
 
@@ -17,6 +20,48 @@ protected:
     TCanvas& C() { return Bmp.Canvas(); }
     TBitmap Bmp;
 };
+
+// A pixel set on a bitmap is written as the general drawing operation writes it, whatever the
+// canvas's mapping and clipping: each case drawn once straight and once through the operation
+// (which a watcher of the operations forces).
+TEST_F(CanvasPixels, SetPixelWritesAsTheDrawingOperation)
+{
+    const struct {
+        const char* What;
+        std::function<void(TCanvas&)> State;
+    } cases[] = {
+        {"plain", [](TCanvas&) {}},
+        {"clip rectangle", [](TCanvas& c) { c.IntersectClipRect(2, 1, 7, 6); }},
+        {"excluded rectangle", [](TCanvas& c) { c.ExcludeClipRect(3, 2, 5, 4); }},
+        {"moved origins", [](TCanvas& c) { c.SetWindowOrg(-2, 1); c.SetViewportOrg(1, -1); }},
+        {"scaled mapping", [](TCanvas& c) {
+             c.SetMapMode(MM_ANISOTROPIC);
+             c.SetWindowExt(4, 4);
+             c.SetViewportExt(6, 3);
+         }},
+    };
+    for (const auto& c : cases) {
+        TBitmap straight, general;
+        int changes[2] = {0, 0};
+        for (TBitmap* b : {&straight, &general}) {
+            WhiteBitmap(*b, 12, 8);
+            c.State(b->Canvas());
+            int& changed = changes[b == &general];
+            b->Canvas().OnChange = [&changed] { ++changed; };
+            if (b == &general) CanvasOperationHook = [](TCanvas&, const TCanvasOp&) {};
+            for (Integer y = -2; y < 10; ++y)
+                for (Integer x = -2; x < 14; ++x)
+                    if ((x + 2 * y + 30) % 3 == 0) b->Canvas().SetPixel(x, y, static_cast<TColor>(0x102030 * (x + 3) + y));
+            CanvasOperationHook = nullptr;
+            b->Canvas().OnChange = nullptr;
+        }
+        EXPECT_EQ(changes[0], 64) << c.What;
+        EXPECT_EQ(changes[1], 64) << c.What;
+        for (Integer y = 0; y < 8; ++y)
+            for (Integer x = 0; x < 12; ++x)
+                EXPECT_EQ(straight.Canvas().Pixel(x, y), general.Canvas().Pixel(x, y)) << c.What << " " << x << "," << y;
+    }
+}
 
 TEST_F(CanvasPixels, RectangleOutlinesRightAndBottomExclusive)
 {
