@@ -828,11 +828,7 @@ void TCanvas::SetPixel(Integer x, Integer y, TColor color)
     Changing();
     TPixelBuffer buf;
     if (FDevice->GetPixels(buf)) {
-        const TRect clip = ClipBounds(buf);
-        const TPoint d = ToDevice({x, y});
-        if (clip.Contains(d) && (!FState.Clip || FState.Clip->Contains(d.X, d.Y)))
-            buf.Row(d.Y)[d.X] = raster::ToPixel(ColorToRGB(color));
-        FDevice->Changed({d.X, d.Y, d.X + 1, d.Y + 1});
+        PutPixel(buf, ToDevice({x, y}), color);
     } else {
         FDevice->Execute(*this, {.Kind = TCanvasOp::opPixel, .Points = {{x, y}}, .Color = color});
     }
@@ -1066,6 +1062,16 @@ TRect TCanvas::ClipBounds(const TPixelBuffer& buf) const
     return r;
 }
 
+void TCanvas::PutPixel(const TPixelBuffer& buf, TPoint d, TColor color)
+{
+    const TRect clip = ClipBounds(buf);
+    const Cardinal pixel = raster::ToPixel(ColorToRGB(color));
+    for (Integer y = d.Y; y < d.Y + FRatio; ++y)
+        for (Integer x = d.X; x < d.X + FRatio; ++x)
+            if (clip.Contains({x, y}) && (!FState.Clip || FState.Clip->Contains(x, y))) buf.Row(y)[x] = pixel;
+    FDevice->Changed({d.X, d.Y, d.X + FRatio, d.Y + FRatio});
+}
+
 namespace {
 void FillRows(TCanvas::TCoverage& cov, const TRect& box, const RowFn& row)
 {
@@ -1287,15 +1293,7 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         FDevice->Changed(fill.Area);
         return;
     }
-    case TCanvasOp::opPixel: {
-        const TPoint d = dev[0];
-        const Cardinal color = raster::ToPixel(ColorToRGB(op.Color));
-        for (Integer y = d.Y; y < d.Y + FRatio; ++y)
-            for (Integer x = d.X; x < d.X + FRatio; ++x)
-                if (clip.Contains({x, y}) && (!FState.Clip || FState.Clip->Contains(x, y))) buf.Row(y)[x] = color;
-        FDevice->Changed({d.X, d.Y, d.X + FRatio, d.Y + FRatio});
-        return;
-    }
+    case TCanvasOp::opPixel: PutPixel(buf, dev[0], op.Color); return;
     case TCanvasOp::opText: RenderText(op, buf); return;
     case TCanvasOp::opStretchBlt:
     case TCanvasOp::opAlphaBlend: Blit(op, buf); return;

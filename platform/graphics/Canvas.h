@@ -258,6 +258,8 @@ private:
     void BlitByPixel(const TCanvasOp& op, const TPixelBuffer& buf);
     friend struct TCanvasBlitProbe;   // the tests compare the two blit paths
     TRect ClipBounds(const TPixelBuffer& buf) const;
+    // The FRatio x FRatio pixels of device point d in the colour, within the clipping.
+    void PutPixel(const TPixelBuffer& buf, TPoint d, TColor color);
     bool AddToPath(const TCanvasOp& op);
     struct TFigure {
         std::vector<TPoint> Points;
