@@ -127,6 +127,28 @@ protected:
     }
 };
 
+// Two 4 x 4 images on fuchsia, the first with its version at twice the size only: a diagonal
+// one pixel wide over a light square, which no image doubled in size looks like.
+struct TStrips {
+    TBitmap Strip{8, 4}, Strip2x{8, 8};
+    TStrips()
+    {
+        Strip.Canvas().FillRectColor(TRect{0, 0, 8, 4}, clFuchsia);
+        Strip.Canvas().FillRectColor(TRect{1, 1, 3, 3}, clBlack);
+        Strip.Canvas().FillRectColor(TRect{4, 0, 8, 4}, clYellow);
+        Strip2x.Canvas().FillRectColor(TRect{0, 0, 8, 8}, clFuchsia);
+        Strip2x.Canvas().FillRectColor(TRect{1, 1, 7, 7}, clSilver);
+        for (Integer i = 1; i < 7; ++i) Strip2x.Canvas().SetPixel(i, i, clBlack);
+    }
+    // The index of the first image added to a list of 4 x 4 images.
+    Integer AddTo(TImageList& images)
+    {
+        images.SetWidth(4);
+        images.SetHeight(4);
+        return images.AddMasked(&Strip, &Strip2x, clFuchsia);
+    }
+};
+
 }  // namespace
 
 // The square drawn on white in each style with background red and blend colour blue.
@@ -230,17 +252,10 @@ TEST(ImageList, ImagesAtTwiceTheSizeAreDrawnFromTheirOwnPixels)
     InitQtGraphics();
     RegisterStdControlClasses();
     TImageList images(nullptr);
-    images.SetWidth(4);
-    images.SetHeight(4);
-    TBitmap strip(8, 4), strip2x(8, 8);   // two images, the first with its larger version only
-    strip.Canvas().FillRectColor(TRect{0, 0, 8, 4}, clFuchsia);
-    strip.Canvas().FillRectColor(TRect{1, 1, 3, 3}, clBlack);
-    strip.Canvas().FillRectColor(TRect{4, 0, 8, 4}, clYellow);
-    // A diagonal one pixel wide over a light square: no image doubled in size looks like it.
-    strip2x.Canvas().FillRectColor(TRect{0, 0, 8, 8}, clFuchsia);
-    strip2x.Canvas().FillRectColor(TRect{1, 1, 7, 7}, clSilver);
-    for (Integer i = 1; i < 7; ++i) strip2x.Canvas().SetPixel(i, i, clBlack);
-    EXPECT_EQ(images.AddMasked(&strip, &strip2x, clFuchsia), 0);
+    TStrips strips;
+    TBitmap& strip = strips.Strip;
+    TBitmap& strip2x = strips.Strip2x;
+    EXPECT_EQ(strips.AddTo(images), 0);
     ASSERT_EQ(images.Count(), 2);
     EXPECT_TRUE(images.HasDoubleSize(0));
     for (Integer index : {-1, 1, 2}) EXPECT_FALSE(images.HasDoubleSize(index)) << index;
@@ -323,16 +338,9 @@ TEST(ImageList, ACanvasOfTwoPixelsPerUnitShowsTheImagesAtTwiceTheSize)
         Integer PixelRatio() const override { return 2; }
     } dense;
     TImageList images(nullptr);
-    images.SetWidth(4);
-    images.SetHeight(4);
-    TBitmap strip(8, 4), strip2x(8, 8);
-    strip.Canvas().FillRectColor(TRect{0, 0, 8, 4}, clFuchsia);
-    strip.Canvas().FillRectColor(TRect{1, 1, 3, 3}, clBlack);
-    strip.Canvas().FillRectColor(TRect{4, 0, 8, 4}, clYellow);
-    strip2x.Canvas().FillRectColor(TRect{0, 0, 8, 8}, clFuchsia);
-    strip2x.Canvas().FillRectColor(TRect{1, 1, 7, 7}, clSilver);
-    for (Integer i = 1; i < 7; ++i) strip2x.Canvas().SetPixel(i, i, clBlack);
-    images.AddMasked(&strip, &strip2x, clFuchsia);
+    TStrips strips;
+    TBitmap& strip2x = strips.Strip2x;
+    strips.AddTo(images);
     TCanvas canvas(&dense);
     images.Draw(canvas, 1, 1, 0);
     images.Draw(canvas, 5, 5, 1);
