@@ -99,7 +99,7 @@ std::vector<double> DivisionLevels(const TParametres& model)
     if (h > 0 && span / MaxSlices > h)
         h = span / MaxSlices;
     std::vector<double> levels;
-    if (h > 0 && std::isfinite(h))
+    if (h > 0 && std::isfinite(span / h))
         levels.reserve(static_cast<size_t>(span / h) + marks.size() + 1);
     for (size_t i = 0; i + 1 < marks.size(); ++i) {
         double e1 = marks[i], e2 = marks[i + 1];
