@@ -69,9 +69,13 @@ QFont ToQFont(const TFontSpec& fontSpec);
 
 namespace {
 
-// The pixels a sample of letters covers, drawn in the font as text is drawn.
-int Ink(const QFont& f)
+// The pixels a sample of letters covers, drawn in the font as text is drawn. A font above 256
+// pixels is sampled at 256: the face draws its letters alike at every size that large, and a
+// sample of the largest fonts would take hundreds of megabytes.
+int Ink(QFont f)
 {
+    if (f.pixelSize() > 256)
+        f.setPixelSize(256);
     const QString sample = "Hamburgefonstiv";
     const QFontMetrics fm(f);
     QImage img(fm.horizontalAdvance(sample) + fm.maxWidth() + 4, fm.height() + 4, QImage::Format_ARGB32);
