@@ -226,6 +226,8 @@ public:
     static TSize Bounded(Integer width, Integer height, Integer ratio = 1);
     // New size (bounded as above); the pixels that still fit are kept, new ones take `fill`.
     void Resize(Integer width, Integer height, Cardinal fill);
+    // Another number of pixels per device pixel: the surface is empty until resized.
+    void SetPixelRatio(Integer ratio);
     // The pixels: Width() * PixelRatio() in each of Height() * PixelRatio() rows.
     const Cardinal* Bits() const { return FPixels.data(); }
     Integer Width() const { return FWidth; }
@@ -684,6 +686,9 @@ public:
     void PaintPending(bool show = false);
     // Surface of an owner-drawn window (null for native ones or before the window exists).
     TWindowSurface* Surface() const { return FSurface.get(); }
+    // The window is on another screen, or its screen's ratio changed: a surface of another ratio
+    // than the screen's is made again at the screen's and painted whole.
+    void FollowPixelRatio();
     // After the toolkit painted a native window, the back end lets the control draw over it again
     // (WM_NCPAINT) and takes what device contexts on the whole window drew over it since the last
     // painting: pixels 0x00RRGGBB of the window's size where drawn, NotDrawnOver elsewhere; none
@@ -780,6 +785,8 @@ protected:
     TControlCanvas& WindowCanvas();
     // Size of the surface: the whole window, or the client area where the toolkit draws the frame.
     virtual TSize SurfaceSize() const { return {FWidth, FHeight}; }
+    // The surface at the window's size and its screen's ratio, all of it to be painted.
+    void RemakeSurface();
 
     void WMPaint(TMessage& message);
     void WMEraseBkgnd(TMessage& message);

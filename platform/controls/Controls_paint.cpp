@@ -55,6 +55,15 @@ void TWindowSurface::Resize(Integer width, Integer height, Cardinal fill)
     FHeight = bounded.cy;
 }
 
+void TWindowSurface::SetPixelRatio(Integer ratio)
+{
+    ratio = std::max<Integer>(ratio, 1);
+    if (ratio == FRatio) return;
+    FRatio = ratio;
+    FPixels.clear();
+    FWidth = FHeight = 0;
+}
+
 void TWindowSurface::Scroll(const TRect& area, Integer dx, Integer dy)
 {
     TRect r;
@@ -233,6 +242,22 @@ TControlCanvas& TWinControl::WindowCanvas()
         FWindowCanvas->Attach(FSurface.get(), {b, b}, TRegion(client));
     }
     return *FWindowCanvas;
+}
+
+void TWinControl::RemakeSurface()
+{
+    FSurface->SetPixelRatio(WindowSystem().WindowPixelRatio(FHandle));
+    const TSize s = SurfaceSize();
+    FSurface->Resize(s.cx, s.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
+    FUpdateRegion = TRegion(Rect(0, 0, s.cx, s.cy));
+    FErasePending = true;
+}
+
+void TWinControl::FollowPixelRatio()
+{
+    if (!FHandle || !FSurface || WindowSystem().WindowPixelRatio(FHandle) == FSurface->PixelRatio()) return;
+    RemakeSurface();
+    WindowSystem().SchedulePaint(FHandle);
 }
 
 void TWinControl::PaintPending(bool show)

@@ -116,7 +116,7 @@ void TWinControl::CreateWnd()
     params.Kind = WindowKindOf(params);
     FHandle = WindowSystem().CreateWindow(this, params.Kind);
     FWindowEnabled = !(params.Style & WS_DISABLED);
-    if (IsOwnerDrawn() && !FSurface) FSurface = std::make_unique<TWindowSurface>(this, WindowSystem().PixelRatio());
+    if (IsOwnerDrawn() && !FSurface) FSurface = std::make_unique<TWindowSurface>(this);
     InitializeWindow();
     FControlState.Exclude(csCreating);
 }
@@ -142,12 +142,7 @@ void TWinControl::InitializeWindow()
     ws.SetCursor(FHandle, CursorHandle(FCursor));
     ws.SetBounds(FHandle, BoundsRect());
     if (FWindowRegion) ApplyWindowShape();
-    if (FSurface) {
-        TSize s = SurfaceSize();
-        FSurface->Resize(s.cx, s.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
-        FUpdateRegion = TRegion(Rect(0, 0, s.cx, s.cy));
-        FErasePending = true;
-    }
+    if (FSurface) RemakeSurface();   // at the ratio of the screen its place is on
     UpdateScrollBars();
     ws.SetVisible(FHandle, FVisible && (!FParent || FParent->HandleAllocated()));
 }
@@ -309,6 +304,16 @@ void TWinControl::RouteMouse(TMessage& message)
     message.Result = m.Result;
 }
 
+namespace {
+// A window moved into another window follows the ratio of that window's screen, with the windows in it.
+void FollowPixelRatios(TWinControl* window)
+{
+    window->FollowPixelRatio();
+    for (Integer i = 0; i < window->ControlCount(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(window->Controls(i))) FollowPixelRatios(w);
+}
+}  // namespace
+
 void TWinControl::InsertControl(TControl* AControl)
 {
     AControl->FParent = this;
@@ -316,7 +321,10 @@ void TWinControl::InsertControl(TControl* AControl)
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
         FTabList.push_back(w);
         if (FHandle) {
-            if (w->FHandle) WindowSystem().SetParent(w->FHandle, FHandle);
+            if (w->FHandle) {
+                WindowSystem().SetParent(w->FHandle, FHandle);
+                FollowPixelRatios(w);
+            }
             w->HandleNeeded();
             WindowSystem().SetBounds(w->FHandle, w->BoundsRect());
             WindowSystem().SetVisible(w->FHandle, w->FVisible);

@@ -115,7 +115,10 @@ public:
     // Shows the given area of an owner-drawn window's surface (device pixels of the window).
     virtual void ShowArea(TWindowHandle* window, const TRect& area) = 0;
     // The pixels an owner-drawn window's surface holds per device pixel along each side: the
-    // screen's ratio of its own pixels to device pixels, rounded up (2 on a dense screen).
+    // ratio of the screen the window is on (its top-level window's) of its own pixels to device
+    // pixels, rounded up (2 on a dense screen).
+    virtual Integer WindowPixelRatio(TWindowHandle*) { return PixelRatio(); }
+    // The same for the program with no window at hand: the densest screen's.
     virtual Integer PixelRatio() { return 1; }
     // Asks for a paint cycle of an owner-drawn window (it has invalid areas).
     virtual void SchedulePaint(TWindowHandle* window) = 0;

@@ -315,9 +315,9 @@ void TestGrabToPng(TWinControl* window, const String& fileName)
 void TestGrabWithPopups(TWinControl* window, const std::vector<TWinControl*>& popups, TBitmap& into)
 {
     TestGrab(window, into);
-    // Grabs hold the screen's pixels, `ratio` of them per window pixel; the grab of a form holds
-    // its frame above the client area.
-    const Integer ratio = WindowSystem().PixelRatio();
+    // Grabs hold the pixels of the window's screen, `ratio` of them per window pixel; the grab of
+    // a form holds its frame above the client area.
+    const Integer ratio = WindowSystem().WindowPixelRatio(window->WindowHandle());
     const Integer frameTop = dynamic_cast<TCustomForm*>(window) ? into.Height() - window->ClientHeight() * ratio : 0;
     const TPoint origin = window->ClientToScreen(TPoint{0, 0});
     for (TWinControl* popup : popups) {
@@ -372,8 +372,8 @@ void TestScreenshotMenus(TCustomForm* form, const std::vector<TMenuItem*>& path,
     TestGrab(form, window);
     std::vector<std::unique_ptr<TBitmap>> menus;
     std::vector<TPoint> places;
-    // menu entries are placed in window pixels, pictures grabbed in the screen's
-    const Integer ratio = WindowSystem().PixelRatio();
+    // menu entries are placed in window pixels, pictures grabbed in the pixels of the form's screen
+    const Integer ratio = WindowSystem().WindowPixelRatio(form->WindowHandle());
     const TRect entry = WindowSystem().MenuItemRect(form->WindowHandle(), path.front());
     TPoint at{entry.Left * ratio, entry.Bottom * ratio};
     Integer width = window.Width(), height = window.Height();
@@ -402,8 +402,8 @@ TColor TestPixel(TControl* control, Integer x, Integer y)
     if (!w) return clNone;
     TBitmap b;
     TestGrab(w, b);
-    // the grab holds the screen's pixels: the top-left one of the window pixel
-    const Integer ratio = WindowSystem().PixelRatio();
+    // the grab holds the pixels of the window's screen: the top-left one of the window pixel
+    const Integer ratio = WindowSystem().WindowPixelRatio(w->WindowHandle());
     if (dynamic_cast<TCustomForm*>(w)) {
         // A form's grab holds its frame (menu bar); the client area ends at the bottom.
         p = {p.X * ratio, p.Y * ratio + b.Height() - w->ClientHeight() * ratio};

@@ -163,6 +163,7 @@ public:
     void SetColor(TWindowHandle* h, TColor color) override;
     void BringToFront(TWindowHandle* h) override;
     void ShowArea(TWindowHandle* h, const TRect& area) override;
+    Integer WindowPixelRatio(TWindowHandle* h) override;
     Integer PixelRatio() override;
     void SchedulePaint(TWindowHandle* h) override;
     void SetFocus(TWindowHandle* h) override;

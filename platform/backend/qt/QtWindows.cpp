@@ -412,6 +412,11 @@ protected:
             return true;
         }
         case QEvent::Paint: return Paint(static_cast<QPaintEvent*>(e));
+        case QEvent::ScreenChangeInternal:
+            // the window is on another screen (every widget of a window moved is told)
+            QBase::event(e);
+            CallProtected(ctl, [ctl] { ctl->FollowPixelRatio(); });
+            return true;
         case QEvent::Resize:
             QBase::event(e);
             if (H->Kind == TWindowKind::wkForm || H->Kind == TWindowKind::wkMDIForm ||
@@ -1071,12 +1076,39 @@ void TQtWindowSystem::ShowArea(TWindowHandle* h, const TRect& area)
     if (h->W) h->W->update(QR(area));
 }
 
-Integer TQtWindowSystem::PixelRatio()
+namespace {
+// A ratio such as 1.5 takes surfaces of 2 pixels per pixel, which the toolkit shows scaled down.
+Integer SurfaceRatio(qreal ratio) { return std::max(1, static_cast<int>(std::ceil(ratio - 0.01))); }
+
+// The windows follow a screen whose ratio changes (the desktop's scale set anew): its dots per
+// inch change on X11, its size in window pixels where the desktop scales its windows.
+void WatchScreenRatio(QScreen* screen)
 {
-    // a ratio such as 1.5 takes surfaces of 2 pixels per pixel, which the toolkit shows scaled down
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    return std::max(1, static_cast<int>(std::ceil(ratio - 0.01)));
+    const auto follow = [] {
+        std::vector<TWinControl*> windows;
+        for (const auto& [widget, h] : gByWidget)
+            if (widget == h->W.data() && h->Control && h->Control->Surface()) windows.push_back(h->Control);
+        for (TWinControl* window : windows) CallProtected(window, [window] { window->FollowPixelRatio(); });
+    };
+    QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, follow);
+    QObject::connect(screen, &QScreen::geometryChanged, follow);
 }
+
+void WatchScreenRatios()
+{
+    for (QScreen* screen : QGuiApplication::screens()) WatchScreenRatio(screen);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, WatchScreenRatio);
+}
+}  // namespace
+
+// The screen of the window's top-level window; before that is shown, the one its place is on.
+Integer TQtWindowSystem::WindowPixelRatio(TWindowHandle* h)
+{
+    QScreen* screen = h->Outer ? h->Outer->window()->screen() : nullptr;
+    return screen ? SurfaceRatio(screen->devicePixelRatio()) : PixelRatio();
+}
+
+Integer TQtWindowSystem::PixelRatio() { return SurfaceRatio(qApp ? qApp->devicePixelRatio() : 1.0); }
 
 void TQtWindowSystem::SchedulePaint(TWindowHandle* h)
 {
@@ -1432,6 +1464,7 @@ void InitQtWindows()
     QApplication::setPalette(qtbackend::SystemPalette());
     static qtbackend::TQtWindowSystem system;
     RegisterWindowSystem(&system);
+    qtbackend::WatchScreenRatios();
     qtbackend::RegisterQtEditUndo();
     qtbackend::RegisterQtPopupWindows();
     qtbackend::RegisterQtWheelInput();

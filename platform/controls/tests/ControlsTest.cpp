@@ -1,6 +1,8 @@
 // Control bases on the Qt back end, offscreen: dispatch, painting, mouse, keys, focus, timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics/Bitmaps.h"
 #include "platform/stdctrls/Edits.h"
 #include "platform/stdctrls/ExtCtrls.h"
@@ -290,6 +292,32 @@ TEST(Painting, SurfacesOfSeveralPixelsPerPixelBoundTheirPixels)
         EXPECT_EQ(bounded.cx, c.Surface.cx) << c.Width << " x " << c.Height << " at " << c.Ratio;
         EXPECT_EQ(bounded.cy, c.Surface.cy) << c.Width << " x " << c.Height << " at " << c.Ratio;
     }
+}
+
+// A surface given another ratio (its window moved to a screen of another density) holds no
+// pixels until it is sized again, then the new ratio's, all in the fill; the same ratio again
+// keeps what it holds.
+TEST(Painting, ASurfaceOfAnotherRatioIsEmptyUntilSizedAgain)
+{
+    TWindowSurface surface(nullptr);
+    surface.Resize(30, 20, 0x123456);
+    surface.SetPixelRatio(1);
+    EXPECT_EQ(surface.Width(), 30);
+    EXPECT_EQ(surface.Bits()[599], 0x123456u);
+    surface.SetPixelRatio(2);
+    EXPECT_EQ(surface.PixelRatio(), 2);
+    EXPECT_EQ(surface.Width(), 0);
+    EXPECT_EQ(surface.Height(), 0);
+    TPixelBuffer pixels;
+    EXPECT_FALSE(surface.GetPixels(pixels));
+    surface.Resize(30, 20, 0xABCDEF);
+    ASSERT_TRUE(surface.GetPixels(pixels));
+    EXPECT_EQ(pixels.Width, 60);
+    EXPECT_EQ(pixels.Height, 40);
+    EXPECT_TRUE(std::all_of(surface.Bits(), surface.Bits() + 60 * 40, [](Cardinal p) { return p == 0xABCDEF; }));
+    surface.SetPixelRatio(0);
+    EXPECT_EQ(surface.PixelRatio(), 1);
+    EXPECT_EQ(surface.Width(), 0);
 }
 
 TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
