@@ -202,3 +202,16 @@ TEST_F(TwoScreens, TheDriverReadsEachWindowAtItsScreensPixels)
         EXPECT_EQ(TestPixel(form, 13, 12), clRed) << left;
     }
 }
+
+// A tool tip takes the ratio of the screen where it shows, each time it shows.
+TEST_F(TwoScreens, AToolTipTakesTheRatioOfTheScreenWhereItShows)
+{
+    THintWindow hint(nullptr);
+    for (auto [left, ratio] : {std::pair{OnDense, 2}, std::pair{OnPlain, 1}, std::pair{OnDense, 2}}) {
+        hint.ActivateHint({left, 100, left + 60, 120}, "Crest");
+        TestProcess();
+        EXPECT_EQ(hint.Surface()->PixelRatio(), ratio) << left;
+        EXPECT_EQ(Shown(&hint).size(), QSize(hint.Width() * ratio, hint.Height() * ratio)) << left;
+    }
+    hint.ReleaseHandle();
+}
