@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "platform/backend/qt/QtWindowSystem.h"
+#include "platform/stdctrls/ImgList.h"
 #include "platform/testing/Driver.h"
 
 using namespace qtbackend;
@@ -214,4 +215,32 @@ TEST_F(TwoScreens, AToolTipTakesTheRatioOfTheScreenWhereItShows)
         EXPECT_EQ(Shown(&hint).size(), QSize(hint.Width() * ratio, hint.Height() * ratio)) << left;
     }
     hint.ReleaseHandle();
+}
+
+// An image with a version at twice the size shows that version, pixel for pixel, in a window on
+// the dense screen, and its own pixels in a window on the plain one.
+TEST_F(TwoScreens, ImagesShowTheVersionOfTheirWindowsScreen)
+{
+    TBitmap image(4, 4), image2x(8, 8);
+    image.Canvas().FillRectColor(TRect{0, 0, 4, 4}, clYellow);
+    image.Canvas().FillRectColor(TRect{1, 1, 3, 3}, clBlack);
+    image2x.Canvas().FillRectColor(TRect{0, 0, 8, 8}, clSilver);
+    for (Integer i = 0; i < 8; ++i) image2x.Canvas().SetPixel(i, i, clBlack);
+    TImageList images(nullptr);
+    images.SetWidth(4);
+    images.SetHeight(4);
+    images.AddMasked(&image, &image2x, clFuchsia);
+    TForm* form = NewForm(OnPlain);
+    TDrawn* drawn = NewDrawn(form, [&images](TCanvas& c) { images.Draw(c, 2, 3, 0); });
+    form->Show();
+    TestProcess();
+    for (auto [left, ratio] : {std::pair{OnPlain, 1}, std::pair{OnDense, 2}, std::pair{OnPlain, 1}}) {
+        Move(form, left);
+        TBitmap& picture = ratio == 1 ? image : image2x;
+        const QImage shown = Shown(drawn);
+        for (int y = 0; y < 4 * ratio; ++y)
+            for (int x = 0; x < 4 * ratio; ++x)
+                EXPECT_EQ(QColor(shown.pixel(2 * ratio + x, 3 * ratio + y)), QC(picture.Canvas().Pixel(x, y)))
+                    << left << ": " << x << "," << y;
+    }
 }
