@@ -244,3 +244,26 @@ TEST_F(TwoScreens, ImagesShowTheVersionOfTheirWindowsScreen)
                     << left << ": " << x << "," << y;
     }
 }
+
+// Document windows and the windows in them go with their frame to the other screen.
+TEST_F(TwoScreens, DocumentWindowsFollowTheirFrame)
+{
+    TForm* frame = NewForm(OnPlain);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(OnPlain, 40, 300, 220);
+    Application->SetMainForm(frame);
+    frame->Show();
+    auto* document = new TForm(frame);
+    document->SetFormStyle(fsMDIChild);
+    document->SetBounds(0, 0, 160, 100);
+    TDrawn* drawn = NewDrawn(document);
+    document->Show();
+    TestProcess();
+    for (auto [left, ratio] : {std::pair{OnDense, 2}, std::pair{OnPlain, 1}}) {
+        Move(frame, left);
+        EXPECT_EQ(document->Surface()->PixelRatio(), ratio) << left;
+        EXPECT_EQ(drawn->Surface()->PixelRatio(), ratio) << left;
+        ExpectDiagonal(Shown(drawn), ratio);
+    }
+    Application->SetMainForm(nullptr);
+}
