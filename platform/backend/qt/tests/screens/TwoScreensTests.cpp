@@ -11,6 +11,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QWindow>
 #include <QWidget>
 
 #include "platform/backend/qt/QtWindowSystem.h"
@@ -266,4 +269,32 @@ TEST_F(TwoScreens, DocumentWindowsFollowTheirFrame)
         ExpectDiagonal(Shown(drawn), ratio);
     }
     Application->SetMainForm(nullptr);
+}
+
+// A screen whose scale is set anew (its dots per inch, or its size in window pixels, change) is
+// followed by the windows on it.  The window is moved there unheard, as a screen changing its
+// scale under it leaves it, and the screen then tells of its change.
+TEST_F(TwoScreens, TheWindowsOnAScreenFollowItsNewScale)
+{
+    QScreen* dense = QGuiApplication::screens().at(1);
+    const std::function<void()> changes[] = {
+        [dense] { emit dense->logicalDotsPerInchChanged(dense->logicalDotsPerInch()); },
+        [dense] { emit dense->geometryChanged(dense->geometry()); },
+    };
+    for (const auto& change : changes) {
+        TForm* form = NewForm(OnPlain);
+        TDrawn* drawn = NewDrawn(form);
+        form->Show();
+        TestProcess();
+        {
+            const QSignalBlocker unheard(form->WindowHandle()->Outer->windowHandle());
+            Move(form, OnDense);
+        }
+        ASSERT_EQ(drawn->Surface()->PixelRatio(), 1);
+        change();
+        TestProcess();
+        EXPECT_EQ(form->Surface()->PixelRatio(), 2);
+        EXPECT_EQ(drawn->Surface()->PixelRatio(), 2);
+        ExpectDiagonal(Shown(drawn), 2);
+    }
 }
