@@ -46,6 +46,7 @@ void TCodecGraphic::Assign(TPersistent* source)
         FHasAlpha = c->FHasAlpha;
     } else if (auto* b = dynamic_cast<TBitmap*>(source)) {
         FImage.Assign(*b);
+        FImage.SetPixelRatio(1);   // a file holds the picture of the bitmap's size
         FImage.SetPixelFormat(TPixelFormat::pf32bit);
         FHasAlpha = false;
     } else {
