@@ -27,8 +27,10 @@ std::vector<Byte> ReadRest(TStream& stream)
     return data;
 }
 
+// The image's pixels, one per unit: a file holds the picture of the image's size.
 Cardinal* PixelsOf(TBitmap& bmp)
 {
+    bmp.SetPixelRatio(1);
     TPixelBuffer px;
     bmp.GetPixels(px);
     return px.Bits;

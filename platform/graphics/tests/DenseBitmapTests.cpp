@@ -241,7 +241,15 @@ TEST(DenseBitmap, CopiedWithItsRatioSavedAtItsSize)
     png.Assign(&picture);
     TBitmap fromPng;
     fromPng.Assign(&png);
-    for (TBitmap* b : {&read, &fromPng}) {
+    // the image of a PNG picture given the bitmap itself
+    TPngImage direct;
+    direct.Image().Assign(picture);
+    TMemoryStream pngFile;
+    direct.SaveToStream(pngFile);
+    pngFile.SetPosition(0);
+    TPngImage reread;
+    reread.LoadFromStream(pngFile);
+    for (TBitmap* b : {&read, &fromPng, &reread.Image()}) {
         EXPECT_EQ(b->Width(), 6);
         EXPECT_EQ(b->Height(), 5);
         EXPECT_EQ(b->PixelRatio(), 1);
