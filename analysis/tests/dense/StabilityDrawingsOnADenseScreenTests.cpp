@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/GraphIncrement.h"
 #include "analysis/Progress.h"
 #include "analysis/ReportEpures.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "listcontrols/GxCombo.h"
 #include "listcontrols/slstbox.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "styledcontrols/StySpinEdit.h"
 
 namespace {
 
@@ -103,4 +106,92 @@ TEST(StabilityDrawingsOnADenseScreen, AnalysisWindowScreenshot)
     dlg->ShowModal();
     delete dlg;
     TestProcess();
+}
+
+// The twin of the incremental result plots' screenshot: the chart is drawn at the screen's
+// pixels, its slanted curves stepping by one device pixel; its copy is the picture of its size.
+TEST(StabilityDrawingsOnADenseScreen, IncrementalPlotsScreenshot)
+{
+    ASSERT_TRUE(DenseScreen);
+    const TParametres& m = StudiedSample();
+    auto* window = CreateForm<TGraphIncrementLoad>(Application);
+    window->IncrementLoad = m.IncrementLoad;
+    window->IncrementalResult = m.IncrementalResult;
+    window->Unites = m.unites;
+    TestAnswerNextModal([&](TCustomForm*) {
+        TestProcess();
+        for (int q : {3, 4})
+            if (window->CheckListBox->ItemEnabled(q - 1)) TestClick(window->CheckListBox, 7, (q - 1) * 18 + 9);
+        ASSERT_FALSE(window->ChartEmpty);
+        TestProcess();
+        TBitmap picture;
+        TestScreenshot(window, "incremental-plots-2x", picture);
+        EXPECT_EQ(picture.Width(), 2 * window->Width());
+        TDIzure* chart = window->DIzure;
+        EXPECT_EQ(chart->ChartBmp().PixelRatio(), 2);
+        // units of the chart's data area whose four device pixels are not all of one colour: none
+        // in a doubled picture
+        const TPoint client = window->ClientToScreen(TPoint{0, 0});
+        const TPoint at = chart->ClientToScreen(TPoint{chart->MarginLeft(), chart->MarginTop()});
+        const Integer border = (picture.Width() - 2 * window->ClientWidth()) / 2;
+        const Integer left = border + 2 * (at.X - client.X);
+        const Integer top = picture.Height() - border - 2 * window->ClientHeight() + 2 * (at.Y - client.Y);
+        TPixelBuffer px;
+        ASSERT_TRUE(picture.GetPixels(px));
+        Integer split = 0;
+        for (Integer y = top; y + 1 < top + 2 * chart->GrafBmp().Height() && y + 1 < px.Height; y += 2)
+            for (Integer x = left; x + 1 < left + 2 * chart->GrafBmp().Width() && x + 1 < px.Width; x += 2) {
+                const Cardinal p = px.Row(y)[x] & 0xFFFFFF;
+                split += (px.Row(y)[x + 1] & 0xFFFFFF) != p || (px.Row(y + 1)[x] & 0xFFFFFF) != p ||
+                         (px.Row(y + 1)[x + 1] & 0xFFFFFF) != p;
+            }
+        EXPECT_GT(split, 200);
+        TBitmap copy;
+        chart->CopyToBitmap(&copy, false);
+        EXPECT_EQ(copy.Width(), chart->Width());
+        EXPECT_EQ(copy.Height(), chart->Height());
+        EXPECT_EQ(copy.PixelRatio(), 1);
+        window->Close();
+    });
+    window->ShowModal();
+    delete window;
+    TestProcess();
+}
+
+// A styled edit with the focus draws its text in a buffer of the screen's pixels and copies it to
+// the window one for one: its letters' edges fall on odd device pixels.
+TEST(StabilityDrawingsOnADenseScreen, FocusedStyledEditText)
+{
+    ASSERT_TRUE(DenseScreen);
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    form->SetBounds(100, 100, 220, 90);
+    auto* edit = new TStySpinEdit(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(10, 10, 160, 30);
+    edit->Font().SetName("Tahoma");
+    edit->Font().SetSize(12);
+    edit->SetValue(1234567);
+    form->Show();
+    edit->SetFocus();
+    TestProcess();
+    ASSERT_TRUE(edit->Focused());
+    TBitmap picture;
+    TestScreenshot(form.get(), "styled-edit-focused-2x", picture);
+    const TPoint client = form->ClientToScreen(TPoint{0, 0});
+    const TPoint at = edit->ClientToScreen(TPoint{0, 0});
+    const Integer border = (picture.Width() - 2 * form->ClientWidth()) / 2;
+    const Integer left = border + 2 * (at.X - client.X);
+    const Integer top = picture.Height() - border - 2 * form->ClientHeight() + 2 * (at.Y - client.Y);
+    TPixelBuffer px;
+    ASSERT_TRUE(picture.GetPixels(px));
+    // units whose four device pixels are not all of one colour, in the text's part of the edit
+    // (left of its spin buttons): none in a doubled picture
+    Integer split = 0;
+    for (Integer y = top + 4; y < top + 2 * edit->ClientHeight() - 4; y += 2)
+        for (Integer x = left + 4; x < left + edit->ClientWidth(); x += 2) {
+            const Cardinal p = px.Row(y)[x] & 0xFFFFFF;
+            split += (px.Row(y)[x + 1] & 0xFFFFFF) != p || (px.Row(y + 1)[x] & 0xFFFFFF) != p ||
+                     (px.Row(y + 1)[x + 1] & 0xFFFFFF) != p;
+        }
+    EXPECT_GT(split, 30);
 }
