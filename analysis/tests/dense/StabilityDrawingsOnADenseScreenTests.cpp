@@ -21,6 +21,28 @@ namespace {
 // Set while static objects are made, before the first test starts the toolkit.
 const bool DenseScreen = setenv("QT_SCALE_FACTOR", "2", 1) == 0;
 
+// Units of a control's area in the window's picture whose four device pixels are not all of one
+// colour: none in a doubled picture.  The area is in the control's client pixels; the window's
+// frame is as wide at the bottom as at the sides.
+Integer SplitUnits(TBitmap& picture, TWinControl* window, TControl* control, const TRect& area)
+{
+    const TPoint client = window->ClientToScreen(TPoint{0, 0});
+    const TPoint at = control->ClientToScreen(area.TopLeft());
+    const Integer border = (picture.Width() - 2 * window->ClientWidth()) / 2;
+    const Integer left = border + 2 * (at.X - client.X);
+    const Integer top = picture.Height() - border - 2 * window->ClientHeight() + 2 * (at.Y - client.Y);
+    TPixelBuffer px;
+    if (!picture.GetPixels(px)) return 0;
+    Integer split = 0;
+    for (Integer y = top; y < std::min(top + 2 * area.Height(), px.Height - 1); y += 2)
+        for (Integer x = left; x < std::min(left + 2 * area.Width(), px.Width - 1); x += 2) {
+            const Cardinal p = px.Row(y)[x] & 0xFFFFFF;
+            split += (px.Row(y)[x + 1] & 0xFFFFFF) != p || (px.Row(y + 1)[x] & 0xFFFFFF) != p ||
+                     (px.Row(y + 1)[x + 1] & 0xFFFFFF) != p;
+        }
+    return split;
+}
+
 }  // namespace
 
 // The twin of the window's screenshot on a screen of one pixel per pixel: the usual case's
@@ -129,23 +151,9 @@ TEST(StabilityDrawingsOnADenseScreen, IncrementalPlotsScreenshot)
         EXPECT_EQ(picture.Width(), 2 * window->Width());
         TDIzure* chart = window->DIzure;
         EXPECT_EQ(chart->ChartBmp().PixelRatio(), 2);
-        // units of the chart's data area whose four device pixels are not all of one colour: none
-        // in a doubled picture
-        const TPoint client = window->ClientToScreen(TPoint{0, 0});
-        const TPoint at = chart->ClientToScreen(TPoint{chart->MarginLeft(), chart->MarginTop()});
-        const Integer border = (picture.Width() - 2 * window->ClientWidth()) / 2;
-        const Integer left = border + 2 * (at.X - client.X);
-        const Integer top = picture.Height() - border - 2 * window->ClientHeight() + 2 * (at.Y - client.Y);
-        TPixelBuffer px;
-        ASSERT_TRUE(picture.GetPixels(px));
-        Integer split = 0;
-        for (Integer y = top; y + 1 < top + 2 * chart->GrafBmp().Height() && y + 1 < px.Height; y += 2)
-            for (Integer x = left; x + 1 < left + 2 * chart->GrafBmp().Width() && x + 1 < px.Width; x += 2) {
-                const Cardinal p = px.Row(y)[x] & 0xFFFFFF;
-                split += (px.Row(y)[x + 1] & 0xFFFFFF) != p || (px.Row(y + 1)[x] & 0xFFFFFF) != p ||
-                         (px.Row(y + 1)[x + 1] & 0xFFFFFF) != p;
-            }
-        EXPECT_GT(split, 200);
+        const TRect dataArea = Bounds(chart->MarginLeft(), chart->MarginTop(), chart->GrafBmp().Width(),
+                                      chart->GrafBmp().Height());
+        EXPECT_GT(SplitUnits(picture, window, chart, dataArea), 200);
         TBitmap copy;
         chart->CopyToBitmap(&copy, false);
         EXPECT_EQ(copy.Width(), chart->Width());
@@ -177,21 +185,7 @@ TEST(StabilityDrawingsOnADenseScreen, FocusedStyledEditText)
     ASSERT_TRUE(edit->Focused());
     TBitmap picture;
     TestScreenshot(form.get(), "styled-edit-focused-2x", picture);
-    const TPoint client = form->ClientToScreen(TPoint{0, 0});
-    const TPoint at = edit->ClientToScreen(TPoint{0, 0});
-    const Integer border = (picture.Width() - 2 * form->ClientWidth()) / 2;
-    const Integer left = border + 2 * (at.X - client.X);
-    const Integer top = picture.Height() - border - 2 * form->ClientHeight() + 2 * (at.Y - client.Y);
-    TPixelBuffer px;
-    ASSERT_TRUE(picture.GetPixels(px));
-    // units whose four device pixels are not all of one colour, in the text's part of the edit
-    // (left of its spin buttons): none in a doubled picture
-    Integer split = 0;
-    for (Integer y = top + 4; y < top + 2 * edit->ClientHeight() - 4; y += 2)
-        for (Integer x = left + 4; x < left + edit->ClientWidth(); x += 2) {
-            const Cardinal p = px.Row(y)[x] & 0xFFFFFF;
-            split += (px.Row(y)[x + 1] & 0xFFFFFF) != p || (px.Row(y + 1)[x] & 0xFFFFFF) != p ||
-                     (px.Row(y + 1)[x + 1] & 0xFFFFFF) != p;
-        }
-    EXPECT_GT(split, 30);
+    // the text's part of the edit, left of its spin buttons
+    const TRect text{2, 2, edit->ClientWidth() / 2, edit->ClientHeight() - 2};
+    EXPECT_GT(SplitUnits(picture, form.get(), edit, text), 30);
 }
