@@ -35,6 +35,14 @@ void Line(TCanvas& canvas, TPoint from, TPoint to)
     canvas.LineTo(to.X, to.Y);
 }
 
+// Pixels per pixel of the window surface the control is painted on (2 on a dense screen).
+Integer SurfaceRatio(const TControl* control)
+{
+    for (const TWinControl* w = control->Parent(); w; w = w->Parent())
+        if (w->Surface()) return w->Surface()->PixelRatio();
+    return WindowSystem().PixelRatio();
+}
+
 }  // namespace
 
 Integer TMDIChild::PixelX(double x) const { return N(0.15L * W) + xc + N((x - x0) * dpl); }
@@ -74,7 +82,10 @@ void TMDIChild::DrawScenic()
     ImageSky->SetStretch(true);
     ImageSky->SetBounds(DamImage->Left(), DamImage->Top(), W, ImageSky->Height());
 
+    // The dam is drawn at the pixels of the screen; on a dense screen each pixel of the concrete
+    // texture, a picture of one pixel per pixel, covers 2 x 2 of them.
     TBitmap dam;
+    dam.SetPixelRatio(SurfaceRatio(DamImage));
     dam.SetSize(W, H);
     dam.SetTransparentColor(Lime);
     dam.SetTransparentMode(TTransparentMode::tmFixed);

@@ -13,24 +13,31 @@
 
 namespace {
 
-// Painting is held off for the export (the field itself, so nothing repaints meanwhile).
+// Painting is held off for the export (the field itself, so nothing repaints meanwhile), and the
+// chart's bitmap is drawn at one pixel per pixel: an export is the picture of the control's size
+// on a dense screen too, drawn for that size rather than shrunk.
 class TExportFrame {
 public:
-    TExportFrame(bool& suppress, std::function<void(bool)> blackWhite, bool BlkWhite)
-        : FSuppress(suppress), FSaved(suppress), FBlackWhite(std::move(blackWhite)), FOn(BlkWhite)
+    TExportFrame(bool& suppress, TBitmap& chart, std::function<void(bool)> blackWhite, bool BlkWhite)
+        : FSuppress(suppress), FSaved(suppress), FChart(chart), FRatio(chart.PixelRatio()),
+          FBlackWhite(std::move(blackWhite)), FOn(BlkWhite)
     {
         FSuppress = true;
+        FChart.SetPixelRatio(1);
         if (FOn) FBlackWhite(true);
     }
     ~TExportFrame()
     {
         if (FOn) FBlackWhite(false);
+        FChart.SetPixelRatio(FRatio);
         FSuppress = FSaved;
     }
 
 private:
     bool& FSuppress;
     bool FSaved;
+    TBitmap& FChart;
+    Integer FRatio;
     std::function<void(bool)> FBlackWhite;
     bool FOn;
 };
@@ -46,6 +53,7 @@ String ExportFileName(const String& FName, const String& ext)
 void NewBitmap(TBitmap& bmp, Integer width, Integer height)
 {
     bmp.SetPixelFormat(TPixelFormat::pf32bit);
+    bmp.SetPixelRatio(1);
     bmp.SetSize(width, height);
 }
 
@@ -116,14 +124,14 @@ void TCustomDIzure::RenderWholeControl(bool BlkWhite, bool IncludeCrossHairs)
 
 void TCustomDIzure::CopyToClipboard(bool BlkWhite, bool IncludeCrossHairs)
 {
-    TExportFrame frame(FSuppressPaint, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     RenderWholeControl(BlkWhite, IncludeCrossHairs);
     Clipboard().Assign(&FChartBmp);
 }
 
 void TCustomDIzure::CopyToClipboardDAOnly(bool BlkWhite, bool IncludeCrossHairs)
 {
-    TExportFrame frame(FSuppressPaint, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     TBitmap area;
     RenderDataAreaOnly(area, BlkWhite, IncludeCrossHairs);
     Clipboard().Assign(&area);
@@ -132,7 +140,7 @@ void TCustomDIzure::CopyToClipboardDAOnly(bool BlkWhite, bool IncludeCrossHairs)
 void TCustomDIzure::CopyToBitmap(TBitmap* ABitmap, bool BlkWhite, bool IncludeCrossHairs)
 {
     if (!ABitmap) return;
-    TExportFrame frame(FSuppressPaint, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     RenderWholeControl(BlkWhite, IncludeCrossHairs);
     NewBitmap(*ABitmap, FChartBmp.Width(), FChartBmp.Height());
     ABitmap->Canvas().Draw(0, 0, FChartBmp);
@@ -141,13 +149,13 @@ void TCustomDIzure::CopyToBitmap(TBitmap* ABitmap, bool BlkWhite, bool IncludeCr
 void TCustomDIzure::CopyToBitmapDAOnly(TBitmap* ABitmap, bool BlkWhite, bool IncludeCrossHairs)
 {
     if (!ABitmap) return;
-    TExportFrame frame(FSuppressPaint, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     RenderDataAreaOnly(*ABitmap, BlkWhite, IncludeCrossHairs);
 }
 
 void TCustomDIzure::CopyToBMP(const String& FName, bool BlkWhite)
 {
-    TExportFrame frame(FSuppressPaint, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     RenderWholeControl(BlkWhite, false);
     FChartBmp.SaveToFile(ExportFileName(FName, ".bmp"));
 }
@@ -184,7 +192,7 @@ void TCustomDIzure::RenderMetafile(TMetafile& mf, bool BlkWhite, bool forClipboa
 
 void TCustomDIzure::CopyToWMF(const String& FName, bool BlkWhite)
 {
-    TExportFrame frame(FSuppressPaint, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     TMetafile mf;
     RenderMetafile(mf, BlkWhite, false);
     mf.SaveToFile(ExportFileName(FName, ".wmf"));
@@ -192,7 +200,7 @@ void TCustomDIzure::CopyToWMF(const String& FName, bool BlkWhite)
 
 void TCustomDIzure::CopyToClipboardWMF(bool BlkWhite)
 {
-    TExportFrame frame(FSuppressPaint, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     TMetafile mf;
     RenderMetafile(mf, BlkWhite, true);
     Clipboard().Assign(&mf);
@@ -223,7 +231,7 @@ void TCustomDIzure::PrintOnCanvas(TCanvas& canvas, Integer originX, Integer orig
 
 void TCustomDIzure::PrintIt(double ScaleF, bool BlkWhite)
 {
-    TExportFrame frame(FSuppressPaint, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     TPrinter& prn = Printer();
     prn.SetTitle(FCaption.IsEmpty() ? Name() : FCaption);
     prn.BeginDoc();
@@ -245,7 +253,7 @@ void TCustomDIzure::PrintIt(double ScaleF, bool BlkWhite)
 
 void TCustomDIzure::CopyToOpenPrinter(Integer& x, Integer& y, double ScaleF, bool BlkWhite)
 {
-    TExportFrame frame(FSuppressPaint, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     TCanvas& canvas = Printer().Canvas();
     const HDC dc = canvas.Handle();
     const TColor brush = canvas.Brush().Color(), pen = canvas.Pen().Color();

@@ -12,6 +12,14 @@ namespace {
 
 constexpr TColor BlkWhiteFill = 12632256;
 
+// The chart and its data area are drawn at the pixels of the canvas they are shown on (two
+// along each side of a pixel on a dense screen), so that the control receives them one for one.
+void MatchRatio(TBitmap& chart, TBitmap& dataArea, const TCanvas& shownOn)
+{
+    chart.SetPixelRatio(shownOn.PixelRatio());
+    dataArea.SetPixelRatio(shownOn.PixelRatio());
+}
+
 std::vector<String> SplitLines(const String& text)
 {
     std::vector<String> lines(1);
@@ -487,6 +495,7 @@ private:
 void TCustomDIzure::Paint()
 {
     if (FSuppressPaint || Loading() || (!FVisible && !Designing())) return;
+    MatchRatio(FChartBmp, FGrafBmp, ControlCanvas());
     DrawChartFrame(FChartBmp.Canvas());
     ResizeGrafBmp();
     PaintChartBackground(FGrafBmp.Canvas(), 0, FGrafBmp.Height(), FGrafBmp.Width(), 0);
@@ -921,6 +930,7 @@ TRect TCustomDIzure::DataAreaRect() const
 
 void TCustomDIzure::RenderDataArea()
 {
+    MatchRatio(FChartBmp, FGrafBmp, ControlCanvas());
     ResizeGrafBmp();
     PaintChartBackground(FGrafBmp.Canvas(), 0, FGrafBmp.Height(), FGrafBmp.Width(), 0);
     RenderItemsToBitmap(FGrafBmp, 0, 0, false, 0);

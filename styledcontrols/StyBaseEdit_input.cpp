@@ -89,6 +89,9 @@ void TStyBaseEdit::PaintContents()
 {
     if (!HandleAllocated()) return;
     const bool buffered = FOutBuffered && FBuffer;
+    // the buffer holds the pixels of the window it is copied to (two per pixel along each side on
+    // a dense screen)
+    if (buffered) FBuffer->SetPixelRatio(Canvas().PixelRatio());
     TCanvas& target = buffered ? FBuffer->Canvas() : Canvas();
     const TRect D = FPainting ? FInnerRect : FPaintRect;
     auto clipped = [&](const TRect& R, auto paint) {

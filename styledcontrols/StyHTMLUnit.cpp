@@ -235,6 +235,7 @@ void TStyHTMLCheckBoxPainter::PaintTo(TCanvas& Canvas, const TRect& ARect)
         StyThemeServices().DrawElement(ttmPlatform, &Canvas, CurrentStyleServices().GetElementDetails(element), ARect);
     } else {
         TBitmap box(ARect.Width(), ARect.Height());
+        box.SetPixelRatio(Canvas.PixelRatio());
         TRect r = Rect(0, 0, ARect.Width(), ARect.Height());
         const UINT state = (radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (item.FChecked ? UINT{DFCS_CHECKED} : 0);
         DrawFrameControl(box.Canvas().Handle(), &r, DFC_BUTTON, state);
@@ -1148,6 +1149,7 @@ void TStyHTMLRender::DrawTextEx(TCanvas& ACanvas, TPoint ASrcPoint, const TRect&
     TCanvas* canvas = &ACanvas;
     TPoint origin{AR.Left, AR.Top};
     if (FDoubleBuffered) {
+        FBuffer.SetPixelRatio(ACanvas.PixelRatio());   // the text at the pixels it is shown at
         FBuffer.SetSize(AR.Width() + 1, AR.Height() + 1);
         FBuffer.Canvas().CopyRect({0, 0, AR.Width() + 1, AR.Height() + 1}, ACanvas,
                                   {AR.Left, AR.Top, AR.Right + 1, AR.Bottom + 1});

@@ -102,6 +102,7 @@ public:
         return FOwner.GetPixels(buffer);
     }
     TSize DeviceSize() const override { return {FOwner.FWidth, FOwner.FHeight}; }
+    Integer PixelRatio() const override { return FOwner.FRatio; }
     bool Monochrome() const override { return FOwner.FFormat == TPixelFormat::pf1bit; }
 
 private:
@@ -120,7 +121,7 @@ TBitmap::~TBitmap() = default;
 
 int TBitmap::Bits() const { return BitsOf(FFormat); }
 
-Integer TBitmap::RowBytes() const { return ((FWidth * Bits() + 31) / 32) * 4; }
+Integer TBitmap::RowBytes() const { return ((PixelWidth() * Bits() + 31) / 32) * 4; }
 
 void TBitmap::Assign(TPersistent* source)
 {
@@ -135,6 +136,7 @@ void TBitmap::Assign(const TBitmap& s)
     s.SyncPixels();
     FWidth = s.FWidth;
     FHeight = s.FHeight;
+    FRatio = s.FRatio;
     FFormat = s.FFormat;
     FPixels = s.FPixels;
     FPalette = s.FPalette;
@@ -152,17 +154,41 @@ void TBitmap::SetSize(Integer width, Integer height)
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == FWidth && height == FHeight) return;
+    Reshape(width, height, FRatio);
+    Changed();
+}
+
+void TBitmap::SetPixelRatio(Integer value)
+{
+    value = std::max(value, 1);
+    if (value == FRatio) return;
+    Reshape(FWidth, FHeight, value);
+    Changed();
+}
+
+// Pixel (x, y) of the new pixels is the old pixel at the same place, the top-left one of the
+// old pixels there when the old ones are finer; white where the old pixels do not reach.
+void TBitmap::Reshape(Integer width, Integer height, Integer ratio)
+{
     SyncPixels();
-    std::vector<Cardinal> pixels(size_t(width) * height, 0xFFFFFF);
-    for (Integer y = 0; y < std::min(height, FHeight); ++y)
-        std::copy_n(FPixels.begin() + ptrdiff_t(y) * FWidth, std::min(width, FWidth),
-                    pixels.begin() + ptrdiff_t(y) * width);
+    const Integer oldWidth = PixelWidth(), oldHeight = PixelHeight();
+    const Integer newWidth = width * ratio, newHeight = height * ratio;
+    std::vector<Cardinal> pixels(size_t(newWidth) * newHeight, 0xFFFFFF);
+    for (Integer y = 0; y < newHeight; ++y) {
+        const Integer sy = y * FRatio / ratio;
+        if (sy >= oldHeight) break;
+        const Cardinal* from = FPixels.data() + ptrdiff_t(sy) * oldWidth;
+        Cardinal* to = pixels.data() + ptrdiff_t(y) * newWidth;
+        if (ratio == FRatio) std::copy_n(from, std::min(newWidth, oldWidth), to);
+        else
+            for (Integer x = 0; x < newWidth && x * FRatio / ratio < oldWidth; ++x) to[x] = from[x * FRatio / ratio];
+    }
     FPixels = std::move(pixels);
     FWidth = width;
     FHeight = height;
+    FRatio = ratio;
     FPixelsCurrent = true;
     FNativeCurrent = false;
-    Changed();
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat value)
@@ -230,11 +256,12 @@ void TBitmap::SyncNative() const
     const int bits = Bits();
     if (bits == 32) return;   // the 32-bit pixels are the rows themselves
     const Integer rowBytes = RowBytes();
-    FNative.assign(size_t(rowBytes) * FHeight, 0);
-    for (Integer y = 0; y < FHeight; ++y) {
+    const Integer width = PixelWidth(), height = PixelHeight();
+    FNative.assign(size_t(rowBytes) * height, 0);
+    for (Integer y = 0; y < height; ++y) {
         Byte* row = FNative.data() + size_t(y) * rowBytes;
-        const Cardinal* px = FPixels.data() + size_t(y) * FWidth;
-        for (Integer x = 0; x < FWidth; ++x) {
+        const Cardinal* px = FPixels.data() + size_t(y) * width;
+        for (Integer x = 0; x < width; ++x) {
             Cardinal p = px[x];
             Cardinal r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
             switch (bits) {
@@ -267,12 +294,13 @@ void TBitmap::SyncPixels() const
     const int bits = Bits();
     if (bits == 32) return;
     const Integer rowBytes = RowBytes();
-    FPixels.assign(size_t(FWidth) * FHeight, 0);
+    const Integer width = PixelWidth(), height = PixelHeight();
+    FPixels.assign(size_t(width) * height, 0);
     auto expand = [](Cardinal v, int width) { return width == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4); };
-    for (Integer y = 0; y < FHeight; ++y) {
+    for (Integer y = 0; y < height; ++y) {
         const Byte* row = FNative.data() + size_t(y) * rowBytes;
-        Cardinal* px = FPixels.data() + size_t(y) * FWidth;
-        for (Integer x = 0; x < FWidth; ++x) {
+        Cardinal* px = FPixels.data() + size_t(y) * width;
+        for (Integer x = 0; x < width; ++x) {
             switch (bits) {
             case 24: px[x] = Cardinal(row[3 * x + 2]) << 16 | Cardinal(row[3 * x + 1]) << 8 | row[3 * x]; break;
             case 16: {
@@ -295,17 +323,17 @@ void TBitmap::SyncPixels() const
 bool TBitmap::GetPixels(TPixelBuffer& buffer) const
 {
     SyncPixels();
-    buffer = {FPixels.data(), FWidth, FHeight, FWidth};
+    buffer = {FPixels.data(), PixelWidth(), PixelHeight(), PixelWidth()};
     return FWidth > 0 && FHeight > 0;
 }
 
 Byte* TBitmap::ScanLine(Integer y)
 {
-    if (y < 0 || y >= FHeight) throw EInvalidGraphicOperation("Scan line index out of range");
+    if (y < 0 || y >= PixelHeight()) throw EInvalidGraphicOperation("Scan line index out of range");
     if (Bits() == 32) {
         SyncPixels();
         FNativeCurrent = true;
-        return reinterpret_cast<Byte*>(FPixels.data() + size_t(y) * FWidth);
+        return reinterpret_cast<Byte*>(FPixels.data() + size_t(y) * PixelWidth());
     }
     SyncNative();
     FPixelsCurrent = false;
@@ -328,7 +356,7 @@ TColor TBitmap::TransparentColor() const
     if (Empty()) return clDefault;
     SyncPixels();
     // the bottom-left pixel decides in automatic mode
-    return raster::FromPixel(FPixels[size_t(FHeight - 1) * FWidth] & 0xFFFFFF);
+    return raster::FromPixel(FPixels[size_t(PixelHeight() - 1) * PixelWidth()] & 0xFFFFFF);
 }
 
 void TBitmap::SetTransparentColor(TColor value)
@@ -405,6 +433,8 @@ void TBitmap::DrawOn(TCanvas& canvas, const TRect& dest)
     SyncPixels();
     const Cardinal key = raster::ToPixel(ColorToRGB(TransparentColor()));
     TBitmap mask(FWidth, FHeight), image(FWidth, FHeight);
+    mask.SetPixelRatio(FRatio);
+    image.SetPixelRatio(FRatio);
     TPixelBuffer m, im;
     mask.GetPixels(m);
     image.GetPixels(im);
@@ -493,6 +523,7 @@ void TBitmap::LoadDib(const Byte* data, size_t size, bool iconImage)
                           : bits == 24 ? TPixelFormat::pf24bit
                                        : TPixelFormat::pf32bit;
     FFormat = format;
+    FRatio = 1;
     FWidth = static_cast<Integer>(width);
     FHeight = static_cast<Integer>(height);
     FPalette = palette;
@@ -539,6 +570,13 @@ void TBitmap::LoadDib(const Byte* data, size_t size, bool iconImage)
 // bitmaps, bit masks of 16-bit 5-6-5 bitmaps, then the rows bottom-up, each padded to 4 bytes.
 void TBitmap::SaveToStream(TStream& stream)
 {
+    if (FRatio > 1) {
+        TBitmap flat;
+        flat.Assign(*this);
+        flat.SetPixelRatio(1);
+        flat.SaveToStream(stream);
+        return;
+    }
     const int bits = Bits();
     const Integer rowBytes = RowBytes();
     const bool masks = FFormat == TPixelFormat::pf16bit;

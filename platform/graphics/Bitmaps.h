@@ -72,6 +72,12 @@ public:
     Integer Height() const override { return FHeight; }
     // Keeps the pixels that still fit; new pixels are white.
     void SetSize(Integer width, Integer height) override;
+    // Pixels along each side of one of the bitmap's units (1 unless set): a bitmap drawn for a
+    // window on a dense screen holds Width * ratio x Height * ratio pixels, its canvas draws at
+    // that resolution, and drawn on a canvas of the same ratio its pixels are copied one for one.
+    // Setting it keeps the picture, each unit's pixels taking the colour of its top-left pixel.
+    Integer PixelRatio() const { return FRatio; }
+    void SetPixelRatio(Integer value);
     TPixelFormat PixelFormat() const { return FFormat; }
     void SetPixelFormat(TPixelFormat value);
     bool Monochrome() const { return FFormat == TPixelFormat::pf1bit; }
@@ -84,13 +90,15 @@ public:
     HPALETTE PaletteHandle() const;
 
     TCanvas& Canvas();
-    // Row y (0 = top) in the pixel format's layout: 32-bit B, G, R, A; 24-bit B, G, R;
+    // Row y (0 = top) of the pixels, Height * PixelRatio rows of Width * PixelRatio pixels, in the
+    // pixel format's layout: 32-bit B, G, R, A; 24-bit B, G, R;
     // 15/16-bit words; 8, 4, 1-bit palette indices, most significant bits first.
     Byte* ScanLine(Integer y);
     Integer RowBytes() const;
     // Bits of one pixel in the pixel format: 1, 4, 8, 16 (15 and 16-bit formats), 24 or 32.
     int BitsPerPixel() const { return Bits(); }
-    // The pixels as 32-bit 0x00RRGGBB (alpha in the top byte), for drawing.
+    // The pixels as 32-bit 0x00RRGGBB (alpha in the top byte), for drawing: Width * PixelRatio
+    // x Height * PixelRatio of them.
     bool GetPixels(TPixelBuffer& buffer) const;
 
     TColor TransparentColor() const;
@@ -106,6 +114,8 @@ public:
     void Mask(TColor color);
 
     void LoadFromStream(TStream& stream) override;
+    // Writes the picture of Width x Height pixels, as it is drawn on a canvas of one pixel per
+    // unit, whatever the bitmap's pixel ratio.
     void SaveToStream(TStream& stream) override;
     // A bitmap compiled into the program (a ".bmp" under resources/, type BITMAP) by name;
     // EResNotFound when there is none, and the bitmap stays as it was.
@@ -123,8 +133,13 @@ private:
     void SyncPixels() const;   // native rows -> 32-bit pixels
     void SyncNative() const;   // 32-bit pixels -> native rows
     Cardinal Nearest(Cardinal pixel) const;
+    Integer PixelWidth() const { return FWidth * FRatio; }
+    Integer PixelHeight() const { return FHeight * FRatio; }
+    // The pixels for a new size or ratio, those that still fit kept.
+    void Reshape(Integer width, Integer height, Integer ratio);
 
-    Integer FWidth = 0, FHeight = 0;
+    Integer FWidth = 0, FHeight = 0;   // units
+    Integer FRatio = 1;
     TPixelFormat FFormat = TPixelFormat::pfDevice;
     mutable std::vector<Cardinal> FPixels;
     mutable std::vector<Byte> FNative;

@@ -926,12 +926,23 @@ std::vector<Integer> TCanvas::PartialExtents(const String& text)
     return extents;
 }
 
+namespace {
+// A blit's source rectangle in the source bitmap's pixels: on a canvas of the same pixel ratio
+// they are copied one for one, on a canvas of one pixel per unit each unit shows its top-left
+// pixel.
+TRect SourcePixels(const TBitmap& source, const TRect& r)
+{
+    const Integer ratio = source.PixelRatio();
+    return {r.Left * ratio, r.Top * ratio, r.Right * ratio, r.Bottom * ratio};
+}
+}  // namespace
+
 void TCanvas::StretchBlt(const TRect& dest, const TBitmap& source, const TRect& sourceRect, Cardinal rop,
                          TColor sourceBackground)
 {
     Realize();
     Run({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Color = sourceBackground, .Param1 = static_cast<Integer>(rop),
-         .Source = &source, .SourceRect = sourceRect});
+         .Source = &source, .SourceRect = SourcePixels(source, sourceRect)});
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& source, TColor color)
@@ -952,7 +963,7 @@ void TCanvas::AlphaBlend(const TRect& dest, const TBitmap& source, const TRect& 
 {
     Run({.Kind = TCanvasOp::opAlphaBlend, .Rect = dest,
          .Param2 = blend.SourceConstantAlpha | (blend.AlphaFormat << 8), .Source = &source,
-         .SourceRect = sourceRect});
+         .SourceRect = SourcePixels(source, sourceRect)});
 }
 
 void TCanvas::Draw(Integer x, Integer y, TGraphic& graphic)

@@ -27,8 +27,10 @@ std::vector<Byte> ReadRest(TStream& stream)
     return data;
 }
 
+// The image's pixels, one per unit: a file holds the picture of the image's size.
 Cardinal* PixelsOf(TBitmap& bmp)
 {
+    bmp.SetPixelRatio(1);
     TPixelBuffer px;
     bmp.GetPixels(px);
     return px.Bits;
@@ -46,6 +48,7 @@ void TCodecGraphic::Assign(TPersistent* source)
         FHasAlpha = c->FHasAlpha;
     } else if (auto* b = dynamic_cast<TBitmap*>(source)) {
         FImage.Assign(*b);
+        FImage.SetPixelRatio(1);   // a file holds the picture of the bitmap's size
         FImage.SetPixelFormat(TPixelFormat::pf32bit);
         FHasAlpha = false;
     } else {

@@ -29,7 +29,7 @@ struct TCanvasOp {
     Integer Param2 = 0;           // round-rect corner height; alpha-blend constant alpha and format
     String Text{};
     const class TBitmap* Source = nullptr;
-    TRect SourceRect{};
+    TRect SourceRect{};           // blits: in the source's pixels
 };
 
 class TCanvas;

@@ -275,3 +275,46 @@ TEST_F(StyHTMLRender, DocumentsOfTheirOwnComeAndGoWithoutLeavingTheRenderWithout
     Render.DestroyData(nullptr);
     EXPECT_EQ(Runs("heel"), "heel");
 }
+
+namespace {
+
+// A raster device of two pixels per unit (a window on a dense screen), white.
+class TDenseDevice : public TPaintDevice {
+public:
+    bool GetPixels(TPixelBuffer& buffer) override
+    {
+        buffer = {Pixels.data(), 2 * Width, 2 * Height, 2 * Width};
+        return true;
+    }
+    TSize DeviceSize() const override { return {Width, Height}; }
+    Integer PixelRatio() const override { return 2; }
+    static constexpr Integer Width = 220, Height = 130;
+    std::vector<Cardinal> Pixels = std::vector<Cardinal>(size_t(4) * Width * Height, 0xFFFFFF);
+};
+
+}  // namespace
+
+// On a canvas of two pixels per unit the buffer the text is drawn in holds the canvas's pixels:
+// the text is the one drawn straight on the canvas, letters and check box as fine as its pixels.
+TEST_F(StyHTMLRender, BufferedTextOnADenseCanvasIsTheTextDrawnStraight)
+{
+    const String markup = "<font face=Tahoma>plain <b>bold</b> <font color=red>red</font><br>"
+                          "<input type=checkbox checked=true> box</font>";
+    TDenseDevice straight, buffered;
+    for (TDenseDevice* device : {&straight, &buffered}) {
+        TCanvas canvas(device);
+        Render.SetDoubleBuffered(device == &buffered);
+        Render.PrepareText(markup, 1000, false);
+        Render.DrawTextEx(canvas, {0, 0}, {10, 20, 210, 120}, true, clBlack, clNone, 0, 0, clNone);
+    }
+    EXPECT_TRUE(buffered.Pixels == straight.Pixels);
+    // units whose four pixels are not all of one colour: none in a doubled picture
+    Integer split = 0;
+    const Integer stride = 2 * TDenseDevice::Width;
+    for (Integer y = 0; y < 2 * TDenseDevice::Height; y += 2)
+        for (Integer x = 0; x < stride; x += 2) {
+            const Cardinal* p = buffered.Pixels.data() + size_t(y) * stride + x;
+            split += p[1] != p[0] || p[stride] != p[0] || p[stride + 1] != p[0];
+        }
+    EXPECT_GT(split, 20);
+}

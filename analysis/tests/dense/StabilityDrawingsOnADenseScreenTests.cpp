@@ -4,19 +4,44 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/GraphIncrement.h"
 #include "analysis/Progress.h"
 #include "analysis/ReportEpures.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "listcontrols/GxCombo.h"
 #include "listcontrols/slstbox.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "styledcontrols/StySpinEdit.h"
 
 namespace {
 
 // Set while static objects are made, before the first test starts the toolkit.
 const bool DenseScreen = setenv("QT_SCALE_FACTOR", "2", 1) == 0;
+
+// Units of a control's area in the window's picture whose four device pixels are not all of one
+// colour: none in a doubled picture.  The area is in the control's client pixels; the window's
+// frame is as wide at the bottom as at the sides.
+Integer SplitUnits(TBitmap& picture, TWinControl* window, TControl* control, const TRect& area)
+{
+    const TPoint client = window->ClientToScreen(TPoint{0, 0});
+    const TPoint at = control->ClientToScreen(area.TopLeft());
+    const Integer border = (picture.Width() - 2 * window->ClientWidth()) / 2;
+    const Integer left = border + 2 * (at.X - client.X);
+    const Integer top = picture.Height() - border - 2 * window->ClientHeight() + 2 * (at.Y - client.Y);
+    TPixelBuffer px;
+    if (!picture.GetPixels(px)) return 0;
+    Integer split = 0;
+    for (Integer y = top; y < std::min(top + 2 * area.Height(), px.Height - 1); y += 2)
+        for (Integer x = left; x < std::min(left + 2 * area.Width(), px.Width - 1); x += 2) {
+            const Cardinal p = px.Row(y)[x] & 0xFFFFFF;
+            split += (px.Row(y)[x + 1] & 0xFFFFFF) != p || (px.Row(y + 1)[x] & 0xFFFFFF) != p ||
+                     (px.Row(y + 1)[x + 1] & 0xFFFFFF) != p;
+        }
+    return split;
+}
 
 }  // namespace
 
@@ -103,4 +128,64 @@ TEST(StabilityDrawingsOnADenseScreen, AnalysisWindowScreenshot)
     dlg->ShowModal();
     delete dlg;
     TestProcess();
+}
+
+// The twin of the incremental result plots' screenshot: the chart is drawn at the screen's
+// pixels, its slanted curves stepping by one device pixel; its copy is the picture of its size.
+TEST(StabilityDrawingsOnADenseScreen, IncrementalPlotsScreenshot)
+{
+    ASSERT_TRUE(DenseScreen);
+    const TParametres& m = StudiedSample();
+    auto* window = CreateForm<TGraphIncrementLoad>(Application);
+    window->IncrementLoad = m.IncrementLoad;
+    window->IncrementalResult = m.IncrementalResult;
+    window->Unites = m.unites;
+    TestAnswerNextModal([&](TCustomForm*) {
+        TestProcess();
+        for (int q : {3, 4})
+            if (window->CheckListBox->ItemEnabled(q - 1)) TestClick(window->CheckListBox, 7, (q - 1) * 18 + 9);
+        ASSERT_FALSE(window->ChartEmpty);
+        TestProcess();
+        TBitmap picture;
+        TestScreenshot(window, "incremental-plots-2x", picture);
+        EXPECT_EQ(picture.Width(), 2 * window->Width());
+        TDIzure* chart = window->DIzure;
+        EXPECT_EQ(chart->ChartBmp().PixelRatio(), 2);
+        const TRect dataArea = Bounds(chart->MarginLeft(), chart->MarginTop(), chart->GrafBmp().Width(),
+                                      chart->GrafBmp().Height());
+        EXPECT_GT(SplitUnits(picture, window, chart, dataArea), 200);
+        TBitmap copy;
+        chart->CopyToBitmap(&copy, false);
+        EXPECT_EQ(copy.Width(), chart->Width());
+        EXPECT_EQ(copy.Height(), chart->Height());
+        EXPECT_EQ(copy.PixelRatio(), 1);
+        window->Close();
+    });
+    window->ShowModal();
+    delete window;
+    TestProcess();
+}
+
+// A styled edit with the focus draws its text in a buffer of the screen's pixels and copies it to
+// the window one for one: its letters' edges fall on odd device pixels.
+TEST(StabilityDrawingsOnADenseScreen, FocusedStyledEditText)
+{
+    ASSERT_TRUE(DenseScreen);
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    form->SetBounds(100, 100, 220, 90);
+    auto* edit = new TStySpinEdit(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(10, 10, 160, 30);
+    edit->Font().SetName("Tahoma");
+    edit->Font().SetSize(12);
+    edit->SetValue(1234567);
+    form->Show();
+    edit->SetFocus();
+    TestProcess();
+    ASSERT_TRUE(edit->Focused());
+    TBitmap picture;
+    TestScreenshot(form.get(), "styled-edit-focused-2x", picture);
+    // the text's part of the edit, left of its spin buttons
+    const TRect text{2, 2, edit->ClientWidth() / 2, edit->ClientHeight() - 2};
+    EXPECT_GT(SplitUnits(picture, form.get(), edit, text), 30);
 }
