@@ -687,7 +687,8 @@ public:
     // Surface of an owner-drawn window (null for native ones or before the window exists).
     TWindowSurface* Surface() const { return FSurface.get(); }
     // The window is on another screen, or its screen's ratio changed: a surface of another ratio
-    // than the screen's is made again at the screen's and painted whole.
+    // than the screen's is made again at the screen's and painted whole, and the window is sent
+    // WM_DPICHANGED.
     void FollowPixelRatio();
     // After the toolkit painted a native window, the back end lets the control draw over it again
     // (WM_NCPAINT) and takes what device contexts on the whole window drew over it since the last

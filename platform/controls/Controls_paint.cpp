@@ -258,6 +258,8 @@ void TWinControl::FollowPixelRatio()
     if (!FHandle || !FSurface || WindowSystem().WindowPixelRatio(FHandle) == FSurface->PixelRatio()) return;
     RemakeSurface();
     WindowSystem().SchedulePaint(FHandle);
+    // what the window keeps drawn for its pixels (a picture made for the screen) is drawn again
+    Perform(WM_DPICHANGED, 96 * FSurface->PixelRatio(), 0);
 }
 
 void TWinControl::PaintPending(bool show)

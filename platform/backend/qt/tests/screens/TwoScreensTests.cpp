@@ -31,11 +31,12 @@ const bool TwoScreenDesktop = setenv("QT_QPA_PLATFORM", ("offscreen:configfile="
 
 constexpr Integer OnPlain = 40, OnDense = 850;
 
-// A window that paints what it is given on white.
+// A window that paints what it is given on white, and notes the densities it is told of.
 class TDrawn : public TCustomControl {
 public:
     explicit TDrawn(TComponent* o) : TCustomControl(o) {}
     std::function<void(TCanvas&)> Drawing;
+    std::vector<std::intptr_t> Densities;
 
 protected:
     void Paint() override
@@ -43,6 +44,11 @@ protected:
         Canvas().Brush().SetColor(clWhite);
         Canvas().FillRect(ClientRect());
         if (Drawing) Drawing(Canvas());
+    }
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_DPICHANGED) Densities.push_back(message.WParam);
+        TCustomControl::WndProc(message);
     }
 };
 
@@ -147,6 +153,22 @@ TEST_F(TwoScreens, AWindowMovedToTheOtherScreenPaintsAtItsPixels)
     EXPECT_EQ(Shown(form), plainForm);
     TestScreenshot(form, "two-screens-form-on-plain-screen", shot);
     EXPECT_EQ(shot.Width(), form->Width());
+}
+
+// A window is told when its pixels change, with the new density, so that what it draws for its
+// pixels can be drawn again; a move on the same screen tells it nothing.
+TEST_F(TwoScreens, AWindowIsToldOfItsNewDensity)
+{
+    TForm* form = NewForm(OnPlain);
+    TDrawn* drawn = NewDrawn(form);
+    form->Show();
+    TestProcess();
+    Move(form, OnPlain + 100);
+    EXPECT_TRUE(drawn->Densities.empty());
+    Move(form, OnDense);
+    EXPECT_EQ(drawn->Densities, (std::vector<std::intptr_t>{192}));
+    Move(form, OnPlain);
+    EXPECT_EQ(drawn->Densities, (std::vector<std::intptr_t>{192, 96}));
 }
 
 // A window takes the ratio of the screen it is shown on: made on one screen and placed on the
