@@ -213,6 +213,12 @@ void TMDIChild::FormResize(TObject*)
     DrawonImage();
 }
 
+void TMDIChild::WndProc(TMessage& message)
+{
+    TForm::WndProc(message);
+    if (message.Msg == WM_DPICHANGED) FormResize(this);
+}
+
 namespace {
 String UnitSuffix(TUnites unites) { return unites == SI ? " m" : " ft"; }
 }  // namespace

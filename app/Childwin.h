@@ -163,6 +163,10 @@ public:
     // Releases the model's arrays and result objects.
     void ReleaseModel();
 
+protected:
+    // Moved to a screen of another density, the window draws the dam again for its pixels.
+    void WndProc(TMessage& message) override;
+
 private:
     void RunExcelExport(TObject* Sender, int request);
     int FLastExcelRequest = 0;

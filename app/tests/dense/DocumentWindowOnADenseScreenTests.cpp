@@ -75,3 +75,16 @@ TEST(DenseScreen, TheDamIsDrawnAtTheScreensPixels)
     EXPECT_GT(shown, outline * 8 / 10);
     EXPECT_LT(beside, outline / 50);
 }
+
+// Told that its pixels changed (moved from a plain screen to this one), the window draws the dam
+// again at the screen's pixels instead of showing the picture it made for the other screen.
+TEST(DenseScreen, TheDamIsDrawnAgainForANewDensity)
+{
+    TRunningProgram program({"{sample}"});
+    TestProcess();
+    TMDIChild* d = program.Active();
+    ASSERT_NE(d, nullptr);
+    d->DamImage->Picture().Bitmap().SetPixelRatio(1);
+    d->Perform(WM_DPICHANGED, 192, 0);
+    EXPECT_EQ(d->DamImage->Picture().Bitmap().PixelRatio(), 2);
+}
