@@ -17,16 +17,6 @@
 
 namespace {
 
-std::vector<Cardinal> PixelsOf(TBitmap& bmp)
-{
-    TPixelBuffer px;
-    bmp.GetPixels(px);
-    std::vector<Cardinal> out;
-    for (Integer y = 0; y < px.Height; ++y)
-        for (Integer x = 0; x < px.Width; ++x) out.push_back(px.Row(y)[x] & 0xFFFFFF);
-    return out;
-}
-
 int DifferentPixels(TBitmap& a, TBitmap& b)
 {
     const auto pa = PixelsOf(a), pb = PixelsOf(b);

@@ -14,16 +14,6 @@
 
 namespace {
 
-std::vector<Cardinal> AllPixels(const TBitmap& bmp)
-{
-    TPixelBuffer px;
-    bmp.GetPixels(px);
-    std::vector<Cardinal> out;
-    for (Integer y = 0; y < px.Height; ++y)
-        for (Integer x = 0; x < px.Width; ++x) out.push_back(px.Row(y)[x] & 0xFFFFFF);
-    return out;
-}
-
 // Pixels of the colour in units whose 2 x 2 pixels are not all of it: none in a doubled picture.
 Integer SplitUnits(const TBitmap& bmp, TColor color)
 {
@@ -120,7 +110,7 @@ TEST_F(ChartOnADenseSurface, ExportsArePicturesOfTheControlsSize)
         EXPECT_EQ(twice.Height(), once.Height()) << e.Name;
         EXPECT_EQ(twice.PixelRatio(), 1) << e.Name;
         EXPECT_GT(once.Width(), 200) << e.Name;
-        EXPECT_TRUE(AllPixels(twice) == AllPixels(once)) << e.Name;
+        EXPECT_TRUE(PixelsOf(twice) == PixelsOf(once)) << e.Name;
     }
     EXPECT_EQ(dense.ChartBmp().PixelRatio(), 2);
     dense.Repaint();

@@ -36,6 +36,16 @@ std::string Picture(TBitmap& bmp, TColor ink)
     return out;
 }
 
+std::vector<Cardinal> PixelsOf(const TBitmap& bmp)
+{
+    TPixelBuffer px;
+    bmp.GetPixels(px);
+    std::vector<Cardinal> out;
+    for (Integer y = 0; y < px.Height; ++y)
+        for (Integer x = 0; x < px.Width; ++x) out.push_back(px.Row(y)[x] & 0xFFFFFF);
+    return out;
+}
+
 int CountColor(TBitmap& bmp, TColor color)
 {
     const std::string pic = Picture(bmp, color);

@@ -135,17 +135,7 @@ TEST(StabilityDrawingsOnADenseScreen, AnalysisWindowScreenshot)
 TEST(StabilityDrawingsOnADenseScreen, IncrementalPlotsScreenshot)
 {
     ASSERT_TRUE(DenseScreen);
-    const TParametres& m = StudiedSample();
-    auto* window = CreateForm<TGraphIncrementLoad>(Application);
-    window->IncrementLoad = m.IncrementLoad;
-    window->IncrementalResult = m.IncrementalResult;
-    window->Unites = m.unites;
-    TestAnswerNextModal([&](TCustomForm*) {
-        TestProcess();
-        for (int q : {3, 4})
-            if (window->CheckListBox->ItemEnabled(q - 1)) TestClick(window->CheckListBox, 7, (q - 1) * 18 + 9);
-        ASSERT_FALSE(window->ChartEmpty);
-        TestProcess();
+    WithIncrementalSlidingPlots([](TGraphIncrementLoad* window) {
         TBitmap picture;
         TestScreenshot(window, "incremental-plots-2x", picture);
         EXPECT_EQ(picture.Width(), 2 * window->Width());
@@ -159,11 +149,7 @@ TEST(StabilityDrawingsOnADenseScreen, IncrementalPlotsScreenshot)
         EXPECT_EQ(copy.Width(), chart->Width());
         EXPECT_EQ(copy.Height(), chart->Height());
         EXPECT_EQ(copy.PixelRatio(), 1);
-        window->Close();
     });
-    window->ShowModal();
-    delete window;
-    TestProcess();
 }
 
 // A styled edit with the focus draws its text in a buffer of the screen's pixels and copies it to

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/GraphIncrement.h"
 #include "analysis/ParametricRun.h"
 #include "analysis/Progress.h"
 #include "engine/Fichier.h"
@@ -53,6 +54,27 @@ const TParametres& StudiedSample()
         return m;
     }();
     return model;
+}
+
+void WithIncrementalSlidingPlots(const std::function<void(TGraphIncrementLoad*)>& shown)
+{
+    const TParametres& m = StudiedSample();
+    auto* window = CreateForm<TGraphIncrementLoad>(Application);
+    window->IncrementLoad = m.IncrementLoad;
+    window->IncrementalResult = m.IncrementalResult;
+    window->Unites = m.unites;
+    TestAnswerNextModal([&](TCustomForm*) {
+        TestProcess();
+        for (int q : {3, 4})
+            if (window->CheckListBox->ItemEnabled(q - 1)) TestClick(window->CheckListBox, 7, (q - 1) * 18 + 9);
+        ASSERT_FALSE(window->ChartEmpty);
+        TestProcess();
+        shown(window);
+        window->Close();
+    });
+    window->ShowModal();
+    delete window;
+    TestProcess();
 }
 
 void ClickListEntry(TSectionListBox* list, Integer section, Integer subitem)

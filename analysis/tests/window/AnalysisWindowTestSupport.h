@@ -18,6 +18,11 @@ TParametres ReadTestModel(const std::string& name);
 // The sample model analysed with its Monte-Carlo and incremental-load runs, writing no files.
 const TParametres& StudiedSample();
 
+class TGraphIncrementLoad;
+// Shows the incremental result plots of the studied sample with the peak and residual sliding
+// safety factors chosen, runs `shown` on the window and closes it.
+void WithIncrementalSlidingPlots(const std::function<void(TGraphIncrementLoad*)>& shown);
+
 // Shows an input window of class `T` on `model`, runs `act` inside its showing and closes it when
 // `act` left it open; answers the modal result it closed with and hands the window's model back in
 // `after`.

@@ -33,25 +33,11 @@ TEST(ResultPlotScreenshots, ProbabilisticPlots)
 // The sample's incremental run: the peak and residual sliding safety factors.
 TEST(ResultPlotScreenshots, IncrementalPlots)
 {
-    const TParametres& m = StudiedSample();
-    auto* window = CreateForm<TGraphIncrementLoad>(Application);
-    window->IncrementLoad = m.IncrementLoad;
-    window->IncrementalResult = m.IncrementalResult;
-    window->Unites = m.unites;
-    TestAnswerNextModal([&](TCustomForm*) {
-        TestProcess();
-        for (int q : {3, 4})
-            if (window->CheckListBox->ItemEnabled(q - 1)) TestClick(window->CheckListBox, 7, (q - 1) * 18 + 9);
-        ASSERT_FALSE(window->ChartEmpty);
-        TestProcess();
+    WithIncrementalSlidingPlots([](TGraphIncrementLoad* window) {
         TBitmap picture;
         TestScreenshot(window, "incremental-plots", picture);
         EXPECT_EQ(picture.Width(), window->Width());
-        window->Close();
     });
-    window->ShowModal();
-    delete window;
-    TestProcess();
 }
 
 }  // namespace

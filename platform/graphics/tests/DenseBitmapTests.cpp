@@ -12,26 +12,6 @@
 
 namespace {
 
-// A raster device of `ratio` pixels per unit, white.
-class TRatioDevice : public TPaintDevice {
-public:
-    TRatioDevice(Integer width, Integer height, Integer ratio)
-        : Width(width), Height(height), Ratio(ratio), Pixels(size_t(width) * height * ratio * ratio, 0xFFFFFF)
-    {
-    }
-    bool GetPixels(TPixelBuffer& buffer) override
-    {
-        buffer = {Pixels.data(), Width * Ratio, Height * Ratio, Width * Ratio};
-        return true;
-    }
-    TSize DeviceSize() const override { return {Width, Height}; }
-    Integer PixelRatio() const override { return Ratio; }
-    Cardinal At(Integer x, Integer y) const { return Pixels[size_t(y) * Width * Ratio + x] & 0xFFFFFF; }
-
-    Integer Width, Height, Ratio;
-    std::vector<Cardinal> Pixels;
-};
-
 Cardinal At(const TBitmap& bmp, Integer x, Integer y)
 {
     TPixelBuffer px;
@@ -133,7 +113,7 @@ TEST(DenseBitmap, HoldsItsRatiosPixelsAndDrawsAtThem)
     EXPECT_EQ(bmp.Canvas().Pixel(3, 2), clBlue);
 
     // its canvas draws as a canvas of a window surface of the same ratio does
-    TRatioDevice surface(8, 6, 2);
+    TDenseDevice surface(8, 6, 2);
     TCanvas canvas(&surface);
     for (TCanvas* c : {&bmp.Canvas(), &canvas}) {
         c->Brush().SetColor(clWhite);
@@ -182,7 +162,7 @@ TEST(DenseBitmap, DrawnPixelForPixelOnACanvasOfItsRatio)
         DetailedPicture(picture);
         TBitmap source;
         source.Assign(picture);
-        TRatioDevice surface(9, 8, 2);
+        TDenseDevice surface(9, 8, 2);
         TCanvas canvas(&surface);
         Reddened(canvas, 9, 8);
         test.Draw(canvas, picture);

@@ -13,27 +13,6 @@
 
 namespace {
 
-class TDenseDevice : public TPaintDevice {
-public:
-    TDenseDevice(Integer width, Integer height, Integer ratio)
-        : Width(width), Height(height), Ratio(ratio), Pixels(size_t(width) * height * ratio * ratio, 0xFFFFFF)
-    {
-    }
-    bool GetPixels(TPixelBuffer& buffer) override
-    {
-        buffer = {Pixels.data(), Width * Ratio, Height * Ratio, Width * Ratio};
-        return true;
-    }
-    TSize DeviceSize() const override { return {Width, Height}; }
-    Integer PixelRatio() const override { return Ratio; }
-    void Changed(const TRect& area) override { UnionRect(Touched, Touched, area); }
-    Cardinal At(Integer x, Integer y) const { return Pixels[size_t(y) * Width * Ratio + x] & 0xFFFFFF; }
-
-    Integer Width, Height, Ratio;
-    std::vector<Cardinal> Pixels;
-    TRect Touched{};
-};
-
 using TDrawing = std::function<void(TCanvas&)>;
 
 struct TDoubledCase {
