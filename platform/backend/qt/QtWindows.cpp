@@ -1405,6 +1405,11 @@ void TQtWindowSystem::ArrangeMDI(TWindowHandle* frame, int how)
 
 void SendCloseRequest(TWindowHandle* h) { qtbackend::TakeCloseRequest(h); }
 
+void SendPopupDismissal(TWindowHandle* h)
+{
+    if (h->Outer && h->Outer->isVisible()) h->Outer->close();
+}
+
 TWindowManagerHints WindowManagerHints(TWindowHandle* h)
 {
     TWindowManagerHints hints;
