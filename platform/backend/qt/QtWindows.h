@@ -23,10 +23,11 @@ void SendCloseRequest(TWindowHandle* window);
 void SendPopupDismissal(TWindowHandle* window);
 
 // What the window manager is told of a form's top-level window: the form it belongs to (null:
-// none), whether it is a dialog and modal, and the boxes its title bar offers.
+// none), whether it is a dialog and modal, the boxes its title bar offers, and whether its size is
+// fixed (its least and largest sizes are its size).
 struct TWindowManagerHints {
     TWinControl* Owner = nullptr;
-    bool Dialog = false, Modal = false, Minimize = false, Maximize = false, Close = false;
+    bool Dialog = false, Modal = false, Minimize = false, Maximize = false, Close = false, FixedSize = false;
     bool operator==(const TWindowManagerHints&) const = default;
 };
 TWindowManagerHints WindowManagerHints(TWindowHandle* window);
