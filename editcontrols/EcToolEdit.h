@@ -62,7 +62,7 @@ protected:
 // Sender, and whether the pop-up's value is accepted.
 using TCloseUpEvent = TEvent<TObject*, bool>;
 
-// The borderless window a combo edit drops down: a pop-up list that never takes the activation.
+// The framed window a combo edit drops down: a pop-up list that never takes the activation.
 // The edit keeps the focus and hands it the keys it wants; while it shows it holds the program's
 // pointer and passes the keys on to the edit.  A press outside it, or the desktop ending it,
 // closes it without its value (the press then goes on to where it was made), but a press on the
