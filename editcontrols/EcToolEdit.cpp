@@ -6,6 +6,7 @@
 
 #include "editcontrols/EcThemes.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/stdctrls/ComboBox.h"
 #include "platform/services/SysInfo.h"
 #include "platform/services/Themes.h"
 
@@ -54,7 +55,25 @@ void TEcPopupWindow::CreateParams(TCreateParams& Params)
     Params.Style = WS_POPUP | WS_CLIPCHILDREN | WS_BORDER;
     Params.ExStyle = WS_EX_TOOLWINDOW;
     Params.WindowClassStyle |= CS_SAVEBITS;
-    Params.Kind = TWindowKind::wkHint;   // shown in front, never activated
+    Params.Kind = TWindowKind::wkPopupList;
+}
+
+void TEcPopupWindow::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_CANCELMODE) CloseUp(false);
+    if (PressOutsideWindow(*this, message)) {
+        auto* combo = dynamic_cast<TEcCustomComboEdit*>(FEditor);
+        TEcEditButton* button = combo && combo->ShowButton() ? combo->Button() : nullptr;
+        const TPoint at = ClientToScreen(TPoint{LoSmall(message.LParam), HiSmall(message.LParam)});
+        if (button && button->ClientRect().Contains(button->ScreenToClient(at))) {
+            CloseUp(button->Standard());
+            return;
+        }
+        DefaultHandler(message);   // on to where it was made
+        CloseUp(false);
+        return;
+    }
+    TEcExCustomControl::WndProc(message);
 }
 
 void TEcPopupWindow::Show(TPoint origin)

@@ -62,8 +62,11 @@ protected:
 // Sender, and whether the pop-up's value is accepted.
 using TCloseUpEvent = TEvent<TObject*, bool>;
 
-// The borderless window a combo edit drops down.  It never takes the activation: the edit keeps
-// the focus and hands it the keys it wants.
+// The framed window a combo edit drops down: a pop-up list that never takes the activation.
+// The edit keeps the focus and hands it the keys it wants; while it shows it holds the program's
+// pointer and passes the keys on to the edit.  A press outside it, or the desktop ending it,
+// closes it without its value (the press then goes on to where it was made), but a press on the
+// edit's own button only closes it, as the button does.
 class TEcPopupWindow : public TEcExCustomControl {
     DECLARE_CLASS(TEcPopupWindow, TEcExCustomControl)
 public:
@@ -89,6 +92,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& message) override;
     // A left release closes the pop-up, accepting its value when over its client area.
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     // Repaints the editor's text area at once (the edit less its button).

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 
+#include "platform/stdctrls/ComboBox.h"
 #include "styledcontrols/StyBaseEdit.h"
 
 // ---------------------------------------------------------------- TStyAutoCompleteList
 
 IMPLEMENT_CLASS(TStyAutoCompleteList, TCustomListBox, nullptr)
 
-TStyAutoCompleteList::TStyAutoCompleteList(TComponent* AOwner) : TCustomListBox(AOwner)
+TStyAutoCompleteList::TStyAutoCompleteList(TStyEditAutoComplete* AOwner) : TCustomListBox(AOwner), FCompletion(AOwner)
 {
     FVisible = false;
     FTabStop = false;
@@ -22,7 +23,22 @@ void TStyAutoCompleteList::CreateParams(TCreateParams& Params)
     TCustomListBox::CreateParams(Params);
     Params.Style = WS_POPUP | WS_BORDER;
     Params.ExStyle = WS_EX_TOOLWINDOW;
-    Params.Kind = TWindowKind::wkHint;   // in front of its window, never activated
+    Params.Kind = TWindowKind::wkPopupList;
+}
+
+void TStyAutoCompleteList::WndProc(TMessage& Message)
+{
+    if (Message.Msg == WM_CANCELMODE) FCompletion->RestoreTypedText();
+    if (PressOutsideWindow(*this, Message)) {
+        DefaultHandler(Message);   // on to where it was made
+        FCompletion->RestoreTypedText();
+        return;
+    }
+    if (Message.Msg == WM_MOUSEWHEEL && FCompletion->FEdit) {
+        FCompletion->FEdit->Perform(Message.Msg, Message.WParam, Message.LParam);
+        return;
+    }
+    TCustomListBox::WndProc(Message);
 }
 
 void TStyAutoCompleteList::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
@@ -224,6 +240,14 @@ void TStyEditAutoComplete::SelectAllAtEnd()
     FEdit->EndUpdate();
 }
 
+void TStyEditAutoComplete::RestoreTypedText()
+{
+    if (!FEdit) return;
+    FEdit->SetText(FBuffered);
+    SelectAllAtEnd();
+    CancelPopup();
+}
+
 void TStyEditAutoComplete::TakeItem()
 {
     const Integer index = FPopupWindow->ItemIndex();
@@ -248,16 +272,10 @@ void TStyEditAutoComplete::ControlWndProc(TMessage& Message)
     switch (Message.Msg) {
     case WM_KILLFOCUS:
     case WM_CANCELMODE:
-    case CM_CANCELMODE:
-        FEdit->SetText(FBuffered);
-        SelectAllAtEnd();
-        CancelPopup();
-        break;
+    case CM_CANCELMODE: RestoreTypedText(); break;
     case WM_CHAR:
         if (Message.WParam == VK_ESCAPE) {
-            FEdit->SetText(FBuffered);
-            SelectAllAtEnd();
-            CancelPopup();
+            RestoreTypedText();
         } else if (Message.WParam == VK_RETURN || Message.WParam == VK_SPACE) {
             if (FPopupWindow->ItemIndex() >= 0) TakeItem();
             else SelectAllAtEnd();

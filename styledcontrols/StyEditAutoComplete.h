@@ -26,17 +26,26 @@ using TStyAutoCompleteAddEvent = TEvent<TObject*, TStyBaseEdit*, String&, bool&,
 // Sender, editor, the text taken from the list.
 using TStyAutoCompleteSelEvent = TEvent<TObject*, TStyBaseEdit*, const String&>;
 
-// The list of candidates: a window of its own in front of the others, never activated, so the
-// editor keeps the focus and the keys.
+class TStyEditAutoComplete;
+
+// The list of candidates: a pop-up list in front of the others, never activated, so the editor
+// keeps the focus; while it shows it holds the program's pointer and passes the keys on to the
+// editor.  The wheel on it works the editor as the wheel on the editor does; a press outside it,
+// or the desktop ending it, closes it as Escape does (the press then goes on to where it was made).
 class TStyAutoCompleteList : public TCustomListBox {
     DECLARE_CLASS(TStyAutoCompleteList, TCustomListBox)
 public:
-    explicit TStyAutoCompleteList(TComponent* AOwner);
+    // Owned by its completion component.
+    explicit TStyAutoCompleteList(TStyEditAutoComplete* AOwner);
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
     // A press never takes the focus from the editor.
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+private:
+    TStyEditAutoComplete* FCompletion;
 };
 
 class TStyEditAutoComplete : public TStyCustomComponent {
@@ -96,6 +105,10 @@ private:
     // The editor shows the list's selected item (when one is), all of it selected.
     void TakeItem();
     void SelectAllAtEnd();
+    // The editor shows the text typed, all selected, and the list closes (Escape, cancel mode,
+    // focus loss, a press outside the list).
+    void RestoreTypedText();
+    friend class TStyAutoCompleteList;
 
     bool FCaseSensitive = true;
     bool FEnabled = true;

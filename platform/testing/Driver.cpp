@@ -149,6 +149,13 @@ void TestRequestClose(TCustomForm* form)
     TestProcess();
 }
 
+void TestDismissPopup(TWinControl* popup)
+{
+    if (!popup->HandleAllocated()) return;
+    SendPopupDismissal(popup->WindowHandle());
+    TestProcess();
+}
+
 void TestDropFiles(TWinControl* window, const std::vector<String>& files, TPoint point)
 {
     if (!ServicesBackendRegistered()) InitQtServices();

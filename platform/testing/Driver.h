@@ -40,6 +40,9 @@ bool TestClickCloseBox(TCustomForm* form);
 // The window manager asks the window to close (Alt+F4, or the close box it draws on a frame that
 // offers none).
 void TestRequestClose(TCustomForm* form);
+// The desktop ends the pop-up list the window is (a press on another program's window, a
+// compositor dismissing it), as the toolkit tells it.
+void TestDismissPopup(TWinControl* popup);
 
 // Files dropped from a file manager at a client point of the window (which accepts them).
 void TestDropFiles(TWinControl* window, const std::vector<String>& files, TPoint point = TPoint{10, 10});

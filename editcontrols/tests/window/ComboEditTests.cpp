@@ -625,6 +625,52 @@ TEST_F(ComboEditForm, ALeftReleaseOnThePopUpClosesIt)
     }
 }
 
+// The open pop-up holds the program's pointer and keys: the keys typed on it reach the edit; a
+// click outside it closes it, keeping the edit's value, and reaches what it was made on (the form,
+// another edit); a click on the edit's own button only closes it, taking the value as the button
+// does; the desktop ending it closes it as Escape does.
+TEST_F(ComboEditForm, AClickOutsideThePopUpOrTheDesktopClosesItAndItsButtonOnlyCloses)
+{
+    struct Clicks : TObject {
+        int Count = 0;
+        void Click(TObject*) { ++Count; }
+    } clicks;
+    Form->OnClick = TNotifyEvent(&clicks, &Clicks::Click);
+    const auto open = [this](const char* typed) {
+        Calc->SetFocus();
+        TestProcess();
+        TestClick(Calc->Button(), 5, 5);
+        ASSERT_TRUE(Calc->PopupVisible());
+        TestTypeText(Calc->Popup(), typed);
+    };
+    Calc->SetText("2");
+    open("7");
+    TestClick(Form.get(), 250, 120);
+    EXPECT_FALSE(Calc->PopupVisible());
+    EXPECT_EQ(Calc->Value(), 2.0L);
+    EXPECT_EQ(clicks.Count, 1);
+
+    open("7");
+    TestClick(Files[0], 150, 10);   // beside the pop-up, short of the button
+    EXPECT_FALSE(Calc->PopupVisible());
+    EXPECT_EQ(Calc->Value(), 2.0L);
+    EXPECT_TRUE(Files[0]->Focused());
+
+    open("7");
+    TestClick(Calc->Button(), 5, 5);
+    EXPECT_FALSE(Calc->PopupVisible());
+    EXPECT_EQ(Calc->Value(), 7.0L);
+
+    open("5");
+    TestDismissPopup(Calc->Popup());
+    EXPECT_FALSE(Calc->PopupVisible());
+    EXPECT_FALSE(Calc->Popup()->Visible());
+    EXPECT_EQ(Calc->Value(), 7.0L);
+    EXPECT_TRUE(Calc->Focused());
+    EXPECT_EQ(clicks.Count, 1);
+    Form->OnClick = nullptr;
+}
+
 // Without typing, cutting does nothing while clearing empties the whole text; a read-only edit
 // (a locked field) is never emptied.
 TEST_F(ComboEditForm, WithoutTypingCuttingDoesNothingAndClearingEmptiesTheText)

@@ -789,9 +789,28 @@ Qt::WindowFlags FrameFlags(const TWindowHandle* h)
     return h->Modal || h->Owner ? OwnedWindowFlags(flags) : flags;
 }
 
+// A form's window whose frame the user can neither size nor maximise keeps the size the program
+// gives it: its least and largest sizes are that size, as the desktop is told, so that a desktop
+// that sizes the windows itself (a kiosk shell makes each window it may size fill the screen)
+// leaves it at its size.
+bool FixedSize(const TWindowHandle* h)
+{
+    const TFormBorderStyle style = h->Frame.BorderStyle;
+    return h->Main && style != bsSizeable && style != bsSizeToolWin &&
+           !(FrameFlags(h) & Qt::WindowMaximizeButtonHint);
+}
+
 void ApplyFrame(TWindowHandle* h)
 {
-    if (h->Main) SetFlagsAndOwner(h->Main, FrameFlags(h), h->Owner);
+    QWidget* main = h->Main;
+    if (!main) return;
+    SetFlagsAndOwner(main, FrameFlags(h), h->Owner);
+    if (FixedSize(h)) {
+        main->setFixedSize(main->size());
+    } else if (main->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+        main->setMinimumSize(0, 0);
+        main->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 }  // namespace
@@ -965,7 +984,9 @@ void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
     if (outer->isWindow() && h->Kind == TWindowKind::wkPopupList) {
         outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));   // it has no frame
     } else if (outer->isWindow()) {
-        outer->resize(std::max(b.Width(), 1), std::max(b.Height(), 1));
+        const QSize size(std::max(b.Width(), 1), std::max(b.Height(), 1));
+        if (FixedSize(h)) outer->setFixedSize(size);
+        else outer->resize(size);
         outer->move(b.Left, b.Top);
     } else {
         outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
@@ -1437,6 +1458,11 @@ void TQtWindowSystem::ArrangeMDI(TWindowHandle* frame, int how)
 
 void SendCloseRequest(TWindowHandle* h) { qtbackend::TakeCloseRequest(h); }
 
+void SendPopupDismissal(TWindowHandle* h)
+{
+    if (h->Outer && h->Outer->isVisible()) h->Outer->close();
+}
+
 TWindowManagerHints WindowManagerHints(TWindowHandle* h)
 {
     TWindowManagerHints hints;
@@ -1451,6 +1477,7 @@ TWindowManagerHints WindowManagerHints(TWindowHandle* h)
     hints.Minimize = flags.testFlag(Qt::WindowMinimizeButtonHint);
     hints.Maximize = flags.testFlag(Qt::WindowMaximizeButtonHint);
     hints.Close = flags.testFlag(Qt::WindowCloseButtonHint);
+    hints.FixedSize = window->minimumSize() == window->maximumSize();
     return hints;
 }
 

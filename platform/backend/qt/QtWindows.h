@@ -18,12 +18,16 @@ void SendSystemThemeChange();
 // For the test driver: the window manager asks the window to close (Alt+F4, the close box of its
 // title bar, which it may draw on a frame that offers none).
 void SendCloseRequest(TWindowHandle* window);
+// For the test driver: the desktop ends the pop-up list (a press on another program's window, a
+// compositor dismissing it): the toolkit closes it.
+void SendPopupDismissal(TWindowHandle* window);
 
 // What the window manager is told of a form's top-level window: the form it belongs to (null:
-// none), whether it is a dialog and modal, and the boxes its title bar offers.
+// none), whether it is a dialog and modal, the boxes its title bar offers, and whether its size is
+// fixed (its least and largest sizes are its size).
 struct TWindowManagerHints {
     TWinControl* Owner = nullptr;
-    bool Dialog = false, Modal = false, Minimize = false, Maximize = false, Close = false;
+    bool Dialog = false, Modal = false, Minimize = false, Maximize = false, Close = false, FixedSize = false;
     bool operator==(const TWindowManagerHints&) const = default;
 };
 TWindowManagerHints WindowManagerHints(TWindowHandle* window);

@@ -21,7 +21,7 @@ std::string Describe(const TWindowManagerHints& h)
 {
     std::string s = h.Owner ? "owner " + static_cast<TComponent*>(h.Owner)->Name().ToUtf8() : "no owner";
     for (const auto& [on, name] : {std::pair{h.Dialog, " dialog"}, {h.Modal, " modal"}, {h.Minimize, " min"},
-                                   {h.Maximize, " max"}, {h.Close, " close"}})
+                                   {h.Maximize, " max"}, {h.Close, " close"}, {h.FixedSize, " fixed"}})
         if (on) s += name;
     return s;
 }
@@ -46,7 +46,7 @@ const TFormFrame Dialog{bsDialog, {biSystemMenu}};
 // Every kind of window as the program opens it: the main window alone; a modal window belongs
 // to the window active when it opens (here, with none active offscreen, the main window), is a
 // dialog and offers no minimise box; a window opened while a modal window is up belongs to that
-// window.
+// window.  A window whose frame neither sizes nor maximises has a fixed size.
 TEST(WindowManagerHints, EveryKindOfWindowBelongsToTheWindowItOpensFrom)
 {
     struct TCase {
@@ -56,12 +56,14 @@ TEST(WindowManagerHints, EveryKindOfWindowBelongsToTheWindowItOpensFrom)
         std::string Expected;
     } cases[] = {
         {"window", Sizeable, false, false, "no owner min max close"},
-        {"dialog", Dialog, true, false, "owner Main dialog modal close"},
+        {"dialog", Dialog, true, false, "owner Main dialog modal close fixed"},
         {"sizeable modal", Sizeable, true, false, "owner Main dialog modal max close"},
-        {"modal without boxes", {bsDialog, {}}, true, false, "owner Main dialog modal"},
-        {"modal tool window", {bsToolWindow, {biSystemMenu}}, true, false, "owner Main modal close"},
+        {"modal without boxes", {bsDialog, {}}, true, false, "owner Main dialog modal fixed"},
+        {"modal tool window", {bsToolWindow, {biSystemMenu}}, true, false, "owner Main modal close fixed"},
         {"window from a dialog", Sizeable, false, true, "owner Outer dialog min max close"},
-        {"dialog from a dialog", Dialog, true, true, "owner Outer dialog modal close"},
+        {"dialog from a dialog", Dialog, true, true, "owner Outer dialog modal close fixed"},
+        {"single frame", {bsSingle, {biSystemMenu, biMinimize}}, false, false, "no owner min close fixed"},
+        {"single frame with maximise", {bsSingle, {biSystemMenu, biMaximize}}, false, false, "no owner max close"},
     };
     TForm* main = NewForm("Main", Sizeable);
     Application->SetMainForm(main);

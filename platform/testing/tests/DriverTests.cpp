@@ -334,6 +334,23 @@ TEST_F(DriverForm, AModalFormHoldsBackClicksElsewhereButNotOnItsDroppedList)
     delete dialog;
 }
 
+// The desktop ending a dropped-down list closes it as the toolkit tells the list.
+TEST_F(DriverForm, TheDesktopDismissesADroppedDownList)
+{
+    auto* combo = new TComboBox(Form);
+    combo->SetParent(Form);
+    combo->SetBounds(120, 10, 100, 21);
+    combo->SetStyle(csDropDownList);
+    for (const char* item : {"Usual", "Flood"}) combo->Items().Add(item);
+    TestClick(combo, combo->ClientWidth() - 5, 8);
+    ASSERT_TRUE(combo->DroppedDown());
+    TestDismissPopup(combo->ListWindow());
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_FALSE(combo->ListWindow()->Visible());
+    TestDismissPopup(combo->ListWindow());   // a list not shown: nothing to end
+    EXPECT_FALSE(combo->DroppedDown());
+}
+
 }  // namespace
 
 namespace {

@@ -185,6 +185,44 @@ TEST_F(StyAutoComplete, EnterTheWheelAndAClickTakeAnItemAndTellTheHandler)
     }
 }
 
+// The list holds the program's pointer and keys while it shows: the keys and the wheel on it work
+// the editor, a click outside it closes it and reaches what it was made on, and the desktop ending
+// it closes it; a list closed so gives the editor its typed text back and chooses nothing.
+TEST_F(StyAutoComplete, TheListPassesTheKeysOnAndAClickOutsideOrTheDesktopClosesIt)
+{
+    Completion->SetMode({amPopup});
+    const TWndMethod own = Edit->WindowProc;
+    struct Clicks : TObject {
+        int Count = 0;
+        void Click(TObject*) { ++Count; }
+    } clicks;
+    Form->OnClick = TNotifyEvent(&clicks, &Clicks::Click);
+    const std::function<void(TCustomListBox*)> closings[] = {
+        [&](TCustomListBox*) { TestClick(Form, 220, 80); },
+        [](TCustomListBox* list) { TestDismissPopup(list); },
+    };
+    for (const auto& close : closings) {
+        const auto round = &close - closings;
+        Edit->SetText("");
+        TestTypeText(Edit, "par");
+        ASSERT_TRUE(Dropped()) << round;
+        TCustomListBox* list = Completion->PopupList();
+        TestPressKey(list, VK_DOWN);
+        EXPECT_EQ(Edit->Text(), "Paris") << round;
+        TestMouseWheel(list, 5, 5, -1);
+        EXPECT_EQ(Edit->Text(), "Parme") << round;
+        EXPECT_EQ(list->ItemIndex(), 1) << round;
+        EXPECT_TRUE(Edit->Focused()) << round;
+        close(list);
+        EXPECT_FALSE(Dropped()) << round;
+        EXPECT_EQ(Edit->Text(), "par") << round;
+        EXPECT_TRUE(Edit->WindowProc == own) << round;
+    }
+    EXPECT_EQ(clicks.Count, 1);
+    EXPECT_TRUE(Selected.Texts.empty());
+    Form->OnClick = nullptr;
+}
+
 TEST_F(StyAutoComplete, LeavingTheEditorOrEnterTeachesAnUnknownTextOnce)
 {
     Completion->SetMode({});

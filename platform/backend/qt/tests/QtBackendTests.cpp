@@ -356,6 +356,52 @@ TEST(QtBackend, BorderIconsAndStayOnTopReachTheToolkitWindow)
     }
 }
 
+// A window of a fixed size keeps it fixed at the size the program gives it, shown or not; made
+// sizeable, maximised by the program or given the maximise box, its size is free.
+TEST(QtBackend, AWindowTheUserCannotSizeHasTheSizeTheProgramGivesIt)
+{
+    TestInitialize();
+    auto* form = new TForm(nullptr);
+    form->SetBorderStyle(bsDialog);
+    form->SetBorderIcons({biSystemMenu});
+    form->SetBounds(30, 40, 200, 120);
+    form->HandleNeeded();
+    QWidget* window = form->WindowHandle()->Main;
+    const auto limits = [window] { return std::pair{window->minimumSize(), window->maximumSize()}; };
+    EXPECT_EQ(limits(), std::pair(QSize(200, 120), QSize(200, 120)));
+    form->Show();
+    TestProcess();
+    form->SetBounds(30, 40, 260, 150);
+    TestProcess();
+    EXPECT_EQ(limits(), std::pair(QSize(260, 150), QSize(260, 150)));
+    EXPECT_EQ(window->size(), QSize(260, 150));
+    EXPECT_EQ(form->Width(), 260);
+    EXPECT_EQ(form->Height(), 150);
+    const QSize free(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    form->SetBorderStyle(bsSizeable);
+    TestProcess();
+    EXPECT_EQ(window->maximumSize(), free);
+    EXPECT_EQ(window->size(), QSize(260, 150));
+    form->SetBounds(30, 40, 300, 200);
+    TestProcess();
+    EXPECT_EQ(window->size(), QSize(300, 200));
+    form->SetBorderStyle(bsSingle);
+    TestProcess();
+    EXPECT_EQ(limits(), std::pair(QSize(300, 200), QSize(300, 200)));
+    form->SetBorderIcons({biSystemMenu, biMaximize});
+    TestProcess();
+    EXPECT_EQ(window->maximumSize(), free);
+    form->SetBorderIcons({biSystemMenu});
+    TestProcess();
+    EXPECT_EQ(limits(), std::pair(QSize(300, 200), QSize(300, 200)));
+    form->SetWindowState(wsMaximized);
+    TestProcess();
+    EXPECT_EQ(window->maximumSize(), free);
+    EXPECT_EQ(window->minimumSize(), QSize(0, 0));
+    delete form;
+    TestProcess();
+}
+
 // Window managers maximise only a window whose frame allows it, which the toolkit tells them by
 // the maximise box: a form the program maximises gets the box and fills the screen's work area,
 // whatever its border icons.
