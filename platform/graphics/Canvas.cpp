@@ -859,6 +859,8 @@ void TCanvas::FrameRect(const TRect& r)
 void TCanvas::PatBlt(const TRect& r, Cardinal rop)
 {
     Realize();
+    // the source rectangle in the bitmap's pixels: a bitmap of this canvas's ratio is copied one for
+    // one, a denser one shows each unit's top-left pixel
     Run({.Kind = TCanvasOp::opStretchBlt, .Rect = r, .Param1 = static_cast<Integer>(rop)});
 }
 
@@ -926,23 +928,14 @@ std::vector<Integer> TCanvas::PartialExtents(const String& text)
     return extents;
 }
 
-namespace {
-// A blit's source rectangle in the source bitmap's pixels: on a canvas of the same pixel ratio
-// they are copied one for one, on a canvas of one pixel per unit each unit shows its top-left
-// pixel.
-TRect SourcePixels(const TBitmap& source, const TRect& r)
-{
-    const Integer ratio = source.PixelRatio();
-    return {r.Left * ratio, r.Top * ratio, r.Right * ratio, r.Bottom * ratio};
-}
-}  // namespace
-
 void TCanvas::StretchBlt(const TRect& dest, const TBitmap& source, const TRect& sourceRect, Cardinal rop,
                          TColor sourceBackground)
 {
     Realize();
+    // the source rectangle in the bitmap's pixels: a bitmap of this canvas's ratio is copied one for
+    // one, a denser one shows each unit's top-left pixel
     Run({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Color = sourceBackground, .Param1 = static_cast<Integer>(rop),
-         .Source = &source, .SourceRect = SourcePixels(source, sourceRect)});
+         .Source = &source, .SourceRect = PixelsOf(sourceRect, source.PixelRatio())});
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& source, TColor color)
@@ -963,7 +956,7 @@ void TCanvas::AlphaBlend(const TRect& dest, const TBitmap& source, const TRect& 
 {
     Run({.Kind = TCanvasOp::opAlphaBlend, .Rect = dest,
          .Param2 = blend.SourceConstantAlpha | (blend.AlphaFormat << 8), .Source = &source,
-         .SourceRect = SourcePixels(source, sourceRect)});
+         .SourceRect = PixelsOf(sourceRect, source.PixelRatio())});
 }
 
 void TCanvas::Draw(Integer x, Integer y, TGraphic& graphic)
