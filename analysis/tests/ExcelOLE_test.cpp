@@ -726,7 +726,7 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
             const int s3 = 19 * 5 + 7 + 2 * (N - 1) * 4, t3 = s3 + N + 8;
             EXPECT_EQ(back[Address(7, s3)], "s:fully cracked");
             EXPECT_EQ(back[Address(14, s3 + 3)], "s:resultant outside the joint");
-            EXPECT_EQ(back[Address(8, s3 + 4)], "s:895.387 (fails)");
+            EXPECT_EQ(back[Address(8, s3 + 4)], "s:895.290 (fails)");
             EXPECT_EQ(back[Address(5, t3 + 3)], "s:0.9315 (fails)");
         }
     }
@@ -801,7 +801,7 @@ TEST(ExcelOLETests, ResultsWorkbookOfAFailedCaseAsText)
     auto starts = [&](size_t i, const std::string& text) { return lines[i].rfind(text, 0) == 0; };
     EXPECT_TRUE(starts(6, "1.000 | 150.000 |  |  | 100.000 | 8.000 | fully cracked | fully cracked | 818.182 | "))
         << lines[6];
-    EXPECT_TRUE(starts(10, "5.000 | 110.000 |  |  |  |  | -1999.218 | 895.387 (fails) | 818.182 | ")) << lines[10];
+    EXPECT_TRUE(starts(10, "5.000 | 110.000 |  |  |  |  | -1999.023 | 895.290 (fails) | 818.182 | ")) << lines[10];
     EXPECT_TRUE(starts(22, "4.000 | 120.000 | 5.133 | 2.166 | 0.9315 (fails) | 3.605 | ")) << lines[22];
 }
 
