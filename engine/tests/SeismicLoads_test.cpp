@@ -189,14 +189,14 @@ TEST(Hydrodynamic, GeneralizedWestergaardOnABatter)
 // heel, the toe and both foundations at 100: the upstream batter from (0, 100) to (15, 120)
 // (tan theta = 15 / 20: cos 0.8, sin 0.6), x = 15 up to the crest at 130; downstream the toe at
 // (46, 100), the lower segment up to (30, 112) (tan theta = 16 / 12: cos 0.6, sin 0.8), the
-// upper one up to (20, 130).
+// upper one up to (16.5, 130) (tan theta = 13.5 / 18: cos 0.8, sin 0.6).
 TDimension SlopedSection()
 {
     TDimension d;
     d.L1 = 46;
     d.L2 = 15;
     d.L3 = 15;
-    d.L4 = 5;
+    d.L4 = 1.5;
     d.Elev = {100, 100, 100, 100, 120, 112, 130, 100, 100};
     return d;
 }
@@ -307,6 +307,53 @@ TEST(Hydrodynamic, OnePressurePerFaceByHand)
         const double arm[4] = {H != 0 ? y : 0, V != 0 ? c.x : 0, H != 0 ? y : 0, V != 0 ? c.x : 0};
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(*arms[c.face][i], arm[i], 1e-9) << i;
+    }
+}
+
+// The tailwater at 118 wets both downstream segments of the sloped section: 6 m of the upper one
+// (outward normal (0.8, 0.6)) and 12 m of the lower one ((0.6, 0.8)). Westergaard's parabola of
+// H0 = 18 m over the depths [0, 6] and [6, 18]: F = 0.543 x 9.81 x sqrt(18) (Z2^1.5 - Z1^1.5) at
+// the depth 0.6 (Z2^2.5 - Z1^2.5) / (Z2^1.5 - Z1^1.5); each interval's force on the dam is
+// -a_n F n with a_n = n . (h, v), its vertical component at the face's x at its elevation.
+TEST(Hydrodynamic, GeneralizedCorrectionOnBothDownstreamSegmentsByHand)
+{
+    struct Interval {
+        double Z1, Z2, nx, ny;
+    };
+    const Interval intervals[] = {{0, 6, 0.8, 0.6}, {6, 18, 0.6, 0.8}};
+    // x of the downstream face at an elevation: the upper segment above 112, the lower below.
+    auto faceX = [](double y) { return y > 112 ? 30 - (y - 112) * 13.5 / 18 : 46 - (y - 100) * 16 / 12; };
+    const double accelerations[][2] = {{0.2, 0}, {0, 0.1}};
+    for (const auto& [h, v] : accelerations) {
+        SCOPED_TRACE(testing::Message() << "h " << h << ", v " << v);
+        TParametres m = MakeModel(SlopedSection());
+        m.Donnees.Include(daPseudoStatic);
+        m.Acc.Peak = {h, v, 0};
+        m.Acc.Sust = {h / 2, v / 2, 0};
+        m.Reservoir.NormalDn = 118;
+        ComputeHydrodynamicLoads(m, 0, scGeneralized);
+        double H = 0, V = 0, momentH = 0, momentV = 0;
+        for (const Interval& i : intervals) {
+            const double p1 = std::pow(i.Z1, 1.5), p2 = std::pow(i.Z2, 1.5);
+            const double F = K * std::sqrt(18.0) * (p2 - p1);
+            const double elevation = 118 - 0.6 * (std::pow(i.Z2, 2.5) - std::pow(i.Z1, 2.5)) / (p2 - p1);
+            const double an = i.nx * h + i.ny * v;
+            H += -an * F * i.nx;
+            V += -an * F * i.ny;
+            momentH += -an * F * i.nx * elevation;
+            momentV += -an * F * i.ny * faceX(elevation);
+        }
+        const Tjointload& L = m.JointLoad;
+        EXPECT_LT(H, 0);
+        EXPECT_LT(V, 0);
+        EXPECT_NEAR(L.HDd[0], H, 1e-9);
+        EXPECT_NEAR(L.VDd[0], V, 1e-9);
+        EXPECT_NEAR(L.HDdp[0], H / 2, 1e-9);
+        EXPECT_NEAR(L.VDdp[0], V / 2, 1e-9);
+        EXPECT_NEAR(L.yHDd[0], momentH / H, 1e-9);
+        EXPECT_NEAR(L.xVDd[0], momentV / V, 1e-9);
+        EXPECT_NEAR(L.yHDdp[0], momentH / H, 1e-9);
+        EXPECT_NEAR(L.xVDdp[0], momentV / V, 1e-9);
     }
 }
 
