@@ -220,6 +220,13 @@ TParametres SlopedModel(TSlopeCorrection correction, const TAcc& peak, const TAc
     return m;
 }
 
+// Corns' factor of the horizontal force for the face angle phi.
+double Corns(double phiDegrees)
+{
+    const double p = phiDegrees;
+    return 1 - 0.0090111 * p - 2.7777777e-6 * p * p - 2.2839506e-7 * p * p * p;
+}
+
 // Each face of the sloped section under each correction, with the horizontal or the vertical
 // acceleration alone, computed by hand. A pressure p on a face pushes the dam with -p n, n the
 // face's outward normal (into the water); the added pressure is p = a_n x Westergaard's, a_n
@@ -241,12 +248,6 @@ TParametres SlopedModel(TSlopeCorrection correction, const TAcc& peak, const TAc
 // polynomial, C2 = cos sin; no correction: C1 = 1, C2 = 0.
 // The sustained accelerations are half the peak ones, so are the sustained forces; both act on
 // the same lines.
-double Corns(double phiDegrees)
-{
-    const double p = phiDegrees;
-    return 1 - 0.0090111 * p - 2.7777777e-6 * p * p - 2.2839506e-7 * p * p * p;
-}
-
 TEST(Hydrodynamic, OnePressurePerFaceByHand)
 {
     const double Fu = 0.543 * 9.81 * 4 * 64, Fs = 0.543 * 8 * 144, Fd = 0.543 * 9.81 * 3 * 27;
