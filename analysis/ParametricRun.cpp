@@ -289,10 +289,12 @@ int JointMaterialIndex(const TParametres& model, int j)
     return m >= 0 && m < model.JointMaterials.Length() ? m : -1;
 }
 
+const char* const NoValueMark = "-";
+
 String StudyColumnNumber(const String& mask, int width, double value, const TFormatSettings& settings)
 {
     if (!std::isfinite(value))
-        return Format("%*E ", {width - 1, value}, settings);
+        return String(width - 2, u' ') + NoValueMark + " ";
     return FormatFloat(mask, value, settings);
 }
 

@@ -142,9 +142,13 @@ int JointMaterialIndex(const TParametres& model, int j);
 // The percentage of done out of total steps, rounded; 100 when total is below 1.
 int PercentOf(int done, int total);
 
+// What the study files and the summary grid write where a result has no value, or no finite
+// one: "-", as the grid writes it for a result that has no failure probability.
+extern const char* const NoValueMark;
+
 // A number in a column of a study's text file: a finite value as the FormatFloat mask gives
-// it (a blank ends every column of `width` characters); a value that is no number keeps the
-// column, its word ("INF", "-INF", "NAN") right-aligned before that blank.
+// it (a blank ends every column of `width` characters); a value that is no finite number keeps
+// the column, NoValueMark right-aligned before that blank.
 String StudyColumnNumber(const String& mask, int width, double value, const TFormatSettings& settings);
 
 // A copy of the model that owns every array a study's analysis writes or reads, without the

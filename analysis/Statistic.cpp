@@ -97,7 +97,8 @@ void Summarise(TParametres& model, int index, int count)
 // Label line, then one line per simulation with the sample values; with the summary, an
 // empty line and the lines of the mean, deviation, minimum, maximum and probability of
 // failure, then those of its standard error, the bounds of its 95 % interval and the
-// reliability index (0 for the results without a failure probability).
+// reliability index: no value for the results without a failure probability, nor for a
+// reliability index without a finite value (no simulation fails, or every one).
 void WriteValuesFile(const String& name, const TParametres& model, const std::vector<TSummarised>& quantities,
                      int count, const TFormatSettings& settings, bool withSummary, int threads)
 {
@@ -130,7 +131,7 @@ void WriteValuesFile(const String& name, const TParametres& model, const std::ve
             for (const TSummarised& q : quantities) {
                 const bool failure = HasFailureProbability(q.Index - NRandomVariables);
                 const TFailureEstimate e = FailureEstimate(s.performance[q.Index], s.simulations);
-                line += StatisticNumber(failure ? e.*value : 0.0, settings);
+                line += StatisticNumber(failure ? e.*value : std::numeric_limits<double>::quiet_NaN(), settings);
             }
             file.WriteLine(line);
         }

@@ -269,11 +269,15 @@ TEST(LoadTable, MonteCarloSummary)
                                           "3.541723E-001", "1.150349E+000"};
     for (Integer col = 1; col <= 10; ++col)
         EXPECT_EQ(t.Cell(col, 3), crackRow[static_cast<size_t>(col - 1)]) << col;
-    // Pf = 0: no standard error, the rule-of-three bound 3/8, an unbounded beta.
+    // Pf = 0: no standard error, the rule-of-three bound 3/8, a beta without a finite value.
     EXPECT_EQ(t.Cell(6, 5), "0.000000E+000");
     EXPECT_EQ(t.Cell(7, 5), "0.000000E+000");
     EXPECT_EQ(t.Cell(9, 5), "3.750000E-001");
-    EXPECT_EQ(t.Cell(10, 5), "         INF");
+    EXPECT_EQ(t.Cell(10, 5), "     -");
+    m.StatResult.performance[StatIndex(StatResults, 3)] = 1;   // every simulation fails
+    EXPECT_EQ(LoadTable(m, 16, English).Cell(10, 5), "     -");
+    EXPECT_EQ(LoadTable(m, 16, English).Cell(8, 5), "6.250000E-001");   // 1 - 3/8
+    m.StatResult.performance[StatIndex(StatResults, 3)] = 0;
     for (Integer col = 1; col <= 10; ++col) {
         EXPECT_EQ(t.Cell(col, 4), "     -") << col;   // not selected
         if (col >= 5) {

@@ -189,9 +189,9 @@ TEST(StatisticTest, NumbersOfTheValueFiles)
         {1234.56789, english, "1.23456789E+03 "},
         {-0.00012, english, "-1.2000000E-04 "},
         {2.5, french, "2,50000000E+00 "},
-        {std::numeric_limits<double>::infinity(), english, "           INF "},
-        {-std::numeric_limits<double>::infinity(), french, "          -INF "},
-        {std::numeric_limits<double>::quiet_NaN(), english, "           NAN "},
+        {std::numeric_limits<double>::infinity(), english, "             - "},
+        {-std::numeric_limits<double>::infinity(), french, "             - "},
+        {std::numeric_limits<double>::quiet_NaN(), english, "             - "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StatisticNumber(c.Value, c.Settings).ToUtf8(), c.Text);
@@ -214,6 +214,8 @@ protected:
             recorded = false;
         st.Resultats[1] = true;
         st.Resultats[3] = true;
+        st.Resultats[6] = true;
+        st.Resultats[9] = true;
         st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = true;
         st.FichierInput = Folder / "in.txt";
         st.FichierOutput = Folder / "out.txt";
@@ -223,6 +225,8 @@ protected:
         Sample(StatIndex(StatInputs, 5), {-1, -1, -1, -1});
         Sample(StatIndex(StatResults, 1), {0, 100, 50, 100});
         Sample(StatIndex(StatResults, 3), {1.5, 0.5, 1, 2});
+        Sample(StatIndex(StatResults, 6), {2, 3, 2, 3});
+        Sample(StatIndex(StatResults, 9), {-20, 40, 10, 10});
     }
     void Sample(int index, const std::vector<double>& values)
     {
@@ -256,23 +260,27 @@ TEST_F(StatisticFilesTest, ResultFilesEndWithTheSummary)
     MakeStatistics(Model, 4, TFormatSettings::English());
     const std::vector<std::string> lines = ReadCrLfLines(Folder / "out.txt");
     ASSERT_EQ(lines.size(), 15u);
-    EXPECT_EQ(lines[0], "U/S crack (%)  SSF peak       ");
-    EXPECT_EQ(lines[2], "1.00000000E+02 5.00000000E-01 ");
+    EXPECT_EQ(lines[0], "U/S crack (%)  SSF peak       OSF toward D/S Nor min stress ");
+    EXPECT_EQ(lines[2], "1.00000000E+02 5.00000000E-01 3.00000000E+00 4.00000000E+01 ");
     EXPECT_EQ(lines[5], "");
-    EXPECT_EQ(lines[6], "6.25000000E+01 1.25000000E+00 ");   // mean
-    EXPECT_EQ(lines[7], "4.14578099E+01 5.59016994E-01 ");   // deviation
-    EXPECT_EQ(lines[8], "0.0            5.00000000E-01 ");   // minimum
-    EXPECT_EQ(lines[9], "1.00000000E+02 2.00000000E+00 ");   // maximum
-    EXPECT_EQ(lines[10], "5.00000000E-01 2.50000000E-01 ");  // probability of failure
-    EXPECT_EQ(lines[11], "2.50000000E-01 2.16506351E-01 ");  // its standard error
-    EXPECT_EQ(lines[12], "1.00090039E-02 0.0            ");  // 95 % interval, lower bound
-    EXPECT_EQ(lines[13], "9.89990996E-01 6.74344650E-01 ");  // upper bound
-    EXPECT_EQ(lines[14], "0.0            6.74489750E-01 ");  // reliability index
+    EXPECT_EQ(lines[6], "6.25000000E+01 1.25000000E+00 2.50000000E+00 1.00000000E+01 ");   // mean
+    EXPECT_EQ(lines[7], "4.14578099E+01 5.59016994E-01 5.00000000E-01 2.12132034E+01 ");   // deviation
+    EXPECT_EQ(lines[8], "0.0            5.00000000E-01 2.00000000E+00 -2.0000000E+01 ");   // minimum
+    EXPECT_EQ(lines[9], "1.00000000E+02 2.00000000E+00 3.00000000E+00 4.00000000E+01 ");   // maximum
+    EXPECT_EQ(lines[10], "5.00000000E-01 2.50000000E-01 0.0            0.0            ");  // probability of failure
+    // A stress has no failure probability: no standard error, interval or reliability index, as
+    // the summary grid shows; no overturning fails: the interval 0 .. 3/4, beta without a value.
+    EXPECT_EQ(lines[11], "2.50000000E-01 2.16506351E-01 0.0                         - ");  // its standard error
+    EXPECT_EQ(lines[12], "1.00090039E-02 0.0            0.0                         - ");  // 95 % interval, lower bound
+    EXPECT_EQ(lines[13], "9.89990996E-01 6.74344650E-01 7.50000000E-01              - ");  // upper bound
+    EXPECT_EQ(lines[14], "0.0            6.74489750E-01              -              - ");  // reliability index
 
     const std::vector<std::string> densities = ReadCrLfLines(Folder / "outcdf.txt");
     ASSERT_EQ(densities.size(), 6u);
-    EXPECT_EQ(densities[0], "U/S crack  PDF    CDF    SSF (peak) PDF     CDF     ");
-    EXPECT_EQ(densities[5], "   100.000 0.02000 1.00000     2.000 0.66667 1.00000");
+    EXPECT_EQ(densities[0], "U/S crack  PDF    CDF    SSF (peak) PDF     CDF     OSF ->D/S  PDF     CDF     "
+                            "Max tens.  PDF     CDF     ");
+    EXPECT_EQ(densities[5], "   100.000 0.02000 1.00000     2.000 0.66667 1.00000     3.000 2.00000 1.00000"
+                            "    40.000 0.01667 1.00000");
 }
 
 TEST_F(StatisticFilesTest, EachSummaryGetsANewHistogram)
@@ -476,7 +484,7 @@ TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
         auto field = [&](int line) { return lines[static_cast<size_t>(line)].substr(i * 15, 15); };
         if (q > 7) {
             for (int line = 307; line <= 310; ++line)
-                EXPECT_EQ(field(line), "0.0            ") << "result " << q;
+                EXPECT_EQ(field(line), "             - ") << "result " << q;
             continue;
         }
         const double se = std::sqrt(pf * (1 - pf) / 300);
@@ -486,7 +494,7 @@ TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
         EXPECT_NEAR(std::stod(field(308)), lower, 1e-8) << "result " << q;
         EXPECT_NEAR(std::stod(field(309)), upper, 1e-8) << "result " << q;
         if (failed == 0)
-            EXPECT_EQ(field(310), "           INF ") << "result " << q;
+            EXPECT_EQ(field(310), "             - ") << "result " << q;   // beta would be infinite
         else
             EXPECT_NEAR(0.5 * std::erfc(std::stod(field(310)) / std::numbers::sqrt2), pf, 1e-8) << "result " << q;
     }

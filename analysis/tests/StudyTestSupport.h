@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -50,13 +51,23 @@ inline std::vector<std::string> ReadCrLfLines(const std::string& fileName)
     return lines;
 }
 
+// A number of a study file or of the summary grid: not a number for the mark of a value that
+// does not exist ("-" alone among blanks).
+inline double StudyValue(const std::string& field)
+{
+    const size_t first = field.find_first_not_of(' '), last = field.find_last_not_of(' ');
+    if (first != std::string::npos && first == last && field[first] == '-')
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::stod(field);
+}
+
 // The fields of the numbers written side by side in a line, each `width` characters.
 inline std::vector<double> Columns(const std::string& line, size_t width)
 {
     EXPECT_EQ(line.size() % width, 0u) << line;
     std::vector<double> values;
     for (size_t at = 0; at + width <= line.size(); at += width)
-        values.push_back(std::stod(line.substr(at, width)));
+        values.push_back(StudyValue(line.substr(at, width)));
     return values;
 }
 
