@@ -11,6 +11,7 @@
 
 #include "analysis/CombinationAnalysis.h"
 #include "analysis/IncrementalLoads.h"
+#include "analysis/JointChecks.h"
 #include "analysis/Statistic.h"
 #include "engine/Loads.h"
 #include "platform/rtl/Exceptions.h"
@@ -258,8 +259,13 @@ double JointResult(const TParametres& model, int q, int c, int j)
     case 5: return joint.SafetyFactor.Overturning.Up[s][j];
     case 6: return joint.SafetyFactor.Overturning.Down[s][j];
     case 7: return joint.SafetyFactor.Uplifting[s][j];
-    case 8: return MinDouble(joint.Stress.normal.Up[c][j], joint.Stress.normal.Down[c][j]);
-    case 9: return MaxDouble(joint.Stress.normal.Up[c][j], joint.Stress.normal.Down[c][j]);
+    case 8:
+    case 9: {
+        if (JointFailure(model, c, j) != jfNone)
+            return NoValue;
+        const double up = joint.Stress.normal.Up[c][j], down = joint.Stress.normal.Down[c][j];
+        return q == 8 ? MinDouble(up, down) : MaxDouble(up, down);
+    }
     case 10: return joint.Resultants.Position[c][j];
     case 11: return model.JointLoad.U[c][j];
     default: return 0;

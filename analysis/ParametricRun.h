@@ -6,7 +6,9 @@
 //
 // A run reports through its long-run host: the analysis window shows a gauge, a time-left
 // estimate and a stop button; a run without a window uses TSilentLongRunHost.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
@@ -93,8 +95,16 @@ void ComputeSeismicLoads(TParametres& model, int j, const TModalBasis* basis = n
 // in per cent, 3 to 7 the sliding (peak, residual), overturning (toward upstream,
 // downstream) and uplifting safety factors of the combination's stability case, 8 and 9
 // the smaller and larger normal stress at the ends, 10 the resultant position in per
-// cent, 11 the final uplift force.
+// cent, 11 the final uplift force. A joint that carries no stresses in case c (fully
+// cracked, or its resultant outside it, as the combination table says) has no value
+// (NoValue) for 8 and 9.
 double JointResult(const TParametres& model, int q, int c, int j);
+
+// The value a study records for a result that does not exist: not a number, which the
+// statistics, the files, the grid and the plots leave out or mark.
+constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
+// A value that counts: a finite number.
+inline bool HasValue(double value) { return std::isfinite(value); }
 
 // The share of the upstream overtopping depth that the downstream level follows when the
 // upstream level moves, from the kept levels: 1 without overtopping, 0 without a

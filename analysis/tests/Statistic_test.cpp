@@ -283,6 +283,50 @@ TEST_F(StatisticFilesTest, ResultFilesEndWithTheSummary)
                             "    40.000 0.01667 1.00000");
 }
 
+// Simulations where a result has no value (the stresses of a joint that carries none) are
+// marked in the results file and left out of its statistics and density; a result without any
+// value has none of them either.
+TEST_F(StatisticFilesTest, ResultsWithoutAValueAreLeftOut)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    Model.Statistiques.Resultats[8] = true;
+    Sample(StatIndex(StatResults, 8), {-100, none, -300, none});
+    Sample(StatIndex(StatResults, 9), {none, none, none, none});
+    MakeStatistics(Model, 4, TFormatSettings::English());
+
+    const TStatResult& s = Model.StatResult;
+    const int smaller = StatIndex(StatResults, 8), larger = StatIndex(StatResults, 9);
+    EXPECT_EQ(s.withoutValue[smaller], 2);
+    EXPECT_EQ(s.withoutValue[larger], 4);
+    EXPECT_EQ(s.withoutValue[StatIndex(StatResults, 3)], 0);
+    EXPECT_EQ(s.moyenne[smaller], -200);
+    EXPECT_EQ(s.deviation[smaller], 100);
+    EXPECT_EQ(s.minimum[smaller], -300);
+    EXPECT_EQ(s.maximum[smaller], -100);
+    for (double value : {s.moyenne[larger], s.deviation[larger], s.minimum[larger], s.maximum[larger]})
+        EXPECT_TRUE(std::isnan(value));
+
+    const std::vector<std::string> lines = ReadCrLfLines(Folder / "out.txt");
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[0], "U/S crack (%)  SSF peak       OSF toward D/S Nor max stress Nor min stress ");
+    EXPECT_EQ(lines[1], "0.0            1.50000000E+00 2.00000000E+00 -1.0000000E+02              - ");
+    EXPECT_EQ(lines[2], "1.00000000E+02 5.00000000E-01 3.00000000E+00              -              - ");
+    EXPECT_EQ(lines[6].substr(45), "-2.0000000E+02              - ");   // mean
+    EXPECT_EQ(lines[7].substr(45), "1.00000000E+02              - ");   // deviation
+    EXPECT_EQ(lines[8].substr(45), "-3.0000000E+02              - ");   // minimum
+    EXPECT_EQ(lines[9].substr(45), "-1.0000000E+02              - ");   // maximum
+    EXPECT_EQ(lines[10].substr(45), "0.0            0.0            ");  // no failure probability
+    for (size_t i = 11; i <= 14; ++i)
+        EXPECT_EQ(lines[i].substr(45), "             -              - ") << i;
+
+    // The density of the two values over -300 .. -100 in classes of 50; none for no value.
+    const std::vector<std::string> densities = ReadCrLfLines(Folder / "outcdf.txt");
+    ASSERT_EQ(densities.size(), 6u);
+    EXPECT_EQ(densities[1].substr(78), "  -300.000 0.01000 0.50000         -       -       -");
+    EXPECT_EQ(densities[3].substr(78), "  -200.000 0.00000 0.50000         -       -       -");
+    EXPECT_EQ(densities[5].substr(78), "  -100.000 0.01000 1.00000         -       -       -");
+}
+
 TEST_F(StatisticFilesTest, EachSummaryGetsANewHistogram)
 {
     const TVectorRef before = Model.StatResult.histogramme[StatIndex(StatResults, 3)];
@@ -432,7 +476,9 @@ protected:
 };
 
 // Mean, deviation, extremes and probability of failure recomputed from the printed samples
-// equal the printed summary.
+// equal the printed summary. The stresses have no value exactly in the simulations where the
+// printed cracks meet or the printed resultant lies outside the joint, and the summary leaves
+// those simulations out.
 TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
 {
     TParametres m = Model(300);
@@ -451,11 +497,21 @@ TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
             continue;
         EXPECT_EQ(MisshapenNumbers(lines[i], 15, 8), std::vector<std::string>{}) << lines[i];
     }
+    int withoutStresses = 0;
     for (int i = 1; i <= 300; ++i) {
         const std::vector<double> row = Columns(lines[i], 15);
-        for (size_t q = 0; q < 11; ++q)
-            samples[q].push_back(row[q]);
+        const bool carries = row[0] + row[1] < 100 && row[9] >= 0 && row[9] <= 100;
+        for (size_t q = 0; q < 11; ++q) {
+            EXPECT_EQ(std::isnan(row[q]), !carries && (q == 7 || q == 8)) << "simulation " << i << ", result " << q + 1;
+            if (!std::isnan(row[q]))
+                samples[q].push_back(row[q]);
+        }
+        withoutStresses += carries ? 0 : 1;
     }
+    EXPECT_GT(withoutStresses, 0);   // the joint of the request cracks through now and then
+    EXPECT_EQ(m.StatResult.withoutValue[StatIndex(StatResults, 8)], withoutStresses);
+    EXPECT_EQ(m.StatResult.withoutValue[StatIndex(StatResults, 9)], withoutStresses);
+    EXPECT_EQ(m.StatResult.withoutValue[StatIndex(StatResults, 1)], 0);
     const std::vector<double> mean = Columns(lines[302], 15), deviation = Columns(lines[303], 15),
                               minimum = Columns(lines[304], 15), maximum = Columns(lines[305], 15),
                               failure = Columns(lines[306], 15);
@@ -487,7 +543,7 @@ TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
                 EXPECT_EQ(field(line), "             - ") << "result " << q;
             continue;
         }
-        const double se = std::sqrt(pf * (1 - pf) / 300);
+        const double se = std::sqrt(pf * (1 - pf) / v.size());
         EXPECT_NEAR(std::stod(field(307)), se, 1e-8 * se + 1e-300) << "result " << q;
         const double lower = failed == 0 ? 0 : std::max(pf - 1.959963984540054 * se, 0.0);
         const double upper = failed == 0 ? 0.01 : std::min(pf + 1.959963984540054 * se, 1.0);
@@ -656,7 +712,15 @@ TEST_F(MonteCarloTest, OneSimulationAtLeast)
         const std::vector<std::string> lines = Lines("Statistic.out");
         ASSERT_EQ(lines.size(), 1u + 1 + 1 + 9) << n;
         EXPECT_EQ(lines[3], lines[1]) << n;   // the mean is the value
-        EXPECT_EQ(Columns(lines[4], 15), std::vector<double>(11, 0.0)) << n;  // no deviation
+        // No deviation; none at all where the value does not exist (the stresses of a joint
+        // that carries none).
+        const std::vector<double> value = Columns(lines[1], 15), deviation = Columns(lines[4], 15);
+        for (size_t q = 0; q < 11; ++q) {
+            if (std::isnan(value[q]))
+                EXPECT_TRUE(std::isnan(deviation[q])) << n << ", result " << q + 1;
+            else
+                EXPECT_EQ(deviation[q], 0) << n << ", result " << q + 1;
+        }
         EXPECT_EQ(host.PercentDone, 100);
     }
 }

@@ -74,12 +74,12 @@ inline std::vector<double> Columns(const std::string& line, size_t width)
 // The fields of `width` characters in a line that do not match the number pattern of the
 // value files: a positive value with `decimals` decimals and a signed exponent of at least
 // two digits, a negative one with a minus sign and one decimal less, each followed by a
-// blank, or zero as "0.0" filled with blanks.
+// blank, zero as "0.0" filled with blanks, or the mark of no value, "-" before the last blank.
 inline std::vector<std::string> MisshapenNumbers(const std::string& line, size_t width, int decimals)
 {
     const std::string d = std::to_string(decimals), e = "E[+-][0-9]{2,} ";
     const std::regex number("[0-9]\\.[0-9]{" + d + "}" + e + "|-[0-9]\\.[0-9]{" + std::to_string(decimals - 1) + "}" + e +
-                            "|0\\.0 {" + std::to_string(width - 3) + "}");
+                            "|0\\.0 {" + std::to_string(width - 3) + "}" + "| {" + std::to_string(width - 2) + "}- ");
     std::vector<std::string> wrong;
     for (size_t at = 0; at < line.size(); at += width)
         if (!std::regex_match(line.substr(at, width), number))
