@@ -26,7 +26,7 @@ TEST(AnalysisScreenshots, AnalysisWindow)
 }
 
 // The summaries of the sample's Monte-Carlo and incremental-load runs, scrolled to the
-// failure probability and its estimates.
+// estimates of the failure probability.
 TEST(AnalysisScreenshots, StudySummaries)
 {
     TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
@@ -35,7 +35,7 @@ TEST(AnalysisScreenshots, StudySummaries)
         for (Integer entry : {0, 1}) {
             dlg->SectionListBox->SetSelection(2, entry);
             dlg->SectionListBoxSubItemClick(dlg, 2, entry);
-            dlg->Grid->SetLeftCol(entry == 0 ? 6 : 1);
+            dlg->Grid->SetLeftCol(entry == 0 ? 7 : 1);
             TestProcess();
             TBitmap picture;
             TestScreenshot(dlg, entry == 0 ? "analysis-window-monte-carlo" : "analysis-window-incremental", picture);
