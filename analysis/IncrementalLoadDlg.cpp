@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "analysis/IncrementalOptions.h"
@@ -239,7 +240,18 @@ void TIncrementalLoadDlg::Button1Click(TObject*)
     if (!valid) SetModalResult(mrNone);
 }
 
-double IncrementCount(double S, double E, double I) { return (E - S) / I; }
+double IncrementCount(double S, double E, double I)
+{
+    // The values are typed decimals held in doubles: E - S and the division each carry a rounding
+    // error, so that 102.8 - 100 divided by 0.14 gives 19.99999999999998. A quotient within that
+    // error of a whole number is that number. The bound follows the error of the subtraction,
+    // which grows with the size of the values against the range's width.
+    const double n = (E - S) / I;
+    const double whole = std::nearbyint(n);
+    const double epsilon = std::numeric_limits<double>::epsilon();
+    const double bound = 4 * epsilon * (std::max(std::fabs(E), std::fabs(S)) / std::fabs(E - S) + 1) * std::fabs(n);
+    return std::fabs(n - whole) <= bound ? whole : n;
+}
 
 String LargestIncrementText(double S, double E, const TEcNumberRules& rules)
 {

@@ -55,7 +55,8 @@ private:
 // The list text of an incremented load (code 0..7).
 String IncrementedLoadName(Integer code);
 
-// The number of increments I from S to E as OK checks it: 20 to 100000 pass.
+// The number of increments I from S to E as OK checks it: 20 to 100000 pass. A quotient within the
+// rounding error of the typed values of a whole number is that number (2.8 / 0.14 is 20).
 double IncrementCount(double S, double E, double I);
 // The largest increment that OK accepts for S..E, as a text to type into an edit of these rules:
 // at most its decimals and 15 significant digits, no trailing zero. Read back by the edit it gives

@@ -165,9 +165,9 @@ TEST(IncrementalInput, OkRefusesARangeOutsideTheLimitsWithItsWarnings)
         {"0", "10", "0", {"Increment is zero"}},
         {"0", "10", "11", {invalid, "Increment is too big: at most 0.5"}},   // a step beyond the range
         // 102.8 - 100 is 2.7999999999999972 in doubles, and 2.7999999999999972 / 0.14 is
-        // 19.99999999999998: 0.14 is refused, the increment the box names is not.
-        {"100", "102.8", "0.14", {"Increment is too big: at most 0.1399999"}},
-        {"100", "102.8", "0.1399999", {}},
+        // 19.99999999999998: twenty increments all the same, as the box says.
+        {"100", "102.8", "0.14", {}},
+        {"100", "102.8", "0.1400001", {"Increment is too big: at most 0.14"}},
         {"0", "0.0000019", "0.0000001", {"Increment is too big"}},   // 19 steps of the smallest increment
     };
     TParametres m = FullModel();
@@ -239,22 +239,49 @@ std::string OneUnitAbove(const std::string& text)
 
 bool PassesOk(double S, double E, double I) { return IncrementCount(S, E, I) >= 20; }
 
+// A text of at most four decimals in whole ten-thousandths.
+long long TenThousandths(const std::string& text)
+{
+    const bool negative = text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    const size_t point = digits.find('.');
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    fraction.resize(4, '0');
+    const long long units = std::stoll(digits.substr(0, point) + fraction);
+    return negative ? -units : units;
+}
+
+// The twentieth of so many ten-thousandths, written exactly: at most six decimals.
+std::string Twentieth(long long tenThousandths)
+{
+    std::string digits = std::to_string(tenThousandths * 5);   // millionths
+    digits.insert(0, digits.size() < 7 ? 7 - digits.size() : 0, '0');
+    const std::string whole = digits.substr(0, digits.size() - 6);
+    std::string fraction = digits.substr(digits.size() - 6);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    return fraction.empty() ? whole : whole + "." + fraction;
+}
+
 }  // namespace
 
 // The increment that "Increment is too big" names is the largest that OK accepts, written with the
 // seven decimals the edit takes at most: typed back it passes, one unit more in the seventh
-// decimal does not. The hand-made cases are ranges whose twentieth part is no short decimal in
-// doubles, or is one exactly; then random ranges typed as people type them.
+// decimal does not. Where the twentieth of the range is a short decimal, that is the one named,
+// though the doubles divide into a hair less or more than 20. The hand-made cases are ranges whose
+// twentieth part is no short decimal in doubles, or is one exactly; then random ranges typed as
+// people type them.
 TEST(IncrementalInput, TheLargestIncrementNamedPassesWhenTypedBack)
 {
     struct Case {
         const char *start, *end, *largest;
     };
     const Case cases[] = {
-        {"100", "102.8", "0.1399999"},   // 2.7999999999999972 / 20 = 0.13999999999999985
-        {"0", "2.8", "0.1399999"},       // 2.8 / 0.14 = 19.999999999999996
-        {"10", "10.1", "0.0049999"},     // 0.0999999999999996 / 20 = 0.004999999999999982
-        {"0", "0.7", "0.0349999"},       // 0.7 / 0.035 = 19.999999999999996
+        {"100", "102.8", "0.14"},        // 2.7999999999999972 / 20 = 0.13999999999999985
+        {"0", "2.8", "0.14"},            // 2.8 / 0.14 = 19.999999999999996
+        {"10", "10.1", "0.005"},         // 0.0999999999999996 / 20 = 0.004999999999999982
+        {"0", "0.7", "0.035"},           // 0.7 / 0.035 = 19.999999999999996
+        {"0", "0.3", "0.015"},           // 0.3 / 20 = 0.015, 0.3 / 0.015 = 19.999999999999996
+        {"0", "2.9", "0.145"},           // 2.9 / 20 = 0.14500000000000002
         {"100", "100.7", "0.035"},       // 0.7000000000000028 / 0.035 = 20.00000000000008
         {"1", "1.3", "0.015"},           // 0.30000000000000004 / 0.015 = 20.000000000000004
         {"0", "10", "0.5"},              // exactly 20
@@ -277,13 +304,12 @@ TEST(IncrementalInput, TheLargestIncrementNamedPassesWhenTypedBack)
     const TFormatSettings french = TFormatSettings::French();
     TEcNumberRules frenchRules(french);
     frenchRules.DecimalPlaces = 7;
-    EXPECT_EQ(LargestIncrementText(100, Typed("102.8"), frenchRules), "0,1399999");
+    EXPECT_EQ(LargestIncrementText(100, Typed("102.8"), frenchRules), "0,14");
 
     // Random ranges with up to four decimals, from 0.0001 to 100000 wide.
     std::mt19937 random(20260);
     std::uniform_int_distribution<int> decimals(0, 4), whole(-2000, 2000), unit(0, 9999);
     std::uniform_real_distribution<double> decade(-4, 5);
-    int refused = 0;
     for (int i = 0; i < 5000; ++i) {
         char start[64], end[64];
         const int ds = decimals(random), de = decimals(random);
@@ -304,12 +330,9 @@ TEST(IncrementalInput, TheLargestIncrementNamedPassesWhenTypedBack)
         }
         EXPECT_TRUE(PassesOk(S, E, Typed(largest)));
         EXPECT_FALSE(PassesOk(S, E, Typed(OneUnitAbove(largest))));
-        // Ranges whose twentieth, as a short decimal, is refused.
-        char twentieth[64];
-        std::snprintf(twentieth, sizeof twentieth, "%.7g", (E - S) / 20);
-        refused += PassesOk(S, E, Typed(twentieth)) ? 0 : 1;
+        // The twentieth of a range of four decimals has six at most: it is the increment named.
+        EXPECT_EQ(largest, Twentieth(TenThousandths(end) - TenThousandths(start)));
     }
-    EXPECT_GT(refused, 1000);
 }
 
 // Leaving the first or last value of a flood level below the normal level points a balloon at
