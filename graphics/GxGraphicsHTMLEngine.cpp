@@ -121,11 +121,17 @@ float XValue(const U16& tag)
     return digits.empty() ? 0 : static_cast<float>(std::stol(std::string(digits.begin(), digits.end())));
 }
 
+// A colour value: "#" and hexadecimal digits or a colour name; -1 (no colour) for an empty value
+// and for hexadecimal digits that do not read, which set no colour as an empty value does.
 TColor ColorOf(const U16& value)
 {
     if (value.empty()) return -1;
-    if (value[0] == u'#') return TGxGraphics::HTMLToColor(String(value));
-    return TGxGraphics::TextToColor(String(value));
+    if (value[0] != u'#') return TGxGraphics::TextToColor(String(value));
+    try {
+        return TGxGraphics::HTMLToColor(String(value));
+    } catch (const EConvertError&) {
+        return -1;
+    }
 }
 
 // The text state that carries from run to run and from line to line.

@@ -174,6 +174,47 @@ TEST(GxGraphicsHTMLEngine, HighlightTagsEncloseEachOccurrenceInTheMarkup)
     EXPECT_EQ(HilightHTMLText("Dam dam", "DAM", "HI", true), String("Dam dam"));
 }
 
+// A colour whose hexadecimal digits do not read sets no colour, as an empty value does, and
+// raises nothing: the drawing object's font, fill and stroke are as they were afterwards.
+TEST(GxGraphicsHTMLEngine, AMalformedColourSetsNoColourAndRaisesNothing)
+{
+    struct Case {
+        const char* malformed;
+        const char* empty;   // the same markup with the colour left empty
+    };
+    const Case cases[] = {
+        {"<FONT COLOR=\"#GGGG\">x</FONT>y", "<FONT COLOR=\"\">x</FONT>y"},
+        {"<FONT COLOR=\"#\">x</FONT>y", "<FONT COLOR=\"\">x</FONT>y"},
+        {"<FONT COLOR=\"#FF00\">x</FONT>y", "<FONT COLOR=\"\">x</FONT>y"},
+        {"<FONT BGCOLOR=\"#12\">x</FONT>y", "<FONT BGCOLOR=\"\">x</FONT>y"},
+        {"x<HR COLOR=\"#XYZ\">y", "x<HR COLOR=\"\">y"},
+        {"<P BGCOLOR=\"#GG0000\">x</P>y", "<P BGCOLOR=\"\">x</P>y"},
+        {"<P BGCOLOR=\"#00FF00\" BGCOLORTO=\"#Q\">x</P>y", "<P BGCOLOR=\"#00FF00\" BGCOLORTO=\"\">x</P>y"},
+        {"<BODY BGCOLOR=\"#ZZZZZZ\">x", "<BODY BGCOLOR=\"\">x"},
+        {"<UL><LI TYPE=\"SQUARE\" COLOR=\"#W00\">x</UL>", "<UL><LI TYPE=\"SQUARE\" COLOR=\"\">x</UL>"},
+    };
+    for (const Case& c : cases) {
+        TRecordedHTML r;
+        r.Recorder().LogFrames = true;
+        r.Graphics.Font()->SetColor(0x123456);
+        r.Graphics.Font()->SetSize(9);
+        r.Graphics.Fill()->SetKind(gfkSolid);
+        r.Graphics.Fill()->SetColor(0x00AA00);
+        r.Graphics.Stroke()->SetKind(gskDash);
+        r.Graphics.Stroke()->SetColor(0x0000AA);
+        const Calls expected = r.Draw(c.empty);
+        Calls drawn;
+        EXPECT_NO_THROW(drawn = r.Draw(c.malformed)) << c.malformed;
+        EXPECT_EQ(drawn, expected) << c.malformed;
+        EXPECT_EQ(r.Graphics.Font()->Color(), TColor(0x123456)) << c.malformed;
+        EXPECT_EQ(r.Graphics.Font()->Size(), 9) << c.malformed;
+        EXPECT_EQ(r.Graphics.Fill()->Kind(), gfkSolid) << c.malformed;
+        EXPECT_EQ(r.Graphics.Fill()->Color(), TColor(0x00AA00)) << c.malformed;
+        EXPECT_EQ(r.Graphics.Stroke()->Kind(), gskDash) << c.malformed;
+        EXPECT_EQ(r.Graphics.Stroke()->Color(), TColor(0x0000AA)) << c.malformed;
+    }
+}
+
 TEST(GxGraphicsHTMLEngine, ControlsAreDrawnAsGlyphsAndHitTested)
 {
     TRecordedHTML r;
