@@ -291,11 +291,6 @@ struct TSliceSums {
     TFour Masses{};
 };
 
-// The water's horizontal forces on the upstream batter above a joint, first mode and static
-// correction, and their moments about the ground.
-enum TBatterSum { bsHD1, bsHds, bsHD1Moment, bsHdsMoment };
-using TBatterSums = std::array<double, 4>;
-
 // The force and moment one slice adds to every joint below it. A slice of the per-height
 // values q[k], q[k + 1] adds their trapezoid and its moment; a slice without force, or
 // without a mass, adds zeros, which leave every sum as it is (the sums start at +0, so none
@@ -469,75 +464,17 @@ void Lever(double force, double& arm)
     arm = Quotient(arm, force);
 }
 
-// The combination of a first-mode force F1 at y1 and a static-correction force Fs at ys by
-// the model's rule, for the ground acceleration ag; the square root of the sum of squares
-// combines the moments about the reference elevation.
-void CombineModes(const TParametres& model, double ag, double reference, double F1, double y1, double Fs, double ys,
-                  double& F, double& y)
-{
-    F = y = 0;
-    switch (model.ChopraCombination) {
-    case ccFirst:
-        F = F1;
-        y = y1;
-        break;
-    case ccSup:
-        F = Fs;
-        y = ys;
-        break;
-    case ccSRSS: {
-        // The combined force acts against the ground acceleration. Without a ground
-        // acceleration there is no static correction (Fs = 0) and the combination is the
-        // first mode itself, with its own sign.
-        double magnitude = std::sqrt(F1 * F1 + Fs * Fs);
-        F = ag != 0 ? (ag > 0 ? -magnitude : magnitude) : F1;
-        double a1 = (y1 - reference) * F1, as = (ys - reference) * Fs;
-        if (F != 0)
-            y = reference + std::sqrt(a1 * a1 + as * as) / std::fabs(F);
-        break;
-    }
-    case ccAbs:
-        F = F1 + Fs;
-        y = Quotient(F1 * y1 + Fs * ys, F);
-        break;
-    }
-}
-
-// The vertical force of the reservoir's pressure on the upstream batter (0, C)-(L2, E) above a
-// joint, and its x. The batter's outward normal is (-cos theta, sin theta) with tan theta =
-// L2 / (E - C), so the pressure whose horizontal force on the batter is Hb pushes it vertically
-// with -tan theta Hb (up under the suction of a positive ground acceleration), at the batter's
-// x at the elevation of Hb. The batter forces of the two modes are combined as the totals are.
-void BatterVertical(const TParametres& model, const TBatterSums& batter, double ag, int j, double& V, double& x)
-{
-    const TDimension& dim = model.Dim;
-    V = x = 0;
-    const double Hb1 = batter[bsHD1], Hbs = batter[bsHds];
-    if (Hb1 == 0 && Hbs == 0)
-        return;
-    double Hb, yb;
-    CombineModes(model, ag, model.Joint.Elev[j], Hb1, Quotient(batter[bsHD1Moment], Hb1), Hbs,
-                 Quotient(batter[bsHdsMoment], Hbs), Hb, yb);
-    V = -dim.L2 / (dim.Elev.E - dim.Elev.C) * Hb;
-    x = V != 0 ? InterpolateLine(yb, dim.Elev.C, 0, dim.Elev.E, dim.L2) : 0;
-}
-
-void JointLoads(TParametres& model, const TSliceSums& sums, const TBatterSums& batter, bool sustained, double ag,
-                int j)
+void JointLoads(TParametres& model, const TSliceSums& sums, bool sustained, double ag, int j)
 {
     Tjointload& L = model.JointLoad;
     TCaseFields f = FieldsOfCase(L, sustained);
     const double av = sustained ? model.Acc.Sust.vertical : model.Acc.Peak.vertical;
 
-    // Vertical inertia of the concrete, of the water on the upstream batter and of the masses,
-    // and the vertical push of the reservoir's pressure on the batter.
+    // Vertical inertia of the concrete, of the water on the upstream batter and of the masses.
     f.EQv[j] = av * L.Wv[j];
     f.xEQv[j] = L.xW[j];
-    const double water = av * L.VNu[j];
-    double Vb, xVb;
-    BatterVertical(model, batter, ag, j, Vb, xVb);
-    f.VDu[j] = Vb != 0 ? water + Vb : water;
-    f.xVDu[j] = Vb != 0 ? Quotient(water * L.xVNu[j] + Vb * xVb, water + Vb) : L.xVNu[j];
+    f.VDu[j] = av * L.VNu[j];
+    f.xVDu[j] = L.xVNu[j];
     f.Mqv[j] = av * L.Mv[j];
     f.xMqv[j] = L.xMv[j];
 
@@ -571,8 +508,33 @@ void JointLoads(TParametres& model, const TSliceSums& sums, const TBatterSums& b
     double EMs = EQs + Hds + Mqhs;
     double yEM1 = Quotient(EQ1 * yEQ1 + HD1 * yHD1 + Mqh1 * yMqh1, EM1);
     double yEMs = Quotient(EQs * yEQs + Hds * yHds + Mqhs * yMqhs, EMs);
-    double EMc, yEMc;
-    CombineModes(model, ag, model.Joint.Elev[j], EM1, yEM1, EMs, yEMs, EMc, yEMc);
+    double EMc = 0, yEMc = 0;
+    double e = model.Joint.Elev[j];
+    switch (model.ChopraCombination) {
+    case ccFirst:
+        EMc = EM1;
+        yEMc = yEM1;
+        break;
+    case ccSup:
+        EMc = EMs;
+        yEMc = yEMs;
+        break;
+    case ccSRSS: {
+        // The combined force acts against the ground acceleration. Without a ground
+        // acceleration there is no static correction (EMs = 0) and the combination is the
+        // first mode itself, with its own sign.
+        double magnitude = std::sqrt(EM1 * EM1 + EMs * EMs);
+        EMc = ag != 0 ? (ag > 0 ? -magnitude : magnitude) : EM1;
+        double a1 = (yEM1 - e) * EM1, as = (yEMs - e) * EMs;
+        if (EMc != 0)
+            yEMc = e + std::sqrt(a1 * a1 + as * as) / std::fabs(EMc);
+        break;
+    }
+    case ccAbs:
+        EMc = EM1 + EMs;
+        yEMc = Quotient(EM1 * yEM1 + EMs * yEMs, EMc);
+        break;
+    }
     f.EM1[j] = EM1;
     f.yEM1[j] = yEM1;
     f.EMs[j] = EMs;
@@ -604,41 +566,6 @@ double ModeShape(double yr)
 
 namespace {
 
-// The batter's slices lowest .. top - 1 lie between its ends C and E, both slice levels (top is
-// the slice starting at E). above[k - lowest] holds the water's sums of the batter's slices from
-// k up to E, nothing for k = top; a joint whose first slice is k takes those from max(k, lowest).
-struct TBatterWater {
-    int lowest = 0, top = 0;
-    std::vector<TBatterSums> above;
-
-    TBatterSums Above(int k) const
-    {
-        k = std::max(k, lowest);
-        return k < top ? above[k - lowest] : TBatterSums{};
-    }
-};
-
-// The batter's sums over the slice terms of the slices from..n - 1 (slice k at terms[k - from]);
-// none without a batter.
-TBatterWater BatterWater(const TParametres& model, const TModalBasis& basis, const std::vector<TSliceTerm>& terms,
-                         int from)
-{
-    const TElev& el = model.Dim.Elev;
-    TBatterWater b;
-    if (model.Dim.L2 == 0 || !(el.E > el.C))
-        return b;
-    b.lowest = std::max(FirstSliceAbove(basis.h, basis.n, el.C), from);
-    b.top = std::max(FirstSliceAbove(basis.h, basis.n, el.E), b.lowest);
-    b.above.assign(b.top - b.lowest + 1, TBatterSums{});
-    for (int k = b.top - 1; k >= b.lowest; --k) {
-        const TEight& loads = terms[k - from].Loads;
-        const TBatterSums& up = b.above[k + 1 - b.lowest];
-        b.above[k - b.lowest] = {up[bsHD1] + loads[ssHD1], up[bsHds] + loads[ssHds],
-                                 up[bsHD1Moment] + loads[MomentLane + ssHD1], up[bsHdsMoment] + loads[MomentLane + ssHds]};
-    }
-    return b;
-}
-
 // The loads of one case for the joints first..last from the fundamental mode.
 void CaseLoads(TParametres& model, const TModalBasis& basis, bool sustained, int first, int last)
 {
@@ -651,9 +578,8 @@ void CaseLoads(TParametres& model, const TModalBasis& basis, bool sustained, int
         lowest = std::min(lowest, start[j - first]);
     }
     const std::vector<TSliceTerm> terms = SliceTerms(model, basis, acc.spectral, acc.horizontal, lowest);
-    const TBatterWater batter = BatterWater(model, basis, terms, lowest);
     SumsAboveJoints(terms, basis.n, start, lowest, [&](int joint, const TSliceSums& sums) {
-        JointLoads(model, sums, batter.Above(start[joint]), sustained, acc.horizontal, first + joint);
+        JointLoads(model, sums, sustained, acc.horizontal, first + joint);
     });
 }
 

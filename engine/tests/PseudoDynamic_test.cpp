@@ -198,61 +198,6 @@ TEST(PseudoDynamic, SustainedCaseWithoutSpectralAcceleration)
     EXPECT_EQ(L.EQ1[0], 0.0); // case 0 fields untouched
 }
 
-// The reservoir's pressure on an upstream batter pushes it vertically too. The batter from
-// (0, 100) to (2, 110) has the outward normal (-cos theta, sin theta), tan theta = 2 / 10: a
-// pressure whose horizontal force on the batter is Hb pushes it with V = -0.2 Hb, at the
-// batter's x at the elevation of Hb, x = 2 (y - 100) / 10. Hb of a joint below the batter's top
-// is, mode by mode, its horizontal water force less that of the joint at the top (110); the
-// modes combine as the totals do. VDu adds V to the vertical inertia of the water resting on
-// the batter, av VNu at xVNu. The suction of a positive acceleration lifts the batter (V > 0).
-TEST(PseudoDynamic, ThePressureOnTheBatterPushesItVertically)
-{
-    TDimension batter = RectangleSection();
-    batter.L1 = 12;
-    batter.L2 = 2;
-    batter.Elev.E = 110;
-    for (TChopraCombination rule : {ccFirst, ccSup, ccSRSS, ccAbs}) {
-        TParametres m = ChopraModel({{110, 0}, {105, 0}}, batter);
-        m.ChopraCombination = rule;
-        ComputePseudoDynamicLoads(m, -1);
-        Tjointload& L = m.JointLoad;
-        struct Mode {
-            DynArray<double>&HD1, &yHD1, &Hds, &yHds, &VDu, &xVDu;
-            double ag, av;
-        };
-        const Mode modes[] = {{L.HD1, L.yHD1, L.Hds, L.yHds, L.VDu, L.xVDu, 0.2, 0.1},
-                              {L.HD1p, L.yHD1p, L.Hdsp, L.yHdsp, L.VDup, L.xVDup, 0.1, 0.05}};
-        for (const Mode& c : modes) {
-            for (int j : {0, 2}) {
-                SCOPED_TRACE(testing::Message() << "rule " << int(rule) << ", ag " << c.ag << ", joint " << j);
-                const double H1 = c.HD1[j] - c.HD1[1], Hs = c.Hds[j] - c.Hds[1];
-                const double y1 = (c.HD1[j] * c.yHD1[j] - c.HD1[1] * c.yHD1[1]) / H1;
-                const double ys = (c.Hds[j] * c.yHds[j] - c.Hds[1] * c.yHds[1]) / Hs;
-                const double e = m.Joint.Elev[j];
-                double Hb = 0, yb = 0;
-                switch (rule) {
-                case ccFirst: Hb = H1, yb = y1; break;
-                case ccSup: Hb = Hs, yb = ys; break;
-                case ccSRSS:
-                    Hb = -std::hypot(H1, Hs);
-                    yb = e + std::hypot((y1 - e) * H1, (ys - e) * Hs) / -Hb;
-                    break;
-                case ccAbs: Hb = H1 + Hs, yb = (H1 * y1 + Hs * ys) / Hb; break;
-                }
-                const double V = -0.2 * Hb, x = 2 * (yb - 100) / 10;
-                EXPECT_GT(V, 0);
-                EXPECT_GT(x, 0);
-                EXPECT_LT(x, 2);
-                const double water = c.av * L.VNu[j];
-                EXPECT_NEAR(c.VDu[j], water + V, 1e-9 * std::fabs(V));
-                EXPECT_NEAR(c.xVDu[j], (water * L.xVNu[j] + V * x) / (water + V), 1e-9);
-            }
-            // Nothing of the batter lies above its top.
-            EXPECT_EQ(c.VDu[1], c.av * L.VNu[1]);
-        }
-    }
-}
-
 TEST(PseudoDynamic, OneJointOrAll)
 {
     TParametres m = ChopraModel({{105, 0}, {110, 0}});
