@@ -6,11 +6,6 @@
 
 #include "platform/rtl/SysFormat.h"
 
-std::string TBoundedInput::Path() const
-{
-    return std::string(PathHead) + (Index >= 0 ? "[" + std::to_string(Index) + "]" : "") + PathTail;
-}
-
 TBounds InModelUnits(TBounds metres, TUnites units)
 {
     // Converted as the model's lengths are, so that a length at its bound stays at it.
@@ -20,6 +15,11 @@ TBounds InModelUnits(TBounds metres, TUnites units)
         ConvertLength(metres.Smallest, 1);
     }
     return metres;
+}
+
+std::string TBoundedInput::Path() const
+{
+    return std::string(PathHead) + (Index >= 0 ? "[" + std::to_string(Index) + "]" : "") + PathTail;
 }
 
 String TBoundedInput::Label() const
@@ -65,6 +65,9 @@ const T* ElementOf(const DynArray<T>& a, int i)
     return i < a.Length() ? &a[i] : nullptr;
 }
 
+// The section's faces rise from the heel and the toe to the crest as the section window keeps
+// them: A <= C <= E <= G upstream and B <= D <= F <= G downstream. Where they come back down the
+// section folds over itself, and its slices and fundamental mode are numbers no double holds.
 void Section(TBoundsWalk& w, const TDimension& d)
 {
     w.Field("Dim.L1", "Section geometry: L1", d.L1, SizeBounds);

@@ -73,12 +73,10 @@ struct TBoundedInput {
 
 // Visits every bounded field of the model in file order until visit answers false. Lift
 // joints count from 1 (the highest), masses and forces from 1 in list order; the base joint
-// is rebuilt from the section and its own fields are not visited.
+// is rebuilt from the section and its own fields are not visited. The section's corners C to G
+// are bounded below by the corner under them on their face (A <= C <= E <= G, B <= D <= F <= G),
+// as the section window keeps them.
 void ForEachBoundedInput(const TParametres& model, const std::function<bool(const TBoundedInput&)>& visit);
-
-// The section's faces rise from the heel and the toe to the crest as the section window keeps
-// them: A <= C <= E <= G upstream and B <= D <= F <= G downstream. Where they come back down the
-// section folds over itself, and its slices and fundamental mode are numbers no double holds.
 
 // The text naming a field out of its bounds: "Reservoir operating level: Upstream elevation =
 // 1E308 m is not between -1000000 and 1000000 m", "Section geometry: elev. C = 90 m is below
