@@ -50,7 +50,8 @@ TEST_F(DamToolRefusalsTest, EveryCommandRefusesTheModelAndPrintsNoResult)
                                     "is not between -1000000 and 1000000 m.\n";
     const std::regex resultMessage("(The analysis gives no results: joint \\d+.* is (infinite|not a number)\\.\n)");
     const std::regex notANumber("(^|[^A-Za-z])-?(nan|inf|NAN|INF)([^A-Za-z]|$)");
-    for (const std::string command : {"analyse", "tables", "report", "montecarlo", "incremental", "workbook"}) {
+    for (const std::string command :
+         {"analyse", "loads", "tables", "report", "montecarlo", "incremental", "workbook"}) {
         auto run = [&](const std::string& file) {
             const std::string tail = command == "workbook"   ? " results '" + Folder / "out.xlsx" + "'"
                                      : command == "montecarlo" || command == "incremental" ? " '" + Folder / "out" + "'"
