@@ -110,7 +110,7 @@ String InputBoundsProblem(const TParametres& model)
     return field.IsEmpty() ? String() : "The analysis is not run. " + field + ".";
 }
 
-String NonFiniteResult(const TParametres& model, int joint)
+String NonFiniteResult(const TParametres& model)
 {
     String text;
     ForEachJointLoad(model, [&](const char* name, int k, int j, double v) {
@@ -120,13 +120,12 @@ String NonFiniteResult(const TParametres& model, int joint)
         text = (j >= 0 ? Format("joint %d: the load ", {j}) : String("the pseudo-dynamic quantity ")) + load +
                NotFiniteText(v);
         return false;
-    }, joint);
+    });
     if (!text.IsEmpty())
         return text;
-    const int first = joint >= 0 ? joint : 0, last = joint >= 0 ? joint : model.NJoints;
     for (const TJointResult& r : JointResults(model.Joint))
         for (int k = 1; k <= NLoadCases; ++k)
-            for (int j = first; j <= last && j < r.Values[k].Length(); ++j)
+            for (int j = 0; j <= model.NJoints && j < r.Values[k].Length(); ++j)
                 if (!std::isfinite(r.Values[k][j]))
                     return Format("joint %d, %s: ", {j, CaseCaptions[k - 1]}) + r.Name + NotFiniteText(r.Values[k][j]);
     return String();

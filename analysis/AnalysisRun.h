@@ -60,8 +60,8 @@ void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns&
 String InputBoundsProblem(const TParametres& model);
 // The first load or joint result of the model, in any case, that is not a finite number:
 // "joint 3: the load HDu is not a number", "joint 0, Flood: the sliding safety factor (peak) is
-// infinite"; empty when all are finite. With a joint j, only its own loads and results.
-String NonFiniteResult(const TParametres& model, int j = -1);
+// infinite"; empty when all are finite.
+String NonFiniteResult(const TParametres& model);
 
 // The drain efficiency of every joint that the drain line crosses below its top, from the
 // drain formula (DrainEfficiency.Activated) or Drainage.effectiveness; 0 for the others.

@@ -119,10 +119,10 @@ String SteppedLevelsProblem(const TParametres& model)
     return String();
 }
 
-// A step whose loads or results are not all finite numbers ends the run.
-void CheckStep(const TParametres& model, int j, int s)
+// A step whose results are not all finite numbers ends the run.
+void CheckStep(const TParametres& model, int c, int j, int s)
 {
-    if (const String result = NonFiniteResult(model, j); !result.IsEmpty())
+    if (const String result = NonFiniteJointResult(model, c, j); !result.IsEmpty())
         throw EAnalysisRefused(Format("Incremental load analysis stopped at step %d: ", {s}) + result + ".");
 }
 
@@ -210,7 +210,7 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
             ApplyStepValue(model, L, S + (step - 1) * I, kept);
             RecomputeLoads(model, L, j, basis.get());
             AnalyseCombination(model, c, j);
-            CheckStep(model, j, step);
+            CheckStep(model, c, j, step);
         };
         TIncrementalResult& steps = Param.IncrementalResult;
         AnalyseLoads(Param, 1, j);

@@ -430,10 +430,10 @@ bool SummaryIsFinite(const TVector& sample, int count, int classes)
            (span == 0 || std::isfinite(classes / span));
 }
 
-// A simulation whose loads or results are not all finite numbers ends the run.
-void CheckSimulation(const TParametres& model, int j, int o)
+// A simulation whose results are not all finite numbers ends the run.
+void CheckSimulation(const TParametres& model, int c, int j, int o)
 {
-    if (const String result = NonFiniteResult(model, j); !result.IsEmpty())
+    if (const String result = NonFiniteJointResult(model, c, j); !result.IsEmpty())
         throw EAnalysisRefused(Format("Probabilistic analysis stopped at simulation %d: ", {o}) + result + ".");
 }
 
@@ -789,7 +789,7 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
                 ++o;
                 draw(o, drawn.data());
                 Simulate(Param, plan, drawn.data());
-                CheckSimulation(Param, j, o);
+                CheckSimulation(Param, c, j, o);
                 for (size_t i = 0; i < nq; ++i)
                     outputs[i]->SetVal(o, result(Param, i));
                 host.SetProceedFlag(o < n);
@@ -809,7 +809,7 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
                 double* out = block.Results.data();
                 for (int k = 0; k < block.Count; ++k) {
                     Simulate(model, plan, block.Inputs.data() + k * ni);
-                    CheckSimulation(model, j, block.First + k);
+                    CheckSimulation(model, c, j, block.First + k);
                     for (size_t i = 0; i < nq; ++i)
                         *out++ = result(model, i);
                 }

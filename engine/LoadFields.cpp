@@ -63,12 +63,11 @@ std::string Number(double v)
 } // namespace
 
 void ForEachJointLoad(const TParametres& model,
-                      const std::function<bool(const char* name, int k, int j, double value)>& visit, int joint)
+                      const std::function<bool(const char* name, int k, int j, double value)>& visit)
 {
     const Tjointload& L = model.JointLoad;
     auto value = [](const DynArray<double>& a, int j) { return j < a.Length() ? a[j] : 0.0; };
-    const int first = joint >= 0 ? joint : 0, last = joint >= 0 ? joint : model.NJoints;
-    for (int j = first; j <= last; ++j) {
+    for (int j = 0; j <= model.NJoints; ++j) {
         if (!visit("Joint.Volume", 0, j, value(model.Joint.Volume, j)))
             return;
         for (const TLoadField& f : Components)

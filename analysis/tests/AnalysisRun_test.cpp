@@ -357,12 +357,10 @@ TEST(RunAnalysis, AResultThatIsNotANumberEndsTheRunBeforeItIsShown)
     EXPECT_EQ(NonFiniteResult(m).ToUtf8(), "");
     m.JointLoad.HDu[1] = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(NonFiniteResult(m).ToUtf8(), "joint 1: the load HDu is not a number");
-    EXPECT_EQ(NonFiniteResult(m, 2).ToUtf8(), "");
     m.JointLoad.HDu[1] = 0;
     m.Joint.SafetyFactor.Sliding.Peak[4][2] = -std::numeric_limits<double>::infinity();
     EXPECT_EQ(NonFiniteResult(m).ToUtf8(),
               "joint 2, Seismic #1 - stability analysis: the sliding safety factor (peak) is infinite");
-    EXPECT_EQ(NonFiniteResult(m, 1).ToUtf8(), "");
 }
 
 // Every table of the analysis window and every joint report prints numbers: no "NAN" or "INF".

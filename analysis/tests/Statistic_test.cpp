@@ -1004,37 +1004,45 @@ TEST_F(MonteCarloTest, RequestsThatCannotRunChangeNothing)
     }
 }
 
-// Simulations whose loads overflow (an ice load drawn about 1e307 kN/m): the run ends at the first
-// one, on one thread as on several, with the message naming the simulation and the result; no
+// Simulations whose results are no numbers (the last applied force drawn about 1.7e308 kN) end
+// the run at the first one, on one thread as on several, naming the simulation and the result;
+// drawn ice loads of about 1e307 kN/m, whose sum is no number, end it before the statistics. No
 // file is written and the inputs are put back.
-TEST_F(MonteCarloTest, ASimulationWhoseResultsAreNotNumbersEndsTheRun)
+TEST_F(MonteCarloTest, ValuesThatAreNotNumbersEndTheRun)
 {
-    for (int threads : {1, 3}) {
-        TParametres m = Model(600);
-        TStatistiques& st = m.Statistiques;
-        st.NumeroParametre[2] = 12;
-        st.Minimum[2] = 1e307;
-        st.Maximum[2] = 1.5e307;
-        const auto inputs = StoredInputs(m);
-        TSilentLongRunHost host;
-        host.Threads = threads;
-        try {
-            StatisticalAnalyses(m, host);
-            ADD_FAILURE() << threads << " threads: the run ended";
-        } catch (const EAnalysisRefused& e) {
-            const std::string message = e.Message().ToUtf8();
-            EXPECT_TRUE(message.starts_with("Probabilistic analysis stopped at simulation ")) << message;
-            EXPECT_NE(message.find(": joint 3"), std::string::npos) << message;
+    const struct {
+        Word Code;
+        double Low, High;
+        const char* Message;
+    } cases[] = {{13, 1.7e308, 1.75e308, "Probabilistic analysis stopped at simulation 1: joint 3: the "},
+                 {12, 1e307, 1.5e307,
+                  "Probabilistic analysis stopped: the values of the simulations are too large for their statistics."}};
+    for (const auto& c : cases)
+        for (int threads : {1, 3}) {
+            TParametres m = Model(600);
+            TStatistiques& st = m.Statistiques;
+            st.NumeroParametre[2] = c.Code;
+            st.Minimum[2] = c.Low;
+            st.Maximum[2] = c.High;
+            const auto inputs = StoredInputs(m);
+            TSilentLongRunHost host;
+            host.Threads = threads;
+            try {
+                StatisticalAnalyses(m, host);
+                ADD_FAILURE() << threads << " threads: the run ended";
+            } catch (const EAnalysisRefused& e) {
+                const std::string message = e.Message().ToUtf8();
+                EXPECT_TRUE(message.starts_with(c.Message)) << message;
+            }
+            auto after = StoredInputs(m);
+            after["Donnees"] = inputs.at("Donnees");
+            after["Statistiques.FloodIncrease"] = inputs.at("Statistiques.FloodIncrease");
+            EXPECT_EQ(after, inputs) << threads;
+            EXPECT_FALSE(m.Donnees.Contains(daAnalysed)) << threads;
+            EXPECT_TRUE(host.Entries.empty()) << threads;
+            for (const char* name : {"Statistic.in", "Statistic.out", "PDF_CDF.in", "PDF_CDF.out"})
+                EXPECT_FALSE(std::filesystem::exists(Folder / name)) << name;
         }
-        auto after = StoredInputs(m);
-        after["Donnees"] = inputs.at("Donnees");
-        after["Statistiques.FloodIncrease"] = inputs.at("Statistiques.FloodIncrease");
-        EXPECT_EQ(after, inputs) << threads;
-        EXPECT_FALSE(m.Donnees.Contains(daAnalysed)) << threads;
-        EXPECT_TRUE(host.Entries.empty()) << threads;
-        for (const char* name : {"Statistic.in", "Statistic.out", "PDF_CDF.in", "PDF_CDF.out"})
-            EXPECT_FALSE(std::filesystem::exists(Folder / name)) << name;
-    }
 }
 
 } // namespace
