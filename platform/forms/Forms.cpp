@@ -204,7 +204,7 @@ void TCustomForm::CMShowingChanged(TMessage&)
         if (!FVisible) return;
         WindowSystem().SetVisible(FHandle, true);
         if (FWindowState != wsNormal) WindowSystem().SetWindowState(FHandle, FWindowState);
-        if (ShowingWithoutActivation(this)) return;   // a pop-up that leaves the active window active
+        if (StaysMinimised() || ShowingWithoutActivation(this)) return;   // a pop-up leaves the active window active
         WindowSystem().Activate(FHandle);
         // The window's first focus: the active control, else the first control in tab order.
         TWinControl* target = FActiveControl && FActiveControl->CanFocus() ? FActiveControl
@@ -250,8 +250,11 @@ TMonitor* TCustomForm::Monitor() const
 
 void TCustomForm::BringToFront()
 {
-    if (FHandle && FVisible) WindowSystem().Activate(FHandle);
+    if (FHandle && FVisible && !StaysMinimised()) WindowSystem().Activate(FHandle);
 }
+
+// A minimised top-level window is not activated: the window manager would bring it back.
+bool TCustomForm::StaysMinimised() const { return FWindowState == wsMinimized && FFormStyle != fsMDIChild; }
 
 void TCustomForm::SetFormStyle(TFormStyle value)
 {

@@ -800,6 +800,16 @@ bool FixedSize(const TWindowHandle* h)
            !(FrameFlags(h) & Qt::WindowMaximizeButtonHint);
 }
 
+// Moves a top-level window's frame to the point.  Until the window manager has framed the window
+// (it does as the window first shows) the toolkit takes the frame for the window itself and would
+// put the window's client area at the point, its title bar above it: the point is then passed on
+// as the frame's, for the window manager to place the frame there.
+void MoveFrame(QWidget* window, QPoint frame)
+{
+    window->move(frame);
+    if (!window->isVisible() && window->windowHandle()) window->windowHandle()->setFramePosition(frame);
+}
+
 void ApplyFrame(TWindowHandle* h)
 {
     QWidget* main = h->Main;
@@ -987,7 +997,7 @@ void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
         const QSize size(std::max(b.Width(), 1), std::max(b.Height(), 1));
         if (FixedSize(h)) outer->setFixedSize(size);
         else outer->resize(size);
-        outer->move(b.Left, b.Top);
+        MoveFrame(outer, QPoint(b.Left, b.Top));
     } else {
         outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
     }

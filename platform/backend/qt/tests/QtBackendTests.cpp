@@ -431,6 +431,24 @@ TEST(QtBackend, AFormMaximisedByTheProgramIsOneTheWindowManagerMaximises)
     }
 }
 
+// A form shown minimised (as the program starts minimised) stays minimised; restored, it is where
+// it was placed.
+TEST(QtBackend, AFormShownMinimisedStaysMinimisedAndComesBackWhereItWasPlaced)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetBounds(40, 30, 300, 200);
+    form.SetWindowState(wsMinimized);
+    form.Show();
+    TestProcess();
+    EXPECT_TRUE(form.WindowHandle()->Main->isMinimized());
+    EXPECT_EQ(form.WindowState(), wsMinimized);
+    EXPECT_EQ(form.NormalBounds(), TRect(40, 30, 340, 230));
+    form.SetWindowState(wsNormal);
+    TestProcess();
+    EXPECT_EQ(form.BoundsRect(), TRect(40, 30, 340, 230));
+}
+
 // The program's main form as an MDI frame, 500 x 400, showing a document window at (10, 10),
 // 240 x 160; no longer the main form once the test is done.
 struct TDocumentFrame {
