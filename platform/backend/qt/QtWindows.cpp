@@ -800,16 +800,6 @@ bool FixedSize(const TWindowHandle* h)
            !(FrameFlags(h) & Qt::WindowMaximizeButtonHint);
 }
 
-// Moves a top-level window's frame to the point.  Until the window manager has framed the window
-// (it does as the window first shows) the toolkit takes the frame for the window itself and would
-// put the window's client area at the point, its title bar above it: the point is then passed on
-// as the frame's, for the window manager to place the frame there.
-void MoveFrame(QWidget* window, QPoint frame)
-{
-    window->move(frame);
-    if (!window->isVisible() && window->windowHandle()) window->windowHandle()->setFramePosition(frame);
-}
-
 void ApplyFrame(TWindowHandle* h)
 {
     QWidget* main = h->Main;
