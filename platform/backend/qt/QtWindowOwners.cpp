@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace qtbackend {
@@ -59,11 +60,14 @@ public:
     TSizedOnceShown(QWidget* window) : QObject(window), FWindow(window) { window->windowHandle()->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        // Free once the desktop has shown the window and given it the keyboard.
+        if (e->type() == QEvent::FocusIn) {
             watched->removeEventFilter(this);
-            FWindow->setMinimumSize(0, 0);
-            FWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            deleteLater();
+            QTimer::singleShot(0, this, [this] {
+                FWindow->setMinimumSize(0, 0);
+                FWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                deleteLater();
+            });
         }
         return false;
     }
