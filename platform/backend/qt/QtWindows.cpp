@@ -1019,6 +1019,9 @@ void TQtWindowSystem::SetVisible(TWindowHandle* h, bool visible)
     if (visible && h->Main && !h->Main->isVisible()) {
         h->Owner = h->Modal ? ModalWindowOwner(h->Main, h->ModalOwner) : ModalWindowOnTop(h->Main);
         ApplyFrame(h);
+        const Qt::WindowFlags flags = h->Main->windowFlags();
+        if (!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::FramelessWindowHint)))
+            OfferNoSizeBoxes(h->Main);
     }
     if (h->Kind == TWindowKind::wkMDIChild) h->W->setVisible(visible);
     h->Outer->setVisible(visible);
