@@ -695,6 +695,11 @@ protected:
             if (this->isWindow()) {
                 QBase::event(e);
                 const QPoint at = this->pos();
+                // A window manager maximising a window may tell its new place before its new
+                // state: a move that finds the window filling the screen is not a normal place.
+                const QSize area = this->screen() ? this->screen()->availableSize() : QSize();
+                const bool fills = this->width() >= area.width() - 8 && this->height() >= area.height() - 60;
+                if (this->windowState() == Qt::WindowNoState && this->isVisible() && !fills) H->NormalPlace = at;
                 CallProtected(ctl, [&] { ctl->WindowMoved(at.x(), at.y()); });
                 return true;
             }
@@ -988,6 +993,7 @@ void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
         if (FixedSize(h)) outer->setFixedSize(size);
         else outer->resize(size);
         MoveFrame(outer, QPoint(b.Left, b.Top));
+        if (!(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) h->NormalPlace = QPoint(b.Left, b.Top);
     } else {
         outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
     }
@@ -1319,10 +1325,9 @@ TRect TQtWindowSystem::NormalBounds(TWindowHandle* h)
     if (!outer) return {};
     if (!outer->isWindow() || !(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return TRect(outer->x(), outer->y(), outer->x() + outer->width(), outer->y() + outer->height());
-    const QRect normal = outer->normalGeometry();
-    const QPoint frame = outer->geometry().topLeft() - outer->pos();
-    return TRect(normal.x() - frame.x(), normal.y() - frame.y(), normal.x() - frame.x() + normal.width(),
-                 normal.y() - frame.y() + normal.height());
+    const QSize normal = outer->normalGeometry().size();
+    return TRect(h->NormalPlace.x(), h->NormalPlace.y(), h->NormalPlace.x() + normal.width(),
+                 h->NormalPlace.y() + normal.height());
 }
 
 void TQtWindowSystem::SetBorder(TWindowHandle* h, const TWindowFrame& frame)
