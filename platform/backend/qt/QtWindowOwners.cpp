@@ -78,7 +78,9 @@ private:
 
 // Fits a window about to show into the available area of the screen it shows on (the frame the
 // desktop puts round its windows, as round the window it belongs to, included), and places it
-// beside its owner: right of it where there is room, else left of it, else at the area's right.
+// beside its owner: right of it where there is room, else left of it; where neither side has room
+// but one has half the window's width, the window is made as narrow as that side; else it goes to
+// the area's right edge.
 void FitBeside(QWidget* window, QWidget* owner)
 {
     const QWidget* framed = owner ? owner : QApplication::activeWindow();
@@ -86,14 +88,17 @@ void FitBeside(QWidget* window, QWidget* owner)
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     const QSize frame = framed ? framed->frameGeometry().size() - framed->size() : QSize(0, 0);
-    const QSize size = window->size().boundedTo(area.size() - frame);
+    QSize size = window->size().boundedTo(area.size() - frame);
+    const QRect beside = owner ? owner->frameGeometry() : QRect();
+    const int rightRoom = area.right() - beside.right(), leftRoom = beside.left() - area.left();
+    const int room = std::max(rightRoom, leftRoom), width = size.width() + frame.width();
+    if (owner && width > rightRoom && width > leftRoom && 2 * room >= width) size.setWidth(room - frame.width());
     window->resize(size);
     if (!owner) return;
-    const QRect beside = owner->frameGeometry();
     const QSize outer = size + frame;
-    const int left = beside.right() + outer.width() <= area.right() ? beside.right() + 1
-                     : beside.left() - outer.width() >= area.left() ? beside.left() - outer.width()
-                                                                     : area.right() + 1 - outer.width();
+    const int left = outer.width() <= rightRoom  ? beside.right() + 1
+                     : outer.width() <= leftRoom ? beside.left() - outer.width()
+                                                 : area.right() + 1 - outer.width();
     const int top = std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
     MoveFrame(window, QPoint(left, top));
 }
