@@ -50,6 +50,7 @@ TEST(ExcelExport, ResultsFromTheMenuAreWrittenOpenedAndTheWindowClosesOnItsButto
     ASSERT_TRUE(d->MSExcel1->Enabled());
     TRecordedStarts starts;
     const String file = program.InFolder("Results.xlsx");
+    LastDirectory = "/srv/elsewhere/";   // the last folder of the open dialog is not the model's
     TestAnswerNextFileDialog({file});
     String shownCaption, buttonCaption;
     bool writtenWhileShown = false;
