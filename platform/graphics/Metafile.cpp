@@ -573,6 +573,9 @@ struct TPlayer {
         } else if (o->Kind == TObject::Brush) {
             C.Brush().Assign(o->B);
         } else if (o->Kind == TObject::Font) {
+            // the recorded height is in the picture's units, whatever resolution the canvas's font
+            // counts its points at (a printer's): it is taken as it is, not as a point size
+            o->F.SetPixelsPerInch(C.Font().PixelsPerInch());
             C.Font().Assign(o->F);
         }
     }

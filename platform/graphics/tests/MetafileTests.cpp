@@ -142,6 +142,34 @@ TEST(Metafile, StretchDrawScalesThePicture)
         "..................../..................../..................../...................."));
 }
 
+// A printer's canvas measures font points at the printer's resolution; a picture played on it
+// keeps its texts' heights in the picture's units, scaled with the rest of the picture.
+TEST(Metafile, TextsScaleWithThePictureOnACanvasOfAnotherResolution)
+{
+    TMetafile mf;
+    {
+        TMetafileCanvas mc(mf);
+        mc.Brush().SetColor(clWhite);
+        mc.FillRect(Rect(0, 0, 60, 20));
+        mc.Font().SetName("Arial");
+        mc.Font().SetSize(8);   // 11 pixels
+        mc.TextOut(3, 4, "Dam");
+    }
+    TBitmap direct;   // the same drawing made four times as large
+    WhiteBitmap(direct, 240, 80);
+    direct.Canvas().Font().SetName("Arial");
+    direct.Canvas().Font().SetHeight(-44);
+    direct.Canvas().TextOut(12, 16, "Dam");
+    for (const Integer pointsPerInch : {96, 384, 600}) {
+        SCOPED_TRACE(pointsPerInch);
+        TBitmap played;
+        WhiteBitmap(played, 240, 80);
+        played.Canvas().Font().SetPixelsPerInch(pointsPerInch);
+        played.Canvas().StretchDraw(Rect(0, 0, 240, 80), mf);
+        EXPECT_EQ(Pixels(played), Pixels(direct));
+    }
+}
+
 TEST(Metafile, PlayingLeavesTheCanvasAsItWas)
 {
     TMetafile mf;
