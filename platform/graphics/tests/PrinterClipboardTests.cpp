@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/graphics/Codecs.h"
+#include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/tests/TempFolder.h"
@@ -71,6 +72,22 @@ TEST(Printer, PrintsPagesIntoAPdfWhosePageShowsTheDrawing)
     EXPECT_EQ(at(w * 3 / 8, h * 3 / 8), clBlack);
     EXPECT_EQ(at(w / 8, h / 8), clWhite);
     EXPECT_EQ(at(w * 3 / 4, h * 3 / 4), clWhite);
+}
+
+// Outside a job the canvas answers for the printer as it is set now: turned to landscape, its
+// paper is wider than high, and back.
+TEST(Printer, CanvasAnswersForTheOrientationSetLast)
+{
+    TPrinter printer;
+    printer.SetOutputFileName("/tmp/unused.pdf");
+    const HDC dc = printer.Canvas().Handle();
+    for (const auto orientation : {TPrinterOrientation::poLandscape, TPrinterOrientation::poPortrait}) {
+        printer.SetOrientation(orientation);
+        const bool landscape = orientation == TPrinterOrientation::poLandscape;
+        EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH) > GetDeviceCaps(dc, PHYSICALHEIGHT), landscape);
+        EXPECT_EQ(GetDeviceCaps(dc, HORZRES), printer.PageWidth());
+        EXPECT_EQ(GetDeviceCaps(dc, VERTRES), printer.PageHeight());
+    }
 }
 
 // A text given its characters' advances (a picture's, recorded at the screen's resolution) is
