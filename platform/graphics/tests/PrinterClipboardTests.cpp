@@ -120,6 +120,48 @@ TEST(Printer, TextGivenItsAdvancesPrintsEachLetterWhereTheySay)
     EXPECT_NEAR(starts[1] - starts[0], 60, 1);
 }
 
+// A text's letters lie as far below its top on paper as on a bitmap: printed ten times as large
+// as on the screen and seen at a tenth of the printer's resolution, a Tahoma "H" begins on the
+// row the screen's does.
+TEST(Printer, TextsLieBelowTheirTopAsOnTheScreen)
+{
+    TBitmap screen;
+    WhiteBitmap(screen, 20, 20);
+    screen.Canvas().Font().SetName("Tahoma");
+    screen.Canvas().Font().SetHeight(-11);
+    screen.Canvas().TextOut(0, 0, "H");
+    Integer screenTop = -1;
+    for (Integer y = 0; y < 20 && screenTop < 0; ++y)
+        for (Integer x = 0; x < 20; ++x)
+            if (screen.Canvas().Pixel(x, y) == clBlack) screenTop = y;
+    ASSERT_GT(screenTop, 0);
+
+    TempFolder folder;
+    const String dir = String(folder.Path()) + "/";
+    TPrinter printer;
+    printer.SetOutputFileName(dir + "top.pdf");
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    c.Font().SetName("Tahoma");
+    c.Font().SetHeight(-110);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.TextOut(600, 600, "H");
+    const TPoint offset = {c.GetDeviceCaps(PHYSICALOFFSETX), c.GetDeviceCaps(PHYSICALOFFSETY)};
+    printer.EndDoc();
+    Shell("pdftoppm -r 60 -aa no -aaVector no -f 1 -l 1 -png -singlefile '" + (dir + "top.pdf").ToUtf8() + "' '" +
+          (dir + "top").ToUtf8() + "'");
+    TPicture pic;
+    pic.LoadFromFile(dir + "top.png");
+    TBitmap page;
+    page.Assign(pic.Graphic());
+    const Integer left = (offset.X + 600) / 10, top = (offset.Y + 600) / 10;
+    Integer pageTop = -1;
+    for (Integer y = top; y < top + 20 && pageTop < 0; ++y)
+        for (Integer x = left; x < left + 20; ++x)
+            if (page.Canvas().Pixel(x, y) == clBlack) pageTop = y - top;
+    EXPECT_NEAR(pageTop, screenTop, 1);
+}
+
 // A printer service with the printers it is given (its jobs go into a file), which records the settings jobs start with.
 class TNamedPrinters : public TPrinterBackend {
 public:
