@@ -17,6 +17,8 @@
 TParametres ReadTestModel(const std::string& name);
 // The sample model analysed with its Monte-Carlo and incremental-load runs, writing no files.
 const TParametres& StudiedSample();
+// The sample model analysed in every load combination, without its studies.
+const TParametres& AnalysedWindowSample();
 
 class TGraphIncrementLoad;
 // Shows the incremental result plots of the studied sample with the peak and residual sliding
