@@ -1394,7 +1394,13 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     const TPoint unitRef{FloorDiv(ref.X, FRatio), FloorDiv(ref.Y, FRatio)};
     // a text given its advances puts its letters where they say, whatever the font's own: in the
     // buffer's pixels here, in whole units of the device below
-    const std::vector<Integer> given = GivenTextLayout(op);
+    std::vector<Integer> given = GivenTextLayout(op);
+    if (FRatio == 1 && !given.empty() && FState.CharExtra == 0) {
+        // where the advances are the font's own (a picture played at its size), the text is drawn
+        // whole, as it was recorded
+        const std::vector<Integer> own = FontEngine().PartialWidths(fontSpec, op.Text);
+        if (std::equal(own.begin(), own.end(), given.begin() + 1, given.end())) given.clear();
+    }
     std::vector<Integer> unitGiven;
     for (const Integer x : given) unitGiven.push_back((x + FRatio / 2) / FRatio);
     const std::vector<Integer>* givenLayout = given.empty() ? nullptr : FRatio > 1 ? &unitGiven : &given;
