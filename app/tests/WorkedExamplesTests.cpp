@@ -1,7 +1,8 @@
 // The worked examples of the help (examples.html) run through the program: each model is built
-// from the inputs the page lists, analysed as the analysis window does, and every result the
-// page prints, by hand and as the program's, must be the program's value to the digits shown.
-// The page is read as it ships, so the page and the program cannot drift apart.
+// from the inputs the page lists, as the windows named there store them, analysed as the
+// analysis window does, and every result the page prints, by hand and as the program's, must
+// be the program's value to the digits shown. The page is read as it ships, so the page and
+// the program cannot drift apart.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
+#include "app/LoadsRules.h"
 #include "engine/Unites.h"
 
 namespace {
@@ -72,6 +74,14 @@ TExample NewExample()
     return e;
 }
 
+// The accelerations of the pseudo-static window, which then holds pseudo-static data.
+TAccelerations& PseudoStatic(TExample& e)
+{
+    e.Model.Charges.Seisme.PseudoStatic = true;
+    e.Model.Donnees.Include(daPseudoStatic);
+    return e.Model.Acc;
+}
+
 using TSetter = std::function<void(TExample&, double)>;
 
 // What the windows named on the page store for each input.
@@ -95,11 +105,33 @@ const std::map<std::string, TSetter>& Inputs()
         {"c", [](TExample& e, double v) { e.Model.JointMaterials[0].peak.c = v; }},
         {"phir", [](TExample& e, double v) { e.Model.JointMaterials[0].residual.angle = v; }},
         {"cr", [](TExample& e, double v) { e.Model.JointMaterials[0].residual.c = v; }},
+        {"E", [](TExample& e, double v) { e.Model.Dim.Elev.E = v; }},
         {"factors",
          [](TExample& e, double v) {
-             TLoadCombination& f = e.Model.LoadCombination;
-             f.W[1] = f.Hnu[1] = f.Hnd[1] = f.U[1] = v;
-             f.Selected[1] = e.Model.Combination.Usual.Selected = true;
+             TUsualCombination& usual = e.Model.Combination.Usual;
+             usual.D = usual.Hu = usual.Hd = usual.U = v;
+             usual.Selected = true;
+         }},
+        {"hpga", [](TExample& e, double v) { PseudoStatic(e).Peak.horizontal = v; }},
+        {"vpga", [](TExample& e, double v) { PseudoStatic(e).Peak.vertical = v; }},
+        {"hsa", [](TExample& e, double v) { PseudoStatic(e).Sust.horizontal = v; }},
+        {"vsa", [](TExample& e, double v) { PseudoStatic(e).Sust.vertical = v; }},
+        {"seismicstatic",
+         [](TExample& e, double v) {
+             for (TSeismicCombination* c : {&e.Model.Combination.Seismic1, &e.Model.Combination.Seismic2})
+                 c->D = c->Hu = c->Hd = c->U = v;
+         }},
+        {"s1",
+         [](TExample& e, double v) {
+             TSeismicCombination& c = e.Model.Combination.Seismic1;
+             c.Qh = c.Qv = v;
+             c.Selected = true;
+         }},
+        {"s2",
+         [](TExample& e, double v) {
+             TSeismicCombination& c = e.Model.Combination.Seismic2;
+             c.Qh = c.Qv = v;
+             c.Selected = true;
          }},
         {"drain",
          [](TExample& e, double v) {
@@ -111,17 +143,19 @@ const std::map<std::string, TSetter>& Inputs()
              m.Donnees.Include(daDrain);
          }},
         {"gallery", [](TExample& e, double v) { e.Model.Drainage.GalleryElev = v; }},
-        {"E", [](TExample& e, double v) { e.Model.Drainage.effectiveness = v; }},
+        {"eff", [](TExample& e, double v) { e.Model.Drainage.effectiveness = v; }},
         {"joint", [](TExample& e, double v) { e.LiftJoints.push_back(v); }},
         {"state", [](TExample& e, double v) { e.Model.Cracking.UpliftState[1] = e.Model.Cracking.UpliftState[2] = Byte(v); }},
     };
     return inputs;
 }
 
-// The lift joints typed in, then the joints' ends from the section.
+// The lift joints typed in, then the joints' ends from the section; the factor matrix of
+// the load cases as the load combinations window writes it on OK.
 void FinishModel(TExample& e)
 {
     TParametres& m = e.Model;
+    ApplyCombinationFactors(m);
     m.NJoints = static_cast<Integer>(e.LiftJoints.size());
     SizeJointArrays(m.Joint, m.JointLoad, m.NJoints);
     SizeCracks(m.Cracks, m.NJoints);
@@ -192,7 +226,6 @@ TEST(WorkedExamples, EveryFigureOfThePageIsTheProgramsToTheDigitsShown)
 {
     const std::vector<TRow> rows = IdentifiedRows(ExamplesPage());
     ASSERT_FALSE(rows.empty()) << "examples.html not found in " << HELP_PAGES;
-    // Each example starts from the inputs of the examples before it.
     std::map<std::string, std::vector<const TRow*>> examples;
     std::vector<std::string> order;
     for (const TRow& row : rows) {
@@ -202,12 +235,21 @@ TEST(WorkedExamples, EveryFigureOfThePageIsTheProgramsToTheDigitsShown)
     }
     ASSERT_GE(order.size(), 2u);
     int checked = 0;
-    std::vector<const TRow*> inputs;
+    // The inputs of each example, those of the example it starts from first.
+    std::map<std::string, std::vector<const TRow*>> inputsOf;
     for (const std::string& example : order) {
+        std::vector<const TRow*>& inputs = inputsOf[example];
         std::vector<const TRow*> results;
         for (const TRow* row : examples[example]) {
             const std::string key = row->Id.substr(row->Id.find('.') + 1);
-            (Inputs().count(key) ? inputs : results).push_back(row);
+            if (key == "from") {
+                ASSERT_FALSE(row->Cells.empty()) << row->Id;
+                const std::string from = "ex" + row->Cells.back();
+                ASSERT_TRUE(inputsOf.count(from)) << row->Id << " names no earlier example";
+                inputs.insert(inputs.end(), inputsOf[from].begin(), inputsOf[from].end());
+            } else {
+                (Inputs().count(key) ? inputs : results).push_back(row);
+            }
         }
         TExample e = NewExample();
         for (const TRow* row : inputs) {
