@@ -102,6 +102,12 @@ String StatisticAxisCaption(Integer section, Integer id, TUnites unites)
 
 String StatisticDensityCaption(bool density) { return density ? "probability density" : "cumulative probability"; }
 
+String NoStressNote(Integer without, Integer total, const char* kind)
+{
+    if (without < 1) return String();
+    return Format("No stresses in %d of %d %s: joint fully cracked or resultant outside it", {without, total, kind});
+}
+
 Integer SpanDecimalPlaces(double span, Integer extra)
 {
     if (!(span > 0 && span < 1)) return 1;
@@ -191,14 +197,21 @@ void TGraphStatistics::PlotGraph()
     const int index = StatIndex(Section, id);
     const double lo = r.minimum[index], hi = r.maximum[index];
     const TVector* histogram = r.histogramme[index].get();
+    // The simulations where the quantity has no value are left out of its curve: said above it.
+    DIzure->SetCaption(NoStressNote(r.withoutValue[index], r.simulations, "simulations"));
 
-    // A quantity that did not vary has no curve (nor one without its histogram classes).
-    if (r.deviation[index] <= 0 || !histogram || n < 1) {
+    // A quantity that did not vary has no curve (nor one without its histogram classes), nor
+    // one without any value, whose statistics are no numbers either.
+    const bool values = HasValue(r.deviation[index]);
+    if (!values || r.deviation[index] <= 0 || !histogram || n < 1) {
         ChartEmpty = true;
         DIzure->ClearGraf();
         const TScaleProps& sx = DIzure->Scale1X();
         const TScaleProps& sy = DIzure->Scale1Y();
-        DIzure->Text((sx.RangeHigh() - sx.RangeLow()) / 2, (sy.RangeHigh() - sy.RangeLow()) / 2, 10, "No variation");
+        DIzure->Text((sx.RangeHigh() - sx.RangeLow()) / 2, (sy.RangeHigh() - sy.RangeLow()) / 2, 10,
+                     values ? "No variation" : "No value");
+        if (!values)
+            for (TLabel* label : {LabelMean, LabelStDev, LabelMin, LabelMax, LabelFailure}) label->SetCaption("-");
         DIzure->ShowGraf();
         return;
     }

@@ -95,6 +95,9 @@ String StatisticOutputName(Integer quantity);
 String StatisticAxisCaption(Integer section, Integer id, TUnites unites);
 // The title of the vertical axis: "probability density" or "cumulative probability".
 String StatisticDensityCaption(bool density);
+// The note above a result plot whose stresses some simulations or steps of `total` (`kind`:
+// "simulations", "steps") leave without a value; empty when none does.
+String NoStressNote(Integer without, Integer total, const char* kind);
 
 // Decimal places of a chart axis showing a span of data: |log10(span)| rounded, plus `extra`,
 // when the span is below 1 and not 0; 1 otherwise.

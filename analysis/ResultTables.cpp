@@ -25,6 +25,9 @@ void TResultTable::SetCell(Integer col, Integer row, const String& text)
 
 namespace {
 
+// A study's result that has no value, or none that is finite.
+const char* const NoValueCell = "     -";
+
 enum TUnitKind { ukNone, ukLength, ukForce, ukMoment, ukStress, ukPercent };
 
 String UnitText(TUnitKind kind, TUnites unites)
@@ -48,6 +51,11 @@ public:
     {
     }
     String Number(const char* format, double value) const { return Format(format, {value}, Settings); }
+    // A result of a study: its number, or the grid's mark of a result without a finite value.
+    String StudyNumber(const char* format, double value) const
+    {
+        return HasValue(value) ? Number(format, value) : String(NoValueCell);
+    }
     void Titles(Integer col, const String& heading, const String& subHeading, TUnitKind unit)
     {
         Table.SetCell(col, 0, heading);
@@ -376,21 +384,26 @@ void WriteMonteCarloSummary(TTableWriter& w)
         t.SetCell(col, 2, String());
     }
     const TStatResult& s = model.StatResult;
+    Integer without = 0;
     for (int m = 1; m <= NRandomVariables; ++m) {
         const Integer row = 2 + m;
         t.SetCell(0, row, ResultNames[m - 1]);
         const bool selected = model.Statistiques.Resultats[m];
         const int index = StatIndex(StatResults, m);
+        if (selected) without = std::max(without, s.withoutValue[index]);
         const double values[4] = {s.moyenne[index], s.deviation[index], s.minimum[index], s.maximum[index]};
         for (Integer col = 1; col <= 4; ++col)
-            t.SetCell(col, row, selected ? w.Number("%12.7e", values[col - 1]) : String("     -"));
+            t.SetCell(col, row, selected ? w.StudyNumber("%12.7e", values[col - 1]) : String(NoValueCell));
         // Only the safety factors and crack lengths have a failure probability.
         const bool failure = selected && HasFailureProbability(m);
-        const TFailureEstimate e = FailureEstimate(s.performance[index], s.simulations);
+        const TFailureEstimate e = FailureEstimate(s.performance[index], s.simulations - s.withoutValue[index]);
         const double estimates[6] = {1 - e.Pf, e.Pf, e.StandardError, e.Lower, e.Upper, e.Beta};
         for (Integer col = 5; col < columns; ++col)
-            t.SetCell(col, row, failure ? w.Number("%12.7e", estimates[col - 5]) : String("     -"));
+            t.SetCell(col, row, failure ? w.StudyNumber("%12.7e", estimates[col - 5]) : String(NoValueCell));
     }
+    // The stresses of a joint that carries none are left out of their statistics: say how often.
+    if (without > 0)
+        t.Caption += Format(" - no stresses in %d of %d simulations", {without, s.simulations}, w.Settings);
 }
 
 void WriteIncrementalSummary(TTableWriter& w)
@@ -442,9 +455,20 @@ void WriteIncrementalSummary(TTableWriter& w)
             const DynArray<double>& steps = model.IncrementalResult.histogramme[q];
             // A step the run did not reach (stopped, or not run yet) has no value to show.
             const bool shown = il.Resultats[q] && i < steps.Length();
-            t.SetCell(q, row, shown ? w.Number("%10.3f", steps[i]) : String());
+            t.SetCell(q, row, shown ? w.StudyNumber("%10.3f", steps[i]) : String());
         }
     }
+    // The steps where the joint carries no stresses, which the rows shown may miss.
+    Integer without = 0;
+    for (Integer i = 1; i <= M; ++i)
+        for (Integer q = 1; q <= 10; ++q) {
+            const DynArray<double>& steps = model.IncrementalResult.histogramme[q];
+            if (il.Resultats[q] && i < steps.Length() && !HasValue(steps[i])) {
+                ++without;
+                break;
+            }
+        }
+    if (without > 0) t.Caption += Format(" - no stresses at %d of %d steps", {without, M}, w.Settings);
 }
 
 }  // namespace
