@@ -167,8 +167,8 @@ void FinishModel(TExample& e)
 
 using TGetter = std::function<double(const TParametres&)>;
 
-// Where the program shows each result: the usual case (1) of the base joint (0) or of lift
-// joint 1.
+// Where the program shows each result: the usual case (1), or the stress cases of the two
+// earthquakes (3 and 5), of the base joint (0) or of lift joint 1.
 const std::map<std::string, TGetter>& Results()
 {
     static const std::map<std::string, TGetter> results = {
@@ -206,6 +206,24 @@ const std::map<std::string, TGetter>& Results()
         {"rsf1", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Residual[1][1]; }},
         {"osfd1", [](const TParametres& m) { return m.Joint.SafetyFactor.Overturning.Down[1][1]; }},
         {"uf1", [](const TParametres& m) { return m.Joint.SafetyFactor.Uplifting[1][1]; }},
+        {"Vnu", [](const TParametres& m) { return m.JointLoad.VNu[0]; }},
+        {"xVnu", [](const TParametres& m) { return m.JointLoad.xVNu[0]; }},
+        {"Qh", [](const TParametres& m) { return m.JointLoad.Qh[0]; }},
+        {"Qv", [](const TParametres& m) { return m.JointLoad.Qv[0]; }},
+        {"Hdu", [](const TParametres& m) { return m.JointLoad.HDu[0]; }},
+        {"yHdu", [](const TParametres& m) { return m.JointLoad.yHDu[0]; }},
+        {"Vdu", [](const TParametres& m) { return m.JointLoad.VDu[0]; }},
+        {"xVdu", [](const TParametres& m) { return m.JointLoad.xVDu[0]; }},
+        {"ssfu", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Peak[1][0]; }},
+        {"N3", [](const TParametres& m) { return m.Joint.Resultants.Normal[3][0]; }},
+        {"sup3", [](const TParametres& m) { return m.Joint.Stress.normal.Up[3][0]; }},
+        {"sdown3", [](const TParametres& m) { return m.Joint.Stress.normal.Down[3][0]; }},
+        {"ssf3", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Peak[3][0]; }},
+        {"N5", [](const TParametres& m) { return m.Joint.Resultants.Normal[5][0]; }},
+        {"crack5", [](const TParametres& m) { return m.Joint.CrackLength.Up[5][0] * 100; }},
+        {"sdown5", [](const TParametres& m) { return m.Joint.Stress.normal.Down[5][0]; }},
+        {"ssf5", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Peak[5][0]; }},
+        {"rsf5", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Residual[5][0]; }},
     };
     return results;
 }
