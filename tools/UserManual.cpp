@@ -438,13 +438,8 @@ private:
             height = Integer(lineCount) * LineHeight(pt) + 2 * pad;
             return cellLines;
         };
-        for (size_t r = first; r < end; ++r) {
-            const TBlock& row = rows[r];
-            Integer height = 0, next = 0;
-            const auto cellLines = rowLines(row, height);
-            // A heading row stays with the first row under it.
-            if (row.HeaderRow && r + 1 < end) rowLines(rows[r + 1], next);
-            if (FY + height + next > FBottom) NewPage();
+        auto drawRow = [&](const TBlock& row, const std::vector<std::vector<std::vector<TRun>>>& cellLines,
+                           Integer height) {
             Integer x = FLeft;
             for (size_t c = 0; c < columns; ++c) {
                 const TRect cell = Rect(x, FY, x + widths[c], FY + height);
@@ -465,6 +460,23 @@ private:
                 x += widths[c];
             }
             FY += height;
+        };
+        for (size_t r = first; r < end; ++r) {
+            const TBlock& row = rows[r];
+            Integer height = 0, next = 0;
+            const auto cellLines = rowLines(row, height);
+            // A heading row stays with the first row under it; a table going on over a page
+            // repeats its heading row there.
+            if (row.HeaderRow && r + 1 < end) rowLines(rows[r + 1], next);
+            if (FY + height + next > FBottom) {
+                NewPage();
+                if (!row.HeaderRow && rows[first].HeaderRow) {
+                    Integer headingHeight = 0;
+                    const auto heading = rowLines(rows[first], headingHeight);
+                    drawRow(rows[first], heading, headingHeight);
+                }
+            }
+            drawRow(row, cellLines, height);
         }
         FCanvas.Brush().SetStyle(TBrushStyle::bsSolid);
     }
