@@ -4,6 +4,7 @@
 
 #include "analysis/GraphStatistic.h"
 #include "analysis/Graphiques.h"
+#include "analysis/ParametricRun.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysFormat.h"
@@ -104,6 +105,7 @@ void TGraphIncrementLoad::FormShow(TObject*)
         MaxY[q] = -1e100;
         for (Integer s = 1; s <= N; ++s) {
             y[q][s] = IncrementalResult.histogramme[q][s];
+            if (!HasValue(y[q][s])) continue;   // a step without stresses
             MinY[q] = std::min(MinY[q], y[q][s]);
             MaxY[q] = std::max(MaxY[q], y[q][s]);
         }
@@ -129,6 +131,7 @@ void TGraphIncrementLoad::SpeedButton5Click(TObject*) { PlotGraph(); }
 void TGraphIncrementLoad::PlotGraph()
 {
     DIzure->ClearGraf();
+    DIzure->SetCaption(String());
     const Integer N = Steps();
     if (!ChartEmpty && N >= 2) {
         MinX = x[1];
@@ -138,13 +141,21 @@ void TGraphIncrementLoad::PlotGraph()
         DIzure->Scale1X().SetRangeHigh(MaxX);
 
         // The checked curves' extremes, widened by a twentieth of the span at each end (the
-        // upper one measured from the widened lower end).
+        // upper one measured from the widened lower end); 0 when they have no value at all.
         double lower = 1e100, upper = -1e100;
+        Integer without = 0;
         for (int q = 1; q <= NIncrementalCurves; ++q)
             if (CheckListBox->Checked(q - 1) && CurveAvailable(q)) {
                 lower = std::min(lower, MinY[q]);
                 upper = std::max(upper, MaxY[q]);
             }
+        for (Integer s = 1; s <= N; ++s)
+            for (int q = 1; q <= NIncrementalCurves; ++q)
+                if (CheckListBox->Checked(q - 1) && CurveAvailable(q) && !HasValue(y[q][s])) {
+                    ++without;
+                    break;
+                }
+        if (lower > upper) lower = upper = 0;
         if (lower == upper) {
             lower -= 1;
             upper += 1;
@@ -156,13 +167,26 @@ void TGraphIncrementLoad::PlotGraph()
         DIzure->Scale1Y().SetRangeLow(lower);
         DIzure->Scale1Y().SetRangeHigh(upper);
 
+        // A curve stops at the steps where it has no value and goes on after them; its label
+        // stands at its first value.
         for (int q = 1; q <= NIncrementalCurves; ++q) {
             if (!CheckListBox->Checked(q - 1) || !CurveAvailable(q)) continue;
             DIzure->SetDataColor(CurveColors[q - 1]);
-            DIzure->Text(x[1], y[q][1], 8, CurveLabels[q - 1], 3, 0, taLeftJustify);
-            DIzure->MoveTo(x[1], y[q][1]);
-            for (Integer j = 2; j <= N; ++j) DIzure->DrawTo(x[j], y[q][j]);
+            bool labelled = false, drawing = false;
+            for (Integer j = 1; j <= N; ++j) {
+                if (!HasValue(y[q][j])) {
+                    drawing = false;
+                    continue;
+                }
+                if (!labelled) DIzure->Text(x[j], y[q][j], 8, CurveLabels[q - 1], 3, 0, taLeftJustify);
+                if (drawing)
+                    DIzure->DrawTo(x[j], y[q][j]);
+                else
+                    DIzure->MoveTo(x[j], y[q][j]);
+                labelled = drawing = true;
+            }
         }
+        DIzure->SetCaption(NoStressNote(without, N, "steps"));
         DIzure->Scale1X().SetDecPlaces(SpanDecimalPlaces(MaxX - MinX, 1));
         DIzure->Scale1Y().SetDecPlaces(SpanDecimalPlaces(upper - lower, 1));
     }
@@ -176,15 +200,16 @@ double TGraphIncrementLoad::NearestCurveValueAt(double X, double Y) const
     const double span = x[N] - x[1];
     Integer k = span != 0 ? static_cast<Integer>(Trunc((X - x[1]) / span * N)) : 1;
     k = std::max<Integer>(1, std::min<Integer>(k, N - 1));
+    // Curves without a value at step k take no part; one without a value at the next step ends at k.
     int nearest = 0;
     for (int q = 1; q <= NIncrementalCurves; ++q)
-        if (CheckListBox->Checked(q - 1) && CurveAvailable(q) &&
+        if (CheckListBox->Checked(q - 1) && CurveAvailable(q) && HasValue(y[q][k]) &&
             (nearest == 0 || std::fabs(Y - y[q][k]) < std::fabs(Y - y[nearest][k])))
             nearest = q;
     if (nearest == 0) return Y;
     const DynArray<double>& c = y[nearest];
     const double step = x[k + 1] - x[k];
-    return step != 0 ? c[k] + (c[k + 1] - c[k]) / step * (X - x[k]) : c[k];
+    return step != 0 && HasValue(c[k + 1]) ? c[k] + (c[k + 1] - c[k]) / step * (X - x[k]) : c[k];
 }
 
 void TGraphIncrementLoad::DIzureMouseMoveInChart(TObject*, bool, TShiftState, double rMousePosX, double rMousePosY)

@@ -1,5 +1,6 @@
 #include "analysis/GraphStatistic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/Graphiques.h"
@@ -7,6 +8,7 @@
 #include "analysis/Statistic.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/RtlMath.h"
@@ -102,6 +104,12 @@ String StatisticAxisCaption(Integer section, Integer id, TUnites unites)
 
 String StatisticDensityCaption(bool density) { return density ? "probability density" : "cumulative probability"; }
 
+String NoStressNote(Integer without, Integer total, const char* kind)
+{
+    if (without < 1) return String();
+    return Format("No stresses in %d of %d %s: joint fully cracked or resultant outside it", {without, total, kind});
+}
+
 Integer SpanDecimalPlaces(double span, Integer extra)
 {
     if (!(span > 0 && span < 1)) return 1;
@@ -191,14 +199,21 @@ void TGraphStatistics::PlotGraph()
     const int index = StatIndex(Section, id);
     const double lo = r.minimum[index], hi = r.maximum[index];
     const TVector* histogram = r.histogramme[index].get();
+    // The simulations where the quantity has no value are left out of its curve: said above it.
+    DIzure->SetCaption(NoStressNote(r.withoutValue[index], r.simulations, "simulations"));
 
-    // A quantity that did not vary has no curve (nor one without its histogram classes).
-    if (r.deviation[index] <= 0 || !histogram || n < 1) {
+    // A quantity that did not vary has no curve (nor one without its histogram classes), nor
+    // one without any value, whose statistics are no numbers either.
+    const bool values = HasValue(r.deviation[index]);
+    if (!values || r.deviation[index] <= 0 || !histogram || n < 1) {
         ChartEmpty = true;
         DIzure->ClearGraf();
         const TScaleProps& sx = DIzure->Scale1X();
         const TScaleProps& sy = DIzure->Scale1Y();
-        DIzure->Text((sx.RangeHigh() - sx.RangeLow()) / 2, (sy.RangeHigh() - sy.RangeLow()) / 2, 10, "No variation");
+        DIzure->Text((sx.RangeHigh() - sx.RangeLow()) / 2, (sy.RangeHigh() - sy.RangeLow()) / 2, 10,
+                     values ? "No variation" : "No value");
+        if (!values)
+            for (TLabel* label : {LabelMean, LabelStDev, LabelMin, LabelMax, LabelFailure}) label->SetCaption("-");
         DIzure->ShowGraf();
         return;
     }
@@ -286,10 +301,24 @@ void TGraphStatistics::ButtonSaveClick(TObject*)
     bitmap.SaveToFile(fileName);
 }
 
+// The chart prints half an inch down and centred across the paper, one screen pixel 1/96 inch
+// at scale 1: it must end within the printable area at the right and at the bottom.
+double PageFittingScale(TDIzure& Chart)
+{
+    if (Chart.Width() <= 0 || Chart.Height() <= 0) return 1.0;
+    TPrinter& printer = Printer();
+    const HDC dc = printer.Canvas().Handle();
+    const Integer X = GetDeviceCaps(dc, LOGPIXELSX), Y = GetDeviceCaps(dc, LOGPIXELSY);
+    const double width = 2.0 * printer.PageWidth() - GetDeviceCaps(dc, PHYSICALWIDTH);
+    const double height = printer.PageHeight() - Y / 2;
+    return std::clamp(std::min(width * 96 / (double(X) * Chart.Width()), height * 96 / (double(Y) * Chart.Height())),
+                      0.01, 1.0);
+}
+
 void TGraphStatistics::ButtonPrintClick(TObject*)
 {
     try {
-        DIzure->PrintIt(1.0, false);
+        DIzure->PrintIt(PageFittingScale(*DIzure), false);
     } catch (const Exception&) {
         if (Printer().Printing()) Printer().Abort();
         MessageDlg("Printing Error.  Check printer availability.", mtError, {mbOK}, 0);

@@ -95,6 +95,9 @@ String StatisticOutputName(Integer quantity);
 String StatisticAxisCaption(Integer section, Integer id, TUnites unites);
 // The title of the vertical axis: "probability density" or "cumulative probability".
 String StatisticDensityCaption(bool density);
+// The note above a result plot whose stresses some simulations or steps of `total` (`kind`:
+// "simulations", "steps") leave without a value; empty when none does.
+String NoStressNote(Integer without, Integer total, const char* kind);
 
 // Decimal places of a chart axis showing a span of data: |log10(span)| rounded, plus `extra`,
 // when the span is below 1 and not 0; 1 otherwise.
@@ -105,3 +108,6 @@ Integer SpanDecimalPlaces(double span, Integer extra);
 void ShowChartPosition(TDIzure& Chart, TStatusBar& Bar, bool Tracking, double X, double Y);
 // After a zoom or a pan each axis shows two more decimal places than its span needs.
 void SetZoomDecimalPlaces(TDIzure& Chart);
+// The scale a chart prints at by itself: its size on the screen, or as much smaller as it must
+// be for the printer's page to hold it whole.
+double PageFittingScale(TDIzure& Chart);

@@ -1,5 +1,8 @@
 #include "analysis/IncrementalLoadDlg.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "analysis/IncrementalOptions.h"
@@ -14,6 +17,9 @@
 #include "styledcontrols/StyMessageHint.h"
 
 namespace {
+
+// A range needs this many increments at least and at most.
+constexpr double MinIncrementCount = 20, MaxIncrementCount = 100000;
 
 struct TLoadText {
     const char* Name;
@@ -222,14 +228,61 @@ void TIncrementalLoadDlg::Button1Click(TObject*)
     if (I == 0) {
         warn("Increment is zero");
     } else {
-        const double n = (E - S) / I;
-        if (n > 100000) warn("Increment is too small!");
-        // The range needs 20 increments at least: say how large one may be.
-        if (n < 20)
-            warn(S < E ? Format("Increment is too big: at most %g", {(E - S) / 20}) : String("Increment is too big"));
+        const double n = IncrementCount(S, E, I);
+        if (n > MaxIncrementCount) warn("Increment is too small!");
+        // Too few increments: say how large one may be, as a number that passes when typed.
+        if (n < MinIncrementCount) {
+            const String largest = LargestIncrementText(S, E, EditIncrement->Rules());
+            warn(largest.IsEmpty() ? String("Increment is too big") : "Increment is too big: at most " + largest);
+        }
     }
     il.JointNumber = (JointBox->ItemIndex() + 1) % (param.NJoints + 1);
     if (!valid) SetModalResult(mrNone);
+}
+
+double IncrementCount(double S, double E, double I)
+{
+    // The values are typed decimals held in doubles: E - S and the division each carry a rounding
+    // error, so that 102.8 - 100 divided by 0.14 gives 19.99999999999998. A quotient within that
+    // error of a whole number is that number. The bound follows the error of the subtraction,
+    // which grows with the size of the values against the range's width.
+    const double n = (E - S) / I;
+    const double whole = std::nearbyint(n);
+    const double epsilon = std::numeric_limits<double>::epsilon();
+    const double bound = 4 * epsilon * (std::max(std::fabs(E), std::fabs(S)) / std::fabs(E - S) + 1) * std::fabs(n);
+    return std::fabs(n - whole) <= bound ? whole : n;
+}
+
+String LargestIncrementText(double S, double E, const TEcNumberRules& rules)
+{
+    if (!(S < E) || !std::isfinite(E - S)) return String();
+    // Candidates are k units of 10^-decimals: the edit's decimals, fewer where they would go past
+    // 15 significant digits (negative: whole tens, hundreds ...), so that every k reads back as a
+    // value of its own.
+    const double largest = (E - S) / MinIncrementCount;
+    const int integerDigits = largest >= 1 ? static_cast<int>(std::floor(std::log10(largest))) + 1 : 0;
+    const int decimals = std::min(static_cast<int>(rules.DecimalPlaces), 15 - integerDigits);
+    auto text = [&](long long k) {
+        std::string digits = std::to_string(k);
+        if (decimals <= 0) return String(digits + std::string(static_cast<size_t>(-decimals), '0'));
+        if (digits.size() <= static_cast<size_t>(decimals))
+            digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+        std::string fraction = digits.substr(digits.size() - static_cast<size_t>(decimals));
+        digits.resize(digits.size() - static_cast<size_t>(decimals));
+        while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+        return fraction.empty() ? String(digits)
+                                : String(digits) + String(1, rules.Settings().DecimalSeparator) + String(fraction);
+    };
+    // The value the edit reads from the candidate's text passes the check of OK.
+    auto passes = [&](long long k) {
+        const double I = static_cast<double>(rules.ReadValue(text(k)));
+        return I > 0 && IncrementCount(S, E, I) >= MinIncrementCount;
+    };
+    long long k = static_cast<long long>(std::floor(largest * std::pow(10.0, decimals)));
+    while (k > 0 && !passes(k)) --k;
+    if (k <= 0) return String();
+    while (passes(k + 1)) ++k;
+    return text(k);
 }
 
 void TIncrementalLoadDlg::Button3Click(TObject*) { Application->HelpContext(HelpContext()); }

@@ -55,6 +55,15 @@ private:
 // The list text of an incremented load (code 0..7).
 String IncrementedLoadName(Integer code);
 
+// The number of increments I from S to E as OK checks it: 20 to 100000 pass. A quotient within the
+// rounding error of the typed values of a whole number is that number (2.8 / 0.14 is 20).
+double IncrementCount(double S, double E, double I);
+// The largest increment that OK accepts for S..E, as a text to type into an edit of these rules:
+// at most its decimals and 15 significant digits, no trailing zero. Read back by the edit it gives
+// 20 increments or more, and one unit more in its last decimal gives fewer. Empty when S is not
+// below E or no increment the edit can hold gives 20.
+String LargestIncrementText(double S, double E, const TEcNumberRules& rules);
+
 // Registers the incremental-load input and options windows, the Monte-Carlo output options and
 // the controls of the analysis input windows for their form descriptions.
 void RegisterIncrementalLoadClasses();

@@ -11,6 +11,7 @@
 
 #include "analysis/CombinationAnalysis.h"
 #include "analysis/IncrementalLoads.h"
+#include "analysis/JointChecks.h"
 #include "analysis/Statistic.h"
 #include "engine/Loads.h"
 #include "platform/rtl/Exceptions.h"
@@ -258,8 +259,13 @@ double JointResult(const TParametres& model, int q, int c, int j)
     case 5: return joint.SafetyFactor.Overturning.Up[s][j];
     case 6: return joint.SafetyFactor.Overturning.Down[s][j];
     case 7: return joint.SafetyFactor.Uplifting[s][j];
-    case 8: return MinDouble(joint.Stress.normal.Up[c][j], joint.Stress.normal.Down[c][j]);
-    case 9: return MaxDouble(joint.Stress.normal.Up[c][j], joint.Stress.normal.Down[c][j]);
+    case 8:
+    case 9: {
+        if (JointFailure(model, c, j) != jfNone)
+            return NoValue;
+        const double up = joint.Stress.normal.Up[c][j], down = joint.Stress.normal.Down[c][j];
+        return q == 8 ? MinDouble(up, down) : MaxDouble(up, down);
+    }
     case 10: return joint.Resultants.Position[c][j];
     case 11: return model.JointLoad.U[c][j];
     default: return 0;
@@ -289,10 +295,12 @@ int JointMaterialIndex(const TParametres& model, int j)
     return m >= 0 && m < model.JointMaterials.Length() ? m : -1;
 }
 
+const char* const NoValueMark = "-";
+
 String StudyColumnNumber(const String& mask, int width, double value, const TFormatSettings& settings)
 {
     if (!std::isfinite(value))
-        return Format("%*E ", {width - 1, value}, settings);
+        return String(width - 2, u' ') + NoValueMark + " ";
     return FormatFloat(mask, value, settings);
 }
 

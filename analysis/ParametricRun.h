@@ -6,7 +6,9 @@
 //
 // A run reports through its long-run host: the analysis window shows a gauge, a time-left
 // estimate and a stop button; a run without a window uses TSilentLongRunHost.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
@@ -93,8 +95,16 @@ void ComputeSeismicLoads(TParametres& model, int j, const TModalBasis* basis = n
 // in per cent, 3 to 7 the sliding (peak, residual), overturning (toward upstream,
 // downstream) and uplifting safety factors of the combination's stability case, 8 and 9
 // the smaller and larger normal stress at the ends, 10 the resultant position in per
-// cent, 11 the final uplift force.
+// cent, 11 the final uplift force. A joint that carries no stresses in case c (fully
+// cracked, or its resultant outside it, as the combination table says) has no value
+// (NoValue) for 8 and 9.
 double JointResult(const TParametres& model, int q, int c, int j);
+
+// The value a study records for a result that does not exist: not a number, which the
+// statistics, the files, the grid and the plots leave out or mark.
+constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
+// A value that counts: a finite number.
+inline bool HasValue(double value) { return std::isfinite(value); }
 
 // The share of the upstream overtopping depth that the downstream level follows when the
 // upstream level moves, from the kept levels: 1 without overtopping, 0 without a
@@ -142,9 +152,13 @@ int JointMaterialIndex(const TParametres& model, int j);
 // The percentage of done out of total steps, rounded; 100 when total is below 1.
 int PercentOf(int done, int total);
 
+// What the study files and the summary grid write where a result has no value, or no finite
+// one: "-", as the grid writes it for a result that has no failure probability.
+extern const char* const NoValueMark;
+
 // A number in a column of a study's text file: a finite value as the FormatFloat mask gives
-// it (a blank ends every column of `width` characters); a value that is no number keeps the
-// column, its word ("INF", "-INF", "NAN") right-aligned before that blank.
+// it (a blank ends every column of `width` characters); a value that is no finite number keeps
+// the column, NoValueMark right-aligned before that blank.
 String StudyColumnNumber(const String& mask, int width, double value, const TFormatSettings& settings);
 
 // A copy of the model that owns every array a study's analysis writes or reads, without the

@@ -77,13 +77,20 @@ std::vector<TSummarised> SelectedResults(const TParametres& model)
     return results;
 }
 
-// Mean, deviation, extremes and a new histogram of one sample into StatResult.
+// Mean, deviation, extremes and a new histogram of one sample into StatResult, over the
+// simulations where it has a value.
 void Summarise(TParametres& model, int index, int count)
 {
     TStatResult& s = model.StatResult;
     const TVector& sample = *model.AnalysesStatistiques[index];
+    int without = 0;
+    for (int i = 1; i <= count; ++i)
+        without += HasValue(sample.GetVal(i)) ? 0 : 1;
+    s.withoutValue[index] = without;
     MoyenneEcartTypeMinMax(sample, 1, count, s.moyenne[index], s.deviation[index], s.minimum[index],
                            s.maximum[index]);
+    if (count > 0 && without == count)
+        s.moyenne[index] = s.deviation[index] = s.minimum[index] = s.maximum[index] = NoValue;
     if (index > NRandomVariables)
         s.performance[index] = ProbabilityOfFailure(sample, count, index - NRandomVariables);
     const int n = model.Statistiques.nPoints;
@@ -97,7 +104,8 @@ void Summarise(TParametres& model, int index, int count)
 // Label line, then one line per simulation with the sample values; with the summary, an
 // empty line and the lines of the mean, deviation, minimum, maximum and probability of
 // failure, then those of its standard error, the bounds of its 95 % interval and the
-// reliability index (0 for the results without a failure probability).
+// reliability index: no value for the results without a failure probability, nor for a
+// reliability index without a finite value (no simulation fails, or every one).
 void WriteValuesFile(const String& name, const TParametres& model, const std::vector<TSummarised>& quantities,
                      int count, const TFormatSettings& settings, bool withSummary, int threads)
 {
@@ -129,8 +137,9 @@ void WriteValuesFile(const String& name, const TParametres& model, const std::ve
             line = String();
             for (const TSummarised& q : quantities) {
                 const bool failure = HasFailureProbability(q.Index - NRandomVariables);
-                const TFailureEstimate e = FailureEstimate(s.performance[q.Index], s.simulations);
-                line += StatisticNumber(failure ? e.*value : 0.0, settings);
+                const TFailureEstimate e =
+                    FailureEstimate(s.performance[q.Index], s.simulations - s.withoutValue[q.Index]);
+                line += StatisticNumber(failure ? e.*value : NoValue, settings);
             }
             file.WriteLine(line);
         }
@@ -139,9 +148,10 @@ void WriteValuesFile(const String& name, const TParametres& model, const std::ve
 }
 
 // Label line, then for each class k = 1..n + 1 the abscissa, the density and the
-// cumulative probability of every quantity.
+// cumulative probability of every quantity (written with `format`); a quantity without any
+// value has NoValueMark in the three columns (written with `noValueFormat`).
 void WriteDensityFile(const String& name, const TParametres& model, const std::vector<TSummarised>& quantities,
-                      const String& format, const TFormatSettings& settings)
+                      const String& format, const String& noValueFormat, const TFormatSettings& settings)
 {
     const int n = model.Statistiques.nPoints;
     const TStatResult& s = model.StatResult;
@@ -156,6 +166,10 @@ void WriteDensityFile(const String& name, const TParametres& model, const std::v
         for (size_t i = 0; i < quantities.size(); ++i) {
             const int index = quantities[i].Index;
             const double lo = s.minimum[index], hi = s.maximum[index];
+            if (!HasValue(lo)) {
+                line += Format(noValueFormat, {NoValueMark, NoValueMark, NoValueMark}, settings);
+                continue;
+            }
             const double density = s.histogramme[index]->GetVal(k);
             cumulative[i] += density * ((hi - lo) / n);
             const double x = lo + static_cast<double>(k - 1) / n * (hi - lo);
@@ -455,25 +469,32 @@ void ReleaseSamples(TParametres& model)
 void MoyenneEcartTypeMinMax(const TVector& VectorIn, int idfirst, int idlast, double& Moyenne, double& Deviation,
                             double& Min, double& Max)
 {
-    const int m = idlast - idfirst + 1;
     Moyenne = Deviation = Min = Max = 0;
-    if (m < 1)
-        return;
+    int m = 0;
     double sum = 0;
-    Min = 1e100;
-    Max = -1e100;
+    double low = 1e100, high = -1e100;
     for (int i = idfirst; i <= idlast; ++i) {
         const double v = VectorIn.GetVal(i);
+        if (!HasValue(v))
+            continue;
+        ++m;
         sum += v;
-        if (v < Min)
-            Min = v;
-        if (v > Max)
-            Max = v;
+        if (v < low)
+            low = v;
+        if (v > high)
+            high = v;
     }
+    if (m < 1)
+        return;
+    Min = low;
+    Max = high;
     Moyenne = sum / m;
     double squares = 0;
     for (int i = idfirst; i <= idlast; ++i) {
-        const double d = VectorIn.GetVal(i) - Moyenne;
+        const double v = VectorIn.GetVal(i);
+        if (!HasValue(v))
+            continue;
+        const double d = v - Moyenne;
         squares += d * d;
     }
     Deviation = std::sqrt(squares / m);
@@ -511,15 +532,18 @@ void FaireHistogramme(const TVector& VectorIn, int idfirst, int idlast, double h
 
 double ProbabilityOfFailure(const TVector& sample, int count, int q)
 {
-    if (count < 1 || !HasFailureProbability(q))
+    if (!HasFailureProbability(q))
         return 0;
-    int failures = 0;
+    int failures = 0, values = 0;
     for (int i = 1; i <= count; ++i) {
         const double v = sample.GetVal(i);
+        if (!HasValue(v))
+            continue;
+        ++values;
         if (q <= 2 ? std::fabs(v) == 100 : v < 1)
             ++failures;
     }
-    return static_cast<double>(failures) / count;
+    return values > 0 ? static_cast<double>(failures) / values : 0;
 }
 
 String StatisticNumber(double value, const TFormatSettings& settings)
@@ -583,10 +607,10 @@ void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settin
         WriteValuesFile(st.FichierInput, Param, inputs, count, settings, false, threads);
     summarise(inputs);
     if (st.SauverInputCDF)
-        WriteDensityFile(st.FichierInCDF, Param, inputs, "%10.3f %8.6f %8.6f", settings);
+        WriteDensityFile(st.FichierInCDF, Param, inputs, "%10.3f %8.6f %8.6f", "%10s %8s %8s", settings);
     summarise(results);
     if (st.SauverOutPutCDF)
-        WriteDensityFile(st.FichierOutCDF, Param, results, "%10.3f %7.5f %7.5f", settings);
+        WriteDensityFile(st.FichierOutCDF, Param, results, "%10.3f %7.5f %7.5f", "%10s %7s %7s", settings);
     if (st.SauverResultats)
         WriteValuesFile(st.FichierOutput, Param, results, count, settings, true, threads);
 }

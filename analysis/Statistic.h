@@ -15,7 +15,8 @@ constexpr int StatResults = 2;
 inline int StatIndex(int group, int quantity) { return (group - 1) * NRandomVariables + quantity; }
 
 // Mean, standard deviation (over the count of values, not the count - 1), smallest and
-// largest of the elements idfirst..idlast. An empty range gives 0 for all four.
+// largest of the elements idfirst..idlast that have a value (HasValue); the others are left
+// out. A range without a value gives 0 for all four.
 void MoyenneEcartTypeMinMax(const TVector& VectorIn, int idfirst, int idlast, double& Moyenne, double& Deviation,
                             double& Min, double& Max);
 
@@ -28,9 +29,10 @@ void MoyenneEcartTypeMinMax(const TVector& VectorIn, int idfirst, int idlast, do
 void FaireHistogramme(const TVector& VectorIn, int idfirst, int idlast, double higherbound, double lowerbound,
                       int n, TVector& VectorOut);
 
-// Probability of failure of result q over the elements 1..count of its sample: for the
-// crack percentages (1, 2) the share of values of magnitude 100, for the safety factors
-// (3..7) the share below 1; 0 for the other results and for an empty sample.
+// Probability of failure of result q over the elements 1..count of its sample that have a
+// value: for the crack percentages (1, 2) the share of values of magnitude 100, for the
+// safety factors (3..7) the share below 1; 0 for the other results and for a sample without
+// a value.
 double ProbabilityOfFailure(const TVector& sample, int count, int q);
 // Whether result q has a failure probability: the crack percentages and safety factors (1..7).
 bool HasFailureProbability(int q);
@@ -49,14 +51,16 @@ struct TFailureEstimate {
 TFailureEstimate FailureEstimate(double pf, int n);
 
 // A value of the input and result files: 15 characters, "0.00000000E+00 " for positive
-// values, "-0.0000000E+00 " for negative ones, "0.0" and twelve blanks for zero; "INF",
-// "-INF" or "NAN" right-aligned in the same 15 characters.
+// values, "-0.0000000E+00 " for negative ones, "0.0" and twelve blanks for zero; NoValueMark
+// right-aligned in the same 15 characters for a value that is no finite number.
 String StatisticNumber(double value, const TFormatSettings& settings);
 
 // The statistics of the first count simulations of every selected input row and result
 // into StatResult (StatResult.simulations = count) (each with a new histogram of Statistiques.nPoints + 1 densities), and
 // the text files that Statistiques asks for, in this order: input values, input densities,
-// output densities, results. Names are the stored ones, relative to the current folder.
+// output densities, results. A quantity's statistics leave out the simulations where it has
+// no value (StatResult.withoutValue counts them); without any value, its mean, deviation,
+// minimum and maximum are NoValue, and the files write NoValueMark for them. Names are the stored ones, relative to the current folder.
 // A file that cannot be written raises EInOutError; the later statistics and files are
 // then not made. nPoints must be at least 1, and every selected quantity needs its sample
 // in AnalysesStatistiques. The lines of the value files, and the statistics of the

@@ -15,13 +15,14 @@ namespace {
 
 // Painting is held off for the export (the field itself, so nothing repaints meanwhile), and the
 // chart's bitmap is drawn at one pixel per pixel: an export is the picture of the control's size
-// on a dense screen too, drawn for that size rather than shrunk.
+// on a dense screen too, drawn for that size rather than shrunk.  The chart's bitmap gets back the
+// picture it held, at its own pixels, so that crosshairs moved afterwards show the chart as it was.
 class TExportFrame {
 public:
     TExportFrame(bool& suppress, TBitmap& chart, std::function<void(bool)> blackWhite, bool BlkWhite)
-        : FSuppress(suppress), FSaved(suppress), FChart(chart), FRatio(chart.PixelRatio()),
-          FBlackWhite(std::move(blackWhite)), FOn(BlkWhite)
+        : FSuppress(suppress), FSaved(suppress), FChart(chart), FBlackWhite(std::move(blackWhite)), FOn(BlkWhite)
     {
+        FShown.Assign(chart);
         FSuppress = true;
         FChart.SetPixelRatio(1);
         if (FOn) FBlackWhite(true);
@@ -29,7 +30,7 @@ public:
     ~TExportFrame()
     {
         if (FOn) FBlackWhite(false);
-        FChart.SetPixelRatio(FRatio);
+        FChart.Assign(FShown);
         FSuppress = FSaved;
     }
 
@@ -37,7 +38,7 @@ private:
     bool& FSuppress;
     bool FSaved;
     TBitmap& FChart;
-    Integer FRatio;
+    TBitmap FShown;
     std::function<void(bool)> FBlackWhite;
     bool FOn;
 };

@@ -1,6 +1,7 @@
 // Chart data and annotation files: a header record marking the kind, the 104-byte item
 // records as they lie in memory, then the long texts as lines; and the readable listing
 // of the data list.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -89,6 +90,17 @@ Integer TCustomDIzure::LoadList(const String& FName, bool AppendIt, bool annotat
             stream.ReadBuffer(&item, sizeof item);
             if (!SoundItem(item)) return -1;
         }
+        // The long texts follow in the writing chart's slot order; a text item names its own
+        // slot, which need not follow the item order once texts were set, shortened or removed.
+        // Slot numbers run to 50, so later lines are of no use.
+        std::vector<String> lines;
+        for (Integer i = 1; i <= std::min<Integer>(m, 50); ++i) {
+            bool ended = false;
+            String line;
+            ReadLineFromStream(stream, ended, 4, line);
+            if (ended) break;
+            lines.push_back(line);
+        }
         if (!AppendIt) {
             if (annotations) {
                 ClearAnnotations();
@@ -98,26 +110,23 @@ Integer TCustomDIzure::LoadList(const String& FName, bool AppendIt, bool annotat
                 FLongTextsData.fill(String());
             }
         }
-        const Integer base = numTexts;
         list.SetLength(count + n);
         alloc = count + n;
         for (Integer i = 0; i < n; ++i) {
             TrcChartItem item = items[i];
-            if (IsTextKind(item.ItemKind) && item.LWid != 0 && numTexts < 50)
-                item.LWid = ++numTexts;
-            else if (IsTextKind(item.ItemKind))
+            if (IsTextKind(item.ItemKind)) {
+                const Integer slot = item.LWid;
                 item.LWid = 0;
+                // An item whose slot has no line, or once all 50 slots here are taken, keeps its short text.
+                if (slot >= 1 && slot <= Integer(lines.size()) && numTexts < 50) {
+                    item.LWid = ++numTexts;
+                    texts[numTexts] = lines[slot - 1];
+                }
+            }
             list[count + i] = item;
             if (!annotations) ++FItemCount[item.ItemKind];
         }
         count += n;
-        for (Integer i = 1; i <= m; ++i) {
-            bool ended = false;
-            String line;
-            ReadLineFromStream(stream, ended, 4, line);
-            if (ended) break;
-            if (base + i <= 50) texts[base + i] = line;
-        }
         if (!annotations) PropagateSharedData();
         RepaintRule();
         return n;

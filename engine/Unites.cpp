@@ -530,6 +530,7 @@ void SetStatisticsDefaults(TStatistiques& s, TDebrisFlottant& debris, TStatResul
         for (int half : {i, NRandomVariables + i}) {
             statResult.moyenne[half] = statResult.deviation[half] = statResult.minimum[half] = 0;
             statResult.maximum[half] = statResult.performance[half] = 0;
+            statResult.withoutValue[half] = 0;
             statResult.histogramme[half] = std::make_shared<TVector>(nullptr);
         }
         userPDF.number[i] = 1;

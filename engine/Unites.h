@@ -369,6 +369,9 @@ struct TStatistiques {
 struct TStatResult {
     // The number of simulations the statistics summarise.
     Integer simulations = 0;
+    // Of them, those where a quantity has no value (the stresses of a joint that carries none),
+    // which its statistics leave out.
+    TRangeArray<Integer, 1, 22> withoutValue;
     TRangeArray<double, 1, 22> moyenne, deviation, minimum, maximum, performance;
     TRangeArray<TVectorRef, 1, 22> histogramme;
 };

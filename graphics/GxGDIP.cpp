@@ -1,5 +1,6 @@
 // The statically bound GDI+ wrapper: flat functions imported at link time, the layer's device
-// contexts, fonts and streams through its bridge, GDI+ started for this unit with its own token.
+// contexts, world transforms, fonts and streams through its bridge, GDI+ started for this unit
+// with its own token.
 #include "graphics/GxGDIP.h"
 
 #include <cmath>
@@ -35,7 +36,6 @@ Status GdipCreateLineBrushFromRectI(const TGPRect* rect, ARGB color1, ARGB color
 Status GdipCreateLineBrushFromRectWithAngleI(const TGPRect* rect, ARGB color1, ARGB color2, Single angle,
                                              int isAngleScalable, int wrap, void** brush);
 Status GdipGetCompositingQuality(void* graphics, int* quality);
-Status GdipMultiplyWorldTransform(void* graphics, void* matrix, int order);
 Status GdipDrawEllipseI(void* graphics, void* pen, int x, int y, int width, int height);
 Status GdipFillEllipseI(void* graphics, void* brush, int x, int y, int width, int height);
 Status GdipFillPolygonI(void* graphics, void* brush, const TGPPoint* points, int count, int fillMode);
@@ -178,11 +178,6 @@ Status GdipGetTextRenderingHint(void* graphics, int* hint);
 Status GdipSetSmoothingMode(void* graphics, int mode);
 Status GdipGetSmoothingMode(void* graphics, int* mode);
 Status GdipSetCompositingQuality(void* graphics, int quality);
-Status GdipSetWorldTransform(void* graphics, void* matrix);
-Status GdipResetWorldTransform(void* graphics);
-Status GdipTranslateWorldTransform(void* graphics, Single dx, Single dy, int order);
-Status GdipRotateWorldTransform(void* graphics, Single angle, int order);
-Status GdipScaleWorldTransform(void* graphics, Single sx, Single sy, int order);
 Status GdipSetClipRegion(void* graphics, void* region, int mode);
 Status GdipSetClipPath(void* graphics, void* path, int mode);
 Status GdipSetClipRect(void* graphics, Single x, Single y, Single width, Single height, int mode);
@@ -210,8 +205,8 @@ Status GdipDrawString(void* graphics, const char16_t* text, int length, void* fo
 namespace GxGDIP {
 
 namespace {
-// The flat functions that take the layer's device contexts, fonts and streams, and the start-up
-// that counts, come from the bridge.
+// The flat functions that take the layer's device contexts, fonts and streams, those of the world
+// transform and the start-up that counts come from the bridge.
 template <typename F>
 F Bridged(const char* name)
 {
@@ -241,6 +236,31 @@ Status CreateFontFamilyFromName(const char16_t* name, void* collection, void** f
 Status LoadImageFromStream(IStream* stream, void** image)
 {
     return Status(Bridged<int (*)(IStream*, void**)>("GdipLoadImageFromStream")(stream, image));
+}
+// A graphics on a canvas keeps the canvas's own transform apart from the caller's.
+Status SetWorldTransform(void* graphics, void* matrix)
+{
+    return Status(Bridged<int (*)(void*, void*)>("GdipSetWorldTransform")(graphics, matrix));
+}
+Status ResetWorldTransform(void* graphics)
+{
+    return Status(Bridged<int (*)(void*)>("GdipResetWorldTransform")(graphics));
+}
+Status MultiplyWorldTransform(void* graphics, void* matrix, int order)
+{
+    return Status(Bridged<int (*)(void*, void*, int)>("GdipMultiplyWorldTransform")(graphics, matrix, order));
+}
+Status TranslateWorldTransform(void* graphics, Single dx, Single dy, int order)
+{
+    return Status(Bridged<int (*)(void*, Single, Single, int)>("GdipTranslateWorldTransform")(graphics, dx, dy, order));
+}
+Status ScaleWorldTransform(void* graphics, Single sx, Single sy, int order)
+{
+    return Status(Bridged<int (*)(void*, Single, Single, int)>("GdipScaleWorldTransform")(graphics, sx, sy, order));
+}
+Status RotateWorldTransform(void* graphics, Single angle, int order)
+{
+    return Status(Bridged<int (*)(void*, Single, int)>("GdipRotateWorldTransform")(graphics, angle, order));
 }
 Status SaveImageToStream(void* image, IStream* stream, const void* encoder, const void* params)
 {
@@ -1196,25 +1216,25 @@ Integer TGPGraphics::GetCompositingQuality()
 }
 TStatus TGPGraphics::MultiplyTransform(TGPMatrix* matrix, MatrixOrder order)
 {
-    return SetStatus(GdipMultiplyWorldTransform(nativeGraphics, matrix ? matrix->Native() : nullptr, order));
+    return SetStatus(MultiplyWorldTransform(nativeGraphics, matrix ? matrix->Native() : nullptr, order));
 }
 TStatus TGPGraphics::SetTransform(TGPMatrix* matrix)
 {
-    return SetStatus(GdipSetWorldTransform(nativeGraphics, matrix ? matrix->Native() : nullptr));
+    return SetStatus(SetWorldTransform(nativeGraphics, matrix ? matrix->Native() : nullptr));
 }
 TStatus TGPGraphics::TranslateTransform(Single dx, Single dy, MatrixOrder order)
 {
-    return SetStatus(GdipTranslateWorldTransform(nativeGraphics, dx, dy, order));
+    return SetStatus(TranslateWorldTransform(nativeGraphics, dx, dy, order));
 }
 TStatus TGPGraphics::RotateTransform(Single angle, MatrixOrder order)
 {
-    return SetStatus(GdipRotateWorldTransform(nativeGraphics, angle, order));
+    return SetStatus(RotateWorldTransform(nativeGraphics, angle, order));
 }
 TStatus TGPGraphics::ScaleTransform(Single sx, Single sy, MatrixOrder order)
 {
-    return SetStatus(GdipScaleWorldTransform(nativeGraphics, sx, sy, order));
+    return SetStatus(ScaleWorldTransform(nativeGraphics, sx, sy, order));
 }
-TStatus TGPGraphics::ResetTransform() { return SetStatus(GdipResetWorldTransform(nativeGraphics)); }
+TStatus TGPGraphics::ResetTransform() { return SetStatus(ResetWorldTransform(nativeGraphics)); }
 TStatus TGPGraphics::SetClip(TGPRegion* region, CombineMode combineMode)
 {
     return SetStatus(GdipSetClipRegion(nativeGraphics, region ? region->Native() : nullptr, combineMode));

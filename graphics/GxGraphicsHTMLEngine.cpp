@@ -121,11 +121,17 @@ float XValue(const U16& tag)
     return digits.empty() ? 0 : static_cast<float>(std::stol(std::string(digits.begin(), digits.end())));
 }
 
+// A colour value: "#" and hexadecimal digits or a colour name; -1 (no colour) for an empty value
+// and for hexadecimal digits that do not read, which set no colour as an empty value does.
 TColor ColorOf(const U16& value)
 {
     if (value.empty()) return -1;
-    if (value[0] == u'#') return TGxGraphics::HTMLToColor(String(value));
-    return TGxGraphics::TextToColor(String(value));
+    if (value[0] != u'#') return TGxGraphics::TextToColor(String(value));
+    try {
+        return TGxGraphics::HTMLToColor(String(value));
+    } catch (const EConvertError&) {
+        return -1;
+    }
 }
 
 // The text state that carries from run to run and from line to line.
@@ -657,22 +663,30 @@ void THTMLLayout::RenderLine(const U16& text, size_t start, size_t stop, const T
     line.Width = x - box.Left;
 }
 
-// Where visible character n (from 1) stands in the markup: characters between "<" and ">" are
-// not visible.
-size_t MarkupIndex(const U16& text, size_t n)
-{
-    size_t seen = 0;
-    bool inTag = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'<') inTag = true;
-        if (!inTag) {
-            if (seen == n - 1) return i;
-            ++seen;
+// Walks the markup once, answering where visible characters stand in it, for characters asked
+// in increasing order: characters between "<" and ">" (both included) are not visible.
+class TMarkupWalk {
+public:
+    explicit TMarkupWalk(const U16& text) : FText(text) {}
+    // The index of visible character n (from 1), where n - 1 visible characters lie before it;
+    // the end of the markup when there is none.
+    size_t IndexOf(size_t n)
+    {
+        for (; FAt < FText.size(); ++FAt) {
+            const char16_t c = FText[FAt];
+            const bool inTag = FInTag || c == u'<';
+            if (!inTag && FSeen == n - 1) return FAt;
+            FInTag = inTag && c != u'>';
+            if (!inTag) ++FSeen;
         }
-        if (text[i] == u'>') inTag = false;
+        return FText.size();
     }
-    return text.size();
-}
+
+private:
+    const U16& FText;
+    size_t FAt = 0, FSeen = 0;
+    bool FInTag = false;
+};
 
 }  // namespace
 
@@ -804,10 +818,14 @@ String HilightHTMLText(const String& AText, const String& AHilight, const String
     U16 visible(TGxUtils::HTMLStrip(AText).u16());
     if (hilight.empty()) return AText;
     if (text.find(hilight) != U16::npos && (visible.find(u'<') != U16::npos || visible.find(u'>') != U16::npos)) {
-        auto escape = [](U16 v) {
-            ReplaceAll(v, u"<", u"&lt;");
-            ReplaceAll(v, u">", u"&gt;");
-            return v;
+        auto escape = [](const U16& v) {
+            U16 out;
+            for (const char16_t c : v) {
+                if (c == u'<') out += u"&lt;";
+                else if (c == u'>') out += u"&gt;";
+                else out += c;
+            }
+            return out;
         };
         visible = escape(visible);
         text = visible;
@@ -815,12 +833,20 @@ String HilightHTMLText(const String& AText, const String& AHilight, const String
     }
     const U16 open = u"<" + U16(ATag.u16()) + u">", close = u"</" + U16(ATag.u16()) + u">";
     const U16 searchIn = ADoCase ? visible : Upper(visible), searchFor = ADoCase ? hilight : Upper(hilight);
-    // the insertions, last first, so that earlier markup indexes stay valid
-    std::vector<std::pair<size_t, U16>> inserts;
+    // The matches come in order, so their places in the markup do too: the markup is copied once,
+    // with the tags put in as their places are reached.
+    TMarkupWalk walk(text);
+    U16 result;
+    size_t copied = 0;
+    auto insert = [&](size_t at, const U16& tag) {
+        result.append(text, copied, at - copied);
+        result += tag;
+        copied = at;
+    };
     for (size_t p = searchIn.find(searchFor); p != U16::npos; p = searchIn.find(searchFor, p + searchFor.size())) {
-        inserts.emplace_back(MarkupIndex(text, p + 1), open);
-        inserts.emplace_back(MarkupIndex(text, p + searchFor.size() + 1), close);
+        insert(walk.IndexOf(p + 1), open);
+        insert(walk.IndexOf(p + searchFor.size() + 1), close);
     }
-    for (auto it = inserts.rbegin(); it != inserts.rend(); ++it) text.insert(it->first, it->second);
-    return String(text);
+    result.append(text, copied, U16::npos);
+    return String(result);
 }

@@ -121,8 +121,12 @@ private:
     void Tag(TPass pass, const String& source, TRect& rect, Integer& cl);
     void OpenAnchor(TPass pass, const String& attrs, const TRect& rect, Integer cl);
     void CloseAnchor(TPass pass, const TRect& rect, Integer cl);
-    // The focused anchor's rectangle, closed at the right and the bottom, drawn one pixel wider on either side.
-    void DrawFocus(Integer right, Integer bottom);
+    // The focused anchor's rectangle, closed at x `end` and the bottom, drawn one pixel wider on either side.
+    void DrawFocus(Integer end, Integer bottom);
+    // Text set from the right: a right-to-left text on a right-to-left system.
+    bool FromRight() const { return (FFlags & DT_RIGHT) != 0; }
+    // Where the line's text goes on: the left of the next chunk, or its right when set from the right.
+    Integer Pen(Integer cl) const { return FromRight() ? FRight : cl; }
     void FontTag(TPass pass, const String& attrs);
     void ImageTag(TPass pass, const String& attrs, const TRect& rect, Integer& cl);
     void ListItem(TPass pass, const String& attrs, const TRect& rect, Integer& cl);
@@ -174,8 +178,11 @@ private:
     Integer FLineWidth = 0, FLineHeight = 0, FSubExtra = 0, FSupExtra = 0, FTextRaise = 0;
     bool FFull = false, FStopped = false, FListOnLine = false;
     bool FAnchorHit = false, FImageHit = false;
+    // Where the anchor began and the top of its line: the line's width before it, or when set from
+    // the right the right edge of the text before it.
     TPoint FAnchorStart;
     Integer FLineTop = 0;
+    Integer FRight = 0;           // right to left, each chunk stands left of the one before
     TRect FFocus;
     // The chunks the measuring pass of the line measured, in order, with their widths.
     std::vector<std::pair<String, Integer>> FMeasured;
@@ -353,7 +360,7 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
     FLineTop = rect.Top;
     rect.Bottom -= FSubExtra;
     Integer cl = rect.Left + (pass == pDraw ? FLineOffset : 0);
-    Integer right = rect.Right;   // right to left, each chunk stands left of the one before
+    FRight = rect.Right;
     Integer trailingBlank = 0;
     if (pass == pDraw && FParaBack) {
         FSavedPen = C.Pen().Color();
@@ -383,7 +390,9 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
             }
             const Integer w = PassWidth(pass, chunk, rect);
             FLineWidth += w;
-            if (pass != pDraw && FInAnchor && P.PointX - rect.Left >= FLineWidth - w && P.PointX - rect.Left <= FLineWidth) {
+            // the chunk as drawn: from the left, or from the right on a right-to-left system
+            const Integer drawnLeft = FromRight() ? FRight - w : rect.Left + FLineWidth - w;
+            if (pass != pDraw && FInAnchor && P.PointX >= drawnLeft && P.PointX <= drawnLeft + w) {
                 FAnchorHit = true;
                 if (P.PointY > rect.Top) {
                     R.LinkHref = FHref;
@@ -391,7 +400,7 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
                 }
             }
             if (pass == pDraw) {
-                TRect cr{cl, rect.Top, right, rect.Bottom};
+                TRect cr{cl, rect.Top, FRight, rect.Bottom};
                 if (FSup) cr.Bottom -= FSupExtra;
                 if (FSub) cr.Bottom += FSubExtra;
                 cr.Bottom -= FTextRaise;
@@ -412,9 +421,12 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
                     DrawTextEx(C.Handle(), chunk, -1, &cr, flags, nullptr);
                 }
                 if (FInAnchor && R.LinkCount - 1 == P.FocusedLink) R.LinkTitle = FHref;
-                if (FErrorLine) WavyLine(cl, cl + advance, rect.Bottom);
+                const Integer drawnAt = FromRight() ? FRight - advance : cl;
+                if (FErrorLine) WavyLine(drawnAt, drawnAt + advance, rect.Bottom);
                 cl += advance;
-                if (FFlags & DT_RTLREADING) right -= advance;
+                if (FFlags & DT_RTLREADING) FRight -= advance;
+            } else if (FFlags & DT_RTLREADING) {
+                FRight -= w;
             }
             const Integer available = rect.Width() - FLineOffset;
             if (FLineWidth < available || w >= available || !P.Wrap) {
@@ -447,8 +459,9 @@ String THTMLLayout::Line(TPass pass, TSource& source, TRect rect)
     if (FLineWidth > R.WidestLine) R.WidestLine = FLineWidth + 2;
     // The focused anchor goes on below: its rectangle closes with this line and starts anew.
     if (pass == pDraw && FAnchorOpen && R.LinkCount - 1 == P.FocusedLink) {
-        DrawFocus(cl, rect.Bottom);
-        FFocus = TRect{rect.Left + 1, rect.Bottom, rect.Left + 1, rect.Bottom};
+        DrawFocus(Pen(cl), rect.Bottom);
+        const Integer start = FromRight() ? rect.Right - 1 : rect.Left + 1;
+        FFocus = TRect{start, rect.Bottom, start, rect.Bottom};
     }
     return consumed;
 }
@@ -663,7 +676,7 @@ void THTMLLayout::OpenAnchor(TPass pass, const String& attrs, const TRect& rect,
 {
     FAnchorOpen = true;
     FSaved.SetColor(C.Font().Color());
-    if (pass == pDraw && R.LinkCount == P.FocusedLink) FFocus = TRect{cl, FLineTop, cl, FLineTop};
+    if (pass == pDraw && R.LinkCount == P.FocusedLink) FFocus = TRect{Pen(cl), FLineTop, Pen(cl), FLineTop};
     const Integer n = ++R.LinkCount;
     const bool hot = !P.HotLinkOnly || P.HotLink == n;
     if (pass == pDraw && hot) {
@@ -684,13 +697,13 @@ void THTMLLayout::OpenAnchor(TPass pass, const String& attrs, const TRect& rect,
         FInAnchor = true;
     }
     FTitle = AttrValue(attrs, "TITLE", value, true) ? value : String();
-    FAnchorStart = TPoint{FLineWidth, FLineTop};
+    FAnchorStart = TPoint{FromRight() ? FRight : FLineWidth, FLineTop};
     (void)rect;
 }
 
-void THTMLLayout::DrawFocus(Integer right, Integer bottom)
+void THTMLLayout::DrawFocus(Integer end, Integer bottom)
 {
-    C.DrawFocusRect(TRect{FFocus.Left - 1, FFocus.Top, right + 1, bottom});
+    C.DrawFocusRect(TRect{std::min(FFocus.Left, end) - 1, FFocus.Top, std::max(FFocus.Left, end) + 1, bottom});
 }
 
 void THTMLLayout::CloseAnchor(TPass pass, const TRect& rect, Integer cl)
@@ -700,7 +713,7 @@ void THTMLLayout::CloseAnchor(TPass pass, const TRect& rect, Integer cl)
     if (pass == pDraw && n - 1 == P.FocusedLink) {
         const Integer bottom = rect.Bottom - FTextRaise;
         FFocus.Top = bottom - TextHeight();
-        DrawFocus(cl, bottom);
+        DrawFocus(Pen(cl), bottom);
     }
     if (pass == pDraw && (!P.HotLinkOnly || P.HotLink == n)) {
         SetStyle(TFontStyle::fsUnderline, false);
@@ -709,8 +722,13 @@ void THTMLLayout::CloseAnchor(TPass pass, const TRect& rect, Integer cl)
     }
     if (!P.IsSelected) C.Font().SetColor(FSaved.Color());
     if (FAnchorHit && FInAnchor && P.PointY > rect.Top) {
-        const TPoint start = FAnchorStart.Y == FLineTop ? FAnchorStart : TPoint{0, FLineTop};
-        R.HitLinkRect = TRect{rect.Left + start.X, start.Y, rect.Left + FLineWidth, rect.Bottom};
+        // from where the anchor began, or the line's start when that was on an earlier line
+        const bool sameLine = FAnchorStart.Y == FLineTop;
+        if (FromRight())
+            R.HitLinkRect = TRect{FRight, FLineTop, sameLine ? FAnchorStart.X : rect.Right, rect.Bottom};
+        else
+            R.HitLinkRect =
+                TRect{rect.Left + (sameLine ? FAnchorStart.X : 0), FLineTop, rect.Left + FLineWidth, rect.Bottom};
         R.HitLink = n;
     }
     FInAnchor = false;

@@ -892,11 +892,7 @@ void TStyCustomMaskEdit::Loaded()
 {
     BeginUpdate();
     TStyCustomEdit::Loaded();
-    if (IsFloatType(FMaskType) && !AsString().IsEmpty()) {
-        Integer i = FText.Length();
-        while (i > 1 && IsDigitOfBase(FText[i])) --i;
-        if (i > 1 || !IsDigitOfBase(FText[1])) FText[i] = FDecimalDelim;
-    }
+    if (IsFloatType(FMaskType)) LocalDecimalDelim();
     if (FMaskType == meMask && !ValidMaskText(FText)) FText = EmptyMaskText();
     if (IsDateOrTime()) FUserSelect = false;
     if (FCurSet->SystemDefaults() == cmSystem) {
@@ -907,6 +903,18 @@ void TStyCustomMaskEdit::Loaded()
     FOldText = FText;
     NotifyChange(euTextChanged, 1);
     EndUpdate();
+}
+
+// A number stored with another decimal separator reads with the local one: the last character
+// of the number that is not a digit becomes the separator, unless it is the leading minus sign.
+// The number is the text before the suffix.
+void TStyCustomMaskEdit::LocalDecimalDelim()
+{
+    const String suffix = VisibleSuffix();
+    const Integer at = suffix.IsEmpty() ? 0 : Pos(suffix, FText);
+    Integer i = at > 0 ? at - 1 : FText.Length();
+    while (i > 1 && IsDigitOfBase(FText[i])) --i;
+    if (i >= 1 && !IsDigitOfBase(FText[i]) && !(i == 1 && FText[1] == u'-')) FText[i] = FDecimalDelim;
 }
 
 void TStyCustomMaskEdit::DefineProperties(TFiler* Filer)

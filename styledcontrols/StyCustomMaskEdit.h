@@ -166,6 +166,8 @@ protected:
 private:
     double ReadNumber();
     bool IsDigitOfBase(char16_t c) const;
+    // The decimal separator of a number read from a form made the local one.
+    void LocalDecimalDelim();
     void ToggleSign();
     void StepCaretAfterRefusal();
     // Caret and selection start to At, kept within the text.

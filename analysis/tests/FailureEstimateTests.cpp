@@ -35,10 +35,14 @@ double Phi(double x)
 }
 
 // The value printed with `significant` digits, read back, is the expected one to half a unit
-// of its last digit.
+// of its last digit; a value without a finite number is written as no value.
 void ExpectPrinted(double printed, double expected, int significant, const std::string& what)
 {
-    if (std::isinf(expected) || expected == 0) {
+    if (std::isinf(expected)) {
+        EXPECT_TRUE(std::isnan(printed)) << what << ": " << printed;
+        return;
+    }
+    if (expected == 0) {
         EXPECT_EQ(printed, expected) << what;
         return;
     }
@@ -232,7 +236,8 @@ TEST_F(FailureEstimateTest, EstimatesOfAStudyWhoseFailureProbabilityIsKnown)
             EXPECT_NEAR(e.Upper, upper, 1e-15);
             EXPECT_LE(e.Lower, exact);
             EXPECT_GE(e.Upper, exact);
-            // beta: Phi(-beta) = Pf; without failure +INF, when all fail -INF.
+            // beta: Phi(-beta) = Pf; without failure +INF, when all fail -INF (written as no
+            // value).
             if (pf == 0 || pf == 1)
                 EXPECT_EQ(e.Beta, pf == 0 ? inf : -inf);
             else
@@ -243,7 +248,7 @@ TEST_F(FailureEstimateTest, EstimatesOfAStudyWhoseFailureProbabilityIsKnown)
             const double shown[] = {1 - pf, pf, se, lower, upper, beta};
             const Integer row = ResultTableFixedRows + q - 1;
             for (Integer col = 5; col <= 10; ++col)
-                ExpectPrinted(std::stod(grid.Cell(col, row).ToUtf8()), shown[col - 5], 7,
+                ExpectPrinted(StudyValue(grid.Cell(col, row).ToUtf8()), shown[col - 5], 7,
                               "grid column " + std::to_string(col));
             // The file's summary lines Pf .. beta, 9 digits (8 when negative).
             const double written[] = {pf, se, lower, upper, beta};

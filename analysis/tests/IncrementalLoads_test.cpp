@@ -104,6 +104,42 @@ TEST_F(IncrementalTest, FileHoldsTheLoadAndTheRecordedResults)
     EXPECT_NEAR(r.histogramme[3][1], std::stod(lines[1].substr(26, 13).replace(1, 1, ".")), 1e-5 * r.histogramme[3][1]);
 }
 
+// Seismic #2 cracks joint 3 through as the acceleration grows: its resultant leaves it first,
+// then the cracks meet. At those steps the stresses have no value: "-" in the file, exactly
+// where the printed cracks meet or the printed resultant lies outside the joint.
+TEST_F(IncrementalTest, StepsWithoutStressesAreMarked)
+{
+    TParametres m = Model();
+    TIncrementLoad& il = m.IncrementLoad;
+    il.Loading = 3;
+    il.StartValue[3] = 0.05;
+    il.EndValue[3] = 0.35;
+    il.IncrementValue[3] = 0.01;
+    il.Combination = 5;
+    TSilentLongRunHost host;
+    IncrementalLoadAnalysis(m, host, TFormatSettings::English());
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 32u);
+    int carrying = 0, fullyCracked = 0, outside = 0;
+    for (int s = 1; s <= 31; ++s) {
+        const std::string& line = lines[static_cast<size_t>(s)];
+        EXPECT_EQ(MisshapenNumbers(line, 13, 6), std::vector<std::string>{}) << line;
+        const std::vector<double> v = Columns(line, 13);   // the load, then results 1 to 10
+        const bool cracked = v[1] + v[2] >= 100, beyond = v[10] < 0 || v[10] > 100;
+        const bool carries = !cracked && !beyond;
+        for (int q : {8, 9}) {
+            EXPECT_EQ(std::isnan(v[static_cast<size_t>(q)]), !carries) << "step " << s << ", result " << q;
+            EXPECT_EQ(std::isnan(m.IncrementalResult.histogramme[q][s]), !carries) << "step " << s;
+        }
+        carrying += carries ? 1 : 0;
+        fullyCracked += cracked ? 1 : 0;
+        outside += beyond && !cracked ? 1 : 0;
+    }
+    EXPECT_GT(carrying, 0);
+    EXPECT_GT(fullyCracked, 0);
+    EXPECT_GT(outside, 0);
+}
+
 TEST_F(IncrementalTest, ResultsFollowTheLoad)
 {
     TParametres m = Model();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "analysis/ResultTables.h"
 #include "analysis/tests/StudyModel.h"
 #include "analysis/tests/StudyTestSupport.h"
 
@@ -69,14 +72,48 @@ TEST(ParametricRunTest, EveryNumberOfAStudyFileFillsItsColumn)
         {"0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, 2.5, "2.500000E+00 "},
         {"0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, -2.5, "-2.50000E+00 "},
         {"0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, 0, "0.0          "},
-        {"0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, inf, "         INF "},
-        {"0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, -inf, "        -INF "},
-        {"0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, nan, "         NAN "},
+        {"0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, inf, "           - "},
+        {"0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, -inf, "           - "},
+        {"0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, nan, "           - "},
         {"0.00000000E+00 ;-0.0000000E+00 ;0.0            ", 15, 0.125, "1.25000000E-01 "},
-        {"0.00000000E+00 ;-0.0000000E+00 ;0.0            ", 15, nan, "           NAN "},
+        {"0.00000000E+00 ;-0.0000000E+00 ;0.0            ", 15, nan, "             - "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StudyColumnNumber(c.Mask, c.Width, c.Value, english).ToUtf8(), c.Text) << c.Value;
+}
+
+// The stresses a study records for a joint: none where the combination table says the joint
+// carries none (fully cracked, or its resultant outside it), otherwise the smaller and the
+// larger of the normal stresses at its ends.
+TEST(ParametricRunTest, AJointWithoutStressesHasNoStressResults)
+{
+    TParametres m = StudyModel();
+    m.Acc = TKeptInputs(m, 1).ScaledAccelerations(0.26);   // seismic #2 cracks the lower lift joints through
+    m = Analysed(m);
+    const TFormatSettings english = TFormatSettings::English();
+    int carrying = 0, fullyCracked = 0, outside = 0;
+    for (int c = 1; c <= NLoadCases; ++c) {
+        const TResultTable table = CombinationTable(m, c, english);
+        for (Integer i = 1; i <= m.NJoints + 1; ++i) {
+            const int j = JointOfRow(m, i);
+            const std::string cell = Trim(table.Cell(8, ResultTableFixedRows + i - 1)).ToUtf8();
+            const double smaller = JointResult(m, 8, c, j), larger = JointResult(m, 9, c, j);
+            SCOPED_TRACE("case " + std::to_string(c) + ", joint " + std::to_string(j) + ": " + cell);
+            if (cell == "fully cracked" || cell == "resultant outside the joint") {
+                EXPECT_TRUE(std::isnan(smaller));
+                EXPECT_TRUE(std::isnan(larger));
+                (cell == "fully cracked" ? fullyCracked : outside) += 1;
+            } else {
+                const double up = m.Joint.Stress.normal.Up[c][j], down = m.Joint.Stress.normal.Down[c][j];
+                EXPECT_EQ(smaller, std::min(up, down));
+                EXPECT_EQ(larger, std::max(up, down));
+                ++carrying;
+            }
+        }
+    }
+    EXPECT_GT(carrying, 0);
+    EXPECT_GT(fullyCracked, 0);
+    EXPECT_GT(outside, 0);
 }
 
 TEST(ParametricRunTest, PercentDone)

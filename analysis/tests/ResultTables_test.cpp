@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "analysis/Statistic.h"
 
 namespace {
@@ -223,16 +225,52 @@ TEST(LoadTable, StabilityTablesMarkTheForcesAndShowTheSustainedLoads)
     EXPECT_EQ(stability.Cell(1, 1), "     Qh'");
     EXPECT_EQ(stability.Cell(2, 1), "  elevation");
     EXPECT_EQ(stability.Cell(4, 1), " position x");
-    EXPECT_EQ(stress.Cell(1, 3), "      10.00");
-    EXPECT_EQ(stability.Cell(1, 3), "       4.00");
+    EXPECT_EQ(stress.Cell(1, 4), "      10.00");
+    EXPECT_EQ(stability.Cell(1, 4), "       4.00");
     EXPECT_EQ(stability.Cell(5, 0), "Mass inertia (h)");
     const TResultTable dynamic = LoadTable(m, 13, English), dynamicStability = LoadTable(m, 14, English);
     EXPECT_EQ(dynamic.Cell(9, 0), "Mass higher modes");
     EXPECT_EQ(dynamic.Cell(9, 1), "     Mqs");
     EXPECT_EQ(dynamicStability.Cell(9, 1), "     Mqs'");
-    EXPECT_EQ(dynamic.Cell(9, 3), "       3.00");
-    EXPECT_EQ(dynamicStability.Cell(9, 3), "       2.00");
+    EXPECT_EQ(dynamic.Cell(9, 4), "       3.00");
+    EXPECT_EQ(dynamicStability.Cell(9, 4), "       2.00");
     EXPECT_EQ(dynamic.Caption, "Pseudo-dynamic - stress analysis");
+}
+
+// The seismic tables have a fourth title row: the way each force of a column acts as it is
+// computed (a load factor of +1), from the sign its joints share; the combination tables keep
+// three title rows.
+TEST(LoadTable, SeismicTablesSayWhichWayEachForceActs)
+{
+    TParametres m = ThreeJoints();
+    m.Donnees.Include(daMasses);
+    const struct {
+        double forces[3];
+        const char* direction;
+    } horizontal[] = {
+        {{-10, -4, -1}, "  upstream"}, {{10, 4, 0}, "  downstream"}, {{-10, 4, 0}, "  mixed"}, {{0, 0, 0}, ""},
+    };
+    for (const auto& c : horizontal) {
+        for (int j = 0; j <= 2; ++j) m.JointLoad.Qh[j] = m.JointLoad.Mdv[j] = c.forces[j];
+        const TResultTable t = LoadTable(m, 11, English);
+        EXPECT_EQ(t.FixedRows, 4);
+        EXPECT_EQ(t.RowCount, 4 + 3);
+        EXPECT_EQ(t.Cell(0, 3), "Direction at +1");
+        EXPECT_EQ(t.Cell(1, 3), c.direction) << c.forces[0];
+        EXPECT_EQ(t.Cell(2, 3), "");   // the elevation of the force says nothing
+        const std::string vertical = c.direction == std::string("  upstream")     ? "  downward"
+                                     : c.direction == std::string("  downstream") ? "  upward"
+                                                                                  : c.direction;
+        EXPECT_EQ(t.Cell(7, 3).ToUtf8(), vertical) << c.forces[0];   // Mass inertia (v)
+        EXPECT_EQ(t.Cell(0, 4), "    105.000");   // the first joint row follows the title rows
+    }
+    m.JointLoad.EMc[0] = m.JointLoad.EMc[1] = m.JointLoad.EMc[2] = -2;
+    const TResultTable dynamic = LoadTable(m, 13, English);
+    EXPECT_EQ(dynamic.Cell(0, 3), "Direction at +1");
+    EXPECT_EQ(dynamic.Cell(17, 0), "Mode combination");
+    EXPECT_EQ(dynamic.Cell(17, 3), "  upstream");
+    EXPECT_EQ(CombinationTable(m, 3, English).FixedRows, 3);
+    EXPECT_EQ(LoadTable(m, 1, English).FixedRows, 3);
 }
 
 TEST(LoadTable, MonteCarloSummary)
@@ -269,11 +307,15 @@ TEST(LoadTable, MonteCarloSummary)
                                           "3.541723E-001", "1.150349E+000"};
     for (Integer col = 1; col <= 10; ++col)
         EXPECT_EQ(t.Cell(col, 3), crackRow[static_cast<size_t>(col - 1)]) << col;
-    // Pf = 0: no standard error, the rule-of-three bound 3/8, an unbounded beta.
+    // Pf = 0: no standard error, the rule-of-three bound 3/8, a beta without a finite value.
     EXPECT_EQ(t.Cell(6, 5), "0.000000E+000");
     EXPECT_EQ(t.Cell(7, 5), "0.000000E+000");
     EXPECT_EQ(t.Cell(9, 5), "3.750000E-001");
-    EXPECT_EQ(t.Cell(10, 5), "         INF");
+    EXPECT_EQ(t.Cell(10, 5), "     -");
+    m.StatResult.performance[StatIndex(StatResults, 3)] = 1;   // every simulation fails
+    EXPECT_EQ(LoadTable(m, 16, English).Cell(10, 5), "     -");
+    EXPECT_EQ(LoadTable(m, 16, English).Cell(8, 5), "6.250000E-001");   // 1 - 3/8
+    m.StatResult.performance[StatIndex(StatResults, 3)] = 0;
     for (Integer col = 1; col <= 10; ++col) {
         EXPECT_EQ(t.Cell(col, 4), "     -") << col;   // not selected
         if (col >= 5) {
@@ -283,6 +325,55 @@ TEST(LoadTable, MonteCarloSummary)
     EXPECT_EQ(t.Cell(1, 11), "-1.500000E+002");
     EXPECT_EQ(t.Cell(0, 13), "Final uplift");
     EXPECT_EQ(LoadTable(m, 16, TFormatSettings::French()).Cell(1, 3), "5,000000E-001");
+
+    // Three simulations where the joint carries no stresses: their stress statistics are those
+    // of the five others, and the title says so; a stress without any value shows none.
+    m.StatResult.withoutValue[stress] = 3;
+    EXPECT_EQ(LoadTable(m, 16, English).Caption, "Summary of Monte-Carlo - no stresses in 3 of 8 simulations");
+    EXPECT_EQ(LoadTable(m, 16, English).Cell(1, 11), "-1.500000E+002");
+    m.StatResult.withoutValue[stress] = 8;
+    m.StatResult.moyenne[stress] = m.StatResult.deviation[stress] = std::numeric_limits<double>::quiet_NaN();
+    m.StatResult.minimum[stress] = m.StatResult.maximum[stress] = std::numeric_limits<double>::quiet_NaN();
+    const TResultTable none = LoadTable(m, 16, English);
+    EXPECT_EQ(none.Caption, "Summary of Monte-Carlo - no stresses in 8 of 8 simulations");
+    for (Integer col = 1; col <= 10; ++col) EXPECT_EQ(none.Cell(col, 11), "     -") << col;
+}
+
+// The steps where the joint carries no stresses show "-" in the stress columns, and the title
+// counts them, also those between the rows shown.
+TEST(LoadTable, IncrementalSummaryMarksTheStepsWithoutStresses)
+{
+    TParametres m = ThreeJoints();
+    TIncrementLoad& il = m.IncrementLoad;
+    il.Loading = 3;
+    il.StartValue[3] = 0.1;
+    il.IncrementValue[3] = 0.1;
+    il.AnalysisSteps = 4;
+    il.Resultats[3] = il.Resultats[8] = true;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    m.IncrementalResult.histogramme[3] = {0, 2.5, 2, 1.5, 1};
+    m.IncrementalResult.histogramme[8] = {0, -500, -750, none, none};
+    TResultTable t = LoadTable(m, 17, English);
+    EXPECT_EQ(t.Caption, "Summary of Incremental Load Analyses - no stresses at 2 of 4 steps");
+    const std::vector<String> stresses = {"  -500.000", "  -750.000", "     -", "     -"};
+    for (Integer r = 0; r < 4; ++r) {
+        EXPECT_EQ(t.Cell(8, 3 + r), stresses[static_cast<size_t>(r)]) << r;
+        EXPECT_EQ(t.Cell(3, 3 + r), Format("%10.3f", {2.5 - 0.5 * r}, English)) << r;
+    }
+    // 41 steps, rows at every second one: the step without stresses between two rows counts.
+    il.AnalysisSteps = 41;
+    DynArray<double> steps, stressSteps;
+    steps.SetLength(42);
+    stressSteps.SetLength(42);
+    for (int s = 1; s <= 41; ++s) {
+        steps[s] = 1;
+        stressSteps[s] = s == 4 ? none : -100;
+    }
+    m.IncrementalResult.histogramme[3] = steps;
+    m.IncrementalResult.histogramme[8] = stressSteps;
+    t = LoadTable(m, 17, English);
+    EXPECT_EQ(t.Caption, "Summary of Incremental Load Analyses - no stresses at 1 of 41 steps");
+    for (Integer row = 3; row < t.RowCount; ++row) EXPECT_EQ(t.Cell(8, row), "  -100.000") << row;
 }
 
 TEST(LoadTable, IncrementalSummaryRunsFromTheFirstStepToTheLastWithoutRepeats)

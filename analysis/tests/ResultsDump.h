@@ -146,6 +146,7 @@ inline std::string ResultsOf(const TParametres& m)
                  {"moyenne", s.moyenne[i]}, {"deviation", s.deviation[i]}, {"minimum", s.minimum[i]},
                  {"maximum", s.maximum[i]}, {"performance", s.performance[i]}})
             d.Number(std::string("StatResult.") + name + at, value);
+        d.Number("StatResult.withoutValue" + at, s.withoutValue[i]);
         d.Vector("StatResult.histogramme" + at, s.histogramme[i]);
         d.Vector("AnalysesStatistiques" + at, m.AnalysesStatistiques[i]);
     }

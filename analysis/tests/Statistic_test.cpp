@@ -189,9 +189,9 @@ TEST(StatisticTest, NumbersOfTheValueFiles)
         {1234.56789, english, "1.23456789E+03 "},
         {-0.00012, english, "-1.2000000E-04 "},
         {2.5, french, "2,50000000E+00 "},
-        {std::numeric_limits<double>::infinity(), english, "           INF "},
-        {-std::numeric_limits<double>::infinity(), french, "          -INF "},
-        {std::numeric_limits<double>::quiet_NaN(), english, "           NAN "},
+        {std::numeric_limits<double>::infinity(), english, "             - "},
+        {-std::numeric_limits<double>::infinity(), french, "             - "},
+        {std::numeric_limits<double>::quiet_NaN(), english, "             - "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StatisticNumber(c.Value, c.Settings).ToUtf8(), c.Text);
@@ -214,6 +214,8 @@ protected:
             recorded = false;
         st.Resultats[1] = true;
         st.Resultats[3] = true;
+        st.Resultats[6] = true;
+        st.Resultats[9] = true;
         st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = true;
         st.FichierInput = Folder / "in.txt";
         st.FichierOutput = Folder / "out.txt";
@@ -223,6 +225,8 @@ protected:
         Sample(StatIndex(StatInputs, 5), {-1, -1, -1, -1});
         Sample(StatIndex(StatResults, 1), {0, 100, 50, 100});
         Sample(StatIndex(StatResults, 3), {1.5, 0.5, 1, 2});
+        Sample(StatIndex(StatResults, 6), {2, 3, 2, 3});
+        Sample(StatIndex(StatResults, 9), {-20, 40, 10, 10});
     }
     void Sample(int index, const std::vector<double>& values)
     {
@@ -256,23 +260,71 @@ TEST_F(StatisticFilesTest, ResultFilesEndWithTheSummary)
     MakeStatistics(Model, 4, TFormatSettings::English());
     const std::vector<std::string> lines = ReadCrLfLines(Folder / "out.txt");
     ASSERT_EQ(lines.size(), 15u);
-    EXPECT_EQ(lines[0], "U/S crack (%)  SSF peak       ");
-    EXPECT_EQ(lines[2], "1.00000000E+02 5.00000000E-01 ");
+    EXPECT_EQ(lines[0], "U/S crack (%)  SSF peak       OSF toward D/S Nor min stress ");
+    EXPECT_EQ(lines[2], "1.00000000E+02 5.00000000E-01 3.00000000E+00 4.00000000E+01 ");
     EXPECT_EQ(lines[5], "");
-    EXPECT_EQ(lines[6], "6.25000000E+01 1.25000000E+00 ");   // mean
-    EXPECT_EQ(lines[7], "4.14578099E+01 5.59016994E-01 ");   // deviation
-    EXPECT_EQ(lines[8], "0.0            5.00000000E-01 ");   // minimum
-    EXPECT_EQ(lines[9], "1.00000000E+02 2.00000000E+00 ");   // maximum
-    EXPECT_EQ(lines[10], "5.00000000E-01 2.50000000E-01 ");  // probability of failure
-    EXPECT_EQ(lines[11], "2.50000000E-01 2.16506351E-01 ");  // its standard error
-    EXPECT_EQ(lines[12], "1.00090039E-02 0.0            ");  // 95 % interval, lower bound
-    EXPECT_EQ(lines[13], "9.89990996E-01 6.74344650E-01 ");  // upper bound
-    EXPECT_EQ(lines[14], "0.0            6.74489750E-01 ");  // reliability index
+    EXPECT_EQ(lines[6], "6.25000000E+01 1.25000000E+00 2.50000000E+00 1.00000000E+01 ");   // mean
+    EXPECT_EQ(lines[7], "4.14578099E+01 5.59016994E-01 5.00000000E-01 2.12132034E+01 ");   // deviation
+    EXPECT_EQ(lines[8], "0.0            5.00000000E-01 2.00000000E+00 -2.0000000E+01 ");   // minimum
+    EXPECT_EQ(lines[9], "1.00000000E+02 2.00000000E+00 3.00000000E+00 4.00000000E+01 ");   // maximum
+    EXPECT_EQ(lines[10], "5.00000000E-01 2.50000000E-01 0.0            0.0            ");  // probability of failure
+    // A stress has no failure probability: no standard error, interval or reliability index, as
+    // the summary grid shows; no overturning fails: the interval 0 .. 3/4, beta without a value.
+    EXPECT_EQ(lines[11], "2.50000000E-01 2.16506351E-01 0.0                         - ");  // its standard error
+    EXPECT_EQ(lines[12], "1.00090039E-02 0.0            0.0                         - ");  // 95 % interval, lower bound
+    EXPECT_EQ(lines[13], "9.89990996E-01 6.74344650E-01 7.50000000E-01              - ");  // upper bound
+    EXPECT_EQ(lines[14], "0.0            6.74489750E-01              -              - ");  // reliability index
 
     const std::vector<std::string> densities = ReadCrLfLines(Folder / "outcdf.txt");
     ASSERT_EQ(densities.size(), 6u);
-    EXPECT_EQ(densities[0], "U/S crack  PDF    CDF    SSF (peak) PDF     CDF     ");
-    EXPECT_EQ(densities[5], "   100.000 0.02000 1.00000     2.000 0.66667 1.00000");
+    EXPECT_EQ(densities[0], "U/S crack  PDF    CDF    SSF (peak) PDF     CDF     OSF ->D/S  PDF     CDF     "
+                            "Max tens.  PDF     CDF     ");
+    EXPECT_EQ(densities[5], "   100.000 0.02000 1.00000     2.000 0.66667 1.00000     3.000 2.00000 1.00000"
+                            "    40.000 0.01667 1.00000");
+}
+
+// Simulations where a result has no value (the stresses of a joint that carries none) are
+// marked in the results file and left out of its statistics and density; a result without any
+// value has none of them either.
+TEST_F(StatisticFilesTest, ResultsWithoutAValueAreLeftOut)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    Model.Statistiques.Resultats[8] = true;
+    Sample(StatIndex(StatResults, 8), {-100, none, -300, none});
+    Sample(StatIndex(StatResults, 9), {none, none, none, none});
+    MakeStatistics(Model, 4, TFormatSettings::English());
+
+    const TStatResult& s = Model.StatResult;
+    const int smaller = StatIndex(StatResults, 8), larger = StatIndex(StatResults, 9);
+    EXPECT_EQ(s.withoutValue[smaller], 2);
+    EXPECT_EQ(s.withoutValue[larger], 4);
+    EXPECT_EQ(s.withoutValue[StatIndex(StatResults, 3)], 0);
+    EXPECT_EQ(s.moyenne[smaller], -200);
+    EXPECT_EQ(s.deviation[smaller], 100);
+    EXPECT_EQ(s.minimum[smaller], -300);
+    EXPECT_EQ(s.maximum[smaller], -100);
+    for (double value : {s.moyenne[larger], s.deviation[larger], s.minimum[larger], s.maximum[larger]})
+        EXPECT_TRUE(std::isnan(value));
+
+    const std::vector<std::string> lines = ReadCrLfLines(Folder / "out.txt");
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[0], "U/S crack (%)  SSF peak       OSF toward D/S Nor max stress Nor min stress ");
+    EXPECT_EQ(lines[1], "0.0            1.50000000E+00 2.00000000E+00 -1.0000000E+02              - ");
+    EXPECT_EQ(lines[2], "1.00000000E+02 5.00000000E-01 3.00000000E+00              -              - ");
+    EXPECT_EQ(lines[6].substr(45), "-2.0000000E+02              - ");   // mean
+    EXPECT_EQ(lines[7].substr(45), "1.00000000E+02              - ");   // deviation
+    EXPECT_EQ(lines[8].substr(45), "-3.0000000E+02              - ");   // minimum
+    EXPECT_EQ(lines[9].substr(45), "-1.0000000E+02              - ");   // maximum
+    EXPECT_EQ(lines[10].substr(45), "0.0            0.0            ");  // no failure probability
+    for (size_t i = 11; i <= 14; ++i)
+        EXPECT_EQ(lines[i].substr(45), "             -              - ") << i;
+
+    // The density of the two values over -300 .. -100 in classes of 50; none for no value.
+    const std::vector<std::string> densities = ReadCrLfLines(Folder / "outcdf.txt");
+    ASSERT_EQ(densities.size(), 6u);
+    EXPECT_EQ(densities[1].substr(78), "  -300.000 0.01000 0.50000         -       -       -");
+    EXPECT_EQ(densities[3].substr(78), "  -200.000 0.00000 0.50000         -       -       -");
+    EXPECT_EQ(densities[5].substr(78), "  -100.000 0.01000 1.00000         -       -       -");
 }
 
 TEST_F(StatisticFilesTest, EachSummaryGetsANewHistogram)
@@ -424,7 +476,9 @@ protected:
 };
 
 // Mean, deviation, extremes and probability of failure recomputed from the printed samples
-// equal the printed summary.
+// equal the printed summary. The stresses have no value exactly in the simulations where the
+// printed cracks meet or the printed resultant lies outside the joint, and the summary leaves
+// those simulations out.
 TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
 {
     TParametres m = Model(300);
@@ -443,11 +497,21 @@ TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
             continue;
         EXPECT_EQ(MisshapenNumbers(lines[i], 15, 8), std::vector<std::string>{}) << lines[i];
     }
+    int withoutStresses = 0;
     for (int i = 1; i <= 300; ++i) {
         const std::vector<double> row = Columns(lines[i], 15);
-        for (size_t q = 0; q < 11; ++q)
-            samples[q].push_back(row[q]);
+        const bool carries = row[0] + row[1] < 100 && row[9] >= 0 && row[9] <= 100;
+        for (size_t q = 0; q < 11; ++q) {
+            EXPECT_EQ(std::isnan(row[q]), !carries && (q == 7 || q == 8)) << "simulation " << i << ", result " << q + 1;
+            if (!std::isnan(row[q]))
+                samples[q].push_back(row[q]);
+        }
+        withoutStresses += carries ? 0 : 1;
     }
+    EXPECT_GT(withoutStresses, 0);   // the joint of the request cracks through now and then
+    EXPECT_EQ(m.StatResult.withoutValue[StatIndex(StatResults, 8)], withoutStresses);
+    EXPECT_EQ(m.StatResult.withoutValue[StatIndex(StatResults, 9)], withoutStresses);
+    EXPECT_EQ(m.StatResult.withoutValue[StatIndex(StatResults, 1)], 0);
     const std::vector<double> mean = Columns(lines[302], 15), deviation = Columns(lines[303], 15),
                               minimum = Columns(lines[304], 15), maximum = Columns(lines[305], 15),
                               failure = Columns(lines[306], 15);
@@ -476,17 +540,17 @@ TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
         auto field = [&](int line) { return lines[static_cast<size_t>(line)].substr(i * 15, 15); };
         if (q > 7) {
             for (int line = 307; line <= 310; ++line)
-                EXPECT_EQ(field(line), "0.0            ") << "result " << q;
+                EXPECT_EQ(field(line), "             - ") << "result " << q;
             continue;
         }
-        const double se = std::sqrt(pf * (1 - pf) / 300);
+        const double se = std::sqrt(pf * (1 - pf) / v.size());
         EXPECT_NEAR(std::stod(field(307)), se, 1e-8 * se + 1e-300) << "result " << q;
         const double lower = failed == 0 ? 0 : std::max(pf - 1.959963984540054 * se, 0.0);
         const double upper = failed == 0 ? 0.01 : std::min(pf + 1.959963984540054 * se, 1.0);
         EXPECT_NEAR(std::stod(field(308)), lower, 1e-8) << "result " << q;
         EXPECT_NEAR(std::stod(field(309)), upper, 1e-8) << "result " << q;
         if (failed == 0)
-            EXPECT_EQ(field(310), "           INF ") << "result " << q;
+            EXPECT_EQ(field(310), "             - ") << "result " << q;   // beta would be infinite
         else
             EXPECT_NEAR(0.5 * std::erfc(std::stod(field(310)) / std::numbers::sqrt2), pf, 1e-8) << "result " << q;
     }
@@ -648,7 +712,15 @@ TEST_F(MonteCarloTest, OneSimulationAtLeast)
         const std::vector<std::string> lines = Lines("Statistic.out");
         ASSERT_EQ(lines.size(), 1u + 1 + 1 + 9) << n;
         EXPECT_EQ(lines[3], lines[1]) << n;   // the mean is the value
-        EXPECT_EQ(Columns(lines[4], 15), std::vector<double>(11, 0.0)) << n;  // no deviation
+        // No deviation; none at all where the value does not exist (the stresses of a joint
+        // that carries none).
+        const std::vector<double> value = Columns(lines[1], 15), deviation = Columns(lines[4], 15);
+        for (size_t q = 0; q < 11; ++q) {
+            if (std::isnan(value[q]))
+                EXPECT_TRUE(std::isnan(deviation[q])) << n << ", result " << q + 1;
+            else
+                EXPECT_EQ(deviation[q], 0) << n << ", result " << q + 1;
+        }
         EXPECT_EQ(host.PercentDone, 100);
     }
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -50,25 +51,35 @@ inline std::vector<std::string> ReadCrLfLines(const std::string& fileName)
     return lines;
 }
 
+// A number of a study file or of the summary grid: not a number for the mark of a value that
+// does not exist ("-" alone among blanks).
+inline double StudyValue(const std::string& field)
+{
+    const size_t first = field.find_first_not_of(' '), last = field.find_last_not_of(' ');
+    if (first != std::string::npos && first == last && field[first] == '-')
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::stod(field);
+}
+
 // The fields of the numbers written side by side in a line, each `width` characters.
 inline std::vector<double> Columns(const std::string& line, size_t width)
 {
     EXPECT_EQ(line.size() % width, 0u) << line;
     std::vector<double> values;
     for (size_t at = 0; at + width <= line.size(); at += width)
-        values.push_back(std::stod(line.substr(at, width)));
+        values.push_back(StudyValue(line.substr(at, width)));
     return values;
 }
 
 // The fields of `width` characters in a line that do not match the number pattern of the
 // value files: a positive value with `decimals` decimals and a signed exponent of at least
 // two digits, a negative one with a minus sign and one decimal less, each followed by a
-// blank, or zero as "0.0" filled with blanks.
+// blank, zero as "0.0" filled with blanks, or the mark of no value, "-" before the last blank.
 inline std::vector<std::string> MisshapenNumbers(const std::string& line, size_t width, int decimals)
 {
     const std::string d = std::to_string(decimals), e = "E[+-][0-9]{2,} ";
     const std::regex number("[0-9]\\.[0-9]{" + d + "}" + e + "|-[0-9]\\.[0-9]{" + std::to_string(decimals - 1) + "}" + e +
-                            "|0\\.0 {" + std::to_string(width - 3) + "}");
+                            "|0\\.0 {" + std::to_string(width - 3) + "}" + "| {" + std::to_string(width - 2) + "}- ");
     std::vector<std::string> wrong;
     for (size_t at = 0; at < line.size(); at += width)
         if (!std::regex_match(line.substr(at, width), number))

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "ChartTestSupport.h"
 #include "chart/VEZ_dizure.h"
@@ -47,6 +50,132 @@ TEST_F(ChartFiles, SavedAndLoadedDataGiveTheSameDisplayList)
     EXPECT_EQ(b.LoadData(Path("data.bin"), true), 6);
     EXPECT_EQ(b.NumItems(), 12);
     EXPECT_EQ(b.GetItemCount(tkText), 6);
+}
+
+// Edits of the text items of one list (data or annotations) of a chart.
+struct TextEdit {
+    enum Op { Add, Set, Remove } op;
+    Integer index;      // the item set or removed
+    std::string text;   // the text added or set
+};
+
+void ApplyEdit(TDIzure& chart, bool annotations, const TextEdit& e)
+{
+    chart.SetAnnoMode(annotations);
+    switch (e.op) {
+    case TextEdit::Add: chart.Text(1.0, 2.0, 10, String(e.text.c_str())); break;
+    case TextEdit::Set:
+        if (annotations) chart.SetAnnoLongText(e.index, String(e.text.c_str()));
+        else chart.SetDataLongText(e.index, String(e.text.c_str()));
+        break;
+    case TextEdit::Remove:
+        if (annotations) chart.RemoveAnnoItem(e.index);
+        else chart.RemoveItem(e.index);
+        break;
+    }
+}
+
+std::vector<std::string> TextsOf(const TDIzure& chart, bool annotations)
+{
+    std::vector<std::string> texts;
+    for (Integer i = 0; i < (annotations ? chart.NumAnnos() : chart.NumItems()); ++i)
+        texts.push_back((annotations ? chart.GetAnnoLongText(i) : chart.GetDataLongText(i)).ToUtf8());
+    return texts;
+}
+
+std::string LongText(int number) { return "long text number " + std::to_string(number); }
+
+TEST_F(ChartFiles, EveryTextItemGetsItsOwnLongTextBack)
+{
+    // Texts of more than 15 characters take long-text slots in the order they are first set;
+    // after the edits below that order is no longer the order of the items.
+    using E = TextEdit;
+    struct Case {
+        const char* name;
+        std::vector<TextEdit> edits;
+        std::vector<std::string> expected;   // the full texts of the items after reloading
+    };
+    std::vector<TextEdit> fiftyOne;
+    for (int i = 1; i <= 50; ++i) fiftyOne.push_back({E::Add, 0, LongText(i)});
+    fiftyOne.push_back({E::Remove, 0, ""});
+    fiftyOne.push_back({E::Add, 0, LongText(51)});
+    std::vector<std::string> fiftyOneTexts;
+    for (int i = 2; i <= 50; ++i) fiftyOneTexts.push_back(LongText(i));
+    fiftyOneTexts.push_back(LongText(51).substr(0, 15));
+    const Case cases[] = {
+        {"item 0 gets a long text after item 1", {{E::Add, 0, "short"}, {E::Add, 0, "the second item's text"},
+             {E::Set, 0, "the first item's text"}},
+         {"the first item's text", "the second item's text"}},
+        {"a long text shortened, another added", {{E::Add, 0, "a text that was long"}, {E::Set, 0, "now short"},
+             {E::Add, 0, "a text that is long"}},
+         {"now short", "a text that is long"}},
+        {"an item with a long text removed, one added", {{E::Add, 0, "a removed long text"}, {E::Add, 0, "kept"},
+             {E::Remove, 0, ""}, {E::Add, 0, "an added long text"}},
+         {"kept", "an added long text"}},
+        {"a long text replaced by a longer one", {{E::Add, 0, "the first long text"}, {E::Add, 0, "the other long text"},
+             {E::Set, 0, "the first long text, longer"}},
+         {"the first long text, longer", "the other long text"}},
+        {"the 51st long text of a list", fiftyOne, fiftyOneTexts},
+    };
+    for (bool annotations : {false, true}) {
+        for (const Case& c : cases) {
+            TDIzure writer{nullptr}, reader{nullptr};
+            for (const TextEdit& e : c.edits) ApplyEdit(writer, annotations, e);
+            annotations ? writer.SaveAnno(Path("texts.bin")) : writer.SaveData(Path("texts.bin"));
+            const Integer n = annotations ? reader.LoadAnno(Path("texts.bin"), false)
+                                          : reader.LoadData(Path("texts.bin"), false);
+            EXPECT_EQ(n, Integer(c.expected.size())) << c.name;
+            EXPECT_EQ(TextsOf(reader, annotations), c.expected) << c.name << (annotations ? " (annotations)" : "");
+        }
+    }
+}
+
+TEST_F(ChartFiles, TextsSurviveAnyEditsSavingAndLoading)
+{
+    // Random edits of a list of text items; after saving and loading, into an empty chart and
+    // after a chart's own long text, every item reads back the text it had.
+    std::mt19937 random(65);
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz ";
+    TDIzure writer{nullptr}, fresh{nullptr}, holding{nullptr};
+    auto clear = [](TDIzure& chart, bool annotations) { annotations ? chart.ClearAnnotations() : chart.ClearGraf(); };
+    for (int round = 0; round < 160; ++round) {
+        const bool annotations = round % 2 == 1;
+        clear(writer, annotations);
+        for (int step = 0; step < 40; ++step) {
+            const Integer count = annotations ? writer.NumAnnos() : writer.NumItems();
+            const int dice = std::uniform_int_distribution<int>(0, 9)(random);
+            const TextEdit::Op op = count == 0 || dice < 4 ? TextEdit::Add : dice < 8 ? TextEdit::Set : TextEdit::Remove;
+            std::string text(std::uniform_int_distribution<size_t>(0, 30)(random), ' ');
+            for (char& ch : text) ch = letters[std::uniform_int_distribution<size_t>(0, letters.size() - 1)(random)];
+            ApplyEdit(writer, annotations, {op, std::uniform_int_distribution<Integer>(0, std::max(count - 1, 0))(random), text});
+        }
+        const std::vector<std::string> written = TextsOf(writer, annotations);
+        annotations ? writer.SaveAnno(Path("texts.bin")) : writer.SaveData(Path("texts.bin"));
+
+        clear(holding, annotations);
+        ApplyEdit(holding, annotations, {TextEdit::Add, 0, "a text of the reading chart"});
+        for (TDIzure* reader : {&fresh, &holding}) {
+            annotations ? reader->LoadAnno(Path("texts.bin"), reader == &holding)
+                        : reader->LoadData(Path("texts.bin"), reader == &holding);
+            std::vector<std::string> expected = written;
+            if (reader == &holding) expected.insert(expected.begin(), "a text of the reading chart");
+            EXPECT_EQ(TextsOf(*reader, annotations), expected) << "round " << round;
+        }
+    }
+}
+
+TEST_F(ChartFiles, AppendingBeyondFiftyLongTextsKeepsTheShortTexts)
+{
+    // A chart using 49 slots appends a file with three long texts: the first takes slot 50,
+    // the others keep their first 15 characters.
+    for (int i = 1; i <= 3; ++i) a.Text(1.0, 1.0, 10, String(LongText(i).c_str()));
+    a.SaveData(Path("three.bin"));
+    for (int i = 1; i <= 49; ++i) b.Text(1.0, 1.0, 10, String(LongText(100 + i).c_str()));
+    EXPECT_EQ(b.LoadData(Path("three.bin"), true), 3);
+    EXPECT_EQ(b.GetDataLongText(48), LongText(149).c_str());
+    EXPECT_EQ(b.GetDataLongText(49), LongText(1).c_str());
+    EXPECT_EQ(b.GetDataLongText(50), LongText(2).substr(0, 15).c_str());
+    EXPECT_EQ(b.GetDataLongText(51), LongText(3).substr(0, 15).c_str());
 }
 
 TEST_F(ChartFiles, AnnotationsAndKindsAreKeptApart)

@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ChartTestSupport.h"
 #include "chart/VEZ_dizure.h"
 #include "platform/graphics/Clipbrd.h"
+#include "platform/graphics/Printers.h"
 #include "platform/graphics/Raster.h"
 #include "platform/rtl/tests/TempFolder.h"
 
@@ -115,4 +118,46 @@ TEST_F(ChartOnADenseSurface, ExportsArePicturesOfTheControlsSize)
     EXPECT_EQ(dense.ChartBmp().PixelRatio(), 2);
     dense.Repaint();
     EXPECT_GT(SplitUnits(dense.Surface(), clRed), 100);
+}
+
+// A crosshair moved or set up from code after an export shows the chart as it was before the
+// export: at the surface's pixels on a dense surface, in its colours after a black-and-white
+// export, without the export's crosshairs.
+TEST_F(ChartOnADenseSurface, CrosshairsSetAfterAnExportShowTheChartAsItWas)
+{
+    TempFolder folder;
+    const std::filesystem::path dir{folder.Path()};
+    const auto path = [&](const char* name) { return String((dir / name).string().c_str()); };
+    struct TExport {
+        const char* Name;
+        std::function<void(TDIzure&)> Take;
+    };
+    const TExport exports[] = {
+        {"CopyToClipboard", [](TDIzure& c) { c.CopyToClipboard(false); }},
+        {"CopyToClipboard black and white", [](TDIzure& c) { c.CopyToClipboard(true, true); }},
+        {"CopyToClipboardDAOnly", [](TDIzure& c) { c.CopyToClipboardDAOnly(true, true); }},
+        {"CopyToBitmap", [](TDIzure& c) { TBitmap b; c.CopyToBitmap(&b, false, true); }},
+        {"CopyToBitmapDAOnly", [](TDIzure& c) { TBitmap b; c.CopyToBitmapDAOnly(&b, true); }},
+        {"CopyToBMP black and white", [&](TDIzure& c) { c.CopyToBMP(path("chart.bmp"), true); }},
+        {"CopyToWMF", [&](TDIzure& c) { c.CopyToWMF(path("chart.wmf"), false); }},
+        {"CopyToClipboardWMF", [](TDIzure& c) { c.CopyToClipboardWMF(true); }},
+        {"PrintIt", [&](TDIzure& c) {
+             Printer().SetOutputFileName(path("chart.pdf"));
+             c.PrintIt(1.0, true);
+         }},
+    };
+    for (TDIzure* chart : {&single, &dense}) {
+        chart->CrossHairSetup(1, clGreen, chBoth, TPenStyle::psSolid, 1);
+        chart->CrossHairSetPos(1, 4.0, 6.0);
+        const std::vector<Cardinal> shown = PixelsOf(chart->Surface());
+        for (const TExport& e : exports) {
+            SCOPED_TRACE(std::string(e.Name) + (chart == &dense ? " on the dense surface" : ""));
+            e.Take(*chart);
+            chart->CrossHairSetPos(1, 4.0, 6.0);
+            EXPECT_TRUE(PixelsOf(chart->Surface()) == shown);
+            e.Take(*chart);
+            chart->CrossHairSetup(1, clGreen, chBoth, TPenStyle::psSolid, 1);
+            EXPECT_TRUE(PixelsOf(chart->Surface()) == shown);
+        }
+    }
 }

@@ -24,7 +24,7 @@ struct TModelDiff {
 };
 
 // A model record whose size changes has gained or lost a field: it must be compared below.
-static_assert(sizeof(TParametres) == 20528, "a field of the model is not compared");
+static_assert(sizeof(TParametres) == 20616, "a field of the model is not compared");
 
 inline void Compare(TModelDiff& d, const std::string& path, double a, double b)
 {
@@ -165,7 +165,7 @@ COMPARE_FIELDS(TStatistiques, F(Selection) F(NumeroParametre) F(Moyenne) F(Devia
                                       F(SauverResultats) F(SauverInputCDF) F(SauverOutPutCDF) F(FichierInput)
                                           F(FichierOutput) F(FichierInCDF) F(FichierOutCDF) F(Combination)
                                               F(Resultats) F(OutputJoint) F(nPoints) F(FloodIncrease))
-COMPARE_FIELDS(TStatResult, F(simulations) F(moyenne) F(deviation) F(minimum) F(maximum) F(performance) F(histogramme))
+COMPARE_FIELDS(TStatResult, F(simulations) F(withoutValue) F(moyenne) F(deviation) F(minimum) F(maximum) F(performance) F(histogramme))
 COMPARE_FIELDS(TUserDefinedPDF, F(number) F(elem))
 COMPARE_FIELDS(TIncrementLoad, F(PerformAnalysis) F(Loading) F(StartValue) F(EndValue) F(IncrementValue)
                                    F(Combination) F(JointNumber) F(Resultats) F(SauverResultats) F(AnalysisSteps)

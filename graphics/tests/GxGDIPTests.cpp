@@ -195,6 +195,52 @@ TEST(GxGDIP, ABalloonOfLinesAndArcsIsFilledAndOutlinedOnTheCanvas)
     EXPECT_NE(bmp.Canvas().Pixel(25, 5), TColor(clWhite));    // the top line
 }
 
+// On a canvas whose clip box does not start at its origin, the wrapper's transforms move the
+// drawing within the canvas's own placement: set, reset or changed after.  The canvas's origin is
+// (10, 5), its clip box (12, 6)-(40, 30); a 4 x 4 square is filled at the origin each time, and
+// (10, 5)-(14, 9) would be covered without a transform.
+TEST(GxGDIP, TransformsOnACanvasKeepItsOrigin)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TGPGraphics&)> transform;
+        TRect box;   // the pixels the square covers
+    };
+    TGPMatrix moved(1, 0, 0, 1, 6, 3);
+    const Case cases[] = {
+        {"moved before", [](TGPGraphics& g) { g.TranslateTransform(4, 2); }, {14, 7, 18, 11}},
+        {"set", [&](TGPGraphics& g) { g.SetTransform(&moved); }, {16, 8, 20, 12}},
+        {"set and reset", [&](TGPGraphics& g) { g.SetTransform(&moved); g.ResetTransform(); }, {12, 6, 14, 9}},
+        {"scaled, then moved after",
+         [](TGPGraphics& g) {
+             g.ScaleTransform(2, 2);
+             g.TranslateTransform(4, 2, MatrixOrderAppend);
+         },
+         {14, 7, 22, 15}},
+        {"multiplied after", [&](TGPGraphics& g) { g.MultiplyTransform(&moved, MatrixOrderAppend); }, {16, 8, 20, 12}},
+        {"turned a half after a move",
+         [](TGPGraphics& g) {
+             g.TranslateTransform(-8, -6);
+             g.RotateTransform(180, MatrixOrderAppend);
+         },
+         {14, 7, 18, 11}},
+    };
+    for (const Case& c : cases) {
+        TBitmap bmp;
+        White(bmp, 50, 40);
+        bmp.Canvas().SetViewportOrg(10, 5);
+        bmp.Canvas().IntersectClipRect(2, 1, 30, 25);
+        {
+            TGPGraphics g(bmp.Canvas().Handle());
+            c.transform(g);
+            TGPSolidBrush fill(OpaqueARGB(clBlue));
+            g.FillRectangle(&fill, TGPRectF{0, 0, 4, 4});
+        }
+        bmp.Canvas().SetViewportOrg(0, 0);
+        EXPECT_EQ(InkBox(bmp), c.box) << c.name;
+    }
+}
+
 // The Integer forms draw what their Single twins draw; the other constructors make their objects.
 TEST(GxGDIP, IntegerFormsDrawAsTheirSingleTwins)
 {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "GraphicsTestSupport.h"
 #include "graphics/GxGraphics.Win.h"
@@ -359,6 +360,54 @@ TEST(GxGraphicsBackEnds, GdiplusTurnsTextAboutTheRectangleAndDrawsDashesWithoutS
     g->SetFillColor(0x0000FF);
     g->DrawRectangle(TRectF{10, 10, 50, 50});
     EXPECT_NE(PixelAt(*g->Bitmap(), 30, 30), 0xFF0000u);
+}
+
+// Through GDI+ the drawing object's matrix moves the drawing within the canvas's own transform,
+// and reads back as it was set: on a canvas whose origin and clip box are moved, and on a bitmap of
+// two pixels per unit.  A 4 x 4 square at the origin, moved by (3, 1) on a canvas whose origin is
+// (5, 2), covers units (8, 3)-(12, 7).
+TEST(GxGraphicsBackEnds, GdiplusMatrixActsWithinTheCanvasTransform)
+{
+    for (const Integer ratio : {1, 2}) {
+        TBitmap bmp;
+        bmp.SetPixelFormat(TPixelFormat::pf32bit);
+        bmp.SetPixelRatio(ratio);
+        bmp.SetSize(30, 20);
+        bmp.Canvas().Brush().SetColor(clWhite);
+        bmp.Canvas().FillRect(Rect(0, 0, 30, 20));
+        bmp.Canvas().SetViewportOrg(5, 2);
+        bmp.Canvas().IntersectClipRect(1, 1, 20, 15);
+        {
+            TGxGraphics g(&bmp.Canvas(), true);
+            g.BeginScene();
+            const TGxGraphicsMatrix start = g.GetMatrix();   // the canvas's own transform unseen
+            EXPECT_EQ(start.m11, 1) << ratio;
+            EXPECT_EQ(start.m31, 0) << ratio;
+            EXPECT_EQ(start.m32, 0) << ratio;
+            g.SetMatrix(TGxGraphicsMatrix::CreateTranslation(3, 1));
+            const TGxGraphicsMatrix m = g.GetMatrix();
+            EXPECT_EQ(m.m11, 1) << ratio;
+            EXPECT_EQ(m.m22, 1) << ratio;
+            EXPECT_EQ(m.m31, 3) << ratio;
+            EXPECT_EQ(m.m32, 1) << ratio;
+            g.Stroke()->SetKind(gskNone);
+            g.SetFillColor(0x0000FF);
+            g.DrawRectangle(TRectF{0, 0, 4, 4});
+            g.EndScene();
+        }
+        // the pixels of unit (x, y), 0x00RRGGBB
+        auto unit = [&](Integer x, Integer y) {
+            std::vector<Cardinal> pixels;
+            for (Integer dy = 0; dy < ratio; ++dy)
+                for (Integer dx = 0; dx < ratio; ++dx) pixels.push_back(PixelAt(bmp, x * ratio + dx, y * ratio + dy));
+            return pixels;
+        };
+        const std::vector<Cardinal> red(size_t(ratio * ratio), 0xFF0000u), white(size_t(ratio * ratio), 0xFFFFFFu);
+        for (TPoint p : {TPoint{8, 3}, TPoint{11, 6}, TPoint{10, 5}})
+            EXPECT_EQ(unit(p.X, p.Y), red) << ratio << " " << p.X << "," << p.Y;
+        for (TPoint p : {TPoint{7, 5}, TPoint{13, 5}, TPoint{10, 2}, TPoint{10, 8}, TPoint{1, 1}})
+            EXPECT_EQ(unit(p.X, p.Y), white) << ratio << " " << p.X << "," << p.Y;
+    }
 }
 
 TEST(GxGraphicsBackEnds, GdiplusGradientStopsFromTheCollection)

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "GraphicsRecorder.h"
 #include "graphics/GxGraphicsHTMLEngine.h"
+#include "graphics/GxUtils.h"
 #include "graphics/PictureContainer.h"
 #include "platform/stdctrls/ImgList.h"
 
@@ -172,6 +175,133 @@ TEST(GxGraphicsHTMLEngine, HighlightTagsEncloseEachOccurrenceInTheMarkup)
     EXPECT_EQ(HilightHTMLText("<B>abc</B>", "b", "HI", true), String("<B>a<HI>b</HI>c</B>"));
     EXPECT_EQ(HilightHTMLText("Dam dam", "DAM", "HI", false), String("<HI>Dam</HI> <HI>dam</HI>"));
     EXPECT_EQ(HilightHTMLText("Dam dam", "DAM", "HI", true), String("Dam dam"));
+}
+
+namespace {
+
+// The highlighting done the plain way: the place of each visible character is searched from the
+// start of the markup, and the tags are put in from the last to the first.
+String ReferenceHilight(const String& AText, const String& AHilight, const String& ATag, bool ADoCase)
+{
+    std::u16string text(AText.u16()), hilight(AHilight.u16()), visible(TGxUtils::HTMLStrip(AText).u16());
+    if (hilight.empty()) return AText;
+    auto escape = [](std::u16string v) {
+        std::u16string out;
+        for (char16_t c : v) out += c == u'<' ? u"&lt;" : c == u'>' ? u"&gt;" : std::u16string(1, c);
+        return out;
+    };
+    if (text.find(hilight) != std::u16string::npos &&
+        (visible.find(u'<') != std::u16string::npos || visible.find(u'>') != std::u16string::npos)) {
+        visible = escape(visible);
+        text = visible;
+        hilight = escape(hilight);
+    }
+    auto upper = [](std::u16string v) {
+        for (char16_t& c : v)
+            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+        return v;
+    };
+    auto index = [&](size_t n) {   // where visible character n (from 1) stands in the markup
+        size_t seen = 0;
+        bool inTag = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'<') inTag = true;
+            if (!inTag && seen++ == n - 1) return i;
+            if (text[i] == u'>') inTag = false;
+        }
+        return text.size();
+    };
+    const std::u16string in = ADoCase ? visible : upper(visible), what = ADoCase ? hilight : upper(hilight);
+    std::vector<std::pair<size_t, std::u16string>> tags;
+    for (size_t p = in.find(what); p != std::u16string::npos; p = in.find(what, p + what.size())) {
+        tags.emplace_back(index(p + 1), u"<" + std::u16string(ATag.u16()) + u">");
+        tags.emplace_back(index(p + what.size() + 1), u"</" + std::u16string(ATag.u16()) + u">");
+    }
+    for (auto it = tags.rbegin(); it != tags.rend(); ++it) text.insert(it->first, it->second);
+    return String(text);
+}
+
+}  // namespace
+
+TEST(GxGraphicsHTMLEngine, HighlightingPutsTheTagsWhereThePlainWayPutsThem)
+{
+    struct Case {
+        const char* text;
+        const char* hilight;
+        bool doCase;
+    };
+    const Case cases[] = {
+        {"<B>abc</B>", "b", true},                 // inside a run
+        {"<B>abc</B>", "c", true},                 // the end tag after the run's close
+        {"<B>abc</B>", "a", true},                 // the open tag after the run's open
+        {"<B>a</B>b<I>c</I>", "abc", true},        // across runs
+        {"aaaa", "aa", true},                      // side by side
+        {"aaa", "aa", true},                       // no overlap
+        {"Dam dam DAM", "dam", false},             // letter case
+        {"Dam dam DAM", "dam", true},
+        {"x", "xyz", true},                        // longer than the text
+        {"abc", "", true},                         // nothing to look for
+        {"abc", "q", true},                        // not found
+        {"<A HREF=\"dam\">dam</A> dam", "dam", true},   // in attribute values too
+        {"a<b", "a", true},                        // an open bracket never closed
+        {"b < c b < c", "b", true},                // brackets never closed, shown escaped
+        {"a>b>c", "b", true},                      // stray closing brackets
+        {"&lt;dam&gt; dam", "dam", true},           // escaped brackets in the text
+        {"<FONT COLOR=\"red\">heel</FONT> toe <HI>heel</HI>", "heel", false},
+        {"<BR>one<BR><BR>two<BR>", "o", true},
+        {"é<B>é</B>é", "é", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HilightHTMLText(c.text, c.hilight, "HI", c.doCase), ReferenceHilight(c.text, c.hilight, "HI", c.doCase))
+            << c.text << " / " << c.hilight << (c.doCase ? "" : " any case");
+    // long markups of many matches
+    String many;
+    for (int k = 0; k < 500; ++k) many += k % 3 ? "<B>ab</B>c " : "abc<BR>";
+    EXPECT_EQ(HilightHTMLText(many, "bc", "HI", true), ReferenceHilight(many, "bc", "HI", true));
+    String open;
+    for (int k = 0; k < 300; ++k) open += "b < c ";
+    EXPECT_EQ(HilightHTMLText(open, "b", "HI", true), ReferenceHilight(open, "b", "HI", true));
+}
+
+// A colour whose hexadecimal digits do not read sets no colour, as an empty value does, and
+// raises nothing: the drawing object's font, fill and stroke are as they were afterwards.
+TEST(GxGraphicsHTMLEngine, AMalformedColourSetsNoColourAndRaisesNothing)
+{
+    struct Case {
+        const char* malformed;
+        const char* empty;   // the same markup with the colour left empty
+    };
+    const Case cases[] = {
+        {"<FONT COLOR=\"#GGGG\">x</FONT>y", "<FONT COLOR=\"\">x</FONT>y"},
+        {"<FONT COLOR=\"#\">x</FONT>y", "<FONT COLOR=\"\">x</FONT>y"},
+        {"<FONT COLOR=\"#FF00\">x</FONT>y", "<FONT COLOR=\"\">x</FONT>y"},
+        {"<FONT BGCOLOR=\"#12\">x</FONT>y", "<FONT BGCOLOR=\"\">x</FONT>y"},
+        {"x<HR COLOR=\"#XYZ\">y", "x<HR COLOR=\"\">y"},
+        {"<P BGCOLOR=\"#GG0000\">x</P>y", "<P BGCOLOR=\"\">x</P>y"},
+        {"<P BGCOLOR=\"#00FF00\" BGCOLORTO=\"#Q\">x</P>y", "<P BGCOLOR=\"#00FF00\" BGCOLORTO=\"\">x</P>y"},
+        {"<BODY BGCOLOR=\"#ZZZZZZ\">x", "<BODY BGCOLOR=\"\">x"},
+        {"<UL><LI TYPE=\"SQUARE\" COLOR=\"#W00\">x</UL>", "<UL><LI TYPE=\"SQUARE\" COLOR=\"\">x</UL>"},
+    };
+    for (const Case& c : cases) {
+        TRecordedHTML r;
+        r.Recorder().LogFrames = true;
+        r.Graphics.Font()->SetColor(0x123456);
+        r.Graphics.Font()->SetSize(9);
+        r.Graphics.Fill()->SetKind(gfkSolid);
+        r.Graphics.Fill()->SetColor(0x00AA00);
+        r.Graphics.Stroke()->SetKind(gskDash);
+        r.Graphics.Stroke()->SetColor(0x0000AA);
+        const Calls expected = r.Draw(c.empty);
+        Calls drawn;
+        EXPECT_NO_THROW(drawn = r.Draw(c.malformed)) << c.malformed;
+        EXPECT_EQ(drawn, expected) << c.malformed;
+        EXPECT_EQ(r.Graphics.Font()->Color(), TColor(0x123456)) << c.malformed;
+        EXPECT_EQ(r.Graphics.Font()->Size(), 9) << c.malformed;
+        EXPECT_EQ(r.Graphics.Fill()->Kind(), gfkSolid) << c.malformed;
+        EXPECT_EQ(r.Graphics.Fill()->Color(), TColor(0x00AA00)) << c.malformed;
+        EXPECT_EQ(r.Graphics.Stroke()->Kind(), gskDash) << c.malformed;
+        EXPECT_EQ(r.Graphics.Stroke()->Color(), TColor(0x0000AA)) << c.malformed;
+    }
 }
 
 TEST(GxGraphicsHTMLEngine, ControlsAreDrawnAsGlyphsAndHitTested)

@@ -578,8 +578,9 @@ TEST(SVGDrawing, RenderedPicturesMatchTheirGeometryWithinAPixel)
 }
 
 // Texts and pictures are placed and sized by the element's transform like the shapes, on the
-// canvas back end (which takes no matrix) as through GDI+: a 4-unit "W" standing on (5, 10) and a
-// 4 x 4 picture at the origin of a 10 x 10 view box, drawn into 100 x 100 pixels.
+// canvas back end (which takes no matrix) as through GDI+, on a bitmap of one or two pixels per
+// unit: a 4-unit "W" standing on (5, 10) and a 4 x 4 picture at the origin of a 10 x 10 view box,
+// drawn into 100 x 100 units.
 TEST(SVGDrawing, TextsAndPicturesAreScaledWithTheView)
 {
     const std::string png =   // 4 x 4 red
@@ -588,13 +589,17 @@ TEST(SVGDrawing, TextsAndPicturesAreScaledWithTheView)
         <rect width="10" height="10" fill="white"/>
         <image width="4" height="4" preserveAspectRatio="none" xlink:href="data:image/png;base64,)svg" + png + R"svg("/>
         <text x="5" y="10" font-size="4" font-family="Arial" fill="black">W</text></svg>)svg");
-    TBitmap native;
-    native.SetPixelFormat(TPixelFormat::pf32bit);
-    native.SetSize(100, 100);
-    svg->Draw(native.Canvas(), TRectF{0, 0, 100, 100}, true);
+    TBitmap native, dense;   // the second of two pixels per unit, as on a dense screen
+    dense.SetPixelRatio(2);
+    for (TBitmap* bmp : {&native, &dense}) {
+        bmp->SetPixelFormat(TPixelFormat::pf32bit);
+        bmp->SetSize(100, 100);
+        svg->Draw(bmp->Canvas(), TRectF{0, 0, 100, 100}, true);
+    }
     TGxBitmap* generated = svg->GenerateBitmap(100, 100);
     ASSERT_TRUE(generated && generated->Graphic());
-    for (auto [name, canvas] : {std::pair{"canvas", &generated->Bitmap().Canvas()}, std::pair{"GDI+", &native.Canvas()}}) {
+    for (auto [name, canvas] : {std::pair{"canvas", &generated->Bitmap().Canvas()}, std::pair{"GDI+", &native.Canvas()},
+                                std::pair{"GDI+ at two pixels per unit", &dense.Canvas()}}) {
         int red = 0, strayRed = 0, ink = 0, strayInk = 0;
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x) {

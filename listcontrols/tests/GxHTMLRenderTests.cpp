@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "graphics/PictureContainer.h"
@@ -508,6 +509,84 @@ TEST_F(MiniHTML, RightToLeftTextIsSetFromTheRightEdgeChunkByChunk)
             EXPECT_EQ(second, 10 + wDam) << c.middleEast << " " << static_cast<int>(c.mode);
         }
     }
+    SysLocale.MiddleEast = false;
+}
+
+// On a right-to-left system a right-to-left text's anchors are hit, and the focused one framed,
+// where they are drawn: from the right edge, on every line an anchor runs over.  An error line
+// is drawn under its text.
+TEST_F(MiniHTML, RightToLeftAnchorsAreHitAndFramedWhereTheyAreDrawn)
+{
+    SysLocale.MiddleEast = true;
+    Params.TextBiDiMode = bdRightToLeft;
+    struct Case {
+        const char* markup;
+        Integer width;
+    };
+    const Case cases[] = {{"Go <a href=\"joint:3\">to joint</a> now", 300},
+                          {"<a href=\"joint:3\">to joint</a>", 300},
+                          {"Go <a href=\"joint:3\">one two three</a>", 60}};   // over three lines
+    for (const Case& c : cases) {
+        const TRect area{0, 0, c.width, 200};
+        // Drawn with the anchor focused: its texts in the link colour, line by line, and its frames.
+        Device.Texts.clear();
+        Device.Shapes.clear();
+        Params.HitTestPass = false;
+        Params.FocusedLink = 0;
+        Render(c.markup, area);
+        std::map<Integer, std::pair<Integer, Integer>> spans;   // top of the text -> left, right
+        for (const auto& t : Device.Texts) {
+            if (t.Color != TColor(0xFF0000)) continue;
+            auto [it, fresh] = spans.try_emplace(t.Box.Top, t.At.X, t.At.X + Canvas.TextWidth(t.Text));
+            if (!fresh) it->second = {std::min(it->second.first, t.At.X),
+                                      std::max(it->second.second, t.At.X + Canvas.TextWidth(t.Text))};
+        }
+        std::vector<TRect> frames;
+        for (const TCanvasOp& op : Device.Shapes) {
+            if (op.Kind != TCanvasOp::opPolygon) continue;
+            TRect box{op.Points[0].X, op.Points[0].Y, op.Points[0].X, op.Points[0].Y};
+            for (TPoint p : op.Points) box = TRect{std::min(box.Left, p.X), std::min(box.Top, p.Y),
+                                                   std::max(box.Right, p.X), std::max(box.Bottom, p.Y)};
+            frames.push_back(box);
+        }
+        ASSERT_EQ(frames.size(), spans.size()) << c.markup;
+        size_t k = 0;
+        for (const auto& [top, span] : spans) {
+            const auto [left, right] = span;
+            EXPECT_LE(std::abs(frames[k].Left - (left - 1)), 1) << c.markup << " line " << k;
+            EXPECT_LE(std::abs(frames[k].Right - right), 1) << c.markup << " line " << k;
+            // Hit-tested across the line ('X' where the anchor is hit): on its drawn texts only.
+            Params.HitTestPass = true;
+            Params.FocusedLink = -1;
+            Params.PointY = top + Gh / 2;
+            std::string hits, expected;
+            for (Integer x = 0; x < c.width; ++x) {
+                Params.PointX = x;
+                hits += Render(c.markup, area) ? 'X' : '.';
+                expected += x >= left && x <= right ? 'X' : '.';
+            }
+            EXPECT_EQ(hits, expected) << c.markup << " line " << k;
+            // the anchor's rectangle, on the line it ends on
+            Params.PointX = (left + right) / 2;
+            if (Render(c.markup, area) && k + 1 == spans.size()) {
+                EXPECT_EQ(Result.LinkHref, String("joint:3"));
+                EXPECT_EQ(Result.HitLinkRect.Left, left) << c.markup;
+                EXPECT_EQ(Result.HitLinkRect.Right, right) << c.markup;
+            }
+            ++k;
+        }
+    }
+    // The wavy error line runs under its text too.
+    Device.Texts.clear();
+    Device.Shapes.clear();
+    Params.HitTestPass = false;
+    Render("dam <e>crest</e>", {0, 0, 300, 100});
+    const Integer crest = Text("crest").At.X;
+    Integer lineLeft = 300, lineRight = 0;
+    for (const TCanvasOp& op : Device.Shapes)
+        for (TPoint p : op.Points) lineLeft = std::min(lineLeft, p.X), lineRight = std::max(lineRight, p.X);
+    EXPECT_LE(std::abs(lineLeft - crest), 2);
+    EXPECT_LE(std::abs(lineRight - (crest + Canvas.TextWidth("crest"))), 2);
     SysLocale.MiddleEast = false;
 }
 

@@ -20,7 +20,7 @@ using GpStatus = int;
 enum : GpStatus { Ok = 0, InvalidParameter = 2, NotImplemented = 6, FontFamilyNotFound = 14 };
 constexpr int PixelFormat32bppRGB = 0x22009, PixelFormat32bppARGB = 0x26200A;
 constexpr unsigned ImageLockModeRead = 1, ImageLockModeWrite = 2;
-constexpr int UnitPixel = 2, CombineModeReplace = 0, MatrixOrderPrepend = 0, FlushIntentionSync = 1;
+constexpr int UnitPixel = 2, CombineModeReplace = 0, MatrixOrderPrepend = 0, MatrixOrderAppend = 1, FlushIntentionSync = 1;
 
 struct GpRect {
     int X, Y, Width, Height;
@@ -53,6 +53,17 @@ GpStatus GdipDeleteGraphics(void* graphics);
 GpStatus GdipDisposeImage(void* image);
 GpStatus GdipTranslateWorldTransform(void* graphics, float dx, float dy, int order);
 GpStatus GdipScaleWorldTransform(void* graphics, float sx, float sy, int order);
+GpStatus GdipRotateWorldTransform(void* graphics, float angle, int order);
+GpStatus GdipMultiplyWorldTransform(void* graphics, void* matrix, int order);
+GpStatus GdipSetWorldTransform(void* graphics, void* matrix);
+GpStatus GdipGetWorldTransform(void* graphics, void* matrix);
+GpStatus GdipCreateMatrix2(float m11, float m12, float m21, float m22, float dx, float dy, void** matrix);
+GpStatus GdipCloneMatrix(void* matrix, void** clone);
+GpStatus GdipInvertMatrix(void* matrix);
+GpStatus GdipMultiplyMatrix(void* matrix, void* other, int order);
+GpStatus GdipTranslateMatrix(void* matrix, float dx, float dy, int order);
+GpStatus GdipScaleMatrix(void* matrix, float sx, float sy, int order);
+GpStatus GdipRotateMatrix(void* matrix, float angle, int order);
 GpStatus GdipFlush(void* graphics, int intention);
 GpStatus GdipBitmapLockBits(void* bitmap, const GpRect* rect, unsigned flags, int format, GpBitmapData* data);
 GpStatus GdipBitmapUnlockBits(void* bitmap, GpBitmapData* data);
@@ -123,11 +134,14 @@ extern "C" void FcFini() {}
 // ---- Graphics on a canvas
 
 // A graphics drawing into a canvas: the GDI+ bitmap over the canvas's pixels (the clip box of
-// the device) and that box in device pixels.
+// the device), that box in device pixels, and the device's own transform from the canvas's units
+// to the bitmap's pixels (its origin, its clip box's corner and its pixels per unit) as the six
+// elements of a GDI+ matrix.
 struct TCanvasGraphics {
     TCanvas* Canvas;
     void* Bitmap;
     TRect Area;
+    float Device[6];
 };
 std::map<void*, TCanvasGraphics>& CanvasGraphics()
 {
@@ -185,7 +199,11 @@ GpStatus CreateFromHDC(HDC hdc, void** graphics)
                                     MatrixOrderPrepend);
     if (ratio > 1) GdipScaleWorldTransform(g, static_cast<float>(ratio), static_cast<float>(ratio), MatrixOrderPrepend);
     if (hdc->OnChanging) hdc->OnChanging();
-    CanvasGraphics()[g] = {hdc, bitmap, area};
+    CanvasGraphics()[g] = {hdc,
+                           bitmap,
+                           area,
+                           {static_cast<float>(ratio), 0, 0, static_cast<float>(ratio),
+                            static_cast<float>(origin.X - area.Left), static_cast<float>(origin.Y - area.Top)}};
     *graphics = g;
     return Ok;
 }
@@ -233,6 +251,103 @@ GpStatus ReleaseDC(void* graphics, HDC hdc)
     auto it = CanvasGraphics().find(graphics);
     if (it == CanvasGraphics().end() || it->second.Canvas != hdc) return InvalidParameter;
     return Ok;
+}
+
+// ---- World transforms
+//
+// On a canvas the world transform a caller sets, reads and changes is its own, as on a device
+// context: the device's transform comes after it, hidden.  GDI+ holds the two multiplied,
+// world x device (points are rows: a point goes through the world transform first).
+
+// The device's transform of a graphics on a canvas, or its inverse; null for another graphics.
+void* DeviceMatrix(void* graphics, bool inverse)
+{
+    auto it = CanvasGraphics().find(graphics);
+    if (it == CanvasGraphics().end()) return nullptr;
+    const float* e = it->second.Device;
+    void* matrix = nullptr;
+    if (GdipCreateMatrix2(e[0], e[1], e[2], e[3], e[4], e[5], &matrix) != Ok) return nullptr;
+    if (inverse) GdipInvertMatrix(matrix);
+    return matrix;
+}
+
+GpStatus SetWorldTransform(void* graphics, void* matrix)
+{
+    void* device = DeviceMatrix(graphics, false);
+    if (!device || !matrix) {
+        if (device) GdipDeleteMatrix(device);
+        return GdipSetWorldTransform(graphics, matrix);
+    }
+    void* world = nullptr;
+    GpStatus status = GdipCloneMatrix(matrix, &world);
+    if (status == Ok) status = GdipMultiplyMatrix(world, device, MatrixOrderAppend);
+    if (status == Ok) status = GdipSetWorldTransform(graphics, world);
+    if (world) GdipDeleteMatrix(world);
+    GdipDeleteMatrix(device);
+    return status;
+}
+
+GpStatus GetWorldTransform(void* graphics, void* matrix)
+{
+    GpStatus status = GdipGetWorldTransform(graphics, matrix);
+    void* undo = status == Ok && matrix ? DeviceMatrix(graphics, true) : nullptr;
+    if (!undo) return status;
+    status = GdipMultiplyMatrix(matrix, undo, MatrixOrderAppend);
+    GdipDeleteMatrix(undo);
+    return status;
+}
+
+GpStatus ResetWorldTransform(void* graphics)
+{
+    void* identity = nullptr;
+    GpStatus status = GdipCreateMatrix(&identity);
+    if (status != Ok) return status;
+    status = SetWorldTransform(graphics, identity);
+    GdipDeleteMatrix(identity);
+    return status;
+}
+
+// A change put before the caller's transform is put before the whole; one put after it (append)
+// is made on the caller's transform, which is then set again.
+template <typename Change>
+GpStatus ChangeWorldTransform(void* graphics, int order, Change change)
+{
+    if (order != MatrixOrderAppend || !CanvasGraphics().count(graphics)) return change(nullptr);
+    void* own = nullptr;
+    GpStatus status = GdipCreateMatrix(&own);
+    if (status == Ok) status = GetWorldTransform(graphics, own);
+    if (status == Ok) status = change(own);
+    if (status == Ok) status = SetWorldTransform(graphics, own);
+    if (own) GdipDeleteMatrix(own);
+    return status;
+}
+
+GpStatus TranslateWorldTransform(void* graphics, float dx, float dy, int order)
+{
+    return ChangeWorldTransform(graphics, order, [&](void* own) {
+        return own ? GdipTranslateMatrix(own, dx, dy, order) : GdipTranslateWorldTransform(graphics, dx, dy, order);
+    });
+}
+
+GpStatus ScaleWorldTransform(void* graphics, float sx, float sy, int order)
+{
+    return ChangeWorldTransform(graphics, order, [&](void* own) {
+        return own ? GdipScaleMatrix(own, sx, sy, order) : GdipScaleWorldTransform(graphics, sx, sy, order);
+    });
+}
+
+GpStatus RotateWorldTransform(void* graphics, float angle, int order)
+{
+    return ChangeWorldTransform(graphics, order, [&](void* own) {
+        return own ? GdipRotateMatrix(own, angle, order) : GdipRotateWorldTransform(graphics, angle, order);
+    });
+}
+
+GpStatus MultiplyWorldTransform(void* graphics, void* matrix, int order)
+{
+    return ChangeWorldTransform(graphics, order, [&](void* own) {
+        return own ? GdipMultiplyMatrix(own, matrix, order) : GdipMultiplyWorldTransform(graphics, matrix, order);
+    });
 }
 
 // ---- Bitmaps
@@ -563,6 +678,13 @@ void* GdiplusBridgeEntry(const char* name)
         {"GdipDeleteGraphics", Entry(DeleteGraphics)},
         {"GdipGetDC", Entry(GetDC)},
         {"GdipReleaseDC", Entry(ReleaseDC)},
+        {"GdipSetWorldTransform", Entry(SetWorldTransform)},
+        {"GdipGetWorldTransform", Entry(GetWorldTransform)},
+        {"GdipResetWorldTransform", Entry(ResetWorldTransform)},
+        {"GdipTranslateWorldTransform", Entry(TranslateWorldTransform)},
+        {"GdipScaleWorldTransform", Entry(ScaleWorldTransform)},
+        {"GdipRotateWorldTransform", Entry(RotateWorldTransform)},
+        {"GdipMultiplyWorldTransform", Entry(MultiplyWorldTransform)},
         {"GdipCreateBitmapFromHBITMAP", Entry(CreateBitmapFromHBITMAP)},
         {"GdipCreateHBITMAPFromBitmap", Entry(CreateHBITMAPFromBitmap)},
         {"GdipCreateBitmapFromHICON", Entry(CreateBitmapFromHICON)},

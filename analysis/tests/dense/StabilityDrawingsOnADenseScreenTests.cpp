@@ -152,6 +152,43 @@ TEST(StabilityDrawingsOnADenseScreen, IncrementalPlotsScreenshot)
     });
 }
 
+// Copying the incremental plot takes the chart's picture at its size; a crosshair then set from
+// the program shows the chart as before the copy, its axes and labels at the screen's pixels.
+TEST(StabilityDrawingsOnADenseScreen, ACrosshairSetAfterACopyShowsTheChartAtTheScreensPixels)
+{
+    ASSERT_TRUE(DenseScreen);
+    WithIncrementalSlidingPlots([](TGraphIncrementLoad* window) {
+        TDIzure* chart = window->DIzure;
+        TBitmap before, after;
+        TestGrab(window, before);
+        window->Button2->Click();   // Copy
+        TestProcess();
+        chart->CrossHairSetup(1, clRed, chBoth, TPenStyle::psSolid, 1);
+        chart->CrossHairSetPos(1, (chart->Scale1X().RangeLow() + chart->Scale1X().RangeHigh()) / 2,
+                               (chart->Scale1Y().RangeLow() + chart->Scale1Y().RangeHigh()) / 2);
+        TestProcess();
+        TestScreenshot(window, "incremental-plots-crosshair-after-copy-2x", after);
+        // Outside the data area, where the crosshair lies, every device pixel is as it was.
+        const TPoint client = window->ClientToScreen(TPoint{0, 0});
+        const TPoint at = chart->ClientToScreen(TPoint{chart->MarginLeft(), chart->MarginTop()});
+        const Integer border = (after.Width() - 2 * window->ClientWidth()) / 2;
+        const TRect area = Bounds(border + 2 * (at.X - client.X),
+                                  after.Height() - border - 2 * window->ClientHeight() + 2 * (at.Y - client.Y),
+                                  2 * chart->GrafBmp().Width(), 2 * chart->GrafBmp().Height());
+        TPixelBuffer was, is;
+        ASSERT_TRUE(before.GetPixels(was) && after.GetPixels(is));
+        ASSERT_EQ(was.Width, is.Width);
+        Integer changed = 0, inArea = 0;
+        for (Integer y = 0; y < is.Height; ++y)
+            for (Integer x = 0; x < is.Width; ++x) {
+                const bool differs = ((was.Row(y)[x] ^ is.Row(y)[x]) & 0xFFFFFF) != 0;
+                (PtInRect(area, TPoint{x, y}) ? inArea : changed) += differs;
+            }
+        EXPECT_EQ(changed, 0);
+        EXPECT_GT(inArea, 0);   // the crosshair
+    });
+}
+
 // A styled edit with the focus draws its text in a buffer of the screen's pixels and copies it to
 // the window one for one: its letters' edges fall on odd device pixels.
 TEST(StabilityDrawingsOnADenseScreen, FocusedStyledEditText)

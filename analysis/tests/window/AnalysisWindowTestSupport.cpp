@@ -6,6 +6,7 @@
 #include "analysis/GraphIncrement.h"
 #include "analysis/ParametricRun.h"
 #include "analysis/Progress.h"
+#include "analysis/tests/StudyModel.h"
 #include "engine/Fichier.h"
 #include "platform/backend/qt/QtServices.h"
 
@@ -51,6 +52,54 @@ const TParametres& StudiedSample()
         TSilentLongRunHost runs;
         RunAnalysis(m, host, ParametricRuns(runs));
         EXPECT_TRUE(runs.Warnings.empty());
+        return m;
+    }();
+    return model;
+}
+
+TParametres CrackingStudyModel()
+{
+    TParametres m = MonteCarloModel(1000);
+    TStatistiques& st = m.Statistiques;
+    st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
+    for (int q = 1; q <= 11; ++q) st.Resultats[q] = q <= 3 || q == 8 || q == 9 || q == 10;
+    TIncrementLoad& il = m.IncrementLoad;
+    il.PerformAnalysis = true;
+    il.Loading = 3;
+    il.StartValue[3] = 0.05;
+    il.EndValue[3] = 0.35;
+    il.IncrementValue[3] = 0.01;
+    il.Combination = 5;
+    il.JointNumber = 3;
+    for (int q = 1; q <= 10; ++q) il.Resultats[q] = q <= 3 || q == 8 || q == 9 || q == 10;
+    il.SauverResultats = false;
+    return m;
+}
+
+const TParametres& StudiedCrackingModel()
+{
+    static const TParametres model = [] {
+        TParametres m = CrackingStudyModel();
+        TSilentAnalysisHost host;
+        TSilentLongRunHost runs;
+        RunAnalysis(m, host, ParametricRuns(runs));
+        EXPECT_TRUE(runs.Warnings.empty());
+        return m;
+    }();
+    return model;
+}
+
+const TParametres& AnalysedWindowSample()
+{
+    static const TParametres model = [] {
+        TParametres m = ReadTestModel("sample.dam");
+        m.Statistiques.AnalysesDemandees = false;
+        m.IncrementLoad.PerformAnalysis = false;
+        m.Combination.Usual.Selected = m.Combination.Flood.Selected = true;
+        m.Combination.Seismic1.Selected = m.Combination.Seismic2.Selected = true;
+        m.Combination.PostSeismic.Selected = true;
+        TSilentAnalysisHost host;
+        RunAnalysis(m, host);
         return m;
     }();
     return model;

@@ -17,6 +17,15 @@
 TParametres ReadTestModel(const std::string& name);
 // The sample model analysed with its Monte-Carlo and incremental-load runs, writing no files.
 const TParametres& StudiedSample();
+// The studies' test model (60 m high, ten lift joints) with studies of its joint 3 in seismic #2
+// that crack it through: 1000 simulations drawing the tensile strength, the cohesion, the
+// upstream level and the peak acceleration, and the peak acceleration from 0.05 to 0.35 g by
+// 0.01; the cracks, the peak sliding factor, the stresses and the resultant; no files.
+TParametres CrackingStudyModel();
+// That model analysed with both studies run.
+const TParametres& StudiedCrackingModel();
+// The sample model analysed in every load combination, without its studies.
+const TParametres& AnalysedWindowSample();
 
 class TGraphIncrementLoad;
 // Shows the incremental result plots of the studied sample with the peak and residual sliding

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <filesystem>
 #include <fstream>
 
@@ -163,6 +164,11 @@ TEST(IncrementalInput, OkRefusesARangeOutsideTheLimitsWithItsWarnings)
         {"10", "0", "1", {invalid, "Increment is too big"}},      // downwards: -10 steps
         {"0", "10", "0", {"Increment is zero"}},
         {"0", "10", "11", {invalid, "Increment is too big: at most 0.5"}},   // a step beyond the range
+        // 102.8 - 100 is 2.7999999999999972 in doubles, and 2.7999999999999972 / 0.14 is
+        // 19.99999999999998: twenty increments all the same, as the box says.
+        {"100", "102.8", "0.14", {}},
+        {"100", "102.8", "0.1400001", {"Increment is too big: at most 0.14"}},
+        {"0", "0.0000019", "0.0000001", {"Increment is too big"}},   // 19 steps of the smallest increment
     };
     TParametres m = FullModel();
     m.IncrementLoad.Combination = 3;
@@ -192,8 +198,140 @@ TEST(IncrementalInput, OkRefusesARangeOutsideTheLimitsWithItsWarnings)
         EXPECT_EQ(after.IncrementLoad.Loading, 3);
         EXPECT_EQ(after.IncrementLoad.Combination, 3);
         EXPECT_EQ(after.IncrementLoad.PerformAnalysis, !m.IncrementLoad.PerformAnalysis);
-        EXPECT_DOUBLE_EQ(after.IncrementLoad.StartValue[3], std::stod(c.start));
+        EXPECT_DOUBLE_EQ(after.IncrementLoad.StartValue[3], std::stod(c.start)) << c.start;
         EXPECT_DOUBLE_EQ(after.IncrementLoad.IncrementValue[3], std::stod(c.increment));
+    }
+}
+
+namespace {
+
+// The rules of the increment edit: seven decimals, the decimal point.
+const TEcNumberRules& IncrementRules()
+{
+    static const TFormatSettings english = TFormatSettings::English();
+    static const TEcNumberRules rules = [] {
+        TEcNumberRules r(english);
+        r.DecimalPlaces = 7;
+        r.DisplayFormat = ",0.#####";
+        return r;
+    }();
+    return rules;
+}
+
+// The value the edit reads from a text, as OK takes it.
+double Typed(const std::string& text)
+{
+    return static_cast<double>(IncrementRules().ReadValue(String(text)));
+}
+
+// The decimal one unit of the seventh decimal above a text of at most seven decimals, counted in
+// whole units so that nothing is rounded.
+std::string OneUnitAbove(const std::string& text)
+{
+    const size_t point = text.find('.');
+    std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    fraction.resize(7, '0');
+    const long long units = std::stoll(text.substr(0, point) + fraction) + 1;
+    std::string digits = std::to_string(units);
+    digits.insert(0, digits.size() < 8 ? 8 - digits.size() : 0, '0');
+    return digits.substr(0, digits.size() - 7) + "." + digits.substr(digits.size() - 7);
+}
+
+bool PassesOk(double S, double E, double I) { return IncrementCount(S, E, I) >= 20; }
+
+// A text of at most four decimals in whole ten-thousandths.
+long long TenThousandths(const std::string& text)
+{
+    const bool negative = text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    const size_t point = digits.find('.');
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    fraction.resize(4, '0');
+    const long long units = std::stoll(digits.substr(0, point) + fraction);
+    return negative ? -units : units;
+}
+
+// The twentieth of so many ten-thousandths, written exactly: at most six decimals.
+std::string Twentieth(long long tenThousandths)
+{
+    std::string digits = std::to_string(tenThousandths * 5);   // millionths
+    digits.insert(0, digits.size() < 7 ? 7 - digits.size() : 0, '0');
+    const std::string whole = digits.substr(0, digits.size() - 6);
+    std::string fraction = digits.substr(digits.size() - 6);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    return fraction.empty() ? whole : whole + "." + fraction;
+}
+
+}  // namespace
+
+// The increment that "Increment is too big" names is the largest that OK accepts, written with the
+// seven decimals the edit takes at most: typed back it passes, one unit more in the seventh
+// decimal does not. Where the twentieth of the range is a short decimal, that is the one named,
+// though the doubles divide into a hair less or more than 20. The hand-made cases are ranges whose
+// twentieth part is no short decimal in doubles, or is one exactly; then random ranges typed as
+// people type them.
+TEST(IncrementalInput, TheLargestIncrementNamedPassesWhenTypedBack)
+{
+    struct Case {
+        const char *start, *end, *largest;
+    };
+    const Case cases[] = {
+        {"100", "102.8", "0.14"},        // 2.7999999999999972 / 20 = 0.13999999999999985
+        {"0", "2.8", "0.14"},            // 2.8 / 0.14 = 19.999999999999996
+        {"10", "10.1", "0.005"},         // 0.0999999999999996 / 20 = 0.004999999999999982
+        {"0", "0.7", "0.035"},           // 0.7 / 0.035 = 19.999999999999996
+        {"0", "0.3", "0.015"},           // 0.3 / 20 = 0.015, 0.3 / 0.015 = 19.999999999999996
+        {"0", "2.9", "0.145"},           // 2.9 / 20 = 0.14500000000000002
+        {"100", "100.7", "0.035"},       // 0.7000000000000028 / 0.035 = 20.00000000000008
+        {"1", "1.3", "0.015"},           // 0.30000000000000004 / 0.015 = 20.000000000000004
+        {"0", "10", "0.5"},              // exactly 20
+        {"0", "1", "0.05"},              // 1 / 0.05 rounds to 20
+        {"0", "123456789.7", "6172839.485"},
+        {"0", "0.000002", "0.0000001"},  // the smallest increment the edit holds
+        {"0", "0.0000019", ""},          // no increment gives 20
+        {"5", "5", ""},                  // no range
+        {"5", "4", ""},
+    };
+    for (const Case& c : cases) {
+        const double S = Typed(c.start), E = Typed(c.end);
+        const String largest = LargestIncrementText(S, E, IncrementRules());
+        EXPECT_EQ(largest, c.largest) << c.start << " .. " << c.end;
+        if (largest.IsEmpty()) continue;
+        EXPECT_TRUE(PassesOk(S, E, Typed(c.largest))) << c.largest;
+        EXPECT_FALSE(PassesOk(S, E, Typed(OneUnitAbove(c.largest)))) << OneUnitAbove(c.largest);
+    }
+    // In the locale's decimal separator.
+    const TFormatSettings french = TFormatSettings::French();
+    TEcNumberRules frenchRules(french);
+    frenchRules.DecimalPlaces = 7;
+    EXPECT_EQ(LargestIncrementText(100, Typed("102.8"), frenchRules), "0,14");
+
+    // Random ranges with up to four decimals, from 0.0001 to 100000 wide.
+    std::mt19937 random(20260);
+    std::uniform_int_distribution<int> decimals(0, 4), whole(-2000, 2000), unit(0, 9999);
+    std::uniform_real_distribution<double> decade(-4, 5);
+    for (int i = 0; i < 5000; ++i) {
+        char start[64], end[64];
+        const int ds = decimals(random), de = decimals(random);
+        std::snprintf(start, sizeof start, "%.*f", ds, whole(random) + unit(random) / 10000.0);
+        std::snprintf(end, sizeof end, "%.*f", de, Typed(start) + std::pow(10, decade(random)));
+        const double S = Typed(start), E = Typed(end);
+        if (!(S < E)) continue;
+        const std::string largest = LargestIncrementText(S, E, IncrementRules()).ToUtf8();
+        SCOPED_TRACE(std::string(start) + " .. " + end + ": " + largest);
+        if (largest.empty()) {
+            EXPECT_FALSE(PassesOk(S, E, 1e-7));
+            continue;
+        }
+        const size_t point = largest.find('.');
+        if (point != std::string::npos) {
+            EXPECT_LE(largest.size() - point - 1, 7u);
+            EXPECT_NE(largest.back(), '0');
+        }
+        EXPECT_TRUE(PassesOk(S, E, Typed(largest)));
+        EXPECT_FALSE(PassesOk(S, E, Typed(OneUnitAbove(largest))));
+        // The twentieth of a range of four decimals has six at most: it is the increment named.
+        EXPECT_EQ(largest, Twentieth(TenThousandths(end) - TenThousandths(start)));
     }
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "analysis/GraphIncrement.h"
 #include "analysis/GraphStatistic.h"
@@ -195,6 +197,28 @@ TEST(ProbabilisticPlots, TitledPlotIsCopiedSavedAndPrinted)
     });
 }
 
+// Where no printer is set up the plot goes into the PDF file the user names, proposed under the
+// print job's title: the chart's caption, or its name when it has none (this one has none).
+TEST(ProbabilisticPlots, WithNoPrinterThePlotPrintsIntoThePdfFileTheUserNames)
+{
+    if (!Printer().Printers().empty()) GTEST_SKIP() << "this machine has a printer";
+    TempFolder folder;
+    auto* window = CreateForm<TGraphStatistics>(Application);
+    window->param = StudiedSample();
+    WithWindow<TGraphStatistics>(window, [&](TGraphStatistics* w) {
+        ClickListEntry(w->SectionListBox, 1, SubItemOf(w->SectionListBox, 1, "Sliding SF (Peak)"));
+        ASSERT_TRUE(w->DIzure->Caption().IsEmpty());
+        TestClearMessageBoxes();
+        TestAnswerNextFileDialog({String(folder / "plot")});
+        TestClick(w->ButtonPrint, 5, 5);
+        EXPECT_EQ(TestLastFileDialog().Title, "Print to a PDF file");
+        EXPECT_EQ(TestLastFileDialog().FileName, "DIzure.pdf");
+        EXPECT_EQ(Printer().Title(), "DIzure");
+        EXPECT_GT(std::filesystem::file_size(folder / "plot.pdf"), 0u);
+        EXPECT_TRUE(TestMessageBoxes().empty());
+    });
+}
+
 // Left of the curve its first value, right of it the last segment extended; between two
 // points the straight line.
 TEST(ProbabilisticPlots, CurveValueBetweenAndBeyondThePoints)
@@ -237,6 +261,51 @@ TEST(ProbabilisticPlots, AQuantityWithoutVariation)
         TestClick(w->RadioGroupCDF->Buttons(1), 4, 6);
         EXPECT_EQ(w->y->GetVal(1), before);
         EXPECT_TRUE(w->ChartEmpty);
+    });
+}
+
+// A stress that some simulations leave without a value (the joint carries none): the curve and
+// the statistics of the others, with a note above the chart; a stress without any value has
+// neither curve nor statistics. Results with values for every simulation have no note.
+TEST(ProbabilisticPlots, SimulationsWithoutStressesAreSaidAboveThePlot)
+{
+    TParametres m = StudiedSample();
+    const int stress = StatIndex(StatResults, 9), sliding = StatIndex(StatResults, 3);
+    m.Statistiques.Resultats[8] = m.Statistiques.Resultats[9] = true;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    m.StatResult.withoutValue[stress] = 12;
+    m.StatResult.moyenne[stress] = 150;
+    m.StatResult.deviation[stress] = 25;
+    m.StatResult.minimum[stress] = 100;
+    m.StatResult.maximum[stress] = 200;
+    m.StatResult.histogramme[stress] = m.StatResult.histogramme[sliding];
+    const int compression = StatIndex(StatResults, 8);
+    m.StatResult.withoutValue[compression] = m.StatResult.simulations;
+    m.StatResult.moyenne[compression] = m.StatResult.deviation[compression] = none;
+    m.StatResult.minimum[compression] = m.StatResult.maximum[compression] = none;
+    auto* window = CreateForm<TGraphStatistics>(Application);
+    window->param = m;
+    WithWindow<TGraphStatistics>(window, [&](TGraphStatistics* w) {
+        const String note = Format("No stresses in 12 of %d simulations: joint fully cracked or resultant outside it",
+                                   {m.StatResult.simulations});
+        ClickListEntry(w->SectionListBox, 1, SubItemOf(w->SectionListBox, 1, "Max. Tensile Stress"));
+        EXPECT_FALSE(w->ChartEmpty);
+        EXPECT_EQ(w->DIzure->Caption(), note);
+        EXPECT_EQ(w->LabelMean->Caption(), Format("%12.7e", {150.0}));
+        EXPECT_EQ(w->x->GetVal(1), 100);
+        EXPECT_EQ(w->LabelFailure->Caption(), "N/A");
+
+        ClickListEntry(w->SectionListBox, 1, SubItemOf(w->SectionListBox, 1, "Sliding SF (Peak)"));
+        EXPECT_EQ(w->DIzure->Caption(), "");
+
+        ClickListEntry(w->SectionListBox, 1, SubItemOf(w->SectionListBox, 1, "Max. Compressive Stress"));
+        EXPECT_TRUE(w->ChartEmpty);
+        EXPECT_EQ(w->DIzure->Caption(), Format("No stresses in %d of %d simulations: joint fully cracked or resultant outside it",
+                                               {m.StatResult.simulations, m.StatResult.simulations}));
+        ASSERT_GE(w->DIzure->NumItems(), 1);
+        EXPECT_EQ(w->DIzure->GetDataLongText(0), "No value");
+        for (TLabel* label : {w->LabelMean, w->LabelStDev, w->LabelMin, w->LabelMax, w->LabelFailure})
+            EXPECT_EQ(label->Caption(), "-");
     });
 }
 
@@ -311,6 +380,45 @@ TEST(IncrementalPlots, TrackingSnapsToTheNearestCurve)
         // k = Trunc((X - 100) / 1.5 x 4) limited to 1..3; the curve nearer Y at step k wins.
         const Case cases[] = {{100.6, 4, 1.2}, {100.6, 7, 10}, {100.1, 0, 0.2}, {101.5, 0, 3}, {99, 9, 10}};
         for (const Case& c : cases) EXPECT_NEAR(w->NearestCurveValueAt(c.X, c.Y), c.value, 1e-12) << c.X << "," << c.Y;
+    });
+}
+
+// A stress curve stops at the steps where the joint carries no stresses and goes on after them,
+// its label at its first value; the note above the chart counts those steps, the vertical
+// range and the tracking take only values.
+TEST(IncrementalPlots, StressCurvesStopWhereTheJointCarriesNone)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    // Steps at loads 100, 100.5 .. 103.
+    auto* window = IncrementalWindow(7, {{3, {3, 2.5, 2, 1.5, 1, 0.9, 0.8}},
+                                         {8, {none, -2, -3, none, none, -4, -4.5}}});
+    WithWindow<TGraphIncrementLoad>(window, [&](TGraphIncrementLoad* w) {
+        ClickCurve(w, 8);
+        EXPECT_FALSE(w->ChartEmpty);
+        EXPECT_EQ(w->DIzure->Caption(), "No stresses in 3 of 7 steps: joint fully cracked or resultant outside it");
+        // -4.5 .. -2 widened by a twentieth: -4.625 .. -1.86875.
+        EXPECT_NEAR(w->DIzure->Scale1Y().RangeLow(), -4.625, 1e-12);
+        EXPECT_NEAR(w->DIzure->Scale1Y().RangeHigh(), -1.86875, 1e-12);
+        // The label at step 2, then two pieces: steps 2 to 3 and 6 to 7.
+        std::vector<std::string> drawn;
+        for (Integer i = 0; i < w->DIzure->NumItems(); ++i) {
+            const TrcChartItem item = w->DIzure->GetChartItem(i);
+            char text[64];
+            std::snprintf(text, sizeof text, "%s %g %g", item.ItemKind == tkMoveTo ? "move" : item.ItemKind == tkLineto ? "line" : "text",
+                          item.x, item.y);
+            drawn.push_back(text);
+        }
+        EXPECT_EQ(drawn, (std::vector<std::string>{"text 100.5 -2", "move 100.5 -2", "line 101 -3", "move 102.5 -4",
+                                                   "line 103 -4.5"}));
+        // Tracking, k = Trunc((X - 100) / 3 x 7): at step 4 (no stress) the curve takes no
+        // part; at step 3 its segment to step 4 does not exist, so its value stays.
+        EXPECT_EQ(w->NearestCurveValueAt(101.8, -1), -1);             // k = 4: nothing to snap to
+        EXPECT_EQ(w->NearestCurveValueAt(101.4, -1), -3);             // k = 3
+        EXPECT_NEAR(w->NearestCurveValueAt(100.9, -1), -2.8, 1e-12);  // k = 2, along steps 2 .. 3
+        ClickCurve(w, 3);
+        EXPECT_NEAR(w->NearestCurveValueAt(101.8, -3), 1.2, 1e-12);   // k = 4: the sliding factor
+        ClickCurve(w, 8);
+        EXPECT_EQ(w->DIzure->Caption(), "");
     });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "graphics/PictureContainer.h"
@@ -188,6 +189,46 @@ TEST_F(SectionWindow, ARightToLeftListSetsItsMarkupFromTheRight)
     SysLocale.MiddleEast = true;
     f.List->SetBiDiMode(bdRightToLeft);
     EXPECT_TRUE(inkRight());
+    SysLocale.MiddleEast = false;
+    f.List->SetBiDiMode(bdLeftToRight);
+}
+
+// In a right-to-left list on a right-to-left system a row's link is clicked where it is drawn,
+// near the row's right end, and nowhere else.
+TEST_F(SectionWindow, ARightToLeftRowsLinkIsClickedWhereItIsDrawn)
+{
+    f.AddSection("Joints:", {"See <a href=\"joint:1\">joint 1</a> now"});
+    f.List->Sections()[2]->SetState(lssExpanded);
+    const Integer row = 3;
+    SysLocale.MiddleEast = true;
+    f.List->SetBiDiMode(bdRightToLeft);
+    f.List->Repaint();
+    TestProcess();
+    TBitmap shot;
+    TestScreenshot(f.Form.get(), "section-list-right-to-left", shot);
+    TBitmap grab;
+    TestGrab(f.List, grab);
+    const TRect r = f.List->ItemRect(row);
+    const Integer b = f.List->BorderWidthNC();   // the grab holds the border too
+    Integer first = r.Right, last = -1;          // the link's columns, in client pixels
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+        for (Integer x = r.Left; x < r.Right; ++x)
+            if (grab.Canvas().Pixel(x + b, y + b) == clBlue) first = std::min(first, x), last = std::max(last, x);
+    ASSERT_LE(first, last);
+    EXPECT_GT(first, (r.Left + r.Right) / 2);
+    Events.Take();
+    struct Case {
+        Integer x;
+        bool anchor;
+    };
+    const Case cases[] = {{(first + last) / 2, true}, {first + 1, true}, {last - 1, true},
+                          {first - 8, false}, {r.Left + 20, false}, {r.Left + r.Right - (first + last) / 2, false}};
+    for (const Case& c : cases) {
+        TestClick(f.List, c.x, RowY(row));
+        const Lines events = Events.Take();
+        const bool clicked = std::find(events.begin(), events.end(), "AnchorClick 3,-1") != events.end();
+        EXPECT_EQ(clicked, c.anchor) << c.x << " (link drawn " << first << ".." << last << ")";
+    }
     SysLocale.MiddleEast = false;
     f.List->SetBiDiMode(bdLeftToRight);
 }

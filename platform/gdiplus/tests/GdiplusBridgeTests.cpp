@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <fontconfig/fontconfig.h>
 
@@ -33,6 +34,12 @@ int GdipDeleteFont(void* font);
 int GdipCreateFontFamilyFromName(const char16_t* name, void* collection, void** family);
 int GdipCreateRegion(void** region);
 int GdipDeleteRegion(void* region);
+int GdipGetImageGraphicsContext(void* image, void** graphics);
+int GdipDeleteGraphics(void* graphics);
+int GdipCreateMatrix(void** matrix);
+int GdipCreateMatrix2(float m11, float m12, float m21, float m22, float dx, float dy, void** matrix);
+int GdipGetMatrixElements(void* matrix, float* elements);
+int GdipDeleteMatrix(void* matrix);
 }
 
 namespace {
@@ -73,6 +80,30 @@ protected:
 
 using CreateFromHDCFn = int (*)(HDC, void**);
 using DeleteGraphicsFn = int (*)(void*);
+using SetTransformFn = int (*)(void*, void*);
+using MoveTransformFn = int (*)(void*, float, float, int);
+
+// A device of two pixels per device unit (a window on a dense screen), 4 x 3 units, white.
+struct TDenseDevice : TPaintDevice {
+    std::vector<Cardinal> Pixels = std::vector<Cardinal>(8 * 6, 0xFFFFFF);
+    bool GetPixels(TPixelBuffer& b) override
+    {
+        b = {Pixels.data(), 8, 6, 8};
+        return true;
+    }
+    TSize DeviceSize() const override { return {4, 3}; }
+    Integer PixelRatio() const override { return 2; }
+    // 'X' where the pixel is red.
+    std::string Shown() const
+    {
+        std::string shown;
+        for (Integer y = 0; y < 6; ++y) {
+            if (y) shown += '/';
+            for (Integer x = 0; x < 8; ++x) shown += Pixels[size_t(y) * 8 + x] == 0xFF0000 ? 'X' : '.';
+        }
+        return shown;
+    }
+};
 
 void White(TBitmap& bmp, Integer width, Integer height)
 {
@@ -157,16 +188,7 @@ TEST_F(GdiplusBridge, TheCanvasOriginAndClipHoldForGdiplus)
 // pixels, in the canvas's device units.
 TEST_F(GdiplusBridge, ADenseDeviceIsDrawnAtItsPixels)
 {
-    struct TDense : TPaintDevice {
-        std::vector<Cardinal> Pixels = std::vector<Cardinal>(8 * 6, 0xFFFFFF);
-        bool GetPixels(TPixelBuffer& b) override
-        {
-            b = {Pixels.data(), 8, 6, 8};
-            return true;
-        }
-        TSize DeviceSize() const override { return {4, 3}; }
-        Integer PixelRatio() const override { return 2; }
-    } dense;
+    TDenseDevice dense;
     TCanvas canvas(&dense);
     canvas.SetViewportOrg(1, 0);
     canvas.IntersectClipRect(0, 1, 2, 3);
@@ -174,12 +196,130 @@ TEST_F(GdiplusBridge, ADenseDeviceIsDrawnAtItsPixels)
     ASSERT_EQ(Bridge<CreateFromHDCFn>("GdipCreateFromHDC")(canvas.Handle(), &graphics), 0);
     FillRect(graphics, 0xFFFF0000, 0, 0, 1, 3);
     Bridge<DeleteGraphicsFn>("GdipDeleteGraphics")(graphics);
-    std::string shown;
-    for (Integer y = 0; y < 6; ++y) {
-        if (y) shown += '/';
-        for (Integer x = 0; x < 8; ++x) shown += dense.Pixels[size_t(y) * 8 + x] == 0xFF0000 ? 'X' : '.';
+    EXPECT_EQ(dense.Shown(), "......../......../..XX..../..XX..../..XX..../..XX....");
+}
+
+// The world transform of a graphics on a canvas is the caller's own, as on a device context: the
+// canvas's origin, clip box and pixels per unit come after it, unseen.  Set, changed before or
+// after and read back, it is what GDI+ gives on a bitmap of its own.
+TEST_F(GdiplusBridge, TheWorldTransformOnACanvasIsTheCallersOwn)
+{
+    enum TKind { Set, Reset, Translate, Scale, Rotate, Multiply };
+    struct TStep {
+        TKind kind;
+        float a = 0, b = 0;
+        int order = 0;   // 0 before the transform (prepend), 1 after it (append)
+    };
+    struct Case {
+        const char* name;
+        std::vector<TStep> steps;
+    };
+    const Case cases[] = {
+        {"set", {{Set, 4, 5}}},
+        {"set, then moved after", {{Set, 4, 5}, {Translate, 1, 2, 1}}},
+        {"set, then moved before", {{Set, 4, 5}, {Translate, 1, 2, 0}}},
+        {"moved and scaled after", {{Translate, 1, 2, 1}, {Scale, 2, 3, 1}}},
+        {"scaled before and after", {{Scale, 2, 3, 0}, {Scale, 0.5f, 2, 1}}},
+        {"set, then turned after", {{Set, 4, 5}, {Rotate, 90, 1}}},
+        {"set, then turned before", {{Set, 4, 5}, {Rotate, 30, 0}}},
+        {"set, then sheared after and before", {{Set, 4, 5}, {Multiply, 0.5f, 0, 1}, {Multiply, 0, 0.25f, 0}}},
+        {"set, reset, then moved after", {{Set, 4, 5}, {Reset}, {Translate, 1, 1, 1}}},
+    };
+    auto apply = [&](void* graphics, const TStep& step) {
+        void* m = nullptr;
+        switch (step.kind) {
+        case Set:
+            GdipCreateMatrix2(2, 0, 0, 3, step.a, step.b, &m);
+            EXPECT_EQ(Bridge<SetTransformFn>("GdipSetWorldTransform")(graphics, m), 0);
+            break;
+        case Reset: EXPECT_EQ(Bridge<int (*)(void*)>("GdipResetWorldTransform")(graphics), 0); break;
+        case Translate:
+            EXPECT_EQ(Bridge<MoveTransformFn>("GdipTranslateWorldTransform")(graphics, step.a, step.b, step.order), 0);
+            break;
+        case Scale:
+            EXPECT_EQ(Bridge<MoveTransformFn>("GdipScaleWorldTransform")(graphics, step.a, step.b, step.order), 0);
+            break;
+        case Rotate:
+            EXPECT_EQ(Bridge<int (*)(void*, float, int)>("GdipRotateWorldTransform")(graphics, step.a, step.order), 0);
+            break;
+        case Multiply:
+            GdipCreateMatrix2(1, step.b, step.a, 1, 0, 0, &m);
+            EXPECT_EQ(Bridge<int (*)(void*, void*, int)>("GdipMultiplyWorldTransform")(graphics, m, step.order), 0);
+            break;
+        }
+        if (m) GdipDeleteMatrix(m);
+    };
+    auto elements = [&](void* graphics) {
+        void* m = nullptr;
+        GdipCreateMatrix(&m);
+        EXPECT_EQ(Bridge<SetTransformFn>("GdipGetWorldTransform")(graphics, m), 0);
+        std::vector<float> e(6);
+        GdipGetMatrixElements(m, e.data());
+        GdipDeleteMatrix(m);
+        return e;
+    };
+    // A clipped canvas with its origin moved, on a device of two pixels per unit; and a GDI+
+    // bitmap of its own, whose graphics the bridge leaves to GDI+.
+    TDenseDevice dense;
+    TCanvas canvas(&dense);
+    canvas.SetViewportOrg(1, 0);
+    canvas.IntersectClipRect(0, 1, 2, 3);
+    void* own = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(8, 6, 0, 0x26200A, nullptr, &own), 0);
+    for (const Case& c : cases) {
+        void* onCanvas = nullptr;
+        void* alone = nullptr;
+        ASSERT_EQ(Bridge<CreateFromHDCFn>("GdipCreateFromHDC")(canvas.Handle(), &onCanvas), 0);
+        ASSERT_EQ(GdipGetImageGraphicsContext(own, &alone), 0);
+        EXPECT_EQ(elements(onCanvas), std::vector<float>({1, 0, 0, 1, 0, 0})) << c.name;
+        for (const TStep& step : c.steps) {
+            apply(onCanvas, step);
+            apply(alone, step);
+        }
+        const std::vector<float> got = elements(onCanvas), expected = elements(alone);
+        for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(got[k], expected[k], 1e-4) << c.name << " element " << k;
+        Bridge<DeleteGraphicsFn>("GdipDeleteGraphics")(onCanvas);
+        GdipDeleteGraphics(alone);
     }
-    EXPECT_EQ(shown, "......../......../..XX..../..XX..../..XX..../..XX....");
+    GdipDisposeImage(own);
+}
+
+// A transform set on a canvas's graphics moves the drawing within the canvas's own transform:
+// on a clipped canvas and on a dense device.
+TEST_F(GdiplusBridge, ASetTransformDrawsWhereTheCanvasPutsIt)
+{
+    // The canvas's origin at (3, 1), its clip (3, 1)-(7, 3); moved one unit right, a fill of
+    // (0, 0)-(2, 1) lands at (4, 1)-(6, 2).
+    TBitmap bmp;
+    White(bmp, 10, 4);
+    bmp.Canvas().SetViewportOrg(3, 1);
+    bmp.Canvas().IntersectClipRect(0, 0, 4, 2);
+    void* graphics = nullptr;
+    void* right = nullptr;
+    GdipCreateMatrix2(1, 0, 0, 1, 1, 0, &right);
+    ASSERT_EQ(Bridge<CreateFromHDCFn>("GdipCreateFromHDC")(bmp.Canvas().Handle(), &graphics), 0);
+    Bridge<SetTransformFn>("GdipSetWorldTransform")(graphics, right);
+    FillRect(graphics, 0xFF0000FF, 0, 0, 2, 1);
+    Bridge<DeleteGraphicsFn>("GdipDeleteGraphics")(graphics);
+    EXPECT_EQ(Picture(bmp, 0x000000FF), ".........."
+                                        "/....XX...."
+                                        "/.........."
+                                        "/..........");
+    // Two pixels per unit, the origin one unit right, the clip (1, 1)-(3, 3) in units: moved
+    // one unit right, a fill of (0, 1)-(1, 3) covers units (2, 1)-(3, 3); with the transform reset
+    // a fill of (0, 2)-(1, 3) covers units (1, 2)-(2, 3).
+    TDenseDevice dense;
+    TCanvas canvas(&dense);
+    canvas.SetViewportOrg(1, 0);
+    canvas.IntersectClipRect(0, 1, 2, 3);
+    ASSERT_EQ(Bridge<CreateFromHDCFn>("GdipCreateFromHDC")(canvas.Handle(), &graphics), 0);
+    Bridge<SetTransformFn>("GdipSetWorldTransform")(graphics, right);
+    FillRect(graphics, 0xFFFF0000, 0, 1, 1, 2);
+    Bridge<int (*)(void*)>("GdipResetWorldTransform")(graphics);
+    FillRect(graphics, 0xFFFF0000, 0, 2, 1, 1);
+    Bridge<DeleteGraphicsFn>("GdipDeleteGraphics")(graphics);
+    EXPECT_EQ(dense.Shown(), "......../......../....XX../....XX../..XXXX../..XXXX..");
+    GdipDeleteMatrix(right);
 }
 
 TEST_F(GdiplusBridge, WindowsAndNonRasterCanvasesAnswerNotImplemented)

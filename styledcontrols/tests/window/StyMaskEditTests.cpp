@@ -603,3 +603,52 @@ TEST_F(StyMaskEdits, OlderFormsGiveTheValueOrTheDateTimeByTheKindOfText)
         EXPECT_EQ(Edit->Text(), c.text) << c.entry;
     }
 }
+
+// A float edit read from a form shows its number with the decimal separator of the locale it was
+// made in (a value read under another locale is rendered with that locale's separator); its
+// minus sign and its suffix stay as they were.
+TEST_F(StyMaskEdits, AFloatValueReadFromAFormTakesTheEditsSeparatorAndKeepsItsSignAndSuffix)
+{
+    // A masked edit with a suffix, as the spin edits have.
+    struct TSuffixedEdit : TStyCustomMaskEdit {
+        TSuffixedEdit(const String& suffix) : TStyCustomMaskEdit(nullptr) { FSuffix = suffix; }
+    };
+    struct Case {
+        bool madeFrench, readFrench;
+        TStyMaskType type;
+        TStyNumberBase base;
+        const char* suffix;
+        const char* value;
+        const char* text;
+    };
+    const Case cases[] = {
+        // the sign of a whole value
+        {false, false, meFloat, 10, "", "-12", "-12"},
+        {true, true, meFloat, 10, "", "-12", "-12"},
+        {false, false, meFloat, 10, "", "12", "12"},
+        {false, false, meFloatFixed, 10, "", "-3", "-3.0"},
+        {false, false, meFloatNumber, 10, "", "-987654", "-987,654.0"},
+        // the separator of the other locale
+        {false, true, meFloat, 10, "", "-12.5", "-12.5"},
+        {true, false, meFloat, 10, "", "-12.5", "-12,5"},
+        {false, true, meFloat, 10, "", "0.5", "0.5"},
+        {false, false, meFloat, 16, "", "-15.5", "-F.8"},
+        {false, true, meFloat, 16, "", "-15.5", "-F.8"},
+        // a suffix, of letters that are digits of a large base
+        {false, false, meFloat, 10, " px", "3", "3 px"},
+        {false, false, meFloat, 36, " px", "3", "3 px"},
+        {false, true, meFloat, 10, " px", "2.5", "2.5 px"},
+        {false, true, meFloat, 10, " px", "-1.5", "-1.5 px"},
+        {true, true, meFloatFixed, 10, "%", "-7", "-7,0%"},
+    };
+    for (const Case& c : cases) {
+        FormatSettings = c.madeFrench ? TFormatSettings::French() : TFormatSettings::English();
+        TSuffixedEdit edit(c.suffix);
+        edit.SetMaskType(c.type);
+        edit.SetNumberBase(c.base);
+        FormatSettings = c.readFrench ? TFormatSettings::French() : TFormatSettings::English();
+        ReadComponentText(String("object Edit1: TStyCustomMaskEdit\n  Value = ") + c.value + "\nend\n", &edit);
+        EXPECT_EQ(edit.Text(), String(c.text)) << c.value << " base " << c.base << " suffix '" << c.suffix << "'"
+                                       << (c.madeFrench ? " made French" : "") << (c.readFrench ? " read French" : "");
+    }
+}
