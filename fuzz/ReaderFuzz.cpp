@@ -3,7 +3,8 @@
 //   dorvane_fuzz seeds DIR            writes seed files for every reader, made by the program's own
 //                                     writers, into DIR/<reader>/
 //   dorvane_fuzz run READER FILE...   reads the files in child processes, each file limited to 5 s
-//                                     and (outside the sanitizers) the child to 2 GB, and prints one
+//                                     (20 s in the unoptimised sanitizer build, several times
+//                                     slower) and (outside the sanitizers) the child to 2 GB, and prints one
 //                                     line a file: "<status> <peak kB> <ms> <file>", the status
 //                                     accepted, refused, crash, hang, report (a sanitizer's) or
 //                                     blowup (memory refused)
@@ -76,8 +77,21 @@ namespace fs = std::filesystem;
 
 // Exit codes of a child: the reader accepted or refused the file; memory was refused.
 constexpr int Accepted = 0, Refused = 10, BlowUp = 11;
-constexpr unsigned TimeLimit = 5;                 // seconds
+// Seconds a file may take: a hang of the optimised program; the sanitizer build, unoptimised
+// and instrumented, runs the same work several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr unsigned TimeLimit = 20;
+#else
+constexpr unsigned TimeLimit = 5;
+#endif
 constexpr rlim_t MemoryLimit = rlim_t(2) << 30;   // bytes, outside the sanitizers
+
+long Milliseconds(const timeval& from)
+{
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    return (now.tv_sec - from.tv_sec) * 1000 + (now.tv_usec - from.tv_usec) / 1000;
+}
 
 std::string ReadBytes(const String& file)
 {
@@ -458,18 +472,23 @@ void ReadDensity(const String& file)
 }
 
 // The studies of a model on several threads, stopped as the stop button stops them after a few
-// reports of progress, so that each stays short whatever the model asks for.
+// reports of progress or a fifth of a second, so that each stays short whatever the model asks for.
 class TShortStudyHost : public TSilentLongRunHost {
 public:
     TShortStudyHost() { Threads = 3; }
-    void StartLongRun() override { Reports = 0; }
+    void StartLongRun() override
+    {
+        Reports = 0;
+        gettimeofday(&Started, nullptr);
+    }
     void ProcessPendingEvents() override
     {
-        if (++Reports >= 20) Proceed = false;
+        if (++Reports >= 20 || Milliseconds(Started) >= 200) Proceed = false;
     }
 
 private:
     int Reports = 0;
+    timeval Started{};
 };
 
 // The folder the studies write their files in, the current one while it lives: a file is named
@@ -639,13 +658,6 @@ const char* Verdict(int status, const std::string& errors)
     if (said("Sanitizer") || said("runtime error:")) return "report";
     if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? "hang" : "crash";
     return "crash";
-}
-
-long Milliseconds(const timeval& from)
-{
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    return (now.tv_sec - from.tv_sec) * 1000 + (now.tv_usec - from.tv_usec) / 1000;
 }
 
 // A child reads the files one after the other and tells the parent the verdict of each through a
