@@ -981,21 +981,24 @@ void TQtWindowSystem::SetParent(TWindowHandle* h, TWindowHandle* parent)
 }
 
 // A top-level window's left and top are its frame's, as a window manager places it; its width and
-// height are the window's own.
+// height are the window's own.  The toolkit keeps all the pixels of a window, to show it and to
+// grab it, so a window is no larger than its surface may be (a damaged form description may give
+// it any size; the pixels beyond would never be shown), and at least one pixel each way.
 void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
 {
     QWidget* outer = h->Outer;
     if (!outer) return;
+    const TSize bounded = TWindowSurface::Bounded(std::max(b.Width(), 1), std::max(b.Height(), 1), WindowPixelRatio(h));
+    const QSize size(bounded.cx, bounded.cy);
     if (outer->isWindow() && h->Kind == TWindowKind::wkPopupList) {
-        outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));   // it has no frame
+        outer->setGeometry(QRect(QPoint(b.Left, b.Top), size));   // it has no frame
     } else if (outer->isWindow()) {
-        const QSize size(std::max(b.Width(), 1), std::max(b.Height(), 1));
         if (FixedSize(h)) outer->setFixedSize(size);
         else outer->resize(size);
         MoveFrame(outer, QPoint(b.Left, b.Top));
         if (!(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) h->NormalPlace = QPoint(b.Left, b.Top);
     } else {
-        outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
+        outer->setGeometry(QRect(QPoint(b.Left, b.Top), size));
     }
     if (outer->layout()) outer->layout()->activate();
 }
