@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/rtl/SysFormat.h"
@@ -45,6 +46,23 @@ static void BM_FormatFloatStudyNumber(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FormatFloatStudyNumber);
+
+// The same numbers through a mask read once, into the bytes of a file line.
+static void BM_FloatMaskStudyNumber(benchmark::State& state)
+{
+    const std::vector<double> values = StudyValues();
+    const TFloatMask mask("0.00000000E+00 ;-0.0000000E+00 ;0.0            ", TFormatSettings::English());
+    std::string line;
+    size_t i = 0;
+    for (auto _ : state) {
+        if ((i & 15) == 0)
+            line.clear();
+        mask.AppendCp1252(line, values[i++ & 511]);
+        benchmark::DoNotOptimize(line.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FloatMaskStudyNumber);
 
 static void BM_FormatDensityRow(benchmark::State& state)
 {

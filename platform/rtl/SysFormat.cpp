@@ -97,7 +97,8 @@ public:
         Add(text, length);
         if (left) Add(u' ', pad);
     }
-    String Text() const { return String(std::u16string_view(FText, FLength)); }
+    String Text() const { return String(View()); }
+    std::u16string_view View() const { return std::u16string_view(FText, FLength); }
 
     // Where the next `count` characters go; Commit then takes what was written up to `end`.
     char16_t* Room(size_t count)
@@ -833,16 +834,16 @@ struct TSectionDigits {
     char Fraction(int j) const { return DigitAt(*Rec, FracFrom + j); }
 };
 
-// Writes the section's steps with the given digits, after a minus sign when `negative`;
-// `exponent` is used by a scientific section.
-String RenderSection(const std::u16string& section, const std::vector<TSectionStep>& steps, const TSectionLayout& l,
-                     const TSectionDigits& digits, int exponent, bool negative, const TFormatSettings& settings)
+// Adds the section's steps with the given digits to `out`, after a minus sign when
+// `negative`; `exponent` is used by a scientific section.
+void RenderSection(TTextBuilder& out, const std::u16string& section, const std::vector<TSectionStep>& steps,
+                   const TSectionLayout& l, const TSectionDigits& digits, int exponent, bool negative,
+                   const TFormatSettings& settings)
 {
     const int n = digits.IntLength;
     // The literal text is part of the section; each placeholder writes at most one
     // character, except the first integer one (all leading digits and their separators) and
     // the exponent.
-    TTextBuilder out;
     char16_t* w = out.Room(section.size() + static_cast<size_t>(n + n / 3 + digits.FracLength) + 16);
     if (negative) *w++ = u'-';
     // All integer digits from position `from` (counted from the right) down to `to`.
@@ -875,40 +876,38 @@ String RenderSection(const std::u16string& section, const std::vector<TSectionSt
         }
     }
     out.Commit(w);
-    return out.Text();
 }
 
-// A format string split into its sections, each with its layout and steps. Studies print
-// thousands of numbers through one format, so the last one parsed is kept.
+// A format string split into its sections, each with its layout and steps.
 struct TParsedFormat {
     std::u16string Format;
     std::vector<std::u16string> Sections;
     std::vector<TSectionLayout> Layouts;
     std::vector<std::vector<TSectionStep>> Steps;
+
+    explicit TParsedFormat(std::u16string_view format = {}) : Format(format), Sections(SplitSections(Format))
+    {
+        for (const std::u16string& section : Sections) {
+            Layouts.push_back(AnalyseSection(section));
+            Steps.push_back(SectionSteps(section, Layouts.back()));
+        }
+    }
 };
 
+// Studies print thousands of numbers through one format, so the last one parsed is kept.
 const TParsedFormat& ParsedFormat(std::u16string_view format)
 {
     thread_local TParsedFormat last;
-    if (last.Layouts.empty() || !SameUnits(last.Format, format)) {
-        last.Format = format;
-        last.Sections = SplitSections(last.Format);
-        last.Layouts.clear();
-        last.Steps.clear();
-        for (const std::u16string& section : last.Sections) {
-            last.Layouts.push_back(AnalyseSection(section));
-            last.Steps.push_back(SectionSteps(section, last.Layouts.back()));
-        }
-    }
+    if (last.Layouts.empty() || !SameUnits(last.Format, format))
+        last = TParsedFormat(format);
     return last;
 }
 
-} // namespace
-
-String FormatFloat(const String& format, const Extended& value, const TFormatSettings& settings)
+// The text FormatFloat gives for the value with a format that is not empty, added to `out`.
+void AddFormatted(TTextBuilder& out, const TParsedFormat& parsed, const Extended& value, const TFormatSettings& settings)
 {
-    if (format.IsEmpty() || std::isnan(value) || std::isinf(value)) return FloatToStr(value, settings);
-    const TParsedFormat& parsed = ParsedFormat(format.u16());
+    auto addText = [&](const String& text) { out.Add(text.u16().data(), text.u16().size()); };
+    if (std::isnan(value) || std::isinf(value)) return addText(FloatToStr(value, settings));
     const std::vector<std::u16string>& sections = parsed.Sections;
 
     size_t index = 0;
@@ -921,17 +920,18 @@ String FormatFloat(const String& format, const Extended& value, const TFormatSet
         const TSectionLayout& l = parsed.Layouts[index];
         TSectionDigits digits;
         int exponent = 0;
-        TFloatRec rec;
+        // Made in place: a copy would read the digits back before their writes have settled.
+        const TFloatRec rec = l.Scientific
+                                  ? FloatToDecimal(value, Clamp(l.IntCount + l.FracCount, 1, MaxDigits), INT_MAX / 2)
+                                  : FloatToDecimal(value, MaxDigits, l.FracCount);
         if (l.Scientific) {
-            rec = FloatToDecimal(value, Clamp(l.IntCount + l.FracCount, 1, MaxDigits), INT_MAX / 2);
             digits.IntLength = l.IntCount;
             digits.FracFrom = l.IntCount;
             exponent = rec.Digits.empty() ? 0 : rec.Exponent - l.IntCount;
         } else {
             // The integer digits are those before the point, none when the value is below 1
             // (the first digit of a record is never a zero).
-            rec = FloatToDecimal(value, MaxDigits, l.FracCount);
-            if (rec.Exponent > MaxDigits) return FloatToStr(value, settings);
+            if (rec.Exponent > MaxDigits) return addText(FloatToStr(value, settings));
             const int length = std::max(rec.Exponent, 0);
             digits.IntLength = std::max(length, l.MinInt);
             digits.IntFrom = length - digits.IntLength;
@@ -947,11 +947,164 @@ String FormatFloat(const String& format, const Extended& value, const TFormatSet
             sign = false;
             continue;
         }
-        return RenderSection(section, parsed.Steps[index], l, digits, exponent, sign && !rec.Digits.empty(), settings);
+        return RenderSection(out, section, parsed.Steps[index], l, digits, exponent, sign && !rec.Digits.empty(),
+                             settings);
     }
 }
 
+} // namespace
+
+String FormatFloat(const String& format, const Extended& value, const TFormatSettings& settings)
+{
+    if (format.IsEmpty() || std::isnan(value) || std::isinf(value)) return FloatToStr(value, settings);
+    TTextBuilder out;
+    AddFormatted(out, ParsedFormat(format.u16()), value, settings);
+    return out.Text();
+}
+
 String FormatFloat(const String& format, const Extended& value) { return FormatFloat(format, value, FormatSettings); }
+
+namespace {
+
+// The digits of a normal double d rounded to `count` significant digits (1..18) as
+// FloatToDecimal rounds them, as one integer of `count` digits, and the power of ten of the
+// first one; false for a double the exact integer arithmetic does not reach.
+bool RoundedDigits(double d, int count, UInt64& digits, int& power)
+{
+    if (!std::isnormal(d) || !EighteenDigitsOfDouble(std::fabs(d), digits, power)) return false;
+    if (count < MaxDigits) {
+        const auto unit = static_cast<UInt64>(Powers10[static_cast<size_t>(MaxDigits - count)]);
+        digits += unit / 2;
+        if (digits >= PastOf18) {
+            digits = LowestOf18;
+            ++power;
+        }
+        digits /= unit;
+    }
+    return true;
+}
+
+std::string Cp1252Of(std::u16string_view text)
+{
+    std::string bytes;
+    AppendCp1252(bytes, text);
+    return bytes;
+}
+
+// A section of the plain scientific shape: literal text, one integer digit, the decimal point,
+// decimals that are all written, the exponent and literal text again. A mask writes its
+// numbers straight from their rounded digits.
+struct TScientificShape {
+    bool Plain = false;
+    std::string Lead, Tail;  // the literal texts, in the code page
+    int Decimals = 0;
+    char Point = '.', Letter = 'E';
+    bool Plus = false;
+    int ExponentDigits = 0;
+};
+
+TScientificShape ScientificShape(const TSectionLayout& l, const std::vector<TSectionStep>& steps,
+                                 const TFormatSettings& settings)
+{
+    TScientificShape shape;
+    if (!l.Scientific || l.IntCount != 1 || l.FracCount < 1 || l.MinFrac != l.FracCount || l.Thousands) return shape;
+    size_t i = 0;
+    auto next = [&](TSectionStep::TKind kind) {
+        return i < steps.size() && steps[i].Kind == kind ? &steps[i++] : nullptr;
+    };
+    if (const TSectionStep* lead = next(TSectionStep::skText)) shape.Lead = Cp1252Of(lead->Text);
+    const TSectionStep* integer = next(TSectionStep::skIntegerFrom);
+    const TSectionStep* point = next(TSectionStep::skPoint);
+    const TSectionStep* fraction = next(TSectionStep::skFraction);
+    const TSectionStep* exponent = next(TSectionStep::skExponent);
+    if (const TSectionStep* tail = next(TSectionStep::skText)) shape.Tail = Cp1252Of(tail->Text);
+    if (!integer || integer->Pos != 0 || !point || !fraction || fraction->Pos != 0 || fraction->Count != l.FracCount ||
+        !exponent || i != steps.size())
+        return shape;
+    shape.Plain = true;
+    shape.Decimals = l.FracCount;
+    shape.Point = Cp1252Of(std::u16string_view(&settings.DecimalSeparator, 1))[0];
+    shape.Letter = Cp1252Of(exponent->Text)[0];
+    shape.Plus = exponent->Plus;
+    shape.ExponentDigits = exponent->Pos;
+    return shape;
+}
+
+// Adds the number of the digits (Decimals + 1 of them) and the power of ten of the first one
+// in the section's shape, after a minus sign when `minus`.
+void AddScientific(std::string& bytes, const TScientificShape& shape, bool minus, UInt64 digits, int power)
+{
+    char exponent[16];
+    int exponentLength = 0;
+    if (power < 0) exponent[exponentLength++] = '-';
+    else if (shape.Plus) exponent[exponentLength++] = '+';
+    const auto magnitude = static_cast<unsigned>(power < 0 ? -power : power);
+    const int figures = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+    for (int k = figures; k < shape.ExponentDigits; ++k) exponent[exponentLength++] = '0';
+    for (unsigned m = magnitude, k = static_cast<unsigned>(figures); k > 0; --k, m /= 10)
+        exponent[exponentLength + static_cast<int>(k) - 1] = static_cast<char>('0' + m % 10);
+    exponentLength += figures;
+
+    const size_t at = bytes.size();
+    bytes.resize(at + (minus ? 1 : 0) + shape.Lead.size() + 3 + static_cast<size_t>(shape.Decimals + exponentLength) +
+                 shape.Tail.size());
+    char* w = bytes.data() + at;
+    if (minus) *w++ = '-';
+    w = std::copy(shape.Lead.begin(), shape.Lead.end(), w);
+    char* first = w;
+    w += 2 + shape.Decimals;
+    for (char* d = w - 1; d > first + 1; --d, digits /= 10) *d = static_cast<char>('0' + digits % 10);
+    first[0] = static_cast<char>('0' + digits);
+    first[1] = shape.Point;
+    *w++ = shape.Letter;
+    w = std::copy(exponent, exponent + exponentLength, w);
+    std::copy(shape.Tail.begin(), shape.Tail.end(), w);
+}
+
+} // namespace
+
+struct TFloatMask::TPlan {
+    TParsedFormat Format;
+    TFormatSettings Settings;
+    std::string Zero;  // the text of 0
+    std::vector<TScientificShape> Shapes;
+};
+
+TFloatMask::TFloatMask(const String& format, const TFormatSettings& settings)
+{
+    auto plan = std::make_unique<TPlan>(TPlan{TParsedFormat(format.u16()), settings, {}, {}});
+    plan->Zero = Cp1252Of(FormatFloat(format, 0.0, settings).u16());
+    for (size_t i = 0; i < plan->Format.Sections.size(); ++i)
+        plan->Shapes.push_back(ScientificShape(plan->Format.Layouts[i], plan->Format.Steps[i], settings));
+    FPlan = std::move(plan);
+}
+
+TFloatMask::~TFloatMask() = default;
+
+void TFloatMask::AppendCp1252(std::string& bytes, double value) const
+{
+    const TPlan& plan = *FPlan;
+    if (plan.Format.Format.empty()) {
+        ::AppendCp1252(bytes, FloatToStr(value, plan.Settings).u16());
+        return;
+    }
+    if (value == 0) {
+        bytes += plan.Zero;
+        return;
+    }
+    const std::vector<std::u16string>& sections = plan.Format.Sections;
+    const size_t index = value < 0 && sections.size() >= 2 && !sections[1].empty() ? 1 : 0;
+    const TScientificShape& shape = plan.Shapes[index];
+    UInt64 digits = 0;
+    int power = 0;
+    if (shape.Plain && RoundedDigits(value, shape.Decimals + 1, digits, power)) {
+        AddScientific(bytes, shape, value < 0 && index == 0, digits, power);
+        return;
+    }
+    TTextBuilder out;
+    AddFormatted(out, plan.Format, value, plan.Settings);
+    ::AppendCp1252(bytes, out.View());
+}
 
 // ---- Text to float ------------------------------------------------------
 

@@ -152,21 +152,36 @@ std::string Utf16ToUtf8(std::u16string_view utf16)
     return out;
 }
 
-std::string Utf16ToCp1252(std::u16string_view utf16)
+namespace {
+
+// The Windows-1252 byte of a character outside ASCII and Latin-1's letters; '?' when it has none.
+[[gnu::noinline]] char Cp1252HighByte(char16_t c)
+{
+    for (int k = 0; k < 32; ++k) {
+        char16_t target = kCp1252High[k] ? kCp1252High[k] : static_cast<char16_t>(0x80 + k);
+        if (target == c) return static_cast<char>(0x80 + k);
+    }
+    return '?';
+}
+
+} // namespace
+
+void AppendCp1252(std::string& bytes, std::u16string_view utf16)
 {
     // One byte per UTF-16 unit, written in place.
-    std::string out(utf16.size(), '?');
+    const size_t at = bytes.size();
+    bytes.resize(at + utf16.size());
+    char* out = bytes.data() + at;
     for (size_t i = 0; i < utf16.size(); ++i) {
         const char16_t c = utf16[i];
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out[i] = static_cast<char>(c);
-            continue;
-        }
-        for (int k = 0; k < 32; ++k) {
-            char16_t target = kCp1252High[k] ? kCp1252High[k] : static_cast<char16_t>(0x80 + k);
-            if (target == c) { out[i] = static_cast<char>(0x80 + k); break; }
-        }
+        out[i] = c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? static_cast<char>(c) : Cp1252HighByte(c);
     }
+}
+
+std::string Utf16ToCp1252(std::u16string_view utf16)
+{
+    std::string out;
+    AppendCp1252(out, utf16);
     return out;
 }
 
