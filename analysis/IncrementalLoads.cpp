@@ -110,28 +110,22 @@ void RecomputeLoads(TParametres& model, int L, int j, const TModalBasis* basis)
     }
 }
 
-String StepNumber(double value, const TFormatSettings& settings)
-{
-    static const String mask = "0.000000E+00 ;-0.00000E+00 ;0.0          ";
-    return StudyColumnNumber(mask, 13, value, settings);
-}
-
 void WriteResultsFile(const TParametres& model, const TFormatSettings& settings, int threads)
 {
     const TIncrementLoad& il = model.IncrementLoad;
     const int L = il.Loading;
+    const TStudyColumn column("0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, settings);
     TStudyTextFile file(il.FichierOutput);
-    String line = LoadLabels[L - 1];
+    String labels = LoadLabels[L - 1];
     for (int q = 1; q <= NIncrementalResults; ++q)
         if (il.Resultats[q])
-            line += IncrementResultLabels[q - 1];
-    file.WriteLine(line);
-    file.WriteNumberedLines(il.AnalysisSteps, threads, [&](int s) {
-        String values = StepNumber(il.StartValue[L] + (s - 1) * il.IncrementValue[L], settings);
+            labels += IncrementResultLabels[q - 1];
+    file.WriteLine(labels);
+    file.WriteNumberedLines(il.AnalysisSteps, threads, [&](std::string& bytes, int s) {
+        column.Append(bytes, il.StartValue[L] + (s - 1) * il.IncrementValue[L]);
         for (int q = 1; q <= NIncrementalResults; ++q)
             if (il.Resultats[q])
-                values += StepNumber(model.IncrementalResult.histogramme[q][s], settings);
-        return values;
+                column.Append(bytes, model.IncrementalResult.histogramme[q][s]);
     });
     file.Close();
 }

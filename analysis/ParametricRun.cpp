@@ -297,11 +297,17 @@ int JointMaterialIndex(const TParametres& model, int j)
 
 const char* const NoValueMark = "-";
 
-String StudyColumnNumber(const String& mask, int width, double value, const TFormatSettings& settings)
+TStudyColumn::TStudyColumn(const String& mask, int width, const TFormatSettings& settings)
+    : FMask(mask, settings), FNoValue(std::string(static_cast<size_t>(width - 2), ' ') + NoValueMark + " ")
 {
-    if (!std::isfinite(value))
-        return String(width - 2, u' ') + NoValueMark + " ";
-    return FormatFloat(mask, value, settings);
+}
+
+void TStudyColumn::Append(std::string& bytes, double value) const
+{
+    if (std::isfinite(value))
+        FMask.AppendCp1252(bytes, value);
+    else
+        bytes += FNoValue;
 }
 
 int PercentOf(int done, int total)
@@ -365,7 +371,15 @@ void TStudyTextFile::WriteLine(const String& line)
     Check();
 }
 
-void TStudyTextFile::WriteNumberedLines(int count, int threads, const std::function<String(int)>& line)
+void TStudyTextFile::WriteCodePageLine(const std::string& bytes)
+{
+    WriteBytes(FFile, bytes);
+    WriteBytes(FFile, "\r\n");
+    Check();
+}
+
+void TStudyTextFile::WriteNumberedLines(int count, int threads,
+                                        const std::function<void(std::string& bytes, int i)>& line)
 {
     // Each block of lines is made and put in the file's code page on a thread of its own; the
     // calling thread only writes the blocks in order.
@@ -381,7 +395,7 @@ void TStudyTextFile::WriteNumberedLines(int count, int threads, const std::funct
             text.clear();
             const int lo = first + b * BlockLines;
             for (int i = lo; i <= std::min(last, lo + BlockLines - 1); ++i) {
-                text += Utf16ToCp1252(line(i).u16());
+                line(text, i);
                 text += "\r\n";
             }
         });

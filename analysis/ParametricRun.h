@@ -156,10 +156,19 @@ int PercentOf(int done, int total);
 // one: "-", as the grid writes it for a result that has no failure probability.
 extern const char* const NoValueMark;
 
-// A number in a column of a study's text file: a finite value as the FormatFloat mask gives
-// it (a blank ends every column of `width` characters); a value that is no finite number keeps
+// A column of numbers in a study's text file: a finite value as the FormatFloat mask gives it
+// (a blank ends every column of `width` characters); a value that is no finite number keeps
 // the column, NoValueMark right-aligned before that blank.
-String StudyColumnNumber(const String& mask, int width, double value, const TFormatSettings& settings);
+class TStudyColumn {
+public:
+    TStudyColumn(const String& mask, int width, const TFormatSettings& settings);
+    // The value's column, in the files' code page, added to `bytes`.
+    void Append(std::string& bytes, double value) const;
+
+private:
+    TFloatMask FMask;
+    std::string FNoValue;
+};
 
 // A copy of the model that owns every array a study's analysis writes or reads, without the
 // study's samples and statistics: it can be analysed on another thread while the model goes
@@ -205,8 +214,11 @@ class TStudyTextFile {
 public:
     explicit TStudyTextFile(const String& storedName);
     void WriteLine(const String& line);
-    // Lines 1..count, made by line(i) on up to `threads` threads, written in order.
-    void WriteNumberedLines(int count, int threads, const std::function<String(int)>& line);
+    // A line given in the file's code page.
+    void WriteCodePageLine(const std::string& bytes);
+    // Lines 1..count, each added in the file's code page to the bytes by line(bytes, i) on up to
+    // `threads` threads, written in order.
+    void WriteNumberedLines(int count, int threads, const std::function<void(std::string& bytes, int i)>& line);
     void Close();
 
 private:

@@ -109,39 +109,39 @@ void Summarise(TParametres& model, int index, int count)
 void WriteValuesFile(const String& name, const TParametres& model, const std::vector<TSummarised>& quantities,
                      int count, const TFormatSettings& settings, bool withSummary, int threads)
 {
+    const TStudyColumn column = StatisticColumn(settings);
     TStudyTextFile file(name);
-    String line;
+    String labels;
     for (const TSummarised& q : quantities)
-        line += q.Label;
-    file.WriteLine(line);
+        labels += q.Label;
+    file.WriteLine(labels);
     std::vector<const TVector*> samples;
     for (const TSummarised& q : quantities)
         samples.push_back(model.AnalysesStatistiques[q.Index].get());
-    file.WriteNumberedLines(count, threads, [&](int i) {
-        String values;
+    file.WriteNumberedLines(count, threads, [&](std::string& bytes, int i) {
         for (const TVector* sample : samples)
-            values += StatisticNumber(sample->GetVal(i), settings);
-        return values;
+            column.Append(bytes, sample->GetVal(i));
     });
     if (withSummary) {
         const TStatResult& s = model.StatResult;
         file.WriteLine(String());
+        std::string line;
         for (const auto* values : {&s.moyenne, &s.deviation, &s.minimum, &s.maximum, &s.performance}) {
-            line = String();
+            line.clear();
             for (const TSummarised& q : quantities)
-                line += StatisticNumber((*values)[q.Index], settings);
-            file.WriteLine(line);
+                column.Append(line, (*values)[q.Index]);
+            file.WriteCodePageLine(line);
         }
         for (double TFailureEstimate::*value : {&TFailureEstimate::StandardError, &TFailureEstimate::Lower,
                                                 &TFailureEstimate::Upper, &TFailureEstimate::Beta}) {
-            line = String();
+            line.clear();
             for (const TSummarised& q : quantities) {
                 const bool failure = HasFailureProbability(q.Index - NRandomVariables);
                 const TFailureEstimate e =
                     FailureEstimate(s.performance[q.Index], s.simulations - s.withoutValue[q.Index]);
-                line += StatisticNumber(failure ? e.*value : NoValue, settings);
+                column.Append(line, failure ? e.*value : NoValue);
             }
-            file.WriteLine(line);
+            file.WriteCodePageLine(line);
         }
     }
     file.Close();
@@ -546,10 +546,9 @@ double ProbabilityOfFailure(const TVector& sample, int count, int q)
     return values > 0 ? static_cast<double>(failures) / values : 0;
 }
 
-String StatisticNumber(double value, const TFormatSettings& settings)
+TStudyColumn StatisticColumn(const TFormatSettings& settings)
 {
-    static const String mask = "0.00000000E+00 ;-0.0000000E+00 ;0.0            ";
-    return StudyColumnNumber(mask, 15, value, settings);
+    return TStudyColumn("0.00000000E+00 ;-0.0000000E+00 ;0.0            ", 15, settings);
 }
 
 String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<double>& values)

@@ -193,8 +193,11 @@ TEST(StatisticTest, NumbersOfTheValueFiles)
         {-std::numeric_limits<double>::infinity(), french, "             - "},
         {std::numeric_limits<double>::quiet_NaN(), english, "             - "},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(StatisticNumber(c.Value, c.Settings).ToUtf8(), c.Text);
+    for (const auto& c : cases) {
+        std::string bytes;
+        StatisticColumn(c.Settings).Append(bytes, c.Value);
+        EXPECT_EQ(bytes, c.Text);
+    }
 }
 
 // ---- Statistics and files of given samples ---------------------------------------------------
