@@ -595,6 +595,34 @@ bool ExactNormalDouble(const Extended& value, double& d)
     return true;
 }
 
+// The digits of an 18-digit integer n, at least its first `keep`, into text: n in three
+// independent parts of 2, 8 and 8 digits, each written two at a time, a part only when it
+// holds digits kept.
+void WriteLeadingDigits(UInt64 n, int keep, char* text)
+{
+    static constexpr std::array<char, 200> Pairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+            pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
+    auto pairAt = [](char* to, std::uint32_t pair) { std::memcpy(to, &Pairs[2 * pair], 2); };
+    auto eightAt = [&](char* to, std::uint32_t eight) {
+        const std::uint32_t high = eight / 10000, low = eight % 10000;
+        pairAt(to, high / 100);
+        pairAt(to + 2, high % 100);
+        pairAt(to + 4, low / 100);
+        pairAt(to + 6, low % 100);
+    };
+    const UInt64 upper = n / 100000000;
+    const auto top = static_cast<std::uint32_t>(upper / 100000000);
+    pairAt(text, top);
+    if (keep > 2) eightAt(text + 2, static_cast<std::uint32_t>(upper - UInt64{top} * 100000000));
+    if (keep > 10) eightAt(text + 10, static_cast<std::uint32_t>(n - upper * 100000000));
+}
+
 } // namespace
 
 TFloatRec FloatToDecimal(const Extended& value, int precision, int decimals)
@@ -629,34 +657,12 @@ TFloatRec FloatToDecimal(const Extended& value, int precision, int decimals)
         return rec;  // below half of the first place: zero
     }
 
-    // The 18 digits in three independent parts of 2, 8 and 8 digits, each written two at a
-    // time, a part only when it holds digits kept. Past the `keep` digits kept they are the
-    // ones dropped, overwritten with zeros; the digits end at the last one kept that is not
-    // a zero.
-    static constexpr std::array<char, 200> Pairs = [] {
-        std::array<char, 200> pairs{};
-        for (int i = 0; i < 100; ++i) {
-            pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-            pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-        }
-        return pairs;
-    }();
+    // Past the `keep` digits kept are the ones dropped, overwritten with zeros; the digits end
+    // at the last one kept that is not a zero.
     static constexpr char Zeros[MaxDigits] = {'0', '0', '0', '0', '0', '0', '0', '0', '0',
                                               '0', '0', '0', '0', '0', '0', '0', '0', '0'};
-    auto pairAt = [](char* to, std::uint32_t pair) { std::memcpy(to, &Pairs[2 * pair], 2); };
-    auto eightAt = [&](char* to, std::uint32_t eight) {
-        const std::uint32_t high = eight / 10000, low = eight % 10000;
-        pairAt(to, high / 100);
-        pairAt(to + 2, high % 100);
-        pairAt(to + 4, low / 100);
-        pairAt(to + 6, low % 100);
-    };
-    const UInt64 upper = n / 100000000;
-    const auto top = static_cast<std::uint32_t>(upper / 100000000);
     char* text = rec.Digits.resize(MaxDigits);
-    pairAt(text, top);
-    if (keep > 2) eightAt(text + 2, static_cast<std::uint32_t>(upper - UInt64{top} * 100000000));
-    if (keep > 10) eightAt(text + 10, static_cast<std::uint32_t>(n - upper * 100000000));
+    WriteLeadingDigits(n, keep, text);
     auto count = static_cast<size_t>(std::max(keep, 1));
     std::memcpy(text + count, Zeros, sizeof Zeros);
     while (text[count - 1] == '0') --count;
@@ -966,21 +972,21 @@ String FormatFloat(const String& format, const Extended& value) { return FormatF
 
 namespace {
 
-// The digits of a normal double d rounded to `count` significant digits (1..18) as
-// FloatToDecimal rounds them, as one integer of `count` digits, and the power of ten of the
-// first one; false for a double the exact integer arithmetic does not reach.
-bool RoundedDigits(double d, int count, UInt64& digits, int& power)
+// The first `count` (1..18) significant digits of a normal double d, rounded as FloatToDecimal
+// rounds them, into text, and the power of ten of the first one; false for a double the exact
+// integer arithmetic does not reach.
+bool RoundedDigits(double d, int count, char* text, int& power)
 {
-    if (!std::isnormal(d) || !EighteenDigitsOfDouble(std::fabs(d), digits, power)) return false;
+    UInt64 n = 0;
+    if (!std::isnormal(d) || !EighteenDigitsOfDouble(std::fabs(d), n, power)) return false;
     if (count < MaxDigits) {
-        const auto unit = static_cast<UInt64>(Powers10[static_cast<size_t>(MaxDigits - count)]);
-        digits += unit / 2;
-        if (digits >= PastOf18) {
-            digits = LowestOf18;
+        n += static_cast<UInt64>(Powers10[static_cast<size_t>(MaxDigits - count)]) / 2;
+        if (n >= PastOf18) {
+            n = LowestOf18;
             ++power;
         }
-        digits /= unit;
     }
+    WriteLeadingDigits(n, count, text);
     return true;
 }
 
@@ -1032,7 +1038,7 @@ TScientificShape ScientificShape(const TSectionLayout& l, const std::vector<TSec
 
 // Adds the number of the digits (Decimals + 1 of them) and the power of ten of the first one
 // in the section's shape, after a minus sign when `minus`.
-void AddScientific(std::string& bytes, const TScientificShape& shape, bool minus, UInt64 digits, int power)
+void AddScientific(std::string& bytes, const TScientificShape& shape, bool minus, const char* digits, int power)
 {
     char exponent[16];
     int exponentLength = 0;
@@ -1051,11 +1057,9 @@ void AddScientific(std::string& bytes, const TScientificShape& shape, bool minus
     char* w = bytes.data() + at;
     if (minus) *w++ = '-';
     w = std::copy(shape.Lead.begin(), shape.Lead.end(), w);
-    char* first = w;
-    w += 2 + shape.Decimals;
-    for (char* d = w - 1; d > first + 1; --d, digits /= 10) *d = static_cast<char>('0' + digits % 10);
-    first[0] = static_cast<char>('0' + digits);
-    first[1] = shape.Point;
+    *w++ = digits[0];
+    *w++ = shape.Point;
+    w = std::copy(digits + 1, digits + 1 + shape.Decimals, w);
     *w++ = shape.Letter;
     w = std::copy(exponent, exponent + exponentLength, w);
     std::copy(shape.Tail.begin(), shape.Tail.end(), w);
@@ -1095,9 +1099,9 @@ void TFloatMask::AppendCp1252(std::string& bytes, double value) const
     const std::vector<std::u16string>& sections = plan.Format.Sections;
     const size_t index = value < 0 && sections.size() >= 2 && !sections[1].empty() ? 1 : 0;
     const TScientificShape& shape = plan.Shapes[index];
-    UInt64 digits = 0;
+    char digits[MaxDigits];
     int power = 0;
-    if (shape.Plain && RoundedDigits(value, shape.Decimals + 1, digits, power)) {
+    if (shape.Plain && shape.Decimals < MaxDigits && RoundedDigits(value, shape.Decimals + 1, digits, power)) {
         AddScientific(bytes, shape, value < 0 && index == 0, digits, power);
         return;
     }
