@@ -82,8 +82,10 @@ void FillStabilityArray(TVariantArray& a, const TParametres& param, int k)
         a(r, 9) = joint.Resultants.Shear[k][j];
         a(r, 10) = joint.Resultants.Moment[k][j];
         a(r, 11) = joint.Resultants.Position[k][j];
+        // The uplift force of the combination, as the joint report gives it: the joint's uplift
+        // times the case's uplift factor (0 in a combination without uplift).
         const double uplift = param.JointLoad.U[k][j];
-        a(r, 12) = NonZero(uplift, uplift);
+        a(r, 12) = NonZero(uplift, uplift * param.LoadCombination.U[k]);
         a(r, 13) = NonZero(uplift, joint.RockWedge[k][j]);
     }
 }

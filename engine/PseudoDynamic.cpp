@@ -54,17 +54,17 @@ TTwo ModeShapes(TTwo yr)
 struct TCaseFields {
     DynArray<double>&EQ1, &yEQ1, &EQs, &yEQs, &HD1, &yHD1, &Hds, &yHds, &Mqh1, &yMqh1, &Mqhs, &yMqhs;
     DynArray<double>&EM1, &yEM1, &EMs, &yEMs, &EMc, &yEMc;
-    DynArray<double>&EQv, &xEQv, &VDu, &xVDu, &Mqv, &xMqv;
+    DynArray<double>&EQv, &xEQv, &Mqv, &xMqv;
 };
 
 TCaseFields FieldsOfCase(Tjointload& L, bool sustained)
 {
     if (sustained)
         return {L.EQ1p, L.yEQ1p, L.EQsp, L.yEQsp, L.HD1p, L.yHD1p, L.Hdsp, L.yHdsp, L.Mqh1p, L.yMqh1p, L.Mqhsp,
-                L.yMqhsp, L.EM1p, L.yEM1p, L.EMsp, L.yEMsp, L.EMcp, L.yEMcp, L.EQvp, L.xEQvp, L.VDup, L.xVDup,
-                L.Mqvp, L.xMqvp};
+                L.yMqhsp, L.EM1p, L.yEM1p, L.EMsp, L.yEMsp, L.EMcp, L.yEMcp, L.EQvp, L.xEQvp, L.Mqvp,
+                L.xMqvp};
     return {L.EQ1, L.yEQ1, L.EQs, L.yEQs, L.HD1, L.yHD1, L.Hds, L.yHds, L.Mqh1, L.yMqh1, L.Mqhs, L.yMqhs,
-            L.EM1, L.yEM1, L.EMs, L.yEMs, L.EMc, L.yEMc, L.EQv, L.xEQv, L.VDu, L.xVDu, L.Mqv, L.xMqv};
+            L.EM1, L.yEM1, L.EMs, L.yEMs, L.EMc, L.yEMc, L.EQv, L.xEQv, L.Mqv, L.xMqv};
 }
 
 // The width and the mode-shape ordinate of a slice depend on the section and the slice's
@@ -470,11 +470,12 @@ void JointLoads(TParametres& model, const TSliceSums& sums, bool sustained, doub
     TCaseFields f = FieldsOfCase(L, sustained);
     const double av = sustained ? model.Acc.Sust.vertical : model.Acc.Peak.vertical;
 
-    // Vertical inertia of the concrete, of the water on the upstream batter and of the masses.
+    // Vertical inertia of the concrete and of the masses. The upstream reservoir's vertical load
+    // (VDu: the water resting on the batter and the vertical part of the added pressure) stays as
+    // the pseudo-static routine gave it, so that a pseudo-static case of a model whose other
+    // earthquake is pseudo-dynamic keeps its own; the pseudo-dynamic cases give it no factor.
     f.EQv[j] = av * L.Wv[j];
     f.xEQv[j] = L.xW[j];
-    f.VDu[j] = av * L.VNu[j];
-    f.xVDu[j] = L.xVNu[j];
     f.Mqv[j] = av * L.Mv[j];
     f.xMqv[j] = L.xMv[j];
 

@@ -32,6 +32,10 @@ struct TFace {
     double Hlim = 0;         // depth below which the pressure stays constant
     double Ce = 1;           // compressibility factor
     double unitWeight = 0;
+    // The side of the dam the water stands on: -1 upstream, +1 downstream. A face segment at
+    // the angle theta from the vertical has the outward normal n = (side cos theta, sin theta),
+    // pointing into the water (theta > 0 when the water stands over the segment).
+    double side = -1;
     bool generalized = false;
     double C1 = 1, C2 = 0;   // horizontal and vertical factors of the other corrections
     // Face angle of the interval [Z1, Z2] (generalised correction only).
@@ -94,7 +98,13 @@ double SegmentAngle(double run, double rise)
 }
 
 // Added-pressure sums over the wetted face between the surface and the joint, cut at the
-// limit depth and at the ends of the inclined part.
+// limit depth and at the ends of the inclined part. The added pressure of an interval is
+// p = a_n x (Westergaard's pressure), a_n being the ground acceleration along the face's
+// outward normal n (a face moving into the water raises the pressure), and it pushes the dam
+// with -p n. The generalised correction takes each interval's own segment: n = (side cos theta,
+// sin theta) and a_n = n . (h, v). The other corrections take the face as vertical for the
+// acceleration (a_n = side h) and scale the components by C1 and C2 of the whole face's angle
+// phi: -p (side C1, C2), which for cos^2 is -p cos phi times the normal of the face at phi.
 TFaceLoads FaceLoads(const TFace& face, const TAcc& peak, const TAcc& sust)
 {
     std::array<double, 5> Z = {0, MinDouble(MinDouble(face.dj, face.Hlim), face.H0), MinDouble(face.dj, face.H0),
@@ -119,20 +129,24 @@ TFaceLoads FaceLoads(const TFace& face, const TAcc& peak, const TAcc& sust)
             y = (Z1 + Z2) / 2;
         }
         double theta = face.generalized ? face.theta(Z1, Z2) : 0;
-        double FH = face.generalized ? std::cos(theta) * F : face.C1 * F;
-        double FV = face.generalized ? std::sin(theta) * F : face.C2 * F;
-        double a = std::cos(theta) * peak.horizontal - std::sin(theta) * peak.vertical;
-        double ap = std::cos(theta) * sust.horizontal - std::sin(theta) * sust.vertical;
+        // The force on the dam per unit of normal acceleration, (FH, FV) = -F n.
+        double nx = face.generalized ? face.side * std::cos(theta) : face.side * face.C1;
+        double ny = face.generalized ? std::sin(theta) : face.C2;
+        double FH = -nx * F, FV = -ny * F;
+        auto normalAcceleration = [&](const TAcc& acc) {
+            return face.generalized ? nx * acc.horizontal + ny * acc.vertical : face.side * acc.horizontal;
+        };
+        double an = normalAcceleration(peak), anp = normalAcceleration(sust);
         double elevation = face.surface - y;
         double x = face.x(elevation, theta);
-        H += -a * FH;
-        V += -a * FV;
-        Hp += -ap * FH;
-        Vp += -ap * FV;
-        momentH += elevation * FH * -a;
-        momentV += x * FV * -a;
-        momentHp += elevation * FH * -ap;
-        momentVp += x * FV * -ap;
+        H += an * FH;
+        V += an * FV;
+        Hp += anp * FH;
+        Vp += anp * FV;
+        momentH += elevation * FH * an;
+        momentV += x * FV * an;
+        momentHp += elevation * FH * anp;
+        momentVp += x * FV * anp;
     }
     // The sustained loads act on the line of action of the peak loads; without a peak load
     // (no peak acceleration) their own line of action is used.
@@ -205,6 +219,7 @@ TFace DownstreamFace(const TParametres& model, int j, TSlopeCorrection correctio
     double level = model.Reservoir.NormalDn;
     double D = dim.Elev.D, F = dim.Elev.F, G = dim.Elev.G;
     TFace face;
+    face.side = 1;
     face.surface = level;
     face.H0 = MaxDouble(level - dim.Elev.Fdown, 0.0);
     face.dj = MaxDouble(level - model.Joint.y2[j], 0.0);
@@ -291,8 +306,7 @@ void ComputeHydrodynamicLoads(TParametres& model, int j, TSlopeCorrection correc
     L.VDup[j] = u.Vp;
     L.xVDup[j] = u.xVp;
 
-    // Downstream face; the vertical acceleration enters its horizontal force with the
-    // opposite sign.
+    // Downstream face.
     TFace down = DownstreamFace(model, j, correction);
     LimitDepth(model, down);
     down.Ce = CompressibilityFactor(model, down.H0);
@@ -300,6 +314,10 @@ void ComputeHydrodynamicLoads(TParametres& model, int j, TSlopeCorrection correc
     TFaceLoads d = FaceLoads(down, peak, sust);
     if (L.VNd[j] != 0)
         AddVerticalAcceleration(L.VNd[j], L.xVNd[j], peak.vertical, sust.vertical, d.V, d.xV, d.Vp, d.xVp);
+    // The vertical acceleration on the tailwater adds -v HNd, the sign opposite to the
+    // reservoir's +v HNu, so that with a rising ground both terms push the dam downstream and
+    // the tailwater's never offsets the reservoir's. A tailwater made (1 + v) times heavier would
+    // give +v HNd; the method keeps the downstream push on purpose.
     if (vertAccOnReservoir)
         AddVerticalAcceleration(L.HNd[j], L.yHNd[j], -peak.vertical, -sust.vertical, d.H, d.yH, d.Hp, d.yHp);
     L.HDd[j] = d.H;

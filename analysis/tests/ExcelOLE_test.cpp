@@ -11,6 +11,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/ExcelOLE.h"
 #include "analysis/JointChecks.h"
+#include "analysis/JointValues.h"
 #include "platform/rtl/SysFormat.h"
 #include "analysis/tests/AnalysisTestModel.h"
 #include "engine/Fichier.h"
@@ -697,7 +698,7 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
                                               shearCell(joint.Stress.shear.Down[k][j])};
                 for (int c = 1; c <= 14; ++c) ExpectCell(back, c, s + r - 1, stress[c - 1]);
                 const TSafetyFactor& sf = joint.SafetyFactor;
-                const double uplift = model.JointLoad.U[k][j];
+                const double uplift = model.JointLoad.U[k][j], upliftFactor = model.LoadCombination.U[k];
                 const TExpected stability[13] = {Num(r),
                                                  elevation,
                                                  factor(sf.Sliding.Peak[k][j], required.Peak),
@@ -709,7 +710,7 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
                                                  Num(joint.Resultants.Shear[k][j]),
                                                  Num(joint.Resultants.Moment[k][j]),
                                                  Num(joint.Resultants.Position[k][j]),
-                                                 NumIf(uplift != 0, uplift),
+                                                 NumIf(uplift != 0, uplift * upliftFactor),
                                                  NumIf(uplift != 0, joint.RockWedge[k][j])};
                 for (int c = 1; c <= 13; ++c) ExpectCell(back, c, t + r - 1, stability[c - 1]);
             }
@@ -725,10 +726,44 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
             const int s3 = 19 * 5 + 7 + 2 * (N - 1) * 4, t3 = s3 + N + 8;
             EXPECT_EQ(back[Address(7, s3)], "s:fully cracked");
             EXPECT_EQ(back[Address(14, s3 + 3)], "s:resultant outside the joint");
-            EXPECT_EQ(back[Address(8, s3 + 4)], "s:895.387 (fails)");
+            EXPECT_EQ(back[Address(8, s3 + 4)], "s:895.290 (fails)");
             EXPECT_EQ(back[Address(5, t3 + 3)], "s:0.9315 (fails)");
         }
     }
+}
+
+// The uplift force in the stability tables is the combination's, as the joint report gives it:
+// the sample with no uplift in the flood combination (factor 0) and half of it in seismic #2's
+// (0.5 in both its cases) shows 0 and half the joint's uplift there, and every row of every case
+// shows the report's "Uplift force".
+TEST(ExcelOLETests, ResultsWorkbookWritesTheUpliftForceOfTheCombination)
+{
+    TempFolder folder;
+    TDamFileHostHeadless host;
+    LectureFichier1_0(host, String(std::string(ANALYSIS_TEST_DATA) + "/sample.dam"));
+    ASSERT_TRUE(host.ProceedFlag());
+    TParametres model = host.Model;
+    model.LoadCombination.U[2] = 0;
+    model.LoadCombination.U[5] = model.LoadCombination.U[6] = 0.5;
+    TSilentAnalysisHost analysis;
+    RunAnalysis(model, analysis);
+    TParametres check = model;
+    const TXlsxReadBack back = Export(model, caResult, folder);
+    ASSERT_TRUE(back.Read);
+    const int N = model.NJoints;
+    // Every case of the sample is selected: case k's stress table starts at row
+    // s = 19k + 7 + 2 (N - 1)(k - 1) and its stability table N + 8 rows further, the base
+    // joint last.
+    for (int k = 1; k <= 7; ++k)
+        for (int r = 1; r <= N + 1; ++r) {
+            SCOPED_TRACE(testing::Message() << "case " << k << ", row " << r);
+            const int j = r % (N + 1), row = 19 * k + 7 + 2 * (N - 1) * (k - 1) + N + 8 + r - 1;
+            const double uplift = model.JointLoad.U[k][j];
+            ASSERT_NE(uplift, 0);
+            const double expected = k == 2 ? 0 : k == 5 || k == 6 ? uplift / 2 : uplift;
+            EXPECT_CELL_NUMBER(back, Address(12, row), expected);
+            EXPECT_CELL_NUMBER(back, Address(12, row), JointPlotValues(check, k, j).GlobalValues.U);
+        }
 }
 
 namespace {
@@ -766,7 +801,7 @@ TEST(ExcelOLETests, ResultsWorkbookOfAFailedCaseAsText)
     auto starts = [&](size_t i, const std::string& text) { return lines[i].rfind(text, 0) == 0; };
     EXPECT_TRUE(starts(6, "1.000 | 150.000 |  |  | 100.000 | 8.000 | fully cracked | fully cracked | 818.182 | "))
         << lines[6];
-    EXPECT_TRUE(starts(10, "5.000 | 110.000 |  |  |  |  | -1999.218 | 895.387 (fails) | 818.182 | ")) << lines[10];
+    EXPECT_TRUE(starts(10, "5.000 | 110.000 |  |  |  |  | -1999.023 | 895.290 (fails) | 818.182 | ")) << lines[10];
     EXPECT_TRUE(starts(22, "4.000 | 120.000 | 5.133 | 2.166 | 0.9315 (fails) | 3.605 | ")) << lines[22];
 }
 

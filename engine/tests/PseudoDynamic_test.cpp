@@ -360,3 +360,31 @@ TEST(PseudoDynamic, TheLoadsOfAModelDoNotDependOnTheModelsLoadedBefore)
     }
 }
 
+
+// The upstream reservoir's vertical load (the water resting on the batter and the vertical part
+// of the added pressure) is the pseudo-static routine's, whichever method the other case uses:
+// the pseudo-dynamic cases give it no factor, and a pseudo-static case keeps its own.
+TEST(PseudoDynamic, LeavesTheReservoirsVerticalLoadAsThePseudoStaticRoutineGaveIt)
+{
+    TDimension batter = RectangleSection();   // upstream batter from (0, 100) to (4, 120)
+    batter.L2 = 4;
+    batter.L3 = batter.L4 = 14;
+    batter.Elev.F = batter.Elev.G = 130;
+    TParametres m = ChopraModel({{110, 0}}, batter);
+    m.Donnees.Include(daPseudoStatic);
+    m.CoeffSis.SlopeCorr = scGeneralized;
+    Tjointload& L = m.JointLoad;
+    std::vector<double> before;
+    for (int j = 0; j <= m.NJoints; ++j) {
+        ComputeHydrodynamicLoads(m, j, m.CoeffSis.SlopeCorr);
+        // More than the inertia of the water on the batter: the added pressure pushes it too.
+        EXPECT_NE(L.VDu[j], 0.1 * L.VNu[j]) << j;
+        before.insert(before.end(), {L.VDu[j], L.xVDu[j], L.VDup[j], L.xVDup[j]});
+    }
+    ComputePseudoDynamicLoads(m, 0, -1);
+    ComputePseudoDynamicLoads(m, 1, -1);
+    std::vector<double> after;
+    for (int j = 0; j <= m.NJoints; ++j)
+        after.insert(after.end(), {L.VDu[j], L.xVDu[j], L.VDup[j], L.xVDup[j]});
+    EXPECT_EQ(after, before);
+}

@@ -25,7 +25,7 @@ TEST(FailedJointScreenshots, SummaryGridOfTheCase)
         const Integer row = ResultTableFixedRows + 3;   // 120 m, its resultant outside
         EXPECT_EQ(dlg->Grid->Cells(8, row), "   resultant outside the joint");
         EXPECT_EQ(dlg->Grid->Cells(8, ResultTableFixedRows), "   fully cracked");
-        EXPECT_EQ(dlg->Grid->Cells(9, ResultTableFixedRows + 4), "    895.387 (fails)");
+        EXPECT_EQ(dlg->Grid->Cells(9, ResultTableFixedRows + 4), "    895.290 (fails)");
         // No text of the grid is cut: each column is as wide as its widest text.
         for (Integer col = 0; col < dlg->Grid->ColCount(); ++col)
             for (Integer r = 0; r < dlg->Grid->RowCount(); ++r)
@@ -83,7 +83,7 @@ TEST(FailedJointScreenshots, PlotAndReportOfAJointCrackedThrough)
 
 TEST(FailedJointScreenshots, PlotAndReportOfAJointThatFailsItsCriteria)
 {
-    PlotAndReport(4, "failed-criterion", "   40.000000     895.387328 (fails)");
+    PlotAndReport(4, "failed-criterion", "   40.000000     895.289728 (fails)");
 }
 
 }  // namespace
