@@ -46,6 +46,9 @@ void DivisionElevations(const TParametres& model, TMatrix& table, int& count);
 // The elevations of those rows, and the width of the section at one of them (downstream
 // face x minus upstream face x).
 std::vector<double> DivisionLevels(const TParametres& model);
+// The same into `levels`, the marks they are cut between into `marks`: a caller that divides
+// again and again keeps the room of both.
+void DivisionLevels(const TParametres& model, std::vector<double>& marks, std::vector<double>& levels);
 double SliceWidth(const TDimension& dim, double h);
 // Pixel of the model point (x, elevation) in a W x H drawing of the section with the
 // relative margin m; true when the pixel lies inside the drawing.

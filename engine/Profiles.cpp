@@ -79,8 +79,15 @@ void ProfileResultant(const TProfile8& x, const TProfile8& p, TProfileResultant&
 
 std::vector<double> DivisionLevels(const TParametres& model)
 {
+    std::vector<double> marks, levels;
+    DivisionLevels(model, marks, levels);
+    return levels;
+}
+
+void DivisionLevels(const TParametres& model, std::vector<double>& marks, std::vector<double>& levels)
+{
     const TElev& el = model.Dim.Elev;
-    std::vector<double> marks = {el.A, el.B, el.C, el.D, el.E, el.F, el.G};
+    marks.assign({el.A, el.B, el.C, el.D, el.E, el.F, el.G});
     double bottom = MinDouble(el.A, el.B);
     for (double level : {model.Reservoir.NormalUp, model.Reservoir.NormalDn})
         if (level >= bottom)
@@ -98,7 +105,7 @@ std::vector<double> DivisionLevels(const TParametres& model)
     const double span = marks.back() - marks.front();
     if (h > 0 && span / MaxSlices > h)
         h = span / MaxSlices;
-    std::vector<double> levels;
+    levels.clear();
     if (h > 0 && std::isfinite(span / h))
         levels.reserve(static_cast<size_t>(span / h) + marks.size() + 1);
     for (size_t i = 0; i + 1 < marks.size(); ++i) {
@@ -112,7 +119,6 @@ std::vector<double> DivisionLevels(const TParametres& model)
             levels.push_back(e1 + (e2 - e1) * s / n);
     }
     levels.push_back(marks.back());
-    return levels;
 }
 
 void DivisionElevations(const TParametres& model, TMatrix& table, int& count)

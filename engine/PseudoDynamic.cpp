@@ -15,15 +15,17 @@
 
 // What the accelerations do not change: the slices with their tributary heights o, weights
 // w, mode shape phi and hydrodynamic pressure terms fp (first mode) and f0 (static
-// correction), and the modal quantities of the fundamental mode.
+// correction), and the modal quantities of the fundamental mode. Slices 1..n, the first `wet`
+// of them under the reservoir's surface.
 struct TModalBasis {
-    int n = 0;
-    std::vector<double> h, o, phi, w, fp, f0;
-    std::vector<bool> wet;
+    int n = 0, wet = 0;
+    std::vector<double> h, b, o, phi, w, fp, f0;
     double zb = 0, Hs = 0, gf = 0, gamma = 0;
     double M1 = 0, L1 = 0, Mt1 = 0, Lt1 = 0, B1 = 0;
     // The pseudo-dynamic coefficients of the model once the mode is found.
     TChopraCoeff ChopraC;
+    // Room for the marks the slice levels are cut between.
+    std::vector<double> marks;
 };
 
 namespace {
@@ -74,6 +76,7 @@ TCaseFields FieldsOfCase(Tjointload& L, bool sustained)
 struct TSliceShapes {
     TDimension Dim;
     std::vector<double> h, b, phi;
+    std::vector<int> fresh;  // room for the slices whose elevations are new
 };
 
 bool SameBits(const void* a, const void* b, size_t size)
@@ -88,7 +91,8 @@ void SliceWidthsAndShapes(const TDimension& dim, double zb, double Hs, const std
     thread_local TSliceShapes last;
     const bool sameSection = SameBits(&last.Dim, &dim, sizeof dim);
     const size_t known = sameSection ? last.h.size() : 0;
-    std::vector<int> fresh;
+    std::vector<int>& fresh = last.fresh;
+    fresh.clear();
     size_t k = 1;
     for (int i = 1; i <= n; ++i) {
         while (k < known && last.h[k] < h[i])
@@ -120,9 +124,9 @@ void SliceWidthsAndShapes(const TDimension& dim, double zb, double Hs, const std
     last.phi.assign(phi.begin(), phi.begin() + n + 1);
 }
 
-// Fundamental mode of the dam-reservoir-foundation system and the slices; stores the modal
-// quantities in ChopraC.
-TModalBasis ModalBasis(TParametres& model)
+// Fundamental mode of the dam-reservoir-foundation system and the slices into s, whose room is
+// used again; stores the modal quantities in ChopraC.
+void ModalBasis(TParametres& model, TModalBasis& s)
 {
     const bool si = model.unites == SI;
     const double g = model.gravity;
@@ -131,7 +135,6 @@ TModalBasis ModalBasis(TParametres& model)
     TChopraCoeff& cc = model.ChopraC;
 
     const double wc = model.Concrete.mass * (si ? g : 1) / 1000;
-    TModalBasis s;
     s.gf = si ? g : 1;
     const double zb = (el.A + el.B) / 2;
     const double Hs = el.G - zb;
@@ -143,21 +146,17 @@ TModalBasis ModalBasis(TParametres& model)
     cc.Hbarrage = Hs;
     cc.Hreservoir = Hr;
 
-    const std::vector<double> levels = DivisionLevels(model);
-    s.n = static_cast<int>(levels.size());
+    // The slice levels h[1..n].
+    DivisionLevels(model, s.marks, s.h);
+    s.h.insert(s.h.begin(), 0);
+    s.n = static_cast<int>(s.h.size()) - 1;
     const int n = s.n;
-    std::vector<double> b(n + 2);
-    s.h.assign(n + 2, 0);
-    s.o.assign(n + 2, 0);
-    s.phi.assign(n + 2, 0);
-    s.w.assign(n + 2, 0);
+    for (std::vector<double>* v : {&s.h, &s.b, &s.o, &s.phi, &s.w})
+        v->resize(n + 2);
     s.fp.assign(n + 2, 0);
     s.f0.assign(n + 2, 0);
-    s.wet.assign(n + 2, false);
-    for (int i = 1; i <= n; ++i)
-        s.h[i] = levels[i - 1];
     const std::vector<double>& h = s.h;
-    std::vector<double>&o = s.o, &phi = s.phi, &w = s.w, &fp = s.fp, &f0 = s.f0;
+    std::vector<double>&b = s.b, &o = s.o, &phi = s.phi, &w = s.w, &fp = s.fp, &f0 = s.f0;
 
     // Period ratios and added dampings of reservoir and foundation.
     const double Es = si ? model.Concrete.Ec / 0.006894757 : model.Concrete.Ec;
@@ -211,17 +210,13 @@ TModalBasis ModalBasis(TParametres& model)
     std::array<double, 8> C{};
     InterpolatePressureCoefficients(Rw, cc.Alpha, C);
 
-    // Hydrodynamic pressure terms of the wet slices, two at a time.
-    std::vector<int> wetSlices;
-    for (int i = 1; i <= n; ++i) {
-        s.wet[i] = Hr > 0 && h[i] - el.Fup <= Hr;
-        if (s.wet[i])
-            wetSlices.push_back(i);
-    }
-    const int wetCount = static_cast<int>(wetSlices.size());
-    for (int first = 0; first < wetCount; first += 2) {
-        const bool pair = first + 1 < wetCount;
-        const int i = wetSlices[first], i2 = pair ? wetSlices[first + 1] : i;
+    // Hydrodynamic pressure terms of the wet slices, the lowest ones (the depth of a slice
+    // grows with its level), two at a time; the dry ones have none.
+    s.wet = 0;
+    while (s.wet < n && Hr > 0 && h[s.wet + 1] - el.Fup <= Hr)
+        ++s.wet;
+    for (int i = 1; i <= s.wet; i += 2) {
+        const int i2 = i < s.wet ? i + 1 : i;
         const TTwo zero{};
         TTwo y = TTwo{h[i] - el.Fup, h[i2] - el.Fup} / Hr;
         y = y <= 0 ? zero + 1e-7 : y;
@@ -235,10 +230,8 @@ TModalBasis ModalBasis(TParametres& model)
         f0i = f0i > 0 ? f0i : zero;
         fp[i] = fpi[0];
         f0[i] = f0i[0];
-        if (pair) {
-            fp[i2] = fpi[1];
-            f0[i2] = f0i[1];
-        }
+        fp[i2] = fpi[1];
+        f0[i2] = f0i[1];
     }
 
     double B1 = 0.2 * Fst * ratio * ratio;
@@ -266,7 +259,6 @@ TModalBasis ModalBasis(TParametres& model)
     s.Lt1 = Lt1;
     s.B1 = B1;
     s.ChopraC = cc;
-    return s;
 }
 
 // The slice of a mass at elevation elev among the n slice levels h[1..n]: the i with
@@ -280,15 +272,15 @@ int MassSlice(const std::vector<double>& h, int n, double elev)
     return n > 1 && elev > h[n] ? n - 1 : 0;
 }
 
-// The horizontal forces of the slices above a joint and their moments about the ground: the
-// forces of the concrete and the water of the first mode and of the static correction (EQ1,
-// EQs, HD1, Hds) followed by their moments, and apart the masses (Mqh1 and Mqhs, then their
-// moments).
+// The horizontal forces of the slices above a joint and their moments about the ground, of the
+// peak accelerations ([0]) and of the sustained ones ([1]): the forces of the concrete and the
+// water of the first mode and of the static correction (EQ1, EQs, HD1, Hds) followed by their
+// moments, and apart the masses (Mqh1 and Mqhs, then their moments).
 enum TSliceSum { ssEQ1, ssEQs, ssHD1, ssHds, MomentLane };
 enum TMassSum { msMqh1, msMqhs, msMqh1Moment, msMqhsMoment };
 struct TSliceSums {
-    TEight Loads{};
-    TFour Masses{};
+    TEight Loads[2]{};
+    TFour Masses[2]{};
 };
 
 // The force and moment one slice adds to every joint below it. A slice of the per-height
@@ -299,32 +291,58 @@ struct TSliceTerm : TSliceSums {
     bool HasMasses = false;
 };
 
-// The terms of the slices k = from..n - 1 of one acceleration set (spectral S, ground ag), slice k
-// at terms[k - from]. The loads per unit height of slices from..n: first mode and static
+// The room the loads of the joints are worked out in, kept by each thread from one call to the
+// next.
+struct TSliceWork {
+    TModalBasis Basis;
+    std::vector<TSliceTerm> Terms;
+    std::vector<int> Start, Order, BlockStart, MassSlices;
+    std::vector<TSliceSums> Sums;
+};
+
+TSliceWork& SliceWork()
+{
+    thread_local TSliceWork work;
+    return work;
+}
+
+// The terms of the slices k = from..n - 1 of both acceleration sets into terms, slice k at
+// terms[k - from]. The loads per unit height of slices from..n: first mode and static
 // correction, of the concrete and of the water. Without a vibrating mass (M1 = 0) there is no
 // first mode and the static correction moves the dam rigidly.
-std::vector<TSliceTerm> SliceTerms(const TParametres& model, const TModalBasis& basis, double S, double ag, int from)
+void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, std::vector<TSliceTerm>& terms,
+                std::vector<int>& massSlices)
 {
     const int n = basis.n;
     const std::vector<double>&h = basis.h, &o = basis.o, &phi = basis.phi, &w = basis.w, &fp = basis.fp,
                         &f0 = basis.f0;
     const double gamma = basis.gamma;
-    const double K1 = -Quotient(basis.Lt1, basis.Mt1) * S;
+    const TAcc& peak = model.Acc.Peak;
+    const TAcc& sust = model.Acc.Sust;
+    const double K1p = -Quotient(basis.Lt1, basis.Mt1) * peak.spectral;
+    const double K1s = -Quotient(basis.Lt1, basis.Mt1) * sust.spectral;
+    const double agp = peak.horizontal, ags = sust.horizontal;
     const double LoverM = Quotient(basis.L1, basis.M1), BoverM = Quotient(basis.B1, basis.M1);
-    // The loads per unit height of slice i: of the concrete (EQ1, EQs) and of the water (HD1,
-    // Hds); a dry slice has no static-correction pressure.
+    const double K1[2] = {K1p, K1s}, ag[2] = {agp, ags};
+    // The loads per unit height of slice i of each acceleration set, of the concrete (EQ1, EQs)
+    // and of the water (HD1, Hds), lane by lane: first mode and static correction. A dry slice
+    // has no static-correction pressure.
     struct TPerHeight {
-        TTwo Concrete{}, Water{};
+        TTwo Concrete[2]{}, Water[2]{};
     };
     auto perHeight = [&](int i) {
         TPerHeight q;
         if (o[i] == 0)
             return q;
-        const bool wet = basis.wet[i];
-        q.Concrete = TTwo{w[i] * phi[i] * K1, -ag * w[i] * (1 - LoverM * phi[i])} / o[i];
-        q.Water = TTwo{fp[i] * gamma * K1, wet ? -ag * (gamma * f0[i] - BoverM * w[i] * phi[i]) : 0} / o[i];
-        if (!wet)
-            q.Water[1] = 0;
+        const bool wet = i <= basis.wet;
+        const double wphi = w[i] * phi[i], still = 1 - LoverM * phi[i], fpg = fp[i] * gamma;
+        const double pressure = gamma * f0[i] - BoverM * w[i] * phi[i];
+        for (int set = 0; set < 2; ++set) {
+            q.Concrete[set] = TTwo{wphi * K1[set], -ag[set] * w[i] * still} / o[i];
+            q.Water[set] = TTwo{fpg * K1[set], wet ? -ag[set] * pressure : 0} / o[i];
+            if (!wet)
+                q.Water[set][1] = 0;
+        }
         return q;
     };
     // The trapezoid of a slice dh high between the per-height values q1 and q2, and its moment;
@@ -338,16 +356,21 @@ std::vector<TSliceTerm> SliceTerms(const TParametres& model, const TModalBasis& 
         moment = none ? zero : moment;
     };
 
-    std::vector<TSliceTerm> terms(n - from);
+    terms.resize(n - from);
     TPerHeight below = perHeight(from);
     for (int k = from; k < n; ++k) {
         const TPerHeight above = perHeight(k + 1);
         const double dh = h[k + 1] - h[k];
-        TTwo concrete, concreteMoment, water, waterMoment;
-        trapezoid(below.Concrete, above.Concrete, dh, h[k], concrete, concreteMoment);
-        trapezoid(below.Water, above.Water, dh, h[k], water, waterMoment);
-        terms[k - from].Loads = TEight{concrete[0],       concrete[1],       water[0],       water[1],
-                                       concreteMoment[0], concreteMoment[1], waterMoment[0], waterMoment[1]};
+        TSliceTerm& term = terms[k - from];
+        for (int set = 0; set < 2; ++set) {
+            TTwo concrete, concreteMoment, water, waterMoment;
+            trapezoid(below.Concrete[set], above.Concrete[set], dh, h[k], concrete, concreteMoment);
+            trapezoid(below.Water[set], above.Water[set], dh, h[k], water, waterMoment);
+            term.Loads[set] = TEight{concrete[0],       concrete[1],       water[0],       water[1],
+                                     concreteMoment[0], concreteMoment[1], waterMoment[0], waterMoment[1]};
+            term.Masses[set] = TFour{};
+        }
+        term.HasMasses = false;
         below = above;
     }
 
@@ -355,7 +378,7 @@ std::vector<TSliceTerm> SliceTerms(const TParametres& model, const TModalBasis& 
     // the masses of a slice are summed in their order. A sum of 0 adds nothing, its moment
     // neither.
     const DynArray<TMasses>& masses = model.Masses.Elem;
-    std::vector<int> massSlices;
+    massSlices.clear();
     for (int m = 0; m < masses.Length(); ++m) {
         const TMasses& mass = masses[m];
         const int i = MassSlice(h, n, mass.Elev);
@@ -364,22 +387,26 @@ std::vector<TSliceTerm> SliceTerms(const TParametres& model, const TModalBasis& 
         massSlices.push_back(i);
         // Above the crest the mass moves with the crest.
         const double modeElev = MinDouble(mass.Elev, h[n]);
-        const double first = ModeShape(Quotient(modeElev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000 * K1;
-        const double correction = -ag * mass.HorMass * basis.gf / 1000;
-        TFour& sums = terms[i - from].Masses;
-        sums[msMqh1] += first;
-        sums[msMqh1Moment] += first * mass.Elev;
-        sums[msMqhs] += correction;
-        sums[msMqhsMoment] += correction * mass.Elev;
+        const double moving = ModeShape(Quotient(modeElev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000;
+        for (int set = 0; set < 2; ++set) {
+            const double first = moving * (set == 0 ? K1p : K1s);
+            const double correction = -(set == 0 ? agp : ags) * mass.HorMass * basis.gf / 1000;
+            TFour& sums = terms[i - from].Masses[set];
+            sums[msMqh1] += first;
+            sums[msMqh1Moment] += first * mass.Elev;
+            sums[msMqhs] += correction;
+            sums[msMqhsMoment] += correction * mass.Elev;
+        }
     }
     for (const int i : massSlices) {
         TSliceTerm& term = terms[i - from];
-        for (int force : {msMqh1, msMqhs})
-            if (term.Masses[force] == 0)
-                term.Masses[force + 2] = 0;
-        term.HasMasses = term.Masses[msMqh1] != 0 || term.Masses[msMqhs] != 0;
+        for (TFour& sums : term.Masses) {
+            for (int force : {msMqh1, msMqhs})
+                if (sums[force] == 0)
+                    sums[force + 2] = 0;
+            term.HasMasses = term.HasMasses || sums[msMqh1] != 0 || sums[msMqhs] != 0;
+        }
     }
-    return terms;
 }
 
 // The first of the n slices of elevations h[1..n] above the joint of elevation y: the first k
@@ -403,16 +430,19 @@ int FirstSliceAbove(const std::vector<double>& h, int n, double y)
 [[gnu::target_clones("avx512f", "avx2", "default")]] void AddSlicesToBlock(const std::vector<TSliceTerm>& terms, int lowest,
                                                               int n, const std::vector<int>& start, TSliceSums* sums)
 {
+    auto add = [](TSliceSums& to, const TSliceTerm& term) {
+        for (int set = 0; set < 2; ++set)
+            to.Loads[set] += term.Loads[set];
+        if (term.HasMasses)
+            for (int set = 0; set < 2; ++set)
+                to.Masses[set] += term.Masses[set];
+    };
     const int count = static_cast<int>(start.size());
     if (count == 1) {
         // One joint: its sums stay in registers while the slices pass.
         TSliceSums one = sums[0];
-        for (int k = start[0]; k < n; ++k) {
-            const TSliceTerm& term = terms[k - lowest];
-            one.Loads += term.Loads;
-            if (term.HasMasses)
-                one.Masses += term.Masses;
-        }
+        for (int k = start[0]; k < n; ++k)
+            add(one, terms[k - lowest]);
         sums[0] = one;
         return;
     }
@@ -420,39 +450,38 @@ int FirstSliceAbove(const std::vector<double>& h, int n, double y)
     for (int k = start[0]; k < n; ++k) {
         while (begun < count && start[begun] <= k)
             ++begun;
-        const TSliceTerm& term = terms[k - lowest];
         for (int p = 0; p < begun; ++p)
-            sums[p].Loads += term.Loads;
-        if (term.HasMasses)
-            for (int p = 0; p < begun; ++p)
-                sums[p].Masses += term.Masses;
+            add(sums[p], terms[k - lowest]);
     }
 }
 
-// The sums of the n slices above each joint, given by its first slice, each added from that
-// slice upwards and handed to `use` with the joint's place in `start`; the terms are those of the
-// slices from the lowest first slice on. The joints are taken from the lowest first slice on, in
-// blocks whose sums stay in the cache while the slices pass: slice k adds its terms to every
-// joint of the block whose slices have begun.
+// The sums of the n slices above each joint, given by its first slice in work.Start, each added
+// from that slice upwards and handed to `use` with the joint's place in Start; the terms are
+// those of the slices from the lowest first slice on. The joints are taken from the lowest first
+// slice on, in blocks whose sums stay in the cache while the slices pass: slice k adds its terms
+// to every joint of the block whose slices have begun.
 template <class TUse>
-void SumsAboveJoints(const std::vector<TSliceTerm>& terms, int n, const std::vector<int>& start, int lowest, TUse use)
+void SumsAboveJoints(TSliceWork& work, int n, int lowest, TUse use)
 {
+    const std::vector<int>& start = work.Start;
     const int count = static_cast<int>(start.size());
-    std::vector<int> order(count);
+    std::vector<int>& order = work.Order;
+    order.resize(count);
     for (int i = 0; i < count; ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return start[a] < start[b]; });
 
     constexpr int Block = 256;
-    std::vector<TSliceSums> sums(std::min(Block, count));
-    std::vector<int> blockStart;
+    std::vector<TSliceSums>& sums = work.Sums;
+    sums.resize(std::min(Block, count));
+    std::vector<int>& blockStart = work.BlockStart;
     for (int p0 = 0; p0 < count; p0 += Block) {
         const int size = std::min(Block, count - p0);
         blockStart.clear();
         for (int p = p0; p < p0 + size; ++p)
             blockStart.push_back(start[order[p]]);
         std::fill_n(sums.begin(), size, TSliceSums{});
-        AddSlicesToBlock(terms, lowest, n, blockStart, sums.data());
+        AddSlicesToBlock(work.Terms, lowest, n, blockStart, sums.data());
         for (int p = 0; p < size; ++p)
             use(order[p0 + p], sums[p]);
     }
@@ -464,11 +493,13 @@ void Lever(double force, double& arm)
     arm = Quotient(arm, force);
 }
 
-void JointLoads(TParametres& model, const TSliceSums& sums, bool sustained, double ag, int j)
+// The loads of joint j of one acceleration set from the sums of its slices.
+void JointLoads(TParametres& model, const TSliceSums& sums, bool sustained, int j)
 {
     Tjointload& L = model.JointLoad;
     TCaseFields f = FieldsOfCase(L, sustained);
-    const double av = sustained ? model.Acc.Sust.vertical : model.Acc.Peak.vertical;
+    const TAcc& acc = sustained ? model.Acc.Sust : model.Acc.Peak;
+    const double av = acc.vertical, ag = acc.horizontal;
 
     // Vertical inertia of the concrete and of the masses. The upstream reservoir's vertical load
     // (VDu: the water resting on the batter and the vertical part of the added pressure) stays as
@@ -480,11 +511,12 @@ void JointLoads(TParametres& model, const TSliceSums& sums, bool sustained, doub
     f.xMqv[j] = L.xMv[j];
 
     // Horizontal forces of the slices above the joint; the y fields gather moments first.
-    const TEight& loads = sums.Loads;
+    const TEight& loads = sums.Loads[sustained];
+    const TFour& masses = sums.Masses[sustained];
     double EQ1 = loads[ssEQ1], yEQ1 = loads[MomentLane + ssEQ1], EQs = loads[ssEQs], yEQs = loads[MomentLane + ssEQs];
     double HD1 = loads[ssHD1], yHD1 = loads[MomentLane + ssHD1], Hds = loads[ssHds], yHds = loads[MomentLane + ssHds];
-    double Mqh1 = sums.Masses[msMqh1], yMqh1 = sums.Masses[msMqh1Moment];
-    double Mqhs = sums.Masses[msMqhs], yMqhs = sums.Masses[msMqhsMoment];
+    double Mqh1 = masses[msMqh1], yMqh1 = masses[msMqh1Moment];
+    double Mqhs = masses[msMqhs], yMqhs = masses[msMqhsMoment];
     Lever(EQ1, yEQ1);
     Lever(EQs, yEQs);
     Lever(HD1, yHD1);
@@ -567,20 +599,24 @@ double ModeShape(double yr)
 
 namespace {
 
-// The loads of one case for the joints first..last from the fundamental mode.
-void CaseLoads(TParametres& model, const TModalBasis& basis, bool sustained, int first, int last)
+// The loads of the joints first..last from the fundamental mode: of the peak accelerations, of
+// the sustained ones, or of both.
+void LoadsOfJoints(TParametres& model, const TModalBasis& basis, int first, int last, bool peak, bool sustained)
 {
-    const TAcc& acc = sustained ? model.Acc.Sust : model.Acc.Peak;
+    TSliceWork& work = SliceWork();
     // The slices below the lowest joint load none.
-    std::vector<int> start(last - first + 1);
+    work.Start.resize(last - first + 1);
     int lowest = basis.n;
     for (int j = first; j <= last; ++j) {
-        start[j - first] = FirstSliceAbove(basis.h, basis.n, model.Joint.y1[j]);
-        lowest = std::min(lowest, start[j - first]);
+        work.Start[j - first] = FirstSliceAbove(basis.h, basis.n, model.Joint.y1[j]);
+        lowest = std::min(lowest, work.Start[j - first]);
     }
-    const std::vector<TSliceTerm> terms = SliceTerms(model, basis, acc.spectral, acc.horizontal, lowest);
-    SumsAboveJoints(terms, basis.n, start, lowest, [&](int joint, const TSliceSums& sums) {
-        JointLoads(model, sums, sustained, acc.horizontal, first + joint);
+    SliceTerms(model, basis, lowest, work.Terms, work.MassSlices);
+    SumsAboveJoints(work, basis.n, lowest, [&](int joint, const TSliceSums& sums) {
+        if (peak)
+            JointLoads(model, sums, false, first + joint);
+        if (sustained)
+            JointLoads(model, sums, true, first + joint);
     });
 }
 
@@ -604,10 +640,11 @@ void ComputePseudoDynamicLoads(TParametres& model, Byte loadCase, int joint)
     int first, last;
     if (!LoadedJoints(model, joint, first, last))
         return;
-    const TModalBasis basis = ModalBasis(model);
+    TModalBasis& basis = SliceWork().Basis;
+    ModalBasis(model, basis);
     if (loadCase > 1 || first > last)
         return;
-    CaseLoads(model, basis, loadCase == 1, first, last);
+    LoadsOfJoints(model, basis, first, last, loadCase == 0, loadCase == 1);
 }
 
 void ComputePseudoDynamicLoads(TParametres& model, int joint)
@@ -617,7 +654,9 @@ void ComputePseudoDynamicLoads(TParametres& model, int joint)
 
 std::shared_ptr<const TModalBasis> PseudoDynamicBasis(TParametres& model)
 {
-    return std::make_shared<const TModalBasis>(ModalBasis(model));
+    auto basis = std::make_shared<TModalBasis>();
+    ModalBasis(model, *basis);
+    return basis;
 }
 
 void ComputePseudoDynamicLoads(TParametres& model, int joint, const TModalBasis* kept)
@@ -625,14 +664,12 @@ void ComputePseudoDynamicLoads(TParametres& model, int joint, const TModalBasis*
     int first, last;
     if (!LoadedJoints(model, joint, first, last))
         return;
-    TModalBasis fresh;
+    TModalBasis& fresh = SliceWork().Basis;
     if (kept)
         model.ChopraC = kept->ChopraC;
     else
-        fresh = ModalBasis(model);
-    const TModalBasis& basis = kept ? *kept : fresh;
+        ModalBasis(model, fresh);
     if (first > last)
         return;
-    CaseLoads(model, basis, false, first, last);
-    CaseLoads(model, basis, true, first, last);
+    LoadsOfJoints(model, kept ? *kept : fresh, first, last, true, true);
 }
