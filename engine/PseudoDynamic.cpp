@@ -261,15 +261,30 @@ void ModalBasis(TParametres& model, TModalBasis& s)
     s.ChopraC = cc;
 }
 
+// The first of the n slices of elevations h[1..n] above the joint of elevation y: the first k
+// with h[k] >= y (n when none).
+int FirstSliceAbove(const std::vector<double>& h, int n, double y)
+{
+    int k = 1, past = n;
+    while (k < past) {
+        const int mid = (k + past) / 2;
+        if (h[mid] < y)
+            k = mid + 1;
+        else
+            past = mid;
+    }
+    return k;
+}
+
 // The slice of a mass at elevation elev among the n slice levels h[1..n]: the i with
 // h[i] < elev <= h[i + 1]; the top slice (n - 1) for a mass above the crest h[n], which stands
 // on the dam; 0 for a mass at or below the lowest level.
 int MassSlice(const std::vector<double>& h, int n, double elev)
 {
-    for (int i = 1; i < n; ++i)
-        if (h[i] < elev && elev <= h[i + 1])
-            return i;
-    return n > 1 && elev > h[n] ? n - 1 : 0;
+    const int k = FirstSliceAbove(h, n, elev);
+    if (h[k] < elev)
+        return n > 1 ? n - 1 : 0;
+    return k > 1 ? k - 1 : 0;
 }
 
 // The horizontal forces of the slices above a joint and their moments about the ground, of the
@@ -407,21 +422,6 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, st
             term.HasMasses = term.HasMasses || sums[msMqh1] != 0 || sums[msMqhs] != 0;
         }
     }
-}
-
-// The first of the n slices of elevations h[1..n] above the joint of elevation y: the first k
-// with h[k] >= y (n when none).
-int FirstSliceAbove(const std::vector<double>& h, int n, double y)
-{
-    int k = 1, past = n;
-    while (k < past) {
-        const int mid = (k + past) / 2;
-        if (h[mid] < y)
-            k = mid + 1;
-        else
-            past = mid;
-    }
-    return k;
 }
 
 // Adds the terms of slices (slice k at terms[k - lowest]) to the sums of a block of joints whose
