@@ -469,7 +469,9 @@ void SumsAboveJoints(TSliceWork& work, int n, int lowest, TUse use)
     order.resize(count);
     for (int i = 0; i < count; ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return start[a] < start[b]; });
+    // Joints with the same first slice keep their order.
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return start[a] < start[b] || (start[a] == start[b] && a < b); });
 
     constexpr int Block = 256;
     std::vector<TSliceSums>& sums = work.Sums;
