@@ -13,7 +13,6 @@
 #include "numerics/VEZ_vector.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/MemoryStatus.h"
-#include "platform/rtl/RtlMath.h"
 
 namespace {
 
@@ -513,7 +512,7 @@ void FaireHistogramme(const TVector& VectorIn, int idfirst, int idlast, double h
         const double place = (v - lowerbound) / span * n;
         if (!(place >= 0 && place <= n))
             continue;  // outside the bounds, or not a number
-        int b = static_cast<int>(Trunc(place)) + 2;
+        int b = static_cast<int>(place) + 2;  // place lies in 0..n: its whole part
         if (v == higherbound)
             b = n + 1;
         if (v == lowerbound)
