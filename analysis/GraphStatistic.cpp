@@ -1,5 +1,6 @@
 #include "analysis/GraphStatistic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/Graphiques.h"
@@ -7,6 +8,7 @@
 #include "analysis/Statistic.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/RtlMath.h"
@@ -299,10 +301,24 @@ void TGraphStatistics::ButtonSaveClick(TObject*)
     bitmap.SaveToFile(fileName);
 }
 
+// The chart prints half an inch down and centred across the paper, one screen pixel 1/96 inch
+// at scale 1: it must end within the printable area at the right and at the bottom.
+double PageFittingScale(TDIzure& Chart)
+{
+    if (Chart.Width() <= 0 || Chart.Height() <= 0) return 1.0;
+    TPrinter& printer = Printer();
+    const HDC dc = printer.Canvas().Handle();
+    const Integer X = GetDeviceCaps(dc, LOGPIXELSX), Y = GetDeviceCaps(dc, LOGPIXELSY);
+    const double width = 2.0 * printer.PageWidth() - GetDeviceCaps(dc, PHYSICALWIDTH);
+    const double height = printer.PageHeight() - Y / 2;
+    return std::clamp(std::min(width * 96 / (double(X) * Chart.Width()), height * 96 / (double(Y) * Chart.Height())),
+                      0.01, 1.0);
+}
+
 void TGraphStatistics::ButtonPrintClick(TObject*)
 {
     try {
-        DIzure->PrintIt(1.0, false);
+        DIzure->PrintIt(PageFittingScale(*DIzure), false);
     } catch (const Exception&) {
         if (Printer().Printing()) Printer().Abort();
         MessageDlg("Printing Error.  Check printer availability.", mtError, {mbOK}, 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/JointChecks.h"
+#include "analysis/ResultTables.h"
 #include "engine/Loads.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/RtlMath.h"
@@ -195,6 +196,8 @@ void TStabilityDrawing::TitleBlock()
 {
     const String title = StabilityDrawingTitle(M, k, StressView);
     const String info = StabilityDrawingInformation(M, Date());
+    const String seismic = StabilityDrawingSeismicForces(M, k);
+    const int lines = seismic.IsEmpty() ? 2 : 3;
     const int top = SectionTop();
     int width = 0, lineHeight = 0;
     for (;; --TextSize) {
@@ -202,14 +205,15 @@ void TStabilityDrawing::TitleBlock()
         lineHeight = c.TextHeight(title);
         width = c.TextWidth(title);
         SetFont(false);
-        width = std::max(width, c.TextWidth(info)) + 8;
-        TitleBottom = 2 * lineHeight + 8;
+        width = std::max({width, c.TextWidth(info), c.TextWidth(seismic)}) + 8;
+        TitleBottom = lines * lineHeight + 8;
         if (TextSize <= SmallestFontSize || (TitleBottom < top && width <= 2 * W)) break;
     }
     SetBrush(clWhite, TBrushStyle::bsClear);
     SetPen(clBlack, 1);
     c.Rectangle(0, 0, width, TitleBottom + 1);
     c.TextOut(4, 4 + lineHeight, info);
+    if (!seismic.IsEmpty()) c.TextOut(4, 4 + 2 * lineHeight, seismic);
     SetFont(true);
     c.TextOut(4, 3, title);
     TextSize = FontSize;   // the tables start again from the chosen size
@@ -641,6 +645,21 @@ String StabilityDrawingInformation(const TParametres& Model, TDateTime Day)
     const String units = Model.unites == SI ? "SI (m, kN, kPa)" : "US (ft, kip, ksf)";
     return "Model: " + (title.IsEmpty() ? String("(no title)") : title) + "     Units: " + units +
            "     Date: " + FormatDateTime("yyyy-mm-dd", Day);
+}
+
+String StabilityDrawingSeismicForces(const TParametres& Model, Integer LoadCase)
+{
+    if (LoadCase < 3 || LoadCase > 6) return String();
+    const TSeismicCombination& factors = LoadCase <= 4 ? Model.Combination.Seismic1 : Model.Combination.Seismic2;
+    const TAcc& acc = LoadCase % 2 == 1 ? Model.Acc.Peak : Model.Acc.Sust;
+    // A positive acceleration with a factor of +1 gives forces toward upstream and downward.
+    auto direction = [](double factor, double acceleration, bool horizontal) {
+        const String way = ForceDirection(-factor * acceleration, horizontal);
+        return String(factor >= 0 ? "+" : "") + Format("%.3f x %.3f g, ", {factor, acceleration}) +
+               (way.IsEmpty() ? String("none") : way);
+    };
+    return "Seismic forces (factor x acceleration): horizontal " + direction(factors.Qh, acc.horizontal, true) +
+           "; vertical " + direction(factors.Qv, acc.vertical, false);
 }
 
 std::unique_ptr<TMetafile> BuildStabilityDrawing(const TParametres& Model, Integer LoadCase, Integer PictureWidth,

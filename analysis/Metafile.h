@@ -3,7 +3,8 @@
 // analysed model, with the water and silt levels, the joints with their stress and uplift
 // diagrams (stress view) or their resultants and middle thirds (stability view), the cracks, the
 // drain and gallery, the post-tensioning, a title block (title, model, units, date) and the
-// tables of joint results joined to every joint by leader lines.
+// tables of joint results joined to every joint by leader lines; a seismic case says which way its
+// seismic forces act.
 #include <memory>
 
 #include "engine/Unites.h"
@@ -14,6 +15,10 @@ String StabilityDrawingTitle(const TParametres& Model, Integer LoadCase, bool St
 
 // The second line of the drawing's title block: the model's title, its units and the day.
 String StabilityDrawingInformation(const TParametres& Model, TDateTime Day);
+
+// The third line of the title block of a seismic case (3..6): the load factor and the
+// acceleration of each seismic direction and the way its forces act; empty for other cases.
+String StabilityDrawingSeismicForces(const TParametres& Model, Integer LoadCase);
 
 // The drawing of load case LoadCase, PictureWidth x PictureHeight pixels, its texts in Arial of
 // FontSize points (the tables' at the largest size up to it at which they fit). It reads the model and changes nothing in it. A degenerate section fails

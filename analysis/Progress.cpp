@@ -141,6 +141,7 @@ void TProgressDlg::ShowTable(const TResultTable& table)
     if (!table.Caption.IsEmpty()) LabelSummary->SetCaption(table.Caption);
     if (table.ColCount >= 0) Grid->SetColCount(table.ColCount);
     Grid->SetRowCount(table.RowCount);
+    if (table.FixedRows < Grid->RowCount()) Grid->SetFixedRows(table.FixedRows);
     for (Integer col = 0; col < static_cast<Integer>(table.Cells.size()) && col < Grid->ColCount(); ++col)
         for (Integer row = 0; row < static_cast<Integer>(table.Cells[col].size()) && row < Grid->RowCount(); ++row)
             Grid->SetCells(col, row, table.Cells[col][row]);

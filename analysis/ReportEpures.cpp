@@ -1,5 +1,7 @@
 #include "analysis/ReportEpures.h"
 
+#include <algorithm>
+
 #include "analysis/ImageFiles.h"
 #include "analysis/Metafile.h"
 #include "listcontrols/GxCombo.h"
@@ -7,6 +9,7 @@
 #include "platform/graphics/Clipbrd.h"
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
 
@@ -146,7 +149,25 @@ void TReportEpures::ButtonSaveClick(TObject*)
     DrawingBitmap()->SaveToFile(fileName);
 }
 
-// A failed job is abandoned, so the printer is free for the next one.
+namespace {
+
+// The largest rectangle of the picture's proportions in the page area, centred in it: its texts
+// keep their places among the lines, which they could not if the picture were stretched more
+// one way than the other.
+TRect PrintedPictureRect(const TRect& page, Integer pictureWidth, Integer pictureHeight)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0) return page;
+    const double scale = std::min(double(page.Width()) / pictureWidth, double(page.Height()) / pictureHeight);
+    const auto width = static_cast<Integer>(Round(pictureWidth * scale));
+    const auto height = static_cast<Integer>(Round(pictureHeight * scale));
+    const Integer left = page.Left + (page.Width() - width) / 2, top = page.Top + (page.Height() - height) / 2;
+    return TRect(left, top, left + width, top + height);
+}
+
+}  // namespace
+
+// The drawing shown is played again on the printer's canvas, at the printer's resolution. A failed
+// job is abandoned, so the printer is free for the next one.
 void TReportEpures::ButtonPrintClick(TObject*)
 {
     TPrinter& printer = Printer();
@@ -155,7 +176,9 @@ void TReportEpures::ButtonPrintClick(TObject*)
         printer.SetTitle("Image Dorvane");
         printer.BeginDoc();
         if (TGraphic* picture = Image1->Picture().Graphic())
-            printer.Canvas().StretchDraw(TRect(1, 1, printer.PageWidth(), printer.PageHeight()), *picture);
+            printer.Canvas().StretchDraw(PrintedPictureRect(TRect(1, 1, printer.PageWidth(), printer.PageHeight()),
+                                                            picture->Width(), picture->Height()),
+                                         *picture);
         printer.EndDoc();
     } catch (const EAbort&) {
         // no printer here, and the user named no PDF file to print into

@@ -68,7 +68,7 @@ public:
         const Integer j = JointOfRow(Model, i);
         Table.SetCell(0, RowOf(i), j == 0 ? String(base) : Number(format, Model.Joint.y1[j]));
     }
-    static Integer RowOf(Integer i) { return ResultTableFixedRows + i - 1; }
+    Integer RowOf(Integer i) const { return Table.FixedRows + i - 1; }
     Integer DataRows() const { return Model.NJoints + 1; }
 
     const TParametres& Model;
@@ -92,6 +92,13 @@ String NormalStressText(const TParametres& model, int k, int j, double stress, c
 }
 
 }  // namespace
+
+String ForceDirection(double force, bool horizontal)
+{
+    if (force == 0 || std::isnan(force)) return String();
+    if (horizontal) return force < 0 ? "upstream" : "downstream";
+    return force < 0 ? "downward" : "upward";
+}
 
 TResultTable CombinationTable(const TParametres& model, int k, const TFormatSettings& settings)
 {
@@ -124,7 +131,7 @@ TResultTable CombinationTable(const TParametres& model, int k, const TFormatSett
     const TJoint& joint = model.Joint;
     const TFactors& required = RequiredFactors(model, k);
     for (Integer i = 1; i <= w.DataRows(); ++i) {
-        const Integer j = JointOfRow(model, i), row = TTableWriter::RowOf(i);
+        const Integer j = JointOfRow(model, i), row = w.RowOf(i);
         w.JointCell(i, " %10.3f", "    Base");
         const double up = joint.CrackLength.Up[k][j], down = joint.CrackLength.Down[k][j];
         t.SetCell(1, row, up > 0 ? w.Number("  %8.4f", up * 100) : String());
@@ -171,7 +178,7 @@ void WriteLoadColumns(TTableWriter& w, const std::vector<TLoadColumn>& columns)
     for (const TLoadColumn& c : columns) {
         w.Titles(col, c.Heading, c.Symbol, c.Unit);
         for (Integer i = 1; i <= w.DataRows(); ++i)
-            w.Table.SetCell(col, TTableWriter::RowOf(i), w.Number(c.Format, (w.Model.JointLoad.*c.Values)[JointOfRow(w.Model, i)]));
+            w.Table.SetCell(col, w.RowOf(i), w.Number(c.Format, (w.Model.JointLoad.*c.Values)[JointOfRow(w.Model, i)]));
         ++col;
     }
 }
@@ -239,11 +246,12 @@ std::vector<TLoadColumn> StaticLoadColumns(int n)
 
 // A column of a seismic table: the array of the peak accelerations (stress analysis) and its
 // twin of the sustained accelerations (stability analysis).
+enum TSeismicKind { skHorizontal, skVertical, skPosition };
 struct TSeismicColumn {
     const char* Heading;
     const char* Symbol;
     TLoadArray Peak, Sustained;
-    bool Force;   // a force (else the point where it acts)
+    TSeismicKind Kind;   // a horizontal or vertical force, or the point where one acts
 };
 
 using TSeismicBlock = std::vector<TSeismicColumn>;
@@ -253,10 +261,10 @@ TSeismicBlock FourColumns(const char* hHeading, const char* hSymbol, TLoadArray 
                           TLoadArray yhp, const char* vHeading, const char* vSymbol, TLoadArray v, TLoadArray vp,
                           TLoadArray xv, TLoadArray xvp)
 {
-    return {{hHeading, hSymbol, h, hp, true},
-            {"  Apply at", "  elevation", yh, yhp, false},
-            {vHeading, vSymbol, v, vp, true},
-            {"  Apply at", " position x", xv, xvp, false}};
+    return {{hHeading, hSymbol, h, hp, skHorizontal},
+            {"  Apply at", "  elevation", yh, yhp, skPosition},
+            {vHeading, vSymbol, v, vp, skVertical},
+            {"  Apply at", " position x", xv, xvp, skPosition}};
 }
 
 // The blocks of a seismic table, in their order, for the inputs the model has.
@@ -283,50 +291,73 @@ std::vector<TSeismicBlock> SeismicBlocks(const TParametres& model, bool pseudoDy
             blocks.push_back(FourColumns("U/S reservoir (h)", "     Hdu", &L::HDu, &L::HDup, &L::yHDu, &L::yHDup,
                                          "U/S reservoir (v)", "     Vdu", &L::VDu, &L::VDup, &L::xVDu, &L::xVDup));
     } else {
-        blocks.push_back({{"Dam first mode", "     Eq1", &L::EQ1, &L::EQ1p, true},
-                          {"  Apply at", "  elevation", &L::yEQ1, &L::yEQ1p, false},
-                          {"Dam higher modes", "     Eqs", &L::EQs, &L::EQsp, true},
-                          {"  Apply at", "  elevation", &L::yEQs, &L::yEQsp, false},
-                          {"Dam inertia (v)", "     Eqv", &L::EQv, &L::EQvp, true},
-                          {"  Apply at", " position x", &L::xEQv, &L::xEQvp, false}});
+        blocks.push_back({{"Dam first mode", "     Eq1", &L::EQ1, &L::EQ1p, skHorizontal},
+                          {"  Apply at", "  elevation", &L::yEQ1, &L::yEQ1p, skPosition},
+                          {"Dam higher modes", "     Eqs", &L::EQs, &L::EQsp, skHorizontal},
+                          {"  Apply at", "  elevation", &L::yEQs, &L::yEQsp, skPosition},
+                          {"Dam inertia (v)", "     Eqv", &L::EQv, &L::EQvp, skVertical},
+                          {"  Apply at", " position x", &L::xEQv, &L::xEQvp, skPosition}});
         if (masses)
-            blocks.push_back({{"Mass first mode", "     Mqh", &L::Mqh1, &L::Mqh1p, true},
-                              {"  Apply at", "  elevation", &L::yMqh1, &L::yMqh1p, false},
-                              {"Mass higher modes", "     Mqs", &L::Mqhs, &L::Mqhsp, true},
-                              {"  Apply at", "  elevation", &L::yMqhs, &L::yMqhsp, false},
-                              {"Mass inertia (v)", "     Mqv", &L::Mdv, &L::Mdvp, true},
-                              {"  Apply at", " position x", &L::xMdv, &L::xMdvp, false}});
+            blocks.push_back({{"Mass first mode", "     Mqh", &L::Mqh1, &L::Mqh1p, skHorizontal},
+                              {"  Apply at", "  elevation", &L::yMqh1, &L::yMqh1p, skPosition},
+                              {"Mass higher modes", "     Mqs", &L::Mqhs, &L::Mqhsp, skHorizontal},
+                              {"  Apply at", "  elevation", &L::yMqhs, &L::yMqhsp, skPosition},
+                              {"Mass inertia (v)", "     Mqv", &L::Mdv, &L::Mdvp, skVertical},
+                              {"  Apply at", " position x", &L::xMdv, &L::xMdvp, skPosition}});
         if (reservoir)
-            blocks.push_back({{"Reservoir first mode", "     Hd1", &L::HD1, &L::HD1p, true},
-                              {"  Apply at", "  elevation", &L::yHD1, &L::yHD1p, false},
-                              {"Reservoir higher modes", "     Hds", &L::Hds, &L::Hdsp, true},
-                              {"  Apply at", "  elevation", &L::yHds, &L::yHdsp, false},
-                              {"U/S reservoir (v)", "     Vdu", &L::VDu, &L::VDup, true},
-                              {"  Apply at", " position x", &L::xVDu, &L::xVDup, false}});
-        blocks.push_back({{"Total first mode", "     Em1", &L::EM1, &L::EM1p, true},
-                          {"  Apply at", "  elevation", &L::yEM1, &L::yEM1p, false},
-                          {"Total higher modes", "     Ems", &L::EMs, &L::EMsp, true},
-                          {"  Apply at", "  elevation", &L::yEMs, &L::yEMsp, false},
-                          {"Mode combination", "     Emc", &L::EMc, &L::EMcp, true},
-                          {"  Apply at", "  elevation", &L::yEMc, &L::yEMcp, false}});
+            blocks.push_back({{"Reservoir first mode", "     Hd1", &L::HD1, &L::HD1p, skHorizontal},
+                              {"  Apply at", "  elevation", &L::yHD1, &L::yHD1p, skPosition},
+                              {"Reservoir higher modes", "     Hds", &L::Hds, &L::Hdsp, skHorizontal},
+                              {"  Apply at", "  elevation", &L::yHds, &L::yHdsp, skPosition},
+                              {"U/S reservoir (v)", "     Vdu", &L::VDu, &L::VDup, skVertical},
+                              {"  Apply at", " position x", &L::xVDu, &L::xVDup, skPosition}});
+        blocks.push_back({{"Total first mode", "     Em1", &L::EM1, &L::EM1p, skHorizontal},
+                          {"  Apply at", "  elevation", &L::yEM1, &L::yEM1p, skPosition},
+                          {"Total higher modes", "     Ems", &L::EMs, &L::EMsp, skHorizontal},
+                          {"  Apply at", "  elevation", &L::yEMs, &L::yEMsp, skPosition},
+                          {"Mode combination", "     Emc", &L::EMc, &L::EMcp, skHorizontal},
+                          {"  Apply at", "  elevation", &L::yEMc, &L::yEMcp, skPosition}});
     }
     if (downstream) blocks.push_back(downstreamBlock);
     if (silt) blocks.push_back(siltBlock);
     return blocks;
 }
 
+// The direction the forces of a column share over the joints, "mixed" when they differ;
+// empty when the column holds no force.
+String ColumnDirection(const TParametres& model, TLoadArray values, bool horizontal)
+{
+    String direction;
+    for (int j = 0; j <= model.NJoints; ++j) {
+        const String d = ForceDirection((model.JointLoad.*values)[j], horizontal);
+        if (d.IsEmpty() || d == direction) continue;
+        if (!direction.IsEmpty()) return "mixed";
+        direction = d;
+    }
+    return direction;
+}
+
+// The seismic loads as computed, that is for a load factor of +1; the fourth title row says
+// which way each force then acts (a factor of -1 turns it around).
 void WriteSeismicTable(TTableWriter& w, bool pseudoDynamic, bool stability)
 {
     std::vector<TLoadColumn> columns;
-    std::vector<String> symbols;
+    std::vector<String> symbols, directions;
     for (const TSeismicBlock& block : SeismicBlocks(w.Model, pseudoDynamic))
         for (const TSeismicColumn& c : block) {
-            columns.push_back({c.Heading, c.Symbol, c.Force ? ukForce : ukLength, stability ? c.Sustained : c.Peak,
-                               c.Force ? "%11.2f" : "%11.3f"});
-            symbols.push_back(String(c.Symbol) + (stability && c.Force ? "'" : ""));
+            const bool force = c.Kind != skPosition;
+            const TLoadArray values = stability ? c.Sustained : c.Peak;
+            columns.push_back({c.Heading, c.Symbol, force ? ukForce : ukLength, values, force ? "%11.2f" : "%11.3f"});
+            symbols.push_back(String(c.Symbol) + (stability && force ? "'" : ""));
+            const String direction = force ? ColumnDirection(w.Model, values, c.Kind == skHorizontal) : String();
+            directions.push_back(direction.IsEmpty() ? direction : "  " + direction);
         }
     WriteLoadColumns(w, columns);
-    for (size_t i = 0; i < symbols.size(); ++i) w.Table.SetCell(static_cast<Integer>(i) + 1, 1, symbols[i]);
+    w.Table.SetCell(0, ResultTableFixedRows, "Direction at +1");
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        w.Table.SetCell(static_cast<Integer>(i) + 1, 1, symbols[i]);
+        w.Table.SetCell(static_cast<Integer>(i) + 1, ResultTableFixedRows, directions[i]);
+    }
     w.Table.ColCount = static_cast<Integer>(columns.size()) + 1;
 }
 
@@ -463,9 +494,11 @@ TResultTable LoadTable(const TParametres& model, int n, const TFormatSettings& s
         "Summary of Monte-Carlo",
         "Summary of Incremental Load Analyses"};
     TResultTable t;
+    const bool seismic = n >= 11 && n <= 14;
+    if (seismic) t.FixedRows = ResultTableFixedRows + 1;
     TTableWriter w(model, settings, t);
     w.Titles(0, "   Joint", " Elevation", ukLength);
-    t.RowCount = ResultTableFixedRows + model.NJoints + 1;
+    t.RowCount = t.FixedRows + model.NJoints + 1;
     if (n < 1 || n > 17) return t;
     t.Caption = captions[n - 1];
     if (n == 16) {
@@ -478,7 +511,7 @@ TResultTable LoadTable(const TParametres& model, int n, const TFormatSettings& s
     }
     for (Integer i = 1; i <= w.DataRows(); ++i)
         w.JointCell(i, n <= 2 ? "%11.3f" : "  %9.3f", "      Base");
-    if (n >= 11 && n <= 14) {
+    if (seismic) {
         WriteSeismicTable(w, n >= 13, n == 12 || n == 14);
         return t;
     }

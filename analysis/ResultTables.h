@@ -9,10 +9,15 @@
 #include "engine/Unites.h"
 #include "platform/rtl/SysFormat.h"
 
+// The fixed rows of every table: heading, sub-heading and unit; the seismic load tables add
+// a fourth, the direction of each force.
+constexpr Integer ResultTableFixedRows = 3;
+
 struct TResultTable {
     String Caption;          // the title above the grid
     Integer ColCount = -1;   // -1: the grid keeps its column count
     Integer RowCount = 0;
+    Integer FixedRows = ResultTableFixedRows;
     // The cells the table writes, by column then row; a column may stop before RowCount.
     std::vector<std::vector<String>> Cells;
 
@@ -20,12 +25,13 @@ struct TResultTable {
     void SetCell(Integer col, Integer row, const String& text);
 };
 
-// The fixed rows of every table: heading, sub-heading and unit.
-constexpr Integer ResultTableFixedRows = 3;
-
 // The joint shown in data row i (1..NJoints + 1) of a table: the lift joints 1..NJoints in
 // order, then the base joint 0.
 inline Integer JointOfRow(const TParametres& model, Integer i) { return i % (model.NJoints + 1); }
+
+// The direction a force of this sign takes: a horizontal one "upstream" (negative) or
+// "downstream", a vertical one "downward" (negative) or "upward"; empty for no force.
+String ForceDirection(double force, bool horizontal);
 
 // The table of load case k (1..7).
 TResultTable CombinationTable(const TParametres& model, int k, const TFormatSettings& settings);

@@ -155,8 +155,9 @@ TFaceLoads FaceLoads(const TFace& face, const TAcc& peak, const TAcc& sust)
             F = k * std::sqrt(face.Hlim) * (p2 - p1);
             y = 0.6 * (std::pow(Z2, 2.5) - std::pow(Z1, 2.5)) / (p2 - p1);
         } else {
-            // Below the limit depth the pressure is uniform.
-            F = k * face.Hlim * (Z2 - Z1);
+            // Below the limit depth the pressure stays as the parabola leaves it at that depth:
+            // 1.5 k Hlim, the derivative of k sqrt(Hlim) Z^1.5 at Z = Hlim.
+            F = 1.5 * k * face.Hlim * (Z2 - Z1);
             y = (Z1 + Z2) / 2;
         }
         double theta = face.generalized ? FaceAngle(face, Z1, Z2) : 0;

@@ -425,8 +425,8 @@ private:
         std::vector<Integer> widths(columns);
         for (size_t c = 0; c < columns; ++c)
             widths[c] = Integer(std::max(least[c], sum <= avail ? natural[c] : avail * natural[c] / sum));
-        for (size_t r = first; r < end; ++r) {
-            const TBlock& row = rows[r];
+        // Each row's lines, cell by cell, and its height.
+        auto rowLines = [&](const TBlock& row, Integer& height) {
             std::vector<std::vector<std::vector<TRun>>> cellLines;
             size_t lineCount = 1;
             for (size_t c = 0; c < row.Cells.size(); ++c) {
@@ -435,8 +435,11 @@ private:
                 cellLines.push_back(WrapRuns(styled, pt, widths[c] - 2 * pad));
                 lineCount = std::max(lineCount, cellLines.back().size());
             }
-            const Integer height = Integer(lineCount) * LineHeight(pt) + 2 * pad;
-            if (FY + height > FBottom) NewPage();
+            height = Integer(lineCount) * LineHeight(pt) + 2 * pad;
+            return cellLines;
+        };
+        auto drawRow = [&](const TBlock& row, const std::vector<std::vector<std::vector<TRun>>>& cellLines,
+                           Integer height) {
             Integer x = FLeft;
             for (size_t c = 0; c < columns; ++c) {
                 const TRect cell = Rect(x, FY, x + widths[c], FY + height);
@@ -457,6 +460,23 @@ private:
                 x += widths[c];
             }
             FY += height;
+        };
+        for (size_t r = first; r < end; ++r) {
+            const TBlock& row = rows[r];
+            Integer height = 0, next = 0;
+            const auto cellLines = rowLines(row, height);
+            // A heading row stays with the first row under it; a table going on over a page
+            // repeats its heading row there.
+            if (row.HeaderRow && r + 1 < end) rowLines(rows[r + 1], next);
+            if (FY + height + next > FBottom) {
+                NewPage();
+                if (!row.HeaderRow && rows[first].HeaderRow) {
+                    Integer headingHeight = 0;
+                    const auto heading = rowLines(rows[first], headingHeight);
+                    drawRow(rows[first], heading, headingHeight);
+                }
+            }
+            drawRow(row, cellLines, height);
         }
         FCanvas.Brush().SetStyle(TBrushStyle::bsSolid);
     }

@@ -225,16 +225,52 @@ TEST(LoadTable, StabilityTablesMarkTheForcesAndShowTheSustainedLoads)
     EXPECT_EQ(stability.Cell(1, 1), "     Qh'");
     EXPECT_EQ(stability.Cell(2, 1), "  elevation");
     EXPECT_EQ(stability.Cell(4, 1), " position x");
-    EXPECT_EQ(stress.Cell(1, 3), "      10.00");
-    EXPECT_EQ(stability.Cell(1, 3), "       4.00");
+    EXPECT_EQ(stress.Cell(1, 4), "      10.00");
+    EXPECT_EQ(stability.Cell(1, 4), "       4.00");
     EXPECT_EQ(stability.Cell(5, 0), "Mass inertia (h)");
     const TResultTable dynamic = LoadTable(m, 13, English), dynamicStability = LoadTable(m, 14, English);
     EXPECT_EQ(dynamic.Cell(9, 0), "Mass higher modes");
     EXPECT_EQ(dynamic.Cell(9, 1), "     Mqs");
     EXPECT_EQ(dynamicStability.Cell(9, 1), "     Mqs'");
-    EXPECT_EQ(dynamic.Cell(9, 3), "       3.00");
-    EXPECT_EQ(dynamicStability.Cell(9, 3), "       2.00");
+    EXPECT_EQ(dynamic.Cell(9, 4), "       3.00");
+    EXPECT_EQ(dynamicStability.Cell(9, 4), "       2.00");
     EXPECT_EQ(dynamic.Caption, "Pseudo-dynamic - stress analysis");
+}
+
+// The seismic tables have a fourth title row: the way each force of a column acts as it is
+// computed (a load factor of +1), from the sign its joints share; the combination tables keep
+// three title rows.
+TEST(LoadTable, SeismicTablesSayWhichWayEachForceActs)
+{
+    TParametres m = ThreeJoints();
+    m.Donnees.Include(daMasses);
+    const struct {
+        double forces[3];
+        const char* direction;
+    } horizontal[] = {
+        {{-10, -4, -1}, "  upstream"}, {{10, 4, 0}, "  downstream"}, {{-10, 4, 0}, "  mixed"}, {{0, 0, 0}, ""},
+    };
+    for (const auto& c : horizontal) {
+        for (int j = 0; j <= 2; ++j) m.JointLoad.Qh[j] = m.JointLoad.Mdv[j] = c.forces[j];
+        const TResultTable t = LoadTable(m, 11, English);
+        EXPECT_EQ(t.FixedRows, 4);
+        EXPECT_EQ(t.RowCount, 4 + 3);
+        EXPECT_EQ(t.Cell(0, 3), "Direction at +1");
+        EXPECT_EQ(t.Cell(1, 3), c.direction) << c.forces[0];
+        EXPECT_EQ(t.Cell(2, 3), "");   // the elevation of the force says nothing
+        const std::string vertical = c.direction == std::string("  upstream")     ? "  downward"
+                                     : c.direction == std::string("  downstream") ? "  upward"
+                                                                                  : c.direction;
+        EXPECT_EQ(t.Cell(7, 3).ToUtf8(), vertical) << c.forces[0];   // Mass inertia (v)
+        EXPECT_EQ(t.Cell(0, 4), "    105.000");   // the first joint row follows the title rows
+    }
+    m.JointLoad.EMc[0] = m.JointLoad.EMc[1] = m.JointLoad.EMc[2] = -2;
+    const TResultTable dynamic = LoadTable(m, 13, English);
+    EXPECT_EQ(dynamic.Cell(0, 3), "Direction at +1");
+    EXPECT_EQ(dynamic.Cell(17, 0), "Mode combination");
+    EXPECT_EQ(dynamic.Cell(17, 3), "  upstream");
+    EXPECT_EQ(CombinationTable(m, 3, English).FixedRows, 3);
+    EXPECT_EQ(LoadTable(m, 1, English).FixedRows, 3);
 }
 
 TEST(LoadTable, MonteCarloSummary)

@@ -85,13 +85,32 @@ TEST(Hydrodynamic, VerticalFaceCarriesNoVerticalForceWithAnyCorrection)
 TEST(Hydrodynamic, DepthLimit)
 {
     // Limit 9 m in 16 m of water: parabola with sqrt(9) down to 9 m (3 * 27 K = 81 K at the
-    // depth 0.6 * 243 / 27 = 5.4), then a uniform 9 K per metre over 7 m (63 K at 12.5).
+    // depth 0.6 * 243 / 27 = 5.4), then the pressure it reaches at 9 m, 1.5 * 3 * sqrt(9) K =
+    // 13.5 K per metre, over 7 m (94.5 K at 12.5).
     TParametres m = SeismicModel(RectangleSection());
     m.Reservoir.NormalUp = 116;
     m.CoeffSis.Depth = {true, 9};
     Hydrodynamic(m, 0);
-    EXPECT_NEAR(m.JointLoad.HDu[0], -0.2 * 144 * K, Tol);
-    EXPECT_NEAR(m.JointLoad.yHDu[0], ((116 - 5.4) * 81 + (116 - 12.5) * 63) / 144, Tol);
+    EXPECT_NEAR(m.JointLoad.HDu[0], -0.2 * 175.5 * K, Tol);
+    EXPECT_NEAR(m.JointLoad.yHDu[0], ((116 - 5.4) * 81 + (116 - 12.5) * 94.5) / 175.5, Tol);
+}
+
+// Below the limit depth the pressure stays what it is at that depth: cut anywhere, the force of
+// the face is the parabola's down to the limit plus that pressure times the depth below it, and
+// a limit at the foundation or below changes nothing.
+TEST(Hydrodynamic, TheDepthLimitKeepsThePressureReachedThere)
+{
+    const double H0 = 16;
+    for (double limit : {0.5, 3.0, 8.25, 15.9, 16.0, 30.0}) {
+        TParametres m = SeismicModel(RectangleSection());
+        m.Reservoir.NormalUp = 100 + H0;
+        m.CoeffSis.Depth = {true, limit};
+        Hydrodynamic(m, 0);
+        const double L = std::min(limit, H0);
+        const double parabola = std::sqrt(L) * std::pow(L, 1.5);   // K sqrt(L) z^1.5 down to L
+        const double pressureAtL = 1.5 * std::sqrt(L) * std::sqrt(L);   // its derivative there
+        EXPECT_NEAR(m.JointLoad.HDu[0], -0.2 * K * (parabola + pressureAtL * (H0 - L)), Tol) << limit;
+    }
 }
 
 TEST(Hydrodynamic, Compressibility)

@@ -697,6 +697,23 @@ Integer TCanvas::GetDeviceCaps(int index) const
 
 TFontSpec TCanvas::DeviceFont() { return ScaledFont(std::abs(ScaleY() * FState.PlaceSY)); }
 
+// The advances are lengths along the text: scaled by the mapping and placement as lengths across.
+std::vector<Integer> TCanvas::GivenTextLayout(const TCanvasOp& op) const
+{
+    std::vector<Integer> layout;
+    if (op.Kind != TCanvasOp::opText || op.Advances.empty() || op.Advances.size() != size_t(op.Text.Length()))
+        return layout;
+    const TPoint ref = op.Points[0];
+    const Integer start = ToDevice(ref).X;
+    Int64 along = 0;
+    layout.push_back(0);
+    for (const Integer advance : op.Advances) {
+        along = std::clamp<Int64>(along + advance, -1000000000, 1000000000);
+        layout.push_back(std::abs(ToDevice({static_cast<Integer>(ref.X + along), ref.Y}).X - start));
+    }
+    return layout;
+}
+
 TFontSpec TCanvas::ScaledFont(double scale) const
 {
     TFontSpec s;
@@ -1375,27 +1392,42 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     std::vector<TTextMask> masks;
     const TFontSpec unitFont = FRatio > 1 ? ScaledFont(std::abs(ScaleY() * FState.PlaceSY) / FRatio) : fontSpec;
     const TPoint unitRef{FloorDiv(ref.X, FRatio), FloorDiv(ref.Y, FRatio)};
+    // a text given its advances puts its letters where they say, whatever the font's own: in the
+    // buffer's pixels here, in whole units of the device below
+    std::vector<Integer> given = GivenTextLayout(op);
+    if (FRatio == 1 && !given.empty() && FState.CharExtra == 0) {
+        // where the advances are the font's own (a picture played at its size), the text is drawn
+        // whole, as it was recorded
+        const std::vector<Integer> own = FontEngine().PartialWidths(fontSpec, op.Text);
+        if (std::equal(own.begin(), own.end(), given.begin() + 1, given.end())) given.clear();
+    }
+    std::vector<Integer> unitGiven;
+    for (const Integer x : given) unitGiven.push_back((x + FRatio / 2) / FRatio);
+    const std::vector<Integer>* givenLayout = given.empty() ? nullptr : FRatio > 1 ? &unitGiven : &given;
     if (FRatio > 1 && !FontEngine().Metrics(unitFont).TrueType) {
         // A bitmap font has letters of its own sizes only: on a device of several pixels per unit
         // they are drawn as on a device of one pixel per unit, each pixel a block of the device's.
         masks = PlaceText(unitFont, op.Text, unitRef, FState.TextAlign, FState.CharExtra,
-                          UnitsCovering(clipTo, FRatio), box);
+                          UnitsCovering(clipTo, FRatio), box, givenLayout);
         box = PixelsOf(box, FRatio);
         for (TTextMask& m : masks) {
             m.Mask = Enlarged(m.Mask, FRatio);
             m.At = {m.At.X * FRatio, m.At.Y * FRatio};
         }
     } else if (FRatio == 1 || op.Text.IsEmpty()) {
-        masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, clipTo, box);
+        masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, clipTo, box, givenLayout);
     } else {
         // An outline font's letters take the columns they take on a device of one pixel per unit,
         // so that a text takes the room it was measured to take and is cut where it is cut there.
-        const std::vector<Integer> extents = FontEngine().PartialWidths(unitFont, op.Text);
         std::vector<Integer> unitLayout{0}, layout{0};
-        for (size_t i = 0; i < extents.size(); ++i) {
-            unitLayout.push_back(extents[i] + FState.CharExtra * static_cast<Integer>(i + 1));
-            layout.push_back(FRatio * unitLayout.back());
+        if (givenLayout) {
+            unitLayout = unitGiven;
+        } else {
+            const std::vector<Integer> extents = FontEngine().PartialWidths(unitFont, op.Text);
+            for (size_t i = 0; i < extents.size(); ++i)
+                unitLayout.push_back(extents[i] + FState.CharExtra * static_cast<Integer>(i + 1));
         }
+        for (size_t i = 1; i < unitLayout.size(); ++i) layout.push_back(FRatio * unitLayout[i]);
         // whole letters, to know their columns; the clip cuts them when they are drawn.  Letters of
         // more than 256 pixels are not fitted: a pixel is nothing to them, and rendering them whole
         // around a small clip would cost far more than the clip.  Nor are turned letters.

@@ -209,6 +209,10 @@ public:
     // Runs an operation as the canvas's own calls do (a metafile being played, a device).
     void Execute(const TCanvasOp& op);
     TFontSpec DeviceFont();   // the font scaled to device pixels
+    // For a text whose operation gives its advances: where each letter starts, in device units from
+    // the reference point along the text (a dense surface's pixels while an operation is drawn on
+    // it), then the text's width; empty for a text laid out by its font.
+    std::vector<Integer> GivenTextLayout(const TCanvasOp& op) const;
     Integer DevicePenWidth() const;
     // Device points of logical points, after mapping and placement.
     TPoint ToDevice(TPoint p) const;

@@ -309,13 +309,18 @@ private:
     void Text(TCanvas& c, const TCanvasOp& op, const U_RECTL& bounds)
     {
         const std::u16string_view s = op.Text.u16();
-        // advances of the characters, as the platform stores them beside the text
+        // advances of the characters, as the platform stores them beside the text: those the text
+        // was given (a picture played into this one), else the font's
         std::vector<uint32_t> dx;
-        Integer before = 0;
-        for (size_t i = 1; i <= s.size(); ++i) {
-            Integer w = c.TextWidth(String(s.substr(0, i)));
-            dx.push_back(static_cast<uint32_t>(w - before));
-            before = w;
+        if (op.Advances.size() == s.size()) {
+            for (const Integer advance : op.Advances) dx.push_back(static_cast<uint32_t>(advance));
+        } else {
+            Integer before = 0;
+            for (size_t i = 1; i <= s.size(); ++i) {
+                Integer w = c.TextWidth(String(s.substr(0, i)));
+                dx.push_back(static_cast<uint32_t>(w - before));
+                before = w;
+            }
         }
         // the library wants buffers even for no characters (a fill in the background colour)
         std::vector<uint16_t> chars(s.begin(), s.end());
@@ -573,6 +578,9 @@ struct TPlayer {
         } else if (o->Kind == TObject::Brush) {
             C.Brush().Assign(o->B);
         } else if (o->Kind == TObject::Font) {
+            // the recorded height is in the picture's units, whatever resolution the canvas's font
+            // counts its points at (a printer's): it is taken as it is, not as a point size
+            o->F.SetPixelsPerInch(C.Font().PixelsPerInch());
             C.Font().Assign(o->F);
         }
     }
@@ -681,13 +689,21 @@ struct TPlayer {
             std::u16string text(t.nChars, u'\0');
             std::memcpy(text.data(), D.data() + at + t.offString, size_t(t.nChars) * 2);
             TRect box;
+            size_t offDxAt = offsetof(U_EMREXTTEXTOUTW, emrtext) + sizeof(U_EMRTEXT);
             if (!(t.fOptions & U_ETO_NO_RECT)) {
                 U_RECTL rcl;
-                std::memcpy(&rcl, D.data() + at + offsetof(U_EMREXTTEXTOUTW, emrtext) + sizeof(U_EMRTEXT), sizeof rcl);
+                std::memcpy(&rcl, D.data() + at + offDxAt, sizeof rcl);
                 box = R(rcl);
+                offDxAt += sizeof rcl;
             }
+            // the characters' advances: the text keeps the room it took where it was recorded
+            std::vector<Integer> advances;
+            const size_t offDx = offDxAt + 4 <= size ? Get32(D, at + offDxAt) : 0;
+            if (offDx != 0 && offDx + size_t(t.nChars) * 4 <= size)
+                for (Cardinal i = 0; i < t.nChars; ++i) advances.push_back(static_cast<Integer>(Get32(D, at + offDx + i * 4)));
             C.Execute({.Kind = TCanvasOp::opText, .Points = {P(t.ptlReference)}, .Rect = box,
-                       .Param1 = static_cast<Integer>(t.fOptions & (ETO_OPAQUE | ETO_CLIPPED)), .Text = String(text)});
+                       .Param1 = static_cast<Integer>(t.fOptions & (ETO_OPAQUE | ETO_CLIPPED)), .Text = String(text),
+                       .Advances = std::move(advances)});
             break;
         }
         case U_EMR_BITBLT: {

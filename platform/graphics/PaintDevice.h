@@ -30,6 +30,9 @@ struct TCanvasOp {
     String Text{};
     const class TBitmap* Source = nullptr;
     TRect SourceRect{};           // blits: in the source's pixels
+    // opText: from each character's start to the next one's, in logical units, as a metafile keeps
+    // them beside its texts; empty: as the font at the device's size lays the text out
+    std::vector<Integer> Advances{};
 };
 
 class TCanvas;

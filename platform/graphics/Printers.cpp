@@ -43,6 +43,13 @@ void TPrinter::SetOutputFileName(const String& value)
 {
     if (FJob) throw EPrinter("Printing in progress");
     FSettings.OutputFileName = value;
+    SettingsChanged();
+}
+
+// A canvas already made answers for the printer as it is set now.
+void TPrinter::SettingsChanged()
+{
+    if (FCanvas->Device()) Refresh();
 }
 
 TPrinterOrientation TPrinter::Orientation() const
@@ -54,6 +61,7 @@ void TPrinter::SetOrientation(TPrinterOrientation value)
 {
     if (FJob) throw EPrinter("Printing in progress");
     FSettings.Landscape = value == TPrinterOrientation::poLandscape;
+    SettingsChanged();
 }
 
 std::vector<String> TPrinter::Printers() const { return PrinterBackend().PrinterNames(); }
@@ -65,6 +73,7 @@ void TPrinter::SetPrinterIndex(Integer value)
     if (value < -1 || value >= static_cast<Integer>(names.size())) throw EPrinter("Printer selected is not valid");
     FPrinterIndex = value;
     FSettings.PrinterName = value < 0 ? String() : names[size_t(value)];
+    SettingsChanged();
 }
 
 void TPrinter::BeginDoc()

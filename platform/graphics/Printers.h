@@ -52,6 +52,7 @@ public:
 private:
     class TInfoDevice;
     void Refresh();
+    void SettingsChanged();
     TPrintSettings FSettings;
     Integer FPrinterIndex = -1;
     std::unique_ptr<TPrintJob> FJob;

@@ -79,6 +79,41 @@ const struct {
     {880, "Force data"},
 };
 
+// The chapters of the methods reference, which no window opens by its help context: the
+// contents page lists them.
+const struct {
+    const char* File;
+    const char* Title;
+} MethodPages[] = {
+    {"methods-loads.html", "Methods: coordinates, signs and static loads"},
+    {"methods-uplift.html", "Methods: uplift pressures and drains"},
+    {"methods-seismic.html", "Methods: pseudo-static seismic loads"},
+    {"methods-dynamic.html", "Methods: pseudo-dynamic seismic loads"},
+    {"methods-joints.html", "Methods: joint analysis"},
+    {"methods-studies.html", "Methods: Monte-Carlo and incremental studies"},
+    {"examples.html", "Worked examples"},
+};
+
+// Every page: the help pages of the windows and the chapters of the methods reference.
+std::vector<std::string> AllPages()
+{
+    std::vector<std::string> pages;
+    for (const auto& p : HelpPages) pages.push_back(std::to_string(p.Context) + ".html");
+    for (const auto& p : MethodPages) pages.push_back(p.File);
+    return pages;
+}
+
+TEST(ProgramData, TheMethodsReferenceIsInTheContents)
+{
+    const std::string index = FileText(DataDir + "help/dorvane/index.html");
+    for (const auto& p : MethodPages) {
+        const std::string html = FileText(DataDir + "help/dorvane/" + p.File);
+        EXPECT_NE(html.find(std::string("<title>") + p.Title + "</title>"), std::string::npos) << p.File;
+        EXPECT_NE(html.find("<link rel=\"stylesheet\" type=\"text/css\" href=\"dorvane.css\">"), std::string::npos) << p.File;
+        EXPECT_NE(index.find(std::string("href=\"") + p.File + "\""), std::string::npos) << p.File;
+    }
+}
+
 TEST(ProgramData, EveryHelpContextHasItsOwnPage)
 {
     // The program names its help file "help\dorvane.chm"; the pages live beside it.
@@ -95,10 +130,10 @@ TEST(ProgramData, EveryHelpContextHasItsOwnPage)
 TEST(ProgramData, HelpLinksLeadToPagesThatExist)
 {
     const std::regex link("href=\"([^\"#]+)\"");
-    for (const auto& p : HelpPages) {
-        const std::string html = FileText(DataDir + "help/dorvane/" + std::to_string(p.Context) + ".html");
+    for (const std::string& page : AllPages()) {
+        const std::string html = FileText(DataDir + "help/dorvane/" + page);
         for (std::sregex_iterator it(html.begin(), html.end(), link), end; it != end; ++it)
-            EXPECT_TRUE(FileExists(String(DataDir + "help/dorvane/" + (*it)[1].str()))) << p.Context << " " << (*it)[1];
+            EXPECT_TRUE(FileExists(String(DataDir + "help/dorvane/" + (*it)[1].str()))) << page << " " << (*it)[1];
     }
     const std::string index = FileText(DataDir + "help/dorvane/index.html");
     for (const auto& p : HelpPages)
@@ -109,10 +144,10 @@ TEST(ProgramData, HelpLinksLeadToPagesThatExist)
 // shows as a narrow blank strip between the others.
 TEST(ProgramData, HelpTablesHaveNoEmptyColumn)
 {
-    const std::regex table("<table>([\\s\\S]*?)</table>"), row("<tr>([\\s\\S]*?)</tr>"),
+    const std::regex table("<table>([\\s\\S]*?)</table>"), row("<tr[^>]*>([\\s\\S]*?)</tr>"),
         cell("<t[hd][^>]*>([\\s\\S]*?)</t[hd]>");
-    for (const auto& p : HelpPages) {
-        const std::string html = FileText(DataDir + "help/dorvane/" + std::to_string(p.Context) + ".html");
+    for (const std::string& page : AllPages()) {
+        const std::string html = FileText(DataDir + "help/dorvane/" + page);
         for (std::sregex_iterator t(html.begin(), html.end(), table), end; t != end; ++t) {
             const std::string rows = (*t)[1].str();
             std::vector<bool> filled;
@@ -125,7 +160,7 @@ TEST(ProgramData, HelpTablesHaveNoEmptyColumn)
                 }
             }
             for (size_t column = 0; column < filled.size(); ++column)
-                EXPECT_TRUE(filled[column]) << p.Context << ".html, column " << column + 1;
+                EXPECT_TRUE(filled[column]) << page << ", column " << column + 1;
         }
     }
 }
@@ -188,7 +223,8 @@ TEST(ProgramData, ManualChaptersStartOnTheirPages)
         ++entries;
         EXPECT_EQ(firstLine(std::stoi(m[2])), m[1].str()) << line;
     }
-    EXPECT_EQ(entries, int(std::size(HelpPages)) + 3);   // with units, load cases and the sample
+    // with units, load cases and the sample
+    EXPECT_EQ(entries, int(std::size(HelpPages)) + 3 + int(std::size(MethodPages)));
 }
 
 }  // namespace

@@ -25,6 +25,45 @@ TEST(AnalysisScreenshots, AnalysisWindow)
     TestProcess();
 }
 
+// The sample's seismic load tables: each force column says which way the force acts with a
+// load factor of +1, below the unit.
+TEST(AnalysisScreenshots, SeismicLoadTables)
+{
+    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+    dlg->Param = ReadTestModel("sample.dam");
+    TestAnswerNextModal([&](TCustomForm*) {
+        const auto& entries = dlg->SectionListBox->Sections()[0]->SubItems();
+        const struct {
+            const char* Entry;
+            const char* Picture;
+        } tables[] = {{"Pseudo-static - stress analysis", "analysis-window-pseudo-static"},
+                      {"Pseudo-dynamic - stability analysis", "analysis-window-pseudo-dynamic"}};
+        for (const auto& table : tables) {
+            const Integer index = entries.IndexOf(table.Entry);
+            if (index < 0) {
+                ADD_FAILURE() << "no entry " << table.Entry;
+                continue;
+            }
+            dlg->SectionListBox->SetSelection(0, index);
+            dlg->SectionListBoxSubItemClick(dlg, 0, index);
+            TestProcess();
+            EXPECT_EQ(dlg->Grid->FixedRows(), 4);
+            EXPECT_EQ(dlg->Grid->Cells(0, 3), "Direction at +1");
+            TBitmap picture;
+            TestScreenshot(dlg, table.Picture, picture);
+        }
+        // The combination tables keep their three title rows.
+        dlg->SectionListBox->SetSelection(1, 0);
+        dlg->SectionListBoxSubItemClick(dlg, 1, 0);
+        TestProcess();
+        EXPECT_EQ(dlg->Grid->FixedRows(), 3);
+        dlg->Close();
+    });
+    dlg->ShowModal();
+    delete dlg;
+    TestProcess();
+}
+
 // The summaries of the sample's Monte-Carlo and incremental-load runs, scrolled to the
 // estimates of the failure probability.
 TEST(AnalysisScreenshots, StudySummaries)

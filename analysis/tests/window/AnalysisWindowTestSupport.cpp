@@ -89,6 +89,22 @@ const TParametres& StudiedCrackingModel()
     return model;
 }
 
+const TParametres& AnalysedWindowSample()
+{
+    static const TParametres model = [] {
+        TParametres m = ReadTestModel("sample.dam");
+        m.Statistiques.AnalysesDemandees = false;
+        m.IncrementLoad.PerformAnalysis = false;
+        m.Combination.Usual.Selected = m.Combination.Flood.Selected = true;
+        m.Combination.Seismic1.Selected = m.Combination.Seismic2.Selected = true;
+        m.Combination.PostSeismic.Selected = true;
+        TSilentAnalysisHost host;
+        RunAnalysis(m, host);
+        return m;
+    }();
+    return model;
+}
+
 void WithIncrementalSlidingPlots(const std::function<void(TGraphIncrementLoad*)>& shown)
 {
     const TParametres& m = StudiedSample();

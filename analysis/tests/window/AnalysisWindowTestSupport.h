@@ -24,6 +24,8 @@ const TParametres& StudiedSample();
 TParametres CrackingStudyModel();
 // That model analysed with both studies run.
 const TParametres& StudiedCrackingModel();
+// The sample model analysed in every load combination, without its studies.
+const TParametres& AnalysedWindowSample();
 
 class TGraphIncrementLoad;
 // Shows the incremental result plots of the studied sample with the peak and residual sliding

@@ -197,6 +197,28 @@ TEST(ProbabilisticPlots, TitledPlotIsCopiedSavedAndPrinted)
     });
 }
 
+// Where no printer is set up the plot goes into the PDF file the user names, proposed under the
+// print job's title: the chart's caption, or its name when it has none (this one has none).
+TEST(ProbabilisticPlots, WithNoPrinterThePlotPrintsIntoThePdfFileTheUserNames)
+{
+    if (!Printer().Printers().empty()) GTEST_SKIP() << "this machine has a printer";
+    TempFolder folder;
+    auto* window = CreateForm<TGraphStatistics>(Application);
+    window->param = StudiedSample();
+    WithWindow<TGraphStatistics>(window, [&](TGraphStatistics* w) {
+        ClickListEntry(w->SectionListBox, 1, SubItemOf(w->SectionListBox, 1, "Sliding SF (Peak)"));
+        ASSERT_TRUE(w->DIzure->Caption().IsEmpty());
+        TestClearMessageBoxes();
+        TestAnswerNextFileDialog({String(folder / "plot")});
+        TestClick(w->ButtonPrint, 5, 5);
+        EXPECT_EQ(TestLastFileDialog().Title, "Print to a PDF file");
+        EXPECT_EQ(TestLastFileDialog().FileName, "DIzure.pdf");
+        EXPECT_EQ(Printer().Title(), "DIzure");
+        EXPECT_GT(std::filesystem::file_size(folder / "plot.pdf"), 0u);
+        EXPECT_TRUE(TestMessageBoxes().empty());
+    });
+}
+
 // Left of the curve its first value, right of it the last segment extended; between two
 // points the straight line.
 TEST(ProbabilisticPlots, CurveValueBetweenAndBeyondThePoints)

@@ -821,4 +821,35 @@ TEST(StabilityDrawing, TitlesByCaseAndView)
     }
 }
 
+// A seismic case says which way its forces act: a positive acceleration times a factor of +1
+// gives inertia toward upstream and downward, a factor of -1 turns it around; the stress cases
+// take the peak accelerations, the stability cases the sustained ones.
+TEST(StabilityDrawing, SeismicCasesSayWhichWayTheirForcesAct)
+{
+    TParametres m;
+    m.Acc.Peak = {0.2, 0.1, 0};
+    m.Acc.Sust = {0.1, 0, 0};
+    m.Combination.Seismic1.Qh = 1;
+    m.Combination.Seismic1.Qv = 1;
+    m.Combination.Seismic2.Qh = -1;
+    m.Combination.Seismic2.Qv = 0.5;
+    const struct {
+        int k;
+        const char* line;
+    } cases[] = {
+        {1, ""},
+        {2, ""},
+        {3, "Seismic forces (factor x acceleration): horizontal +1.000 x 0.200 g, upstream; vertical +1.000 x 0.100 g, downward"},
+        {4, "Seismic forces (factor x acceleration): horizontal +1.000 x 0.100 g, upstream; vertical +1.000 x 0.000 g, none"},
+        {5, "Seismic forces (factor x acceleration): horizontal -1.000 x 0.200 g, downstream; vertical +0.500 x 0.100 g, downward"},
+        {6, "Seismic forces (factor x acceleration): horizontal -1.000 x 0.100 g, downstream; vertical +0.500 x 0.000 g, none"},
+        {7, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StabilityDrawingSeismicForces(m, c.k), String(c.line)) << c.k;
+    m.Acc.Peak = {-0.2, -0.1, 0};
+    EXPECT_EQ(StabilityDrawingSeismicForces(m, 5),
+              String("Seismic forces (factor x acceleration): horizontal -1.000 x -0.200 g, upstream; vertical +0.500 x "
+                     "-0.100 g, upward"));
+}
+
 }  // namespace

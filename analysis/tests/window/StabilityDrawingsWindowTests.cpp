@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include "analysis/AnalysisRun.h"
 #include "analysis/Metafile.h"
 #include "analysis/ReportEpures.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
@@ -19,22 +18,6 @@
 #include "platform/stdctrls/ExtCtrls.h"
 
 namespace {
-
-const TParametres& AnalysedWindowSample()
-{
-    static const TParametres model = [] {
-        TParametres m = ReadTestModel("sample.dam");
-        m.Statistiques.AnalysesDemandees = false;
-        m.IncrementLoad.PerformAnalysis = false;
-        m.Combination.Usual.Selected = m.Combination.Flood.Selected = true;
-        m.Combination.Seismic1.Selected = m.Combination.Seismic2.Selected = true;
-        m.Combination.PostSeismic.Selected = true;
-        TSilentAnalysisHost host;
-        RunAnalysis(m, host);
-        return m;
-    }();
-    return model;
-}
 
 // Shows the window modally on the model and acts in it; the window closes afterwards.
 void WithWindow(const TParametres& model, const std::function<void(TReportEpures*)>& act)

@@ -62,12 +62,17 @@ void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     TFontSpec fontSpec = canvas.DeviceFont();
     QFont font = ToQFont(fontSpec);
     painter.setFont(font);
-    QFontMetrics fm(font, painter.device());
     const QString text = QS(op.Text);
-    const int width = fm.horizontalAdvance(text), height = fm.ascent() + fm.descent();
+    // a text given its advances (a metafile's) puts its letters where they say
+    const std::vector<Integer> given = canvas.GivenTextLayout(op);
+    // the text is measured as on a bitmap, by the font engine: its baseline lies at the font's
+    // ascent below its top, which is not always the toolkit's ascent for the printer
+    const TFontMetrics metrics = FontEngine().Metrics(fontSpec);
+    const int ascent = metrics.Ascent, height = metrics.Height;
+    const int width = given.empty() ? FontEngine().TextWidth(fontSpec, op.Text) : given.back();
     const int align = canvas.GetTextAlign();
     double ox = (align & TA_CENTER) == TA_CENTER ? -width / 2.0 : (align & TA_RIGHT) ? -width : 0;
-    double oy = (align & TA_BASELINE) == TA_BASELINE ? -fm.ascent() : (align & TA_BOTTOM) ? -height : 0;
+    double oy = (align & TA_BASELINE) == TA_BASELINE ? -ascent : (align & TA_BOTTOM) ? -height : 0;
     QPointF ref = D(canvas, op.Points[0]);
     if (op.Param1 & ETO_CLIPPED) painter.setClipRect(canvas.LPtoDP(op.Rect).Left, canvas.LPtoDP(op.Rect).Top,
                                                      canvas.LPtoDP(op.Rect).Width(), canvas.LPtoDP(op.Rect).Height(),
@@ -78,7 +83,16 @@ void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     if (!(op.Param1 & ETO_OPAQUE) && canvas.GetBkMode() == OPAQUE)
         painter.fillRect(QRectF(ox, oy, width, height), QC(canvas.GetBkColor()));
     painter.setPen(QC(canvas.GetTextColor()));
-    painter.drawText(QPointF(ox, oy + fm.ascent()), text);
+    if (given.empty()) {
+        painter.drawText(QPointF(ox, oy + ascent), text);
+        return;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // a character of two code units is drawn whole at the first one's place
+        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        painter.drawText(QPointF(ox + given[size_t(i)], oy + ascent), text.mid(i, units));
+        i += units - 1;
+    }
 }
 
 }  // namespace

@@ -142,6 +142,40 @@ TEST(Metafile, StretchDrawScalesThePicture)
         "..................../..................../..................../...................."));
 }
 
+// A printer's canvas measures font points at the printer's resolution; a picture played on it
+// keeps its texts' heights in the picture's units, and their letters where they were recorded,
+// scaled with the rest of the picture.
+TEST(Metafile, TextsScaleWithThePictureOnACanvasOfAnotherResolution)
+{
+    TMetafile mf;
+    std::vector<Integer> recorded;   // where the letters after the first start
+    {
+        TMetafileCanvas mc(mf);
+        mc.Brush().SetColor(clWhite);
+        mc.FillRect(Rect(0, 0, 60, 20));
+        mc.Font().SetName("Arial");
+        mc.Font().SetSize(8);   // 11 pixels
+        mc.TextOut(3, 4, "Dam");
+        recorded = mc.PartialExtents("Da");
+    }
+    TBitmap direct;   // the same drawing four times as large, letter by letter
+    WhiteBitmap(direct, 240, 80);
+    direct.Canvas().Font().SetName("Arial");
+    direct.Canvas().Font().SetHeight(-44);
+    direct.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    direct.Canvas().TextOut(12, 16, "D");
+    direct.Canvas().TextOut(12 + 4 * recorded[0], 16, "a");
+    direct.Canvas().TextOut(12 + 4 * recorded[1], 16, "m");
+    for (const Integer pointsPerInch : {96, 384, 600}) {
+        SCOPED_TRACE(pointsPerInch);
+        TBitmap played;
+        WhiteBitmap(played, 240, 80);
+        played.Canvas().Font().SetPixelsPerInch(pointsPerInch);
+        played.Canvas().StretchDraw(Rect(0, 0, 240, 80), mf);
+        EXPECT_EQ(Pixels(played), Pixels(direct));
+    }
+}
+
 TEST(Metafile, PlayingLeavesTheCanvasAsItWas)
 {
     TMetafile mf;

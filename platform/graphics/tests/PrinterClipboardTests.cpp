@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/graphics/Codecs.h"
+#include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/tests/TempFolder.h"
@@ -71,6 +72,94 @@ TEST(Printer, PrintsPagesIntoAPdfWhosePageShowsTheDrawing)
     EXPECT_EQ(at(w * 3 / 8, h * 3 / 8), clBlack);
     EXPECT_EQ(at(w / 8, h / 8), clWhite);
     EXPECT_EQ(at(w * 3 / 4, h * 3 / 4), clWhite);
+}
+
+// Outside a job the canvas answers for the printer as it is set now: turned to landscape, its
+// paper is wider than high, and back.
+TEST(Printer, CanvasAnswersForTheOrientationSetLast)
+{
+    TPrinter printer;
+    printer.SetOutputFileName("/tmp/unused.pdf");
+    const HDC dc = printer.Canvas().Handle();
+    for (const auto orientation : {TPrinterOrientation::poLandscape, TPrinterOrientation::poPortrait}) {
+        printer.SetOrientation(orientation);
+        const bool landscape = orientation == TPrinterOrientation::poLandscape;
+        EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH) > GetDeviceCaps(dc, PHYSICALHEIGHT), landscape);
+        EXPECT_EQ(GetDeviceCaps(dc, HORZRES), printer.PageWidth());
+        EXPECT_EQ(GetDeviceCaps(dc, VERTRES), printer.PageHeight());
+    }
+}
+
+// A text given its characters' advances (a picture's, recorded at the screen's resolution) is
+// printed with each letter where they say: two bars an inch apart, whatever the font's advance.
+TEST(Printer, TextGivenItsAdvancesPrintsEachLetterWhereTheySay)
+{
+    TempFolder folder;
+    const String dir = String(folder.Path()) + "/";
+    TPrinter printer;
+    printer.SetOutputFileName(dir + "letters.pdf");
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-200);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.Execute({.Kind = TCanvasOp::opText, .Points = {{600, 600}}, .Text = "II", .Advances = {600, 50}});
+    printer.EndDoc();
+    Shell("pdftoppm -r 60 -aa no -aaVector no -f 1 -l 1 -png -singlefile '" + (dir + "letters.pdf").ToUtf8() + "' '" +
+          (dir + "letters").ToUtf8() + "'");
+    TPicture pic;
+    pic.LoadFromFile(dir + "letters.png");
+    TBitmap page;
+    page.Assign(pic.Graphic());
+    // the columns of the page at 60 dots per inch where a bar begins, across the letters' middle
+    const Integer y = (c.GetDeviceCaps(PHYSICALOFFSETY) + 600 + 100) / 10;
+    std::vector<Integer> starts;
+    for (Integer x = 1; x < page.Width(); ++x)
+        if (page.Canvas().Pixel(x, y) == clBlack && page.Canvas().Pixel(x - 1, y) != clBlack) starts.push_back(x);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NEAR(starts[1] - starts[0], 60, 1);
+}
+
+// A text's letters lie as far below its top on paper as on a bitmap: printed ten times as large
+// as on the screen and seen at a tenth of the printer's resolution, a Tahoma "H" begins on the
+// row the screen's does.
+TEST(Printer, TextsLieBelowTheirTopAsOnTheScreen)
+{
+    TBitmap screen;
+    WhiteBitmap(screen, 20, 20);
+    screen.Canvas().Font().SetName("Tahoma");
+    screen.Canvas().Font().SetHeight(-11);
+    screen.Canvas().TextOut(0, 0, "H");
+    Integer screenTop = -1;
+    for (Integer y = 0; y < 20 && screenTop < 0; ++y)
+        for (Integer x = 0; x < 20; ++x)
+            if (screen.Canvas().Pixel(x, y) == clBlack) screenTop = y;
+    ASSERT_GT(screenTop, 0);
+
+    TempFolder folder;
+    const String dir = String(folder.Path()) + "/";
+    TPrinter printer;
+    printer.SetOutputFileName(dir + "top.pdf");
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    c.Font().SetName("Tahoma");
+    c.Font().SetHeight(-110);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.TextOut(600, 600, "H");
+    const TPoint offset = {c.GetDeviceCaps(PHYSICALOFFSETX), c.GetDeviceCaps(PHYSICALOFFSETY)};
+    printer.EndDoc();
+    Shell("pdftoppm -r 60 -aa no -aaVector no -f 1 -l 1 -png -singlefile '" + (dir + "top.pdf").ToUtf8() + "' '" +
+          (dir + "top").ToUtf8() + "'");
+    TPicture pic;
+    pic.LoadFromFile(dir + "top.png");
+    TBitmap page;
+    page.Assign(pic.Graphic());
+    const Integer left = (offset.X + 600) / 10, top = (offset.Y + 600) / 10;
+    Integer pageTop = -1;
+    for (Integer y = top; y < top + 20 && pageTop < 0; ++y)
+        for (Integer x = left; x < left + 20; ++x)
+            if (page.Canvas().Pixel(x, y) == clBlack) pageTop = y - top;
+    EXPECT_NEAR(pageTop, screenTop, 1);
 }
 
 // A printer service with the printers it is given (its jobs go into a file), which records the settings jobs start with.

@@ -178,6 +178,33 @@ TEST_F(Text, CharacterExtraWidensTheText)
     EXPECT_EQ(out, 0);
 }
 
+// A text given its characters' advances (a metafile's) puts each letter where they say, whatever
+// the font's own advances, left or right aligned, on a device of one or two pixels per unit.
+TEST(TextAdvances, EachLetterStartsWhereTheAdvancesSay)
+{
+    const struct {
+        int Align;
+        Integer X;   // the reference point's
+        Integer Ratio;
+    } cases[] = {{TA_LEFT, 2, 1}, {TA_RIGHT, 70, 1}, {TA_LEFT, 2, 2}, {TA_RIGHT, 70, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Align) + " at " + std::to_string(c.X) + ", " + std::to_string(c.Ratio) + " pixels per unit");
+        TDenseDevice given(80, 16, c.Ratio), expected(80, 16, c.Ratio);
+        TCanvas a(&given), b(&expected);
+        for (TCanvas* canvas : {&a, &b}) {
+            canvas->Font().SetName("Tahoma");
+            canvas->Font().SetSize(8);
+            canvas->Brush().SetStyle(TBrushStyle::bsClear);
+        }
+        a.SetTextAlign(c.Align);
+        a.Execute({.Kind = TCanvasOp::opText, .Points = {{c.X, 2}}, .Text = "IaIm", .Advances = {10, 3, 20, 12}});
+        const Integer left = c.Align == TA_RIGHT ? c.X - 45 : c.X;
+        const std::pair<Integer, const char*> letters[] = {{0, "I"}, {10, "a"}, {13, "I"}, {33, "m"}};
+        for (const auto& [at, letter] : letters) b.TextOut(left + at, 2, letter);
+        EXPECT_EQ(given.Pixels, expected.Pixels);
+    }
+}
+
 TEST_F(Text, TabsGoToTheirStops)
 {
     HDC dc = C().Handle();

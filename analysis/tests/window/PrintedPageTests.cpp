@@ -1,0 +1,356 @@
+// The printed pages of the stability drawing and of the result plots: printed into a PDF file,
+// rendered into pixels and compared, text by text, with what the screen shows.  The rendered
+// pages are written into the screenshots folder for people to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "analysis/GraphIncrement.h"
+#include "analysis/GraphStatistic.h"
+#include "analysis/Graphiques.h"
+#include "analysis/ReportEpures.h"
+#include "analysis/tests/window/AnalysisWindowTestSupport.h"
+#include "chart/VEZ_dizure.h"
+#include "platform/graphics/Clipbrd.h"
+#include "platform/graphics/Codecs.h"
+#include "platform/graphics/GdiApi.h"
+#include "platform/graphics/Printers.h"
+#include "platform/rtl/tests/TempFolder.h"
+#include "platform/stdctrls/ExtCtrls.h"
+
+namespace {
+
+// ---------------------------------------------------------------- pages and texts
+
+std::filesystem::path ScreenshotFolder()
+{
+    const char* folder = std::getenv("DORVANE_SCREENSHOTS");
+    std::filesystem::path path = folder ? folder : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// The first page of the PDF file rendered at `dpi` without smoothing, written as <name>.png
+// into the screenshots folder.
+std::unique_ptr<TBitmap> RenderedPage(const std::filesystem::path& pdf, double dpi, const std::string& name)
+{
+    const std::filesystem::path png = ScreenshotFolder() / name;
+    const std::string command = "pdftoppm -f 1 -l 1 -r " + std::to_string(dpi) +
+                                " -aa no -aaVector no -png -singlefile '" + pdf.string() + "' '" + png.string() + "'";
+    if (std::system(command.c_str()) != 0) return nullptr;
+    TPngImage page;
+    page.LoadFromFile(String(png.string() + ".png"));
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->Assign(&page);
+    return bitmap;
+}
+
+// Where each text of a picture lies, in the picture's pixels: the box its drawing covers.
+struct TTextBox {
+    String Text;
+    TRect Box;
+};
+
+// Receives the drawing of a picture and keeps its horizontal texts.
+class TTextRecorder : public TPaintDevice {
+public:
+    explicit TTextRecorder(TSize size) : FSize(size) {}
+    TSize DeviceSize() const override { return FSize; }
+    void Execute(TCanvas& canvas, const TCanvasOp& op) override
+    {
+        if (op.Kind != TCanvasOp::opText || canvas.Font().Orientation() != 0 || Trim(op.Text).IsEmpty()) return;
+        const TPoint at = canvas.ToDevice(op.Points[0]);
+        const TSize extent = canvas.TextExtent(op.Text);
+        const int align = canvas.GetTextAlign();
+        const Integer left = (align & TA_CENTER) == TA_CENTER ? at.X - extent.cx / 2
+                             : (align & TA_RIGHT)             ? at.X - extent.cx
+                                                              : at.X;
+        const Integer top = (align & TA_BASELINE) == TA_BASELINE ? at.Y - canvas.GetTextMetrics().tmAscent
+                            : (align & TA_BOTTOM)                ? at.Y - extent.cy
+                                                                 : at.Y;
+        Texts.push_back({op.Text, Rect(left, top, left + extent.cx, top + extent.cy)});
+    }
+    std::vector<TTextBox> Texts;
+
+private:
+    TSize FSize;
+};
+
+std::vector<TTextBox> TextBoxes(TGraphic& picture)
+{
+    TTextRecorder recorder({picture.Width(), picture.Height()});
+    TCanvas canvas(&recorder);
+    canvas.Draw(0, 0, picture);
+    return recorder.Texts;
+}
+
+// The box of the dark pixels (text, outlines) of a bitmap within `area`; empty when none.
+TRect DarkInk(const TBitmap& bitmap, const TRect& area)
+{
+    TPixelBuffer px;
+    bitmap.GetPixels(px);
+    TRect ink;
+    bool found = false;
+    for (Integer y = std::max(area.Top, 0); y < std::min(area.Bottom, px.Height); ++y)
+        for (Integer x = std::max(area.Left, 0); x < std::min(area.Right, px.Width); ++x) {
+            const Cardinal c = px.Row(y)[x];
+            if (((c >> 16) & 0xFF) >= 128 || ((c >> 8) & 0xFF) >= 128 || (c & 0xFF) >= 128) continue;
+            ink = found ? Rect(std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
+                               std::max(ink.Bottom, y + 1))
+                        : Rect(x, y, x + 1, y + 1);
+            found = true;
+        }
+    return ink;
+}
+
+std::string Describe(const TRect& r)
+{
+    return "(" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ")-(" + std::to_string(r.Right) + ", " +
+           std::to_string(r.Bottom) + ")";
+}
+
+// Every text of the screen's picture is on the page, rendered at one page pixel per screen pixel
+// with the picture's corner at `offset`, as high and wide and where the screen shows it: the
+// dark pixels in each text's box (two pixels wider, a pixel less high so that the ticks and
+// rules the box touches stay out) lie within two pixels of the screen's at the top and bottom
+// and three at the sides.  The letters keep their places and sizes; their shapes, drawn for the
+// page's resolution rather than hinted to the screen's pixels, and the widths a chart measures
+// its labels by at that resolution, differ by a pixel or two.  Answers the texts that do not.
+std::vector<std::string> MisplacedTexts(const std::vector<TTextBox>& texts, const TBitmap& screen, const TBitmap& page,
+                                        TPoint offset)
+{
+    std::vector<std::string> faults;
+    for (const TTextBox& t : texts) {
+        TRect area = t.Box;
+        InflateRect(area, 2, -1);
+        const TRect onScreen = DarkInk(screen, area);
+        OffsetRect(area, offset.X, offset.Y);
+        TRect onPage = DarkInk(page, area);
+        OffsetRect(onPage, -offset.X, -offset.Y);
+        if (onScreen.IsEmpty() && onPage.IsEmpty()) continue;
+        if (std::abs(onPage.Left - onScreen.Left) > 3 || std::abs(onPage.Top - onScreen.Top) > 2 ||
+            std::abs(onPage.Right - onScreen.Right) > 3 || std::abs(onPage.Bottom - onScreen.Bottom) > 2)
+            faults.push_back("\"" + t.Text.ToUtf8() + "\": screen " + Describe(onScreen) + ", page " +
+                             Describe(onPage));
+    }
+    return faults;
+}
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+struct TPrinterPage {
+    Integer Dpi;           // printer pixels per inch
+    TPoint Offset;         // printer pixels from the paper's corner to the printable area's
+    TSize Printable;       // printer pixels
+};
+
+TPrinterPage PrinterPage()
+{
+    const HDC dc = Printer().Canvas().Handle();
+    return {GetDeviceCaps(dc, LOGPIXELSX), {GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY)},
+            {Printer().PageWidth(), Printer().PageHeight()}};
+}
+
+// ---------------------------------------------------------------- the stability drawing
+
+// The drawing of the restored window and of a desktop's maximised window, at the smallest and the
+// default text size, each in both views of the seismic #2 case (a joint cracked through, resultants
+// outside their joints): printed, it is the screen's drawing made as large as the landscape page
+// holds it, every text as large as the lines around it.
+TEST(PrintedPages, StabilityDrawingIsTheScreensDrawingAtThePagesResolution)
+{
+    const struct {
+        Integer Width, Height, FontSize;
+        bool StressView;
+        const char* Name;
+    } cases[] = {
+        {1046, 747, 12, false, "stability-drawing-printed"},
+        {1046, 747, 8, true, "stability-drawing-printed-restored-8pt-stress"},
+        {1920, 1080, 12, true, "stability-drawing-printed-maximised-12pt-stress"},
+        {1920, 1080, 8, false, "stability-drawing-printed-maximised-8pt-stability"},
+    };
+    TempFolder folder;
+    auto* window = CreateForm<TReportEpures>(Application);
+    window->param = AnalysedWindowSample();
+    TestAnswerNextModal([&](TCustomForm*) {
+        TestProcess();
+        window->SetWindowState(wsNormal);
+        auto* spin = dynamic_cast<TWinControl*>(window->FindComponent("SpinEditFont"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            window->SetBounds(0, 0, c.Width, c.Height);
+            while (window->FontSize() > c.FontSize) TestPressKey(spin, VK_DOWN);
+            while (window->FontSize() < c.FontSize) TestPressKey(spin, VK_UP);
+            const char* const* captions = c.StressView ? CombinationStressCaptions : CombinationStabilityCaptions;
+            window->ComboBoxCombinaison->SelectItem(captions[4]);
+            TestProcess();
+            TGraphic& shown = *window->Image1->Picture().Graphic();
+            TBitmap screen(shown.Width(), shown.Height());
+            screen.Canvas().Draw(0, 0, shown);
+
+            const std::filesystem::path pdf = folder / "drawing.pdf";
+            Printer().SetOutputFileName(String(pdf.string()));
+            TestClick(dynamic_cast<TControl*>(window->FindComponent("ButtonPrint")), 5, 5);
+            Printer().SetOutputFileName("");
+            const TPrinterPage paper = PrinterPage();
+            ASSERT_GT(paper.Printable.cx, paper.Printable.cy);   // landscape
+
+            // The picture fitted into the page from its pixel (1, 1), centred, its proportions kept.
+            const TSize room{paper.Printable.cx - 1, paper.Printable.cy - 1};
+            const double f = std::min(double(room.cx) / shown.Width(), double(room.cy) / shown.Height());
+            const double left = 1 + (room.cx - shown.Width() * f) / 2, top = 1 + (room.cy - shown.Height() * f) / 2;
+            // Rendered at one pixel per screen pixel.
+            const double dpi = paper.Dpi / f;
+            std::unique_ptr<TBitmap> page = RenderedPage(pdf, dpi, c.Name);
+            ASSERT_TRUE(page) << "pdftoppm could not render the page";
+            const TPoint offset{Integer(std::lround((paper.Offset.X + left) / f)),
+                                Integer(std::lround((paper.Offset.Y + top) / f))};
+
+            const std::vector<TTextBox> texts = TextBoxes(shown);
+            ASSERT_GT(texts.size(), 40u);
+            const std::vector<std::string> faults = MisplacedTexts(texts, screen, *page, offset);
+            EXPECT_TRUE(faults.empty()) << faults.size() << " of " << texts.size() << " texts:\n" << Join(faults);
+        }
+        window->Close();
+    });
+    window->ShowModal();
+    delete window;
+    TestProcess();
+}
+
+// ---------------------------------------------------------------- the result plots
+
+// The chart printed as a job of its own by `print`, at `scale` times its screen size (a screen
+// pixel a 96th of an inch), half an inch down and centred across the paper: rendered at one page
+// pixel per screen pixel, the page shows every text of the screen's chart.
+void ExpectPrintedChartShowsTheScreens(TDIzure* chart, double scale, const std::function<void()>& print,
+                                       const std::string& name)
+{
+    SCOPED_TRACE(name);
+    TBitmap screen;
+    chart->CopyToBitmap(&screen, false);
+    Clipboard().Clear();
+    chart->CopyToClipboardWMF(false);
+    TMetafile drawing;
+    ASSERT_TRUE(Clipboard().GetPicture(&drawing));
+
+    TempFolder folder;
+    const std::filesystem::path pdf = folder / "chart.pdf";
+    Printer().SetOutputFileName(String(pdf.string()));
+    print();
+    Printer().SetOutputFileName("");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const TPrinterPage paper = PrinterPage();
+    const Integer paperWidth = GetDeviceCaps(Printer().Canvas().Handle(), PHYSICALWIDTH);
+    const Integer left =
+        std::max<Integer>(0, (paperWidth - Integer(std::lround(paper.Dpi * scale * chart->Width() / 96.0))) / 2);
+    // the print maps 96 screen pixels onto a whole number of printer pixels
+    const double dpi = 96.0 * paper.Dpi / std::lround(scale * paper.Dpi);
+    std::unique_ptr<TBitmap> page = RenderedPage(pdf, dpi, name);
+    ASSERT_TRUE(page) << "pdftoppm could not render the page";
+    const TPoint offset{Integer(std::lround((paper.Offset.X + left) * dpi / paper.Dpi)),
+                        Integer(std::lround((paper.Offset.Y + paper.Dpi / 2) * dpi / paper.Dpi))};
+    const std::vector<TTextBox> texts = TextBoxes(drawing);
+    ASSERT_GT(texts.size(), 8u);
+    const std::vector<std::string> faults = MisplacedTexts(texts, screen, *page, offset);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << texts.size() << " texts:\n" << Join(faults);
+}
+
+// The window restored at its designed size, and maximised on a desktop's screen: a chart larger
+// than the page prints as large as the page holds it.
+const struct {
+    TSize Size;   // none: as designed
+    const char* Name;
+} WindowSizes[] = {{{0, 0}, "restored"}, {{1920, 1080}, "maximised"}};
+
+void SetWindowSize(TForm* window, TSize size)
+{
+    if (size.cx == 0) return;
+    window->SetWindowState(wsNormal);
+    window->SetBounds(0, 0, size.cx, size.cy);
+    TestProcess();
+}
+
+void ExpectScaleForTheWindow(double scale, TSize size)
+{
+    if (size.cx == 0) EXPECT_EQ(scale, 1.0);
+    else EXPECT_LT(scale, 1.0);
+}
+
+// The joint and incremental plots have no print of their own: their charts print as the
+// probabilistic plot's does.
+TEST(PrintedPages, JointPlotsKeepTheirTextsOnPaper)
+{
+    Printer().SetOrientation(TPrinterOrientation::poPortrait);
+    for (const auto& w : WindowSizes) {
+        TGraphicsDlg* dlg = CreateForm<TGraphicsDlg>(Application);
+        dlg->SetModel(AnalysedWindowSample());
+        dlg->Show();
+        SetWindowSize(dlg, w.Size);
+        dlg->CombinationListChange(dlg, 0, 0);
+        dlg->JointListChange(dlg, 0, 1);
+        TestProcess();
+        const double scale = PageFittingScale(*dlg->DIzure);
+        ExpectScaleForTheWindow(scale, w.Size);
+        ExpectPrintedChartShowsTheScreens(dlg->DIzure, scale, [&] { dlg->DIzure->PrintIt(scale, false); },
+                                          std::string("joint-plots-printed-") + w.Name);
+        delete dlg;
+        TestProcess();
+    }
+}
+
+TEST(PrintedPages, IncrementalPlotsKeepTheirTextsOnPaper)
+{
+    Printer().SetOrientation(TPrinterOrientation::poPortrait);
+    for (const auto& w : WindowSizes)
+        WithIncrementalSlidingPlots([&](TGraphIncrementLoad* window) {
+            SetWindowSize(window, w.Size);
+            const double scale = PageFittingScale(*window->DIzure);
+            ExpectScaleForTheWindow(scale, w.Size);
+            ExpectPrintedChartShowsTheScreens(window->DIzure, scale, [&] { window->DIzure->PrintIt(scale, false); },
+                                              std::string("incremental-plots-printed-") + w.Name);
+        });
+}
+
+// Printed from its window, restored and maximised on portrait paper, maximised on landscape paper.
+TEST(PrintedPages, ProbabilisticPlotsKeepTheirTextsOnPaper)
+{
+    for (const auto orientation : {TPrinterOrientation::poPortrait, TPrinterOrientation::poLandscape})
+        for (const auto& w : WindowSizes) {
+            if (orientation == TPrinterOrientation::poLandscape && w.Size.cx == 0) continue;
+            Printer().SetOrientation(orientation);
+            auto* window = CreateForm<TGraphStatistics>(Application);
+            window->param = StudiedSample();
+            TestAnswerNextModal([&](TCustomForm*) {
+                TestProcess();
+                SetWindowSize(window, w.Size);
+                TStrings& outputs = window->SectionListBox->Sections()[1]->SubItems();
+                for (Integer i = 0; i < outputs.Count(); ++i)
+                    if (outputs[i] == "Sliding SF (Peak)") ClickListEntry(window->SectionListBox, 1, i);
+                ASSERT_FALSE(window->ChartEmpty);
+                const double scale = PageFittingScale(*window->DIzure);
+                ExpectScaleForTheWindow(scale, w.Size);
+                const bool landscape = orientation == TPrinterOrientation::poLandscape;
+                ExpectPrintedChartShowsTheScreens(window->DIzure, scale, [&] { TestClick(window->ButtonPrint, 5, 5); },
+                                                  std::string("probabilistic-plots-printed-") + w.Name +
+                                                      (landscape ? "-landscape" : ""));
+                window->Close();
+            });
+            window->ShowModal();
+            delete window;
+            TestProcess();
+        }
+    Printer().SetOrientation(TPrinterOrientation::poPortrait);
+}
+
+}  // namespace
