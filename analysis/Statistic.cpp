@@ -76,28 +76,44 @@ std::vector<TSummarised> SelectedResults(const TParametres& model)
     return results;
 }
 
-// Mean, deviation, extremes and a new histogram of one sample into StatResult, over the
-// simulations where it has a value.
-void Summarise(TParametres& model, int index, int count)
+// The statistics of one sample over the simulations where it has a value: mean, deviation,
+// extremes, the probability of failure of a result and a new histogram.
+struct TSummary {
+    int WithoutValue = 0;
+    double Mean = 0, Deviation = 0, Minimum = 0, Maximum = 0, Performance = 0;
+    TVectorRef Histogram;
+};
+
+TSummary Summary(const TParametres& model, int index, int count)
 {
-    TStatResult& s = model.StatResult;
+    TSummary s;
     const TVector& sample = *model.AnalysesStatistiques[index];
-    int without = 0;
     for (int i = 1; i <= count; ++i)
-        without += HasValue(sample.GetVal(i)) ? 0 : 1;
-    s.withoutValue[index] = without;
-    MoyenneEcartTypeMinMax(sample, 1, count, s.moyenne[index], s.deviation[index], s.minimum[index],
-                           s.maximum[index]);
-    if (count > 0 && without == count)
-        s.moyenne[index] = s.deviation[index] = s.minimum[index] = s.maximum[index] = NoValue;
+        s.WithoutValue += HasValue(sample.GetVal(i)) ? 0 : 1;
+    MoyenneEcartTypeMinMax(sample, 1, count, s.Mean, s.Deviation, s.Minimum, s.Maximum);
+    if (count > 0 && s.WithoutValue == count)
+        s.Mean = s.Deviation = s.Minimum = s.Maximum = NoValue;
     if (index > NRandomVariables)
-        s.performance[index] = ProbabilityOfFailure(sample, count, index - NRandomVariables);
+        s.Performance = ProbabilityOfFailure(sample, count, index - NRandomVariables);
     const int n = model.Statistiques.nPoints;
-    auto histogram = std::make_shared<TVector>(nullptr);
-    histogram->SetNrOfElem(n + 1);
-    histogram->Clear();
-    FaireHistogramme(sample, 1, count, s.maximum[index], s.minimum[index], n, *histogram);
-    s.histogramme[index] = histogram;
+    s.Histogram = std::make_shared<TVector>(nullptr);
+    s.Histogram->SetNrOfElem(n + 1);
+    s.Histogram->Clear();
+    FaireHistogramme(sample, 1, count, s.Maximum, s.Minimum, n, *s.Histogram);
+    return s;
+}
+
+// A summary into StatResult; an input row has no probability of failure.
+void Store(TStatResult& result, int index, const TSummary& s)
+{
+    result.withoutValue[index] = s.WithoutValue;
+    result.moyenne[index] = s.Mean;
+    result.deviation[index] = s.Deviation;
+    result.minimum[index] = s.Minimum;
+    result.maximum[index] = s.Maximum;
+    if (index > NRandomVariables)
+        result.performance[index] = s.Performance;
+    result.histogramme[index] = s.Histogram;
 }
 
 // Label line, then one line per simulation with the sample values; with the summary, an
@@ -595,18 +611,25 @@ void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settin
     const std::vector<TSummarised> inputs = SelectedInputs(Param);
     const std::vector<TSummarised> results = SelectedResults(Param);
 
-    // The quantities of a group are summarised side by side, each into its own entries.
-    auto summarise = [&](const std::vector<TSummarised>& group) {
-        ParallelFor(threads, static_cast<int>(group.size()),
-                    [&](int i) { Summarise(Param, group[static_cast<size_t>(i)].Index, count); });
+    // Every quantity is summarised first, all side by side; a group's summaries reach StatResult
+    // once the files before them are written.
+    std::vector<TSummarised> quantities = inputs;
+    quantities.insert(quantities.end(), results.begin(), results.end());
+    std::vector<TSummary> summaries(quantities.size());
+    ParallelFor(threads, static_cast<int>(quantities.size()), [&](int i) {
+        summaries[static_cast<size_t>(i)] = Summary(Param, quantities[static_cast<size_t>(i)].Index, count);
+    });
+    auto store = [&](size_t first, size_t past) {
+        for (size_t i = first; i < past; ++i)
+            Store(Param.StatResult, quantities[i].Index, summaries[i]);
     };
     Param.StatResult.simulations = count;
     if (st.SauverParametres)
         WriteValuesFile(st.FichierInput, Param, inputs, count, settings, false, threads);
-    summarise(inputs);
+    store(0, inputs.size());
     if (st.SauverInputCDF)
         WriteDensityFile(st.FichierInCDF, Param, inputs, "%10.3f %8.6f %8.6f", "%10s %8s %8s", settings);
-    summarise(results);
+    store(inputs.size(), quantities.size());
     if (st.SauverOutPutCDF)
         WriteDensityFile(st.FichierOutCDF, Param, results, "%10.3f %7.5f %7.5f", "%10s %7s %7s", settings);
     if (st.SauverResultats)
