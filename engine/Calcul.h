@@ -2,6 +2,8 @@
 // The stability engine: the geometry and numeric routines every load routine leans on.
 // Coordinates are those of the dam section: x horizontal, 0 at the upstream heel and
 // growing downstream; y the elevation, growing upward; both in the model's length unit.
+#include <bit>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/classes/DynArray.h"
@@ -20,6 +22,10 @@ bool IsLessOrEqual(double x, double y);
 bool IsGreaterOrEqual(double x, double y);
 
 constexpr double DegToRad = std::numbers::pi / 180;
+
+// The same number to the bit: +0 and -0 differ, a NaN is the same as itself. What the engine
+// keeps from one analysis to the next is taken again only for inputs the same in this sense.
+inline bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // num / den, or 0 when den is 0.
 inline double Quotient(double num, double den) { return den != 0 ? num / den : 0; }

@@ -46,9 +46,18 @@ void DivisionElevations(const TParametres& model, TMatrix& table, int& count);
 // The elevations of those rows, and the width of the section at one of them (downstream
 // face x minus upstream face x).
 std::vector<double> DivisionLevels(const TParametres& model);
-// The same into `levels`, the marks they are cut between into `marks`: a caller that divides
-// again and again keeps the room of both.
-void DivisionLevels(const TParametres& model, std::vector<double>& marks, std::vector<double>& levels);
+// A division into slice levels: the levels, the marks they are cut between (ascending), the
+// first level of the gap from each mark and the slice height the gaps were cut with.
+struct TSliceLevels {
+    std::vector<double> Levels, Marks;
+    std::vector<size_t> GapStarts;
+    double Height = 0;
+    std::vector<double> NewMarks;  // room for the marks of the next division
+};
+// The same into `division`, whose room is used again. With `keep`, the first gaps that lie
+// between the same marks as in the division it holds, bit for bit, cut with the same height,
+// keep their levels (a gap's levels depend on its two marks and the height only).
+void DivisionLevels(const TParametres& model, TSliceLevels& division, bool keep);
 double SliceWidth(const TDimension& dim, double h);
 // Pixel of the model point (x, elevation) in a W x H drawing of the section with the
 // relative margin m; true when the pixel lies inside the drawing.

@@ -16,16 +16,18 @@
 // What the accelerations do not change: the slices with their tributary heights o, weights
 // w, mode shape phi and hydrodynamic pressure terms fp (first mode) and f0 (static
 // correction), and the modal quantities of the fundamental mode. Slices 1..n, the first `wet`
-// of them under the reservoir's surface.
+// of them under the reservoir's surface; fp and f0 are found for the slices from `from` on,
+// those the joints loaded take their loads from.
 struct TModalBasis {
-    int n = 0, wet = 0;
+    int n = 0, wet = 0, from = 1;
+    TSliceLevels Division;
     std::vector<double> h, b, o, phi, w, fp, f0;
+    // The sums of the modal mass and participation over the slices 1..i.
+    std::vector<double> M1Sums, L1Sums;
     double zb = 0, Hs = 0, gf = 0, gamma = 0;
     double M1 = 0, L1 = 0, Mt1 = 0, Lt1 = 0, B1 = 0;
     // The pseudo-dynamic coefficients of the model once the mode is found.
     TChopraCoeff ChopraC;
-    // Room for the marks the slice levels are cut between.
-    std::vector<double> marks;
 };
 
 namespace {
@@ -69,64 +71,58 @@ TCaseFields FieldsOfCase(Tjointload& L, bool sustained)
             L.EM1, L.yEM1, L.EMs, L.yEMs, L.EMc, L.yEMc, L.EQv, L.xEQv, L.Mqv, L.xMqv};
 }
 
-// The width and the mode-shape ordinate of a slice depend on the section and the slice's
-// elevation only. The bases of a study whose reservoir level is drawn differ only in the slices
-// next to the level, so the last basis made on a thread lends its values to the next wherever
-// the section is the same and an elevation recurs, bit for bit.
-struct TSliceShapes {
-    TDimension Dim;
-    std::vector<double> h, b, phi;
-    std::vector<int> fresh;  // room for the slices whose elevations are new
-};
-
-bool SameBits(const void* a, const void* b, size_t size)
+// The widths b[i] and mode-shape ordinates phi[i] of the slices first..n of s, whose levels are
+// set: they depend on the section and the slice's level only.
+void SliceWidthsAndShapes(const TDimension& dim, TModalBasis& s, int first)
 {
-    return std::memcmp(a, b, size) == 0;
-}
-
-// b[i] and phi[i] of the slices of elevations h[1..n] of the section dim.
-void SliceWidthsAndShapes(const TDimension& dim, double zb, double Hs, const std::vector<double>& h, int n,
-                          std::vector<double>& b, std::vector<double>& phi)
-{
-    thread_local TSliceShapes last;
-    const bool sameSection = SameBits(&last.Dim, &dim, sizeof dim);
-    const size_t known = sameSection ? last.h.size() : 0;
-    std::vector<int>& fresh = last.fresh;
-    fresh.clear();
-    size_t k = 1;
-    for (int i = 1; i <= n; ++i) {
-        while (k < known && last.h[k] < h[i])
-            ++k;
-        if (k < known && SameBits(&last.h[k], &h[i], sizeof(double))) {
-            b[i] = last.b[k];
-            phi[i] = last.phi[k];
-            continue;
-        }
-        b[i] = SliceWidth(dim, h[i]);
-        fresh.push_back(i);
-    }
-    // The mode shape at the relative heights of the new elevations, two at a time.
+    const std::vector<double>& h = s.h;
+    for (int i = first; i <= s.n; ++i)
+        s.b[i] = SliceWidth(dim, h[i]);
+    // The mode shape at the relative heights, two at a time.
     auto relativeHeight = [&](int i) {
-        const double yr = Quotient(h[i] - zb, Hs);
+        const double yr = Quotient(h[i] - s.zb, s.Hs);
         return yr > 0 ? yr : 0;
     };
-    const size_t count = fresh.size();
-    for (size_t f = 0; f < count; f += 2) {
-        const bool pair = f + 1 < count;
-        const TTwo shape = ModeShapes(TTwo{relativeHeight(fresh[f]), pair ? relativeHeight(fresh[f + 1]) : 0});
-        phi[fresh[f]] = shape[0];
+    for (int i = first; i <= s.n; i += 2) {
+        const bool pair = i < s.n;
+        const TTwo shape = ModeShapes(TTwo{relativeHeight(i), pair ? relativeHeight(i + 1) : 0});
+        s.phi[i] = shape[0];
         if (pair)
-            phi[fresh[f + 1]] = shape[1];
+            s.phi[i + 1] = shape[1];
     }
-    last.Dim = dim;
-    last.h.assign(h.begin(), h.begin() + n + 1);
-    last.b.assign(b.begin(), b.begin() + n + 1);
-    last.phi.assign(phi.begin(), phi.begin() + n + 1);
+}
+
+// The first of the n slices of elevations h[1..n] above the joint of elevation y: the first k
+// with h[k] >= y (n when none).
+int FirstSliceAbove(const std::vector<double>& h, int n, double y)
+{
+    int k = 1, past = n;
+    while (k < past) {
+        const int mid = (k + past) / 2;
+        if (h[mid] < y)
+            k = mid + 1;
+        else
+            past = mid;
+    }
+    return k;
+}
+
+// The lowest first slice of the joints first..last (n when there is none).
+int LowestFirstSlice(const TParametres& model, const std::vector<double>& h, int n, int first, int last)
+{
+    int lowest = n;
+    for (int j = first; j <= last; ++j)
+        lowest = std::min(lowest, FirstSliceAbove(h, n, model.Joint.y1[j]));
+    return lowest;
 }
 
 // Fundamental mode of the dam-reservoir-foundation system and the slices into s, whose room is
-// used again; stores the modal quantities in ChopraC.
-void ModalBasis(TParametres& model, TModalBasis& s)
+// used again, for the loads of the joints first..last; stores the modal quantities in ChopraC.
+// With `keep`, s holds a basis found from the same section and slicing (every input but the
+// reservoir, the moduli and the dampings): its first slices, as far as their levels stay, keep
+// their widths and mode shape, and, as far as the levels next to them stay, their heights,
+// weights and modal sums.
+void ModalBasis(TParametres& model, TModalBasis& s, bool keep, int first, int last)
 {
     const bool si = model.unites == SI;
     const double g = model.gravity;
@@ -146,15 +142,18 @@ void ModalBasis(TParametres& model, TModalBasis& s)
     cc.Hbarrage = Hs;
     cc.Hreservoir = Hr;
 
-    // The slice levels h[1..n].
-    DivisionLevels(model, s.marks, s.h);
-    s.h.insert(s.h.begin(), 0);
-    s.n = static_cast<int>(s.h.size()) - 1;
+    // The slice levels h[1..n]; the first `same` of them are those held.
+    const int before = keep ? s.n : 0;
+    DivisionLevels(model, s.Division, keep);
+    const std::vector<double>& levels = s.Division.Levels;
+    s.n = static_cast<int>(levels.size());
     const int n = s.n;
-    for (std::vector<double>* v : {&s.h, &s.b, &s.o, &s.phi, &s.w})
+    for (std::vector<double>* v : {&s.h, &s.b, &s.o, &s.phi, &s.w, &s.fp, &s.f0, &s.M1Sums, &s.L1Sums})
         v->resize(n + 2);
-    s.fp.assign(n + 2, 0);
-    s.f0.assign(n + 2, 0);
+    int same = 0;
+    while (same < std::min(n, before) && SameBits(s.h[same + 1], levels[same]))
+        ++same;
+    std::copy(levels.begin() + same, levels.end(), s.h.begin() + same + 1);
     const std::vector<double>& h = s.h;
     std::vector<double>&b = s.b, &o = s.o, &phi = s.phi, &w = s.w, &fp = s.fp, &f0 = s.f0;
 
@@ -167,9 +166,14 @@ void ModalBasis(TParametres& model, TModalBasis& s)
     const double T1 = model.Concrete.Ec > 0 ? (si ? 0.38 : 1.4) * Hs / std::sqrt(model.Concrete.Ec) : 0;
     const double Tt1 = T1 * cc.Rr * cc.Rf;
 
-    // Widths and mode shape of the slices, then their tributary heights and weights.
-    SliceWidthsAndShapes(model.Dim, zb, Hs, h, n, b, phi);
-    for (int i = 1; i <= n; ++i) {
+    // Widths and mode shape of the slices, then their tributary heights and weights and the sums
+    // of the modal mass and participation. Those of a slice depend on the levels next to it:
+    // the slices below the first level that moved, and all of them when none moved, keep the
+    // values of the basis before.
+    SliceWidthsAndShapes(model.Dim, s, same + 1);
+    const int kept = same == n && n == before ? n : std::max(same - 1, 0);
+    s.M1Sums[0] = s.L1Sums[0] = 0;
+    for (int i = kept + 1; i <= n; ++i) {
         if (n == 1)
             o[i] = 0;
         else if (i == 1)
@@ -186,12 +190,10 @@ void ModalBasis(TParametres& model, TModalBasis& s)
             w[i] = o[n] * (3 * b[n] + b[n - 1]) / 4 * wc;
         else
             w[i] = ((3 * b[i] + b[i - 1]) * (h[i] - h[i - 1]) + (3 * b[i] + b[i + 1]) * (h[i + 1] - h[i])) * wc / 8;
+        s.M1Sums[i] = s.M1Sums[i - 1] + w[i] * phi[i] * phi[i];
+        s.L1Sums[i] = s.L1Sums[i - 1] + w[i] * phi[i];
     }
-    double M1 = 0, L1 = 0;
-    for (int i = 1; i <= n; ++i) {
-        M1 += w[i] * phi[i] * phi[i];
-        L1 += w[i] * phi[i];
-    }
+    double M1 = s.M1Sums[n], L1 = s.L1Sums[n];
     if (si) {
         M1 = Quotient(M1, g);
         L1 = Quotient(L1, g);
@@ -212,10 +214,14 @@ void ModalBasis(TParametres& model, TModalBasis& s)
 
     // Hydrodynamic pressure terms of the wet slices, the lowest ones (the depth of a slice
     // grows with its level), two at a time; the dry ones have none.
-    s.wet = 0;
-    while (s.wet < n && Hr > 0 && h[s.wet + 1] - el.Fup <= Hr)
-        ++s.wet;
-    for (int i = 1; i <= s.wet; i += 2) {
+    s.wet = Hr > 0 ? static_cast<int>(std::partition_point(h.begin() + 1, h.begin() + n + 1,
+                                                            [&](double level) { return level - el.Fup <= Hr; }) -
+                                       (h.begin() + 1))
+                   : 0;
+    s.from = LowestFirstSlice(model, h, n, first, last);
+    std::fill(fp.begin() + std::max(s.wet, s.from - 1) + 1, fp.end(), 0.0);
+    std::fill(f0.begin() + std::max(s.wet, s.from - 1) + 1, f0.end(), 0.0);
+    for (int i = s.from; i <= s.wet; i += 2) {
         const int i2 = i < s.wet ? i + 1 : i;
         const TTwo zero{};
         TTwo y = TTwo{h[i] - el.Fup, h[i2] - el.Fup} / Hr;
@@ -261,19 +267,63 @@ void ModalBasis(TParametres& model, TModalBasis& s)
     s.ChopraC = cc;
 }
 
-// The first of the n slices of elevations h[1..n] above the joint of elevation y: the first k
-// with h[k] >= y (n when none).
-int FirstSliceAbove(const std::vector<double>& h, int n, double y)
+// Every value of the model ModalBasis reads (the division into slices, the slice widths and the
+// coefficient tables with it) as one row of numbers: first those of the section and its slicing,
+// whose count is returned, then the reservoir's, the moduli and the dampings, and the fields of
+// ChopraC that the basis hands on as they are.
+size_t ModalInputs(const TParametres& model, std::vector<double>& inputs)
 {
-    int k = 1, past = n;
-    while (k < past) {
-        const int mid = (k + past) / 2;
-        if (h[mid] < y)
-            k = mid + 1;
-        else
-            past = mid;
+    const TDimension& d = model.Dim;
+    const TElev& e = d.Elev;
+    inputs.assign({static_cast<double>(model.unites), model.gravity, d.L1, d.L2, d.L3, d.L4, e.A, e.B, e.C, e.D,
+                   e.E, e.F, e.G, e.Fup, e.Fdown, model.Concrete.mass, static_cast<double>(model.ChopraC.tranches),
+                   static_cast<double>(model.NJoints)});
+    for (int k = 1; k <= model.NJoints; ++k)
+        inputs.push_back(model.Joint.y1[k]);
+    const size_t section = inputs.size();
+    const TReservoir& r = model.Reservoir;
+    const TChopraCoeff& c = model.ChopraC;
+    for (double v : {r.NormalUp, r.NormalDn, r.WaterWeight, r.WaveVelocity, model.Concrete.Ec, model.Foundation.Ef,
+                     c.Alpha, static_cast<double>(c.FoundHystDamping), c.e1, c.ef, static_cast<double>(c.SlopeCorr)})
+        inputs.push_back(v);
+    return section;
+}
+
+bool SameNumbers(const std::vector<double>& a, const std::vector<double>& b, size_t count)
+{
+    return a.size() >= count && b.size() >= count && std::memcmp(a.data(), b.data(), count * sizeof(double)) == 0;
+}
+
+// The last basis found on a thread, with the inputs it was found from.
+struct TModalMemory {
+    bool Known = false;
+    std::vector<double> Inputs, NextInputs;
+    size_t Section = 0;
+    TModalBasis Basis;
+};
+
+// The basis of the model for the loads of the joints first..last: the last one found on this
+// thread when it was found from the same inputs, bit for bit, with the pressure terms of those
+// joints' slices; otherwise found again, keeping what it can of the last one when their section
+// and slicing are the same (ModalBasis).
+const TModalBasis& KnownBasis(TParametres& model, int first, int last)
+{
+    thread_local TModalMemory memory;
+    const size_t section = ModalInputs(model, memory.NextInputs);
+    const bool sameSection = memory.Known && memory.Section == section &&
+                             SameNumbers(memory.Inputs, memory.NextInputs, section);
+    TModalBasis& basis = memory.Basis;
+    if (sameSection && memory.Inputs.size() == memory.NextInputs.size() &&
+        SameNumbers(memory.Inputs, memory.NextInputs, memory.Inputs.size()) &&
+        LowestFirstSlice(model, basis.h, basis.n, first, last) >= basis.from) {
+        model.ChopraC = basis.ChopraC;
+        return basis;
     }
-    return k;
+    ModalBasis(model, basis, sameSection, first, last);
+    memory.Inputs.swap(memory.NextInputs);
+    memory.Section = section;
+    memory.Known = true;
+    return basis;
 }
 
 // The slice of a mass at elevation elev among the n slice levels h[1..n]: the i with
@@ -309,7 +359,6 @@ struct TSliceTerm : TSliceSums {
 // The room the loads of the joints are worked out in, kept by each thread from one call to the
 // next.
 struct TSliceWork {
-    TModalBasis Basis;
     std::vector<TSliceTerm> Terms;
     std::vector<int> Start, Order, BlockStart, MassSlices;
     std::vector<TSliceSums> Sums;
@@ -642,8 +691,7 @@ void ComputePseudoDynamicLoads(TParametres& model, Byte loadCase, int joint)
     int first, last;
     if (!LoadedJoints(model, joint, first, last))
         return;
-    TModalBasis& basis = SliceWork().Basis;
-    ModalBasis(model, basis);
+    const TModalBasis& basis = KnownBasis(model, first, last);
     if (loadCase > 1 || first > last)
         return;
     LoadsOfJoints(model, basis, first, last, loadCase == 0, loadCase == 1);
@@ -656,9 +704,7 @@ void ComputePseudoDynamicLoads(TParametres& model, int joint)
 
 std::shared_ptr<const TModalBasis> PseudoDynamicBasis(TParametres& model)
 {
-    auto basis = std::make_shared<TModalBasis>();
-    ModalBasis(model, *basis);
-    return basis;
+    return std::make_shared<TModalBasis>(KnownBasis(model, 0, model.NJoints));
 }
 
 void ComputePseudoDynamicLoads(TParametres& model, int joint, const TModalBasis* kept)
@@ -666,12 +712,10 @@ void ComputePseudoDynamicLoads(TParametres& model, int joint, const TModalBasis*
     int first, last;
     if (!LoadedJoints(model, joint, first, last))
         return;
-    TModalBasis& fresh = SliceWork().Basis;
     if (kept)
         model.ChopraC = kept->ChopraC;
-    else
-        ModalBasis(model, fresh);
+    const TModalBasis& basis = kept ? *kept : KnownBasis(model, first, last);
     if (first > last)
         return;
-    LoadsOfJoints(model, kept ? *kept : fresh, first, last, true, true);
+    LoadsOfJoints(model, basis, first, last, true, true);
 }
