@@ -116,6 +116,35 @@ int LowestFirstSlice(const TParametres& model, const std::vector<double>& h, int
     return lowest;
 }
 
+// fp and f0 of the wet slices from..wet of s: the pressure functions of the first mode
+// (coefficients C) and of the static correction at the slice's relative depth y (its depth below
+// the surface Fup + Hr over the reservoir depth Hr), times the reservoir depth and the slice's
+// height; none where that is negative. Four slices at a time, in one operation on processors
+// with vectors that wide.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void PressureTerms(TModalBasis& s, double Fup, double Hr,
+                                                                      double ratio, const std::array<double, 8>& C)
+{
+    const std::vector<double>& h = s.h;
+    for (int i = s.from; i <= s.wet; i += 4) {
+        const int i1 = std::min(i + 1, s.wet), i2 = std::min(i + 2, s.wet), i3 = std::min(i + 3, s.wet);
+        const TFour zero{};
+        TFour y = TFour{h[i] - Fup, h[i1] - Fup, h[i2] - Fup, h[i3] - Fup} / Hr;
+        y = y <= 0 ? zero + 1e-7 : y;
+        TFour p{};
+        for (int k = 7; k >= 0; --k)
+            p = p * y + C[k];
+        const TFour p0 = 0.742 + y * (-0.134301 + y * (0.794677 + y * (-4.33616 + y * (5.84236 + y * -2.90501))));
+        const TFour o = {s.o[i], s.o[i1], s.o[i2], s.o[i3]};
+        TFour fp = Hr * ratio * ratio * p * o, f0 = Hr * p0 * o;
+        fp = fp > 0 ? fp : zero;
+        f0 = f0 > 0 ? f0 : zero;
+        for (int lane = 0; lane < 4 && i + lane <= s.wet; ++lane) {
+            s.fp[i + lane] = fp[lane];
+            s.f0[i + lane] = f0[lane];
+        }
+    }
+}
+
 // Fundamental mode of the dam-reservoir-foundation system and the slices into s, whose room is
 // used again, for the loads of the joints first..last; stores the modal quantities in ChopraC.
 // With `keep`, s holds a basis found from the same section and slicing (every input but the
@@ -221,24 +250,7 @@ void ModalBasis(TParametres& model, TModalBasis& s, bool keep, int first, int la
     s.from = LowestFirstSlice(model, h, n, first, last);
     std::fill(fp.begin() + std::max(s.wet, s.from - 1) + 1, fp.end(), 0.0);
     std::fill(f0.begin() + std::max(s.wet, s.from - 1) + 1, f0.end(), 0.0);
-    for (int i = s.from; i <= s.wet; i += 2) {
-        const int i2 = i < s.wet ? i + 1 : i;
-        const TTwo zero{};
-        TTwo y = TTwo{h[i] - el.Fup, h[i2] - el.Fup} / Hr;
-        y = y <= 0 ? zero + 1e-7 : y;
-        TTwo p{};
-        for (int k = 7; k >= 0; --k)
-            p = p * y + C[k];
-        const TTwo p0 = 0.742 + y * (-0.134301 + y * (0.794677 + y * (-4.33616 + y * (5.84236 + y * -2.90501))));
-        const TTwo oi = {o[i], o[i2]};
-        TTwo fpi = Hr * ratio * ratio * p * oi, f0i = Hr * p0 * oi;
-        fpi = fpi > 0 ? fpi : zero;
-        f0i = f0i > 0 ? f0i : zero;
-        fp[i] = fpi[0];
-        f0[i] = f0i[0];
-        fp[i2] = fpi[1];
-        f0[i2] = f0i[1];
-    }
+    PressureTerms(s, el.Fup, Hr, ratio, C);
 
     double B1 = 0.2 * Fst * ratio * ratio;
     if (si)
