@@ -402,10 +402,13 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, st
     const double K1[2] = {K1p, K1s}, ag[2] = {agp, ags};
     // The loads per unit height of slice i of each acceleration set, of the concrete (EQ1, EQs)
     // and of the water (HD1, Hds), lane by lane: first mode and static correction. A dry slice
-    // has no static-correction pressure.
+    // has no static-correction pressure. Water loads that are all zeros (a dry slice's) are
+    // taken as +0 without dividing: a zero of either sign gives the slices' trapezoids the same
+    // values.
     struct TPerHeight {
         TTwo Concrete[2]{}, Water[2]{};
     };
+    auto none = [](TTwo v) { return v[0] == 0 && v[1] == 0; };
     auto perHeight = [&](int i) {
         TPerHeight q;
         if (o[i] == 0)
@@ -413,9 +416,15 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, st
         const bool wet = i <= basis.wet;
         const double wphi = w[i] * phi[i], still = 1 - LoverM * phi[i], fpg = fp[i] * gamma;
         const double pressure = gamma * f0[i] - BoverM * w[i] * phi[i];
+        TTwo water[2];
         for (int set = 0; set < 2; ++set) {
             q.Concrete[set] = TTwo{wphi * K1[set], -ag[set] * w[i] * still} / o[i];
-            q.Water[set] = TTwo{fpg * K1[set], wet ? -ag[set] * pressure : 0} / o[i];
+            water[set] = TTwo{fpg * K1[set], wet ? -ag[set] * pressure : 0};
+        }
+        if (none(water[0]) && none(water[1]) && std::isfinite(o[i]))
+            return q;
+        for (int set = 0; set < 2; ++set) {
+            q.Water[set] = water[set] / o[i];
             if (!wet)
                 q.Water[set][1] = 0;
         }
@@ -439,9 +448,10 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, st
         const double dh = h[k + 1] - h[k];
         TSliceTerm& term = terms[k - from];
         for (int set = 0; set < 2; ++set) {
-            TTwo concrete, concreteMoment, water, waterMoment;
+            TTwo concrete, concreteMoment, water{}, waterMoment{};
             trapezoid(below.Concrete[set], above.Concrete[set], dh, h[k], concrete, concreteMoment);
-            trapezoid(below.Water[set], above.Water[set], dh, h[k], water, waterMoment);
+            if (!none(below.Water[set]) || !none(above.Water[set]))
+                trapezoid(below.Water[set], above.Water[set], dh, h[k], water, waterMoment);
             term.Loads[set] = TEight{concrete[0],       concrete[1],       water[0],       water[1],
                                      concreteMoment[0], concreteMoment[1], waterMoment[0], waterMoment[1]};
             term.Masses[set] = TFour{};
