@@ -1,9 +1,63 @@
 #include "engine/Calcul.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr double Tolerance = 1e-6;
+
+// The last few values a function gave, by the exact bits of their argument.
+class TKnownValues {
+public:
+    explicit TKnownValues(double (*function)(double)) : FFunction(function) { FKnown.fill({0, function(0.0)}); }
+    double operator()(double x)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(x);
+        for (const TKnown& known : FKnown)
+            if (known.Bits == bits)
+                return known.Value;
+        const double value = FFunction(x);
+        FKnown[FNext] = {bits, value};
+        FNext = (FNext + 1) % FKnown.size();
+        return value;
+    }
+
+private:
+    struct TKnown {
+        std::uint64_t Bits;
+        double Value;
+    };
+    double (*FFunction)(double);
+    std::array<TKnown, 8> FKnown;
+    size_t FNext = 0;
+};
+
+} // namespace
+
+double KnownTan(double x)
+{
+    thread_local TKnownValues tangents([](double a) { return std::tan(a); });
+    return tangents(x);
+}
+
+double KnownArcTan(double x)
+{
+    thread_local TKnownValues arcs([](double a) { return std::atan(a); });
+    return arcs(x);
+}
+
+double KnownSin(double x)
+{
+    thread_local TKnownValues sines([](double a) { return std::sin(a); });
+    return sines(x);
+}
+
+double KnownCos(double x)
+{
+    thread_local TKnownValues cosines([](double a) { return std::cos(a); });
+    return cosines(x);
 }
 
 bool IsEqual(double a, double b) { return std::fabs(a - b) <= Tolerance; }

@@ -27,6 +27,14 @@ constexpr double DegToRad = std::numbers::pi / 180;
 // keeps from one analysis to the next is taken again only for inputs the same in this sense.
 inline bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
+// The tangent, arctangent, sine and cosine of the angles and slopes of a model (of its
+// materials, joints and faces), which come back for every joint and case: each thread keeps the
+// last few it found, by the exact bits of their argument.
+double KnownTan(double x);
+double KnownArcTan(double x);
+double KnownSin(double x);
+double KnownCos(double x);
+
 // num / den, or 0 when den is 0.
 inline double Quotient(double num, double den) { return den != 0 ? num / den : 0; }
 
