@@ -998,8 +998,11 @@ std::string Cp1252Of(std::u16string_view text)
 }
 
 // A section of the plain scientific shape: literal text, one integer digit, the decimal point,
-// decimals that are all written, the exponent and literal text again. A mask writes its
-// numbers straight from their rounded digits.
+// decimals that are all written, the exponent and literal text again, the literal texts of a
+// few characters. A mask writes its numbers straight from their rounded digits, into room for
+// the longest such text.
+constexpr size_t ScientificLiterals = 32;
+constexpr size_t ScientificRoom = ScientificLiterals + MaxDigits + 16;
 struct TScientificShape {
     bool Plain = false;
     std::string Lead, Tail;  // the literal texts, in the code page
@@ -1025,7 +1028,7 @@ TScientificShape ScientificShape(const TSectionLayout& l, const std::vector<TSec
     const TSectionStep* exponent = next(TSectionStep::skExponent);
     if (const TSectionStep* tail = next(TSectionStep::skText)) shape.Tail = Cp1252Of(tail->Text);
     if (!integer || integer->Pos != 0 || !point || !fraction || fraction->Pos != 0 || fraction->Count != l.FracCount ||
-        !exponent || i != steps.size())
+        !exponent || i != steps.size() || shape.Lead.size() + shape.Tail.size() > ScientificLiterals)
         return shape;
     shape.Plain = true;
     shape.Decimals = l.FracCount;
@@ -1040,29 +1043,33 @@ TScientificShape ScientificShape(const TSectionLayout& l, const std::vector<TSec
 // in the section's shape, after a minus sign when `minus`.
 void AddScientific(std::string& bytes, const TScientificShape& shape, bool minus, const char* digits, int power)
 {
-    char exponent[16];
-    int exponentLength = 0;
-    if (power < 0) exponent[exponentLength++] = '-';
-    else if (shape.Plus) exponent[exponentLength++] = '+';
-    const auto magnitude = static_cast<unsigned>(power < 0 ? -power : power);
-    const int figures = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
-    for (int k = figures; k < shape.ExponentDigits; ++k) exponent[exponentLength++] = '0';
-    for (unsigned m = magnitude, k = static_cast<unsigned>(figures); k > 0; --k, m /= 10)
-        exponent[exponentLength + static_cast<int>(k) - 1] = static_cast<char>('0' + m % 10);
-    exponentLength += figures;
-
-    const size_t at = bytes.size();
-    bytes.resize(at + (minus ? 1 : 0) + shape.Lead.size() + 3 + static_cast<size_t>(shape.Decimals + exponentLength) +
-                 shape.Tail.size());
-    char* w = bytes.data() + at;
+    char text[ScientificRoom];
+    char* w = text;
     if (minus) *w++ = '-';
     w = std::copy(shape.Lead.begin(), shape.Lead.end(), w);
     *w++ = digits[0];
     *w++ = shape.Point;
     w = std::copy(digits + 1, digits + 1 + shape.Decimals, w);
     *w++ = shape.Letter;
-    w = std::copy(exponent, exponent + exponentLength, w);
-    std::copy(shape.Tail.begin(), shape.Tail.end(), w);
+    if (power < 0) *w++ = '-';
+    else if (shape.Plus) *w++ = '+';
+    const auto magnitude = static_cast<unsigned>(power < 0 ? -power : power);
+    const int figures = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+    for (int k = figures; k < shape.ExponentDigits; ++k) *w++ = '0';
+    for (unsigned m = magnitude, k = static_cast<unsigned>(figures); k > 0; --k, m /= 10)
+        w[k - 1] = static_cast<char>('0' + m % 10);
+    w += figures;
+    w = std::copy(shape.Tail.begin(), shape.Tail.end(), w);
+    bytes.append(text, static_cast<size_t>(w - text));
+}
+
+// FormatFloat's text of the value by the general path, in the code page, added to bytes.
+[[gnu::noinline]] void AddFormattedCp1252(std::string& bytes, const TParsedFormat& format, double value,
+                                          const TFormatSettings& settings)
+{
+    TTextBuilder out;
+    AddFormatted(out, format, value, settings);
+    AppendCp1252(bytes, out.View());
 }
 
 } // namespace
@@ -1105,9 +1112,7 @@ void TFloatMask::AppendCp1252(std::string& bytes, double value) const
         AddScientific(bytes, shape, value < 0 && index == 0, digits, power);
         return;
     }
-    TTextBuilder out;
-    AddFormatted(out, plan.Format, value, plan.Settings);
-    ::AppendCp1252(bytes, out.View());
+    AddFormattedCp1252(bytes, plan.Format, value, plan.Settings);
 }
 
 // ---- Text to float ------------------------------------------------------
