@@ -34,10 +34,12 @@ std::vector<TStepRecord> RunStudy(TParametres& model, Study study)
     return records;
 }
 
-// The same study of one simulation or step on a new thread, drawing from `seed`.
+// The same study of one simulation or step on a new thread, on a model of its own, drawing from
+// `seed`.
 template <class Study>
-TStepRecord RunAlone(TParametres model, Study study, Cardinal seed)
+TStepRecord RunAlone(const TParametres& alone, Study study, Cardinal seed)
 {
+    TParametres model = WorkerModel(alone);
     std::vector<TStepRecord> records;
     std::thread([&] {
         RandSeed = seed;
@@ -87,7 +89,7 @@ TEST(StudyRecompute, EverySimulationOfEveryQuantityAndDistributionIsThatSimulati
         for (const auto& row : rows)
             for (Byte distribution = 0; distribution <= 3; ++distribution) {
                 TParametres m = OneRowModel(combination, row.Code, distribution, row.Low, row.High);
-                const TParametres before = m;
+                const TParametres before = WorkerModel(m);
                 const Cardinal seed = RandSeed;
                 const std::vector<TStepRecord> run = RunStudy(m, MonteCarlo);
                 ASSERT_EQ(run.size(), 8u);
@@ -111,7 +113,7 @@ TEST(StudyRecompute, EverySimulationOfTheStudyModelIsThatSimulationAlone)
     TStatistiques& st = m.Statistiques;
     st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
     m = Analysed(m);
-    const TParametres before = m;
+    const TParametres before = WorkerModel(m);
     const Cardinal seed = RandSeed;
     const std::vector<TStepRecord> run = RunStudy(m, MonteCarlo);
     ASSERT_EQ(run.size(), 30u);
@@ -142,7 +144,7 @@ TEST(StudyRecompute, EveryStepOfEveryLoadIsThatStepAlone)
             il.IncrementValue[load.Load] = load.Increment;
             il.EndValue[load.Load] = load.Start + (Steps - 1) * load.Increment;
             m = Analysed(m);
-            const TParametres before = m;
+            const TParametres before = WorkerModel(m);
             const std::vector<TStepRecord> run = RunStudy(m, Incremental);
             ASSERT_EQ(run.size(), static_cast<size_t>(Steps));
             for (int s = 1; s <= Steps; ++s) {

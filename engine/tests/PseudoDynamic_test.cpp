@@ -383,15 +383,17 @@ TEST(PseudoDynamic, TheLoadsOfAModelDoNotDependOnTheModelsLoadedBefore)
     TParametres m = model();
     for (const auto& change : changes) {
         change(m);
-        models.push_back(m);
+        models.push_back(OwnCopy(m));
     }
     // Each model loaded for all joints, then for each joint alone, from the highest down.
     for (int joint : {-1, 1, 2, 3, 0}) {
-        std::vector<TParametres> inSeries = models;
+        std::vector<TParametres> inSeries;
+        for (const TParametres& each : models)
+            inSeries.push_back(OwnCopy(each));
         for (TParametres& series : inSeries)
             ComputePseudoDynamicLoads(series, joint);
         for (size_t i = 0; i < models.size(); ++i) {
-            TParametres alone = models[i];
+            TParametres alone = OwnCopy(models[i]);
             std::thread([&alone, joint] { ComputePseudoDynamicLoads(alone, joint); }).join();
             const TModelDiff diff = CompareModels(inSeries[i], alone);
             EXPECT_TRUE(diff.Differences.empty())
