@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
 #include "platform/rtl/SysFormat.h"
@@ -52,13 +51,14 @@ static void BM_FloatMaskStudyNumber(benchmark::State& state)
 {
     const std::vector<double> values = StudyValues();
     const TFloatMask mask("0.00000000E+00 ;-0.0000000E+00 ;0.0            ", TFormatSettings::English());
-    std::string line;
+    std::vector<char> line(16 * mask.Room());
+    char* w = line.data();
     size_t i = 0;
     for (auto _ : state) {
         if ((i & 15) == 0)
-            line.clear();
-        mask.AppendCp1252(line, values[i++ & 511]);
-        benchmark::DoNotOptimize(line.data());
+            w = line.data();
+        w = mask.Write(w, values[i++ & 511]);
+        benchmark::DoNotOptimize(w);
     }
     state.SetItemsProcessed(state.iterations());
 }

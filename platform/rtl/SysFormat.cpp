@@ -990,12 +990,7 @@ bool RoundedDigits(double d, int count, char* text, int& power)
     return true;
 }
 
-std::string Cp1252Of(std::u16string_view text)
-{
-    std::string bytes;
-    AppendCp1252(bytes, text);
-    return bytes;
-}
+std::string Cp1252Of(std::u16string_view text) { return Utf16ToCp1252(text); }
 
 // A section of the plain scientific shape: literal text, one integer digit, the decimal point,
 // decimals that are all written, the exponent and literal text again, the literal texts of a
@@ -1039,12 +1034,10 @@ TScientificShape ScientificShape(const TSectionLayout& l, const std::vector<TSec
     return shape;
 }
 
-// Adds the number of the digits (Decimals + 1 of them) and the power of ten of the first one
-// in the section's shape, after a minus sign when `minus`.
-void AddScientific(std::string& bytes, const TScientificShape& shape, bool minus, const char* digits, int power)
+// Writes the number of the digits (Decimals + 1 of them) and the power of ten of the first one
+// in the section's shape, after a minus sign when `minus`, from w; returns the end.
+char* WriteScientific(char* w, const TScientificShape& shape, bool minus, const char* digits, int power)
 {
-    char text[ScientificRoom];
-    char* w = text;
     if (minus) *w++ = '-';
     w = std::copy(shape.Lead.begin(), shape.Lead.end(), w);
     *w++ = digits[0];
@@ -1059,17 +1052,18 @@ void AddScientific(std::string& bytes, const TScientificShape& shape, bool minus
     for (unsigned m = magnitude, k = static_cast<unsigned>(figures); k > 0; --k, m /= 10)
         w[k - 1] = static_cast<char>('0' + m % 10);
     w += figures;
-    w = std::copy(shape.Tail.begin(), shape.Tail.end(), w);
-    bytes.append(text, static_cast<size_t>(w - text));
+    return std::copy(shape.Tail.begin(), shape.Tail.end(), w);
 }
 
-// FormatFloat's text of the value by the general path, in the code page, added to bytes.
-[[gnu::noinline]] void AddFormattedCp1252(std::string& bytes, const TParsedFormat& format, double value,
-                                          const TFormatSettings& settings)
+// FormatFloat's text of the value by the general path, in the code page, from w; returns the end.
+[[gnu::noinline]] char* WriteFormatted(char* w, const TParsedFormat& format, double value,
+                                       const TFormatSettings& settings)
 {
+    if (format.Format.empty())
+        return WriteCp1252(w, FloatToStr(value, settings).u16());
     TTextBuilder out;
     AddFormatted(out, format, value, settings);
-    AppendCp1252(bytes, out.View());
+    return WriteCp1252(w, out.View());
 }
 
 } // namespace
@@ -1079,40 +1073,42 @@ struct TFloatMask::TPlan {
     TFormatSettings Settings;
     std::string Zero;  // the text of 0
     std::vector<TScientificShape> Shapes;
+    size_t Room = 0;
 };
 
 TFloatMask::TFloatMask(const String& format, const TFormatSettings& settings)
 {
-    auto plan = std::make_unique<TPlan>(TPlan{TParsedFormat(format.u16()), settings, {}, {}});
+    auto plan = std::make_unique<TPlan>(TPlan{TParsedFormat(format.u16()), settings, {}, {}, 0});
     plan->Zero = Cp1252Of(FormatFloat(format, 0.0, settings).u16());
-    for (size_t i = 0; i < plan->Format.Sections.size(); ++i)
+    // The longest text: a scientific one, that of 0, or one of the general path, which writes a
+    // section's text with at most 18 digits and their separators in its digit places, or the
+    // text of FloatToStr (at most 32 characters).
+    size_t longest = 0;
+    for (size_t i = 0; i < plan->Format.Sections.size(); ++i) {
         plan->Shapes.push_back(ScientificShape(plan->Format.Layouts[i], plan->Format.Steps[i], settings));
+        longest = std::max(longest, plan->Format.Sections[i].size());
+    }
+    plan->Room = std::max({ScientificRoom, plan->Zero.size(), 2 * longest + 64});
     FPlan = std::move(plan);
 }
 
 TFloatMask::~TFloatMask() = default;
 
-void TFloatMask::AppendCp1252(std::string& bytes, double value) const
+size_t TFloatMask::Room() const { return FPlan->Room; }
+
+char* TFloatMask::Write(char* out, double value) const
 {
     const TPlan& plan = *FPlan;
-    if (plan.Format.Format.empty()) {
-        ::AppendCp1252(bytes, FloatToStr(value, plan.Settings).u16());
-        return;
-    }
-    if (value == 0) {
-        bytes += plan.Zero;
-        return;
-    }
+    if (value == 0 && !plan.Format.Format.empty())
+        return std::copy(plan.Zero.begin(), plan.Zero.end(), out);
     const std::vector<std::u16string>& sections = plan.Format.Sections;
     const size_t index = value < 0 && sections.size() >= 2 && !sections[1].empty() ? 1 : 0;
-    const TScientificShape& shape = plan.Shapes[index];
+    const TScientificShape* shape = index < plan.Shapes.size() ? &plan.Shapes[index] : nullptr;
     char digits[MaxDigits];
     int power = 0;
-    if (shape.Plain && shape.Decimals < MaxDigits && RoundedDigits(value, shape.Decimals + 1, digits, power)) {
-        AddScientific(bytes, shape, value < 0 && index == 0, digits, power);
-        return;
-    }
-    AddFormattedCp1252(bytes, plan.Format, value, plan.Settings);
+    if (shape && shape->Plain && shape->Decimals < MaxDigits && RoundedDigits(value, shape->Decimals + 1, digits, power))
+        return WriteScientific(out, *shape, value < 0 && index == 0, digits, power);
+    return WriteFormatted(out, plan.Format, value, plan.Settings);
 }
 
 // ---- Text to float ------------------------------------------------------

@@ -117,16 +117,16 @@ String FloatToStr(const Extended& value, const TFormatSettings& settings);
 String FormatFloat(const String& format, const Extended& value);
 String FormatFloat(const String& format, const Extended& value, const TFormatSettings& settings);
 
-// A FormatFloat format read once, for the many numbers of a table in a text file:
-// AppendCp1252 adds the text FormatFloat(format, value, settings) gives, in code page
-// Windows-1252, to `bytes`. The usual scientific sections ("0.000E+00 ") are written straight
-// from the value's digits. It allocates nothing but the room `bytes` needs, and one mask
-// serves several threads at once.
+// A FormatFloat format read once, for the many numbers of a table in a text file: Write writes
+// the text FormatFloat(format, value, settings) gives, in code page Windows-1252, into room of
+// Room() bytes and returns its end. The usual scientific sections ("0.000E+00 ") are written
+// straight from the value's digits. One mask serves several threads at once.
 class TFloatMask {
 public:
     TFloatMask(const String& format, const TFormatSettings& settings);
     ~TFloatMask();
-    void AppendCp1252(std::string& bytes, double value) const;
+    size_t Room() const;
+    char* Write(char* out, double value) const;
 
 private:
     struct TPlan;

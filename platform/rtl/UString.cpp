@@ -166,22 +166,18 @@ namespace {
 
 } // namespace
 
-void AppendCp1252(std::string& bytes, std::u16string_view utf16)
+char* WriteCp1252(char* out, std::u16string_view utf16)
 {
-    // One byte per UTF-16 unit, written in place.
-    const size_t at = bytes.size();
-    bytes.resize(at + utf16.size());
-    char* out = bytes.data() + at;
-    for (size_t i = 0; i < utf16.size(); ++i) {
-        const char16_t c = utf16[i];
-        out[i] = c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? static_cast<char>(c) : Cp1252HighByte(c);
-    }
+    // One byte per UTF-16 unit.
+    for (const char16_t c : utf16)
+        *out++ = c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? static_cast<char>(c) : Cp1252HighByte(c);
+    return out;
 }
 
 std::string Utf16ToCp1252(std::u16string_view utf16)
 {
-    std::string out;
-    AppendCp1252(out, utf16);
+    std::string out(utf16.size(), '?');
+    WriteCp1252(out.data(), utf16);
     return out;
 }
 

@@ -307,14 +307,15 @@ TEST(SysFormat, FormatFloat)
     }
 }
 
-// A mask read once gives FormatFloat's text in the file code page, after what the bytes held:
+// A mask read once writes FormatFloat's text in the file code page into the room it asks for:
 // every format of every section kind, values over all magnitudes and the special ones, and
 // decimal separators in and out of the code page.
 TEST(SysFormat, FloatMaskWritesFormatFloatsTextInTheFileCodePage)
 {
     const char* formats[] = {",0.###", "#,##0.00", "0.00", "0", "000", "#.##", "#", "0.0#", "",
                              "'Value: '0.0\" m\"", "$#,##0.00", "0.00;(0.00);zero", "0.00;;zero", "0.00E-00",
-                             "0.0e+0", "00.00E+00", "0.000000E+00 ;-0.00000E+00 ;0.0          ",
+                             "0.0e+0", "00.00E+00", "'A long literal text before a scientific number '0.00E+00",
+                             "#,##0.000000000000000000", "0.000000E+00 ;-0.00000E+00 ;0.0          ",
                              "0.00000000E+00 ;-0.0000000E+00 ;0.0            "};
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<double> values = {0, -0.0, 0.5, -2.5, 999.995, 1e-320, 5e-7, 1e-15, 1e18, 1e19, 1e38, 1e39, -1e300,
@@ -337,9 +338,9 @@ TEST(SysFormat, FloatMaskWritesFormatFloatsTextInTheFileCodePage)
         for (const char* format : formats) {
             const TFloatMask mask(format, *settings);
             for (const double value : values) {
-                std::string bytes = "kept|";
-                mask.AppendCp1252(bytes, value);
-                ASSERT_EQ(bytes, "kept|" + Utf16ToCp1252(FormatFloat(format, value, *settings).u16()))
+                std::string room(mask.Room(), '#');
+                const std::string bytes(room.data(), mask.Write(room.data(), value));
+                ASSERT_EQ(bytes, Utf16ToCp1252(FormatFloat(format, value, *settings).u16()))
                     << format << " " << static_cast<double>(value);
             }
         }
