@@ -121,11 +121,13 @@ void WriteResultsFile(const TParametres& model, const TFormatSettings& settings,
         if (il.Resultats[q])
             labels += IncrementResultLabels[q - 1];
     file.WriteLine(labels);
-    file.WriteNumberedLines(il.AnalysisSteps, threads, [&](std::string& bytes, int s) {
-        column.Append(bytes, il.StartValue[L] + (s - 1) * il.IncrementValue[L]);
+    const size_t room = (NIncrementalResults + 1) * column.Room();
+    file.WriteNumberedLines(il.AnalysisSteps, threads, room, [&](char* out, int s) {
+        out = column.Write(out, il.StartValue[L] + (s - 1) * il.IncrementValue[L]);
         for (int q = 1; q <= NIncrementalResults; ++q)
             if (il.Resultats[q])
-                column.Append(bytes, model.IncrementalResult.histogramme[q][s]);
+                out = column.Write(out, model.IncrementalResult.histogramme[q][s]);
+        return out;
     });
     file.Close();
 }

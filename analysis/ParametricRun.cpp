@@ -302,12 +302,13 @@ TStudyColumn::TStudyColumn(const String& mask, int width, const TFormatSettings&
 {
 }
 
-void TStudyColumn::Append(std::string& bytes, double value) const
+size_t TStudyColumn::Room() const { return std::max(FMask.Room(), FNoValue.size()); }
+
+char* TStudyColumn::Write(char* out, double value) const
 {
     if (std::isfinite(value))
-        FMask.AppendCp1252(bytes, value);
-    else
-        bytes += FNoValue;
+        return FMask.Write(out, value);
+    return std::copy(FNoValue.begin(), FNoValue.end(), out);
 }
 
 int PercentOf(int done, int total)
@@ -371,36 +372,43 @@ void TStudyTextFile::WriteLine(const String& line)
     Check();
 }
 
-void TStudyTextFile::WriteCodePageLine(const std::string& bytes)
+void TStudyTextFile::WriteCodePageLine(std::string_view bytes)
 {
     WriteBytes(FFile, bytes);
     WriteBytes(FFile, "\r\n");
     Check();
 }
 
-void TStudyTextFile::WriteNumberedLines(int count, int threads,
-                                        const std::function<void(std::string& bytes, int i)>& line)
+void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
+                                        const std::function<char*(char* out, int i)>& line)
 {
-    // Each block of lines is made and put in the file's code page on a thread of its own; the
-    // calling thread only writes the blocks in order.
+    // Each block of lines is made on a thread of its own, line after line in room of the line's
+    // size; the calling thread only writes the blocks in order.
     constexpr int BlockLines = 2048;
     threads = std::max(threads, 1);
-    std::vector<std::string> texts(static_cast<size_t>(threads) * 2);
-    const int round = static_cast<int>(texts.size()) * BlockLines;
+    struct TBlock {
+        std::string Text;
+        std::vector<char> Line;
+    };
+    std::vector<TBlock> blocks(static_cast<size_t>(threads) * 2);
+    const int round = static_cast<int>(blocks.size()) * BlockLines;
     for (int first = 1; first <= count; first += round) {
         const int last = std::min(count, first + round - 1);
-        const int blocks = (last - first + BlockLines) / BlockLines;
-        ParallelFor(threads, blocks, [&](int b) {
-            std::string& text = texts[static_cast<size_t>(b)];
-            text.clear();
+        const int used = (last - first + BlockLines) / BlockLines;
+        ParallelFor(threads, used, [&](int b) {
+            TBlock& block = blocks[static_cast<size_t>(b)];
+            block.Text.clear();
+            block.Line.resize(room + 2);
             const int lo = first + b * BlockLines;
             for (int i = lo; i <= std::min(last, lo + BlockLines - 1); ++i) {
-                line(text, i);
-                text += "\r\n";
+                char* end = line(block.Line.data(), i);
+                *end++ = '\r';
+                *end++ = '\n';
+                block.Text.append(block.Line.data(), static_cast<size_t>(end - block.Line.data()));
             }
         });
-        for (int b = 0; b < blocks; ++b)
-            WriteBytes(FFile, texts[static_cast<size_t>(b)]);
+        for (int b = 0; b < used; ++b)
+            WriteBytes(FFile, blocks[static_cast<size_t>(b)].Text);
         Check();
     }
 }

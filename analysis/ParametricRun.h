@@ -162,8 +162,10 @@ extern const char* const NoValueMark;
 class TStudyColumn {
 public:
     TStudyColumn(const String& mask, int width, const TFormatSettings& settings);
-    // The value's column, in the files' code page, added to `bytes`.
-    void Append(std::string& bytes, double value) const;
+    // The most bytes a value's column takes.
+    size_t Room() const;
+    // The value's column, in the files' code page, written from `out`; returns its end.
+    char* Write(char* out, double value) const;
 
 private:
     TFloatMask FMask;
@@ -215,10 +217,10 @@ public:
     explicit TStudyTextFile(const String& storedName);
     void WriteLine(const String& line);
     // A line given in the file's code page.
-    void WriteCodePageLine(const std::string& bytes);
-    // Lines 1..count, each added in the file's code page to the bytes by line(bytes, i) on up to
-    // `threads` threads, written in order.
-    void WriteNumberedLines(int count, int threads, const std::function<void(std::string& bytes, int i)>& line);
+    void WriteCodePageLine(std::string_view bytes);
+    // Lines 1..count, each written in the file's code page by line(out, i) from `out`, which
+    // has `room` bytes, up to the end it returns, on up to `threads` threads, written in order.
+    void WriteNumberedLines(int count, int threads, size_t room, const std::function<char*(char* out, int i)>& line);
     void Close();
 
 private:

@@ -133,31 +133,30 @@ void WriteValuesFile(const String& name, const TParametres& model, const std::ve
     std::vector<const TVector*> samples;
     for (const TSummarised& q : quantities)
         samples.push_back(model.AnalysesStatistiques[q.Index].get());
-    file.WriteNumberedLines(count, threads, [&](std::string& bytes, int i) {
+    const size_t room = quantities.size() * column.Room();
+    file.WriteNumberedLines(count, threads, room, [&](char* out, int i) {
         for (const TVector* sample : samples)
-            column.Append(bytes, sample->GetVal(i));
+            out = column.Write(out, sample->GetVal(i));
+        return out;
     });
     if (withSummary) {
         const TStatResult& s = model.StatResult;
         file.WriteLine(String());
-        std::string line;
-        for (const auto* values : {&s.moyenne, &s.deviation, &s.minimum, &s.maximum, &s.performance}) {
-            line.clear();
+        std::vector<char> line(room);
+        auto write = [&](auto value) {
+            char* w = line.data();
             for (const TSummarised& q : quantities)
-                column.Append(line, (*values)[q.Index]);
-            file.WriteCodePageLine(line);
-        }
+                w = column.Write(w, value(q.Index));
+            file.WriteCodePageLine(std::string_view(line.data(), static_cast<size_t>(w - line.data())));
+        };
+        for (const auto* values : {&s.moyenne, &s.deviation, &s.minimum, &s.maximum, &s.performance})
+            write([&](int index) { return (*values)[index]; });
         for (double TFailureEstimate::*value : {&TFailureEstimate::StandardError, &TFailureEstimate::Lower,
-                                                &TFailureEstimate::Upper, &TFailureEstimate::Beta}) {
-            line.clear();
-            for (const TSummarised& q : quantities) {
-                const bool failure = HasFailureProbability(q.Index - NRandomVariables);
-                const TFailureEstimate e =
-                    FailureEstimate(s.performance[q.Index], s.simulations - s.withoutValue[q.Index]);
-                column.Append(line, failure ? e.*value : NoValue);
-            }
-            file.WriteCodePageLine(line);
-        }
+                                                &TFailureEstimate::Upper, &TFailureEstimate::Beta})
+            write([&](int index) {
+                const TFailureEstimate e = FailureEstimate(s.performance[index], s.simulations - s.withoutValue[index]);
+                return HasFailureProbability(index - NRandomVariables) ? e.*value : NoValue;
+            });
     }
     file.Close();
 }

@@ -79,9 +79,9 @@ TEST(ParametricRunTest, EveryNumberOfAStudyFileFillsItsColumn)
         {"0.00000000E+00 ;-0.0000000E+00 ;0.0            ", 15, nan, "             - "},
     };
     for (const auto& c : cases) {
-        std::string bytes = "|";
-        TStudyColumn(c.Mask, c.Width, english).Append(bytes, c.Value);
-        EXPECT_EQ(bytes, std::string("|") + c.Text) << c.Value;
+        const TStudyColumn column(c.Mask, c.Width, english);
+        std::string room(column.Room(), '#');
+        EXPECT_EQ(std::string(room.data(), column.Write(room.data(), c.Value)), c.Text) << c.Value;
     }
 }
 

@@ -194,9 +194,9 @@ TEST(StatisticTest, NumbersOfTheValueFiles)
         {std::numeric_limits<double>::quiet_NaN(), english, "             - "},
     };
     for (const auto& c : cases) {
-        std::string bytes;
-        StatisticColumn(c.Settings).Append(bytes, c.Value);
-        EXPECT_EQ(bytes, c.Text);
+        const TStudyColumn column = StatisticColumn(c.Settings);
+        std::string room(column.Room(), '#');
+        EXPECT_EQ(std::string(room.data(), column.Write(room.data(), c.Value)), c.Text);
     }
 }
 
