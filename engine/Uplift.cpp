@@ -3,13 +3,14 @@
 // guideline tables choose the builder from the drains and the crack situation.
 #include "engine/Uplift.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <utility>
-#include <vector>
 
 #include "engine/Calcul.h"
 #include "engine/Loads.h"
@@ -561,34 +562,42 @@ TUplift UpliftOf(const TParametres& model, int j, int k, double cu, double cd, B
 }
 
 // Every value UpliftOf reads of the model, and its arguments, as one row of numbers.
-void UpliftInputs(const TParametres& model, int j, int k, double cu, double cd, Byte s, const TUpliftBasis& basis,
-                  std::vector<double>& inputs)
+constexpr size_t UpliftInputCount = 33 + 2 * ProfilePoints;
+using TUpliftInputs = std::array<double, UpliftInputCount>;
+
+TUpliftInputs UpliftInputs(const TParametres& model, int j, int k, double cu, double cd, Byte s,
+                           const TUpliftBasis& basis)
 {
     const TJoint& joint = model.Joint;
     const TReservoir& r = model.Reservoir;
     const TDrainage& d = model.Drainage;
     const DynArray<double>& efficiency = model.DrainEfficiency.Joint;
-    inputs.assign({static_cast<double>(j), static_cast<double>(k), cu, cd, static_cast<double>(s), joint.x1[j],
-                   joint.y1[j], joint.x2[j], joint.y2[j], joint.Length[j], joint.Elev[j],
-                   joint.CrackLength.Down[k][j], joint.Compression.Down[k][j],
-                   static_cast<double>(joint.ClosedCrack[k][j]), k == 2 ? r.FloodUp : r.NormalUp,
-                   k == 2 ? r.FloodDn : r.NormalDn, r.WaterWeight, static_cast<double>(d.Code),
-                   static_cast<double>(d.Alternative), d.K1, d.K2, d.Xdrain, d.effectiveness, d.GalleryElev,
-                   static_cast<double>(d.DrainOver), d.MaxElevation, static_cast<double>(d.CrackOver),
-                   static_cast<double>(model.Drain), static_cast<double>(model.DrainEfficiency.Activated),
-                   j < efficiency.Length() ? efficiency[j] : 0.0,
-                   static_cast<double>(model.Cracking.UpliftInDownStreamClosedCrack),
-                   static_cast<double>(model.UpliftLoad), basis.Length});
+    const double scalars[] = {static_cast<double>(j), static_cast<double>(k), cu, cd, static_cast<double>(s),
+                              joint.x1[j], joint.y1[j], joint.x2[j], joint.y2[j], joint.Length[j], joint.Elev[j],
+                              joint.CrackLength.Down[k][j], joint.Compression.Down[k][j],
+                              static_cast<double>(joint.ClosedCrack[k][j]), k == 2 ? r.FloodUp : r.NormalUp,
+                              k == 2 ? r.FloodDn : r.NormalDn, r.WaterWeight, static_cast<double>(d.Code),
+                              static_cast<double>(d.Alternative), d.K1, d.K2, d.Xdrain, d.effectiveness,
+                              d.GalleryElev, static_cast<double>(d.DrainOver), d.MaxElevation,
+                              static_cast<double>(d.CrackOver), static_cast<double>(model.Drain),
+                              static_cast<double>(model.DrainEfficiency.Activated),
+                              j < efficiency.Length() ? efficiency[j] : 0.0,
+                              static_cast<double>(model.Cracking.UpliftInDownStreamClosedCrack),
+                              static_cast<double>(model.UpliftLoad), basis.Length};
+    static_assert(std::size(scalars) + 2 * ProfilePoints == UpliftInputCount);
+    TUpliftInputs inputs;
+    double* w = std::copy(std::begin(scalars), std::end(scalars), inputs.begin());
     for (int i = 1; i <= ProfilePoints; ++i) {
-        inputs.push_back(basis.X[i]);
-        inputs.push_back(basis.P[i]);
+        *w++ = basis.X[i];
+        *w++ = basis.P[i];
     }
+    return inputs;
 }
 
 // The last uplift found on a thread, with its inputs.
 struct TUpliftMemory {
     bool Known = false;
-    std::vector<double> Inputs, NextInputs;
+    TUpliftInputs Inputs;
     TUplift Uplift;
 };
 
@@ -601,11 +610,10 @@ void ComputeUplift(TParametres& model, int j, int k, double cu, double cd, Byte 
     // bit for bit.
     thread_local TUpliftMemory memory;
     const TUpliftBasis basis = UpliftBasis(model, j, k);
-    UpliftInputs(model, j, k, cu, cd, s, basis, memory.NextInputs);
-    if (!memory.Known || memory.Inputs.size() != memory.NextInputs.size() ||
-        std::memcmp(memory.Inputs.data(), memory.NextInputs.data(), memory.Inputs.size() * sizeof(double)) != 0) {
+    const TUpliftInputs inputs = UpliftInputs(model, j, k, cu, cd, s, basis);
+    if (!memory.Known || std::memcmp(memory.Inputs.data(), inputs.data(), sizeof inputs) != 0) {
         memory.Uplift = UpliftOf(model, j, k, cu, cd, s, basis);
-        memory.Inputs.swap(memory.NextInputs);
+        memory.Inputs = inputs;
         memory.Known = true;
     }
     StoreUplift(model, j, k, memory.Uplift);
