@@ -102,6 +102,10 @@ public:
                 FStates[Slot(prepared)] = sPrepared;
                 FPrepared = ++prepared;
                 FWork.notify_one();
+                // Preparing takes its time too (slow draws): the events, the stop button among
+                // them, are looked at between two blocks, not only once every slot is full.
+                if (Clock::now() >= nextEvents)
+                    break;
             }
             for (size_t s = 0; s < FSlots.size(); ++s)
                 if (FStates[s] == sAnalysed) {

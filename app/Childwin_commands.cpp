@@ -14,6 +14,7 @@
 #include "app/Childwin.h"
 #include "app/Main.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/FileSys.h"
 
 bool TMDIChild::RunModelDialog(const TModelDialogCommand& Command)
 {
@@ -115,7 +116,7 @@ void TMDIChild::RunExcelExport(TObject* Sender, int request)
     window->param = CurrentModel;
     window->Request = static_cast<TCas>(request);
     window->ProgramFolder = TMainForm::ProgramDir;
-    window->InitialDir = LastDirectory;
+    window->InitialDir = ExtractFilePath(Caption());   // the model's folder; none for a new model
     window->ShowModal();
     DrawonImage();
 }

@@ -150,8 +150,8 @@ void TMainForm::FormCreate(TObject*)
     AddFileToolImages(*ImageListDisabled, tlGrey);
     MainMenu1->SetImages(ImageListActive);
 
-    // The window where it was, normal or maximised (restoring a maximised window gives back its
-    // normal placement), moved onto a screen if the one it was on is gone.  At the first start no
+    // The window where it was, normal, minimised or maximised (restoring it gives back its normal
+    // placement), moved onto a screen if the one it was on is gone.  At the first start no
     // placement is saved: the window opens centred on the screen, its frame in view.
     const auto placeAsSaved = [this] {
         const Integer top = ReadSetting(SectionWindow, "Top", 1);
@@ -166,10 +166,10 @@ void TMainForm::FormCreate(TObject*)
             MakeFullyVisible();
     };
     switch (ReadSetting(SectionWindow, "Window State", 0)) {
-    case 1: SetWindowState(wsMinimized); break;
+    case 1:
     case 2:
         placeAsSaved();
-        SetWindowState(wsMaximized);
+        SetWindowState(ReadSetting(SectionWindow, "Window State", 0) == 1 ? wsMinimized : wsMaximized);
         break;
     case 0: placeAsSaved(); break;
     default: break;

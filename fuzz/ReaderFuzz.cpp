@@ -3,17 +3,21 @@
 //   dorvane_fuzz seeds DIR            writes seed files for every reader, made by the program's own
 //                                     writers, into DIR/<reader>/
 //   dorvane_fuzz run READER FILE...   reads the files in child processes, each file limited to 5 s
-//                                     and (outside the sanitizers) the child to 2 GB, and prints one
+//                                     (20 s in the unoptimised sanitizer build, several times
+//                                     slower) and (outside the sanitizers) the child to 2 GB, and prints one
 //                                     line a file: "<status> <peak kB> <ms> <file>", the status
 //                                     accepted, refused, crash, hang, report (a sanitizer's) or
 //                                     blowup (memory refused)
 //
-// A reader accepts a file or refuses it with its own error; anything else is a fault.  Whatever a
-// reader accepts is then used as the program or a caller would: charts searched, edited, saved
-// and read again; hint markup drawn, tabbed through and clicked; list markup drawn, hit and
-// highlighted; image lists drawn enabled and disabled; forms shown, resized and written back;
-// models analysed, saved and read again.  A use that goes wrong (a saved file that does not read
-// back the same) aborts, a fault like a crash.
+// A reader accepts a file or refuses it with its own error; anything else is a fault, and so is
+// memory refused to it (an allocation the toolkit gave up, with a warning, counts).  Whatever a
+// reader accepts is then used as the program or a caller would: pictures drawn at one and at two
+// pixels a unit; charts searched, edited, saved and read again; hint markup drawn, tabbed through
+// and clicked; list markup drawn, hit and highlighted; section lists opened all at once and one by
+// one, their sub-items selected; image lists drawn enabled and disabled; forms shown, resized,
+// grabbed and written back; models analysed, studied (a short Monte-Carlo and incremental-load
+// study, on several threads), saved and read again.  A use that goes wrong (a saved file that does
+// not read back the same) aborts, a fault like a crash.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -36,6 +40,7 @@
 #include <uwmf.h>
 
 #include "analysis/AnalysisRun.h"
+#include "analysis/ParametricRun.h"
 #include "analysis/Statistic.h"
 #include "chart/VEZ_dizure.h"
 #include "engine/Fichier.h"
@@ -72,8 +77,21 @@ namespace fs = std::filesystem;
 
 // Exit codes of a child: the reader accepted or refused the file; memory was refused.
 constexpr int Accepted = 0, Refused = 10, BlowUp = 11;
-constexpr unsigned TimeLimit = 5;                 // seconds
+// Seconds a file may take: a hang of the optimised program; the sanitizer build, unoptimised
+// and instrumented, runs the same work several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr unsigned TimeLimit = 20;
+#else
+constexpr unsigned TimeLimit = 5;
+#endif
 constexpr rlim_t MemoryLimit = rlim_t(2) << 30;   // bytes, outside the sanitizers
+
+long Milliseconds(const timeval& from)
+{
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    return (now.tv_sec - from.tv_sec) * 1000 + (now.tv_usec - from.tv_usec) / 1000;
+}
 
 std::string ReadBytes(const String& file)
 {
@@ -91,11 +109,15 @@ TMemoryStream StreamOf(const String& file)
 
 String TextOf(const String& file) { return String(ReadBytes(file).c_str()); }
 
-// A 200 x 150 picture to draw on.
+// A 200 x 150 picture to draw on, at `ratio` pixels a unit (2: a dense screen's).
 struct TSheet {
+    explicit TSheet(Integer ratio = 1) { Bitmap.SetPixelRatio(ratio); }
     TBitmap Bitmap{200, 150};
     TCanvas& Canvas() { return Bitmap.Canvas(); }
 };
+
+// The pixels a unit that pictures are drawn at: the usual screen's and a dense one's.
+constexpr Integer Ratios[] = {1, 2};
 
 void Accept(bool accepted)
 {
@@ -119,9 +141,11 @@ struct TOutFile {
 
 void DrawPicture(TGraphic& picture)
 {
-    TSheet sheet;
-    sheet.Canvas().StretchDraw(Rect(0, 0, 200, 150), picture);
-    sheet.Canvas().Draw(3, 4, picture);
+    for (Integer ratio : Ratios) {
+        TSheet sheet(ratio);
+        sheet.Canvas().StretchDraw(Rect(0, 0, 200, 150), picture);
+        sheet.Canvas().Draw(3, 4, picture);
+    }
 }
 
 template <class TPictureClass>
@@ -152,30 +176,38 @@ void ReadPersistence(const String& file)
 {
     TGxGraphicsFill fill(gfkSolid, clWhite, -1, -1, -1);
     TGxPersistence::LoadSettingsFromFile(&fill, file);
-    TSheet sheet;
-    TGxGraphics g(&sheet.Canvas());
-    g.SetFill(&fill);
-    g.DrawRoundRectangle(TRectF{10, 10, 190, 140}, 8);
+    for (Integer ratio : Ratios) {
+        TSheet sheet(ratio);
+        TGxGraphics g(&sheet.Canvas());
+        g.SetFill(&fill);
+        g.DrawRoundRectangle(TRectF{10, 10, 190, 140}, 8);
+    }
 }
 
 void ReadSvg(const String& file)
 {
     TGxGraphicsSVGImport svg;
     svg.LoadFromFile(file);
-    TSheet sheet;
-    svg.Draw(sheet.Canvas(), TRectF{0, 0, 200, 150}, false);
+    for (Integer ratio : Ratios) {
+        TSheet sheet(ratio);
+        svg.Draw(sheet.Canvas(), TRectF{0, 0, 200, 150}, false);
+    }
 }
 
 void ReadGraphicsHtml(const String& file)
 {
-    TSheet sheet;
-    TGxGraphics g(&sheet.Canvas());
-    TGxHTMLResult result;
-    DrawGraphicsHTML(g, TextOf(file), TRectF{0, 0, 200, 150}, TGxHTMLOptions{}, result);
+    const String markup = TextOf(file);
+    for (Integer ratio : Ratios) {
+        TSheet sheet(ratio);
+        TGxGraphics g(&sheet.Canvas());
+        TGxHTMLResult result;
+        DrawGraphicsHTML(g, markup, TRectF{0, 0, 200, 150}, TGxHTMLOptions{}, result);
+    }
 }
 
-// List markup as a list draws it: measured, drawn, hit-tested under the mouse, drawn with its
-// links focused and hot and selected, and with a search highlighted in it.
+// List markup as a list draws it: measured, drawn (on a dense screen's pixels too), hit-tested
+// under the mouse, drawn with its links focused and hot and selected, and with a search
+// highlighted in it.
 void ReadListHtml(const String& file)
 {
     TSheet sheet;
@@ -186,6 +218,8 @@ void ReadListHtml(const String& file)
     params.MeasureOnly = true;
     RenderMiniHTML(sheet.Canvas(), markup, area, params, result);
     params.MeasureOnly = false;
+    TSheet dense(2);
+    RenderMiniHTML(dense.Canvas(), markup, area, params, result);
     RenderMiniHTML(sheet.Canvas(), markup, area, params, result);
     const Integer links = result.LinkCount;
     params.HitTestPass = true;
@@ -249,6 +283,9 @@ void ReadRtf(const String& file)
     edit.LoadFromStream(m);
 }
 
+// A section list as a window shows one: drawn as stored, every section opened at once, then the
+// first sections each closed and its first rows selected one by one, which opens it again, and
+// read back; a search marked in every caption and sub-item, as a user would look for a joint.
 void ReadSections(const String& file)
 {
     TForm form(nullptr);
@@ -257,13 +294,28 @@ void ReadSections(const String& file)
     list->SetParent(&form);
     list->SetBounds(10, 10, 200, 300);
     list->LoadFromFile(file);
-    // a search marked in every caption and sub-item, as a user would look for a joint
+    TBitmap picture;
+    TestGrab(list, picture);
+    list->ExpandAll();
+    TestGrab(list, picture);
+    const Integer sections = std::min<Integer>(list->Sections().Count(), 10);
+    for (Integer s = 0; s < sections; ++s) {
+        TListSection* section = list->Sections()[s];
+        section->SetState(lssContracted);
+        const Integer items = std::min<Integer>(section->SubItems().Count(), 5);
+        for (Integer i = items - 1; i >= -1; --i) {
+            list->SetSelection(s, i);
+            list->GetSectionSubItem(s, i);
+        }
+        section->SetState(lssExpanded);
+    }
+    TestGrab(list, picture);
     list->HilightInList("a", false);
     list->MarkInList("e", true);
-    TBitmap picture;
     TestGrab(list, picture);
     list->UnHilightInList();
     list->UnMarkInList();
+    list->ContractAll();
 }
 
 void ReadIni(const String& file)
@@ -419,16 +471,68 @@ void ReadDensity(const String& file)
     Accept(ReadUserDensityFile(file, number, values).IsEmpty());
 }
 
-// A model as the program uses one: analysed (an engine error ends the analysis as it ends it in
-// the program), saved, and the saved file read again.
+// The studies of a model on several threads, stopped as the stop button stops them after a few
+// reports of progress or a fifth of a second, so that each stays short whatever the model asks for.
+class TShortStudyHost : public TSilentLongRunHost {
+public:
+    TShortStudyHost() { Threads = 3; }
+    void StartLongRun() override
+    {
+        Reports = 0;
+        gettimeofday(&Started, nullptr);
+    }
+    void ProcessPendingEvents() override
+    {
+        if (++Reports >= 20 || Milliseconds(Started) >= 200) Proceed = false;
+    }
+
+private:
+    int Reports = 0;
+    timeval Started{};
+};
+
+// The folder the studies write their files in, the current one while it lives: a file is named
+// by the model, relative to the current folder.
+struct TStudyFolder {
+    explicit TStudyFolder(const String& input) : Path(input.ToUtf8() + ".run"), Before(fs::current_path())
+    {
+        fs::create_directories(Path);
+        fs::current_path(Path);
+    }
+    ~TStudyFolder()
+    {
+        fs::current_path(Before);
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+    fs::path Path, Before;
+};
+
+// Only names without a folder stay asked for, so that the study files stay in their folder.
+void KeepStudyFilesHere(TParametres& model)
+{
+    const auto here = [](const TString255& name) { return name.Bytes().find_first_of("/\\") == std::string::npos; };
+    TStatistiques& s = model.Statistiques;
+    s.SauverParametres = s.SauverParametres && here(s.FichierInput);
+    s.SauverResultats = s.SauverResultats && here(s.FichierOutput);
+    s.SauverInputCDF = s.SauverInputCDF && here(s.FichierInCDF);
+    s.SauverOutPutCDF = s.SauverOutPutCDF && here(s.FichierOutCDF);
+    model.IncrementLoad.SauverResultats = model.IncrementLoad.SauverResultats && here(model.IncrementLoad.FichierOutput);
+}
+
+// A model as the program uses one: analysed with the studies it asks for (an engine error ends
+// the analysis as it ends it in the program), saved, and the saved file read again.
 void ReadDam(const String& file)
 {
     TDamFileHostHeadless host;
     LectureFichier1_0(host, file);
     Accept(host.ProceedFlag());
+    KeepStudyFilesHere(host.Model);
     try {
+        const TStudyFolder folder(file);
         TSilentAnalysisHost analysis;
-        RunAnalysis(host.Model, analysis);
+        TShortStudyHost studies;
+        RunAnalysis(host.Model, analysis, ParametricRuns(studies));
     } catch (const Exception&) {
     }
     const TOutFile saved(file, ".saved");
@@ -445,11 +549,12 @@ void ReadImageList(const String& file)
     TMemoryStream m = StreamOf(file);
     TStyImageList list(nullptr);
     list.LoadFromFileStream(m);
-    TSheet sheet;
+    TSheet sheet, dense(2);
     for (Integer strip = 0; strip < list.Count(); ++strip) {
         list.SetIndex(strip);
         for (Integer image = 0; image < std::min<Integer>(list.ItemCount(strip), 64); ++image) {
             list.Draw(sheet.Canvas(), 2, 3, strip, image);
+            list.Draw(dense.Canvas(), 2, 3, strip, image);
             TRect drawn;
             list.DrawExt(sheet.Canvas(), Rect(0, 0, 40, 30), drawn, 0, strip, image);
             for (TDrawingStyle style : {dsNormal, dsSelected, dsFocus, dsTransparent}) {
@@ -519,36 +624,40 @@ bool UnderSanitizers()
 
 [[noreturn]] void MemoryRefused() { _exit(BlowUp); }
 
+// Memory refused without the reader dying: the toolkit gives up an image it cannot allocate
+// with a warning and goes on without it.
+bool MemoryRefusedIn(std::string errors)
+{
+    std::transform(errors.begin(), errors.end(), errors.begin(), [](unsigned char c) { return std::tolower(c); });
+    return errors.find("out of memory") != std::string::npos;
+}
+
 // One file, with its own error output, its own time limit and its verdict code.
 int ReadOne(const TFuzzReader& reader, const char* file)
 {
-    std::freopen((std::string(file) + ".log").c_str(), "w", stderr);
+    const std::string log = std::string(file) + ".log";
+    std::freopen(log.c_str(), "w", stderr);
     alarm(TimeLimit);
+    int code = Accepted;
     try {
         reader.Read(String(file));
     } catch (const Exception&) {
-        return Refused;
+        code = Refused;
     }
-    return Accepted;
+    std::fflush(stderr);
+    return MemoryRefusedIn(ReadBytes(String(log.c_str()))) ? BlowUp : code;
 }
 
 // What went wrong, from the exit of the child and what it wrote on its error output.
 const char* Verdict(int status, const std::string& errors)
 {
     auto said = [&](const char* text) { return errors.find(text) != std::string::npos; };
-    if (said("out of memory") || said("exceeds maximum supported size") || said("RSS limit") ||
+    if (MemoryRefusedIn(errors) || said("exceeds maximum supported size") || said("RSS limit") ||
         (WIFEXITED(status) && WEXITSTATUS(status) == BlowUp))
         return "blowup";
     if (said("Sanitizer") || said("runtime error:")) return "report";
     if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? "hang" : "crash";
     return "crash";
-}
-
-long Milliseconds(const timeval& from)
-{
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    return (now.tv_sec - from.tv_sec) * 1000 + (now.tv_usec - from.tv_usec) / 1000;
 }
 
 // A child reads the files one after the other and tells the parent the verdict of each through a
@@ -577,7 +686,8 @@ void RunFiles(const TFuzzReader& reader, char** files, int count)
                 const int code = ReadOne(reader, files[i]);
                 rusage usage{};
                 getrusage(RUSAGE_SELF, &usage);
-                const std::string line = std::string(code == Accepted ? "accepted" : "refused") + ' ' +
+                const char* verdict = code == Accepted ? "accepted" : code == Refused ? "refused" : "blowup";
+                const std::string line = std::string(verdict) + ' ' +
                                          std::to_string(usage.ru_maxrss) + ' ' + std::to_string(Milliseconds(began)) + '\n';
                 if (write(answers[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(1);
             }
@@ -588,7 +698,7 @@ void RunFiles(const TFuzzReader& reader, char** files, int count)
         char verdict[16];
         long kb = 0, ms = 0;
         while (next < count && std::fscanf(in, "%15s %ld %ld", verdict, &kb, &ms) == 3) {
-            fs::remove(std::string(files[next]) + ".log");
+            if (std::strcmp(verdict, "blowup") != 0) fs::remove(std::string(files[next]) + ".log");
             std::cout << verdict << ' ' << kb << ' ' << ms << ' ' << files[next++] << '\n';
             gettimeofday(&start, nullptr);
         }
@@ -820,6 +930,17 @@ void SeedLists(const fs::path& dir)
     }
     list->EndUpdate();
     list->SaveToFile(String((dir / "sections" / "many.ini").c_str()));
+    // Rich texts and texts that only look rich, in an open section and in a closed one, written
+    // by a list on no window, which measures no row.
+    TSectionListBox unshown(nullptr);
+    for (bool open : {true, false}) {
+        TListSection* rich = unshown.Sections().Add();
+        rich->SetCaption(open ? "Open" : "Closed");
+        for (const char* item : {"{\\x}", "{\\rtf1\\ansi plain \\b bold\\b0\\par \\{\\\\x\\}}", "{\\", "Toe"})
+            rich->SubItems().Add(item);
+        if (open) rich->SetState(lssExpanded);
+    }
+    unshown.SaveToFile(String((dir / "sections" / "rich.ini").c_str()));
 
     TStyStringList strings(nullptr);
     for (const char* text : {"first", "second item", "third"}) {
@@ -902,6 +1023,17 @@ void SeedNumbers(const fs::path& dir)
     TParametres model = SampleModel();
     fs::create_directories(dir / "dam");
     SaveModelFile(String((dir / "dam" / "sample.dam").c_str()), model);
+    // The same model with every file of its studies asked for.
+    TStatistiques& study = model.Statistiques;
+    study.SauverParametres = study.SauverResultats = study.SauverInputCDF = study.SauverOutPutCDF = true;
+    study.FichierInput = "input.txt";
+    study.FichierOutput = "output.txt";
+    study.FichierInCDF = "input-cdf.txt";
+    study.FichierOutCDF = "output-cdf.txt";
+    for (Integer r = 1; r <= 10; ++r) study.Resultats[r] = model.IncrementLoad.Resultats[r] = true;
+    model.IncrementLoad.SauverResultats = true;
+    model.IncrementLoad.FichierOutput = "increments.txt";
+    SaveModelFile(String((dir / "dam" / "files.dam").c_str()), model);
 }
 
 void SeedForms(const fs::path& dir)
@@ -945,6 +1077,38 @@ int Usage()
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Memory refused to anyone in the child (the toolkit and the libraries too, which may go on
+// without it) is a blow-up, as the sanitizers report an allocation over their limit: no allocation
+// here answers with null.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+
+void* malloc(size_t size) noexcept
+{
+    void* block = __libc_malloc(size);
+    if (!block && size != 0) MemoryRefused();
+    return block;
+}
+
+void* calloc(size_t count, size_t size) noexcept
+{
+    void* block = __libc_calloc(count, size);
+    if (!block && count != 0 && size != 0) MemoryRefused();
+    return block;
+}
+
+void* realloc(void* block, size_t size) noexcept
+{
+    void* moved = __libc_realloc(block, size);
+    if (!moved && size != 0) MemoryRefused();
+    return moved;
+}
+}
+#endif
 
 int main(int argc, char** argv)
 {

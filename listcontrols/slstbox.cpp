@@ -742,12 +742,14 @@ void TSectionListBox::UseSectionFont(TCanvas& canvas, TListSection* section)
     canvas.Font().SetHeight(Scaled(section->Font().Height()));
 }
 
-// The height of a sub-item row at 96 dots per inch: one ItemHeight per line of its text.
-Integer TSectionListBox::MeasureSubItem(const String& text, bool AutoSize, Integer ItemHeight)
+// The height of a sub-item row at 96 dots per inch: one ItemHeight per line of its text.  A rich
+// text is measured by its plain text, taken once: a text that only looks rich ("{\x}") is its own
+// plain text.
+Integer TSectionListBox::MeasureSubItem(const String& source, bool AutoSize, Integer ItemHeight)
 {
     if (!AutoSize || FDestroying || (!HandleAllocated() && !Parent())) return ItemHeight;
     TCanvas& canvas = Canvas();
-    if (IsRichText(text)) return MeasureSubItem(PlainRowText(text), AutoSize, ItemHeight);
+    const String text = PlainRowText(source);
     if (Pos("</", text) > 0) {
         TRect r = RowRect(0);
         r.Left += FSubItemIndent;

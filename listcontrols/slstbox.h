@@ -516,7 +516,7 @@ private:
     String RowText(Integer row);
     TRect RowRect(Integer row);
 
-    Integer MeasureSubItem(const String& text, bool AutoSize, Integer ItemHeight);
+    Integer MeasureSubItem(const String& source, bool AutoSize, Integer ItemHeight);
     // The plain text of an RTF row (through the hidden rich edit); any other text as it is.
     String PlainRowText(const String& text) const;
     Integer SubItemRowHeight(TListSection* section, const String& text);

@@ -120,6 +120,18 @@ TEST_F(StudyThreadsTest, AStoppedMonteCarloRunGivesTheSerialBytesOfItsSimulation
     }
 }
 
+// The stop button is looked at as soon as the first block is prepared, not once every slot of
+// the threads holds one: a run stopped there has done that block's simulations only.
+TEST_F(StudyThreadsTest, AStopIsSeenOnceTheFirstBlockIsPrepared)
+{
+    const TParametres m = MonteCarlo(20000);
+    for (int threads : {2, 3, 8}) {
+        StopOnCallHost host(threads, 1);
+        const TStudyOutput parallel = Run(m, MonteCarloStudy, host);
+        EXPECT_EQ(parallel.Simulations, TStudySteps().BlockSize) << threads << " threads";
+    }
+}
+
 TEST_F(StudyThreadsTest, IncrementalGivesTheSerialBytesOnAnyNumberOfThreads)
 {
     const TParametres m = Incremental();

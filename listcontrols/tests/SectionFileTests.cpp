@@ -115,6 +115,41 @@ TEST_F(SectionFiles, AListOfManySectionsReadsBackRowForRow)
     EXPECT_EQ(Lines(again), Lines(file));
 }
 
+// Sub-items that look like rich text but are none, or whose plain text looks rich again, are
+// measured by that plain text: one line each, whether the file stores the section open or it is
+// opened afterwards by any of the list's ways.
+TEST_F(SectionFiles, SubItemsThatOnlyLookRichAreMeasuredAsOneLine)
+{
+    const String file = File("rich.ini");
+    const auto store = [&](const char* state) {
+        TStringList text;
+        text.SetText(String("[SECTIONS]\r\nCOUNT=1\r\n[SECTION1]\r\nCAPTION=C\r\nSUBITEMCOUNT=3\r\nSTATE=") + state +
+                     "\r\nSUBITEM1={\\x}\r\nSUBITEM2={\\rtf1 \\{\\\\x\\}}\r\nSUBITEM3=plain\r\n");
+        text.SaveToFile(file);
+    };
+    struct Case {
+        const char* name;
+        const char* state;   // as stored: 0 open, 1 closed
+        void (*open)(TSectionListBox&);
+    } cases[] = {{"stored open", "0", [](TSectionListBox&) {}},
+                 {"ExpandAll", "1", [](TSectionListBox& list) { list.ExpandAll(); }},
+                 {"SetState", "1", [](TSectionListBox& list) { list.Sections()[0]->SetState(lssExpanded); }},
+                 {"SetSelection", "1", [](TSectionListBox& list) { list.SetSelection(0, 1); }}};
+    for (const Case& c : cases) {
+        store(c.state);
+        TSectionListFixture g;
+        g.List->LoadFromFile(file);
+        c.open(*g.List);
+        ASSERT_EQ(g.List->Items().Count(), 4) << c.name;
+        EXPECT_EQ(g.List->GetSectionSubItem(0, 0), String("{\\x}")) << c.name;
+        EXPECT_EQ(g.List->GetSectionSubItem(0, 1), String("{\\x}")) << c.name;
+        const auto plainHeight = g.List->Perform(LB_GETITEMHEIGHT, 3, 0);
+        EXPECT_GT(plainHeight, 0) << c.name;
+        for (Integer row = 1; row <= 2; ++row)
+            EXPECT_EQ(g.List->Perform(LB_GETITEMHEIGHT, row, 0), plainHeight) << c.name << " row " << row;
+    }
+}
+
 std::string Bytes(const String& file)
 {
     TMemoryStream stream;

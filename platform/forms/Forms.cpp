@@ -167,18 +167,35 @@ void TCustomForm::Show()
 
 void TCustomForm::Hide() { SetVisible(false); }
 
+// The window a form centred on its owner opens over: its owner when that is a form, else the
+// window it opens from (for a document window, the main window), else the main window.
+TCustomForm* TCustomForm::CentringOwner() const
+{
+    const auto shown = [this](TCustomForm* form) { return form && form != this && form->Visible() ? form : nullptr; };
+    TCustomForm* main = shown(Application->MainForm());
+    if (FPosition == poMainFormCenter) return main;
+    if (TCustomForm* owner = shown(dynamic_cast<TCustomForm*>(Owner()))) return owner;
+    TCustomForm* active = shown(Screen->ActiveForm());
+    return active && active->FFormStyle != fsMDIChild ? active : main;
+}
+
+// A centred form is centred on the screen or on the window it opens over, and kept inside the
+// work area of the monitor it lands on, title bar first.
 void TCustomForm::PlaceOnScreen()
 {
     if (FFormStyle == fsMDIChild) return;
-    TRect screen = WindowSystem().ScreenRect();
-    TCustomForm* main = Application->MainForm();
-    TRect around = screen;
-    if ((FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) && main && main != this && main->Visible())
-        around = main->BoundsRect();
-    if (FPosition == poScreenCenter || FPosition == poDesktopCenter || FPosition == poMainFormCenter ||
-        FPosition == poOwnerFormCenter)
-        SetBounds(around.Left + (around.Width() - FWidth) / 2, around.Top + (around.Height() - FHeight) / 2, FWidth,
-                  FHeight);
+    if (FPosition != poScreenCenter && FPosition != poDesktopCenter && FPosition != poMainFormCenter &&
+        FPosition != poOwnerFormCenter)
+        return;
+    TCustomForm* owner = FPosition == poMainFormCenter || FPosition == poOwnerFormCenter ? CentringOwner() : nullptr;
+    const TRect around = owner ? owner->BoundsRect() : WindowSystem().ScreenRect();
+    Integer left = around.Left + (around.Width() - FWidth) / 2, top = around.Top + (around.Height() - FHeight) / 2;
+    if (TMonitor* monitor = Screen->MonitorFromRect(Bounds(left, top, FWidth, FHeight))) {
+        const TRect area = monitor->WorkareaRect();
+        left = std::max(area.Left, std::min(left, area.Right - FWidth));
+        top = std::max(area.Top, std::min(top, area.Bottom - FHeight));
+    }
+    SetBounds(left, top, FWidth, FHeight);
 }
 
 // Where the toolkit draws the title bar itself, a window narrower than its title would show the
@@ -204,7 +221,7 @@ void TCustomForm::CMShowingChanged(TMessage&)
         if (!FVisible) return;
         WindowSystem().SetVisible(FHandle, true);
         if (FWindowState != wsNormal) WindowSystem().SetWindowState(FHandle, FWindowState);
-        if (ShowingWithoutActivation(this)) return;   // a pop-up that leaves the active window active
+        if (StaysMinimised() || ShowingWithoutActivation(this)) return;   // a pop-up leaves the active window active
         WindowSystem().Activate(FHandle);
         // The window's first focus: the active control, else the first control in tab order.
         TWinControl* target = FActiveControl && FActiveControl->CanFocus() ? FActiveControl
@@ -250,8 +267,11 @@ TMonitor* TCustomForm::Monitor() const
 
 void TCustomForm::BringToFront()
 {
-    if (FHandle && FVisible) WindowSystem().Activate(FHandle);
+    if (FHandle && FVisible && !StaysMinimised()) WindowSystem().Activate(FHandle);
 }
+
+// A minimised top-level window is not activated: the window manager would bring it back.
+bool TCustomForm::StaysMinimised() const { return FWindowState == wsMinimized && FFormStyle != fsMDIChild; }
 
 void TCustomForm::SetFormStyle(TFormStyle value)
 {

@@ -160,6 +160,8 @@ private:
     void UpdateWindowMenu();
     void PlaceOnScreen();
     void FitTitle();   // as wide as the title needs where the toolkit draws the title bar
+    bool StaysMinimised() const;
+    TCustomForm* CentringOwner() const;
     // Offers the message to every visible, enabled control inside parent until one answers.
     bool OfferToControls(TWinControl* parent, TMessage& message, bool windowless);
 

@@ -8,6 +8,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/ExcelDlg.h"
 #include "app/tests/window/AppTestSupport.h"
+#include "platform/rtl/FileSys.h"
 #include "platform/services/Process.h"
 #include "platform/services/tests/XlsxReadBack.h"
 #include "app/tests/window/AppTestEnvironment.h"
@@ -49,6 +50,7 @@ TEST(ExcelExport, ResultsFromTheMenuAreWrittenOpenedAndTheWindowClosesOnItsButto
     ASSERT_TRUE(d->MSExcel1->Enabled());
     TRecordedStarts starts;
     const String file = program.InFolder("Results.xlsx");
+    LastDirectory = "/srv/elsewhere/";   // the last folder of the open dialog is not the model's
     TestAnswerNextFileDialog({file});
     String shownCaption, buttonCaption;
     bool writtenWhileShown = false;
@@ -66,7 +68,7 @@ TEST(ExcelExport, ResultsFromTheMenuAreWrittenOpenedAndTheWindowClosesOnItsButto
     const TFileDialogRequest& asked = TestLastFileDialog();
     EXPECT_TRUE(asked.Save);
     EXPECT_EQ(asked.FileName, "Results.xlsx");
-    EXPECT_EQ(asked.InitialDir, LastDirectory);
+    EXPECT_EQ(asked.InitialDir, ExtractFilePath(program.Sample()));   // the model's folder
     EXPECT_EQ(shownCaption, "Dorvane");
     EXPECT_EQ(buttonCaption, "Return to Dorvane");
     EXPECT_TRUE(writtenWhileShown);

@@ -217,6 +217,20 @@ TEST_F(CalcEditForm, TheButtonOpensTheCalculatorAndEscapeClosesItWithoutChange)
     EXPECT_EQ(Edit->Value(), 4.0L);
 }
 
+// An empty field's calculator starts from 0, which the field shows while the calculator is open;
+// closed with Escape, the field is empty again.
+TEST_F(CalcEditForm, AnEmptyFieldsCalculatorShowsZeroOnlyWhileItIsOpen)
+{
+    Edit->SetValue(0);
+    TestClick(Edit->Button(), 5, 5);
+    ASSERT_TRUE(Edit->PopupVisible());
+    EXPECT_EQ(Edit->DisplayText(), String("0"));
+    TestPressKey(Edit, VK_ESCAPE);
+    EXPECT_FALSE(Edit->PopupVisible());
+    EXPECT_EQ(Edit->Text(), String(""));
+    EXPECT_EQ(Edit->Value(), 0.0L);
+}
+
 TEST_F(CalcEditForm, AClickOnTheButtonOfTheOpenCalculatorAcceptsItsValue)
 {
     TestClick(Edit->Button(), 5, 5);

@@ -1,6 +1,9 @@
 // Dialogs on the toolkit: message boxes, the open and save file dialogs and the print dialog.
 #include "platform/backend/qt/QtWindowSystem.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace qtbackend {
 
 int TQtWindowSystem::MessageBox(const String& caption, const String& text, TMessageBoxIcon icon, const std::vector<int>& buttons, int defaultButton)
@@ -22,7 +25,12 @@ int TQtWindowSystem::MessageBox(const String& caption, const String& text, TMess
 
 TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
 {
-    QFileDialog dlg(QApplication::activeWindow(), QS(r.Title), QS(r.InitialDir));
+    // Without a folder, neither its own nor the file name's, the dialog starts in the user's
+    // documents rather than in the folder the program was started from.
+    QString folder = QS(r.InitialDir);
+    if (folder.isEmpty() && QFileInfo(QS(r.FileName)).path() == QStringLiteral("."))
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFileDialog dlg(QApplication::activeWindow(), QS(r.Title), folder);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.Save ? QFileDialog::AnyFile

@@ -8,6 +8,7 @@
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPointer>
+#include <QResizeEvent>
 
 #include "platform/backend/qt/QtServices.h"
 #include "platform/backend/qt/QtSupport.h"
@@ -24,6 +25,14 @@ public:
     ~TDocumentView() override { setDocument(nullptr); }
 
 protected:
+    // The zoom follows the width: the page in view stays in view as the window is sized.
+    void resizeEvent(QResizeEvent* e) override
+    {
+        const int page = pageNavigator()->currentPage();
+        const QPointF at = pageNavigator()->currentLocation();
+        QPdfView::resizeEvent(e);
+        if (document() && document()->pageCount() > 0) pageNavigator()->jump(page, at, 0);
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         const bool in = e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal, out = e->key() == Qt::Key_Minus;

@@ -4,6 +4,12 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QPointer>
@@ -78,12 +84,42 @@ private:
 // The widget that receives the drops of a window: its frame when it has one.
 QWidget* DropWidget(TWindowHandle* h) { return h->Outer ? h->Outer.data() : h->W.data(); }
 
+// The help window: Escape closes it, as it closes a dialog.
+class THelpWindow : public QTextBrowser {
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(e);
+    }
+};
+
+// The help window's title: the title of the help's contents page ("index.html" beside the page),
+// so that the window does not carry the title of the dialog its page explains; "Help" without one.
+QString HelpTitle(const QString& page)
+{
+    QFile contents(QFileInfo(page).dir().filePath(QStringLiteral("index.html")));
+    if (contents.open(QIODevice::ReadOnly)) {
+        const QString html = QString::fromUtf8(contents.readAll());
+        const QRegularExpressionMatch title =
+            QRegularExpression(QStringLiteral("<title>(.*?)</title>"), QRegularExpression::CaseInsensitiveOption |
+                                                                              QRegularExpression::DotMatchesEverythingOption)
+                .match(html);
+        const QString text = title.hasMatch() ? QTextDocumentFragment::fromHtml(title.captured(1)).toPlainText().trimmed() : QString();
+        if (!text.isEmpty()) return text;
+    }
+    return QStringLiteral("Help");
+}
+
 class QtServicesBackend : public TServicesBackend {
 public:
     void ShowHelpPage(const String& page) override
     {
         if (!FHelp) {
-            FHelp = new QTextBrowser();
+            FHelp = new THelpWindow();
             FHelp->setAttribute(Qt::WA_DeleteOnClose);
             FHelp->resize(640, 480);
             FHelp->setOpenLinks(false);
@@ -136,7 +172,7 @@ private:
     void Show(const QUrl& url)
     {
         FHelp->setSource(url);
-        FHelp->setWindowTitle(FHelp->documentTitle().isEmpty() ? QStringLiteral("Help") : FHelp->documentTitle());
+        FHelp->setWindowTitle(HelpTitle(url.toLocalFile()));
     }
     QPointer<QTextBrowser> FHelp;
 };

@@ -2,7 +2,11 @@
 // toolkit and the window manager.
 #include "platform/backend/qt/QtWindowOwners.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace qtbackend {
@@ -38,6 +42,72 @@ void SetFlagsAndOwner(QWidget* window, Qt::WindowFlags flags, QWidget* owner)
     if (shown) window->show();
 }
 
+// Moves a top-level window's frame to the point.  Until the window manager has framed the window
+// (it does as the window first shows) the toolkit takes the frame for the window itself and would
+// put the window's client area at the point, its title bar above it: the point is then passed on
+// as the frame's, for the window manager to place the frame there.
+void MoveFrame(QWidget* window, QPoint frame)
+{
+    window->move(frame);
+    if (!window->isVisible() && window->windowHandle()) window->windowHandle()->setFramePosition(frame);
+}
+
+namespace {
+
+// Lets a window that showed at a fixed size be sized once the desktop has shown it.
+class TSizedOnceShown : public QObject {
+public:
+    TSizedOnceShown(QWidget* window) : QObject(window), FWindow(window) { window->windowHandle()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // Free once the desktop has shown the window and given it the keyboard.
+        if (e->type() == QEvent::FocusIn) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                FWindow->setMinimumSize(0, 0);
+                FWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* FWindow;
+};
+
+// Fits a window about to show into the available area of the screen it shows on (the frame the
+// desktop puts round its windows, as round the window it belongs to, included), and places it
+// beside its owner: right of it where there is room, else left of it; where neither side has room
+// but one has half the window's width, the window is made as narrow as that side; else it goes to
+// the area's right edge.
+void FitBeside(QWidget* window, QWidget* owner)
+{
+    const QWidget* framed = owner ? owner : QApplication::activeWindow();
+    QScreen* screen = framed ? framed->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = framed ? framed->frameGeometry().size() - framed->size() : QSize(0, 0);
+    QSize size = window->size().boundedTo(area.size() - frame);
+    const QRect beside = owner ? owner->frameGeometry() : QRect();
+    const int rightRoom = area.right() - beside.right(), leftRoom = beside.left() - area.left();
+    const int room = std::max(rightRoom, leftRoom), width = size.width() + frame.width();
+    if (owner && width > rightRoom && width > leftRoom && 2 * room >= width) size.setWidth(room - frame.width());
+    window->resize(size);
+    if (!owner) return;
+    const QSize outer = size + frame;
+    const int left = outer.width() <= rightRoom  ? beside.right() + 1
+                     : outer.width() <= leftRoom ? beside.left() - outer.width()
+                                                 : area.right() + 1 - outer.width();
+    const int top = std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    MoveFrame(window, QPoint(left, top));
+}
+
+}  // namespace
+
+// A desktop that sizes the windows itself (a kiosk shell fills the screen with every window it may
+// size, and places an owned one from its first size) would push a window's title bar boxes off the
+// screen: the window shows at its own size, and may be sized once shown.
 void ShowInFront(QWidget* window)
 {
     constexpr Qt::WindowFlags boxes = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -45,6 +115,11 @@ void ShowInFront(QWidget* window)
                                       Qt::WindowCloseButtonHint;
     QWidget* owner = ModalWindowOnTop(window);
     SetFlagsAndOwner(window, owner ? OwnedWindowFlags(boxes) : boxes, owner);
+    if (!window->isVisible()) {
+        FitBeside(window, owner);
+        window->setFixedSize(window->size());
+        new TSizedOnceShown(window);
+    }
     window->show();
     window->raise();
     window->activateWindow();

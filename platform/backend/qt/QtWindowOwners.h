@@ -20,8 +20,15 @@ Qt::WindowFlags OwnedWindowFlags(Qt::WindowFlags flags);
 // the owner away.  The toolkit hides a window whose flags change and tells the window manager the
 // owner only when the window maps, so a shown window that changes either is shown again.
 void SetFlagsAndOwner(QWidget* window, Qt::WindowFlags flags, QWidget* owner);
+// Tells the window manager, before the window maps, that the window's title bar offers neither a
+// minimise nor a maximise box, where the toolkit's hints do not tell it (QtWindowManagerTypes.cpp).
+void OfferNoSizeBoxes(QWidget* window);
+// Moves a top-level window's frame to the point, before its first showing too.
+void MoveFrame(QWidget* window, QPoint frame);
 // Shows one of the back end's own windows (the help window, the document window) in front and
 // active, with all the boxes of a title bar, belonging to the modal window on top when one is up.
+// Shown anew, it is fitted into the screen's available area, and placed beside the modal window
+// it belongs to rather than over it.
 void ShowInFront(QWidget* window);
 
 }  // namespace qtbackend

@@ -72,6 +72,9 @@ struct TWindowHandle {
     bool Maximizable = false;
     QPointer<QWidget> Owner;
     QPointer<QWidget> ModalOwner;   // the owner the layer names for the modal window
+    // The corner of its frame when normal: as last placed, or seen while it was normal (the frame
+    // round a maximised window is not its normal frame).
+    QPoint NormalPlace;
     // A native window: what the control's device contexts drew over it and the last paintings
     // showed (0x00RRGGBB, TWinControl::NotDrawnOver where nothing), kept until the toolkit paints
     // that part again.

@@ -695,6 +695,11 @@ protected:
             if (this->isWindow()) {
                 QBase::event(e);
                 const QPoint at = this->pos();
+                // A window manager maximising a window may tell its new place before its new
+                // state: a move that finds the window filling the screen is not a normal place.
+                const QSize area = this->screen() ? this->screen()->availableSize() : QSize();
+                const bool fills = this->width() >= area.width() - 8 && this->height() >= area.height() - 60;
+                if (this->windowState() == Qt::WindowNoState && this->isVisible() && !fills) H->NormalPlace = at;
                 CallProtected(ctl, [&] { ctl->WindowMoved(at.x(), at.y()); });
                 return true;
             }
@@ -976,20 +981,24 @@ void TQtWindowSystem::SetParent(TWindowHandle* h, TWindowHandle* parent)
 }
 
 // A top-level window's left and top are its frame's, as a window manager places it; its width and
-// height are the window's own.
+// height are the window's own.  The toolkit keeps all the pixels of a window, to show it and to
+// grab it, so a window is no larger than its surface may be (a damaged form description may give
+// it any size; the pixels beyond would never be shown), and at least one pixel each way.
 void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
 {
     QWidget* outer = h->Outer;
     if (!outer) return;
+    const TSize bounded = TWindowSurface::Bounded(std::max(b.Width(), 1), std::max(b.Height(), 1), WindowPixelRatio(h));
+    const QSize size(bounded.cx, bounded.cy);
     if (outer->isWindow() && h->Kind == TWindowKind::wkPopupList) {
-        outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));   // it has no frame
+        outer->setGeometry(QRect(QPoint(b.Left, b.Top), size));   // it has no frame
     } else if (outer->isWindow()) {
-        const QSize size(std::max(b.Width(), 1), std::max(b.Height(), 1));
         if (FixedSize(h)) outer->setFixedSize(size);
         else outer->resize(size);
-        outer->move(b.Left, b.Top);
+        MoveFrame(outer, QPoint(b.Left, b.Top));
+        if (!(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) h->NormalPlace = QPoint(b.Left, b.Top);
     } else {
-        outer->setGeometry(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
+        outer->setGeometry(QRect(QPoint(b.Left, b.Top), size));
     }
     if (outer->layout()) outer->layout()->activate();
 }
@@ -1019,6 +1028,9 @@ void TQtWindowSystem::SetVisible(TWindowHandle* h, bool visible)
     if (visible && h->Main && !h->Main->isVisible()) {
         h->Owner = h->Modal ? ModalWindowOwner(h->Main, h->ModalOwner) : ModalWindowOnTop(h->Main);
         ApplyFrame(h);
+        const Qt::WindowFlags flags = h->Main->windowFlags();
+        if (!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::FramelessWindowHint)))
+            OfferNoSizeBoxes(h->Main);
     }
     if (h->Kind == TWindowKind::wkMDIChild) h->W->setVisible(visible);
     h->Outer->setVisible(visible);
@@ -1316,10 +1328,9 @@ TRect TQtWindowSystem::NormalBounds(TWindowHandle* h)
     if (!outer) return {};
     if (!outer->isWindow() || !(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return TRect(outer->x(), outer->y(), outer->x() + outer->width(), outer->y() + outer->height());
-    const QRect normal = outer->normalGeometry();
-    const QPoint frame = outer->geometry().topLeft() - outer->pos();
-    return TRect(normal.x() - frame.x(), normal.y() - frame.y(), normal.x() - frame.x() + normal.width(),
-                 normal.y() - frame.y() + normal.height());
+    const QSize normal = outer->normalGeometry().size();
+    return TRect(h->NormalPlace.x(), h->NormalPlace.y(), h->NormalPlace.x() + normal.width(),
+                 h->NormalPlace.y() + normal.height());
 }
 
 void TQtWindowSystem::SetBorder(TWindowHandle* h, const TWindowFrame& frame)

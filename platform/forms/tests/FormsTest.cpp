@@ -291,6 +291,52 @@ TEST(Modal, TheWindowActiveBeforeIsActiveAgainAfterwards)
     TestProcess();
 }
 
+// A 200 x 100 dialog centred on the screen, on the main window, or on the window it opens over (its
+// owner form, else the active window); kept inside the work area, its top-left corner first.  The
+// main window is at (100, 80), 600 x 400; the window the dialog opens over at (500, 300), 300 x 200.
+TEST(Placement, ACentredFormIsCentredOnTheScreenOrOnTheWindowItOpensOverAndStaysInTheWorkArea)
+{
+    const TRect area = Screen->Monitors(0)->WorkareaRect(), screen = WindowSystem().ScreenRect();
+    TForm main(nullptr), over(nullptr);
+    main.SetBounds(100, 80, 600, 400);
+    Application->SetMainForm(&main);
+    main.Show();
+    over.SetBounds(500, 300, 300, 200);
+    over.Show();
+    TestProcess();
+    ASSERT_EQ(Screen->ActiveForm(), &over);
+    struct Case {
+        const char* Name;
+        TPosition Position;
+        bool OwnedByOver;
+        TPoint Corner;   // the dialog's top-left corner
+    } cases[] = {
+        {"screen", poScreenCenter, false, {screen.Left + (screen.Width() - 200) / 2, screen.Top + (screen.Height() - 100) / 2}},
+        {"main window", poMainFormCenter, true, {300, 230}},
+        {"owner form", poOwnerFormCenter, true, {550, 350}},
+        {"active window", poOwnerFormCenter, false, {550, 350}},
+    };
+    for (const Case& c : cases) {
+        TForm dialog(c.OwnedByOver ? static_cast<TComponent*>(&over) : nullptr);
+        dialog.SetBounds(0, 0, 200, 100);
+        dialog.SetPosition(c.Position);
+        TestAnswerNextModal([](TCustomForm* f) { f->Close(); });
+        dialog.ShowModal();
+        TestProcess();
+        EXPECT_EQ(dialog.BoundsRect(), Bounds(c.Corner.X, c.Corner.Y, 200, 100)) << c.Name;
+    }
+    // Opened over a window at the work area's bottom-right corner, it stays inside the area.
+    over.SetBounds(area.Right - 100, area.Bottom - 50, 300, 200);
+    TForm dialog(&over);
+    dialog.SetBounds(0, 0, 200, 100);
+    dialog.SetPosition(poOwnerFormCenter);
+    TestAnswerNextModal([](TCustomForm* f) { f->Close(); });
+    dialog.ShowModal();
+    EXPECT_EQ(dialog.BoundsRect(), Bounds(area.Right - 200, area.Bottom - 100, 200, 100));
+    Application->SetMainForm(nullptr);
+    TestProcess();
+}
+
 TEST(Close, CloseActionsHideOrFreeTheForm)
 {
     THandlers h;

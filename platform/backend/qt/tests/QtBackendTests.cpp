@@ -216,6 +216,49 @@ TEST_F(QtBackendForm, TheSurfaceIsShownPixelForPixel)
     EXPECT_EQ(QColor(shown.pixel(0, 0)), QC(clBtnShadow));   // the frame's outer dark line
 }
 
+// A window given a size beyond what its surface may hold (as a damaged form description gives
+// one) is given the surface's bounds in the toolkit, which keeps all of a window's pixels to show
+// and to grab it: a form of each kind, a window on it, and a grab of each stay small.
+TEST(QtBackend, AWindowOfHugeBoundsIsNoLargerInTheToolkitThanItsSurface)
+{
+    TestInitialize();
+    struct Case {
+        TFormBorderStyle Style;
+        Integer Width, Height;
+        QSize Toolkit;
+    } cases[] = {
+        {bsSizeable, 320999999, 30, {32768, 30}},
+        {bsSizeable, 40, 999999240, {40, 32768}},
+        {bsDialog, 40000, 20, {32768, 20}},
+        {bsSizeable, 320999999, 999999240, {32768, 1024}},   // 2^25 pixels at most: the height cut
+        {bsDialog, -5, 0, {1, 1}},
+        {bsSizeable, 200, 120, {200, 120}},
+    };
+    const auto sides = [](QSize size) { return std::to_string(size.width()) + " x " + std::to_string(size.height()); };
+    const auto grabbed = [](TWinControl* window) {
+        TBitmap picture;
+        TestGrab(window, picture);
+        return QSize(picture.Width(), picture.Height());
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.Width) + " x " + std::to_string(c.Height);
+        auto* form = new TForm(nullptr);
+        form->SetBorderStyle(c.Style);
+        form->SetBounds(0, 0, c.Width, c.Height);
+        auto* framed = new TFramed(form);
+        framed->SetBounds(0, 0, c.Width, c.Height);
+        framed->SetParent(form);
+        form->Show();
+        TestProcess();
+        EXPECT_EQ(sides(form->WindowHandle()->Outer->size()), sides(c.Toolkit)) << name;
+        EXPECT_EQ(sides(framed->WindowHandle()->Outer->size()), sides(c.Toolkit)) << name;
+        EXPECT_EQ(sides(grabbed(form)), sides(c.Toolkit)) << name;
+        EXPECT_EQ(sides(grabbed(framed)), sides(c.Toolkit)) << name;
+        delete form;
+        TestProcess();
+    }
+}
+
 // The pointer entering a tool button shows its long hint as the application's hint; leaving
 // it, for another button or for nothing, takes the hint back.
 TEST_F(QtBackendForm, ToolButtonHintsLastWhileThePointerIsOnTheButton)
@@ -429,6 +472,24 @@ TEST(QtBackend, AFormMaximisedByTheProgramIsOneTheWindowManagerMaximises)
         EXPECT_TRUE(frame->isVisible()) << "row " << row;
         EXPECT_EQ(frame->frameGeometry(), frame->screen()->availableGeometry()) << "row " << row;
     }
+}
+
+// A form shown minimised (as the program starts minimised) stays minimised; restored, it is where
+// it was placed.
+TEST(QtBackend, AFormShownMinimisedStaysMinimisedAndComesBackWhereItWasPlaced)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetBounds(40, 30, 300, 200);
+    form.SetWindowState(wsMinimized);
+    form.Show();
+    TestProcess();
+    EXPECT_TRUE(form.WindowHandle()->Main->isMinimized());
+    EXPECT_EQ(form.WindowState(), wsMinimized);
+    EXPECT_EQ(form.NormalBounds(), TRect(40, 30, 340, 230));
+    form.SetWindowState(wsNormal);
+    TestProcess();
+    EXPECT_EQ(form.BoundsRect(), TRect(40, 30, 340, 230));
 }
 
 // The program's main form as an MDI frame, 500 x 400, showing a document window at (10, 10),

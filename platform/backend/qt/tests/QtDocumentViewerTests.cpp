@@ -15,6 +15,7 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QScrollBar>
+#include <QThread>
 #include <QTextBrowser>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -82,6 +83,64 @@ TEST(DocumentViewer, OpensADocumentAtThePageNamed)
     EXPECT_EQ(DocumentViewer().DocumentPage(), 0);
 }
 
+QWidget* TopLevel(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title) return w;
+    return nullptr;
+}
+
+// A document of `pages` pages, each filled with a colour that tells its number: red = the number.
+void WriteColouredPdf(const std::string& file, int pages)
+{
+    QPdfWriter writer(QString::fromStdString(file));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) writer.newPage();
+        painter.fillRect(QRect(0, 0, writer.width(), writer.height()), QColor(page, 0, 200));
+    }
+}
+
+// The number of the page at the middle of the top of the view (below the view's margin), from its colour, once the view has
+// drawn its pages (it draws them on a thread of its own, white until then); 0 for no page.
+int PageAtTheTop(QAbstractScrollArea* view)
+{
+    QColor colour;
+    for (int wait = 0; wait < 200; ++wait) {
+        const QImage shown = view->viewport()->grab().toImage();
+        colour = shown.pixelColor(shown.width() / 2, 12 * int(shown.devicePixelRatio()));
+        if (colour != Qt::white) break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return colour.blue() == 200 ? colour.red() : 0;
+}
+
+// The manual's window keeps the page in view as it is sized, as its zoom follows its width:
+// maximised, made narrow, or sized by a desktop that sizes windows itself.
+TEST(DocumentViewer, KeepsThePageInViewWhenSized)
+{
+    TestInitialize();
+    InitQtServices();
+    TempFolder folder;
+    const std::string manual = folder / "Manual.pdf";
+    WriteColouredPdf(manual, 80);
+    ASSERT_TRUE(ShowDocumentPage(String(manual), 62));
+    TestProcess();
+    auto* view = dynamic_cast<QPdfView*>(TopLevel("Manual.pdf"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(PageAtTheTop(view), 62);
+    for (const QSize size : {QSize(1600, 1000), QSize(500, 700), QSize(820, 900)}) {
+        view->resize(size);
+        TestProcess();
+        EXPECT_EQ(PageAtTheTop(view), 62) << size.width() << " x " << size.height();
+        EXPECT_EQ(DocumentViewer().DocumentPage(), 62) << size.width() << " x " << size.height();
+    }
+    DocumentViewer().CloseDocument();
+    TestProcess();
+}
+
 // A page longer than the help window.
 void WriteLongPage(const std::string& file)
 {
@@ -89,13 +148,6 @@ void WriteLongPage(const std::string& file)
     out << "<html><head><title>Long page</title></head><body>";
     for (int i = 1; i <= 200; ++i) out << "<p>Line " << i << "</p>";
     out << "</body></html>";
-}
-
-QWidget* TopLevel(const QString& title)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) return w;
-    return nullptr;
 }
 
 // Input as the screen delivers it: through the toolkit window, where modal windows hold back the
@@ -194,7 +246,7 @@ TEST(OwnedWindows, TheHelpWindowOpenedFromAModalWindowIsUsable)
     WithModalForms([&](TCustomForm*) {
         ServicesBackend().ShowHelpPage(String(page));
         TestProcess();
-        auto* help = dynamic_cast<QTextBrowser*>(TopLevel("Long page"));
+        auto* help = dynamic_cast<QTextBrowser*>(TopLevel("Help"));
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(OwnerOf(help), QApplication::activeModalWidget()->windowHandle());
         EXPECT_EQ(help->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
@@ -204,6 +256,46 @@ TEST(OwnedWindows, TheHelpWindowOpenedFromAModalWindowIsUsable)
         EXPECT_TRUE(help->windowHandle()->close());
         TestProcess();
         EXPECT_EQ(ServicesBackend().HelpPage(), String());
+    });
+}
+
+// The help window opened from a dialog shows beside it, with the title of the help's contents
+// rather than the dialog's, and Escape closes it; the document window is fitted into the screen's
+// available area (the offscreen screen: 800 x 600).  Both may be sized once shown.
+TEST(OwnedWindows, TheHelpWindowShowsBesideTheDialogAndTheWindowsFitTheScreen)
+{
+    TestInitialize();
+    InitQtServices();
+    TempFolder folder;
+    const std::string page = folder / "long.html";
+    WriteLongPage(page);
+    std::ofstream(folder / "index.html") << "<html><head><title>Dam &amp; Help</title></head><body>Contents</body></html>";
+    const std::string manual = folder / "Manual.pdf";
+    WritePdf(manual, 3);
+    const QSize free(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    WithModalForms([&](TCustomForm* dialog) {
+        dialog->SetBounds(0, 0, 150, 100);
+        TestProcess();
+        ServicesBackend().ShowHelpPage(String(page));
+        TestProcess();
+        QWidget* help = TopLevel("Dam & Help");
+        ASSERT_NE(help, nullptr);
+        const QRect area = help->screen()->availableGeometry();
+        const QRect owner = QApplication::activeModalWidget()->frameGeometry();
+        EXPECT_FALSE(help->frameGeometry().intersects(owner));
+        EXPECT_TRUE(area.contains(help->frameGeometry()));
+        EXPECT_EQ(help->maximumSize(), free);
+        PressKey(help, Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_EQ(ServicesBackend().HelpPage(), String());
+
+        ASSERT_TRUE(ShowDocumentPage(String(manual), 1));
+        TestProcess();
+        QWidget* view = TopLevel("Manual.pdf");
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(area.contains(view->frameGeometry()));
+        EXPECT_EQ(view->maximumSize(), free);
+        DocumentViewer().CloseDocument();
+        TestProcess();
     });
 }
 

@@ -93,6 +93,24 @@ TEST_F(DenseScreenWindow, TheSurfaceHoldsTheScreensPixelsAndIsShownPixelForPixel
     EXPECT_EQ(surface.convertToFormat(QImage::Format_RGB32), shown);
 }
 
+// A window too large for a surface is given the surface's bounds in the toolkit, in the screen's
+// pixels: no side longer than 32768 of them, no more than 2^25 of them in all.
+TEST_F(DenseScreenWindow, AWindowOfHugeBoundsIsBoundedInTheScreensPixels)
+{
+    struct Case {
+        Integer Width, Height;
+        QSize Toolkit;
+    } cases[] = {{40000, 20, {16384, 20}}, {20, 999999240, {20, 16384}}, {20000, 4000, {16384, 512}}};
+    for (const Case& c : cases) {
+        Drawn->SetBounds(0, 0, c.Width, c.Height);
+        TestProcess();
+        const QSize size = Drawn->WindowHandle()->Outer->size();
+        EXPECT_EQ(size.width(), c.Toolkit.width()) << c.Width << " x " << c.Height;
+        EXPECT_EQ(size.height(), c.Toolkit.height()) << c.Width << " x " << c.Height;
+        EXPECT_EQ(Shown().size(), 2 * c.Toolkit) << c.Width << " x " << c.Height;
+    }
+}
+
 // A line one pixel wide going down at 45 degrees: two device pixels on every row, each row one
 // device pixel further right.  Pixel-doubled it would be blocks of 2 x 2, each row pair the same.
 TEST_F(DenseScreenWindow, ALineIsDrawnAtTheScreensPixels)
