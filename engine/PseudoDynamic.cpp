@@ -372,9 +372,20 @@ struct TSliceTerm : TSliceSums {
 // next.
 struct TSliceWork {
     std::vector<TSliceTerm> Terms;
-    std::vector<int> Start, Order, BlockStart, MassSlices;
+    std::vector<int> Start, Order, BlockStart;
+    // The slices that hold masses, ascending, with their terms.
+    std::vector<std::pair<int, TSliceTerm>> MassTerms;
     std::vector<TSliceSums> Sums;
 };
+
+void AddSliceTerm(TSliceSums& sums, const TSliceTerm& term)
+{
+    for (int set = 0; set < 2; ++set)
+        sums.Loads[set] += term.Loads[set];
+    if (term.HasMasses)
+        for (int set = 0; set < 2; ++set)
+            sums.Masses[set] += term.Masses[set];
+}
 
 TSliceWork& SliceWork()
 {
@@ -382,12 +393,13 @@ TSliceWork& SliceWork()
     return work;
 }
 
-// The terms of the slices k = from..n - 1 of both acceleration sets into terms, slice k at
-// terms[k - from]. The loads per unit height of slices from..n: first mode and static
-// correction, of the concrete and of the water. Without a vibrating mass (M1 = 0) there is no
-// first mode and the static correction moves the dam rigidly.
-void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, std::vector<TSliceTerm>& terms,
-                std::vector<int>& massSlices)
+// The terms of the slices k = from..n - 1 of both acceleration sets. With `one`, the sums of a
+// joint whose first slice is `from`: each slice's terms are added to them as the slices pass, in
+// their order, while the next are found; otherwise they go into work.Terms, slice k at
+// Terms[k - from], for the blocks of joints. The loads per unit height of slices from..n: first
+// mode and static correction, of the concrete and of the water. Without a vibrating mass (M1 = 0)
+// there is no first mode and the static correction moves the dam rigidly.
+void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, TSliceWork& work, TSliceSums* one)
 {
     const int n = basis.n;
     const std::vector<double>&h = basis.h, &o = basis.o, &phi = basis.phi, &w = basis.w, &fp = basis.fp,
@@ -441,12 +453,53 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, st
         moment = none ? zero : moment;
     };
 
-    terms.resize(n - from);
+    // Concentrated masses, each in its slice (MassSlice), its force acting at its elevation;
+    // the masses of a slice are summed in their order. A sum of 0 adds nothing, its moment
+    // neither.
+    const DynArray<TMasses>& masses = model.Masses.Elem;
+    std::vector<std::pair<int, TSliceTerm>>& massTerms = work.MassTerms;
+    massTerms.clear();
+    for (int m = 0; m < masses.Length(); ++m) {
+        const TMasses& mass = masses[m];
+        const int i = MassSlice(h, n, mass.Elev);
+        if (i < from || i == 0)
+            continue;
+        auto slice = std::find_if(massTerms.begin(), massTerms.end(), [i](const auto& t) { return t.first == i; });
+        if (slice == massTerms.end())
+            slice = massTerms.insert(std::upper_bound(massTerms.begin(), massTerms.end(), i,
+                                                      [](int a, const auto& t) { return a < t.first; }),
+                                     {i, TSliceTerm{}});
+        // Above the crest the mass moves with the crest.
+        const double modeElev = MinDouble(mass.Elev, h[n]);
+        const double moving = ModeShape(Quotient(modeElev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000;
+        for (int set = 0; set < 2; ++set) {
+            const double first = moving * (set == 0 ? K1p : K1s);
+            const double correction = -(set == 0 ? agp : ags) * mass.HorMass * basis.gf / 1000;
+            TFour& sums = slice->second.Masses[set];
+            sums[msMqh1] += first;
+            sums[msMqh1Moment] += first * mass.Elev;
+            sums[msMqhs] += correction;
+            sums[msMqhsMoment] += correction * mass.Elev;
+        }
+    }
+    for (auto& [i, term] : massTerms)
+        for (TFour& sums : term.Masses) {
+            for (int force : {msMqh1, msMqhs})
+                if (sums[force] == 0)
+                    sums[force + 2] = 0;
+            term.HasMasses = term.HasMasses || sums[msMqh1] != 0 || sums[msMqhs] != 0;
+        }
+
+    if (!one)
+        work.Terms.resize(n - from);
+    auto nextMasses = massTerms.begin();
     TPerHeight below = perHeight(from);
     for (int k = from; k < n; ++k) {
         const TPerHeight above = perHeight(k + 1);
         const double dh = h[k + 1] - h[k];
-        TSliceTerm& term = terms[k - from];
+        TSliceTerm term;
+        if (nextMasses != massTerms.end() && nextMasses->first == k)
+            term = (nextMasses++)->second;
         for (int set = 0; set < 2; ++set) {
             TTwo concrete, concreteMoment, water{}, waterMoment{};
             trapezoid(below.Concrete[set], above.Concrete[set], dh, h[k], concrete, concreteMoment);
@@ -454,46 +507,15 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, st
                 trapezoid(below.Water[set], above.Water[set], dh, h[k], water, waterMoment);
             term.Loads[set] = TEight{concrete[0],       concrete[1],       water[0],       water[1],
                                      concreteMoment[0], concreteMoment[1], waterMoment[0], waterMoment[1]};
-            term.Masses[set] = TFour{};
         }
-        term.HasMasses = false;
+        if (one)
+            AddSliceTerm(*one, term);
+        else
+            work.Terms[k - from] = term;
         below = above;
     }
-
-    // Concentrated masses, each in its slice (MassSlice), its force acting at its elevation;
-    // the masses of a slice are summed in their order. A sum of 0 adds nothing, its moment
-    // neither.
-    const DynArray<TMasses>& masses = model.Masses.Elem;
-    massSlices.clear();
-    for (int m = 0; m < masses.Length(); ++m) {
-        const TMasses& mass = masses[m];
-        const int i = MassSlice(h, n, mass.Elev);
-        if (i < from || i == 0)
-            continue;
-        massSlices.push_back(i);
-        // Above the crest the mass moves with the crest.
-        const double modeElev = MinDouble(mass.Elev, h[n]);
-        const double moving = ModeShape(Quotient(modeElev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000;
-        for (int set = 0; set < 2; ++set) {
-            const double first = moving * (set == 0 ? K1p : K1s);
-            const double correction = -(set == 0 ? agp : ags) * mass.HorMass * basis.gf / 1000;
-            TFour& sums = terms[i - from].Masses[set];
-            sums[msMqh1] += first;
-            sums[msMqh1Moment] += first * mass.Elev;
-            sums[msMqhs] += correction;
-            sums[msMqhsMoment] += correction * mass.Elev;
-        }
-    }
-    for (const int i : massSlices) {
-        TSliceTerm& term = terms[i - from];
-        for (TFour& sums : term.Masses) {
-            for (int force : {msMqh1, msMqhs})
-                if (sums[force] == 0)
-                    sums[force + 2] = 0;
-            term.HasMasses = term.HasMasses || sums[msMqh1] != 0 || sums[msMqhs] != 0;
-        }
-    }
 }
+
 
 // Adds the terms of slices (slice k at terms[k - lowest]) to the sums of a block of joints whose
 // first slices, in ascending order, are `start`: slice k to every joint whose first slice is k or
@@ -501,28 +523,13 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, st
 [[gnu::target_clones("avx512f", "avx2", "default")]] void AddSlicesToBlock(const std::vector<TSliceTerm>& terms, int lowest,
                                                               int n, const std::vector<int>& start, TSliceSums* sums)
 {
-    auto add = [](TSliceSums& to, const TSliceTerm& term) {
-        for (int set = 0; set < 2; ++set)
-            to.Loads[set] += term.Loads[set];
-        if (term.HasMasses)
-            for (int set = 0; set < 2; ++set)
-                to.Masses[set] += term.Masses[set];
-    };
     const int count = static_cast<int>(start.size());
-    if (count == 1) {
-        // One joint: its sums stay in registers while the slices pass.
-        TSliceSums one = sums[0];
-        for (int k = start[0]; k < n; ++k)
-            add(one, terms[k - lowest]);
-        sums[0] = one;
-        return;
-    }
     int begun = 0;
     for (int k = start[0]; k < n; ++k) {
         while (begun < count && start[begun] <= k)
             ++begun;
         for (int p = 0; p < begun; ++p)
-            add(sums[p], terms[k - lowest]);
+            AddSliceTerm(sums[p], terms[k - lowest]);
     }
 }
 
@@ -684,13 +691,20 @@ void LoadsOfJoints(TParametres& model, const TModalBasis& basis, int first, int 
         work.Start[j - first] = FirstSliceAbove(basis.h, basis.n, model.Joint.y1[j]);
         lowest = std::min(lowest, work.Start[j - first]);
     }
-    SliceTerms(model, basis, lowest, work.Terms, work.MassSlices);
-    SumsAboveJoints(work, basis.n, lowest, [&](int joint, const TSliceSums& sums) {
+    auto store = [&](int joint, const TSliceSums& sums) {
         if (peak)
-            JointLoads(model, sums, false, first + joint);
+            JointLoads(model, sums, false, joint);
         if (sustained)
-            JointLoads(model, sums, true, first + joint);
-    });
+            JointLoads(model, sums, true, joint);
+    };
+    if (first == last) {
+        TSliceSums sums;
+        SliceTerms(model, basis, lowest, work, &sums);
+        store(first, sums);
+        return;
+    }
+    SliceTerms(model, basis, lowest, work, nullptr);
+    SumsAboveJoints(work, basis.n, lowest, [&](int joint, const TSliceSums& sums) { store(first + joint, sums); });
 }
 
 // The joints one call loads (all of them for a negative joint). Without pseudo-dynamic input
