@@ -3,10 +3,7 @@
 // guideline tables choose the builder from the drains and the crack situation.
 #include "engine/Uplift.h"
 
-#include <array>
 #include <cmath>
-#include <cstring>
-#include <iterator>
 #include <initializer_list>
 #include <limits>
 #include <numbers>
@@ -375,57 +372,17 @@ TUpliftBasis UpliftBasis(const TParametres& model, int j, int k)
     return basis;
 }
 
-namespace {
+void ComputeUplift(TParametres& model, int j, int k, double cu, double cd, Byte s)
+{
+    ComputeUplift(model, j, k, cu, cd, s, UpliftBasis(model, j, k));
+}
 
-// What ComputeUplift writes for a joint and a case: the diagram (pressures), the pressures at the
-// crack mouths, the resultants and, where the uncracked diagram is built, the uncracked
-// resultant of the usual or flood case and the USBR pressure factor; and whether the drains'
-// CDSA alternative is reset to 1.
-struct TUplift {
-    TProfile8 X, P;
-    double CrUp = 0, CrDown = 0, U = 0, Xu = 0, Uc = 0, Xuc = 0;
-    bool Uncracked = false;
-    double UncrackedU = 0, UncrackedX = 0;
-    bool PressureFactor = false;
-    double PFactor = 0;
-    bool ResetsAlternative = false;
-};
-
-void StoreUplift(TParametres& model, int j, int k, const TUplift& u)
+void ComputeUplift(TParametres& model, int j, int k, double cu, double cd, Byte s, const TUpliftBasis& basis)
 {
     TJoint& joint = model.Joint;
     Tjointload& load = model.JointLoad;
-    if (u.ResetsAlternative)
-        model.Drainage.Alternative = 1;
-    if (u.PressureFactor)
-        load.PFactor[k][j] = u.PFactor;
-    if (u.Uncracked && k == 1) {
-        load.UN[j] = u.UncrackedU;
-        load.xUN[j] = u.UncrackedX;
-    } else if (u.Uncracked && k == 2) {
-        load.UF[j] = u.UncrackedU;
-        load.xUF[j] = u.UncrackedX;
-    }
-    load.U[k][j] = u.U;
-    load.Xu[k][j] = u.Xu;
-    load.Uc[k][j] = u.Uc;
-    load.Xuc[k][j] = u.Xuc;
-    for (int i = 1; i <= ProfilePoints; ++i) {
-        joint.Pressure.x[i][k][j] = u.X[i];
-        joint.Pressure.p[i][k][j] = u.P[i];
-    }
-    joint.Pressure.Cr.Up[k][j] = u.CrUp;
-    joint.Pressure.Cr.Down[k][j] = u.CrDown;
-}
-
-// The uplift of joint j for case k with the crack fractions cu and cd and the uplift state s, as
-// ComputeUplift writes it.
-TUplift UpliftOf(const TParametres& model, int j, int k, double cu, double cd, Byte s, const TUpliftBasis& basis)
-{
-    TUplift result;
-    const TJoint& joint = model.Joint;
     const TReservoir& reservoir = model.Reservoir;
-    const TDrainage& drainage = model.Drainage;
+    TDrainage& drainage = model.Drainage;
     const double x1 = joint.x1[j], y1 = joint.y1[j], x2 = joint.x2[j], y2 = joint.y2[j];
     const double L = joint.Length[j];
 
@@ -490,8 +447,9 @@ TUplift UpliftOf(const TParametres& model, int j, int k, double cu, double cd, B
         if (!drainActs || drainage.Code == cANCOLD)
             return UndrainedDiagram(g, hU, s);
         if (drainage.Code == cCDSA) {
-            result.ResetsAlternative = drainage.Alternative != 1 && drainage.Alternative != 2;
-            if (drainage.Alternative == 1 || result.ResetsAlternative)
+            if (drainage.Alternative != 1 && drainage.Alternative != 2)
+                drainage.Alternative = 1;
+            if (drainage.Alternative == 1)
                 return UndrainedDiagram(g, drainage.K1 * hU, s);
             d.hd = MaxDouble(0, (1 - drainage.K2) * hD + drainage.K2 * hU);
             return DrainedDiagram(g, d, s);
@@ -532,94 +490,36 @@ TUplift UpliftOf(const TParametres& model, int j, int k, double cu, double cd, B
     else if (hU > 0 || hD > 0)
         SeismicProfileArea(profile, g.L, area, position);
 
-    // The diagram and its resultants.
+    // Store the diagram and its resultants.
     if (cu == 0 && cd == 0 && drainage.Code == cUSBR) {
-        result.PressureFactor = true;
-        result.PFactor = IsNotEqual(hU, 0) && IsNotEqual(L, 0)
-                             ? (area / L + (L / 2) * (L / 2 - position) * 12 * area / (L * L * L)) / hU
-                             : 0;
+        load.PFactor[k][j] = IsNotEqual(hU, 0) && IsNotEqual(L, 0)
+                                 ? (area / L + (L / 2) * (L / 2 - position) * 12 * area / (L * L * L)) / hU
+                                 : 0;
     }
     if (cu == 0 && cd == 0) {
-        result.Uncracked = true;
-        result.UncrackedU = gamma * area;
-        result.UncrackedX = position;
+        if (k == 1) {
+            load.UN[j] = gamma * area;
+            load.xUN[j] = position;
+        } else if (k == 2) {
+            load.UF[j] = gamma * area;
+            load.xUF[j] = position;
+        }
     }
-    result.U = gamma * area;
-    result.Xu = position;
+    load.U[k][j] = gamma * area;
+    load.Xu[k][j] = position;
     if ((cu > 0 || cd < 0) && model.UpliftLoad == ulInternal) {
         TProfileResultant cracked;
         ProfileResultant(profile.X, profile.P, cracked, g.tu, g.td);
-        result.Uc = gamma * cracked.Force;
-        result.Xuc = cracked.Position;
+        load.Uc[k][j] = gamma * cracked.Force;
+        load.Xuc[k][j] = cracked.Position;
+    } else {
+        load.Uc[k][j] = 0;
+        load.Xuc[k][j] = 0;
     }
     for (int i = 1; i <= ProfilePoints; ++i) {
-        result.X[i] = profile.X[i];
-        result.P[i] = gamma * profile.P[i];
+        joint.Pressure.x[i][k][j] = profile.X[i];
+        joint.Pressure.p[i][k][j] = gamma * profile.P[i];
     }
-    result.CrUp = gamma * profile.P[profile.IdxUp];
-    result.CrDown = gamma * profile.P[profile.IdxDown];
-    return result;
-}
-
-// Every value UpliftOf reads of the model, and its arguments, as one row of numbers.
-constexpr size_t UpliftInputCount = 33 + 2 * ProfilePoints;
-using TUpliftInputs = std::array<double, UpliftInputCount>;
-
-TUpliftInputs UpliftInputs(const TParametres& model, int j, int k, double cu, double cd, Byte s,
-                           const TUpliftBasis& basis)
-{
-    const TJoint& joint = model.Joint;
-    const TReservoir& r = model.Reservoir;
-    const TDrainage& d = model.Drainage;
-    const DynArray<double>& efficiency = model.DrainEfficiency.Joint;
-    const double scalars[] = {static_cast<double>(j), static_cast<double>(k), cu, cd, static_cast<double>(s),
-                              joint.x1[j], joint.y1[j], joint.x2[j], joint.y2[j], joint.Length[j], joint.Elev[j],
-                              joint.CrackLength.Down[k][j], joint.Compression.Down[k][j],
-                              static_cast<double>(joint.ClosedCrack[k][j]), k == 2 ? r.FloodUp : r.NormalUp,
-                              k == 2 ? r.FloodDn : r.NormalDn, r.WaterWeight, static_cast<double>(d.Code),
-                              static_cast<double>(d.Alternative), d.K1, d.K2, d.Xdrain, d.effectiveness,
-                              d.GalleryElev, static_cast<double>(d.DrainOver), d.MaxElevation,
-                              static_cast<double>(d.CrackOver), static_cast<double>(model.Drain),
-                              static_cast<double>(model.DrainEfficiency.Activated),
-                              j < efficiency.Length() ? efficiency[j] : 0.0,
-                              static_cast<double>(model.Cracking.UpliftInDownStreamClosedCrack),
-                              static_cast<double>(model.UpliftLoad), basis.Length};
-    static_assert(std::size(scalars) + 2 * ProfilePoints == UpliftInputCount);
-    TUpliftInputs inputs;
-    double* w = std::copy(std::begin(scalars), std::end(scalars), inputs.begin());
-    for (int i = 1; i <= ProfilePoints; ++i) {
-        *w++ = basis.X[i];
-        *w++ = basis.P[i];
-    }
-    return inputs;
-}
-
-// The last uplift found on a thread, with its inputs.
-struct TUpliftMemory {
-    bool Known = false;
-    TUpliftInputs Inputs;
-    TUplift Uplift;
-};
-
-} // namespace
-
-void ComputeUplift(TParametres& model, int j, int k, double cu, double cd, Byte s)
-{
-    // The uplift of the starting cracks of a joint and case is often asked for again with the
-    // final ones, when they are the same: the last one found is taken again for the same inputs,
-    // bit for bit.
-    thread_local TUpliftMemory memory;
-    const TUpliftBasis basis = UpliftBasis(model, j, k);
-    const TUpliftInputs inputs = UpliftInputs(model, j, k, cu, cd, s, basis);
-    if (!memory.Known || std::memcmp(memory.Inputs.data(), inputs.data(), sizeof inputs) != 0) {
-        memory.Uplift = UpliftOf(model, j, k, cu, cd, s, basis);
-        memory.Inputs = inputs;
-        memory.Known = true;
-    }
-    StoreUplift(model, j, k, memory.Uplift);
-}
-
-void ComputeUplift(TParametres& model, int j, int k, double cu, double cd, Byte s, const TUpliftBasis& basis)
-{
-    StoreUplift(model, j, k, UpliftOf(model, j, k, cu, cd, s, basis));
+    joint.Pressure.Cr.Up[k][j] = gamma * profile.P[profile.IdxUp];
+    joint.Pressure.Cr.Down[k][j] = gamma * profile.P[profile.IdxDown];
 }

@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/tests/LoadsTestModel.h"
-#include "engine/tests/ModelComparison.h"
 
 namespace {
 
@@ -332,86 +329,6 @@ TEST(ComputeUplift, UsbrFactorIsTheHeelValueOfTheEquivalentStraightLine)
     ComputeUplift(m, 0, 1, 0, 0, 2);
     // Undrained straight line: its heel value over the heel head is 1.
     EXPECT_NEAR(m.JointLoad.PFactor[1][0], 1, 1e-12);
-}
-
-// A thread keeps the last uplift it found with what it was found from: the uplift must not
-// depend on the calls before. A series of calls, each the one before again or with one of its
-// inputs changed (the case, the cracks and uplift state, the levels, the drains and their
-// guideline, the closed downstream crack, the usual-case diagram the seismic cases start from),
-// made one after the other on one thread, leaves the model as each call made alone on a thread of
-// its own.
-TEST(ComputeUplift, DoesNotDependOnTheCallsBefore)
-{
-    struct TCall {
-        int k;
-        double cu, cd;
-        Byte s;
-        std::function<void(TParametres&)> change;
-    };
-    const std::vector<TCall> calls = {
-        {1, 0, 0, 2, [](TParametres&) {}},
-        {1, 0, 0, 2, [](TParametres&) {}},
-        {1, 0.2, 0, 2, [](TParametres&) {}},
-        {1, 0, 0, 2, [](TParametres&) {}},
-        {1, 0, -0.0, 2, [](TParametres&) {}},
-        {1, 0.2, 0, 0, [](TParametres&) {}},
-        {2, 0, 0, 2, [](TParametres& m) { m.Reservoir.FloodUp = 125; }},
-        {2, 0, 0, 2, [](TParametres& m) { m.Reservoir.FloodDn = 102; }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Reservoir.NormalUp = 119; }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Reservoir.NormalDn = 104; }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Reservoir.WaterWeight = 10; }},
-        {1, 0, 0, 2, [](TParametres& m) {
-             m.Drain = true;
-             m.Drainage.Code = cUSBR;
-             m.Drainage.Xdrain = 3;
-             m.Drainage.effectiveness = 0.5;
-             m.Drainage.GalleryElev = 102;
-         }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Drainage.effectiveness = 0.6; }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Drainage.Xdrain = 4; }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Drainage.GalleryElev = 103; }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Drainage.Code = cFERC; }},
-        {1, 0.2, 0, 2, [](TParametres& m) { m.Drainage.CrackOver = cdFullFull; }},
-        {1, 0.2, 0, 2, [](TParametres& m) { m.Drainage.MaxElevation = 95; }},
-        {1, 0.2, 0, 2, [](TParametres& m) { m.Drainage.DrainOver = true; }},
-        {1, 0, 0, 2, [](TParametres& m) {
-             m.DrainEfficiency.Activated = true;
-             m.DrainEfficiency.Joint.SetLength(1);
-             m.DrainEfficiency.Joint[0] = 0.4;
-         }},
-        {1, 0, 0, 2, [](TParametres& m) { m.DrainEfficiency.Joint[0] = 0.3; }},
-        {1, 0, 0, 2, [](TParametres& m) {
-             m.Drainage.Code = cCDSA;
-             m.Drainage.Alternative = 0;
-             m.Drainage.K1 = 0.8;
-         }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Drainage.Alternative = 2; }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Drainage.K2 = 0.3; }},
-        {1, 0, -0.5, 2, [](TParametres& m) {
-             m.Drain = false;
-             m.Joint.CrackLength.Down[1][0] = -0.5;
-             m.Joint.Compression.Down[1][0] = -0.2;
-         }},
-        {1, 0, -0.5, 2, [](TParametres& m) { m.Cracking.UpliftInDownStreamClosedCrack = true; }},
-        {1, 0, -0.5, 2, [](TParametres& m) { m.Joint.Compression.Down[1][0] = -0.3; }},
-        {1, 0.2, 0, 2, [](TParametres& m) { m.UpliftLoad = ulInternal; }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Joint.Length[0] = 31; }},
-        {1, 0, 0, 2, [](TParametres& m) { m.Joint.x2[0] = 29; }},
-        {3, 0.2, 0, 0, [](TParametres&) {}},
-        {3, 0.2, 0, 2, [](TParametres&) {}},
-        {3, 0.2, 0, 2, [](TParametres& m) { m.Joint.ClosedCrack[3][0] = ccUp; }},
-        {3, 0.2, 0, 2, [](TParametres& m) { m.Joint.Pressure.p[2][1][0] += 1; }},
-    };
-    TParametres m = UpliftModel();
-    for (size_t i = 0; i < calls.size(); ++i) {
-        const TCall& call = calls[i];
-        call.change(m);
-        TParametres alone = OwnCopy(m);
-        std::thread([&] { ComputeUplift(alone, 0, call.k, call.cu, call.cd, call.s); }).join();
-        ComputeUplift(m, 0, call.k, call.cu, call.cd, call.s);
-        const TModelDiff diff = CompareModels(m, alone);
-        EXPECT_TRUE(diff.Differences.empty()) << "call " << i << ": " << diff.Differences.front();
-    }
 }
 
 TEST(DrainPressureRatio, DrainFormula)
