@@ -598,17 +598,21 @@ bool ExactNormalDouble(const Extended& value, double& d)
 // The digits of an 18-digit integer n, at least its first `keep`, into text: n in three
 // independent parts of 2, 8 and 8 digits, each written two at a time, a part only when it
 // holds digits kept.
+// The two digits of 0..99, at 2 x the number.
+constexpr std::array<char, 200> Pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+void PairAt(char* to, std::uint32_t pair) { std::memcpy(to, &Pairs[2 * pair], 2); }
+
 void WriteLeadingDigits(UInt64 n, int keep, char* text)
 {
-    static constexpr std::array<char, 200> Pairs = [] {
-        std::array<char, 200> pairs{};
-        for (int i = 0; i < 100; ++i) {
-            pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-            pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-        }
-        return pairs;
-    }();
-    auto pairAt = [](char* to, std::uint32_t pair) { std::memcpy(to, &Pairs[2 * pair], 2); };
+    auto pairAt = PairAt;
     auto eightAt = [&](char* to, std::uint32_t eight) {
         const std::uint32_t high = eight / 10000, low = eight % 10000;
         pairAt(to, high / 100);
@@ -972,12 +976,11 @@ String FormatFloat(const String& format, const Extended& value) { return FormatF
 
 namespace {
 
-// The first `count` (1..18) significant digits of a normal double d, rounded as FloatToDecimal
-// rounds them, into text, and the power of ten of the first one; false for a double the exact
-// integer arithmetic does not reach.
-bool RoundedDigits(double d, int count, char* text, int& power)
+// The 18 digits of a normal double d whose first `count` (1..18) are its significant digits
+// rounded as FloatToDecimal rounds them, and the power of ten of the first one; false for a
+// double the exact integer arithmetic does not reach.
+bool RoundedDigits(double d, int count, UInt64& n, int& power)
 {
-    UInt64 n = 0;
     if (!std::isnormal(d) || !EighteenDigitsOfDouble(std::fabs(d), n, power)) return false;
     if (count < MaxDigits) {
         n += static_cast<UInt64>(Powers10[static_cast<size_t>(MaxDigits - count)]) / 2;
@@ -986,7 +989,6 @@ bool RoundedDigits(double d, int count, char* text, int& power)
             ++power;
         }
     }
-    WriteLeadingDigits(n, count, text);
     return true;
 }
 
@@ -995,9 +997,9 @@ std::string Cp1252Of(std::u16string_view text) { return Utf16ToCp1252(text); }
 // A section of the plain scientific shape: literal text, one integer digit, the decimal point,
 // decimals that are all written, the exponent and literal text again, the literal texts of a
 // few characters. A mask writes its numbers straight from their rounded digits, into room for
-// the longest such text.
+// the longest such text and the digits written past those kept.
 constexpr size_t ScientificLiterals = 32;
-constexpr size_t ScientificRoom = ScientificLiterals + MaxDigits + 16;
+constexpr size_t ScientificRoom = ScientificLiterals + MaxDigits + 24;
 struct TScientificShape {
     bool Plain = false;
     std::string Lead, Tail;  // the literal texts, in the code page
@@ -1034,24 +1036,31 @@ TScientificShape ScientificShape(const TSectionLayout& l, const std::vector<TSec
     return shape;
 }
 
-// Writes the number of the digits (Decimals + 1 of them) and the power of ten of the first one
-// in the section's shape, after a minus sign when `minus`, from w; returns the end.
-char* WriteScientific(char* w, const TScientificShape& shape, bool minus, const char* digits, int power)
+// Writes the number of the digits (the first Decimals + 1 of the 18 digits n) and the power of
+// ten of the first one in the section's shape, after a minus sign when `minus`, from w; returns
+// the end.
+char* WriteScientific(char* w, const TScientificShape& shape, bool minus, UInt64 n, int power)
 {
     if (minus) *w++ = '-';
     w = std::copy(shape.Lead.begin(), shape.Lead.end(), w);
-    *w++ = digits[0];
-    *w++ = shape.Point;
-    w = std::copy(digits + 1, digits + 1 + shape.Decimals, w);
+    // The digits from w + 1 on, the first of them then put before the point.
+    WriteLeadingDigits(n, shape.Decimals + 1, w + 1);
+    w[0] = w[1];
+    w[1] = shape.Point;
+    w += 2 + shape.Decimals;
     *w++ = shape.Letter;
     if (power < 0) *w++ = '-';
     else if (shape.Plus) *w++ = '+';
     const auto magnitude = static_cast<unsigned>(power < 0 ? -power : power);
     const int figures = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
     for (int k = figures; k < shape.ExponentDigits; ++k) *w++ = '0';
-    for (unsigned m = magnitude, k = static_cast<unsigned>(figures); k > 0; --k, m /= 10)
-        w[k - 1] = static_cast<char>('0' + m % 10);
-    w += figures;
+    if (figures == 3) *w++ = static_cast<char>('0' + magnitude / 100);
+    if (figures >= 2) {
+        PairAt(w, magnitude % 100);
+        w += 2;
+    } else {
+        *w++ = static_cast<char>('0' + magnitude);
+    }
     return std::copy(shape.Tail.begin(), shape.Tail.end(), w);
 }
 
@@ -1074,6 +1083,9 @@ struct TFloatMask::TPlan {
     std::string Zero;  // the text of 0
     std::vector<TScientificShape> Shapes;
     size_t Room = 0;
+    // The sections of positive and negative values; a negative value of the first one takes a
+    // minus sign before it.
+    size_t Negative = 0;
 };
 
 TFloatMask::TFloatMask(const String& format, const TFormatSettings& settings)
@@ -1089,6 +1101,8 @@ TFloatMask::TFloatMask(const String& format, const TFormatSettings& settings)
         longest = std::max(longest, plan->Format.Sections[i].size());
     }
     plan->Room = std::max({ScientificRoom, plan->Zero.size(), 2 * longest + 64});
+    const std::vector<std::u16string>& sections = plan->Format.Sections;
+    plan->Negative = sections.size() >= 2 && !sections[1].empty() ? 1 : 0;
     FPlan = std::move(plan);
 }
 
@@ -1101,13 +1115,12 @@ char* TFloatMask::Write(char* out, double value) const
     const TPlan& plan = *FPlan;
     if (value == 0 && !plan.Format.Format.empty())
         return std::copy(plan.Zero.begin(), plan.Zero.end(), out);
-    const std::vector<std::u16string>& sections = plan.Format.Sections;
-    const size_t index = value < 0 && sections.size() >= 2 && !sections[1].empty() ? 1 : 0;
-    const TScientificShape* shape = index < plan.Shapes.size() ? &plan.Shapes[index] : nullptr;
-    char digits[MaxDigits];
+    const size_t index = value < 0 ? plan.Negative : 0;
+    const TScientificShape& shape = plan.Shapes[index];
+    UInt64 n = 0;
     int power = 0;
-    if (shape && shape->Plain && shape->Decimals < MaxDigits && RoundedDigits(value, shape->Decimals + 1, digits, power))
-        return WriteScientific(out, *shape, value < 0 && index == 0, digits, power);
+    if (shape.Plain && shape.Decimals < MaxDigits && RoundedDigits(value, shape.Decimals + 1, n, power))
+        return WriteScientific(out, shape, value < 0 && index == 0, n, power);
     return WriteFormatted(out, plan.Format, value, plan.Settings);
 }
 
