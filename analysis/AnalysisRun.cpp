@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "analysis/CombinationAnalysis.h"
 #include "engine/Calcul.h"
 #include "engine/Loads.h"
+#include "engine/ModelBounds.h"
 #include "engine/Uplift.h"
+#include "platform/rtl/SysFormat.h"
 
 namespace {
 
@@ -52,7 +56,80 @@ void AnalyseCombinations(TParametres& model, IAnalysisHost& host)
     host.ExpandRunSection(1);
 }
 
+const char* const CaseCaptions[NLoadCases] = {
+    "Usual", "Flood", "Seismic #1 - stress analysis", "Seismic #1 - stability analysis",
+    "Seismic #2 - stress analysis", "Seismic #2 - stability analysis", "Post-seismic"};
+
+// The joint results of every case, named as the engineer reads them.
+struct TJointResult {
+    const char* Name;
+    const TFullArrayDynamic& Values;
+};
+
+std::vector<TJointResult> JointResults(const TJoint& joint)
+{
+    std::vector<TJointResult> results = {
+        {"the upstream crack length", joint.CrackLength.Up},
+        {"the downstream crack length", joint.CrackLength.Down},
+        {"the upstream compressed length", joint.Compression.Up},
+        {"the downstream compressed length", joint.Compression.Down},
+        {"the uplift pressure in the upstream crack", joint.Pressure.Cr.Up},
+        {"the uplift pressure in the downstream crack", joint.Pressure.Cr.Down},
+        {"the upstream normal stress", joint.Stress.normal.Up},
+        {"the downstream normal stress", joint.Stress.normal.Down},
+        {"the upstream shear stress", joint.Stress.shear.Up},
+        {"the downstream shear stress", joint.Stress.shear.Down},
+        {"the upstream principal stress", joint.Stress.principal.Up},
+        {"the downstream principal stress", joint.Stress.principal.Down},
+        {"the rock wedge resistance", joint.RockWedge},
+        {"the normal force", joint.Resultants.Normal},
+        {"the shear force", joint.Resultants.Shear},
+        {"the moment", joint.Resultants.Moment},
+        {"the resultant position", joint.Resultants.Position},
+        {"the sliding safety factor (peak)", joint.SafetyFactor.Sliding.Peak},
+        {"the sliding safety factor (residual)", joint.SafetyFactor.Sliding.Residual},
+        {"the overturning safety factor toward upstream", joint.SafetyFactor.Overturning.Up},
+        {"the overturning safety factor toward downstream", joint.SafetyFactor.Overturning.Down},
+        {"the uplifting safety factor", joint.SafetyFactor.Uplifting},
+        {"the tension safety factor", joint.SafetyFactor.Tension},
+        {"the compression safety factor", joint.SafetyFactor.Compression}};
+    for (int point = 1; point <= 8; ++point) {
+        results.push_back({"a position of the uplift pressure profile", joint.Pressure.x[point]});
+        results.push_back({"a pressure of the uplift pressure profile", joint.Pressure.p[point]});
+    }
+    return results;
+}
+
+String NotFiniteText(double v) { return std::isnan(v) ? " is not a number" : " is infinite"; }
+
 } // namespace
+
+String InputBoundsProblem(const TParametres& model)
+{
+    const String field = FirstInputOutOfBounds(model);
+    return field.IsEmpty() ? String() : "The analysis is not run. " + field + ".";
+}
+
+String NonFiniteResult(const TParametres& model)
+{
+    String text;
+    ForEachJointLoad(model, [&](const char* name, int k, int j, double v) {
+        if (std::isfinite(v))
+            return true;
+        const String load = std::string(name) + (k > 0 ? "[" + std::to_string(k) + "]" : "");
+        text = (j >= 0 ? Format("joint %d: the load ", {j}) : String("the pseudo-dynamic quantity ")) + load +
+               NotFiniteText(v);
+        return false;
+    });
+    if (!text.IsEmpty())
+        return text;
+    for (const TJointResult& r : JointResults(model.Joint))
+        for (int k = 1; k <= NLoadCases; ++k)
+            for (int j = 0; j <= model.NJoints && j < r.Values[k].Length(); ++j)
+                if (!std::isfinite(r.Values[k][j]))
+                    return Format("joint %d, %s: ", {j, CaseCaptions[k - 1]}) + r.Name + NotFiniteText(r.Values[k][j]);
+    return String();
+}
 
 void ComputeDrainEfficiency(TParametres& model)
 {
@@ -80,6 +157,8 @@ void ComputeDrainEfficiency(TParametres& model)
 
 void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns& parametric)
 {
+    if (const String problem = InputBoundsProblem(model); !problem.IsEmpty())
+        throw EAnalysisRefused(problem);
     EachJoint(model, [&](int j) { ComputeSelfWeight(model, j); });
     host.StartRunSection(0, "Loads:");
     host.AddRunEntry(0, "Geometry");
@@ -137,6 +216,8 @@ void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns&
 
     if (model.Donnees.Contains(daCombination))
         AnalyseCombinations(model, host);
+    if (const String result = NonFiniteResult(model); !result.IsEmpty())
+        throw EAnalysisRefused("The analysis gives no results: " + result + ".");
 
     model.Donnees.Include(daAnalysed);
     host.SetRunTitle("Analysis Done");

@@ -7,7 +7,13 @@
 #include <functional>
 
 #include "engine/Unites.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/UString.h"
+
+// An analysis whose results no engineer could use: a model with a length, an elevation or a
+// level out of its bounds is not analysed, and a load or result that is not a finite number
+// ends the run before any of it is shown. The message names the field or the result.
+DORVANE_EXCEPTION(EAnalysisRefused, Exception);
 
 // What the run tells its host, in the order it happens. Sections: 0 "Loads:", 1 "Load
 // Combinations:", 2 the parametric analyses.
@@ -43,9 +49,19 @@ struct TParametricRuns {
     std::function<void(TParametres&)> IncrementalLoadAnalysis;
 };
 
-// Runs the whole analysis on the model and adds daAnalysed to its Donnees. Nothing is
-// caught: an exception of an engine step ends the run there.
+// Runs the whole analysis on the model and adds daAnalysed to its Donnees. A model out of its
+// bounds raises EAnalysisRefused before any step, a load or result that is not a finite number
+// raises it once the combinations are analysed (daAnalysed then stays off). Nothing is caught:
+// an exception of an engine step ends the run there.
 void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns& parametric = {});
+
+// Why the model cannot be analysed: "The analysis is not run. " and the field out of its bounds
+// as ModelBounds names it; empty when every field is within its bounds.
+String InputBoundsProblem(const TParametres& model);
+// The first load or joint result of the model, in any case, that is not a finite number:
+// "joint 3: the load HDu is not a number", "joint 0, Flood: the sliding safety factor (peak) is
+// infinite"; empty when all are finite.
+String NonFiniteResult(const TParametres& model);
 
 // The drain efficiency of every joint that the drain line crosses below its top, from the
 // drain formula (DrainEfficiency.Activated) or Drainage.effectiveness; 0 for the others.

@@ -6,6 +6,7 @@
 
 #include "analysis/CombinationAnalysis.h"
 #include "engine/Loads.h"
+#include "engine/ModelBounds.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {
@@ -28,6 +29,8 @@ const char* const IncrementResultLabels[] = {"U/S crack    ", "D/S crack    ", "
                                     "Max tens.    ", "Resultant    "};
 
 const char* const IncrementNotRun = "Incremental load analysis not run: ";
+
+String SteppedLevelsProblem(const TParametres& model);
 
 String IncrementRequestProblem(const TParametres& model)
 {
@@ -57,7 +60,7 @@ String IncrementRequestProblem(const TParametres& model)
     if (L == ilPeakAcceleration && model.Acc.Peak.horizontal == 0)
         return String(IncrementNotRun) +
                "the peak horizontal ground acceleration is 0, so the other accelerations cannot follow it.";
-    return String();
+    return SteppedLevelsProblem(model);
 }
 
 // Puts the step value v of load L into the model.
@@ -94,6 +97,33 @@ void ApplyStepValue(TParametres& model, int L, double v, const TKeptInputs& kept
     case ilIceLoad: reservoir.IceLoad = v; break;
     case ilDrainEffectiveness: model.Drainage.effectiveness = v; break;
     }
+}
+
+// Steps of a level (normal or flood) stay within the bounds of every level: the levels the first
+// and the last step put into the model are checked, the other steps lying between them. The
+// other loads are no lengths.
+String SteppedLevelsProblem(const TParametres& model)
+{
+    const TIncrementLoad& il = model.IncrementLoad;
+    const int L = il.Loading;
+    if (L != ilNormalLevel && L != ilFloodLevel)
+        return String();
+    const TKeptInputs kept(model, -1);
+    const double S = il.StartValue[L], I = il.IncrementValue[L];
+    for (double v : {S, S + (IncrementalStepCount(S, il.EndValue[L], I) - 1) * I}) {
+        TParametres stepped = model;
+        ApplyStepValue(stepped, L, v, kept);
+        if (const String field = FirstInputOutOfBounds(stepped); !field.IsEmpty())
+            return IncrementNotRun + ("a step is out of bounds: " + field) + ".";
+    }
+    return String();
+}
+
+// A step whose results are not all finite numbers ends the run.
+void CheckStep(const TParametres& model, int c, int j, int s)
+{
+    if (const String result = NonFiniteJointResult(model, c, j); !result.IsEmpty())
+        throw EAnalysisRefused(Format("Incremental load analysis stopped at step %d: ", {s}) + result + ".");
 }
 
 // The loads of joint j that depend on load L; `basis` is the fundamental mode kept through
@@ -176,6 +206,7 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
             ApplyStepValue(model, L, S + (step - 1) * I, kept);
             RecomputeLoads(model, L, j, basis.get());
             AnalyseCombination(model, c, j);
+            CheckStep(model, c, j, step);
         };
         TIncrementalResult& steps = Param.IncrementalResult;
         AnalyseLoads(Param, 1, j);

@@ -276,6 +276,29 @@ double JointResult(const TParametres& model, int q, int c, int j)
     }
 }
 
+String NonFiniteJointResult(const TParametres& model, int c, int j)
+{
+    const TJoint& joint = model.Joint;
+    const TSafetyFactor& f = joint.SafetyFactor;
+    const int s = SafetyFactorCase(c);
+    const std::pair<const char*, double> results[] = {
+        {"the upstream crack length", joint.CrackLength.Up[c][j]},
+        {"the downstream crack length", joint.CrackLength.Down[c][j]},
+        {"the sliding safety factor (peak)", f.Sliding.Peak[s][j]},
+        {"the sliding safety factor (residual)", f.Sliding.Residual[s][j]},
+        {"the overturning safety factor toward upstream", f.Overturning.Up[s][j]},
+        {"the overturning safety factor toward downstream", f.Overturning.Down[s][j]},
+        {"the uplifting safety factor", f.Uplifting[s][j]},
+        {"the upstream normal stress", joint.Stress.normal.Up[c][j]},
+        {"the downstream normal stress", joint.Stress.normal.Down[c][j]},
+        {"the resultant position", joint.Resultants.Position[c][j]},
+        {"the final uplift force", model.JointLoad.U[c][j]}};
+    for (const auto& [name, v] : results)
+        if (!std::isfinite(v))
+            return Format("joint %d: ", {j}) + name + (std::isnan(v) ? " is not a number" : " is infinite");
+    return String();
+}
+
 double DownstreamRatio(const TParametres& model, double keptUp, double keptDown)
 {
     const double overtopping = std::max(keptUp - model.Dim.Elev.G, 0.0);

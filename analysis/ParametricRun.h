@@ -100,6 +100,12 @@ void ComputeSeismicLoads(TParametres& model, int j, const TModalBasis* basis = n
 // (NoValue) for 8 and 9.
 double JointResult(const TParametres& model, int q, int c, int j);
 
+// The first of the values JointResult reads for joint j and combination c (the cracks, factors,
+// normal stresses, resultant position and final uplift) that is not a finite number: "joint 3:
+// the sliding safety factor (peak) is infinite"; empty when all are. A study ends on a
+// simulation or step that gives one.
+String NonFiniteJointResult(const TParametres& model, int c, int j);
+
 // The value a study records for a result that does not exist: not a number, which the
 // statistics, the files, the grid and the plots leave out or mark.
 constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();

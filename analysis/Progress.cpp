@@ -79,12 +79,17 @@ void TProgressDlg::FormShow(TObject*)
         } guard{FRunning};
         OKBtn->SetEnabled(false);
         Grid->SetRowCount(Param.NJoints + 1 + Grid->FixedRows());
-        RunAnalysis(Param, *this, ParametricRuns(*this));
+        try {
+            RunAnalysis(Param, *this, ParametricRuns(*this));
+        } catch (const EAnalysisRefused& e) {
+            FRefused = true;
+            MessageDlg(e.Message(), mtWarning, {mbOK}, 0);
+        }
         Gauge->SetVisible(false);
         LabelTime->SetVisible(false);
         ButtonStatistics->SetVisible(false);
     }
-    if (FCloseAsked) Close();
+    if (FCloseAsked || FRefused) Close();
 }
 
 void TProgressDlg::FormClose(TObject*, TCloseAction&)

@@ -87,6 +87,9 @@ private:
     // The go-on flag of the long runs; the stop button and closing the window clear it.
     bool FProceed = false;
     bool FCloseAsked = false;
+    // The run was refused (a value out of its bounds, a result that is not a number): the window
+    // says why and closes; the model it hands back is not marked analysed.
+    bool FRefused = false;
 };
 
 // The analysis and result windows, and the components their descriptions name, in the class

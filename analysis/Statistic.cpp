@@ -9,6 +9,7 @@
 #include "analysis/CombinationAnalysis.h"
 #include "engine/JointAnalysis.h"
 #include "engine/Loads.h"
+#include "engine/ModelBounds.h"
 #include "numerics/VEZ_statis.h"
 #include "numerics/VEZ_vector.h"
 #include "platform/rtl/FileIO.h"
@@ -235,6 +236,8 @@ String StorageProblem(const TParametres& model)
                            {st.NombreAnalyses, samples, needed / megabyte, available / megabyte});
 }
 
+String DrawnLevelsProblem(const TParametres& model);
+
 // Why the request cannot run; empty when it can.
 String RequestProblem(const TParametres& model)
 {
@@ -284,6 +287,8 @@ String RequestProblem(const TParametres& model)
             return NotRun + row +
                    "changes the peak horizontal ground acceleration, which is 0, so the other accelerations cannot follow it.";
     }
+    if (const String levels = DrawnLevelsProblem(model); !levels.IsEmpty())
+        return levels;
     return StorageProblem(model);
 }
 
@@ -405,6 +410,45 @@ void ApplyDrawnValue(TParametres& model, int code, double v, const TKeptInputs& 
         break;
     case qcPeakAcceleration: model.Acc = kept.ScaledAccelerations(v); break;
     }
+}
+
+// A row that draws a level (the normal level, the flood level's increase, the silt's elevation)
+// draws it between its bounds: the levels its lowest and its highest value put into the model
+// stay within the bounds of every level, or the run does not start. The other rows draw no
+// length.
+String DrawnLevelsProblem(const TParametres& model)
+{
+    const TStatistiques& st = model.Statistiques;
+    const TKeptInputs kept(model, -1);
+    for (int r = 1; r <= NRandomVariables; ++r) {
+        const int code = st.NumeroParametre[r];
+        if (!st.Selection[r] || (code != qcNormalLevel && code != qcFloodIncrease && code != qcSiltElevation))
+            continue;
+        for (double v : {st.Minimum[r], st.Maximum[r]}) {
+            TParametres drawn = model;
+            ApplyDrawnValue(drawn, code, v, kept, st.OutputJoint);
+            if (const String field = FirstInputOutOfBounds(drawn); !field.IsEmpty())
+                return NotRun + Format("row %d draws a value out of bounds: ", {r}) + field + ".";
+        }
+    }
+    return String();
+}
+
+// The statistics of a sample and its histogram are numbers the files and plots can show.
+bool SummaryIsFinite(const TVector& sample, int count, int classes)
+{
+    double mean, deviation, lo, hi;
+    MoyenneEcartTypeMinMax(sample, 1, count, mean, deviation, lo, hi);
+    const double span = hi - lo;
+    return std::isfinite(mean) && std::isfinite(deviation) && std::isfinite(span) &&
+           (span == 0 || std::isfinite(classes / span));
+}
+
+// A simulation whose results are not all finite numbers ends the run.
+void CheckSimulation(const TParametres& model, int c, int j, int o)
+{
+    if (const String result = NonFiniteJointResult(model, c, j); !result.IsEmpty())
+        throw EAnalysisRefused(Format("Probabilistic analysis stopped at simulation %d: ", {o}) + result + ".");
 }
 
 // The loads of joint j that the drawn quantities change.
@@ -765,6 +809,7 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
                 ++o;
                 draw(o, drawn.data());
                 Simulate(Param, plan, drawn.data());
+                CheckSimulation(Param, c, j, o);
                 for (size_t i = 0; i < nq; ++i)
                     outputs[i]->SetVal(o, result(Param, i));
                 host.SetProceedFlag(o < n);
@@ -784,6 +829,7 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
                 double* out = block.Results.data();
                 for (int k = 0; k < block.Count; ++k) {
                     Simulate(model, plan, block.Inputs.data() + k * ni);
+                    CheckSimulation(model, c, j, block.First + k);
                     for (size_t i = 0; i < nq; ++i)
                         *out++ = result(model, i);
                 }
@@ -802,6 +848,11 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
             Simulate(Param, plan, drawn.data());
         }
 
+        for (const std::vector<TVector*>* samples : {&inputs, &outputs})
+            for (const TVector* sample : *samples)
+                if (!SummaryIsFinite(*sample, o, st.nPoints))
+                    throw EAnalysisRefused("Probabilistic analysis stopped: the values of the simulations are too "
+                                           "large for their statistics.");
         kept.Restore(Param);
         RecomputeLoads(Param, plan.Flags, j, false, plan.Basis);
         MakeStatistics(Param, o, settings, threads);

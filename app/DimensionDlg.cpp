@@ -141,6 +141,14 @@ void TDimensionDlg::OKButtonClick(TObject*)
         edits[field]->SetFocus();
         return;
     }
+    if (const int field = SectionOutOfBounds(Fields(), param4.unites, message); field >= 0) {
+        Refuse(message);
+        TEcCalcEdit* const edits[] = {EditL1, EditL2, EditL3, EditL4, ElevationEdit(efA), ElevationEdit(efB),
+                                      ElevationEdit(efC), ElevationEdit(efD), ElevationEdit(efE), ElevationEdit(efF),
+                                      ElevationEdit(efG), ElevationEdit(efH), ElevationEdit(efI)};
+        edits[field]->SetFocus();
+        return;
+    }
     if (FRules->NeedsResetQuestion()) {
         if (MessageDlg(EraseAllDataQuestion, mtWarning, {mbYes, mbAbort}, 0) != mrYes) {
             SetModalResult(mrNone);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/ModelBounds.h"
+
 const char* const EraseAllDataQuestion = "This will erase all the previous data";
 const char* const NoBaseWidthMessage = "Base width L1 must be greater than zero!";
 const char* const NotANumberL2Message = "Width L2 must be a number!";
@@ -30,6 +32,24 @@ TDimensionField ImpossibleDimension(const TDimension& f, String& message)
         }
     message = String();
     return dfNone;
+}
+
+int SectionOutOfBounds(const TDimension& fields, TUnites units, String& message)
+{
+    // A model of nothing but the section: its other bounded fields are 0, within their bounds.
+    TParametres section;
+    section.unites = units;
+    section.Dim = fields;
+    std::string path;
+    message = FirstInputOutOfBounds(section, &path);
+    if (message.IsEmpty()) return -1;
+    message += ".";
+    const char* const paths[] = {"Dim.L1",     "Dim.L2",     "Dim.L3",     "Dim.L4",     "Dim.Elev.A",
+                                 "Dim.Elev.B", "Dim.Elev.C", "Dim.Elev.D", "Dim.Elev.E", "Dim.Elev.F",
+                                 "Dim.Elev.G", "Dim.Elev.Fup", "Dim.Elev.Fdown"};
+    int field = 0;
+    while (paths[field] != path) ++field;
+    return field;
 }
 
 String SectionPicture(double A, double B)

@@ -60,6 +60,10 @@ extern const char* const CrestBelowBaseMessage;
 
 // The section's fields that OK can refuse.
 enum TDimensionField { dfNone, dfL1, dfL2, dfL3, dfL4, dfG };
+// The first of the section's thirteen fields (0 to 3 for L1 to L4, 4 to 10 for A to G, 11 for
+// H, 12 for I) out of its bounds, with the message naming it ("Section geometry: elev. A = 2E6
+// m is not between -1000000 and 1000000 m."); -1 when every one is within its bounds.
+int SectionOutOfBounds(const TDimension& fields, TUnites units, String& message);
 // The first field of a section that cannot be built, in the order L1 (not above 0), L2 (not a
 // number), L3, L4 (below 0 or not a number), G (not above both base corners A and B), with the
 // message naming it; dfNone when the section can be built.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Childwin.h"
 #include "app/Main.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Dialogs.h"
@@ -125,3 +126,14 @@ void TInputDialog::ShowPicture(TImage* image, const String& fileName)
 }
 
 void TInputDialog::HelpButtonClick(TObject*) { Application->HelpContext(HelpContext()); }
+
+bool TInputDialog::CloseQuery()
+{
+    if (!TForm::CloseQuery()) return false;
+    auto* dialog = dynamic_cast<IModelDialog*>(this);
+    if (ModalResult() != mrOk || !dialog) return true;
+    const String field = FirstInputOutOfBounds(dialog->WorkingModel());
+    if (field.IsEmpty()) return true;
+    Warn(field + ".");
+    return false;
+}

@@ -1,13 +1,14 @@
 #pragma once
 // What every input dialog does the same way: the Enter key (a Tab, a fixed order of fields, or
 // left to the default button), the warning box of a refused entry that keeps the dialog open,
-// the unit texts of its labels and its Help button.
+// the bounds of the model's lengths on OK, the unit texts of its labels and its Help button.
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "app/UnitTexts.h"
 #include "editcontrols/EcBaseEdits.h"
+#include "engine/ModelBounds.h"
 #include "platform/forms/Forms.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ExtCtrls.h"
@@ -48,11 +49,22 @@ public:
     // A picture of the program's "images" folder; a missing or unreadable file leaves it empty.
     static void ShowPicture(TImage* image, const String& fileName);
 
+    // A numeric field that takes no value outside the bounds (ModelBounds).
+    static void LimitTo(TEcCalcEdit* edit, TBounds bounds)
+    {
+        edit->SetMinValue(bounds.Lowest);
+        edit->SetMaxValue(bounds.Highest);
+    }
     // A numeric field's value as the model stores it.
     static double ValueOf(TEcCalcEdit* edit) { return static_cast<double>(edit->Value()); }
 
     // The Help button: the application's help at the form's help context.
     void HelpButtonClick(TObject* Sender);
+
+    // OK in a window that edits a copy of the model: a length, an elevation or a level of the
+    // copy out of its bounds is refused with the warning that names it, and the window stays
+    // open with its fields as typed.
+    bool CloseQuery() override;
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;

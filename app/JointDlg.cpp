@@ -46,6 +46,7 @@ void TJointDlg::FormCreate(TObject*)
     ShowPicture(Image1, "Joint angle sign.bmp");
     FRules.emplace(param);
     ShowUnitLabels(param.unites);
+    for (TEcCalcEdit* angle : {EditAng1, EditAng2}) LimitTo(angle, JointAngleBounds);
     LabelElevationColumn->SetCaption("U/S elev. (" + UnitText(param.unites, uqLength) + ")");
     for (TComboBox* combo : {ComboBoxMaterial1, ComboBoxMaterial2}) {
         for (const String& name : FRules->MaterialNames()) combo->Items().Add(name);

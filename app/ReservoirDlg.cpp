@@ -97,12 +97,17 @@ void TReservoirDlg::FormCreate(TObject*)
                   {LabelSedWeightUnit, uqUnitWeight}});
     // Water weighs about 0.0624 kip/ft3: five decimals in feet, three in metres.
     EditWaterWeight->SetDisplayFormat(u == US ? ",0.#####" : ",0.###");
+    // The level fields take no value below the upstream heel (A), the downstream toe (B) or, for
+    // the silt, the upstream rock (H), nor one above the bounds of an elevation.
     const TElev& elev = param.Dim.Elev;
     for (auto [edit, low] : {std::pair{EditUOres, elev.A}, std::pair{EditUFres, elev.A}, std::pair{EditDOres, elev.B},
                              std::pair{EditDFres, elev.B}, std::pair{EditSilt, elev.Fup}}) {
         edit->SetMinValue(low);
-        edit->SetMaxValue(ReservoirLevelCeiling);
+        edit->SetMaxValue(InModelUnits(CoordinateBounds, u).Highest);
     }
+    LimitTo(EditIceThickness, InModelUnits(IceThicknessBounds, u));
+    LimitTo(EditFDElevation, InModelUnits(CoordinateBounds, u));
+    LimitTo(EditFDMaxElevation, InModelUnits(DebrisHeightBounds, u));
     const TReservoirEntries e = TReservoirRules(param).Entries();
     EditWaterWeight->SetValue(e.WaterWeight);
     EditUOres->SetValue(e.NormalUp);

@@ -13,10 +13,6 @@ struct TReservoirEntries {
     TSiltModel SedModel = smAsFluid;
 };
 
-// The level fields take no value below the upstream heel (A), the downstream toe (B) or, for
-// the silt, the upstream rock (H); this is their common upper bound.
-constexpr double ReservoirLevelCeiling = 1e101;
-
 class TReservoirRules {
 public:
     explicit TReservoirRules(TParametres& model) : FModel(model) {}

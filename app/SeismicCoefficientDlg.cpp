@@ -58,6 +58,7 @@ void TSeismicCoefficientDlg::FormCreate(TObject*)
     const TCoefficientSismique& c = param.CoeffSis;
     CheckBoxCompressibility->SetChecked(c.WaterCompressibility);
     EditPeriod->SetValue(c.te);
+    LimitTo(EditLimit, InModelUnits(DepthLimitBounds, param.unites));
     EditLimit->SetValue(c.Depth.Limit);
     RadioLimit->SetChecked(c.Depth.IsLimit);
     RadioNoLimit->SetChecked(!c.Depth.IsLimit);

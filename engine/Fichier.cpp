@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/ModelBounds.h"
 #include "platform/rtl/FileSys.h"
 
 namespace fs = std::filesystem;
+
+const char* const FileOutOfBoundsMessage = "The file is not opened. ";
 
 namespace {
 
@@ -564,13 +567,15 @@ public:
     }
     void U16(const std::string&, Word& v) { v = static_cast<Word>(GetLittleEndian(2)); }
     void I32(const std::string&, Integer& v) { v = static_cast<Integer>(static_cast<Cardinal>(GetLittleEndian(4))); }
-    // A model holds finite numbers only: NaN or an infinity is no value of a field.
+    // A model holds finite numbers only: NaN or an infinity is no value of a field. The first
+    // field that holds one is kept, for a bounded field is refused with its bounds.
     void F64(const std::string& name, double& v)
     {
         UInt64 bits = GetLittleEndian(8);
         std::memcpy(&v, &bits, 8);
-        if (!std::isfinite(v)) throw EWrongFormat(name);
+        if (!std::isfinite(v) && FNotFinite.empty()) FNotFinite = name.empty() ? "?" : name;
     }
+    const std::string& NotFinite() const { return FNotFinite; }
     template <int N>
     void Str(const std::string& name, ShortString<N>& s)
     {
@@ -612,6 +617,7 @@ private:
     }
     const std::vector<Byte>& FData;
     size_t FPos = 0;
+    std::string FNotFinite;
 };
 
 // ---- Listing ------------------------------------------------------------------------------------
@@ -903,10 +909,13 @@ void ReadModel(TFileReader& in, const TProgramVersion& version, TParametres& m)
 }
 
 // Outcome of reading the file into a model image.
-enum class TReadOutcome { Read, OldVersion, WrongFormat };
+enum class TReadOutcome { Read, OldVersion, WrongFormat, OutOfBounds };
 
-// The model of a file image, with its base joint rebuilt from the section.
-TReadOutcome ReadImage(const std::vector<Byte>& data, TParametres& image, std::string* refusedField = nullptr)
+// The model of a file image, with its base joint rebuilt from the section. A file whose layout
+// is sound but with a length, elevation or level out of its bounds is refused with the text
+// that names the field.
+TReadOutcome ReadImage(const std::vector<Byte>& data, TParametres& image, std::string* refusedField = nullptr,
+                       String* boundsText = nullptr)
 {
     try {
         TFileReader in(data);
@@ -917,6 +926,14 @@ TReadOutcome ReadImage(const std::vector<Byte>& data, TParametres& image, std::s
         in.U16("", version.Build);
         if (version.Number() < 1000000) return TReadOutcome::OldVersion;
         ReadModel(in, version, image);
+        std::string field;
+        const String outOfBounds = FirstInputOutOfBounds(image, &field);
+        if (!outOfBounds.IsEmpty()) {
+            if (refusedField) *refusedField = field;
+            if (boundsText) *boundsText = outOfBounds;
+            return TReadOutcome::OutOfBounds;
+        }
+        if (!in.NotFinite().empty()) throw EWrongFormat(in.NotFinite());
         // A section too large for its base joint to have a length is no dam.
         ComputeBaseJoint(image);
         if (!std::isfinite(image.Joint.Length[0]) || !std::isfinite(image.Joint.Angle[0])) throw EWrongFormat("Dim");
@@ -927,11 +944,11 @@ TReadOutcome ReadImage(const std::vector<Byte>& data, TParametres& image, std::s
     return TReadOutcome::Read;
 }
 
-TReadOutcome ReadFileImage(const String& fileName, TParametres& image)
+TReadOutcome ReadFileImage(const String& fileName, TParametres& image, String& boundsText)
 {
     std::vector<Byte> data;
     if (!ReadWholeFile(fileName, data)) return TReadOutcome::WrongFormat;
-    return ReadImage(data, image);
+    return ReadImage(data, image, nullptr, &boundsText);
 }
 
 }  // namespace
@@ -985,13 +1002,18 @@ void LectureFichier1_0(IDamFileHost& host, const String& fileName)
     try {
         TParametres& current = host.CurrentModel();
         TParametres image;
-        switch (ReadFileImage(fileName, image)) {
+        String boundsText;
+        switch (ReadFileImage(fileName, image, boundsText)) {
         case TReadOutcome::OldVersion:
             host.ShowWarning("Dorva is unable to load the file");
             host.SetProceedFlag(false);
             return;
         case TReadOutcome::WrongFormat:
             host.ShowWarning("Wrong file format!");
+            host.SetProceedFlag(false);
+            return;
+        case TReadOutcome::OutOfBounds:
+            host.ShowWarning(FileOutOfBoundsMessage + boundsText + ".");
             host.SetProceedFlag(false);
             return;
         case TReadOutcome::Read:

@@ -68,6 +68,10 @@ void EcritureFichier(std::vector<Byte>& file, TParametres& model);
 // field's path ("ChopraC.Alpha", "UserDefinedPDF.elem[3]"), empty where no one field is at fault.
 bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField = nullptr);
 
+// The warning of a file with a length, elevation or level out of its bounds begins so and goes
+// on with the text that names the field (OutOfBoundsText) and a full stop.
+extern const char* const FileOutOfBoundsMessage;
+
 // Reads the file into the host's current model, or shows why not; sets the proceed flag
 // at its start and clears it on every failure, leaving the current model unchanged.
 void LectureFichier1_0(IDamFileHost& host, const String& fileName);

@@ -1,5 +1,6 @@
 // Listing of every per-joint load of a model as "path = value" pairs.
 #include <charconv>
+#include <cstring>
 
 #include "engine/Loads.h"
 
@@ -61,21 +62,24 @@ std::string Number(double v)
 
 } // namespace
 
-void ListJointLoads(const TParametres& model, const std::function<void(const std::string&, const std::string&)>& out)
+void ForEachJointLoad(const TParametres& model,
+                      const std::function<bool(const char* name, int k, int j, double value)>& visit)
 {
     const Tjointload& L = model.JointLoad;
     auto value = [](const DynArray<double>& a, int j) { return j < a.Length() ? a[j] : 0.0; };
     for (int j = 0; j <= model.NJoints; ++j) {
-        std::string index = "[" + std::to_string(j) + "]";
-        out("Joint.Volume" + index, Number(value(model.Joint.Volume, j)));
+        if (!visit("Joint.Volume", 0, j, value(model.Joint.Volume, j)))
+            return;
         for (const TLoadField& f : Components)
-            out(std::string("JointLoad.") + f.Name + index, Number(value(L.*f.Array, j)));
+            if (!visit(f.Name, 0, j, value(L.*f.Array, j)))
+                return;
         for (const TCaseField& f : PerCase)
             for (int k = 1; k <= NLoadCases; ++k)
-                out(std::string("JointLoad.") + f.Name + "[" + std::to_string(k) + "]" + index,
-                    Number(value((L.*f.Arrays)[k], j)));
+                if (!visit(f.Name, k, j, value((L.*f.Arrays)[k], j)))
+                    return;
         for (const TLoadField& f : Positions)
-            out(std::string("JointLoad.") + f.Name + index, Number(value(L.*f.Array, j)));
+            if (!visit(f.Name, 0, j, value(L.*f.Array, j)))
+                return;
     }
     const TChopraCoeff& c = model.ChopraC;
     const std::pair<const char*, double> modal[] = {
@@ -85,5 +89,22 @@ void ListJointLoads(const TParametres& model, const std::function<void(const std
         {"M11", c.M11},   {"L1", c.L1},     {"L11", c.L11},         {"B1", c.B1},
         {"Fst", c.Fst},   {"Hbarrage", c.Hbarrage}, {"Hreservoir", c.Hreservoir}};
     for (const auto& [name, v] : modal)
-        out(std::string("ChopraC.") + name, Number(v));
+        if (!visit(name, 0, -1, v))
+            return;
+}
+
+std::string JointLoadPath(const char* name, int k, int j)
+{
+    if (j < 0)
+        return std::string("ChopraC.") + name;
+    const std::string prefix = std::strcmp(name, "Joint.Volume") == 0 ? "" : "JointLoad.";
+    return prefix + name + (k > 0 ? "[" + std::to_string(k) + "]" : "") + "[" + std::to_string(j) + "]";
+}
+
+void ListJointLoads(const TParametres& model, const std::function<void(const std::string&, const std::string&)>& out)
+{
+    ForEachJointLoad(model, [&](const char* name, int k, int j, double v) {
+        out(JointLoadPath(name, k, j), Number(v));
+        return true;
+    });
 }

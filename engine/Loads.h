@@ -103,3 +103,10 @@ void ComputePseudoDynamicLoads(TParametres& model, int joint, const TModalBasis*
 // and the positions, in the record's order; then the modal quantities of the pseudo-dynamic
 // method ("ChopraC.TDam"). Numbers in their shortest exact form.
 void ListJointLoads(const TParametres& model, const std::function<void(const std::string& path, const std::string& value)>& out);
+// The same values one by one, in the same order: the load's name ("Wv", "U", "Joint.Volume",
+// "TDam"), its case k (1..7 for the per-case uplift arrays, else 0) and its joint j (-1 for the
+// modal quantities); visit answers false to stop.
+void ForEachJointLoad(const TParametres& model,
+                      const std::function<bool(const char* name, int k, int j, double value)>& visit);
+// The listing's path of such a value: "JointLoad.U[1][0]", "Joint.Volume[2]", "ChopraC.TDam".
+std::string JointLoadPath(const char* name, int k, int j);

@@ -162,7 +162,9 @@ void ModalBasis(TParametres& model, TModalBasis& s, bool keep, int first, int la
     const double wc = model.Concrete.mass * (si ? g : 1) / 1000;
     s.gf = si ? g : 1;
     const double zb = (el.A + el.B) / 2;
-    const double Hs = el.G - zb;
+    // A crest level with the base to the engine's tolerance is a dam without height, without a
+    // fundamental mode: the reservoir over its height would be a number no double holds.
+    const double Hs = IsEqual(el.G, zb) ? 0 : el.G - zb;
     s.zb = zb;
     s.Hs = Hs;
     // A dry reservoir (level below the upstream foundation) has no depth, not a negative one.

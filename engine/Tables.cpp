@@ -142,6 +142,17 @@ constexpr TReservoirCurve ReservoirCurves[ModulusClasses * RatioSteps] = {
     {{1.2613, -0.0287, 0.3778, 0.4432, -0.6023}, {0.0378, 0.1252, -0.3757, 0.7185, -0.5043}},  // 100%: Rr given; er given
 };
 
+// The reservoir depth over the dam height at which the curves are read. The curves hold their
+// rigid values below half the dam's height and their full-reservoir values from its full
+// height up, so the ratio is held within -1..2 (not a number read as -1) before it is counted
+// in 5 % steps: a ratio of any size converts to a small integer.
+double CurveRatio(double HsRatio)
+{
+    if (!(HsRatio >= -1))
+        return -1;
+    return HsRatio <= 2 ? HsRatio : 2;
+}
+
 // Index of the class Es belongs to: the first class at or above it, the highest above all.
 int ClassIndex(double Es)
 {
@@ -377,7 +388,7 @@ void InitCoefficientTables()
 
 void ReservoirFactorsAtClass(double Es, double HsRatio, double alpha, double& Rr, double& er)
 {
-    Int64 percent = Min<Int64>(5 * Round(HsRatio * 20), 100);
+    Int64 percent = Min<Int64>(5 * Round(CurveRatio(HsRatio) * 20), 100);
     if (percent < 50) {
         Rr = 1;
         er = 0;
@@ -407,7 +418,7 @@ void InterpolateReservoirFactors(double Es, double HsRatio, double alpha, double
 
     // The nearest 5 % step k0 / 20 and its neighbour on the other side of HsRatio, kept
     // within 0..1; wR weights k0. Counting in twentieths keeps the grid values exact.
-    double scaled = HsRatio * 20;
+    double scaled = CurveRatio(HsRatio) * 20;
     Int64 k0 = Round(scaled);
     Int64 k1 = scaled < k0 ? k0 - 1 : k0 + 1;
     k1 = Max<Int64>(0, Min<Int64>(k1, 20));
@@ -441,7 +452,8 @@ void InterpolateFoundationFactors(double Ec, double Ef, int etaf, double& Rf, do
 {
     double x = ModulusRatio(Ec, Ef);
     Rf = FoundationRatioOfTable(x);
-    if (x > 5) {
+    // A ratio that is not a number has no row: read as a rigid foundation.
+    if (!(x <= 5)) {
         ef = 0;
         return;
     }

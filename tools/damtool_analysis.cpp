@@ -43,7 +43,12 @@ int Analyse(const TDamToolArgs& args)
     if (!ReadModelFile(args[0], model))
         return ExitFailed;
     TSilentAnalysisHost host;
-    RunAnalysis(model, host);
+    try {
+        RunAnalysis(model, host);
+    } catch (const EAnalysisRefused& e) {
+        std::cerr << e.Message() << "\n";
+        return ExitFailed;
+    }
 
     std::cout << "joint\tcase\tNormal\tShear\tMoment\tPosition\tnormal.Up\tnormal.Down\tCrackLength.Up\t"
                  "CrackLength.Down\tSliding.Peak\tSliding.Residual\tOverturning.Up\tOverturning.Down\tUplifting\n";

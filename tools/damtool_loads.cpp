@@ -1,6 +1,7 @@
 // damtool loads: computes every load of every joint of a model file and lists them.
 #include <iostream>
 
+#include "analysis/AnalysisRun.h"
 #include "engine/Loads.h"
 #include "tools/damtool.h"
 
@@ -28,7 +29,8 @@ void ComputeLoads(TParametres& model)
     ComputePseudoDynamicLoads(model, 1, -1);
 }
 
-// damtool loads IN.dam: every per-joint load as "path = value", one per line.
+// damtool loads IN.dam: every per-joint load as "path = value", one per line; a load that is not
+// a finite number is not listed but named, and the command fails.
 int Loads(const TDamToolArgs& args)
 {
     if (args.size() != 1)
@@ -37,6 +39,10 @@ int Loads(const TDamToolArgs& args)
     if (!ReadModelFile(args[0], model))
         return ExitFailed;
     ComputeLoads(model);
+    if (const String result = NonFiniteResult(model); !result.IsEmpty()) {
+        std::cerr << "The analysis gives no results: " << result << ".\n";
+        return ExitFailed;
+    }
     ListJointLoads(model, [](const std::string& path, const std::string& value) {
         std::cout << path << " = " << value << "\n";
     });

@@ -45,7 +45,12 @@ bool ReadAndAnalyse(const TDamToolArgs& args, TParametres& model, TFormatSetting
     if (file.empty() || !ReadModelFile(file, model)) return false;
     TEntriesHost host;
     TEntriesLongRunHost longRun(host.Entries);
-    RunAnalysis(model, host, ParametricRuns(longRun));
+    try {
+        RunAnalysis(model, host, ParametricRuns(longRun));
+    } catch (const EAnalysisRefused& e) {
+        std::cerr << e.Message() << "\n";
+        return false;
+    }
     entries = host.Entries;
     return true;
 }

@@ -349,6 +349,20 @@ TEST_F(IncrementalTest, RequestsThatCannotRunChangeNothing)
              m.Acc.Peak.horizontal = 0;
          },
          "the peak horizontal ground acceleration is 0"},
+        // Levels stepped beyond the bounds of every level: the last step, past the last value.
+        {[](TIncrementLoad& il, TParametres&) {
+             il.EndValue[1] = 1e6;
+             il.IncrementValue[1] = 100;
+         },
+         "a step is out of bounds: Reservoir operating level: Upstream elevation = 1000040 m is not between "
+         "-1000000 and 1000000 m."},
+        {[](TIncrementLoad& il, TParametres&) {
+             il.Loading = 2;
+             il.StartValue[2] = -1e308;
+             il.EndValue[2] = 160;
+             il.IncrementValue[2] = 1e304;
+         },
+         "a step is out of bounds: Reservoir flood level: Upstream elevation = -1E308 m"},
     };
     for (const auto& c : cases) {
         TParametres m = Model();
@@ -364,6 +378,39 @@ TEST_F(IncrementalTest, RequestsThatCannotRunChangeNothing)
         EXPECT_TRUE(m.IncrementalResult.histogramme[3].SharesWith(before));
         EXPECT_TRUE(host.Entries.empty());
         EXPECT_FALSE(std::filesystem::exists(Folder / "Incremental.out"));
+    }
+}
+
+// Steps whose loads overflow (an ice load about 1e307 kN/m): the run ends at the first one, on one
+// thread as on several, naming the step and the result; no file is written and the inputs are
+// put back.
+TEST_F(IncrementalTest, AStepWhoseResultsAreNotNumbersEndsTheRun)
+{
+    for (int threads : {1, 3}) {
+        TParametres m = Model();
+        TIncrementLoad& il = m.IncrementLoad;
+        il.Loading = 6;
+        il.StartValue[6] = 1e307;
+        il.EndValue[6] = 1.5e307;
+        il.IncrementValue[6] = 1e305;
+        const auto inputs = StoredInputs(m);
+        TSilentLongRunHost host;
+        host.Threads = threads;
+        try {
+            IncrementalLoadAnalysis(m, host);
+            ADD_FAILURE() << threads << " threads: the run ended";
+        } catch (const EAnalysisRefused& e) {
+            const std::string message = e.Message().ToUtf8();
+            EXPECT_TRUE(message.starts_with("Incremental load analysis stopped at step ")) << message;
+            EXPECT_NE(message.find(": joint 3"), std::string::npos) << message;
+        }
+        auto after = StoredInputs(m);
+        after["IncrementLoad.AnalysisSteps"] = inputs.at("IncrementLoad.AnalysisSteps");
+        after["Donnees"] = inputs.at("Donnees");
+        EXPECT_EQ(after, inputs) << threads;
+        EXPECT_FALSE(m.Donnees.Contains(daAnalysed)) << threads;
+        EXPECT_TRUE(host.Entries.empty()) << threads;
+        EXPECT_FALSE(std::filesystem::exists(Folder / "Incremental.out")) << threads;
     }
 }
 

@@ -974,6 +974,21 @@ TEST_F(MonteCarloTest, RequestsThatCannotRunChangeNothing)
              m.Force.Elem[1] = {4, 158, 0, 0};
          },
          "row 2 changes the last applied force, which is 0"},
+        // A level drawn out of the bounds of every level, at either end of its row's range.
+        {[](TParametres& m) { m.Statistiques.Maximum[4] = 1e308; },
+         "row 4 draws a value out of bounds: Reservoir operating level: Upstream elevation = 1E308 m is not between "
+         "-1000000 and 1000000 m."},
+        {[](TParametres& m) {
+             m.Statistiques.NumeroParametre[2] = 7;
+             m.Statistiques.Minimum[2] = -3e6;
+         },
+         "row 2 draws a value out of bounds: Monte-Carlo simulations: flood level increase = -3000000 m is not "
+         "between -1000000 and 1000000 m."},
+        {[](TParametres& m) {
+             m.Statistiques.NumeroParametre[2] = 8;
+             m.Statistiques.Maximum[2] = 2e6;
+         },
+         "row 2 draws a value out of bounds: Silt: Elevation = 2000000 m"},
     };
     for (const auto& c : cases) {
         TParametres m = Model(10);
@@ -990,6 +1005,47 @@ TEST_F(MonteCarloTest, RequestsThatCannotRunChangeNothing)
         for (const TVectorRef& sample : m.AnalysesStatistiques)
             EXPECT_EQ(sample, nullptr) << c.Message;
     }
+}
+
+// Simulations whose results are no numbers (the last applied force drawn about 1.7e308 kN) end
+// the run at the first one, on one thread as on several, naming the simulation and the result;
+// drawn ice loads of about 1e307 kN/m, whose sum is no number, end it before the statistics. No
+// file is written and the inputs are put back.
+TEST_F(MonteCarloTest, ValuesThatAreNotNumbersEndTheRun)
+{
+    const struct {
+        Word Code;
+        double Low, High;
+        const char* Message;
+    } cases[] = {{13, 1.7e308, 1.75e308, "Probabilistic analysis stopped at simulation 1: joint 3: the "},
+                 {12, 1e307, 1.5e307,
+                  "Probabilistic analysis stopped: the values of the simulations are too large for their statistics."}};
+    for (const auto& c : cases)
+        for (int threads : {1, 3}) {
+            TParametres m = Model(600);
+            TStatistiques& st = m.Statistiques;
+            st.NumeroParametre[2] = c.Code;
+            st.Minimum[2] = c.Low;
+            st.Maximum[2] = c.High;
+            const auto inputs = StoredInputs(m);
+            TSilentLongRunHost host;
+            host.Threads = threads;
+            try {
+                StatisticalAnalyses(m, host);
+                ADD_FAILURE() << threads << " threads: the run ended";
+            } catch (const EAnalysisRefused& e) {
+                const std::string message = e.Message().ToUtf8();
+                EXPECT_TRUE(message.starts_with(c.Message)) << message;
+            }
+            auto after = StoredInputs(m);
+            after["Donnees"] = inputs.at("Donnees");
+            after["Statistiques.FloodIncrease"] = inputs.at("Statistiques.FloodIncrease");
+            EXPECT_EQ(after, inputs) << threads;
+            EXPECT_FALSE(m.Donnees.Contains(daAnalysed)) << threads;
+            EXPECT_TRUE(host.Entries.empty()) << threads;
+            for (const char* name : {"Statistic.in", "Statistic.out", "PDF_CDF.in", "PDF_CDF.out"})
+                EXPECT_FALSE(std::filesystem::exists(Folder / name)) << name;
+        }
 }
 
 } // namespace

@@ -158,6 +158,43 @@ TEST(DimensionRules, ImpossibleDimensionsAreNamed)
     }
 }
 
+// A section that can be built is refused at OK when one of its thirteen fields lies outside the
+// bounds every model keeps, the first one named; in feet the bounds are the same lengths.
+TEST(DimensionRules, FieldsOutOfBoundsAreNamed)
+{
+    const TDimension good{50, 5, 30, 10, {100, 100, 110, 105, 130, 140, 160, 100, 100}};
+    String message = "before";
+    EXPECT_EQ(SectionOutOfBounds(good, SI, message), -1);
+    EXPECT_EQ(message, String());
+    const struct {
+        void (*Change)(TDimension&);
+        TUnites Units;
+        int Field;
+        const char* Message;
+    } cases[] = {
+        {[](TDimension& d) { d.L1 = 1e308; }, SI, 0, "Section geometry: L1 = 1E308 m is not between 0 and 1000000 m."},
+        {[](TDimension& d) { d.L2 = -2e6; }, SI, 1, "Section geometry: L2 = -2000000 m is not between -1000000 and 1000000 m."},
+        {[](TDimension& d) { d.Elev.G = 1e7; }, SI, 10,
+         "Section geometry: elev. G = 10000000 m is not between 140 and 1000000 m."},
+        {[](TDimension& d) { d.Elev.Fdown = -9e15; }, SI, 12,
+         "Section geometry: Downstream foundation elev. (point I) = -9E15 m is not between -1000000 and 1000000 m."},
+        {[](TDimension& d) { d.Elev.Fup = 3e6; }, SI, 11,
+         "Section geometry: Upstream foundation elev. (point H) = 3000000 m is not between -1000000 and 1000000 m."},
+        {[](TDimension& d) { d.Elev.Fup = 3e6; }, US, -1, ""},
+        {[](TDimension& d) { d.Elev.Fup = -4e6; }, US, 11,
+         "Section geometry: Upstream foundation elev. (point H) = -4000000 ft is not between -3280839.89501312 and "
+         "3280839.89501312 ft."},
+        {[](TDimension& d) { d.Elev.E = 1e-300; }, SI, 8,
+         "Section geometry: elev. E = 1E-300 m is below elev. C = 110 m."},
+    };
+    for (const auto& c : cases) {
+        TDimension d = good;
+        c.Change(d);
+        EXPECT_EQ(SectionOutOfBounds(d, c.Units, message), c.Field) << c.Message;
+        EXPECT_EQ(message.ToUtf8(), c.Message);
+    }
+}
+
 TEST(DimensionRules, PictureFollowsTheBaseCorners)
 {
     EXPECT_EQ(SectionPicture(100, 100), String("DimAeqB.bmp"));

@@ -320,7 +320,7 @@ std::vector<Byte> OlderFile(const TProgramVersion& version)
     f.F64(36000);
     f.Str(255, "");
     f.F64(32.2);
-    f.F64s({200.0, 20, 150, 30, 300, 280, 310, 330, 360, 300, 295});  // L1..Elev.G
+    f.F64s({200.0, 20, 150, 30, 300, 280, 310, 330, 360, 370, 395});  // L1..Elev.G
     f.F64(299);
     f.F64(294);
     f.F64s({10.0, 320, 5, 6});  // the mass
@@ -582,30 +582,35 @@ TEST_F(ModelFile, SiltFrictionAngleThatIsNoAngleIsWrongFormat)
 TEST_F(ModelFile, NumbersThatAreNotFiniteAreWrongFormat)
 {
     // One floating-point field of every group; the field is checked to be where the row says
-    // by reading a finite value there first.
+    // by reading a finite value there first. A length, elevation or level is refused with its
+    // bounds, the message naming it as its dialog does.
     struct TField {
         const char* what;
         size_t offset;
         double (*value)(const TParametres&);
+        const char* bounded = nullptr;
     };
     const TField fields[] = {
         {"gravity", Rich.gravity, [](const TParametres& m) { return m.gravity; }},
         {"Infos.date", Rich.infos + 488, [](const TParametres& m) { return double(m.Infos.date); }},
-        {"Dim.Elev.G", Rich.dim + 80, [](const TParametres& m) { return m.Dim.Elev.G; }},
+        {"Dim.Elev.G", Rich.dim + 80, [](const TParametres& m) { return m.Dim.Elev.G; }, "Section geometry: elev. G"},
         {"Masses.Elem[1].VertMass", Rich.masses + MassSize + 24,
          [](const TParametres& m) { return m.Masses.Elem[1].VertMass; }},
         {"Acc.Peak.horizontal", Rich.acc + 8, [](const TParametres& m) { return m.Acc.Peak.horizontal; }},
-        {"CoeffSis.Depth.Limit", Rich.coeffSis + 24, [](const TParametres& m) { return m.CoeffSis.Depth.Limit; }},
+        {"CoeffSis.Depth.Limit", Rich.coeffSis + 24, [](const TParametres& m) { return m.CoeffSis.Depth.Limit; },
+         "Pseudo-static method: Depth limit"},
         {"ChopraC.Alpha", Rich.chopra + 168, [](const TParametres& m) { return m.ChopraC.Alpha; }},
         {"Concrete.ft", Rich.concrete + 16, [](const TParametres& m) { return m.Concrete.ft; }},
         {"Foundation.StrengthFactor", Rich.foundation + 48,
          [](const TParametres& m) { return m.Foundation.StrengthFactor; }},
         {"Drainage.K1", Rich.drainage + 8, [](const TParametres& m) { return m.Drainage.K1; }},
         {"PostTension.Tension", Rich.postTension, [](const TParametres& m) { return m.PostTension.Tension; }},
-        {"Joint.x2[1]", Rich.joints + JointSize + 16, [](const TParametres& m) { return m.Joint.x2[1]; }},
+        {"Joint.x2[1]", Rich.joints + JointSize + 16, [](const TParametres& m) { return m.Joint.x2[1]; },
+         "Lift joint 1: x of the downstream end"},
         {"JointMaterials[1].peak.c", Rich.materials + MaterialSize + 39,
          [](const TParametres& m) { return m.JointMaterials[1].peak.c; }},
-        {"Reservoir.NormalUp", Rich.reservoir + 8, [](const TParametres& m) { return m.Reservoir.NormalUp; }},
+        {"Reservoir.NormalUp", Rich.reservoir + 8, [](const TParametres& m) { return m.Reservoir.NormalUp; },
+         "Reservoir operating level: Upstream elevation"},
         {"Force.Elem[1].HorForce", Rich.forces + ForceSize + 16,
          [](const TParametres& m) { return m.Force.Elem[1].HorForce; }},
         {"Cracking.InitiationSF[1]", Rich.cracking + 8,
@@ -615,11 +620,12 @@ TEST_F(ModelFile, NumbersThatAreNotFiniteAreWrongFormat)
         {"SafetyFactors.Usual.Peak", Rich.safety, [](const TParametres& m) { return m.SafetyFactors.Usual.Peak; }},
         {"Cracks.Down[2]", Rich.cracks + 2 * CracksSize + 8, [](const TParametres& m) { return m.Cracks.Down[2]; }},
         {"DrainEfficiency.DrainDiameter", Rich.drainEfficiency + 2,
-         [](const TParametres& m) { return m.DrainEfficiency.DrainDiameter; }},
+         [](const TParametres& m) { return m.DrainEfficiency.DrainDiameter; },
+         "Computation of drain effectiveness: Drain diameter (d)"},
         {"Statistiques.Moyenne[1]", Rich.statistics + 40,
          [](const TParametres& m) { return m.Statistiques.Moyenne[1]; }},
         {"Statistiques.FloodIncrease", Rich.statistics + 1560,
-         [](const TParametres& m) { return m.Statistiques.FloodIncrease; }},
+         [](const TParametres& m) { return m.Statistiques.FloodIncrease; }, "Monte-Carlo simulations: flood level increase"},
         {"UserDefinedPDF.elem[4][1]", Rich.densities + 4 + 8,
          [](const TParametres& m) { return m.UserDefinedPDF.elem[4][1]; }},
         {"DebrisFlottant.Force", Rich.debris, [](const TParametres& m) { return m.DebrisFlottant.Force; }},
@@ -637,23 +643,30 @@ TEST_F(ModelFile, NumbersThatAreNotFiniteAreWrongFormat)
         for (double bad : {double(NAN), double(INFINITY), -double(INFINITY)}) {
             bytes = good;
             Poke64(bytes, f.offset, bad);
-            ExpectRefused(bytes, "Wrong file format!", std::string(f.what) + " = " + std::to_string(bad));
+            const std::string message =
+                f.bounded ? std::string(FileOutOfBoundsMessage) + f.bounded +
+                                (std::isnan(bad) ? " is not a number." : " is infinite.")
+                          : "Wrong file format!";
+            ExpectRefused(bytes, message.c_str(), std::string(f.what) + " = " + std::to_string(bad));
         }
     }
 }
 
-TEST_F(ModelFile, ASectionTooLargeForItsBaseJointIsWrongFormat)
+TEST_F(ModelFile, ASectionTooLargeForItsBaseJointIsRefused)
 {
-    // The base joint runs from (0, A) to (L1, B): its length sqrt(L1^2 + (B - A)^2) must be a number.
+    // The base joint runs from (0, A) to (L1, B): its length sqrt(L1^2 + (B - A)^2) must be a
+    // number, and the section's lengths and elevations lie within their bounds.
     struct TSection {
         double L1, A, B;
-        bool read;
+        const char* refusal;
     };
     const TSection sections[] = {
-        {1e150, 100, 100, true},
-        {1e200, 100, 100, false},
-        {10, -1e308, 1e308, false},
-        {1e-300, 0, 1e-300, true},
+        {1e6, -1e6, 95, nullptr},
+        {1e150, 100, 100, "Section geometry: L1 = 1E150 m is not between 0 and 1000000 m."},
+        {1e200, 100, 100, "Section geometry: L1 = 1E200 m is not between 0 and 1000000 m."},
+        {10, -1e308, 1e308, "Section geometry: elev. A = -1E308 m is not between -1000000 and 1000000 m."},
+        {1e-300, 0, 1e-300, "Section geometry: L1 = 1E-300 m is neither 0 nor at least 1E-30 m from 0."},
+        {1e-30, 0, 1e-30, nullptr},
     };
     const std::vector<Byte> good = ImageOf(RichModel());
     for (const TSection& c : sections) {
@@ -662,11 +675,11 @@ TEST_F(ModelFile, ASectionTooLargeForItsBaseJointIsWrongFormat)
         Poke64(bytes, Rich.dim + 32, c.A);
         Poke64(bytes, Rich.dim + 40, c.B);
         const std::string what = "L1 " + std::to_string(c.L1) + " A " + std::to_string(c.A);
-        if (c.read) {
+        if (!c.refusal) {
             ASSERT_TRUE(Read(bytes)) << what;
             EXPECT_TRUE(std::isfinite(Host.Model.Joint.Length[0])) << what;
         } else {
-            ExpectRefused(bytes, "Wrong file format!", what);
+            ExpectRefused(bytes, (FileOutOfBoundsMessage + std::string(c.refusal)).c_str(), what);
         }
     }
 }
@@ -892,7 +905,8 @@ TEST_F(ModelFile, AModelWhoseFileCouldNotBeOpenedAgainIsNotSaved)
     const TChange changes[] = {
         {"a number that is not a number", [](TParametres& m) { m.Concrete.fc = NAN; }, "Concrete.fc"},
         {"an infinite number", [](TParametres& m) { m.Force.Elem[1].HorForce = -INFINITY; }, "Force.Elem[1].HorForce"},
-        {"a section too large", [](TParametres& m) { m.Dim.L1 = 1e200; }, "Dim"},
+        {"a section too large", [](TParametres& m) { m.Dim.L1 = 1e200; }, "Dim.L1"},
+        {"a level out of bounds", [](TParametres& m) { m.Reservoir.FloodUp = -2e6; }, "Reservoir.FloodUp"},
         {"a silt angle of 90 degrees", [](TParametres& m) { m.Reservoir.SedAngle = 90; }, "Reservoir.SedAngle"},
         {"a user density of zeros", [](TParametres& m) { m.UserDefinedPDF.elem[4] = {0.0, 0.0, 0.0}; },
          "UserDefinedPDF.elem[4]"},

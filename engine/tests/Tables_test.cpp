@@ -1,6 +1,7 @@
 #include "engine/Tables.h"
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,29 @@ TEST(ReservoirFactors, AboveFullDepthGivesTheFullDepthCurves)
     }
 }
 
+TEST(ReservoirFactors, AnyRatioReadsTheCurvesWithoutOverflow)
+{
+    // A ratio converted to an integer number of 5 % steps: 1e308 x 20 has no such integer. A
+    // ratio of any size reads the full-depth curves, one of any negative size or not a number
+    // the unaffected values.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct TCase {
+        double Ratio, Rr, er;
+    };
+    const TCase cases[] = {{1e308, 1.2613, 0.0378}, {inf, 1.2613, 0.0378}, {4.7e17, 1.2613, 0.0378},
+                           {1e19, 1.2613, 0.0378},  {-1e308, 1, 0},        {-inf, 1, 0},
+                           {-4.7e17, 1, 0},         {nan, 1, 0}};
+    for (const TCase& c : cases) {
+        double Rr = -1, er = -1;
+        InterpolateReservoirFactors(5.0e6, c.Ratio, 0, Rr, er);
+        EXPECT_NEAR(Rr, c.Rr, 1e-12) << c.Ratio;
+        EXPECT_NEAR(er, c.er, 1e-12) << c.Ratio;
+        ReservoirFactorsAtClass(5.0e6, c.Ratio, 0, Rr, er);
+        EXPECT_NEAR(Rr, c.Rr, 1e-12) << c.Ratio;
+        EXPECT_NEAR(er, c.er, 1e-12) << c.Ratio;
+    }
+}
+
 TEST(ReservoirFactors, ModulusClassesAndTheirWeights)
 {
     double Rr = 0, er = 0;
@@ -225,6 +249,11 @@ TEST(FoundationFactors, UndefinedInputsStayFinite)
     EXPECT_EQ(ef, 0.018);
     InterpolateFoundationFactors(1, 3.0, 80, Rf, ef);
     EXPECT_EQ(ef, 0.04);
+    // A ratio that is not a number has no row of the table: a rigid foundation.
+    InterpolateFoundationFactors(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 10,
+                                 Rf, ef);
+    EXPECT_EQ(Rf, 1.0);
+    EXPECT_EQ(ef, 0.0);
 }
 
 TEST(PressureCoefficients, GridRowsAreExact)

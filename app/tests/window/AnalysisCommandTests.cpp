@@ -45,6 +45,27 @@ TEST(AnalysisCommand, StartAnalysesRunsTheWindowAndHandsTheResultsBack)
     EXPECT_NE(d->Param.Joint.Resultants.Normal[1][0], 0);
 }
 
+// A model whose loads are no numbers (water of 1e307 kN/m3): the window says why and closes, and
+// the document has no results to show.
+TEST(AnalysisCommand, ARefusedAnalysisSaysWhyAndLeavesTheDocumentAsItWas)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    d->Param.Reservoir.WaterWeight = 1e307;
+    d->MakeCurrent();
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    d->StartAnalyses1->Click();
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    const std::string message = TestMessageBoxes()[0].Text.ToUtf8();
+    EXPECT_TRUE(message.starts_with("The analysis gives no results: joint ")) << message;
+    EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Warning);
+    EXPECT_FALSE(d->Param.Donnees.Contains(daAnalysed));
+    EXPECT_FALSE(CurrentModel.Donnees.Contains(daAnalysed));
+    EXPECT_FALSE(d->Results1->Enabled());
+    EXPECT_EQ(d->Param.Reservoir.WaterWeight, 1e307);
+}
+
 // Closed by its title bar after the run, the window still hands its results back.
 TEST(AnalysisCommand, ResultsComeBackWhateverTheWindowsEnd)
 {

@@ -126,8 +126,9 @@ TEST(DimensionDlg, ASectionWithoutBaseWidthIsRefusedAtOk)
     }
 }
 
-// A negative L3 or L4, or a crest not above the base, is refused at OK like a missing base,
-// naming the field and keeping the dialog open on it; the document keeps its section.
+// A negative L3 or L4, a crest not above the base, or a field beyond the bounds of every model,
+// is refused at OK like a missing base, naming the field and keeping the dialog open on it; the
+// document keeps its section.
 TEST(DimensionDlg, AnImpossibleDimensionIsRefusedAtOkNamingTheField)
 {
     const struct {
@@ -140,6 +141,9 @@ TEST(DimensionDlg, AnImpossibleDimensionIsRefusedAtOkNamingTheField)
         {"EditL1", "-5", "Base width L1 must be greater than zero!"},
         // The crest typed down to the base at 100: no height is left.
         {"EditElevG", "100", "Crest elevation G must be above the base!"},
+        // Beyond the bounds of every model.
+        {"EditL1", "2000000", "Section geometry: L1 = 2000000 m is not between 0 and 1000000 m."},
+        {"EditElevG", "1500000", "Section geometry: elev. G = 1500000 m is not between 150 and 1000000 m."},
     };
     for (const auto& c : cases) {
         TRunningProgram program({"{sample}"});

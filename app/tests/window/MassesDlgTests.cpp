@@ -59,6 +59,37 @@ TEST(MassesDlg, AMassAddedInTheEditorReachesTheModelOnOk)
     EXPECT_FALSE(d->Param.Donnees.Contains(daAnalysed));
 }
 
+// A mass placed beyond the bounds of every model (the calculator or the digits typed give any
+// number): OK names it and keeps the dialog open (the modal loop asks the window whether it may
+// close before it closes); put back within them, OK takes it.
+TEST(MassesDlg, AMassOutOfBoundsIsRefusedAtOkNamingIt)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* list = DialogControl<TListBox>(form, "ListBox");
+        AnswerMassEditor("3", "2000000", "1500", "0");
+        ClickButton(form, "ButtonAdd");
+        ClickButton(form, "OKButton");
+        EXPECT_EQ(form->ModalResult(), mrOk);
+        TestAnswerNextMessageBox(mrOk);
+        EXPECT_FALSE(form->CloseQuery());
+        form->SetModalResult(mrNone);
+        TestClick(list, 5, 20);
+        AnswerMassEditor("3", "158", "1500", "0");
+        ClickButton(form, "ButtonChange");
+        ClickButton(form, "OKButton");
+    });
+    d->Masses1->Click();
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text,
+              String("Added mass 2: Mass elevation = 2000000 m is not between -1000000 and 1000000 m."));
+    EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Warning);
+    ASSERT_EQ(d->Param.NMasses, 2);
+    EXPECT_EQ(d->Param.Masses.Elem[1].Elev, 158);
+}
+
 TEST(MassesDlg, AMassWithoutMassesIsNotAddedAndCancelKeepsTheDocumentsMasses)
 {
     TRunningProgram program({"{sample}"});
