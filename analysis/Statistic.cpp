@@ -79,10 +79,12 @@ std::vector<TSummarised> SelectedResults(const TParametres& model)
 
 // The statistics of one sample over the simulations where it has a value: mean, deviation,
 // extremes, the probability of failure of a result and a new histogram.
+// Finite: the statistics and the histogram classes are numbers the files and plots can show.
 struct TSummary {
     int WithoutValue = 0;
     double Mean = 0, Deviation = 0, Minimum = 0, Maximum = 0, Performance = 0;
     TVectorRef Histogram;
+    bool Finite = true;
 };
 
 TSummary Summary(const TParametres& model, int index, int count)
@@ -92,6 +94,9 @@ TSummary Summary(const TParametres& model, int index, int count)
     for (int i = 1; i <= count; ++i)
         s.WithoutValue += HasValue(sample.GetVal(i)) ? 0 : 1;
     MoyenneEcartTypeMinMax(sample, 1, count, s.Mean, s.Deviation, s.Minimum, s.Maximum);
+    const double span = s.Maximum - s.Minimum;
+    s.Finite = std::isfinite(s.Mean) && std::isfinite(s.Deviation) && std::isfinite(span) &&
+               (span == 0 || std::isfinite(model.Statistiques.nPoints / span));
     if (count > 0 && s.WithoutValue == count)
         s.Mean = s.Deviation = s.Minimum = s.Maximum = NoValue;
     if (index > NRandomVariables)
@@ -434,16 +439,6 @@ String DrawnLevelsProblem(const TParametres& model)
     return String();
 }
 
-// The statistics of a sample and its histogram are numbers the files and plots can show.
-bool SummaryIsFinite(const TVector& sample, int count, int classes)
-{
-    double mean, deviation, lo, hi;
-    MoyenneEcartTypeMinMax(sample, 1, count, mean, deviation, lo, hi);
-    const double span = hi - lo;
-    return std::isfinite(mean) && std::isfinite(deviation) && std::isfinite(span) &&
-           (span == 0 || std::isfinite(classes / span));
-}
-
 // A simulation whose results are not all finite numbers ends the run.
 void CheckSimulation(const TParametres& model, int c, int j, int o)
 {
@@ -520,6 +515,50 @@ void ReleaseSamples(TParametres& model)
 {
     for (TVectorRef& sample : model.AnalysesStatistiques)
         sample.reset();
+}
+
+// Every selected quantity of a run, the input rows and then the results, each summarised; all
+// side by side.
+struct TSummaries {
+    std::vector<TSummarised> Inputs, Results;
+    std::vector<TSummary> Of;
+};
+
+TSummaries Summaries(const TParametres& model, int count, int threads)
+{
+    TSummaries s{SelectedInputs(model), SelectedResults(model), {}};
+    std::vector<TSummarised> quantities = s.Inputs;
+    quantities.insert(quantities.end(), s.Results.begin(), s.Results.end());
+    s.Of.resize(quantities.size());
+    ParallelFor(threads, static_cast<int>(quantities.size()), [&](int i) {
+        s.Of[static_cast<size_t>(i)] = Summary(model, quantities[static_cast<size_t>(i)].Index, count);
+    });
+    return s;
+}
+
+// The summaries into StatResult and the files, in the order of the files: a group's summaries
+// reach StatResult once the files before them are written.
+void WriteStatistics(TParametres& Param, int count, const TSummaries& summaries, const TFormatSettings& settings,
+                     int threads)
+{
+    const TStatistiques& st = Param.Statistiques;
+    const std::vector<TSummarised>& inputs = summaries.Inputs;
+    const std::vector<TSummarised>& results = summaries.Results;
+    auto store = [&](const std::vector<TSummarised>& group, size_t first) {
+        for (size_t i = 0; i < group.size(); ++i)
+            Store(Param.StatResult, group[i].Index, summaries.Of[first + i]);
+    };
+    Param.StatResult.simulations = count;
+    if (st.SauverParametres)
+        WriteValuesFile(st.FichierInput, Param, inputs, count, settings, false, threads);
+    store(inputs, 0);
+    if (st.SauverInputCDF)
+        WriteDensityFile(st.FichierInCDF, Param, inputs, "%10.3f %8.6f %8.6f", "%10s %8s %8s", settings);
+    store(results, inputs.size());
+    if (st.SauverOutPutCDF)
+        WriteDensityFile(st.FichierOutCDF, Param, results, "%10.3f %7.5f %7.5f", "%10s %7s %7s", settings);
+    if (st.SauverResultats)
+        WriteValuesFile(st.FichierOutput, Param, results, count, settings, true, threads);
 }
 
 } // namespace
@@ -650,33 +689,7 @@ String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<dou
 
 void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settings, int threads)
 {
-    const TStatistiques& st = Param.Statistiques;
-    const std::vector<TSummarised> inputs = SelectedInputs(Param);
-    const std::vector<TSummarised> results = SelectedResults(Param);
-
-    // Every quantity is summarised first, all side by side; a group's summaries reach StatResult
-    // once the files before them are written.
-    std::vector<TSummarised> quantities = inputs;
-    quantities.insert(quantities.end(), results.begin(), results.end());
-    std::vector<TSummary> summaries(quantities.size());
-    ParallelFor(threads, static_cast<int>(quantities.size()), [&](int i) {
-        summaries[static_cast<size_t>(i)] = Summary(Param, quantities[static_cast<size_t>(i)].Index, count);
-    });
-    auto store = [&](size_t first, size_t past) {
-        for (size_t i = first; i < past; ++i)
-            Store(Param.StatResult, quantities[i].Index, summaries[i]);
-    };
-    Param.StatResult.simulations = count;
-    if (st.SauverParametres)
-        WriteValuesFile(st.FichierInput, Param, inputs, count, settings, false, threads);
-    store(0, inputs.size());
-    if (st.SauverInputCDF)
-        WriteDensityFile(st.FichierInCDF, Param, inputs, "%10.3f %8.6f %8.6f", "%10s %8s %8s", settings);
-    store(inputs.size(), quantities.size());
-    if (st.SauverOutPutCDF)
-        WriteDensityFile(st.FichierOutCDF, Param, results, "%10.3f %7.5f %7.5f", "%10s %7s %7s", settings);
-    if (st.SauverResultats)
-        WriteValuesFile(st.FichierOutput, Param, results, count, settings, true, threads);
+    WriteStatistics(Param, count, Summaries(Param, count, threads), settings, threads);
 }
 
 bool HasFailureProbability(int q)
@@ -848,14 +861,14 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
             Simulate(Param, plan, drawn.data());
         }
 
-        for (const std::vector<TVector*>* samples : {&inputs, &outputs})
-            for (const TVector* sample : *samples)
-                if (!SummaryIsFinite(*sample, o, st.nPoints))
-                    throw EAnalysisRefused("Probabilistic analysis stopped: the values of the simulations are too "
-                                           "large for their statistics.");
+        const TSummaries summaries = Summaries(Param, o, threads);
+        for (const TSummary& summary : summaries.Of)
+            if (!summary.Finite)
+                throw EAnalysisRefused("Probabilistic analysis stopped: the values of the simulations are too "
+                                       "large for their statistics.");
         kept.Restore(Param);
         RecomputeLoads(Param, plan.Flags, j, false, plan.Basis);
-        MakeStatistics(Param, o, settings, threads);
+        WriteStatistics(Param, o, summaries, settings, threads);
         ReleaseSamples(Param);
         ReanalyseJoint(Param, c, j);
     } catch (...) {
