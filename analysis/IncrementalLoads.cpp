@@ -126,15 +126,14 @@ void CheckStep(const TParametres& model, int c, int j, int s)
         throw EAnalysisRefused(Format("Incremental load analysis stopped at step %d: ", {s}) + result + ".");
 }
 
-// The loads of joint j that depend on load L; `basis` is the fundamental mode kept through
-// a run of the acceleration.
-void RecomputeLoads(TParametres& model, int L, int j, const TModalBasis* basis)
+// The loads of joint j that depend on load L.
+void RecomputeLoads(TParametres& model, int L, int j)
 {
     switch (L) {
     case ilNormalLevel:
     case ilFloodLevel:
     case ilIceLoad: ComputeReservoirLoads(model, j, false); break;
-    case ilPeakAcceleration: ComputeSeismicLoads(model, j, basis); break;
+    case ilPeakAcceleration: ComputeSeismicLoads(model, j); break;
     case ilLastForce: ComputeAppliedForces(model, j); break;
     case ilPostTension: ComputePostTension(model, j); break;
     }
@@ -197,14 +196,10 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
     int s = 0;
     int recorded = 0;
     try {
-        // Steps of the acceleration leave the fundamental mode as it is: found once.
-        std::shared_ptr<const TModalBasis> basis;
-        if (L == ilPeakAcceleration && Param.Donnees.Contains(daPseudoDynamic))
-            basis = PseudoDynamicBasis(Param);
         // Step s analysed on a model.
         auto analyseStep = [&](TParametres& model, int step) {
             ApplyStepValue(model, L, S + (step - 1) * I, kept);
-            RecomputeLoads(model, L, j, basis.get());
+            RecomputeLoads(model, L, j);
             AnalyseCombination(model, c, j);
             CheckStep(model, c, j, step);
         };
@@ -252,7 +247,7 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
             WriteResultsFile(Param, settings, threads);
 
         kept.Restore(Param);
-        RecomputeLoads(Param, L, j, basis.get());
+        RecomputeLoads(Param, L, j);
         ReanalyseJoint(Param, c, j);
     } catch (...) {
         il.AnalysisSteps = recorded;

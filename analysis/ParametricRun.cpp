@@ -242,13 +242,13 @@ void ReanalyseJoint(TParametres& model, int c, int j)
         AnalyseCombination(model, c, j);
 }
 
-void ComputeSeismicLoads(TParametres& model, int j, const TModalBasis* basis)
+void ComputeSeismicLoads(TParametres& model, int j)
 {
     ComputeConcreteInertia(model, j);
     ComputeMassInertia(model, j);
     ComputeHydrodynamicLoads(model, j, model.CoeffSis.SlopeCorr);
     ComputeSiltDynamicLoads(model, j);
-    ComputePseudoDynamicLoads(model, j, basis);
+    ComputePseudoDynamicLoads(model, j);
 }
 
 double JointResult(const TParametres& model, int q, int c, int j)

@@ -17,8 +17,6 @@
 #include "platform/rtl/SysFormat.h"
 #include "platform/rtl/UString.h"
 
-struct TModalBasis;
-
 // The threads the studies use: the number the environment variable DORVANE_THREADS gives
 // (1 or more), else the machine's processor count.
 int StudyThreadCount();
@@ -86,10 +84,8 @@ void AnalyseCombination(TParametres& model, int c, int j);
 // The analysis of joint j that ends a run: the usual case, then the combination c.
 void ReanalyseJoint(TParametres& model, int c, int j);
 // The seismic loads of joint j: inertia of concrete and masses, hydrodynamic and silt
-// dynamic loads, the pseudo-dynamic loads of the peak and the sustained accelerations,
-// from the fundamental mode `basis` a run keeps while it changes only accelerations (none:
-// found again).
-void ComputeSeismicLoads(TParametres& model, int j, const TModalBasis* basis = nullptr);
+// dynamic loads, the pseudo-dynamic loads of the peak and the sustained accelerations.
+void ComputeSeismicLoads(TParametres& model, int j);
 
 // Result q (1..11) of joint j for combination c: 1 and 2 the upstream and downstream crack
 // in per cent, 3 to 7 the sliding (peak, residual), overturning (toward upstream,

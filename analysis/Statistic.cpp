@@ -447,14 +447,14 @@ void CheckSimulation(const TParametres& model, int c, int j, int o)
 }
 
 // The loads of joint j that the drawn quantities change.
-void RecomputeLoads(TParametres& model, const TRunFlags& flags, int j, bool addFloodIncrease, const TModalBasis* basis)
+void RecomputeLoads(TParametres& model, const TRunFlags& flags, int j, bool addFloodIncrease)
 {
     if (flags.RecomputeReservoir)
         ComputeReservoirLoads(model, j, addFloodIncrease);
     if (flags.RecomputeForces)
         ComputeAppliedForces(model, j);
     if (flags.RecomputeSeismic)
-        ComputeSeismicLoads(model, j, basis);
+        ComputeSeismicLoads(model, j);
 }
 
 // One simulation's analysis of joint j for combination c.
@@ -481,7 +481,6 @@ struct TSimulationPlan {
     int Combination = 0, Joint = 0;
     TRunFlags Flags;
     bool DrawsFloodIncrease = false;
-    const TModalBasis* Basis = nullptr;
     const TKeptInputs* Kept = nullptr;
     std::vector<int> Codes;
     std::vector<char> LogNormal;
@@ -494,7 +493,7 @@ void Simulate(TParametres& model, const TSimulationPlan& plan, const double* dra
 {
     for (size_t i = 0; i < plan.Codes.size(); ++i)
         ApplyDrawnValue(model, plan.Codes[i], drawn[i], *plan.Kept, plan.Joint);
-    RecomputeLoads(model, plan.Flags, plan.Joint, plan.DrawsFloodIncrease, plan.Basis);
+    RecomputeLoads(model, plan.Flags, plan.Joint, plan.DrawsFloodIncrease);
     AnalyseSimulation(model, plan.Flags, plan.Combination, plan.Joint);
 }
 
@@ -779,7 +778,6 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
         plan.Kept = &kept;
         std::vector<std::unique_ptr<TRandGen>> generators;
         std::vector<TVector*> inputs, outputs;
-        bool drawsNormalLevel = false;
         for (int r = 1; r <= NRandomVariables; ++r)
             if (st.Selection[r]) {
                 generators.push_back(MakeGenerator(Param, r));
@@ -790,20 +788,12 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
                 // The flood levels follow a drawn flood increase only: without one, the
                 // stored increase of an earlier run would replace the model's flood level.
                 plan.DrawsFloodIncrease |= st.NumeroParametre[r] == qcFloodIncrease;
-                drawsNormalLevel |= st.NumeroParametre[r] == qcNormalLevel;
             }
         for (int q = 1; q <= NRandomVariables; ++q)
             if (st.Resultats[q]) {
                 plan.Results.push_back(q);
                 outputs.push_back(Param.AnalysesStatistiques[StatIndex(StatResults, q)].get());
             }
-        // The fundamental mode follows the reservoir, not the accelerations: found once
-        // when the level is not drawn.
-        std::shared_ptr<const TModalBasis> basis;
-        if (plan.Flags.RecomputeSeismic && !drawsNormalLevel && Param.Donnees.Contains(daPseudoDynamic))
-            basis = PseudoDynamicBasis(Param);
-        plan.Basis = basis.get();
-
         const size_t ni = inputs.size(), nq = outputs.size();
         std::vector<double> drawn(ni);
         auto result = [&](const TParametres& model, size_t i) { return JointResult(model, plan.Results[i], c, j); };
@@ -867,7 +857,7 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
                 throw EAnalysisRefused("Probabilistic analysis stopped: the values of the simulations are too "
                                        "large for their statistics.");
         kept.Restore(Param);
-        RecomputeLoads(Param, plan.Flags, j, false, plan.Basis);
+        RecomputeLoads(Param, plan.Flags, j, false);
         WriteStatistics(Param, o, summaries, settings, threads);
         ReleaseSamples(Param);
         ReanalyseJoint(Param, c, j);

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "engine/Calcul.h"
@@ -737,22 +736,10 @@ void ComputePseudoDynamicLoads(TParametres& model, Byte loadCase, int joint)
 
 void ComputePseudoDynamicLoads(TParametres& model, int joint)
 {
-    ComputePseudoDynamicLoads(model, joint, nullptr);
-}
-
-std::shared_ptr<const TModalBasis> PseudoDynamicBasis(TParametres& model)
-{
-    return std::make_shared<TModalBasis>(KnownBasis(model, 0, model.NJoints));
-}
-
-void ComputePseudoDynamicLoads(TParametres& model, int joint, const TModalBasis* kept)
-{
     int first, last;
     if (!LoadedJoints(model, joint, first, last))
         return;
-    if (kept)
-        model.ChopraC = kept->ChopraC;
-    const TModalBasis& basis = kept ? *kept : KnownBasis(model, first, last);
+    const TModalBasis& basis = KnownBasis(model, first, last);
     if (first > last)
         return;
     LoadsOfJoints(model, basis, first, last, true, true);
