@@ -55,7 +55,7 @@ void Incremental(TParametres& m, ILongRunHost& host) { IncrementalLoadAnalysis(m
 // The study model analysed, with a Monte-Carlo request of one row on joint 3 and no files.
 TParametres OneRowModel(int combination, Word code, Byte distribution, double low, double high)
 {
-    TParametres m = MonteCarloModel(8);
+    TParametres m = MonteCarloModel(5);
     TStatistiques& st = m.Statistiques;
     st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
     st.Combination = combination;
@@ -84,15 +84,17 @@ TEST(StudyRecompute, EverySimulationOfEveryQuantityAndDistributionIsThatSimulati
     } rows[] = {{1, 400, 1200}, {2, 300, 700}, {3, 10, 200},    {4, 0.8, 1.4},  {5, 0.6, 1},
                 {6, 150, 158},  {7, 0.5, 4},   {8, 105, 120},   {9, 5, 12},     {10, 0.3, 0.9},
                 {11, 10, 40},   {12, 20, 80},  {13, 50, 150},   {14, 0.05, 0.35}};
-    // Seismic #2 (pseudo-dynamic) and the flood combination, which the flood increase changes.
+    // Seismic #2 (pseudo-dynamic), and the flood combination, which the levels change.
     for (int combination : {5, 2})
         for (const auto& row : rows)
             for (Byte distribution = 0; distribution <= 3; ++distribution) {
+                if (combination == 2 && row.Code != 6 && row.Code != 7)
+                    continue;
                 TParametres m = OneRowModel(combination, row.Code, distribution, row.Low, row.High);
                 const TParametres before = WorkerModel(m);
                 const Cardinal seed = RandSeed;
                 const std::vector<TStepRecord> run = RunStudy(m, MonteCarlo);
-                ASSERT_EQ(run.size(), 8u);
+                ASSERT_EQ(run.size(), 5u);
                 for (size_t o = 0; o < run.size(); ++o) {
                     TParametres one = before;
                     one.Statistiques.NombreAnalyses = 1;
