@@ -153,14 +153,19 @@ private:
             FWork.wait(lock, [&] { return FClosing || FClaimed < FPrepared; });
             if (FClosing)
                 return;
-            const size_t slot = Slot(FClaimed++);
+            const int block = FClaimed++;
+            const size_t slot = Slot(block);
             lock.unlock();
             try {
                 FSteps.Analyse(model, FSlots[slot]);
             } catch (...) {
+                // The failure of the first block that fails is the one raised, as on one thread:
+                // the blocks before it were claimed before it and end too.
                 std::lock_guard failureLock(FLock);
-                if (!FFailure)
+                if (!FFailure || block < FFailureBlock) {
                     FFailure = std::current_exception();
+                    FFailureBlock = block;
+                }
             }
             lock.lock();
             FStates[slot] = sAnalysed;
@@ -178,6 +183,7 @@ private:
     int FPrepared = 0, FClaimed = 0;
     bool FClosing = false;
     std::exception_ptr FFailure;
+    int FFailureBlock = 0;
 };
 
 } // namespace
@@ -196,14 +202,18 @@ void ParallelFor(int threads, int count, const std::function<void(int)>& work)
     std::atomic<int> next = 0;
     std::mutex lock;
     std::exception_ptr failure;
+    int failed = count;
     auto run = [&] {
         for (int i; (i = next++) < count;) {
             try {
                 work(i);
             } catch (...) {
+                // The failure of the lowest call is the one raised, whatever the threads' pace.
                 std::lock_guard failureLock(lock);
-                if (!failure)
+                if (i < failed) {
                     failure = std::current_exception();
+                    failed = i;
+                }
                 next = count;
             }
         }

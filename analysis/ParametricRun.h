@@ -204,11 +204,12 @@ struct TStudySteps {
 // keeps the host alive (percentage done, pending events, about every 10 ms, and once more
 // at the end). Once the host's proceed flag is cleared no block is prepared any more and
 // the run ends when the prepared ones are done. Returns the number of steps done: always the first ones. A
-// failure of a worker, or of the host, stops the workers and is raised again.
+// failure of a worker, or of the host, stops the workers and is raised again: of the workers', the
+// one of the first block that fails, as on one thread.
 int AnalyseStudySteps(const TParametres& model, ILongRunHost& host, int threads, const TStudySteps& steps);
 
-// work(0) .. work(count - 1) on up to `threads` threads, the calling one among them; the
-// first failure is raised again once every call has ended.
+// work(0) .. work(count - 1) on up to `threads` threads, the calling one among them; the failure
+// of the lowest call that fails is raised again once every call has ended.
 void ParallelFor(int threads, int count, const std::function<void(int)>& work);
 
 // A text file written by a run, under a name stored in the model (relative to the current

@@ -243,6 +243,38 @@ String StorageProblem(const TParametres& model)
 
 String DrawnLevelsProblem(const TParametres& model);
 
+// A generator for row r with its density.
+std::unique_ptr<TRandGen> MakeGenerator(const TParametres& model, int r)
+{
+    const TStatistiques& st = model.Statistiques;
+    auto rand = std::make_unique<TRandGen>(nullptr);
+    rand->SetResolution(st.Distribution[r] == 3 ? model.UserDefinedPDF.number[r] : 1000);
+    rand->SetLowBorder(st.Minimum[r]);
+    rand->SetHighBorder(st.Maximum[r]);
+    switch (st.Distribution[r]) {
+    case 0:
+        rand->UniformDistri();
+        break;
+    case 1:
+        rand->NormalDistri(st.Moyenne[r], st.Deviation[r]);
+        break;
+    case 2: {
+        const double s = std::sqrt(std::log(st.Deviation[r] * st.Deviation[r] / (st.Moyenne[r] * st.Moyenne[r]) + 1));
+        const double m = std::log(st.Moyenne[r]) - s * s / 2;
+        rand->SetHighBorder(std::log(st.Maximum[r]));
+        rand->SetLowBorder(std::log(st.Minimum[r]));
+        rand->NormalDistri(m, s);
+        break;
+    }
+    case 3:
+        for (int i = 1; i <= model.UserDefinedPDF.number[r]; ++i)
+            rand->SetProbability(i, model.UserDefinedPDF.elem[r][i - 1]);
+        rand->Normalize();
+        break;
+    }
+    return rand;
+}
+
 // Why the request cannot run; empty when it can.
 String RequestProblem(const TParametres& model)
 {
@@ -280,6 +312,10 @@ String RequestProblem(const TParametres& model)
         }
         if (lo > hi)
             return NotRun + row + "has a lower bound above its higher bound.";
+        // Bounds far out in a tail leave no probability between them: the draws would be
+        // spread evenly instead of following the density.
+        if ((st.Distribution[r] == 1 || st.Distribution[r] == 2) && !MakeGenerator(model, r)->Standardize())
+            return NotRun + row + "has a density of 0 between its bounds: they lie too far from its mean.";
         const int code = st.NumeroParametre[r];
         if (code >= qcTensileStrength && code <= qcResidualFriction && JointMaterialIndex(model, j) < 0)
             return NotRun + row + "changes the material of the output joint, which has none.";
@@ -340,38 +376,6 @@ void AddFlags(const TParametres& model, int code, TRunFlags& f)
             f.RerunCombination = f.RerunUsualFirst = f.RecomputeSeismic = true;
         break;
     }
-}
-
-// A generator for row r with its density.
-std::unique_ptr<TRandGen> MakeGenerator(const TParametres& model, int r)
-{
-    const TStatistiques& st = model.Statistiques;
-    auto rand = std::make_unique<TRandGen>(nullptr);
-    rand->SetResolution(st.Distribution[r] == 3 ? model.UserDefinedPDF.number[r] : 1000);
-    rand->SetLowBorder(st.Minimum[r]);
-    rand->SetHighBorder(st.Maximum[r]);
-    switch (st.Distribution[r]) {
-    case 0:
-        rand->UniformDistri();
-        break;
-    case 1:
-        rand->NormalDistri(st.Moyenne[r], st.Deviation[r]);
-        break;
-    case 2: {
-        const double s = std::sqrt(std::log(st.Deviation[r] * st.Deviation[r] / (st.Moyenne[r] * st.Moyenne[r]) + 1));
-        const double m = std::log(st.Moyenne[r]) - s * s / 2;
-        rand->SetHighBorder(std::log(st.Maximum[r]));
-        rand->SetLowBorder(std::log(st.Minimum[r]));
-        rand->NormalDistri(m, s);
-        break;
-    }
-    case 3:
-        for (int i = 1; i <= model.UserDefinedPDF.number[r]; ++i)
-            rand->SetProbability(i, model.UserDefinedPDF.elem[r][i - 1]);
-        rand->Normalize();
-        break;
-    }
-    return rand;
 }
 
 double FrictionAngle(double coefficient)

@@ -934,6 +934,9 @@ TEST_F(MonteCarloTest, RequestsThatCannotRunChangeNothing)
         {[](TParametres& m) { m.Statistiques.Deviation[1] = 0; }, "row 1 has a normal distribution"},
         {[](TParametres& m) { m.Statistiques.Minimum[4] = 0; }, "row 4 has a log-normal distribution"},
         {[](TParametres& m) { m.Statistiques.Minimum[2] = 800; }, "row 2 has a lower bound above"},
+        // Bounds hundreds of deviations from the mean: no probability between them.
+        {[](TParametres& m) { m.Statistiques.Moyenne[1] = 100000; }, "row 1 has a density of 0 between its bounds"},
+        {[](TParametres& m) { m.Statistiques.Moyenne[4] = 1000; }, "row 4 has a density of 0 between its bounds"},
         {[](TParametres& m) { m.Acc.Peak.horizontal = 0; }, "row 7 changes the peak horizontal ground acceleration"},
         {[](TParametres& m) {
              m.Statistiques.Distribution[2] = 3;

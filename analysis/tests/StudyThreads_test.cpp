@@ -3,10 +3,15 @@
 // runs and for runs stopped part-way.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <stdexcept>
+#include <thread>
 #include <string>
 
 #include "analysis/IncrementalLoads.h"
+#include "analysis/ParametricRun.h"
 #include "analysis/Statistic.h"
 #include "analysis/tests/ResultsDump.h"
 #include "analysis/tests/StudyModel.h"
@@ -185,6 +190,60 @@ TEST_F(StudyThreadsTest, AFailureOnSeveralThreadsPutsTheInputsBack)
         EXPECT_EQ(after, inputs) << monteCarlo;
         for (const TVectorRef& sample : m.AnalysesStatistiques)
             EXPECT_EQ(sample, nullptr);
+    }
+}
+
+// When several blocks fail, the failure raised is the first block's, as on one thread, whichever
+// worker fails first: here the second block fails at once and the first only once it has.
+TEST(StudyPipelineTest, TheFailureRaisedIsTheFirstFailingBlocksWhateverTheOrder)
+{
+    std::atomic<bool> secondFailed = false;
+    TStudySteps steps;
+    steps.Total = 4;
+    steps.BlockSize = 1;
+    steps.Prepare = [](TStudyBlock&) {};
+    steps.Analyse = [&](TParametres&, TStudyBlock& block) {
+        if (block.First == 1) {
+            while (!secondFailed)
+                std::this_thread::yield();
+            // Time for the second block's failure to be recorded first (the result does not
+            // depend on it).
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            throw std::runtime_error("step 1");
+        }
+        if (block.First == 2) {
+            secondFailed = true;
+            throw std::runtime_error("step 2");
+        }
+    };
+    steps.Collect = [](const TStudyBlock&) {};
+    TSilentLongRunHost host;
+    host.Proceed = true;
+    try {
+        AnalyseStudySteps(TParametres(), host, 2, steps);
+        ADD_FAILURE() << "no failure raised";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "step 1");
+    }
+
+    // The same for the calls of ParallelFor.
+    secondFailed = false;
+    try {
+        ParallelFor(2, 4, [&](int i) {
+            if (i == 0) {
+                while (!secondFailed)
+                    std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                throw std::runtime_error("call 0");
+            }
+            if (i == 1) {
+                secondFailed = true;
+                throw std::runtime_error("call 1");
+            }
+        });
+        ADD_FAILURE() << "no failure raised";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "call 0");
     }
 }
 
