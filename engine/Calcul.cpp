@@ -93,31 +93,6 @@ void PolygonCentroid(const DynArray<TXYPoint>& points, double& area, TXYPoint& c
     PolygonCentroid(points.begin(), points.Length(), area, centroid);
 }
 
-void VerticalTrapezoid(double x1, double yBottom1, double yTop1, double x2, double yBottom2,
-                       double yTop2, double& area, double& xc, double& yc)
-{
-    if (x1 == x2) {
-        area = 0;
-        xc = x1;
-        yc = (yBottom1 + yTop1) / 2;
-        return;
-    }
-    double w = x2 - x1;
-    area = ((yTop1 - yBottom1) + (yTop2 - yBottom2)) / 2 * w;
-    if (area == 0) {
-        xc = yc = 0;
-        return;
-    }
-    // Triangle under the bottom edge, rectangle, triangle over the top edge.
-    double lower = w * (yBottom2 - yBottom1) / 2;
-    double middle = (yTop2 - yBottom2) * w;
-    double upper = w * (yTop1 - yTop2) / 2;
-    xc = (lower * (x1 + w / 3) + middle * (x1 + w / 2) + upper * (x1 + w / 3)) / area;
-    yc = (lower * (yBottom1 + 2 * (yBottom2 - yBottom1) / 3) + middle * (yTop2 + yBottom2) / 2 +
-          upper * (yTop2 + (yTop1 - yTop2) / 3)) /
-         area;
-}
-
 void HorizontalTrapezoid(double xLeft1, double xRight1, double y1, double xLeft2, double xRight2,
                          double y2, double& area, double& xc, double& yc)
 {

@@ -44,9 +44,34 @@ void PolygonCentroid(const TXYPoint* points, int count, double& area, TXYPoint& 
 void PolygonCentroid(const DynArray<TXYPoint>& points, double& area, TXYPoint& centroid);
 
 // Area and centroid of the quadrilateral with vertical sides at x1 and x2 (bottoms and tops
-// given), and of the one with horizontal sides at y1 and y2 (left and right ends given).
-void VerticalTrapezoid(double x1, double yBottom1, double yTop1, double x2, double yBottom2,
-                       double yTop2, double& area, double& xc, double& yc);
+// given), and of the one with horizontal sides at y1 and y2 (left and right ends given). The
+// first is compiled where it is used: the uplift diagrams ask for its area and abscissa only,
+// and the rest is then left out.
+inline void VerticalTrapezoid(double x1, double yBottom1, double yTop1, double x2, double yBottom2, double yTop2,
+                              double& area, double& xc, double& yc)
+{
+    if (x1 == x2) {
+        area = 0;
+        xc = x1;
+        yc = (yBottom1 + yTop1) / 2;
+        return;
+    }
+    double w = x2 - x1;
+    area = ((yTop1 - yBottom1) + (yTop2 - yBottom2)) / 2 * w;
+    if (area == 0) {
+        xc = yc = 0;
+        return;
+    }
+    // Triangle under the bottom edge, rectangle, triangle over the top edge.
+    double lower = w * (yBottom2 - yBottom1) / 2;
+    double middle = (yTop2 - yBottom2) * w;
+    double upper = w * (yTop1 - yTop2) / 2;
+    xc = (lower * (x1 + w / 3) + middle * (x1 + w / 2) + upper * (x1 + w / 3)) / area;
+    yc = (lower * (yBottom1 + 2 * (yBottom2 - yBottom1) / 3) + middle * (yTop2 + yBottom2) / 2 +
+          upper * (yTop2 + (yTop1 - yTop2) / 3)) /
+         area;
+}
+
 void HorizontalTrapezoid(double xLeft1, double xRight1, double y1, double xLeft2, double xRight2,
                          double y2, double& area, double& xc, double& yc);
 
