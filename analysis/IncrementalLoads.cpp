@@ -126,42 +126,37 @@ void CheckStep(const TParametres& model, int c, int j, int s)
         throw EAnalysisRefused(Format("Incremental load analysis stopped at step %d: ", {s}) + result + ".");
 }
 
-// The loads of joint j that depend on load L; `basis` is the fundamental mode kept through
-// a run of the acceleration.
-void RecomputeLoads(TParametres& model, int L, int j, const TModalBasis* basis)
+// The loads of joint j that depend on load L.
+void RecomputeLoads(TParametres& model, int L, int j)
 {
     switch (L) {
     case ilNormalLevel:
     case ilFloodLevel:
     case ilIceLoad: ComputeReservoirLoads(model, j, false); break;
-    case ilPeakAcceleration: ComputeSeismicLoads(model, j, basis); break;
+    case ilPeakAcceleration: ComputeSeismicLoads(model, j); break;
     case ilLastForce: ComputeAppliedForces(model, j); break;
     case ilPostTension: ComputePostTension(model, j); break;
     }
-}
-
-String StepNumber(double value, const TFormatSettings& settings)
-{
-    static const String mask = "0.000000E+00 ;-0.00000E+00 ;0.0          ";
-    return StudyColumnNumber(mask, 13, value, settings);
 }
 
 void WriteResultsFile(const TParametres& model, const TFormatSettings& settings, int threads)
 {
     const TIncrementLoad& il = model.IncrementLoad;
     const int L = il.Loading;
+    const TStudyColumn column("0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, settings);
     TStudyTextFile file(il.FichierOutput);
-    String line = LoadLabels[L - 1];
+    String labels = LoadLabels[L - 1];
     for (int q = 1; q <= NIncrementalResults; ++q)
         if (il.Resultats[q])
-            line += IncrementResultLabels[q - 1];
-    file.WriteLine(line);
-    file.WriteNumberedLines(il.AnalysisSteps, threads, [&](int s) {
-        String values = StepNumber(il.StartValue[L] + (s - 1) * il.IncrementValue[L], settings);
+            labels += IncrementResultLabels[q - 1];
+    file.WriteLine(labels);
+    const size_t room = (NIncrementalResults + 1) * column.Room();
+    file.WriteNumberedLines(il.AnalysisSteps, threads, room, [&](char* out, int s) {
+        out = column.Write(out, il.StartValue[L] + (s - 1) * il.IncrementValue[L]);
         for (int q = 1; q <= NIncrementalResults; ++q)
             if (il.Resultats[q])
-                values += StepNumber(model.IncrementalResult.histogramme[q][s], settings);
-        return values;
+                out = column.Write(out, model.IncrementalResult.histogramme[q][s]);
+        return out;
     });
     file.Close();
 }
@@ -201,14 +196,10 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
     int s = 0;
     int recorded = 0;
     try {
-        // Steps of the acceleration leave the fundamental mode as it is: found once.
-        std::shared_ptr<const TModalBasis> basis;
-        if (L == ilPeakAcceleration && Param.Donnees.Contains(daPseudoDynamic))
-            basis = PseudoDynamicBasis(Param);
         // Step s analysed on a model.
         auto analyseStep = [&](TParametres& model, int step) {
             ApplyStepValue(model, L, S + (step - 1) * I, kept);
-            RecomputeLoads(model, L, j, basis.get());
+            RecomputeLoads(model, L, j);
             AnalyseCombination(model, c, j);
             CheckStep(model, c, j, step);
         };
@@ -256,7 +247,7 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
             WriteResultsFile(Param, settings, threads);
 
         kept.Restore(Param);
-        RecomputeLoads(Param, L, j, basis.get());
+        RecomputeLoads(Param, L, j);
         ReanalyseJoint(Param, c, j);
     } catch (...) {
         il.AnalysisSteps = recorded;

@@ -252,13 +252,13 @@ void ReanalyseJoint(TParametres& model, int c, int j)
         AnalyseCombination(model, c, j);
 }
 
-void ComputeSeismicLoads(TParametres& model, int j, const TModalBasis* basis)
+void ComputeSeismicLoads(TParametres& model, int j)
 {
     ComputeConcreteInertia(model, j);
     ComputeMassInertia(model, j);
     ComputeHydrodynamicLoads(model, j, model.CoeffSis.SlopeCorr);
     ComputeSiltDynamicLoads(model, j);
-    ComputePseudoDynamicLoads(model, j, basis);
+    ComputePseudoDynamicLoads(model, j);
 }
 
 double JointResult(const TParametres& model, int q, int c, int j)
@@ -334,11 +334,18 @@ int JointMaterialIndex(const TParametres& model, int j)
 
 const char* const NoValueMark = "-";
 
-String StudyColumnNumber(const String& mask, int width, double value, const TFormatSettings& settings)
+TStudyColumn::TStudyColumn(const String& mask, int width, const TFormatSettings& settings)
+    : FMask(mask, settings), FNoValue(std::string(static_cast<size_t>(width - 2), ' ') + NoValueMark + " ")
 {
-    if (!std::isfinite(value))
-        return String(width - 2, u' ') + NoValueMark + " ";
-    return FormatFloat(mask, value, settings);
+}
+
+size_t TStudyColumn::Room() const { return std::max(FMask.Room(), FNoValue.size()); }
+
+char* TStudyColumn::Write(char* out, double value) const
+{
+    if (std::isfinite(value))
+        return FMask.Write(out, value);
+    return std::copy(FNoValue.begin(), FNoValue.end(), out);
 }
 
 int PercentOf(int done, int total)
@@ -402,28 +409,43 @@ void TStudyTextFile::WriteLine(const String& line)
     Check();
 }
 
-void TStudyTextFile::WriteNumberedLines(int count, int threads, const std::function<String(int)>& line)
+void TStudyTextFile::WriteCodePageLine(std::string_view bytes)
 {
-    // Each block of lines is made and put in the file's code page on a thread of its own; the
-    // calling thread only writes the blocks in order.
+    WriteBytes(FFile, bytes);
+    WriteBytes(FFile, "\r\n");
+    Check();
+}
+
+void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
+                                        const std::function<char*(char* out, int i)>& line)
+{
+    // Each block of lines is made on a thread of its own, line after line in room of the line's
+    // size; the calling thread only writes the blocks in order.
     constexpr int BlockLines = 2048;
     threads = std::max(threads, 1);
-    std::vector<std::string> texts(static_cast<size_t>(threads) * 2);
-    const int round = static_cast<int>(texts.size()) * BlockLines;
+    struct TBlock {
+        std::string Text;
+        std::vector<char> Line;
+    };
+    std::vector<TBlock> blocks(static_cast<size_t>(threads) * 2);
+    const int round = static_cast<int>(blocks.size()) * BlockLines;
     for (int first = 1; first <= count; first += round) {
         const int last = std::min(count, first + round - 1);
-        const int blocks = (last - first + BlockLines) / BlockLines;
-        ParallelFor(threads, blocks, [&](int b) {
-            std::string& text = texts[static_cast<size_t>(b)];
-            text.clear();
+        const int used = (last - first + BlockLines) / BlockLines;
+        ParallelFor(threads, used, [&](int b) {
+            TBlock& block = blocks[static_cast<size_t>(b)];
+            block.Text.clear();
+            block.Line.resize(room + 2);
             const int lo = first + b * BlockLines;
             for (int i = lo; i <= std::min(last, lo + BlockLines - 1); ++i) {
-                text += Utf16ToCp1252(line(i).u16());
-                text += "\r\n";
+                char* end = line(block.Line.data(), i);
+                *end++ = '\r';
+                *end++ = '\n';
+                block.Text.append(block.Line.data(), static_cast<size_t>(end - block.Line.data()));
             }
         });
-        for (int b = 0; b < blocks; ++b)
-            WriteBytes(FFile, texts[static_cast<size_t>(b)]);
+        for (int b = 0; b < used; ++b)
+            WriteBytes(FFile, blocks[static_cast<size_t>(b)].Text);
         Check();
     }
 }

@@ -17,8 +17,6 @@
 #include "platform/rtl/SysFormat.h"
 #include "platform/rtl/UString.h"
 
-struct TModalBasis;
-
 // The threads the studies use: the number the environment variable DORVANE_THREADS gives
 // (1 or more), else the machine's processor count.
 int StudyThreadCount();
@@ -86,10 +84,8 @@ void AnalyseCombination(TParametres& model, int c, int j);
 // The analysis of joint j that ends a run: the usual case, then the combination c.
 void ReanalyseJoint(TParametres& model, int c, int j);
 // The seismic loads of joint j: inertia of concrete and masses, hydrodynamic and silt
-// dynamic loads, the pseudo-dynamic loads of the peak and the sustained accelerations,
-// from the fundamental mode `basis` a run keeps while it changes only accelerations (none:
-// found again).
-void ComputeSeismicLoads(TParametres& model, int j, const TModalBasis* basis = nullptr);
+// dynamic loads, the pseudo-dynamic loads of the peak and the sustained accelerations.
+void ComputeSeismicLoads(TParametres& model, int j);
 
 // Result q (1..11) of joint j for combination c: 1 and 2 the upstream and downstream crack
 // in per cent, 3 to 7 the sliding (peak, residual), overturning (toward upstream,
@@ -162,10 +158,21 @@ int PercentOf(int done, int total);
 // one: "-", as the grid writes it for a result that has no failure probability.
 extern const char* const NoValueMark;
 
-// A number in a column of a study's text file: a finite value as the FormatFloat mask gives
-// it (a blank ends every column of `width` characters); a value that is no finite number keeps
+// A column of numbers in a study's text file: a finite value as the FormatFloat mask gives it
+// (a blank ends every column of `width` characters); a value that is no finite number keeps
 // the column, NoValueMark right-aligned before that blank.
-String StudyColumnNumber(const String& mask, int width, double value, const TFormatSettings& settings);
+class TStudyColumn {
+public:
+    TStudyColumn(const String& mask, int width, const TFormatSettings& settings);
+    // The most bytes a value's column takes.
+    size_t Room() const;
+    // The value's column, in the files' code page, written from `out`; returns its end.
+    char* Write(char* out, double value) const;
+
+private:
+    TFloatMask FMask;
+    std::string FNoValue;
+};
 
 // A copy of the model that owns every array a study's analysis writes or reads, without the
 // study's samples and statistics: it can be analysed on another thread while the model goes
@@ -212,8 +219,11 @@ class TStudyTextFile {
 public:
     explicit TStudyTextFile(const String& storedName);
     void WriteLine(const String& line);
-    // Lines 1..count, made by line(i) on up to `threads` threads, written in order.
-    void WriteNumberedLines(int count, int threads, const std::function<String(int)>& line);
+    // A line given in the file's code page.
+    void WriteCodePageLine(std::string_view bytes);
+    // Lines 1..count, each written in the file's code page by line(out, i) from `out`, which
+    // has `room` bytes, up to the end it returns, on up to `threads` threads, written in order.
+    void WriteNumberedLines(int count, int threads, size_t room, const std::function<char*(char* out, int i)>& line);
     void Close();
 
 private:

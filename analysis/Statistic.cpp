@@ -14,7 +14,6 @@
 #include "numerics/VEZ_vector.h"
 #include "platform/rtl/FileIO.h"
 #include "platform/rtl/MemoryStatus.h"
-#include "platform/rtl/RtlMath.h"
 
 namespace {
 
@@ -78,28 +77,49 @@ std::vector<TSummarised> SelectedResults(const TParametres& model)
     return results;
 }
 
-// Mean, deviation, extremes and a new histogram of one sample into StatResult, over the
-// simulations where it has a value.
-void Summarise(TParametres& model, int index, int count)
+// The statistics of one sample over the simulations where it has a value: mean, deviation,
+// extremes, the probability of failure of a result and a new histogram.
+// Finite: the statistics and the histogram classes are numbers the files and plots can show.
+struct TSummary {
+    int WithoutValue = 0;
+    double Mean = 0, Deviation = 0, Minimum = 0, Maximum = 0, Performance = 0;
+    TVectorRef Histogram;
+    bool Finite = true;
+};
+
+TSummary Summary(const TParametres& model, int index, int count)
 {
-    TStatResult& s = model.StatResult;
+    TSummary s;
     const TVector& sample = *model.AnalysesStatistiques[index];
-    int without = 0;
     for (int i = 1; i <= count; ++i)
-        without += HasValue(sample.GetVal(i)) ? 0 : 1;
-    s.withoutValue[index] = without;
-    MoyenneEcartTypeMinMax(sample, 1, count, s.moyenne[index], s.deviation[index], s.minimum[index],
-                           s.maximum[index]);
-    if (count > 0 && without == count)
-        s.moyenne[index] = s.deviation[index] = s.minimum[index] = s.maximum[index] = NoValue;
+        s.WithoutValue += HasValue(sample.GetVal(i)) ? 0 : 1;
+    MoyenneEcartTypeMinMax(sample, 1, count, s.Mean, s.Deviation, s.Minimum, s.Maximum);
+    const double span = s.Maximum - s.Minimum;
+    s.Finite = std::isfinite(s.Mean) && std::isfinite(s.Deviation) && std::isfinite(span) &&
+               (span == 0 || std::isfinite(model.Statistiques.nPoints / span));
+    if (count > 0 && s.WithoutValue == count)
+        s.Mean = s.Deviation = s.Minimum = s.Maximum = NoValue;
     if (index > NRandomVariables)
-        s.performance[index] = ProbabilityOfFailure(sample, count, index - NRandomVariables);
+        s.Performance = ProbabilityOfFailure(sample, count, index - NRandomVariables);
     const int n = model.Statistiques.nPoints;
-    auto histogram = std::make_shared<TVector>(nullptr);
-    histogram->SetNrOfElem(n + 1);
-    histogram->Clear();
-    FaireHistogramme(sample, 1, count, s.maximum[index], s.minimum[index], n, *histogram);
-    s.histogramme[index] = histogram;
+    s.Histogram = std::make_shared<TVector>(nullptr);
+    s.Histogram->SetNrOfElem(n + 1);
+    s.Histogram->Clear();
+    FaireHistogramme(sample, 1, count, s.Maximum, s.Minimum, n, *s.Histogram);
+    return s;
+}
+
+// A summary into StatResult; an input row has no probability of failure.
+void Store(TStatResult& result, int index, const TSummary& s)
+{
+    result.withoutValue[index] = s.WithoutValue;
+    result.moyenne[index] = s.Mean;
+    result.deviation[index] = s.Deviation;
+    result.minimum[index] = s.Minimum;
+    result.maximum[index] = s.Maximum;
+    if (index > NRandomVariables)
+        result.performance[index] = s.Performance;
+    result.histogramme[index] = s.Histogram;
 }
 
 // Label line, then one line per simulation with the sample values; with the summary, an
@@ -110,40 +130,39 @@ void Summarise(TParametres& model, int index, int count)
 void WriteValuesFile(const String& name, const TParametres& model, const std::vector<TSummarised>& quantities,
                      int count, const TFormatSettings& settings, bool withSummary, int threads)
 {
+    const TStudyColumn column = StatisticColumn(settings);
     TStudyTextFile file(name);
-    String line;
+    String labels;
     for (const TSummarised& q : quantities)
-        line += q.Label;
-    file.WriteLine(line);
+        labels += q.Label;
+    file.WriteLine(labels);
     std::vector<const TVector*> samples;
     for (const TSummarised& q : quantities)
         samples.push_back(model.AnalysesStatistiques[q.Index].get());
-    file.WriteNumberedLines(count, threads, [&](int i) {
-        String values;
+    const size_t room = quantities.size() * column.Room();
+    file.WriteNumberedLines(count, threads, room, [&](char* out, int i) {
         for (const TVector* sample : samples)
-            values += StatisticNumber(sample->GetVal(i), settings);
-        return values;
+            out = column.Write(out, sample->GetVal(i));
+        return out;
     });
     if (withSummary) {
         const TStatResult& s = model.StatResult;
         file.WriteLine(String());
-        for (const auto* values : {&s.moyenne, &s.deviation, &s.minimum, &s.maximum, &s.performance}) {
-            line = String();
+        std::vector<char> line(room);
+        auto write = [&](auto value) {
+            char* w = line.data();
             for (const TSummarised& q : quantities)
-                line += StatisticNumber((*values)[q.Index], settings);
-            file.WriteLine(line);
-        }
+                w = column.Write(w, value(q.Index));
+            file.WriteCodePageLine(std::string_view(line.data(), static_cast<size_t>(w - line.data())));
+        };
+        for (const auto* values : {&s.moyenne, &s.deviation, &s.minimum, &s.maximum, &s.performance})
+            write([&](int index) { return (*values)[index]; });
         for (double TFailureEstimate::*value : {&TFailureEstimate::StandardError, &TFailureEstimate::Lower,
-                                                &TFailureEstimate::Upper, &TFailureEstimate::Beta}) {
-            line = String();
-            for (const TSummarised& q : quantities) {
-                const bool failure = HasFailureProbability(q.Index - NRandomVariables);
-                const TFailureEstimate e =
-                    FailureEstimate(s.performance[q.Index], s.simulations - s.withoutValue[q.Index]);
-                line += StatisticNumber(failure ? e.*value : NoValue, settings);
-            }
-            file.WriteLine(line);
-        }
+                                                &TFailureEstimate::Upper, &TFailureEstimate::Beta})
+            write([&](int index) {
+                const TFailureEstimate e = FailureEstimate(s.performance[index], s.simulations - s.withoutValue[index]);
+                return HasFailureProbability(index - NRandomVariables) ? e.*value : NoValue;
+            });
     }
     file.Close();
 }
@@ -424,16 +443,6 @@ String DrawnLevelsProblem(const TParametres& model)
     return String();
 }
 
-// The statistics of a sample and its histogram are numbers the files and plots can show.
-bool SummaryIsFinite(const TVector& sample, int count, int classes)
-{
-    double mean, deviation, lo, hi;
-    MoyenneEcartTypeMinMax(sample, 1, count, mean, deviation, lo, hi);
-    const double span = hi - lo;
-    return std::isfinite(mean) && std::isfinite(deviation) && std::isfinite(span) &&
-           (span == 0 || std::isfinite(classes / span));
-}
-
 // A simulation whose results are not all finite numbers ends the run.
 void CheckSimulation(const TParametres& model, int c, int j, int o)
 {
@@ -442,14 +451,14 @@ void CheckSimulation(const TParametres& model, int c, int j, int o)
 }
 
 // The loads of joint j that the drawn quantities change.
-void RecomputeLoads(TParametres& model, const TRunFlags& flags, int j, bool addFloodIncrease, const TModalBasis* basis)
+void RecomputeLoads(TParametres& model, const TRunFlags& flags, int j, bool addFloodIncrease)
 {
     if (flags.RecomputeReservoir)
         ComputeReservoirLoads(model, j, addFloodIncrease);
     if (flags.RecomputeForces)
         ComputeAppliedForces(model, j);
     if (flags.RecomputeSeismic)
-        ComputeSeismicLoads(model, j, basis);
+        ComputeSeismicLoads(model, j);
 }
 
 // One simulation's analysis of joint j for combination c.
@@ -476,7 +485,6 @@ struct TSimulationPlan {
     int Combination = 0, Joint = 0;
     TRunFlags Flags;
     bool DrawsFloodIncrease = false;
-    const TModalBasis* Basis = nullptr;
     const TKeptInputs* Kept = nullptr;
     std::vector<int> Codes;
     std::vector<char> LogNormal;
@@ -489,7 +497,7 @@ void Simulate(TParametres& model, const TSimulationPlan& plan, const double* dra
 {
     for (size_t i = 0; i < plan.Codes.size(); ++i)
         ApplyDrawnValue(model, plan.Codes[i], drawn[i], *plan.Kept, plan.Joint);
-    RecomputeLoads(model, plan.Flags, plan.Joint, plan.DrawsFloodIncrease, plan.Basis);
+    RecomputeLoads(model, plan.Flags, plan.Joint, plan.DrawsFloodIncrease);
     AnalyseSimulation(model, plan.Flags, plan.Combination, plan.Joint);
 }
 
@@ -510,6 +518,50 @@ void ReleaseSamples(TParametres& model)
 {
     for (TVectorRef& sample : model.AnalysesStatistiques)
         sample.reset();
+}
+
+// Every selected quantity of a run, the input rows and then the results, each summarised; all
+// side by side.
+struct TSummaries {
+    std::vector<TSummarised> Inputs, Results;
+    std::vector<TSummary> Of;
+};
+
+TSummaries Summaries(const TParametres& model, int count, int threads)
+{
+    TSummaries s{SelectedInputs(model), SelectedResults(model), {}};
+    std::vector<TSummarised> quantities = s.Inputs;
+    quantities.insert(quantities.end(), s.Results.begin(), s.Results.end());
+    s.Of.resize(quantities.size());
+    ParallelFor(threads, static_cast<int>(quantities.size()), [&](int i) {
+        s.Of[static_cast<size_t>(i)] = Summary(model, quantities[static_cast<size_t>(i)].Index, count);
+    });
+    return s;
+}
+
+// The summaries into StatResult and the files, in the order of the files: a group's summaries
+// reach StatResult once the files before them are written.
+void WriteStatistics(TParametres& Param, int count, const TSummaries& summaries, const TFormatSettings& settings,
+                     int threads)
+{
+    const TStatistiques& st = Param.Statistiques;
+    const std::vector<TSummarised>& inputs = summaries.Inputs;
+    const std::vector<TSummarised>& results = summaries.Results;
+    auto store = [&](const std::vector<TSummarised>& group, size_t first) {
+        for (size_t i = 0; i < group.size(); ++i)
+            Store(Param.StatResult, group[i].Index, summaries.Of[first + i]);
+    };
+    Param.StatResult.simulations = count;
+    if (st.SauverParametres)
+        WriteValuesFile(st.FichierInput, Param, inputs, count, settings, false, threads);
+    store(inputs, 0);
+    if (st.SauverInputCDF)
+        WriteDensityFile(st.FichierInCDF, Param, inputs, "%10.3f %8.6f %8.6f", "%10s %8s %8s", settings);
+    store(results, inputs.size());
+    if (st.SauverOutPutCDF)
+        WriteDensityFile(st.FichierOutCDF, Param, results, "%10.3f %7.5f %7.5f", "%10s %7s %7s", settings);
+    if (st.SauverResultats)
+        WriteValuesFile(st.FichierOutput, Param, results, count, settings, true, threads);
 }
 
 } // namespace
@@ -561,7 +613,7 @@ void FaireHistogramme(const TVector& VectorIn, int idfirst, int idlast, double h
         const double place = (v - lowerbound) / span * n;
         if (!(place >= 0 && place <= n))
             continue;  // outside the bounds, or not a number
-        int b = static_cast<int>(Trunc(place)) + 2;
+        int b = static_cast<int>(place) + 2;  // place lies in 0..n: its whole part
         if (v == higherbound)
             b = n + 1;
         if (v == lowerbound)
@@ -594,10 +646,9 @@ double ProbabilityOfFailure(const TVector& sample, int count, int q)
     return values > 0 ? static_cast<double>(failures) / values : 0;
 }
 
-String StatisticNumber(double value, const TFormatSettings& settings)
+TStudyColumn StatisticColumn(const TFormatSettings& settings)
 {
-    static const String mask = "0.00000000E+00 ;-0.0000000E+00 ;0.0            ";
-    return StudyColumnNumber(mask, 15, value, settings);
+    return TStudyColumn("0.00000000E+00 ;-0.0000000E+00 ;0.0            ", 15, settings);
 }
 
 String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<double>& values)
@@ -641,26 +692,7 @@ String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<dou
 
 void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settings, int threads)
 {
-    const TStatistiques& st = Param.Statistiques;
-    const std::vector<TSummarised> inputs = SelectedInputs(Param);
-    const std::vector<TSummarised> results = SelectedResults(Param);
-
-    // The quantities of a group are summarised side by side, each into its own entries.
-    auto summarise = [&](const std::vector<TSummarised>& group) {
-        ParallelFor(threads, static_cast<int>(group.size()),
-                    [&](int i) { Summarise(Param, group[static_cast<size_t>(i)].Index, count); });
-    };
-    Param.StatResult.simulations = count;
-    if (st.SauverParametres)
-        WriteValuesFile(st.FichierInput, Param, inputs, count, settings, false, threads);
-    summarise(inputs);
-    if (st.SauverInputCDF)
-        WriteDensityFile(st.FichierInCDF, Param, inputs, "%10.3f %8.6f %8.6f", "%10s %8s %8s", settings);
-    summarise(results);
-    if (st.SauverOutPutCDF)
-        WriteDensityFile(st.FichierOutCDF, Param, results, "%10.3f %7.5f %7.5f", "%10s %7s %7s", settings);
-    if (st.SauverResultats)
-        WriteValuesFile(st.FichierOutput, Param, results, count, settings, true, threads);
+    WriteStatistics(Param, count, Summaries(Param, count, threads), settings, threads);
 }
 
 bool HasFailureProbability(int q)
@@ -750,7 +782,6 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
         plan.Kept = &kept;
         std::vector<std::unique_ptr<TRandGen>> generators;
         std::vector<TVector*> inputs, outputs;
-        bool drawsNormalLevel = false;
         for (int r = 1; r <= NRandomVariables; ++r)
             if (st.Selection[r]) {
                 generators.push_back(MakeGenerator(Param, r));
@@ -761,20 +792,12 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
                 // The flood levels follow a drawn flood increase only: without one, the
                 // stored increase of an earlier run would replace the model's flood level.
                 plan.DrawsFloodIncrease |= st.NumeroParametre[r] == qcFloodIncrease;
-                drawsNormalLevel |= st.NumeroParametre[r] == qcNormalLevel;
             }
         for (int q = 1; q <= NRandomVariables; ++q)
             if (st.Resultats[q]) {
                 plan.Results.push_back(q);
                 outputs.push_back(Param.AnalysesStatistiques[StatIndex(StatResults, q)].get());
             }
-        // The fundamental mode follows the reservoir, not the accelerations: found once
-        // when the level is not drawn.
-        std::shared_ptr<const TModalBasis> basis;
-        if (plan.Flags.RecomputeSeismic && !drawsNormalLevel && Param.Donnees.Contains(daPseudoDynamic))
-            basis = PseudoDynamicBasis(Param);
-        plan.Basis = basis.get();
-
         const size_t ni = inputs.size(), nq = outputs.size();
         std::vector<double> drawn(ni);
         auto result = [&](const TParametres& model, size_t i) { return JointResult(model, plan.Results[i], c, j); };
@@ -832,14 +855,14 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
             Simulate(Param, plan, drawn.data());
         }
 
-        for (const std::vector<TVector*>* samples : {&inputs, &outputs})
-            for (const TVector* sample : *samples)
-                if (!SummaryIsFinite(*sample, o, st.nPoints))
-                    throw EAnalysisRefused("Probabilistic analysis stopped: the values of the simulations are too "
-                                           "large for their statistics.");
+        const TSummaries summaries = Summaries(Param, o, threads);
+        for (const TSummary& summary : summaries.Of)
+            if (!summary.Finite)
+                throw EAnalysisRefused("Probabilistic analysis stopped: the values of the simulations are too "
+                                       "large for their statistics.");
         kept.Restore(Param);
-        RecomputeLoads(Param, plan.Flags, j, false, plan.Basis);
-        MakeStatistics(Param, o, settings, threads);
+        RecomputeLoads(Param, plan.Flags, j, false);
+        WriteStatistics(Param, o, summaries, settings, threads);
         ReleaseSamples(Param);
         ReanalyseJoint(Param, c, j);
     } catch (...) {

@@ -50,10 +50,10 @@ struct TFailureEstimate {
 };
 TFailureEstimate FailureEstimate(double pf, int n);
 
-// A value of the input and result files: 15 characters, "0.00000000E+00 " for positive
-// values, "-0.0000000E+00 " for negative ones, "0.0" and twelve blanks for zero; NoValueMark
-// right-aligned in the same 15 characters for a value that is no finite number.
-String StatisticNumber(double value, const TFormatSettings& settings);
+// The column of a value in the input and result files: 15 characters, "0.00000000E+00 " for
+// positive values, "-0.0000000E+00 " for negative ones, "0.0" and twelve blanks for zero;
+// NoValueMark right-aligned in the same 15 characters for a value that is no finite number.
+TStudyColumn StatisticColumn(const TFormatSettings& settings);
 
 // The statistics of the first count simulations of every selected input row and result
 // into StatResult (StatResult.simulations = count) (each with a new histogram of Statistiques.nPoints + 1 densities), and

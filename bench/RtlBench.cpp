@@ -46,6 +46,24 @@ static void BM_FormatFloatStudyNumber(benchmark::State& state)
 }
 BENCHMARK(BM_FormatFloatStudyNumber);
 
+// The same numbers through a mask read once, into the bytes of a file line.
+static void BM_FloatMaskStudyNumber(benchmark::State& state)
+{
+    const std::vector<double> values = StudyValues();
+    const TFloatMask mask("0.00000000E+00 ;-0.0000000E+00 ;0.0            ", TFormatSettings::English());
+    std::vector<char> line(16 * mask.Room());
+    char* w = line.data();
+    size_t i = 0;
+    for (auto _ : state) {
+        if ((i & 15) == 0)
+            w = line.data();
+        w = mask.Write(w, values[i++ & 511]);
+        benchmark::DoNotOptimize(w);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FloatMaskStudyNumber);
+
 static void BM_FormatDensityRow(benchmark::State& state)
 {
     const std::vector<double> values = StudyValues();

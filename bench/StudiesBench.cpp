@@ -127,4 +127,32 @@ void BM_IncrementalReservoirLevel(benchmark::State& state)
 }
 BENCHMARK(BM_IncrementalReservoirLevel)->Unit(benchmark::kMillisecond);
 
+// The incremental run of the normal upstream level from 140 to 160 in as many steps as the
+// input window allows (100001), with its text file written into a scratch folder, on as many
+// threads as the argument says; wall time, and the process's CPU time per step as the counter
+// "cpu_us/step".
+void BM_IncrementalWithFile(benchmark::State& state)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dorvane-bench-incremental";
+    std::filesystem::create_directories(folder);
+    TParametres m = IncrementalModel();
+    m.IncrementLoad.IncrementValue[1] = 0.0002;
+    m.IncrementLoad.FichierOutput = (folder / "Incremental.out").string();
+    TSilentAnalysisHost analysisHost;
+    RunAnalysis(m, analysisHost);
+    TSilentLongRunHost host;
+    host.Threads = static_cast<int>(state.range(0));
+    std::clock_t cpu = 0;
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        IncrementalLoadAnalysis(m, host);
+        cpu += std::clock() - start;
+    }
+    const double steps = static_cast<double>(state.iterations()) * m.IncrementLoad.AnalysisSteps;
+    state.SetItemsProcessed(static_cast<int64_t>(steps));
+    state.counters["cpu_us/step"] = static_cast<double>(cpu) / CLOCKS_PER_SEC * 1e6 / steps;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_IncrementalWithFile)->ArgName("threads")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,9 +1,63 @@
 #include "engine/Calcul.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr double Tolerance = 1e-6;
+
+// The last few values a function gave, by the exact bits of their argument.
+class TKnownValues {
+public:
+    explicit TKnownValues(double (*function)(double)) : FFunction(function) { FKnown.fill({0, function(0.0)}); }
+    double operator()(double x)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(x);
+        for (const TKnown& known : FKnown)
+            if (known.Bits == bits)
+                return known.Value;
+        const double value = FFunction(x);
+        FKnown[FNext] = {bits, value};
+        FNext = (FNext + 1) % FKnown.size();
+        return value;
+    }
+
+private:
+    struct TKnown {
+        std::uint64_t Bits;
+        double Value;
+    };
+    double (*FFunction)(double);
+    std::array<TKnown, 8> FKnown;
+    size_t FNext = 0;
+};
+
+} // namespace
+
+double KnownTan(double x)
+{
+    thread_local TKnownValues tangents([](double a) { return std::tan(a); });
+    return tangents(x);
+}
+
+double KnownArcTan(double x)
+{
+    thread_local TKnownValues arcs([](double a) { return std::atan(a); });
+    return arcs(x);
+}
+
+double KnownSin(double x)
+{
+    thread_local TKnownValues sines([](double a) { return std::sin(a); });
+    return sines(x);
+}
+
+double KnownCos(double x)
+{
+    thread_local TKnownValues cosines([](double a) { return std::cos(a); });
+    return cosines(x);
 }
 
 bool IsEqual(double a, double b) { return std::fabs(a - b) <= Tolerance; }
@@ -37,31 +91,6 @@ void PolygonCentroid(const TXYPoint* points, int count, double& area, TXYPoint& 
 void PolygonCentroid(const DynArray<TXYPoint>& points, double& area, TXYPoint& centroid)
 {
     PolygonCentroid(points.begin(), points.Length(), area, centroid);
-}
-
-void VerticalTrapezoid(double x1, double yBottom1, double yTop1, double x2, double yBottom2,
-                       double yTop2, double& area, double& xc, double& yc)
-{
-    if (x1 == x2) {
-        area = 0;
-        xc = x1;
-        yc = (yBottom1 + yTop1) / 2;
-        return;
-    }
-    double w = x2 - x1;
-    area = ((yTop1 - yBottom1) + (yTop2 - yBottom2)) / 2 * w;
-    if (area == 0) {
-        xc = yc = 0;
-        return;
-    }
-    // Triangle under the bottom edge, rectangle, triangle over the top edge.
-    double lower = w * (yBottom2 - yBottom1) / 2;
-    double middle = (yTop2 - yBottom2) * w;
-    double upper = w * (yTop1 - yTop2) / 2;
-    xc = (lower * (x1 + w / 3) + middle * (x1 + w / 2) + upper * (x1 + w / 3)) / area;
-    yc = (lower * (yBottom1 + 2 * (yBottom2 - yBottom1) / 3) + middle * (yTop2 + yBottom2) / 2 +
-          upper * (yTop2 + (yTop1 - yTop2) / 3)) /
-         area;
 }
 
 void HorizontalTrapezoid(double xLeft1, double xRight1, double y1, double xLeft2, double xRight2,

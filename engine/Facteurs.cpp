@@ -4,6 +4,8 @@
 #include <iterator>
 #include <numbers>
 
+#include "engine/Calcul.h"
+
 namespace {
 
 using TLoadArray = DynArray<double> Tjointload::*;
@@ -248,7 +250,7 @@ double UpliftingSafetyFactor(const TParametres& model, int j, int k)
 double UpliftingSafetyFactor(const TParametres& model, const TFactoredLoads& loads, int j, int k)
 {
     double theta = model.Joint.Angle[j] * std::numbers::pi / 180;
-    double c = std::cos(theta), s = std::sin(theta);
+    double c = KnownCos(theta), s = KnownSin(theta);
 
     double lifting = 0, holding = 0;
     auto add = [&](double contribution) {

@@ -1,9 +1,6 @@
 #include "engine/JointAnalysis.h"
 
 #include <array>
-#include <bit>
-#include <cstddef>
-#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -12,34 +9,12 @@
 
 namespace {
 
-
 // arctan(num / den) in degrees; a vertical ratio gives +-90, an empty one 0.
 double ArcTanDegrees(double num, double den)
 {
     if (den == 0)
         return num == 0 ? 0 : std::copysign(90.0, num);
-    return std::atan(num / den) / DegToRad;
-}
-
-
-// tan(x) of a friction angle. A model's few materials bring the same angles back for every
-// joint and case, so the last ones asked for are kept, by their exact bits.
-double FrictionTan(double x)
-{
-    struct TKnown {
-        std::uint64_t Bits = 0;  // +0, whose tangent is +0
-        double Tan = 0;
-    };
-    thread_local std::array<TKnown, 4> known;
-    thread_local size_t next = 0;
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    for (const TKnown& k : known)
-        if (k.Bits == bits)
-            return k.Tan;
-    const double tan = std::tan(x);
-    known[next] = {bits, tan};
-    next = (next + 1) % known.size();
-    return tan;
+    return KnownArcTan(num / den) / DegToRad;
 }
 
 // Friction angle that, on the line through the origin, gives the strength of a material
@@ -47,8 +22,8 @@ double FrictionTan(double x)
 double ApparentFrictionAngle(const Tanglec& strength)
 {
     if (strength.ShearCurve == scContinue && strength.MinStress > 0)
-        return std::atan((strength.MinStress * FrictionTan(strength.angle * DegToRad) + strength.c) /
-                         strength.MinStress) /
+        return KnownArcTan((strength.MinStress * KnownTan(strength.angle * DegToRad) + strength.c) /
+                           strength.MinStress) /
                DegToRad;
     return strength.angle;
 }
@@ -63,7 +38,7 @@ double RockWedgeResistance(const TParametres& model, int j, int k, double shear)
     const TElev& elev = model.Dim.Elev;
     const TReservoir& water = model.Reservoir;
     const double gammaRock = rock.UnitMass * (model.unites == SI ? model.gravity : 1) / 1000;
-    const double phi = std::atan(FrictionTan(rock.Angle * DegToRad) * rock.StrengthFactor);
+    const double phi = KnownArcTan(KnownTan(rock.Angle * DegToRad) * rock.StrengthFactor);
     const double cohesion = rock.cohesion * rock.StrengthFactor;
     const double gammaWater = water.WaterWeight;
 
@@ -77,8 +52,8 @@ double RockWedgeResistance(const TParametres& model, int j, int k, double shear)
     const double top = downstream ? elev.Fdown : elev.Fup;
     const double level = downstream ? (k == 2 ? water.FloodDn : water.NormalDn) : (k == 2 ? water.FloodUp : water.NormalUp);
     const double hw = top - base;
-    const double lw = downstream ? hw / std::sin(alpha) : std::fabs(hw / std::sin(alpha));
-    const double b = lw * std::cos(alpha);
+    const double lw = downstream ? hw / KnownSin(alpha) : std::fabs(hw / KnownSin(alpha));
+    const double b = lw * KnownCos(alpha);
     double weight = hw * b / 2 * gammaRock;
     if (downstream && elev.D < elev.Fdown) {
         const TDimension& dim = model.Dim;
@@ -95,11 +70,11 @@ double RockWedgeResistance(const TParametres& model, int j, int k, double shear)
         h1 = level - base;
         wetted = (level - base) * lw / (top - base);
     }
-    const double upliftOnPlane = std::cos(alpha) * ((h1 + h2) / 2 * wetted * gammaWater);
-    double resistance = std::tan(alpha + phi) * (weight - upliftOnPlane + waterWeight) +
-                        cohesion * lw / ((1 - std::tan(phi) * std::tan(alpha)) * std::cos(alpha));
+    const double upliftOnPlane = KnownCos(alpha) * ((h1 + h2) / 2 * wetted * gammaWater);
+    double resistance = KnownTan(alpha + phi) * (weight - upliftOnPlane + waterWeight) +
+                        cohesion * lw / ((1 - KnownTan(phi) * KnownTan(alpha)) * KnownCos(alpha));
     if (downstream && model.SFComputations == sfLimitEquilibrium && joint.Angle[j] != 0)
-        resistance *= std::cos(joint.Angle[j] * DegToRad);
+        resistance *= KnownCos(joint.Angle[j] * DegToRad);
     // A wedge without a failure plane (no failure angle) resists nothing.
     return std::isfinite(resistance) ? resistance : 0;
 }
@@ -157,8 +132,8 @@ void AnalyseJoint(TParametres& model, int j, int k, double crUp, double crDown, 
         FactorLoads(model, j, k, sums.Loads);
         sums.V = FactoredVerticalLoad(sums.Loads);
         sums.H = FactoredHorizontalLoad(sums.Loads);
-        sums.Cos = std::cos(theta);
-        sums.Sin = std::sin(theta);
+        sums.Cos = KnownCos(theta);
+        sums.Sin = KnownSin(theta);
         CollectMomentTerms(sums.Loads, sums.Terms);
         sums.Known = true;
         sums.MomentKnown = false;
@@ -223,7 +198,7 @@ void AnalyseJoint(TParametres& model, int j, int k, double crUp, double crDown, 
     const double p = model.LoadCombination.P[k];
     const bool active = model.PostTension.PostTensionType == ptActive;
     const bool limitEquilibrium = model.SFComputations == sfLimitEquilibrium;
-    const double tanTheta = std::tan(theta);
+    const double tanTheta = KnownTan(theta);
 
     auto slidingFactor = [&](const Tanglec& strength) {
         // The cohesion zone: from the crack tip to where the compression reaches MinStress.
@@ -238,11 +213,11 @@ void AnalyseJoint(TParametres& model, int j, int k, double crUp, double crDown, 
         if (crackedThrough)
             cohesionLength = 0;
 
-        const double tanPhi = FrictionTan(strength.angle * DegToRad);
-        const double tanApparent = FrictionTan(ApparentFrictionAngle(strength) * DegToRad);
+        const double tanPhi = KnownTan(strength.angle * DegToRad);
+        const double tanApparent = KnownTan(ApparentFrictionAngle(strength) * DegToRad);
         const double cohesion = strength.c * cohesionLength;
         const double shearFriction = cohesion / ((1 - tanPhi * tanTheta) * c) +
-                                     std::tan(strength.angle * DegToRad + theta) * std::fabs(v) + rockWedge;
+                                     KnownTan(strength.angle * DegToRad + theta) * std::fabs(v) + rockWedge;
         const double limit = tanPhi * std::fabs(n2) + tanApparent * std::fabs(n1) + rockWedge * c + cohesion;
         double resisting, driving, none;
         if (active) {
@@ -299,8 +274,8 @@ void ComputeShearDistribution(TParametres& model, int k, int j, TShearDistributi
         betaDown = 0;
     else
         betaDown = ArcTanDegrees(dim.L1, e.A - e.B) - 90;
-    const double tanUp = std::tan((joint.Angle[j] + betaUp) * DegToRad);
-    const double tanDown = std::tan((joint.Angle[j] + betaDown) * DegToRad);
+    const double tanUp = KnownTan((joint.Angle[j] + betaUp) * DegToRad);
+    const double tanDown = KnownTan((joint.Angle[j] + betaDown) * DegToRad);
 
     // Normal stresses at the faces; a closed crack puts the face inside the stress line.
     const double sigmaUp = joint.Stress.normal.Up[k][j], sigmaDown = joint.Stress.normal.Down[k][j];

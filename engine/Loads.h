@@ -16,7 +16,6 @@
 // ComputeMassInertia, ComputeHydrodynamicLoads, ComputeSiltDynamicLoads; finally
 // ComputePseudoDynamicLoads for case 0 and then case 1 (or both at once), for all joints (-1).
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +45,18 @@ void DivisionElevations(const TParametres& model, TMatrix& table, int& count);
 // The elevations of those rows, and the width of the section at one of them (downstream
 // face x minus upstream face x).
 std::vector<double> DivisionLevels(const TParametres& model);
+// A division into slice levels: the levels, the marks they are cut between (ascending), the
+// first level of the gap from each mark and the slice height the gaps were cut with.
+struct TSliceLevels {
+    std::vector<double> Levels, Marks;
+    std::vector<size_t> GapStarts;
+    double Height = 0;
+    std::vector<double> NewMarks;  // room for the marks of the next division
+};
+// The same into `division`, whose room is used again. With `keep`, the first gaps that lie
+// between the same marks as in the division it holds, bit for bit, cut with the same height,
+// keep their levels (a gap's levels depend on its two marks and the height only).
+void DivisionLevels(const TParametres& model, TSliceLevels& division, bool keep);
 double SliceWidth(const TDimension& dim, double h);
 // Pixel of the model point (x, elevation) in a W x H drawing of the section with the
 // relative margin m; true when the pixel lies inside the drawing.
@@ -76,14 +87,12 @@ double ModeShape(double yr);
 // loadCase 0: peak accelerations (stress analyses), 1: sustained (stability analyses);
 // joint: one joint index, or -1 for every joint.
 void ComputePseudoDynamicLoads(TParametres& model, Byte loadCase, int joint);
-// Case 0 then case 1, sharing the slices and the fundamental mode.
+// Case 0 then case 1, sharing the slices and the fundamental mode. The fundamental mode and the
+// slices (all the method needs but the accelerations, with the pseudo-dynamic coefficients it
+// leaves in ChopraC) are kept by each thread with every input they were found from: a run that
+// changes only the accelerations finds them once, one that moves the reservoir levels keeps the
+// slices below them.
 void ComputePseudoDynamicLoads(TParametres& model, int joint);
-// The fundamental mode and the slices: all the method needs but the accelerations, with the
-// pseudo-dynamic coefficients it leaves in ChopraC. A run that changes nothing else keeps
-// one and hands it to ComputePseudoDynamicLoads (none: found again).
-struct TModalBasis;
-std::shared_ptr<const TModalBasis> PseudoDynamicBasis(TParametres& model);
-void ComputePseudoDynamicLoads(TParametres& model, int joint, const TModalBasis* basis);
 
 // ---- Listing -----------------------------------------------------------------------------------
 // Every per-joint load of the model as ("JointLoad.Wv[0]", "-4708.8") pairs: for each joint the

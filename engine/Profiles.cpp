@@ -79,8 +79,16 @@ void ProfileResultant(const TProfile8& x, const TProfile8& p, TProfileResultant&
 
 std::vector<double> DivisionLevels(const TParametres& model)
 {
+    TSliceLevels division;
+    DivisionLevels(model, division, false);
+    return division.Levels;
+}
+
+void DivisionLevels(const TParametres& model, TSliceLevels& division, bool keep)
+{
     const TElev& el = model.Dim.Elev;
-    std::vector<double> marks = {el.A, el.B, el.C, el.D, el.E, el.F, el.G};
+    std::vector<double>& marks = division.NewMarks;
+    marks.assign({el.A, el.B, el.C, el.D, el.E, el.F, el.G});
     double bottom = MinDouble(el.A, el.B);
     for (double level : {model.Reservoir.NormalUp, model.Reservoir.NormalDn})
         if (level >= bottom)
@@ -98,11 +106,32 @@ std::vector<double> DivisionLevels(const TParametres& model)
     const double span = marks.back() - marks.front();
     if (h > 0 && span / MaxSlices > h)
         h = span / MaxSlices;
-    std::vector<double> levels;
+
+    // The gaps between the first marks, where they are those of the division held, cut with the
+    // same h, keep their levels.
+    std::vector<double>& levels = division.Levels;
+    std::vector<size_t>& starts = division.GapStarts;
+    size_t gap = 0;
+    if (keep && !levels.empty() && SameBits(h, division.Height)) {
+        const std::vector<double>& known = division.Marks;
+        const size_t common = std::min(marks.size(), known.size());
+        while (gap + 1 < common && SameBits(marks[gap], known[gap]) && SameBits(marks[gap + 1], known[gap + 1]))
+            ++gap;
+        // The levels of the gaps kept: those before the first gap cut again, or all but the
+        // last mark's.
+        levels.resize(gap < starts.size() ? starts[gap] : levels.size() - 1);
+    } else {
+        levels.clear();
+    }
+    starts.resize(gap);
+    division.Marks.swap(marks);
+    division.Height = h;
+    const std::vector<double>& cut = division.Marks;
     if (h > 0 && std::isfinite(span / h))
-        levels.reserve(static_cast<size_t>(span / h) + marks.size() + 1);
-    for (size_t i = 0; i + 1 < marks.size(); ++i) {
-        double e1 = marks[i], e2 = marks[i + 1];
+        levels.reserve(static_cast<size_t>(span / h) + cut.size() + 1);
+    for (; gap + 1 < cut.size(); ++gap) {
+        starts.push_back(levels.size());
+        double e1 = cut[gap], e2 = cut[gap + 1];
         if (!(e1 < e2))
             continue;
         Int64 n = h > 0 && std::isfinite(h) ? Round((e2 - e1) / h) : 1;
@@ -111,8 +140,7 @@ std::vector<double> DivisionLevels(const TParametres& model)
         for (Int64 s = 0; s < n; ++s)
             levels.push_back(e1 + (e2 - e1) * s / n);
     }
-    levels.push_back(marks.back());
-    return levels;
+    levels.push_back(cut.back());
 }
 
 void DivisionElevations(const TParametres& model, TMatrix& table, int& count)

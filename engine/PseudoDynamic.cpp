@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "engine/Calcul.h"
@@ -15,11 +14,15 @@
 
 // What the accelerations do not change: the slices with their tributary heights o, weights
 // w, mode shape phi and hydrodynamic pressure terms fp (first mode) and f0 (static
-// correction), and the modal quantities of the fundamental mode.
+// correction), and the modal quantities of the fundamental mode. Slices 1..n, the first `wet`
+// of them under the reservoir's surface; fp and f0 are found for the slices from `from` on,
+// those the joints loaded take their loads from.
 struct TModalBasis {
-    int n = 0;
-    std::vector<double> h, o, phi, w, fp, f0;
-    std::vector<bool> wet;
+    int n = 0, wet = 0, from = 1;
+    TSliceLevels Division;
+    std::vector<double> h, b, o, phi, w, fp, f0;
+    // The sums of the modal mass and participation over the slices 1..i.
+    std::vector<double> M1Sums, L1Sums;
     double zb = 0, Hs = 0, gf = 0, gamma = 0;
     double M1 = 0, L1 = 0, Mt1 = 0, Lt1 = 0, B1 = 0;
     // The pseudo-dynamic coefficients of the model once the mode is found.
@@ -67,62 +70,87 @@ TCaseFields FieldsOfCase(Tjointload& L, bool sustained)
             L.EM1, L.yEM1, L.EMs, L.yEMs, L.EMc, L.yEMc, L.EQv, L.xEQv, L.Mqv, L.xMqv};
 }
 
-// The width and the mode-shape ordinate of a slice depend on the section and the slice's
-// elevation only. The bases of a study whose reservoir level is drawn differ only in the slices
-// next to the level, so the last basis made on a thread lends its values to the next wherever
-// the section is the same and an elevation recurs, bit for bit.
-struct TSliceShapes {
-    TDimension Dim;
-    std::vector<double> h, b, phi;
-};
-
-bool SameBits(const void* a, const void* b, size_t size)
+// The widths b[i] and mode-shape ordinates phi[i] of the slices first..n of s, whose levels are
+// set: they depend on the section and the slice's level only.
+void SliceWidthsAndShapes(const TDimension& dim, TModalBasis& s, int first)
 {
-    return std::memcmp(a, b, size) == 0;
-}
-
-// b[i] and phi[i] of the slices of elevations h[1..n] of the section dim.
-void SliceWidthsAndShapes(const TDimension& dim, double zb, double Hs, const std::vector<double>& h, int n,
-                          std::vector<double>& b, std::vector<double>& phi)
-{
-    thread_local TSliceShapes last;
-    const bool sameSection = SameBits(&last.Dim, &dim, sizeof dim);
-    const size_t known = sameSection ? last.h.size() : 0;
-    std::vector<int> fresh;
-    size_t k = 1;
-    for (int i = 1; i <= n; ++i) {
-        while (k < known && last.h[k] < h[i])
-            ++k;
-        if (k < known && SameBits(&last.h[k], &h[i], sizeof(double))) {
-            b[i] = last.b[k];
-            phi[i] = last.phi[k];
-            continue;
-        }
-        b[i] = SliceWidth(dim, h[i]);
-        fresh.push_back(i);
-    }
-    // The mode shape at the relative heights of the new elevations, two at a time.
+    const std::vector<double>& h = s.h;
+    for (int i = first; i <= s.n; ++i)
+        s.b[i] = SliceWidth(dim, h[i]);
+    // The mode shape at the relative heights, two at a time.
     auto relativeHeight = [&](int i) {
-        const double yr = Quotient(h[i] - zb, Hs);
+        const double yr = Quotient(h[i] - s.zb, s.Hs);
         return yr > 0 ? yr : 0;
     };
-    const size_t count = fresh.size();
-    for (size_t f = 0; f < count; f += 2) {
-        const bool pair = f + 1 < count;
-        const TTwo shape = ModeShapes(TTwo{relativeHeight(fresh[f]), pair ? relativeHeight(fresh[f + 1]) : 0});
-        phi[fresh[f]] = shape[0];
+    for (int i = first; i <= s.n; i += 2) {
+        const bool pair = i < s.n;
+        const TTwo shape = ModeShapes(TTwo{relativeHeight(i), pair ? relativeHeight(i + 1) : 0});
+        s.phi[i] = shape[0];
         if (pair)
-            phi[fresh[f + 1]] = shape[1];
+            s.phi[i + 1] = shape[1];
     }
-    last.Dim = dim;
-    last.h.assign(h.begin(), h.begin() + n + 1);
-    last.b.assign(b.begin(), b.begin() + n + 1);
-    last.phi.assign(phi.begin(), phi.begin() + n + 1);
 }
 
-// Fundamental mode of the dam-reservoir-foundation system and the slices; stores the modal
-// quantities in ChopraC.
-TModalBasis ModalBasis(TParametres& model)
+// The first of the n slices of elevations h[1..n] above the joint of elevation y: the first k
+// with h[k] >= y (n when none).
+int FirstSliceAbove(const std::vector<double>& h, int n, double y)
+{
+    int k = 1, past = n;
+    while (k < past) {
+        const int mid = (k + past) / 2;
+        if (h[mid] < y)
+            k = mid + 1;
+        else
+            past = mid;
+    }
+    return k;
+}
+
+// The lowest first slice of the joints first..last (n when there is none).
+int LowestFirstSlice(const TParametres& model, const std::vector<double>& h, int n, int first, int last)
+{
+    int lowest = n;
+    for (int j = first; j <= last; ++j)
+        lowest = std::min(lowest, FirstSliceAbove(h, n, model.Joint.y1[j]));
+    return lowest;
+}
+
+// fp and f0 of the wet slices from..wet of s: the pressure functions of the first mode
+// (coefficients C) and of the static correction at the slice's relative depth y (its depth below
+// the surface Fup + Hr over the reservoir depth Hr), times the reservoir depth and the slice's
+// height; none where that is negative. Four slices at a time, in one operation on processors
+// with vectors that wide.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void PressureTerms(TModalBasis& s, double Fup, double Hr,
+                                                                      double ratio, const std::array<double, 8>& C)
+{
+    const std::vector<double>& h = s.h;
+    for (int i = s.from; i <= s.wet; i += 4) {
+        const int i1 = std::min(i + 1, s.wet), i2 = std::min(i + 2, s.wet), i3 = std::min(i + 3, s.wet);
+        const TFour zero{};
+        TFour y = TFour{h[i] - Fup, h[i1] - Fup, h[i2] - Fup, h[i3] - Fup} / Hr;
+        y = y <= 0 ? zero + 1e-7 : y;
+        TFour p{};
+        for (int k = 7; k >= 0; --k)
+            p = p * y + C[k];
+        const TFour p0 = 0.742 + y * (-0.134301 + y * (0.794677 + y * (-4.33616 + y * (5.84236 + y * -2.90501))));
+        const TFour o = {s.o[i], s.o[i1], s.o[i2], s.o[i3]};
+        TFour fp = Hr * ratio * ratio * p * o, f0 = Hr * p0 * o;
+        fp = fp > 0 ? fp : zero;
+        f0 = f0 > 0 ? f0 : zero;
+        for (int lane = 0; lane < 4 && i + lane <= s.wet; ++lane) {
+            s.fp[i + lane] = fp[lane];
+            s.f0[i + lane] = f0[lane];
+        }
+    }
+}
+
+// Fundamental mode of the dam-reservoir-foundation system and the slices into s, whose room is
+// used again, for the loads of the joints first..last; stores the modal quantities in ChopraC.
+// With `keep`, s holds a basis found from the same section and slicing (every input but the
+// reservoir, the moduli and the dampings): its first slices, as far as their levels stay, keep
+// their widths and mode shape, and, as far as the levels next to them stay, their heights,
+// weights and modal sums.
+void ModalBasis(TParametres& model, TModalBasis& s, bool keep, int first, int last)
 {
     const bool si = model.unites == SI;
     const double g = model.gravity;
@@ -131,7 +159,6 @@ TModalBasis ModalBasis(TParametres& model)
     TChopraCoeff& cc = model.ChopraC;
 
     const double wc = model.Concrete.mass * (si ? g : 1) / 1000;
-    TModalBasis s;
     s.gf = si ? g : 1;
     const double zb = (el.A + el.B) / 2;
     // A crest level with the base to the engine's tolerance is a dam without height, without a
@@ -145,21 +172,20 @@ TModalBasis ModalBasis(TParametres& model)
     cc.Hbarrage = Hs;
     cc.Hreservoir = Hr;
 
-    const std::vector<double> levels = DivisionLevels(model);
+    // The slice levels h[1..n]; the first `same` of them are those held.
+    const int before = keep ? s.n : 0;
+    DivisionLevels(model, s.Division, keep);
+    const std::vector<double>& levels = s.Division.Levels;
     s.n = static_cast<int>(levels.size());
     const int n = s.n;
-    std::vector<double> b(n + 2);
-    s.h.assign(n + 2, 0);
-    s.o.assign(n + 2, 0);
-    s.phi.assign(n + 2, 0);
-    s.w.assign(n + 2, 0);
-    s.fp.assign(n + 2, 0);
-    s.f0.assign(n + 2, 0);
-    s.wet.assign(n + 2, false);
-    for (int i = 1; i <= n; ++i)
-        s.h[i] = levels[i - 1];
+    for (std::vector<double>* v : {&s.h, &s.b, &s.o, &s.phi, &s.w, &s.fp, &s.f0, &s.M1Sums, &s.L1Sums})
+        v->resize(n + 2);
+    int same = 0;
+    while (same < std::min(n, before) && SameBits(s.h[same + 1], levels[same]))
+        ++same;
+    std::copy(levels.begin() + same, levels.end(), s.h.begin() + same + 1);
     const std::vector<double>& h = s.h;
-    std::vector<double>&o = s.o, &phi = s.phi, &w = s.w, &fp = s.fp, &f0 = s.f0;
+    std::vector<double>&b = s.b, &o = s.o, &phi = s.phi, &w = s.w, &fp = s.fp, &f0 = s.f0;
 
     // Period ratios and added dampings of reservoir and foundation.
     const double Es = si ? model.Concrete.Ec / 0.006894757 : model.Concrete.Ec;
@@ -170,9 +196,14 @@ TModalBasis ModalBasis(TParametres& model)
     const double T1 = model.Concrete.Ec > 0 ? (si ? 0.38 : 1.4) * Hs / std::sqrt(model.Concrete.Ec) : 0;
     const double Tt1 = T1 * cc.Rr * cc.Rf;
 
-    // Widths and mode shape of the slices, then their tributary heights and weights.
-    SliceWidthsAndShapes(model.Dim, zb, Hs, h, n, b, phi);
-    for (int i = 1; i <= n; ++i) {
+    // Widths and mode shape of the slices, then their tributary heights and weights and the sums
+    // of the modal mass and participation. Those of a slice depend on the levels next to it:
+    // the slices below the first level that moved, and all of them when none moved, keep the
+    // values of the basis before.
+    SliceWidthsAndShapes(model.Dim, s, same + 1);
+    const int kept = same == n && n == before ? n : std::max(same - 1, 0);
+    s.M1Sums[0] = s.L1Sums[0] = 0;
+    for (int i = kept + 1; i <= n; ++i) {
         if (n == 1)
             o[i] = 0;
         else if (i == 1)
@@ -189,12 +220,10 @@ TModalBasis ModalBasis(TParametres& model)
             w[i] = o[n] * (3 * b[n] + b[n - 1]) / 4 * wc;
         else
             w[i] = ((3 * b[i] + b[i - 1]) * (h[i] - h[i - 1]) + (3 * b[i] + b[i + 1]) * (h[i + 1] - h[i])) * wc / 8;
+        s.M1Sums[i] = s.M1Sums[i - 1] + w[i] * phi[i] * phi[i];
+        s.L1Sums[i] = s.L1Sums[i - 1] + w[i] * phi[i];
     }
-    double M1 = 0, L1 = 0;
-    for (int i = 1; i <= n; ++i) {
-        M1 += w[i] * phi[i] * phi[i];
-        L1 += w[i] * phi[i];
-    }
+    double M1 = s.M1Sums[n], L1 = s.L1Sums[n];
     if (si) {
         M1 = Quotient(M1, g);
         L1 = Quotient(L1, g);
@@ -213,35 +242,16 @@ TModalBasis ModalBasis(TParametres& model)
     std::array<double, 8> C{};
     InterpolatePressureCoefficients(Rw, cc.Alpha, C);
 
-    // Hydrodynamic pressure terms of the wet slices, two at a time.
-    std::vector<int> wetSlices;
-    for (int i = 1; i <= n; ++i) {
-        s.wet[i] = Hr > 0 && h[i] - el.Fup <= Hr;
-        if (s.wet[i])
-            wetSlices.push_back(i);
-    }
-    const int wetCount = static_cast<int>(wetSlices.size());
-    for (int first = 0; first < wetCount; first += 2) {
-        const bool pair = first + 1 < wetCount;
-        const int i = wetSlices[first], i2 = pair ? wetSlices[first + 1] : i;
-        const TTwo zero{};
-        TTwo y = TTwo{h[i] - el.Fup, h[i2] - el.Fup} / Hr;
-        y = y <= 0 ? zero + 1e-7 : y;
-        TTwo p{};
-        for (int k = 7; k >= 0; --k)
-            p = p * y + C[k];
-        const TTwo p0 = 0.742 + y * (-0.134301 + y * (0.794677 + y * (-4.33616 + y * (5.84236 + y * -2.90501))));
-        const TTwo oi = {o[i], o[i2]};
-        TTwo fpi = Hr * ratio * ratio * p * oi, f0i = Hr * p0 * oi;
-        fpi = fpi > 0 ? fpi : zero;
-        f0i = f0i > 0 ? f0i : zero;
-        fp[i] = fpi[0];
-        f0[i] = f0i[0];
-        if (pair) {
-            fp[i2] = fpi[1];
-            f0[i2] = f0i[1];
-        }
-    }
+    // Hydrodynamic pressure terms of the wet slices, the lowest ones (the depth of a slice
+    // grows with its level), two at a time; the dry ones have none.
+    s.wet = Hr > 0 ? static_cast<int>(std::partition_point(h.begin() + 1, h.begin() + n + 1,
+                                                            [&](double level) { return level - el.Fup <= Hr; }) -
+                                       (h.begin() + 1))
+                   : 0;
+    s.from = LowestFirstSlice(model, h, n, first, last);
+    std::fill(fp.begin() + std::max(s.wet, s.from - 1) + 1, fp.end(), 0.0);
+    std::fill(f0.begin() + std::max(s.wet, s.from - 1) + 1, f0.end(), 0.0);
+    PressureTerms(s, el.Fup, Hr, ratio, C);
 
     double B1 = 0.2 * Fst * ratio * ratio;
     if (si)
@@ -268,7 +278,65 @@ TModalBasis ModalBasis(TParametres& model)
     s.Lt1 = Lt1;
     s.B1 = B1;
     s.ChopraC = cc;
-    return s;
+}
+
+// Every value of the model ModalBasis reads (the division into slices, the slice widths and the
+// coefficient tables with it) as one row of numbers: first those of the section and its slicing,
+// whose count is returned, then the reservoir's, the moduli and the dampings, and the fields of
+// ChopraC that the basis hands on as they are.
+size_t ModalInputs(const TParametres& model, std::vector<double>& inputs)
+{
+    const TDimension& d = model.Dim;
+    const TElev& e = d.Elev;
+    inputs.assign({static_cast<double>(model.unites), model.gravity, d.L1, d.L2, d.L3, d.L4, e.A, e.B, e.C, e.D,
+                   e.E, e.F, e.G, e.Fup, e.Fdown, model.Concrete.mass, static_cast<double>(model.ChopraC.tranches),
+                   static_cast<double>(model.NJoints)});
+    for (int k = 1; k <= model.NJoints; ++k)
+        inputs.push_back(model.Joint.y1[k]);
+    const size_t section = inputs.size();
+    const TReservoir& r = model.Reservoir;
+    const TChopraCoeff& c = model.ChopraC;
+    for (double v : {r.NormalUp, r.NormalDn, r.WaterWeight, r.WaveVelocity, model.Concrete.Ec, model.Foundation.Ef,
+                     c.Alpha, static_cast<double>(c.FoundHystDamping), c.e1, c.ef, static_cast<double>(c.SlopeCorr)})
+        inputs.push_back(v);
+    return section;
+}
+
+bool SameNumbers(const std::vector<double>& a, const std::vector<double>& b, size_t count)
+{
+    return a.size() >= count && b.size() >= count && std::memcmp(a.data(), b.data(), count * sizeof(double)) == 0;
+}
+
+// The last basis found on a thread, with the inputs it was found from.
+struct TModalMemory {
+    bool Known = false;
+    std::vector<double> Inputs, NextInputs;
+    size_t Section = 0;
+    TModalBasis Basis;
+};
+
+// The basis of the model for the loads of the joints first..last: the last one found on this
+// thread when it was found from the same inputs, bit for bit, with the pressure terms of those
+// joints' slices; otherwise found again, keeping what it can of the last one when their section
+// and slicing are the same (ModalBasis).
+const TModalBasis& KnownBasis(TParametres& model, int first, int last)
+{
+    thread_local TModalMemory memory;
+    const size_t section = ModalInputs(model, memory.NextInputs);
+    const bool sameSection = memory.Known && memory.Section == section &&
+                             SameNumbers(memory.Inputs, memory.NextInputs, section);
+    TModalBasis& basis = memory.Basis;
+    if (sameSection && memory.Inputs.size() == memory.NextInputs.size() &&
+        SameNumbers(memory.Inputs, memory.NextInputs, memory.Inputs.size()) &&
+        LowestFirstSlice(model, basis.h, basis.n, first, last) >= basis.from) {
+        model.ChopraC = basis.ChopraC;
+        return basis;
+    }
+    ModalBasis(model, basis, sameSection, first, last);
+    memory.Inputs.swap(memory.NextInputs);
+    memory.Section = section;
+    memory.Known = true;
+    return basis;
 }
 
 // The slice of a mass at elevation elev among the n slice levels h[1..n]: the i with
@@ -276,21 +344,21 @@ TModalBasis ModalBasis(TParametres& model)
 // on the dam; 0 for a mass at or below the lowest level.
 int MassSlice(const std::vector<double>& h, int n, double elev)
 {
-    for (int i = 1; i < n; ++i)
-        if (h[i] < elev && elev <= h[i + 1])
-            return i;
-    return n > 1 && elev > h[n] ? n - 1 : 0;
+    const int k = FirstSliceAbove(h, n, elev);
+    if (h[k] < elev)
+        return n > 1 ? n - 1 : 0;
+    return k > 1 ? k - 1 : 0;
 }
 
-// The horizontal forces of the slices above a joint and their moments about the ground: the
-// forces of the concrete and the water of the first mode and of the static correction (EQ1,
-// EQs, HD1, Hds) followed by their moments, and apart the masses (Mqh1 and Mqhs, then their
-// moments).
+// The horizontal forces of the slices above a joint and their moments about the ground, of the
+// peak accelerations ([0]) and of the sustained ones ([1]): the forces of the concrete and the
+// water of the first mode and of the static correction (EQ1, EQs, HD1, Hds) followed by their
+// moments, and apart the masses (Mqh1 and Mqhs, then their moments).
 enum TSliceSum { ssEQ1, ssEQs, ssHD1, ssHds, MomentLane };
 enum TMassSum { msMqh1, msMqhs, msMqh1Moment, msMqhsMoment };
 struct TSliceSums {
-    TEight Loads{};
-    TFour Masses{};
+    TEight Loads[2]{};
+    TFour Masses[2]{};
 };
 
 // The force and moment one slice adds to every joint below it. A slice of the per-height
@@ -301,32 +369,78 @@ struct TSliceTerm : TSliceSums {
     bool HasMasses = false;
 };
 
-// The terms of the slices k = from..n - 1 of one acceleration set (spectral S, ground ag), slice k
-// at terms[k - from]. The loads per unit height of slices from..n: first mode and static
-// correction, of the concrete and of the water. Without a vibrating mass (M1 = 0) there is no
-// first mode and the static correction moves the dam rigidly.
-std::vector<TSliceTerm> SliceTerms(const TParametres& model, const TModalBasis& basis, double S, double ag, int from)
+// The room the loads of the joints are worked out in, kept by each thread from one call to the
+// next.
+struct TSliceWork {
+    std::vector<TSliceTerm> Terms;
+    std::vector<int> Start, Order, BlockStart;
+    // The slices that hold masses, ascending, with their terms.
+    std::vector<std::pair<int, TSliceTerm>> MassTerms;
+    std::vector<TSliceSums> Sums;
+};
+
+void AddSliceTerm(TSliceSums& sums, const TSliceTerm& term)
+{
+    for (int set = 0; set < 2; ++set)
+        sums.Loads[set] += term.Loads[set];
+    if (term.HasMasses)
+        for (int set = 0; set < 2; ++set)
+            sums.Masses[set] += term.Masses[set];
+}
+
+TSliceWork& SliceWork()
+{
+    thread_local TSliceWork work;
+    return work;
+}
+
+// The terms of the slices k = from..n - 1 of both acceleration sets. With `one`, the sums of a
+// joint whose first slice is `from`: each slice's terms are added to them as the slices pass, in
+// their order, while the next are found; otherwise they go into work.Terms, slice k at
+// Terms[k - from], for the blocks of joints. The loads per unit height of slices from..n: first
+// mode and static correction, of the concrete and of the water. Without a vibrating mass (M1 = 0)
+// there is no first mode and the static correction moves the dam rigidly.
+void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, TSliceWork& work, TSliceSums* one)
 {
     const int n = basis.n;
     const std::vector<double>&h = basis.h, &o = basis.o, &phi = basis.phi, &w = basis.w, &fp = basis.fp,
                         &f0 = basis.f0;
     const double gamma = basis.gamma;
-    const double K1 = -Quotient(basis.Lt1, basis.Mt1) * S;
+    const TAcc& peak = model.Acc.Peak;
+    const TAcc& sust = model.Acc.Sust;
+    const double K1p = -Quotient(basis.Lt1, basis.Mt1) * peak.spectral;
+    const double K1s = -Quotient(basis.Lt1, basis.Mt1) * sust.spectral;
+    const double agp = peak.horizontal, ags = sust.horizontal;
     const double LoverM = Quotient(basis.L1, basis.M1), BoverM = Quotient(basis.B1, basis.M1);
-    // The loads per unit height of slice i: of the concrete (EQ1, EQs) and of the water (HD1,
-    // Hds); a dry slice has no static-correction pressure.
+    const double K1[2] = {K1p, K1s}, ag[2] = {agp, ags};
+    // The loads per unit height of slice i of each acceleration set, of the concrete (EQ1, EQs)
+    // and of the water (HD1, Hds), lane by lane: first mode and static correction. A dry slice
+    // has no static-correction pressure. Water loads that are all zeros (a dry slice's) are
+    // taken as +0 without dividing: a zero of either sign gives the slices' trapezoids the same
+    // values.
     struct TPerHeight {
-        TTwo Concrete{}, Water{};
+        TTwo Concrete[2]{}, Water[2]{};
     };
+    auto none = [](TTwo v) { return v[0] == 0 && v[1] == 0; };
     auto perHeight = [&](int i) {
         TPerHeight q;
         if (o[i] == 0)
             return q;
-        const bool wet = basis.wet[i];
-        q.Concrete = TTwo{w[i] * phi[i] * K1, -ag * w[i] * (1 - LoverM * phi[i])} / o[i];
-        q.Water = TTwo{fp[i] * gamma * K1, wet ? -ag * (gamma * f0[i] - BoverM * w[i] * phi[i]) : 0} / o[i];
-        if (!wet)
-            q.Water[1] = 0;
+        const bool wet = i <= basis.wet;
+        const double wphi = w[i] * phi[i], still = 1 - LoverM * phi[i], fpg = fp[i] * gamma;
+        const double pressure = gamma * f0[i] - BoverM * w[i] * phi[i];
+        TTwo water[2];
+        for (int set = 0; set < 2; ++set) {
+            q.Concrete[set] = TTwo{wphi * K1[set], -ag[set] * w[i] * still} / o[i];
+            water[set] = TTwo{fpg * K1[set], wet ? -ag[set] * pressure : 0};
+        }
+        if (none(water[0]) && none(water[1]) && std::isfinite(o[i]))
+            return q;
+        for (int set = 0; set < 2; ++set) {
+            q.Water[set] = water[set] / o[i];
+            if (!wet)
+                q.Water[set][1] = 0;
+        }
         return q;
     };
     // The trapezoid of a slice dh high between the per-height values q1 and q2, and its moment;
@@ -340,64 +454,69 @@ std::vector<TSliceTerm> SliceTerms(const TParametres& model, const TModalBasis& 
         moment = none ? zero : moment;
     };
 
-    std::vector<TSliceTerm> terms(n - from);
-    TPerHeight below = perHeight(from);
-    for (int k = from; k < n; ++k) {
-        const TPerHeight above = perHeight(k + 1);
-        const double dh = h[k + 1] - h[k];
-        TTwo concrete, concreteMoment, water, waterMoment;
-        trapezoid(below.Concrete, above.Concrete, dh, h[k], concrete, concreteMoment);
-        trapezoid(below.Water, above.Water, dh, h[k], water, waterMoment);
-        terms[k - from].Loads = TEight{concrete[0],       concrete[1],       water[0],       water[1],
-                                       concreteMoment[0], concreteMoment[1], waterMoment[0], waterMoment[1]};
-        below = above;
-    }
-
     // Concentrated masses, each in its slice (MassSlice), its force acting at its elevation;
     // the masses of a slice are summed in their order. A sum of 0 adds nothing, its moment
     // neither.
     const DynArray<TMasses>& masses = model.Masses.Elem;
-    std::vector<int> massSlices;
+    std::vector<std::pair<int, TSliceTerm>>& massTerms = work.MassTerms;
+    massTerms.clear();
     for (int m = 0; m < masses.Length(); ++m) {
         const TMasses& mass = masses[m];
         const int i = MassSlice(h, n, mass.Elev);
         if (i < from || i == 0)
             continue;
-        massSlices.push_back(i);
+        auto slice = std::find_if(massTerms.begin(), massTerms.end(), [i](const auto& t) { return t.first == i; });
+        if (slice == massTerms.end())
+            slice = massTerms.insert(std::upper_bound(massTerms.begin(), massTerms.end(), i,
+                                                      [](int a, const auto& t) { return a < t.first; }),
+                                     {i, TSliceTerm{}});
         // Above the crest the mass moves with the crest.
         const double modeElev = MinDouble(mass.Elev, h[n]);
-        const double first = ModeShape(Quotient(modeElev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000 * K1;
-        const double correction = -ag * mass.HorMass * basis.gf / 1000;
-        TFour& sums = terms[i - from].Masses;
-        sums[msMqh1] += first;
-        sums[msMqh1Moment] += first * mass.Elev;
-        sums[msMqhs] += correction;
-        sums[msMqhsMoment] += correction * mass.Elev;
+        const double moving = ModeShape(Quotient(modeElev - basis.zb, basis.Hs)) * mass.HorMass * basis.gf / 1000;
+        for (int set = 0; set < 2; ++set) {
+            const double first = moving * (set == 0 ? K1p : K1s);
+            const double correction = -(set == 0 ? agp : ags) * mass.HorMass * basis.gf / 1000;
+            TFour& sums = slice->second.Masses[set];
+            sums[msMqh1] += first;
+            sums[msMqh1Moment] += first * mass.Elev;
+            sums[msMqhs] += correction;
+            sums[msMqhsMoment] += correction * mass.Elev;
+        }
     }
-    for (const int i : massSlices) {
-        TSliceTerm& term = terms[i - from];
-        for (int force : {msMqh1, msMqhs})
-            if (term.Masses[force] == 0)
-                term.Masses[force + 2] = 0;
-        term.HasMasses = term.Masses[msMqh1] != 0 || term.Masses[msMqhs] != 0;
+    for (auto& [i, term] : massTerms)
+        for (TFour& sums : term.Masses) {
+            for (int force : {msMqh1, msMqhs})
+                if (sums[force] == 0)
+                    sums[force + 2] = 0;
+            term.HasMasses = term.HasMasses || sums[msMqh1] != 0 || sums[msMqhs] != 0;
+        }
+
+    if (!one)
+        work.Terms.resize(n - from);
+    auto nextMasses = massTerms.begin();
+    TPerHeight below = perHeight(from);
+    for (int k = from; k < n; ++k) {
+        const TPerHeight above = perHeight(k + 1);
+        const double dh = h[k + 1] - h[k];
+        TSliceTerm term;
+        if (nextMasses != massTerms.end() && nextMasses->first == k)
+            term = (nextMasses++)->second;
+        for (int set = 0; set < 2; ++set) {
+            TTwo concrete, concreteMoment, water{}, waterMoment{};
+            trapezoid(below.Concrete[set], above.Concrete[set], dh, h[k], concrete, concreteMoment);
+            if (!none(below.Water[set]) || !none(above.Water[set]))
+                trapezoid(below.Water[set], above.Water[set], dh, h[k], water, waterMoment);
+            term.Loads[set] = TEight{concrete[0],       concrete[1],       water[0],       water[1],
+                                     concreteMoment[0], concreteMoment[1], waterMoment[0], waterMoment[1]};
+        }
+        if (one)
+            AddSliceTerm(*one, term);
+        else
+            work.Terms[k - from] = term;
+        below = above;
     }
-    return terms;
 }
 
-// The first of the n slices of elevations h[1..n] above the joint of elevation y: the first k
-// with h[k] >= y (n when none).
-int FirstSliceAbove(const std::vector<double>& h, int n, double y)
-{
-    int k = 1, past = n;
-    while (k < past) {
-        const int mid = (k + past) / 2;
-        if (h[mid] < y)
-            k = mid + 1;
-        else
-            past = mid;
-    }
-    return k;
-}
 
 // Adds the terms of slices (slice k at terms[k - lowest]) to the sums of a block of joints whose
 // first slices, in ascending order, are `start`: slice k to every joint whose first slice is k or
@@ -406,55 +525,44 @@ int FirstSliceAbove(const std::vector<double>& h, int n, double y)
                                                               int n, const std::vector<int>& start, TSliceSums* sums)
 {
     const int count = static_cast<int>(start.size());
-    if (count == 1) {
-        // One joint: its sums stay in registers while the slices pass.
-        TSliceSums one = sums[0];
-        for (int k = start[0]; k < n; ++k) {
-            const TSliceTerm& term = terms[k - lowest];
-            one.Loads += term.Loads;
-            if (term.HasMasses)
-                one.Masses += term.Masses;
-        }
-        sums[0] = one;
-        return;
-    }
     int begun = 0;
     for (int k = start[0]; k < n; ++k) {
         while (begun < count && start[begun] <= k)
             ++begun;
-        const TSliceTerm& term = terms[k - lowest];
         for (int p = 0; p < begun; ++p)
-            sums[p].Loads += term.Loads;
-        if (term.HasMasses)
-            for (int p = 0; p < begun; ++p)
-                sums[p].Masses += term.Masses;
+            AddSliceTerm(sums[p], terms[k - lowest]);
     }
 }
 
-// The sums of the n slices above each joint, given by its first slice, each added from that
-// slice upwards and handed to `use` with the joint's place in `start`; the terms are those of the
-// slices from the lowest first slice on. The joints are taken from the lowest first slice on, in
-// blocks whose sums stay in the cache while the slices pass: slice k adds its terms to every
-// joint of the block whose slices have begun.
+// The sums of the n slices above each joint, given by its first slice in work.Start, each added
+// from that slice upwards and handed to `use` with the joint's place in Start; the terms are
+// those of the slices from the lowest first slice on. The joints are taken from the lowest first
+// slice on, in blocks whose sums stay in the cache while the slices pass: slice k adds its terms
+// to every joint of the block whose slices have begun.
 template <class TUse>
-void SumsAboveJoints(const std::vector<TSliceTerm>& terms, int n, const std::vector<int>& start, int lowest, TUse use)
+void SumsAboveJoints(TSliceWork& work, int n, int lowest, TUse use)
 {
+    const std::vector<int>& start = work.Start;
     const int count = static_cast<int>(start.size());
-    std::vector<int> order(count);
+    std::vector<int>& order = work.Order;
+    order.resize(count);
     for (int i = 0; i < count; ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return start[a] < start[b]; });
+    // Joints with the same first slice keep their order.
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return start[a] < start[b] || (start[a] == start[b] && a < b); });
 
     constexpr int Block = 256;
-    std::vector<TSliceSums> sums(std::min(Block, count));
-    std::vector<int> blockStart;
+    std::vector<TSliceSums>& sums = work.Sums;
+    sums.resize(std::min(Block, count));
+    std::vector<int>& blockStart = work.BlockStart;
     for (int p0 = 0; p0 < count; p0 += Block) {
         const int size = std::min(Block, count - p0);
         blockStart.clear();
         for (int p = p0; p < p0 + size; ++p)
             blockStart.push_back(start[order[p]]);
         std::fill_n(sums.begin(), size, TSliceSums{});
-        AddSlicesToBlock(terms, lowest, n, blockStart, sums.data());
+        AddSlicesToBlock(work.Terms, lowest, n, blockStart, sums.data());
         for (int p = 0; p < size; ++p)
             use(order[p0 + p], sums[p]);
     }
@@ -466,11 +574,13 @@ void Lever(double force, double& arm)
     arm = Quotient(arm, force);
 }
 
-void JointLoads(TParametres& model, const TSliceSums& sums, bool sustained, double ag, int j)
+// The loads of joint j of one acceleration set from the sums of its slices.
+void JointLoads(TParametres& model, const TSliceSums& sums, bool sustained, int j)
 {
     Tjointload& L = model.JointLoad;
     TCaseFields f = FieldsOfCase(L, sustained);
-    const double av = sustained ? model.Acc.Sust.vertical : model.Acc.Peak.vertical;
+    const TAcc& acc = sustained ? model.Acc.Sust : model.Acc.Peak;
+    const double av = acc.vertical, ag = acc.horizontal;
 
     // Vertical inertia of the concrete and of the masses. The upstream reservoir's vertical load
     // (VDu: the water resting on the batter and the vertical part of the added pressure) stays as
@@ -482,11 +592,12 @@ void JointLoads(TParametres& model, const TSliceSums& sums, bool sustained, doub
     f.xMqv[j] = L.xMv[j];
 
     // Horizontal forces of the slices above the joint; the y fields gather moments first.
-    const TEight& loads = sums.Loads;
+    const TEight& loads = sums.Loads[sustained];
+    const TFour& masses = sums.Masses[sustained];
     double EQ1 = loads[ssEQ1], yEQ1 = loads[MomentLane + ssEQ1], EQs = loads[ssEQs], yEQs = loads[MomentLane + ssEQs];
     double HD1 = loads[ssHD1], yHD1 = loads[MomentLane + ssHD1], Hds = loads[ssHds], yHds = loads[MomentLane + ssHds];
-    double Mqh1 = sums.Masses[msMqh1], yMqh1 = sums.Masses[msMqh1Moment];
-    double Mqhs = sums.Masses[msMqhs], yMqhs = sums.Masses[msMqhsMoment];
+    double Mqh1 = masses[msMqh1], yMqh1 = masses[msMqh1Moment];
+    double Mqhs = masses[msMqhs], yMqhs = masses[msMqhsMoment];
     Lever(EQ1, yEQ1);
     Lever(EQs, yEQs);
     Lever(HD1, yHD1);
@@ -569,21 +680,32 @@ double ModeShape(double yr)
 
 namespace {
 
-// The loads of one case for the joints first..last from the fundamental mode.
-void CaseLoads(TParametres& model, const TModalBasis& basis, bool sustained, int first, int last)
+// The loads of the joints first..last from the fundamental mode: of the peak accelerations, of
+// the sustained ones, or of both.
+void LoadsOfJoints(TParametres& model, const TModalBasis& basis, int first, int last, bool peak, bool sustained)
 {
-    const TAcc& acc = sustained ? model.Acc.Sust : model.Acc.Peak;
+    TSliceWork& work = SliceWork();
     // The slices below the lowest joint load none.
-    std::vector<int> start(last - first + 1);
+    work.Start.resize(last - first + 1);
     int lowest = basis.n;
     for (int j = first; j <= last; ++j) {
-        start[j - first] = FirstSliceAbove(basis.h, basis.n, model.Joint.y1[j]);
-        lowest = std::min(lowest, start[j - first]);
+        work.Start[j - first] = FirstSliceAbove(basis.h, basis.n, model.Joint.y1[j]);
+        lowest = std::min(lowest, work.Start[j - first]);
     }
-    const std::vector<TSliceTerm> terms = SliceTerms(model, basis, acc.spectral, acc.horizontal, lowest);
-    SumsAboveJoints(terms, basis.n, start, lowest, [&](int joint, const TSliceSums& sums) {
-        JointLoads(model, sums, sustained, acc.horizontal, first + joint);
-    });
+    auto store = [&](int joint, const TSliceSums& sums) {
+        if (peak)
+            JointLoads(model, sums, false, joint);
+        if (sustained)
+            JointLoads(model, sums, true, joint);
+    };
+    if (first == last) {
+        TSliceSums sums;
+        SliceTerms(model, basis, lowest, work, &sums);
+        store(first, sums);
+        return;
+    }
+    SliceTerms(model, basis, lowest, work, nullptr);
+    SumsAboveJoints(work, basis.n, lowest, [&](int joint, const TSliceSums& sums) { store(first + joint, sums); });
 }
 
 // The joints one call loads (all of them for a negative joint). Without pseudo-dynamic input
@@ -606,35 +728,19 @@ void ComputePseudoDynamicLoads(TParametres& model, Byte loadCase, int joint)
     int first, last;
     if (!LoadedJoints(model, joint, first, last))
         return;
-    const TModalBasis basis = ModalBasis(model);
+    const TModalBasis& basis = KnownBasis(model, first, last);
     if (loadCase > 1 || first > last)
         return;
-    CaseLoads(model, basis, loadCase == 1, first, last);
+    LoadsOfJoints(model, basis, first, last, loadCase == 0, loadCase == 1);
 }
 
 void ComputePseudoDynamicLoads(TParametres& model, int joint)
 {
-    ComputePseudoDynamicLoads(model, joint, nullptr);
-}
-
-std::shared_ptr<const TModalBasis> PseudoDynamicBasis(TParametres& model)
-{
-    return std::make_shared<const TModalBasis>(ModalBasis(model));
-}
-
-void ComputePseudoDynamicLoads(TParametres& model, int joint, const TModalBasis* kept)
-{
     int first, last;
     if (!LoadedJoints(model, joint, first, last))
         return;
-    TModalBasis fresh;
-    if (kept)
-        model.ChopraC = kept->ChopraC;
-    else
-        fresh = ModalBasis(model);
-    const TModalBasis& basis = kept ? *kept : fresh;
+    const TModalBasis& basis = KnownBasis(model, first, last);
     if (first > last)
         return;
-    CaseLoads(model, basis, false, first, last);
-    CaseLoads(model, basis, true, first, last);
+    LoadsOfJoints(model, basis, first, last, true, true);
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 #include "engine/Calcul.h"
@@ -38,10 +37,10 @@ struct TFace {
     double side = -1;
     bool generalized = false;
     double C1 = 1, C2 = 0;   // horizontal and vertical factors of the other corrections
-    // Face angle of the interval [Z1, Z2] (generalised correction only).
-    std::function<double(double Z1, double Z2)> theta;
-    // x of the line of action of the interval force acting at the elevation y.
-    std::function<double(double y, double theta)> x;
+    // The generalised correction's face angles: `incline` between the depths inclineTop and
+    // inclineBottom, `above` above that part (the downstream face's upper segment), 0 elsewhere.
+    double inclineTop = 0, inclineBottom = 0, incline = 0, above = 0;
+    const TDimension* dim = nullptr;
 };
 
 // Results of one face, peak and sustained.
@@ -97,6 +96,38 @@ double SegmentAngle(double run, double rise)
     return std::atan(run / rise);
 }
 
+// x of the downstream face at elevation e.
+double DownstreamFaceX(const TDimension& dim, double e)
+{
+    if (e <= dim.Elev.D)
+        return dim.L1;
+    if (e <= dim.Elev.F)
+        return InterpolateLine(e, dim.Elev.D, dim.L1, dim.Elev.F, dim.L2 + dim.L3);
+    if (e <= dim.Elev.G)
+        return InterpolateLine(e, dim.Elev.F, dim.L2 + dim.L3, dim.Elev.G, dim.L2 + dim.L4);
+    return dim.L2 + dim.L3;
+}
+
+// Face angle of the interval [Z1, Z2] (generalised correction only).
+double FaceAngle(const TFace& face, double Z1, double Z2)
+{
+    if (Z1 >= face.inclineTop && Z2 <= face.inclineBottom)
+        return face.incline;
+    if (Z1 < face.inclineTop && Z2 <= face.inclineTop)
+        return face.above;
+    return 0.0;
+}
+
+// x of the line of action of an interval force at the elevation y: on the upstream face's
+// batter when the interval lies on it (theta), else at the heel; on the downstream face itself.
+double FaceX(const TFace& face, double y, double theta)
+{
+    const TDimension& dim = *face.dim;
+    if (face.side > 0)
+        return DownstreamFaceX(dim, y);
+    return theta != 0 ? InterpolateLine(y, dim.Elev.C, 0, dim.Elev.E, dim.L2) : 0.0;
+}
+
 // Added-pressure sums over the wetted face between the surface and the joint, cut at the
 // limit depth and at the ends of the inclined part. The added pressure of an interval is
 // p = a_n x (Westergaard's pressure), a_n being the ground acceleration along the face's
@@ -129,7 +160,7 @@ TFaceLoads FaceLoads(const TFace& face, const TAcc& peak, const TAcc& sust)
             F = 1.5 * k * face.Hlim * (Z2 - Z1);
             y = (Z1 + Z2) / 2;
         }
-        double theta = face.generalized ? face.theta(Z1, Z2) : 0;
+        double theta = face.generalized ? FaceAngle(face, Z1, Z2) : 0;
         // The force on the dam per unit of normal acceleration, (FH, FV) = -F n.
         double nx = face.generalized ? face.side * std::cos(theta) : face.side * face.C1;
         double ny = face.generalized ? std::sin(theta) : face.C2;
@@ -139,7 +170,7 @@ TFaceLoads FaceLoads(const TFace& face, const TAcc& peak, const TAcc& sust)
         };
         double an = normalAcceleration(peak), anp = normalAcceleration(sust);
         double elevation = face.surface - y;
-        double x = face.x(elevation, theta);
+        double x = FaceX(face, elevation, theta);
         H += an * FH;
         V += an * FV;
         Hp += anp * FH;
@@ -190,28 +221,15 @@ TFace UpstreamFace(const TParametres& model, double level, double y1, TSlopeCorr
     face.dLower = MaxDouble(level - C, 0.0);
     face.Hlim = face.H0;
     face.generalized = correction == scGeneralized;
-    double batter = SegmentAngle(dim.L2, E - C);
-    face.theta = [=](double Z1, double Z2) { return Z1 >= level - E && Z2 <= level - C ? batter : 0.0; };
-    face.x = [dim](double elevation, double theta) {
-        return theta != 0 ? InterpolateLine(elevation, dim.Elev.C, 0, dim.Elev.E, dim.L2) : 0.0;
-    };
+    face.inclineTop = level - E;
+    face.inclineBottom = level - C;
+    face.incline = SegmentAngle(dim.L2, E - C);
+    face.dim = &dim;
     if (!face.generalized && dim.L2 != 0 && MinDouble(E - C, E - dim.Elev.Fup) >= face.H0 / 2) {
         double phi = E == C ? 0 : std::atan2(dim.L2, E - C) * RadToDeg;
         SlopeFactors(correction, phi, face.C1, face.C2);
     }
     return face;
-}
-
-// x of the downstream face at elevation e.
-double DownstreamFaceX(const TDimension& dim, double e)
-{
-    if (e <= dim.Elev.D)
-        return dim.L1;
-    if (e <= dim.Elev.F)
-        return InterpolateLine(e, dim.Elev.D, dim.L1, dim.Elev.F, dim.L2 + dim.L3);
-    if (e <= dim.Elev.G)
-        return InterpolateLine(e, dim.Elev.F, dim.L2 + dim.L3, dim.Elev.G, dim.L2 + dim.L4);
-    return dim.L2 + dim.L3;
 }
 
 TFace DownstreamFace(const TParametres& model, int j, TSlopeCorrection correction)
@@ -228,16 +246,11 @@ TFace DownstreamFace(const TParametres& model, int j, TSlopeCorrection correctio
     face.dLower = MaxDouble(level - D, 0.0);
     face.Hlim = face.H0;
     face.generalized = correction == scGeneralized;
-    double lower = SegmentAngle(dim.L1 - dim.L2 - dim.L3, F - D);
-    double upper = SegmentAngle(dim.L3 - dim.L4, G - F);
-    face.theta = [=](double Z1, double Z2) {
-        if (Z1 >= level - F && Z2 <= level - D)
-            return lower;
-        if (Z1 < level - F && Z2 <= level - F)
-            return upper;
-        return 0.0;
-    };
-    face.x = [dim](double elevation, double) { return DownstreamFaceX(dim, elevation); };
+    face.inclineTop = level - F;
+    face.inclineBottom = level - D;
+    face.incline = SegmentAngle(dim.L1 - dim.L2 - dim.L3, F - D);
+    face.above = SegmentAngle(dim.L3 - dim.L4, G - F);
+    face.dim = &dim;
     if (!face.generalized) {
         double phi = 0;
         if (face.H0 != 0)

@@ -65,16 +65,6 @@ bool TVector::Resize(Integer NE)
     return true;
 }
 
-double TVector::GetVal(Integer Elem) const { return Elem >= 1 && Elem <= FNElem ? FVec[Elem - 1] : 0; }
-
-void TVector::SetVal(Integer Elem, double Value)
-{
-    if (Elem < 1 || Elem > FNElem) return;
-    FVec[Elem - 1] = Value;
-    FIsEmpty = false;
-    Changed();
-}
-
 void TVector::MakeValidElemRange(Integer& LowElem, Integer& HighElem) const
 {
     if (LowElem == 0 && HighElem == 0) {
@@ -85,11 +75,6 @@ void TVector::MakeValidElemRange(Integer& LowElem, Integer& HighElem) const
     LowElem = LowElem < 1 ? 1 : (LowElem > FNElem ? FNElem : LowElem);
     HighElem = HighElem < 1 ? 1 : (HighElem > FNElem ? FNElem : HighElem);
     if (HighElem < LowElem) std::swap(LowElem, HighElem);
-}
-
-void TVector::Changed()
-{
-    if (FOnChange) FOnChange(this);
 }
 
 void TVector::Clone(TVector* VecSource)

@@ -35,13 +35,22 @@ public:
     // NE equal to the size: true, nothing else; NE < 1: false; otherwise keeps elements
     // 1..min(old, new), new ones 0, fires OnChange.  EVEZVectorError when memory runs out.
     bool Resize(Integer NE);
-    double GetVal(Integer Elem) const;
+    double GetVal(Integer Elem) const { return Elem >= 1 && Elem <= FNElem ? FVec[Elem - 1] : 0; }
     // Inside the bounds: stores, clears IsEmpty, fires OnChange; otherwise nothing.
-    void SetVal(Integer Elem, double Value);
+    void SetVal(Integer Elem, double Value)
+    {
+        if (Elem < 1 || Elem > FNElem) return;
+        FVec[Elem - 1] = Value;
+        FIsEmpty = false;
+        Changed();
+    }
     // 0, 0 is the whole vector; each bound clamped to 1..NrOfElem; a reversed range
     // turned round.
     void MakeValidElemRange(Integer& LowElem, Integer& HighElem) const;
-    void Changed();
+    void Changed()
+    {
+        if (FOnChange) FOnChange(this);
+    }
 
     // Size and elements of the source through SetVal, then OnChange once more.
     void Clone(TVector* VecSource);

@@ -78,8 +78,11 @@ TEST(ParametricRunTest, EveryNumberOfAStudyFileFillsItsColumn)
         {"0.00000000E+00 ;-0.0000000E+00 ;0.0            ", 15, 0.125, "1.25000000E-01 "},
         {"0.00000000E+00 ;-0.0000000E+00 ;0.0            ", 15, nan, "             - "},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(StudyColumnNumber(c.Mask, c.Width, c.Value, english).ToUtf8(), c.Text) << c.Value;
+    for (const auto& c : cases) {
+        const TStudyColumn column(c.Mask, c.Width, english);
+        std::string room(column.Room(), '#');
+        EXPECT_EQ(std::string(room.data(), column.Write(room.data(), c.Value)), c.Text) << c.Value;
+    }
 }
 
 // The stresses a study records for a joint: none where the combination table says the joint

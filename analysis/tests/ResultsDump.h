@@ -125,13 +125,8 @@ inline void DumpJointLoads(TResultsDump& d, const Tjointload& l)
     d.Cases("JointLoad.PFactor", l.PFactor);
 }
 
-// The joints, their loads, the pseudo-dynamic coefficients and the study results.
-inline std::string ResultsOf(const TParametres& m)
+inline void DumpChopraCoefficients(TResultsDump& d, const TChopraCoeff& c)
 {
-    TResultsDump d;
-    DumpJoints(d, m.Joint);
-    DumpJointLoads(d, m.JointLoad);
-    const TChopraCoeff& c = m.ChopraC;
     for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
              {"TDam", c.TDam}, {"TRes", c.TRes}, {"TDamRes", c.TDamRes}, {"TDamResFound", c.TDamResFound},
              {"Rr", c.Rr}, {"Rf", c.Rf}, {"Rw", c.Rw}, {"Ap", c.Ap}, {"e1", c.e1}, {"ef", c.ef}, {"er", c.er},
@@ -139,6 +134,23 @@ inline std::string ResultsOf(const TParametres& m)
              {"Fst", c.Fst}, {"tranches", c.tranches}, {"Hbarrage", c.Hbarrage},
              {"Hreservoir", c.Hreservoir}, {"Alpha", c.Alpha}})
         d.Number(std::string("ChopraC.") + name, value);
+}
+
+// The joints, their loads and the pseudo-dynamic coefficients: what an analysis leaves.
+inline std::string AnalysisResultsOf(const TParametres& m)
+{
+    TResultsDump d;
+    DumpJoints(d, m.Joint);
+    DumpJointLoads(d, m.JointLoad);
+    DumpChopraCoefficients(d, m.ChopraC);
+    return d.Text;
+}
+
+// The joints, their loads, the pseudo-dynamic coefficients and the study results.
+inline std::string ResultsOf(const TParametres& m)
+{
+    TResultsDump d;
+    d.Text = AnalysisResultsOf(m);
     for (int i = 1; i <= 22; ++i) {
         const std::string at = "[" + std::to_string(i) + "]";
         const TStatResult& s = m.StatResult;

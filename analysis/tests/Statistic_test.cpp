@@ -193,8 +193,11 @@ TEST(StatisticTest, NumbersOfTheValueFiles)
         {-std::numeric_limits<double>::infinity(), french, "             - "},
         {std::numeric_limits<double>::quiet_NaN(), english, "             - "},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(StatisticNumber(c.Value, c.Settings).ToUtf8(), c.Text);
+    for (const auto& c : cases) {
+        const TStudyColumn column = StatisticColumn(c.Settings);
+        std::string room(column.Room(), '#');
+        EXPECT_EQ(std::string(room.data(), column.Write(room.data(), c.Value)), c.Text);
+    }
 }
 
 // ---- Statistics and files of given samples ---------------------------------------------------

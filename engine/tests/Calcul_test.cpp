@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 TEST(Comparisons, ToleranceIsAbsoluteOneMillionth)
@@ -108,6 +111,23 @@ TEST(IntersectSegments, CrossingOutsideAndParallel)
     EXPECT_EQ(y, 0);
     // Ends count.
     EXPECT_TRUE(IntersectSegments(0, 0, 1, 0, 1, 0, 1, 5, x, y));
+}
+
+// The values kept by the exact bits of their argument are the functions' own: a series with more
+// arguments than are kept, arguments coming back, +0 and -0, a NaN and the infinities.
+TEST(KnownValues, AreTheFunctionsOwnToTheBit)
+{
+    std::vector<double> arguments = {0.0, -0.0, 0.7, -0.7, std::nan(""), INFINITY, -INFINITY};
+    for (int i = 0; i < 40; ++i)
+        arguments.push_back(0.05 * (i % 13) - 0.3);
+    for (int round = 0; round < 3; ++round)
+        for (double x : arguments) {
+            const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : SameBits(a, b); };
+            EXPECT_TRUE(same(KnownTan(x), std::tan(x))) << x;
+            EXPECT_TRUE(same(KnownArcTan(x), std::atan(x))) << x;
+            EXPECT_TRUE(same(KnownSin(x), std::sin(x))) << x;
+            EXPECT_TRUE(same(KnownCos(x), std::cos(x))) << x;
+        }
 }
 
 }  // namespace

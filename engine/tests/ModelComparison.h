@@ -172,6 +172,16 @@ COMPARE_FIELDS(TIncrementLoad, F(PerformAnalysis) F(Loading) F(StartValue) F(End
                                        F(FichierOutput))
 COMPARE_FIELDS(TIncrementalResult, F(histogramme))
 
+// A copy of the model with arrays of its own, which an analysis of the copy leaves as they are in
+// the model (a plain copy shares them).
+inline TParametres OwnCopy(const TParametres& model)
+{
+    TParametres copy = model;
+    OwnInputArrays(copy);
+    OwnJointArrays(copy.Joint, copy.JointLoad);
+    return copy;
+}
+
 // The whole model.
 inline TModelDiff CompareModels(const TParametres& a, const TParametres& b)
 {

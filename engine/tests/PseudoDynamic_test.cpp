@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -334,32 +335,75 @@ TEST(PseudoDynamic, DegenerateInputsStayFinite)
 
 } // namespace
 
-// The slices a basis shares with the last one made on the same thread are reused: the loads of
-// a model must not depend on the models loaded before it. A series of sections and reservoir
-// levels (the same level twice, a level between two slices, above the crest, a dry reservoir),
-// loaded one after the other on one thread, gives every field as each model gives on a thread
-// of its own.
+// A thread keeps the last fundamental mode with what it was found from, and the slices of the
+// last division: the loads of a model must not depend on the models loaded before it. A series of
+// models, each differing from the one before in one value the mode or the slices are found from
+// (the same level twice, a level between two slices, above the crest, a dry reservoir, -0 for
+// +0), loaded one after the other on one thread for all joints or one, gives every field as
+// each model gives on a thread of its own.
 TEST(PseudoDynamic, TheLoadsOfAModelDoNotDependOnTheModelsLoadedBefore)
 {
+    const auto model = [](const TDimension& section = RectangleSection()) {
+        return ChopraModel({{105, 0}, {110, 0}, {113.37, 0}}, section);
+    };
+    const std::vector<std::function<void(TParametres&)>> changes = {
+        [](TParametres&) {},
+        [](TParametres& m) { m.Reservoir.NormalUp = 113.37; },
+        [](TParametres&) {},
+        [](TParametres& m) { m.Reservoir.NormalUp = 104.1; },
+        [](TParametres& m) { m.Reservoir.NormalUp = 125; },
+        [](TParametres& m) { m.Reservoir.NormalUp = 90; },
+        [](TParametres& m) { m.Reservoir.NormalUp = 119.99; },
+        [](TParametres& m) { m.Reservoir.NormalDn = 103; },
+        [](TParametres& m) { m.Reservoir.NormalDn = 106.5; },
+        [](TParametres& m) { m.Reservoir.WaterWeight = 10; },
+        [](TParametres& m) { m.Reservoir.WaveVelocity = 0; },
+        [](TParametres& m) { m.Concrete.mass = 2500; },
+        [](TParametres& m) { m.Concrete.Ec = 2 * Ec5; },
+        [](TParametres& m) { m.Foundation.Ef = 0.5 * Ec5; },
+        [](TParametres& m) { m.ChopraC.Alpha = 0.75; },
+        [](TParametres& m) { m.ChopraC.FoundHystDamping = 25; },
+        [](TParametres& m) { m.ChopraC.FoundHystDamping = 7; },   // no curve: ef as it was
+        [](TParametres& m) { m.ChopraC.ef = 0.2; },
+        [](TParametres& m) { m.ChopraC.e1 = 0.07; },
+        [](TParametres& m) { m.ChopraC.SlopeCorr = scCorns; },
+        [](TParametres& m) { m.ChopraC.tranches = 33; },
+        [](TParametres& m) { m.gravity = 9.80665; },
+        [](TParametres& m) { m.Dim = TriangleSection(); },
+        [](TParametres& m) { m.Dim.Elev.Fup = 101; },
+        [](TParametres& m) { m.Dim.Elev.Fdown = 102; },
+        [](TParametres& m) { m.Dim.L4 = 4; },
+        [](TParametres& m) { m.Joint.y1[2] = 111.5; },
+        [](TParametres& m) { m.Joint.y1[3] = -0.0; },
+        [](TParametres& m) { m.Joint.y1[3] = 0.0; },
+        [](TParametres& m) { m.ChopraC.ef = -0.0; },
+        [](TParametres& m) { m.ChopraC.ef = 0.0; },
+    };
     std::vector<TParametres> models;
-    for (const TDimension& section : {RectangleSection(), TriangleSection(), RectangleSection()})
-        for (double level : {116.0, 113.37, 116.0, 104.1, 125.0, 90.0, 119.99}) {
-            TParametres m = ChopraModel({{105, 0}, {110, 0}, {113.37, 0}}, section);
-            m.Reservoir.NormalUp = level;
-            models.push_back(m);
-        }
-    std::vector<TParametres> inSeries = models;
-    for (TParametres& m : inSeries)
-        ComputePseudoDynamicLoads(m, -1);
-    for (size_t i = 0; i < models.size(); ++i) {
-        TParametres alone = models[i];
-        std::thread([&alone] { ComputePseudoDynamicLoads(alone, -1); }).join();
-        EXPECT_GT(std::fabs(alone.JointLoad.EMc[1]), 0) << i;
-        const TModelDiff diff = CompareModels(inSeries[i], alone);
-        EXPECT_TRUE(diff.Differences.empty()) << "model " << i << ": " << diff.Differences.front();
+    TParametres m = model();
+    for (const auto& change : changes) {
+        change(m);
+        models.push_back(OwnCopy(m));
     }
+    // Each model loaded for all joints, then for each joint alone, from the highest down.
+    for (int joint : {-1, 1, 2, 3, 0}) {
+        std::vector<TParametres> inSeries;
+        for (const TParametres& each : models)
+            inSeries.push_back(OwnCopy(each));
+        for (TParametres& series : inSeries)
+            ComputePseudoDynamicLoads(series, joint);
+        for (size_t i = 0; i < models.size(); ++i) {
+            TParametres alone = OwnCopy(models[i]);
+            std::thread([&alone, joint] { ComputePseudoDynamicLoads(alone, joint); }).join();
+            const TModelDiff diff = CompareModels(inSeries[i], alone);
+            EXPECT_TRUE(diff.Differences.empty())
+                << "joint " << joint << ", model " << i << ": " << diff.Differences.front();
+        }
+    }
+    TParametres loaded = models.front();
+    ComputePseudoDynamicLoads(loaded, -1);
+    EXPECT_GT(std::fabs(loaded.JointLoad.EMc[1]), 0);
 }
-
 
 // The upstream reservoir's vertical load (the water resting on the batter and the vertical part
 // of the added pressure) is the pseudo-static routine's, whichever method the other case uses:

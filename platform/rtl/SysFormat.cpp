@@ -97,7 +97,8 @@ public:
         Add(text, length);
         if (left) Add(u' ', pad);
     }
-    String Text() const { return String(std::u16string_view(FText, FLength)); }
+    String Text() const { return String(View()); }
+    std::u16string_view View() const { return std::u16string_view(FText, FLength); }
 
     // Where the next `count` characters go; Commit then takes what was written up to `end`.
     char16_t* Room(size_t count)
@@ -594,6 +595,38 @@ bool ExactNormalDouble(const Extended& value, double& d)
     return true;
 }
 
+// The digits of an 18-digit integer n, at least its first `keep`, into text: n in three
+// independent parts of 2, 8 and 8 digits, each written two at a time, a part only when it
+// holds digits kept.
+// The two digits of 0..99, at 2 x the number.
+constexpr std::array<char, 200> Pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+void PairAt(char* to, std::uint32_t pair) { std::memcpy(to, &Pairs[2 * pair], 2); }
+
+void WriteLeadingDigits(UInt64 n, int keep, char* text)
+{
+    auto pairAt = PairAt;
+    auto eightAt = [&](char* to, std::uint32_t eight) {
+        const std::uint32_t high = eight / 10000, low = eight % 10000;
+        pairAt(to, high / 100);
+        pairAt(to + 2, high % 100);
+        pairAt(to + 4, low / 100);
+        pairAt(to + 6, low % 100);
+    };
+    const UInt64 upper = n / 100000000;
+    const auto top = static_cast<std::uint32_t>(upper / 100000000);
+    pairAt(text, top);
+    if (keep > 2) eightAt(text + 2, static_cast<std::uint32_t>(upper - UInt64{top} * 100000000));
+    if (keep > 10) eightAt(text + 10, static_cast<std::uint32_t>(n - upper * 100000000));
+}
+
 } // namespace
 
 TFloatRec FloatToDecimal(const Extended& value, int precision, int decimals)
@@ -628,34 +661,12 @@ TFloatRec FloatToDecimal(const Extended& value, int precision, int decimals)
         return rec;  // below half of the first place: zero
     }
 
-    // The 18 digits in three independent parts of 2, 8 and 8 digits, each written two at a
-    // time, a part only when it holds digits kept. Past the `keep` digits kept they are the
-    // ones dropped, overwritten with zeros; the digits end at the last one kept that is not
-    // a zero.
-    static constexpr std::array<char, 200> Pairs = [] {
-        std::array<char, 200> pairs{};
-        for (int i = 0; i < 100; ++i) {
-            pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-            pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-        }
-        return pairs;
-    }();
+    // Past the `keep` digits kept are the ones dropped, overwritten with zeros; the digits end
+    // at the last one kept that is not a zero.
     static constexpr char Zeros[MaxDigits] = {'0', '0', '0', '0', '0', '0', '0', '0', '0',
                                               '0', '0', '0', '0', '0', '0', '0', '0', '0'};
-    auto pairAt = [](char* to, std::uint32_t pair) { std::memcpy(to, &Pairs[2 * pair], 2); };
-    auto eightAt = [&](char* to, std::uint32_t eight) {
-        const std::uint32_t high = eight / 10000, low = eight % 10000;
-        pairAt(to, high / 100);
-        pairAt(to + 2, high % 100);
-        pairAt(to + 4, low / 100);
-        pairAt(to + 6, low % 100);
-    };
-    const UInt64 upper = n / 100000000;
-    const auto top = static_cast<std::uint32_t>(upper / 100000000);
     char* text = rec.Digits.resize(MaxDigits);
-    pairAt(text, top);
-    if (keep > 2) eightAt(text + 2, static_cast<std::uint32_t>(upper - UInt64{top} * 100000000));
-    if (keep > 10) eightAt(text + 10, static_cast<std::uint32_t>(n - upper * 100000000));
+    WriteLeadingDigits(n, keep, text);
     auto count = static_cast<size_t>(std::max(keep, 1));
     std::memcpy(text + count, Zeros, sizeof Zeros);
     while (text[count - 1] == '0') --count;
@@ -833,16 +844,16 @@ struct TSectionDigits {
     char Fraction(int j) const { return DigitAt(*Rec, FracFrom + j); }
 };
 
-// Writes the section's steps with the given digits, after a minus sign when `negative`;
-// `exponent` is used by a scientific section.
-String RenderSection(const std::u16string& section, const std::vector<TSectionStep>& steps, const TSectionLayout& l,
-                     const TSectionDigits& digits, int exponent, bool negative, const TFormatSettings& settings)
+// Adds the section's steps with the given digits to `out`, after a minus sign when
+// `negative`; `exponent` is used by a scientific section.
+void RenderSection(TTextBuilder& out, const std::u16string& section, const std::vector<TSectionStep>& steps,
+                   const TSectionLayout& l, const TSectionDigits& digits, int exponent, bool negative,
+                   const TFormatSettings& settings)
 {
     const int n = digits.IntLength;
     // The literal text is part of the section; each placeholder writes at most one
     // character, except the first integer one (all leading digits and their separators) and
     // the exponent.
-    TTextBuilder out;
     char16_t* w = out.Room(section.size() + static_cast<size_t>(n + n / 3 + digits.FracLength) + 16);
     if (negative) *w++ = u'-';
     // All integer digits from position `from` (counted from the right) down to `to`.
@@ -875,40 +886,38 @@ String RenderSection(const std::u16string& section, const std::vector<TSectionSt
         }
     }
     out.Commit(w);
-    return out.Text();
 }
 
-// A format string split into its sections, each with its layout and steps. Studies print
-// thousands of numbers through one format, so the last one parsed is kept.
+// A format string split into its sections, each with its layout and steps.
 struct TParsedFormat {
     std::u16string Format;
     std::vector<std::u16string> Sections;
     std::vector<TSectionLayout> Layouts;
     std::vector<std::vector<TSectionStep>> Steps;
+
+    explicit TParsedFormat(std::u16string_view format = {}) : Format(format), Sections(SplitSections(Format))
+    {
+        for (const std::u16string& section : Sections) {
+            Layouts.push_back(AnalyseSection(section));
+            Steps.push_back(SectionSteps(section, Layouts.back()));
+        }
+    }
 };
 
+// Studies print thousands of numbers through one format, so the last one parsed is kept.
 const TParsedFormat& ParsedFormat(std::u16string_view format)
 {
     thread_local TParsedFormat last;
-    if (last.Layouts.empty() || !SameUnits(last.Format, format)) {
-        last.Format = format;
-        last.Sections = SplitSections(last.Format);
-        last.Layouts.clear();
-        last.Steps.clear();
-        for (const std::u16string& section : last.Sections) {
-            last.Layouts.push_back(AnalyseSection(section));
-            last.Steps.push_back(SectionSteps(section, last.Layouts.back()));
-        }
-    }
+    if (last.Layouts.empty() || !SameUnits(last.Format, format))
+        last = TParsedFormat(format);
     return last;
 }
 
-} // namespace
-
-String FormatFloat(const String& format, const Extended& value, const TFormatSettings& settings)
+// The text FormatFloat gives for the value with a format that is not empty, added to `out`.
+void AddFormatted(TTextBuilder& out, const TParsedFormat& parsed, const Extended& value, const TFormatSettings& settings)
 {
-    if (format.IsEmpty() || std::isnan(value) || std::isinf(value)) return FloatToStr(value, settings);
-    const TParsedFormat& parsed = ParsedFormat(format.u16());
+    auto addText = [&](const String& text) { out.Add(text.u16().data(), text.u16().size()); };
+    if (std::isnan(value) || std::isinf(value)) return addText(FloatToStr(value, settings));
     const std::vector<std::u16string>& sections = parsed.Sections;
 
     size_t index = 0;
@@ -921,17 +930,18 @@ String FormatFloat(const String& format, const Extended& value, const TFormatSet
         const TSectionLayout& l = parsed.Layouts[index];
         TSectionDigits digits;
         int exponent = 0;
-        TFloatRec rec;
+        // Made in place: a copy would read the digits back before their writes have settled.
+        const TFloatRec rec = l.Scientific
+                                  ? FloatToDecimal(value, Clamp(l.IntCount + l.FracCount, 1, MaxDigits), INT_MAX / 2)
+                                  : FloatToDecimal(value, MaxDigits, l.FracCount);
         if (l.Scientific) {
-            rec = FloatToDecimal(value, Clamp(l.IntCount + l.FracCount, 1, MaxDigits), INT_MAX / 2);
             digits.IntLength = l.IntCount;
             digits.FracFrom = l.IntCount;
             exponent = rec.Digits.empty() ? 0 : rec.Exponent - l.IntCount;
         } else {
             // The integer digits are those before the point, none when the value is below 1
             // (the first digit of a record is never a zero).
-            rec = FloatToDecimal(value, MaxDigits, l.FracCount);
-            if (rec.Exponent > MaxDigits) return FloatToStr(value, settings);
+            if (rec.Exponent > MaxDigits) return addText(FloatToStr(value, settings));
             const int length = std::max(rec.Exponent, 0);
             digits.IntLength = std::max(length, l.MinInt);
             digits.IntFrom = length - digits.IntLength;
@@ -947,11 +957,172 @@ String FormatFloat(const String& format, const Extended& value, const TFormatSet
             sign = false;
             continue;
         }
-        return RenderSection(section, parsed.Steps[index], l, digits, exponent, sign && !rec.Digits.empty(), settings);
+        return RenderSection(out, section, parsed.Steps[index], l, digits, exponent, sign && !rec.Digits.empty(),
+                             settings);
     }
 }
 
+} // namespace
+
+String FormatFloat(const String& format, const Extended& value, const TFormatSettings& settings)
+{
+    if (format.IsEmpty() || std::isnan(value) || std::isinf(value)) return FloatToStr(value, settings);
+    TTextBuilder out;
+    AddFormatted(out, ParsedFormat(format.u16()), value, settings);
+    return out.Text();
+}
+
 String FormatFloat(const String& format, const Extended& value) { return FormatFloat(format, value, FormatSettings); }
+
+namespace {
+
+// The 18 digits of a normal double d whose first `count` (1..18) are its significant digits
+// rounded as FloatToDecimal rounds them, and the power of ten of the first one; false for a
+// double the exact integer arithmetic does not reach.
+bool RoundedDigits(double d, int count, UInt64& n, int& power)
+{
+    if (!std::isnormal(d) || !EighteenDigitsOfDouble(std::fabs(d), n, power)) return false;
+    if (count < MaxDigits) {
+        n += static_cast<UInt64>(Powers10[static_cast<size_t>(MaxDigits - count)]) / 2;
+        if (n >= PastOf18) {
+            n = LowestOf18;
+            ++power;
+        }
+    }
+    return true;
+}
+
+std::string Cp1252Of(std::u16string_view text) { return Utf16ToCp1252(text); }
+
+// A section of the plain scientific shape: literal text, one integer digit, the decimal point,
+// decimals that are all written, the exponent and literal text again, the literal texts of a
+// few characters. A mask writes its numbers straight from their rounded digits, into room for
+// the longest such text and the digits written past those kept.
+constexpr size_t ScientificLiterals = 32;
+constexpr size_t ScientificRoom = ScientificLiterals + MaxDigits + 24;
+struct TScientificShape {
+    bool Plain = false;
+    std::string Lead, Tail;  // the literal texts, in the code page
+    int Decimals = 0;
+    char Point = '.', Letter = 'E';
+    bool Plus = false;
+    int ExponentDigits = 0;
+};
+
+TScientificShape ScientificShape(const TSectionLayout& l, const std::vector<TSectionStep>& steps,
+                                 const TFormatSettings& settings)
+{
+    TScientificShape shape;
+    if (!l.Scientific || l.IntCount != 1 || l.FracCount < 1 || l.MinFrac != l.FracCount || l.Thousands) return shape;
+    size_t i = 0;
+    auto next = [&](TSectionStep::TKind kind) {
+        return i < steps.size() && steps[i].Kind == kind ? &steps[i++] : nullptr;
+    };
+    if (const TSectionStep* lead = next(TSectionStep::skText)) shape.Lead = Cp1252Of(lead->Text);
+    const TSectionStep* integer = next(TSectionStep::skIntegerFrom);
+    const TSectionStep* point = next(TSectionStep::skPoint);
+    const TSectionStep* fraction = next(TSectionStep::skFraction);
+    const TSectionStep* exponent = next(TSectionStep::skExponent);
+    if (const TSectionStep* tail = next(TSectionStep::skText)) shape.Tail = Cp1252Of(tail->Text);
+    if (!integer || integer->Pos != 0 || !point || !fraction || fraction->Pos != 0 || fraction->Count != l.FracCount ||
+        !exponent || i != steps.size() || shape.Lead.size() + shape.Tail.size() > ScientificLiterals)
+        return shape;
+    shape.Plain = true;
+    shape.Decimals = l.FracCount;
+    shape.Point = Cp1252Of(std::u16string_view(&settings.DecimalSeparator, 1))[0];
+    shape.Letter = Cp1252Of(exponent->Text)[0];
+    shape.Plus = exponent->Plus;
+    shape.ExponentDigits = exponent->Pos;
+    return shape;
+}
+
+// Writes the number of the digits (the first Decimals + 1 of the 18 digits n) and the power of
+// ten of the first one in the section's shape, after a minus sign when `minus`, from w; returns
+// the end.
+char* WriteScientific(char* w, const TScientificShape& shape, bool minus, UInt64 n, int power)
+{
+    if (minus) *w++ = '-';
+    w = std::copy(shape.Lead.begin(), shape.Lead.end(), w);
+    // The digits from w + 1 on, the first of them then put before the point.
+    WriteLeadingDigits(n, shape.Decimals + 1, w + 1);
+    w[0] = w[1];
+    w[1] = shape.Point;
+    w += 2 + shape.Decimals;
+    *w++ = shape.Letter;
+    if (power < 0) *w++ = '-';
+    else if (shape.Plus) *w++ = '+';
+    const auto magnitude = static_cast<unsigned>(power < 0 ? -power : power);
+    const int figures = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+    for (int k = figures; k < shape.ExponentDigits; ++k) *w++ = '0';
+    if (figures == 3) *w++ = static_cast<char>('0' + magnitude / 100);
+    if (figures >= 2) {
+        PairAt(w, magnitude % 100);
+        w += 2;
+    } else {
+        *w++ = static_cast<char>('0' + magnitude);
+    }
+    return std::copy(shape.Tail.begin(), shape.Tail.end(), w);
+}
+
+// FormatFloat's text of the value by the general path, in the code page, from w; returns the end.
+[[gnu::noinline]] char* WriteFormatted(char* w, const TParsedFormat& format, double value,
+                                       const TFormatSettings& settings)
+{
+    if (format.Format.empty())
+        return WriteCp1252(w, FloatToStr(value, settings).u16());
+    TTextBuilder out;
+    AddFormatted(out, format, value, settings);
+    return WriteCp1252(w, out.View());
+}
+
+} // namespace
+
+struct TFloatMask::TPlan {
+    TParsedFormat Format;
+    TFormatSettings Settings;
+    std::string Zero;  // the text of 0
+    std::vector<TScientificShape> Shapes;
+    size_t Room = 0;
+    // The sections of positive and negative values; a negative value of the first one takes a
+    // minus sign before it.
+    size_t Negative = 0;
+};
+
+TFloatMask::TFloatMask(const String& format, const TFormatSettings& settings)
+{
+    auto plan = std::make_unique<TPlan>(TPlan{TParsedFormat(format.u16()), settings, {}, {}, 0});
+    plan->Zero = Cp1252Of(FormatFloat(format, 0.0, settings).u16());
+    // The longest text: a scientific one, that of 0, or one of the general path, which writes a
+    // section's text with at most 18 digits and their separators in its digit places, or the
+    // text of FloatToStr (at most 32 characters).
+    size_t longest = 0;
+    for (size_t i = 0; i < plan->Format.Sections.size(); ++i) {
+        plan->Shapes.push_back(ScientificShape(plan->Format.Layouts[i], plan->Format.Steps[i], settings));
+        longest = std::max(longest, plan->Format.Sections[i].size());
+    }
+    plan->Room = std::max({ScientificRoom, plan->Zero.size(), 2 * longest + 64});
+    const std::vector<std::u16string>& sections = plan->Format.Sections;
+    plan->Negative = sections.size() >= 2 && !sections[1].empty() ? 1 : 0;
+    FPlan = std::move(plan);
+}
+
+TFloatMask::~TFloatMask() = default;
+
+size_t TFloatMask::Room() const { return FPlan->Room; }
+
+char* TFloatMask::Write(char* out, double value) const
+{
+    const TPlan& plan = *FPlan;
+    if (value == 0 && !plan.Format.Format.empty())
+        return std::copy(plan.Zero.begin(), plan.Zero.end(), out);
+    const size_t index = value < 0 ? plan.Negative : 0;
+    const TScientificShape& shape = plan.Shapes[index];
+    UInt64 n = 0;
+    int power = 0;
+    if (shape.Plain && shape.Decimals < MaxDigits && RoundedDigits(value, shape.Decimals + 1, n, power))
+        return WriteScientific(out, shape, value < 0 && index == 0, n, power);
+    return WriteFormatted(out, plan.Format, value, plan.Settings);
+}
 
 // ---- Text to float ------------------------------------------------------
 

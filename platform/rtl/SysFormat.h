@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "platform/rtl/Types.h"
@@ -115,6 +116,22 @@ String FloatToStr(const Extended& value, const TFormatSettings& settings);
 // up to three sections "positive;negative;zero".  Ties round away from zero.
 String FormatFloat(const String& format, const Extended& value);
 String FormatFloat(const String& format, const Extended& value, const TFormatSettings& settings);
+
+// A FormatFloat format read once, for the many numbers of a table in a text file: Write writes
+// the text FormatFloat(format, value, settings) gives, in code page Windows-1252, into room of
+// Room() bytes and returns its end. The usual scientific sections ("0.000E+00 ") are written
+// straight from the value's digits. One mask serves several threads at once.
+class TFloatMask {
+public:
+    TFloatMask(const String& format, const TFormatSettings& settings);
+    ~TFloatMask();
+    size_t Room() const;
+    char* Write(char* out, double value) const;
+
+private:
+    struct TPlan;
+    std::unique_ptr<const TPlan> FPlan;
+};
 
 // Text to number with the settings' decimal separator: blanks around, a sign,
 // digits, the separator, digits, an optional exponent.  No thousands

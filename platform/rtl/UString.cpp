@@ -152,21 +152,32 @@ std::string Utf16ToUtf8(std::u16string_view utf16)
     return out;
 }
 
+namespace {
+
+// The Windows-1252 byte of a character outside ASCII and Latin-1's letters; '?' when it has none.
+[[gnu::noinline]] char Cp1252HighByte(char16_t c)
+{
+    for (int k = 0; k < 32; ++k) {
+        char16_t target = kCp1252High[k] ? kCp1252High[k] : static_cast<char16_t>(0x80 + k);
+        if (target == c) return static_cast<char>(0x80 + k);
+    }
+    return '?';
+}
+
+} // namespace
+
+char* WriteCp1252(char* out, std::u16string_view utf16)
+{
+    // One byte per UTF-16 unit.
+    for (const char16_t c : utf16)
+        *out++ = c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? static_cast<char>(c) : Cp1252HighByte(c);
+    return out;
+}
+
 std::string Utf16ToCp1252(std::u16string_view utf16)
 {
-    // One byte per UTF-16 unit, written in place.
     std::string out(utf16.size(), '?');
-    for (size_t i = 0; i < utf16.size(); ++i) {
-        const char16_t c = utf16[i];
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out[i] = static_cast<char>(c);
-            continue;
-        }
-        for (int k = 0; k < 32; ++k) {
-            char16_t target = kCp1252High[k] ? kCp1252High[k] : static_cast<char16_t>(0x80 + k);
-            if (target == c) { out[i] = static_cast<char>(0x80 + k); break; }
-        }
-    }
+    WriteCp1252(out.data(), utf16);
     return out;
 }
 

@@ -130,6 +130,7 @@ struct ShortString {
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 std::string Utf16ToCp1252(std::u16string_view utf16);   // unmappable characters become '?'
+char* WriteCp1252(char* out, std::u16string_view utf16);  // the same from out, one byte a unit; the end
 std::u16string Cp1252ToUtf16(std::string_view bytes);
 
 // 1-based string routines.

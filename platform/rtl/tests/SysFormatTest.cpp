@@ -307,6 +307,45 @@ TEST(SysFormat, FormatFloat)
     }
 }
 
+// A mask read once writes FormatFloat's text in the file code page into the room it asks for:
+// every format of every section kind, values over all magnitudes and the special ones, and
+// decimal separators in and out of the code page.
+TEST(SysFormat, FloatMaskWritesFormatFloatsTextInTheFileCodePage)
+{
+    const char* formats[] = {",0.###", "#,##0.00", "0.00", "0", "000", "#.##", "#", "0.0#", "",
+                             "'Value: '0.0\" m\"", "$#,##0.00", "0.00;(0.00);zero", "0.00;;zero", "0.00E-00",
+                             "0.0e+0", "00.00E+00", "'A long literal text before a scientific number '0.00E+00",
+                             "#,##0.000000000000000000", "0.000000E+00 ;-0.00000E+00 ;0.0          ",
+                             "0.00000000E+00 ;-0.0000000E+00 ;0.0            "};
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {0, -0.0, 0.5, -2.5, 999.995, 1e-320, 5e-7, 1e-15, 1e18, 1e19, 1e38, 1e39, -1e300,
+                                  9.9999999995, -9.99999995e-10, 1234567895, -1234567895, 1234567.5, -1234567.5,
+                                  std::numeric_limits<double>::quiet_NaN(), inf, -inf};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 300; ++i) {
+        const double magnitude = std::ldexp(std::uniform_real_distribution<double>(1, 2)(random),
+                                            std::uniform_int_distribution<int>(-70, 70)(random));
+        values.push_back(i % 2 ? magnitude : -magnitude);
+    }
+    auto withSeparator = [](char16_t separator) {
+        TFormatSettings settings = English;
+        settings.DecimalSeparator = separator;
+        return settings;
+    };
+    const TFormatSettings arabic = withSeparator(u'\u066B');    // not in the code page: '?'
+    const TFormatSettings middleDot = withSeparator(u'\u00B7');  // byte B7
+    for (const TFormatSettings* settings : {&English, &French, &arabic, &middleDot})
+        for (const char* format : formats) {
+            const TFloatMask mask(format, *settings);
+            for (const double value : values) {
+                std::string room(mask.Room(), '#');
+                const std::string bytes(room.data(), mask.Write(room.data(), value));
+                ASSERT_EQ(bytes, Utf16ToCp1252(FormatFloat(format, value, *settings).u16()))
+                    << format << " " << static_cast<double>(value);
+            }
+        }
+}
+
 TEST(SysFormat, Format)
 {
     int marker = 0;
