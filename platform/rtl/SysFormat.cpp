@@ -930,7 +930,7 @@ void AddFormatted(TTextBuilder& out, const TParsedFormat& parsed, const Extended
         const TSectionLayout& l = parsed.Layouts[index];
         TSectionDigits digits;
         int exponent = 0;
-        // Made in place: a copy would read the digits back before their writes have settled.
+        // Initialised from the call, so that its digits are written once, where they stay.
         const TFloatRec rec = l.Scientific
                                   ? FloatToDecimal(value, Clamp(l.IntCount + l.FracCount, 1, MaxDigits), INT_MAX / 2)
                                   : FloatToDecimal(value, MaxDigits, l.FracCount);
