@@ -493,14 +493,20 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, TS
 
     if (!one)
         work.Terms.resize(n - from);
+    // One slice's term, filled anew for each slice: zeroing all of it every time would cost
+    // more than the slice's arithmetic.
+    TSliceTerm term;
     auto nextMasses = massTerms.begin();
     TPerHeight below = perHeight(from);
     for (int k = from; k < n; ++k) {
         const TPerHeight above = perHeight(k + 1);
         const double dh = h[k + 1] - h[k];
-        TSliceTerm term;
-        if (nextMasses != massTerms.end() && nextMasses->first == k)
-            term = (nextMasses++)->second;
+        const bool massSlice = nextMasses != massTerms.end() && nextMasses->first == k;
+        term.HasMasses = massSlice && nextMasses->second.HasMasses;
+        for (int set = 0; set < 2; ++set)
+            term.Masses[set] = massSlice ? nextMasses->second.Masses[set] : TFour{};
+        if (massSlice)
+            ++nextMasses;
         for (int set = 0; set < 2; ++set) {
             TTwo concrete, concreteMoment, water{}, waterMoment{};
             trapezoid(below.Concrete[set], above.Concrete[set], dh, h[k], concrete, concreteMoment);
