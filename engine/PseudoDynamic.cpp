@@ -369,9 +369,16 @@ struct TSliceTerm : TSliceSums {
     bool HasMasses = false;
 };
 
+// The loads per unit height at a slice level of each acceleration set, of the concrete (EQ1,
+// EQs) and of the water (HD1, Hds), lane by lane: first mode and static correction.
+struct TPerHeight {
+    TTwo Concrete[2]{}, Water[2]{};
+};
+
 // The room the loads of the joints are worked out in, kept by each thread from one call to the
 // next.
 struct TSliceWork {
+    std::vector<TPerHeight> PerHeight;
     std::vector<TSliceTerm> Terms;
     std::vector<int> Start, Order, BlockStart;
     // The slices that hold masses, ascending, with their terms.
@@ -413,14 +420,9 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, TS
     const double agp = peak.horizontal, ags = sust.horizontal;
     const double LoverM = Quotient(basis.L1, basis.M1), BoverM = Quotient(basis.B1, basis.M1);
     const double K1[2] = {K1p, K1s}, ag[2] = {agp, ags};
-    // The loads per unit height of slice i of each acceleration set, of the concrete (EQ1, EQs)
-    // and of the water (HD1, Hds), lane by lane: first mode and static correction. A dry slice
-    // has no static-correction pressure. Water loads that are all zeros (a dry slice's) are
-    // taken as +0 without dividing: a zero of either sign gives the slices' trapezoids the same
-    // values.
-    struct TPerHeight {
-        TTwo Concrete[2]{}, Water[2]{};
-    };
+    // The loads per unit height of slice i. A dry slice has no static-correction pressure. Water
+    // loads that are all zeros (a dry slice's) are taken as +0 without dividing: a zero of either
+    // sign gives the slices' trapezoids the same values.
     auto none = [](TTwo v) { return v[0] == 0 && v[1] == 0; };
     auto perHeight = [&](int i) {
         TPerHeight q;
@@ -493,14 +495,25 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, TS
 
     if (!one)
         work.Terms.resize(n - from);
+    // The loads per unit height of every slice first, then the slices' trapezoids: each of the
+    // two passes divides values of different slices, which need not wait for one another.
+    std::vector<TPerHeight>& q = work.PerHeight;
+    q.resize(n - from + 1);
+    for (int i = from; i <= n; ++i)
+        q[i - from] = perHeight(i);
+    // One slice's term, filled anew for each slice: zeroing all of it every time would cost
+    // more than the slice's arithmetic.
+    TSliceTerm term;
     auto nextMasses = massTerms.begin();
-    TPerHeight below = perHeight(from);
     for (int k = from; k < n; ++k) {
-        const TPerHeight above = perHeight(k + 1);
+        const TPerHeight &below = q[k - from], &above = q[k + 1 - from];
         const double dh = h[k + 1] - h[k];
-        TSliceTerm term;
-        if (nextMasses != massTerms.end() && nextMasses->first == k)
-            term = (nextMasses++)->second;
+        const bool massSlice = nextMasses != massTerms.end() && nextMasses->first == k;
+        term.HasMasses = massSlice && nextMasses->second.HasMasses;
+        for (int set = 0; set < 2; ++set)
+            term.Masses[set] = massSlice ? nextMasses->second.Masses[set] : TFour{};
+        if (massSlice)
+            ++nextMasses;
         for (int set = 0; set < 2; ++set) {
             TTwo concrete, concreteMoment, water{}, waterMoment{};
             trapezoid(below.Concrete[set], above.Concrete[set], dh, h[k], concrete, concreteMoment);
@@ -513,7 +526,6 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, TS
             AddSliceTerm(*one, term);
         else
             work.Terms[k - from] = term;
-        below = above;
     }
 }
 
