@@ -608,21 +608,20 @@ constexpr std::array<char, 200> Pairs = [] {
     return pairs;
 }();
 
-void PairAt(char* to, std::uint32_t pair) { std::memcpy(to, &Pairs[2 * pair], 2); }
+[[gnu::always_inline]] inline void PairAt(char* to, std::uint32_t pair) { std::memcpy(to, &Pairs[2 * pair], 2); }
 
-void WriteLeadingDigits(UInt64 n, int keep, char* text)
+[[gnu::always_inline]] inline void WriteLeadingDigits(UInt64 n, int keep, char* text)
 {
-    auto pairAt = PairAt;
-    auto eightAt = [&](char* to, std::uint32_t eight) {
+    auto eightAt = [](char* to, std::uint32_t eight) {
         const std::uint32_t high = eight / 10000, low = eight % 10000;
-        pairAt(to, high / 100);
-        pairAt(to + 2, high % 100);
-        pairAt(to + 4, low / 100);
-        pairAt(to + 6, low % 100);
+        PairAt(to, high / 100);
+        PairAt(to + 2, high % 100);
+        PairAt(to + 4, low / 100);
+        PairAt(to + 6, low % 100);
     };
     const UInt64 upper = n / 100000000;
     const auto top = static_cast<std::uint32_t>(upper / 100000000);
-    pairAt(text, top);
+    PairAt(text, top);
     if (keep > 2) eightAt(text + 2, static_cast<std::uint32_t>(upper - UInt64{top} * 100000000));
     if (keep > 10) eightAt(text + 10, static_cast<std::uint32_t>(n - upper * 100000000));
 }
