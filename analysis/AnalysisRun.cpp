@@ -104,12 +104,6 @@ String NotFiniteText(double v) { return std::isnan(v) ? " is not a number" : " i
 
 } // namespace
 
-String InputBoundsProblem(const TParametres& model)
-{
-    const String field = FirstInputOutOfBounds(model);
-    return field.IsEmpty() ? String() : "The analysis is not run. " + field + ".";
-}
-
 String NonFiniteResult(const TParametres& model)
 {
     String text;
@@ -157,8 +151,8 @@ void ComputeDrainEfficiency(TParametres& model)
 
 void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns& parametric)
 {
-    if (const String problem = InputBoundsProblem(model); !problem.IsEmpty())
-        throw EAnalysisRefused(problem);
+    if (const String field = FirstInputOutOfBounds(model); !field.IsEmpty())
+        throw EAnalysisRefused("The analysis is not run. " + field + ".");
     EachJoint(model, [&](int j) { ComputeSelfWeight(model, j); });
     host.StartRunSection(0, "Loads:");
     host.AddRunEntry(0, "Geometry");

@@ -55,9 +55,6 @@ struct TParametricRuns {
 // an exception of an engine step ends the run there.
 void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns& parametric = {});
 
-// Why the model cannot be analysed: "The analysis is not run. " and the field out of its bounds
-// as ModelBounds names it; empty when every field is within its bounds.
-String InputBoundsProblem(const TParametres& model);
 // The first load or joint result of the model, in any case, that is not a finite number:
 // "joint 3: the load HDu is not a number", "joint 0, Flood: the sliding safety factor (peak) is
 // infinite"; empty when all are finite.

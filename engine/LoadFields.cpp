@@ -60,6 +60,15 @@ std::string Number(double v)
     return std::string(text, result.ptr);
 }
 
+// The listing's path of a value: "JointLoad.U[1][0]", "Joint.Volume[2]", "ChopraC.TDam".
+std::string JointLoadPath(const char* name, int k, int j)
+{
+    if (j < 0)
+        return std::string("ChopraC.") + name;
+    const std::string prefix = std::strcmp(name, "Joint.Volume") == 0 ? "" : "JointLoad.";
+    return prefix + name + (k > 0 ? "[" + std::to_string(k) + "]" : "") + "[" + std::to_string(j) + "]";
+}
+
 } // namespace
 
 void ForEachJointLoad(const TParametres& model,
@@ -91,14 +100,6 @@ void ForEachJointLoad(const TParametres& model,
     for (const auto& [name, v] : modal)
         if (!visit(name, 0, -1, v))
             return;
-}
-
-std::string JointLoadPath(const char* name, int k, int j)
-{
-    if (j < 0)
-        return std::string("ChopraC.") + name;
-    const std::string prefix = std::strcmp(name, "Joint.Volume") == 0 ? "" : "JointLoad.";
-    return prefix + name + (k > 0 ? "[" + std::to_string(k) + "]" : "") + "[" + std::to_string(j) + "]";
 }
 
 void ListJointLoads(const TParametres& model, const std::function<void(const std::string&, const std::string&)>& out)

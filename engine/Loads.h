@@ -105,5 +105,3 @@ void ListJointLoads(const TParametres& model, const std::function<void(const std
 // modal quantities); visit answers false to stop.
 void ForEachJointLoad(const TParametres& model,
                       const std::function<bool(const char* name, int k, int j, double value)>& visit);
-// The listing's path of such a value: "JointLoad.U[1][0]", "Joint.Volume[2]", "ChopraC.TDam".
-std::string JointLoadPath(const char* name, int k, int j);

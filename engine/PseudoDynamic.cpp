@@ -43,16 +43,6 @@ using TTwo = double __attribute__((vector_size(2 * sizeof(double)), aligned(size
 constexpr double ModeShapeCoefficients[10] = {0,        0.137099, 1.97039,  -21.3843, 127.282,
                                               -410.11,  775.081,  -855.048, 508.906,  -125.834};
 
-// ModeShape of two relative heights at once.
-TTwo ModeShapes(TTwo yr)
-{
-    TTwo phi{};
-    for (int k = 9; k >= 0; --k)
-        phi = phi * yr + ModeShapeCoefficients[k];
-    const TTwo zero{}, one = zero + 1;
-    return phi < 0 ? zero : phi > 1 ? one : phi;
-}
-
 // The per-joint fields one case writes (peak or sustained).
 struct TCaseFields {
     DynArray<double>&EQ1, &yEQ1, &EQs, &yEQs, &HD1, &yHD1, &Hds, &yHds, &Mqh1, &yMqh1, &Mqhs, &yMqhs;
@@ -75,19 +65,10 @@ TCaseFields FieldsOfCase(Tjointload& L, bool sustained)
 void SliceWidthsAndShapes(const TDimension& dim, TModalBasis& s, int first)
 {
     const std::vector<double>& h = s.h;
-    for (int i = first; i <= s.n; ++i)
+    for (int i = first; i <= s.n; ++i) {
         s.b[i] = SliceWidth(dim, h[i]);
-    // The mode shape at the relative heights, two at a time.
-    auto relativeHeight = [&](int i) {
         const double yr = Quotient(h[i] - s.zb, s.Hs);
-        return yr > 0 ? yr : 0;
-    };
-    for (int i = first; i <= s.n; i += 2) {
-        const bool pair = i < s.n;
-        const TTwo shape = ModeShapes(TTwo{relativeHeight(i), pair ? relativeHeight(i + 1) : 0});
-        s.phi[i] = shape[0];
-        if (pair)
-            s.phi[i + 1] = shape[1];
+        s.phi[i] = ModeShape(yr > 0 ? yr : 0);
     }
 }
 
@@ -733,26 +714,23 @@ bool LoadedJoints(TParametres& model, int joint, int& first, int& last)
     return false;
 }
 
+// The fundamental mode of the model, and the loads of the peak accelerations, of the sustained
+// ones, of both or of none for the joint (all for -1).
+void ComputeCases(TParametres& model, int joint, bool peak, bool sustained)
+{
+    int first, last;
+    if (!LoadedJoints(model, joint, first, last))
+        return;
+    const TModalBasis& basis = KnownBasis(model, first, last);
+    if ((peak || sustained) && first <= last)
+        LoadsOfJoints(model, basis, first, last, peak, sustained);
+}
+
 } // namespace
 
 void ComputePseudoDynamicLoads(TParametres& model, Byte loadCase, int joint)
 {
-    int first, last;
-    if (!LoadedJoints(model, joint, first, last))
-        return;
-    const TModalBasis& basis = KnownBasis(model, first, last);
-    if (loadCase > 1 || first > last)
-        return;
-    LoadsOfJoints(model, basis, first, last, loadCase == 0, loadCase == 1);
+    ComputeCases(model, joint, loadCase == 0, loadCase == 1);
 }
 
-void ComputePseudoDynamicLoads(TParametres& model, int joint)
-{
-    int first, last;
-    if (!LoadedJoints(model, joint, first, last))
-        return;
-    const TModalBasis& basis = KnownBasis(model, first, last);
-    if (first > last)
-        return;
-    LoadsOfJoints(model, basis, first, last, true, true);
-}
+void ComputePseudoDynamicLoads(TParametres& model, int joint) { ComputeCases(model, joint, true, true); }
