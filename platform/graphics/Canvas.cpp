@@ -723,7 +723,8 @@ TFontSpec TCanvas::ScaledFont(double scale) const
     s.Height = static_cast<Integer>(std::lround(std::clamp(FFont.Height() * scale, -double(MaxFontHeight), double(MaxFontHeight))));
     if (s.Height == 0) s.Height = FFont.Height() < 0 ? -1 : 1;
     s.Style = FFont.Style();
-    s.Orientation = FFont.Orientation();
+    // whole turns left out: the same angle, in a number the device can turn the other way
+    s.Orientation = FFont.Orientation() % 3600;
     s.Pitch = FFont.Pitch();
     s.Charset = FFont.Charset();
     return s;

@@ -230,6 +230,29 @@ TEST_F(Text, TurnedFontRunsUpwards)
     EXPECT_EQ(out, 0);
 }
 
+// A damaged picture may turn its text by any number of tenths of a degree: past a whole turn the
+// text lies as at the same angle within one turn, down to the most negative number.
+TEST_F(Text, TurnsBeyondAWholeTurnDrawAsWithinOne)
+{
+    auto drawn = [](Integer orientation) {
+        TBitmap bmp;
+        WhiteBitmap(bmp, 60, 60);
+        bmp.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+        bmp.Canvas().Font().SetName("Tahoma");
+        bmp.Canvas().Font().SetSize(8);
+        bmp.Canvas().Font().SetOrientation(orientation);
+        bmp.Canvas().TextOut(30, 30, "Dam");
+        std::vector<TColor> pixels;
+        for (Integer y = 0; y < bmp.Height(); ++y)
+            for (Integer x = 0; x < bmp.Width(); ++x)
+                pixels.push_back(bmp.Canvas().Pixel(x, y));
+        return pixels;
+    };
+    const std::pair<Integer, Integer> cases[] = {{900 + 3 * 3600, 900}, {-1800 - 3600, -1800}, {INT32_MIN, -848}};
+    for (const auto& [turned, within] : cases)
+        EXPECT_EQ(drawn(turned), drawn(within)) << turned;
+}
+
 // Markup or a damaged picture asking for a font a million pixels high gets the largest height,
 // also through a mapping that magnifies; only the pixels on the bitmap are rendered.
 TEST_F(Text, HugeFontsAreCutToTheLargestHeight)
