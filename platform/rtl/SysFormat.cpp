@@ -610,20 +610,23 @@ constexpr std::array<char, 200> Pairs = [] {
 
 [[gnu::always_inline]] inline void PairAt(char* to, std::uint32_t pair) { std::memcpy(to, &Pairs[2 * pair], 2); }
 
+// The eight digits of 0..99999999, leading zeros written.
+[[gnu::always_inline]] inline void EightDigitsAt(char* to, std::uint32_t eight)
+{
+    const std::uint32_t high = eight / 10000, low = eight % 10000;
+    PairAt(to, high / 100);
+    PairAt(to + 2, high % 100);
+    PairAt(to + 4, low / 100);
+    PairAt(to + 6, low % 100);
+}
+
 [[gnu::always_inline]] inline void WriteLeadingDigits(UInt64 n, int keep, char* text)
 {
-    auto eightAt = [](char* to, std::uint32_t eight) {
-        const std::uint32_t high = eight / 10000, low = eight % 10000;
-        PairAt(to, high / 100);
-        PairAt(to + 2, high % 100);
-        PairAt(to + 4, low / 100);
-        PairAt(to + 6, low % 100);
-    };
     const UInt64 upper = n / 100000000;
     const auto top = static_cast<std::uint32_t>(upper / 100000000);
     PairAt(text, top);
-    if (keep > 2) eightAt(text + 2, static_cast<std::uint32_t>(upper - UInt64{top} * 100000000));
-    if (keep > 10) eightAt(text + 10, static_cast<std::uint32_t>(n - upper * 100000000));
+    if (keep > 2) EightDigitsAt(text + 2, static_cast<std::uint32_t>(upper - UInt64{top} * 100000000));
+    if (keep > 10) EightDigitsAt(text + 10, static_cast<std::uint32_t>(n - upper * 100000000));
 }
 
 } // namespace
@@ -975,12 +978,66 @@ String FormatFloat(const String& format, const Extended& value) { return FormatF
 
 namespace {
 
-// The 18 digits of a normal double d whose first `count` (1..18) are its significant digits
-// rounded as FloatToDecimal rounds them, and the power of ten of the first one; false for a
-// double the exact integer arithmetic does not reach.
-bool RoundedDigits(double d, int count, UInt64& n, int& power)
+// Up to this many digits a double's rounded digits come from one floating-point product.
+constexpr int ShortDigits = 9;
+
+// The first `count` (1..ShortDigits) significant digits of a normal double a > 0, rounded as
+// RoundedDigits rounds them, by one product with an exact power of ten; false where that is not
+// sure to give them, for the exact integer arithmetic to settle.
+//
+// Why it is exact. The exact path takes p, the power of a's first digit, the 18 digits
+// N = RNE(a 10^(17-p)), and rounds Y = N 10^(count-18) half up: digits floor(Y + 1/2), and
+// 10^count carries to 10^(count-1) and p + 1. With k = count - 1 - p, X = a 10^k and x = RN(X)
+// (10^|k| <= 10^22 is exact, so one rounding): |x - X| <= ulp(x)/2 <= 2^-24 for x < 10^9 < 2^30,
+// and |Y - X| <= 10^(count-18)/2 <= 5E-10, so |x - Y| < 1E-7, far inside the margin of 1E-4.
+// Hence when frac(x) (exact) is more than the margin away from 1/2, floor(Y + 1/2) is floor(x),
+// plus one if frac(x) > 1/2. The power: rounding is monotone and 10^(count-1) and 10^count are
+// doubles, so 10^(count-1) <= x < 10^count gives X < 10^count and either X >= 10^(count-1) (p
+// is a's power) or x = 10^(count-1) > X: then a's power is p - 1, for which 10 X lies less than
+// 1E-6 below 10^count, and the exact path rounds it to 10^count and carries: the same digits
+// 10^(count-1) and power p.
+bool ShortRoundedDigits(double a, int count, UInt64& digits, int& power)
 {
-    if (!std::isnormal(d) || !EighteenDigitsOfDouble(std::fabs(d), n, power)) return false;
+    constexpr double Margin = 1e-4;
+    // 10^0 .. 10^22 are exact doubles.
+    auto exactPower10 = [](int n) { return Powers10Double[static_cast<size_t>(n - LowestPower10Double)]; };
+    UInt64 bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int binary = static_cast<int>(bits >> 52) - 1023;  // 2^binary <= a < 2^(binary + 1)
+    // floor(binary log10 2) is a's power or one below it.
+    int p = (binary * 78913) >> 18;
+    const double low = exactPower10(count - 1), past = exactPower10(count);
+    for (int attempt = 0; attempt < 2; ++attempt, ++p) {
+        const int k = count - 1 - p;
+        if (k > 22 || k < -22) return false;
+        const double x = k >= 0 ? a * exactPower10(k) : a / exactPower10(-k);
+        if (x >= past) continue;
+        if (x < low) return false;
+        const auto whole = static_cast<std::uint32_t>(x);
+        const double fraction = x - whole;
+        if (std::fabs(fraction - 0.5) <= Margin) return false;
+        digits = whole + (fraction > 0.5 ? 1 : 0);
+        power = p;
+        if (digits == static_cast<UInt64>(past)) {
+            digits = static_cast<UInt64>(low);
+            ++power;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The first `count` (1..18) significant digits of a normal double d rounded as FloatToDecimal
+// rounds them (the 18 digits of its exact value rounded to even, then those rounded half up to
+// `count`), as an integer 10^(count-1) <= digits < 10^count, and the power of ten of the first
+// one; false for a double neither the short path nor the exact integer arithmetic reaches.
+bool RoundedDigits(double d, int count, UInt64& digits, int& power)
+{
+    if (!std::isnormal(d)) return false;
+    const double a = std::fabs(d);
+    if (count <= ShortDigits && ShortRoundedDigits(a, count, digits, power)) return true;
+    UInt64 n = 0;
+    if (!EighteenDigitsOfDouble(a, n, power)) return false;
     if (count < MaxDigits) {
         n += static_cast<UInt64>(Powers10[static_cast<size_t>(MaxDigits - count)]) / 2;
         if (n >= PastOf18) {
@@ -988,6 +1045,7 @@ bool RoundedDigits(double d, int count, UInt64& n, int& power)
             ++power;
         }
     }
+    digits = n / static_cast<UInt64>(Powers10[static_cast<size_t>(MaxDigits - count)]);
     return true;
 }
 
@@ -1035,15 +1093,23 @@ TScientificShape ScientificShape(const TSectionLayout& l, const std::vector<TSec
     return shape;
 }
 
-// Writes the number of the digits (the first Decimals + 1 of the 18 digits n) and the power of
-// ten of the first one in the section's shape, after a minus sign when `minus`, from w; returns
-// the end.
-char* WriteScientific(char* w, const TScientificShape& shape, bool minus, UInt64 n, int power)
+// Writes the number of the Decimals + 1 digits and the power of ten of the first one in the
+// section's shape, after a minus sign when `minus`, from w; returns the end.
+char* WriteScientific(char* w, const TScientificShape& shape, bool minus, UInt64 digits, int power)
 {
     if (minus) *w++ = '-';
     w = std::copy(shape.Lead.begin(), shape.Lead.end(), w);
-    // The digits from w + 1 on, the first of them then put before the point.
-    WriteLeadingDigits(n, shape.Decimals + 1, w + 1);
+    // The digits from w + 1 on, the first of them then put before the point. A short number is
+    // written as nine digits (1 + 8), a longer one as 18, those past the last kept overwritten.
+    const int count = shape.Decimals + 1;
+    if (count <= ShortDigits) {
+        const auto nine = static_cast<std::uint32_t>(digits) *
+                          static_cast<std::uint32_t>(Powers10[static_cast<size_t>(ShortDigits - count)]);
+        w[1] = static_cast<char>('0' + nine / 100000000);
+        EightDigitsAt(w + 2, nine % 100000000);
+    } else {
+        WriteLeadingDigits(digits * static_cast<UInt64>(Powers10[static_cast<size_t>(MaxDigits - count)]), count, w + 1);
+    }
     w[0] = w[1];
     w[1] = shape.Point;
     w += 2 + shape.Decimals;

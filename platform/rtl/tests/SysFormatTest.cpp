@@ -346,6 +346,105 @@ TEST(SysFormat, FloatMaskWritesFormatFloatsTextInTheFileCodePage)
         }
 }
 
+// A scientific mask of 2..9 digits takes its digits from one floating-point product where that
+// is sure to give the exact ones, which are the 18 digits of the exact value rounded to even,
+// then rounded half up: a double rounding. Against FormatFloat, masks of every count of digits
+// on random doubles over the whole range and, for each count, on decimal ties and their
+// neighbours (some of whose 18 digits end in a 5 the exact value lies below), on the values
+// around powers of ten, and on both sides of the powers a single exact power of ten reaches.
+namespace {
+
+// Whether the 18 digits of |value| (ties to even) end in a 5 and zeros after its first `count`
+// while the exact value lies below that tie: rounded half up, it then goes up where the exact
+// value, rounded directly, goes down.
+bool RoundsTwiceUp(double value, int count)
+{
+    if (count >= 18) return false;
+    char text[128];
+    const auto n18 = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 17);
+    std::string digits(text, n18.ptr);
+    digits.erase(1, 1);  // the point
+    digits.resize(18);
+    if (digits[static_cast<size_t>(count)] != '5' || digits.find_first_not_of('0', static_cast<size_t>(count) + 1) != std::string::npos)
+        return false;
+    std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 100);
+    return text[count + 1] == '4';  // the exact digit after the first `count`, past the point
+}
+
+} // namespace
+
+TEST(SysFormat, FloatMaskRoundsAsFormatFloatOnHardValues)
+{
+    std::mt19937_64 random(20261212);
+    auto digitsText = [&](int count) {
+        std::string text(static_cast<size_t>(count), '0');
+        for (char& c : text) c = static_cast<char>('0' + random() % 10);
+        if (text[0] == '0') text[0] = '1';
+        return text;
+    };
+    auto parsed = [](const std::string& text) {
+        double d = 0;
+        std::from_chars(text.data(), text.data() + text.size(), d);
+        return d;
+    };
+    // The value and its neighbours up to three steps each way.
+    auto withNeighbours = [](std::vector<double>& values, double d) {
+        double down = d, up = d;
+        values.push_back(d);
+        for (int i = 0; i < 3; ++i) {
+            down = std::nextafter(down, 0.0);
+            up = std::nextafter(up, HUGE_VAL);
+            values.push_back(down);
+            values.push_back(up);
+        }
+    };
+    // Random doubles over the whole normal range and over the powers of ten a mask's digits
+    // take from one product.
+    std::vector<double> randoms;
+    for (int i = 0; i < 3000; ++i) {
+        randoms.push_back(std::ldexp(std::uniform_real_distribution<double>(1, 2)(random),
+                                     std::uniform_int_distribution<int>(-1022, 1023)(random)));
+        randoms.push_back(std::pow(10.0, std::uniform_real_distribution<double>(-25, 33)(random)));
+    }
+    int twiceUp = 0;
+    for (int count = 1; count <= 18; ++count) {
+        std::string format = "0";
+        if (count > 1) format += "." + std::string(static_cast<size_t>(count - 1), '0');
+        format += "E+00";
+        std::vector<double> values = randoms;
+        // Decimal ties "d.dd…d5" of `count` digits before the 5, at every power within and
+        // somewhat past the reach of a single exact power of ten.
+        for (int i = 0; i < 1500; ++i) {
+            const int power = std::uniform_int_distribution<int>(count - 26, count + 24)(random);
+            const std::string digits = digitsText(count) + "5";
+            withNeighbours(values, parsed(digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(power)));
+        }
+        // Just below and at powers of ten, in the digits kept and past them: 9.99…95, 9.99…9
+        // and 1.00…0 with `count` digits, and the power of ten.
+        for (int power = count - 26; power <= count + 24; ++power) {
+            const std::string exponent = "e" + std::to_string(power), nines(static_cast<size_t>(count - 1), '9');
+            for (const std::string& mantissa : {"9." + nines + "5", "9." + nines, "1." + std::string(static_cast<size_t>(count), '0') + "1", std::string("1")})
+                withNeighbours(values, parsed(mantissa + exponent));
+        }
+        for (const double value : values)
+            if (RoundsTwiceUp(value, count)) ++twiceUp;
+        // The study masks: 7 and 9 digits for a positive value, 6 and 8 for a negative one.
+        std::vector<std::string> formats = {format};
+        if (count == 7) formats.push_back("0.000000E+00 ;-0.00000E+00 ;0.0          ");
+        if (count == 9) formats.push_back("0.00000000E+00 ;-0.0000000E+00 ;0.0            ");
+        for (const std::string& f : formats) {
+            const TFloatMask mask(f.c_str(), English);
+            std::string room(mask.Room(), '#');
+            for (const double magnitude : values)
+                for (const double value : {magnitude, -magnitude}) {
+                    const std::string bytes(room.data(), mask.Write(room.data(), value));
+                    ASSERT_EQ(bytes, Utf16ToCp1252(FormatFloat(f.c_str(), value, English).u16())) << f << " " << value;
+                }
+        }
+    }
+    EXPECT_GT(twiceUp, 500);
+}
+
 TEST(SysFormat, Format)
 {
     int marker = 0;
