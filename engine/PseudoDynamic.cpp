@@ -59,6 +59,32 @@ TCaseFields FieldsOfCase(Tjointload& L, bool sustained)
             L.EM1, L.yEM1, L.EMs, L.yEMs, L.EMc, L.yEMc, L.EQv, L.xEQv, L.Mqv, L.xMqv};
 }
 
+// Replaces the relative height in v by the mode shape there, clamped to 0..1; lane by lane for
+// vectors.
+template <class T>
+void ToModeShape(T& v)
+{
+    T phi{};
+    for (int k = 9; k >= 0; --k)
+        phi = phi * v + ModeShapeCoefficients[k];
+    const T zero{}, one = zero + 1;
+    v = phi < zero ? zero : phi > one ? one : phi;
+}
+
+// Replaces the relative heights values[0..count) by their mode shapes, eight at a time.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void ModeShapes(double* values, int count)
+{
+    for (int i = 0; i < count; i += 8) {
+        const int lanes = std::min(8, count - i);
+        TEight v{};
+        for (int lane = 0; lane < lanes; ++lane)
+            v[lane] = values[i + lane];
+        ToModeShape(v);
+        for (int lane = 0; lane < lanes; ++lane)
+            values[i + lane] = v[lane];
+    }
+}
+
 // The widths b[i] and mode-shape ordinates phi[i] of the slices first..n of s, whose levels are
 // set: they depend on the section and the slice's level only.
 void SliceWidthsAndShapes(const TDimension& dim, TModalBasis& s, int first)
@@ -67,8 +93,10 @@ void SliceWidthsAndShapes(const TDimension& dim, TModalBasis& s, int first)
     for (int i = first; i <= s.n; ++i) {
         s.b[i] = SliceWidth(dim, h[i]);
         const double yr = Quotient(h[i] - s.zb, s.Hs);
-        s.phi[i] = ModeShape(yr > 0 ? yr : 0);
+        s.phi[i] = yr > 0 ? yr : 0;
     }
+    if (first <= s.n)
+        ModeShapes(&s.phi[first], s.n - first + 1);
 }
 
 // The first of the n slices of elevations h[1..n] above the joint of elevation y: the first k
@@ -98,26 +126,30 @@ int LowestFirstSlice(const TParametres& model, const std::vector<double>& h, int
 // fp and f0 of the wet slices from..wet of s: the pressure functions of the first mode
 // (coefficients C) and of the static correction at the slice's relative depth y (its depth below
 // the surface Fup + Hr over the reservoir depth Hr), times the reservoir depth and the slice's
-// height; none where that is negative. Four slices at a time, in one operation on processors
+// height; none where that is negative. Eight slices at a time, in one operation on processors
 // with vectors that wide.
 [[gnu::target_clones("avx512f", "avx2", "default")]] void PressureTerms(TModalBasis& s, double Fup, double Hr,
                                                                       double ratio, const std::array<double, 8>& C)
 {
     const std::vector<double>& h = s.h;
-    for (int i = s.from; i <= s.wet; i += 4) {
-        const int i1 = std::min(i + 1, s.wet), i2 = std::min(i + 2, s.wet), i3 = std::min(i + 3, s.wet);
-        const TFour zero{};
-        TFour y = TFour{h[i] - Fup, h[i1] - Fup, h[i2] - Fup, h[i3] - Fup} / Hr;
+    for (int i = s.from; i <= s.wet; i += 8) {
+        const int lanes = std::min(8, s.wet - i + 1);
+        TEight y{}, o{};
+        for (int lane = 0; lane < lanes; ++lane) {
+            y[lane] = h[i + lane] - Fup;
+            o[lane] = s.o[i + lane];
+        }
+        const TEight zero{};
+        y /= Hr;
         y = y <= 0 ? zero + 1e-7 : y;
-        TFour p{};
+        TEight p{};
         for (int k = 7; k >= 0; --k)
             p = p * y + C[k];
-        const TFour p0 = 0.742 + y * (-0.134301 + y * (0.794677 + y * (-4.33616 + y * (5.84236 + y * -2.90501))));
-        const TFour o = {s.o[i], s.o[i1], s.o[i2], s.o[i3]};
-        TFour fp = Hr * ratio * ratio * p * o, f0 = Hr * p0 * o;
+        const TEight p0 = 0.742 + y * (-0.134301 + y * (0.794677 + y * (-4.33616 + y * (5.84236 + y * -2.90501))));
+        TEight fp = Hr * ratio * ratio * p * o, f0 = Hr * p0 * o;
         fp = fp > 0 ? fp : zero;
         f0 = f0 > 0 ? f0 : zero;
-        for (int lane = 0; lane < 4 && i + lane <= s.wet; ++lane) {
+        for (int lane = 0; lane < lanes; ++lane) {
             s.fp[i + lane] = fp[lane];
             s.f0[i + lane] = f0[lane];
         }
@@ -160,7 +192,8 @@ void ModalBasis(TParametres& model, TModalBasis& s, bool keep, int first, int la
     const int n = s.n;
     for (std::vector<double>* v : {&s.h, &s.b, &s.o, &s.phi, &s.w, &s.fp, &s.f0, &s.M1Sums, &s.L1Sums})
         v->resize(n + 2);
-    int same = 0;
+    // The levels the division kept are those held; those after them may be again.
+    int same = keep ? static_cast<int>(s.Division.Kept) : 0;
     while (same < std::min(n, before) && SameBits(s.h[same + 1], levels[same]))
         ++same;
     std::copy(levels.begin() + same, levels.end(), s.h.begin() + same + 1);
@@ -674,10 +707,8 @@ void ClearJointLoads(Tjointload& L, int j)
 
 double ModeShape(double yr)
 {
-    double phi = 0;
-    for (int k = 9; k >= 0; --k)
-        phi = phi * yr + ModeShapeCoefficients[k];
-    return phi < 0 ? 0 : phi > 1 ? 1 : phi;
+    ToModeShape(yr);
+    return yr;
 }
 
 namespace {
