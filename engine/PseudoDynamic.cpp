@@ -38,6 +38,29 @@ namespace {
 using TEight = double __attribute__((vector_size(8 * sizeof(double)), aligned(sizeof(double))));
 using TFour = double __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double))));
 
+// The first `lanes` (1..8) of v from and to consecutive numbers; the others are 0 when read.
+// All eight in one move, the last few of a row one by one.
+[[gnu::always_inline]] inline void ReadLanes(TEight& v, const double* from, int lanes)
+{
+    if (lanes == 8) {
+        std::memcpy(&v, from, sizeof v);
+        return;
+    }
+    v = TEight{};
+    for (int lane = 0; lane < lanes; ++lane)
+        v[lane] = from[lane];
+}
+
+[[gnu::always_inline]] inline void WriteLanes(const TEight& v, double* to, int lanes)
+{
+    if (lanes == 8) {
+        std::memcpy(to, &v, sizeof v);
+        return;
+    }
+    for (int lane = 0; lane < lanes; ++lane)
+        to[lane] = v[lane];
+}
+
 // The mode shape's polynomial in the relative height, constant term first.
 constexpr double ModeShapeCoefficients[10] = {0,        0.137099, 1.97039,  -21.3843, 127.282,
                                               -410.11,  775.081,  -855.048, 508.906,  -125.834};
@@ -76,12 +99,10 @@ void ToModeShape(T& v)
 {
     for (int i = 0; i < count; i += 8) {
         const int lanes = std::min(8, count - i);
-        TEight v{};
-        for (int lane = 0; lane < lanes; ++lane)
-            v[lane] = values[i + lane];
+        TEight v;
+        ReadLanes(v, &values[i], lanes);
         ToModeShape(v);
-        for (int lane = 0; lane < lanes; ++lane)
-            values[i + lane] = v[lane];
+        WriteLanes(v, &values[i], lanes);
     }
 }
 
@@ -134,13 +155,11 @@ int LowestFirstSlice(const TParametres& model, const std::vector<double>& h, int
     const std::vector<double>& h = s.h;
     for (int i = s.from; i <= s.wet; i += 8) {
         const int lanes = std::min(8, s.wet - i + 1);
-        TEight y{}, o{};
-        for (int lane = 0; lane < lanes; ++lane) {
-            y[lane] = h[i + lane] - Fup;
-            o[lane] = s.o[i + lane];
-        }
+        TEight y, o;
+        ReadLanes(y, &h[i], lanes);
+        ReadLanes(o, &s.o[i], lanes);
         const TEight zero{};
-        y /= Hr;
+        y = (y - Fup) / Hr;
         y = y <= 0 ? zero + 1e-7 : y;
         TEight p{};
         for (int k = 7; k >= 0; --k)
@@ -149,10 +168,8 @@ int LowestFirstSlice(const TParametres& model, const std::vector<double>& h, int
         TEight fp = Hr * ratio * ratio * p * o, f0 = Hr * p0 * o;
         fp = fp > 0 ? fp : zero;
         f0 = f0 > 0 ? f0 : zero;
-        for (int lane = 0; lane < lanes; ++lane) {
-            s.fp[i + lane] = fp[lane];
-            s.f0[i + lane] = f0[lane];
-        }
+        WriteLanes(fp, &s.fp[i], lanes);
+        WriteLanes(f0, &s.f0[i], lanes);
     }
 }
 
