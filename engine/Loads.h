@@ -51,6 +51,7 @@ struct TSliceLevels {
     std::vector<double> Levels, Marks;
     std::vector<size_t> GapStarts;
     double Height = 0;
+    size_t Kept = 0;  // how many of the first levels the last division kept from the one before
     std::vector<double> NewMarks;  // room for the marks of the next division
 };
 // The same into `division`, whose room is used again. With `keep`, the first gaps that lie

@@ -123,6 +123,7 @@ void DivisionLevels(const TParametres& model, TSliceLevels& division, bool keep)
     } else {
         levels.clear();
     }
+    division.Kept = levels.size();
     starts.resize(gap);
     division.Marks.swap(marks);
     division.Height = h;

@@ -31,13 +31,35 @@ struct TModalBasis {
 
 namespace {
 
-// Eight, four or two numbers worked on lane by lane: one vector operation on processors that
-// have them, each lane rounded exactly as the scalar operation would round it (the same
-// operations in the same order, no fused multiply-add). Two lanes are what every x86-64
-// processor works on at once. Aligned as a double, so that any array of them serves.
+// Eight or four numbers worked on lane by lane: one vector operation on processors that have
+// them, two or four on others, each lane rounded exactly as the scalar operation would round it
+// (the same operations in the same order, no fused multiply-add). Aligned as a double, so that
+// any array of them serves.
 using TEight = double __attribute__((vector_size(8 * sizeof(double)), aligned(sizeof(double))));
 using TFour = double __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double))));
-using TTwo = double __attribute__((vector_size(2 * sizeof(double)), aligned(sizeof(double))));
+
+// The first `lanes` (1..8) of v from and to consecutive numbers; the others are 0 when read.
+// All eight in one move, the last few of a row one by one.
+[[gnu::always_inline]] inline void ReadLanes(TEight& v, const double* from, int lanes)
+{
+    if (lanes == 8) {
+        std::memcpy(&v, from, sizeof v);
+        return;
+    }
+    v = TEight{};
+    for (int lane = 0; lane < lanes; ++lane)
+        v[lane] = from[lane];
+}
+
+[[gnu::always_inline]] inline void WriteLanes(const TEight& v, double* to, int lanes)
+{
+    if (lanes == 8) {
+        std::memcpy(to, &v, sizeof v);
+        return;
+    }
+    for (int lane = 0; lane < lanes; ++lane)
+        to[lane] = v[lane];
+}
 
 // The mode shape's polynomial in the relative height, constant term first.
 constexpr double ModeShapeCoefficients[10] = {0,        0.137099, 1.97039,  -21.3843, 127.282,
@@ -60,6 +82,30 @@ TCaseFields FieldsOfCase(Tjointload& L, bool sustained)
             L.EM1, L.yEM1, L.EMs, L.yEMs, L.EMc, L.yEMc, L.EQv, L.xEQv, L.Mqv, L.xMqv};
 }
 
+// Replaces the relative height in v by the mode shape there, clamped to 0..1; lane by lane for
+// vectors.
+template <class T>
+void ToModeShape(T& v)
+{
+    T phi{};
+    for (int k = 9; k >= 0; --k)
+        phi = phi * v + ModeShapeCoefficients[k];
+    const T zero{}, one = zero + 1;
+    v = phi < zero ? zero : phi > one ? one : phi;
+}
+
+// Replaces the relative heights values[0..count) by their mode shapes, eight at a time.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void ModeShapes(double* values, int count)
+{
+    for (int i = 0; i < count; i += 8) {
+        const int lanes = std::min(8, count - i);
+        TEight v;
+        ReadLanes(v, &values[i], lanes);
+        ToModeShape(v);
+        WriteLanes(v, &values[i], lanes);
+    }
+}
+
 // The widths b[i] and mode-shape ordinates phi[i] of the slices first..n of s, whose levels are
 // set: they depend on the section and the slice's level only.
 void SliceWidthsAndShapes(const TDimension& dim, TModalBasis& s, int first)
@@ -68,8 +114,10 @@ void SliceWidthsAndShapes(const TDimension& dim, TModalBasis& s, int first)
     for (int i = first; i <= s.n; ++i) {
         s.b[i] = SliceWidth(dim, h[i]);
         const double yr = Quotient(h[i] - s.zb, s.Hs);
-        s.phi[i] = ModeShape(yr > 0 ? yr : 0);
+        s.phi[i] = yr > 0 ? yr : 0;
     }
+    if (first <= s.n)
+        ModeShapes(&s.phi[first], s.n - first + 1);
 }
 
 // The first of the n slices of elevations h[1..n] above the joint of elevation y: the first k
@@ -99,29 +147,29 @@ int LowestFirstSlice(const TParametres& model, const std::vector<double>& h, int
 // fp and f0 of the wet slices from..wet of s: the pressure functions of the first mode
 // (coefficients C) and of the static correction at the slice's relative depth y (its depth below
 // the surface Fup + Hr over the reservoir depth Hr), times the reservoir depth and the slice's
-// height; none where that is negative. Four slices at a time, in one operation on processors
+// height; none where that is negative. Eight slices at a time, in one operation on processors
 // with vectors that wide.
 [[gnu::target_clones("avx512f", "avx2", "default")]] void PressureTerms(TModalBasis& s, double Fup, double Hr,
                                                                       double ratio, const std::array<double, 8>& C)
 {
     const std::vector<double>& h = s.h;
-    for (int i = s.from; i <= s.wet; i += 4) {
-        const int i1 = std::min(i + 1, s.wet), i2 = std::min(i + 2, s.wet), i3 = std::min(i + 3, s.wet);
-        const TFour zero{};
-        TFour y = TFour{h[i] - Fup, h[i1] - Fup, h[i2] - Fup, h[i3] - Fup} / Hr;
+    for (int i = s.from; i <= s.wet; i += 8) {
+        const int lanes = std::min(8, s.wet - i + 1);
+        TEight y, o;
+        ReadLanes(y, &h[i], lanes);
+        ReadLanes(o, &s.o[i], lanes);
+        const TEight zero{};
+        y = (y - Fup) / Hr;
         y = y <= 0 ? zero + 1e-7 : y;
-        TFour p{};
+        TEight p{};
         for (int k = 7; k >= 0; --k)
             p = p * y + C[k];
-        const TFour p0 = 0.742 + y * (-0.134301 + y * (0.794677 + y * (-4.33616 + y * (5.84236 + y * -2.90501))));
-        const TFour o = {s.o[i], s.o[i1], s.o[i2], s.o[i3]};
-        TFour fp = Hr * ratio * ratio * p * o, f0 = Hr * p0 * o;
+        const TEight p0 = 0.742 + y * (-0.134301 + y * (0.794677 + y * (-4.33616 + y * (5.84236 + y * -2.90501))));
+        TEight fp = Hr * ratio * ratio * p * o, f0 = Hr * p0 * o;
         fp = fp > 0 ? fp : zero;
         f0 = f0 > 0 ? f0 : zero;
-        for (int lane = 0; lane < 4 && i + lane <= s.wet; ++lane) {
-            s.fp[i + lane] = fp[lane];
-            s.f0[i + lane] = f0[lane];
-        }
+        WriteLanes(fp, &s.fp[i], lanes);
+        WriteLanes(f0, &s.f0[i], lanes);
     }
 }
 
@@ -161,7 +209,8 @@ void ModalBasis(TParametres& model, TModalBasis& s, bool keep, int first, int la
     const int n = s.n;
     for (std::vector<double>* v : {&s.h, &s.b, &s.o, &s.phi, &s.w, &s.fp, &s.f0, &s.M1Sums, &s.L1Sums})
         v->resize(n + 2);
-    int same = 0;
+    // The levels the division kept are those held; those after them may be again.
+    int same = keep ? static_cast<int>(s.Division.Kept) : 0;
     while (same < std::min(n, before) && SameBits(s.h[same + 1], levels[same]))
         ++same;
     std::copy(levels.begin() + same, levels.end(), s.h.begin() + same + 1);
@@ -331,14 +380,15 @@ int MassSlice(const std::vector<double>& h, int n, double elev)
     return k > 1 ? k - 1 : 0;
 }
 
-// The horizontal forces of the slices above a joint and their moments about the ground, of the
-// peak accelerations ([0]) and of the sustained ones ([1]): the forces of the concrete and the
-// water of the first mode and of the static correction (EQ1, EQs, HD1, Hds) followed by their
-// moments, and apart the masses (Mqh1 and Mqhs, then their moments).
-enum TSliceSum { ssEQ1, ssEQs, ssHD1, ssHds, MomentLane };
+// The horizontal forces of the slices above a joint and their moments about the ground, lane by
+// lane: those of the peak accelerations (lanes 0..3) and of the sustained ones (4..7), each the
+// forces of the concrete and the water of the first mode and of the static correction (EQ1, EQs,
+// HD1, Hds), and their moments in the same lanes; apart, the masses of each acceleration set
+// (Mqh1 and Mqhs, then their moments).
+enum TSliceSum { ssEQ1, ssEQs, ssHD1, ssHds, SetLanes };
 enum TMassSum { msMqh1, msMqhs, msMqh1Moment, msMqhsMoment };
 struct TSliceSums {
-    TEight Loads[2]{};
+    TEight Forces{}, Moments{};
     TFour Masses[2]{};
 };
 
@@ -350,15 +400,14 @@ struct TSliceTerm : TSliceSums {
     bool HasMasses = false;
 };
 
-// The loads per unit height at a slice level of each acceleration set, of the concrete (EQ1,
-// EQs) and of the water (HD1, Hds), lane by lane: first mode and static correction.
 struct TPerHeight {
-    TTwo Concrete[2]{}, Water[2]{};
+    TEight Lanes;
 };
 
 // The room the loads of the joints are worked out in, kept by each thread from one call to the
 // next.
 struct TSliceWork {
+    // The loads per unit height at each slice level, in the lanes of the sums.
     std::vector<TPerHeight> PerHeight;
     std::vector<TSliceTerm> Terms;
     std::vector<int> Start, Order, BlockStart;
@@ -369,8 +418,8 @@ struct TSliceWork {
 
 void AddSliceTerm(TSliceSums& sums, const TSliceTerm& term)
 {
-    for (int set = 0; set < 2; ++set)
-        sums.Loads[set] += term.Loads[set];
+    sums.Forces += term.Forces;
+    sums.Moments += term.Moments;
     if (term.HasMasses)
         for (int set = 0; set < 2; ++set)
             sums.Masses[set] += term.Masses[set];
@@ -382,60 +431,80 @@ TSliceWork& SliceWork()
     return work;
 }
 
+// The loads per unit height of the slices from..n into q[0..], in the lanes of the sums: the
+// accelerations' factors of each lane (`factors`: the first-mode factor K1 of the concrete and
+// the water, the ground acceleration's opposite for the static correction) times the slice's own
+// value, divided by its tributary height. A dry slice has no static-correction pressure; a slice
+// without height has no loads. Eight lanes, in as few operations as the processor allows, each
+// lane rounded as the scalar operations would round it.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void LoadsPerHeight(const TModalBasis& basis, const TEight& factors,
+                                                                       double LoverM, double BoverM, int from,
+                                                                       TPerHeight* q)
+{
+    const std::vector<double>&o = basis.o, &phi = basis.phi, &w = basis.w, &fp = basis.fp, &f0 = basis.f0;
+    const double gamma = basis.gamma;
+    for (int i = from; i <= basis.n; ++i) {
+        if (o[i] == 0) {
+            q[i - from].Lanes = TEight{};
+            continue;
+        }
+        const double wphi = w[i] * phi[i], still = 1 - LoverM * phi[i], fpg = fp[i] * gamma;
+        const double pressure = gamma * f0[i] - BoverM * w[i] * phi[i];
+        const TEight values = {wphi, w[i], fpg, pressure, wphi, w[i], fpg, pressure};
+        const TEight scale = {1, still, 1, 1, 1, still, 1, 1};
+        TEight v = factors * values * scale / o[i];
+        if (i > basis.wet)
+            v[SetLanes + ssHds] = v[ssHds] = 0;
+        q[i - from].Lanes = v;
+    }
+}
+
+// The trapezoids of the slices k = from..n - 1 between the per-height values q[k - from] and
+// q[k + 1 - from], and their moments, nothing where a trapezoid is 0: added to the sums of `one`
+// in the slices' order, or, without it, stored as the terms of the slices (slice k at
+// terms[k - from], without masses). The levels are finite (the model's bounds), so that a lane
+// of zeros gives a trapezoid of zeros.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void AddTrapezoids(const TPerHeight* q, const std::vector<double>& h,
+                                                                      int from, int n, TSliceSums* one,
+                                                                      TSliceTerm* terms)
+{
+    const TEight zero{};
+    for (int k = from; k < n; ++k) {
+        const TEight q1 = q[k - from].Lanes, q2 = q[k + 1 - from].Lanes;
+        const double dh = h[k + 1] - h[k], elev = h[k];
+        const TEight sum = q1 + q2;
+        TEight force = sum / 2 * dh;
+        TEight moment = dh * (elev * sum / 2 + dh * (q1 + 2 * q2) / 6);
+        const auto none = force == 0;
+        force = none ? zero : force;
+        moment = none ? zero : moment;
+        if (one) {
+            one->Forces += force;
+            one->Moments += moment;
+        } else {
+            TSliceTerm& term = terms[k - from];
+            term.Forces = force;
+            term.Moments = moment;
+            term.HasMasses = false;
+        }
+    }
+}
+
 // The terms of the slices k = from..n - 1 of both acceleration sets. With `one`, the sums of a
-// joint whose first slice is `from`: each slice's terms are added to them as the slices pass, in
-// their order, while the next are found; otherwise they go into work.Terms, slice k at
+// joint whose first slice is `from`; otherwise they go into work.Terms, slice k at
 // Terms[k - from], for the blocks of joints. The loads per unit height of slices from..n: first
 // mode and static correction, of the concrete and of the water. Without a vibrating mass (M1 = 0)
 // there is no first mode and the static correction moves the dam rigidly.
 void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, TSliceWork& work, TSliceSums* one)
 {
     const int n = basis.n;
-    const std::vector<double>&h = basis.h, &o = basis.o, &phi = basis.phi, &w = basis.w, &fp = basis.fp,
-                        &f0 = basis.f0;
-    const double gamma = basis.gamma;
+    const std::vector<double>& h = basis.h;
     const TAcc& peak = model.Acc.Peak;
     const TAcc& sust = model.Acc.Sust;
     const double K1p = -Quotient(basis.Lt1, basis.Mt1) * peak.spectral;
     const double K1s = -Quotient(basis.Lt1, basis.Mt1) * sust.spectral;
     const double agp = peak.horizontal, ags = sust.horizontal;
     const double LoverM = Quotient(basis.L1, basis.M1), BoverM = Quotient(basis.B1, basis.M1);
-    const double K1[2] = {K1p, K1s}, ag[2] = {agp, ags};
-    // The loads per unit height of slice i. A dry slice has no static-correction pressure. Water
-    // loads that are all zeros (a dry slice's) are taken as +0 without dividing: a zero of either
-    // sign gives the slices' trapezoids the same values.
-    auto none = [](TTwo v) { return v[0] == 0 && v[1] == 0; };
-    auto perHeight = [&](int i) {
-        TPerHeight q;
-        if (o[i] == 0)
-            return q;
-        const bool wet = i <= basis.wet;
-        const double wphi = w[i] * phi[i], still = 1 - LoverM * phi[i], fpg = fp[i] * gamma;
-        const double pressure = gamma * f0[i] - BoverM * w[i] * phi[i];
-        TTwo water[2];
-        for (int set = 0; set < 2; ++set) {
-            q.Concrete[set] = TTwo{wphi * K1[set], -ag[set] * w[i] * still} / o[i];
-            water[set] = TTwo{fpg * K1[set], wet ? -ag[set] * pressure : 0};
-        }
-        if (none(water[0]) && none(water[1]) && std::isfinite(o[i]))
-            return q;
-        for (int set = 0; set < 2; ++set) {
-            q.Water[set] = water[set] / o[i];
-            if (!wet)
-                q.Water[set][1] = 0;
-        }
-        return q;
-    };
-    // The trapezoid of a slice dh high between the per-height values q1 and q2, and its moment;
-    // nothing where the trapezoid is 0.
-    auto trapezoid = [](TTwo q1, TTwo q2, double dh, double elev, TTwo& force, TTwo& moment) {
-        const TTwo sum = q1 + q2, zero{};
-        force = sum / 2 * dh;
-        moment = dh * (elev * sum / 2 + dh * (q1 + 2 * q2) / 6);
-        const auto none = force == 0;
-        force = none ? zero : force;
-        moment = none ? zero : moment;
-    };
 
     // Concentrated masses, each in its slice (MassSlice), its force acting at its elevation;
     // the masses of a slice are summed in their order. A sum of 0 adds nothing, its moment
@@ -474,42 +543,29 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, TS
             term.HasMasses = term.HasMasses || sums[msMqh1] != 0 || sums[msMqhs] != 0;
         }
 
-    if (!one)
-        work.Terms.resize(n - from);
     // The loads per unit height of every slice first, then the slices' trapezoids: each of the
-    // two passes divides values of different slices, which need not wait for one another.
+    // two passes works on values of different slices, which need not wait for one another.
+    const TEight factors = {K1p, -agp, K1p, -agp, K1s, -ags, K1s, -ags};
     std::vector<TPerHeight>& q = work.PerHeight;
     q.resize(n - from + 1);
-    for (int i = from; i <= n; ++i)
-        q[i - from] = perHeight(i);
-    // One slice's term, filled anew for each slice: zeroing all of it every time would cost
-    // more than the slice's arithmetic.
-    TSliceTerm term;
-    auto nextMasses = massTerms.begin();
-    for (int k = from; k < n; ++k) {
-        const TPerHeight &below = q[k - from], &above = q[k + 1 - from];
-        const double dh = h[k + 1] - h[k];
-        const bool massSlice = nextMasses != massTerms.end() && nextMasses->first == k;
-        term.HasMasses = massSlice && nextMasses->second.HasMasses;
-        for (int set = 0; set < 2; ++set)
-            term.Masses[set] = massSlice ? nextMasses->second.Masses[set] : TFour{};
-        if (massSlice)
-            ++nextMasses;
-        for (int set = 0; set < 2; ++set) {
-            TTwo concrete, concreteMoment, water{}, waterMoment{};
-            trapezoid(below.Concrete[set], above.Concrete[set], dh, h[k], concrete, concreteMoment);
-            if (!none(below.Water[set]) || !none(above.Water[set]))
-                trapezoid(below.Water[set], above.Water[set], dh, h[k], water, waterMoment);
-            term.Loads[set] = TEight{concrete[0],       concrete[1],       water[0],       water[1],
-                                     concreteMoment[0], concreteMoment[1], waterMoment[0], waterMoment[1]};
+    LoadsPerHeight(basis, factors, LoverM, BoverM, from, q.data());
+    if (!one)
+        work.Terms.resize(n - from);
+    AddTrapezoids(q.data(), h, from, n, one, work.Terms.data());
+    // The masses' terms, in the slices' order, in lanes of their own.
+    for (const auto& [i, term] : massTerms) {
+        if (one) {
+            if (term.HasMasses)
+                for (int set = 0; set < 2; ++set)
+                    one->Masses[set] += term.Masses[set];
+        } else {
+            TSliceTerm& slice = work.Terms[i - from];
+            slice.HasMasses = term.HasMasses;
+            for (int set = 0; set < 2; ++set)
+                slice.Masses[set] = term.Masses[set];
         }
-        if (one)
-            AddSliceTerm(*one, term);
-        else
-            work.Terms[k - from] = term;
     }
 }
-
 
 // Adds the terms of slices (slice k at terms[k - lowest]) to the sums of a block of joints whose
 // first slices, in ascending order, are `start`: slice k to every joint whose first slice is k or
@@ -585,10 +641,13 @@ void JointLoads(TParametres& model, const TSliceSums& sums, bool sustained, int 
     f.xMqv[j] = L.xMv[j];
 
     // Horizontal forces of the slices above the joint; the y fields gather moments first.
-    const TEight& loads = sums.Loads[sustained];
+    const int lane = sustained ? SetLanes : 0;
+    const TEight &forces = sums.Forces, &moments = sums.Moments;
     const TFour& masses = sums.Masses[sustained];
-    double EQ1 = loads[ssEQ1], yEQ1 = loads[MomentLane + ssEQ1], EQs = loads[ssEQs], yEQs = loads[MomentLane + ssEQs];
-    double HD1 = loads[ssHD1], yHD1 = loads[MomentLane + ssHD1], Hds = loads[ssHds], yHds = loads[MomentLane + ssHds];
+    double EQ1 = forces[lane + ssEQ1], yEQ1 = moments[lane + ssEQ1], EQs = forces[lane + ssEQs],
+           yEQs = moments[lane + ssEQs];
+    double HD1 = forces[lane + ssHD1], yHD1 = moments[lane + ssHD1], Hds = forces[lane + ssHds],
+           yHds = moments[lane + ssHds];
     double Mqh1 = masses[msMqh1], yMqh1 = masses[msMqh1Moment];
     double Mqhs = masses[msMqhs], yMqhs = masses[msMqhsMoment];
     Lever(EQ1, yEQ1);
@@ -665,10 +724,8 @@ void ClearJointLoads(Tjointload& L, int j)
 
 double ModeShape(double yr)
 {
-    double phi = 0;
-    for (int k = 9; k >= 0; --k)
-        phi = phi * yr + ModeShapeCoefficients[k];
-    return phi < 0 ? 0 : phi > 1 ? 1 : phi;
+    ToModeShape(yr);
+    return yr;
 }
 
 namespace {
