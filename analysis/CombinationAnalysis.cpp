@@ -41,6 +41,16 @@ void AnalyseJointCase(TParametres& model, int k, int i)
     const Byte state = cracking.UpliftState[k];
     const int reference = ReferenceCase(model, k);
 
+    // The uplift computed with the starting cracks, while nothing has computed another since,
+    // and what it read of them.
+    bool upliftStands = false;
+    TUpliftCracks upliftCracks;
+    auto computeUplift = [&] {
+        upliftCracks = UpliftCracks(model, i, k, up[i], down[i]);
+        ComputeUplift(model, i, k, up[i], down[i], state);
+        upliftStands = true;
+    };
+
     // 1. Starting cracks and uplift.
     joint.ClosedCrack[k][i] = ccNone;
     switch (k) {
@@ -50,17 +60,17 @@ void AnalyseJointCase(TParametres& model, int k, int i)
         joint.Compression.Up[k][i] = 0;
         joint.Compression.Down[k][i] = 0;
         if (model.LoadCombination.U[k] != 0)
-            ComputeUplift(model, i, k, up[i], down[i], state);
+            computeUplift();
         break;
     case 2:
         CopyCracks(model, 1, k, i);
         if (model.LoadCombination.U[k] != 0)
-            ComputeUplift(model, i, k, up[i], down[i], state);
+            computeUplift();
         break;
     case 7:
         CopyCracks(model, reference, k, i);
         if (state == 2)
-            ComputeUplift(model, i, k, up[i], down[i], state);
+            computeUplift();
         else
             CopyUplift(model, 1, k, i);
         break;
@@ -94,6 +104,8 @@ void AnalyseJointCase(TParametres& model, int k, int i)
     const bool considered = cracking.Considered;
     const double startUp = up[i], startDown = down[i];
     auto solve = [&](TClosedCrack closed, int side) {
+        // The search computes the uplift of its trials.
+        upliftStands = false;
         joint.ClosedCrack[k][i] = closed;
         (side == 1 ? up : down)[i] = SolveCrackLength(model, i, k, side, false, state, sums);
     };
@@ -135,8 +147,10 @@ void AnalyseJointCase(TParametres& model, int k, int i)
         down[i] = MinDouble(down[i], joint.CrackLength.Down[reference][i]);
     }
 
-    // 7. Uplift with the final cracks; 8. the full analysis.
-    if (k <= 2 || state != 1)
+    // 7. Uplift with the final cracks, unless the one of the starting cracks stands and read the
+    // same of them; 8. the full analysis.
+    if ((k <= 2 || state != 1) &&
+        !(upliftStands && SameUpliftCracks(upliftCracks, UpliftCracks(model, i, k, up[i], down[i]))))
         ComputeUplift(model, i, k, up[i], down[i], state);
     AnalyseJoint(model, i, k, joint.Compression.Up[k][i], joint.Compression.Down[k][i], true, sums);
 }

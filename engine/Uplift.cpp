@@ -359,6 +359,26 @@ double DrainPressureRatio(double L, double spacing, double h, double radius)
     return std::isfinite(ratio) ? ratio : 1;
 }
 
+TUpliftCracks UpliftCracks(const TParametres& model, int j, int k, double cu, double cd)
+{
+    const TJoint& joint = model.Joint;
+    TUpliftCracks cracks;
+    cracks.Up = cu;
+    cracks.Down = cd;
+    cracks.Closed = joint.ClosedCrack[k][j];
+    cracks.KeepsOpenPart = model.Cracking.UpliftInDownStreamClosedCrack &&
+                           joint.CrackLength.Down[k][j] < joint.Compression.Down[k][j];
+    if (cracks.KeepsOpenPart)
+        cracks.OpenPart = joint.Compression.Down[k][j];
+    return cracks;
+}
+
+bool SameUpliftCracks(const TUpliftCracks& a, const TUpliftCracks& b)
+{
+    return SameBits(a.Up, b.Up) && SameBits(a.Down, b.Down) && a.Closed == b.Closed &&
+           a.KeepsOpenPart == b.KeepsOpenPart && SameBits(a.OpenPart, b.OpenPart);
+}
+
 TUpliftBasis UpliftBasis(const TParametres& model, int j, int k)
 {
     TUpliftBasis basis;
@@ -401,8 +421,8 @@ void ComputeUplift(TParametres& model, int j, int k, double cu, double cd, Byte 
         cu = 1;
         cd = 0;
     }
-    if (model.Cracking.UpliftInDownStreamClosedCrack && joint.CrackLength.Down[k][j] < joint.Compression.Down[k][j])
-        cd = joint.Compression.Down[k][j];
+    if (const TUpliftCracks cracks = UpliftCracks(model, j, k, cu, cd); cracks.KeepsOpenPart)
+        cd = cracks.OpenPart;
 
     TDiagramGeometry g;
     g.L = basis.Length;

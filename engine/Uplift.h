@@ -25,6 +25,20 @@ TUpliftBasis UpliftBasis(const TParametres& model, int j, int k);
 // for all its trials.
 void ComputeUplift(TParametres& model, int j, int k, double cu, double cd, Byte s, const TUpliftBasis& basis);
 
+// What the uplift of joint j in case k reads of the joint's cracks besides the model's inputs:
+// the crack arguments cu and cd, the crack that closed (the seismic cases' diagram depends on
+// it) and, where the uplift in a downstream crack that closes again keeps only its open part,
+// whether it does and that part.
+struct TUpliftCracks {
+    double Up = 0, Down = 0;
+    TClosedCrack Closed = ccNone;
+    bool KeepsOpenPart = false;
+    double OpenPart = 0;
+};
+TUpliftCracks UpliftCracks(const TParametres& model, int j, int k, double cu, double cd);
+// Whether two are the same bit for bit, so that the uplift of one is that of the other.
+bool SameUpliftCracks(const TUpliftCracks& a, const TUpliftCracks& b);
+
 // Pressure ratio at a drain line at distance h along a joint of length L from the drain
 // spacing and radius; the drain effectiveness is 1 minus it. 1 (no effectiveness) when the
 // inputs give no finite ratio.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/tests/AnalysisTestModel.h"
@@ -145,6 +148,77 @@ TEST(AnalyseLoads, PreExistingCrackIsKept)
     AnalyseLoads(m, 1, 2);
     EXPECT_GE(m.Joint.CrackLength.Up[1][2], 0.2);
     EXPECT_LE(m.Joint.CrackLength.Down[1][2], -0.1);
+}
+
+// Every uplift output of joint j in case k, bit for bit.
+std::vector<std::uint64_t> UpliftOutputs(const TParametres& m, int k, int j)
+{
+    const TJoint& joint = m.Joint;
+    const Tjointload& load = m.JointLoad;
+    std::vector<double> values = {load.U[k][j],  load.Xu[k][j],  load.Uc[k][j],  load.Xuc[k][j],
+                                  load.UN[j],    load.xUN[j],    load.UF[j],     load.xUF[j],
+                                  load.PFactor[k][j], joint.Pressure.Cr.Up[k][j], joint.Pressure.Cr.Down[k][j]};
+    for (int p = 1; p <= 8; ++p) {
+        values.push_back(joint.Pressure.x[p][k][j]);
+        values.push_back(joint.Pressure.p[p][k][j]);
+    }
+    std::vector<std::uint64_t> bits;
+    for (double v : values)
+        bits.push_back(std::bit_cast<std::uint64_t>(v));
+    return bits;
+}
+
+// Whatever path a joint's analysis takes (a crack solved or not, cracks kept from before or
+// from the reference case, the open part of a closing downstream crack, uplift inside or outside
+// the joint), the uplift it leaves is the one its final cracks give, bit for bit: computing it
+// again changes nothing, also where the analysis keeps the uplift of its starting cracks.
+TEST(AnalyseLoads, TheUpliftLeftIsThatOfTheFinalCracks)
+{
+    struct Variant {
+        const char* Name;
+        double Level;  // of the reservoir upstream, normal and flood
+        bool Internal, OpenPart, Considered;
+        double CrackUp, CrackDown, Strength;
+    };
+    // An empty reservoir puts the toe in tension (a negative moment), a full one the heel.
+    const Variant variants[] = {
+        {"no crack", 118, false, false, true, 0, 0, 200},
+        {"cracks kept", 118, false, false, true, 0.2, 0.1, 1e6},
+        {"cracks kept, open part", 118, false, true, true, 0.2, 0.1, 1e6},
+        {"crack solved", 120, false, false, true, 0, 0, 20},
+        {"crack solved, open part", 120, false, true, true, 0, 0.1, 20},
+        {"internal uplift", 120, true, false, true, 0.1, 0, 20},
+        {"internal, cracks kept", 118, true, true, true, 0.2, 0.1, 1e6},
+        {"cracking not considered", 120, false, true, false, 0.1, 0.1, 20},
+        {"upstream crack not solved", 118, false, true, false, 0.2, 0, 1e6},
+        {"downstream crack, full reservoir", 118, false, true, true, 0, 0.3, 1e6},
+        {"downstream crack, empty reservoir", 90, false, true, false, 0, 0.3, 1e6},
+        {"downstream crack, empty reservoir, internal", 90, true, true, false, 0, 0.3, 1e6},
+    };
+    for (const Variant& v : variants)
+        for (int k : {1, 2, 3, 5, 7}) {
+            TParametres m = AnalysisModel();
+            m.Donnees.Exclude(daCombination);
+            m.Reservoir.NormalUp = m.Reservoir.FloodUp = v.Level;
+            m.UpliftLoad = v.Internal ? ulInternal : ulExternal;
+            m.Cracking.UpliftInDownStreamClosedCrack = v.OpenPart;
+            m.Cracking.Considered = v.Considered;
+            m.JointMaterials[0].ft = v.Strength;
+            for (int j = 0; j <= m.NJoints; ++j) {
+                m.Cracks.Up[j] = v.CrackUp;
+                m.Cracks.Down[j] = v.CrackDown;
+            }
+            TSilentAnalysisHost host;
+            RunAnalysis(m, host);
+            for (int c = 1; c <= k; ++c)
+                AnalyseLoads(m, c, -1);
+            for (int j = 0; j <= m.NJoints; ++j) {
+                const std::vector<std::uint64_t> left = UpliftOutputs(m, k, j);
+                const Byte state = m.Cracking.UpliftState[k];
+                ComputeUplift(m, j, k, m.Joint.CrackLength.Up[k][j], m.Joint.CrackLength.Down[k][j], state);
+                EXPECT_EQ(UpliftOutputs(m, k, j), left) << v.Name << ", case " << k << ", joint " << j;
+            }
+        }
 }
 
 } // namespace
