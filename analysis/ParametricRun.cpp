@@ -419,35 +419,105 @@ void TStudyTextFile::WriteCodePageLine(std::string_view bytes)
 void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
                                         const std::function<char*(char* out, int i)>& line)
 {
-    // Each block of lines is made on a thread of its own, line after line in room of the line's
-    // size; the calling thread only writes the blocks in order.
+    // The lines are made in blocks, line after line in room of the line's size. On one thread
+    // each block is made and written in turn. On more, each block is made by one of as many
+    // helper threads into a ring of slots, and the calling thread writes the blocks in order as
+    // they are made; a helper takes a block only when the ring has a slot free for it. The
+    // failure raised is the first failing block's, or the file's.
     constexpr int BlockLines = 2048;
-    threads = std::max(threads, 1);
-    struct TBlock {
+    const int blocks = (count + BlockLines - 1) / BlockLines;
+    const int helpers = std::clamp(threads, 1, std::max(blocks, 1));
+    struct TSlot {
         std::string Text;
         std::vector<char> Line;
+        int Block = -1;  // the block the slot holds, once made
     };
-    std::vector<TBlock> blocks(static_cast<size_t>(threads) * 2);
-    const int round = static_cast<int>(blocks.size()) * BlockLines;
-    for (int first = 1; first <= count; first += round) {
-        const int last = std::min(count, first + round - 1);
-        const int used = (last - first + BlockLines) / BlockLines;
-        ParallelFor(threads, used, [&](int b) {
-            TBlock& block = blocks[static_cast<size_t>(b)];
-            block.Text.clear();
-            block.Line.resize(room + 2);
-            const int lo = first + b * BlockLines;
-            for (int i = lo; i <= std::min(last, lo + BlockLines - 1); ++i) {
-                char* end = line(block.Line.data(), i);
-                *end++ = '\r';
-                *end++ = '\n';
-                block.Text.append(block.Line.data(), static_cast<size_t>(end - block.Line.data()));
-            }
-        });
-        for (int b = 0; b < used; ++b)
-            WriteBytes(FFile, blocks[static_cast<size_t>(b)].Text);
+    auto makeBlock = [&](TSlot& slot, int b) {
+        slot.Text.clear();
+        slot.Line.resize(room + 2);
+        const int first = b * BlockLines + 1;
+        for (int i = first; i <= std::min(count, first + BlockLines - 1); ++i) {
+            char* end = line(slot.Line.data(), i);
+            *end++ = '\r';
+            *end++ = '\n';
+            slot.Text.append(slot.Line.data(), static_cast<size_t>(end - slot.Line.data()));
+        }
+    };
+    auto writeBlock = [&](const TSlot& slot) {
+        WriteBytes(FFile, slot.Text);
         Check();
+    };
+    if (helpers == 1) {
+        TSlot slot;
+        for (int b = 0; b < blocks; ++b) {
+            makeBlock(slot, b);
+            writeBlock(slot);
+        }
+        return;
     }
+
+    std::vector<TSlot> ring(static_cast<size_t>(helpers) * 2);
+    const int slots = static_cast<int>(ring.size());
+    std::mutex lock;
+    std::condition_variable changed;
+    int next = 0, written = 0;
+    std::exception_ptr failure;
+    int failedBlock = blocks;
+    auto fail = [&](int block) {
+        std::lock_guard guard(lock);
+        if (block < failedBlock) {
+            failure = std::current_exception();
+            failedBlock = block;
+        }
+        changed.notify_all();
+    };
+    auto make = [&] {
+        for (;;) {
+            int b;
+            {
+                std::unique_lock guard(lock);
+                changed.wait(guard, [&] { return next >= blocks || failure || next < written + slots; });
+                if (next >= blocks || failure)
+                    return;
+                b = next++;
+            }
+            TSlot& slot = ring[static_cast<size_t>(b % slots)];
+            try {
+                makeBlock(slot, b);
+            } catch (...) {
+                fail(b);
+                return;
+            }
+            std::lock_guard guard(lock);
+            slot.Block = b;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> makers;
+    for (int t = 0; t < helpers; ++t)
+        makers.emplace_back(make);
+    for (int b = 0; b < blocks; ++b) {
+        const TSlot& slot = ring[static_cast<size_t>(b % slots)];
+        {
+            std::unique_lock guard(lock);
+            changed.wait(guard, [&] { return slot.Block == b || failure; });
+            if (failure)
+                break;
+        }
+        try {
+            writeBlock(slot);
+        } catch (...) {
+            fail(b);
+            break;
+        }
+        std::lock_guard guard(lock);
+        written = b + 1;
+        changed.notify_all();
+    }
+    for (std::thread& maker : makers)
+        maker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TStudyTextFile::Close()

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string>
 
 #include "analysis/ResultTables.h"
 #include "analysis/tests/StudyModel.h"
@@ -83,6 +86,42 @@ TEST(ParametricRunTest, EveryNumberOfAStudyFileFillsItsColumn)
         std::string room(column.Room(), '#');
         EXPECT_EQ(std::string(room.data(), column.Write(room.data(), c.Value)), c.Text) << c.Value;
     }
+}
+
+// A study file's numbered lines are written in their order whatever the number of threads, over
+// many rounds of blocks and a last one cut short; a file that cannot take them raises the error
+// the study reports, on one thread as on several.
+TEST(ParametricRunTest, NumberedLinesAreWrittenInOrderAndAFullDeviceIsAnError)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dorvane-numbered-lines";
+    std::filesystem::create_directories(folder);
+    constexpr int Lines = 100003;
+    auto line = [](char* out, int i) {
+        const std::string text = "line " + std::to_string(i);
+        return std::copy(text.begin(), text.end(), out);
+    };
+    std::string expected;
+    for (int i = 1; i <= Lines; ++i)
+        expected += "line " + std::to_string(i) + "\r\n";
+    for (int threads : {1, 3, 8}) {
+        const std::filesystem::path path = folder / ("lines" + std::to_string(threads) + ".txt");
+        TStudyTextFile file(path.string());
+        file.WriteNumberedLines(Lines, threads, 16, line);
+        file.Close();
+        std::ifstream in(path, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(written == expected) << threads << " threads: " << written.size() << " bytes";
+
+        EXPECT_THROW(
+            {
+                TStudyTextFile full("/dev/full");
+                full.WriteNumberedLines(Lines, threads, 16, line);
+                full.Close();
+            },
+            EInOutError)
+            << threads << " threads";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // The stresses a study records for a joint: none where the combination table says the joint
