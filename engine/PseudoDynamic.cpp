@@ -400,6 +400,8 @@ struct TSliceTerm : TSliceSums {
     bool HasMasses = false;
 };
 
+// The loads per unit height at a slice level, in the lanes of the sums; held in a struct, which
+// a vector keeps aligned as a double.
 struct TPerHeight {
     TEight Lanes;
 };
@@ -407,7 +409,6 @@ struct TPerHeight {
 // The room the loads of the joints are worked out in, kept by each thread from one call to the
 // next.
 struct TSliceWork {
-    // The loads per unit height at each slice level, in the lanes of the sums.
     std::vector<TPerHeight> PerHeight;
     std::vector<TSliceTerm> Terms;
     std::vector<int> Start, Order, BlockStart;
