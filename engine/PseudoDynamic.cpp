@@ -470,6 +470,8 @@ TSliceWork& SliceWork()
                                                                       TSliceTerm* terms)
 {
     const TEight zero{};
+    // The sums of `one` are added to here and stored once.
+    TEight forces = one ? one->Forces : zero, moments = one ? one->Moments : zero;
     for (int k = from; k < n; ++k) {
         const TEight q1 = q[k - from].Lanes, q2 = q[k + 1 - from].Lanes;
         const double dh = h[k + 1] - h[k], elev = h[k];
@@ -480,14 +482,18 @@ TSliceWork& SliceWork()
         force = none ? zero : force;
         moment = none ? zero : moment;
         if (one) {
-            one->Forces += force;
-            one->Moments += moment;
+            forces += force;
+            moments += moment;
         } else {
             TSliceTerm& term = terms[k - from];
             term.Forces = force;
             term.Moments = moment;
             term.HasMasses = false;
         }
+    }
+    if (one) {
+        one->Forces = forces;
+        one->Moments = moments;
     }
 }
 
