@@ -559,12 +559,11 @@ void SliceTerms(const TParametres& model, const TModalBasis& basis, int from, TS
     if (!one)
         work.Terms.resize(n - from);
     AddTrapezoids(q.data(), h, from, n, one, work.Terms.data());
-    // The masses' terms, in the slices' order, in lanes of their own.
+    // The masses' terms, in the slices' order, in lanes of their own (their forces and moments
+    // are zeros, which leave the sums as they are).
     for (const auto& [i, term] : massTerms) {
         if (one) {
-            if (term.HasMasses)
-                for (int set = 0; set < 2; ++set)
-                    one->Masses[set] += term.Masses[set];
+            AddSliceTerm(*one, term);
         } else {
             TSliceTerm& slice = work.Terms[i - from];
             slice.HasMasses = term.HasMasses;
