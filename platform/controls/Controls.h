@@ -982,6 +982,9 @@ bool SetCaretBlinkRate(HWND window, Cardinal milliseconds);
 // Sends WM_CANCELMODE to the window holding the mouse capture, as the system does when a modal
 // window or a message box opens; the window's default handling gives the capture up.
 void CancelMode();
+// How many times CancelMode ran: a press that gives a window the focus, during which a message box
+// or a modal window opened (a field refusing to be left), ends there and never reaches the window.
+unsigned CancelModeCount();
 
 // The state of a key (or mouse button) as the input delivered so far left it: the high bit set
 // (a negative value, 0xFF80) while it is down, the low bit toggled by each press (Caps Lock, Num

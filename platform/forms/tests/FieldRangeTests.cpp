@@ -28,6 +28,12 @@ public:
     }
 };
 
+// Counts the clicks of a button.
+struct TClicks : TObject {
+    int Count = 0;
+    void Click(TObject*) { ++Count; }
+};
+
 // A 300 x 200 form: the label "Number of analyses =" left of the ranged field at (146, 10), an
 // edit below, and the buttons OK (default) and Cancel.
 struct RangedFieldForm : ::testing::Test {
@@ -143,10 +149,13 @@ TEST_F(RangedFieldForm, AButtonThatCancelsTheFormTakesTheFocusWithoutAWord)
     }
 }
 
-// OK by the default button's Enter or by a click keeps the form open with the focus in the field;
-// Cancel closes it.
+// OK by the default button's Enter or by a click keeps the form open with the focus in the field,
+// and the button does not click (the press that brought the warning up ends there); Cancel closes
+// the form.
 TEST_F(RangedFieldForm, OkKeepsTheFormOpenWhileAFieldIsOutOfItsRange)
 {
+    TClicks clicks;
+    Ok->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
     bool open = false;
     for (const bool byEnter : {true, false}) {
         TestClearMessageBoxes();
@@ -162,6 +171,7 @@ TEST_F(RangedFieldForm, OkKeepsTheFormOpenWhileAFieldIsOutOfItsRange)
         });
         EXPECT_EQ(Form->ShowModal(), mrCancel) << byEnter;
         EXPECT_TRUE(open) << byEnter;
+        EXPECT_EQ(clicks.Count, 0) << byEnter;
         ASSERT_EQ(TestMessageBoxes().size(), 1u) << byEnter;
         EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 500 is not between 1000 and 10000000.");
     }
@@ -171,6 +181,8 @@ TEST_F(RangedFieldForm, OkKeepsTheFormOpenWhileAFieldIsOutOfItsRange)
     });
     EXPECT_EQ(Form->ShowModal(), mrOk);
     EXPECT_EQ(Field->Text(), "20000");
+    EXPECT_EQ(clicks.Count, 1);
+    Ok->OnClick = nullptr;
 }
 
 // A field left for a button that cancels, which then is not clicked, is still checked on OK: so
@@ -278,4 +290,55 @@ TEST(FieldNames, AFieldIsNamedByItsLabelsAfterItsGroupsTitle)
         }
         EXPECT_EQ(FieldName(field), c.name) << c.name;
     }
+}
+
+namespace {
+
+// A field the layer draws (no native edit), holding a number out of 8 .. 14 while Bad.
+class TDrawnField : public TCustomControl {
+public:
+    explicit TDrawnField(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+    bool Bad = true;
+    std::optional<TRangeViolation> RangeViolation() override
+    {
+        return Bad ? std::optional<TRangeViolation>(TRangeViolation{"5", "8", "14"}) : std::nullopt;
+    }
+};
+
+}  // namespace
+
+// The press on OK that brought up the warning as it took the focus from the field ends there: OK
+// is neither pressed nor clicked, and no second warning follows.
+TEST(FieldRanges, APressThatBringsUpTheWarningEndsThere)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* field = new TDrawnField(&form);
+    field->SetBounds(10, 10, 100, 21);
+    field->SetParent(&form);
+    auto* ok = new TButton(&form);
+    ok->SetBounds(40, 120, 75, 25);
+    ok->SetModalResult(mrOk);
+    ok->SetParent(&form);
+    TClicks clicks;
+    ok->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
+    TestClearMessageBoxes();
+    bool kept = false;
+    TestAnswerNextModal([&](TCustomForm*) {
+        field->SetFocus();
+        TestProcess();
+        TestAnswerNextMessageBox(mrOk);
+        TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+        TestClick(ok, 5, 5);
+        TestProcess();
+        kept = field->Focused() && form.ModalResult() == mrNone;
+        field->Bad = false;
+        TestClick(ok, 5, 5);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(clicks.Count, 1);   // the second press
+    EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u);
 }
