@@ -36,11 +36,12 @@ String NameText(const String& caption)
 
 bool IsSymbol(const TCustomLabel* label) { return label->Font().Charset() == SYMBOL_CHARSET; }
 
-// Labels in reading order: by their tops, then by their left edges.
+// Labels in reading order: a caption on two lines before the symbol beside it, so column by
+// column from the left, each from the top.
 void SortByPlace(std::vector<const TCustomLabel*>& labels)
 {
     std::sort(labels.begin(), labels.end(), [](const TCustomLabel* a, const TCustomLabel* b) {
-        return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+        return a->Left() != b->Left() ? a->Left() < b->Left() : a->Top() < b->Top();
     });
 }
 
