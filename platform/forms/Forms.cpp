@@ -48,6 +48,7 @@ TClass TCustomForm::StaticClass()
         m.OnMessage(WM_MDIACTIVATE, &TCustomForm::WMMDIActivate);
         m.OnMessage(WM_HELP, &TCustomForm::WMHelp);
         m.OnMessage(WM_NEXTDLGCTL, &TCustomForm::WMNextDlgCtl);
+        m.OnMessage(CM_FIELDREFUSED, &TCustomForm::CMFieldRefused);
     });
     return &meta;
 }

@@ -97,10 +97,10 @@ public:
     bool Active() const { return FActive; }
 
     // ---- fields with a range
-    // Whether the number typed into the field lies within its range; otherwise the warning that
-    // names the field, the number and the range, with the focus back in the field and its text
-    // selected.  A field is not left with such a number (for a control other than a button that
-    // cancels the form), nor the form closed with OK.
+    // Whether the number typed into the field lies within its range; otherwise the focus goes back
+    // to the field with its text selected, and the warning that names the field, the number and
+    // the range opens once the event at hand is handled.  A field is not left with such a number
+    // (for a control other than a button that cancels the form), nor the form closed with OK.
     bool AcceptField(TWinControl* field);
     // The focused field, then every other field that can take the focus, in tab order.
     bool AcceptFields();
@@ -167,6 +167,9 @@ protected:
 private:
     void CloseModal();
     static bool CancelsForm(const TWinControl* control);
+    // The warning of a field that refused a number, posted to the form by AcceptField.
+    static constexpr Cardinal CM_FIELDREFUSED = CM_BASE + 0x100;
+    void CMFieldRefused(TMessage& message);
     void ApplyFrame();   // border style, border icons and stay-on-top to the window
     void UpdateMenuBar();
     void UpdateWindowMenu();
@@ -190,6 +193,7 @@ private:
     TWinControl* FFocusedControl = nullptr;
     unsigned FFocusChanges = 0;         // calls of SetFocusedControl, to see one made by an exit or enter
     TWinControl* FExiting = nullptr;    // the control told of its exit just now, while it is told
+    String FRefusal;                    // the warning AcceptField posted, until it shows
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FActive = false;

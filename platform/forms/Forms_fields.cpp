@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/Dialogs.h"
 #include "platform/stdctrls/Buttons.h"
@@ -105,16 +106,25 @@ String RangeViolationText(const String& name, const TRangeViolation& v)
     return subject + (range.IsEmpty() ? String(" is no number.") : " is not " + range + ".");
 }
 
+// The focus goes back at once, and a press in progress ends; the warning opens once the toolkit is
+// done with the focus change, the key or the click at hand, so that the field is the window's
+// focus by then and has it again when the warning closes.
 bool TCustomForm::AcceptField(TWinControl* field)
 {
     const std::optional<TRangeViolation> violation = field->RangeViolation();
     if (!violation) return true;
-    // The focus goes back before the warning shows, so that the toolkit gives it back to the
-    // field, not to the control it was going to, when the warning closes.
+    CancelMode();
     if (field->CanFocus()) field->SetFocus();
     field->Perform(EM_SETSEL, 0, -1);
-    MessageDlg(RangeViolationText(FieldName(field), *violation), mtWarning, {mbOK}, 0);
+    FRefusal = RangeViolationText(FieldName(field), *violation);
+    PostMessage(this, CM_FIELDREFUSED, 0, 0);
     return false;
+}
+
+void TCustomForm::CMFieldRefused(TMessage&)
+{
+    const String warning = std::exchange(FRefusal, String());
+    if (!warning.IsEmpty()) MessageDlg(warning, mtWarning, {mbOK}, 0);
 }
 
 bool TCustomForm::AcceptFields()
