@@ -13,12 +13,15 @@
 DORVANE_EXCEPTION(EWorkbookError, Exception);
 
 // The value of one cell: nothing, a number, a text or a date (days since 30 December 1899, as
-// the spreadsheet counts them). An empty text is no value: the cell is left blank.
+// the spreadsheet counts them). An empty text is no value: the cell is left blank. A number may
+// bring a number format of its own, which the cell takes in place of its style's when the value
+// is written; the cell keeps the rest of its style.
 struct TCellValue {
     enum TKind { cvEmpty, cvNumber, cvText, cvDate };
     TKind Kind = cvEmpty;
     double Number = 0;
     String Text;
+    String NumFormat;
 
     TCellValue() = default;
     TCellValue(double value) : Kind(cvNumber), Number(value) {}               // NOLINT
@@ -31,9 +34,16 @@ struct TCellValue {
         v.Kind = cvDate;
         return v;
     }
+    // The number shown in the spreadsheet's number format `format` ("0.0000\" (fails)\"").
+    static TCellValue Formatted(double value, const String& format)
+    {
+        TCellValue v(value);
+        v.NumFormat = format;
+        return v;
+    }
     friend bool operator==(const TCellValue& a, const TCellValue& b)
     {
-        return a.Kind == b.Kind && a.Number == b.Number && a.Text == b.Text;
+        return a.Kind == b.Kind && a.Number == b.Number && a.Text == b.Text && a.NumFormat == b.NumFormat;
     }
 };
 
@@ -95,7 +105,8 @@ public:
 
     String SheetName() const { return FSheetName; }
 
-    // The value of a cell; writing a value keeps the cell's style.
+    // The value of a cell; writing a value keeps the cell's style, but for the number format a
+    // value brings.
     TCellValue Value(int row, int col) const;
     TCellValue Value(const String& address) const;
     void SetValue(const String& address, const TCellValue& value);
@@ -145,6 +156,7 @@ private:
     friend class TXlsxWriter;
 
     int StyleIndex(const TCellStyle& style);
+    void Store(int row, int col, const TCellValue& value);
     int TextLines(int row, int col, const String& text, const TCellStyle& style) const;
     void MoveCells(const TCellRange& from, int rowOffset, int colOffset);
     void RemoveCells(const TCellRange& block);

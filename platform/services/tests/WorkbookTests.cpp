@@ -231,6 +231,39 @@ TEST(WorkbookTests, WrittenFileReadsBackWithEveryValueInItsCell)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+// A number with a format of its own keeps its full value; its cell takes the format and keeps its
+// border, and the cells around it keep the style's format.
+TEST(WorkbookTests, ANumberWithItsOwnFormatKeepsItsValueAndTheCellsStyle)
+{
+    TempFolder folder;
+    TWorkbook book;
+    book.ReadTemplate("style num format=\"0.00\" border\ncell B2:C3 num\n", "t");
+    const String marked = "0.0000\" (fails)\"";
+    book.SetValue("B2", TCellValue::Formatted(0.987654321, marked));
+    TVariantArray row(1, 1, 1, 2);
+    row(1, 1) = TCellValue::Formatted(-1234.5678, marked);
+    row(1, 2) = 2.5;
+    book.SetValues("B3:C3", row);
+    for (const char* address : {"B2", "B3"}) {
+        const TCellRange r = ParseCellRange(address);
+        EXPECT_EQ(book.StyleOf(r.Row1, r.Col1).NumFormat, marked) << address;
+        EXPECT_TRUE(book.StyleOf(r.Row1, r.Col1).Border) << address;
+        EXPECT_EQ(book.Value(r.Row1, r.Col1).Kind, TCellValue::cvNumber) << address;
+    }
+    EXPECT_EQ(book.StyleOf(2, 3).NumFormat, "0.00");
+    EXPECT_EQ(book.StyleOf(3, 3).NumFormat, "0.00");
+    const std::string file = folder / "out.xlsx";
+    book.SaveAs(file);
+
+    const TXlsxReadBack back = ReadXlsxBack(XLSX_DUMP, file);
+    ASSERT_TRUE(back.Read);
+    EXPECT_EQ(back["B2"], "n:0.987654321");
+    EXPECT_EQ(back["B3"], "n:-1234.5678");
+    EXPECT_EQ(back["C3"], "n:2.5");
+    EXPECT_EQ(back.Formats, (std::map<std::string, std::string>{
+                                {"B2", "0.0000\" (fails)\""}, {"B3", "0.0000\" (fails)\""}, {"C3", "0.00"}}));
+}
+
 TEST(WorkbookTests, AFailedWriteLeavesNoFileBehind)
 {
     TempFolder folder;

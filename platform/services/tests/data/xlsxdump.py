@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Lists an .xlsx file as an independent reader sees it, one fact a line, tab-separated:
    cell ADDRESS n|s|d VALUE    a number (shortest repr), a string, a date (ISO)
+   format ADDRESS FORMAT       the number format of a number cell, where it is not General
    merge RANGE                 a merged range
    height ROW POINTS           a row whose height differs from the sheet's default
    sheet NAME                  the active sheet"""
@@ -26,6 +27,8 @@ for row in sheet.iter_rows():
         else:
             kind, text = "s", str(v).replace("\\", "\\\\").replace("\n", "\\n")
         print("cell\t%s\t%s\t%s" % (cell.coordinate, kind, text))
+        if kind == "n" and cell.number_format != "General":
+            print("format\t%s\t%s" % (cell.coordinate, cell.number_format))
 for merged in sorted(str(m) for m in sheet.merged_cells.ranges):
     print("merge\t" + merged)
 default = sheet.sheet_format.defaultRowHeight
