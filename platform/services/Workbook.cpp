@@ -100,6 +100,12 @@ const TCellStyle& TWorkbook::StyleOf(int row, int col) const
     return FStyles[it == FCells.end() ? 0 : it->second.Style];
 }
 
+String TWorkbook::Note(int row, int col) const
+{
+    const auto it = FCells.find({row, col});
+    return it == FCells.end() ? String() : it->second.Note;
+}
+
 // The value into its cell; a number format the value brings goes into the cell's style.
 void TWorkbook::Store(int row, int col, const TCellValue& value)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The spreadsheet workbook: one sheet held in memory, opened from a template described as text,
 // changed with the cell operations of a spreadsheet (values, blocks, insert and delete with
-// shifts, row-wise merge, cut, row heights, auto-fit) and written as an .xlsx file.
+// shifts, row-wise merge, cut, row heights, auto-fit) and written as an .xlsx file. A cell may
+// carry a note (a comment) from its template, which moves with it.
 #include <map>
 #include <utility>
 #include <vector>
@@ -137,6 +138,8 @@ public:
 
     const std::vector<TCellRange>& Merges() const { return FMerges; }
     const TCellStyle& StyleOf(int row, int col) const;
+    // The cell's note; empty when it has none.
+    String Note(int row, int col) const;
     // The last row and column holding a value or a style.
     int LastRow() const;
     int LastCol() const;
@@ -149,6 +152,7 @@ private:
     struct TCell {
         TCellValue Value;
         int Style = 0;
+        String Note;
     };
     using TCellKey = std::pair<int, int>;  // row, column
 

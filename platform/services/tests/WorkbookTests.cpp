@@ -264,6 +264,36 @@ TEST(WorkbookTests, ANumberWithItsOwnFormatKeepsItsValueAndTheCellsStyle)
                                 {"B2", "0.0000\" (fails)\""}, {"B3", "0.0000\" (fails)\""}, {"C3", "0.00"}}));
 }
 
+// A note of the template stays on its cell, also when the cell's statement follows it, moves with
+// the cell and goes with it, and is written as the cell's comment.
+TEST(WorkbookTests, NotesMoveWithTheirCellsAndAreWrittenAsComments)
+{
+    TempFolder folder;
+    TWorkbook book;
+    book.ReadTemplate("style arm center\nnote B2 \"along the joint\"\ncell B2 arm \"x\"\nnote C3 \"gone\"\n", "t");
+    EXPECT_EQ(book.Note(2, 2), "along the joint");
+    book.Insert("A1:C2");
+    book.Delete("C5", TWorkbook::dsUp);
+    EXPECT_EQ(book.Note(2, 2), "");
+    EXPECT_EQ(book.Note(4, 2), "along the joint");
+    EXPECT_EQ(book.Value(4, 2), TCellValue("x"));
+    const std::string file = folder / "out.xlsx";
+    book.SaveAs(file);
+
+    const TXlsxReadBack back = ReadXlsxBack(XLSX_DUMP, file);
+    ASSERT_TRUE(back.Read);
+    EXPECT_EQ(back["B4"], "s:x");
+    EXPECT_EQ(back.Notes, (std::map<std::string, std::string>{{"B4", "along the joint"}}));
+
+    TWorkbook refused;
+    try {
+        refused.ReadTemplate("note B2 plain\n", "t");
+        ADD_FAILURE();
+    } catch (const EWorkbookError& e) {
+        EXPECT_EQ(e.Message(), "Workbook template t, line 1: a note is a \"text\"");
+    }
+}
+
 TEST(WorkbookTests, AFailedWriteLeavesNoFileBehind)
 {
     TempFolder folder;

@@ -2,6 +2,7 @@
 """Lists an .xlsx file as an independent reader sees it, one fact a line, tab-separated:
    cell ADDRESS n|s|d VALUE    a number (shortest repr), a string, a date (ISO)
    format ADDRESS FORMAT       the number format of a number cell, where it is not General
+   note ADDRESS TEXT           the comment of a cell
    merge RANGE                 a merged range
    height ROW POINTS           a row whose height differs from the sheet's default
    sheet NAME                  the active sheet"""
@@ -15,6 +16,8 @@ sheet = book.active
 print("sheet\t" + sheet.title)
 for row in sheet.iter_rows():
     for cell in row:
+        if cell.comment is not None:
+            print("note\t%s\t%s" % (cell.coordinate, cell.comment.text.replace("\n", "\\n")))
         v = cell.value
         if v is None:
             continue
