@@ -335,6 +335,26 @@ TEST(ExcelOLETests, LoadsWorkbookListsEveryLoadBesideItsArm)
     ExpectNothingBeyond(back, 56, 22);
 }
 
+// The uplift's x is the only x of the sheet measured along the joint: a note on its header in
+// both tables of the static loads says so and how to take it from the heel. The sample's first
+// table grows by N - 1 rows, which moves the second one's header from R21 down as far.
+TEST(ExcelOLETests, LoadsWorkbookNotesThatTheUpliftIsPlacedAlongTheJoint)
+{
+    TempFolder folder;
+    TParametres model = AnalysedTestModel("sample.dam");
+    const TXlsxReadBack back = Export(model, caLoads, folder);
+    ASSERT_TRUE(back.Read);
+    const int N = model.NJoints;
+    const std::string note = "The uplift's x is measured along the joint from its upstream end (x1, y1), not from the "
+                             "heel like the other x of this sheet: from the heel it is x1 + x \u00d7 cos(joint angle).";
+    const std::string flood = "R" + std::to_string(21 + N - 1);
+    EXPECT_EQ(back.Notes, (std::map<std::string, std::string>{{"R12", note}, {flood, note}}));
+    EXPECT_EQ(back["R12"], "s:x");
+    EXPECT_EQ(back[flood], "s:x");
+    EXPECT_EQ(back["Q10"], "s:Uplift");
+    EXPECT_EQ(back["Q" + std::to_string(19 + N - 1)], "s:Uplift");
+}
+
 TEST(ExcelOLETests, LoadsWorkbookShowsOnlyThePairOfTheModeCombinationRule)
 {
     TempFolder folder;
