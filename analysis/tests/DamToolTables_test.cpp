@@ -1,5 +1,6 @@
-// damtool on the project's models, among them the study models, whose Monte-Carlo and incremental
-// runs ask for their text files under the names the models keep (none); DAMTOOL names the tool.
+// damtool on the project's study models, whose Monte-Carlo and incremental runs ask for their text
+// files under the names the models keep (none): the tables and reports, and every command;
+// DAMTOOL names the tool.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -39,6 +40,28 @@ protected:
     ScratchFolder Folder;
     const std::string Work = Folder.Folder("work");
 };
+
+// The commands ask for tables and reports, not for study files: the studies run as the analysis
+// window runs them, their entry is among the tables, and no file is written.
+TEST_F(DamToolTablesTest, TablesAndReportsOfTheStudyModelsWriteNoStudyFile)
+{
+    const struct {
+        const char* Model;
+        const char* Entry;
+    } models[] = {{"unchanged/montecarlo.dam", "[Monte-Carlo simulation]\n"},
+                  {"unchanged/incremental.dam", "[Incremental Load Analysis]\n"}};
+    for (const auto& m : models)
+        for (const std::string command : {"tables", "report", "tables --french"}) {
+            SCOPED_TRACE(command + " " + m.Model);
+            ASSERT_EQ(Run(command + " '" + TestModels + m.Model + "'"), 0) << Err();
+            EXPECT_EQ(Err(), "");
+            if (command == "report")
+                EXPECT_NE(Out().find("Normal force"), std::string::npos);
+            else
+                EXPECT_NE(Out().find(m.Entry), std::string::npos);
+            EXPECT_EQ(Left(), std::vector<std::string>());
+        }
+}
 
 // Every command on every model of the project either does its work or fails with a message:
 // none ends with an uncaught exception.
