@@ -152,6 +152,7 @@ const std::map<std::string, TSetter>& Inputs()
              const TSlopeCorrection buttons[] = {scGeneralized, scCos2, scCorns, scNoCorrection};
              e.Model.CoeffSis.SlopeCorr = buttons[static_cast<int>(v) - 1];
          }},
+        {"ft", [](TExample& e, double v) { e.Model.JointMaterials[0].ft = v; }},
     };
     return inputs;
 }
@@ -228,6 +229,7 @@ const std::map<std::string, TGetter>& Results()
         {"ssf3", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Peak[3][0]; }},
         {"N5", [](const TParametres& m) { return m.Joint.Resultants.Normal[5][0]; }},
         {"crack5", [](const TParametres& m) { return m.Joint.CrackLength.Up[5][0] * 100; }},
+        {"sup5", [](const TParametres& m) { return m.Joint.Stress.normal.Up[5][0]; }},
         {"sdown5", [](const TParametres& m) { return m.Joint.Stress.normal.Down[5][0]; }},
         {"ssf5", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Peak[5][0]; }},
         {"rsf5", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Residual[5][0]; }},
@@ -258,7 +260,7 @@ TEST(WorkedExamples, EveryFigureOfThePageIsTheProgramsToTheDigitsShown)
         if (!examples.count(example)) order.push_back(example);
         examples[example].push_back(&row);
     }
-    ASSERT_GE(order.size(), 4u);
+    ASSERT_GE(order.size(), 5u);
     int checked = 0;
     // The inputs of each example, those of the example it starts from first.
     std::map<std::string, std::vector<const TRow*>> inputsOf;
