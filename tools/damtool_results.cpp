@@ -27,6 +27,15 @@ private:
     std::vector<String>& FEntries;
 };
 
+// The studies the model asks for run as in the analysis window, but write none of their text
+// files: these commands print tables and reports.
+void WithoutStudyFiles(TParametres& model)
+{
+    TStatistiques& st = model.Statistiques;
+    st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
+    model.IncrementLoad.SauverResultats = false;
+}
+
 // [--french] IN.dam: the model analysed as the analysis window does, and the settings of
 // the numbers.
 bool ReadAndAnalyse(const TDamToolArgs& args, TParametres& model, TFormatSettings& settings,
@@ -43,6 +52,7 @@ bool ReadAndAnalyse(const TDamToolArgs& args, TParametres& model, TFormatSetting
             return false;
     }
     if (file.empty() || !ReadModelFile(file, model)) return false;
+    WithoutStudyFiles(model);
     TEntriesHost host;
     TEntriesLongRunHost longRun(host.Entries);
     try {
