@@ -1,5 +1,6 @@
 #include "analysis/IncrementalOptions.h"
 
+#include "analysis/ParametricRun.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/services/DocumentViewer.h"
@@ -14,11 +15,13 @@ TClass TIncrementalOptionsDlg::StaticClass()
                                          .Method("FormCreate", &D::FormCreate)
                                          .Method("FormShow", &D::FormShow)
                                          .Method("CheckBoxSaveOutputClick", &D::CheckBoxSaveOutputClick)
+                                         .Method("FileOutputNameChange", &D::FileOutputNameChange)
                                          .Method("ButtonOkClick", &D::ButtonOkClick)
                                          .Method("ButtonHelpClick", &D::ButtonHelpClick)
                                          .Method("Button1Click", &D::Button1Click)
                                          .Field("CheckBoxSaveOutput", &D::CheckBoxSaveOutput)
                                          .Field("FileOutputName", &D::FileOutputName)
+                                         .Field("LabelOutputPath", &D::LabelOutputPath)
                                          .Field("ButtonOk", &D::ButtonOk)
                                          .Field("ButtonCancel", &D::ButtonCancel)
                                          .Field("ButtonHelp", &D::ButtonHelp)
@@ -39,13 +42,18 @@ void TIncrementalOptionsDlg::FormShow(TObject*)
 {
     for (int q = 1; q <= NIncrementalOutputs; ++q) CheckBoxes[q]->SetChecked(IncrementLoad.Resultats[q]);
     CheckBoxSaveOutput->SetChecked(IncrementLoad.SauverResultats);
-    FileOutputName->SetEnabled(CheckBoxSaveOutput->Checked());
     FileOutputName->SetFileName(IncrementLoad.FichierOutput.ToString());
+    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath);
 }
 
 void TIncrementalOptionsDlg::CheckBoxSaveOutputClick(TObject*)
 {
-    FileOutputName->SetEnabled(CheckBoxSaveOutput->Checked());
+    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath);
+}
+
+void TIncrementalOptionsDlg::FileOutputNameChange(TObject*)
+{
+    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath);
 }
 
 void TIncrementalOptionsDlg::ButtonOkClick(TObject*)
@@ -65,6 +73,14 @@ void OpenUserManual(TWindowHandle* window, const String& programFolder, int page
 {
     const String manual = programFolder + "Doc/Dorvane User Manual.pdf";
     if (!ShowDocumentPage(manual, page)) ShellExecute(window, "open", manual, String(), String(), SW_SHOWNORMAL);
+}
+
+void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path)
+{
+    name->SetEnabled(box->Checked());
+    path->SetEnabled(box->Checked());
+    path->SetCaption(StudyFilePath(name->FileName()));
+    path->SetHint(path->Caption());
 }
 
 void ReplayEnterAsTab(Word& Key)

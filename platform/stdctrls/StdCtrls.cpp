@@ -68,7 +68,9 @@ void TCustomLabel::Paint()
         canvas.FillRect(rect);
     }
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    static const UINT ellipses[] = {0, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS};
     UINT flags = DT_EXPANDTABS | (FWordWrap ? UINT(DT_WORDBREAK) : 0u) | alignments[FAlignment];
+    if (!AutoSize()) flags |= ellipses[FEllipsisPosition];
     if (FLayout != tlTop) {
         TRect calc = rect;
         DoDrawText(calc, flags | DT_CALCRECT);
@@ -134,6 +136,13 @@ void TCustomLabel::SetShowAccelChar(bool value)
     if (FShowAccelChar == value) return;
     FShowAccelChar = value;
     TextFormatChanged();
+}
+
+void TCustomLabel::SetEllipsisPosition(TEllipsisPosition value)
+{
+    if (FEllipsisPosition == value) return;
+    FEllipsisPosition = value;
+    Invalidate();
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* value)
