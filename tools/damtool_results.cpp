@@ -37,9 +37,10 @@ void WithoutStudyFiles(TParametres& model)
 }
 
 // [--french] IN.dam: the model analysed as the analysis window does, and the settings of
-// the numbers.
+// the numbers. A study the model asks for that its run refuses is named on stderr and leaves
+// `studyRefused` set: the tables and reports of the rest are still printed.
 bool ReadAndAnalyse(const TDamToolArgs& args, TParametres& model, TFormatSettings& settings,
-                    std::vector<String>& entries)
+                    std::vector<String>& entries, bool& studyRefused)
 {
     std::string file;
     settings = TFormatSettings::English();
@@ -61,6 +62,8 @@ bool ReadAndAnalyse(const TDamToolArgs& args, TParametres& model, TFormatSetting
         std::cerr << e.Message() << "\n";
         return false;
     }
+    for (const String& warning : longRun.Warnings) std::cerr << warning << "\n";
+    studyRefused = !longRun.Warnings.empty();
     entries = host.Entries;
     return true;
 }
@@ -72,8 +75,9 @@ int Tables(const TDamToolArgs& args)
     TParametres model;
     TFormatSettings settings;
     std::vector<String> entries;
+    bool studyRefused = false;
     if (args.empty() || args.size() > 2) return ExitUsage;
-    if (!ReadAndAnalyse(args, model, settings, entries)) return ExitFailed;
+    if (!ReadAndAnalyse(args, model, settings, entries, studyRefused)) return ExitFailed;
     for (const String& entry : entries) {
         TResultTable table;
         if (!ResultTableOfEntry(model, entry, settings, table)) continue;
@@ -85,7 +89,7 @@ int Tables(const TDamToolArgs& args)
         }
         std::cout << "\n";
     }
-    return 0;
+    return studyRefused ? ExitFailed : 0;
 }
 
 // The joint text report of every joint (lift joints, then the base joint) for every analysed
@@ -95,8 +99,9 @@ int Report(const TDamToolArgs& args)
     TParametres model;
     TFormatSettings settings;
     std::vector<String> entries;
+    bool studyRefused = false;
     if (args.empty() || args.size() > 2) return ExitUsage;
-    if (!ReadAndAnalyse(args, model, settings, entries)) return ExitFailed;
+    if (!ReadAndAnalyse(args, model, settings, entries, studyRefused)) return ExitFailed;
     for (int k = 1; k <= NLoadCases; ++k) {
         if (!model.LoadCombination.Selected[k]) continue;
         for (Integer i = 1; i <= model.NJoints + 1; ++i) {
@@ -105,7 +110,7 @@ int Report(const TDamToolArgs& args)
             std::cout << "\n";
         }
     }
-    return 0;
+    return studyRefused ? ExitFailed : 0;
 }
 
 const bool registeredTables = RegisterDamToolCommand(

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/tests/StudyModel.h"
 #include "analysis/tests/StudyTestSupport.h"
+#include "engine/Fichier.h"
 
 namespace {
 
@@ -61,6 +63,22 @@ TEST_F(DamToolTablesTest, TablesAndReportsOfTheStudyModelsWriteNoStudyFile)
                 EXPECT_NE(Out().find(m.Entry), std::string::npos);
             EXPECT_EQ(Left(), std::vector<std::string>());
         }
+}
+
+// A study the model asks for that the run refuses is named on stderr and the command fails, after
+// the tables and reports of the analysis itself.
+TEST_F(DamToolTablesTest, AStudyTheRunRefusesIsNamedAndFailsTheCommand)
+{
+    TParametres model = MonteCarloModel(50);
+    model.Statistiques.OutputJoint = model.NJoints + 5;
+    const std::string file = Folder / "refused.dam";
+    ASSERT_TRUE(SaveModelFile(String(file), model));
+    for (const std::string command : {"tables", "report"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(Run(command + " '" + file + "'"), 1);
+        EXPECT_EQ(Err(), "Probabilistic analysis not run: the output joint does not exist.\n");
+        EXPECT_NE(Out().find(command == "report" ? "Normal force" : "[Usual]"), std::string::npos);
+    }
 }
 
 // Every command on every model of the project either does its work or fails with a message:
