@@ -53,7 +53,8 @@ private:
 
 // Reads the model, runs the analysis and then the study on THREADS threads, whatever the
 // model's request flag says, writing the files the study asks for into OUTDIR, each under the
-// last part of its stored name; a stored name without one fails before anything runs. Prints
+// last part of its stored name; a stored name without one, or two stored names with the same
+// last part, fail before anything runs. Prints
 // the names of the files the study wrote, and on stderr how many steps it analysed per second.
 int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*written)(const TParametres&),
              int (*steps)(const TParametres&), const char* stepName)
@@ -64,13 +65,21 @@ int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*writt
     TParametres model;
     if (!ReadModelFile(args[0], model))
         return ExitFailed;
+    const std::vector<String> stored = written(model);
     std::vector<String> names;
-    for (const String& stored : written(model)) {
-        const String name = OutputFileName(stored);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const String name = OutputFileName(stored[i]);
         if (name.IsEmpty()) {
-            std::cerr << "Cannot write the file \"" << stored << "\" of the model: its name ends in no file name\n";
+            std::cerr << "Cannot write the file \"" << stored[i] << "\" of the model: its name ends in no file name\n";
             return ExitFailed;
         }
+        // Two files the program keeps apart must not become one in the output folder.
+        for (size_t k = 0; k < i; ++k)
+            if (names[k] == name && StudyFilePath(stored[k]) != StudyFilePath(stored[i])) {
+                std::cerr << "Cannot write the files \"" << stored[k] << "\" and \"" << stored[i]
+                          << "\" of the model: both would be " << name << "\n";
+                return ExitFailed;
+            }
         names.push_back(name);
     }
     const String folder(args[1]);

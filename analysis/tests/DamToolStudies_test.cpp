@@ -154,6 +154,19 @@ TEST_F(DamToolStudiesTest, AStoredNameWithoutAFileNameFails)
     }
 }
 
+// Two files of the study that the program writes apart would be one file in the output folder.
+TEST_F(DamToolStudiesTest, TwoStoredNamesWithTheSameLastPartFail)
+{
+    TParametres model = MonteCarloModel(50);
+    model.Statistiques.FichierInput = "first/Statistic.in";
+    model.Statistiques.FichierOutput = "second\\Statistic.in";
+    Save("same.dam", model);
+    EXPECT_EQ(Run("montecarlo", "same.dam", "out"), 1);
+    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Cannot write the files \"first/Statistic.in\" and "
+                                                "\"second\\Statistic.in\" of the model: both would be Statistic.in\n");
+    EXPECT_EQ(WrittenFiles(), std::set<std::string>{"same.dam"});
+}
+
 TEST_F(DamToolStudiesTest, ARequestThatCannotRunFails)
 {
     TParametres model = IncrementalModel();
