@@ -86,6 +86,21 @@ void TCanvas::SetDevice(TPaintDevice* device)
     FBrushRealized = FFontRealized = false;
 }
 
+void TCanvas::Reset()
+{
+    FState = TState();
+    FSaved.clear();
+    FPath.clear();
+    FPathOpen = false;
+    FVisible.reset();
+    FPen.Assign(TPen());
+    FBrush.Assign(TBrush());
+    FFont.Assign(TFont());
+    FPenPos = TPoint();
+    FCopyMode = cmSrcCopy;
+    FBrushRealized = FFontRealized = false;
+}
+
 HDC TCanvas::Handle()
 {
     Realize();

@@ -75,6 +75,10 @@ public:
     HDC Handle();
     // Forgets what was realised: the next drawing call sets the background from the brush again.
     void Refresh() { FBrushRealized = FFontRealized = false; }
+    // Back to the state of a new canvas on a new device context: mapping, origins, clipping, text
+    // and background settings as at first, no saved states, no path, and a new canvas's pen, brush,
+    // font (at the font's resolution), pen position and copy mode.
+    void Reset();
 
     TPen& Pen() { return FPen; }
     TBrush& Brush() { return FBrush; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -160,6 +161,91 @@ TEST(Printer, TextsLieBelowTheirTopAsOnTheScreen)
         for (Integer x = left; x < left + 20; ++x)
             if (page.Canvas().Pixel(x, y) == clBlack) pageTop = y - top;
     EXPECT_NEAR(pageTop, screenTop, 1);
+}
+
+// What a print would inherit from the canvas: where an inch square and a text land on the page,
+// what they are clipped to and drawn with.
+std::string PrintingState(TCanvas& c)
+{
+    std::ostringstream out;
+    const TRect inch = c.LPtoDP(Rect(600, 600, 1200, 1200));
+    const TRect clip = c.ClipRect();
+    const TSize text = c.TextExtent("Dam");
+    out << "inch " << inch.Left << "," << inch.Top << "-" << inch.Right << "," << inch.Bottom << "; clip " << clip.Left
+        << "," << clip.Top << "-" << clip.Right << "," << clip.Bottom << "; \"Dam\" " << text.cx << "x" << text.cy
+        << "; font " << c.Font().Name().ToUtf8() << " " << c.Font().Height() << " " << c.Font().Orientation()
+        << (c.Font().Style().Contains(TFontStyle::fsBold) ? " bold" : "") << " colour " << c.Font().Color() << "; pen "
+        << c.Pen().Color() << " " << c.Pen().Width() << " " << int(c.Pen().Style()) << " " << int(c.Pen().Mode())
+        << " at " << c.PenPos().X << "," << c.PenPos().Y << "; brush " << c.Brush().Color() << " "
+        << int(c.Brush().Style()) << "; text align " << c.GetTextAlign() << " background " << c.GetBkMode()
+        << " extra " << c.GetTextCharacterExtra() << "; copy " << c.CopyMode();
+    return out.str();
+}
+
+// Every job starts from the printer's own state, whatever the job before left on the canvas, and
+// so does what is measured between jobs.
+TEST(Printer, EveryJobStartsFromThePrintersOwnState)
+{
+    const struct {
+        const char* Left;
+        std::function<void(TCanvas&)> Leave;
+    } cases[] = {
+        {"a zoom", [](TCanvas& c) {
+             c.SetMapMode(MM_ISOTROPIC);
+             c.SetWindowExt(96, 96);
+             c.SetViewportExt(1200, 1200);
+         }},
+        {"an origin", [](TCanvas& c) {
+             c.SetViewportOrg(300, 450);
+             c.SetWindowOrg(-20, 10);
+         }},
+        {"a clip", [](TCanvas& c) { c.IntersectClipRect(0, 0, 100, 100); }},
+        {"a font", [](TCanvas& c) {
+             c.Font().SetName("Arial");
+             c.Font().SetSize(40);
+             c.Font().SetStyle({TFontStyle::fsBold});
+             c.Font().SetOrientation(900);
+             c.Font().SetColor(clRed);
+         }},
+        {"a pen", [](TCanvas& c) {
+             c.Pen().SetColor(clBlue);
+             c.Pen().SetWidth(25);
+             c.Pen().SetStyle(TPenStyle::psDash);
+             c.Pen().SetMode(TPenMode::pmXor);
+             c.MoveTo(70, 80);
+         }},
+        {"a brush", [](TCanvas& c) {
+             c.Brush().SetColor(clGreen);
+             c.Brush().SetStyle(TBrushStyle::bsCross);
+         }},
+        {"text settings", [](TCanvas& c) {
+             c.SetTextAlign(TA_BASELINE | TA_RIGHT);
+             c.SetBkMode(TRANSPARENT);
+             c.SetTextCharacterExtra(30);
+             c.SetCopyMode(cmSrcInvert);
+         }},
+        {"a saved state", [](TCanvas& c) {
+             c.SaveDC();
+             c.SetViewportOrg(1000, 1000);
+             c.SaveDC();
+         }},
+    };
+    TempFolder folder;
+    TPrinter printer;
+    printer.SetOutputFileName(String(folder.Path()) + "/jobs.pdf");
+    const std::string own = PrintingState(printer.Canvas());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("a job that left ") + c.Left);
+        printer.BeginDoc();
+        c.Leave(printer.Canvas());
+        printer.Canvas().TextOut(100, 100, "Dam");
+        printer.EndDoc();
+        EXPECT_EQ(PrintingState(printer.Canvas()), own) << "between jobs";
+        printer.BeginDoc();
+        EXPECT_EQ(PrintingState(printer.Canvas()), own) << "in the next job";
+        EXPECT_FALSE(printer.Canvas().RestoreDC(-1)) << "no state saved";
+        printer.Abort();
+    }
 }
 
 // A printer service with the printers it is given (its jobs go into a file), which records the settings jobs start with.
