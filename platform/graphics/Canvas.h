@@ -215,7 +215,8 @@ public:
     TFontSpec DeviceFont();   // the font scaled to device pixels
     // For a text whose operation gives its advances: where each letter starts, in device units from
     // the reference point along the text (a dense surface's pixels while an operation is drawn on
-    // it), then the text's width; empty for a text laid out by its font.
+    // it), then the text's width; empty for a text laid out by its font.  Drawn at another size
+    // than the advances were taken at, the letters are the font's, spread to the text's width.
     std::vector<Integer> GivenTextLayout(const TCanvasOp& op) const;
     Integer DevicePenWidth() const;
     // Device points of logical points, after mapping and placement.

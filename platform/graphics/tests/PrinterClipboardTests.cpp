@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -119,6 +120,71 @@ TEST(Printer, TextGivenItsAdvancesPrintsEachLetterWhereTheySay)
         if (page.Canvas().Pixel(x, y) == clBlack && page.Canvas().Pixel(x - 1, y) != clBlack) starts.push_back(x);
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_NEAR(starts[1] - starts[0], 60, 1);
+}
+
+// A picture's small texts, recorded at the screen's resolution and printed six and a half times
+// as large, read whole from the page: no word falls apart into letters, and each text still starts
+// and ends where the picture has it, scaled.
+TEST(Printer, PicturesSmallTextsPrintedLargerReadWhole)
+{
+    const char* const texts[] = {"Seismic #2 combination - Peak accelerations (stress analysis)",
+                                 "vertical +1.000 x 0.170 g, downward", "Moment   0.706 (fails)"};
+    struct TLine {
+        String Text;
+        Integer Width;   // screen pixels
+    };
+    std::vector<TLine> lines;   // 20 screen pixels apart from the top, 10 from the left
+    TMetafile picture;
+    picture.SetSize(640, 500);
+    {
+        TMetafileCanvas mc(picture);
+        mc.Brush().SetStyle(TBrushStyle::bsClear);
+        for (const char* name : {"Arial", "Tahoma"})
+            for (const Integer size : {6, 7, 8, 9, 12})
+                for (const char* text : texts) {
+                    mc.Font().SetName(name);
+                    mc.Font().SetSize(size);
+                    mc.TextOut(10, 10 + 20 * Integer(lines.size()), text);
+                    lines.push_back({text, mc.TextWidth(text)});
+                }
+    }
+    TempFolder folder;
+    const String pdf = String(folder.Path()) + "/small.pdf";
+    TPrinter printer;
+    printer.SetOutputFileName(pdf);
+    printer.BeginDoc();
+    const double scale = 6.5;
+    TCanvas& c = printer.Canvas();
+    c.StretchDraw(Rect(0, 0, Integer(picture.Width() * scale), Integer(picture.Height() * scale)), picture);
+    const TPoint offset = {c.GetDeviceCaps(PHYSICALOFFSETX), c.GetDeviceCaps(PHYSICALOFFSETY)};
+    printer.EndDoc();
+
+    // the words of each line with the span they take, in points
+    std::istringstream words(Shell("pdftotext -bbox '" + pdf.ToUtf8() + "' - | grep '<word '"));
+    std::vector<std::string> read(lines.size());
+    std::vector<std::pair<double, double>> spans(lines.size(), {1e9, -1e9});
+    const double point = 72.0 / 600;   // of a printer pixel
+    for (std::string word; std::getline(words, word);) {
+        double x1, y1, x2, y2;
+        const char* box = " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"";
+        if (std::sscanf(word.c_str(), box, &x1, &y1, &x2, &y2) != 4) continue;
+        const std::string text = word.substr(word.find('>') + 1, word.rfind("</word>") - word.find('>') - 1);
+        const double middle = ((y1 + y2) / 2 / point - offset.Y) / scale;   // screen pixels
+        const auto line = static_cast<size_t>(std::lround((middle - 16) / 20));
+        ASSERT_LT(line, lines.size()) << word;
+        read[line] += (read[line].empty() ? "" : " ") + text;
+        spans[line] = {std::min(spans[line].first, x1), std::max(spans[line].second, x2)};
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        std::string expected;   // the words with one blank between them
+        std::istringstream split(lines[i].Text.ToUtf8());
+        for (std::string w; split >> w;) expected += (expected.empty() ? "" : " ") + w;
+        EXPECT_EQ(read[i], expected);
+        // where the screen's text starts and ends, scaled: within a screen pixel
+        EXPECT_NEAR(spans[i].first / point - offset.X, 10 * scale, scale);
+        EXPECT_NEAR(spans[i].second / point - offset.X, (10 + lines[i].Width) * scale, scale);
+    }
 }
 
 // A text's letters lie as far below its top on paper as on a bitmap: printed ten times as large
