@@ -89,8 +89,9 @@ std::vector<TTextBox> TextBoxes(TGraphic& picture)
     return recorder.Texts;
 }
 
-// The box of the dark pixels (text, outlines) of a bitmap within `area`; empty when none.
-TRect DarkInk(const TBitmap& bitmap, const TRect& area)
+// The box of the pixels of a bitmap within `area` whose red, green and blue are all below
+// `below`: 128 takes the dark pixels (text, outlines), 255 all but white paper; empty when none.
+TRect DarkInk(const TBitmap& bitmap, const TRect& area, Integer below = 128)
 {
     TPixelBuffer px;
     bitmap.GetPixels(px);
@@ -99,7 +100,8 @@ TRect DarkInk(const TBitmap& bitmap, const TRect& area)
     for (Integer y = std::max(area.Top, 0); y < std::min(area.Bottom, px.Height); ++y)
         for (Integer x = std::max(area.Left, 0); x < std::min(area.Right, px.Width); ++x) {
             const Cardinal c = px.Row(y)[x];
-            if (((c >> 16) & 0xFF) >= 128 || ((c >> 8) & 0xFF) >= 128 || (c & 0xFF) >= 128) continue;
+            if (Integer((c >> 16) & 0xFF) >= below || Integer((c >> 8) & 0xFF) >= below || Integer(c & 0xFF) >= below)
+                continue;
             ink = found ? Rect(std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
                                std::max(ink.Bottom, y + 1))
                         : Rect(x, y, x + 1, y + 1);
@@ -232,7 +234,8 @@ TEST(PrintedPages, StabilityDrawingIsTheScreensDrawingAtThePagesResolution)
 
 // The chart printed as a job of its own by `print`, at `scale` times its screen size (a screen
 // pixel a 96th of an inch), half an inch down and centred across the paper: rendered at one page
-// pixel per screen pixel, the page shows every text of the screen's chart.
+// pixel per screen pixel, the page shows every text of the screen's chart, and the chart is as
+// large as the page holds it.
 void ExpectPrintedChartShowsTheScreens(TDIzure* chart, double scale, const std::function<void()>& print,
                                        const std::string& name)
 {
@@ -264,10 +267,23 @@ void ExpectPrintedChartShowsTheScreens(TDIzure* chart, double scale, const std::
     ASSERT_GT(texts.size(), 8u);
     const std::vector<std::string> faults = MisplacedTexts(texts, screen, *page, offset);
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << texts.size() << " texts:\n" << Join(faults);
+
+    // The chart (its window's grey and all it draws), centred across the paper, reaches the
+    // printable area's right edge or its bottom, within three of the page's pixels, and stays
+    // inside it.
+    auto pagePixels = [&](double printerPixels) { return Integer(std::lround(printerPixels * dpi / paper.Dpi)); };
+    const TRect room =
+        Rect(pagePixels(paper.Offset.X), pagePixels(paper.Offset.Y + paper.Dpi / 2),
+             pagePixels(paper.Offset.X + paper.Printable.cx), pagePixels(paper.Offset.Y + paper.Printable.cy));
+    const TRect printed = DarkInk(*page, Rect(0, 0, page->Width(), page->Height()), 255);
+    const std::string where = "chart " + Describe(printed) + " on the page's room " + Describe(room);
+    EXPECT_TRUE(std::abs(printed.Right - room.Right) <= 3 || std::abs(printed.Bottom - room.Bottom) <= 3) << where;
+    EXPECT_TRUE(printed.Left >= room.Left && printed.Top >= room.Top - 1 && printed.Right <= room.Right + 1 &&
+                printed.Bottom <= room.Bottom + 1)
+        << where;
 }
 
-// The window restored at its designed size, and maximised on a desktop's screen: a chart larger
-// than the page prints as large as the page holds it.
+// The window restored at its designed size, and maximised on a desktop's screen.
 const struct {
     TSize Size;   // none: as designed
     const char* Name;
@@ -279,12 +295,6 @@ void SetWindowSize(TForm* window, TSize size)
     window->SetWindowState(wsNormal);
     window->SetBounds(0, 0, size.cx, size.cy);
     TestProcess();
-}
-
-void ExpectScaleForTheWindow(double scale, TSize size)
-{
-    if (size.cx == 0) EXPECT_EQ(scale, 1.0);
-    else EXPECT_LT(scale, 1.0);
 }
 
 // The joint and incremental plots have no print of their own: their charts print as the
@@ -301,7 +311,6 @@ TEST(PrintedPages, JointPlotsKeepTheirTextsOnPaper)
         dlg->JointListChange(dlg, 0, 1);
         TestProcess();
         const double scale = PageFittingScale(*dlg->DIzure);
-        ExpectScaleForTheWindow(scale, w.Size);
         ExpectPrintedChartShowsTheScreens(dlg->DIzure, scale, [&] { dlg->DIzure->PrintIt(scale, false); },
                                           std::string("joint-plots-printed-") + w.Name);
         delete dlg;
@@ -316,39 +325,45 @@ TEST(PrintedPages, IncrementalPlotsKeepTheirTextsOnPaper)
         WithIncrementalSlidingPlots([&](TGraphIncrementLoad* window) {
             SetWindowSize(window, w.Size);
             const double scale = PageFittingScale(*window->DIzure);
-            ExpectScaleForTheWindow(scale, w.Size);
             ExpectPrintedChartShowsTheScreens(window->DIzure, scale, [&] { window->DIzure->PrintIt(scale, false); },
                                               std::string("incremental-plots-printed-") + w.Name);
         });
 }
 
-// Printed from its window, restored and maximised on portrait paper, maximised on landscape paper.
+// Shows the probabilistic plots of the studied sample at the window size given with the peak
+// sliding safety factor chosen, runs `shown` on the window and closes it.
+void WithProbabilisticSlidingPlot(TSize size, const std::function<void(TGraphStatistics*)>& shown)
+{
+    auto* window = CreateForm<TGraphStatistics>(Application);
+    window->param = StudiedSample();
+    TestAnswerNextModal([&](TCustomForm*) {
+        TestProcess();
+        SetWindowSize(window, size);
+        TStrings& outputs = window->SectionListBox->Sections()[1]->SubItems();
+        for (Integer i = 0; i < outputs.Count(); ++i)
+            if (outputs[i] == "Sliding SF (Peak)") ClickListEntry(window->SectionListBox, 1, i);
+        EXPECT_FALSE(window->ChartEmpty);
+        shown(window);
+        window->Close();
+    });
+    window->ShowModal();
+    delete window;
+    TestProcess();
+}
+
+// Printed from its window, restored and maximised on portrait paper, and on landscape paper.
 TEST(PrintedPages, ProbabilisticPlotsKeepTheirTextsOnPaper)
 {
     for (const auto orientation : {TPrinterOrientation::poPortrait, TPrinterOrientation::poLandscape})
         for (const auto& w : WindowSizes) {
-            if (orientation == TPrinterOrientation::poLandscape && w.Size.cx == 0) continue;
             Printer().SetOrientation(orientation);
-            auto* window = CreateForm<TGraphStatistics>(Application);
-            window->param = StudiedSample();
-            TestAnswerNextModal([&](TCustomForm*) {
-                TestProcess();
-                SetWindowSize(window, w.Size);
-                TStrings& outputs = window->SectionListBox->Sections()[1]->SubItems();
-                for (Integer i = 0; i < outputs.Count(); ++i)
-                    if (outputs[i] == "Sliding SF (Peak)") ClickListEntry(window->SectionListBox, 1, i);
-                ASSERT_FALSE(window->ChartEmpty);
+            WithProbabilisticSlidingPlot(w.Size, [&](TGraphStatistics* window) {
                 const double scale = PageFittingScale(*window->DIzure);
-                ExpectScaleForTheWindow(scale, w.Size);
                 const bool landscape = orientation == TPrinterOrientation::poLandscape;
                 ExpectPrintedChartShowsTheScreens(window->DIzure, scale, [&] { TestClick(window->ButtonPrint, 5, 5); },
                                                   std::string("probabilistic-plots-printed-") + w.Name +
                                                       (landscape ? "-landscape" : ""));
-                window->Close();
             });
-            window->ShowModal();
-            delete window;
-            TestProcess();
         }
     Printer().SetOrientation(TPrinterOrientation::poPortrait);
 }
