@@ -86,6 +86,21 @@ void TCanvas::SetDevice(TPaintDevice* device)
     FBrushRealized = FFontRealized = false;
 }
 
+void TCanvas::Reset()
+{
+    FState = TState();
+    FSaved.clear();
+    FPath.clear();
+    FPathOpen = false;
+    FVisible.reset();
+    FPen.Assign(TPen());
+    FBrush.Assign(TBrush());
+    FFont.Assign(TFont());
+    FPenPos = TPoint();
+    FCopyMode = cmSrcCopy;
+    FBrushRealized = FFontRealized = false;
+}
+
 HDC TCanvas::Handle()
 {
     Realize();
@@ -698,6 +713,10 @@ Integer TCanvas::GetDeviceCaps(int index) const
 TFontSpec TCanvas::DeviceFont() { return ScaledFont(std::abs(ScaleY() * FState.PlaceSY)); }
 
 // The advances are lengths along the text: scaled by the mapping and placement as lengths across.
+// Advances are whole units of the size they were taken at, rounded for that size's letters: drawn
+// larger or smaller (a picture enlarged onto paper), each letter would stand off by up to the
+// scale, and the words fall apart.  There the letters take the font's own advances at the size
+// drawn, spread evenly so that the text still ends where its advances end.
 std::vector<Integer> TCanvas::GivenTextLayout(const TCanvasOp& op) const
 {
     std::vector<Integer> layout;
@@ -711,6 +730,13 @@ std::vector<Integer> TCanvas::GivenTextLayout(const TCanvasOp& op) const
         along = std::clamp<Int64>(along + advance, -1000000000, 1000000000);
         layout.push_back(std::abs(ToDevice({static_cast<Integer>(ref.X + along), ref.Y}).X - start));
     }
+    const double scale = std::abs(ScaleX() * FState.PlaceSX) / FRatio;
+    if (std::abs(scale - 1) < 1e-9) return layout;
+    const TFontSpec font = ScaledFont(std::abs(ScaleY() * FState.PlaceSY));
+    const std::vector<Integer> own = FontEngine().PartialWidths(font, op.Text);
+    if (own.size() != op.Advances.size() || own.back() <= 0) return layout;
+    const double spread = double(layout.back()) / own.back();
+    for (size_t i = 0; i < own.size(); ++i) layout[i + 1] = static_cast<Integer>(std::lround(own[i] * spread));
     return layout;
 }
 

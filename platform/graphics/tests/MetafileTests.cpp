@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <uwmf.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -143,12 +144,13 @@ TEST(Metafile, StretchDrawScalesThePicture)
 }
 
 // A printer's canvas measures font points at the printer's resolution; a picture played on it
-// keeps its texts' heights in the picture's units, and their letters where they were recorded,
-// scaled with the rest of the picture.
+// keeps its texts' heights in the picture's units.  Scaled with the rest of the picture, a text
+// keeps its place and its width, and its letters are the font's at the size drawn, spread evenly
+// over that width: the screen's letters, rounded to its pixels, would stand apart.
 TEST(Metafile, TextsScaleWithThePictureOnACanvasOfAnotherResolution)
 {
     TMetafile mf;
-    std::vector<Integer> recorded;   // where the letters after the first start
+    Integer recorded = 0;   // the text's width
     {
         TMetafileCanvas mc(mf);
         mc.Brush().SetColor(clWhite);
@@ -156,16 +158,18 @@ TEST(Metafile, TextsScaleWithThePictureOnACanvasOfAnotherResolution)
         mc.Font().SetName("Arial");
         mc.Font().SetSize(8);   // 11 pixels
         mc.TextOut(3, 4, "Dam");
-        recorded = mc.PartialExtents("Da");
+        recorded = mc.TextWidth("Dam");
     }
     TBitmap direct;   // the same drawing four times as large, letter by letter
     WhiteBitmap(direct, 240, 80);
     direct.Canvas().Font().SetName("Arial");
     direct.Canvas().Font().SetHeight(-44);
     direct.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    const std::vector<Integer> own = direct.Canvas().PartialExtents("Dam");
+    const double spread = 4.0 * recorded / own[2];
     direct.Canvas().TextOut(12, 16, "D");
-    direct.Canvas().TextOut(12 + 4 * recorded[0], 16, "a");
-    direct.Canvas().TextOut(12 + 4 * recorded[1], 16, "m");
+    direct.Canvas().TextOut(12 + Integer(std::lround(own[0] * spread)), 16, "a");
+    direct.Canvas().TextOut(12 + Integer(std::lround(own[1] * spread)), 16, "m");
     for (const Integer pointsPerInch : {96, 384, 600}) {
         SCOPED_TRACE(pointsPerInch);
         TBitmap played;
