@@ -45,11 +45,17 @@ void SetFlagsAndOwner(QWidget* window, Qt::WindowFlags flags, QWidget* owner)
 // Moves a top-level window's frame to the point.  Until the window manager has framed the window
 // (it does as the window first shows) the toolkit takes the frame for the window itself and would
 // put the window's client area at the point, its title bar above it: the point is then passed on
-// as the frame's, for the window manager to place the frame there.
+// as the frame's, for the window manager to place the frame there.  The toolkit's window of a
+// hidden window is given the window's size and the screen of its new place too: it keeps the
+// ones it had, and the desktop would give that size back.
 void MoveFrame(QWidget* window, QPoint frame)
 {
     window->move(frame);
-    if (!window->isVisible() && window->windowHandle()) window->windowHandle()->setFramePosition(frame);
+    QWindow* handle = window->windowHandle();
+    if (window->isVisible() || !handle) return;
+    if (QScreen* screen = QGuiApplication::screenAt(QRect(frame, window->size()).center())) handle->setScreen(screen);
+    handle->resize(window->size());
+    handle->setFramePosition(frame);
 }
 
 namespace {

@@ -492,6 +492,30 @@ TEST(QtBackend, AFormShownMinimisedStaysMinimisedAndComesBackWhereItWasPlaced)
     EXPECT_EQ(form.BoundsRect(), TRect(40, 30, 340, 230));
 }
 
+// The program places a hidden window, as the main window is placed before it first shows or a
+// dialog before it shows again: the desktop is told the new size with the new place, not the
+// size the window had before, which it would give back to the window.
+TEST(QtBackend, AHiddenWindowPlacedByTheProgramTellsTheDesktopItsSize)
+{
+    TestInitialize();
+    for (const bool shownBefore : {false, true}) {
+        TForm form(nullptr);
+        form.SetBounds(40, 30, 300, 200);
+        form.HandleNeeded();
+        if (shownBefore) {
+            form.Show();
+            TestProcess();
+            form.Hide();
+            TestProcess();
+        }
+        form.SetBounds(60, 50, 870, 657);
+        const QWindow* window = form.WindowHandle()->Main->windowHandle();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->framePosition(), QPoint(60, 50)) << "shown before: " << shownBefore;
+        EXPECT_EQ(window->size(), QSize(870, 657)) << "shown before: " << shownBefore;
+    }
+}
+
 // The program's main form as an MDI frame, 500 x 400, showing a document window at (10, 10),
 // 240 x 160; no longer the main form once the test is done.
 struct TDocumentFrame {
