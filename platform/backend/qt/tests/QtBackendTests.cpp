@@ -26,6 +26,9 @@
 
 using namespace qtbackend;
 
+// A rectangle as left, top, right, bottom in a failure's message.
+void PrintTo(const TRect& r, std::ostream* out) { *out << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom; }
+
 namespace {
 
 // The toolkit's style hints follow the desktop; its flash time is a whole blink, lit and dark.
@@ -181,6 +184,43 @@ TEST_F(QtBackendForm, AFormFollowsTheWindowManagersMovesAndKeepsItsNormalPlaceme
     EXPECT_EQ(Form->WindowState(), wsNormal);
     EXPECT_EQ(Form->BoundsRect(), TRect(70, 50, 270, 170));
     EXPECT_EQ(Form->NormalBounds(), Form->BoundsRect());
+}
+
+// The user moves a window to (5, 12) and the window manager maximises it, telling the window its
+// new state before its new geometry or after: the window keeps that place and its size as its
+// normal placement, a window that nearly fills the screen (4 pixels narrower, 24 lower) too.
+TEST_F(QtBackendForm, AWindowMaximisedKeepsThePlaceTheUserMovedItToNearlyFillingTheScreenOrNot)
+{
+    QWidget* frame = Form->WindowHandle()->Outer;
+    const QRect area = frame->screen()->availableGeometry(), outer = frame->frameGeometry(), inner = frame->geometry();
+    // the window's geometry maximised: the area inside the frame that fills it
+    const QRect maximised = area.marginsRemoved({inner.left() - outer.left(), inner.top() - outer.top(),
+                                                 outer.right() - inner.right(), outer.bottom() - inner.bottom()});
+    const struct {
+        const char* What;
+        QSize Size;
+        bool GeometryFirst;
+    } cases[] = {
+        {"small, state first", {200, 120}, false},
+        {"small, geometry first", {200, 120}, true},
+        {"nearly filling, state first", area.size() - QSize(4, 24), false},
+        {"nearly filling, geometry first", area.size() - QSize(4, 24), true},
+    };
+    for (const auto& c : cases) {
+        Form->SetBounds(2, 0, c.Size.width(), c.Size.height());
+        TestProcess();
+        frame->move(5, 12);
+        TestProcess();
+        if (c.GeometryFirst) {
+            frame->setGeometry(maximised);
+            TestProcess();
+        }
+        frame->setWindowState(Qt::WindowMaximized);
+        TestProcess();
+        EXPECT_EQ(Form->NormalBounds(), Bounds(5, 12, c.Size.width(), c.Size.height())) << c.What;
+        frame->setWindowState(Qt::WindowNoState);
+        TestProcess();
+    }
 }
 
 TEST_F(QtBackendForm, CursorsBecomeTheToolkitsShapes)
