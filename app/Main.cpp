@@ -32,6 +32,18 @@ const char* const KeyFilterIndex = "Filter Index";
 
 bool IsUnnamed(const String& caption) { return Copy(caption, 1, 6) == "Noname"; }
 
+// Whether a window at these bounds is on a screen there is: its corner in a screen's work area and
+// its size within that area's, a little over the area's edges as a user may leave it.
+bool OnAScreen(const TRect& bounds)
+{
+    for (Integer i = 0; i < Screen->MonitorCount(); ++i) {
+        const TRect area = Screen->Monitors(i)->WorkareaRect();
+        if (PtInRect(area, bounds.TopLeft()) && bounds.Width() <= area.Width() && bounds.Height() <= area.Height())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TClass TMainForm::StaticClass()
@@ -162,7 +174,7 @@ void TMainForm::FormCreate(TObject*)
         SetBounds(left, top, width, height);
         if (ReadSetting(SectionWindow, "Top", String()).IsEmpty() || ReadSetting(SectionWindow, "Left", String()).IsEmpty())
             SetPosition(poScreenCenter);
-        else
+        else if (!OnAScreen(BoundsRect()))
             MakeFullyVisible();
     };
     switch (ReadSetting(SectionWindow, "Window State", 0)) {

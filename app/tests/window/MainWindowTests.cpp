@@ -396,7 +396,8 @@ TEST(MainWindow, SettingsAreWrittenAtExitAndReadAtStart)
 }
 
 // The first start centres the window on the screen; a window closed maximised starts maximised
-// and restores to where it was; a placement on a screen that is gone comes onto the one there is.
+// and restores to where it was; a placement on a screen that is gone comes onto the one there is,
+// one a little over the screen's edge stays as the user left it.
 TEST(MainWindow, ThePlacementIsKeptNormalOrMaximisedAndComesBackOnAScreen)
 {
     {
@@ -427,6 +428,13 @@ TEST(MainWindow, ThePlacementIsKeptNormalOrMaximisedAndComesBackOnAScreen)
         TRect shown;
         ASSERT_TRUE(IntersectRect(shown, program.Main()->BoundsRect(), screen));
         EXPECT_EQ(shown, program.Main()->BoundsRect());
+    }
+    {
+        const TRect screen = Screen->Monitors(0)->WorkareaRect();
+        const TRect over = Bounds(screen.Right - 700 + 3, screen.Top + 12, 700, 500);   // 3 pixels over the right edge
+        TRunningProgram program({}, "[Window]\nWindow State=0\nTop=" + std::to_string(over.Top) + "\nLeft=" +
+                                        std::to_string(over.Left) + "\nHeight=500\nWidth=700\n");
+        EXPECT_EQ(program.Main()->BoundsRect(), over);
     }
 }
 
