@@ -313,12 +313,15 @@ TMDIChild* TMainForm::OpenDocument(const String& FileName)
     return document;
 }
 
+// A model read from a file opens in a window of its own; its folder is where the open dialog
+// starts next, however the model was opened.
 bool TMainForm::OpenFile(const String& FileName, bool AddToRecent)
 {
     LectureFichier1_0(FileName);
     if (!::ProceedFlag) return false;
     OpenDocument(FileName);
     if (AddToRecent) MRUFiles->Add(FileName);
+    LastDirectory = ExtractFilePath(ExpandFileName(FileName));
     return true;
 }
 
@@ -378,10 +381,7 @@ void TMainForm::FileOpenItemClick(TObject*)
     OpenDialog->SetFilterIndex(LastFilterIndex);
     if (OpenDialog->Execute()) {
         const String name = OpenDialog->FileName();
-        if (OpenFile(name, true)) {
-            LastDirectory = ExtractFilePath(name);
-            LastFilterIndex = OpenDialog->FilterIndex();
-        }
+        if (OpenFile(name, true)) LastFilterIndex = OpenDialog->FilterIndex();
     }
     UpdateMenuItems(this);
 }
@@ -426,11 +426,7 @@ void TMainForm::ToolButton2Click(TObject*)
 
 void TMainForm::MRUFilesClick(TObject*, const String& FileName)
 {
-    LectureFichier1_0(FileName);
-    if (::ProceedFlag)
-        OpenDocument(FileName);
-    else
-        MRUFiles->Remove(FileName);
+    if (!OpenFile(FileName, false)) MRUFiles->Remove(FileName);
     UpdateMenuItems(this);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,43 @@ TEST(MainWindow, OpenDialogOpensOnceAndRemembersFolderAndFilter)
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
     EXPECT_EQ(TestMessageBoxes()[0].Text, String("file already opened!"));
     EXPECT_EQ(LastFilterIndex, 2);   // not remembered for a refused file
+}
+
+// The open dialog starts in the folder of the model opened last, however it was opened: named on
+// the command line, dropped, chosen among the recent files or in the dialog; the next start too.
+// Each model lies in a folder of its own.
+TEST(MainWindow, TheOpenDialogStartsInTheFolderOfTheModelOpenedLast)
+{
+    TempFolder dams;
+    std::map<std::string, String> model;
+    for (const char* way : {"line", "dropped", "recent", "dialog"}) {
+        model[way] = String(dams.Folder(way) + "/model.dam");
+        std::filesystem::copy_file(std::string(PROGRAMDATA_DIR) + "samples/GravityDam60m.dam", model[way].ToUtf8());
+    }
+    const auto dialogFolder = [] {
+        TestAnswerNextFileDialog({});
+        MainForm->FileOpenItem->Click();
+        return TestLastFileDialog().InitialDir;
+    };
+    const auto folderOf = [&](const char* way) { return ExtractFilePath(model[way]); };
+    std::string settings;
+    {
+        TRunningProgram program({model["line"].ToUtf8()}, "[Recent Files]\nFile1=" + model["recent"].ToUtf8() + "\n");
+        ASSERT_EQ(program.Documents(), 1);
+        EXPECT_EQ(dialogFolder(), folderOf("line"));
+        TestDropFiles(program.Main(), {model["dropped"]});
+        EXPECT_EQ(dialogFolder(), folderOf("dropped"));
+        program.Main()->MRUFilesClick(program.Main()->MRUFiles, model["recent"]);
+        ASSERT_EQ(program.Documents(), 3);
+        EXPECT_EQ(dialogFolder(), folderOf("recent"));
+        TestAnswerNextFileDialog({model["dialog"]});
+        program.Main()->FileOpenItem->Click();
+        ASSERT_EQ(program.Documents(), 4);
+        ASSERT_TRUE(program.Exit());
+        settings = program.SettingsText();
+    }
+    TRunningProgram again({}, settings);
+    EXPECT_EQ(dialogFolder(), folderOf("dialog"));
 }
 
 TEST(MainWindow, DroppedFilesOpenWithTheirWholeNames)
