@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -109,7 +110,40 @@ void FitBeside(QWidget* window, QWidget* owner)
     MoveFrame(window, QPoint(left, top));
 }
 
+// Whether the modal window blocks the window: the window is neither the modal window's nor owned
+// by it.
+bool Blocks(const QWidget* modal, const QWidget* window)
+{
+    for (const QWindow* w = window->windowHandle(); w; w = w->transientParent())
+        if (w == modal->windowHandle()) return false;
+    return true;
+}
+
 }  // namespace
+
+// Raised and activated; on Wayland, where a program can neither raise its windows nor give them
+// the keyboard (without the desktop's activation protocol), shown anew: a desktop puts a window it
+// maps in front and gives it the keyboard.
+void BringInFront(QWidget* window)
+{
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        window->hide();
+        window->show();
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+// Once the activation is through, and only while it stands.
+void KeepModalWindowInFront(QWidget* activated)
+{
+    QWidget* modal = ModalWindowOnTop(activated);
+    if (!modal || !Blocks(modal, activated)) return;
+    const QPointer<QWidget> blocked = activated;
+    QTimer::singleShot(0, modal, [modal, blocked] {
+        if (blocked && blocked->isActiveWindow() && modal == QApplication::activeModalWidget()) BringInFront(modal);
+    });
+}
 
 // A desktop that sizes the windows itself (a kiosk shell fills the screen with every window it may
 // size, and places an owned one from its first size) would push a window's title bar boxes off the

@@ -30,5 +30,10 @@ void MoveFrame(QWidget* window, QPoint frame);
 // Shown anew, it is fitted into the screen's available area, and placed beside the modal window
 // it belongs to rather than over it.
 void ShowInFront(QWidget* window);
+// Brings the window in front of the program's other windows, with the keyboard.
+void BringInFront(QWidget* window);
+// The desktop has activated a window that the modal window on top blocks (a kiosk shell puts a
+// window clicked in front of the windows it owns): the modal window comes back in front of it.
+void KeepModalWindowInFront(QWidget* activated);
 
 }  // namespace qtbackend

@@ -696,6 +696,7 @@ protected:
         case QEvent::WindowDeactivate: {
             QBase::event(e);
             if (H->Kind == TWindowKind::wkMDIChild) return true;
+            if (e->type() == QEvent::WindowActivate) KeepModalWindowInFront(this);
             TMessage m{WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0, 0};
             ctl->MainWndProc(m);
             return true;

@@ -5,6 +5,7 @@
 // pictures of buttons and menu items at both sizes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
 #include "platform/stdctrls/ComboBox.h"
@@ -530,6 +532,38 @@ TEST(QtBackend, AFormShownMinimisedStaysMinimisedAndComesBackWhereItWasPlaced)
     form.SetWindowState(wsNormal);
     TestProcess();
     EXPECT_EQ(form.BoundsRect(), TRect(40, 30, 340, 230));
+}
+
+// A main window and a dialog shown modally over it, until the answer closes the dialog.
+void OverAMainWindow(const std::function<void(TForm& main, TCustomForm& dialog)>& answer)
+{
+    TForm main(nullptr), dialog(nullptr);
+    main.SetBounds(10, 10, 500, 400);
+    Application->SetMainForm(&main);
+    main.Show();
+    TestProcess();
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetBounds(100, 100, 200, 120);
+    TestAnswerNextModal([&](TCustomForm* form) {
+        answer(main, *form);
+        form->SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    Application->SetMainForm(nullptr);
+}
+
+// The desktop activates the main window while a modal window is up over it, as a kiosk shell does
+// at a click on the main window, putting it in front: the modal window comes back in front of it
+// with the keyboard.
+TEST(QtBackend, AModalWindowComesBackInFrontWhenTheDesktopActivatesTheWindowItBlocks)
+{
+    TestInitialize();
+    OverAMainWindow([](TForm& main, TCustomForm& dialog) {
+        ASSERT_EQ(QApplication::activeWindow(), dialog.WindowHandle()->Main);
+        main.WindowHandle()->Main->activateWindow();
+        TestProcess();
+        EXPECT_EQ(QApplication::activeWindow(), dialog.WindowHandle()->Main);
+    });
 }
 
 // The program places a hidden window, as the main window is placed before it first shows or a
