@@ -119,6 +119,51 @@ bool Blocks(const QWidget* modal, const QWidget* window)
     return true;
 }
 
+// The top-level widget of a toolkit window; null for none.
+QWidget* WidgetOf(const QWindow* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (window && w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// Whether the desktop shows the window's first owner, the window without owner it belongs to,
+// full screen, which the program never asks for: a kiosk shell shows every window without owner
+// so, places an owned one over its owner, and gives the keyboard to none of the program's
+// windows when one closes.
+bool UnderAKioskShell(const QWindow* window)
+{
+    while (window && window->transientParent()) window = window->transientParent();
+    return window && (window->windowStates() & Qt::WindowFullScreen);
+}
+
+// A window shown in front, hidden (or closed) while it holds the keyboard, gives it back to the
+// window it belongs to where the desktop gives it to none of the program's windows.
+class TKeyboardBackToOwner : public QObject {
+public:
+    static constexpr const char* Name = "KeyboardBackToOwner";
+    explicit TKeyboardBackToOwner(QWidget* window) : QObject(window), FWindow(window)
+    {
+        setObjectName(Name);
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const QWindow* handle = FWindow->windowHandle();
+        if (e->type() != QEvent::Hide || !handle || QGuiApplication::focusWindow() != handle ||
+            !UnderAKioskShell(handle))
+            return false;
+        if (QWidget* owner = WidgetOf(handle->transientParent()))
+            QTimer::singleShot(0, owner, [owner] {
+                if (owner->isVisible()) BringInFront(owner);
+            });
+        return false;
+    }
+
+private:
+    QWidget* FWindow;
+};
+
 }  // namespace
 
 // Raised and activated; on Wayland, where a program can neither raise its windows nor give them
@@ -155,6 +200,7 @@ void ShowInFront(QWidget* window)
                                       Qt::WindowCloseButtonHint;
     QWidget* owner = ModalWindowOnTop(window);
     SetFlagsAndOwner(window, owner ? OwnedWindowFlags(boxes) : boxes, owner);
+    if (!window->findChild<QObject*>(TKeyboardBackToOwner::Name, Qt::FindDirectChildrenOnly)) new TKeyboardBackToOwner(window);
     if (!window->isVisible()) {
         FitBeside(window, owner);
         window->setFixedSize(window->size());

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QStyleOptionTitleBar>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
@@ -564,6 +565,28 @@ TEST(QtBackend, AModalWindowComesBackInFrontWhenTheDesktopActivatesTheWindowItBl
         TestProcess();
         EXPECT_EQ(QApplication::activeWindow(), dialog.WindowHandle()->Main);
     });
+}
+
+// A window shown in front of a modal window, as the help window and the manual are, closes holding
+// the keyboard.  Where the desktop shows the main window full screen, as a kiosk shell does, it
+// gives the keyboard to none of the program's windows (as the toolkit does offscreen): the modal
+// window takes it back.  Other desktops give it where they will.
+TEST(QtBackend, TheKeyboardGoesBackToTheModalWindowWhenAWindowShownOverItClosesUnderAKioskShell)
+{
+    TestInitialize();
+    for (const bool kiosk : {true, false}) {
+        OverAMainWindow([&](TForm& main, TCustomForm& dialog) {
+            if (kiosk) main.WindowHandle()->Main->setWindowState(Qt::WindowFullScreen);
+            QTextBrowser help;   // a window with widgets inside, as the help window is
+            help.resize(200, 100);
+            ShowInFront(&help);
+            TestProcess();
+            ASSERT_EQ(QApplication::activeWindow(), &help);
+            help.hide();
+            TestProcess();
+            EXPECT_EQ(QApplication::activeWindow(), kiosk ? dialog.WindowHandle()->Main : nullptr) << "kiosk " << kiosk;
+        });
+    }
 }
 
 // The program places a hidden window, as the main window is placed before it first shows or a
