@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,43 @@ TEST(MainWindow, OpenDialogOpensOnceAndRemembersFolderAndFilter)
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
     EXPECT_EQ(TestMessageBoxes()[0].Text, String("file already opened!"));
     EXPECT_EQ(LastFilterIndex, 2);   // not remembered for a refused file
+}
+
+// The open dialog starts in the folder of the model opened last, however it was opened: named on
+// the command line, dropped, chosen among the recent files or in the dialog; the next start too.
+// Each model lies in a folder of its own.
+TEST(MainWindow, TheOpenDialogStartsInTheFolderOfTheModelOpenedLast)
+{
+    TempFolder dams;
+    std::map<std::string, String> model;
+    for (const char* way : {"line", "dropped", "recent", "dialog"}) {
+        model[way] = String(dams.Folder(way) + "/model.dam");
+        std::filesystem::copy_file(std::string(PROGRAMDATA_DIR) + "samples/GravityDam60m.dam", model[way].ToUtf8());
+    }
+    const auto dialogFolder = [] {
+        TestAnswerNextFileDialog({});
+        MainForm->FileOpenItem->Click();
+        return TestLastFileDialog().InitialDir;
+    };
+    const auto folderOf = [&](const char* way) { return ExtractFilePath(model[way]); };
+    std::string settings;
+    {
+        TRunningProgram program({model["line"].ToUtf8()}, "[Recent Files]\nFile1=" + model["recent"].ToUtf8() + "\n");
+        ASSERT_EQ(program.Documents(), 1);
+        EXPECT_EQ(dialogFolder(), folderOf("line"));
+        TestDropFiles(program.Main(), {model["dropped"]});
+        EXPECT_EQ(dialogFolder(), folderOf("dropped"));
+        program.Main()->MRUFilesClick(program.Main()->MRUFiles, model["recent"]);
+        ASSERT_EQ(program.Documents(), 3);
+        EXPECT_EQ(dialogFolder(), folderOf("recent"));
+        TestAnswerNextFileDialog({model["dialog"]});
+        program.Main()->FileOpenItem->Click();
+        ASSERT_EQ(program.Documents(), 4);
+        ASSERT_TRUE(program.Exit());
+        settings = program.SettingsText();
+    }
+    TRunningProgram again({}, settings);
+    EXPECT_EQ(dialogFolder(), folderOf("dialog"));
 }
 
 TEST(MainWindow, DroppedFilesOpenWithTheirWholeNames)
@@ -396,7 +434,8 @@ TEST(MainWindow, SettingsAreWrittenAtExitAndReadAtStart)
 }
 
 // The first start centres the window on the screen; a window closed maximised starts maximised
-// and restores to where it was; a placement on a screen that is gone comes onto the one there is.
+// and restores to where it was; a placement on a screen that is gone comes onto the one there is,
+// one a little over the screen's edge stays as the user left it.
 TEST(MainWindow, ThePlacementIsKeptNormalOrMaximisedAndComesBackOnAScreen)
 {
     {
@@ -427,6 +466,13 @@ TEST(MainWindow, ThePlacementIsKeptNormalOrMaximisedAndComesBackOnAScreen)
         TRect shown;
         ASSERT_TRUE(IntersectRect(shown, program.Main()->BoundsRect(), screen));
         EXPECT_EQ(shown, program.Main()->BoundsRect());
+    }
+    {
+        const TRect screen = Screen->Monitors(0)->WorkareaRect();
+        const TRect over = Bounds(screen.Right - 700 + 3, screen.Top + 12, 700, 500);   // 3 pixels over the right edge
+        TRunningProgram program({}, "[Window]\nWindow State=0\nTop=" + std::to_string(over.Top) + "\nLeft=" +
+                                        std::to_string(over.Left) + "\nHeight=500\nWidth=700\n");
+        EXPECT_EQ(program.Main()->BoundsRect(), over);
     }
 }
 

@@ -72,9 +72,14 @@ struct TWindowHandle {
     bool Maximizable = false;
     QPointer<QWidget> Owner;
     QPointer<QWidget> ModalOwner;   // the owner the layer names for the modal window
-    // The corner of its frame when normal: as last placed, or seen while it was normal (the frame
-    // round a maximised window is not its normal frame).
-    QPoint NormalPlace;
+    // The corner of its frame and the window's geometry when normal, as last placed or seen while
+    // it was normal and shown (the frame round a maximised window is not its normal frame), and
+    // the ones seen before (QtWindows.cpp).
+    struct TNormalPlace {
+        QPoint Corner;
+        QRect Window;
+    };
+    TNormalPlace NormalPlace, PlaceBefore;
     // A native window: what the control's device contexts drew over it and the last paintings
     // showed (0x00RRGGBB, TWinControl::NotDrawnOver where nothing), kept until the toolkit paints
     // that part again.

@@ -5,6 +5,7 @@
 // pictures of buttons and menu items at both sizes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QStyleOptionTitleBar>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
 #include "platform/stdctrls/ComboBox.h"
@@ -25,6 +28,9 @@
 #include "platform/testing/Driver.h"
 
 using namespace qtbackend;
+
+// A rectangle as left, top, right, bottom in a failure's message.
+void PrintTo(const TRect& r, std::ostream* out) { *out << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom; }
 
 namespace {
 
@@ -181,6 +187,43 @@ TEST_F(QtBackendForm, AFormFollowsTheWindowManagersMovesAndKeepsItsNormalPlaceme
     EXPECT_EQ(Form->WindowState(), wsNormal);
     EXPECT_EQ(Form->BoundsRect(), TRect(70, 50, 270, 170));
     EXPECT_EQ(Form->NormalBounds(), Form->BoundsRect());
+}
+
+// The user moves a window to (5, 12) and the window manager maximises it, telling the window its
+// new state before its new geometry or after: the window keeps that place and its size as its
+// normal placement, a window that nearly fills the screen (4 pixels narrower, 24 lower) too.
+TEST_F(QtBackendForm, AWindowMaximisedKeepsThePlaceTheUserMovedItToNearlyFillingTheScreenOrNot)
+{
+    QWidget* frame = Form->WindowHandle()->Outer;
+    const QRect area = frame->screen()->availableGeometry(), outer = frame->frameGeometry(), inner = frame->geometry();
+    // the window's geometry maximised: the area inside the frame that fills it
+    const QRect maximised = area.marginsRemoved({inner.left() - outer.left(), inner.top() - outer.top(),
+                                                 outer.right() - inner.right(), outer.bottom() - inner.bottom()});
+    const struct {
+        const char* What;
+        QSize Size;
+        bool GeometryFirst;
+    } cases[] = {
+        {"small, state first", {200, 120}, false},
+        {"small, geometry first", {200, 120}, true},
+        {"nearly filling, state first", area.size() - QSize(4, 24), false},
+        {"nearly filling, geometry first", area.size() - QSize(4, 24), true},
+    };
+    for (const auto& c : cases) {
+        Form->SetBounds(2, 0, c.Size.width(), c.Size.height());
+        TestProcess();
+        frame->move(5, 12);
+        TestProcess();
+        if (c.GeometryFirst) {
+            frame->setGeometry(maximised);
+            TestProcess();
+        }
+        frame->setWindowState(Qt::WindowMaximized);
+        TestProcess();
+        EXPECT_EQ(Form->NormalBounds(), Bounds(5, 12, c.Size.width(), c.Size.height())) << c.What;
+        frame->setWindowState(Qt::WindowNoState);
+        TestProcess();
+    }
 }
 
 TEST_F(QtBackendForm, CursorsBecomeTheToolkitsShapes)
@@ -490,6 +533,84 @@ TEST(QtBackend, AFormShownMinimisedStaysMinimisedAndComesBackWhereItWasPlaced)
     form.SetWindowState(wsNormal);
     TestProcess();
     EXPECT_EQ(form.BoundsRect(), TRect(40, 30, 340, 230));
+}
+
+// A main window and a dialog shown modally over it, until the answer closes the dialog.
+void OverAMainWindow(const std::function<void(TForm& main, TCustomForm& dialog)>& answer)
+{
+    TForm main(nullptr), dialog(nullptr);
+    main.SetBounds(10, 10, 500, 400);
+    Application->SetMainForm(&main);
+    main.Show();
+    TestProcess();
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetBounds(100, 100, 200, 120);
+    TestAnswerNextModal([&](TCustomForm* form) {
+        answer(main, *form);
+        form->SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    Application->SetMainForm(nullptr);
+}
+
+// The desktop activates the main window while a modal window is up over it, as a kiosk shell does
+// at a click on the main window, putting it in front: the modal window comes back in front of it
+// with the keyboard.
+TEST(QtBackend, AModalWindowComesBackInFrontWhenTheDesktopActivatesTheWindowItBlocks)
+{
+    TestInitialize();
+    OverAMainWindow([](TForm& main, TCustomForm& dialog) {
+        ASSERT_EQ(QApplication::activeWindow(), dialog.WindowHandle()->Main);
+        main.WindowHandle()->Main->activateWindow();
+        TestProcess();
+        EXPECT_EQ(QApplication::activeWindow(), dialog.WindowHandle()->Main);
+    });
+}
+
+// A window shown in front of a modal window, as the help window and the manual are, closes holding
+// the keyboard.  Where the desktop shows the main window full screen, as a kiosk shell does, it
+// gives the keyboard to none of the program's windows (as the toolkit does offscreen): the modal
+// window takes it back.  Other desktops give it where they will.
+TEST(QtBackend, TheKeyboardGoesBackToTheModalWindowWhenAWindowShownOverItClosesUnderAKioskShell)
+{
+    TestInitialize();
+    for (const bool kiosk : {true, false}) {
+        OverAMainWindow([&](TForm& main, TCustomForm& dialog) {
+            if (kiosk) main.WindowHandle()->Main->setWindowState(Qt::WindowFullScreen);
+            QTextBrowser help;   // a window with widgets inside, as the help window is
+            help.resize(200, 100);
+            ShowInFront(&help);
+            TestProcess();
+            ASSERT_EQ(QApplication::activeWindow(), &help);
+            help.hide();
+            TestProcess();
+            EXPECT_EQ(QApplication::activeWindow(), kiosk ? dialog.WindowHandle()->Main : nullptr) << "kiosk " << kiosk;
+        });
+    }
+}
+
+// The program places a hidden window, as the main window is placed before it first shows or a
+// dialog before it shows again: the desktop is told the new size with the new place, not the
+// size the window had before, which it would give back to the window.
+TEST(QtBackend, AHiddenWindowPlacedByTheProgramTellsTheDesktopItsSize)
+{
+    TestInitialize();
+    for (const bool shownBefore : {false, true}) {
+        TForm form(nullptr);
+        form.SetBounds(40, 30, 300, 200);
+        form.HandleNeeded();
+        if (shownBefore) {
+            form.Show();
+            TestProcess();
+            form.Hide();
+            TestProcess();
+        }
+        form.SetBounds(60, 50, 870, 657);
+        const QWindow* window = form.WindowHandle()->Main->windowHandle();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->framePosition(), QPoint(60, 50)) << "shown before: " << shownBefore;
+        EXPECT_EQ(window->size(), QSize(870, 657)) << "shown before: " << shownBefore;
+    }
 }
 
 // The program's main form as an MDI frame, 500 x 400, showing a document window at (10, 10),
