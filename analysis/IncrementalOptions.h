@@ -36,7 +36,8 @@ public:
     void Button1Click(TObject* Sender);
 };
 
-// The user manual of the program's folder, opened in the program's document window at `page`.
+// The user manual of the program's folder, opened in the program's document window at `page`;
+// a message names the file when neither that window nor the desktop can open it.
 void OpenUserManual(TWindowHandle* window, const String& programFolder, int page);
 
 // Enter in a window that turns it into a Tab: the key is used up and a Tab goes to the focused
