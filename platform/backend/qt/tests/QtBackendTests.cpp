@@ -269,6 +269,53 @@ TEST_F(QtBackendForm, TheSurfaceIsShownPixelForPixel)
     EXPECT_EQ(QColor(shown.pixel(0, 0)), QC(clBtnShadow));   // the frame's outer dark line
 }
 
+// Asks for a message box, a file dialog and a print dialog as a window shows, and notes the
+// window each belongs to, closing it at once.
+struct TDialogsOnShow : TObject {
+    std::vector<QWidget*> Owners;
+    void OnShow(TObject*)
+    {
+        const auto noteAndClose = [this] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    Owners.push_back(dialog ? dialog->parentWidget() : nullptr);
+                    if (dialog) dialog->reject();
+                },
+                Qt::QueuedConnection);
+        };
+        noteAndClose();
+        WindowSystem().MessageBox("Dorvane", "Written", TMessageBoxIcon::Information, {1}, 1);
+        noteAndClose();
+        TFileDialogRequest request;
+        request.Save = true;
+        WindowSystem().FileDialog(request);
+        noteAndClose();
+        TWindowSystem::TPrintChoice choice;
+        WindowSystem().PrintDialog(choice);
+    }
+};
+
+// What the program asks or tells as a modal window shows (from its OnShow, before the window is
+// active) belongs to that window, which the window manager keeps it above, a window that stays
+// on top too: a message box, a file dialog, a print dialog.
+TEST(QtBackend, DialogsBelongToTheModalWindowShowing)
+{
+    TestInitialize();
+    TForm main(nullptr);
+    main.Show();
+    TestProcess();
+    TForm modal(nullptr);
+    modal.SetFormStyle(fsStayOnTop);
+    TDialogsOnShow dialogs;
+    modal.OnShow = TNotifyEvent(&dialogs, &TDialogsOnShow::OnShow);
+    TestAnswerNextModal([](TCustomForm* form) { form->Close(); });
+    modal.ShowModal();
+    QWidget* window = modal.WindowHandle()->Outer;
+    EXPECT_EQ(dialogs.Owners, (std::vector<QWidget*>{window, window, window}));
+}
+
 // A window given a size beyond what its surface may hold (as a damaged form description gives
 // one) is given the surface's bounds in the toolkit, which keeps all of a window's pixels to show
 // and to grab it: a form of each kind, a window on it, and a grab of each stay small.
