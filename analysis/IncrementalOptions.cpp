@@ -2,6 +2,7 @@
 
 #include "analysis/ParametricRun.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/services/DocumentViewer.h"
 #include "platform/services/ShellApi.h"
@@ -68,11 +69,14 @@ void TIncrementalOptionsDlg::ButtonHelpClick(TObject*) { Application->HelpContex
 void TIncrementalOptionsDlg::Button1Click(TObject*) { OpenUserManual(WindowHandle(), ProgramFolder, 62); }
 
 // The desktop's opener takes a file name alone, so it only stands in, at the manual's first page,
-// when the program's document window cannot read the manual.
+// when the program's document window cannot read the manual; when it cannot open it either, the
+// user is told which file it is.
 void OpenUserManual(TWindowHandle* window, const String& programFolder, int page)
 {
     const String manual = programFolder + "Doc/Dorvane User Manual.pdf";
-    if (!ShowDocumentPage(manual, page)) ShellExecute(window, "open", manual, String(), String(), SW_SHOWNORMAL);
+    if (ShowDocumentPage(manual, page)) return;
+    if (ShellExecute(window, "open", manual, String(), String(), SW_SHOWNORMAL) > 32) return;
+    MessageDlg("The user manual\r" + manual + "\rcannot be shown.", mtInformation, {mbOK}, 0);
 }
 
 void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path)

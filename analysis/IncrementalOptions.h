@@ -40,7 +40,8 @@ public:
     void Button1Click(TObject* Sender);
 };
 
-// The user manual of the program's folder, opened in the program's document window at `page`.
+// The user manual of the program's folder, opened in the program's document window at `page`;
+// a message names the file when neither that window nor the desktop can open it.
 void OpenUserManual(TWindowHandle* window, const String& programFolder, int page);
 
 // A row that saves a file: its name and the label below it, which shows the full name of the

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "analysis/ExcelDlg.h"
+#include "analysis/IncrementalOptions.h"
 #include "analysis/Progress.h"
 #include "app/Childwin.h"
 #include "app/InputDialogRegistry.h"
@@ -482,8 +483,7 @@ void TMainForm::Index1Click(TObject*) { Application->HelpContext(HelpContext());
 
 void TMainForm::Dorva2000UsersmanualAcrobatReader1Click(TObject*)
 {
-    ShellExecute(WindowHandle(), "open", ProgramDir + "Doc/Dorvane User Manual.pdf", String(), String(),
-                 SW_SHOWNORMAL);
+    OpenUserManual(WindowHandle(), ProgramDir, 1);
 }
 
 void TMainForm::Webupdate1Click(TObject*) {}

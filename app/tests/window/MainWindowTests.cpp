@@ -1,6 +1,7 @@
 // The program started headless: opening the sample from the command line, the open dialog, a
 // drop and the recent files; saving, closing with each answer of the save prompt, the unit
 // system, the settings file, and the tool bars following the documents.
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/tests/window/AppTestSupport.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/services/DocumentViewer.h"
 #include "platform/services/Process.h"
 #include "platform/services/ServicesBackend.h"
 #include "app/tests/window/AppTestEnvironment.h"
@@ -634,7 +636,10 @@ TEST(MainWindow, ANameThatCannotBeReadIsReportedAndTheNextArgumentOpensAlone)
     EXPECT_EQ(TestMessageBoxes()[0].Text, String("Wrong file format!"));
 }
 
-TEST(MainWindow, HelpIndexShowsTheMainWindowsPageAndTheManualGoesToTheDesktopsReader)
+// Help > User Manual shows the program's manual in its document window at the first page; a
+// manual that window cannot read goes to the desktop's reader; with no manual the desktop can
+// open either, a message names the file.
+TEST(MainWindow, HelpIndexShowsTheMainWindowsPageAndTheManualItsDocumentWindow)
 {
     TRunningProgram program;
     const std::filesystem::path folder(program.Folder().Path());
@@ -642,20 +647,53 @@ TEST(MainWindow, HelpIndexShowsTheMainWindowsPageAndTheManualGoesToTheDesktopsRe
     std::filesystem::copy_file(std::filesystem::path(PROGRAMDATA_DIR) / "help" / "dorvane" / "10.html",
                                folder / "help" / "dorvane" / "10.html");
     std::filesystem::create_directories(folder / "Doc");
-    std::ofstream(folder / "Doc" / "Dorvane User Manual.pdf") << "%PDF-1.4\n";
 
     ClickMenuItem(program.Main(), "Index1");
     EXPECT_EQ(ServicesBackend().HelpPage(), program.InFolder("help/dorvane/10.html"));   // the main window's context
     ServicesBackend().CloseHelp();
 
-    std::vector<std::vector<String>> started;
-    const TProcessStarter previous = SetProcessStarter([&started](const std::vector<String>& argv, const String&) {
-        started.push_back(argv);
-        return 0;
-    });
-    ClickMenuItem(program.Main(), "UserManual1");
-    SetProcessStarter(previous);
-    EXPECT_EQ(started, (std::vector<std::vector<String>>{{"xdg-open", program.InFolder("Doc/Dorvane User Manual.pdf")}}));
+    const String manual = program.InFolder("Doc/Dorvane User Manual.pdf");
+    using TStarts = std::vector<std::vector<String>>;
+    const struct {
+        const char* Manual;    // the manual put in the folder: the program's, a stub, or none
+        int StartError;        // what starting the desktop's opener gives
+        Integer Page;          // the page on view in the document window, 0 when it is closed
+        bool Handed;           // the manual handed to the desktop's opener
+        bool Told;             // the message naming the file shown
+    } cases[] = {
+        {"program", 0, 1, false, false},
+        {"stub", 0, 0, true, false},
+        {"stub", ENOENT, 0, true, true},   // the desktop has no opener
+        {"none", 0, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        const std::string kind = c.Manual;
+        std::filesystem::remove(folder / "Doc" / "Dorvane User Manual.pdf");
+        if (kind == "program")
+            std::filesystem::copy_file(std::filesystem::path(PROGRAMDATA_DIR) / "Doc" / "Dorvane User Manual.pdf",
+                                       folder / "Doc" / "Dorvane User Manual.pdf");
+        if (kind == "stub") std::ofstream(folder / "Doc" / "Dorvane User Manual.pdf") << "%PDF-1.4\n";
+        TStarts started;
+        const TProcessStarter previous = SetProcessStarter([&](const std::vector<String>& argv, const String&) {
+            started.push_back(argv);
+            return c.StartError;
+        });
+        TestClearMessageBoxes();
+        if (c.Told) TestAnswerNextMessageBox(mrOk);
+        ClickMenuItem(program.Main(), "UserManual1");
+        SetProcessStarter(previous);
+        SCOPED_TRACE(kind + " " + std::to_string(c.StartError));
+        EXPECT_EQ(DocumentViewer().Document(), c.Page ? manual : String());
+        EXPECT_EQ(DocumentViewer().DocumentPage(), c.Page);
+        const TStarts handed{{"xdg-open", manual}};
+        EXPECT_EQ(started, c.Handed ? handed : TStarts());
+        std::vector<String> told;
+        for (const TMessageBoxRequest& box : TestMessageBoxes()) told.push_back(box.Text);
+        EXPECT_EQ(told, c.Told ? std::vector<String>{"The user manual\r" + manual + "\rcannot be shown."}
+                               : std::vector<String>());
+        DocumentViewer().CloseDocument();
+        TestProcess();
+    }
 }
 
 // The sample and a copy of it open in two document windows, the first maximised.

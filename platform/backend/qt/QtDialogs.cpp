@@ -4,14 +4,22 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/backend/qt/QtWindowOwners.h"
+
 namespace qtbackend {
+namespace {
+
+// The window a dialog belongs to, which the window manager keeps it above (one that stays on top
+// too): the modal window on top, also while it shows and is not active yet, else the active window.
+QWidget* DialogOwner() { return ModalWindowOwner(nullptr, QApplication::activeWindow()); }
+
+}  // namespace
 
 int TQtWindowSystem::MessageBox(const String& caption, const String& text, TMessageBoxIcon icon, const std::vector<int>& buttons, int defaultButton)
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Warning, QMessageBox::Critical,
                                               QMessageBox::Information, QMessageBox::Question};
-    QMessageBox box(icons[static_cast<int>(icon)], QS(caption), QS(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(icons[static_cast<int>(icon)], QS(caption), QS(text), QMessageBox::NoButton, DialogOwner());
     std::map<QAbstractButton*, int> results;
     for (int result : buttons) {
         QAbstractButton* b = box.addButton(StandardButton(result));
@@ -30,7 +38,7 @@ TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
     QString folder = QS(r.InitialDir);
     if (folder.isEmpty() && QFileInfo(QS(r.FileName)).path() == QStringLiteral("."))
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dlg(QApplication::activeWindow(), QS(r.Title), folder);
+    QFileDialog dlg(DialogOwner(), QS(r.Title), folder);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.Save ? QFileDialog::AnyFile
@@ -63,7 +71,7 @@ bool TQtWindowSystem::PrintDialog(TPrintChoice& choice)
     } else if (!choice.PrinterName.IsEmpty()) {
         printer.setPrinterName(QS(choice.PrinterName));
     }
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    QPrintDialog dlg(&printer, DialogOwner());
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dlg.exec() != QDialog::Accepted) return false;
     choice.Copies = printer.copyCount();

@@ -115,6 +115,12 @@ void RegisterQtEditUndo();
 void RegisterQtPopupWindows();
 // Registers wheel turns as the toolkit's wheel events.
 void RegisterQtWheelInput();
+// A touchpad or a fine wheel turns by parts of a notch (120): the turns a window gets add up in
+// `rest`, and the window's control hears of whole notches only, up and down as WM_MOUSEWHEEL and
+// sideways as WM_MOUSEHWHEEL, each message with the widget's handling of those notches
+// (`native`) as its default.
+void DeliverWheel(QWidget* widget, QPoint& rest, const QWheelEvent& e,
+                  const std::function<void(QWheelEvent&)>& native);
 // Registers the toolkit's screens as the screen's monitors.
 void RegisterQtMonitors();
 // Tells the layer's top-level windows of the toolkit's theme changes.

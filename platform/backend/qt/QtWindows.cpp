@@ -327,6 +327,7 @@ public:
 
 private:
     bool FPopupListFocusOut = false;   // the focus went to a pop-up list in the toolkit's eyes only
+    QPoint FWheelRest;                 // the parts of a notch the wheel turned this window by
 
     static bool IsKeyInput(QEvent::Type type)
     {
@@ -364,15 +365,11 @@ protected:
             Mouse(static_cast<QMouseEvent*>(e));
             e->accept();
             return true;
-        case QEvent::Wheel: {
-            auto* we = static_cast<QWheelEvent*>(e);
-            QPoint g = we->globalPosition().toPoint();
-            TMessage m{WM_MOUSEWHEEL, MakeWParam(static_cast<Integer>(MouseKeys(we->buttons(), we->modifiers())), we->angleDelta().y()),
-                       MakeLParam(g.x(), g.y()), 0};
-            Deliver(ctl, m, [&](TMessage&) { QBase::event(e); });
+        case QEvent::Wheel:
+            DeliverWheel(this, FWheelRest, *static_cast<QWheelEvent*>(e),
+                         [this](QWheelEvent& notches) { QBase::event(&notches); });
             e->accept();
             return true;
-        }
         case QEvent::Enter:
         case QEvent::Leave: {
             TMessage m{e->type() == QEvent::Enter ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0, 0};

@@ -81,6 +81,25 @@ TEST_F(GridTest, CellTextsAndTheirPlaces)
 }
 
 // A grid made smaller forgets the cells it no longer has: made larger again, they are empty.
+// A touchpad scrolls the grid as a wheel does once its turns make a whole notch (one row); a
+// sideways swipe leaves it.
+TEST_F(GridTest, ATouchpadScrollsARowPerWholeNotch)
+{
+    Grid->SetRowCount(20);
+    struct Case {
+        TPoint Delta;
+        int Times;
+        Integer Top;
+    };
+    const Case cases[] = {
+        {{0, -15}, 7, 1}, {{0, -15}, 1, 2}, {{0, -3}, 40, 3}, {{-15, 0}, 16, 3}, {{0, 40}, 3, 2},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.Times; ++i) TestWheelDelta(Grid, 20, 20, c.Delta);
+        EXPECT_EQ(Grid->TopRow(), c.Top) << c.Times << " x " << c.Delta.X << "," << c.Delta.Y;
+    }
+}
+
 TEST_F(GridTest, ShrinkingDropsTheCellsOutside)
 {
     TObject marker;

@@ -1,8 +1,8 @@
 // The Qt back end's own translations: keys between virtual-key codes and the toolkit's, toolkit
-// mouse events into client-coordinate messages past a window's frame, the layer's cursors into
-// the toolkit's shapes, the surface of an owner-drawn window shown pixel for pixel, a form's
-// frame into the toolkit window's flags, the pointer entering and leaving tool buttons, and the
-// pictures of buttons and menu items at both sizes.
+// mouse events into client-coordinate messages past a window's frame, wheel turns into whole
+// notches, the layer's cursors into the toolkit's shapes, the surface of an owner-drawn window
+// shown pixel for pixel, a form's frame into the toolkit window's flags, the pointer entering and
+// leaving tool buttons, and the pictures of buttons and menu items at both sizes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -106,13 +106,20 @@ TEST(QtBackend, KeysTranslateBothWays)
     }
 }
 
-// A window with a sunken frame of two pixels that notes its presses and paints a pattern.
+// A window with a sunken frame of two pixels that notes its presses and wheel turns ("v" up
+// and down, "h" sideways, with the turn's delta) and paints a pattern.
 class TFramed : public TCustomControl {
 public:
     explicit TFramed(TComponent* o) : TCustomControl(o) {}
-    std::string Log;
+    std::string Log, Wheel;
 
 protected:
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_MOUSEWHEEL || message.Msg == WM_MOUSEHWHEEL)
+            Wheel += (message.Msg == WM_MOUSEWHEEL ? "v" : "h") + std::to_string(HiSmall(message.WParam)) + ";";
+        TCustomControl::WndProc(message);
+    }
     void CreateParams(TCreateParams& params) override
     {
         TCustomControl::CreateParams(params);
@@ -165,6 +172,52 @@ TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
     EXPECT_EQ(Framed->Log, "5,3 shift;");
+}
+
+// A touchpad or a fine wheel turns by parts of a notch (120): each window adds up what it is
+// turned by, up and down apart from sideways, and hears of whole notches only.  The toolkit
+// counts a sideways turn positive to the left, the window hears it positive to the right.
+TEST_F(QtBackendForm, WheelTurnsAddUpPerWindowIntoWholeNotches)
+{
+    auto* other = new TFramed(Form);
+    other->SetBounds(100, 20, 60, 40);
+    other->SetParent(Form);
+    TestProcess();
+    struct Step {
+        TFramed* Window;
+        QPoint Angle;   // the toolkit's turn, sent Times times
+        int Times;
+        const char* Heard;
+    };
+    const Step steps[] = {
+        {Framed, {0, 15}, 7, ""},   // 105
+        {Framed, {0, 15}, 1, "v120;"},
+        {Framed, {0, -3}, 40, "v-120;"},
+        {Framed, {0, 100}, 1, ""},
+        {Framed, {0, -30}, 1, ""},   // 70
+        {Framed, {0, 50}, 1, "v120;"},
+        {Framed, {0, 300}, 1, "v240;"},   // 60 left over
+        {Framed, {0, 0}, 5, ""},
+        {other, {0, 60}, 1, ""},           // the other window's own 60
+        {Framed, {0, 60}, 1, "v120;"},
+        {Framed, {15, 0}, 8, "h-120;"},    // to the left
+        {Framed, {-60, 60}, 1, ""},
+        {Framed, {-60, 60}, 1, "v120;h120;"},
+        {other, {0, 60}, 1, "v120;"},
+    };
+    for (const Step& s : steps) {
+        QWidget* w = Widget(s.Window);
+        const QPoint local(10, 10);
+        Framed->Wheel.clear();
+        other->Wheel.clear();
+        for (int i = 0; i < s.Times; ++i) {
+            QWheelEvent turn(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), s.Angle, Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &turn);
+        }
+        EXPECT_EQ(s.Window->Wheel, s.Heard) << "step " << (&s - steps);
+        EXPECT_EQ((s.Window == Framed ? other : Framed)->Wheel, "") << "step " << (&s - steps);
+    }
 }
 
 // A window manager moves and maximises a top-level window itself: the form follows, and keeps
@@ -257,6 +310,53 @@ TEST_F(QtBackendForm, TheSurfaceIsShownPixelForPixel)
     EXPECT_EQ(QColor(shown.pixel(5, 4)), QColor(0, 0, 255));
     EXPECT_EQ(QColor(shown.pixel(4, 4)), QColor(255, 255, 255));
     EXPECT_EQ(QColor(shown.pixel(0, 0)), QC(clBtnShadow));   // the frame's outer dark line
+}
+
+// Asks for a message box, a file dialog and a print dialog as a window shows, and notes the
+// window each belongs to, closing it at once.
+struct TDialogsOnShow : TObject {
+    std::vector<QWidget*> Owners;
+    void OnShow(TObject*)
+    {
+        const auto noteAndClose = [this] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    Owners.push_back(dialog ? dialog->parentWidget() : nullptr);
+                    if (dialog) dialog->reject();
+                },
+                Qt::QueuedConnection);
+        };
+        noteAndClose();
+        WindowSystem().MessageBox("Dorvane", "Written", TMessageBoxIcon::Information, {1}, 1);
+        noteAndClose();
+        TFileDialogRequest request;
+        request.Save = true;
+        WindowSystem().FileDialog(request);
+        noteAndClose();
+        TWindowSystem::TPrintChoice choice;
+        WindowSystem().PrintDialog(choice);
+    }
+};
+
+// What the program asks or tells as a modal window shows (from its OnShow, before the window is
+// active) belongs to that window, which the window manager keeps it above, a window that stays
+// on top too: a message box, a file dialog, a print dialog.
+TEST(QtBackend, DialogsBelongToTheModalWindowShowing)
+{
+    TestInitialize();
+    TForm main(nullptr);
+    main.Show();
+    TestProcess();
+    TForm modal(nullptr);
+    modal.SetFormStyle(fsStayOnTop);
+    TDialogsOnShow dialogs;
+    modal.OnShow = TNotifyEvent(&dialogs, &TDialogsOnShow::OnShow);
+    TestAnswerNextModal([](TCustomForm* form) { form->Close(); });
+    modal.ShowModal();
+    QWidget* window = modal.WindowHandle()->Outer;
+    EXPECT_EQ(dialogs.Owners, (std::vector<QWidget*>{window, window, window}));
 }
 
 // A window given a size beyond what its surface may hold (as a damaged form description gives
