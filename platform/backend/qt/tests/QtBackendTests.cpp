@@ -313,9 +313,11 @@ TEST_F(QtBackendForm, TheSurfaceIsShownPixelForPixel)
 }
 
 // Asks for a message box, a file dialog and a print dialog as a window shows, and notes the
-// window each belongs to, closing it at once.
+// window each belongs to and whether the window showing is on the screen, closing it at once.
 struct TDialogsOnShow : TObject {
+    QWidget* Showing = nullptr;
     std::vector<QWidget*> Owners;
+    std::vector<bool> Shown;
     void OnShow(TObject*)
     {
         const auto noteAndClose = [this] {
@@ -324,6 +326,7 @@ struct TDialogsOnShow : TObject {
                 [this] {
                     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                     Owners.push_back(dialog ? dialog->parentWidget() : nullptr);
+                    Shown.push_back(Showing->isVisible());
                     if (dialog) dialog->reject();
                 },
                 Qt::QueuedConnection);
@@ -340,10 +343,9 @@ struct TDialogsOnShow : TObject {
     }
 };
 
-// What the program asks or tells as a modal window shows (from its OnShow, before the window is
-// active) belongs to that window, which the window manager keeps it above, a window that stays
-// on top too: a message box, a file dialog, a print dialog.
-TEST(QtBackend, DialogsBelongToTheModalWindowShowing)
+// What the program asks or tells as a modal window that stays on top shows (from its OnShow) is
+// never under that window: a message box, a file dialog and a print dialog show before it.
+TEST(QtBackend, DialogsAskedAsAModalWindowShowsAreNotUnderIt)
 {
     TestInitialize();
     TForm main(nullptr);
@@ -352,11 +354,36 @@ TEST(QtBackend, DialogsBelongToTheModalWindowShowing)
     TForm modal(nullptr);
     modal.SetFormStyle(fsStayOnTop);
     TDialogsOnShow dialogs;
+    modal.HandleNeeded();
+    dialogs.Showing = modal.WindowHandle()->Outer;
     modal.OnShow = TNotifyEvent(&dialogs, &TDialogsOnShow::OnShow);
     TestAnswerNextModal([](TCustomForm* form) { form->Close(); });
     modal.ShowModal();
-    QWidget* window = modal.WindowHandle()->Outer;
-    EXPECT_EQ(dialogs.Owners, (std::vector<QWidget*>{window, window, window}));
+    EXPECT_EQ(dialogs.Owners.size(), 3u);
+    EXPECT_EQ(dialogs.Shown, (std::vector<bool>{false, false, false}));
+}
+
+// A dialog asked while a modal window is on top but not active (the desktop gave the keyboard
+// to another window) belongs to the modal window, which the window manager keeps it above.
+TEST(QtBackend, DialogsBelongToTheModalWindowOnTop)
+{
+    TestInitialize();
+    TForm main(nullptr);
+    main.Show();
+    TestProcess();
+    TForm modal(nullptr);
+    modal.SetFormStyle(fsStayOnTop);
+    TDialogsOnShow dialogs;
+    TestAnswerNextModal([&](TCustomForm* form) {
+        QWidget* window = form->WindowHandle()->Outer;
+        dialogs.Showing = window;
+        main.WindowHandle()->Outer->activateWindow();
+        TestProcess();
+        dialogs.OnShow(nullptr);
+        EXPECT_EQ(dialogs.Owners, (std::vector<QWidget*>{window, window, window}));
+        form->Close();
+    });
+    modal.ShowModal();
 }
 
 // A window given a size beyond what its surface may hold (as a damaged form description gives
