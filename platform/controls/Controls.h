@@ -177,6 +177,17 @@ void CallProtected(TObject* sender, const std::function<void()>& fn);
 // the standard error stream.
 void SetExceptionHandler(std::function<void(TObject* sender)> handler);
 
+// ---------------------------------------------------------------- coordinates
+// The largest coordinate or length a control takes, far beyond any screen: bounds and lengths
+// beyond it (a damaged form description) are cut to it, so that no sum of a few of them
+// overflows; a sum of many is cut as well.
+constexpr Integer MaxControlCoordinate = 1 << 24;
+// A length, or a sum of lengths, cut to 0..MaxControlCoordinate.
+inline Integer BoundedLength(Int64 length)
+{
+    return static_cast<Integer>(std::clamp<Int64>(length, 0, MaxControlCoordinate));
+}
+
 // ---------------------------------------------------------------- size constraints
 class TSizeConstraints : public TPersistent {
     DECLARE_CLASS(TSizeConstraints, TPersistent)
@@ -195,6 +206,7 @@ public:
     void Apply(Integer& width, Integer& height) const;
 
 private:
+    void Set(Integer& field, Integer value);
     void Changed();
     TControl* FControl;
     Integer FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
@@ -224,6 +236,9 @@ public:
     // within; the pixels of a window beyond are never shown (a damaged form description may give
     // a window any size).  `ratio`: the surface's pixels per device pixel along a side.
     static TSize Bounded(Integer width, Integer height, Integer ratio = 1);
+    // The size a window of the given size takes in the window system, which keeps all of its
+    // pixels: its surface's, and at least one pixel each way.
+    static TSize WindowSize(Integer width, Integer height, Integer ratio = 1);
     // New size (bounded as above); the pixels that still fit are kept, new ones take `fill`.
     void Resize(Integer width, Integer height, Cardinal fill);
     // Another number of pixels per device pixel: the surface is empty until resized.

@@ -123,6 +123,12 @@ void TWinControl::WindowMoved(Integer left, Integer top)
 
 void TWinControl::WindowResized(Integer width, Integer height)
 {
+    // the size the window system holds of a window larger than that (or of no size) is its own
+    const TSize held = TWindowSurface::WindowSize(FWidth, FHeight, WindowSystem().WindowPixelRatio(FHandle));
+    if (width == held.cx && height == held.cy) {
+        width = FWidth;
+        height = FHeight;
+    }
     const TSize wanted = SurfaceSize();
     const TSize surface = TWindowSurface::Bounded(wanted.cx, wanted.cy, FSurface ? FSurface->PixelRatio() : 1);
     if (width == FWidth && height == FHeight && FSurface && FSurface->Width() == surface.cx &&

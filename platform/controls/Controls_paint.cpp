@@ -40,6 +40,11 @@ TSize TWindowSurface::Bounded(Integer width, Integer height, Integer ratio)
     return {width, height};
 }
 
+TSize TWindowSurface::WindowSize(Integer width, Integer height, Integer ratio)
+{
+    return Bounded(std::max(width, 1), std::max(height, 1), ratio);
+}
+
 void TWindowSurface::Resize(Integer width, Integer height, Cardinal fill)
 {
     const TSize bounded = Bounded(width, height, FRatio);
