@@ -97,7 +97,7 @@ void TWinControl::UpdateBoundsRect(const TRect& r)
     UpdateScrollBars();
     if (oldClient.Width() != newClient.Width() || oldClient.Height() != newClient.Height()) {
         if (FSurface) {
-            TSize s = SurfaceSize();
+            const TSize s = BoundedSurfaceSize();
             FSurface->Resize(s.cx, s.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
             InvalidateRect(ClientRect(), true);
             FUpdateRegion = TRegion(Rect(0, 0, s.cx, s.cy));
@@ -129,8 +129,7 @@ void TWinControl::WindowResized(Integer width, Integer height)
         width = FWidth;
         height = FHeight;
     }
-    const TSize wanted = SurfaceSize();
-    const TSize surface = TWindowSurface::Bounded(wanted.cx, wanted.cy, FSurface ? FSurface->PixelRatio() : 1);
+    const TSize surface = BoundedSurfaceSize();
     if (width == FWidth && height == FHeight && FSurface && FSurface->Width() == surface.cx &&
         FSurface->Height() == surface.cy)
         return;
@@ -139,7 +138,7 @@ void TWinControl::WindowResized(Integer width, Integer height)
     TControl::UpdateBoundsRect(r);
     TRect newClient = ClientRect();
     if (FSurface) {
-        TSize s = SurfaceSize();
+        const TSize s = BoundedSurfaceSize();
         FSurface->Resize(s.cx, s.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
         FUpdateRegion = TRegion(Rect(0, 0, s.cx, s.cy));
         FErasePending = true;
