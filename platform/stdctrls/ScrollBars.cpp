@@ -11,7 +11,7 @@ struct TBarParts {
     bool HasThumb = false;
 };
 
-TBarParts Parts(const TRect& bar, bool vertical, Integer pos, Integer page, Integer range)
+TBarParts Parts(const TRect& bar, bool vertical, Int64 pos, Int64 page, Int64 range)
 {
     TBarParts parts;
     Integer length = vertical ? bar.Height() : bar.Width();
@@ -23,9 +23,9 @@ TBarParts Parts(const TRect& bar, bool vertical, Integer pos, Integer page, Inte
     Integer track = length - 2 * arrow;
     if (track < ScrollBarThumbMin || page >= range || range <= 0) return parts;
     // the thumb's length shows the visible part; its place is rounded to the nearest pixel
-    Integer size = std::max(ScrollBarThumbMin, track * page / range);
-    Integer span = track - size, steps = std::max(1, range - page);
-    Integer start = arrow + (2 * std::clamp(pos, 0, range - page) * span + steps) / (2 * steps);
+    const Integer size = std::max<Integer>(ScrollBarThumbMin, track * page / range);
+    const Int64 span = track - size, steps = std::max<Int64>(1, range - page);
+    const Integer start = arrow + static_cast<Integer>((2 * std::clamp<Int64>(pos, 0, range - page) * span + steps) / (2 * steps));
     parts.Thumb = vertical ? TRect{bar.Left, bar.Top + start, bar.Right, bar.Top + start + size}
                            : TRect{bar.Left + start, bar.Top, bar.Left + start + size, bar.Bottom};
     parts.HasThumb = true;
@@ -34,7 +34,7 @@ TBarParts Parts(const TRect& bar, bool vertical, Integer pos, Integer page, Inte
 
 }  // namespace
 
-void PaintScrollBar(TCanvas& canvas, const TRect& bar, bool vertical, Integer pos, Integer page, Integer range)
+void PaintScrollBar(TCanvas& canvas, const TRect& bar, bool vertical, Int64 pos, Int64 page, Int64 range)
 {
     TBarParts parts = Parts(bar, vertical, pos, page, range);
     // the track: a checker of the highlight and the face, the highlight where x + y is odd
@@ -65,7 +65,7 @@ Integer ScrollTarget(HWND window, int bar, Word code, Integer line, Integer page
     }
 }
 
-TScrollHit ScrollBarHit(const TRect& bar, bool vertical, TPoint p, Integer pos, Integer page, Integer range)
+TScrollHit ScrollBarHit(const TRect& bar, bool vertical, TPoint p, Int64 pos, Int64 page, Int64 range)
 {
     if (!bar.Contains(p)) return shNone;
     TBarParts parts = Parts(bar, vertical, pos, page, range);
