@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -723,8 +722,8 @@ std::vector<Integer> TCanvas::GivenTextLayout(const TCanvasOp& op) const
     layout.push_back(0);
     for (const Integer advance : op.Advances) {
         along = std::clamp<Int64>(along + advance, -MaxDeviceCoordinate, MaxDeviceCoordinate);
-        const Integer x = static_cast<Integer>(std::clamp<Int64>(ref.X + along, INT32_MIN, INT32_MAX));
-        layout.push_back(DeviceCoordinate(std::abs(Int64(ToDevice({x, ref.Y}).X) - start)));
+        const TPoint end = Bounds(ref.X, ref.Y, static_cast<Integer>(along), 0).BottomRight();
+        layout.push_back(DeviceCoordinate(std::abs(Int64(ToDevice(end).X) - start)));
     }
     return layout;
 }
@@ -919,7 +918,7 @@ void TCanvas::TextOut(Integer x, Integer y, const String& text)
 {
     Realize();
     ExtTextOut(x, y, 0, nullptr, text);
-    if (!(FState.TextAlign & TA_UPDATECP)) FPenPos = {x + TextWidth(text), y};
+    if (!(FState.TextAlign & TA_UPDATECP)) FPenPos = Bounds(x, y, TextWidth(text), 0).BottomRight();
 }
 
 void TCanvas::TextRect(const TRect& r, Integer x, Integer y, const String& text)
@@ -936,7 +935,7 @@ void TCanvas::ExtTextOut(Integer x, Integer y, int options, const TRect* r, cons
     if (r) op.Rect = *r;
     else op.Param1 &= ~(ETO_OPAQUE | ETO_CLIPPED);
     Run(op);
-    if (FState.TextAlign & TA_UPDATECP) FPenPos.X += TextWidth(text);
+    if (FState.TextAlign & TA_UPDATECP) FPenPos = Bounds(FPenPos.X, FPenPos.Y, TextWidth(text), 0).BottomRight();
 }
 
 TSize TCanvas::TextExtent(const String& text)

@@ -312,6 +312,28 @@ TEST(Metafile, ATextPlacedBeyondTheIntegerRangeLiesBeyondEveryDevice)
     }
 }
 
+// A picture recorded without a size of its own is framed by what it draws: a text recorded near
+// the end of the integer range is framed where the device coordinates end, no wider than the
+// text, and played at its size it draws nothing.
+TEST(Metafile, ATextRecordedNearTheEndOfTheIntegerRangeIsFramedThere)
+{
+    TMetafile mf;
+    TSize text;
+    {
+        TMetafileCanvas mc(mf);
+        mc.Font().SetName("Arial");
+        mc.Font().SetHeight(-14);
+        text = mc.TextExtent("Dam stability");
+        mc.TextOut(2147483600, 2147483600, "Dam stability");
+    }
+    EXPECT_LE(mf.Width(), text.cx);
+    EXPECT_LE(mf.Height(), text.cy);
+    TBitmap played;
+    WhiteBitmap(played, 120, 40);
+    played.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(Picture(played, clWhite).find('.'), std::string::npos);
+}
+
 TEST(Metafile, DamagedFilesAreRefused)
 {
     TMetafile mf;
