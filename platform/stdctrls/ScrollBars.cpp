@@ -37,10 +37,14 @@ TBarParts Parts(const TRect& bar, bool vertical, Int64 pos, Int64 page, Int64 ra
 void PaintScrollBar(TCanvas& canvas, const TRect& bar, bool vertical, Int64 pos, Int64 page, Int64 range)
 {
     TBarParts parts = Parts(bar, vertical, pos, page, range);
-    // the track: a checker of the highlight and the face, the highlight where x + y is odd
+    // the track: a checker of the highlight and the face, the highlight where x + y is odd, set
+    // pixel by pixel where the canvas paints
     canvas.FillRectColor(bar, clBtnFace);
-    for (Integer y = bar.Top; y < bar.Bottom; ++y)
-        for (Integer x = bar.Left + 1 - (y - bar.Top) % 2; x < bar.Right; x += 2) canvas.SetPixel(x, y, clBtnHighlight);
+    TRect painted;
+    IntersectRect(painted, bar, canvas.ClipRect());
+    for (Integer y = painted.Top; y < painted.Bottom; ++y)
+        for (Integer x = painted.Left + (painted.Left - bar.Left + y - bar.Top + 1) % 2; x < painted.Right; x += 2)
+            canvas.SetPixel(x, y, clBtnHighlight);
     UINT inactive = parts.HasThumb ? 0u : UINT(DFCS_INACTIVE);
     DrawFrameControl(canvas.Handle(), &parts.First, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
     DrawFrameControl(canvas.Handle(), &parts.Last, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);

@@ -4,6 +4,7 @@
 
 #include "platform/backend/qt/QtGraphics.h"
 #include "platform/classes/FormReader.h"
+#include "platform/graphics/CanvasHook.h"
 #include "platform/stdctrls/StdCtrls.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
 #include "platform/stdctrls/tests/FakeWindowSystem.h"
@@ -103,4 +104,35 @@ TEST(ScrollBar, AScrollBarOverTheWholeIntegerRangeStepsWithinIt)
     std::unique_ptr<TComponent> paged(ReadComponentText("object Bar: TScrollBar\n  Min = -2147483648\n  Max = -2147483000\n"
                                                         "  PageSize = 2147483647\n  Position = 5\nend\n"));
     EXPECT_EQ(static_cast<TScrollBar*>(paged.get())->Position(), -2147483647 - 1);
+}
+
+// A scroll bar of a damaged form description far taller than a surface may be (its surface 32768
+// pixels tall): its track's checker is set on the surface's pixels only, one pixel operation
+// each, the highlight where x + y is odd.  Its thumb, of a millionth of the range, is at the top.
+TEST(ScrollBar, ATrackTallerThanItsSurfaceIsCheckeredOnTheSurfaceOnly)
+{
+    InitQtGraphics();
+    RegisterStdControlClasses();
+    FakeWindows windows;
+    TCustomControl host(nullptr);
+    host.SetBounds(0, 0, 240, 50);
+    for (const char* height : {"40000", "999999240"}) {
+        std::unique_ptr<TComponent> read(ReadComponentText(String("object Bar: TScrollBar\n  Kind = sbVertical\n"
+                                                                  "  Max = 1000000\n  Width = 2\n  Height = ") +
+                                                           height + "\nend\n"));
+        auto* bar = static_cast<TScrollBar*>(read.get());
+        bar->SetParent(&host);
+        host.HandleNeeded();
+        Int64 pixels = 0;
+        const auto hook = CanvasOperationHook;
+        CanvasOperationHook = [&](TCanvas&, const TCanvasOp& op) { pixels += op.Kind == TCanvasOp::opPixel; };
+        bar->Repaint();
+        CanvasOperationHook = hook;
+        ASSERT_LE(pixels, 32768) << height;
+        TCanvas surface(bar->Surface());
+        for (Integer y : {100, 101, 30001})
+            for (Integer x : {0, 1})
+                EXPECT_EQ(ColorToRGB(surface.Pixel(x, y)), ColorToRGB((x + y) % 2 ? clBtnHighlight : clBtnFace))
+                    << height << ": " << x << "," << y;
+    }
 }
