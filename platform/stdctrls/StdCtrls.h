@@ -181,7 +181,8 @@ protected:
     virtual void Scroll(TScrollCode ScrollCode, Integer& ScrollPos);
 
 private:
-    void DoScroll(TScrollCode code, Integer pos);
+    // The position asked goes to OnScroll, cut to the integer range.
+    void DoScroll(TScrollCode code, Int64 pos);
     TScrollBarKind FKind = sbHorizontal;
     Integer FMin = 0, FMax = 100, FPosition = 0, FSmallChange = 1, FLargeChange = 1, FPageSize = 0;
 };

@@ -993,7 +993,7 @@ void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
 {
     QWidget* outer = h->Outer;
     if (!outer) return;
-    const TSize bounded = TWindowSurface::Bounded(std::max(b.Width(), 1), std::max(b.Height(), 1), WindowPixelRatio(h));
+    const TSize bounded = TWindowSurface::WindowSize(b.Width(), b.Height(), WindowPixelRatio(h));
     const QSize size(bounded.cx, bounded.cy);
     if (outer->isWindow() && h->Kind == TWindowKind::wkPopupList) {
         outer->setGeometry(QRect(QPoint(b.Left, b.Top), size));   // it has no frame

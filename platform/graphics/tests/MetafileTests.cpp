@@ -270,6 +270,74 @@ TEST(Metafile, SizeSetBeforeTheRecordingIsThePicturesFrame)
     }
 }
 
+// An enhanced metafile whose text lies near the end of the integer range, as a damaged file puts
+// it: read from its file and played, at its size and stretched, on a bitmap of one and of two
+// pixels a unit, the text lies beyond every device and the picture stays white, however the text
+// is aligned on its point.  The same text at (10, 12) is seen.
+TEST(Metafile, ATextPlacedBeyondTheIntegerRangeLiesBeyondEveryDevice)
+{
+    struct Case {
+        TPoint At;
+        UINT Align;
+        bool Seen;
+    } cases[] = {
+        {{10, 12}, TA_LEFT, true},
+        {{2147483640, 12}, TA_CENTER, false},
+        {{2147483640, 12}, TA_RIGHT, false},
+        {{-2147483647 - 1, 12}, TA_LEFT, false},
+        {{10, 2147483640}, TA_BOTTOM, false},
+        {{2147483647, 2147483647}, TA_CENTER | TA_BASELINE, false},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.At.X) + ", " + std::to_string(c.At.Y) + " aligned " + std::to_string(c.Align);
+        TMetafile recorded;
+        recorded.SetSize(60, 40);
+        {
+            TMetafileCanvas mc(recorded);
+            mc.Font().SetName("Arial");
+            mc.Font().SetHeight(-14);
+            mc.SetTextAlign(static_cast<int>(c.Align));
+            mc.TextOut(c.At.X, c.At.Y, "Dam stability");
+        }
+        const String file = folder / "text.emf";
+        recorded.SaveToFile(file);
+        TMetafile mf;
+        mf.LoadFromFile(file);
+        for (const Integer ratio : {1, 2}) {
+            TBitmap played;
+            WhiteBitmap(played, 120, 80);
+            played.SetPixelRatio(ratio);
+            played.Canvas().Draw(0, 0, mf);
+            played.Canvas().StretchDraw(Rect(0, 40, 120, 80), mf);
+            const bool white = Picture(played, clWhite).find('.') == std::string::npos;
+            EXPECT_EQ(white, !c.Seen) << name << " at " << ratio;
+        }
+    }
+}
+
+// A picture recorded without a size of its own is framed by what it draws: a text recorded near
+// the end of the integer range is framed where the device coordinates end, no wider than the
+// text, and played at its size it draws nothing.
+TEST(Metafile, ATextRecordedNearTheEndOfTheIntegerRangeIsFramedThere)
+{
+    TMetafile mf;
+    TSize text;
+    {
+        TMetafileCanvas mc(mf);
+        mc.Font().SetName("Arial");
+        mc.Font().SetHeight(-14);
+        text = mc.TextExtent("Dam stability");
+        mc.TextOut(2147483600, 2147483600, "Dam stability");
+    }
+    EXPECT_LE(mf.Width(), text.cx);
+    EXPECT_LE(mf.Height(), text.cy);
+    TBitmap played;
+    WhiteBitmap(played, 120, 40);
+    played.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(Picture(played, clWhite).find('.'), std::string::npos);
+}
+
 TEST(Metafile, DamagedFilesAreRefused)
 {
     TMetafile mf;
