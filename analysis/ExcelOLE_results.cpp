@@ -10,18 +10,24 @@
 
 namespace {
 
-// A safety factor of 100 or more reads "> 100"; one below the required factor is written as
-// a text with its mark.
+// A value that fails stays a number at full precision; its number format shows it with the
+// decimals that tell it from the limit (figure "0.0000") and the mark after it.
+TCellValue Failed(double value, const char* figure)
+{
+    return TCellValue::Formatted(value, String(figure) + "\"" + FailedMark + "\"");
+}
+
+// A safety factor of 100 or more reads "> 100"; one below the required factor is marked.
 TCellValue SafetyFactor(double value, double required)
 {
-    if (FactorFails(value, required)) return TCellValue(FormatFloat("0.0000", value) + FailedMark);
+    if (FactorFails(value, required)) return Failed(value, "0.0000");
     return value < 100 ? TCellValue(value) : TCellValue("> 100");
 }
 
-// A normal stress beyond the allowable ones is written as a text with its mark.
+// A normal stress beyond the allowable ones is marked.
 TCellValue NormalStress(const TParametres& param, int k, int j, double stress)
 {
-    if (StressFails(param, k, j, stress)) return TCellValue(FormatFloat("0.000", stress) + FailedMark);
+    if (StressFails(param, k, j, stress)) return Failed(stress, "0.000");
     return stress;
 }
 

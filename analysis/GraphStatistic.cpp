@@ -301,8 +301,9 @@ void TGraphStatistics::ButtonSaveClick(TObject*)
     bitmap.SaveToFile(fileName);
 }
 
-// The chart prints half an inch down and centred across the paper, one screen pixel 1/96 inch
-// at scale 1: it must end within the printable area at the right and at the bottom.
+// The chart prints half an inch down and centred across the paper, 96 screen pixels on
+// Round(scale x printer pixels per inch) printer pixels: it ends within the printable area at the
+// right or at the bottom.
 double PageFittingScale(TDIzure& Chart)
 {
     if (Chart.Width() <= 0 || Chart.Height() <= 0) return 1.0;
@@ -311,8 +312,9 @@ double PageFittingScale(TDIzure& Chart)
     const Integer X = GetDeviceCaps(dc, LOGPIXELSX), Y = GetDeviceCaps(dc, LOGPIXELSY);
     const double width = 2.0 * printer.PageWidth() - GetDeviceCaps(dc, PHYSICALWIDTH);
     const double height = printer.PageHeight() - Y / 2;
-    return std::clamp(std::min(width * 96 / (double(X) * Chart.Width()), height * 96 / (double(Y) * Chart.Height())),
-                      0.01, 1.0);
+    const double fit = std::min(width * 96 / (double(X) * Chart.Width()), height * 96 / (double(Y) * Chart.Height()));
+    // a whole number of printer pixels per inch that is not more than fits
+    return std::max(std::min(std::floor(fit * X) / X, std::floor(fit * Y) / Y), 0.01);
 }
 
 void TGraphStatistics::ButtonPrintClick(TObject*)

@@ -108,6 +108,6 @@ Integer SpanDecimalPlaces(double span, Integer extra);
 void ShowChartPosition(TDIzure& Chart, TStatusBar& Bar, bool Tracking, double X, double Y);
 // After a zoom or a pan each axis shows two more decimal places than its span needs.
 void SetZoomDecimalPlaces(TDIzure& Chart);
-// The scale a chart prints at by itself: its size on the screen, or as much smaller as it must
-// be for the printer's page to hold it whole.
+// The scale a chart prints at by itself: as large as the printer's page holds it whole, from a
+// small window as from a large one.
 double PageFittingScale(TDIzure& Chart);

@@ -139,12 +139,12 @@ void RecomputeLoads(TParametres& model, int L, int j)
     }
 }
 
-void WriteResultsFile(const TParametres& model, const TFormatSettings& settings, int threads)
+void WriteResultsFile(const String& fileName, const TParametres& model, const TFormatSettings& settings, int threads)
 {
     const TIncrementLoad& il = model.IncrementLoad;
     const int L = il.Loading;
     const TStudyColumn column("0.000000E+00 ;-0.00000E+00 ;0.0          ", 13, settings);
-    TStudyTextFile file(il.FichierOutput);
+    TStudyTextFile file(fileName);
     String labels = LoadLabels[L - 1];
     for (int q = 1; q <= NIncrementalResults; ++q)
         if (il.Resultats[q])
@@ -243,8 +243,8 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
             analyseStep(Param, s);
         }
         il.AnalysisSteps = s;
-        if (il.SauverResultats)
-            WriteResultsFile(Param, settings, threads);
+        if (const String name = il.SauverResultats ? host.StudyFileName(il.FichierOutput) : String(); !name.IsEmpty())
+            WriteResultsFile(name, Param, settings, threads);
 
         kept.Restore(Param);
         RecomputeLoads(Param, L, j);

@@ -1,6 +1,8 @@
 #include "analysis/IncrementalOptions.h"
 
+#include "analysis/ParametricRun.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/services/DocumentViewer.h"
 #include "platform/services/ShellApi.h"
@@ -14,11 +16,13 @@ TClass TIncrementalOptionsDlg::StaticClass()
                                          .Method("FormCreate", &D::FormCreate)
                                          .Method("FormShow", &D::FormShow)
                                          .Method("CheckBoxSaveOutputClick", &D::CheckBoxSaveOutputClick)
+                                         .Method("FileOutputNameChange", &D::FileOutputNameChange)
                                          .Method("ButtonOkClick", &D::ButtonOkClick)
                                          .Method("ButtonHelpClick", &D::ButtonHelpClick)
                                          .Method("Button1Click", &D::Button1Click)
                                          .Field("CheckBoxSaveOutput", &D::CheckBoxSaveOutput)
                                          .Field("FileOutputName", &D::FileOutputName)
+                                         .Field("LabelOutputPath", &D::LabelOutputPath)
                                          .Field("ButtonOk", &D::ButtonOk)
                                          .Field("ButtonCancel", &D::ButtonCancel)
                                          .Field("ButtonHelp", &D::ButtonHelp)
@@ -39,13 +43,18 @@ void TIncrementalOptionsDlg::FormShow(TObject*)
 {
     for (int q = 1; q <= NIncrementalOutputs; ++q) CheckBoxes[q]->SetChecked(IncrementLoad.Resultats[q]);
     CheckBoxSaveOutput->SetChecked(IncrementLoad.SauverResultats);
-    FileOutputName->SetEnabled(CheckBoxSaveOutput->Checked());
     FileOutputName->SetFileName(IncrementLoad.FichierOutput.ToString());
+    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath);
 }
 
 void TIncrementalOptionsDlg::CheckBoxSaveOutputClick(TObject*)
 {
-    FileOutputName->SetEnabled(CheckBoxSaveOutput->Checked());
+    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath);
+}
+
+void TIncrementalOptionsDlg::FileOutputNameChange(TObject*)
+{
+    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath);
 }
 
 void TIncrementalOptionsDlg::ButtonOkClick(TObject*)
@@ -60,11 +69,22 @@ void TIncrementalOptionsDlg::ButtonHelpClick(TObject*) { Application->HelpContex
 void TIncrementalOptionsDlg::Button1Click(TObject*) { OpenUserManual(WindowHandle(), ProgramFolder, 62); }
 
 // The desktop's opener takes a file name alone, so it only stands in, at the manual's first page,
-// when the program's document window cannot read the manual.
+// when the program's document window cannot read the manual; when it cannot open it either, the
+// user is told which file it is.
 void OpenUserManual(TWindowHandle* window, const String& programFolder, int page)
 {
     const String manual = programFolder + "Doc/Dorvane User Manual.pdf";
-    if (!ShowDocumentPage(manual, page)) ShellExecute(window, "open", manual, String(), String(), SW_SHOWNORMAL);
+    if (ShowDocumentPage(manual, page)) return;
+    if (ShellExecute(window, "open", manual, String(), String(), SW_SHOWNORMAL) > 32) return;
+    MessageDlg("The user manual\r" + manual + "\rcannot be shown.", mtInformation, {mbOK}, 0);
+}
+
+void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path)
+{
+    name->SetEnabled(box->Checked());
+    path->SetEnabled(box->Checked());
+    path->SetCaption(StudyFilePath(name->FileName()));
+    path->SetHint(path->Caption());
 }
 
 void ReplayEnterAsTab(Word& Key)

@@ -1,8 +1,9 @@
 #pragma once
 // The output options of the incremental-load analysis: which results each step records and
-// whether, and under which name, the run writes its text file. The window edits its own copy of
-// the incremental settings; its opener takes the copy back only on OK. Beside it, what the
-// analysis input windows share: the user manual and Enter turned into a Tab.
+// whether, and under which name, the run writes its text file, shown in full below the name. The
+// window edits its own copy of the incremental settings; its opener takes the copy back only on
+// OK. Beside it, what the analysis input windows share: the user manual, Enter turned into a Tab
+// and the rows that save a file.
 #include "editcontrols/EcToolEdit.h"
 #include "engine/Unites.h"
 #include "platform/forms/Forms.h"
@@ -23,6 +24,8 @@ public:
     TCheckBox* CheckBoxes[NIncrementalOutputs + 1] = {};
     TCheckBox* CheckBoxSaveOutput = nullptr;
     TEcFilenameEdit* FileOutputName = nullptr;
+    // Below the file name, the file it writes, in full.
+    TLabel* LabelOutputPath = nullptr;
     TButton* ButtonOk = nullptr;
     TButton* ButtonCancel = nullptr;
     TButton* ButtonHelp = nullptr;
@@ -31,13 +34,19 @@ public:
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
     void CheckBoxSaveOutputClick(TObject* Sender);
+    void FileOutputNameChange(TObject* Sender);
     void ButtonOkClick(TObject* Sender);
     void ButtonHelpClick(TObject* Sender);
     void Button1Click(TObject* Sender);
 };
 
-// The user manual of the program's folder, opened in the program's document window at `page`.
+// The user manual of the program's folder, opened in the program's document window at `page`;
+// a message names the file when neither that window nor the desktop can open it.
 void OpenUserManual(TWindowHandle* window, const String& programFolder, int page);
+
+// A row that saves a file: its name and the label below it, which shows the full name of the
+// file the run writes (StudyFilePath), enabled exactly while the save box is checked.
+void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path);
 
 // Enter in a window that turns it into a Tab: the key is used up and a Tab goes to the focused
 // control, so the focus moves to the next control.

@@ -38,6 +38,8 @@ int StudyThreadCount()
     return std::max(static_cast<int>(TThread::ProcessorCount()), 1);
 }
 
+String StudyFilePath(const String& storedName) { return ExpandFileName(NativePath(storedName)); }
+
 TParametres WorkerModel(const TParametres& model)
 {
     TParametres m = model;
@@ -395,7 +397,7 @@ TAccelerations TKeptInputs::ScaledAccelerations(double a) const
     return acc;
 }
 
-TStudyTextFile::TStudyTextFile(const String& storedName) : FName(NativePath(storedName))
+TStudyTextFile::TStudyTextFile(const String& fileName) : FName(fileName)
 {
     IOResult();  // an error left by someone else must not stop this file
     AssignFile(FFile, FName);

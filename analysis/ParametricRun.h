@@ -21,6 +21,11 @@
 // (1 or more), else the machine's processor count.
 int StudyThreadCount();
 
+// The full name of the file a study writes for a name stored in the model, as the program reads
+// it: "\" taken as "/", letter case looked up as for every stored name (NativePath), relative to
+// the current folder. Empty for an empty name.
+String StudyFilePath(const String& storedName);
+
 class ILongRunHost {
 public:
     virtual ~ILongRunHost() = default;
@@ -43,6 +48,9 @@ public:
     // The threads a run analyses its steps on; 1 analyses them one after the other on the
     // calling thread, reporting every step.
     virtual int StudyThreads() const { return StudyThreadCount(); }
+    // The file the run writes for a name stored in the model, asked just before it is written;
+    // an empty name: the run goes on without writing it.
+    virtual String StudyFileName(const String& storedName) { return StudyFilePath(storedName); }
 };
 
 // A host without a window: keeps the flag, the last percentage, the entries and the
@@ -212,12 +220,12 @@ int AnalyseStudySteps(const TParametres& model, ILongRunHost& host, int threads,
 // of the lowest call that fails is raised again once every call has ended.
 void ParallelFor(int threads, int count, const std::function<void(int)>& work);
 
-// A text file written by a run, under a name stored in the model (relative to the current
-// folder): created or emptied, every line ended by CR LF. A file that cannot be created or
-// written raises EInOutError.
+// A text file written by a run, under the name its host gave (StudyFileName): created or
+// emptied, every line ended by CR LF. A file that cannot be created or written raises
+// EInOutError.
 class TStudyTextFile {
 public:
-    explicit TStudyTextFile(const String& storedName);
+    explicit TStudyTextFile(const String& fileName);
     void WriteLine(const String& line);
     // A line given in the file's code page.
     void WriteCodePageLine(std::string_view bytes);

@@ -13,6 +13,7 @@
 #include "chart/VEZ_dizure.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/rtl/FileSys.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/Threads.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
@@ -237,6 +238,18 @@ void TProgressDlg::FinishLongRun(const String& entry)
 }
 
 void TProgressDlg::ShowRunWarning(const String& message) { MessageDlg(message, mtWarning, {mbOK}, 0); }
+
+String TProgressDlg::StudyFileName(const String& storedName)
+{
+    const String name = StudyFilePath(storedName);
+    if (FileExists(name) &&
+        MessageDlg(Format("The file \"%s\" already exists.\nDo you want to replace it?\n\nNo keeps it as it is; the "
+                          "analysis goes on without writing it.",
+                          {name}),
+                   mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+        return String();
+    return name;
+}
 
 // ---- the class registry
 

@@ -77,6 +77,9 @@ public:
     void SetProceedFlag(bool value) override { FProceed = value && !FCloseAsked; }
     void FinishLongRun(const String& entry) override;
     void ShowRunWarning(const String& message) override;
+    // A file that exists is replaced only when the user says so; otherwise the run goes on
+    // without writing it.
+    String StudyFileName(const String& storedName) override;
 
 private:
     void ShowTable(const TResultTable& table);

@@ -166,11 +166,13 @@ TRect PrintedPictureRect(const TRect& page, Integer pictureWidth, Integer pictur
 
 }  // namespace
 
-// The drawing shown is played again on the printer's canvas, at the printer's resolution. A failed
-// job is abandoned, so the printer is free for the next one.
+// The drawing shown is played again on the printer's canvas, at the printer's resolution, on
+// landscape paper; the printer keeps the orientation it had for the next print. A failed job is
+// abandoned, so the printer is free for the next one.
 void TReportEpures::ButtonPrintClick(TObject*)
 {
     TPrinter& printer = Printer();
+    const TPrinterOrientation orientation = printer.Orientation();
     try {
         printer.SetOrientation(TPrinterOrientation::poLandscape);
         printer.SetTitle("Image Dorvane");
@@ -186,6 +188,7 @@ void TReportEpures::ButtonPrintClick(TObject*)
         if (printer.Printing()) printer.Abort();
         MessageDlg("Printing Error.  Check printer availability.", mtError, {mbOK}, 0);
     }
+    printer.SetOrientation(orientation);
 }
 
 void TReportEpures::ButtonCloseClick(TObject*) { Close(); }

@@ -540,9 +540,10 @@ TSummaries Summaries(const TParametres& model, int count, int threads)
 }
 
 // The summaries into StatResult and the files, in the order of the files: a group's summaries
-// reach StatResult once the files before them are written.
-void WriteStatistics(TParametres& Param, int count, const TSummaries& summaries, const TFormatSettings& settings,
-                     int threads)
+// reach StatResult once the files before them are written. Each file goes under the name the
+// host gives for its stored one when it is asked for.
+void WriteStatistics(TParametres& Param, int count, const TSummaries& summaries, ILongRunHost& host,
+                     const TFormatSettings& settings, int threads)
 {
     const TStatistiques& st = Param.Statistiques;
     const std::vector<TSummarised>& inputs = summaries.Inputs;
@@ -551,17 +552,18 @@ void WriteStatistics(TParametres& Param, int count, const TSummaries& summaries,
         for (size_t i = 0; i < group.size(); ++i)
             Store(Param.StatResult, group[i].Index, summaries.Of[first + i]);
     };
+    auto fileName = [&](bool asked, const String& stored) { return asked ? host.StudyFileName(stored) : String(); };
     Param.StatResult.simulations = count;
-    if (st.SauverParametres)
-        WriteValuesFile(st.FichierInput, Param, inputs, count, settings, false, threads);
+    if (const String name = fileName(st.SauverParametres, st.FichierInput); !name.IsEmpty())
+        WriteValuesFile(name, Param, inputs, count, settings, false, threads);
     store(inputs, 0);
-    if (st.SauverInputCDF)
-        WriteDensityFile(st.FichierInCDF, Param, inputs, "%10.3f %8.6f %8.6f", "%10s %8s %8s", settings);
+    if (const String name = fileName(st.SauverInputCDF, st.FichierInCDF); !name.IsEmpty())
+        WriteDensityFile(name, Param, inputs, "%10.3f %8.6f %8.6f", "%10s %8s %8s", settings);
     store(results, inputs.size());
-    if (st.SauverOutPutCDF)
-        WriteDensityFile(st.FichierOutCDF, Param, results, "%10.3f %7.5f %7.5f", "%10s %7s %7s", settings);
-    if (st.SauverResultats)
-        WriteValuesFile(st.FichierOutput, Param, results, count, settings, true, threads);
+    if (const String name = fileName(st.SauverOutPutCDF, st.FichierOutCDF); !name.IsEmpty())
+        WriteDensityFile(name, Param, results, "%10.3f %7.5f %7.5f", "%10s %7s %7s", settings);
+    if (const String name = fileName(st.SauverResultats, st.FichierOutput); !name.IsEmpty())
+        WriteValuesFile(name, Param, results, count, settings, true, threads);
 }
 
 } // namespace
@@ -690,9 +692,9 @@ String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<dou
     return String();
 }
 
-void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settings, int threads)
+void MakeStatistics(TParametres& Param, int count, ILongRunHost& host, const TFormatSettings& settings, int threads)
 {
-    WriteStatistics(Param, count, Summaries(Param, count, threads), settings, threads);
+    WriteStatistics(Param, count, Summaries(Param, count, threads), host, settings, threads);
 }
 
 bool HasFailureProbability(int q)
@@ -862,7 +864,7 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
                                        "large for their statistics.");
         kept.Restore(Param);
         RecomputeLoads(Param, plan.Flags, j, false);
-        WriteStatistics(Param, o, summaries, settings, threads);
+        WriteStatistics(Param, o, summaries, host, settings, threads);
         ReleaseSamples(Param);
         ReanalyseJoint(Param, c, j);
     } catch (...) {

@@ -60,12 +60,13 @@ TStudyColumn StatisticColumn(const TFormatSettings& settings);
 // the text files that Statistiques asks for, in this order: input values, input densities,
 // output densities, results. A quantity's statistics leave out the simulations where it has
 // no value (StatResult.withoutValue counts them); without any value, its mean, deviation,
-// minimum and maximum are NoValue, and the files write NoValueMark for them. Names are the stored ones, relative to the current folder.
-// A file that cannot be written raises EInOutError; the later statistics and files are
-// then not made. nPoints must be at least 1, and every selected quantity needs its sample
+// minimum and maximum are NoValue, and the files write NoValueMark for them. Each file is
+// written under the name host.StudyFileName gives for its stored one, and not at all when that
+// is empty. A file that cannot be written raises EInOutError; the later statistics and files
+// are then not made. nPoints must be at least 1, and every selected quantity needs its sample
 // in AnalysesStatistiques. The lines of the value files, and the statistics of the
 // quantities of a group, are made on up to `threads` threads.
-void MakeStatistics(TParametres& Param, int count, const TFormatSettings& settings = FormatSettings,
+void MakeStatistics(TParametres& Param, int count, ILongRunHost& host, const TFormatSettings& settings = FormatSettings,
                     int threads = 1);
 
 // Reads a user density from its text file: a first line holding the number N of points

@@ -16,6 +16,7 @@ TClass TStatisticOptionsDlg::StaticClass()
                                          .Method("CheckBoxSaveOutputClick", &D::CheckBoxSaveOutputClick)
                                          .Method("CheckBoxSaveInCDFClick", &D::CheckBoxSaveInCDFClick)
                                          .Method("CheckBoxSaveOutCDFClick", &D::CheckBoxSaveOutCDFClick)
+                                         .Method("FileNameChange", &D::FileNameChange)
                                          .Method("ButtonOkClick", &D::ButtonOkClick)
                                          .Method("ButtonHelpClick", &D::ButtonHelpClick)
                                          .Method("FormKeyDown", &D::FormKeyDown)
@@ -29,6 +30,10 @@ TClass TStatisticOptionsDlg::StaticClass()
                                          .Field("FileOpenEditoutput", &D::FileOpenEditoutput)
                                          .Field("FichierInCDF", &D::FichierInCDF)
                                          .Field("FichierOutCDF", &D::FichierOutCDF)
+                                         .Field("LabelInputPath", &D::LabelInputPath)
+                                         .Field("LabelOutputPath", &D::LabelOutputPath)
+                                         .Field("LabelInCDFPath", &D::LabelInCDFPath)
+                                         .Field("LabelOutCDFPath", &D::LabelOutCDFPath)
                                          .Field("ButtonOk", &D::ButtonOk)
                                          .Field("ButtonCancel", &D::ButtonCancel)
                                          .Field("ButtonHelp", &D::ButtonHelp)
@@ -53,15 +58,11 @@ void TStatisticOptionsDlg::FormShow(TObject*)
     CheckBoxSaveOutput->SetChecked(st.SauverResultats);
     CheckBoxSaveInCDF->SetChecked(st.SauverInputCDF);
     CheckBoxSaveOutCDF->SetChecked(st.SauverOutPutCDF);
-    FileOpenEditInput->SetEnabled(st.SauverParametres);
-    FileOpenEditoutput->SetEnabled(st.SauverResultats);
-    FichierInCDF->SetEnabled(st.SauverInputCDF);
-    FichierOutCDF->SetEnabled(st.SauverOutPutCDF);
-
     FileOpenEditInput->SetFileName(st.FichierInput.ToString());
     FileOpenEditoutput->SetFileName(st.FichierOutput.ToString());
     FichierInCDF->SetFileName(st.FichierInCDF.ToString());
     FichierOutCDF->SetFileName(st.FichierOutCDF.ToString());
+    ShowSaveRows();
 
     // Lift joints 1..NJoints by their elevations, then the base joint.
     ComboJoint->Items().Clear();
@@ -70,30 +71,40 @@ void TStatisticOptionsDlg::FormShow(TObject*)
     ComboJoint->SetItemIndex((st.OutputJoint + NJoints) % (NJoints + 1));
 }
 
+void TStatisticOptionsDlg::ShowSaveRows()
+{
+    ShowSaveRow(CheckBoxSaveInput, FileOpenEditInput, LabelInputPath);
+    ShowSaveRow(CheckBoxSaveOutput, FileOpenEditoutput, LabelOutputPath);
+    ShowSaveRow(CheckBoxSaveInCDF, FichierInCDF, LabelInCDFPath);
+    ShowSaveRow(CheckBoxSaveOutCDF, FichierOutCDF, LabelOutCDFPath);
+}
+
 // Each save box enables its file name and sets its flag at once.
 void TStatisticOptionsDlg::CheckBoxSaveInputClick(TObject*)
 {
-    FileOpenEditInput->SetEnabled(CheckBoxSaveInput->Checked());
     Statistiques.SauverParametres = CheckBoxSaveInput->Checked();
+    ShowSaveRows();
 }
 
 void TStatisticOptionsDlg::CheckBoxSaveOutputClick(TObject*)
 {
-    FileOpenEditoutput->SetEnabled(CheckBoxSaveOutput->Checked());
     Statistiques.SauverResultats = CheckBoxSaveOutput->Checked();
+    ShowSaveRows();
 }
 
 void TStatisticOptionsDlg::CheckBoxSaveInCDFClick(TObject*)
 {
-    FichierInCDF->SetEnabled(CheckBoxSaveInCDF->Checked());
     Statistiques.SauverInputCDF = CheckBoxSaveInCDF->Checked();
+    ShowSaveRows();
 }
 
 void TStatisticOptionsDlg::CheckBoxSaveOutCDFClick(TObject*)
 {
-    FichierOutCDF->SetEnabled(CheckBoxSaveOutCDF->Checked());
     Statistiques.SauverOutPutCDF = CheckBoxSaveOutCDF->Checked();
+    ShowSaveRows();
 }
+
+void TStatisticOptionsDlg::FileNameChange(TObject*) { ShowSaveRows(); }
 
 void TStatisticOptionsDlg::ButtonOkClick(TObject*)
 {

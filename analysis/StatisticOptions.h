@@ -1,8 +1,8 @@
 #pragma once
 // The output options of the Monte-Carlo analysis: which results are computed, for which joint,
 // in how many histogram classes, and which of the four text files the run writes under which
-// names. The window edits its own copy of the probabilistic settings; its opener takes the copy
-// back only on OK.
+// names, each shown in full below its name. The window edits its own copy of the probabilistic
+// settings; its opener takes the copy back only on OK.
 #include "editcontrols/EcToolEdit.h"
 #include "engine/Unites.h"
 #include "platform/forms/Forms.h"
@@ -34,6 +34,11 @@ public:
     TEcFilenameEdit* FileOpenEditoutput = nullptr;
     TEcFilenameEdit* FichierInCDF = nullptr;
     TEcFilenameEdit* FichierOutCDF = nullptr;
+    // Below each file name, the file it writes, in full.
+    TLabel* LabelInputPath = nullptr;
+    TLabel* LabelOutputPath = nullptr;
+    TLabel* LabelInCDFPath = nullptr;
+    TLabel* LabelOutCDFPath = nullptr;
     TButton* ButtonOk = nullptr;
     TButton* ButtonCancel = nullptr;
     TButton* ButtonHelp = nullptr;
@@ -45,7 +50,11 @@ public:
     void CheckBoxSaveOutputClick(TObject* Sender);
     void CheckBoxSaveInCDFClick(TObject* Sender);
     void CheckBoxSaveOutCDFClick(TObject* Sender);
+    void FileNameChange(TObject* Sender);
     void ButtonOkClick(TObject* Sender);
     void ButtonHelpClick(TObject* Sender);
     void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+
+private:
+    void ShowSaveRows();
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "analysis/ExcelDlg.h"
+#include "analysis/IncrementalOptions.h"
 #include "analysis/Progress.h"
 #include "app/Childwin.h"
 #include "app/InputDialogRegistry.h"
@@ -31,6 +32,18 @@ const char* const SectionRecentFiles = "Recent Files";
 const char* const KeyFilterIndex = "Filter Index";
 
 bool IsUnnamed(const String& caption) { return Copy(caption, 1, 6) == "Noname"; }
+
+// Whether a window at these bounds is on a screen there is: its corner in a screen's work area and
+// its size within that area's, a little over the area's edges as a user may leave it.
+bool OnAScreen(const TRect& bounds)
+{
+    for (Integer i = 0; i < Screen->MonitorCount(); ++i) {
+        const TRect area = Screen->Monitors(i)->WorkareaRect();
+        if (PtInRect(area, bounds.TopLeft()) && bounds.Width() <= area.Width() && bounds.Height() <= area.Height())
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -162,7 +175,7 @@ void TMainForm::FormCreate(TObject*)
         SetBounds(left, top, width, height);
         if (ReadSetting(SectionWindow, "Top", String()).IsEmpty() || ReadSetting(SectionWindow, "Left", String()).IsEmpty())
             SetPosition(poScreenCenter);
-        else
+        else if (!OnAScreen(BoundsRect()))
             MakeFullyVisible();
     };
     switch (ReadSetting(SectionWindow, "Window State", 0)) {
@@ -301,12 +314,15 @@ TMDIChild* TMainForm::OpenDocument(const String& FileName)
     return document;
 }
 
+// A model read from a file opens in a window of its own; its folder is where the open dialog
+// starts next, however the model was opened.
 bool TMainForm::OpenFile(const String& FileName, bool AddToRecent)
 {
     LectureFichier1_0(FileName);
     if (!::ProceedFlag) return false;
     OpenDocument(FileName);
     if (AddToRecent) MRUFiles->Add(FileName);
+    LastDirectory = ExtractFilePath(ExpandFileName(FileName));
     return true;
 }
 
@@ -366,10 +382,7 @@ void TMainForm::FileOpenItemClick(TObject*)
     OpenDialog->SetFilterIndex(LastFilterIndex);
     if (OpenDialog->Execute()) {
         const String name = OpenDialog->FileName();
-        if (OpenFile(name, true)) {
-            LastDirectory = ExtractFilePath(name);
-            LastFilterIndex = OpenDialog->FilterIndex();
-        }
+        if (OpenFile(name, true)) LastFilterIndex = OpenDialog->FilterIndex();
     }
     UpdateMenuItems(this);
 }
@@ -414,11 +427,7 @@ void TMainForm::ToolButton2Click(TObject*)
 
 void TMainForm::MRUFilesClick(TObject*, const String& FileName)
 {
-    LectureFichier1_0(FileName);
-    if (::ProceedFlag)
-        OpenDocument(FileName);
-    else
-        MRUFiles->Remove(FileName);
+    if (!OpenFile(FileName, false)) MRUFiles->Remove(FileName);
     UpdateMenuItems(this);
 }
 
@@ -474,8 +483,7 @@ void TMainForm::Index1Click(TObject*) { Application->HelpContext(HelpContext());
 
 void TMainForm::Dorva2000UsersmanualAcrobatReader1Click(TObject*)
 {
-    ShellExecute(WindowHandle(), "open", ProgramDir + "Doc/Dorvane User Manual.pdf", String(), String(),
-                 SW_SHOWNORMAL);
+    OpenUserManual(WindowHandle(), ProgramDir, 1);
 }
 
 void TMainForm::Webupdate1Click(TObject*) {}

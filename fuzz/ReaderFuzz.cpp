@@ -15,9 +15,10 @@
 // pixels a unit; charts searched, edited, saved and read again; hint markup drawn, tabbed through
 // and clicked; list markup drawn, hit and highlighted; section lists opened all at once and one by
 // one, their sub-items selected; image lists drawn enabled and disabled; forms shown, resized,
-// grabbed and written back; models analysed, studied (a short Monte-Carlo and incremental-load
-// study, on several threads), saved and read again.  A use that goes wrong (a saved file that does
-// not read back the same) aborts, a fault like a crash.
+// grabbed and written back, the description written reading again the same; models analysed,
+// studied (a short Monte-Carlo and incremental-load study, on several threads), saved and read
+// again.  A use that goes wrong (a saved file that does not read back the same) aborts, a fault
+// like a crash.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -65,7 +66,10 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/stdctrls/RichEdit.h"
 #include "platform/stdctrls/Buttons.h"
+#include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/Edits.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/Grids.h"
 #include "platform/stdctrls/ListBox.h"
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyHTMLUnit.h"
@@ -441,7 +445,7 @@ void ReadMatrix(const String& file)
 }
 
 // A form description as a window is made of it: shown, resized smaller and larger, grabbed, and
-// written back, the description written reading again.
+// written back, the description written reading again and writing back the same.
 void ReadForm(const String& file)
 {
     TFormReader reader(TextOf(file));
@@ -461,6 +465,9 @@ void ReadForm(const String& file)
     TFormReader back(written);
     std::unique_ptr<TComponent> copy(back.ReadRootComponent(nullptr));
     Expect(copy != nullptr, "form written back does not read");
+    const String again = WriteComponentText(copy.get());
+    if (again != written) std::cerr << written.ToUtf8() << "----\n" << again.ToUtf8();
+    Expect(again == written, "form written back writes back otherwise");
     form->Hide();
 }
 
@@ -804,6 +811,22 @@ void SeedMetafiles(const fs::path& dir)
     TMemoryStream m;
     emf.SaveToStream(m);
     SaveStream(dir / "emf" / "scene.emf", m);
+    // Texts placed far out, each aligned otherwise on its point, in a picture of a fixed size.
+    TMetafile far;
+    far.SetSize(60, 40);
+    {
+        TMetafileCanvas c(far);
+        c.Font().SetHeight(-14);
+        const std::pair<TPoint, int> texts[] = {{{2147483000, 12}, TA_CENTER}, {{-2147483000, 30}, TA_RIGHT},
+                                                {{20, 2147483000}, TA_BOTTOM}, {{5, 5}, TA_LEFT | TA_BASELINE}};
+        for (const auto& [at, align] : texts) {
+            c.SetTextAlign(align);
+            c.TextOut(at.X, at.Y, "Dam stability");
+        }
+    }
+    TMemoryStream farStream;
+    far.SaveToStream(farStream);
+    SaveStream(dir / "emf" / "far.emf", farStream);
     // Windows metafiles are only read here: the library's record writers make the seed.
     std::vector<char*> records = {
         U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWORG_set(U_POINT16{0, 0}),
@@ -1055,6 +1078,76 @@ void SeedForms(const fs::path& dir)
     list->SetParent(&form);
     list->Items().Add("Joint 1");
     WriteBytes(dir / "form" / "main.txt", WriteComponentText(&form).ToUtf8());
+
+    // The controls whose counts, sizes and ranges a form gives: grids, a track bar, a panel, a
+    // progress bar and a scroll bar, in a form of constrained size.
+    TForm controls(nullptr);
+    controls.SetName("ControlsForm");
+    controls.SetBounds(0, 0, 400, 300);
+    controls.Constraints().SetMinWidth(300);
+    controls.Constraints().SetMaxHeight(600);
+    auto place = [&](TControl* control, const char* name, TRect bounds) {
+        control->SetName(name);
+        control->SetParent(&controls);
+        control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    };
+    auto* strings = new TStringGrid(&controls);
+    place(strings, "StringGrid1", Bounds(0, 0, 200, 100));
+    strings->SetColCount(6);
+    strings->SetRowCount(12);
+    strings->SetDefaultColWidth(50);
+    strings->SetDefaultRowHeight(18);
+    strings->SetGridLineWidth(2);
+    auto* drawn = new TDrawGrid(&controls);
+    place(drawn, "DrawGrid1", Bounds(200, 0, 150, 80));
+    drawn->SetFixedCols(0);
+    auto* track = new TTrackBar(&controls);
+    place(track, "TrackBar1", Bounds(0, 100, 200, 45));
+    track->SetMax(1000);
+    track->SetMin(-1000);
+    track->SetPosition(250);
+    track->SetFrequency(100);
+    track->SetPageSize(50);
+    auto* panel = new TPanel(&controls);
+    place(panel, "Panel1", Bounds(200, 100, 150, 60));
+    panel->SetCaption("Joint 3");
+    panel->SetBevelInner(TPanelBevel::bvLowered);
+    panel->SetBevelWidth(3);
+    panel->SetBorderWidth(4);
+    auto* progress = new TProgressBar(&controls);
+    place(progress, "ProgressBar1", Bounds(0, 150, 200, 16));
+    progress->SetMin(-50);
+    progress->SetMax(5000);
+    progress->SetPosition(1200);
+    auto* scroll = new TScrollBar(&controls);
+    place(scroll, "ScrollBar1", Bounds(0, 170, 200, 17));
+    scroll->SetParams(300, -100, 10000);
+    scroll->SetPageSize(40);
+    scroll->SetLargeChange(40);
+    WriteBytes(dir / "form" / "controls.txt", WriteComponentText(&controls).ToUtf8());
+    // A status bar's panels, which its description holds and the writer leaves out.
+    WriteBytes(dir / "form" / "status.txt", "object StatusForm: TForm\n  Width = 400\n  Height = 120\n"
+                                            "  object StatusBar1: TStatusBar\n    Panels = <\n"
+                                            "      item\n        Text = 'x = 12.50 m'\n        Width = 120\n      end\n"
+                                            "      item\n        Bevel = pbRaised\n        Width = 80\n      end\n"
+                                            "      item\n        Alignment = taCenter\n        Width = 60\n      end>\n"
+                                            "  end\nend\n");
+
+    // Windows in windows: panels side by side, each holding another.
+    TForm windows(nullptr);
+    windows.SetName("WindowsForm");
+    windows.SetBounds(0, 0, 480, 320);
+    for (Integer i = 0; i < 10; ++i) {
+        auto* outer = new TPanel(&windows);
+        outer->SetName("Panel" + IntToStr(2 * i + 1));
+        outer->SetParent(&windows);
+        outer->SetBounds(i * 48, 0, 48, 320);
+        auto* inner = new TPanel(&windows);
+        inner->SetName("Panel" + IntToStr(2 * i + 2));
+        inner->SetParent(outer);
+        inner->SetAlign(alClient);
+    }
+    WriteBytes(dir / "form" / "windows.txt", WriteComponentText(&windows).ToUtf8());
 }
 
 void WriteSeeds(const fs::path& dir)

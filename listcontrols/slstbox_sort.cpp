@@ -145,5 +145,8 @@ void TSectionListBox::UpdateHorzExtent()
                                                     stops.empty() ? nullptr : stops.data());
         widest = std::max(widest, static_cast<Integer>((extent & 0xFFFF) + FSubItemIndent) & 0xFFFF);
     }
-    Perform(LB_SETHORIZONTALEXTENT, widest < Width() ? 0 : widest, 0);
+    // The rows have the client width beside the vertical scroll bar, the bar counted even while the
+    // list is short enough to show none: a row wider scrolls sideways once the list is made shorter.
+    const Integer room = ClientWidth() - (TWinControl::HasScrollBar(SB_VERT) ? 0 : FScrollWidth);
+    Perform(LB_SETHORIZONTALEXTENT, widest < room ? 0 : widest, 0);
 }

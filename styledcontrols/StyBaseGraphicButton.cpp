@@ -621,9 +621,9 @@ void TStyBaseGraphicButton::DropDown()
                                      : ClientToScreen(Point(FDropDownIndent, Height()));
     FDropDown->Popup(at.X, at.Y);
     // The clicks that closed the menu are not for the button (mouse messages up to the
-    // horizontal wheel, 0x020E).
+    // sideways wheel's).
     TMsg pending;
-    while (PeekMessage(&pending, nullptr, WM_MOUSEFIRST, 0x020E, PM_REMOVE)) {
+    while (PeekMessage(&pending, nullptr, WM_MOUSEFIRST, WM_MOUSEHWHEEL, PM_REMOVE)) {
     }
     if (TControl* capture = GetCaptureControl()) capture->Perform(WM_CANCELMODE);
     DoStateChange(bsMouseOver, false);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "engine/Fichier.h"
 
@@ -19,6 +20,22 @@ int Usage()
     for (const TDamToolCommand& c : Commands())
         std::cerr << "  damtool " << c.Name << " " << c.Arguments << "\n      " << c.Description << "\n";
     return ExitUsage;
+}
+
+// Runs a command. A command that ends with an exception fails with its message on stderr: no
+// exception leaves the tool.
+int RunCommand(const TDamToolCommand& command, const TDamToolArgs& args)
+{
+    try {
+        return command.Run(args);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "damtool " << command.Name << ": not enough memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "damtool " << command.Name << ": failed\n";
+    }
+    return ExitFailed;
 }
 
 }  // namespace
@@ -58,7 +75,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return Usage();
     for (const TDamToolCommand& c : Commands())
-        if (std::strcmp(argv[1], c.Name) == 0) return c.Run(TDamToolArgs(argv + 2, argv + argc));
+        if (std::strcmp(argv[1], c.Name) == 0) return RunCommand(c, TDamToolArgs(argv + 2, argv + argc));
     std::cerr << "damtool: unknown command " << argv[1] << "\n";
     return Usage();
 }

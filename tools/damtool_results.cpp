@@ -27,10 +27,20 @@ private:
     std::vector<String>& FEntries;
 };
 
+// The studies the model asks for run as in the analysis window, but write none of their text
+// files: these commands print tables and reports.
+void WithoutStudyFiles(TParametres& model)
+{
+    TStatistiques& st = model.Statistiques;
+    st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
+    model.IncrementLoad.SauverResultats = false;
+}
+
 // [--french] IN.dam: the model analysed as the analysis window does, and the settings of
-// the numbers.
+// the numbers. A study the model asks for that its run refuses is named on stderr and leaves
+// `studyRefused` set: the tables and reports of the rest are still printed.
 bool ReadAndAnalyse(const TDamToolArgs& args, TParametres& model, TFormatSettings& settings,
-                    std::vector<String>& entries)
+                    std::vector<String>& entries, bool& studyRefused)
 {
     std::string file;
     settings = TFormatSettings::English();
@@ -43,6 +53,7 @@ bool ReadAndAnalyse(const TDamToolArgs& args, TParametres& model, TFormatSetting
             return false;
     }
     if (file.empty() || !ReadModelFile(file, model)) return false;
+    WithoutStudyFiles(model);
     TEntriesHost host;
     TEntriesLongRunHost longRun(host.Entries);
     try {
@@ -51,6 +62,8 @@ bool ReadAndAnalyse(const TDamToolArgs& args, TParametres& model, TFormatSetting
         std::cerr << e.Message() << "\n";
         return false;
     }
+    for (const String& warning : longRun.Warnings) std::cerr << warning << "\n";
+    studyRefused = !longRun.Warnings.empty();
     entries = host.Entries;
     return true;
 }
@@ -62,8 +75,9 @@ int Tables(const TDamToolArgs& args)
     TParametres model;
     TFormatSettings settings;
     std::vector<String> entries;
+    bool studyRefused = false;
     if (args.empty() || args.size() > 2) return ExitUsage;
-    if (!ReadAndAnalyse(args, model, settings, entries)) return ExitFailed;
+    if (!ReadAndAnalyse(args, model, settings, entries, studyRefused)) return ExitFailed;
     for (const String& entry : entries) {
         TResultTable table;
         if (!ResultTableOfEntry(model, entry, settings, table)) continue;
@@ -75,7 +89,7 @@ int Tables(const TDamToolArgs& args)
         }
         std::cout << "\n";
     }
-    return 0;
+    return studyRefused ? ExitFailed : 0;
 }
 
 // The joint text report of every joint (lift joints, then the base joint) for every analysed
@@ -85,8 +99,9 @@ int Report(const TDamToolArgs& args)
     TParametres model;
     TFormatSettings settings;
     std::vector<String> entries;
+    bool studyRefused = false;
     if (args.empty() || args.size() > 2) return ExitUsage;
-    if (!ReadAndAnalyse(args, model, settings, entries)) return ExitFailed;
+    if (!ReadAndAnalyse(args, model, settings, entries, studyRefused)) return ExitFailed;
     for (int k = 1; k <= NLoadCases; ++k) {
         if (!model.LoadCombination.Selected[k]) continue;
         for (Integer i = 1; i <= model.NJoints + 1; ++i) {
@@ -95,7 +110,7 @@ int Report(const TDamToolArgs& args)
             std::cout << "\n";
         }
     }
-    return 0;
+    return studyRefused ? ExitFailed : 0;
 }
 
 const bool registeredTables = RegisterDamToolCommand(

@@ -32,10 +32,30 @@ int ThreadsArgument(const TDamToolArgs& args)
     }
 }
 
-// Reads the model, makes OUTDIR the current folder (the stored file names are relative to
-// it), runs the analysis and then the study on THREADS threads, whatever the model's
-// request flag says. Prints the names of the files the study wrote, and on stderr how many
-// steps it analysed per second.
+// The name a file stored in the model gets in the output folder: the last part of the stored
+// name, after its last "/" or "\"; empty when that part is empty, "." or "..".
+String OutputFileName(const String& storedName)
+{
+    const String name = ExtractFileName(StringReplace(storedName, "\\", "/", rfReplaceAll));
+    return name == "." || name == ".." ? String() : name;
+}
+
+// A run without a window that writes every file of the study into one folder, whatever folder
+// the stored name gives: a model cannot write anywhere else.
+class TFolderLongRunHost : public TSilentLongRunHost {
+public:
+    explicit TFolderLongRunHost(const String& folder) : FFolder(IncludeTrailingPathDelimiter(folder)) {}
+    String StudyFileName(const String& storedName) override { return FFolder + OutputFileName(storedName); }
+
+private:
+    String FFolder;
+};
+
+// Reads the model, runs the analysis and then the study on THREADS threads, whatever the
+// model's request flag says, writing the files the study asks for into OUTDIR, each under the
+// last part of its stored name; a stored name without one, or two stored names with the same
+// last part, fail before anything runs. Prints
+// the names of the files the study wrote, and on stderr how many steps it analysed per second.
 int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*written)(const TParametres&),
              int (*steps)(const TParametres&), const char* stepName)
 {
@@ -45,12 +65,29 @@ int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*writt
     TParametres model;
     if (!ReadModelFile(args[0], model))
         return ExitFailed;
+    const std::vector<String> stored = written(model);
+    std::vector<String> names;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const String name = OutputFileName(stored[i]);
+        if (name.IsEmpty()) {
+            std::cerr << "Cannot write the file \"" << stored[i] << "\" of the model: its name ends in no file name\n";
+            return ExitFailed;
+        }
+        // Two files the program keeps apart must not become one in the output folder.
+        for (size_t k = 0; k < i; ++k)
+            if (names[k] == name && StudyFilePath(stored[k]) != StudyFilePath(stored[i])) {
+                std::cerr << "Cannot write the files \"" << stored[k] << "\" and \"" << stored[i]
+                          << "\" of the model: both would be " << name << "\n";
+                return ExitFailed;
+            }
+        names.push_back(name);
+    }
     const String folder(args[1]);
-    if (!ForceDirectories(folder) || !SetCurrentDir(folder)) {
+    if (!ForceDirectories(folder)) {
         std::cerr << "Cannot use the folder " << args[1] << "\n";
         return ExitFailed;
     }
-    TSilentLongRunHost host;
+    TFolderLongRunHost host(folder);
     host.Threads = threads;
     double seconds = 0;
     try {
@@ -67,7 +104,7 @@ int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*writt
         std::cerr << warning << "\n";
     if (!host.Warnings.empty())
         return ExitFailed;
-    for (const String& name : written(model))
+    for (const String& name : names)
         std::cout << name << "\n";
     const int done = steps(model);
     char rate[160];
@@ -119,10 +156,12 @@ int Incremental(const TDamToolArgs& args)
 const bool studiesRegistered =
     RegisterDamToolCommand({"montecarlo", "IN.dam OUTDIR [THREADS]", MonteCarlo,
                             "analyses the model, runs its Monte-Carlo simulation on THREADS threads (default: "
-                            "DORVANE_THREADS or every processor), writes the files it asks for into OUTDIR and "
-                            "prints the simulations per second on stderr"}) &&
+                            "DORVANE_THREADS or every processor), writes the files it asks for into OUTDIR (each "
+                            "under the last part of its stored name) and prints the simulations per second on "
+                            "stderr"}) &&
     RegisterDamToolCommand({"incremental", "IN.dam OUTDIR [THREADS]", Incremental,
                             "analyses the model, runs its incremental-load analysis on THREADS threads, writes "
-                            "the file it asks for into OUTDIR and prints the steps per second on stderr"});
+                            "the file it asks for into OUTDIR (under the last part of its stored name) and prints "
+                            "the steps per second on stderr"});
 
 } // namespace

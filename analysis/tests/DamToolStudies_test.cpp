@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
+#include <set>
 
 #include "analysis/Statistic.h"
 #include "analysis/tests/StudyModel.h"
@@ -23,6 +25,18 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     void Save(const std::string& name, TParametres model) { ASSERT_TRUE(SaveModelFile(String(Folder / name), model)); }
+    // Every file under the test's folder but the tool's output on the console, named from that
+    // folder.
+    std::set<std::string> WrittenFiles()
+    {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder.Path()))
+            if (!entry.is_directory())
+                files.insert(std::filesystem::relative(entry.path(), Folder.Path()).string());
+        files.erase("stdout.txt");
+        files.erase("stderr.txt");
+        return files;
+    }
 
     ScratchFolder Folder;
 };
@@ -82,6 +96,75 @@ TEST_F(DamToolStudiesTest, StudiesTakeTheThreadCountAndPrintTheRate)
         << ReadBytes(Folder / "stderr.txt");
     for (const char* threads : {"0", "x", "2x"})
         EXPECT_EQ(Run("incremental", "steps.dam", "out", threads), 2) << threads;
+}
+
+// Wherever a model's names lead (up, to another folder, to a drive in the form of another
+// system), each file goes into the output folder under the last part of its name, and nowhere
+// else.
+TEST_F(DamToolStudiesTest, StoredNamesWriteIntoTheOutputFolderOnly)
+{
+    const std::string elsewhere = Folder / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    TParametres study = MonteCarloModel(20);
+    TStatistiques& st = study.Statistiques;
+    st.FichierInput = "../escape.in";
+    st.FichierInCDF = "C:\\Dams\\windows.in";
+    st.FichierOutCDF = "..\\..\\up.out";
+    st.FichierOutput = elsewhere + "/absolute.out";
+    Save("study.dam", study);
+    EXPECT_EQ(Run("montecarlo", "study.dam", "run/mc"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "escape.in\nwindows.in\nup.out\nabsolute.out\n");
+
+    const struct {
+        const char* Stored;
+        const char* Written;
+    } cases[] = {{"../escape.out", "escape.out"},
+                 {"/absolute.out", "absolute.out"},   // under the folder "elsewhere"
+                 {"C:\\x\\y.out", "y.out"},
+                 {"..\\z.out", "z.out"}};
+    std::set<std::string> expected = {"study.dam", "run/mc/escape.in", "run/mc/windows.in", "run/mc/up.out",
+                                      "run/mc/absolute.out"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TParametres steps = IncrementalModel();
+        const std::string stored = cases[i].Stored;
+        steps.IncrementLoad.FichierOutput = stored[0] == '/' ? elsewhere + stored : stored;
+        const std::string name = "steps" + std::to_string(i) + ".dam", out = "run/inc" + std::to_string(i);
+        Save(name, steps);
+        EXPECT_EQ(Run("incremental", name, out), 0) << stored << ": " << ReadBytes(Folder / "stderr.txt");
+        EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), std::string(cases[i].Written) + "\n") << stored;
+        EXPECT_EQ(ReadCrLfLines(Folder / (out + "/" + cases[i].Written)).size(), 22u) << stored;
+        expected.insert(name);
+        expected.insert(out + "/" + cases[i].Written);
+    }
+    EXPECT_EQ(WrittenFiles(), expected);
+}
+
+// A name whose last part names no file fails with a message before anything runs.
+TEST_F(DamToolStudiesTest, AStoredNameWithoutAFileNameFails)
+{
+    for (const char* stored : {"", ".", "..", "results/", "..\\", "C:\\x\\.."}) {
+        TParametres steps = IncrementalModel();
+        steps.IncrementLoad.FichierOutput = stored;
+        Save("steps.dam", steps);
+        EXPECT_EQ(Run("incremental", "steps.dam", "out"), 1) << stored;
+        EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Cannot write the file \"" + std::string(stored) +
+                                                         "\" of the model: its name ends in no file name\n");
+        EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "") << stored;
+        EXPECT_EQ(WrittenFiles(), std::set<std::string>{"steps.dam"}) << stored;
+    }
+}
+
+// Two files of the study that the program writes apart would be one file in the output folder.
+TEST_F(DamToolStudiesTest, TwoStoredNamesWithTheSameLastPartFail)
+{
+    TParametres model = MonteCarloModel(50);
+    model.Statistiques.FichierInput = "first/Statistic.in";
+    model.Statistiques.FichierOutput = "second\\Statistic.in";
+    Save("same.dam", model);
+    EXPECT_EQ(Run("montecarlo", "same.dam", "out"), 1);
+    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Cannot write the files \"first/Statistic.in\" and "
+                                                "\"second\\Statistic.in\" of the model: both would be Statistic.in\n");
+    EXPECT_EQ(WrittenFiles(), std::set<std::string>{"same.dam"});
 }
 
 TEST_F(DamToolStudiesTest, ARequestThatCannotRunFails)

@@ -104,23 +104,41 @@ TParametres AnalysedTestModel(const std::string& name)
 
 std::string Address(int column, int row) { return ColumnLetters(column).ToUtf8() + std::to_string(row); }
 
-// What a cell must hold: a number, a text, or nothing (Kind 0).
+// What a cell must hold: a number, a text, or nothing (Kind 0); a number that fails shows in the
+// number format Format.
 struct TExpected {
     char Kind = 0;
     double Value = 0;
     std::string Text;
+    std::string Format;
 };
-TExpected Num(double value) { return {'n', value, ""}; }
-TExpected Txt(const std::string& text) { return {'s', 0, text}; }
+TExpected Num(double value) { return {'n', value, "", ""}; }
+TExpected Txt(const std::string& text) { return {'s', 0, text, ""}; }
 // A number when `shown`, else an empty cell.
 TExpected NumIf(bool shown, double value) { return shown ? Num(value) : TExpected(); }
+// A failing number: its figure with `decimals` decimals, then the mark.
+TExpected Failing(double value, int decimals)
+{
+    return {'n', value, "", "0." + std::string(static_cast<size_t>(decimals), '0') + "\" (fails)\""};
+}
+
+// The number format of a cell, empty for General.
+std::string CellFormat(const TXlsxReadBack& back, const std::string& address)
+{
+    const auto it = back.Formats.find(address);
+    return it == back.Formats.end() ? std::string() : it->second;
+}
 
 void ExpectCell(const TXlsxReadBack& back, int column, int row, const TExpected& e)
 {
     const std::string address = Address(column, row);
-    if (e.Kind == 'n')
+    if (e.Kind == 'n') {
         EXPECT_CELL_NUMBER(back, address, e.Value);
-    else if (e.Kind == 's')
+        if (e.Format.empty())
+            EXPECT_EQ(CellFormat(back, address).find("fails"), std::string::npos) << address;
+        else
+            EXPECT_EQ(CellFormat(back, address), e.Format) << address;
+    } else if (e.Kind == 's')
         EXPECT_EQ(back[address], "s:" + e.Text) << address;
     else
         EXPECT_EQ(back[address], "") << address;
@@ -315,6 +333,26 @@ TEST(ExcelOLETests, LoadsWorkbookListsEveryLoadBesideItsArm)
     EXPECT_EQ(back["F13"], "");
     EXPECT_EQ(back["C33"], "");
     ExpectNothingBeyond(back, 56, 22);
+}
+
+// The uplift's x is the only x of the sheet measured along the joint: a note on its header in
+// both tables of the static loads says so and how to take it from the heel. The sample's first
+// table grows by N - 1 rows, which moves the second one's header from R21 down as far.
+TEST(ExcelOLETests, LoadsWorkbookNotesThatTheUpliftIsPlacedAlongTheJoint)
+{
+    TempFolder folder;
+    TParametres model = AnalysedTestModel("sample.dam");
+    const TXlsxReadBack back = Export(model, caLoads, folder);
+    ASSERT_TRUE(back.Read);
+    const int N = model.NJoints;
+    const std::string note = "The uplift's x is measured along the joint from its upstream end (x1, y1), not from the "
+                             "heel like the other x of this sheet: from the heel it is x1 + x \u00d7 cos(joint angle).";
+    const std::string flood = "R" + std::to_string(21 + N - 1);
+    EXPECT_EQ(back.Notes, (std::map<std::string, std::string>{{"R12", note}, {flood, note}}));
+    EXPECT_EQ(back["R12"], "s:x");
+    EXPECT_EQ(back[flood], "s:x");
+    EXPECT_EQ(back["Q10"], "s:Uplift");
+    EXPECT_EQ(back["Q" + std::to_string(19 + N - 1)], "s:Uplift");
 }
 
 TEST(ExcelOLETests, LoadsWorkbookShowsOnlyThePairOfTheModeCombinationRule)
@@ -646,7 +684,7 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
         const int N = model.NJoints;
         const TJoint& joint = check.Joint;
         auto factor = [](double value, double required) {
-            if (required > 0 && value < required) return Txt(FormatFloat("0.0000", value).ToUtf8() + " (fails)");
+            if (required > 0 && value < required) return Failing(value, 4);
             return value < 100 ? Num(value) : Txt("> 100");
         };
         bool cracked = false;
@@ -674,12 +712,11 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
                 const bool sheared = joint.Resultants.Shear[k][j] != 0;
                 if (sheared) ComputeShearDistribution(check, k, j, shear);
                 // A joint without stresses says why in every stress cell; a stress beyond the
-                // allowable ones is a text with its mark.
+                // allowable ones is marked by its number format.
                 const String failure = JointFailureText(JointFailure(model, k, j));
                 auto normal = [&](double value) {
                     if (!failure.IsEmpty()) return Txt(failure.ToUtf8());
-                    return StressFails(model, k, j, value) ? Txt(FormatFloat("0.000", value).ToUtf8() + " (fails)")
-                                                           : Num(value);
+                    return StressFails(model, k, j, value) ? Failing(value, 3) : Num(value);
                 };
                 auto shearCell = [&](double value) { return failure.IsEmpty() ? NumIf(sheared, value) : Txt(failure.ToUtf8()); };
                 const TExpected stress[14] = {Num(r),
@@ -726,10 +763,33 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsEveryColumnOfEveryTableInItsCell)
             const int s3 = 19 * 5 + 7 + 2 * (N - 1) * 4, t3 = s3 + N + 8;
             EXPECT_EQ(back[Address(7, s3)], "s:fully cracked");
             EXPECT_EQ(back[Address(14, s3 + 3)], "s:resultant outside the joint");
-            EXPECT_EQ(back[Address(8, s3 + 4)], "s:895.290 (fails)");
-            EXPECT_EQ(back[Address(5, t3 + 3)], "s:0.9315 (fails)");
+            EXPECT_NEAR(Number(back, Address(8, s3 + 4)), 895.290, 5e-4);
+            EXPECT_EQ(CellFormat(back, Address(8, s3 + 4)), "0.000\" (fails)\"");
+            EXPECT_NEAR(Number(back, Address(5, t3 + 3)), 0.9315, 5e-5);
+            EXPECT_EQ(CellFormat(back, Address(5, t3 + 3)), "0.0000\" (fails)\"");
         }
     }
+}
+
+// A failing value shows whole, figure and mark, in its column (a character of the sheet's font
+// takes about one unit of width): the sample's failing stresses and safety factors.
+TEST(ExcelOLETests, ResultsWorkbookShowsEveryFailingValueWholeInItsColumn)
+{
+    TParametres model = AnalysedTestModel("sample.dam");
+    TWorkbook book;
+    MakeExcelWorkbook(book, model, caResult, ProgramData);
+    int marked = 0;
+    for (int row = 1; row <= book.LastRow(); ++row)
+        for (int col = 1; col <= book.LastCol(); ++col) {
+            const std::string format = book.StyleOf(row, col).NumFormat.ToUtf8();
+            const size_t quote = format.find('"');
+            if (quote == std::string::npos) continue;
+            ++marked;
+            const std::string shown = FormatFloat(String(format.substr(0, quote)), book.Value(row, col).Number).ToUtf8() +
+                                      format.substr(quote + 1, format.size() - quote - 2);
+            EXPECT_LE(static_cast<double>(shown.size()), book.ColumnWidth(col)) << Address(col, row) << ": " << shown;
+        }
+    EXPECT_GE(marked, 2);
 }
 
 // The uplift force in the stability tables is the combination's, as the joint report gives it:
@@ -785,7 +845,14 @@ TEST(ExcelOLETests, ResultsWorkbookOfAFailedCaseAsText)
         for (int col = 1; col <= 14; ++col) {
             std::string cell = back[Address(col, row)];
             if (cell.size() > 2) cell = cell.substr(2);
-            if (cell.size() > 2 && cell.find('.') != std::string::npos && back.Cells.at(Address(col, row)).Kind == 'n')
+            // A marked number as its format shows it: the figure, then the quoted mark.
+            const std::string format = CellFormat(back, Address(col, row));
+            const size_t quote = format.find('"');
+            if (quote != std::string::npos)
+                cell = FormatFloat(String(format.substr(0, quote)), std::stod(cell)).ToUtf8() +
+                       format.substr(quote + 1, format.size() - quote - 2);
+            else if (cell.size() > 2 && cell.find('.') != std::string::npos &&
+                     back.Cells.at(Address(col, row)).Kind == 'n')
                 cell = FormatFloat("0.000", std::stod(cell)).ToUtf8();
             line += (col > 1 ? " | " : "") + cell;
         }

@@ -238,11 +238,12 @@ protected:
 
     ScratchFolder Folder;
     TParametres Model;
+    TSilentLongRunHost Host;
 };
 
 TEST_F(StatisticFilesTest, InputFilesHoldTheSelectedRowsOnly)
 {
-    MakeStatistics(Model, 4, TFormatSettings::French());
+    MakeStatistics(Model, 4, Host, TFormatSettings::French());
     const std::vector<std::string> values = ReadCrLfLines(Folder / "in.txt");
     ASSERT_EQ(values.size(), 5u);
     EXPECT_EQ(values[0], "Silt elev.     ");
@@ -260,7 +261,7 @@ TEST_F(StatisticFilesTest, InputFilesHoldTheSelectedRowsOnly)
 
 TEST_F(StatisticFilesTest, ResultFilesEndWithTheSummary)
 {
-    MakeStatistics(Model, 4, TFormatSettings::English());
+    MakeStatistics(Model, 4, Host, TFormatSettings::English());
     const std::vector<std::string> lines = ReadCrLfLines(Folder / "out.txt");
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0], "U/S crack (%)  SSF peak       OSF toward D/S Nor min stress ");
@@ -295,7 +296,7 @@ TEST_F(StatisticFilesTest, ResultsWithoutAValueAreLeftOut)
     Model.Statistiques.Resultats[8] = true;
     Sample(StatIndex(StatResults, 8), {-100, none, -300, none});
     Sample(StatIndex(StatResults, 9), {none, none, none, none});
-    MakeStatistics(Model, 4, TFormatSettings::English());
+    MakeStatistics(Model, 4, Host, TFormatSettings::English());
 
     const TStatResult& s = Model.StatResult;
     const int smaller = StatIndex(StatResults, 8), larger = StatIndex(StatResults, 9);
@@ -334,7 +335,7 @@ TEST_F(StatisticFilesTest, EachSummaryGetsANewHistogram)
 {
     const TVectorRef before = Model.StatResult.histogramme[StatIndex(StatResults, 3)];
     const TVectorRef unselected = Model.StatResult.histogramme[StatIndex(StatResults, 2)];
-    MakeStatistics(Model, 4, TFormatSettings::English());
+    MakeStatistics(Model, 4, Host, TFormatSettings::English());
     const TStatResult& s = Model.StatResult;
     const TVectorRef after = s.histogramme[StatIndex(StatResults, 3)];
     EXPECT_NE(after, before);
@@ -349,7 +350,7 @@ TEST_F(StatisticFilesTest, EachSummaryGetsANewHistogram)
 TEST_F(StatisticFilesTest, OnlyTheRequestedFilesAreWritten)
 {
     Model.Statistiques.SauverParametres = Model.Statistiques.SauverOutPutCDF = false;
-    MakeStatistics(Model, 4, TFormatSettings::English());
+    MakeStatistics(Model, 4, Host, TFormatSettings::English());
     EXPECT_FALSE(std::filesystem::exists(Folder / "in.txt"));
     EXPECT_TRUE(std::filesystem::exists(Folder / "incdf.txt"));
     EXPECT_FALSE(std::filesystem::exists(Folder / "outcdf.txt"));
@@ -359,7 +360,7 @@ TEST_F(StatisticFilesTest, OnlyTheRequestedFilesAreWritten)
 TEST_F(StatisticFilesTest, AFileThatCannotBeWrittenEndsTheStatistics)
 {
     Model.Statistiques.FichierInCDF = Folder / "missing/incdf.txt";
-    EXPECT_THROW(MakeStatistics(Model, 4, TFormatSettings::English()), EInOutError);
+    EXPECT_THROW(MakeStatistics(Model, 4, Host, TFormatSettings::English()), EInOutError);
     EXPECT_TRUE(std::filesystem::exists(Folder / "in.txt"));
     EXPECT_FALSE(std::filesystem::exists(Folder / "out.txt"));
     EXPECT_EQ(Model.StatResult.moyenne[StatIndex(StatResults, 1)], 0);  // the results were not summarised

@@ -18,10 +18,23 @@
 #include "analysis/ParametricRun.h"
 #include "engine/Fichier.h"
 #include "numerics/VEZ_math1.h"
+#include "platform/rtl/FileSys.h"
 #include "platform/rtl/tests/TempFolder.h"
 
 // A fresh folder for the files of one test, removed afterwards.
 using ScratchFolder = TempFolder;
+
+// The current folder moved to `folder` for the life of the scope.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) : FSaved(GetCurrentDir()) { SetCurrentDir(String(folder)); }
+    ~CurrentFolder() { SetCurrentDir(FSaved); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    String FSaved;
+};
 
 inline std::string ReadBytes(const std::string& fileName)
 {

@@ -146,6 +146,13 @@ const std::map<std::string, TSetter>& Inputs()
         {"eff", [](TExample& e, double v) { e.Model.Drainage.effectiveness = v; }},
         {"joint", [](TExample& e, double v) { e.LiftJoints.push_back(v); }},
         {"state", [](TExample& e, double v) { e.Model.Cracking.UpliftState[1] = e.Model.Cracking.UpliftState[2] = Byte(v); }},
+        // the buttons of the correction for inclined faces, in the window's order
+        {"correction",
+         [](TExample& e, double v) {
+             const TSlopeCorrection buttons[] = {scGeneralized, scCos2, scCorns, scNoCorrection};
+             e.Model.CoeffSis.SlopeCorr = buttons[static_cast<int>(v) - 1];
+         }},
+        {"ft", [](TExample& e, double v) { e.Model.JointMaterials[0].ft = v; }},
     };
     return inputs;
 }
@@ -216,11 +223,13 @@ const std::map<std::string, TGetter>& Results()
         {"xVdu", [](const TParametres& m) { return m.JointLoad.xVDu[0]; }},
         {"ssfu", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Peak[1][0]; }},
         {"N3", [](const TParametres& m) { return m.Joint.Resultants.Normal[3][0]; }},
+        {"M3", [](const TParametres& m) { return m.Joint.Resultants.Moment[3][0]; }},
         {"sup3", [](const TParametres& m) { return m.Joint.Stress.normal.Up[3][0]; }},
         {"sdown3", [](const TParametres& m) { return m.Joint.Stress.normal.Down[3][0]; }},
         {"ssf3", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Peak[3][0]; }},
         {"N5", [](const TParametres& m) { return m.Joint.Resultants.Normal[5][0]; }},
         {"crack5", [](const TParametres& m) { return m.Joint.CrackLength.Up[5][0] * 100; }},
+        {"sup5", [](const TParametres& m) { return m.Joint.Stress.normal.Up[5][0]; }},
         {"sdown5", [](const TParametres& m) { return m.Joint.Stress.normal.Down[5][0]; }},
         {"ssf5", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Peak[5][0]; }},
         {"rsf5", [](const TParametres& m) { return m.Joint.SafetyFactor.Sliding.Residual[5][0]; }},
@@ -251,7 +260,7 @@ TEST(WorkedExamples, EveryFigureOfThePageIsTheProgramsToTheDigitsShown)
         if (!examples.count(example)) order.push_back(example);
         examples[example].push_back(&row);
     }
-    ASSERT_GE(order.size(), 2u);
+    ASSERT_GE(order.size(), 5u);
     int checked = 0;
     // The inputs of each example, those of the example it starts from first.
     std::map<std::string, std::vector<const TRow*>> inputsOf;
@@ -289,5 +298,5 @@ TEST(WorkedExamples, EveryFigureOfThePageIsTheProgramsToTheDigitsShown)
             ++checked;
         }
     }
-    EXPECT_GE(checked, 30);
+    EXPECT_GE(checked, 60);
 }

@@ -268,6 +268,41 @@ TEST_F(SectionModel, HorizontalExtentFollowsTheWidestRow)
     EXPECT_EQ(f.List->Perform(LB_GETHORIZONTALEXTENT, 0, 0), 0);
 }
 
+// The rows are drawn in the client area, inside the edges and beside the vertical scroll bar: a
+// row wider than that area scrolls sideways, though it is narrower than the whole control, and a
+// list too short for the vertical bar keeps the extent for when it is made shorter.
+TEST_F(SectionModel, ARowWiderThanTheClientAreaBesideTheVerticalBarScrollsSideways)
+{
+    TCanvas& canvas = f.List->Canvas();
+    canvas.Font().Assign(f.List->Font());
+    ASSERT_EQ(canvas.TextWidth("WWWWW"), 50);
+    const Integer inside = 200 - 2 * 2, beside = inside - 17;   // the edges of 2, the bar of 17
+    const auto shows = [&](int bar) { return static_cast<TWinControl*>(f.List)->HasScrollBar(bar); };
+    const struct {
+        int Rows;       // rows of 13 pixels before the wide one: 30 need the vertical bar
+        int Wide;       // the wide row's W of 10 pixels, and the indent of 14
+        Integer Extent;
+        bool Sideways;  // the horizontal bar shows
+    } cases[] = {{30, 18, 194, true}, {30, 16, 0, false}, {3, 18, 194, false}, {3, 16, 0, false}};
+    for (const auto& c : cases) {
+        f.List->Sections().Clear();
+        f.List->SetHeight(300);
+        TListSection* s = f.AddSection("A", {});
+        for (int i = 0; i < c.Rows; ++i) s->SubItems().Add("row");
+        s->SubItems().Add(String(StringOfChar(u'W', c.Wide)));
+        s->SetState(lssExpanded);
+        TestProcess();
+        SCOPED_TRACE(std::to_string(c.Rows) + " rows and " + std::to_string(c.Wide) + " W");
+        EXPECT_EQ(f.List->ClientWidth(), c.Rows == 30 ? beside : inside);
+        EXPECT_EQ(f.List->Perform(LB_GETHORIZONTALEXTENT, 0, 0), c.Extent);
+        EXPECT_EQ(shows(SB_HORZ), c.Sideways);
+        f.List->SetHeight(40);   // too short for the rows: the vertical bar shows
+        TestProcess();
+        EXPECT_TRUE(shows(SB_VERT));
+        EXPECT_EQ(shows(SB_HORZ), c.Extent > 0);
+    }
+}
+
 // RTF rows: measured, counted for the horizontal extent and read back by their plain text; the
 // stored text stays RTF and comes back through the rich edit byte for byte.
 TEST_F(SectionModel, RichTextRowsGoByTheirPlainText)

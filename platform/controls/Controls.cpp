@@ -191,10 +191,19 @@ void CallProtected(TObject* sender, const std::function<void()>& fn)
 // ---------------------------------------------------------------- TSizeConstraints
 IMPLEMENT_CLASS(TSizeConstraints, TPersistent, NewObject<TSizeConstraints>)
 
-void TSizeConstraints::SetMinWidth(Integer v) { if (v != FMinWidth) { FMinWidth = v; Changed(); } }
-void TSizeConstraints::SetMinHeight(Integer v) { if (v != FMinHeight) { FMinHeight = v; Changed(); } }
-void TSizeConstraints::SetMaxWidth(Integer v) { if (v != FMaxWidth) { FMaxWidth = v; Changed(); } }
-void TSizeConstraints::SetMaxHeight(Integer v) { if (v != FMaxHeight) { FMaxHeight = v; Changed(); } }
+// A constraint is a length, no longer than a control may be.
+void TSizeConstraints::SetMinWidth(Integer v) { Set(FMinWidth, v); }
+void TSizeConstraints::SetMinHeight(Integer v) { Set(FMinHeight, v); }
+void TSizeConstraints::SetMaxWidth(Integer v) { Set(FMaxWidth, v); }
+void TSizeConstraints::SetMaxHeight(Integer v) { Set(FMaxHeight, v); }
+
+void TSizeConstraints::Set(Integer& field, Integer value)
+{
+    value = BoundedLength(value);
+    if (value == field) return;
+    field = value;
+    Changed();
+}
 
 void TSizeConstraints::Assign(TPersistent* source)
 {
@@ -301,10 +310,7 @@ void TControl::MainWndProc(TMessage& message)
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)
 {
-    // The largest coordinate or size a control takes, far beyond any screen: bounds outside it
-    // (a damaged form description) are cut, so that no sum of them overflows.
-    constexpr Integer MaxCoordinate = 1 << 24;
-    for (Integer* v : {&ALeft, &ATop, &AWidth, &AHeight}) *v = std::clamp(*v, -MaxCoordinate, MaxCoordinate);
+    for (Integer* v : {&ALeft, &ATop, &AWidth, &AHeight}) *v = std::clamp(*v, -MaxControlCoordinate, MaxControlCoordinate);
     if (!ComponentState().Contains(csLoading)) {
         if ((AWidth != FWidth || AHeight != FHeight) && !CanResize(AWidth, AHeight)) return;
         FConstraints.Apply(AWidth, AHeight);

@@ -178,6 +178,17 @@ void CallProtected(TObject* sender, const std::function<void()>& fn);
 // the standard error stream.
 void SetExceptionHandler(std::function<void(TObject* sender)> handler);
 
+// ---------------------------------------------------------------- coordinates
+// The largest coordinate or length a control takes, far beyond any screen: bounds and lengths
+// beyond it (a damaged form description) are cut to it, so that no sum of a few of them
+// overflows; a sum of many is cut as well.
+constexpr Integer MaxControlCoordinate = 1 << 24;
+// A length, or a sum of lengths, cut to 0..MaxControlCoordinate.
+inline Integer BoundedLength(Int64 length)
+{
+    return static_cast<Integer>(std::clamp<Int64>(length, 0, MaxControlCoordinate));
+}
+
 // ---------------------------------------------------------------- size constraints
 class TSizeConstraints : public TPersistent {
     DECLARE_CLASS(TSizeConstraints, TPersistent)
@@ -196,6 +207,7 @@ public:
     void Apply(Integer& width, Integer& height) const;
 
 private:
+    void Set(Integer& field, Integer value);
     void Changed();
     TControl* FControl;
     Integer FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
@@ -220,17 +232,23 @@ public:
     TSize DeviceSize() const override { return {FWidth, FHeight}; }
     Integer PixelRatio() const override { return FRatio; }
     void Changed(const TRect& pixelArea) override;
+    // The most pixels a surface holds: 128 MB, an 8K screen's.
+    static constexpr Int64 MaxPixels = Int64(1) << 25;
     // The size of the surface of a window of the given size: no side is longer than 32768 pixels
-    // and no surface holds more than 2^25 pixels (128 MB, an 8K screen), its height cut to keep
+    // and the surface holds no more than MaxPixels, nor than `pixels`, its height cut to keep
     // within; the pixels of a window beyond are never shown (a damaged form description may give
     // a window any size).  `ratio`: the surface's pixels per device pixel along a side.
-    static TSize Bounded(Integer width, Integer height, Integer ratio = 1);
+    static TSize Bounded(Integer width, Integer height, Integer ratio = 1, Int64 pixels = MaxPixels);
+    // The size a window of the given size takes in the window system, which keeps all of its
+    // pixels: its surface's, and at least one pixel each way.
+    static TSize WindowSize(Integer width, Integer height, Integer ratio = 1);
     // New size (bounded as above); the pixels that still fit are kept, new ones take `fill`.
     void Resize(Integer width, Integer height, Cardinal fill);
     // Another number of pixels per device pixel: the surface is empty until resized.
     void SetPixelRatio(Integer ratio);
     // The pixels: Width() * PixelRatio() in each of Height() * PixelRatio() rows.
     const Cardinal* Bits() const { return FPixels.data(); }
+    Int64 PixelCount() const { return static_cast<Int64>(FPixels.size()); }
     Integer Width() const { return FWidth; }
     Integer Height() const { return FHeight; }
     // Copies the rows/columns of `area` by dx, dy (scrolling).
@@ -802,6 +820,11 @@ protected:
     TControlCanvas& WindowCanvas();
     // Size of the surface: the whole window, or the client area where the toolkit draws the frame.
     virtual TSize SurfaceSize() const { return {FWidth, FHeight}; }
+    // The size the surface takes: SurfaceSize bounded as any surface is, and to the pixels the
+    // surfaces of the other windows of the top-level window leave of those they may hold together:
+    // eight screens' pixels, and at least the most one surface holds (ten windows each as large as
+    // one may be would take gigabytes).
+    TSize BoundedSurfaceSize() const;
     // The surface at the window's size and its screen's ratio, all of it to be painted.
     void RemakeSurface();
 

@@ -97,7 +97,7 @@ void TWinControl::UpdateBoundsRect(const TRect& r)
     UpdateScrollBars();
     if (oldClient.Width() != newClient.Width() || oldClient.Height() != newClient.Height()) {
         if (FSurface) {
-            TSize s = SurfaceSize();
+            const TSize s = BoundedSurfaceSize();
             FSurface->Resize(s.cx, s.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
             InvalidateRect(ClientRect(), true);
             FUpdateRegion = TRegion(Rect(0, 0, s.cx, s.cy));
@@ -123,8 +123,13 @@ void TWinControl::WindowMoved(Integer left, Integer top)
 
 void TWinControl::WindowResized(Integer width, Integer height)
 {
-    const TSize wanted = SurfaceSize();
-    const TSize surface = TWindowSurface::Bounded(wanted.cx, wanted.cy, FSurface ? FSurface->PixelRatio() : 1);
+    // the size the window system holds of a window larger than that (or of no size) is its own
+    const TSize held = TWindowSurface::WindowSize(FWidth, FHeight, WindowSystem().WindowPixelRatio(FHandle));
+    if (width == held.cx && height == held.cy) {
+        width = FWidth;
+        height = FHeight;
+    }
+    const TSize surface = BoundedSurfaceSize();
     if (width == FWidth && height == FHeight && FSurface && FSurface->Width() == surface.cx &&
         FSurface->Height() == surface.cy)
         return;
@@ -133,7 +138,7 @@ void TWinControl::WindowResized(Integer width, Integer height)
     TControl::UpdateBoundsRect(r);
     TRect newClient = ClientRect();
     if (FSurface) {
-        TSize s = SurfaceSize();
+        const TSize s = BoundedSurfaceSize();
         FSurface->Resize(s.cx, s.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
         FUpdateRegion = TRegion(Rect(0, 0, s.cx, s.cy));
         FErasePending = true;

@@ -29,15 +29,20 @@ void TWindowSurface::Changed(const TRect& pixelArea)
                                                      up(pixelArea.Bottom)});
 }
 
-TSize TWindowSurface::Bounded(Integer width, Integer height, Integer ratio)
+TSize TWindowSurface::Bounded(Integer width, Integer height, Integer ratio, Int64 pixels)
 {
     constexpr Integer MaxSide = 1 << 15;
-    constexpr Integer MaxPixels = 1 << 25;
     ratio = std::max<Integer>(ratio, 1);
     width = std::clamp(width, 0, MaxSide / ratio);
     height = std::clamp(height, 0, MaxSide / ratio);
-    if (width > 0) height = std::min(height, MaxPixels / (ratio * ratio) / width);
+    pixels = std::clamp<Int64>(pixels, 0, MaxPixels);
+    if (width > 0) height = static_cast<Integer>(std::min<Int64>(height, pixels / (ratio * ratio) / width));
     return {width, height};
+}
+
+TSize TWindowSurface::WindowSize(Integer width, Integer height, Integer ratio)
+{
+    return Bounded(std::max(width, 1), std::max(height, 1), ratio);
 }
 
 void TWindowSurface::Resize(Integer width, Integer height, Cardinal fill)
@@ -244,10 +249,28 @@ TControlCanvas& TWinControl::WindowCanvas()
     return *FWindowCanvas;
 }
 
+TSize TWinControl::BoundedSurfaceSize() const
+{
+    const TWinControl* top = this;
+    while (top->Parent()) top = top->Parent();
+    Int64 others = 0;
+    const std::function<void(const TWinControl*)> add = [&](const TWinControl* window) {
+        if (window != this && window->FSurface) others += window->FSurface->PixelCount();
+        for (TControl* child : window->FControls)
+            if (auto* w = dynamic_cast<const TWinControl*>(child)) add(w);
+    };
+    add(top);
+    const Integer ratio = FSurface ? FSurface->PixelRatio() : 1;
+    const TRect screen = WindowSystem().ScreenRect();
+    const Int64 together = std::max(TWindowSurface::MaxPixels, 8 * Int64(screen.Width()) * screen.Height() * ratio * ratio);
+    const TSize wanted = SurfaceSize();
+    return TWindowSurface::Bounded(wanted.cx, wanted.cy, ratio, together - others);
+}
+
 void TWinControl::RemakeSurface()
 {
     FSurface->SetPixelRatio(WindowSystem().WindowPixelRatio(FHandle));
-    const TSize s = SurfaceSize();
+    const TSize s = BoundedSurfaceSize();
     FSurface->Resize(s.cx, s.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
     FUpdateRegion = TRegion(Rect(0, 0, s.cx, s.cy));
     FErasePending = true;
@@ -265,8 +288,7 @@ void TWinControl::FollowPixelRatio()
 void TWinControl::PaintPending(bool show)
 {
     if (!FSurface || FInPaint) return;
-    const TSize wanted = SurfaceSize();
-    const TSize size = TWindowSurface::Bounded(wanted.cx, wanted.cy, FSurface->PixelRatio());
+    const TSize size = BoundedSurfaceSize();
     if (FSurface->Width() != size.cx || FSurface->Height() != size.cy) {
         FSurface->Resize(size.cx, size.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
         FUpdateRegion = TRegion(Rect(0, 0, size.cx, size.cy));

@@ -8,9 +8,10 @@ struct TWindowHandle;
 class TWheelInput {
 public:
     virtual ~TWheelInput() = default;
-    // A turn by delta (120 a notch, positive away from the user) at a client point of the window,
-    // with the MK_* keys and buttons held.
-    virtual void SendWheel(TWindowHandle* window, TPoint p, int delta, Cardinal shift) = 0;
+    // A turn by delta at a client point of the window, with the MK_* keys and buttons held: 120 a
+    // notch, Y positive away from the user, X sideways and positive to the right.  A touchpad or a
+    // fine wheel turns by parts of a notch.
+    virtual void SendWheel(TWindowHandle* window, TPoint p, TPoint delta, Cardinal shift) = 0;
 };
 void RegisterWheelInput(TWheelInput* input);
 TWheelInput* WheelInput();   // null when none is registered

@@ -39,6 +39,7 @@ TClass TCustomForm::StaticClass()
     static const TMetaClass meta("TCustomForm", TWinControl::StaticClass(), NewComponent<TCustomForm>, [](TMetaClass& m) {
         m.OnMessage(CM_DIALOGKEY, &TCustomForm::CMDialogKey);
         m.OnMessage(CM_DIALOGCHAR, &TCustomForm::CMDialogChar);
+        m.OnMessage(CM_VISIBLECHANGED, &TCustomForm::CMVisibleChanged);
         m.OnMessage(CM_SHOWINGCHANGED, &TCustomForm::CMShowingChanged);
         m.OnMessage(CM_RELEASE, &TCustomForm::CMRelease);
         m.OnMessage(CM_MENUCHANGED, &TCustomForm::CMMenuChanged);
@@ -202,6 +203,9 @@ void TCustomForm::FitTitle()
     const Integer needed = WindowSystem().TitleBarWidth(Caption());
     if (FWidth < needed) SetWidth(needed);
 }
+
+// A form's window shows once the form is placed and told of its showing, and hides once told.
+void TCustomForm::CMVisibleChanged(TMessage&) { Perform(CM_SHOWINGCHANGED); }
 
 void TCustomForm::CMShowingChanged(TMessage&)
 {

@@ -154,6 +154,7 @@ protected:
 
     void CMDialogKey(TMessage& message);
     void CMDialogChar(TMessage& message);
+    void CMVisibleChanged(TMessage& message);
     void CMShowingChanged(TMessage& message);
     void CMRelease(TMessage& message);
     void CMMenuChanged(TMessage& message);

@@ -43,6 +43,12 @@ private:
 };
 
 namespace {
+// Device coordinates stay far inside the integer range whatever a picture file holds: a point, a
+// length or an area beyond this is beyond every device, and is cut to it.
+constexpr Integer MaxDeviceCoordinate = 1000000000;
+
+Integer DeviceCoordinate(Int64 v) { return static_cast<Integer>(std::clamp<Int64>(v, -MaxDeviceCoordinate, MaxDeviceCoordinate)); }
+
 using RowFn = std::function<std::pair<Integer, Integer>(Integer)>;
 
 RowFn ShapeRows(const TCanvasOp& op, const TRect& box, double sx, double sy)
@@ -83,6 +89,21 @@ TCanvas::~TCanvas() = default;
 void TCanvas::SetDevice(TPaintDevice* device)
 {
     FDevice = device;
+    FBrushRealized = FFontRealized = false;
+}
+
+void TCanvas::Reset()
+{
+    FState = TState();
+    FSaved.clear();
+    FPath.clear();
+    FPathOpen = false;
+    FVisible.reset();
+    FPen.Assign(TPen());
+    FBrush.Assign(TBrush());
+    FFont.Assign(TFont());
+    FPenPos = TPoint();
+    FCopyMode = cmSrcCopy;
     FBrushRealized = FFontRealized = false;
 }
 
@@ -127,8 +148,9 @@ TPoint TCanvas::ToDevice(TPoint p) const
 {
     double x = (double(p.X) - FState.WindowOrg.X) * ScaleX() + FState.ViewportOrg.X;
     double y = (double(p.Y) - FState.WindowOrg.Y) * ScaleY() + FState.ViewportOrg.Y;
-    // device coordinates stay far inside the integer range whatever a picture file holds
-    auto device = [](double v) { return static_cast<Integer>(std::clamp(std::floor(v + 0.5), -1e9, 1e9)); };
+    auto device = [](double v) {
+        return static_cast<Integer>(std::clamp(std::floor(v + 0.5), -double(MaxDeviceCoordinate), double(MaxDeviceCoordinate)));
+    };
     return {device(x * FState.PlaceSX + FState.PlaceDX), device(y * FState.PlaceSY + FState.PlaceDY)};
 }
 
@@ -371,6 +393,7 @@ namespace {
 // pixel (0, 0), rendered only inside the device area `visible`; `box` receives the text's unrotated
 // box.  With extra spacing every character goes out by itself, further along the baseline; so it
 // does at the places `layout` gives, when given: each character's start and, last, the text's width.
+// A text reaching beyond the device coordinates is cut to them.
 struct TTextMask {
     TGlyphMask Mask;
     TPoint At;
@@ -380,13 +403,13 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
 {
     TFontEngine& engine = FontEngine();
     const TFontMetrics m = engine.Metrics(font);
-    const Integer width = layout ? layout->back() : engine.TextWidth(font, text) + charExtra * text.Length();
+    const Integer width = DeviceCoordinate(layout ? layout->back() : engine.TextWidth(font, text) + Int64(charExtra) * text.Length());
     const double ox = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_RIGHT) ? -width : 0;
     const double oy = (align & TA_BASELINE) == TA_BASELINE ? -m.Ascent : (align & TA_BOTTOM) ? -m.Height : 0;
     const double angle = font.Orientation * M_PI / 1800.0;
     const double c = std::cos(angle), s = std::sin(angle);
-    const TPoint origin{ref.X + static_cast<Integer>(std::lround(ox * c + oy * s)),
-                        ref.Y + static_cast<Integer>(std::lround(-ox * s + oy * c))};
+    const TPoint origin{DeviceCoordinate(ref.X + std::llround(ox * c + oy * s)),
+                        DeviceCoordinate(ref.Y + std::llround(-ox * s + oy * c))};
     box = Bounds(origin.X, origin.Y, width, m.Height);
     std::vector<std::pair<String, Integer>> runs;
     if (layout) {
@@ -399,8 +422,8 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
     }
     std::vector<TTextMask> masks;
     for (const auto& [run, advance] : runs) {
-        const TPoint runAt{origin.X + static_cast<Integer>(std::lround(advance * c)),
-                           origin.Y - static_cast<Integer>(std::lround(advance * s))};
+        const TPoint runAt{DeviceCoordinate(origin.X + std::llround(advance * c)),
+                           DeviceCoordinate(origin.Y - std::llround(advance * s))};
         TRect runVisible = visible;
         OffsetRect(runVisible, -runAt.X, -runAt.Y);
         TGlyphMask mask = engine.Render(font, run, runVisible);
@@ -418,8 +441,13 @@ TRect UnitsCovering(const TRect& r, Integer ratio)
     return {FloorDiv(r.Left, ratio), FloorDiv(r.Top, ratio), -FloorDiv(-r.Right, ratio), -FloorDiv(-r.Bottom, ratio)};
 }
 
-// The pixels of an area of units of `ratio` pixels.
-TRect PixelsOf(const TRect& r, Integer ratio) { return {r.Left * ratio, r.Top * ratio, r.Right * ratio, r.Bottom * ratio}; }
+// The pixels of a point or an area in units of `ratio` pixels.
+TPoint PixelsOf(const TPoint& p, Integer ratio) { return {DeviceCoordinate(Int64(p.X) * ratio), DeviceCoordinate(Int64(p.Y) * ratio)}; }
+TRect PixelsOf(const TRect& r, Integer ratio)
+{
+    const TPoint topLeft = PixelsOf(r.TopLeft(), ratio), bottomRight = PixelsOf(r.BottomRight(), ratio);
+    return {topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
+}
 
 // The mask with each of its pixels a block of ratio x ratio.
 TGlyphMask Enlarged(const TGlyphMask& mask, Integer ratio)
@@ -698,6 +726,10 @@ Integer TCanvas::GetDeviceCaps(int index) const
 TFontSpec TCanvas::DeviceFont() { return ScaledFont(std::abs(ScaleY() * FState.PlaceSY)); }
 
 // The advances are lengths along the text: scaled by the mapping and placement as lengths across.
+// Advances are whole units of the size they were taken at, rounded for that size's letters: drawn
+// larger or smaller (a picture enlarged onto paper), each letter would stand off by up to the
+// scale, and the words fall apart.  There the letters take the font's own advances at the size
+// drawn, spread evenly so that the text still ends where its advances end.
 std::vector<Integer> TCanvas::GivenTextLayout(const TCanvasOp& op) const
 {
     std::vector<Integer> layout;
@@ -708,9 +740,17 @@ std::vector<Integer> TCanvas::GivenTextLayout(const TCanvasOp& op) const
     Int64 along = 0;
     layout.push_back(0);
     for (const Integer advance : op.Advances) {
-        along = std::clamp<Int64>(along + advance, -1000000000, 1000000000);
-        layout.push_back(std::abs(ToDevice({static_cast<Integer>(ref.X + along), ref.Y}).X - start));
+        along = std::clamp<Int64>(along + advance, -MaxDeviceCoordinate, MaxDeviceCoordinate);
+        const TPoint end = Bounds(ref.X, ref.Y, static_cast<Integer>(along), 0).BottomRight();
+        layout.push_back(DeviceCoordinate(std::abs(Int64(ToDevice(end).X) - start)));
     }
+    const double scale = std::abs(ScaleX() * FState.PlaceSX) / FRatio;
+    if (std::abs(scale - 1) < 1e-9) return layout;
+    const TFontSpec font = ScaledFont(std::abs(ScaleY() * FState.PlaceSY));
+    const std::vector<Integer> own = FontEngine().PartialWidths(font, op.Text);
+    if (own.size() != op.Advances.size() || own.back() <= 0) return layout;
+    const double spread = double(layout.back()) / own.back();
+    for (size_t i = 0; i < own.size(); ++i) layout[i + 1] = static_cast<Integer>(std::lround(own[i] * spread));
     return layout;
 }
 
@@ -904,7 +944,7 @@ void TCanvas::TextOut(Integer x, Integer y, const String& text)
 {
     Realize();
     ExtTextOut(x, y, 0, nullptr, text);
-    if (!(FState.TextAlign & TA_UPDATECP)) FPenPos = {x + TextWidth(text), y};
+    if (!(FState.TextAlign & TA_UPDATECP)) FPenPos = Bounds(x, y, TextWidth(text), 0).BottomRight();
 }
 
 void TCanvas::TextRect(const TRect& r, Integer x, Integer y, const String& text)
@@ -921,7 +961,7 @@ void TCanvas::ExtTextOut(Integer x, Integer y, int options, const TRect* r, cons
     if (r) op.Rect = *r;
     else op.Param1 &= ~(ETO_OPAQUE | ETO_CLIPPED);
     Run(op);
-    if (FState.TextAlign & TA_UPDATECP) FPenPos.X += TextWidth(text);
+    if (FState.TextAlign & TA_UPDATECP) FPenPos = Bounds(FPenPos.X, FPenPos.Y, TextWidth(text), 0).BottomRight();
 }
 
 TSize TCanvas::TextExtent(const String& text)
@@ -1413,7 +1453,7 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
         box = PixelsOf(box, FRatio);
         for (TTextMask& m : masks) {
             m.Mask = Enlarged(m.Mask, FRatio);
-            m.At = {m.At.X * FRatio, m.At.Y * FRatio};
+            m.At = PixelsOf(m.At, FRatio);
         }
     } else if (FRatio == 1 || op.Text.IsEmpty()) {
         masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, clipTo, box, givenLayout);

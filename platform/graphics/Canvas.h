@@ -75,6 +75,10 @@ public:
     HDC Handle();
     // Forgets what was realised: the next drawing call sets the background from the brush again.
     void Refresh() { FBrushRealized = FFontRealized = false; }
+    // Back to the state of a new canvas on a new device context: mapping, origins, clipping, text
+    // and background settings as at first, no saved states, no path, and a new canvas's pen, brush,
+    // font (at the font's resolution), pen position and copy mode.
+    void Reset();
 
     TPen& Pen() { return FPen; }
     TBrush& Brush() { return FBrush; }
@@ -211,7 +215,8 @@ public:
     TFontSpec DeviceFont();   // the font scaled to device pixels
     // For a text whose operation gives its advances: where each letter starts, in device units from
     // the reference point along the text (a dense surface's pixels while an operation is drawn on
-    // it), then the text's width; empty for a text laid out by its font.
+    // it), then the text's width; empty for a text laid out by its font.  Drawn at another size
+    // than the advances were taken at, the letters are the font's, spread to the text's width.
     std::vector<Integer> GivenTextLayout(const TCanvasOp& op) const;
     Integer DevicePenWidth() const;
     // Device points of logical points, after mapping and placement.

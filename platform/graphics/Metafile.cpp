@@ -149,7 +149,8 @@ private:
         std::vector<TPoint> corners;   // device points the operation reaches
         if (op.Kind == TCanvasOp::opText) {
             TSize ext = c.TextExtent(op.Text);
-            TPoint a = c.LPtoDP(op.Points[0]), b = c.LPtoDP(Point(op.Points[0].X + ext.cx, op.Points[0].Y + ext.cy));
+            const TPoint at = op.Points[0];
+            TPoint a = c.LPtoDP(at), b = c.LPtoDP(::Bounds(at.X, at.Y, ext.cx, ext.cy).BottomRight());
             corners = {a, {b.X - 1, b.Y - 1}};
         } else if (op.Points.empty() || op.Kind == TCanvasOp::opArc || op.Kind == TCanvasOp::opPie ||
                    op.Kind == TCanvasOp::opChord) {

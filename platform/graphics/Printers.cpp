@@ -33,9 +33,17 @@ void TPrinter::Refresh()
     FCanvas->Font().SetPixelsPerInch(FInfo->Info.DpiY);
 }
 
+// Every job begins and ends on the canvas of a printer just set up: nothing a print set on it
+// (mapping, origin, clipping, font, pen, brush) reaches the next print or what is measured between.
+void TPrinter::Restart()
+{
+    Refresh();
+    FCanvas->Reset();
+}
+
 TCanvas& TPrinter::Canvas()
 {
-    if (!FCanvas->Device()) Refresh();
+    if (!FCanvas->Device()) Restart();
     return *FCanvas;
 }
 
@@ -88,7 +96,7 @@ void TPrinter::BeginDoc()
     }
     FJob = PrinterBackend().Begin(settings);
     FPageNumber = 1;
-    Refresh();
+    Restart();
 }
 
 void TPrinter::NewPage()
@@ -104,7 +112,7 @@ void TPrinter::EndDoc()
     FJob->End();
     FJob.reset();
     FPageNumber = 0;
-    Refresh();
+    Restart();
 }
 
 void TPrinter::Abort()
@@ -114,7 +122,7 @@ void TPrinter::Abort()
     FJob.reset();
     FAborted = true;
     FPageNumber = 0;
-    Refresh();
+    Restart();
 }
 
 Integer TPrinter::PageWidth() const { return (FJob ? FJob->DeviceSize() : PrinterBackend().Info(FSettings).PageSize).cx; }

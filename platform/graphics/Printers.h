@@ -1,6 +1,7 @@
 #pragma once
 // The printer: print jobs with a title, pages and a canvas in the printer's resolution.
 // Outside a job the canvas answers the device queries (resolution, page size) of the printer.
+// Every job begins and ends with the canvas as new: nothing one print sets on it reaches the next.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,7 @@ public:
 private:
     class TInfoDevice;
     void Refresh();
+    void Restart();
     void SettingsChanged();
     TPrintSettings FSettings;
     Integer FPrinterIndex = -1;

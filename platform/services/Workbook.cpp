@@ -100,10 +100,28 @@ const TCellStyle& TWorkbook::StyleOf(int row, int col) const
     return FStyles[it == FCells.end() ? 0 : it->second.Style];
 }
 
+String TWorkbook::Note(int row, int col) const
+{
+    const auto it = FCells.find({row, col});
+    return it == FCells.end() ? String() : it->second.Note;
+}
+
+// The value into its cell; a number format the value brings goes into the cell's style.
+void TWorkbook::Store(int row, int col, const TCellValue& value)
+{
+    TCell& cell = FCells[{row, col}];
+    cell.Value = value;
+    if (value.NumFormat.IsEmpty()) return;
+    TCellStyle style = FStyles[cell.Style];
+    style.NumFormat = value.NumFormat;
+    cell.Style = StyleIndex(style);
+    cell.Value.NumFormat = String();
+}
+
 void TWorkbook::SetValue(const String& address, const TCellValue& value)
 {
     const TCellRange r = ParseCellRange(address);
-    FCells[{r.Row1, r.Col1}].Value = value;
+    Store(r.Row1, r.Col1, value);
 }
 
 void TWorkbook::SetValues(const String& address, const TVariantArray& values)
@@ -113,7 +131,7 @@ void TWorkbook::SetValues(const String& address, const TVariantArray& values)
     const int cols = std::min(r.ColCount(), values.ColCount());
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j)
-            FCells[{r.Row1 + i, r.Col1 + j}].Value = values(values.RowLow() + i, values.ColLow() + j);
+            Store(r.Row1 + i, r.Col1 + j, values(values.RowLow() + i, values.ColLow() + j));
 }
 
 int TWorkbook::StyleIndex(const TCellStyle& style)

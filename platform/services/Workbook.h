@@ -1,7 +1,8 @@
 #pragma once
 // The spreadsheet workbook: one sheet held in memory, opened from a template described as text,
 // changed with the cell operations of a spreadsheet (values, blocks, insert and delete with
-// shifts, row-wise merge, cut, row heights, auto-fit) and written as an .xlsx file.
+// shifts, row-wise merge, cut, row heights, auto-fit) and written as an .xlsx file. A cell may
+// carry a note (a comment) from its template, which moves with it.
 #include <map>
 #include <utility>
 #include <vector>
@@ -13,12 +14,15 @@
 DORVANE_EXCEPTION(EWorkbookError, Exception);
 
 // The value of one cell: nothing, a number, a text or a date (days since 30 December 1899, as
-// the spreadsheet counts them). An empty text is no value: the cell is left blank.
+// the spreadsheet counts them). An empty text is no value: the cell is left blank. A number may
+// bring a number format of its own, which the cell takes in place of its style's when the value
+// is written; the cell keeps the rest of its style.
 struct TCellValue {
     enum TKind { cvEmpty, cvNumber, cvText, cvDate };
     TKind Kind = cvEmpty;
     double Number = 0;
     String Text;
+    String NumFormat;
 
     TCellValue() = default;
     TCellValue(double value) : Kind(cvNumber), Number(value) {}               // NOLINT
@@ -31,9 +35,16 @@ struct TCellValue {
         v.Kind = cvDate;
         return v;
     }
+    // The number shown in the spreadsheet's number format `format` ("0.0000\" (fails)\"").
+    static TCellValue Formatted(double value, const String& format)
+    {
+        TCellValue v(value);
+        v.NumFormat = format;
+        return v;
+    }
     friend bool operator==(const TCellValue& a, const TCellValue& b)
     {
-        return a.Kind == b.Kind && a.Number == b.Number && a.Text == b.Text;
+        return a.Kind == b.Kind && a.Number == b.Number && a.Text == b.Text && a.NumFormat == b.NumFormat;
     }
 };
 
@@ -95,7 +106,8 @@ public:
 
     String SheetName() const { return FSheetName; }
 
-    // The value of a cell; writing a value keeps the cell's style.
+    // The value of a cell; writing a value keeps the cell's style, but for the number format a
+    // value brings.
     TCellValue Value(int row, int col) const;
     TCellValue Value(const String& address) const;
     void SetValue(const String& address, const TCellValue& value);
@@ -126,6 +138,8 @@ public:
 
     const std::vector<TCellRange>& Merges() const { return FMerges; }
     const TCellStyle& StyleOf(int row, int col) const;
+    // The cell's note; empty when it has none.
+    String Note(int row, int col) const;
     // The last row and column holding a value or a style.
     int LastRow() const;
     int LastCol() const;
@@ -138,6 +152,7 @@ private:
     struct TCell {
         TCellValue Value;
         int Style = 0;
+        String Note;
     };
     using TCellKey = std::pair<int, int>;  // row, column
 
@@ -145,6 +160,7 @@ private:
     friend class TXlsxWriter;
 
     int StyleIndex(const TCellStyle& style);
+    void Store(int row, int col, const TCellValue& value);
     int TextLines(int row, int col, const String& text, const TCellStyle& style) const;
     void MoveCells(const TCellRange& from, int rowOffset, int colOffset);
     void RemoveCells(const TCellRange& block);

@@ -7,6 +7,7 @@
 //                                   left, center, right, wrap, border, fill=RRGGBB
 //   cell BLOCK STYLE [VALUE]        every cell of the block gets the style ("plain" for none)
 //                                   and the value: a "text" or a number
+//   note CELL "TEXT"                the cell's note (a comment shown beside it)
 //   merge BLOCK                     each row of the block merged
 #include <charconv>
 #include <fstream>
@@ -129,6 +130,11 @@ private:
             FStyles[w[1]] = FBook.StyleIndex(Style(w));
         } else if (verb == "cell" && (w.size() == 3 || w.size() == 4)) {
             Cells(w);
+        } else if (verb == "note" && w.size() == 3) {
+            std::string text;
+            if (!Unquote(w[2], text)) Fail("a note is a \"text\"");
+            const TCellRange cell = Block(w[1]);
+            FBook.FCells[{cell.Row1, cell.Col1}].Note = String(text);
         } else if (verb == "merge" && w.size() == 2) {
             FBook.MergeRows(String(w[1]));
         } else {
@@ -172,7 +178,11 @@ private:
             value = Unquote(w[3], text) ? TCellValue(String(text)) : TCellValue(Number(w[3]));
         }
         for (int row = block.Row1; row <= block.Row2; ++row)
-            for (int col = block.Col1; col <= block.Col2; ++col) FBook.FCells[{row, col}] = {value, style};
+            for (int col = block.Col1; col <= block.Col2; ++col) {
+                TWorkbook::TCell& cell = FBook.FCells[{row, col}];
+                cell.Value = value;
+                cell.Style = style;
+            }
     }
 
     TWorkbook& FBook;

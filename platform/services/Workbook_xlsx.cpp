@@ -1,6 +1,6 @@
 // The workbook written as an .xlsx file: numbers as numbers, texts as strings, dates as numbers
-// in a date format, empty values as blank cells that keep their style, merged ranges, row
-// heights and column widths.
+// in a date format, empty values as blank cells that keep their style, notes as comments, merged
+// ranges, row heights and column widths.
 #include <cstdio>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -33,6 +33,7 @@ public:
         lxw_error error = LXW_NO_ERROR;
         for (const auto& [key, cell] : FBook.FCells) {
             error = WriteCell(sheet, key.first, key.second, cell);
+            if (error == LXW_NO_ERROR && !cell.Note.IsEmpty()) error = WriteNote(sheet, key.first, key.second, cell.Note);
             if (error != LXW_NO_ERROR) return lxw_strerror(error);
         }
         for (const TCellRange& m : FBook.FMerges) {
@@ -62,6 +63,18 @@ private:
         case TCellValue::cvEmpty: break;
         }
         return worksheet_write_blank(sheet, r, c, CellFormat(cell));
+    }
+
+    // A comment box 240 pixels wide, high enough for the note's lines of about 44 characters in
+    // the comments' 8-point font.
+    static lxw_error WriteNote(lxw_worksheet* sheet, int row, int col, const String& note)
+    {
+        const std::string text = note.ToUtf8();
+        lxw_comment_options options{};
+        options.width = 240;
+        options.height = static_cast<uint16_t>(12 * (note.Length() / 44 + 1) + 10);
+        return worksheet_write_comment_opt(sheet, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(col - 1),
+                                           text.c_str(), &options);
     }
 
     // The format of a cell's style; a date without a number format of its style shows as a date.

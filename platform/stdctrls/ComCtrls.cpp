@@ -19,6 +19,7 @@ void TStatusPanel::SetText(const String& value)
 
 void TStatusPanel::SetWidth(Integer value)
 {
+    value = BoundedLength(value);
     if (FWidth == value) return;
     FWidth = value;
     Changed(true);
@@ -113,8 +114,9 @@ TRect TStatusBar::PanelRect(Integer index) const
 {
     TRect client = ClientRect();
     if (FSimplePanel) return TRect{0, 2, client.Right, client.Bottom};
-    Integer left = 0;
-    for (Integer i = 0; i < index; ++i) left += FPanels->Items(i)->Width() + 2;
+    Int64 widths = 0;
+    for (Integer i = 0; i < index && widths < MaxControlCoordinate; ++i) widths += FPanels->Items(i)->Width() + 2;
+    const Integer left = BoundedLength(widths);
     bool last = index == FPanels->Count() - 1;
     Integer right = last ? std::max(left + FPanels->Items(index)->Width(), client.Right)
                          : left + FPanels->Items(index)->Width();
@@ -461,8 +463,8 @@ void TProgressBar::Paint()
     bool vertical = FOrientation == pbVertical;
     Integer length = vertical ? client.Height() - 2 : client.Width() - 2;
     Integer thickness = vertical ? client.Width() - 2 : client.Height() - 2;
-    Integer range = std::max(1, FMax - FMin);
-    Integer filled = static_cast<Integer>(static_cast<Int64>(length) * (FPosition - FMin) / range);
+    const Int64 range = std::max<Int64>(1, Int64(FMax) - FMin);
+    const Integer filled = static_cast<Integer>(std::clamp<Int64>(length * (Int64(FPosition) - FMin) / range, 0, std::max(length, 0)));
     auto fill = [&](Integer from, Integer to) {
         TRect r = vertical ? TRect{1, client.Bottom - 1 - to, 1 + thickness, client.Bottom - 1 - from}
                            : TRect{1 + from, 1, 1 + to, 1 + thickness};
@@ -523,6 +525,8 @@ void TTrackBar::SetPosition(Integer value)
     OnChange(this);
 }
 
+void TTrackBar::Step(Int64 delta) { SetPosition(static_cast<Integer>(std::clamp<Int64>(FPosition + delta, FMin, FMax))); }
+
 void TTrackBar::SetFrequency(Integer value)
 {
     if (FFrequency == value) return;
@@ -543,10 +547,11 @@ Integer TTrackBar::ChannelLength() const
     return (FOrientation == trHorizontal ? Width() : Height()) - 2 * ChannelMargin - ThumbLength;
 }
 
+Int64 TTrackBar::Range() const { return std::max<Int64>(1, Int64(FMax) - FMin); }
+
 TRect TTrackBar::ThumbRect() const
 {
-    Integer range = std::max(1, FMax - FMin);
-    Integer at = ChannelMargin + static_cast<Integer>(static_cast<Int64>(ChannelLength()) * (FPosition - FMin) / range);
+    Integer at = ChannelMargin + static_cast<Integer>(ChannelLength() * (Int64(FPosition) - FMin) / Range());
     return FOrientation == trHorizontal ? TRect{at, 4, at + ThumbLength, 4 + ThumbThickness}
                                         : TRect{4, at, 4 + ThumbThickness, at + ThumbLength};
 }
@@ -555,8 +560,8 @@ Integer TTrackBar::PositionAt(Integer along) const
 {
     Integer length = std::max(1, ChannelLength());
     Integer offset = along - ChannelMargin - ThumbLength / 2;
-    Int64 scaled = static_cast<Int64>(offset) * (FMax - FMin);
-    return FMin + static_cast<Integer>((scaled + (scaled >= 0 ? length / 2 : -length / 2)) / length);
+    Int64 scaled = offset * (Int64(FMax) - FMin);
+    return static_cast<Integer>(std::clamp<Int64>(FMin + (scaled + (scaled >= 0 ? length / 2 : -length / 2)) / length, FMin, FMax));
 }
 
 void TTrackBar::Paint()
@@ -569,9 +574,12 @@ void TTrackBar::Paint()
                                : TRect{12, ChannelMargin, 16, ChannelMargin + length + ThumbLength};
     DrawEdge(canvas.Handle(), &channel, EDGE_SUNKEN, BF_RECT);
     canvas.Pen().SetColor(clWindowText);
-    Integer range = std::max(1, FMax - FMin);
-    for (Integer v = FMin; FFrequency > 0 && v <= FMax; v += FFrequency) {
-        Integer at = start + static_cast<Integer>(static_cast<Int64>(length) * (v - FMin) / range);
+    // A tick every Frequency positions from Min, at most one on each pixel of the channel: ticks
+    // nearer than a pixel fall on the pixels of the ones before them.
+    const Int64 span = Int64(FMax) - FMin, range = Range(), pixels = std::abs(Int64(length));
+    for (Int64 v = 0; FFrequency > 0 && v <= span;) {
+        const Int64 along = pixels * v / range;
+        const Integer at = start + static_cast<Integer>(length < 0 ? -along : along);
         if (horizontal) {
             canvas.MoveTo(at, 4 + ThumbThickness + 2);
             canvas.LineTo(at, 4 + ThumbThickness + 5);
@@ -579,6 +587,9 @@ void TTrackBar::Paint()
             canvas.MoveTo(4 + ThumbThickness + 2, at);
             canvas.LineTo(4 + ThumbThickness + 5, at);
         }
+        if (pixels == 0) break;
+        const Int64 nextPixel = ((along + 1) * range + pixels - 1) / pixels;   // the first position on the next pixel
+        v = std::max(v + FFrequency, (nextPixel + FFrequency - 1) / FFrequency * FFrequency);
     }
     TRect thumb = ThumbRect();
     DrawEdge(canvas.Handle(), &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
@@ -600,7 +611,7 @@ void TTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Int
     }
     Integer along = FOrientation == trHorizontal ? X : Y;
     Integer thumbStart = FOrientation == trHorizontal ? thumb.Left : thumb.Top;
-    SetPosition(FPosition + (along < thumbStart ? -FPageSize : FPageSize));
+    Step(along < thumbStart ? -Int64(FPageSize) : FPageSize);
 }
 
 void TTrackBar::MouseMove(TShiftState Shift, Integer X, Integer Y)
@@ -619,10 +630,10 @@ void TTrackBar::KeyDown(Word& Key, TShiftState Shift)
 {
     TCustomControl::KeyDown(Key, Shift);
     switch (Key) {
-    case VK_LEFT: case VK_UP: SetPosition(FPosition - FLineSize); break;
-    case VK_RIGHT: case VK_DOWN: SetPosition(FPosition + FLineSize); break;
-    case VK_PRIOR: SetPosition(FPosition - FPageSize); break;
-    case VK_NEXT: SetPosition(FPosition + FPageSize); break;
+    case VK_LEFT: case VK_UP: Step(-Int64(FLineSize)); break;
+    case VK_RIGHT: case VK_DOWN: Step(FLineSize); break;
+    case VK_PRIOR: Step(-Int64(FPageSize)); break;
+    case VK_NEXT: Step(FPageSize); break;
     case VK_HOME: SetPosition(FMin); break;
     case VK_END: SetPosition(FMax); break;
     default: break;

@@ -231,7 +231,9 @@ protected:
 
 private:
     Integer ChannelLength() const;
+    Int64 Range() const;   // Max - Min, at least 1
     Integer PositionAt(Integer along) const;
+    void Step(Int64 delta);   // moves the thumb by delta positions, to the range's end at most
     Integer FMin = 0, FMax = 10, FPosition = 0, FFrequency = 1, FLineSize = 1, FPageSize = 2;
     TTrackBarOrientation FOrientation = trHorizontal;
     bool FDragging = false;

@@ -6,7 +6,14 @@
 
 void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, Integer width)
 {
-    for (Integer i = 0; i < width; ++i) {
+    // Ring i draws on the columns left + i and right - 1 - i and the rows top + i and bottom - 1 - i,
+    // as wide as the pen: once all four lie outside the painted area, so do those of every ring
+    // after it.
+    const TRect clip = canvas.ClipRect();
+    const Int64 reach = std::max({Int64(clip.Right) - rect.Left, Int64(rect.Right) - clip.Left, Int64(clip.Bottom) - rect.Top,
+                                  Int64(rect.Bottom) - clip.Top}) + canvas.Pen().Width();
+    const TRect inner{rect.Left + width, rect.Top + width, rect.Right - width, rect.Bottom - width};
+    for (Integer i = 0; i < std::min<Int64>(width, reach); ++i) {
         rect.Right -= 1;
         rect.Bottom -= 1;
         canvas.Pen().SetColor(topColor);
@@ -15,6 +22,7 @@ void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, 
         canvas.Polyline({{rect.Right, rect.Top}, {rect.Right, rect.Bottom}, {rect.Left - 1, rect.Bottom}});
         rect = TRect{rect.Left + 1, rect.Top + 1, rect.Right, rect.Bottom};
     }
+    if (width > 0) rect = inner;
 }
 
 // ---------------------------------------------------------------- TCustomPanel
@@ -71,6 +79,7 @@ void TCustomPanel::SetBevelOuter(TPanelBevel value)
 
 void TCustomPanel::SetBevelWidth(Integer value)
 {
+    value = BoundedLength(value);
     if (FBevelWidth == value) return;
     FBevelWidth = value;
     Changed();
@@ -78,6 +87,7 @@ void TCustomPanel::SetBevelWidth(Integer value)
 
 void TCustomPanel::SetBorderWidth(Integer value)
 {
+    value = BoundedLength(value);
     if (FBorderWidth == value) return;
     FBorderWidth = value;
     Changed();

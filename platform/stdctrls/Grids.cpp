@@ -7,6 +7,10 @@
 
 namespace {
 
+// The most cells a grid holds: a table of ten thousand rows of fifty columns, while a paint of
+// every cell stays short.
+constexpr Int64 MaxGridCells = 1 << 19;
+
 // The fixed columns (or rows), then the scrolling ones from the first shown.
 std::vector<Integer> DrawOrder(Integer fixed, Integer first, Integer count)
 {
@@ -14,6 +18,14 @@ std::vector<Integer> DrawOrder(Integer fixed, Integer first, Integer count)
     for (Integer i = 0; i < fixed && i < count; ++i) order.push_back(i);
     for (Integer i = std::max(first, fixed); i < count; ++i) order.push_back(i);
     return order;
+}
+
+// The length of the columns (or rows) from..to-1, each with its line after it.
+Integer Extent(const std::vector<Integer>& sizes, Integer from, Integer to, Integer line)
+{
+    Int64 sum = 0;
+    for (Integer i = from; i < to && sum < MaxControlCoordinate; ++i) sum += sizes[i] + line;
+    return BoundedLength(sum);
 }
 
 }  // namespace
@@ -52,10 +64,16 @@ void TCustomGrid::CreateParams(TCreateParams& Params)
     Params.Style |= WS_VSCROLL | WS_HSCROLL;
 }
 
+void TCustomGrid::CheckCellCount(Integer cols, Integer rows)
+{
+    if (Int64(cols) * rows > MaxGridCells) throw EInvalidOperation("Too many cells for a grid");
+}
+
 void TCustomGrid::SetColCount(Integer value)
 {
     value = std::max(1, value);
     if (value == ColCount()) return;
+    CheckCellCount(value, RowCount());
     if (value <= FFixedCols) FFixedCols = value - 1;
     const Integer old = ColCount();
     FColWidths.resize(value, FDefaultColWidth);
@@ -68,6 +86,7 @@ void TCustomGrid::SetRowCount(Integer value)
 {
     value = std::max(1, value);
     if (value == RowCount()) return;
+    CheckCellCount(ColCount(), value);
     if (value <= FFixedRows) FFixedRows = value - 1;
     const Integer old = RowCount();
     FRowHeights.resize(value, FDefaultRowHeight);
@@ -94,6 +113,7 @@ void TCustomGrid::SetFixedRows(Integer value)
 
 void TCustomGrid::SetDefaultColWidth(Integer value)
 {
+    value = BoundedLength(value);
     FDefaultColWidth = value;
     std::fill(FColWidths.begin(), FColWidths.end(), value);
     Invalidate();
@@ -101,6 +121,7 @@ void TCustomGrid::SetDefaultColWidth(Integer value)
 
 void TCustomGrid::SetDefaultRowHeight(Integer value)
 {
+    value = BoundedLength(value);
     FDefaultRowHeight = value;
     std::fill(FRowHeights.begin(), FRowHeights.end(), value);
     Invalidate();
@@ -108,6 +129,7 @@ void TCustomGrid::SetDefaultRowHeight(Integer value)
 
 void TCustomGrid::SetColWidths(Integer index, Integer value)
 {
+    value = BoundedLength(value);
     if (FColWidths.at(index) == value) return;
     FColWidths[index] = value;
     Invalidate();
@@ -115,6 +137,7 @@ void TCustomGrid::SetColWidths(Integer index, Integer value)
 
 void TCustomGrid::SetRowHeights(Integer index, Integer value)
 {
+    value = BoundedLength(value);
     if (FRowHeights.at(index) == value) return;
     FRowHeights[index] = value;
     Invalidate();
@@ -122,8 +145,9 @@ void TCustomGrid::SetRowHeights(Integer index, Integer value)
 
 void TCustomGrid::SetGridLineWidth(Integer value)
 {
+    value = BoundedLength(value);
     if (FGridLineWidth == value) return;
-    FGridLineWidth = std::max(0, value);
+    FGridLineWidth = value;
     Invalidate();
 }
 
@@ -172,45 +196,25 @@ void TCustomGrid::SetSelection(const TGridRect& value)
     Invalidate();
 }
 
-Integer TCustomGrid::FixedWidth() const
-{
-    Integer w = 0;
-    for (Integer c = 0; c < FFixedCols; ++c) w += FColWidths[c] + FGridLineWidth;
-    return w;
-}
+Integer TCustomGrid::FixedWidth() const { return Extent(FColWidths, 0, FFixedCols, FGridLineWidth); }
 
-Integer TCustomGrid::FixedHeight() const
-{
-    Integer h = 0;
-    for (Integer r = 0; r < FFixedRows; ++r) h += FRowHeights[r] + FGridLineWidth;
-    return h;
-}
+Integer TCustomGrid::FixedHeight() const { return Extent(FRowHeights, 0, FFixedRows, FGridLineWidth); }
 
 Integer TCustomGrid::ColumnLeft(Integer col) const
 {
     if (col < 0 || col >= ColCount()) return -1;
-    Integer x = 0;
-    if (col < FFixedCols) {
-        for (Integer c = 0; c < col; ++c) x += FColWidths[c] + FGridLineWidth;
-        return x;
-    }
+    if (col < FFixedCols) return Extent(FColWidths, 0, col, FGridLineWidth);
     if (col < FTopLeft.X) return -1;
-    x = FixedWidth();
-    for (Integer c = FTopLeft.X; c < col; ++c) x += FColWidths[c] + FGridLineWidth;
+    const Integer x = FixedWidth() + Extent(FColWidths, FTopLeft.X, col, FGridLineWidth);
     return x < GridArea().Right ? x : -1;
 }
 
 Integer TCustomGrid::RowTop(Integer row) const
 {
     if (row < 0 || row >= RowCount()) return -1;
-    Integer y = 0;
-    if (row < FFixedRows) {
-        for (Integer r = 0; r < row; ++r) y += FRowHeights[r] + FGridLineWidth;
-        return y;
-    }
+    if (row < FFixedRows) return Extent(FRowHeights, 0, row, FGridLineWidth);
     if (row < FTopLeft.Y) return -1;
-    y = FixedHeight();
-    for (Integer r = FTopLeft.Y; r < row; ++r) y += FRowHeights[r] + FGridLineWidth;
+    const Integer y = FixedHeight() + Extent(FRowHeights, FTopLeft.Y, row, FGridLineWidth);
     return y < GridArea().Bottom ? y : -1;
 }
 
@@ -348,13 +352,27 @@ void TCustomGrid::Paint()
     TRect area = GridArea();
     TGridRect sel = Selection();
     bool focused = Focused();
+    // Each cell is placed after the one before it; only those in the painted part of the area
+    // are drawn.  right and bottom: where the cells with their lines end, or beyond the painted part.
+    const TRect clip = canvas.ClipRect();
+    const Integer rightEnd = std::min(area.Right, clip.Right), bottomEnd = std::min(area.Bottom, clip.Bottom);
     Integer bottom = 0, right = 0;
+    Integer y = 0;
     for (Integer row : DrawOrder(FFixedRows, FTopLeft.Y, RowCount())) {
-        Integer y = RowTop(row);
-        if (y < 0) break;
+        if (y >= bottomEnd) break;
+        const Integer rowEnd = y + FRowHeights[row] + FGridLineWidth;
+        if (rowEnd <= clip.Top) {
+            y = rowEnd;
+            continue;
+        }
+        Integer x = 0;
         for (Integer col : DrawOrder(FFixedCols, FTopLeft.X, ColCount())) {
-            Integer x = ColumnLeft(col);
-            if (x < 0) break;
+            if (x >= rightEnd) break;
+            const Integer colEnd = x + FColWidths[col] + FGridLineWidth;
+            if (colEnd <= clip.Left) {
+                x = colEnd;
+                continue;
+            }
             TRect rect{x, y, x + FColWidths[col], y + FRowHeights[row]};
             bool fixed = col < FFixedCols || row < FFixedRows;
             TGridDrawState state;
@@ -389,9 +407,11 @@ void TCustomGrid::Paint()
                                  vert ? line : Color());
             canvas.FillRectColor(TRect{rect.Left, rect.Bottom, rect.Right + FGridLineWidth, rect.Bottom + FGridLineWidth},
                                  horz ? line : Color());
-            right = std::max(right, rect.Right + FGridLineWidth);
-            bottom = std::max(bottom, rect.Bottom + FGridLineWidth);
+            right = std::max(right, colEnd);
+            bottom = std::max(bottom, rowEnd);
+            x = colEnd;
         }
+        y = rowEnd;
     }
     if (right < area.Right) canvas.FillRectColor(TRect{right, area.Top, area.Right, area.Bottom}, Color());
     if (bottom < area.Bottom) canvas.FillRectColor(TRect{area.Left, bottom, std::min(right, area.Right), area.Bottom}, Color());
@@ -581,7 +601,9 @@ void TStringGrid::SetObjects(Integer ACol, Integer ARow, TObject* value) { Ensur
 
 void TStringGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState)
 {
-    if (DefaultDrawing()) Canvas().TextRect(ARect, ARect.Left + 2, ARect.Top + 2, Cells(ACol, ARow));
+    // an empty cell is the brush's, as the grid filled it
+    const String text = Cells(ACol, ARow);
+    if (DefaultDrawing() && !text.IsEmpty()) Canvas().TextRect(ARect, ARect.Left + 2, ARect.Top + 2, text);
     TDrawGrid::DrawCell(ACol, ARow, ARect, AState);
 }
 

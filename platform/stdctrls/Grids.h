@@ -106,6 +106,8 @@ protected:
 
 private:
     enum TGridState { gsNormal, gsSelecting, gsColSizing, gsColMoving };
+    // A grid of that many columns and rows holds too many cells: EInvalidOperation.
+    static void CheckCellCount(Integer cols, Integer rows);
     Integer ColumnLeft(Integer col) const;   // client x of a visible column, or -1
     Integer RowTop(Integer row) const;
     Integer FixedWidth() const;

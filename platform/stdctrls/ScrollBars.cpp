@@ -11,7 +11,7 @@ struct TBarParts {
     bool HasThumb = false;
 };
 
-TBarParts Parts(const TRect& bar, bool vertical, Integer pos, Integer page, Integer range)
+TBarParts Parts(const TRect& bar, bool vertical, Int64 pos, Int64 page, Int64 range)
 {
     TBarParts parts;
     Integer length = vertical ? bar.Height() : bar.Width();
@@ -23,9 +23,9 @@ TBarParts Parts(const TRect& bar, bool vertical, Integer pos, Integer page, Inte
     Integer track = length - 2 * arrow;
     if (track < ScrollBarThumbMin || page >= range || range <= 0) return parts;
     // the thumb's length shows the visible part; its place is rounded to the nearest pixel
-    Integer size = std::max(ScrollBarThumbMin, track * page / range);
-    Integer span = track - size, steps = std::max(1, range - page);
-    Integer start = arrow + (2 * std::clamp(pos, 0, range - page) * span + steps) / (2 * steps);
+    const Integer size = std::max<Integer>(ScrollBarThumbMin, track * page / range);
+    const Int64 span = track - size, steps = std::max<Int64>(1, range - page);
+    const Integer start = arrow + static_cast<Integer>((2 * std::clamp<Int64>(pos, 0, range - page) * span + steps) / (2 * steps));
     parts.Thumb = vertical ? TRect{bar.Left, bar.Top + start, bar.Right, bar.Top + start + size}
                            : TRect{bar.Left + start, bar.Top, bar.Left + start + size, bar.Bottom};
     parts.HasThumb = true;
@@ -34,13 +34,17 @@ TBarParts Parts(const TRect& bar, bool vertical, Integer pos, Integer page, Inte
 
 }  // namespace
 
-void PaintScrollBar(TCanvas& canvas, const TRect& bar, bool vertical, Integer pos, Integer page, Integer range)
+void PaintScrollBar(TCanvas& canvas, const TRect& bar, bool vertical, Int64 pos, Int64 page, Int64 range)
 {
     TBarParts parts = Parts(bar, vertical, pos, page, range);
-    // the track: a checker of the highlight and the face, the highlight where x + y is odd
+    // the track: a checker of the highlight and the face, the highlight where x + y is odd, set
+    // pixel by pixel where the canvas paints
     canvas.FillRectColor(bar, clBtnFace);
-    for (Integer y = bar.Top; y < bar.Bottom; ++y)
-        for (Integer x = bar.Left + 1 - (y - bar.Top) % 2; x < bar.Right; x += 2) canvas.SetPixel(x, y, clBtnHighlight);
+    TRect painted;
+    IntersectRect(painted, bar, canvas.ClipRect());
+    for (Integer y = painted.Top; y < painted.Bottom; ++y)
+        for (Integer x = painted.Left + (painted.Left - bar.Left + y - bar.Top + 1) % 2; x < painted.Right; x += 2)
+            canvas.SetPixel(x, y, clBtnHighlight);
     UINT inactive = parts.HasThumb ? 0u : UINT(DFCS_INACTIVE);
     DrawFrameControl(canvas.Handle(), &parts.First, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
     DrawFrameControl(canvas.Handle(), &parts.Last, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
@@ -65,7 +69,7 @@ Integer ScrollTarget(HWND window, int bar, Word code, Integer line, Integer page
     }
 }
 
-TScrollHit ScrollBarHit(const TRect& bar, bool vertical, TPoint p, Integer pos, Integer page, Integer range)
+TScrollHit ScrollBarHit(const TRect& bar, bool vertical, TPoint p, Int64 pos, Int64 page, Int64 range)
 {
     if (!bar.Contains(p)) return shNone;
     TBarParts parts = Parts(bar, vertical, pos, page, range);

@@ -10,9 +10,10 @@ constexpr Integer ScrollBarThumbMin = 8;
 
 enum TScrollHit { shNone, shLineBack, shLineForward, shPageBack, shPageForward, shThumb };
 
-// pos is the first visible unit, page the visible units, range all of them.
-void PaintScrollBar(TCanvas& canvas, const TRect& bar, bool vertical, Integer pos, Integer page, Integer range);
-TScrollHit ScrollBarHit(const TRect& bar, bool vertical, TPoint p, Integer pos, Integer page, Integer range);
+// pos is the first visible unit, page the visible units, range all of them (a bar's whole
+// integer range and more).
+void PaintScrollBar(TCanvas& canvas, const TRect& bar, bool vertical, Int64 pos, Int64 page, Int64 range);
+TScrollHit ScrollBarHit(const TRect& bar, bool vertical, TPoint p, Int64 pos, Int64 page, Int64 range);
 
 // The position a WM_HSCROLL / WM_VSCROLL request (its code) asks of a window's scroll bar: by
 // line or page steps, to the dragged thumb's place, to either end.

@@ -1,6 +1,7 @@
 #include "platform/stdctrls/StdCtrls.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/graphics/Bitmaps.h"
 #include "platform/stdctrls/ScrollBars.h"
@@ -68,7 +69,9 @@ void TCustomLabel::Paint()
         canvas.FillRect(rect);
     }
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    static const UINT ellipses[] = {0, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS};
     UINT flags = DT_EXPANDTABS | (FWordWrap ? UINT(DT_WORDBREAK) : 0u) | alignments[FAlignment];
+    if (!AutoSize()) flags |= ellipses[FEllipsisPosition];
     if (FLayout != tlTop) {
         TRect calc = rect;
         DoDrawText(calc, flags | DT_CALCRECT);
@@ -134,6 +137,13 @@ void TCustomLabel::SetShowAccelChar(bool value)
     if (FShowAccelChar == value) return;
     FShowAccelChar = value;
     TextFormatChanged();
+}
+
+void TCustomLabel::SetEllipsisPosition(TEllipsisPosition value)
+{
+    if (FEllipsisPosition == value) return;
+    FEllipsisPosition = value;
+    Invalidate();
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* value)
@@ -348,7 +358,7 @@ void TScrollBar::SetKind(TScrollBarKind value)
 void TScrollBar::SetParams(Integer APosition, Integer AMin, Integer AMax)
 {
     if (AMax < AMin) throw EInvalidOperation("Scroll bar property out of range");
-    APosition = std::clamp(APosition, AMin, std::max(AMin, AMax - std::max(FPageSize - 1, 0)));
+    APosition = static_cast<Integer>(std::clamp<Int64>(APosition, AMin, std::max<Int64>(AMin, Int64(AMax) - std::max(FPageSize - 1, 0))));
     bool changed = APosition != FPosition;
     FMin = AMin;
     FMax = AMax;
@@ -366,16 +376,17 @@ void TScrollBar::SetPageSize(Integer value)
 
 void TScrollBar::Scroll(TScrollCode ScrollCode, Integer& ScrollPos) { OnScroll(this, ScrollCode, ScrollPos); }
 
-void TScrollBar::DoScroll(TScrollCode code, Integer pos)
+void TScrollBar::DoScroll(TScrollCode code, Int64 pos)
 {
-    Scroll(code, pos);
-    SetPosition(pos);
+    Integer at = static_cast<Integer>(std::clamp<Int64>(pos, INT32_MIN, INT32_MAX));
+    Scroll(code, at);
+    SetPosition(at);
 }
 
 void TScrollBar::Paint()
 {
     bool vertical = FKind == sbVertical;
-    ::PaintScrollBar(Canvas(), ClientRect(), vertical, FPosition - FMin, std::max(1, FPageSize), FMax - FMin + 1);
+    ::PaintScrollBar(Canvas(), ClientRect(), vertical, Int64(FPosition) - FMin, std::max(1, FPageSize), Int64(FMax) - FMin + 1);
 }
 
 void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
@@ -383,11 +394,12 @@ void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
     if (CanFocus() && !Focused()) SetFocus();
-    switch (ScrollBarHit(ClientRect(), FKind == sbVertical, TPoint{X, Y}, FPosition - FMin, std::max(1, FPageSize), FMax - FMin + 1)) {
-    case shLineBack: DoScroll(scLineUp, FPosition - FSmallChange); break;
-    case shLineForward: DoScroll(scLineDown, FPosition + FSmallChange); break;
-    case shPageBack: DoScroll(scPageUp, FPosition - FLargeChange); break;
-    case shPageForward: DoScroll(scPageDown, FPosition + FLargeChange); break;
+    switch (ScrollBarHit(ClientRect(), FKind == sbVertical, TPoint{X, Y}, Int64(FPosition) - FMin, std::max(1, FPageSize),
+                         Int64(FMax) - FMin + 1)) {
+    case shLineBack: DoScroll(scLineUp, Int64(FPosition) - FSmallChange); break;
+    case shLineForward: DoScroll(scLineDown, Int64(FPosition) + FSmallChange); break;
+    case shPageBack: DoScroll(scPageUp, Int64(FPosition) - FLargeChange); break;
+    case shPageForward: DoScroll(scPageDown, Int64(FPosition) + FLargeChange); break;
     default: break;
     }
 }
@@ -396,10 +408,10 @@ void TScrollBar::KeyDown(Word& Key, TShiftState Shift)
 {
     TCustomControl::KeyDown(Key, Shift);
     switch (Key) {
-    case VK_UP: case VK_LEFT: DoScroll(scLineUp, FPosition - FSmallChange); break;
-    case VK_DOWN: case VK_RIGHT: DoScroll(scLineDown, FPosition + FSmallChange); break;
-    case VK_PRIOR: DoScroll(scPageUp, FPosition - FLargeChange); break;
-    case VK_NEXT: DoScroll(scPageDown, FPosition + FLargeChange); break;
+    case VK_UP: case VK_LEFT: DoScroll(scLineUp, Int64(FPosition) - FSmallChange); break;
+    case VK_DOWN: case VK_RIGHT: DoScroll(scLineDown, Int64(FPosition) + FSmallChange); break;
+    case VK_PRIOR: DoScroll(scPageUp, Int64(FPosition) - FLargeChange); break;
+    case VK_NEXT: DoScroll(scPageDown, Int64(FPosition) + FLargeChange); break;
     case VK_HOME: DoScroll(scTop, FMin); break;
     case VK_END: DoScroll(scBottom, FMax); break;
     default: break;

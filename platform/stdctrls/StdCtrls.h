@@ -7,6 +7,9 @@
 #include "platform/rtl/Lists.h"
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
+// Where a label's caption too long for its width is cut and "..." put in: nowhere (the text is
+// clipped), in its last folder part keeping the file name, at its end, or at its end after a word.
+enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 
 // Measures of a font's text without a window (off screen).
 Integer FontTextHeight(const TFont& font);
@@ -27,6 +30,8 @@ public:
     void SetWordWrap(bool value);
     bool ShowAccelChar() const { return FShowAccelChar; }
     void SetShowAccelChar(bool value);
+    TEllipsisPosition EllipsisPosition() const { return FEllipsisPosition; }
+    void SetEllipsisPosition(TEllipsisPosition value);
     TWinControl* FocusControl() const { return FFocusControl; }
     void SetFocusControl(TWinControl* value);
     void SetAutoSize(bool value) override;
@@ -47,6 +52,7 @@ private:
     bool FTransparent = false;
     bool FWordWrap = false;
     bool FShowAccelChar = true;
+    TEllipsisPosition FEllipsisPosition = epNone;
     TWinControl* FFocusControl = nullptr;
 };
 
@@ -175,7 +181,8 @@ protected:
     virtual void Scroll(TScrollCode ScrollCode, Integer& ScrollPos);
 
 private:
-    void DoScroll(TScrollCode code, Integer pos);
+    // The position asked goes to OnScroll, cut to the integer range.
+    void DoScroll(TScrollCode code, Int64 pos);
     TScrollBarKind FKind = sbHorizontal;
     Integer FMin = 0, FMax = 100, FPosition = 0, FSmallChange = 1, FLargeChange = 1, FPageSize = 0;
 };

@@ -27,6 +27,12 @@ const TEnumTypeInfo& TypeInfoOf(TTextLayout)
     static const TEnumTypeInfo info("TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
     return info;
 }
+const TEnumTypeInfo& TypeInfoOf(TEllipsisPosition)
+{
+    static const TEnumTypeInfo info("TEllipsisPosition",
+                                    {"epNone", "epPathEllipsis", "epEndEllipsis", "epWordEllipsis"});
+    return info;
+}
 const TEnumTypeInfo& TypeInfoOf(TCheckBoxState)
 {
     static const TEnumTypeInfo info("TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"});
@@ -192,6 +198,8 @@ void PublishStdCtrls()
     TPublished<TCustomLabel>(TCustomLabel::StaticClass())
         .Property("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment).Default(taLeftJustify)
         .Property("AutoSize").Default(true)
+        .Property("EllipsisPosition", &TCustomLabel::EllipsisPosition, &TCustomLabel::SetEllipsisPosition)
+        .Default(epNone)
         .Property("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl)
         .Property("Layout", &TCustomLabel::Layout, &TCustomLabel::SetLayout).Default(tlTop)
         .Property("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar).Default(true)

@@ -26,6 +26,7 @@ void RegisterStdControlClasses();
 // Value names of the enumerations the standard controls publish.
 const TEnumTypeInfo& TypeInfoOf(TAlignment);
 const TEnumTypeInfo& TypeInfoOf(TTextLayout);
+const TEnumTypeInfo& TypeInfoOf(TEllipsisPosition);
 const TEnumTypeInfo& TypeInfoOf(TCheckBoxState);
 const TEnumTypeInfo& TypeInfoOf(TListBoxStyle);
 const TEnumTypeInfo& TypeInfoOf(TComboBoxStyle);

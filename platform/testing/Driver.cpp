@@ -208,8 +208,13 @@ void TestDrag(TControl* control, TPoint from, TPoint to, Integer steps)
 
 void TestMouseWheel(TWinControl* control, Integer x, Integer y, Integer notches, TShiftState shift)
 {
+    TestWheelDelta(control, x, y, TPoint{0, notches * 120}, shift);
+}
+
+void TestWheelDelta(TWinControl* control, Integer x, Integer y, TPoint delta, TShiftState shift)
+{
     control->HandleNeeded();
-    if (WheelInput()) WheelInput()->SendWheel(control->WindowHandle(), TPoint{x, y}, notches * 120, Keys(shift));
+    if (WheelInput()) WheelInput()->SendWheel(control->WindowHandle(), TPoint{x, y}, delta, Keys(shift));
     TestProcess();
 }
 

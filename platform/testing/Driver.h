@@ -25,6 +25,9 @@ void TestDrag(TControl* control, TPoint from, TPoint to, Integer steps = 4);
 
 // The wheel turned by `notches` (positive away from the user) with the pointer at (x, y).
 void TestMouseWheel(TWinControl* control, Integer x, Integer y, Integer notches, TShiftState shift = {});
+// One turn of a touchpad or a wheel by `delta`: 120 a notch, Y positive away from the user, X
+// sideways and positive to the right.
+void TestWheelDelta(TWinControl* control, Integer x, Integer y, TPoint delta, TShiftState shift = {});
 
 // A key as the keyboard gives it (key down with its character, key up) to the control's window.
 void TestPressKey(TWinControl* control, Word vk, TShiftState shift = {});

@@ -85,6 +85,7 @@ merge Q10:R10
 merge Q11:R11
 cell Q12 arm "Force"
 cell R12 arm "x"
+note R12 "The uplift's x is measured along the joint from its upstream end (x1, y1), not from the heel like the other x of this sheet: from the heel it is x1 + x × cos(joint angle)."
 cell S10:T11 col
 cell S10 col "Ice"
 merge S10:T10
@@ -148,6 +149,7 @@ merge Q19:R19
 merge Q20:R20
 cell Q21 arm "Force"
 cell R21 arm "x"
+note R21 "The uplift's x is measured along the joint from its upstream end (x1, y1), not from the heel like the other x of this sheet: from the heel it is x1 + x × cos(joint angle)."
 height 19 26
 cell A22:A23 name
 cell B22:R23 num

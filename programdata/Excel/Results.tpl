@@ -5,7 +5,9 @@
 sheet "Results"
 width A 7
 width B 11
-width C:P 11
+# the columns of the safety factors and the normal stresses hold a failing value with its mark
+width C:H 17
+width I:P 11
 
 style title bold size=14
 style head bold size=12

@@ -93,8 +93,8 @@ TEST(StabilityDrawingsOnADenseScreen, AnalysisWindowScreenshot)
         TBitmap picture;
         TestScreenshot(dlg, "analysis-window-2x", picture);
         EXPECT_EQ(picture.Width(), 2 * dlg->Width());
-        // the list's longest item takes the columns it takes at one pixel per pixel, doubled: cut
-        // where it is cut there, its last letter whole
+        // the part of the list's longest item that the list shows (it scrolls sideways for the
+        // rest) takes the columns it takes at one pixel per pixel, doubled
         TSectionListBox* list = dlg->SectionListBox;
         const String longest = "Pseudo-dynamic - stability analysis";
         const Integer row = list->Items().IndexOf(longest);
@@ -118,11 +118,12 @@ TEST(StabilityDrawingsOnADenseScreen, AnalysisWindowScreenshot)
                     if (canvas.Pixel(x, y) == clBlack) ink[size_t(x - x0)] = true;
             return ink;
         };
-        const std::vector<bool> once = inkColumns(single.Canvas(), 0, 0, item.Width(), item.Height());
+        const Integer shown = std::min(item.Width(), list->ClientWidth() - item.Left);
+        const std::vector<bool> once = inkColumns(single.Canvas(), 0, 0, shown, item.Height());
         std::vector<bool> doubled;
         for (const bool ink : once) doubled.insert(doubled.end(), 2, ink);
         ASSERT_GT(std::count(once.begin(), once.end(), true), 100);
-        EXPECT_EQ(inkColumns(picture.Canvas(), left, top, 2 * item.Width(), 2 * item.Height()), doubled);
+        EXPECT_EQ(inkColumns(picture.Canvas(), left, top, 2 * shown, 2 * item.Height()), doubled);
         dlg->Close();
     });
     dlg->ShowModal();

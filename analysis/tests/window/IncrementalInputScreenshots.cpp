@@ -56,7 +56,7 @@ TEST(IncrementalInputScreenshots, OutputOptions)
         TBitmap picture;
         TestScreenshot(window, "incremental-options", picture);
         EXPECT_EQ(window->ClientWidth(), 521);
-        EXPECT_EQ(window->ClientHeight(), 256);
+        EXPECT_EQ(window->ClientHeight(), 272);
         window->Close();
     });
     window->ShowModal();

@@ -11,6 +11,7 @@
 
 #include "analysis/IncrementalLoadDlg.h"
 #include "analysis/IncrementalOptions.h"
+#include "analysis/tests/StudyTestSupport.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "platform/services/DocumentViewer.h"
 #include "platform/services/Process.h"
@@ -421,6 +422,33 @@ TEST(IncrementalInput, OutputOptionsEditACopyThatOkHandsBack)
         EXPECT_EQ(a.Resultats[2], closing == mrOk);
         EXPECT_EQ(a.FichierOutput.ToString(), closing == mrOk ? Copy(longName, 1, 255) : String("Incremental.out"));
     }
+}
+
+// Below the file name the options show the file the run writes, in full: a relative name from
+// the current folder, "\" read as "/"; it follows the name as it changes, and the save box.
+TEST(IncrementalInput, TheOutputOptionsShowTheFileTheRunWritesInFull)
+{
+    ScratchFolder folder;
+    const CurrentFolder current(folder.Path());
+    const std::filesystem::path here = std::filesystem::canonical(folder.Path());
+    auto* options = CreateForm<TIncrementalOptionsDlg>(Application);
+    options->IncrementLoad.SauverResultats = false;
+    options->IncrementLoad.FichierOutput = "..\\Incremental.out";
+    TestAnswerNextModal([&](TCustomForm*) {
+        TestProcess();
+        TLabel* path = options->LabelOutputPath;
+        EXPECT_EQ(path->Caption().ToUtf8(), (here.parent_path() / "Incremental.out").string());
+        EXPECT_EQ(path->Hint(), path->Caption());
+        EXPECT_FALSE(path->Enabled());
+        TestClick(options->CheckBoxSaveOutput, 4, 8);
+        EXPECT_TRUE(path->Enabled());
+        options->FileOutputName->SetText("steps.out");
+        EXPECT_EQ(path->Caption().ToUtf8(), (here / "steps.out").string());
+        options->Close();
+    });
+    options->ShowModal();
+    delete options;
+    TestProcess();
 }
 
 // "User's manual" opens the program's manual in its document window at page 62, the page of

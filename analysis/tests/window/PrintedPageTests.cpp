@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include "analysis/GraphIncrement.h"
 #include "analysis/GraphStatistic.h"
@@ -89,8 +93,9 @@ std::vector<TTextBox> TextBoxes(TGraphic& picture)
     return recorder.Texts;
 }
 
-// The box of the dark pixels (text, outlines) of a bitmap within `area`; empty when none.
-TRect DarkInk(const TBitmap& bitmap, const TRect& area)
+// The box of the pixels of a bitmap within `area` whose red, green and blue are all below
+// `below`: 128 takes the dark pixels (text, outlines), 255 all but white paper; empty when none.
+TRect DarkInk(const TBitmap& bitmap, const TRect& area, Integer below = 128)
 {
     TPixelBuffer px;
     bitmap.GetPixels(px);
@@ -99,7 +104,8 @@ TRect DarkInk(const TBitmap& bitmap, const TRect& area)
     for (Integer y = std::max(area.Top, 0); y < std::min(area.Bottom, px.Height); ++y)
         for (Integer x = std::max(area.Left, 0); x < std::min(area.Right, px.Width); ++x) {
             const Cardinal c = px.Row(y)[x];
-            if (((c >> 16) & 0xFF) >= 128 || ((c >> 8) & 0xFF) >= 128 || (c & 0xFF) >= 128) continue;
+            if (Integer((c >> 16) & 0xFF) >= below || Integer((c >> 8) & 0xFF) >= below || Integer(c & 0xFF) >= below)
+                continue;
             ink = found ? Rect(std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
                                std::max(ink.Bottom, y + 1))
                         : Rect(x, y, x + 1, y + 1);
@@ -148,6 +154,83 @@ std::string Join(const std::vector<std::string>& lines)
     return all;
 }
 
+// A word pdftotext reads from a page, with its box in points.
+struct TPrintedWord {
+    std::string Text;
+    double Left, Top, Right, Bottom;
+};
+
+std::string Unescaped(std::string text)
+{
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, character] : entities)
+        for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::strlen(entity), character);
+    return text;
+}
+
+// The words of the PDF file's first page, in the order pdftotext reads them.
+std::vector<TPrintedWord> PrintedWords(const std::filesystem::path& pdf)
+{
+    std::vector<TPrintedWord> words;
+    const std::string command = "pdftotext -f 1 -l 1 -bbox '" + pdf.string() + "' -";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return words;
+    std::string all;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) all.append(buffer, n);
+    pclose(out);
+    std::istringstream lines(all);
+    for (std::string line; std::getline(lines, line);) {
+        TPrintedWord w;
+        if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &w.Left, &w.Top,
+                        &w.Right, &w.Bottom) != 4)
+            continue;
+        const size_t from = line.find('>') + 1, to = line.rfind("</word>");
+        w.Text = Unescaped(line.substr(from, to - from));
+        words.push_back(w);
+    }
+    return words;
+}
+
+std::string Describe(const TPrintedWord& w)
+{
+    std::ostringstream out;
+    out << "\"" << w.Text << "\" " << w.Left << ", " << w.Top << " - " << w.Right << ", " << w.Bottom;
+    return out.str();
+}
+
+// The words of the pictures' texts that the page does not read as words of their own: a word
+// whose letters print apart reads as pieces.
+std::vector<std::string> WordsNotReadWhole(const std::vector<TTextBox>& texts, const std::vector<TPrintedWord>& page)
+{
+    std::multiset<std::string> read;
+    for (const TPrintedWord& w : page) read.insert(w.Text);
+    std::vector<std::string> faults;
+    for (const TTextBox& t : texts) {
+        std::istringstream words(t.Text.ToUtf8());
+        for (std::string word; words >> word;) {
+            const auto found = read.find(word);
+            if (found == read.end()) faults.push_back("\"" + word + "\" of \"" + t.Text.ToUtf8() + "\"");
+            else read.erase(found);
+        }
+    }
+    return faults;
+}
+
+// The words of two pages that differ in text, height or place; empty when the pages read alike.
+std::vector<std::string> DifferentWords(const std::vector<TPrintedWord>& first, const std::vector<TPrintedWord>& again)
+{
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < std::max(first.size(), again.size()); ++i) {
+        const std::string a = i < first.size() ? Describe(first[i]) : "nothing";
+        const std::string b = i < again.size() ? Describe(again[i]) : "nothing";
+        if (a != b) faults.push_back("first " + a + ", again " + b);
+    }
+    return faults;
+}
+
 struct TPrinterPage {
     Integer Dpi;           // printer pixels per inch
     TPoint Offset;         // printer pixels from the paper's corner to the printable area's
@@ -163,10 +246,76 @@ TPrinterPage PrinterPage()
 
 // ---------------------------------------------------------------- the stability drawing
 
+// The drawing the window shows, printed by its Print button into the PDF file: it is the screen's
+// drawing made as large as the landscape page holds it, every text as large as the lines around
+// it, every word read whole.  The rendered page is written as <name>.png.
+void ExpectPrintedDrawingShowsTheScreens(TReportEpures* window, const std::filesystem::path& pdf, const std::string& name)
+{
+    TGraphic& shown = *window->Image1->Picture().Graphic();
+    TBitmap screen(shown.Width(), shown.Height());
+    screen.Canvas().Draw(0, 0, shown);
+
+    Printer().SetOutputFileName(String(pdf.string()));
+    TestClick(dynamic_cast<TControl*>(window->FindComponent("ButtonPrint")), 5, 5);
+    Printer().SetOutputFileName("");
+    // the landscape paper the drawing prints on
+    const TPrinterOrientation orientation = Printer().Orientation();
+    Printer().SetOrientation(TPrinterOrientation::poLandscape);
+    const TPrinterPage paper = PrinterPage();
+    Printer().SetOrientation(orientation);
+
+    // The picture fitted into the page from its pixel (1, 1), centred, its proportions kept.
+    const TSize room{paper.Printable.cx - 1, paper.Printable.cy - 1};
+    const double f = std::min(double(room.cx) / shown.Width(), double(room.cy) / shown.Height());
+    const double left = 1 + (room.cx - shown.Width() * f) / 2, top = 1 + (room.cy - shown.Height() * f) / 2;
+    // Rendered at one pixel per screen pixel.
+    const double dpi = paper.Dpi / f;
+    std::unique_ptr<TBitmap> page = RenderedPage(pdf, dpi, name);
+    ASSERT_TRUE(page) << "pdftoppm could not render the page";
+    EXPECT_GT(page->Width(), page->Height()) << "landscape";
+    const TPoint offset{Integer(std::lround((paper.Offset.X + left) / f)),
+                        Integer(std::lround((paper.Offset.Y + top) / f))};
+
+    const std::vector<TTextBox> texts = TextBoxes(shown);
+    ASSERT_GT(texts.size(), 40u);
+    const std::vector<std::string> faults = MisplacedTexts(texts, screen, *page, offset);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << texts.size() << " texts:\n" << Join(faults);
+    const std::vector<std::string> broken = WordsNotReadWhole(texts, PrintedWords(pdf));
+    EXPECT_TRUE(broken.empty()) << broken.size() << " words not read whole:\n" << Join(broken);
+}
+
+// Shows the stability drawings window, runs `shown` on it and closes it.
+void WithStabilityDrawings(const std::function<void(TReportEpures*)>& shown)
+{
+    auto* window = CreateForm<TReportEpures>(Application);
+    window->param = AnalysedWindowSample();
+    TestAnswerNextModal([&](TCustomForm*) {
+        TestProcess();
+        shown(window);
+        window->Close();
+    });
+    window->ShowModal();
+    delete window;
+    TestProcess();
+}
+
+// The window restored to the size given, at the text size given, in the view given of the seismic
+// #2 case (a joint cracked through, resultants outside their joints).
+void ShowDrawing(TReportEpures* window, TSize size, Integer fontSize, bool stressView)
+{
+    window->SetWindowState(wsNormal);
+    window->SetBounds(0, 0, size.cx, size.cy);
+    auto* spin = dynamic_cast<TWinControl*>(window->FindComponent("SpinEditFont"));
+    while (window->FontSize() > fontSize) TestPressKey(spin, VK_DOWN);
+    while (window->FontSize() < fontSize) TestPressKey(spin, VK_UP);
+    const char* const* captions = stressView ? CombinationStressCaptions : CombinationStabilityCaptions;
+    window->ComboBoxCombinaison->SelectItem(captions[4]);
+    TestProcess();
+}
+
 // The drawing of the restored window and of a desktop's maximised window, at the smallest and the
-// default text size, each in both views of the seismic #2 case (a joint cracked through, resultants
-// outside their joints): printed, it is the screen's drawing made as large as the landscape page
-// holds it, every text as large as the lines around it.
+// default text size, each in both views: printed, it is the screen's drawing made as large as the
+// landscape page holds it.
 TEST(PrintedPages, StabilityDrawingIsTheScreensDrawingAtThePagesResolution)
 {
     const struct {
@@ -180,59 +329,21 @@ TEST(PrintedPages, StabilityDrawingIsTheScreensDrawingAtThePagesResolution)
         {1920, 1080, 8, false, "stability-drawing-printed-maximised-8pt-stability"},
     };
     TempFolder folder;
-    auto* window = CreateForm<TReportEpures>(Application);
-    window->param = AnalysedWindowSample();
-    TestAnswerNextModal([&](TCustomForm*) {
-        TestProcess();
-        window->SetWindowState(wsNormal);
-        auto* spin = dynamic_cast<TWinControl*>(window->FindComponent("SpinEditFont"));
+    WithStabilityDrawings([&](TReportEpures* window) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.Name);
-            window->SetBounds(0, 0, c.Width, c.Height);
-            while (window->FontSize() > c.FontSize) TestPressKey(spin, VK_DOWN);
-            while (window->FontSize() < c.FontSize) TestPressKey(spin, VK_UP);
-            const char* const* captions = c.StressView ? CombinationStressCaptions : CombinationStabilityCaptions;
-            window->ComboBoxCombinaison->SelectItem(captions[4]);
-            TestProcess();
-            TGraphic& shown = *window->Image1->Picture().Graphic();
-            TBitmap screen(shown.Width(), shown.Height());
-            screen.Canvas().Draw(0, 0, shown);
-
-            const std::filesystem::path pdf = folder / "drawing.pdf";
-            Printer().SetOutputFileName(String(pdf.string()));
-            TestClick(dynamic_cast<TControl*>(window->FindComponent("ButtonPrint")), 5, 5);
-            Printer().SetOutputFileName("");
-            const TPrinterPage paper = PrinterPage();
-            ASSERT_GT(paper.Printable.cx, paper.Printable.cy);   // landscape
-
-            // The picture fitted into the page from its pixel (1, 1), centred, its proportions kept.
-            const TSize room{paper.Printable.cx - 1, paper.Printable.cy - 1};
-            const double f = std::min(double(room.cx) / shown.Width(), double(room.cy) / shown.Height());
-            const double left = 1 + (room.cx - shown.Width() * f) / 2, top = 1 + (room.cy - shown.Height() * f) / 2;
-            // Rendered at one pixel per screen pixel.
-            const double dpi = paper.Dpi / f;
-            std::unique_ptr<TBitmap> page = RenderedPage(pdf, dpi, c.Name);
-            ASSERT_TRUE(page) << "pdftoppm could not render the page";
-            const TPoint offset{Integer(std::lround((paper.Offset.X + left) / f)),
-                                Integer(std::lround((paper.Offset.Y + top) / f))};
-
-            const std::vector<TTextBox> texts = TextBoxes(shown);
-            ASSERT_GT(texts.size(), 40u);
-            const std::vector<std::string> faults = MisplacedTexts(texts, screen, *page, offset);
-            EXPECT_TRUE(faults.empty()) << faults.size() << " of " << texts.size() << " texts:\n" << Join(faults);
+            ShowDrawing(window, {c.Width, c.Height}, c.FontSize, c.StressView);
+            ExpectPrintedDrawingShowsTheScreens(window, folder / "drawing.pdf", c.Name);
         }
-        window->Close();
     });
-    window->ShowModal();
-    delete window;
-    TestProcess();
 }
 
 // ---------------------------------------------------------------- the result plots
 
 // The chart printed as a job of its own by `print`, at `scale` times its screen size (a screen
 // pixel a 96th of an inch), half an inch down and centred across the paper: rendered at one page
-// pixel per screen pixel, the page shows every text of the screen's chart.
+// pixel per screen pixel, the page shows every text of the screen's chart, and the chart is as
+// large as the page holds it.
 void ExpectPrintedChartShowsTheScreens(TDIzure* chart, double scale, const std::function<void()>& print,
                                        const std::string& name)
 {
@@ -264,10 +375,23 @@ void ExpectPrintedChartShowsTheScreens(TDIzure* chart, double scale, const std::
     ASSERT_GT(texts.size(), 8u);
     const std::vector<std::string> faults = MisplacedTexts(texts, screen, *page, offset);
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << texts.size() << " texts:\n" << Join(faults);
+
+    // The chart (its window's grey and all it draws), centred across the paper, reaches the
+    // printable area's right edge or its bottom, within three of the page's pixels, and stays
+    // inside it.
+    auto pagePixels = [&](double printerPixels) { return Integer(std::lround(printerPixels * dpi / paper.Dpi)); };
+    const TRect room =
+        Rect(pagePixels(paper.Offset.X), pagePixels(paper.Offset.Y + paper.Dpi / 2),
+             pagePixels(paper.Offset.X + paper.Printable.cx), pagePixels(paper.Offset.Y + paper.Printable.cy));
+    const TRect printed = DarkInk(*page, Rect(0, 0, page->Width(), page->Height()), 255);
+    const std::string where = "chart " + Describe(printed) + " on the page's room " + Describe(room);
+    EXPECT_TRUE(std::abs(printed.Right - room.Right) <= 3 || std::abs(printed.Bottom - room.Bottom) <= 3) << where;
+    EXPECT_TRUE(printed.Left >= room.Left && printed.Top >= room.Top - 1 && printed.Right <= room.Right + 1 &&
+                printed.Bottom <= room.Bottom + 1)
+        << where;
 }
 
-// The window restored at its designed size, and maximised on a desktop's screen: a chart larger
-// than the page prints as large as the page holds it.
+// The window restored at its designed size, and maximised on a desktop's screen.
 const struct {
     TSize Size;   // none: as designed
     const char* Name;
@@ -279,12 +403,6 @@ void SetWindowSize(TForm* window, TSize size)
     window->SetWindowState(wsNormal);
     window->SetBounds(0, 0, size.cx, size.cy);
     TestProcess();
-}
-
-void ExpectScaleForTheWindow(double scale, TSize size)
-{
-    if (size.cx == 0) EXPECT_EQ(scale, 1.0);
-    else EXPECT_LT(scale, 1.0);
 }
 
 // The joint and incremental plots have no print of their own: their charts print as the
@@ -301,7 +419,6 @@ TEST(PrintedPages, JointPlotsKeepTheirTextsOnPaper)
         dlg->JointListChange(dlg, 0, 1);
         TestProcess();
         const double scale = PageFittingScale(*dlg->DIzure);
-        ExpectScaleForTheWindow(scale, w.Size);
         ExpectPrintedChartShowsTheScreens(dlg->DIzure, scale, [&] { dlg->DIzure->PrintIt(scale, false); },
                                           std::string("joint-plots-printed-") + w.Name);
         delete dlg;
@@ -316,41 +433,83 @@ TEST(PrintedPages, IncrementalPlotsKeepTheirTextsOnPaper)
         WithIncrementalSlidingPlots([&](TGraphIncrementLoad* window) {
             SetWindowSize(window, w.Size);
             const double scale = PageFittingScale(*window->DIzure);
-            ExpectScaleForTheWindow(scale, w.Size);
             ExpectPrintedChartShowsTheScreens(window->DIzure, scale, [&] { window->DIzure->PrintIt(scale, false); },
                                               std::string("incremental-plots-printed-") + w.Name);
         });
 }
 
-// Printed from its window, restored and maximised on portrait paper, maximised on landscape paper.
+// Shows the probabilistic plots of the studied sample at the window size given with the peak
+// sliding safety factor chosen, runs `shown` on the window and closes it.
+void WithProbabilisticSlidingPlot(TSize size, const std::function<void(TGraphStatistics*)>& shown)
+{
+    auto* window = CreateForm<TGraphStatistics>(Application);
+    window->param = StudiedSample();
+    TestAnswerNextModal([&](TCustomForm*) {
+        TestProcess();
+        SetWindowSize(window, size);
+        TStrings& outputs = window->SectionListBox->Sections()[1]->SubItems();
+        for (Integer i = 0; i < outputs.Count(); ++i)
+            if (outputs[i] == "Sliding SF (Peak)") ClickListEntry(window->SectionListBox, 1, i);
+        EXPECT_FALSE(window->ChartEmpty);
+        shown(window);
+        window->Close();
+    });
+    window->ShowModal();
+    delete window;
+    TestProcess();
+}
+
+// Printed from its window, restored and maximised on portrait paper, and on landscape paper.
 TEST(PrintedPages, ProbabilisticPlotsKeepTheirTextsOnPaper)
 {
     for (const auto orientation : {TPrinterOrientation::poPortrait, TPrinterOrientation::poLandscape})
         for (const auto& w : WindowSizes) {
-            if (orientation == TPrinterOrientation::poLandscape && w.Size.cx == 0) continue;
             Printer().SetOrientation(orientation);
-            auto* window = CreateForm<TGraphStatistics>(Application);
-            window->param = StudiedSample();
-            TestAnswerNextModal([&](TCustomForm*) {
-                TestProcess();
-                SetWindowSize(window, w.Size);
-                TStrings& outputs = window->SectionListBox->Sections()[1]->SubItems();
-                for (Integer i = 0; i < outputs.Count(); ++i)
-                    if (outputs[i] == "Sliding SF (Peak)") ClickListEntry(window->SectionListBox, 1, i);
-                ASSERT_FALSE(window->ChartEmpty);
+            WithProbabilisticSlidingPlot(w.Size, [&](TGraphStatistics* window) {
                 const double scale = PageFittingScale(*window->DIzure);
-                ExpectScaleForTheWindow(scale, w.Size);
                 const bool landscape = orientation == TPrinterOrientation::poLandscape;
                 ExpectPrintedChartShowsTheScreens(window->DIzure, scale, [&] { TestClick(window->ButtonPrint, 5, 5); },
                                                   std::string("probabilistic-plots-printed-") + w.Name +
                                                       (landscape ? "-landscape" : ""));
-                window->Close();
             });
-            window->ShowModal();
-            delete window;
-            TestProcess();
         }
     Printer().SetOrientation(TPrinterOrientation::poPortrait);
+}
+
+// ---------------------------------------------------------------- one session
+
+// Every print of a session starts from the printer's own state: the probabilistic plot, then the
+// stability drawing, then both again print the pages they printed first, and the drawing printed
+// after the plot is the screen's drawing.
+TEST(PrintedPages, EachPrintOfASessionPrintsThePageItPrintedFirst)
+{
+    Printer().SetOrientation(TPrinterOrientation::poPortrait);
+    TempFolder folder;
+    auto printPlot = [&](const std::filesystem::path& pdf) {
+        WithProbabilisticSlidingPlot({0, 0}, [&](TGraphStatistics* window) {
+            Printer().SetOutputFileName(String(pdf.string()));
+            TestClick(window->ButtonPrint, 5, 5);
+            Printer().SetOutputFileName("");
+        });
+        return PrintedWords(pdf);
+    };
+    auto printDrawing = [&](const std::filesystem::path& pdf, const std::string& name) {
+        WithStabilityDrawings([&](TReportEpures* window) {
+            ShowDrawing(window, {1046, 747}, 12, false);
+            ExpectPrintedDrawingShowsTheScreens(window, pdf, name);
+        });
+        return PrintedWords(pdf);
+    };
+    const std::vector<TPrintedWord> plot = printPlot(folder / "plot.pdf");
+    const std::vector<TPrintedWord> drawing = printDrawing(folder / "drawing.pdf", "session-drawing-after-plot");
+    const std::vector<TPrintedWord> plotAgain = printPlot(folder / "plot-again.pdf");
+    const std::vector<TPrintedWord> drawingAgain = printDrawing(folder / "drawing-again.pdf", "session-drawing-again");
+    ASSERT_GT(plot.size(), 8u);
+    ASSERT_GT(drawing.size(), 40u);
+    const std::vector<std::string> plotFaults = DifferentWords(plot, plotAgain);
+    EXPECT_TRUE(plotFaults.empty()) << "the plot again:\n" << Join(plotFaults);
+    const std::vector<std::string> drawingFaults = DifferentWords(drawing, drawingAgain);
+    EXPECT_TRUE(drawingFaults.empty()) << "the drawing again:\n" << Join(drawingFaults);
 }
 
 }  // namespace

@@ -397,6 +397,50 @@ TEST(ProgressWindow, FailedRunReportsAndLeavesTheWindowOpen)
     TestProcess();
 }
 
+// A file of the runs that exists already is replaced only when the user says so, asked by its
+// full name: No keeps it as it was and the runs go on with their other files; a new file is
+// written without a question.
+TEST(ProgressWindow, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    ScratchFolder folder;
+    const std::string own = folder.Make("Statistic.out", "the engineer's own file\n");
+    const std::string older = folder.Make("Incremental.out", "an older run\n");
+    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+    dlg->Param = CrackingStudyModel();
+    TStatistiques& st = dlg->Param.Statistiques;
+    st.NombreAnalyses = 40;
+    st.SauverParametres = st.SauverResultats = true;
+    st.FichierInput = folder / "Statistic.in";
+    st.FichierOutput = own;
+    dlg->Param.IncrementLoad.SauverResultats = true;
+    dlg->Param.IncrementLoad.FichierOutput = older;
+    TestClearMessageBoxes();
+    for (Integer answer : {mrNo, mrYes})
+        TestAnswerNextMessageBox(answer);
+    TestAnswerNextModal([&](TCustomForm*) { TestClick(dlg->OKBtn, 4, 4); });
+    dlg->ShowModal();
+
+    auto question = [](const std::string& name) {
+        return "The file \"" + name + "\" already exists.\nDo you want to replace it?\n\nNo keeps it as it is; the "
+               "analysis goes on without writing it.";
+    };
+    ASSERT_EQ(TestMessageBoxes().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(TestMessageBoxes()[i].Text.ToUtf8(), question(i == 0 ? own : older));
+        EXPECT_EQ(TestMessageBoxes()[i].Buttons, (std::vector<Integer>{mrYes, mrNo}));
+    }
+    EXPECT_EQ(ReadBytes(own), "the engineer's own file\n");
+    EXPECT_EQ(ReadCrLfLines(folder / "Statistic.in").size(), 41u);   // the labels and 40 simulations
+    EXPECT_EQ(ReadCrLfLines(older).size(), 32u);                    // the labels and 31 steps
+    const std::vector<std::string> parametric = {"Parametric Analysis:", "Monte-Carlo simulation",
+                                                 "Incremental Load Analysis"};
+    EXPECT_EQ(ListedEntries(dlg).back(), parametric);
+    EXPECT_EQ(dlg->Param.StatResult.simulations, 40);
+    EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
+    delete dlg;
+    TestProcess();
+}
+
 // The time left: the time spent per percent times the percents left, every second.
 TEST(ProgressWindow, TimeLeftFromTheTimeSpentPerPercent)
 {

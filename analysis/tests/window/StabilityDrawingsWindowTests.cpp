@@ -3,6 +3,7 @@
 // print of the drawing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -306,12 +307,28 @@ TEST(StabilityDrawingsWindow, SaveWritesTheShownPictureAsBitmap)
     });
 }
 
-// A print that fails leaves the printer free: the next one prints.
+// The size of the first page of a PDF file in points, as pdfinfo reads it; 0 x 0 when it cannot.
+std::pair<double, double> PdfPageSize(const std::filesystem::path& pdf)
+{
+    std::pair<double, double> size{0, 0};
+    const std::string command = "pdfinfo '" + pdf.string() + "'";
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, out))
+            std::sscanf(line, "Page size: %lf x %lf", &size.first, &size.second);
+        pclose(out);
+    }
+    return size;
+}
+
+// A print that fails leaves the printer free: the next one prints, on landscape paper, and the
+// printer keeps its own orientation for the prints after.
 TEST(StabilityDrawingsWindow, PrintsLandscapeUnderItsJobTitleOrReportsTheFailure)
 {
     TempFolder folder;
     WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
         TestClearMessageBoxes();
+        Printer().SetOrientation(TPrinterOrientation::poPortrait);
         Printer().SetOutputFileName(String(folder / "missing/drawing.pdf"));
         TestAnswerNextMessageBox(mrOk);
         TestClick(Control(window, "ButtonPrint"), 5, 5);
@@ -325,8 +342,9 @@ TEST(StabilityDrawingsWindow, PrintsLandscapeUnderItsJobTitleOrReportsTheFailure
         TestClick(Control(window, "ButtonPrint"), 5, 5);
         EXPECT_EQ(TestMessageBoxes().size(), 1u);
         EXPECT_EQ(Printer().Title(), "Image Dorvane");
-        EXPECT_EQ(Printer().Orientation(), TPrinterOrientation::poLandscape);
-        EXPECT_GT(std::filesystem::file_size(folder / "drawing.pdf"), 0u);
+        const auto [width, height] = PdfPageSize(folder / "drawing.pdf");
+        EXPECT_GT(width, height) << width << " x " << height << " points";
+        EXPECT_EQ(Printer().Orientation(), TPrinterOrientation::poPortrait);
         Printer().SetOutputFileName("");
     });
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "analysis/StatisticOptions.h"
+#include "analysis/tests/StudyTestSupport.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 
 namespace {
@@ -147,6 +149,41 @@ TEST(StatisticOptions, IntervalsTypedOutOfTheRangeAreRefused)
     EXPECT_EQ(after.nPoints, 200);
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
     EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of intervals for PDF and CDF: Intervals = 300 is not between 25 and 250.");
+}
+
+// Below each file name the window shows the file the run writes, in full: a relative name from
+// the current folder, "\" read as "/"; each follows its name as it changes, and its save box.
+TEST(StatisticOptions, EachFileNameShowsTheFileTheRunWritesInFull)
+{
+    ScratchFolder folder;
+    const CurrentFolder current(folder.Path());
+    const std::filesystem::path here = std::filesystem::canonical(folder.Path());
+    TStatistiques st = Settings();
+    st.FichierInput = "Statistic.in";
+    st.FichierOutput = "..\\escape.out";
+    st.FichierInCDF = "C:\\Dams\\pdf.in";
+    st.FichierOutCDF = "/srv/reviews/pdf.out";
+    WithWindow(ThreeJointWindow(st), [&](TStatisticOptionsDlg* w) {
+        const struct {
+            TLabel* Path;
+            std::string Shown;
+            bool Saved;
+        } rows[] = {{w->LabelInputPath, (here / "Statistic.in").string(), true},
+                    {w->LabelOutputPath, (here.parent_path() / "escape.out").string(), false},
+                    {w->LabelInCDFPath, (here / "C:" / "Dams" / "pdf.in").string(), true},
+                    {w->LabelOutCDFPath, "/srv/reviews/pdf.out", false}};
+        for (const auto& r : rows) {
+            EXPECT_EQ(r.Path->Caption().ToUtf8(), r.Shown);
+            EXPECT_EQ(r.Path->Hint().ToUtf8(), r.Shown);
+            EXPECT_EQ(r.Path->Enabled(), r.Saved) << r.Shown;
+        }
+        w->FileOpenEditoutput->SetText("results/run 2.out");
+        EXPECT_EQ(w->LabelOutputPath->Caption().ToUtf8(), (here / "results" / "run 2.out").string());
+        TestClick(w->CheckBoxSaveOutput, 4, 8);
+        EXPECT_TRUE(w->LabelOutputPath->Enabled());
+        TestClick(w->CheckBoxSaveInput, 4, 8);
+        EXPECT_FALSE(w->LabelInputPath->Enabled());
+    });
 }
 
 // Enter reaching the window itself (no control previews it away) moves to the next control.

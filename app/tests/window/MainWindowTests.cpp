@@ -1,10 +1,12 @@
 // The program started headless: opening the sample from the command line, the open dialog, a
 // drop and the recent files; saving, closing with each answer of the save prompt, the unit
 // system, the settings file, and the tool bars following the documents.
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "app/tests/window/AppTestSupport.h"
 #include "platform/controls/WindowSystem.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/services/DocumentViewer.h"
 #include "platform/services/Process.h"
 #include "platform/services/ServicesBackend.h"
 #include "app/tests/window/AppTestEnvironment.h"
@@ -175,6 +178,43 @@ TEST(MainWindow, OpenDialogOpensOnceAndRemembersFolderAndFilter)
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
     EXPECT_EQ(TestMessageBoxes()[0].Text, String("file already opened!"));
     EXPECT_EQ(LastFilterIndex, 2);   // not remembered for a refused file
+}
+
+// The open dialog starts in the folder of the model opened last, however it was opened: named on
+// the command line, dropped, chosen among the recent files or in the dialog; the next start too.
+// Each model lies in a folder of its own.
+TEST(MainWindow, TheOpenDialogStartsInTheFolderOfTheModelOpenedLast)
+{
+    TempFolder dams;
+    std::map<std::string, String> model;
+    for (const char* way : {"line", "dropped", "recent", "dialog"}) {
+        model[way] = String(dams.Folder(way) + "/model.dam");
+        std::filesystem::copy_file(std::string(PROGRAMDATA_DIR) + "samples/GravityDam60m.dam", model[way].ToUtf8());
+    }
+    const auto dialogFolder = [] {
+        TestAnswerNextFileDialog({});
+        MainForm->FileOpenItem->Click();
+        return TestLastFileDialog().InitialDir;
+    };
+    const auto folderOf = [&](const char* way) { return ExtractFilePath(model[way]); };
+    std::string settings;
+    {
+        TRunningProgram program({model["line"].ToUtf8()}, "[Recent Files]\nFile1=" + model["recent"].ToUtf8() + "\n");
+        ASSERT_EQ(program.Documents(), 1);
+        EXPECT_EQ(dialogFolder(), folderOf("line"));
+        TestDropFiles(program.Main(), {model["dropped"]});
+        EXPECT_EQ(dialogFolder(), folderOf("dropped"));
+        program.Main()->MRUFilesClick(program.Main()->MRUFiles, model["recent"]);
+        ASSERT_EQ(program.Documents(), 3);
+        EXPECT_EQ(dialogFolder(), folderOf("recent"));
+        TestAnswerNextFileDialog({model["dialog"]});
+        program.Main()->FileOpenItem->Click();
+        ASSERT_EQ(program.Documents(), 4);
+        ASSERT_TRUE(program.Exit());
+        settings = program.SettingsText();
+    }
+    TRunningProgram again({}, settings);
+    EXPECT_EQ(dialogFolder(), folderOf("dialog"));
 }
 
 TEST(MainWindow, DroppedFilesOpenWithTheirWholeNames)
@@ -396,7 +436,8 @@ TEST(MainWindow, SettingsAreWrittenAtExitAndReadAtStart)
 }
 
 // The first start centres the window on the screen; a window closed maximised starts maximised
-// and restores to where it was; a placement on a screen that is gone comes onto the one there is.
+// and restores to where it was; a placement on a screen that is gone comes onto the one there is,
+// one a little over the screen's edge stays as the user left it.
 TEST(MainWindow, ThePlacementIsKeptNormalOrMaximisedAndComesBackOnAScreen)
 {
     {
@@ -427,6 +468,13 @@ TEST(MainWindow, ThePlacementIsKeptNormalOrMaximisedAndComesBackOnAScreen)
         TRect shown;
         ASSERT_TRUE(IntersectRect(shown, program.Main()->BoundsRect(), screen));
         EXPECT_EQ(shown, program.Main()->BoundsRect());
+    }
+    {
+        const TRect screen = Screen->Monitors(0)->WorkareaRect();
+        const TRect over = Bounds(screen.Right - 700 + 3, screen.Top + 12, 700, 500);   // 3 pixels over the right edge
+        TRunningProgram program({}, "[Window]\nWindow State=0\nTop=" + std::to_string(over.Top) + "\nLeft=" +
+                                        std::to_string(over.Left) + "\nHeight=500\nWidth=700\n");
+        EXPECT_EQ(program.Main()->BoundsRect(), over);
     }
 }
 
@@ -588,7 +636,10 @@ TEST(MainWindow, ANameThatCannotBeReadIsReportedAndTheNextArgumentOpensAlone)
     EXPECT_EQ(TestMessageBoxes()[0].Text, String("Wrong file format!"));
 }
 
-TEST(MainWindow, HelpIndexShowsTheMainWindowsPageAndTheManualGoesToTheDesktopsReader)
+// Help > User Manual shows the program's manual in its document window at the first page; a
+// manual that window cannot read goes to the desktop's reader; with no manual the desktop can
+// open either, a message names the file.
+TEST(MainWindow, HelpIndexShowsTheMainWindowsPageAndTheManualItsDocumentWindow)
 {
     TRunningProgram program;
     const std::filesystem::path folder(program.Folder().Path());
@@ -596,20 +647,53 @@ TEST(MainWindow, HelpIndexShowsTheMainWindowsPageAndTheManualGoesToTheDesktopsRe
     std::filesystem::copy_file(std::filesystem::path(PROGRAMDATA_DIR) / "help" / "dorvane" / "10.html",
                                folder / "help" / "dorvane" / "10.html");
     std::filesystem::create_directories(folder / "Doc");
-    std::ofstream(folder / "Doc" / "Dorvane User Manual.pdf") << "%PDF-1.4\n";
 
     ClickMenuItem(program.Main(), "Index1");
     EXPECT_EQ(ServicesBackend().HelpPage(), program.InFolder("help/dorvane/10.html"));   // the main window's context
     ServicesBackend().CloseHelp();
 
-    std::vector<std::vector<String>> started;
-    const TProcessStarter previous = SetProcessStarter([&started](const std::vector<String>& argv, const String&) {
-        started.push_back(argv);
-        return 0;
-    });
-    ClickMenuItem(program.Main(), "UserManual1");
-    SetProcessStarter(previous);
-    EXPECT_EQ(started, (std::vector<std::vector<String>>{{"xdg-open", program.InFolder("Doc/Dorvane User Manual.pdf")}}));
+    const String manual = program.InFolder("Doc/Dorvane User Manual.pdf");
+    using TStarts = std::vector<std::vector<String>>;
+    const struct {
+        const char* Manual;    // the manual put in the folder: the program's, a stub, or none
+        int StartError;        // what starting the desktop's opener gives
+        Integer Page;          // the page on view in the document window, 0 when it is closed
+        bool Handed;           // the manual handed to the desktop's opener
+        bool Told;             // the message naming the file shown
+    } cases[] = {
+        {"program", 0, 1, false, false},
+        {"stub", 0, 0, true, false},
+        {"stub", ENOENT, 0, true, true},   // the desktop has no opener
+        {"none", 0, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        const std::string kind = c.Manual;
+        std::filesystem::remove(folder / "Doc" / "Dorvane User Manual.pdf");
+        if (kind == "program")
+            std::filesystem::copy_file(std::filesystem::path(PROGRAMDATA_DIR) / "Doc" / "Dorvane User Manual.pdf",
+                                       folder / "Doc" / "Dorvane User Manual.pdf");
+        if (kind == "stub") std::ofstream(folder / "Doc" / "Dorvane User Manual.pdf") << "%PDF-1.4\n";
+        TStarts started;
+        const TProcessStarter previous = SetProcessStarter([&](const std::vector<String>& argv, const String&) {
+            started.push_back(argv);
+            return c.StartError;
+        });
+        TestClearMessageBoxes();
+        if (c.Told) TestAnswerNextMessageBox(mrOk);
+        ClickMenuItem(program.Main(), "UserManual1");
+        SetProcessStarter(previous);
+        SCOPED_TRACE(kind + " " + std::to_string(c.StartError));
+        EXPECT_EQ(DocumentViewer().Document(), c.Page ? manual : String());
+        EXPECT_EQ(DocumentViewer().DocumentPage(), c.Page);
+        const TStarts handed{{"xdg-open", manual}};
+        EXPECT_EQ(started, c.Handed ? handed : TStarts());
+        std::vector<String> told;
+        for (const TMessageBoxRequest& box : TestMessageBoxes()) told.push_back(box.Text);
+        EXPECT_EQ(told, c.Told ? std::vector<String>{"The user manual\r" + manual + "\rcannot be shown."}
+                               : std::vector<String>());
+        DocumentViewer().CloseDocument();
+        TestProcess();
+    }
 }
 
 // The sample and a copy of it open in two document windows, the first maximised.

@@ -1,9 +1,9 @@
 // Every command a user can reach from the main window with the sample model open: the menu bar
 // as the document merges into it (the recent files and the window list included), the document's
 // drop-down and chart menus, and the tool buttons. Each command, chosen in turn, opens its window,
-// asks for a file, hands a file to the desktop, shows help or does its work in place, or is
-// disabled; afterwards the program is sound: nothing escaped, no window is left behind, and the
-// sample's document is still open.
+// asks for a file, hands a file to the desktop, shows help or a document, does its work in place,
+// or is disabled; afterwards the program is sound: nothing escaped, no window is left behind, and
+// the sample's document is still open.
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -13,6 +13,7 @@
 
 #include "app/tests/window/AppTestSupport.h"
 #include "platform/controls/WindowSystem.h"
+#include "platform/services/DocumentViewer.h"
 #include "platform/services/Process.h"
 #include "platform/services/ServicesBackend.h"
 #include "app/tests/window/AppTestEnvironment.h"
@@ -24,6 +25,7 @@ enum class TOutcome {
     Export,         // opens the spreadsheet window, which asks for the workbook's name (cancelled here)
     Desktop,        // hands the program folder's file Detail to the desktop (recorded, not started)
     Help,           // shows the help page Detail
+    Document,       // shows the program folder's document Detail in the program's document window
     InPlace,        // does its work in the open windows: nothing new opens, no message
     NewDocument,    // opens a new document window (closed here)
     CloseDocument,  // closes the active document window (a new one, opened here first)
@@ -101,7 +103,7 @@ const std::map<std::string, TExpected>& Expectations()
         {"window list", {InPlace}},
         // Help
         {"Index1", {Help, "help/dorvane/10.html"}},
-        {"UserManual1", {Desktop, "Doc/Dorvane User Manual.pdf"}},
+        {"UserManual1", {Document, "Doc/Dorvane User Manual.pdf"}},
         {"Webupdate1", {Disabled}},
         {"HelpAboutItem", {Window, "TAboutBox"}},
         // tool buttons without a menu item of their own
@@ -120,6 +122,7 @@ struct TObserved {
     std::vector<String> Messages;
     std::vector<std::vector<String>> Started;
     String HelpPage;
+    String Document;
     Integer Documents = 0;
 };
 
@@ -150,6 +153,12 @@ TObserved Choose(const std::function<void()>& command)
     if (!seen.HelpPage.IsEmpty()) {
         // The help viewer is a window of its own: closed, the user comes back to the program's.
         ServicesBackend().CloseHelp();
+        WindowSystem().Activate(MainForm->WindowHandle());
+        TestProcess();
+    }
+    seen.Document = DocumentViewer().Document();
+    if (!seen.Document.IsEmpty()) {
+        DocumentViewer().CloseDocument();
         WindowSystem().Activate(MainForm->WindowHandle());
         TestProcess();
     }
@@ -225,6 +234,8 @@ protected:
         EXPECT_EQ(started, desktop ? Program.Folder() / expected.Detail : "");
         const bool help = expected.Outcome == TOutcome::Help;
         EXPECT_EQ(seen.HelpPage, help ? Program.InFolder(expected.Detail) : String());
+        const bool document = expected.Outcome == TOutcome::Document;
+        EXPECT_EQ(seen.Document, document ? Program.InFolder(expected.Detail) : String());
 
         // sound: the sample still open and active, and every window opened here closed again
         const bool opened = expected.Outcome == TOutcome::NewDocument;

@@ -4,9 +4,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace qtbackend {
+#include "platform/backend/qt/QtWindowOwners.h"
 
+namespace qtbackend {
 namespace {
+
+// The window a dialog belongs to, which the window manager keeps it above (one that stays on top
+// too): the modal window on top, also while it shows and is not active yet, else the active window.
+QWidget* DialogOwner() { return ModalWindowOwner(nullptr, QApplication::activeWindow()); }
 
 // The lines of a message end with a carriage return, a line feed or both.
 QString MessageLines(const String& text)
@@ -25,7 +30,7 @@ int TQtWindowSystem::MessageBox(const String& caption, const String& text, TMess
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Warning, QMessageBox::Critical,
                                               QMessageBox::Information, QMessageBox::Question};
     QMessageBox box(icons[static_cast<int>(icon)], QS(caption), MessageLines(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    DialogOwner());
     box.setTextFormat(Qt::PlainText);
     std::map<QAbstractButton*, int> results;
     for (int result : buttons) {
@@ -45,7 +50,7 @@ TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
     QString folder = QS(r.InitialDir);
     if (folder.isEmpty() && QFileInfo(QS(r.FileName)).path() == QStringLiteral("."))
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dlg(QApplication::activeWindow(), QS(r.Title), folder);
+    QFileDialog dlg(DialogOwner(), QS(r.Title), folder);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.Save ? QFileDialog::AnyFile
@@ -78,7 +83,7 @@ bool TQtWindowSystem::PrintDialog(TPrintChoice& choice)
     } else if (!choice.PrinterName.IsEmpty()) {
         printer.setPrinterName(QS(choice.PrinterName));
     }
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    QPrintDialog dlg(&printer, DialogOwner());
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dlg.exec() != QDialog::Accepted) return false;
     choice.Copies = printer.copyCount();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -45,11 +46,17 @@ void SetFlagsAndOwner(QWidget* window, Qt::WindowFlags flags, QWidget* owner)
 // Moves a top-level window's frame to the point.  Until the window manager has framed the window
 // (it does as the window first shows) the toolkit takes the frame for the window itself and would
 // put the window's client area at the point, its title bar above it: the point is then passed on
-// as the frame's, for the window manager to place the frame there.
+// as the frame's, for the window manager to place the frame there.  The toolkit's window of a
+// hidden window is given the window's size and the screen of its new place too: it keeps the
+// ones it had, and the desktop would give that size back.
 void MoveFrame(QWidget* window, QPoint frame)
 {
     window->move(frame);
-    if (!window->isVisible() && window->windowHandle()) window->windowHandle()->setFramePosition(frame);
+    QWindow* handle = window->windowHandle();
+    if (window->isVisible() || !handle) return;
+    if (QScreen* screen = QGuiApplication::screenAt(QRect(frame, window->size()).center())) handle->setScreen(screen);
+    handle->resize(window->size());
+    handle->setFramePosition(frame);
 }
 
 namespace {
@@ -103,7 +110,85 @@ void FitBeside(QWidget* window, QWidget* owner)
     MoveFrame(window, QPoint(left, top));
 }
 
+// Whether the modal window blocks the window: the window is neither the modal window's nor owned
+// by it.
+bool Blocks(const QWidget* modal, const QWidget* window)
+{
+    for (const QWindow* w = window->windowHandle(); w; w = w->transientParent())
+        if (w == modal->windowHandle()) return false;
+    return true;
+}
+
+// The top-level widget of a toolkit window; null for none.
+QWidget* WidgetOf(const QWindow* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (window && w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// Whether the desktop shows the window's first owner, the window without owner it belongs to,
+// full screen, which the program never asks for: a kiosk shell shows every window without owner
+// so, places an owned one over its owner, and gives the keyboard to none of the program's
+// windows when one closes.
+bool UnderAKioskShell(const QWindow* window)
+{
+    while (window && window->transientParent()) window = window->transientParent();
+    return window && (window->windowStates() & Qt::WindowFullScreen);
+}
+
+// A window shown in front, hidden (or closed) while it holds the keyboard, gives it back to the
+// window it belongs to where the desktop gives it to none of the program's windows.
+class TKeyboardBackToOwner : public QObject {
+public:
+    static constexpr const char* Name = "KeyboardBackToOwner";
+    explicit TKeyboardBackToOwner(QWidget* window) : QObject(window), FWindow(window)
+    {
+        setObjectName(Name);
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const QWindow* handle = FWindow->windowHandle();
+        if (e->type() != QEvent::Hide || !handle || QGuiApplication::focusWindow() != handle ||
+            !UnderAKioskShell(handle))
+            return false;
+        if (QWidget* owner = WidgetOf(handle->transientParent()))
+            QTimer::singleShot(0, owner, [owner] {
+                if (owner->isVisible()) BringInFront(owner);
+            });
+        return false;
+    }
+
+private:
+    QWidget* FWindow;
+};
+
 }  // namespace
+
+// Raised and activated; on Wayland, where a program can neither raise its windows nor give them
+// the keyboard (without the desktop's activation protocol), shown anew: a desktop puts a window it
+// maps in front and gives it the keyboard.
+void BringInFront(QWidget* window)
+{
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        window->hide();
+        window->show();
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+// Once the activation is through, and only while it stands.
+void KeepModalWindowInFront(QWidget* activated)
+{
+    QWidget* modal = ModalWindowOnTop(activated);
+    if (!modal || !Blocks(modal, activated)) return;
+    const QPointer<QWidget> blocked = activated;
+    QTimer::singleShot(0, modal, [modal, blocked] {
+        if (blocked && blocked->isActiveWindow() && modal == QApplication::activeModalWidget()) BringInFront(modal);
+    });
+}
 
 // A desktop that sizes the windows itself (a kiosk shell fills the screen with every window it may
 // size, and places an owned one from its first size) would push a window's title bar boxes off the
@@ -115,6 +200,7 @@ void ShowInFront(QWidget* window)
                                       Qt::WindowCloseButtonHint;
     QWidget* owner = ModalWindowOnTop(window);
     SetFlagsAndOwner(window, owner ? OwnedWindowFlags(boxes) : boxes, owner);
+    if (!window->findChild<QObject*>(TKeyboardBackToOwner::Name, Qt::FindDirectChildrenOnly)) new TKeyboardBackToOwner(window);
     if (!window->isVisible()) {
         FitBeside(window, owner);
         window->setFixedSize(window->size());

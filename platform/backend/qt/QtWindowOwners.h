@@ -28,7 +28,14 @@ void MoveFrame(QWidget* window, QPoint frame);
 // Shows one of the back end's own windows (the help window, the document window) in front and
 // active, with all the boxes of a title bar, belonging to the modal window on top when one is up.
 // Shown anew, it is fitted into the screen's available area, and placed beside the modal window
-// it belongs to rather than over it.
+// it belongs to rather than over it.  Going or hidden while it holds the keyboard, it gives the
+// keyboard back to that window where the desktop gives it to none of the program's windows, as a
+// kiosk shell does.
 void ShowInFront(QWidget* window);
+// Brings the window in front of the program's other windows, with the keyboard.
+void BringInFront(QWidget* window);
+// The desktop has activated a window that the modal window on top blocks (a kiosk shell puts a
+// window clicked in front of the windows it owns): the modal window comes back in front of it.
+void KeepModalWindowInFront(QWidget* activated);
 
 }  // namespace qtbackend

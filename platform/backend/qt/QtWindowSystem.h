@@ -72,9 +72,14 @@ struct TWindowHandle {
     bool Maximizable = false;
     QPointer<QWidget> Owner;
     QPointer<QWidget> ModalOwner;   // the owner the layer names for the modal window
-    // The corner of its frame when normal: as last placed, or seen while it was normal (the frame
-    // round a maximised window is not its normal frame).
-    QPoint NormalPlace;
+    // The corner of its frame and the window's geometry when normal, as last placed or seen while
+    // it was normal and shown (the frame round a maximised window is not its normal frame), and
+    // the ones seen before (QtWindows.cpp).
+    struct TNormalPlace {
+        QPoint Corner;
+        QRect Window;
+    };
+    TNormalPlace NormalPlace, PlaceBefore;
     // A native window: what the control's device contexts drew over it and the last paintings
     // showed (0x00RRGGBB, TWinControl::NotDrawnOver where nothing), kept until the toolkit paints
     // that part again.
@@ -110,6 +115,12 @@ void RegisterQtEditUndo();
 void RegisterQtPopupWindows();
 // Registers wheel turns as the toolkit's wheel events.
 void RegisterQtWheelInput();
+// A touchpad or a fine wheel turns by parts of a notch (120): the turns a window gets add up in
+// `rest`, and the window's control hears of whole notches only, up and down as WM_MOUSEWHEEL and
+// sideways as WM_MOUSEHWHEEL, each message with the widget's handling of those notches
+// (`native`) as its default.
+void DeliverWheel(QWidget* widget, QPoint& rest, const QWheelEvent& e,
+                  const std::function<void(QWheelEvent&)>& native);
 // Registers the toolkit's screens as the screen's monitors.
 void RegisterQtMonitors();
 // Tells the layer's top-level windows of the toolkit's theme changes.

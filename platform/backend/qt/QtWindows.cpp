@@ -328,6 +328,7 @@ public:
 private:
     bool FPopupListFocusOut = false;   // the focus went to a pop-up list in the toolkit's eyes only
     bool FPressEnded = false;          // the press that gave the window the focus ended on the way
+    QPoint FWheelRest;                 // the parts of a notch the wheel turned this window by
 
     static bool IsKeyInput(QEvent::Type type)
     {
@@ -371,15 +372,11 @@ protected:
             Mouse(static_cast<QMouseEvent*>(e));
             e->accept();
             return true;
-        case QEvent::Wheel: {
-            auto* we = static_cast<QWheelEvent*>(e);
-            QPoint g = we->globalPosition().toPoint();
-            TMessage m{WM_MOUSEWHEEL, MakeWParam(static_cast<Integer>(MouseKeys(we->buttons(), we->modifiers())), we->angleDelta().y()),
-                       MakeLParam(g.x(), g.y()), 0};
-            Deliver(ctl, m, [&](TMessage&) { QBase::event(e); });
+        case QEvent::Wheel:
+            DeliverWheel(this, FWheelRest, *static_cast<QWheelEvent*>(e),
+                         [this](QWheelEvent& notches) { QBase::event(&notches); });
             e->accept();
             return true;
-        }
         case QEvent::Enter:
         case QEvent::Leave: {
             TMessage m{e->type() == QEvent::Enter ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0, 0};
@@ -670,6 +667,16 @@ void TakeCloseRequest(TWindowHandle* h)
     h->Control->MainWndProc(m);
 }
 
+// A top-level window seen normal and shown: its place and geometry are its normal ones, and the
+// ones seen before are kept beside them.  A window manager maximising a window may tell its new
+// geometry before its new state: the geometry the window then keeps maximised is not normal.
+void SeeNormalPlace(TWindowHandle* h, const QWidget* window)
+{
+    if (window->windowState() != Qt::WindowNoState || !window->isVisible()) return;
+    if (window->geometry() != h->NormalPlace.Window) h->PlaceBefore = h->NormalPlace;
+    h->NormalPlace = {window->pos(), window->geometry()};
+}
+
 // Top-level and MDI frames of forms: closing asks the form; activation is reported.
 template <class QBase>
 class TFrame : public QBase {
@@ -698,6 +705,7 @@ protected:
         case QEvent::WindowDeactivate: {
             QBase::event(e);
             if (H->Kind == TWindowKind::wkMDIChild) return true;
+            if (e->type() == QEvent::WindowActivate) KeepModalWindowInFront(this);
             TMessage m{WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0, 0};
             ctl->MainWndProc(m);
             return true;
@@ -707,11 +715,7 @@ protected:
             if (this->isWindow()) {
                 QBase::event(e);
                 const QPoint at = this->pos();
-                // A window manager maximising a window may tell its new place before its new
-                // state: a move that finds the window filling the screen is not a normal place.
-                const QSize area = this->screen() ? this->screen()->availableSize() : QSize();
-                const bool fills = this->width() >= area.width() - 8 && this->height() >= area.height() - 60;
-                if (this->windowState() == Qt::WindowNoState && this->isVisible() && !fills) H->NormalPlace = at;
+                SeeNormalPlace(H, this);
                 CallProtected(ctl, [&] { ctl->WindowMoved(at.x(), at.y()); });
                 return true;
             }
@@ -719,6 +723,7 @@ protected:
         case QEvent::Resize:
             // a document window's frame, minimised to its title bar too, is the form's bounds
             QBase::event(e);
+            if (this->isWindow()) SeeNormalPlace(H, this);
             if (H->Kind == TWindowKind::wkMDIChild) {
                 const QRect at = this->geometry();
                 CallProtected(ctl, [&] {
@@ -1000,7 +1005,7 @@ void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
 {
     QWidget* outer = h->Outer;
     if (!outer) return;
-    const TSize bounded = TWindowSurface::Bounded(std::max(b.Width(), 1), std::max(b.Height(), 1), WindowPixelRatio(h));
+    const TSize bounded = TWindowSurface::WindowSize(b.Width(), b.Height(), WindowPixelRatio(h));
     const QSize size(bounded.cx, bounded.cy);
     if (outer->isWindow() && h->Kind == TWindowKind::wkPopupList) {
         outer->setGeometry(QRect(QPoint(b.Left, b.Top), size));   // it has no frame
@@ -1008,7 +1013,8 @@ void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
         if (FixedSize(h)) outer->setFixedSize(size);
         else outer->resize(size);
         MoveFrame(outer, QPoint(b.Left, b.Top));
-        if (!(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) h->NormalPlace = QPoint(b.Left, b.Top);
+        if (!(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            h->NormalPlace = h->PlaceBefore = {QPoint(b.Left, b.Top), outer->geometry()};
     } else {
         outer->setGeometry(QRect(QPoint(b.Left, b.Top), size));
     }
@@ -1340,9 +1346,9 @@ TRect TQtWindowSystem::NormalBounds(TWindowHandle* h)
     if (!outer) return {};
     if (!outer->isWindow() || !(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return TRect(outer->x(), outer->y(), outer->x() + outer->width(), outer->y() + outer->height());
-    const QSize normal = outer->normalGeometry().size();
-    return TRect(h->NormalPlace.x(), h->NormalPlace.y(), h->NormalPlace.x() + normal.width(),
-                 h->NormalPlace.y() + normal.height());
+    const bool maximised = outer->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    const auto& [corner, window] = maximised && outer->geometry() == h->NormalPlace.Window ? h->PlaceBefore : h->NormalPlace;
+    return TRect(corner.x(), corner.y(), corner.x() + window.width(), corner.y() + window.height());
 }
 
 void TQtWindowSystem::SetBorder(TWindowHandle* h, const TWindowFrame& frame)

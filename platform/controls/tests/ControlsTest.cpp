@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/classes/FormReader.h"
 #include "platform/graphics/Bitmaps.h"
 #include "platform/stdctrls/Edits.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdCtrlsRegistry.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -348,6 +350,38 @@ TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
         Plot->Repaint();
         EXPECT_EQ(Plot->Paints, paints + 1) << c.Width << " x " << c.Height;
     }
+}
+
+// A form description with ten windows each as large as a window may be: alone, each would have
+// the largest surface (2^25 pixels, 128 MB); together they hold no more than eight screens' pixels
+// or one largest surface, the more of the two, so the form shows and grabs without gigabytes.  On
+// the test's small screen that is one largest surface.  The form, made first, has its whole
+// surface.
+TEST(Painting, TheWindowsOfAFormHoldNoMoreThanEightScreensPixels)
+{
+    RegisterStdControlClasses();
+    String description = "object Huge: TForm\n  Width = 320\n  Height = 240\n";
+    for (int i = 1; i <= 10; ++i)
+        description += "  object Panel" + IntToStr(i) + ": TPanel\n    Width = 16777216\n    Height = 16777216\n  end\n";
+    description += "end\n";
+    std::unique_ptr<TComponent> read(ReadComponentText(description));
+    auto* form = dynamic_cast<TForm*>(read.get());
+    ASSERT_NE(form, nullptr);
+    form->Show();
+    TestProcess();
+    TBitmap picture;
+    TestGrab(form, picture);
+    auto pixels = [](const TWinControl* w) {
+        const TSize s = w->Surface() ? w->Surface()->DeviceSize() : TSize{};
+        return Int64(s.cx) * s.cy;
+    };
+    Int64 all = pixels(form);
+    for (Integer i = 0; i < form->ControlCount(); ++i) all += pixels(static_cast<TWinControl*>(form->Controls(i)));
+    const TRect screen = WindowSystem().ScreenRect();
+    ASSERT_LE(8 * Int64(screen.Width()) * screen.Height(), Int64(1) << 25);
+    EXPECT_LE(all, Int64(1) << 25);
+    EXPECT_EQ(pixels(form), Int64(form->ClientWidth()) * form->ClientHeight());
+    EXPECT_EQ(picture.Width(), form->ClientWidth());
 }
 
 // A control that paints only while its form shows, as some do; asked to repaint before the form

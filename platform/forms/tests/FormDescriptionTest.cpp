@@ -1,6 +1,8 @@
 // A form read from its description through the class registry and written back.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/classes/Collection.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
@@ -190,6 +192,34 @@ TEST(FormDescription, FormsRescaleFromOneResolutionToAnother)
     EXPECT_EQ(form->Panel->BoundsRect(), Bounds(8, 8, 200, 60));
     EXPECT_EQ(form->Font().Height(), -13);
     delete form;
+}
+
+// A damaged form description asks a size far beyond any screen through its size constraints: the
+// constraints are cut to the longest a control may be (2^24 pixels), the form keeps that size
+// once shown although the window system holds no more of it than its surface, and the form
+// written back and read again writes back the same.
+TEST(FormDescription, AFormOfHugeConstraintsWritesBackWhatItReads)
+{
+    const String description = "object Huge: TForm\n"
+                               "  Width = 320\n"
+                               "  Height = 240\n"
+                               "  Constraints.MaxWidth = 2147483647\n"
+                               "  Constraints.MinWidth = 2147483647\n"
+                               "end\n";
+    std::unique_ptr<TComponent> read(ReadComponentText(description));
+    auto* form = dynamic_cast<TForm*>(read.get());
+    ASSERT_NE(form, nullptr);
+    form->Show();
+    TestProcess();
+    form->SetBounds(form->Left(), form->Top(), 640, 120);
+    TestProcess();
+    EXPECT_EQ(form->Constraints().MinWidth(), 1 << 24);
+    EXPECT_EQ(form->Width(), 1 << 24);
+    EXPECT_EQ(form->Height(), 120);
+    const String written = WriteComponentText(form);
+    std::unique_ptr<TComponent> again(ReadComponentText(written));
+    TestProcess();
+    EXPECT_EQ(WriteComponentText(again.get()), written);
 }
 
 TEST(FormDescription, UnknownPropertyNamesItsLine)

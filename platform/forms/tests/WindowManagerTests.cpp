@@ -172,6 +172,55 @@ TEST(CloseRequest, CancelsAModalWindowOfAnyFrame)
     TestProcess();
 }
 
+// Notes where the form's window is as the toolkit shows it.
+class TShownPlaces : public QObject {
+public:
+    std::vector<QPoint> Places;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) Places.push_back(static_cast<QWidget*>(watched)->pos());
+        return false;
+    }
+};
+
+// Notes whether the form's window showed before the form heard of its showing.
+class TOnShowLog : public TObject {
+public:
+    QWidget* Window = nullptr;
+    bool ShownBefore = false;
+    void OnShow(TObject*) { ShownBefore = Window->isVisible(); }
+};
+
+// A dialog centred on the main window, at (100, 80), 600 x 400, and whose window exists before it
+// shows, as a modal window's does: it is told of its showing, then its window shows where it is
+// centred, (300, 230) for 200 x 100, never first where its description put it (a desktop places a
+// window moved once shown by its client area, its title bar above the place).
+TEST(Showing, AFormsWindowShowsWhereTheFormIsPlaced)
+{
+    TForm* main = NewForm("Main", Sizeable);
+    main->SetBounds(100, 80, 600, 400);
+    Application->SetMainForm(main);
+    main->Show();
+    TestProcess();
+    TForm* dialog = NewForm("Dialog", Dialog);
+    dialog->SetBounds(0, 0, 200, 100);
+    dialog->SetPosition(poMainFormCenter);
+    dialog->HandleNeeded();
+    TShownPlaces shown;
+    dialog->WindowHandle()->Main->installEventFilter(&shown);
+    TOnShowLog told;
+    told.Window = dialog->WindowHandle()->Main;
+    dialog->OnShow = TNotifyEvent(&told, &TOnShowLog::OnShow);
+    TestAnswerNextModal([](TCustomForm* form) { form->SetModalResult(mrOk); });
+    dialog->ShowModal();
+    EXPECT_EQ(shown.Places, std::vector<QPoint>{QPoint(300, 230)});
+    EXPECT_FALSE(told.ShownBefore);
+    delete dialog;
+    Application->SetMainForm(nullptr);
+    delete main;
+    TestProcess();
+}
+
 // The window system of a desktop whose toolkit draws the title bars, as Wayland's does, where
 // every title needs a window 320 pixels wide.
 struct TToolkitTitleBars : qtbackend::TQtWindowSystem {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <uwmf.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -143,12 +144,13 @@ TEST(Metafile, StretchDrawScalesThePicture)
 }
 
 // A printer's canvas measures font points at the printer's resolution; a picture played on it
-// keeps its texts' heights in the picture's units, and their letters where they were recorded,
-// scaled with the rest of the picture.
+// keeps its texts' heights in the picture's units.  Scaled with the rest of the picture, a text
+// keeps its place and its width, and its letters are the font's at the size drawn, spread evenly
+// over that width: the screen's letters, rounded to its pixels, would stand apart.
 TEST(Metafile, TextsScaleWithThePictureOnACanvasOfAnotherResolution)
 {
     TMetafile mf;
-    std::vector<Integer> recorded;   // where the letters after the first start
+    Integer recorded = 0;   // the text's width
     {
         TMetafileCanvas mc(mf);
         mc.Brush().SetColor(clWhite);
@@ -156,16 +158,18 @@ TEST(Metafile, TextsScaleWithThePictureOnACanvasOfAnotherResolution)
         mc.Font().SetName("Arial");
         mc.Font().SetSize(8);   // 11 pixels
         mc.TextOut(3, 4, "Dam");
-        recorded = mc.PartialExtents("Da");
+        recorded = mc.TextWidth("Dam");
     }
     TBitmap direct;   // the same drawing four times as large, letter by letter
     WhiteBitmap(direct, 240, 80);
     direct.Canvas().Font().SetName("Arial");
     direct.Canvas().Font().SetHeight(-44);
     direct.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    const std::vector<Integer> own = direct.Canvas().PartialExtents("Dam");
+    const double spread = 4.0 * recorded / own[2];
     direct.Canvas().TextOut(12, 16, "D");
-    direct.Canvas().TextOut(12 + 4 * recorded[0], 16, "a");
-    direct.Canvas().TextOut(12 + 4 * recorded[1], 16, "m");
+    direct.Canvas().TextOut(12 + Integer(std::lround(own[0] * spread)), 16, "a");
+    direct.Canvas().TextOut(12 + Integer(std::lround(own[1] * spread)), 16, "m");
     for (const Integer pointsPerInch : {96, 384, 600}) {
         SCOPED_TRACE(pointsPerInch);
         TBitmap played;
@@ -264,6 +268,74 @@ TEST(Metafile, SizeSetBeforeTheRecordingIsThePicturesFrame)
         EXPECT_EQ(replayed.Canvas().Pixel(inside.Right - 1, inside.Bottom - 1), clRed) << c.drawn.Left;
         EXPECT_EQ(replayed.Canvas().Pixel(5, 5), clWhite) << c.drawn.Left;
     }
+}
+
+// An enhanced metafile whose text lies near the end of the integer range, as a damaged file puts
+// it: read from its file and played, at its size and stretched, on a bitmap of one and of two
+// pixels a unit, the text lies beyond every device and the picture stays white, however the text
+// is aligned on its point.  The same text at (10, 12) is seen.
+TEST(Metafile, ATextPlacedBeyondTheIntegerRangeLiesBeyondEveryDevice)
+{
+    struct Case {
+        TPoint At;
+        UINT Align;
+        bool Seen;
+    } cases[] = {
+        {{10, 12}, TA_LEFT, true},
+        {{2147483640, 12}, TA_CENTER, false},
+        {{2147483640, 12}, TA_RIGHT, false},
+        {{-2147483647 - 1, 12}, TA_LEFT, false},
+        {{10, 2147483640}, TA_BOTTOM, false},
+        {{2147483647, 2147483647}, TA_CENTER | TA_BASELINE, false},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.At.X) + ", " + std::to_string(c.At.Y) + " aligned " + std::to_string(c.Align);
+        TMetafile recorded;
+        recorded.SetSize(60, 40);
+        {
+            TMetafileCanvas mc(recorded);
+            mc.Font().SetName("Arial");
+            mc.Font().SetHeight(-14);
+            mc.SetTextAlign(static_cast<int>(c.Align));
+            mc.TextOut(c.At.X, c.At.Y, "Dam stability");
+        }
+        const String file = folder / "text.emf";
+        recorded.SaveToFile(file);
+        TMetafile mf;
+        mf.LoadFromFile(file);
+        for (const Integer ratio : {1, 2}) {
+            TBitmap played;
+            WhiteBitmap(played, 120, 80);
+            played.SetPixelRatio(ratio);
+            played.Canvas().Draw(0, 0, mf);
+            played.Canvas().StretchDraw(Rect(0, 40, 120, 80), mf);
+            const bool white = Picture(played, clWhite).find('.') == std::string::npos;
+            EXPECT_EQ(white, !c.Seen) << name << " at " << ratio;
+        }
+    }
+}
+
+// A picture recorded without a size of its own is framed by what it draws: a text recorded near
+// the end of the integer range is framed where the device coordinates end, no wider than the
+// text, and played at its size it draws nothing.
+TEST(Metafile, ATextRecordedNearTheEndOfTheIntegerRangeIsFramedThere)
+{
+    TMetafile mf;
+    TSize text;
+    {
+        TMetafileCanvas mc(mf);
+        mc.Font().SetName("Arial");
+        mc.Font().SetHeight(-14);
+        text = mc.TextExtent("Dam stability");
+        mc.TextOut(2147483600, 2147483600, "Dam stability");
+    }
+    EXPECT_LE(mf.Width(), text.cx);
+    EXPECT_LE(mf.Height(), text.cy);
+    TBitmap played;
+    WhiteBitmap(played, 120, 40);
+    played.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(Picture(played, clWhite).find('.'), std::string::npos);
 }
 
 TEST(Metafile, DamagedFilesAreRefused)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -120,6 +122,71 @@ TEST(Printer, TextGivenItsAdvancesPrintsEachLetterWhereTheySay)
     EXPECT_NEAR(starts[1] - starts[0], 60, 1);
 }
 
+// A picture's small texts, recorded at the screen's resolution and printed six and a half times
+// as large, read whole from the page: no word falls apart into letters, and each text still starts
+// and ends where the picture has it, scaled.
+TEST(Printer, PicturesSmallTextsPrintedLargerReadWhole)
+{
+    const char* const texts[] = {"Seismic #2 combination - Peak accelerations (stress analysis)",
+                                 "vertical +1.000 x 0.170 g, downward", "Moment   0.706 (fails)"};
+    struct TLine {
+        String Text;
+        Integer Width;   // screen pixels
+    };
+    std::vector<TLine> lines;   // 20 screen pixels apart from the top, 10 from the left
+    TMetafile picture;
+    picture.SetSize(640, 500);
+    {
+        TMetafileCanvas mc(picture);
+        mc.Brush().SetStyle(TBrushStyle::bsClear);
+        for (const char* name : {"Arial", "Tahoma"})
+            for (const Integer size : {6, 7, 8, 9, 12})
+                for (const char* text : texts) {
+                    mc.Font().SetName(name);
+                    mc.Font().SetSize(size);
+                    mc.TextOut(10, 10 + 20 * Integer(lines.size()), text);
+                    lines.push_back({text, mc.TextWidth(text)});
+                }
+    }
+    TempFolder folder;
+    const String pdf = String(folder.Path()) + "/small.pdf";
+    TPrinter printer;
+    printer.SetOutputFileName(pdf);
+    printer.BeginDoc();
+    const double scale = 6.5;
+    TCanvas& c = printer.Canvas();
+    c.StretchDraw(Rect(0, 0, Integer(picture.Width() * scale), Integer(picture.Height() * scale)), picture);
+    const TPoint offset = {c.GetDeviceCaps(PHYSICALOFFSETX), c.GetDeviceCaps(PHYSICALOFFSETY)};
+    printer.EndDoc();
+
+    // the words of each line with the span they take, in points
+    std::istringstream words(Shell("pdftotext -bbox '" + pdf.ToUtf8() + "' - | grep '<word '"));
+    std::vector<std::string> read(lines.size());
+    std::vector<std::pair<double, double>> spans(lines.size(), {1e9, -1e9});
+    const double point = 72.0 / 600;   // of a printer pixel
+    for (std::string word; std::getline(words, word);) {
+        double x1, y1, x2, y2;
+        const char* box = " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"";
+        if (std::sscanf(word.c_str(), box, &x1, &y1, &x2, &y2) != 4) continue;
+        const std::string text = word.substr(word.find('>') + 1, word.rfind("</word>") - word.find('>') - 1);
+        const double middle = ((y1 + y2) / 2 / point - offset.Y) / scale;   // screen pixels
+        const auto line = static_cast<size_t>(std::lround((middle - 16) / 20));
+        ASSERT_LT(line, lines.size()) << word;
+        read[line] += (read[line].empty() ? "" : " ") + text;
+        spans[line] = {std::min(spans[line].first, x1), std::max(spans[line].second, x2)};
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        std::string expected;   // the words with one blank between them
+        std::istringstream split(lines[i].Text.ToUtf8());
+        for (std::string w; split >> w;) expected += (expected.empty() ? "" : " ") + w;
+        EXPECT_EQ(read[i], expected);
+        // where the screen's text starts and ends, scaled: within a screen pixel
+        EXPECT_NEAR(spans[i].first / point - offset.X, 10 * scale, scale);
+        EXPECT_NEAR(spans[i].second / point - offset.X, (10 + lines[i].Width) * scale, scale);
+    }
+}
+
 // A text's letters lie as far below its top on paper as on a bitmap: printed ten times as large
 // as on the screen and seen at a tenth of the printer's resolution, a Tahoma "H" begins on the
 // row the screen's does.
@@ -160,6 +227,91 @@ TEST(Printer, TextsLieBelowTheirTopAsOnTheScreen)
         for (Integer x = left; x < left + 20; ++x)
             if (page.Canvas().Pixel(x, y) == clBlack) pageTop = y - top;
     EXPECT_NEAR(pageTop, screenTop, 1);
+}
+
+// What a print would inherit from the canvas: where an inch square and a text land on the page,
+// what they are clipped to and drawn with.
+std::string PrintingState(TCanvas& c)
+{
+    std::ostringstream out;
+    const TRect inch = c.LPtoDP(Rect(600, 600, 1200, 1200));
+    const TRect clip = c.ClipRect();
+    const TSize text = c.TextExtent("Dam");
+    out << "inch " << inch.Left << "," << inch.Top << "-" << inch.Right << "," << inch.Bottom << "; clip " << clip.Left
+        << "," << clip.Top << "-" << clip.Right << "," << clip.Bottom << "; \"Dam\" " << text.cx << "x" << text.cy
+        << "; font " << c.Font().Name().ToUtf8() << " " << c.Font().Height() << " " << c.Font().Orientation()
+        << (c.Font().Style().Contains(TFontStyle::fsBold) ? " bold" : "") << " colour " << c.Font().Color() << "; pen "
+        << c.Pen().Color() << " " << c.Pen().Width() << " " << int(c.Pen().Style()) << " " << int(c.Pen().Mode())
+        << " at " << c.PenPos().X << "," << c.PenPos().Y << "; brush " << c.Brush().Color() << " "
+        << int(c.Brush().Style()) << "; text align " << c.GetTextAlign() << " background " << c.GetBkMode()
+        << " extra " << c.GetTextCharacterExtra() << "; copy " << c.CopyMode();
+    return out.str();
+}
+
+// Every job starts from the printer's own state, whatever the job before left on the canvas, and
+// so does what is measured between jobs.
+TEST(Printer, EveryJobStartsFromThePrintersOwnState)
+{
+    const struct {
+        const char* Left;
+        std::function<void(TCanvas&)> Leave;
+    } cases[] = {
+        {"a zoom", [](TCanvas& c) {
+             c.SetMapMode(MM_ISOTROPIC);
+             c.SetWindowExt(96, 96);
+             c.SetViewportExt(1200, 1200);
+         }},
+        {"an origin", [](TCanvas& c) {
+             c.SetViewportOrg(300, 450);
+             c.SetWindowOrg(-20, 10);
+         }},
+        {"a clip", [](TCanvas& c) { c.IntersectClipRect(0, 0, 100, 100); }},
+        {"a font", [](TCanvas& c) {
+             c.Font().SetName("Arial");
+             c.Font().SetSize(40);
+             c.Font().SetStyle({TFontStyle::fsBold});
+             c.Font().SetOrientation(900);
+             c.Font().SetColor(clRed);
+         }},
+        {"a pen", [](TCanvas& c) {
+             c.Pen().SetColor(clBlue);
+             c.Pen().SetWidth(25);
+             c.Pen().SetStyle(TPenStyle::psDash);
+             c.Pen().SetMode(TPenMode::pmXor);
+             c.MoveTo(70, 80);
+         }},
+        {"a brush", [](TCanvas& c) {
+             c.Brush().SetColor(clGreen);
+             c.Brush().SetStyle(TBrushStyle::bsCross);
+         }},
+        {"text settings", [](TCanvas& c) {
+             c.SetTextAlign(TA_BASELINE | TA_RIGHT);
+             c.SetBkMode(TRANSPARENT);
+             c.SetTextCharacterExtra(30);
+             c.SetCopyMode(cmSrcInvert);
+         }},
+        {"a saved state", [](TCanvas& c) {
+             c.SaveDC();
+             c.SetViewportOrg(1000, 1000);
+             c.SaveDC();
+         }},
+    };
+    TempFolder folder;
+    TPrinter printer;
+    printer.SetOutputFileName(String(folder.Path()) + "/jobs.pdf");
+    const std::string own = PrintingState(printer.Canvas());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("a job that left ") + c.Left);
+        printer.BeginDoc();
+        c.Leave(printer.Canvas());
+        printer.Canvas().TextOut(100, 100, "Dam");
+        printer.EndDoc();
+        EXPECT_EQ(PrintingState(printer.Canvas()), own) << "between jobs";
+        printer.BeginDoc();
+        EXPECT_EQ(PrintingState(printer.Canvas()), own) << "in the next job";
+        EXPECT_FALSE(printer.Canvas().RestoreDC(-1)) << "no state saved";
+        printer.Abort();
+    }
 }
 
 // A printer service with the printers it is given (its jobs go into a file), which records the settings jobs start with.

@@ -231,6 +231,69 @@ TEST(WorkbookTests, WrittenFileReadsBackWithEveryValueInItsCell)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+// A number with a format of its own keeps its full value; its cell takes the format and keeps its
+// border, and the cells around it keep the style's format.
+TEST(WorkbookTests, ANumberWithItsOwnFormatKeepsItsValueAndTheCellsStyle)
+{
+    TempFolder folder;
+    TWorkbook book;
+    book.ReadTemplate("style num format=\"0.00\" border\ncell B2:C3 num\n", "t");
+    const String marked = "0.0000\" (fails)\"";
+    book.SetValue("B2", TCellValue::Formatted(0.987654321, marked));
+    TVariantArray row(1, 1, 1, 2);
+    row(1, 1) = TCellValue::Formatted(-1234.5678, marked);
+    row(1, 2) = 2.5;
+    book.SetValues("B3:C3", row);
+    for (const char* address : {"B2", "B3"}) {
+        const TCellRange r = ParseCellRange(address);
+        EXPECT_EQ(book.StyleOf(r.Row1, r.Col1).NumFormat, marked) << address;
+        EXPECT_TRUE(book.StyleOf(r.Row1, r.Col1).Border) << address;
+        EXPECT_EQ(book.Value(r.Row1, r.Col1).Kind, TCellValue::cvNumber) << address;
+    }
+    EXPECT_EQ(book.StyleOf(2, 3).NumFormat, "0.00");
+    EXPECT_EQ(book.StyleOf(3, 3).NumFormat, "0.00");
+    const std::string file = folder / "out.xlsx";
+    book.SaveAs(file);
+
+    const TXlsxReadBack back = ReadXlsxBack(XLSX_DUMP, file);
+    ASSERT_TRUE(back.Read);
+    EXPECT_EQ(back["B2"], "n:0.987654321");
+    EXPECT_EQ(back["B3"], "n:-1234.5678");
+    EXPECT_EQ(back["C3"], "n:2.5");
+    EXPECT_EQ(back.Formats, (std::map<std::string, std::string>{
+                                {"B2", "0.0000\" (fails)\""}, {"B3", "0.0000\" (fails)\""}, {"C3", "0.00"}}));
+}
+
+// A note of the template stays on its cell, also when the cell's statement follows it, moves with
+// the cell and goes with it, and is written as the cell's comment.
+TEST(WorkbookTests, NotesMoveWithTheirCellsAndAreWrittenAsComments)
+{
+    TempFolder folder;
+    TWorkbook book;
+    book.ReadTemplate("style arm center\nnote B2 \"along the joint\"\ncell B2 arm \"x\"\nnote C3 \"gone\"\n", "t");
+    EXPECT_EQ(book.Note(2, 2), "along the joint");
+    book.Insert("A1:C2");
+    book.Delete("C5", TWorkbook::dsUp);
+    EXPECT_EQ(book.Note(2, 2), "");
+    EXPECT_EQ(book.Note(4, 2), "along the joint");
+    EXPECT_EQ(book.Value(4, 2), TCellValue("x"));
+    const std::string file = folder / "out.xlsx";
+    book.SaveAs(file);
+
+    const TXlsxReadBack back = ReadXlsxBack(XLSX_DUMP, file);
+    ASSERT_TRUE(back.Read);
+    EXPECT_EQ(back["B4"], "s:x");
+    EXPECT_EQ(back.Notes, (std::map<std::string, std::string>{{"B4", "along the joint"}}));
+
+    TWorkbook refused;
+    try {
+        refused.ReadTemplate("note B2 plain\n", "t");
+        ADD_FAILURE();
+    } catch (const EWorkbookError& e) {
+        EXPECT_EQ(e.Message(), "Workbook template t, line 1: a note is a \"text\"");
+    }
+}
+
 TEST(WorkbookTests, AFailedWriteLeavesNoFileBehind)
 {
     TempFolder folder;

@@ -1,6 +1,7 @@
 #pragma once
 // An .xlsx file read back by an independent reader (Python's openpyxl through xlsxdump.py):
-// its cells, merged ranges and row heights, for tests of everything that writes workbooks.
+// its cells, the number formats of its number cells, the notes, merged ranges and row heights, for
+// tests of everything that writes workbooks.
 #include <cstdio>
 #include <map>
 #include <set>
@@ -16,6 +17,8 @@ struct TXlsxReadBack {
     bool Read = false;
     std::string Sheet;
     std::map<std::string, TCell> Cells;  // by address, "A1"
+    std::map<std::string, std::string> Formats;  // of the number cells whose format is not General
+    std::map<std::string, std::string> Notes;    // the cells' comments
     std::set<std::string> Merges;
     std::map<int, double> Heights;
 
@@ -50,6 +53,8 @@ inline TXlsxReadBack ReadXlsxBack(const std::string& script, const std::string& 
         std::getline(fields, c);
         if (what == "sheet") book.Sheet = a;
         else if (what == "cell") book.Cells[a] = {b.empty() ? '?' : b[0], c};
+        else if (what == "format") book.Formats[a] = b;
+        else if (what == "note") book.Notes[a] = b;
         else if (what == "merge") book.Merges.insert(a);
         else if (what == "height") book.Heights[std::stoi(a)] = std::stod(b);
     }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+
+#include "platform/classes/FormReader.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdCtrls.h"
+#include "platform/stdctrls/StdCtrlsRegistry.h"
 #include "platform/stdctrls/UpDown.h"
 #include "platform/testing/Driver.h"
 
@@ -252,4 +257,119 @@ TEST_F(ComCtrlsTest, TrackBarFollowsKeysClicksAndTheDraggedThumb)
     track->Perform(WM_KEYDOWN, key);
     EXPECT_EQ(track->Position(), 10);
     EXPECT_EQ(changes, 4);
+}
+
+namespace {
+
+// A form of a damaged form description holding one control, read and shown as a window made of
+// it is; the control is named Control.
+struct ShownDescription {
+    explicit ShownDescription(const String& control)
+    {
+        TestInitialize();
+        RegisterStdControlClasses();
+        Form.reset(ReadComponentText("object Form: TForm\n  Width = 320\n  Height = 240\n" + control + "end\n"));
+        static_cast<TForm*>(Form.get())->Show();
+        TestProcess();
+    }
+    template <class T>
+    T* Control() const
+    {
+        return static_cast<T*>(Form->FindComponent("Control"));
+    }
+    std::unique_ptr<TComponent> Form;
+};
+
+}  // namespace
+
+// A 200-pixel track bar over more positions than the integers hold: its channel is 173 pixels
+// from x = 8, the first tick at x = 13.  Ticks every 2^30 - 1 positions from -2^31 up to 2^30
+// lie at 0, 1/3, 2/3 and 1 - 2^-30 of the channel (pixels 0, 57, 115, 172); ticks every
+// position over the whole range, one on each of its 174 pixels; the thumb at 0 is 2/3 or 1/2
+// along.
+TEST(ComCtrlsDescription, ATrackBarOverTheWholeIntegerRangeTicksAtMostOncePerPixel)
+{
+    struct Case {
+        const char* Range;
+        std::set<Integer> Ticks;
+        Integer Thumb;
+    } cases[] = {
+        {"    Min = -2147483648\n    Max = 1073741824\n    Frequency = 1073741823\n", {13, 70, 128, 185}, 8 + 115},
+        {"    Min = -2147483648\n    Max = 2147483647\n", {}, 8 + 86},
+    };
+    for (Integer x = 13; x <= 13 + 173; ++x) cases[1].Ticks.insert(x);
+    for (const Case& c : cases) {
+        const ShownDescription shown("  object Control: TTrackBar\n    Width = 200\n    Height = 45\n" + String(c.Range) +
+                                     "  end\n");
+        auto* track = shown.Control<TTrackBar>();
+        EXPECT_EQ(track->ThumbRect().Left, c.Thumb) << c.Range;
+        TBitmap shot;
+        TestGrab(track, shot);
+        const Integer b = track->BorderWidthNC();
+        std::set<Integer> ticks;
+        for (Integer x = 0; x < track->ClientWidth(); ++x)
+            if (ColorToRGB(shot.Canvas().Pixel(x + b, 28 + b)) == ColorToRGB(clWindowText)) ticks.insert(x);
+        EXPECT_EQ(ticks, c.Ticks) << c.Range;
+    }
+}
+
+// Keys and clicks step a track bar over the whole integer range by lines and pages of 2^31 - 1
+// positions: from either end, a step further keeps it there.
+TEST(ComCtrlsDescription, ATrackBarOverTheWholeIntegerRangeStepsWithinIt)
+{
+    const ShownDescription shown("  object Control: TTrackBar\n    Width = 200\n    Height = 45\n"
+                                 "    Min = -2147483648\n    Max = 2147483647\n"
+                                 "    LineSize = 2147483647\n    PageSize = 2147483647\n  end\n");
+    auto* track = shown.Control<TTrackBar>();
+    struct Case {
+        Word Key;
+        Integer Position;
+    } steps[] = {{VK_END, 2147483647}, {VK_RIGHT, 2147483647}, {VK_NEXT, 2147483647}, {VK_LEFT, 0},
+                 {VK_HOME, -2147483647 - 1}, {VK_UP, -2147483647 - 1}, {VK_PRIOR, -2147483647 - 1}};
+    for (const Case& c : steps) {
+        Word key = c.Key;
+        track->Perform(WM_KEYDOWN, key);
+        EXPECT_EQ(track->Position(), c.Position) << c.Key;
+    }
+    TestClick(track, 190, 14);   // right of the thumb at the start: a page on
+    EXPECT_EQ(track->Position(), -1);
+    TestClick(track, 2, 14);     // left of the thumb in the middle: a page back
+    EXPECT_EQ(track->Position(), -2147483647 - 1);
+}
+
+// A progress bar over the whole integer range: the 100 pixels inside its edge and margin are
+// filled as far as the position goes, none at -2^31, half at 0, all at 2^31 - 1.
+TEST(ComCtrlsDescription, AProgressBarOverTheWholeIntegerRangeFillsAsFarAsItsPosition)
+{
+    struct Case {
+        const char* Position;
+        Integer Filled;
+    } cases[] = {{"-2147483648", 0}, {"0", 50}, {"2147483647", 100}};
+    for (const Case& c : cases) {
+        const ShownDescription shown("  object Control: TProgressBar\n    Width = 104\n    Height = 20\n"
+                                     "    Min = -2147483648\n    Max = 2147483647\n    Position = " +
+                                     String(c.Position) + "\n    Smooth = True\n  end\n");
+        auto* bar = shown.Control<TProgressBar>();
+        TBitmap shot;
+        TestGrab(bar, shot);
+        const Integer b = bar->BorderWidthNC();
+        Integer filled = 0;
+        for (Integer x = 1; x < 101; ++x) filled += ColorToRGB(shot.Canvas().Pixel(x + b, 8 + b)) == ColorToRGB(clHighlight);
+        EXPECT_EQ(filled, c.Filled) << c.Position;
+    }
+}
+
+// Status panels wider than any screen: the first is cut to the longest a control may be (2^24
+// pixels) and fills the bar; the others lie beyond it.
+TEST(ComCtrlsDescription, StatusPanelsWiderThanAnyScreenLieBeyondTheBar)
+{
+    const ShownDescription shown("  object Control: TStatusBar\n    Panels = <\n"
+                                 "      item\n        Width = 2147483647\n      end\n"
+                                 "      item\n        Width = 2147483647\n      end\n"
+                                 "      item\n        Width = 50\n      end>\n  end\n");
+    auto* bar = shown.Control<TStatusBar>();
+    EXPECT_EQ(bar->Panels()[0]->Width(), 1 << 24);
+    EXPECT_EQ(bar->PanelRect(0), (TRect{0, 2, 1 << 24, bar->ClientHeight()}));
+    for (Integer i : {1, 2}) EXPECT_GE(bar->PanelRect(i).Left, bar->ClientWidth()) << i;
+    bar->Repaint();
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "platform/classes/FormReader.h"
 #include "platform/stdctrls/Grids.h"
+#include "platform/stdctrls/StdCtrlsRegistry.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -81,6 +85,25 @@ TEST_F(GridTest, CellTextsAndTheirPlaces)
 }
 
 // A grid made smaller forgets the cells it no longer has: made larger again, they are empty.
+// A touchpad scrolls the grid as a wheel does once its turns make a whole notch (one row); a
+// sideways swipe leaves it.
+TEST_F(GridTest, ATouchpadScrollsARowPerWholeNotch)
+{
+    Grid->SetRowCount(20);
+    struct Case {
+        TPoint Delta;
+        int Times;
+        Integer Top;
+    };
+    const Case cases[] = {
+        {{0, -15}, 7, 1}, {{0, -15}, 1, 2}, {{0, -3}, 40, 3}, {{-15, 0}, 16, 3}, {{0, 40}, 3, 2},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.Times; ++i) TestWheelDelta(Grid, 20, 20, c.Delta);
+        EXPECT_EQ(Grid->TopRow(), c.Top) << c.Times << " x " << c.Delta.X << "," << c.Delta.Y;
+    }
+}
+
 TEST_F(GridTest, ShrinkingDropsTheCellsOutside)
 {
     TObject marker;
@@ -146,4 +169,97 @@ TEST_F(GridTest, ColumnsMoveAndSizeInTheFixedRowWhenAllowed)
     Grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(70, 5));
     Grid->Perform(WM_LBUTTONUP, 0, MakeLParam(70, 5));
     EXPECT_EQ(Grid->ColWidths(0), 70);
+}
+
+// A part of the grid asked to repaint draws its own cells only: the cell (2, 3) alone, its lines
+// inside it, not the 19 others the window shows.
+TEST_F(GridTest, APartRepaintedDrawsTheCellsInItOnly)
+{
+    Events.Drawn.clear();
+    Grid->InvalidateRect(Grid->CellRect(2, 3), true);
+    Grid->Update();
+    ASSERT_EQ(Events.Drawn.size(), 1u);
+    EXPECT_EQ(Events.Drawn[0].first, (TGridCoord{2, 3}));
+}
+
+namespace {
+
+// A form with a 204 x 114 string grid (client 200 x 110) of a damaged form description, read and
+// shown as a window made of it is; nullptr when the description is refused.
+std::unique_ptr<TComponent> ShownGridForm(const String& gridProperties, String& refusal)
+{
+    RegisterStdControlClasses();
+    const String description = "object Form: TForm\n  Width = 320\n  Height = 240\n"
+                               "  object Grid: TStringGrid\n    Width = 204\n    Height = 114\n" +
+                               gridProperties + "  end\nend\n";
+    std::unique_ptr<TComponent> form;
+    try {
+        form.reset(ReadComponentText(description));
+    } catch (const Exception& e) {
+        refusal = e.Message();
+        return nullptr;
+    }
+    static_cast<TForm*>(form.get())->Show();
+    TestProcess();
+    return form;
+}
+
+}  // namespace
+
+// A grid holds no more than 2^19 cells: the widest table of results for the most joints a model
+// has (ten thousand and five rows, fifty-two columns) reads; a million cells, or a count the
+// integers barely hold, are refused, naming the line; a count below one is one.
+TEST(GridDescription, AGridOfTooManyCellsIsRefused)
+{
+    TestInitialize();
+    struct Case {
+        const char* Counts;
+        Integer Cols, Rows;   // 0: refused
+    } cases[] = {
+        {"    ColCount = 52\n    RowCount = 10005\n", 52, 10005},
+        {"    ColCount = 1000\n    RowCount = 1000\n", 0, 0},
+        {"    ColCount = 2147483647\n", 0, 0},
+        {"    RowCount = 999999240\n", 0, 0},
+        {"    ColCount = -2147483648\n    RowCount = -1\n", 1, 1},
+    };
+    for (const Case& c : cases) {
+        String refusal;
+        const std::unique_ptr<TComponent> form = ShownGridForm(c.Counts, refusal);
+        if (c.Cols == 0) {
+            EXPECT_EQ(form, nullptr) << c.Counts;
+            EXPECT_EQ(Pos("Error reading Grid.", refusal), 9) << c.Counts << refusal.ToUtf8();
+            continue;
+        }
+        ASSERT_NE(form, nullptr) << c.Counts << refusal.ToUtf8();
+        const auto* grid = static_cast<TStringGrid*>(form->FindComponent("Grid"));
+        EXPECT_EQ(grid->ColCount(), c.Cols) << c.Counts;
+        EXPECT_EQ(grid->RowCount(), c.Rows) << c.Counts;
+    }
+}
+
+// Column widths, row heights and lines beyond any screen are cut to the longest a control may be
+// (2^24 pixels): the fixed top-left cell covers the grid's whole client area and no other cell
+// shows; the picture is the fixed cell's face inside its raised edge.
+TEST(GridDescription, CellsBeyondAnyScreenAreCutToTheLongestAControlMayBe)
+{
+    TestInitialize();
+    String refusal;
+    const std::unique_ptr<TComponent> form = ShownGridForm("    DefaultColWidth = 2147483647\n"
+                                                          "    DefaultRowHeight = 2147483647\n"
+                                                          "    GridLineWidth = 2147483647\n",
+                                                          refusal);
+    ASSERT_NE(form, nullptr) << refusal.ToUtf8();
+    auto* grid = static_cast<TStringGrid*>(form->FindComponent("Grid"));
+    EXPECT_EQ(grid->ColWidths(4), 1 << 24);
+    EXPECT_EQ(grid->GridLineWidth(), 1 << 24);
+    EXPECT_EQ(grid->CellRect(0, 0), (TRect{0, 0, 1 << 24, 1 << 24}));
+    for (const TGridCoord cell : {TGridCoord{1, 0}, TGridCoord{0, 1}, TGridCoord{1, 1}, TGridCoord{4, 4}})
+        EXPECT_TRUE(grid->CellRect(cell.X, cell.Y).IsEmpty()) << cell.X << "," << cell.Y;
+    EXPECT_EQ(grid->VisibleColCount(), 0);
+    TBitmap shot;
+    TestGrab(grid, shot);
+    // inside the cell's 1-pixel raised edge, the client area after the 2-pixel client edge
+    for (Integer y = 1; y < grid->ClientHeight(); y += 7)
+        for (Integer x = 1; x < grid->ClientWidth(); x += 7)
+            EXPECT_EQ(ColorToRGB(shot.Canvas().Pixel(x + 2, y + 2)), ColorToRGB(clBtnFace)) << x << "," << y;
 }

@@ -144,6 +144,25 @@ TEST_F(ListBoxTest, UserSelectionClicksProgramSelectionDoesNot)
     EXPECT_EQ(List->ItemIndex(), 9);
 }
 
+// A touchpad scrolls the list as a wheel does once its turns make a whole notch (three rows); a
+// sideways swipe leaves it.
+TEST_F(ListBoxTest, ATouchpadScrollsThreeRowsPerWholeNotch)
+{
+    for (int i = 0; i < 20; ++i) List->Items().Add(String(std::to_string(i).c_str()));
+    struct Case {
+        TPoint Delta;
+        int Times;
+        Integer Top;
+    };
+    const Case cases[] = {
+        {{0, -15}, 7, 0}, {{0, -15}, 1, 3}, {{0, -3}, 40, 6}, {{15, 0}, 16, 6}, {{0, 40}, 3, 3},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.Times; ++i) TestWheelDelta(List, 20, 20, c.Delta);
+        EXPECT_EQ(List->TopIndex(), c.Top) << c.Times << " x " << c.Delta.X << "," << c.Delta.Y;
+    }
+}
+
 // A list whose brush holds a bitmap shows it tiled wherever no row paints: a 2 x 1 bitmap red and
 // blue alternates along every line of the empty area below the rows.
 TEST_F(ListBoxTest, ABrushBitmapTilesTheEmptyAreaBelowTheRows)

@@ -194,6 +194,33 @@ TEST_F(StySpinEdits, TheNumberOfSimulationsIsTheNumberTyped)
     EXPECT_EQ(Edit->Value(), 10000000);
 }
 
+// A touchpad or a fine wheel turns by parts of a notch: the value steps once a whole notch has
+// added up, and a sideways swipe does not step it.
+TEST_F(StySpinEdits, ATouchpadStepsTheValueOncePerWholeNotch)
+{
+    Simulations();
+    struct Case {
+        const char* Turn;
+        TPoint Delta;
+        int Times;
+        double Value;
+    };
+    const Case cases[] = {
+        {"seven eighths of a notch up", {0, 15}, 7, 50000},
+        {"the last eighth", {0, 15}, 1, 51000},
+        {"a short swipe down, forty turns of 3", {0, -3}, 40, 50000},
+        {"half a notch down and a quarter up", {0, -60}, 1, 50000},
+        {"", {0, 30}, 1, 50000},
+        {"the three quarters down that make a notch", {0, -90}, 1, 49000},
+        {"a sideways swipe, both ways", {-15, 0}, 16, 49000},
+        {"", {15, 0}, 16, 49000},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.Times; ++i) TestWheelDelta(Edit, 20, 10, c.Delta);
+        EXPECT_EQ(Edit->Value(), c.Value) << c.Turn << " " << c.Delta.X << "," << c.Delta.Y;
+    }
+}
+
 TEST_F(StySpinEdits, TheFontSizeStepsByOneWithinEightToFourteen)
 {
     FontSize();

@@ -1,11 +1,13 @@
 // The Qt back end's own translations: keys between virtual-key codes and the toolkit's, toolkit
-// mouse events into client-coordinate messages past a window's frame, the layer's cursors into
-// the toolkit's shapes, the surface of an owner-drawn window shown pixel for pixel, a form's
-// frame into the toolkit window's flags, the pointer entering and leaving tool buttons, the
-// pictures of buttons and menu items at both sizes, and the lines of a message box.
+// mouse events into client-coordinate messages past a window's frame, wheel turns into whole
+// notches, the layer's cursors into the toolkit's shapes, the surface of an owner-drawn window
+// shown pixel for pixel, a form's frame into the toolkit window's flags, the pointer entering and
+// leaving tool buttons, the pictures of buttons and menu items at both sizes, and the lines of a
+// message box.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,12 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QStyleOptionTitleBar>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
 #include "platform/stdctrls/ComboBox.h"
@@ -29,6 +33,9 @@
 #include "platform/testing/Driver.h"
 
 using namespace qtbackend;
+
+// A rectangle as left, top, right, bottom in a failure's message.
+void PrintTo(const TRect& r, std::ostream* out) { *out << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom; }
 
 namespace {
 
@@ -104,13 +111,20 @@ TEST(QtBackend, KeysTranslateBothWays)
     }
 }
 
-// A window with a sunken frame of two pixels that notes its presses and paints a pattern.
+// A window with a sunken frame of two pixels that notes its presses and wheel turns ("v" up
+// and down, "h" sideways, with the turn's delta) and paints a pattern.
 class TFramed : public TCustomControl {
 public:
     explicit TFramed(TComponent* o) : TCustomControl(o) {}
-    std::string Log;
+    std::string Log, Wheel;
 
 protected:
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_MOUSEWHEEL || message.Msg == WM_MOUSEHWHEEL)
+            Wheel += (message.Msg == WM_MOUSEWHEEL ? "v" : "h") + std::to_string(HiSmall(message.WParam)) + ";";
+        TCustomControl::WndProc(message);
+    }
     void CreateParams(TCreateParams& params) override
     {
         TCustomControl::CreateParams(params);
@@ -165,6 +179,52 @@ TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
     EXPECT_EQ(Framed->Log, "5,3 shift;");
 }
 
+// A touchpad or a fine wheel turns by parts of a notch (120): each window adds up what it is
+// turned by, up and down apart from sideways, and hears of whole notches only.  The toolkit
+// counts a sideways turn positive to the left, the window hears it positive to the right.
+TEST_F(QtBackendForm, WheelTurnsAddUpPerWindowIntoWholeNotches)
+{
+    auto* other = new TFramed(Form);
+    other->SetBounds(100, 20, 60, 40);
+    other->SetParent(Form);
+    TestProcess();
+    struct Step {
+        TFramed* Window;
+        QPoint Angle;   // the toolkit's turn, sent Times times
+        int Times;
+        const char* Heard;
+    };
+    const Step steps[] = {
+        {Framed, {0, 15}, 7, ""},   // 105
+        {Framed, {0, 15}, 1, "v120;"},
+        {Framed, {0, -3}, 40, "v-120;"},
+        {Framed, {0, 100}, 1, ""},
+        {Framed, {0, -30}, 1, ""},   // 70
+        {Framed, {0, 50}, 1, "v120;"},
+        {Framed, {0, 300}, 1, "v240;"},   // 60 left over
+        {Framed, {0, 0}, 5, ""},
+        {other, {0, 60}, 1, ""},           // the other window's own 60
+        {Framed, {0, 60}, 1, "v120;"},
+        {Framed, {15, 0}, 8, "h-120;"},    // to the left
+        {Framed, {-60, 60}, 1, ""},
+        {Framed, {-60, 60}, 1, "v120;h120;"},
+        {other, {0, 60}, 1, "v120;"},
+    };
+    for (const Step& s : steps) {
+        QWidget* w = Widget(s.Window);
+        const QPoint local(10, 10);
+        Framed->Wheel.clear();
+        other->Wheel.clear();
+        for (int i = 0; i < s.Times; ++i) {
+            QWheelEvent turn(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), s.Angle, Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &turn);
+        }
+        EXPECT_EQ(s.Window->Wheel, s.Heard) << "step " << (&s - steps);
+        EXPECT_EQ((s.Window == Framed ? other : Framed)->Wheel, "") << "step " << (&s - steps);
+    }
+}
+
 // A window manager moves and maximises a top-level window itself: the form follows, and keeps
 // its normal placement for when it is restored.
 TEST_F(QtBackendForm, AFormFollowsTheWindowManagersMovesAndKeepsItsNormalPlacement)
@@ -185,6 +245,43 @@ TEST_F(QtBackendForm, AFormFollowsTheWindowManagersMovesAndKeepsItsNormalPlaceme
     EXPECT_EQ(Form->WindowState(), wsNormal);
     EXPECT_EQ(Form->BoundsRect(), TRect(70, 50, 270, 170));
     EXPECT_EQ(Form->NormalBounds(), Form->BoundsRect());
+}
+
+// The user moves a window to (5, 12) and the window manager maximises it, telling the window its
+// new state before its new geometry or after: the window keeps that place and its size as its
+// normal placement, a window that nearly fills the screen (4 pixels narrower, 24 lower) too.
+TEST_F(QtBackendForm, AWindowMaximisedKeepsThePlaceTheUserMovedItToNearlyFillingTheScreenOrNot)
+{
+    QWidget* frame = Form->WindowHandle()->Outer;
+    const QRect area = frame->screen()->availableGeometry(), outer = frame->frameGeometry(), inner = frame->geometry();
+    // the window's geometry maximised: the area inside the frame that fills it
+    const QRect maximised = area.marginsRemoved({inner.left() - outer.left(), inner.top() - outer.top(),
+                                                 outer.right() - inner.right(), outer.bottom() - inner.bottom()});
+    const struct {
+        const char* What;
+        QSize Size;
+        bool GeometryFirst;
+    } cases[] = {
+        {"small, state first", {200, 120}, false},
+        {"small, geometry first", {200, 120}, true},
+        {"nearly filling, state first", area.size() - QSize(4, 24), false},
+        {"nearly filling, geometry first", area.size() - QSize(4, 24), true},
+    };
+    for (const auto& c : cases) {
+        Form->SetBounds(2, 0, c.Size.width(), c.Size.height());
+        TestProcess();
+        frame->move(5, 12);
+        TestProcess();
+        if (c.GeometryFirst) {
+            frame->setGeometry(maximised);
+            TestProcess();
+        }
+        frame->setWindowState(Qt::WindowMaximized);
+        TestProcess();
+        EXPECT_EQ(Form->NormalBounds(), Bounds(5, 12, c.Size.width(), c.Size.height())) << c.What;
+        frame->setWindowState(Qt::WindowNoState);
+        TestProcess();
+    }
 }
 
 TEST_F(QtBackendForm, CursorsBecomeTheToolkitsShapes)
@@ -218,6 +315,80 @@ TEST_F(QtBackendForm, TheSurfaceIsShownPixelForPixel)
     EXPECT_EQ(QColor(shown.pixel(5, 4)), QColor(0, 0, 255));
     EXPECT_EQ(QColor(shown.pixel(4, 4)), QColor(255, 255, 255));
     EXPECT_EQ(QColor(shown.pixel(0, 0)), QC(clBtnShadow));   // the frame's outer dark line
+}
+
+// Asks for a message box, a file dialog and a print dialog as a window shows, and notes the
+// window each belongs to and whether the window showing is on the screen, closing it at once.
+struct TDialogsOnShow : TObject {
+    QWidget* Showing = nullptr;
+    std::vector<QWidget*> Owners;
+    std::vector<bool> Shown;
+    void OnShow(TObject*)
+    {
+        const auto noteAndClose = [this] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    Owners.push_back(dialog ? dialog->parentWidget() : nullptr);
+                    Shown.push_back(Showing->isVisible());
+                    if (dialog) dialog->reject();
+                },
+                Qt::QueuedConnection);
+        };
+        noteAndClose();
+        WindowSystem().MessageBox("Dorvane", "Written", TMessageBoxIcon::Information, {1}, 1);
+        noteAndClose();
+        TFileDialogRequest request;
+        request.Save = true;
+        WindowSystem().FileDialog(request);
+        noteAndClose();
+        TWindowSystem::TPrintChoice choice;
+        WindowSystem().PrintDialog(choice);
+    }
+};
+
+// What the program asks or tells as a modal window that stays on top shows (from its OnShow) is
+// never under that window: a message box, a file dialog and a print dialog show before it.
+TEST(QtBackend, DialogsAskedAsAModalWindowShowsAreNotUnderIt)
+{
+    TestInitialize();
+    TForm main(nullptr);
+    main.Show();
+    TestProcess();
+    TForm modal(nullptr);
+    modal.SetFormStyle(fsStayOnTop);
+    TDialogsOnShow dialogs;
+    modal.HandleNeeded();
+    dialogs.Showing = modal.WindowHandle()->Outer;
+    modal.OnShow = TNotifyEvent(&dialogs, &TDialogsOnShow::OnShow);
+    TestAnswerNextModal([](TCustomForm* form) { form->Close(); });
+    modal.ShowModal();
+    EXPECT_EQ(dialogs.Owners.size(), 3u);
+    EXPECT_EQ(dialogs.Shown, (std::vector<bool>{false, false, false}));
+}
+
+// A dialog asked while a modal window is on top but not active (the desktop gave the keyboard
+// to another window) belongs to the modal window, which the window manager keeps it above.
+TEST(QtBackend, DialogsBelongToTheModalWindowOnTop)
+{
+    TestInitialize();
+    TForm main(nullptr);
+    main.Show();
+    TestProcess();
+    TForm modal(nullptr);
+    modal.SetFormStyle(fsStayOnTop);
+    TDialogsOnShow dialogs;
+    TestAnswerNextModal([&](TCustomForm* form) {
+        QWidget* window = form->WindowHandle()->Outer;
+        dialogs.Showing = window;
+        main.WindowHandle()->Outer->activateWindow();
+        TestProcess();
+        dialogs.OnShow(nullptr);
+        EXPECT_EQ(dialogs.Owners, (std::vector<QWidget*>{window, window, window}));
+        form->Close();
+    });
+    modal.ShowModal();
 }
 
 // A window given a size beyond what its surface may hold (as a damaged form description gives
@@ -494,6 +665,84 @@ TEST(QtBackend, AFormShownMinimisedStaysMinimisedAndComesBackWhereItWasPlaced)
     form.SetWindowState(wsNormal);
     TestProcess();
     EXPECT_EQ(form.BoundsRect(), TRect(40, 30, 340, 230));
+}
+
+// A main window and a dialog shown modally over it, until the answer closes the dialog.
+void OverAMainWindow(const std::function<void(TForm& main, TCustomForm& dialog)>& answer)
+{
+    TForm main(nullptr), dialog(nullptr);
+    main.SetBounds(10, 10, 500, 400);
+    Application->SetMainForm(&main);
+    main.Show();
+    TestProcess();
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetBounds(100, 100, 200, 120);
+    TestAnswerNextModal([&](TCustomForm* form) {
+        answer(main, *form);
+        form->SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    Application->SetMainForm(nullptr);
+}
+
+// The desktop activates the main window while a modal window is up over it, as a kiosk shell does
+// at a click on the main window, putting it in front: the modal window comes back in front of it
+// with the keyboard.
+TEST(QtBackend, AModalWindowComesBackInFrontWhenTheDesktopActivatesTheWindowItBlocks)
+{
+    TestInitialize();
+    OverAMainWindow([](TForm& main, TCustomForm& dialog) {
+        ASSERT_EQ(QApplication::activeWindow(), dialog.WindowHandle()->Main);
+        main.WindowHandle()->Main->activateWindow();
+        TestProcess();
+        EXPECT_EQ(QApplication::activeWindow(), dialog.WindowHandle()->Main);
+    });
+}
+
+// A window shown in front of a modal window, as the help window and the manual are, closes holding
+// the keyboard.  Where the desktop shows the main window full screen, as a kiosk shell does, it
+// gives the keyboard to none of the program's windows (as the toolkit does offscreen): the modal
+// window takes it back.  Other desktops give it where they will.
+TEST(QtBackend, TheKeyboardGoesBackToTheModalWindowWhenAWindowShownOverItClosesUnderAKioskShell)
+{
+    TestInitialize();
+    for (const bool kiosk : {true, false}) {
+        OverAMainWindow([&](TForm& main, TCustomForm& dialog) {
+            if (kiosk) main.WindowHandle()->Main->setWindowState(Qt::WindowFullScreen);
+            QTextBrowser help;   // a window with widgets inside, as the help window is
+            help.resize(200, 100);
+            ShowInFront(&help);
+            TestProcess();
+            ASSERT_EQ(QApplication::activeWindow(), &help);
+            help.hide();
+            TestProcess();
+            EXPECT_EQ(QApplication::activeWindow(), kiosk ? dialog.WindowHandle()->Main : nullptr) << "kiosk " << kiosk;
+        });
+    }
+}
+
+// The program places a hidden window, as the main window is placed before it first shows or a
+// dialog before it shows again: the desktop is told the new size with the new place, not the
+// size the window had before, which it would give back to the window.
+TEST(QtBackend, AHiddenWindowPlacedByTheProgramTellsTheDesktopItsSize)
+{
+    TestInitialize();
+    for (const bool shownBefore : {false, true}) {
+        TForm form(nullptr);
+        form.SetBounds(40, 30, 300, 200);
+        form.HandleNeeded();
+        if (shownBefore) {
+            form.Show();
+            TestProcess();
+            form.Hide();
+            TestProcess();
+        }
+        form.SetBounds(60, 50, 870, 657);
+        const QWindow* window = form.WindowHandle()->Main->windowHandle();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->framePosition(), QPoint(60, 50)) << "shown before: " << shownBefore;
+        EXPECT_EQ(window->size(), QSize(870, 657)) << "shown before: " << shownBefore;
+    }
 }
 
 // The program's main form as an MDI frame, 500 x 400, showing a document window at (10, 10),

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Lists an .xlsx file as an independent reader sees it, one fact a line, tab-separated:
    cell ADDRESS n|s|d VALUE    a number (shortest repr), a string, a date (ISO)
+   format ADDRESS FORMAT       the number format of a number cell, where it is not General
+   note ADDRESS TEXT           the comment of a cell
    merge RANGE                 a merged range
    height ROW POINTS           a row whose height differs from the sheet's default
    sheet NAME                  the active sheet"""
@@ -14,6 +16,8 @@ sheet = book.active
 print("sheet\t" + sheet.title)
 for row in sheet.iter_rows():
     for cell in row:
+        if cell.comment is not None:
+            print("note\t%s\t%s" % (cell.coordinate, cell.comment.text.replace("\n", "\\n")))
         v = cell.value
         if v is None:
             continue
@@ -26,6 +30,8 @@ for row in sheet.iter_rows():
         else:
             kind, text = "s", str(v).replace("\\", "\\\\").replace("\n", "\\n")
         print("cell\t%s\t%s\t%s" % (cell.coordinate, kind, text))
+        if kind == "n" and cell.number_format != "General":
+            print("format\t%s\t%s" % (cell.coordinate, cell.number_format))
 for merged in sorted(str(m) for m in sheet.merged_cells.ranges):
     print("merge\t" + merged)
 default = sheet.sheet_format.defaultRowHeight

@@ -1,0 +1,104 @@
+// damtool on the project's study models, whose Monte-Carlo and incremental runs ask for their text
+// files under the names the models keep (none): the tables and reports, and every command;
+// DAMTOOL names the tool.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/tests/StudyModel.h"
+#include "analysis/tests/StudyTestSupport.h"
+#include "engine/Fichier.h"
+
+namespace {
+
+const std::string TestModels = std::string(ANALYSIS_TEST_DATA) + "/";
+
+class DamToolTablesTest : public ::testing::Test {
+protected:
+    // damtool ARGUMENTS run in the folder "work", its output in stdout.txt and stderr.txt beside
+    // that folder; the exit code, -1 when a signal ended the tool.
+    int Run(const std::string& arguments)
+    {
+        const std::string line = "cd '" + Work + "' && " + DAMTOOL + " " + arguments + " > '" + Folder / "stdout.txt" +
+                                 "' 2> '" + Folder / "stderr.txt" + "'";
+        const int status = std::system(line.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Out() const { return ReadBytes(Folder / "stdout.txt"); }
+    std::string Err() const { return ReadBytes(Folder / "stderr.txt"); }
+    // What the commands left in the folder "work".
+    std::vector<std::string> Left() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Work)) names.push_back(entry.path().filename());
+        return names;
+    }
+
+    ScratchFolder Folder;
+    const std::string Work = Folder.Folder("work");
+};
+
+// The commands ask for tables and reports, not for study files: the studies run as the analysis
+// window runs them, their entry is among the tables, and no file is written.
+TEST_F(DamToolTablesTest, TablesAndReportsOfTheStudyModelsWriteNoStudyFile)
+{
+    const struct {
+        const char* Model;
+        const char* Entry;
+    } models[] = {{"unchanged/montecarlo.dam", "[Monte-Carlo simulation]\n"},
+                  {"unchanged/incremental.dam", "[Incremental Load Analysis]\n"}};
+    for (const auto& m : models)
+        for (const std::string command : {"tables", "report", "tables --french"}) {
+            SCOPED_TRACE(command + " " + m.Model);
+            ASSERT_EQ(Run(command + " '" + TestModels + m.Model + "'"), 0) << Err();
+            EXPECT_EQ(Err(), "");
+            if (command == "report")
+                EXPECT_NE(Out().find("Normal force"), std::string::npos);
+            else
+                EXPECT_NE(Out().find(m.Entry), std::string::npos);
+            EXPECT_EQ(Left(), std::vector<std::string>());
+        }
+}
+
+// A study the model asks for that the run refuses is named on stderr and the command fails, after
+// the tables and reports of the analysis itself.
+TEST_F(DamToolTablesTest, AStudyTheRunRefusesIsNamedAndFailsTheCommand)
+{
+    TParametres model = MonteCarloModel(50);
+    model.Statistiques.OutputJoint = model.NJoints + 5;
+    const std::string file = Folder / "refused.dam";
+    ASSERT_TRUE(SaveModelFile(String(file), model));
+    for (const std::string command : {"tables", "report"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(Run(command + " '" + file + "'"), 1);
+        EXPECT_EQ(Err(), "Probabilistic analysis not run: the output joint does not exist.\n");
+        EXPECT_NE(Out().find(command == "report" ? "Normal force" : "[Usual]"), std::string::npos);
+    }
+}
+
+// Every command on every model of the project either does its work or fails with a message:
+// none ends with an uncaught exception.
+TEST_F(DamToolTablesTest, NoCommandEndsWithAnUncaughtException)
+{
+    for (const std::string model :
+         {"sample.dam", "triangle.dam", "unchanged/montecarlo.dam", "unchanged/incremental.dam"}) {
+        const std::string file = "'" + TestModels + model + "'";
+        for (const std::string& arguments :
+             {"analyse " + file, "loads " + file, "tables " + file, "report --french " + file, "dump " + file,
+              "copy " + file + " copy.dam", "workbook " + file + " results results.xlsx", "montecarlo " + file + " mc 1",
+              "incremental " + file + " inc 1"}) {
+            const int code = Run(arguments);
+            EXPECT_TRUE(code == 0 || code == 1) << "damtool " << arguments << ": exit " << code << "\n" << Err();
+            if (code == 1) {
+                EXPECT_NE(Err(), "") << "damtool " << arguments;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The panel's frame on the real back end: bevels and borders of any width.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/classes/FormReader.h"
+#include "platform/graphics/Bitmaps.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdCtrlsRegistry.h"
+#include "platform/testing/CanvasRecording.h"
+#include "platform/testing/Driver.h"
+
+namespace {
+
+// A frame far wider than its rectangle: its rings beyond the rectangle's size cross it and leave
+// it, as the platform draws them one by one.  The frame of 300 rings on a 60 x 30 bitmap is
+// the one the rings drawn each in turn give; the rectangle shrinks by all of them.
+TEST(Frame3D, AFrameWiderThanItsRectangleDrawsWhatItsRingsDraw)
+{
+    TestInitialize();
+    TBitmap framed(60, 30), ringByRing(60, 30);
+    for (TBitmap* b : {&framed, &ringByRing}) b->Canvas().FillRectColor(Rect(0, 0, 60, 30), clWhite);
+    TRect rect = Rect(0, 0, 60, 30);
+    Frame3D(framed.Canvas(), rect, clNavy, clMaroon, 300);
+    EXPECT_EQ(rect, (TRect{300, 300, -240, -270}));
+    TCanvas& c = ringByRing.Canvas();
+    for (Integer i = 0; i < 300; ++i) {
+        const Integer left = i, top = i, right = 60 - 1 - i, bottom = 30 - 1 - i;
+        c.Pen().SetColor(clNavy);
+        c.Polyline({{left, bottom}, {left, top}, {right, top}});
+        c.Pen().SetColor(clMaroon);
+        c.Polyline({{right, top}, {right, bottom}, {left - 1, bottom}});
+    }
+    for (Integer y = 0; y < 30; ++y)
+        for (Integer x = 0; x < 60; ++x) EXPECT_EQ(framed.Canvas().Pixel(x, y), ringByRing.Canvas().Pixel(x, y)) << x << "," << y;
+}
+
+// A panel of a damaged form description, its border and bevels 10^9 pixels wide: they are cut
+// to the longest a control may be (2^24 pixels), and painting it draws no more rings than reach
+// its 200 x 45 pixels, each ring two lines, in the outer bevel, the border and the inner bevel:
+// the picture of a panel whose frame is 1000 pixels wide.
+TEST(PanelDescription, APanelOfFramesWiderThanAnyScreenDrawsTheRingsThatReachIt)
+{
+    TestInitialize();
+    RegisterStdControlClasses();
+    auto shown = [](const char* width, TBitmap& picture, size_t& lines) {
+        const String description = String("object Form: TForm\n  Width = 320\n  Height = 240\n"
+                                          "  object Control: TPanel\n    Width = 200\n    Height = 45\n"
+                                          "    BevelInner = bvRaised\n    BorderWidth = ") +
+                                   width + "\n    BevelWidth = " + width + "\n  end\nend\n";
+        std::unique_ptr<TComponent> form(ReadComponentText(description));
+        auto* panel = static_cast<TPanel*>(form->FindComponent("Control"));
+        TCanvasRecording recording;
+        static_cast<TForm*>(form.get())->Show();
+        TestProcess();
+        TestGrab(panel, picture);
+        lines = static_cast<size_t>(std::count_if(recording.Drawings().begin(), recording.Drawings().end(),
+                                                  [](const TRecordedDrawing& d) { return d.Op.Kind == TCanvasOp::opPolyline; }));
+        return panel->BorderWidth();
+    };
+    TBitmap huge, wide;
+    size_t hugeLines = 0, wideLines = 0;
+    EXPECT_EQ(shown("1000", wide, wideLines), 1000);
+    ASSERT_LE(wideLines, 3u * 2 * (200 + 1));
+    EXPECT_EQ(shown("1000000000", huge, hugeLines), 1 << 24);
+    EXPECT_EQ(hugeLines, wideLines);
+    ASSERT_EQ(huge.Width(), wide.Width());
+    ASSERT_EQ(huge.Height(), wide.Height());
+    for (Integer y = 0; y < huge.Height(); ++y)
+        for (Integer x = 0; x < huge.Width(); ++x) EXPECT_EQ(huge.Canvas().Pixel(x, y), wide.Canvas().Pixel(x, y)) << x << "," << y;
+}
+
+}  // namespace
