@@ -2,6 +2,8 @@
 // size and the four buttons.
 #include "analysis/ReportEpures.h"
 
+#include <algorithm>
+
 #include "foundation/StyButton.h"
 #include "platform/classes/TypInfo.h"
 #include "styledcontrols/StySpinEdit.h"
@@ -17,7 +19,11 @@ void TReportEpures::PublishStyledControls(TMetaClass& m)
         .Field("ButtonClose", &C::ButtonClose);
 }
 
-Integer TReportEpures::FontSize() const { return SpinEditFont->Value(); }
+// A size typed out of the spin edit's range draws at the nearest bound until the form refuses it.
+Integer TReportEpures::FontSize() const
+{
+    return std::clamp(SpinEditFont->Value(), SpinEditFont->MinValue(), SpinEditFont->MaxValue());
+}
 
 void TReportEpures::SetButtonCaptions()
 {

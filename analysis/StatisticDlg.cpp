@@ -142,13 +142,22 @@ String RandomQuantityWarning(const TParametres& model, Integer code, Integer com
     }
 }
 
-bool RandomRowIsValid(const TStatistiques& st, int r)
+// A value that does not compare (not a number) fails its rule; so does a range of infinitely many
+// deviations.
+TRandomField RandomRowFault(const TStatistiques& st, int r)
 {
     const double mean = st.Moyenne[r], deviation = st.Deviation[r], low = st.Minimum[r], high = st.Maximum[r];
     switch (st.Distribution[r]) {
-    case 2: return mean > 0 && deviation > 0 && low > 0 && high > 0;
-    case 1: return low < high && deviation > 0 && (high - low) / deviation <= 10;
-    default: return low < high;
+    case 2:
+        if (!(mean > 0)) return rfMean;
+        if (!(deviation > 0)) return rfDeviation;
+        if (!(low > 0)) return rfLow;
+        return high > 0 ? rfNone : rfHigh;
+    case 1:
+        if (!(low < high)) return rfLow;
+        if (!(deviation > 0)) return rfDeviation;
+        return (high - low) / deviation <= 10 ? rfNone : rfLow;
+    default: return low < high ? rfNone : rfLow;
     }
 }
 
@@ -349,11 +358,13 @@ void TStatisticDlg::ButtonOptionsClick(TObject*)
 }
 
 // Stores every row, then checks the selected ones: a row its distribution cannot be drawn with
-// keeps the window open with a warning, the values already stored staying in the copy.
+// keeps the window open with a warning, the values already stored staying in the copy, and the
+// focus goes to the field at fault of the first such row.
 void TStatisticDlg::ButtonOkClick(TObject*)
 {
     TStatistiques& st = param.Statistiques;
-    bool valid = true;
+    int faultRow = 0;
+    TRandomField fault = rfNone;
     bool checked = false;
     for (int r = 1; r <= NRandomVariables; ++r) {
         st.Moyenne[r] = static_cast<double>(Means[r]->Value());
@@ -364,16 +375,21 @@ void TStatisticDlg::ButtonOkClick(TObject*)
         if (distribution >= 0 && distribution <= UserDefined) st.Distribution[r] = static_cast<Byte>(distribution);
         st.Selection[r] = RowBoxes[r]->Checked() && Quantities[r]->ItemIndex() != 0;
         checked = checked || RowBoxes[r]->Checked();
-        if (st.Selection[r] && !RandomRowIsValid(st, r)) valid = false;
+        if (st.Selection[r] && faultRow == 0) {
+            fault = RandomRowFault(st, r);
+            if (fault != rfNone) faultRow = r;
+        }
     }
     if (const Integer code = ChosenCombination()) st.Combination = code;
     st.NombreAnalyses = StySpinEdit1->Value();
     st.AnalysesDemandees = CheckBox12->Checked() && checked;
-    if (valid) return;
+    if (faultRow == 0) return;
     SetModalResult(mrNone);
     MessageDlg("Illegal values \rex: std. dev <= 0\rno null or negative values for a Log-Normal distribution\r"
                "Range is set higher than a total of 10 standard deviations",
                mtWarning, {mbOK}, 0);
+    TEcCalcEdit* const fields[] = {nullptr, Means[faultRow], Deviations[faultRow], Lows[faultRow], Highs[faultRow]};
+    if (fields[fault]->CanFocus()) fields[fault]->SetFocus();
 }
 
 void TStatisticDlg::ButtonHelpClick(TObject*) { Application->HelpContext(HelpContext()); }

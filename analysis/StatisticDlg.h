@@ -80,8 +80,14 @@ String RandomQuantityName(Integer code);
 // `model`, `entry` being the combination's name in the window's list; empty when there is none.
 String RandomQuantityWarning(const TParametres& model, Integer code, Integer combination, const String& entry);
 
-// Whether row r of the model's study has values its distribution can be drawn with.
-bool RandomRowIsValid(const TStatistiques& st, int r);
+// The fields of a row of the study.
+enum TRandomField { rfNone, rfMean, rfDeviation, rfLow, rfHigh };
+// The first field of row r of the model's study whose value its distribution cannot be drawn
+// with: log-normal needs the mean, the standard deviation and both bounds above 0; normal the
+// lower bound below the higher one, a standard deviation above 0 and a range at most 10 standard
+// deviations wide; the others the lower bound below the higher one.  The bounds answer for a range
+// too wide; rfNone when the row can be drawn.
+TRandomField RandomRowFault(const TStatistiques& st, int r);
 
 // Registers the Monte-Carlo input window and its controls for its form descriptions.
 void RegisterStatisticClasses();

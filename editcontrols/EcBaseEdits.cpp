@@ -3,6 +3,7 @@
 #include "editcontrols/EcBaseEdits.h"
 
 #include <cmath>
+#include <limits>
 
 #include "editcontrols/EcCalc.h"
 #include "platform/rtl/Exceptions.h"
@@ -110,29 +111,48 @@ Extended TEcNumberRules::ExitValue(const String& text, bool checkRange) const
     return LimitValue(value, false);
 }
 
+Extended TEcNumberRules::RoundValue(Extended x) const
+{
+    if (!DecimalPlaceRound) return x;
+    const Extended places = static_cast<Extended>(DecimalPlaces);
+    return std::trunc(x * PowerOfTen(places) + Sign(x) * 0.50000001L) * PowerOfTen(-places);
+}
+
+Extended TEcNumberRules::Lowest() const
+{
+    const bool lower = MinValue < MaxValue || (MinValue > MaxValue && MaxValue == 0);
+    return lower ? MinValue : -std::numeric_limits<Extended>::infinity();
+}
+
+Extended TEcNumberRules::Highest() const
+{
+    const bool upper = MinValue < MaxValue || (MinValue > MaxValue && MinValue == 0);
+    return upper ? MaxValue : std::numeric_limits<Extended>::infinity();
+}
+
 Extended TEcNumberRules::LimitValue(Extended x, bool raiseError) const
 {
-    if (DecimalPlaceRound) {
-        const Extended places = static_cast<Extended>(DecimalPlaces);
-        x = std::trunc(x * PowerOfTen(places) + Sign(x) * 0.50000001L) * PowerOfTen(-places);
-    }
+    x = RoundValue(x);
     Extended limited = x;
-    if (MinValue < MaxValue) {
-        if (limited < MinValue) limited = MinValue;
-        else if (limited > MaxValue) limited = MaxValue;
-    } else if (MinValue > MaxValue) {
-        if (MaxValue == 0) {
-            if (limited < MinValue) limited = MinValue;
-        } else if (MinValue == 0) {
-            if (limited > MaxValue) limited = MaxValue;
-        }
-    }
+    if (limited < Lowest()) limited = Lowest();
+    else if (limited > Highest()) limited = Highest();
     if (raiseError && limited != x) {
         const int places = static_cast<int>(DecimalPlaces);
         throw ERangeError(Format("Value must be between %.*f and %.*f",
                                  {places, MinValue, places, MaxValue}, Settings()));
     }
     return limited;
+}
+
+std::optional<TRangeViolation> TEcNumberRules::Violation(const String& text) const
+{
+    Extended value = std::numeric_limits<Extended>::quiet_NaN();
+    try {
+        value = RoundValue(TextValue(text));
+    } catch (const EConvertError&) {
+    }
+    return RangeViolationOf(text, static_cast<double>(value), static_cast<double>(Lowest()),
+                            static_cast<double>(Highest()));
 }
 
 String TEcNumberRules::EditFormat() const
@@ -144,7 +164,7 @@ String TEcNumberRules::EditFormat() const
 String TEcNumberRules::EditText(Extended value) const
 {
     if (value == 0 && ZeroEmpty) return String();
-    return FormatFloat(EditFormat(), LimitValue(value, false), Settings());
+    return FormatFloat(EditFormat(), value, Settings());
 }
 
 String TEcNumberRules::DisplayText(Extended value) const
@@ -379,7 +399,13 @@ void TEcCustomNumEdit::Reset()
 void TEcCustomNumEdit::ReadEditValue()
 {
     ValidateEdit();
-    FValue = FRules.LimitValue(FRules.TextValue(Text()), false);
+    FValue = FRules.RoundValue(FRules.TextValue(Text()));
+}
+
+std::optional<TRangeViolation> TEcCustomNumEdit::RangeViolation()
+{
+    if (PopupVisible() || ComponentState().Contains(csDesigning)) return std::nullopt;
+    return FRules.Violation(Text());
 }
 
 void TEcCustomNumEdit::RegroupEditText()
@@ -435,7 +461,7 @@ void TEcCustomNumEdit::WMPaste(TMessage& message)
     const bool modified = Modified();
     InheritedMessage(StaticClass(), message);
     try {
-        FValue = FRules.LimitValue(FRules.TypedValue(Text()), false);
+        FValue = FRules.RoundValue(FRules.TypedValue(Text()));
     } catch (const EConvertError&) {
         FFormatting = true;
         SetWindowText(text);
@@ -485,12 +511,16 @@ void TEcCustomNumEdit::WritePopupValue(const String& value)
     TEcCustomComboEdit::WritePopupValue(value.IsEmpty() ? value : FRules.ConvertibleText(value));
 }
 
+// The calculator's result goes into the edit as a typed value would: out of the range it stays, for
+// the form to refuse.
 void TEcCustomNumEdit::AcceptPopupValue(const String& value)
 {
     TEcCustomComboEdit::AcceptPopupValue(value);
     Extended x = 0;
     if (!TextToFloat(value, x, FRules.Settings())) x = 0;
-    SetValue(FRules.LimitValue(x, false));
+    FValue = FRules.RoundValue(x);
+    RefreshText();
+    Invalidate();
 }
 
 void TEcCustomNumEdit::Loaded()

@@ -3,7 +3,10 @@
 // converted, rounded, limited to the range, formatted for editing and for display, grouped while
 // typing, and which keystrokes keep it a number.  TEcNumberRules takes the locale settings it
 // works under, so the rules are checked without a window; TEcCalcEdit is the control.
+#include <optional>
+
 #include "editcontrols/EcToolEdit.h"
+#include "platform/controls/Controls.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/rtl/Types.h"
 #include "platform/rtl/UString.h"
@@ -46,16 +49,22 @@ public:
     // of range raises the range message instead of being clamped.
     Extended ExitValue(const String& text, bool checkRange) const;
 
-    // Rounds to DecimalPlaces when DecimalPlaceRound (halves away from zero) and keeps the value
-    // in the range: Min = Max no limit; Min < Max both bounds; Min > Max the lower bound alone
-    // when Max = 0, the upper bound alone when Min = 0.  With raiseError a value the range
+    // Rounds to DecimalPlaces when DecimalPlaceRound (halves away from zero).
+    Extended RoundValue(Extended x) const;
+    // The bounds the range keeps a value within: Min = Max none; Min < Max both bounds; Min > Max
+    // the lower bound alone when Max = 0, the upper bound alone when Min = 0.  An infinity stands
+    // for a side without a bound.
+    Extended Lowest() const;
+    Extended Highest() const;
+    // RoundValue, then the value kept within the bounds.  With raiseError a value the range
     // changes raises ERangeError "Value must be between %.*f and %.*f".
     Extended LimitValue(Extended x, bool raiseError) const;
+    // A typed text whose value, rounded, lies outside the bounds, or that is no number.
+    std::optional<TRangeViolation> Violation(const String& text) const;
 
     // "0" without decimals, else ",0." and DecimalPlaces times "0" (always shown) or "#".
     String EditFormat() const;
-    // The window text of a value: the edit format of the limited value, empty for zero when
-    // ZeroEmpty.
+    // The window text of a value: its edit format, empty for zero when ZeroEmpty.
     String EditText(Extended value) const;
     // What the unfocused edit shows: DisplayFormat (general format when empty), zero included.
     String DisplayText(Extended value) const;
@@ -81,17 +90,18 @@ private:
     const TFormatSettings* FSettings;
 };
 
-// The numeric logic of the edit: a value kept in the range, shown in DisplayFormat while the edit
-// does not have the focus and in the edit format while it has it; only keystrokes that keep the
-// text a number get through.
+// The numeric logic of the edit: a value the program writes kept in the range, a typed one (or the
+// calculator's) kept as typed for the form to refuse when out of it, shown in DisplayFormat while
+// the edit does not have the focus and in the edit format while it has it; only keystrokes that
+// keep the text a number get through.
 class TEcCustomNumEdit : public TEcCustomComboEdit {
     DECLARE_CLASS(TEcCustomNumEdit, TEcCustomComboEdit)
 public:
     explicit TEcCustomNumEdit(TComponent* AOwner);
 
-    // Reading re-reads the edit text (so the value has at most DecimalPlaces decimals); a text
-    // that does not convert reads MinValue.  Writing limits the value silently and rewrites the
-    // text.
+    // Reading re-reads the edit text (so the value has at most DecimalPlaces decimals), a typed
+    // value as typed even out of the range; a text that does not convert reads MinValue.  Writing
+    // limits the value silently and rewrites the text.
     Extended Value();
     void SetValue(Extended value);
     Integer AsInteger() { return static_cast<Integer>(Value()); }
@@ -131,6 +141,9 @@ public:
     virtual void RefreshText();
     void Clear() { SetText(String()); }
     void Reset() override;
+    // The edit text's value out of the range (none while the calculator is open: its display is
+    // no value typed).
+    std::optional<TRangeViolation> RangeViolation() override;
 
 protected:
     void KeyPress(char16_t& Key) override;
@@ -153,7 +166,8 @@ protected:
     void WMPaste(TMessage& message);
 
     // The mask check (the edit has no mask: it passes), then the value taken from the edit text,
-    // limited without error; EConvertError when the text is no number.
+    // rounded but not limited: a typed value out of the range is the form's to refuse;
+    // EConvertError when the text is no number.
     void ReadEditValue();
     void RegroupEditText();
     void SetFocusedState(bool focused);

@@ -184,19 +184,36 @@ void TExtendEdit::SetValue(double x)
     RefreshShownText();
 }
 
+namespace {
+
+// The text holds the percent figure of a percentage, so a bound is written as one.
+double TextScale(TEditType style) { return style == esPercentage ? 100 : 1; }
+
+}  // namespace
+
 void TExtendEdit::RangeCheck()
 {
     const double minValue = FRangeData.MinValue(), maxValue = FRangeData.MaxValue();
     if (FRangeData.Enforce() && FEditStyle != esGeneral) {
-        // The text holds the percent figure of a percentage, so a bound is written as one.
-        const double scale = FEditStyle == esPercentage ? 100 : 1;
         const double v = Value();
-        if (v < minValue) SetValue(minValue * scale);
-        else if (v > maxValue) SetValue(maxValue * scale);
+        if (v < minValue) SetValue(minValue * TextScale(FEditStyle));
+        else if (v > maxValue) SetValue(maxValue * TextScale(FEditStyle));
     }
+    ShowRangeState();
+}
+
+void TExtendEdit::ShowRangeState()
+{
     const double v = Value();
-    FOORError = !(v >= minValue && v <= maxValue);   // NaN is out of range
+    FOORError = !(v >= FRangeData.MinValue() && v <= FRangeData.MaxValue());   // NaN is out of range
     SetColor(FOORError && FAlertData.Active() && FEditStyle != esGeneral ? FAlertData.Color() : FRangeData.Color());
+}
+
+std::optional<TRangeViolation> TExtendEdit::RangeViolation()
+{
+    if (!FRangeData.Enforce() || FEditStyle == esGeneral) return std::nullopt;
+    const double scale = TextScale(FEditStyle);
+    return RangeViolationOf(Text(), Value() * scale, FRangeData.MinValue() * scale, FRangeData.MaxValue() * scale);
 }
 
 String TExtendEdit::FixedText(double v) const { return PositionalText(v, FDecPlaces); }
@@ -244,7 +261,7 @@ void TExtendEdit::ShowDisplayText()
 void TExtendEdit::Change()
 {
     TEdit::Change();
-    RangeCheck();
+    ShowRangeState();
 }
 
 void TExtendEdit::DoEnter()
@@ -255,7 +272,7 @@ void TExtendEdit::DoEnter()
 
 void TExtendEdit::DoExit()
 {
-    RangeCheck();
+    ShowRangeState();
     ShowDisplayText();
     TEdit::DoExit();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // TExtendEdit: a single-line edit holding a number in one of five styles.  It filters keystrokes
 // for its style, shows a bare number while focused and a formatted one otherwise, checks the
-// number against a range (forcing it in with Enforce) and takes an alert colour when outside.
-// Separators come from the process's FormatSettings.
+// number against a range and takes an alert colour when outside.  With Enforce the number the
+// program writes is forced into the range, while a typed one stays as typed, for the form to
+// refuse.  Separators come from the process's FormatSettings.
 #include "platform/stdctrls/Edits.h"
 
 enum TEditType { esGeneral, esInteger, esFloat, esCurrency, esPercentage };
@@ -79,6 +80,8 @@ public:
     double ParseNumber(const String& text) const;
     // Forces the number into the range (Enforce) and colours the edit.
     void RangeCheck();
+    // With Enforce, the number out of the range (percent figures for esPercentage).
+    std::optional<TRangeViolation> RangeViolation() override;
 
 protected:
     void Change() override;
@@ -87,6 +90,8 @@ protected:
     void KeyPress(char16_t& Key) override;
 
 private:
+    // OORError and the colour from the number's place in the range.
+    void ShowRangeState();
     void RefreshShownText();
     void ShowFocusedText();
     void ShowDisplayText();

@@ -1,9 +1,10 @@
 // The spin edit over a floating value: the value setter, stepping by the button, the keys and the
-// wheel, the value read back from typed text, the bound check on leaving, the button's halves
-// disabled at the bounds, and the button's place at the right end of the edit.
+// wheel, the value read back from typed text and its bounds, the button's halves disabled at the
+// bounds, and the button's place at the right end of the edit.
 #include "styledcontrols/StyCustomExtSpinEdit.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/rtl/RtlMath.h"
 
@@ -108,14 +109,14 @@ String TStyCustomExtSpinEdit::RenderValue() const
 }
 
 // A vetoed change still rewrites the text, so a refused typed text gives way to the old value.
-void TStyCustomExtSpinEdit::SetValueChecked(double v)
+void TStyCustomExtSpinEdit::ChangeValue(double v, bool bounded)
 {
-    if (v == FValue && !(FCheckBounds && FCheckOnExitOnly)) return;
+    if (v == FValue) return;
     const double old = FValue;
     bool canModify = true;
     DoValueChanging(this, v, canModify);
     if (canModify) FValue = v;
-    if (!FCheckOnExitOnly || FCheckBounds) {
+    if (bounded) {
         if (!FInfiniteMax && FMaxValue < FValue) FValue = FMaxValue;
         if (!FInfiniteMin && !(FMinValue <= FValue)) FValue = FMinValue;
     }
@@ -135,26 +136,20 @@ double TStyCustomExtSpinEdit::ParsedText()
 
 void TStyCustomExtSpinEdit::TextChanged()
 {
-    SetValueChecked(ParsedText());
+    ChangeValue(ParsedText(), false);
     TStyCustomMaskEdit::TextChanged();
+}
+
+std::optional<TRangeViolation> TStyCustomExtSpinEdit::RangeViolation()
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    return RangeViolationOf(AsString(), FValue, FInfiniteMin ? -infinity : FMinValue,
+                            FInfiniteMax ? infinity : FMaxValue);
 }
 
 bool TStyCustomExtSpinEdit::CanChangeText(const String& S)
 {
     return TStyCustomMaskEdit::CanChangeText(S) && FEditorEnabled;
-}
-
-void TStyCustomExtSpinEdit::FocusLost()
-{
-    TStyCustomMaskEdit::FocusLost();
-    FCheckBounds = true;
-    try {
-        SetValueChecked(ParsedText());
-    } catch (...) {
-        FCheckBounds = false;
-        throw;
-    }
-    FCheckBounds = false;
 }
 
 // ---------------------------------------------------------------- stepping

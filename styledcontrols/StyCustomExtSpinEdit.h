@@ -1,9 +1,10 @@
 #pragma once
 // The spin edit over a floating value: a typed edit with a spin button at its right end.  Every
-// change of the value (the button, Up, Down, Page Up, Page Down, the wheel, typing, leaving the
-// control, the program) goes through one setter that asks OnValueChanging first, keeps the value
-// within its bounds unless the check waits for the control to lose the focus, shows the value
-// and reports OnValueChanged when it really changed.
+// change of the value (the button, Up, Down, Page Up, Page Down, the wheel, typing, the program)
+// goes through one setter that asks OnValueChanging first, keeps a value stepped or written by the
+// program within its bounds unless CheckOnExitOnly defers that, shows the value and reports
+// OnValueChanged when it really changed.  A typed value stays as typed: outside the bounds it is
+// the form's to refuse when the control is left or the form confirmed.
 #include "styledcontrols/StyCustomMaskEdit.h"
 #include "styledcontrols/StySpinButton.h"
 
@@ -17,8 +18,8 @@ public:
     ~TStyCustomExtSpinEdit() override;
 
     double Value() const { return FValue; }
-    // The value setter behind every change of the value.
-    void SetValueChecked(double v);
+    // The value setter behind every change of the value but typing.
+    void SetValueChecked(double v) { ChangeValue(v, !FCheckOnExitOnly); }
     bool AutoDisableButtons() const { return FAutoDisableButtons; }
     void SetAutoDisableButtons(bool Value);
     bool CheckOnExitOnly() const { return FCheckOnExitOnly; }
@@ -44,6 +45,8 @@ public:
     const String& Suffix() const { return FSuffix; }
     void SetSuffix(const String& Value);
     TStySpinButton* SpinButton() { return FSpinBtn; }
+    // The value out of the bounds.
+    std::optional<TRangeViolation> RangeViolation() override;
 
     TNotifyEvent OnSpinBtnUpClick, OnSpinBtnDownClick;
     TStyOnValueChangedEvent OnValueChanged;
@@ -59,7 +62,6 @@ protected:
     bool CanChangeText(const String& S) override;
     void KeyProcessing(Word& Key) override;
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
-    void FocusLost() override;
     void Loaded() override;
     void AdjustPaintRect() override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
@@ -67,6 +69,8 @@ protected:
     void ThemeChanged() override;
     void CMEnabledChanged(TMessage& message);
 
+    // The value setter: asks, keeps the value within the bounds when asked to, shows it, reports.
+    void ChangeValue(double v, bool bounded);
     // The value read from the text by the number type.
     double ParsedText();
     String RenderValue() const;
@@ -84,7 +88,6 @@ protected:
     double FLargeStep = 10.0;
     double FStep = 1.0;
     bool FCheckOnExitOnly = false;
-    bool FCheckBounds = false;
 
 private:
     void SpinUpClick(TObject*) { DoSpinUp(); }

@@ -674,6 +674,7 @@ void TStyCustomMaskEdit::AdjustInsertText(Integer APos, String& S)
         const bool minus = S[1] == u'-';
         if (minus && !FText.IsEmpty() && FText[1] == u'-' && APos != 1) S = String();
         else if (!allDigits(UpperCase(S), minus ? 2 : 1)) S = String();
+        else if (!ReadsAsInteger(APos, S)) S = String();
         break;
     }
     case meWord:
@@ -698,6 +699,23 @@ void TStyCustomMaskEdit::AdjustInsertText(Integer APos, String& S)
         break;
     }
     default: break;
+    }
+}
+
+// A whole number beyond what AsInteger reads would read, and show, as 0: its digits are refused.
+bool TStyCustomMaskEdit::ReadsAsInteger(Integer APos, const String& S) const
+{
+    String text = FText;
+    ::Insert(S, text, APos);
+    const String suffix = VisibleSuffix();
+    const Integer at = suffix.IsEmpty() ? 0 : Pos(suffix, text);
+    if (at > 0) ::Delete(text, at, suffix.Length());
+    if (text.IsEmpty() || text == "-") return true;
+    try {
+        const Int64 v = StyTextToInt(text, FNumberBase);
+        return v >= -2147483647 && v <= 2147483647;
+    } catch (const EConvertError&) {
+        return false;
     }
 }
 
@@ -863,21 +881,28 @@ void TStyCustomMaskEdit::FocusLost()
         StyApplication()->SetEditMode(FEditMode);
     } else {
         if (AsString() == "-") SetTextWithSuffix(String());
-        if (FRangeCheck && FMaskType != meNone && FMaskType != meDateTime) {
+        // A value out of the range goes to OnRangeError, which may bring it in; one left out
+        // stays as typed, for the form to refuse.
+        if (RangeChecked()) {
             Extended v = ReadNumber();
-            if (v > FMaxValue) {
+            if (!(v >= FMinValue && v <= FMaxValue)) {
                 OnRangeError(this, FMinValue, FMaxValue, v);
-                if (v > FMaxValue) v = FMaxValue;
-                SetValue(static_cast<double>(v));
-            }
-            if (!(v >= FMinValue)) {
-                OnRangeError(this, FMinValue, FMaxValue, v);
-                if (!(v >= FMinValue)) v = FMinValue;
-                SetValue(static_cast<double>(v));
+                if (v >= FMinValue && v <= FMaxValue) SetValue(static_cast<double>(v));
             }
         }
     }
     dep = 0, dep_spc = false, dep_help = 0;
+}
+
+bool TStyCustomMaskEdit::RangeChecked() const
+{
+    return FRangeCheck && FMaskType <= meCurrency;
+}
+
+std::optional<TRangeViolation> TStyCustomMaskEdit::RangeViolation()
+{
+    if (!RangeChecked()) return std::nullopt;
+    return RangeViolationOf(AsString(), ReadNumber(), FMinValue, FMaxValue);
 }
 
 void TStyCustomMaskEdit::ForceMaskValidation()

@@ -79,8 +79,11 @@ public:
     void SetSuppressBlankCharOnDelete(bool Value) { FSuppressBlankCharOnDelete = Value; }
     bool ForceMaskCheck() const { return FForceMaskCheck; }
     void SetForceMaskCheck(bool Value) { FForceMaskCheck = Value; }
+    // Leaving the control with a number out of MinValue .. MaxValue asks OnRangeError first; a
+    // number it leaves outside is the form's to refuse.
     bool RangeCheck() const { return FRangeCheck; }
     void SetRangeCheck(bool Value) { FRangeCheck = Value; }
+    std::optional<TRangeViolation> RangeViolation() override;
     double MinValue() const { return FMinValue; }
     double MaxValue() const { return FMaxValue; }
     // The bound rule: a lower bound above the upper one raises it, and the other way round.
@@ -165,6 +168,10 @@ protected:
 
 private:
     double ReadNumber();
+    // The range is checked: RangeCheck on a number type.
+    bool RangeChecked() const;
+    // Whether the whole-number text with S inserted at APos is one AsInteger reads.
+    bool ReadsAsInteger(Integer APos, const String& S) const;
     bool IsDigitOfBase(char16_t c) const;
     // The decimal separator of a number read from a form made the local one.
     void LocalDecimalDelim();

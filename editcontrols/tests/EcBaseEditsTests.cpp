@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editcontrols/EcBaseEdits.h"
+#include "editcontrols/tests/EditControlsTestSupport.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -109,6 +110,38 @@ TEST(EcNumberRules, LimitValueAppliesTheThreeRangeCases)
             EXPECT_EQ(rules.LimitValue(c.X, false), c.Expected) << c.Min << ".." << c.Max << ": " << c.X;
         }
     }
+}
+
+// A typed text is out of the range by the bounds LimitValue keeps, after rounding; the bounds are
+// written as the program writes numbers, a missing one left empty.
+TEST(EcNumberRules, AViolationIsATypedTextOutsideTheBoundsTheRangeKeeps)
+{
+    const TSettingsScope scope(TFormatSettings::French());
+    struct Case { Extended Min, Max; const char* Text; const char* Lowest; const char* Highest; };
+    const Case cases[] = {
+        {1, 10, "12", "1", "10"}, {1, 10, "0,5", "1", "10"}, {-89.999L, 89.999L, "-90", "-89,999", "89,999"},
+        {0.001L, 0, "-2", "0,001", ""},   // the lower bound alone
+        {0, -5, "-2", "", "-5"},          // the upper bound alone
+        {1, 10, "1-2", "1", "10"},        // no number
+    };
+    for (const Case& c : cases) {
+        TEcNumberRules rules(FormatSettings);
+        rules.MinValue = c.Min;
+        rules.MaxValue = c.Max;
+        const std::optional<TRangeViolation> v = rules.Violation(c.Text);
+        ASSERT_TRUE(v) << c.Text;
+        EXPECT_EQ(v->Typed, String(c.Text));
+        EXPECT_EQ(v->Lowest, String(c.Lowest)) << c.Text;
+        EXPECT_EQ(v->Highest, String(c.Highest)) << c.Text;
+    }
+    TEcNumberRules rules(FormatSettings);
+    for (const char* within : {"1", "10", "1000", "-7"}) EXPECT_FALSE(rules.Violation(within)) << within;   // no range
+    rules.MinValue = 1;
+    rules.MaxValue = 10;
+    EXPECT_FALSE(rules.Violation("10"));
+    rules.DecimalPlaces = 0;
+    rules.DecimalPlaceRound = true;
+    EXPECT_FALSE(rules.Violation("10,4"));   // rounded to 10 before it is checked
 }
 
 TEST(EcNumberRules, DecimalPlaceRoundTakesHalvesAwayFromZeroWithItsBias)

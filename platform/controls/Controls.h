@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/classes/Alignment.h"
@@ -608,6 +609,15 @@ struct TCreateParams {
     TWindowKind Kind = TWindowKind::wkCustom;
 };
 
+// A number typed into a field outside the field's range: the text as typed and the bounds as the
+// program writes numbers, an empty bound being none.
+struct TRangeViolation {
+    String Typed, Lowest, Highest;
+};
+// The violation of a typed text whose value (not a number for a text that is none) lies outside
+// lowest .. highest, an infinite bound being none; nothing while the value lies within.
+std::optional<TRangeViolation> RangeViolationOf(const String& typed, double value, double lowest, double highest);
+
 // ---------------------------------------------------------------- TWinControl
 class TWinControl : public TControl {
     DECLARE_CLASS(TWinControl, TControl)
@@ -688,6 +698,10 @@ public:
                                  bool CheckParent) const;
     void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
     void SelectFirst();
+    // A field that takes a number within a range keeps a number typed into it as typed, never
+    // brought into the range; while that number lies outside, it answers the violation, which its
+    // form reports when the field is left or the form confirmed.
+    virtual std::optional<TRangeViolation> RangeViolation() { return std::nullopt; }
 
     // ---- painting and borders
     void Invalidate() override;
@@ -762,6 +776,8 @@ public:
     virtual void SendCancelMode(TControl* Sender) { (void)Sender; }
     // A control inside the form is going away or can no longer have the focus.
     virtual void ControlGone(TControl* control) { (void)control; }
+    // A button of the form gives it its modal result; false when the form refuses it.
+    virtual bool TakeModalResult(Integer result) { (void)result; return true; }
     // The toolkit resized a top-level window (the user, the window manager).
     void WindowResized(Integer width, Integer height);
     // The toolkit moved a document window inside its frame (tiling, cascading, the user).
@@ -989,6 +1005,9 @@ bool SetCaretBlinkRate(HWND window, Cardinal milliseconds);
 // Sends WM_CANCELMODE to the window holding the mouse capture, as the system does when a modal
 // window or a message box opens; the window's default handling gives the capture up.
 void CancelMode();
+// How many times CancelMode ran: a press that gives a window the focus, during which a message box
+// or a modal window opened (a field refusing to be left), ends there and never reaches the window.
+unsigned CancelModeCount();
 
 // The state of a key (or mouse button) as the input delivered so far left it: the high bit set
 // (a negative value, 0xFF80) while it is down, the low bit toggled by each press (Caps Lock, Num

@@ -123,10 +123,17 @@ bool TakeHeldInput(HWND window, TMessage& message)
     return true;
 }
 
+namespace {
+unsigned gCancelModes = 0;
+}  // namespace
+
 void CancelMode()
 {
+    ++gCancelModes;
     if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
 }
+
+unsigned CancelModeCount() { return gCancelModes; }
 
 void TWinControl::Broadcast(TMessage& message)
 {

@@ -1,12 +1,21 @@
 // Focus and keys: tab order and focus moves, WM_KEYDOWN, WM_CHAR and the dialog keys, OnEnter and
-// OnExit, the mouse wheel for the focused control.
+// OnExit, the mouse wheel for the focused control, the range violations of fields.
 #include "platform/controls/Controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/controls/Controls_internal.h"
+#include "platform/rtl/SysFormat.h"
 
 using namespace ControlsKernel;
+
+std::optional<TRangeViolation> RangeViolationOf(const String& typed, double value, double lowest, double highest)
+{
+    if (value >= lowest && value <= highest) return std::nullopt;   // not a number fails both
+    auto bound = [](double b) { return std::isinf(b) ? String() : FloatToStr(b, FormatSettings); };
+    return TRangeViolation{typed, bound(lowest), bound(highest)};
+}
 
 Integer TWinControl::TabOrder() const
 {

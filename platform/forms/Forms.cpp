@@ -18,11 +18,6 @@ TScreen* Screen = new TScreen(nullptr);
 
 namespace {
 
-void SetFormModalResult(TWinControl* form, Integer result)
-{
-    if (auto* f = dynamic_cast<TCustomForm*>(form)) f->SetModalResult(result);
-}
-
 bool IsLive(const TCustomForm* form)
 {
     for (Integer i = 0; i < Screen->FormCount(); ++i)
@@ -54,6 +49,7 @@ TClass TCustomForm::StaticClass()
         m.OnMessage(WM_MDIACTIVATE, &TCustomForm::WMMDIActivate);
         m.OnMessage(WM_HELP, &TCustomForm::WMHelp);
         m.OnMessage(WM_NEXTDLGCTL, &TCustomForm::WMNextDlgCtl);
+        m.OnMessage(CM_FIELDREFUSED, &TCustomForm::CMFieldRefused);
     });
     return &meta;
 }
@@ -370,8 +366,15 @@ TModalResult TCustomForm::ShowModal()
 
 void TCustomForm::SetModalResult(TModalResult value)
 {
+    if (value == mrOk && FModal && !AcceptFields()) return;
     FModalResult = value;
     if (FModal && value != mrNone && WindowSystemRegistered()) WindowSystem().WakeUp();
+}
+
+bool TCustomForm::TakeModalResult(Integer result)
+{
+    SetModalResult(result);
+    return FModalResult == result;
 }
 
 void TCustomForm::CloseModal()
@@ -448,13 +451,16 @@ void TCustomForm::SetFocusedControl(TWinControl* control)
     // from below that container down to the new control.  The old control keeps the focus while
     // it is told: an OnExit that takes the focus back leaves everything as it was, and the control
     // the focus was going to hears nothing.  One that sends the focus elsewhere goes on from the
-    // controls already told.
+    // controls already told.  A field with a number out of its range keeps the focus, unless it
+    // goes to a button that cancels the form.
     auto contains = [](TWinControl* a, TControl* b) { return a && b && a->ContainsControl(b); };
     TWinControl* const outer = FExiting;
+    const bool checkFields = !outer && control && !CancelsForm(control) && !ComponentState().Contains(csDestroying);
     try {
         for (TWinControl* c = FExiting ? FExiting->Parent() : old; c && c != this && !contains(c, control);
              c = c->Parent()) {
             FExiting = c;
+            if (checkFields && c->CanFocus() && !AcceptField(c)) break;
             c->Perform(CM_EXIT);
             if (FFocusChanges != change) break;
         }
@@ -811,7 +817,6 @@ IMPLEMENT_CLASS(TApplication, TComponent, NewComponent<TApplication>)
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
 {
     SetExceptionHandler([this](TObject* sender) { HandleException(sender); });
-    SetModalResultHook(&SetFormModalResult);
     SetMouseOverHook([this](TControl* control) { HintMouseMessage(control); });
     SetMenuSelectHook([this](TMenuItem* item) { SetHint(item ? GetLongHint(item->Hint()) : String()); });
     FIcon.OnChange = [this] {

@@ -49,6 +49,7 @@ public:
     // closed otherwise).  EInvalidOperation "Cannot make a visible window modal" when visible.
     virtual TModalResult ShowModal();
     TModalResult ModalResult() const { return FModalResult; }
+    // A modal form refuses OK while a field holds a number out of its range (AcceptFields).
     void SetModalResult(TModalResult value);
     bool Modal() const { return FModal; }
     void Close();
@@ -95,6 +96,15 @@ public:
     void FocusControl(TWinControl* control) { if (control) control->SetFocus(); }
     bool Active() const { return FActive; }
 
+    // ---- fields with a range
+    // Whether the number typed into the field lies within its range; otherwise the focus goes back
+    // to the field with its text selected, and the warning that names the field, the number and
+    // the range opens once the event at hand is handled.  A field is not left with such a number
+    // (for a control other than a button that cancels the form), nor the form closed with OK.
+    bool AcceptField(TWinControl* field);
+    // The focused field, then every other field that can take the focus, in tab order.
+    bool AcceptFields();
+
     // ---- multiple-document interface
     Integer MDIChildCount() const;
     TCustomForm* MDIChildren(Integer index) const;   // most recently active first
@@ -121,6 +131,7 @@ public:
     void SetFocusedControl(TWinControl* control) override;
     void SendCancelMode(TControl* Sender) override;
     void ControlGone(TControl* control) override;
+    bool TakeModalResult(Integer result) override;
     void WindowStateChanged(Integer state) override { FWindowState = static_cast<TWindowState>(state); }
     TRect ClientRect() const override;
     bool Showing() const override { return FVisible; }
@@ -156,6 +167,10 @@ protected:
 
 private:
     void CloseModal();
+    static bool CancelsForm(const TWinControl* control);
+    // The warning of a field that refused a number, posted to the form by AcceptField.
+    static constexpr Cardinal CM_FIELDREFUSED = CM_BASE + 0x100;
+    void CMFieldRefused(TMessage& message);
     void ApplyFrame();   // border style, border icons and stay-on-top to the window
     void UpdateMenuBar();
     void UpdateWindowMenu();
@@ -179,6 +194,7 @@ private:
     TWinControl* FFocusedControl = nullptr;
     unsigned FFocusChanges = 0;         // calls of SetFocusedControl, to see one made by an exit or enter
     TWinControl* FExiting = nullptr;    // the control told of its exit just now, while it is told
+    String FRefusal;                    // the warning AcceptField posted, until it shows
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FActive = false;
@@ -223,6 +239,16 @@ void RegisterFormClasses();
 
 // The form a control is on, or null.
 TCustomForm* GetParentForm(const TControl* Control);
+
+// A field as its form's labels name it: the captions of the labels whose focus control it is, else
+// the caption of the nearest label left of it on its row, after the title of the group box it is
+// in ("Reservoir operating level: Upstream elevation"), without accelerator marks and without "="
+// or ":" at the ends of the captions.
+String FieldName(const TWinControl* field);
+// The warning of a number out of its field's range: "Number of analyses = 500 is not between 1000
+// and 10000000.", "... is not at least 0.001.", "... is not at most 1.", without bounds "... is no
+// number."; for an empty field "Intervals is empty; it takes a number between 25 and 250."
+String RangeViolationText(const String& name, const TRangeViolation& v);
 
 // ---------------------------------------------------------------- application
 using TExceptionEvent = TEvent<TObject*, Exception&>;

@@ -4,7 +4,6 @@
 #include "platform/stdctrls/ImgList.h"
 
 namespace {
-void (*gModalResultHook)(TWinControl*, Integer) = nullptr;
 
 // The pictures of the button kinds, 18 pixels square on an olive background (transparent).
 void DrawKindGlyph(TBitBtnKind kind, TBitmap& glyph)
@@ -58,8 +57,6 @@ void DrawKindGlyph(TBitBtnKind kind, TBitmap& glyph)
     }
 }
 }  // namespace
-
-void SetModalResultHook(void (*hook)(TWinControl*, Integer)) { gModalResultHook = hook; }
 
 // ---------------------------------------------------------------- TButton
 TClass TButton::StaticClass()
@@ -132,10 +129,11 @@ void TButton::DefaultHandler(TMessage& message)
     TWinControl::DefaultHandler(message);
 }
 
+// A form that refuses the result (OK while a field is out of its range) hears no click either.
 void TButton::Click()
 {
-    if (FModalResult != 0 && gModalResultHook)
-        if (TWinControl* form = FormWindow()) gModalResultHook(form, FModalResult);
+    if (FModalResult != 0)
+        if (TWinControl* form = FormWindow(); form && !form->TakeModalResult(FModalResult)) return;
     TWinControl::Click();
 }
 

@@ -41,7 +41,8 @@ public:
     void SetDefault(bool value);
     bool Cancel() const { return FCancel; }
     void SetCancel(bool value) { FCancel = value; }
-    // The parent form's ModalResult := ModalResult (when not 0), then OnClick.
+    // The parent form's ModalResult := ModalResult (when not 0), then OnClick unless the form
+    // refused the result.
     void Click() override;
     // BM_SETSTYLE: BS_DEFPUSHBUTTON gives the native button the default frame.
     void DefaultHandler(TMessage& message) override;
@@ -76,9 +77,6 @@ private:
     bool FActive = false;
     bool FCancel = false;
 };
-
-// What a form's ModalResult is set through (the forms layer registers it).
-void SetModalResultHook(void (*hook)(TWinControl* form, Integer result));
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
 

@@ -1,6 +1,7 @@
 #include "platform/stdctrls/Spin.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/classes/TypInfo.h"
 #include "platform/graphics/GdiApi.h"
@@ -180,11 +181,20 @@ void TSpinEdit::KeyPress(char16_t& Key)
     if (!control && (!number || !FEditorEnabled)) Key = 0;
 }
 
-// Leaving the field brings its number within the limits.
+std::optional<TRangeViolation> TSpinEdit::RangeViolation()
+{
+    if (FMaxValue == FMinValue) return std::nullopt;
+    Integer v = 0;
+    const double value = TryStrToInt(Trim(Text()), v) ? v : NAN;
+    return RangeViolationOf(Text(), value, std::min(FMinValue, FMaxValue), std::max(FMinValue, FMaxValue));
+}
+
+// Leaving the field writes its number as the field writes numbers ("007" is 7); a number out of
+// the limits, or no number where there are limits, stays as typed.
 void TSpinEdit::CMExit(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
-    if (CheckValue(Value()) != Value() || Trim(Text()).IsEmpty()) SetValue(Value());
+    if (!RangeViolation() && IntToStr(Value()) != Text()) SetValue(Value());
 }
 
 void PublishSpinEdit()

@@ -1,7 +1,8 @@
 #pragma once
 // The spin edit: a native edit holding a whole number, with a pair of spin buttons at its right.
 // The buttons, the Up and Down keys step the value by Increment; the value keeps within
-// MinValue .. MaxValue unless both are equal (no limits).
+// MinValue .. MaxValue unless both are equal (no limits).  A number typed outside them stays as
+// typed, for the form to refuse.
 #include "platform/stdctrls/Edits.h"
 
 // Two stacked buttons drawn by the layer; a press on the upper one fires OnUpClick, on the lower
@@ -47,6 +48,8 @@ public:
     bool EditorEnabled() const { return FEditorEnabled; }
     void SetEditorEnabled(bool value) { FEditorEnabled = value; }
     TSpinButton* Button() const { return FButton; }
+    // A text that is no whole number, or one outside the limits.
+    std::optional<TRangeViolation> RangeViolation() override;
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;

@@ -140,6 +140,24 @@ TEST(ProgramData, HelpLinksLeadToPagesThatExist)
         EXPECT_NE(index.find("href=\"" + std::to_string(p.Context) + ".html\""), std::string::npos) << p.Context;
 }
 
+// A help page states the rules by which its window refuses values, in its running text (line breaks
+// read as blanks).
+TEST(ProgramData, HelpPagesStateTheRulesTheirWindowsRefuseValuesBy)
+{
+    const struct {
+        int Context;
+        const char* Rule;
+    } rules[] = {
+        {830, "a range at most 10 standard deviations wide"},
+        {830, "A number of analyses outside 1000 to 10,000,000 is refused"},
+    };
+    for (const auto& r : rules) {
+        const std::string text =
+            std::regex_replace(FileText(DataDir + "help/dorvane/" + std::to_string(r.Context) + ".html"), std::regex("\\s+"), " ");
+        EXPECT_NE(text.find(r.Rule), std::string::npos) << r.Context << ": " << r.Rule;
+    }
+}
+
 // Every column of a help page's table says something in some row: a column left empty
 // shows as a narrow blank strip between the others.
 TEST(ProgramData, HelpTablesHaveNoEmptyColumn)

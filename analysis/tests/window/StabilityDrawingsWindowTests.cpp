@@ -17,6 +17,7 @@
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "styledcontrols/StySpinEdit.h"
 
 namespace {
 
@@ -201,6 +202,27 @@ TEST(StabilityDrawingsWindow, EachFontSizeRedrawsAtOnce)
             for (Integer i = 0; i < s.presses; ++i) TestPressKey(spin, s.key);
             EXPECT_EQ(window->FontSize(), s.size);
             EXPECT_TRUE(ShownDrawing(window) == ExpectedDrawing(window, 1, true, s.size)) << s.size;
+        }
+    });
+}
+
+// A size typed out of 8..14 stays in the edit as typed while the drawing takes the nearest bound.
+TEST(StabilityDrawingsWindow, ATypedSizeOutOfTheRangeDrawsAtTheNearestBound)
+{
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
+        auto* spin = Control<TStySpinEdit>(window, "SpinEditFont");
+        const struct {
+            const char* typed;
+            Integer size;
+        } cases[] = {{"20", 14}, {"2", 8}, {"9", 9}};
+        for (const auto& c : cases) {
+            spin->SetFocus();
+            TestProcess();
+            spin->SelectAll();
+            TestTypeText(spin, c.typed);
+            EXPECT_EQ(spin->Text(), c.typed);
+            EXPECT_EQ(window->FontSize(), c.size) << c.typed;
+            EXPECT_TRUE(ShownDrawing(window) == ExpectedDrawing(window, 1, true, c.size)) << c.typed;
         }
     });
 }

@@ -1,6 +1,7 @@
 // The Monte-Carlo input window on the test driver: the rows filled from the model and enabled by
-// their boxes, the combinations offered, the checks at OK with their warning box, the user
-// density files, the warning balloons of the quantities and the output options.
+// their boxes, the combinations offered, the checks at OK with their warning box and the field at
+// fault, the number of analyses as typed, the user density files, the warning balloons of the
+// quantities and the output options.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -196,22 +197,25 @@ TEST(StatisticInput, QuantityChoiceShowsItsUnit)
     }
 }
 
+// The first field of a row its distribution fails on; the bounds answer for a range too wide.
 TEST(StatisticInput, RowChecksFollowTheDistribution)
 {
     struct Case {
         Byte distribution;
         double mean, deviation, low, high;
-        bool valid;
+        TRandomField fault;
     };
     const Case cases[] = {
-        {2, 1, 1, 5, 2, true},      // log-normal: bounds in any order
-        {2, 0, 1, 1, 2, false},     // log-normal: a null mean
-        {2, 1, 1, -1, 2, false},    // log-normal: a negative bound
-        {0, 0, 0, 3, 3, false},     // uniform: equal bounds
-        {0, 0, 0, 2, 3, true},      {3, 0, 0, 3, 2, false},
-        {1, 5, 1, 0, 10, true},     // normal: ten deviations
-        {1, 5, 1, 0, 10.5, false},  {1, 5, 0, 0, 10, false}, {1, 5, -1, 0, 10, false},
-        {1, 5, 1e-310, 0, 10, false},   // a range of infinitely many deviations
+        {2, 1, 1, 5, 2, rfNone},        // log-normal: bounds in any order
+        {2, 0, 1, 1, 2, rfMean},        // log-normal: a null mean
+        {2, 1, 0, 1, 2, rfDeviation},   {2, 1, 1, -1, 2, rfLow},   // a negative bound
+        {2, 1, 1, 1, -2, rfHigh},
+        {0, 0, 0, 3, 3, rfLow},         // uniform: equal bounds
+        {0, 0, 0, 2, 3, rfNone},        {3, 0, 0, 3, 2, rfLow},
+        {1, 5, 1, 0, 10, rfNone},       // normal: ten deviations
+        {1, 5, 1, 0, 10.5, rfLow},      {1, 5, 0, 0, 10, rfDeviation}, {1, 5, -1, 0, 10, rfDeviation},
+        {1, 5, 1, 3, 3, rfLow},
+        {1, 5, 1e-310, 0, 10, rfLow},   // a range of infinitely many deviations
     };
     for (const Case& c : cases) {
         TStatistiques st;
@@ -220,27 +224,31 @@ TEST(StatisticInput, RowChecksFollowTheDistribution)
         st.Deviation[4] = c.deviation;
         st.Minimum[4] = c.low;
         st.Maximum[4] = c.high;
-        EXPECT_EQ(RandomRowIsValid(st, 4), c.valid) << int(c.distribution) << " " << c.low << " " << c.high;
+        EXPECT_EQ(RandomRowFault(st, 4), c.fault) << int(c.distribution) << " " << c.low << " " << c.high;
     }
 }
 
 // OK stores every row, then refuses a selected row with illegal values: the warning box, the
-// window stays open and what was stored stays in the copy. A checked row naming "None" is
-// neither selected nor checked, yet it asks for the analysis.
+// window stays open with the focus in the field at fault of the first such row, and what was
+// stored stays in the copy. A checked row naming "None" is neither selected nor checked, yet it
+// asks for the analysis.
 TEST(StatisticInput, OkStoresTheRowsAndRefusesIllegalValues)
 {
     TestClearMessageBoxes();
     TestAnswerNextMessageBox(mrOk);
     TParametres after;
     bool stayedOpen = false;
+    TWinControl* focused = nullptr;
     const TModalResult result = WithInputWindow(StudyModel(), [&](TStatisticDlg* w) {
         TypeValue(w->Deviations[1], "0");
         w->Means[5]->SetValue(7.5);   // a row left unchecked is stored too
         w->StySpinEdit1->SetValue(30000);
         TestClick(w->ButtonOk, 4, 4);
         stayedOpen = w->ModalResult() == mrNone && w->Visible();
+        focused = w->ActiveControl() == w->Deviations[1] && w->Deviations[1]->Focused() ? w->Deviations[1] : nullptr;
     }, &after);
     EXPECT_TRUE(stayedOpen);
+    EXPECT_NE(focused, nullptr);   // the first failing row's standard deviation
     EXPECT_EQ(result, mrCancel);
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
     EXPECT_EQ(TestMessageBoxes()[0].Text, IllegalValues);
@@ -269,6 +277,66 @@ TEST(StatisticInput, OkStoresTheRowsAndRefusesIllegalValues)
     m.Statistiques.Selection[2] = false;
     WithInputWindow(m, [&](TStatisticDlg* w) { TestClick(w->ButtonOk, 4, 4); }, &after);
     EXPECT_FALSE(after.Statistiques.AnalysesDemandees);
+}
+
+// The focus goes to the field at fault of the first row that fails: rows 1 (normal) and 2
+// (log-normal) selected, each row's values as the case gives them.
+TEST(StatisticInput, RefusedValuesGiveTheFocusToTheFieldAtFaultOfTheFirstFailingRow)
+{
+    struct Case {
+        double deviation1, mean2;
+        int row;
+        TRandomField field;
+    };
+    const Case cases[] = {{0, 0, 1, rfDeviation}, {25, 0, 2, rfMean}, {0, 10, 1, rfDeviation}};
+    for (const Case& c : cases) {
+        TParametres m = StudyModel();
+        TStatistiques& st = m.Statistiques;
+        st.Deviation[1] = c.deviation1;
+        st.Selection[2] = true;
+        st.Distribution[2] = 2;
+        st.Moyenne[2] = c.mean2;
+        st.Deviation[2] = 1;
+        TestAnswerNextMessageBox(mrOk);
+        WithInputWindow(m, [&](TStatisticDlg* w) {
+            TestClick(w->ButtonOk, 4, 4);
+            TEcCalcEdit* const fields[] = {nullptr, w->Means[c.row], w->Deviations[c.row], w->Lows[c.row], w->Highs[c.row]};
+            EXPECT_EQ(w->ActiveControl(), fields[c.field]) << c.deviation1 << " " << c.mean2;
+            EXPECT_TRUE(fields[c.field]->Focused());
+        });
+    }
+}
+
+// The number of analyses typed as a user types it (the field selects its text as it takes the
+// focus) is the number stored; one out of the range keeps the focus in the field with the warning
+// that names it and its range, and OK leaves the window open.
+TEST(StatisticInput, TheNumberOfAnalysesIsTheNumberTyped)
+{
+    TParametres after;
+    TestClearMessageBoxes();
+    const TModalResult result = WithInputWindow(StudyModel(), [&](TStatisticDlg* w) {
+        TStySpinEdit* count = w->StySpinEdit1;
+        count->SetFocus();
+        TestProcess();
+        TestTypeText(count, "500");
+        TestAnswerNextMessageBox(mrOk);
+        TestPressKey(count, VK_TAB);
+        EXPECT_EQ(w->ActiveControl(), count);
+        TestAnswerNextMessageBox(mrOk);
+        TestClick(w->ButtonOk, 4, 4);
+        EXPECT_TRUE(w->Visible() && w->ModalResult() == mrNone);
+        EXPECT_EQ(w->ActiveControl(), count);
+        EXPECT_EQ(count->SelLength(), 3);   // selected for the correction
+        TestTypeText(count, "20000");
+        TestPressKey(count, VK_TAB);
+        EXPECT_NE(w->ActiveControl(), count);
+        TestClick(w->ButtonOk, 4, 4);
+    }, &after);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(after.Statistiques.NombreAnalyses, 20000);
+    ASSERT_EQ(TestMessageBoxes().size(), 2u);
+    for (const TMessageBoxRequest& box : TestMessageBoxes())
+        EXPECT_EQ(box.Text, "Number of analyses = 500 is not between 1000 and 10000000.");
 }
 
 // A user density file: a point count, then one value per line with a decimal point. A refused

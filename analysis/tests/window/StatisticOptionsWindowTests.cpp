@@ -127,6 +127,30 @@ TEST(StatisticOptions, SaveBoxesAndIntervals)
     EXPECT_EQ(after.nPoints, 10);
 }
 
+// A number of intervals typed outside 25..250 stays as typed; OK is refused with the warning that
+// names the field, and the number corrected is stored.
+TEST(StatisticOptions, IntervalsTypedOutOfTheRangeAreRefused)
+{
+    TestClearMessageBoxes();
+    TModalResult result = mrNone;
+    const TStatistiques after = WithWindow(ThreeJointWindow(Settings()), [](TStatisticOptionsDlg* w) {
+        w->EditDivisions->SetFocus();
+        w->EditDivisions->SelectAll();
+        TestTypeText(w->EditDivisions, "300");
+        TestAnswerNextMessageBox(mrOk);
+        TestPressKey(w->EditDivisions, VK_RETURN);   // the default button, OK
+        EXPECT_EQ(w->ModalResult(), mrNone);
+        EXPECT_EQ(w->EditDivisions->Text(), "300");
+        EXPECT_TRUE(w->EditDivisions->Focused());
+        TestTypeText(w->EditDivisions, "200");
+        TestClick(w->ButtonOk, 4, 4);
+    }, &result);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(after.nPoints, 200);
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of intervals for PDF and CDF: Intervals = 300 is not between 25 and 250.");
+}
+
 // Below each file name the window shows the file the run writes, in full: a relative name from
 // the current folder, "\" read as "/"; each follows its name as it changes, and its save box.
 TEST(StatisticOptions, EachFileNameShowsTheFileTheRunWritesInFull)

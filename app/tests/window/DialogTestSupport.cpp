@@ -28,6 +28,20 @@ void EnterText(TCustomEdit* edit, const String& text)
     TestProcess();
 }
 
+String EnterRefusedText(TCustomEdit* edit, const String& text)
+{
+    const size_t boxes = TestMessageBoxes().size();
+    TestAnswerNextMessageBox(mrOk);
+    EnterText(edit, text);
+    EXPECT_TRUE(edit->Focused()) << text.ToUtf8();
+    if (TestMessageBoxes().size() != boxes + 1) {
+        ADD_FAILURE() << "no warning for " << text.ToUtf8();
+        TestDropUnusedAnswers();
+        return String();
+    }
+    return TestMessageBoxes().back().Text;
+}
+
 void DialogScreenshot(TCustomForm* form, const char* name)
 {
     TestProcess();

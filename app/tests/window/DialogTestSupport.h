@@ -18,6 +18,9 @@ T* DialogControl(TCustomForm* form, const char* name)
 void ClickButton(TCustomForm* form, const char* name);
 // Focuses the field, replaces its text by typing and leaves it with Tab (its OnExit runs).
 void EnterText(TCustomEdit* edit, const String& text);
+// The same with a number out of the field's range: the dialog's warning comes (answered with OK)
+// and the field keeps the focus.  Answers the warning's text.
+String EnterRefusedText(TCustomEdit* edit, const String& text);
 // Shows the tab sheet of that name in the dialog's "PageControl1".
 void ShowPage(TCustomForm* form, const char* page);
 // build/screenshots/dialog-<name>.png

@@ -74,8 +74,10 @@ TEST(ForcesDlg, AZeroForceKeepsTheEditorOpen)
             EXPECT_FALSE(DialogControl<TEcCalcEdit>(editor, "EditElevation")->Enabled());
             EXPECT_FALSE(DialogControl<TLabel>(editor, "LabelElevation")->Enabled());
             EXPECT_EQ(editor->FocusedControl(), position);
-            EnterText(position, "50");
-            EXPECT_EQ(position->Value(), 11);   // pulled to the crest's downstream end, L2 + L4
+            // beyond the crest's downstream end, L2 + L4
+            EXPECT_EQ(EnterRefusedText(position, "50"), String("Forces data: Position (X-axis) = 50 is not between 3 and 11."));
+            EnterText(position, "11");
+            TestClearMessageBoxes();
             TestAnswerNextMessageBox(mrOk);
             ClickButton(editor, "OKButton");
             EXPECT_TRUE(editor->Modal());

@@ -77,21 +77,23 @@ TEST(LoadsDlg, ThePseudoStaticEarthquakeWritesItsFactorTable)
     EXPECT_FALSE(d->Param.Donnees.Contains(daAnalysed));
 }
 
+// A required factor out of its range is refused as typed (never brought into the range at a
+// keystroke), a load factor out of its range is taken.
 TEST(LoadsDlg, RequiredFactorsAreHeldInTheirRangeAndLoadFactorsAreNot)
 {
     TRunningProgram program({"{sample}"});
     TMDIChild* d = program.Active();
     TestAnswerNextModal([&](TCustomForm* form) {
-        // 0.5 pasted whole (typed key by key, the "0" would already jump to the bound).
         auto* peak = DialogControl<TExtendEdit>(form, "EditUsPSF");
-        peak->SetFocus();
-        peak->SetText("0.5");
-        TestPressKey(peak, VK_TAB);
-        TestProcess();
-        EXPECT_EQ(peak->Value(), 1);
+        EXPECT_EQ(EnterRefusedText(peak, "0.5"),
+                  String("Required Safety Factors: Peak Sliding Factor (PSF) = 0.5 is not between 1 and 1E200."));
+        EXPECT_EQ(peak->Text(), String("0.5"));
+        EnterText(peak, "1");
         EXPECT_EQ(peak->Text(), String("1.000"));
         EnterText(DialogControl<TExtendEdit>(form, "editUsD"), "20");
-        EnterText(DialogControl<TExtendEdit>(form, "EditUsTF"), "3");
+        auto* tension = DialogControl<TExtendEdit>(form, "EditUsTF");
+        EXPECT_EQ(EnterRefusedText(tension, "3"), String("Allowable stress Factors: Tension = 3 is not between -100 and 2."));
+        EnterText(tension, "2");
         // Seismic #1 by the pseudo-dynamic method.
         ShowPage(form, "TabSeismic1");
         Click(form, "RadioS1PD");

@@ -85,10 +85,12 @@ TEST(PseudoDynamicDlg, TheSliderAndTheFieldsComputeAtOnce)
         const String lengthened = Shown(form, "LabelT1rf");
         EnterText(DialogControl<TEcCalcEdit>(form, "EditVelocity"), "1000");
         EXPECT_EQ(Shown(form, "LabelT1rf"), lengthened);
-        // The reflection coefficient is held within 0 to 1.
+        // The reflection coefficient is refused beyond 0 to 1; it stays as typed till corrected.
         auto* alpha = DialogControl<TEcCalcEdit>(form, "EditResRef");
-        EnterText(alpha, "2");
-        EXPECT_EQ(static_cast<double>(alpha->Value()), 1);
+        EXPECT_EQ(EnterRefusedText(alpha, "2"), String("Wave reflection coefficient for reservoir bottom materials: "
+                                                       "Wave reflection coefficient = 2 is not between 0 and 1."));
+        EXPECT_EQ(static_cast<double>(alpha->Value()), 2);
+        EnterText(alpha, "1");
         ClickButton(form, "OKButton");
     });
     d->PseudoDynamic1->Click();

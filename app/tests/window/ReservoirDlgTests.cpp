@@ -72,16 +72,17 @@ TEST(ReservoirDlg, FieldsKeepTheirBoundsAndCancelLeavesTheModel)
         TestProcess();
         EXPECT_EQ(form->FocusedControl(), form->FindComponent("EditUOres"));
         EXPECT_TRUE(form->Modal());
+        // Below the heel, or an angle of 0 or 90 degrees, is refused with the bounds.
         auto* level = DialogControl<TEcCalcEdit>(form, "EditUFres");
-        EnterText(level, "90");
-        EXPECT_EQ(level->Value(), 100);   // below the heel: the heel's elevation
+        EXPECT_EQ(EnterRefusedText(level, "90"),
+                  String("Reservoir flood level: Upstream elevation = 90 is not between 100 and 1000000."));
+        EnterText(level, "100");
         ShowPage(form, "TabSilt");
         auto* angle = DialogControl<TEcCalcEdit>(form, "EditSiltAngle");
-        EnterText(angle, "90");
-        EXPECT_DOUBLE_EQ(static_cast<double>(angle->Value()), 89.999);
-        EnterText(angle, "0");
-        EXPECT_DOUBLE_EQ(static_cast<double>(angle->Value()), 0.001);
-        ClickButton(form, "CancelButton");
+        for (const char* typed : {"90", "0"})
+            EXPECT_EQ(EnterRefusedText(angle, typed),
+                      "Silt: Internal friction angle = " + String(typed) + " is not between 0.001 and 89.999.");
+        ClickButton(form, "CancelButton");   // Cancel takes the focus from the refused angle
     });
     d->Reservoir1->Click();
     EXPECT_EQ(d->Param.Reservoir.FloodUp, 159);

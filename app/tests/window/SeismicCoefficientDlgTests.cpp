@@ -44,8 +44,9 @@ TEST(SeismicCoefficientDlg, NoAccelerationAndAPeriodOfZero)
         for (const char* name : {"EditBaseAcc", "EditVertAcc", "EditSustAcc", "EditVertSusAcc"})
             EnterText(DialogControl<TEcCalcEdit>(form, name), "0");
         auto* returnPeriod = DialogControl<TExtendEdit>(form, "EditReturnPeriod");
-        EnterText(returnPeriod, "0");
-        EXPECT_EQ(returnPeriod->Value(), 1);   // the enforced range
+        EXPECT_EQ(EnterRefusedText(returnPeriod, "0"),   // the enforced range
+                  String("Earthquake return period = 0 is not between 1 and 10000000."));
+        EnterText(returnPeriod, "1");
         // A period of 0 typed, then compressibility left out again: 0.01 is stored all the same.
         ShowPage(form, "TabWestergaard");
         auto* compressibility = DialogControl<TCheckBox>(form, "CheckBoxCompressibility");
@@ -129,8 +130,9 @@ TEST(SeismicCoefficientDlg, WestergaardFieldsFollowTheirChoicesAndEnterOrder)
 }
 
 // The accelerogram period keeps within 0 to 1000 s and the depth limit within 0 to 1e10 (model
-// units), whatever is typed: a negative value reads as 0 (a period of 0 stored as the shortest
-// period), a value past the top as the top.
+// units): no digit can follow a minus sign (a lone one reads as 0, a period of 0 stored as the
+// shortest period), and a value past the top is refused with the warning, after which the top is
+// typed.
 TEST(SeismicCoefficientDlg, PeriodAndDepthLimitKeepWithinTheirRanges)
 {
     struct Case {
@@ -139,7 +141,7 @@ TEST(SeismicCoefficientDlg, PeriodAndDepthLimitKeepWithinTheirRanges)
     };
     const Case cases[] = {
         {"-5", "-7", 0, 0, 0.01, 0},
-        {"5000", "20000000000", 1000, 1e10, 1000, 1e10},
+        {"1000", "10000000000", 1000, 1e10, 1000, 1e10},
         {"2.5", "40", 2.5, 40, 2.5, 40},
     };
     for (const Case& c : cases) {
@@ -152,7 +154,12 @@ TEST(SeismicCoefficientDlg, PeriodAndDepthLimitKeepWithinTheirRanges)
             TestClick(DialogControl<TRadioButton>(form, "RadioLimit"), 6, 8);
             auto* period = DialogControl<TEcCalcEdit>(form, "EditPeriod");
             auto* limit = DialogControl<TEcCalcEdit>(form, "EditLimit");
+            EXPECT_EQ(EnterRefusedText(period, "5000"), String("Wertergaard correction for water compressibility: "
+                                                               "Earthquake accelerogram period = 5000 is not between 0 and 1000."));
             EnterText(period, c.period);
+            EXPECT_EQ(EnterRefusedText(limit, "20000000000"),
+                      String("Reservoir depth where Westergaard pressure remains constant = 20000000000 is not "
+                             "between 0 and 10000000000."));
             EnterText(limit, c.limit);
             EXPECT_EQ(static_cast<double>(period->Value()), c.shownPeriod);
             EXPECT_EQ(static_cast<double>(limit->Value()), c.shownLimit);

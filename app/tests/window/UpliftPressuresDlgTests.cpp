@@ -117,15 +117,15 @@ TEST(UpliftPressuresDlg, GalleryAndDrainEffectivenessSubDialog)
             ClickButton(drains, "CancelButton");
         });
         ClickButton(form, "Button2");
-        // Taken: a diameter of 0 becomes 0.001.
+        // Taken: a diameter of 0 is refused, the smallest is 0.001.
         TestAnswerNextModal([&](TCustomForm* drains) {
             EXPECT_EQ(drains->Caption(), String("Computation of Drain Effectiveness (E)"));
             EXPECT_EQ(DialogControl<TEcCalcEdit>(drains, "EditSpacing")->Value(), 3);
             EXPECT_EQ(DialogControl<TLabel>(drains, "LabelDiameterUnit")->Caption(), String("m"));
             DialogScreenshot(drains, "drain-effectiveness");
             auto* diameter = DialogControl<TEcCalcEdit>(drains, "EditDiameter");
-            EnterText(diameter, "0");
-            EXPECT_DOUBLE_EQ(static_cast<double>(diameter->Value()), 0.001);
+            EXPECT_EQ(EnterRefusedText(diameter, "0"), String("Drain diameter (d) = 0 is not at least 0.001."));
+            EnterText(diameter, "0.001");
             TestPressKey(diameter, VK_ESCAPE);   // Escape does not cancel it
             TestProcess();
             EXPECT_TRUE(drains->Modal());

@@ -127,42 +127,71 @@ TEST_F(CalcEditForm, APasteThatIsNoNumberIsTakenBack)
     }
 }
 
-TEST_F(CalcEditForm, LeavingLimitsTheValueAndReformatsTheText)
+// A number typed, or computed in the calculator, out of the range is read as it stands and never
+// limited; the form keeps the focus in the field until it is within the range, then it is
+// formatted.
+TEST_F(CalcEditForm, ANumberOutOfTheRangeStaysAsTypedAndTheFieldIsNotLeft)
 {
     Edit->SetDecimalPlaces(3);
     Edit->SetDisplayFormat(",0.###");
     Edit->SetMaxValue(10000);
+    Edit->SetClickKey(VK_F2);
     Enter();
     TestTypeText(Edit, "12345,6789");   // the fourth decimal is refused
     EXPECT_EQ(Edit->Text(), String("12345,678"));
+    EXPECT_EQ(Edit->Value(), 12345.678L);
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
     Leave();
-    EXPECT_EQ(Edit->Value(), 10000.0L);
-    EXPECT_EQ(Edit->Text(), String("10 000"));
-    EXPECT_EQ(Edit->DisplayText(), String("10 000"));
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, String("12345,678 is not between 0 and 10000."));
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Edit->Text(), String("12345,678"));
+
+    TestPressKey(Edit, VK_F2);
+    TestTypeText(Edit, "2*6000=");
+    EXPECT_EQ(Edit->Text(), String("12 000"));
+    EXPECT_EQ(Edit->Value(), 12000.0L);
+    TestAnswerNextMessageBox(mrOk);
+    Leave();
+    ASSERT_EQ(TestMessageBoxes().size(), 2u);
+    EXPECT_EQ(TestMessageBoxes()[1].Text, String("12 000 is not between 0 and 10000."));
+
+    Edit->SelectAll();
+    TestTypeText(Edit, "9876,5");
+    Leave();
+    EXPECT_FALSE(Edit->Focused());
+    EXPECT_EQ(Edit->Value(), 9876.5L);
+    EXPECT_EQ(Edit->Text(), String("9 876,5"));
+    EXPECT_EQ(Edit->DisplayText(), String("9 876,5"));
 }
 
-TEST_F(CalcEditForm, LeavingOutOfRangeWithCheckOnExitRaisesTheRangeMessageAndKeepsTheFocus)
+// The form refuses the number before the field's own range check on leaving could: the focus stays
+// with the form's warning, by the Tab key or a click elsewhere, CheckOnExit or not.
+TEST_F(CalcEditForm, LeavingOutOfRangeKeepsTheFocusWithTheFormsWarning)
 {
     Edit->SetDecimalPlaces(3);
     Edit->SetMaxValue(10);
-    Edit->SetCheckOnExit(true);
-    for (const bool byTab : {true, false}) {
-        Enter();
-        TestTypeText(Edit, "12");
-        TestClearMessageBoxes();
-        TestAnswerNextMessageBox(mrOk);
-        if (byTab) TestPressKey(Edit, VK_TAB);   // the user leaves the field
-        else TestClick(Other, 5, 5);
-        ASSERT_EQ(TestMessageBoxes().size(), 1u) << byTab;
-        EXPECT_EQ(TestMessageBoxes()[0].Text, String("Value must be between 0,000 and 10,000."));
-        EXPECT_TRUE(Edit->Focused());
-        EXPECT_EQ(Edit->Text(), String("12"));
-        EXPECT_EQ(Edit->SelLength(), 2);   // all selected for the correction
+    for (const bool checkOnExit : {true, false}) {
+        Edit->SetCheckOnExit(checkOnExit);
+        for (const bool byTab : {true, false}) {
+            Enter();
+            TestTypeText(Edit, "12");
+            TestClearMessageBoxes();
+            TestAnswerNextMessageBox(mrOk);
+            if (byTab) TestPressKey(Edit, VK_TAB);   // the user leaves the field
+            else TestClick(Other, 5, 5);
+            ASSERT_EQ(TestMessageBoxes().size(), 1u) << byTab;
+            EXPECT_EQ(TestMessageBoxes()[0].Text, String("12 is not between 0 and 10."));
+            EXPECT_TRUE(Edit->Focused());
+            EXPECT_EQ(Edit->Text(), String("12"));
+            EXPECT_EQ(Edit->SelLength(), 2);   // all selected for the correction
+        }
+        TestTypeText(Edit, "9");
+        TestPressKey(Edit, VK_TAB);
+        EXPECT_FALSE(Edit->Focused());
+        EXPECT_EQ(Edit->Value(), 9.0L);
     }
-    TestTypeText(Edit, "9");
-    TestPressKey(Edit, VK_TAB);
-    EXPECT_FALSE(Edit->Focused());
-    EXPECT_EQ(Edit->Value(), 9.0L);
 }
 
 TEST_F(CalcEditForm, FormatOnEditingGroupsTheDigitsWhileTyping)

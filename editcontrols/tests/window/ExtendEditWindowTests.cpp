@@ -135,7 +135,9 @@ TEST_F(ExtendEditForm, FocusShowsTheBareNumberAndLeavingTheFormattedOne)
     EXPECT_EQ(Edit->Text(), String("7,5%"));
 }
 
-TEST_F(ExtendEditForm, EnforcedRangeReplacesTheTextWhileTyping)
+// An enforced range leaves what is typed as typed, also on its way through numbers out of the
+// range; the form refuses to let the edit be left with one, then formats the number.
+TEST_F(ExtendEditForm, AnEnforcedRangeLeavesTheTypedNumberForTheFormToRefuse)
 {
     TSettingsScope scope(TFormatSettings::French());
     Edit->SetEditStyle(esFloat);
@@ -146,13 +148,33 @@ TEST_F(ExtendEditForm, EnforcedRangeReplacesTheTextWhileTyping)
     Enter();
     Edit->SetText("");
     TestTypeText(Edit, "0");
-    EXPECT_EQ(Edit->Text(), String("1,000"));
+    EXPECT_EQ(Edit->Text(), String("0"));
     Edit->SelectAll();
-    TestTypeText(Edit, "50");   // "5", then "50" is forced to the maximum
-    EXPECT_EQ(Edit->Text(), String("10,000"));
+    TestTypeText(Edit, "50");
+    EXPECT_EQ(Edit->Text(), String("50"));
+    EXPECT_TRUE(Edit->OORError());
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
     Leave();
-    EXPECT_EQ(Edit->Text(), String("10,000"));
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, String("50 is not between 1 and 10."));
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Edit->Text(), String("50"));
+    TestTypeText(Edit, "7,5");
+    Leave();
+    EXPECT_EQ(Edit->Text(), String("7,500"));
     EXPECT_FALSE(Edit->OORError());
+
+    // A percentage's range is in fractions, its text and the warning in percent figures.
+    Edit->SetEditStyle(esPercentage);
+    Edit->Range().SetMinValue(0);
+    Edit->Range().SetMaxValue(1);
+    Enter();
+    TestTypeText(Edit, "150");
+    TestAnswerNextMessageBox(mrOk);
+    Leave();
+    ASSERT_EQ(TestMessageBoxes().size(), 2u);
+    EXPECT_EQ(TestMessageBoxes()[1].Text, String("150 is not between 0 and 100."));
 }
 
 TEST_F(ExtendEditForm, LeavingWithANumberOutOfRangeColoursTheEdit)

@@ -13,13 +13,25 @@ namespace {
 // too): the modal window on top, also while it shows and is not active yet, else the active window.
 QWidget* DialogOwner() { return ModalWindowOwner(nullptr, QApplication::activeWindow()); }
 
+// The lines of a message end with a carriage return, a line feed or both.
+QString MessageLines(const String& text)
+{
+    QString lines = QS(text);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
+
 }  // namespace
 
+// The message is plain text: "std. dev <= 0" is no markup.
 int TQtWindowSystem::MessageBox(const String& caption, const String& text, TMessageBoxIcon icon, const std::vector<int>& buttons, int defaultButton)
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Warning, QMessageBox::Critical,
                                               QMessageBox::Information, QMessageBox::Question};
-    QMessageBox box(icons[static_cast<int>(icon)], QS(caption), QS(text), QMessageBox::NoButton, DialogOwner());
+    QMessageBox box(icons[static_cast<int>(icon)], QS(caption), MessageLines(text), QMessageBox::NoButton,
+                    DialogOwner());
+    box.setTextFormat(Qt::PlainText);
     std::map<QAbstractButton*, int> results;
     for (int result : buttons) {
         QAbstractButton* b = box.addButton(StandardButton(result));

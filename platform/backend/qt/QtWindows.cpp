@@ -327,6 +327,7 @@ public:
 
 private:
     bool FPopupListFocusOut = false;   // the focus went to a pop-up list in the toolkit's eyes only
+    bool FPressEnded = false;          // the press that gave the window the focus ended on the way
     QPoint FWheelRest;                 // the parts of a notch the wheel turned this window by
 
     static bool IsKeyInput(QEvent::Type type)
@@ -361,7 +362,13 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            // Handled here: a message goes to one window only, never on to the parent.
+            // Handled here: a message goes to one window only, never on to the parent.  A press
+            // that ended as it gave the window the focus goes nowhere.
+            if (e->type() != QEvent::MouseMove && std::exchange(FPressEnded, false) &&
+                e->type() == QEvent::MouseButtonPress) {
+                e->accept();
+                return true;
+            }
             Mouse(static_cast<QMouseEvent*>(e));
             e->accept();
             return true;
@@ -405,7 +412,12 @@ protected:
             if (other == ctl) other = nullptr;
             if (!in) gFocusLost = this;
             TMessage m{in ? WM_SETFOCUS : WM_KILLFOCUS, reinterpret_cast<std::intptr_t>(other), 0, 0};
+            const unsigned cancels = CancelModeCount();
             Deliver(ctl, m, [&](TMessage&) { QBase::event(e); });
+            // The toolkit gives the focus before it delivers the press: a box that opened meanwhile
+            // ended the press, as it would take the mouse from the window holding it.
+            FPressEnded = in && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
+                          CancelModeCount() != cancels;
             return true;
         }
         case QEvent::Paint: return Paint(static_cast<QPaintEvent*>(e));

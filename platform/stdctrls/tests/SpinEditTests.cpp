@@ -99,25 +99,52 @@ TEST_F(SpinForm, AHeldButtonRepeatsItsStepWhileThePointerStaysOnIt)
     }
 }
 
-TEST_F(SpinForm, TypedNumbersAreBroughtWithinTheLimitsOnLeaving)
+// A number typed outside the limits, or a text that is no number, stays as typed: the form
+// refuses to let the field be left; within the limits the number is written as the field writes
+// numbers.
+TEST_F(SpinForm, TypedNumbersStayAsTypedAndTheFormRefusesThemOutsideTheLimits)
 {
-    Spin->SetFocus();
-    Spin->SelectAll();
-    TestTypeText(Spin, "3x0-0");   // the letter is refused
-    EXPECT_EQ(Spin->Text(), "30-0");
-    EXPECT_EQ(Spin->Value(), 25);   // no number: the least value
-    Spin->SelectAll();
-    TestTypeText(Spin, "400");
-    EXPECT_EQ(Spin->Text(), "400");
-    Other->SetFocus();
-    TestProcess();
-    EXPECT_EQ(Spin->Text(), "250");
+    struct Case {
+        const char* typed;
+        const char* shown;   // after leaving
+        const char* warning;   // empty: none, the field is left
+    };
+    const Case cases[] = {
+        {"3x0-0", "30-0", "30-0 is not between 25 and 250."},   // the letter is refused
+        {"400", "400", "400 is not between 25 and 250."},
+        {"-30", "-30", "-30 is not between 25 and 250."},
+        {"", "", "The field is empty; it takes a number between 25 and 250."},
+        {"0250", "250", ""},
+        {"25", "25", ""},
+    };
+    for (const Case& c : cases) {
+        Spin->SetFocus();
+        TestProcess();
+        Spin->SelectAll();
+        TestTypeText(Spin, c.typed);
+        if (!*c.typed) TestPressKey(Spin, VK_DELETE);
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Other->SetFocus();
+        TestProcess();
+        EXPECT_EQ(Spin->Text(), c.shown) << c.typed;
+        if (*c.warning) {
+            ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.typed;
+            EXPECT_EQ(TestMessageBoxes()[0].Text, c.warning);
+            EXPECT_EQ(Form->ActiveControl(), Spin) << c.typed;
+        } else {
+            EXPECT_TRUE(TestMessageBoxes().empty()) << c.typed;
+            EXPECT_EQ(Form->ActiveControl(), Other) << c.typed;
+        }
+    }
+    TestDropUnusedAnswers();
+    EXPECT_EQ(Spin->Value(), 25);
 
     Spin->SetEditorEnabled(false);
     Spin->SetFocus();
     Spin->SelectAll();
     TestTypeText(Spin, "7");
-    EXPECT_EQ(Spin->Text(), "250");
+    EXPECT_EQ(Spin->Text(), "25");
 }
 
 }  // namespace

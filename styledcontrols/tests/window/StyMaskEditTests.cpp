@@ -3,6 +3,8 @@
 // readers with their errors, character masks, and stepping dates and times.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/classes/FormReader.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/testing/Driver.h"
@@ -15,11 +17,13 @@ struct TEditLog : TObject {
     Integer Errors = 0;
     String Keys;
     std::vector<double> Ranges;   // lower, upper, value of each range error
+    double BringInto = NAN;       // a value the range error handler puts in place of the one typed
     void Error(TObject*) { ++Errors; }
     void Key(TObject*, char16_t& c) { Keys += c; }
     void Range(TObject*, double lower, double upper, Extended& value)
     {
         Ranges.insert(Ranges.end(), {lower, upper, static_cast<double>(value)});
+        if (!std::isnan(BringInto)) value = BringInto;
     }
 };
 
@@ -203,16 +207,31 @@ TEST_F(StyMaskEdits, ReadersConvertTheTextAndRefuseTheWrongKind)
     }
 }
 
-TEST_F(StyMaskEdits, LeavingWithTheRangeCheckKeepsTheValueWithinItsBounds)
+// Leaving with a number out of the range asks the range error handler, which may bring it in; a
+// number it leaves out stays as typed and the form keeps the focus in the edit.
+TEST_F(StyMaskEdits, LeavingWithTheRangeCheckAsksTheHandlerThenTheFormRefusesTheNumber)
 {
     Make(false, meInteger);
     Edit->SetMinValue(0);
     Edit->SetMaxValue(100);
     Edit->SetRangeCheck(true);
-    Edit->SetValue(150);
+    Key(VK_END);
+    Type("150");
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
     Leave();
-    EXPECT_EQ(Edit->Text(), "100");
     EXPECT_EQ(Log.Ranges, (std::vector<double>{0, 100, 150}));
+    EXPECT_EQ(Edit->Text(), "150");
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "150 is not between 0 and 100.");
+    EXPECT_TRUE(Edit->Focused());
+
+    Log.BringInto = 90;
+    TestClearMessageBoxes();
+    Leave();
+    EXPECT_EQ(Edit->Text(), "90");
+    EXPECT_TRUE(TestMessageBoxes().empty());
+    EXPECT_TRUE(Other->Focused());
 }
 
 TEST_F(StyMaskEdits, ACharacterMaskSkipsItsLiteralsAndChecksItsRequiredPositions)

@@ -1,7 +1,7 @@
 // The spin edit on a shown form: the program's two spin edits (the number of simulations and the
-// font size of the stability drawings), the order of the value setter's events, typing with the
-// bounds checked at once or on leaving, the arrows, Page keys and the wheel, clicks and held
-// presses on the halves of the diagonal spin button, and form descriptions.
+// font size of the stability drawings), the order of the value setter's events, typed numbers kept
+// as typed and refused out of the bounds on leaving, the arrows, Page keys and the wheel, clicks and
+// held presses on the halves of the diagonal spin button, and form descriptions.
 #include <gtest/gtest.h>
 
 #include "platform/classes/FormReader.h"
@@ -141,14 +141,40 @@ TEST_F(StySpinEdits, AVetoedTypedValueGivesWayToTheOldOne)
     EXPECT_EQ(Log.Events.find("changed"), std::string::npos);
 }
 
-TEST_F(StySpinEdits, TheNumberOfSimulationsIsClampedAtEveryKeystroke)
+// The number of simulations typed over the selected text is the number typed, also on its way
+// through numbers below the range; one left out of the range stays as typed and keeps the focus;
+// the steps from a typed number keep within the range.
+TEST_F(StySpinEdits, TheNumberOfSimulationsIsTheNumberTyped)
 {
     Simulations();
     EXPECT_EQ(Edit->Text(), "50000");
     Edit->SelectAll();
-    Type("5");   // 5 is below 1000 at once
-    EXPECT_EQ(Edit->Text(), "1000");
-    EXPECT_EQ(Edit->Value(), 1000);
+    Type("20000");
+    EXPECT_EQ(Edit->Text(), "20000");
+    EXPECT_EQ(Edit->Value(), 20000);
+    Leave();
+    EXPECT_TRUE(Other->Focused());
+
+    Edit->SetFocus();
+    Edit->SelectAll();
+    Type("5");
+    EXPECT_EQ(Edit->Text(), "5");
+    EXPECT_EQ(Edit->Value(), 5);
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    Leave();
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "5 is not between 1000 and 10000000.");
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Edit->Text(), "5");
+    Key(VK_UP);   // a step from the typed number
+    EXPECT_EQ(Edit->Text(), "1005");
+
+    // Digits beyond what the field reads as a whole number would turn it into 0: they are refused.
+    Edit->SelectAll();
+    Type("99999999999");
+    EXPECT_EQ(Edit->Text(), "999999999");
+    Edit->SetValue(1000);
     struct Case {
         Word key;
         const char* text;
@@ -215,18 +241,26 @@ TEST_F(StySpinEdits, TheFontSizeStepsByOneWithinEightToFourteen)
     EXPECT_EQ(Edit->PageSize(), 1);
 }
 
+// With CheckOnExitOnly the steps pass the bounds too; the form refuses the value when the edit
+// is left, and the value stays as it is.
 TEST_F(StySpinEdits, BoundsWaitForLeavingWhenAskedTo)
 {
     FontSize();
     Edit->SetCheckOnExitOnly(true);
+    Edit->SetValue(14);
     Listen();
-    Edit->SelectAll();
-    Type("20");
-    EXPECT_EQ(Edit->Text(), "20");
+    Key(VK_UP);
+    EXPECT_EQ(Edit->Text(), "15");
+    EXPECT_NE(Log.Events.find("changed 14>15"), std::string::npos) << Log.Events;
     Log.Events.clear();
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
     Leave();
-    EXPECT_EQ(Edit->Text(), "14");
-    EXPECT_NE(Log.Events.find("changed 20>14"), std::string::npos) << Log.Events;
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "15 is not between 8 and 14.");
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Edit->Text(), "15");
+    EXPECT_EQ(Log.Events, "");
 }
 
 TEST_F(StySpinEdits, ClicksOnEachHalfOfTheDiagonalButtonStepTheValue)
@@ -308,7 +342,8 @@ TEST_F(StySpinEdits, StepsAndSuffixReadBackAsTheyShow)
     EXPECT_EQ(Edit->Text(), "12 px");
     Edit->SetCurrentChar(3);
     Type("5");
-    EXPECT_EQ(Edit->Text(), "100 px");   // 125 is above the default upper bound 100
+    EXPECT_EQ(Edit->Text(), "125 px");   // typed, above the default upper bound 100
+    EXPECT_EQ(Edit->RangeViolation()->Typed, "125");
 }
 
 // A spin edit stored with TabOnEnter loads, and Enter then moves the focus on as Tab does.

@@ -2,14 +2,19 @@
 // mouse events into client-coordinate messages past a window's frame, wheel turns into whole
 // notches, the layer's cursors into the toolkit's shapes, the surface of an owner-drawn window
 // shown pixel for pixel, a form's frame into the toolkit window's flags, the pointer entering and
-// leaving tool buttons, and the pictures of buttons and menu items at both sizes.
+// leaving tool buttons, the pictures of buttons and menu items at both sizes, and the lines of a
+// message box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QStyleOptionTitleBar>
@@ -1087,4 +1092,38 @@ TEST(QtBackend, AListTheToolkitClosesIsClosedUp)
     EXPECT_EQ(closeUps, 1);
     EXPECT_EQ(combo->ItemIndex(), -1);
     combo->OnCloseUp = nullptr;
+}
+
+// A message box ends the message's lines at its carriage returns, alone or before a line feed,
+// and shows its text as written ("<= 0" is no markup). The box is written as MessageBoxLines.png.
+TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
+{
+    TestInitialize();
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    int labelHeight = 0, lineHeight = 0;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            shown = box->text();
+            format = box->textFormat();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                labelHeight = label->sizeHint().height();
+                lineHeight = label->fontMetrics().lineSpacing();
+            }
+            const char* folder = std::getenv("DORVANE_SCREENSHOTS");
+            const QString dir = folder && *folder ? QString::fromUtf8(folder) : QDir::tempPath();
+            QDir().mkpath(dir);
+            box->grab().save(dir + QStringLiteral("/MessageBoxLines.png"));
+            box->button(QMessageBox::Ok)->click();
+        },
+        Qt::QueuedConnection);
+    const int answer = WindowSystem().MessageBox("Warning", "Illegal values \rex: std. dev <= 0\r\nthird line\rfourth",
+                                                 TMessageBoxIcon::Warning, {mrOk}, mrOk);
+    EXPECT_EQ(answer, mrOk);
+    EXPECT_EQ(shown.toStdString(), "Illegal values \nex: std. dev <= 0\nthird line\nfourth");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_GE(labelHeight, 4 * lineHeight);
 }

@@ -1,0 +1,144 @@
+// A form and its fields with a range: a number typed outside a field's range is refused when the
+// field is left or the form confirmed, with a warning that names the field as the form's labels
+// name it.
+#include "platform/forms/Forms.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/forms/Dialogs.h"
+#include "platform/stdctrls/Buttons.h"
+#include "platform/stdctrls/StdCtrls.h"
+
+namespace {
+
+// A caption as part of a field's name: without its accelerator marks, its blanks run together and
+// none inside parentheses, without the empty "()" left where a symbol is drawn over the caption,
+// and without "=" or ":" at its end.
+String NameText(const String& caption)
+{
+    std::u16string text;
+    const std::u16string_view c = caption.u16();
+    for (size_t i = 0; i < c.size(); ++i) {
+        char16_t ch = c[i];
+        if (ch == u'&' && ++i == c.size()) break;   // "&&" is one "&"
+        ch = c[i];
+        if (ch == u' ' && (text.empty() || text.back() == u' ' || text.back() == u'(')) continue;
+        if (ch == u')' && !text.empty() && text.back() == u' ') text.pop_back();
+        if (ch == u')' && !text.empty() && text.back() == u'(') {
+            text.pop_back();
+            continue;
+        }
+        text += ch;
+    }
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'=' || text.back() == u':')) text.pop_back();
+    return String(text);
+}
+
+bool IsSymbol(const TCustomLabel* label) { return label->Font().Charset() == SYMBOL_CHARSET; }
+
+// Labels in reading order: a caption on two lines before the symbol beside it, so column by
+// column from the left, each from the top.
+void SortByPlace(std::vector<const TCustomLabel*>& labels)
+{
+    std::sort(labels.begin(), labels.end(), [](const TCustomLabel* a, const TCustomLabel* b) {
+        return a->Left() != b->Left() ? a->Left() < b->Left() : a->Top() < b->Top();
+    });
+}
+
+// The labels that name the field: those whose focus control it is, else the nearest one left of
+// it on its row, a symbol drawn over another caption apart.
+std::vector<const TCustomLabel*> FieldLabels(const TWinControl* field)
+{
+    std::vector<const TCustomLabel*> focusing;
+    const TCustomLabel* left = nullptr;
+    const TWinControl* parent = field->Parent();
+    for (Integer i = 0; i < parent->ControlCount(); ++i) {
+        const auto* label = dynamic_cast<const TCustomLabel*>(parent->Controls(i));
+        if (!label || !label->Visible() || IsSymbol(label)) continue;
+        if (label->FocusControl() == field) focusing.push_back(label);
+        const bool onRow = label->Top() < field->Top() + field->Height() && label->Top() + label->Height() > field->Top();
+        const Integer right = label->Left() + label->Width();
+        if (onRow && label->Left() < field->Left() && (!left || right > left->Left() + left->Width())) left = label;
+    }
+    if (focusing.empty() && left) focusing.push_back(left);
+    SortByPlace(focusing);
+    return focusing;
+}
+
+// "between 1 and 10", "at least 1", "at most 10"; empty without bounds.
+String RangeText(const TRangeViolation& v)
+{
+    if (v.Lowest.IsEmpty() && v.Highest.IsEmpty()) return String();
+    if (v.Lowest.IsEmpty()) return "at most " + v.Highest;
+    if (v.Highest.IsEmpty()) return "at least " + v.Lowest;
+    return "between " + v.Lowest + " and " + v.Highest;
+}
+
+}  // namespace
+
+String FieldName(const TWinControl* field)
+{
+    if (!field->Parent()) return String();
+    String name;
+    for (const TCustomLabel* label : FieldLabels(field)) {
+        const String part = NameText(label->Caption());
+        if (part.IsEmpty()) continue;
+        name += (name.IsEmpty() ? "" : " ") + part;
+    }
+    for (const TWinControl* p = field->Parent(); p && !p->IsFormWindow(); p = p->Parent()) {
+        const auto* group = dynamic_cast<const TCustomGroupBox*>(p);
+        if (!group) continue;
+        const String title = NameText(group->Caption());
+        if (title.IsEmpty()) break;
+        return name.IsEmpty() ? title : title + ": " + name;
+    }
+    return name;
+}
+
+String RangeViolationText(const String& name, const TRangeViolation& v)
+{
+    const String range = RangeText(v);
+    if (Trim(v.Typed).IsEmpty())
+        return (name.IsEmpty() ? String("The field") : name) + " is empty; it takes a number" +
+               (range.IsEmpty() ? String() : " " + range) + ".";
+    const String subject = (name.IsEmpty() ? String() : name + " = ") + v.Typed;
+    return subject + (range.IsEmpty() ? String(" is no number.") : " is not " + range + ".");
+}
+
+// The focus goes back at once, and a press in progress ends; the warning opens once the toolkit is
+// done with the focus change, the key or the click at hand, so that the field is the window's
+// focus by then and has it again when the warning closes.
+bool TCustomForm::AcceptField(TWinControl* field)
+{
+    const std::optional<TRangeViolation> violation = field->RangeViolation();
+    if (!violation) return true;
+    CancelMode();
+    if (field->CanFocus()) field->SetFocus();
+    field->Perform(EM_SETSEL, 0, -1);
+    FRefusal = RangeViolationText(FieldName(field), *violation);
+    PostMessage(this, CM_FIELDREFUSED, 0, 0);
+    return false;
+}
+
+void TCustomForm::CMFieldRefused(TMessage&)
+{
+    const String warning = std::exchange(FRefusal, String());
+    if (!warning.IsEmpty()) MessageDlg(warning, mtWarning, {mbOK}, 0);
+}
+
+bool TCustomForm::AcceptFields()
+{
+    if (FFocusedControl && !AcceptField(FFocusedControl)) return false;
+    std::vector<TWinControl*> fields;
+    GetTabOrderList(fields);
+    return std::all_of(fields.begin(), fields.end(), [this](TWinControl* f) {
+        return f == FFocusedControl || !f->CanFocus() || AcceptField(f);
+    });
+}
+
+bool TCustomForm::CancelsForm(const TWinControl* control)
+{
+    const auto* button = dynamic_cast<const TButton*>(control);
+    return button && (button->Cancel() || button->ModalResult() == mrCancel);
+}

@@ -1,0 +1,347 @@
+// Fields with a range on a shown form: a number typed outside the range keeps the focus in its
+// field when the user leaves it, except for a button that cancels the form, and keeps the form
+// open on OK; the warning names the field as its labels do.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/forms/Forms.h"
+#include "platform/rtl/SysFormat.h"
+#include "platform/stdctrls/Buttons.h"
+#include "platform/stdctrls/Edits.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdCtrls.h"
+#include "platform/testing/Driver.h"
+
+namespace {
+
+// An edit that takes whole numbers from 1000 to 10000000 and keeps what is typed into it.
+class TRangedEdit : public TEdit {
+public:
+    explicit TRangedEdit(TComponent* AOwner) : TEdit(AOwner) {}
+    std::optional<TRangeViolation> RangeViolation() override
+    {
+        Integer v = 0;
+        return RangeViolationOf(Text(), TryStrToInt(Text(), v) ? v : NAN, 1000, 10000000);
+    }
+};
+
+// Counts the clicks of a button.
+struct TClicks : TObject {
+    int Count = 0;
+    void Click(TObject*) { ++Count; }
+};
+
+// A 300 x 200 form: the label "Number of analyses =" left of the ranged field at (146, 10), an
+// edit below, and the buttons OK (default) and Cancel.
+struct RangedFieldForm : ::testing::Test {
+    std::unique_ptr<TForm> Form;
+    TRangedEdit* Field = nullptr;
+    TEdit* Other = nullptr;
+    TButton* Ok = nullptr;
+    TButton* Cancel = nullptr;
+    void SetUp() override
+    {
+        TestInitialize();
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(0, 0, 300, 200);
+        auto* label = new TLabel(Form.get());
+        label->SetBounds(16, 14, 124, 13);
+        label->SetCaption("Number of analyses =");
+        label->SetParent(Form.get());
+        Field = new TRangedEdit(Form.get());
+        Field->SetBounds(146, 10, 110, 21);
+        Field->SetParent(Form.get());
+        Other = new TEdit(Form.get());
+        Other->SetBounds(146, 50, 110, 21);
+        Other->SetParent(Form.get());
+        Ok = Button("OK", mrOk, 40);
+        Ok->SetDefault(true);
+        Cancel = Button("Cancel", mrCancel, 140);
+        Field->SetText("50000");
+        TestClearMessageBoxes();
+    }
+    void TearDown() override
+    {
+        TestDropUnusedAnswers();
+        Form.reset();
+        TestProcess();
+    }
+    TButton* Button(const char* caption, TModalResult result, Integer left)
+    {
+        auto* b = new TButton(Form.get());
+        b->SetCaption(caption);
+        b->SetModalResult(result);
+        b->SetBounds(left, 120, 75, 25);
+        b->SetParent(Form.get());
+        return b;
+    }
+    void Show()
+    {
+        Form->Show();
+        TestProcess();
+    }
+    // The user selects the field's text and types over it.
+    void Type(const String& text)
+    {
+        Field->SetFocus();
+        TestProcess();
+        Field->SelectAll();
+        TestTypeText(Field, text);
+    }
+};
+
+}  // namespace
+
+TEST_F(RangedFieldForm, AFieldIsNotLeftWithANumberOutOfItsRange)
+{
+    Show();
+    enum TLeave { byTab, byClick };
+    for (const TLeave how : {byTab, byClick}) {
+        Type("500");
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        if (how == byTab) TestPressKey(Field, VK_TAB);
+        else TestClick(Other, 5, 5);
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << how;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 500 is not between 1000 and 10000000.");
+        EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Warning);
+        EXPECT_TRUE(Field->Focused()) << how;
+        EXPECT_EQ(Form->ActiveControl(), Field) << how;
+        EXPECT_EQ(Field->Text(), "500");
+        EXPECT_EQ(Field->SelLength(), 3);   // selected for the correction
+    }
+    TestClearMessageBoxes();
+    TestTypeText(Field, "20000");
+    TestPressKey(Field, VK_TAB);
+    EXPECT_TRUE(TestMessageBoxes().empty());
+    EXPECT_EQ(Form->ActiveControl(), Other);
+    EXPECT_EQ(Field->Text(), "20000");
+}
+
+// A text that is no number is outside every range.
+TEST_F(RangedFieldForm, ATextThatIsNoNumberIsOutOfTheRange)
+{
+    Show();
+    Type("12a");
+    TestAnswerNextMessageBox(mrOk);
+    TestPressKey(Field, VK_TAB);
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 12a is not between 1000 and 10000000.");
+    EXPECT_EQ(Form->ActiveControl(), Field);
+}
+
+// Cancel, and a button that cancels by its Cancel property, take the focus without a word: the
+// form is being given up.
+TEST_F(RangedFieldForm, AButtonThatCancelsTheFormTakesTheFocusWithoutAWord)
+{
+    TButton* escape = Button("Close", mrNone, 220);
+    escape->SetCancel(true);
+    Show();
+    for (TButton* b : {Cancel, escape}) {
+        Type("5");
+        b->SetFocus();
+        TestProcess();
+        EXPECT_TRUE(TestMessageBoxes().empty()) << b->Caption().ToUtf8();
+        EXPECT_EQ(Form->ActiveControl(), b);
+    }
+}
+
+// OK by the default button's Enter or by a click keeps the form open with the focus in the field,
+// and the button does not click (the press that brought the warning up ends there); Cancel closes
+// the form.
+TEST_F(RangedFieldForm, OkKeepsTheFormOpenWhileAFieldIsOutOfItsRange)
+{
+    TClicks clicks;
+    Ok->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
+    bool open = false;
+    for (const bool byEnter : {true, false}) {
+        TestClearMessageBoxes();
+        TestAnswerNextModal([&](TCustomForm*) {
+            Type("500");
+            TestAnswerNextMessageBox(mrOk);
+            if (byEnter) TestPressKey(Field, VK_RETURN);
+            else TestClick(Ok, 5, 5);
+            TestProcess();
+            open = Form->Visible() && Form->ModalResult() == mrNone;
+            EXPECT_EQ(Form->ActiveControl(), Field) << byEnter;
+            TestClick(Cancel, 5, 5);
+        });
+        EXPECT_EQ(Form->ShowModal(), mrCancel) << byEnter;
+        EXPECT_TRUE(open) << byEnter;
+        EXPECT_EQ(clicks.Count, 0) << byEnter;
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << byEnter;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 500 is not between 1000 and 10000000.");
+    }
+    TestAnswerNextModal([&](TCustomForm*) {
+        Type("20000");
+        TestPressKey(Field, VK_RETURN);
+    });
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+    EXPECT_EQ(Field->Text(), "20000");
+    EXPECT_EQ(clicks.Count, 1);
+    Ok->OnClick = nullptr;
+}
+
+// A field left for a button that cancels, which then is not clicked, is still checked on OK: so
+// is every field, not only the focused one.
+TEST_F(RangedFieldForm, OkChecksEveryFieldThatCanTakeTheFocus)
+{
+    TestAnswerNextModal([&](TCustomForm*) {
+        Type("5");
+        Cancel->SetFocus();
+        TestProcess();
+        TestAnswerNextMessageBox(mrOk);
+        TestClick(Ok, 5, 5);
+        TestProcess();
+        EXPECT_EQ(Form->ActiveControl(), Field);
+        Field->SetEnabled(false);   // a field the user cannot reach is not asked
+        TestClick(Ok, 5, 5);
+    });
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 5 is not between 1000 and 10000000.");
+}
+
+TEST(RangeViolations, BoundsAreWrittenAsTheProgramWritesNumbersAndAnInfiniteOneIsNone)
+{
+    const TFormatSettings saved = FormatSettings;
+    FormatSettings = TFormatSettings::French();
+    struct Case {
+        double value, lowest, highest;
+        const char* text;   // empty: within the range
+    };
+    const Case cases[] = {
+        {5, 0.001, 89.999, ""},
+        {0.001, 0.001, 89.999, ""},
+        {95, 0.001, 89.999, "Field = x is not between 0,001 and 89,999."},
+        {-1, 0.001, INFINITY, "Field = x is not at least 0,001."},
+        {2, -INFINITY, 1, "Field = x is not at most 1."},
+        {NAN, 1, 1e200, "Field = x is not between 1 and 1E200."},
+        {NAN, -INFINITY, INFINITY, "Field = x is no number."},
+    };
+    for (const Case& c : cases) {
+        const std::optional<TRangeViolation> v = RangeViolationOf("x", c.value, c.lowest, c.highest);
+        EXPECT_EQ(v ? RangeViolationText("Field", *v) : String(), c.text) << c.value;
+    }
+    FormatSettings = saved;
+    EXPECT_EQ(RangeViolationText("", TRangeViolation{"20", "8", "14"}), "20 is not between 8 and 14.");
+    EXPECT_EQ(RangeViolationText("Intervals", TRangeViolation{"", "25", "250"}),
+              "Intervals is empty; it takes a number between 25 and 250.");
+    EXPECT_EQ(RangeViolationText("", TRangeViolation{" ", "", "1"}), "The field is empty; it takes a number at most 1.");
+}
+
+// Each field at (150, 20), 100 x 21, with its labels in a group box (a panel where the group's
+// title is empty).
+TEST(FieldNames, AFieldIsNamedByItsLabelsAfterItsGroupsTitle)
+{
+    TestInitialize();
+    struct Label {
+        const char* caption;
+        Integer left, top, width;
+        bool focuses = false, symbol = false;
+    };
+    struct Case {
+        const char* group;
+        std::vector<Label> labels;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"", {{"Number of analyses =", 16, 24, 124}}, "Number of analyses"},
+        {"Reservoir operating level:", {{"Upstream elevation =", 8, 24, 136}, {"m", 256, 24, 20}}, "Reservoir operating level: Upstream elevation"},
+        {"Peak Shear Strength", {{"Normal compressive stress", 8, 14, 140, true}, {"to mobilize cohesion (sn) =", 8, 28, 140, true},
+                                 {"Cohesion ( c ) =", 8, 0, 140}},
+         "Peak Shear Strength: Normal compressive stress to mobilize cohesion (sn)"},
+        {"Allowable stress Factors:", {{"Allowable stress =", 8, 24, 80}, {"Tension:  ", 100, 24, 44}}, "Allowable stress Factors: Tension"},
+        {"", {{"Inclination angle (   ) =", 8, 24, 136}, {"f", 100, 24, 8, false, true}}, "Inclination angle"},
+        {"", {{"Foundation (dynamic) Young's modulus (E  ) =", 0, 24, 146}}, "Foundation (dynamic) Young's modulus (E)"},
+        {"Floating debris", {{"Point of application of force", 8, 14, 110}, {"(h1)=", 120, 24, 28}}, "Floating debris: (h1)"},
+        {"", {{"Point of application of force", 8, 14, 110, true}, {"from reservoir surface", 8, 28, 110, true},
+              {"(h1)=", 120, 21, 28, true}},
+         "Point of application of force from reservoir surface (h1)"},
+        {"Reservoir depth where Westergaard pressure remains constant:", {{"m", 256, 24, 20}}, "Reservoir depth where Westergaard pressure remains constant"},
+        {"Number of intervals for PDF and CDF:", {{"&Intervals =", 12, 24, 60}, {"Width =", 12, 60, 60}}, "Number of intervals for PDF and CDF: Intervals"},
+        {"Crack Initiation:", {{"where k", 80, 24, 40}, {"=", 130, 24, 8}}, "Crack Initiation"},
+        {"", {{"Seismic && flood", 8, 24, 100}}, "Seismic & flood"},
+        {"", {{"kPa", 256, 24, 20}}, ""},
+    };
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 320, 200);
+    for (const Case& c : cases) {
+        std::unique_ptr<TWinControl> parent;
+        if (*c.group) {
+            parent = std::make_unique<TGroupBox>(&form);
+            parent->SetCaption(c.group);
+        } else {
+            parent = std::make_unique<TPanel>(&form);
+        }
+        parent->SetBounds(0, 0, 300, 60);
+        parent->SetParent(&form);
+        auto* field = new TEdit(&form);
+        field->SetBounds(150, 20, 100, 21);
+        field->SetParent(parent.get());
+        for (const Label& l : c.labels) {
+            auto* label = new TLabel(&form);
+            label->SetAutoSize(false);
+            label->SetBounds(l.left, l.top, l.width, 13);
+            label->SetCaption(l.caption);
+            if (l.focuses) label->SetFocusControl(field);
+            if (l.symbol) label->Font().SetCharset(SYMBOL_CHARSET);
+            label->SetParent(parent.get());
+        }
+        EXPECT_EQ(FieldName(field), c.name) << c.name;
+    }
+}
+
+namespace {
+
+// A field the layer draws (no native edit), holding a number out of 8 .. 14 while Bad.
+class TDrawnField : public TCustomControl {
+public:
+    explicit TDrawnField(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+    bool Bad = true;
+    std::optional<TRangeViolation> RangeViolation() override
+    {
+        return Bad ? std::optional<TRangeViolation>(TRangeViolation{"5", "8", "14"}) : std::nullopt;
+    }
+};
+
+}  // namespace
+
+// The press on OK that brought up the warning as it took the focus from the field ends there: OK
+// is neither pressed nor clicked, and no second warning follows.
+TEST(FieldRanges, APressThatBringsUpTheWarningEndsThere)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* field = new TDrawnField(&form);
+    field->SetBounds(10, 10, 100, 21);
+    field->SetParent(&form);
+    auto* ok = new TButton(&form);
+    ok->SetBounds(40, 120, 75, 25);
+    ok->SetModalResult(mrOk);
+    ok->SetParent(&form);
+    TClicks clicks;
+    ok->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
+    TestClearMessageBoxes();
+    bool kept = false;
+    TestAnswerNextModal([&](TCustomForm*) {
+        field->SetFocus();
+        TestProcess();
+        TestAnswerNextMessageBox(mrOk);
+        TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+        TestClick(ok, 5, 5);
+        TestProcess();
+        kept = field->Focused() && form.ModalResult() == mrNone;
+        field->Bad = false;
+        TestClick(ok, 5, 5);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(clicks.Count, 1);   // the second press
+    EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u);
+}
