@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "editcontrols/EcToolEdit.h"
 #include "editcontrols/EditControlsRegistry.h"
@@ -16,7 +19,7 @@
 
 namespace {
 
-// A folder "edits" in the temp folder holding "in data.dam" and a folder "runs".
+// A folder of this test process in the temp folder holding "in data.dam" and a folder "runs".
 struct Files {
     Files()
     {
@@ -25,7 +28,7 @@ struct Files {
     }
     ~Files() { std::filesystem::remove_all(Root); }
     String Path(const char* name) const { return String((Root / name).string().c_str()); }
-    std::filesystem::path Root = std::filesystem::temp_directory_path() / "dorvane-filename-edit";
+    std::filesystem::path Root = std::filesystem::temp_directory_path() / ("dorvane-filename-edit-" + std::to_string(getpid()));
 };
 
 TEST(FileNames, QuotingAndReadingBack)

@@ -1095,7 +1095,7 @@ TEST(QtBackend, AListTheToolkitClosesIsClosedUp)
 }
 
 // A message box ends the message's lines at its carriage returns, alone or before a line feed,
-// and shows its text as written ("<= 0" is no markup). The box is written as MessageBoxLines.png.
+// and shows its text as written ("<= 0" is no markup). The box is written as message-box-lines.png.
 TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
 {
     TestInitialize();
@@ -1116,7 +1116,7 @@ TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
             const char* folder = std::getenv("DORVANE_SCREENSHOTS");
             const QString dir = folder && *folder ? QString::fromUtf8(folder) : QDir::tempPath();
             QDir().mkpath(dir);
-            box->grab().save(dir + QStringLiteral("/MessageBoxLines.png"));
+            box->grab().save(dir + QStringLiteral("/message-box-lines.png"));
             box->button(QMessageBox::Ok)->click();
         },
         Qt::QueuedConnection);
