@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/rtl/RtlMath.h"
+#include "platform/stdctrls/StdCtrlsRegistry.h"
 
 TClass TStyCustomExtSpinEdit::StaticClass()
 {

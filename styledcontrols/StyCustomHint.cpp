@@ -4,6 +4,12 @@
 
 #include "foundation/StySysInfo.h"
 
+const TEnumTypeInfo& TypeInfoOf(TStyHintHtml)
+{
+    static const TEnumTypeInfo info("TStyHintHtml", {"hhAuto", "hhYes"});
+    return info;
+}
+
 IMPLEMENT_CLASS(TStyBaseHint, TStyCustomComponent, nullptr)
 IMPLEMENT_CLASS(TStyBaseHintWindow, THintWindow, nullptr)
 IMPLEMENT_CLASS(TStyHintBevel, TStyBevel, nullptr)

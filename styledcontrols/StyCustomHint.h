@@ -128,6 +128,7 @@ protected:
 };
 
 enum TStyHintHtml : Byte { hhAuto, hhYes };
+const TEnumTypeInfo& TypeInfoOf(TStyHintHtml);
 
 class TStyCustomHTMLHint : public TStyCustomHint {
     DECLARE_CLASS(TStyCustomHTMLHint, TStyCustomHint)

@@ -20,7 +20,6 @@ const TEnumTypeInfo& TypeInfoOf(TStyHintStyle);
 const TEnumTypeInfo& TypeInfoOf(TStyHintPosition);
 const TEnumTypeInfo& TypeInfoOf(TStyHintOption);
 const TEnumTypeInfo& TypeInfoOf(TStyHintCloseBtnType);
-const TEnumTypeInfo& TypeInfoOf(TStyHintHtml);
 
 // The sizes a balloon is drawn with.
 struct TStyBalloonMetrics {

@@ -28,12 +28,6 @@ const TEnumTypeInfo& TypeInfoOf(TStyHintCloseBtnType)
     return info;
 }
 
-const TEnumTypeInfo& TypeInfoOf(TStyHintHtml)
-{
-    static const TEnumTypeInfo info("TStyHintHtml", {"hhAuto", "hhYes"});
-    return info;
-}
-
 // What a form description may set of a message hint.
 TClass TStyMessageHint::StaticClass()
 {

@@ -111,7 +111,8 @@ TEST_F(StyPublished, SpinEdit)
          "SpinBtnColor", "SpinBtnHotColor", "SpinBtnDiag", "Step", "EditorEnabled", "TabOnEnter", "ReadOnly", "OnSpinBtnUpClick",
          "OnSpinBtnDownClick", "OnValueChanged", "OnValueChanging", "Options", "LineSize", "PageSize", "MinValue",
          "MaxValue", "Value", "Suffix", "AutoSelect", "Color", "Font", "Hint", "ShowHint", "TabOrder", "OnChange"},
-        "object Form1: TForm\n  object Spin: TStySpinEdit\n", "  end\nend\n", "    ", Named("Spin"), {{"Suffix", "' px'"}},
+        "object Form1: TForm\n  object Spin: TStySpinEdit\n", "  end\nend\n", "    ", Named("Spin"),
+        {{"Suffix", "' px'"}, {"Alignment", "taRightJustify"}},   // the number of simulations' alignment
         {"CustomButtonParentCtlXP"},   // starts as the edit's theme; its own test
         {"Value"}});                   // goes with the masked edit's own entry too
 }
@@ -149,7 +150,8 @@ TEST_F(StyPublished, MessageHint)
          "TitleFont3D", "UseGradient", "UseSystemShadow", "MaxWidth", "Font", "UseScreenHintFont", "EnableHtml",
          "LinkColor", "LinkStyle", "BorderColor", "Color", "OnShow", "OnHide", "OnImageNeeded", "OnImageNeededEx",
          "OnVariableNeeded", "OnTagFound", "OnLinkClick", "OnCloseHintWindow"},
-        "object Form1: TForm\n  object Balloons: TStyMessageHint\n", "  end\nend\n", "    ", Named("Balloons"), {}, {},
+        "object Form1: TForm\n  object Balloons: TStyMessageHint\n", "  end\nend\n", "    ", Named("Balloons"),
+        {{"EnableHtml", "hhYes"}}, {},
         {"AllowMultipleHints", "TitleFont.Color", "TitleFont.Height", "TitleFont.Name"}});
 }
 
