@@ -109,6 +109,11 @@ private:
 };
 
 const TEnumTypeInfo& TypeInfoOf(bool);  // "Boolean": False, True
+// An enumeration whose own TypeInfoOf is not declared where its property is published would
+// otherwise turn into a number and be read as a Boolean: that is refused when compiling.
+template <class E>
+    requires std::is_enum_v<E>
+const TEnumTypeInfo& TypeInfoOf(E) = delete;
 
 // "[akLeft,akTop]" (without brackets when Brackets is false); members past the
 // type's names are left out.
