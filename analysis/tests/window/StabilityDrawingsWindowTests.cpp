@@ -189,7 +189,7 @@ TEST(StabilityDrawingsWindow, NoSelectedCombinationDrawsTheFirstCaseStability)
     });
 }
 
-// The arrow keys step the size from 12 within 8..14, each step redrawing.
+// The arrow keys and Page Up and Down step the size by one from 12 within 8..14, each step redrawing.
 TEST(StabilityDrawingsWindow, EachFontSizeRedrawsAtOnce)
 {
     WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
@@ -197,7 +197,7 @@ TEST(StabilityDrawingsWindow, EachFontSizeRedrawsAtOnce)
         const struct {
             Word key;
             Integer presses, size;
-        } steps[] = {{VK_UP, 1, 13}, {VK_UP, 3, 14}, {VK_DOWN, 1, 13}, {VK_DOWN, 7, 8}};
+        } steps[] = {{VK_UP, 1, 13}, {VK_UP, 3, 14}, {VK_DOWN, 1, 13}, {VK_DOWN, 7, 8}, {VK_PRIOR, 1, 9}, {VK_NEXT, 1, 8}};
         for (const auto& s : steps) {
             for (Integer i = 0; i < s.presses; ++i) TestPressKey(spin, s.key);
             EXPECT_EQ(window->FontSize(), s.size);

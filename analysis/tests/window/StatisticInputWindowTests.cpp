@@ -339,6 +339,31 @@ TEST(StatisticInput, TheNumberOfAnalysesIsTheNumberTyped)
         EXPECT_EQ(box.Text, "Number of analyses = 500 is not between 1000 and 10000000.");
 }
 
+// The number of analyses shows right-aligned at the height the form gives it, and its keys step
+// it by a thousand.
+TEST(StatisticInput, TheNumberOfAnalysesIsRightAlignedAndStepsByAThousand)
+{
+    WithInputWindow(StudyModel(), [&](TStatisticDlg* w) {
+        TStySpinEdit* count = w->StySpinEdit1;
+        EXPECT_EQ(count->Alignment(), taRightJustify);
+        EXPECT_EQ(count->Height(), 21);
+        EXPECT_EQ(count->Interval(), 10000);
+        count->SetFocus();
+        TestProcess();
+        const Integer start = count->Value();
+        const struct {
+            Word key;
+            Integer step;
+        } keys[] = {{VK_UP, 1000}, {VK_PRIOR, 1000}, {VK_NEXT, -1000}, {VK_DOWN, -1000}};
+        Integer expected = start;
+        for (const auto& k : keys) {
+            TestPressKey(count, k.key);
+            expected += k.step;
+            EXPECT_EQ(count->Value(), expected) << k.key;
+        }
+    });
+}
+
 // A user density file: a point count, then one value per line with a decimal point. A refused
 // file shows its error box, and the row keeps its distribution and its stored density.
 TEST(StatisticInput, UserDensityFiles)
