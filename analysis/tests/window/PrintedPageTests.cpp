@@ -284,19 +284,10 @@ void ExpectPrintedDrawingShowsTheScreens(TReportEpures* window, const std::files
     EXPECT_TRUE(broken.empty()) << broken.size() << " words not read whole:\n" << Join(broken);
 }
 
-// Shows the stability drawings window, runs `shown` on it and closes it.
+// Shows the stability drawings window of the analysed sample, runs `shown` on it and closes it.
 void WithStabilityDrawings(const std::function<void(TReportEpures*)>& shown)
 {
-    auto* window = CreateForm<TReportEpures>(Application);
-    window->param = AnalysedWindowSample();
-    TestAnswerNextModal([&](TCustomForm*) {
-        TestProcess();
-        shown(window);
-        window->Close();
-    });
-    window->ShowModal();
-    delete window;
-    TestProcess();
+    WithModalInputWindow<TReportEpures>(AnalysedWindowSample(), shown, nullptr);
 }
 
 // The window restored to the size given, at the text size given, in the view given of the seismic

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -348,47 +349,48 @@ struct TDialogsOnShow : TObject {
     }
 };
 
+// A main window on the screen and a window that stays on top, to be shown modally over it.
+struct QtBackendModalOnTop : ::testing::Test {
+    std::unique_ptr<TForm> Main, Modal;
+    TDialogsOnShow Dialogs;
+    void SetUp() override
+    {
+        TestInitialize();
+        Main = std::make_unique<TForm>(nullptr);
+        Main->Show();
+        TestProcess();
+        Modal = std::make_unique<TForm>(nullptr);
+        Modal->SetFormStyle(fsStayOnTop);
+    }
+};
+
 // What the program asks or tells as a modal window that stays on top shows (from its OnShow) is
 // never under that window: a message box, a file dialog and a print dialog show before it.
-TEST(QtBackend, DialogsAskedAsAModalWindowShowsAreNotUnderIt)
+TEST_F(QtBackendModalOnTop, DialogsAskedAsAModalWindowShowsAreNotUnderIt)
 {
-    TestInitialize();
-    TForm main(nullptr);
-    main.Show();
-    TestProcess();
-    TForm modal(nullptr);
-    modal.SetFormStyle(fsStayOnTop);
-    TDialogsOnShow dialogs;
-    modal.HandleNeeded();
-    dialogs.Showing = modal.WindowHandle()->Outer;
-    modal.OnShow = TNotifyEvent(&dialogs, &TDialogsOnShow::OnShow);
+    Modal->HandleNeeded();
+    Dialogs.Showing = Modal->WindowHandle()->Outer;
+    Modal->OnShow = TNotifyEvent(&Dialogs, &TDialogsOnShow::OnShow);
     TestAnswerNextModal([](TCustomForm* form) { form->Close(); });
-    modal.ShowModal();
-    EXPECT_EQ(dialogs.Owners.size(), 3u);
-    EXPECT_EQ(dialogs.Shown, (std::vector<bool>{false, false, false}));
+    Modal->ShowModal();
+    EXPECT_EQ(Dialogs.Owners.size(), 3u);
+    EXPECT_EQ(Dialogs.Shown, (std::vector<bool>{false, false, false}));
 }
 
 // A dialog asked while a modal window is on top but not active (the desktop gave the keyboard
 // to another window) belongs to the modal window, which the window manager keeps it above.
-TEST(QtBackend, DialogsBelongToTheModalWindowOnTop)
+TEST_F(QtBackendModalOnTop, DialogsBelongToTheModalWindowOnTop)
 {
-    TestInitialize();
-    TForm main(nullptr);
-    main.Show();
-    TestProcess();
-    TForm modal(nullptr);
-    modal.SetFormStyle(fsStayOnTop);
-    TDialogsOnShow dialogs;
     TestAnswerNextModal([&](TCustomForm* form) {
         QWidget* window = form->WindowHandle()->Outer;
-        dialogs.Showing = window;
-        main.WindowHandle()->Outer->activateWindow();
+        Dialogs.Showing = window;
+        Main->WindowHandle()->Outer->activateWindow();
         TestProcess();
-        dialogs.OnShow(nullptr);
-        EXPECT_EQ(dialogs.Owners, (std::vector<QWidget*>{window, window, window}));
+        Dialogs.OnShow(nullptr);
+        EXPECT_EQ(Dialogs.Owners, (std::vector<QWidget*>{window, window, window}));
         form->Close();
     });
-    modal.ShowModal();
+    Modal->ShowModal();
 }
 
 // A window given a size beyond what its surface may hold (as a damaged form description gives
