@@ -249,7 +249,7 @@ void TProgressDlg::AskAboutFilesOutside()
     for (const String& file : files) list += file + "\r";
     const Integer answer =
         MessageBox(Handle(),
-                   "The studies of this model would write these files outside its folder " +
+                   "The studies of this model would write these files outside its folder,\r" +
                        StudyFiles.FolderName() + ":\r\r" + list +
                        "\rYes writes them there.\rNo writes them in the model's folder instead.\rCancel does not "
                        "write them.",

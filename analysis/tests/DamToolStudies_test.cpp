@@ -189,6 +189,33 @@ TEST_F(DamToolStudiesTest, TwoStoredNamesForOneFileFail)
     }
 }
 
+// The received models of the tests' data (the sample with its studies asking for files): one
+// whose names lead up one and two folders, to an absolute name and beside it writes each file
+// into the output folder only; one with a name given twice and a checked row without a name has
+// both studies refused, naming the rows, and writes nothing.
+TEST_F(DamToolStudiesTest, ReceivedModelsWriteIntoTheOutputFolderOrNothing)
+{
+    for (const char* name : {"study-files-received.dam", "study-files-refused.dam"})
+        std::filesystem::copy_file(std::string(ANALYSIS_TEST_DATA) + "/" + name, Folder / name);
+    EXPECT_EQ(Run("montecarlo", "study-files-received.dam", "mc"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "escape.txt\ndorvane-received-absolute.txt\nmc.out\nresults.out\n");
+    EXPECT_EQ(Run("incremental", "study-files-received.dam", "inc"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "escape-inc.txt\n");
+
+    EXPECT_EQ(Run("montecarlo", "study-files-refused.dam", "refused"), 1);
+    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"),
+              "Probabilistic analysis not run: the output options \"Save Input Parameter in File:\" and \"Save output "
+              "Parameter in File:\" both name the file " + Folder / "refused/same.txt.\n");
+    EXPECT_EQ(Run("incremental", "study-files-refused.dam", "refused"), 1);
+    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Incremental load analysis not run: the output option \"Save Analysis "
+                                                "in File:\" is checked but its file name is empty.\n");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "");
+    EXPECT_EQ(WrittenFiles(),
+              (std::set<std::string>{"study-files-received.dam", "study-files-refused.dam", "mc/escape.txt",
+                                     "mc/dorvane-received-absolute.txt", "mc/mc.out", "mc/results.out",
+                                     "inc/escape-inc.txt"}));
+}
+
 TEST_F(DamToolStudiesTest, ARequestThatCannotRunFails)
 {
     TParametres model = IncrementalModel();

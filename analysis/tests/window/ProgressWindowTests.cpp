@@ -504,7 +504,7 @@ TEST(ProgressWindow, StudyFilesOutsideTheModelsFolderAreWrittenOnlyWhereTheUserS
         if (c.Result >= 0) {
             ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.Answer;
             const TMessageBoxRequest& question = TestMessageBoxes()[0];
-            EXPECT_EQ(question.Text, "The studies of this model would write these files outside its folder " + model +
+            EXPECT_EQ(question.Text, "The studies of this model would write these files outside its folder,\r" + model +
                                          "/:\r\r" + outside[0] + "\r" + outside[1] + "\r" + outside[2] +
                                          "\r\rYes writes them there.\rNo writes them in the model's folder "
                                          "instead.\rCancel does not write them.");

@@ -476,7 +476,7 @@ TEST(AnalysisCommand, AReceivedModelWritesItsStudyFilesOnlyWhereTheUserChose)
 
     RunAnsweringEnter(d, 1);
     EXPECT_EQ(TestMessageBoxes()[0].Text.ToUtf8(),
-              "The studies of this model would write these files outside its folder " + folder + "/:\r\r" +
+              "The studies of this model would write these files outside its folder,\r" + folder + "/:\r\r" +
                   root / "received/escape.txt" + "\r" + root / "absolute.txt" + "\r" + root / "escape-inc.txt" +
                   "\r\rYes writes them there.\rNo writes them in the model's folder instead.\rCancel does not write "
                   "them.");
@@ -503,7 +503,7 @@ TEST(AnalysisCommand, AReceivedModelWritesItsStudyFilesOnlyWhereTheUserChose)
     // The question about the file still outside, then the one about mc.out, which exists.
     RunAnsweringEnter(d, 2);
     EXPECT_EQ(TestMessageBoxes()[0].Text.ToUtf8(),
-              "The studies of this model would write these files outside its folder " + folder + "/:\r\r" +
+              "The studies of this model would write these files outside its folder,\r" + folder + "/:\r\r" +
                   root / "escape-inc.txt" +
                   "\r\rYes writes them there.\rNo writes them in the model's folder instead.\rCancel does not write "
                   "them.");
