@@ -80,11 +80,11 @@ void OpenUserManual(TWindowHandle* window, const String& programFolder, int page
     MessageDlg("The user manual\r" + manual + "\rcannot be shown.", mtInformation, {mbOK}, 0);
 }
 
-void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStudyFiles& folder)
+void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStudyFiles& files)
 {
     name->SetEnabled(box->Checked());
     path->SetEnabled(box->Checked());
-    path->SetCaption(folder.Path(name->FileName()));
+    path->SetCaption(files.Path(name->FileName()));
     path->SetHint(path->Caption());
 }
 

@@ -48,8 +48,8 @@ public:
 void OpenUserManual(TWindowHandle* window, const String& programFolder, int page);
 
 // A row that saves a file: its name and the label below it, which shows the full name of the
-// file the run writes (in the study folder), enabled exactly while the save box is checked.
-void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStudyFiles& folder);
+// file the run writes (where `files` puts it), enabled exactly while the save box is checked.
+void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStudyFiles& files);
 
 // Enter in a window that turns it into a Tab: the key is used up and a Tab goes to the focused
 // control, so the focus moves to the next control.
