@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Dorvane and starts it.  Without arguments it opens the bundled sample model; with
-# arguments it opens the ".dam" files they name (./run.sh my-dam.dam).
+# Builds Dorvane and its command-line tool damtool, and starts Dorvane.  Without arguments it opens
+# the bundled sample model; with arguments it opens the ".dam" files they name (./run.sh my-dam.dam).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,7 +8,7 @@ scripts/install-deps
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --parallel "$jobs" --target dorvane
+cmake --build build --parallel "$jobs" --target dorvane damtool
 
 if [ "$#" -eq 0 ]; then
   set -- "$PWD/build/app/samples/GravityDam60m.dam"

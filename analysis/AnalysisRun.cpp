@@ -217,14 +217,18 @@ void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns&
     host.SetRunTitle("Analysis Done");
     host.CombinationsDone();
 
+    // A study that refused its request says so in the title, also after a later study is done.
+    String notRun;
     if (model.Statistiques.AnalysesDemandees && parametric.StatisticalAnalyses) {
         host.SetRunTitle("Probabilistic Analysis in Progress");
-        parametric.StatisticalAnalyses(model);
-        host.SetRunTitle("Probabilistic Analysis Done");
+        if (!parametric.StatisticalAnalyses(model))
+            notRun = "Probabilistic Analysis Not Run";
+        host.SetRunTitle(notRun.IsEmpty() ? String("Probabilistic Analysis Done") : notRun);
     }
     if (model.IncrementLoad.PerformAnalysis && parametric.IncrementalLoadAnalysis) {
         host.SetRunTitle("Incremental Load Analysis in Progress");
-        parametric.IncrementalLoadAnalysis(model);
-        host.SetRunTitle("Incremental Laod Analysis Done");
+        const String title = parametric.IncrementalLoadAnalysis(model) ? "Incremental Laod Analysis Done"
+                                                                       : "Incremental Load Analysis Not Run";
+        host.SetRunTitle(notRun.IsEmpty() ? title : title + " - " + notRun);
     }
 }

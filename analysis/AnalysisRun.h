@@ -43,10 +43,11 @@ public:
 };
 
 // The Monte-Carlo and incremental-load analyses, which their window provides; a run whose
-// host provides none skips the requested analysis.
+// host provides none skips the requested analysis. Each answers false when it refused the request
+// and did not run.
 struct TParametricRuns {
-    std::function<void(TParametres&)> StatisticalAnalyses;
-    std::function<void(TParametres&)> IncrementalLoadAnalysis;
+    std::function<bool(TParametres&)> StatisticalAnalyses;
+    std::function<bool(TParametres&)> IncrementalLoadAnalysis;
 };
 
 // Runs the whole analysis on the model and adds daAnalysed to its Donnees. A model out of its

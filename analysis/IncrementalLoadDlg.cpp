@@ -197,7 +197,10 @@ void TIncrementalLoadDlg::StyButton1Click(TObject*)
     std::unique_ptr<TIncrementalOptionsDlg> options(CreateForm<TIncrementalOptionsDlg>(Application));
     options->IncrementLoad = param.IncrementLoad;
     options->ProgramFolder = ProgramFolder;
-    if (options->ShowModal() == mrOk) param.IncrementLoad = options->IncrementLoad;
+    options->StudyFiles = StudyFiles;
+    if (options->ShowModal() != mrOk) return;
+    param.IncrementLoad = options->IncrementLoad;
+    StudyFiles = options->StudyFiles;
 }
 
 // Stores the window into the copy, then checks the range: each fault shows its warning box and

@@ -2,6 +2,7 @@
 // The input window of the incremental-load analysis: whether it runs, the load combination, the
 // load that grows with its first value, last value and increment, and the joint. The window edits
 // its copy `param` of the model; the document takes the copy back only on OK.
+#include "analysis/ParametricRun.h"
 #include "editcontrols/EcBaseEdits.h"
 #include "engine/Unites.h"
 #include "platform/forms/Forms.h"
@@ -19,6 +20,8 @@ public:
     TParametres param;
     // The program's folder, for the output options' user manual.
     String ProgramFolder;
+    // Where the run writes the study's file, handed to the output options window and back on its OK.
+    TStudyFiles StudyFiles;
 
     TCheckBox* CheckBox = nullptr;
     TComboBox* CombinationBox = nullptr;

@@ -168,11 +168,14 @@ int IncrementalStepCount(double S, double E, double I)
     return static_cast<int>(std::abs(Round((E - S) / I))) + 1;
 }
 
-void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)
+bool IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)
 {
-    if (const String problem = IncrementRequestProblem(Param); !problem.IsEmpty()) {
+    String problem = IncrementRequestProblem(Param);
+    if (const String files = StudyFilesProblem(Param, false, host); problem.IsEmpty() && !files.IsEmpty())
+        problem = IncrementNotRun + files + ".";
+    if (!problem.IsEmpty()) {
         host.ShowRunWarning(problem);
-        return;
+        return false;
     }
     TIncrementLoad& il = Param.IncrementLoad;
     const int L = il.Loading;
@@ -256,4 +259,5 @@ void IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
         throw;
     }
     host.FinishLongRun("Incremental Load Analysis");
+    return true;
 }

@@ -44,17 +44,17 @@ void TIncrementalOptionsDlg::FormShow(TObject*)
     for (int q = 1; q <= NIncrementalOutputs; ++q) CheckBoxes[q]->SetChecked(IncrementLoad.Resultats[q]);
     CheckBoxSaveOutput->SetChecked(IncrementLoad.SauverResultats);
     FileOutputName->SetFileName(IncrementLoad.FichierOutput.ToString());
-    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath);
+    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath, StudyFiles);
 }
 
 void TIncrementalOptionsDlg::CheckBoxSaveOutputClick(TObject*)
 {
-    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath);
+    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath, StudyFiles);
 }
 
 void TIncrementalOptionsDlg::FileOutputNameChange(TObject*)
 {
-    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath);
+    ShowSaveRow(CheckBoxSaveOutput, FileOutputName, LabelOutputPath, StudyFiles);
 }
 
 void TIncrementalOptionsDlg::ButtonOkClick(TObject*)
@@ -62,6 +62,7 @@ void TIncrementalOptionsDlg::ButtonOkClick(TObject*)
     for (int q = 1; q <= NIncrementalOutputs; ++q) IncrementLoad.Resultats[q] = CheckBoxes[q]->Checked();
     IncrementLoad.SauverResultats = CheckBoxSaveOutput->Checked();
     IncrementLoad.FichierOutput = FileOutputName->FileName();
+    for (const TStudyFileRow& row : StudyFileRows(IncrementLoad)) StudyFiles.Choose(row.Stored);
 }
 
 void TIncrementalOptionsDlg::ButtonHelpClick(TObject*) { Application->HelpContext(HelpContext()); }
@@ -79,11 +80,11 @@ void OpenUserManual(TWindowHandle* window, const String& programFolder, int page
     MessageDlg("The user manual\r" + manual + "\rcannot be shown.", mtInformation, {mbOK}, 0);
 }
 
-void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path)
+void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStudyFiles& files)
 {
     name->SetEnabled(box->Checked());
     path->SetEnabled(box->Checked());
-    path->SetCaption(StudyFilePath(name->FileName()));
+    path->SetCaption(files.Path(name->FileName()));
     path->SetHint(path->Caption());
 }
 

@@ -4,6 +4,7 @@
 // window edits its own copy of the incremental settings; its opener takes the copy back only on
 // OK. Beside it, what the analysis input windows share: the user manual, Enter turned into a Tab
 // and the rows that save a file.
+#include "analysis/ParametricRun.h"
 #include "editcontrols/EcToolEdit.h"
 #include "engine/Unites.h"
 #include "platform/forms/Forms.h"
@@ -19,6 +20,8 @@ public:
     TIncrementLoad IncrementLoad;
     // The program's folder, which holds the user manual in "Doc".
     String ProgramFolder;
+    // Where the run writes the file; OK adds a checked row's file to the files the user chose.
+    TStudyFiles StudyFiles;
 
     // CheckBoxes[q] is CheckBox<q>, the box of result q (1..10).
     TCheckBox* CheckBoxes[NIncrementalOutputs + 1] = {};
@@ -45,8 +48,8 @@ public:
 void OpenUserManual(TWindowHandle* window, const String& programFolder, int page);
 
 // A row that saves a file: its name and the label below it, which shows the full name of the
-// file the run writes (StudyFilePath), enabled exactly while the save box is checked.
-void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path);
+// file the run writes (where `files` puts it), enabled exactly while the save box is checked.
+void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStudyFiles& files);
 
 // Enter in a window that turns it into a Tab: the key is used up and a Tab goes to the focused
 // control, so the focus moves to the next control.

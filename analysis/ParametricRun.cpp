@@ -22,8 +22,8 @@
 TParametricRuns ParametricRuns(ILongRunHost& host)
 {
     TParametricRuns runs;
-    runs.StatisticalAnalyses = [&host](TParametres& model) { StatisticalAnalyses(model, host); };
-    runs.IncrementalLoadAnalysis = [&host](TParametres& model) { IncrementalLoadAnalysis(model, host); };
+    runs.StatisticalAnalyses = [&host](TParametres& model) { return StatisticalAnalyses(model, host); };
+    runs.IncrementalLoadAnalysis = [&host](TParametres& model) { return IncrementalLoadAnalysis(model, host); };
     return runs;
 }
 
@@ -38,7 +38,113 @@ int StudyThreadCount()
     return std::max(static_cast<int>(TThread::ProcessorCount()), 1);
 }
 
-String StudyFilePath(const String& storedName) { return ExpandFileName(NativePath(storedName)); }
+String StudyFilePath(const String& storedName, const String& folder)
+{
+    const String name = StringReplace(storedName, "\\", "/", rfReplaceAll);
+    if (name.IsEmpty())
+        return String();
+    const bool relative = name[1] != PathDelim && !folder.IsEmpty();
+    return ExpandFileName(NativePath(relative ? IncludeTrailingPathDelimiter(folder) + name : name));
+}
+
+String StudyFileLastPart(const String& storedName)
+{
+    const String name = ExtractFileName(StringReplace(storedName, "\\", "/", rfReplaceAll));
+    return name == "." || name == ".." ? String() : name;
+}
+
+namespace {
+
+void AddCheckedRow(std::vector<TStudyFileRow>& rows, bool checked, const char* caption, const TString255& stored)
+{
+    if (checked)
+        rows.push_back({caption, stored.ToString()});
+}
+
+} // namespace
+
+std::vector<TStudyFileRow> StudyFileRows(const TStatistiques& st)
+{
+    std::vector<TStudyFileRow> rows;
+    AddCheckedRow(rows, st.SauverParametres, "Save Input Parameter in File:", st.FichierInput);
+    AddCheckedRow(rows, st.SauverInputCDF, "Save Input PDF/CDF in File:", st.FichierInCDF);
+    AddCheckedRow(rows, st.SauverOutPutCDF, "Save output CDF/PDF in File:", st.FichierOutCDF);
+    AddCheckedRow(rows, st.SauverResultats, "Save output Parameter in File:", st.FichierOutput);
+    return rows;
+}
+
+std::vector<TStudyFileRow> StudyFileRows(const TIncrementLoad& il)
+{
+    std::vector<TStudyFileRow> rows;
+    AddCheckedRow(rows, il.SauverResultats, "Save Analysis in File:", il.FichierOutput);
+    return rows;
+}
+
+std::vector<TStudyFileRow> StudyFileRows(const TParametres& model, bool monteCarlo, bool incremental)
+{
+    std::vector<TStudyFileRow> rows = monteCarlo ? StudyFileRows(model.Statistiques) : std::vector<TStudyFileRow>();
+    if (incremental)
+        for (const TStudyFileRow& row : StudyFileRows(model.IncrementLoad))
+            rows.push_back(row);
+    return rows;
+}
+
+String TStudyFiles::FolderName() const
+{
+    return IncludeTrailingPathDelimiter(ExpandFileName(Folder.IsEmpty() ? GetCurrentDir() : Folder));
+}
+
+bool TStudyFiles::Holds(const String& fileName) const
+{
+    const String base = FolderName();
+    return Copy(fileName, 1, base.Length()) == base;
+}
+
+void TStudyFiles::Choose(const String& storedName)
+{
+    const String path = Path(storedName);
+    if (!path.IsEmpty() && std::find(Chosen.begin(), Chosen.end(), path) == Chosen.end())
+        Chosen.push_back(path);
+}
+
+std::vector<String> TStudyFiles::Unchosen(const std::vector<TStudyFileRow>& rows) const
+{
+    std::vector<String> files;
+    for (const TStudyFileRow& row : rows) {
+        if (StudyFileLastPart(row.Stored).IsEmpty())
+            continue;
+        const String path = Path(row.Stored);
+        if (!Holds(path) && std::find(Chosen.begin(), Chosen.end(), path) == Chosen.end() &&
+            std::find(files.begin(), files.end(), path) == files.end())
+            files.push_back(path);
+    }
+    return files;
+}
+
+String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost& host)
+{
+    const bool withMonteCarlo = monteCarlo || model.Statistiques.AnalysesDemandees;
+    const bool withIncremental = !monteCarlo || model.IncrementLoad.PerformAnalysis;
+    const std::vector<TStudyFileRow> rows = StudyFileRows(model, withMonteCarlo, withIncremental);
+    const size_t monteCarloRows = withMonteCarlo ? StudyFileRows(model.Statistiques).size() : 0;
+    auto own = [&](size_t i) { return (i < monteCarloRows) == monteCarlo; };
+    std::vector<String> places;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const String caption = String("\"") + rows[i].Caption + "\"";
+        const bool named = !StudyFileLastPart(rows[i].Stored).IsEmpty();
+        if (own(i) && rows[i].Stored.IsEmpty())
+            return "the output option " + caption + " is checked but its file name is empty";
+        if (own(i) && !named)
+            return "the output option " + caption + " is checked but its file name \"" + rows[i].Stored +
+                   "\" names no file";
+        places.push_back(named ? host.StudyFilePlace(rows[i].Stored) : String());
+        for (size_t k = 0; k < i; ++k)
+            if ((own(i) || own(k)) && !places[i].IsEmpty() && places[k] == places[i])
+                return String("the output options \"") + rows[k].Caption + "\" and " + caption +
+                       " both name the file " + places[i];
+    }
+    return String();
+}
 
 TParametres WorkerModel(const TParametres& model)
 {

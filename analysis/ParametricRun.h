@@ -14,6 +14,7 @@
 #include "analysis/AnalysisRun.h"
 #include "engine/Unites.h"
 #include "platform/rtl/FileIO.h"
+#include "platform/rtl/FileSys.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/rtl/UString.h"
 
@@ -22,9 +23,48 @@
 int StudyThreadCount();
 
 // The full name of the file a study writes for a name stored in the model, as the program reads
-// it: "\" taken as "/", letter case looked up as for every stored name (NativePath), relative to
-// the current folder. Empty for an empty name.
-String StudyFilePath(const String& storedName);
+// it: "\" taken as "/", a relative name relative to `folder` (the current folder when it is empty),
+// letter case looked up as for every stored name (NativePath), "." and ".." resolved. Empty for an
+// empty name.
+String StudyFilePath(const String& storedName, const String& folder);
+
+// The last part of a stored name, after its last "/" or "\"; empty when that part is empty, "."
+// or "..": such a name names no file.
+String StudyFileLastPart(const String& storedName);
+
+// A checked save row of a study's output options: the caption its window shows, and the name
+// stored in the model.
+struct TStudyFileRow {
+    const char* Caption;
+    String Stored;
+};
+
+// The checked save rows of the Monte-Carlo study, in the order its files are written, and of the
+// incremental-load study; of a model, those of the studies asked for, Monte-Carlo first.
+std::vector<TStudyFileRow> StudyFileRows(const TStatistiques& st);
+std::vector<TStudyFileRow> StudyFileRows(const TIncrementLoad& il);
+std::vector<TStudyFileRow> StudyFileRows(const TParametres& model, bool monteCarlo, bool incremental);
+
+// Where the program puts the study files of a model: a relative name in the model's folder
+// (Folder; the current folder when it is empty). Chosen holds the full names of the files the user
+// chose in an output options window since the model was opened.
+struct TStudyFiles {
+    String Folder;
+    std::vector<String> Chosen;
+
+    String Path(const String& storedName) const { return StudyFilePath(storedName, Folder); }
+    // The folder's full name, with its trailing "/".
+    String FolderName() const;
+    // Whether the full name of a file lies in the folder or below it.
+    bool Holds(const String& fileName) const;
+    // The file of the same name in the folder.
+    String Beside(const String& fileName) const { return FolderName() + ExtractFileName(fileName); }
+    // The user closed an output options window with OK on this checked row's name.
+    void Choose(const String& storedName);
+    // The files of the rows outside the folder that the user did not choose, each once, in the
+    // rows' order.
+    std::vector<String> Unchosen(const std::vector<TStudyFileRow>& rows) const;
+};
 
 class ILongRunHost {
 public:
@@ -48,10 +88,21 @@ public:
     // The threads a run analyses its steps on; 1 analyses them one after the other on the
     // calling thread, reporting every step.
     virtual int StudyThreads() const { return StudyThreadCount(); }
+    // Where the file of a name stored in the model goes (here StudyFilePath in the current folder);
+    // empty when the run is not to write it.
+    virtual String StudyFilePlace(const String& storedName) { return StudyFilePath(storedName, String()); }
     // The file the run writes for a name stored in the model, asked just before it is written;
     // an empty name: the run goes on without writing it.
-    virtual String StudyFileName(const String& storedName) { return StudyFilePath(storedName); }
+    virtual String StudyFileName(const String& storedName) { return StudyFilePlace(storedName); }
 };
+
+// Why the files of the model's Monte-Carlo study (monteCarlo) or incremental-load study cannot be
+// written where the host puts them: one of its checked rows names no file (StudyFileLastPart), or
+// names the file of another of its rows or of a row of the other study when the model asks for
+// that one too ("the output options "Save Input Parameter in File:" and "Save output Parameter in
+// File:" both name the file /dams/same.txt"); empty when they can. Rows the host does not write
+// are left out.
+String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost& host);
 
 // A host without a window: keeps the flag, the last percentage, the entries and the
 // warnings.

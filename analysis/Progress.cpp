@@ -80,6 +80,7 @@ void TProgressDlg::FormShow(TObject*)
         } guard{FRunning};
         OKBtn->SetEnabled(false);
         Grid->SetRowCount(Param.NJoints + 1 + Grid->FixedRows());
+        AskAboutFilesOutside();
         try {
             RunAnalysis(Param, *this, ParametricRuns(*this));
         } catch (const EAnalysisRefused& e) {
@@ -239,9 +240,35 @@ void TProgressDlg::FinishLongRun(const String& entry)
 
 void TProgressDlg::ShowRunWarning(const String& message) { MessageDlg(message, mtWarning, {mbOK}, 0); }
 
+void TProgressDlg::AskAboutFilesOutside()
+{
+    const std::vector<String> files = StudyFiles.Unchosen(
+        StudyFileRows(Param, Param.Statistiques.AnalysesDemandees, Param.IncrementLoad.PerformAnalysis));
+    if (files.empty()) return;
+    String list;
+    for (const String& file : files) list += file + "\r";
+    const Integer answer =
+        MessageBox(Handle(),
+                   "The studies of this model would write these files outside its folder,\r" +
+                       StudyFiles.FolderName() + ":\r\r" + list +
+                       "\rYes writes them there.\rNo writes them in the model's folder instead.\rCancel does not "
+                       "write them.",
+                   "Confirm", MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
+    for (const String& file : files)
+        FPlaces[file] = answer == IDYES ? file : answer == IDNO ? StudyFiles.Beside(file) : String();
+}
+
+String TProgressDlg::StudyFilePlace(const String& storedName)
+{
+    const String path = StudyFiles.Path(storedName);
+    const auto place = FPlaces.find(path);
+    return place == FPlaces.end() ? path : place->second;
+}
+
 String TProgressDlg::StudyFileName(const String& storedName)
 {
-    const String name = StudyFilePath(storedName);
+    const String name = StudyFilePlace(storedName);
+    if (name.IsEmpty()) return name;
     if (FileExists(name) &&
         MessageDlg(Format("The file \"%s\" already exists.\nDo you want to replace it?\n\nNo keeps it as it is; the "
                           "analysis goes on without writing it.",

@@ -4,6 +4,8 @@
 // incremental-load runs the model asks for, with a gauge, the time left and a stop button. A
 // click on a listed entry fills the summary grid with that entry's table. The document hands
 // the window a copy of its model and takes it back, with the results, when the window closes.
+#include <map>
+
 #include "analysis/AnalysisRun.h"
 #include "analysis/ParametricRun.h"
 #include "analysis/ResultTables.h"
@@ -25,6 +27,9 @@ public:
 
     // The model copy that the run works on and that the document takes back.
     TParametres Param;
+    // Where the studies write their files: the model's folder, and the files outside it the user
+    // chose; the document sets it.
+    TStudyFiles StudyFiles;
 
     // ---- components of the form description
     TPanel* Panel3 = nullptr;
@@ -77,11 +82,18 @@ public:
     void SetProceedFlag(bool value) override { FProceed = value && !FCloseAsked; }
     void FinishLongRun(const String& entry) override;
     void ShowRunWarning(const String& message) override;
+    // A name in the model's folder; one outside it where the user put it when asked before the run.
+    String StudyFilePlace(const String& storedName) override;
     // A file that exists is replaced only when the user says so; otherwise the run goes on
     // without writing it.
     String StudyFileName(const String& storedName) override;
 
 private:
+    // Before the run, one question about the files the studies would write outside the model's
+    // folder that the user did not choose: written there (Yes), in the model's folder (No) or not
+    // at all (Cancel, the default).
+    void AskAboutFilesOutside();
+
     void ShowTable(const TResultTable& table);
     TListSection* Section(int index);
 
@@ -93,6 +105,8 @@ private:
     // The run was refused (a value out of its bounds, a result that is not a number): the window
     // says why and closes; the model it hands back is not marked analysed.
     bool FRefused = false;
+    // The files outside the model's folder asked about, and where they go (empty: nowhere).
+    std::map<String, String> FPlaces;
 };
 
 // The analysis and result windows, and the components their descriptions name, in the class

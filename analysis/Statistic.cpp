@@ -41,6 +41,13 @@ const char* const ResultDensityLabels[] = {
     "Uplift SF  PDF     CDF     ", "max comp.  PDF     CDF     ", "Max tens.  PDF     CDF     ",
     "Resultant  PDF     CDF     ", "F. Uplift  PDF     CDF     "};
 
+// By quantity code 0..14, as the rows of the input window list them.
+const char* const QuantityNames[] = {
+    "None                     ", "Tensile strength (ft)    ", "Cohesion (peak)          ", "Cohesion (residual)      ",
+    "Peak Friction coefficient", "Res. Friction coefficient", "Normal U/S reservoir elev", "U/S Res. increase (Flood)",
+    "Silt Elevation           ", "Silt volumetric weight   ", "Drain Efficiency (ke)    ", "Floating debris          ",
+    "Ice load                 ", "Last applied force       ", "Hor. peak ground acceler."};
+
 // The label of code (1..count) in the table; none for a code outside it.
 template <size_t N>
 const char* LabelOf(const char* const (&labels)[N], int code)
@@ -224,6 +231,12 @@ enum TQuantityCode {
 
 const char* const NotRun = "Probabilistic analysis not run: ";
 
+// Row r as the input window shows it: the name of its quantity, "\"Cohesion (peak)\"".
+String RowName(const TParametres& model, int r)
+{
+    return "\"" + Trim(RandomQuantityName(model.Statistiques.NumeroParametre[r])) + "\"";
+}
+
 // The run keeps every drawn input and every result of every simulation: refused when that
 // storage is more than the memory the program can still take.
 String StorageProblem(const TParametres& model)
@@ -290,7 +303,7 @@ String RequestProblem(const TParametres& model)
         if (!st.Selection[r])
             continue;
         const double mean = st.Moyenne[r], deviation = st.Deviation[r], lo = st.Minimum[r], hi = st.Maximum[r];
-        const String row = Format("row %d ", {r});
+        const String row = RowName(model, r) + " ";
         if (!std::isfinite(mean) || !std::isfinite(deviation) || !std::isfinite(lo) || !std::isfinite(hi))
             return NotRun + row + "holds a value that is not a number.";
         switch (st.Distribution[r]) {
@@ -437,7 +450,7 @@ String DrawnLevelsProblem(const TParametres& model)
             TParametres drawn = model;
             ApplyDrawnValue(drawn, code, v, kept, st.OutputJoint);
             if (const String field = FirstInputOutOfBounds(drawn); !field.IsEmpty())
-                return NotRun + Format("row %d draws a value out of bounds: ", {r}) + field + ".";
+                return NotRun + RowName(model, r) + " draws a value out of bounds: " + field + ".";
         }
     }
     return String();
@@ -761,11 +774,19 @@ TFailureEstimate FailureEstimate(double pf, int n)
     return e;
 }
 
-void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)
+String RandomQuantityName(Integer code)
 {
-    if (const String problem = RequestProblem(Param); !problem.IsEmpty()) {
+    return code >= 0 && code < static_cast<Integer>(std::size(QuantityNames)) ? QuantityNames[code] : "";
+}
+
+bool StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)
+{
+    String problem = RequestProblem(Param);
+    if (const String files = StudyFilesProblem(Param, true, host); problem.IsEmpty() && !files.IsEmpty())
+        problem = NotRun + files + ".";
+    if (!problem.IsEmpty()) {
         host.ShowRunWarning(problem);
-        return;
+        return false;
     }
     TStatistiques& st = Param.Statistiques;
     const int n = st.NombreAnalyses;
@@ -874,4 +895,5 @@ void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
         throw;
     }
     host.FinishLongRun("Monte-Carlo simulation");
+    return true;
 }

@@ -79,17 +79,23 @@ void MakeStatistics(TParametres& Param, int count, ILongRunHost& host, const TFo
 // as they were.
 String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<double>& values);
 
+// The name of input quantity `code` (0..14) as the rows of the probabilistic input window list
+// it, padded with blanks to 25 characters; empty for another code.
+String RandomQuantityName(Integer code);
+
 // The Monte-Carlo run of Statistiques on the analysed model: draws every selected row
 // Statistiques.NombreAnalyses times (at least once) from the process-wide random sequence,
 // analyses the combination for the output joint with the drawn values, makes the
 // statistics and files, puts the inputs back and analyses the joint again. A request
 // that cannot run (no such joint or combination, no histogram class, a row whose values
 // give no distribution, a scaled quantity whose reference is 0, samples that need more
-// memory than the program can still take) is reported through
-// ShowRunWarning and changes nothing. A run that fails puts the inputs back, removes
+// memory than the program can still take, files it cannot write where the host puts them:
+// StudyFilesProblem of its rows and of the incremental-load row when that study is asked for
+// too) is reported through ShowRunWarning, naming a row by its quantity, and changes nothing:
+// the run then answers false. A run that fails puts the inputs back, removes
 // daAnalysed (the joint's results no longer belong to them) and raises the failure again.
 // With more than one host.StudyThreads(), the draws stay in the same order on the calling
 // thread and the simulations are analysed on the other threads: every sample, statistic
 // and file is the one the serial run gives, also for a run stopped part-way (the host is
 // then told of the progress about every 10 ms instead of after each simulation).
-void StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings = FormatSettings);
+bool StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings = FormatSettings);

@@ -14,26 +14,26 @@
 
 namespace {
 
-struct TQuantityText {
-    const char* Name;
+// The unit texts of the quantities 0..14, metric and imperial.
+struct TQuantityUnits {
     const char* Metric;
     const char* Imperial;
 };
-const TQuantityText QuantityTexts[15] = {{"None                     ", "    ", "    "},
-                                         {"Tensile strength (ft)    ", "kPa ", "ksf "},
-                                         {"Cohesion (peak)          ", "kPa ", "ksf "},
-                                         {"Cohesion (residual)      ", "kPa ", "ksf "},
-                                         {"Peak Friction coefficient", "", ""},
-                                         {"Res. Friction coefficient", "", ""},
-                                         {"Normal U/S reservoir elev", "m   ", "ft  "},
-                                         {"U/S Res. increase (Flood)", "m   ", "ft  "},
-                                         {"Silt Elevation           ", "m   ", "ft  "},
-                                         {"Silt volumetric weight   ", "k/m\u00b3", "k/f\u00b3"},
-                                         {"Drain Efficiency (ke)    ", "    ", "    "},
-                                         {"Floating debris          ", "kN  ", "kip "},
-                                         {"Ice load                 ", "kN  ", "kip "},
-                                         {"Last applied force       ", "kN  ", "kip "},
-                                         {"Hor. peak ground acceler.", "g   ", "g   "}};
+const TQuantityUnits QuantityUnits[15] = {{"    ", "    "},            // None
+                                          {"kPa ", "ksf "},            // tensile strength
+                                          {"kPa ", "ksf "},            // cohesion (peak)
+                                          {"kPa ", "ksf "},            // cohesion (residual)
+                                          {"", ""},                    // peak friction coefficient
+                                          {"", ""},                    // residual friction coefficient
+                                          {"m   ", "ft  "},            // normal upstream level
+                                          {"m   ", "ft  "},            // flood increase
+                                          {"m   ", "ft  "},            // silt elevation
+                                          {"k/m\u00b3", "k/f\u00b3"},  // silt volumetric weight
+                                          {"    ", "    "},            // drain efficiency
+                                          {"kN  ", "kip "},            // floating debris
+                                          {"kN  ", "kip "},            // ice load
+                                          {"kN  ", "kip "},            // last applied force
+                                          {"g   ", "g   "}};           // peak horizontal acceleration
 
 const char* const DistributionNames[4] = {"uniform", "normal", "log-normal", "User defined"};
 constexpr Integer UserDefined = 3;
@@ -61,8 +61,6 @@ struct TWarning {
 };
 
 }  // namespace
-
-String RandomQuantityName(Integer code) { return code >= 0 && code <= 14 ? QuantityTexts[code].Name : ""; }
 
 String RandomQuantityWarning(const TParametres& model, Integer code, Integer combination, const String& entry)
 {
@@ -240,7 +238,7 @@ void TStatisticDlg::FormCreate(TObject*)
 String TStatisticDlg::UnitText(Integer code) const
 {
     if (code < 0 || code > 14) return "";
-    return param.unites == SI ? QuantityTexts[code].Metric : QuantityTexts[code].Imperial;
+    return param.unites == SI ? QuantityUnits[code].Metric : QuantityUnits[code].Imperial;
 }
 
 void TStatisticDlg::FormShow(TObject*)
@@ -249,7 +247,7 @@ void TStatisticDlg::FormShow(TObject*)
     for (int r = 1; r <= NRandomVariables; ++r) {
         Units[r]->SetCaption(UnitText(st.NumeroParametre[r]));
         Quantities[r]->Items().Clear();
-        for (const TQuantityText& q : QuantityTexts) Quantities[r]->Items().Add(q.Name);
+        for (Integer code = 0; code <= 14; ++code) Quantities[r]->Items().Add(RandomQuantityName(code));
         Quantities[r]->SetItemIndex(st.NumeroParametre[r]);
         Means[r]->SetValue(st.Moyenne[r]);
         Deviations[r]->SetValue(st.Deviation[r]);
@@ -354,7 +352,10 @@ void TStatisticDlg::ButtonOptionsClick(TObject*)
     options->Statistiques = param.Statistiques;
     options->Joint = param.Joint;
     options->NJoints = param.NJoints;
-    if (options->ShowModal() == mrOk) param.Statistiques = options->Statistiques;
+    options->StudyFiles = StudyFiles;
+    if (options->ShowModal() != mrOk) return;
+    param.Statistiques = options->Statistiques;
+    StudyFiles = options->StudyFiles;
 }
 
 // Stores every row, then checks the selected ones: a row its distribution cannot be drawn with

@@ -5,6 +5,7 @@
 // The window edits its copy `param` of the model; the document takes the copy back only on OK.
 #include <vector>
 
+#include "analysis/ParametricRun.h"
 #include "editcontrols/EcBaseEdits.h"
 #include "engine/Unites.h"
 #include "platform/forms/Dialogs.h"
@@ -21,6 +22,8 @@ public:
     explicit TStatisticDlg(TComponent* AOwner);
 
     TParametres param;
+    // Where the run writes the study's files, handed to the output options window and back on its OK.
+    TStudyFiles StudyFiles;
 
     // The controls of row r (1..11) at index r: its check box, quantity list, unit label, mean,
     // standard deviation, lower and higher bound, and distribution.
@@ -72,9 +75,6 @@ private:
     // The combination code of each entry of ComboLoad.
     std::vector<Integer> FLoadCodes;
 };
-
-// The list text of quantity `code` (0..14), padded with blanks to 25 characters.
-String RandomQuantityName(Integer code);
 
 // The warning about quantity `code` of a probabilistic study of combination `combination` of
 // `model`, `entry` being the combination's name in the window's list; empty when there is none.

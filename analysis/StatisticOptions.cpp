@@ -73,10 +73,10 @@ void TStatisticOptionsDlg::FormShow(TObject*)
 
 void TStatisticOptionsDlg::ShowSaveRows()
 {
-    ShowSaveRow(CheckBoxSaveInput, FileOpenEditInput, LabelInputPath);
-    ShowSaveRow(CheckBoxSaveOutput, FileOpenEditoutput, LabelOutputPath);
-    ShowSaveRow(CheckBoxSaveInCDF, FichierInCDF, LabelInCDFPath);
-    ShowSaveRow(CheckBoxSaveOutCDF, FichierOutCDF, LabelOutCDFPath);
+    ShowSaveRow(CheckBoxSaveInput, FileOpenEditInput, LabelInputPath, StudyFiles);
+    ShowSaveRow(CheckBoxSaveOutput, FileOpenEditoutput, LabelOutputPath, StudyFiles);
+    ShowSaveRow(CheckBoxSaveInCDF, FichierInCDF, LabelInCDFPath, StudyFiles);
+    ShowSaveRow(CheckBoxSaveOutCDF, FichierOutCDF, LabelOutCDFPath, StudyFiles);
 }
 
 // Each save box enables its file name and sets its flag at once.
@@ -113,6 +113,7 @@ void TStatisticOptionsDlg::ButtonOkClick(TObject*)
     st.FichierOutput = FileOpenEditoutput->FileName();
     st.FichierInCDF = FichierInCDF->FileName();
     st.FichierOutCDF = FichierOutCDF->FileName();
+    for (const TStudyFileRow& row : StudyFileRows(st)) StudyFiles.Choose(row.Stored);
     for (int q = 1; q <= NStatisticOutputs; ++q) st.Resultats[q] = CheckBoxes[q]->Checked();
     st.nPoints = static_cast<Word>(EditDivisions->Value());
     st.OutputJoint = (ComboJoint->ItemIndex() + 1) % (NJoints + 1);

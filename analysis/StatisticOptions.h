@@ -3,6 +3,7 @@
 // in how many histogram classes, and which of the four text files the run writes under which
 // names, each shown in full below its name. The window edits its own copy of the probabilistic
 // settings; its opener takes the copy back only on OK.
+#include "analysis/ParametricRun.h"
 #include "editcontrols/EcToolEdit.h"
 #include "engine/Unites.h"
 #include "platform/forms/Forms.h"
@@ -18,6 +19,9 @@ public:
     explicit TStatisticOptionsDlg(TComponent* AOwner) : TForm(AOwner) {}
 
     TStatistiques Statistiques;
+    // Where the run writes the files; OK adds the files of the checked rows to the files the user
+    // chose.
+    TStudyFiles StudyFiles;
     // The model's joints (only their elevations are read) and its number of lift joints.
     TJoint Joint;
     Integer NJoints = 0;

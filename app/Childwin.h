@@ -14,6 +14,8 @@
 
 enum TZoomMode { zmNone, zmZoom };
 
+struct TStudyFiles;
+
 // A modal window that edits a working copy of the document's model (the input dialogs, the
 // Monte-Carlo and incremental-load settings): the document hands the copy in or the window takes
 // it from CurrentModel when it is created, and on OK the document takes the copy back.
@@ -170,6 +172,11 @@ protected:
 private:
     void RunExcelExport(TObject* Sender, int request);
     int FLastExcelRequest = 0;
+    // Where the studies of the model write their files: the model's folder (for a model not saved
+    // yet, the folder the open and save dialogs start in), and the files outside it the user chose
+    // in an output options window since the model was opened (FChosenStudyFiles).
+    TStudyFiles StudyFiles() const;
+    std::vector<String> FChosenStudyFiles;
     void DrawScenic();
     void DrawTechnical();
     // The scenic picture's pixel of a model point.

@@ -71,8 +71,10 @@ void TMDIChild::StatisticalAnalysesMenuClick(TObject*)
 {
     std::unique_ptr<TStatisticDlg> window(CreateForm<TStatisticDlg>(Application));
     window->param = Param;
+    window->StudyFiles = StudyFiles();
     if (window->ShowModal() != mrOk) return;
     Param = window->param;
+    FChosenStudyFiles = window->StudyFiles.Chosen;
     Param.Donnees.Include(daChanged);
     Param.Donnees.Exclude(daAnalysed);
     MakeCurrent();
@@ -86,8 +88,10 @@ void TMDIChild::Parametersensitivity1Click(TObject*)
     std::unique_ptr<TIncrementalLoadDlg> window(CreateForm<TIncrementalLoadDlg>(Application));
     window->param = Param;
     window->ProgramFolder = TMainForm::ProgramDir;
+    window->StudyFiles = StudyFiles();
     if (window->ShowModal() != mrOk) return;
     Param = window->param;
+    FChosenStudyFiles = window->StudyFiles.Chosen;
     Param.Donnees.Include(daChanged);
     MakeCurrent();
     UpdateMenuItems();
@@ -98,10 +102,16 @@ void TMDIChild::StartAnalysesMenuClick(TObject*)
 {
     std::unique_ptr<TProgressDlg> window(CreateForm<TProgressDlg>(Application));
     window->Param = Param;
+    window->StudyFiles = StudyFiles();
     window->ShowModal();
     Param = window->Param;
     MakeCurrent();
     UpdateMenuItems();
+}
+
+TStudyFiles TMDIChild::StudyFiles() const
+{
+    return {IsUnnamed(Caption()) ? LastDirectory : ExtractFilePath(ExpandFileName(Caption())), FChosenStudyFiles};
 }
 
 void TMDIChild::RunExcelExport(TObject* Sender, int request)

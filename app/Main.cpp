@@ -24,14 +24,14 @@ TParametres CurrentModel;
 TProgramVersion ProgramVersion;
 std::vector<String> CommandLineArguments;
 
+bool IsUnnamed(const String& caption) { return Copy(caption, 1, 6) == "Noname"; }
+
 namespace {
 
 const char* const SectionWindow = "Window";
 const char* const SectionFile = "File";
 const char* const SectionRecentFiles = "Recent Files";
 const char* const KeyFilterIndex = "Filter Index";
-
-bool IsUnnamed(const String& caption) { return Copy(caption, 1, 6) == "Noname"; }
 
 // Whether a window at these bounds is on a screen there is: its corner in a screen's work area and
 // its size within that area's, a little over the area's edges as a user may leave it.

@@ -182,6 +182,8 @@ extern TParametres CurrentModel;
 extern TProgramVersion ProgramVersion;
 // The program's arguments, as the command line gave them.
 extern std::vector<String> CommandLineArguments;
+// A document window's caption that names no file: a new model not saved yet ("Noname1").
+bool IsUnnamed(const String& caption);
 
 // Registers the program's window classes for their form descriptions.
 void RegisterProgramClasses();

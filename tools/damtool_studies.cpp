@@ -32,20 +32,20 @@ int ThreadsArgument(const TDamToolArgs& args)
     }
 }
 
-// The name a file stored in the model gets in the output folder: the last part of the stored
-// name, after its last "/" or "\"; empty when that part is empty, "." or "..".
-String OutputFileName(const String& storedName)
-{
-    const String name = ExtractFileName(StringReplace(storedName, "\\", "/", rfReplaceAll));
-    return name == "." || name == ".." ? String() : name;
-}
-
-// A run without a window that writes every file of the study into one folder, whatever folder
-// the stored name gives: a model cannot write anywhere else.
+// A run without a window that writes every file of the study into one folder, under the last
+// part of its stored name, whatever folder the stored name gives: a model cannot write anywhere
+// else. It keeps the names of the files written, in order.
 class TFolderLongRunHost : public TSilentLongRunHost {
 public:
     explicit TFolderLongRunHost(const String& folder) : FFolder(IncludeTrailingPathDelimiter(folder)) {}
-    String StudyFileName(const String& storedName) override { return FFolder + OutputFileName(storedName); }
+    String StudyFilePlace(const String& storedName) override { return FFolder + StudyFileLastPart(storedName); }
+    String StudyFileName(const String& storedName) override
+    {
+        Written.push_back(StudyFileLastPart(storedName));
+        return StudyFilePlace(storedName);
+    }
+
+    std::vector<String> Written;
 
 private:
     String FFolder;
@@ -53,11 +53,10 @@ private:
 
 // Reads the model, runs the analysis and then the study on THREADS threads, whatever the
 // model's request flag says, writing the files the study asks for into OUTDIR, each under the
-// last part of its stored name; a stored name without one, or two stored names with the same
-// last part, fail before anything runs. Prints
+// last part of its stored name; a request the study refuses (a stored name without a last part,
+// two stored names with the same last part among them) fails before any step of the study. Prints
 // the names of the files the study wrote, and on stderr how many steps it analysed per second.
-int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*written)(const TParametres&),
-             int (*steps)(const TParametres&), const char* stepName)
+int RunStudy(const TDamToolArgs& args, TStudy study, int (*steps)(const TParametres&), const char* stepName)
 {
     const int threads = ThreadsArgument(args);
     if (args.size() < 2 || args.size() > 3 || threads < 1)
@@ -65,23 +64,6 @@ int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*writt
     TParametres model;
     if (!ReadModelFile(args[0], model))
         return ExitFailed;
-    const std::vector<String> stored = written(model);
-    std::vector<String> names;
-    for (size_t i = 0; i < stored.size(); ++i) {
-        const String name = OutputFileName(stored[i]);
-        if (name.IsEmpty()) {
-            std::cerr << "Cannot write the file \"" << stored[i] << "\" of the model: its name ends in no file name\n";
-            return ExitFailed;
-        }
-        // Two files the program keeps apart must not become one in the output folder.
-        for (size_t k = 0; k < i; ++k)
-            if (names[k] == name && StudyFilePath(stored[k]) != StudyFilePath(stored[i])) {
-                std::cerr << "Cannot write the files \"" << stored[k] << "\" and \"" << stored[i]
-                          << "\" of the model: both would be " << name << "\n";
-                return ExitFailed;
-            }
-        names.push_back(name);
-    }
     const String folder(args[1]);
     if (!ForceDirectories(folder)) {
         std::cerr << "Cannot use the folder " << args[1] << "\n";
@@ -104,7 +86,7 @@ int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*writt
         std::cerr << warning << "\n";
     if (!host.Warnings.empty())
         return ExitFailed;
-    for (const String& name : names)
+    for (const String& name : host.Written)
         std::cout << name << "\n";
     const int done = steps(model);
     char rate[160];
@@ -114,34 +96,11 @@ int RunStudy(const TDamToolArgs& args, TStudy study, std::vector<String> (*writt
     return 0;
 }
 
-std::vector<String> MonteCarloFiles(const TParametres& model)
-{
-    std::vector<String> names;
-    const TStatistiques& st = model.Statistiques;
-    if (st.SauverParametres)
-        names.push_back(st.FichierInput);
-    if (st.SauverInputCDF)
-        names.push_back(st.FichierInCDF);
-    if (st.SauverOutPutCDF)
-        names.push_back(st.FichierOutCDF);
-    if (st.SauverResultats)
-        names.push_back(st.FichierOutput);
-    return names;
-}
-
-std::vector<String> IncrementalFiles(const TParametres& model)
-{
-    std::vector<String> names;
-    if (model.IncrementLoad.SauverResultats)
-        names.push_back(model.IncrementLoad.FichierOutput);
-    return names;
-}
-
 // damtool montecarlo IN.dam OUTDIR [THREADS]
 int MonteCarlo(const TDamToolArgs& args)
 {
     return RunStudy(
-        args, [](TParametres& model, ILongRunHost& host) { StatisticalAnalyses(model, host); }, MonteCarloFiles,
+        args, [](TParametres& model, ILongRunHost& host) { StatisticalAnalyses(model, host); },
         [](const TParametres& model) { return static_cast<int>(model.StatResult.simulations); }, "simulations");
 }
 
@@ -149,7 +108,7 @@ int MonteCarlo(const TDamToolArgs& args)
 int Incremental(const TDamToolArgs& args)
 {
     return RunStudy(
-        args, [](TParametres& model, ILongRunHost& host) { IncrementalLoadAnalysis(model, host); }, IncrementalFiles,
+        args, [](TParametres& model, ILongRunHost& host) { IncrementalLoadAnalysis(model, host); },
         [](const TParametres& model) { return static_cast<int>(model.IncrementLoad.AnalysisSteps); }, "steps");
 }
 

@@ -101,20 +101,40 @@ TEST(RunAnalysis, CombinationSectionWithoutSelectedCombinations)
     EXPECT_EQ(tail, (TCalls{"start 1 Load Combinations:", "expand 1", "title Analysis Done", "done"}));
 }
 
+// Each study's title once it ends: done, or not run when it refused its request, which the title
+// still says after a later study.
 TEST(RunAnalysis, ParametricRunsFollowWhenRequested)
 {
-    TParametres m = AnalysisModel();
-    m.Statistiques.AnalysesDemandees = true;
-    m.IncrementLoad.PerformAnalysis = true;
-    TRecordingHost host;
-    TParametricRuns runs;
-    runs.StatisticalAnalyses = [&](TParametres&) { host.Calls.push_back("monte-carlo"); };
-    runs.IncrementalLoadAnalysis = [&](TParametres&) { host.Calls.push_back("incremental"); };
-    RunAnalysis(m, host, runs);
-    const TCalls tail(host.Calls.end() - 8, host.Calls.end());
-    EXPECT_EQ(tail, (TCalls{"title Analysis Done", "done", "title Probabilistic Analysis in Progress", "monte-carlo",
-                            "title Probabilistic Analysis Done", "title Incremental Load Analysis in Progress",
-                            "incremental", "title Incremental Laod Analysis Done"}));
+    const struct {
+        bool MonteCarloRuns, IncrementalRuns;
+        const char* AfterMonteCarlo;
+        const char* AfterIncremental;
+    } cases[] = {
+        {true, true, "Probabilistic Analysis Done", "Incremental Laod Analysis Done"},
+        {false, true, "Probabilistic Analysis Not Run", "Incremental Laod Analysis Done - Probabilistic Analysis Not Run"},
+        {true, false, "Probabilistic Analysis Done", "Incremental Load Analysis Not Run"},
+        {false, false, "Probabilistic Analysis Not Run",
+         "Incremental Load Analysis Not Run - Probabilistic Analysis Not Run"}};
+    for (const auto& c : cases) {
+        TParametres m = AnalysisModel();
+        m.Statistiques.AnalysesDemandees = true;
+        m.IncrementLoad.PerformAnalysis = true;
+        TRecordingHost host;
+        TParametricRuns runs;
+        runs.StatisticalAnalyses = [&](TParametres&) {
+            host.Calls.push_back("monte-carlo");
+            return c.MonteCarloRuns;
+        };
+        runs.IncrementalLoadAnalysis = [&](TParametres&) {
+            host.Calls.push_back("incremental");
+            return c.IncrementalRuns;
+        };
+        RunAnalysis(m, host, runs);
+        const TCalls tail(host.Calls.end() - 8, host.Calls.end());
+        EXPECT_EQ(tail, (TCalls{"title Analysis Done", "done", "title Probabilistic Analysis in Progress", "monte-carlo",
+                                std::string("title ") + c.AfterMonteCarlo, "title Incremental Load Analysis in Progress",
+                                "incremental", std::string("title ") + c.AfterIncremental}));
+    }
 }
 
 TEST(RunAnalysis, SecondRunGivesTheSameResults)

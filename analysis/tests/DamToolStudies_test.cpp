@@ -139,7 +139,8 @@ TEST_F(DamToolStudiesTest, StoredNamesWriteIntoTheOutputFolderOnly)
     EXPECT_EQ(WrittenFiles(), expected);
 }
 
-// A name whose last part names no file fails with a message before anything runs.
+// A checked name whose last part names no file fails with a message naming the row, before any
+// step of the study.
 TEST_F(DamToolStudiesTest, AStoredNameWithoutAFileNameFails)
 {
     for (const char* stored : {"", ".", "..", "results/", "..\\", "C:\\x\\.."}) {
@@ -147,24 +148,72 @@ TEST_F(DamToolStudiesTest, AStoredNameWithoutAFileNameFails)
         steps.IncrementLoad.FichierOutput = stored;
         Save("steps.dam", steps);
         EXPECT_EQ(Run("incremental", "steps.dam", "out"), 1) << stored;
-        EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Cannot write the file \"" + std::string(stored) +
-                                                         "\" of the model: its name ends in no file name\n");
+        const std::string name = *stored ? "its file name \"" + std::string(stored) + "\" names no file"
+                                         : std::string("its file name is empty");
+        EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Incremental load analysis not run: the output option \"Save "
+                                                    "Analysis in File:\" is checked but " + name + ".\n");
         EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "") << stored;
         EXPECT_EQ(WrittenFiles(), std::set<std::string>{"steps.dam"}) << stored;
     }
 }
 
-// Two files of the study that the program writes apart would be one file in the output folder.
-TEST_F(DamToolStudiesTest, TwoStoredNamesWithTheSameLastPartFail)
+// Two checked names that would be one file in the output folder fail before any simulation,
+// naming both rows: the same last part in two folders, one name four times, a name and the same
+// name from the current folder.
+TEST_F(DamToolStudiesTest, TwoStoredNamesForOneFileFail)
 {
-    TParametres model = MonteCarloModel(50);
-    model.Statistiques.FichierInput = "first/Statistic.in";
-    model.Statistiques.FichierOutput = "second\\Statistic.in";
-    Save("same.dam", model);
-    EXPECT_EQ(Run("montecarlo", "same.dam", "out"), 1);
-    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Cannot write the files \"first/Statistic.in\" and "
-                                                "\"second\\Statistic.in\" of the model: both would be Statistic.in\n");
-    EXPECT_EQ(WrittenFiles(), std::set<std::string>{"same.dam"});
+    const struct {
+        const char* Input;
+        const char* InputDensities;
+        const char* OutputDensities;
+        const char* Results;
+        const char* SecondRow;
+    } cases[] = {{"first/Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "second\\Statistic.in", "Save output Parameter in File:"},
+                 {"same.txt", "same.txt", "same.txt", "same.txt", "Save Input PDF/CDF in File:"},
+                 {"same.txt", "PDF_CDF.in", "PDF_CDF.out", "./same.txt", "Save output Parameter in File:"}};
+    for (const auto& c : cases) {
+        TParametres model = MonteCarloModel(50);
+        TStatistiques& st = model.Statistiques;
+        st.FichierInput = c.Input;
+        st.FichierInCDF = c.InputDensities;
+        st.FichierOutCDF = c.OutputDensities;
+        st.FichierOutput = c.Results;
+        Save("same.dam", model);
+        EXPECT_EQ(Run("montecarlo", "same.dam", "out"), 1) << c.Results;
+        EXPECT_EQ(ReadBytes(Folder / "stderr.txt"),
+                  "Probabilistic analysis not run: the output options \"Save Input Parameter in File:\" and \"" +
+                      std::string(c.SecondRow) + "\" both name the file " + Folder / "out" + "/" +
+                      StudyFileLastPart(c.Input).ToUtf8() + ".\n");
+        EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "") << c.Results;
+        EXPECT_EQ(WrittenFiles(), std::set<std::string>{"same.dam"}) << c.Results;
+    }
+}
+
+// The received models of the tests' data (the sample with its studies asking for files): one
+// whose names lead up one and two folders, to an absolute name and beside it writes each file
+// into the output folder only; one with a name given twice and a checked row without a name has
+// both studies refused, naming the rows, and writes nothing.
+TEST_F(DamToolStudiesTest, ReceivedModelsWriteIntoTheOutputFolderOrNothing)
+{
+    for (const char* name : {"study-files-received.dam", "study-files-refused.dam"})
+        std::filesystem::copy_file(std::string(ANALYSIS_TEST_DATA) + "/" + name, Folder / name);
+    EXPECT_EQ(Run("montecarlo", "study-files-received.dam", "mc"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "escape.txt\ndorvane-received-absolute.txt\nmc.out\nresults.out\n");
+    EXPECT_EQ(Run("incremental", "study-files-received.dam", "inc"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "escape-inc.txt\n");
+
+    EXPECT_EQ(Run("montecarlo", "study-files-refused.dam", "refused"), 1);
+    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"),
+              "Probabilistic analysis not run: the output options \"Save Input Parameter in File:\" and \"Save output "
+              "Parameter in File:\" both name the file " + Folder / "refused/same.txt.\n");
+    EXPECT_EQ(Run("incremental", "study-files-refused.dam", "refused"), 1);
+    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Incremental load analysis not run: the output option \"Save Analysis "
+                                                "in File:\" is checked but its file name is empty.\n");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "");
+    EXPECT_EQ(WrittenFiles(),
+              (std::set<std::string>{"study-files-received.dam", "study-files-refused.dam", "mc/escape.txt",
+                                     "mc/dorvane-received-absolute.txt", "mc/mc.out", "mc/results.out",
+                                     "inc/escape-inc.txt"}));
 }
 
 TEST_F(DamToolStudiesTest, ARequestThatCannotRunFails)

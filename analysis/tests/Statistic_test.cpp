@@ -932,43 +932,43 @@ TEST_F(MonteCarloTest, RequestsThatCannotRunChangeNothing)
         {[](TParametres& m) { m.Statistiques.OutputJoint = 11; }, "the output joint does not exist."},
         {[](TParametres& m) { m.Statistiques.Combination = 4; }, "the load combination is none of"},
         {[](TParametres& m) { m.Statistiques.nPoints = 0; }, "the PDF and CDF need at least one interval."},
-        {[](TParametres& m) { m.Statistiques.Deviation[1] = 0; }, "row 1 has a normal distribution"},
-        {[](TParametres& m) { m.Statistiques.Minimum[4] = 0; }, "row 4 has a log-normal distribution"},
-        {[](TParametres& m) { m.Statistiques.Minimum[2] = 800; }, "row 2 has a lower bound above"},
+        {[](TParametres& m) { m.Statistiques.Deviation[1] = 0; }, "\"Tensile strength (ft)\" has a normal distribution"},
+        {[](TParametres& m) { m.Statistiques.Minimum[4] = 0; }, "\"Normal U/S reservoir elev\" has a log-normal distribution"},
+        {[](TParametres& m) { m.Statistiques.Minimum[2] = 800; }, "\"Cohesion (peak)\" has a lower bound above"},
         // Bounds hundreds of deviations from the mean: no probability between them.
-        {[](TParametres& m) { m.Statistiques.Moyenne[1] = 100000; }, "row 1 has a density of 0 between its bounds"},
-        {[](TParametres& m) { m.Statistiques.Moyenne[4] = 1000; }, "row 4 has a density of 0 between its bounds"},
-        {[](TParametres& m) { m.Acc.Peak.horizontal = 0; }, "row 7 changes the peak horizontal ground acceleration"},
+        {[](TParametres& m) { m.Statistiques.Moyenne[1] = 100000; }, "\"Tensile strength (ft)\" has a density of 0 between its bounds"},
+        {[](TParametres& m) { m.Statistiques.Moyenne[4] = 1000; }, "\"Normal U/S reservoir elev\" has a density of 0 between its bounds"},
+        {[](TParametres& m) { m.Acc.Peak.horizontal = 0; }, "\"Hor. peak ground acceler.\" changes the peak horizontal ground acceleration"},
         {[](TParametres& m) {
              m.Statistiques.Distribution[2] = 3;
              m.UserDefinedPDF.number[2] = 20;
              m.UserDefinedPDF.elem[2] = {0.5, 1};
          },
-         "row 2 has a user defined density with fewer points"},
+         "\"Cohesion (peak)\" has a user defined density with fewer points"},
         {[](TParametres& m) {
              m.Statistiques.Distribution[2] = 3;
              m.UserDefinedPDF.number[2] = 0;
              m.UserDefinedPDF.elem[2] = {};
          },
-         "row 2 has a user defined density without a value above 0"},
+         "\"Cohesion (peak)\" has a user defined density without a value above 0"},
         {[](TParametres& m) {
              m.Statistiques.Distribution[2] = 3;
              m.UserDefinedPDF.number[2] = 3;
              m.UserDefinedPDF.elem[2] = {0, 0, 0};
          },
-         "row 2 has a user defined density without a value above 0"},
+         "\"Cohesion (peak)\" has a user defined density without a value above 0"},
         {[](TParametres& m) {
              m.Statistiques.Distribution[2] = 3;
              m.UserDefinedPDF.number[2] = 3;
              m.UserDefinedPDF.elem[2] = {0.5, -0.1, 1};
          },
-         "row 2 has a user defined density without a value above 0, or with a value below 0"},
+         "\"Cohesion (peak)\" has a user defined density without a value above 0, or with a value below 0"},
         {[](TParametres& m) {
              m.Statistiques.Distribution[2] = 3;
              m.UserDefinedPDF.number[2] = 3;
              m.UserDefinedPDF.elem[2] = {0.5, std::numeric_limits<double>::quiet_NaN(), 1};
          },
-         "row 2 has a user defined density without a value above 0, or with a value below 0 or not a number."},
+         "\"Cohesion (peak)\" has a user defined density without a value above 0, or with a value below 0 or not a number."},
         // 4 inputs and 11 results of 2^31 - 1 simulations: 15 x 16 GiB, more than any machine
         // running the tests has.
         {[](TParametres& m) { m.Statistiques.NombreAnalyses = INT_MAX; },
@@ -977,29 +977,29 @@ TEST_F(MonteCarloTest, RequestsThatCannotRunChangeNothing)
              m.Statistiques.NumeroParametre[2] = 13;
              m.Force.Elem[1] = {4, 158, 0, 0};
          },
-         "row 2 changes the last applied force, which is 0"},
+         "\"Last applied force\" changes the last applied force, which is 0"},
         // A level drawn out of the bounds of every level, at either end of its row's range.
         {[](TParametres& m) { m.Statistiques.Maximum[4] = 1e308; },
-         "row 4 draws a value out of bounds: Reservoir operating level: Upstream elevation = 1E308 m is not between "
+         "\"Normal U/S reservoir elev\" draws a value out of bounds: Reservoir operating level: Upstream elevation = 1E308 m is not between "
          "-1000000 and 1000000 m."},
         {[](TParametres& m) {
              m.Statistiques.NumeroParametre[2] = 7;
              m.Statistiques.Minimum[2] = -3e6;
          },
-         "row 2 draws a value out of bounds: Monte-Carlo simulations: flood level increase = -3000000 m is not "
+         "\"U/S Res. increase (Flood)\" draws a value out of bounds: Monte-Carlo simulations: flood level increase = -3000000 m is not "
          "between -1000000 and 1000000 m."},
         {[](TParametres& m) {
              m.Statistiques.NumeroParametre[2] = 8;
              m.Statistiques.Maximum[2] = 2e6;
          },
-         "row 2 draws a value out of bounds: Silt: Elevation = 2000000 m"},
+         "\"Silt Elevation\" draws a value out of bounds: Silt: Elevation = 2000000 m"},
     };
     for (const auto& c : cases) {
         TParametres m = Model(10);
         c.Change(m);
         const auto inputs = StoredInputs(m);
         TSilentLongRunHost host;
-        StatisticalAnalyses(m, host);
+        EXPECT_FALSE(StatisticalAnalyses(m, host)) << c.Message;
         ASSERT_EQ(host.Warnings.size(), 1u) << c.Message;
         EXPECT_NE(host.Warnings[0].ToUtf8().find(c.Message), std::string::npos) << host.Warnings[0].ToUtf8();
         EXPECT_EQ(host.Warnings[0].ToUtf8().rfind("Probabilistic analysis not run: ", 0), 0u);

@@ -56,6 +56,16 @@ endif()
 run(2 copy ${WORK_DIR}/new.dam)
 run(2 nonsense)
 
+# A file that cannot be read is named, with the reason.
+run(1 copy ${WORK_DIR}/missing.dam ${WORK_DIR}/never.dam)
+if(NOT err STREQUAL "Cannot read ${WORK_DIR}/missing.dam: No such file or directory\n")
+  message(FATAL_ERROR "missing file reported as: ${err}")
+endif()
+run(1 dump ${WORK_DIR})
+if(NOT err STREQUAL "Cannot read ${WORK_DIR}: Is a directory\n")
+  message(FATAL_ERROR "folder reported as: ${err}")
+endif()
+
 # Lift joints are written highest first: the sample is, a model with its joints lowest first
 # (joint 1 at 110 m ... joint 5 at 150 m) is refused and no file is left.
 run(0 sample ${WORK_DIR}/sample.dam)

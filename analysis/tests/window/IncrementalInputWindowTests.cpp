@@ -425,15 +425,16 @@ TEST(IncrementalInput, OutputOptionsEditACopyThatOkHandsBack)
 }
 
 // Below the file name the options show the file the run writes, in full: a relative name from
-// the current folder, "\" read as "/"; it follows the name as it changes, and the save box.
+// the model's folder (not the current one), "\" read as "/"; it follows the name as it changes,
+// and the save box. OK makes the file of the checked row the user's choice.
 TEST(IncrementalInput, TheOutputOptionsShowTheFileTheRunWritesInFull)
 {
     ScratchFolder folder;
-    const CurrentFolder current(folder.Path());
-    const std::filesystem::path here = std::filesystem::canonical(folder.Path());
+    const std::filesystem::path here = folder.Path();
     auto* options = CreateForm<TIncrementalOptionsDlg>(Application);
     options->IncrementLoad.SauverResultats = false;
     options->IncrementLoad.FichierOutput = "..\\Incremental.out";
+    options->StudyFiles.Folder = folder.Path();
     TestAnswerNextModal([&](TCustomForm*) {
         TestProcess();
         TLabel* path = options->LabelOutputPath;
@@ -444,9 +445,11 @@ TEST(IncrementalInput, TheOutputOptionsShowTheFileTheRunWritesInFull)
         EXPECT_TRUE(path->Enabled());
         options->FileOutputName->SetText("steps.out");
         EXPECT_EQ(path->Caption().ToUtf8(), (here / "steps.out").string());
-        options->Close();
+        options->FileOutputName->SetText("../../steps.out");
+        TestClick(options->ButtonOk, 4, 4);
     });
     options->ShowModal();
+    EXPECT_EQ(options->StudyFiles.Chosen, std::vector<String>{String((here.parent_path().parent_path() / "steps.out").string())});
     delete options;
     TestProcess();
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
+#include <set>
 
 #include "analysis/GraphStatistic.h"
 #include "analysis/Graphiques.h"
@@ -373,8 +375,9 @@ TEST(ProgressWindow, StopDuringTheBasicAnalysisDoesNotStopTheLaterRuns)
     TestProcess();
 }
 
-// A run that fails (here the Monte-Carlo results file cannot be written) ends with the failure
-// reported; the window stays open until closed and hands back its copy without daAnalysed.
+// A run that fails (here the Monte-Carlo results file cannot be written where the user said it
+// goes) ends with the failure reported; the window stays open until closed and hands back its copy
+// without daAnalysed.
 TEST(ProgressWindow, FailedRunReportsAndLeavesTheWindowOpen)
 {
     TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
@@ -383,9 +386,10 @@ TEST(ProgressWindow, FailedRunReportsAndLeavesTheWindowOpen)
     model.Statistiques.FichierOutput = "/nonexistent-dorvane-folder/Statistic.out";
     dlg->Param = model;
     TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrYes);   // written outside the model's folder
     TestAnswerNextMessageBox(mrOk);
     TestAnswerNextModal([&](TCustomForm*) {
-        EXPECT_EQ(TestMessageBoxes().size(), 1u);
+        EXPECT_EQ(TestMessageBoxes().size(), 2u);
         EXPECT_EQ(dlg->Caption(), "Probabilistic Analysis in Progress");
         EXPECT_FALSE(dlg->OKBtn->Enabled());
         EXPECT_FALSE(dlg->Running());
@@ -414,6 +418,7 @@ TEST(ProgressWindow, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     st.FichierOutput = own;
     dlg->Param.IncrementLoad.SauverResultats = true;
     dlg->Param.IncrementLoad.FichierOutput = older;
+    dlg->StudyFiles.Folder = folder.Path();
     TestClearMessageBoxes();
     for (Integer answer : {mrNo, mrYes})
         TestAnswerNextMessageBox(answer);
@@ -439,6 +444,166 @@ TEST(ProgressWindow, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
     delete dlg;
     TestProcess();
+}
+
+// The files under a folder, named from it.
+std::set<std::string> FilesUnder(const std::string& folder)
+{
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) files.insert(std::filesystem::relative(entry.path(), folder).string());
+    return files;
+}
+
+// A model received from someone else, in received/model/, whose studies save files up one and two
+// folders, at an absolute name, beside the model and in its folder by a detour. Before the run one
+// question lists the three files outside the model's folder, Cancel being its default (Enter,
+// Escape and the close box): they are then not written; No writes them beside the model, Yes
+// where they are named. Files the user chose in an output options window are not asked about.
+TEST(ProgressWindow, StudyFilesOutsideTheModelsFolderAreWrittenOnlyWhereTheUserSays)
+{
+    const struct {
+        const char* Answer;
+        Integer Result;   // 0: the question's default answer
+        bool Chosen;
+        std::set<std::string> Written;
+    } cases[] = {
+        {"the default", 0, false, {"received/model/mc.out", "received/model/in.cdf"}},
+        {"No", mrNo, false,
+         {"received/model/mc.out", "received/model/in.cdf", "received/model/escape.txt",
+          "received/model/absolute.txt", "received/model/escape-inc.txt"}},
+        {"Yes", mrYes, false,
+         {"received/model/mc.out", "received/model/in.cdf", "received/escape.txt", "absolute.txt",
+          "escape-inc.txt"}},
+        {"no question: chosen", -1, true,
+         {"received/model/mc.out", "received/model/in.cdf", "received/escape.txt", "absolute.txt",
+          "escape-inc.txt"}}};
+    for (const auto& c : cases) {
+        ScratchFolder root;
+        const std::string model = root.Folder("received/model");
+        TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+        dlg->Param = CrackingStudyModel();
+        TStatistiques& st = dlg->Param.Statistiques;
+        st.NombreAnalyses = 40;
+        st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = true;
+        st.FichierInput = "../escape.txt";
+        st.FichierInCDF = "sub/../in.cdf";
+        st.FichierOutCDF = "mc.out";
+        st.FichierOutput = root / "absolute.txt";
+        dlg->Param.IncrementLoad.SauverResultats = true;
+        dlg->Param.IncrementLoad.FichierOutput = "..\\..\\escape-inc.txt";
+        dlg->StudyFiles.Folder = model;
+        const std::vector<String> outside = {String(root / "received/escape.txt"), String(root / "absolute.txt"),
+                                             String(root / "escape-inc.txt")};
+        if (c.Chosen) dlg->StudyFiles.Chosen = outside;
+        TestClearMessageBoxes();
+        if (c.Result >= 0)
+            TestAnswerNextMessageBox([&c](const TMessageBoxRequest& r) { return c.Result ? c.Result : r.DefaultButton; });
+        TestAnswerNextModal([&](TCustomForm*) { TestClick(dlg->OKBtn, 4, 4); });
+        dlg->ShowModal();
+        if (c.Result >= 0) {
+            ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.Answer;
+            const TMessageBoxRequest& question = TestMessageBoxes()[0];
+            EXPECT_EQ(question.Text, "The studies of this model would write these files outside its folder,\r" + model +
+                                         "/:\r\r" + outside[0] + "\r" + outside[1] + "\r" + outside[2] +
+                                         "\r\rYes writes them there.\rNo writes them in the model's folder "
+                                         "instead.\rCancel does not write them.");
+            EXPECT_EQ(question.Buttons, (std::vector<Integer>{mrYes, mrNo, mrCancel}));
+            EXPECT_EQ(question.DefaultButton, mrCancel);
+        } else {
+            EXPECT_TRUE(TestMessageBoxes().empty());
+        }
+        EXPECT_EQ(FilesUnder(root.Path()), c.Written) << c.Answer;
+        EXPECT_EQ(dlg->Caption(), "Incremental Laod Analysis Done") << c.Answer;
+        EXPECT_EQ(ListedEntries(dlg).back(), (std::vector<std::string>{"Parametric Analysis:", "Monte-Carlo simulation",
+                                                                        "Incremental Load Analysis"}));
+        delete dlg;
+        TestProcess();
+    }
+}
+
+// A checked save row without a file name, or two rows that name one file, refuse their study
+// before any simulation or step, as a row of the input window that cannot be drawn does: the
+// message names the rows as the windows show them, the title says the study was not run, nothing
+// of it is written or listed, and a study they do not concern runs.
+TEST(ProgressWindow, AStudyWhoseFilesCannotBeWrittenIsNotRun)
+{
+    const struct {
+        double Deviation;   // of the first row, the tensile strength
+        const char* Input;
+        const char* Results;
+        const char* Steps;
+        const char* Title;
+        std::vector<std::string> Messages;
+        std::vector<std::string> Entries;
+        std::set<std::string> Written;
+    } cases[] = {
+        {150, "mc.in", "", "steps.out", "Incremental Laod Analysis Done - Probabilistic Analysis Not Run",
+         {"Probabilistic analysis not run: the output option \"Save output Parameter in File:\" is checked but its "
+          "file name is empty."},
+         {"Parametric Analysis:", "Incremental Load Analysis"},
+         {"steps.out"}},
+        {150, "same.txt", "./same.txt", "steps.out", "Incremental Laod Analysis Done - Probabilistic Analysis Not Run",
+         {"Probabilistic analysis not run: the output options \"Save Input Parameter in File:\" and \"Save output "
+          "Parameter in File:\" both name the file {model}/same.txt."},
+         {"Parametric Analysis:", "Incremental Load Analysis"},
+         {"steps.out"}},
+        {150, "mc.in", "results/", "steps.out", "Incremental Laod Analysis Done - Probabilistic Analysis Not Run",
+         {"Probabilistic analysis not run: the output option \"Save output Parameter in File:\" is checked but its "
+          "file name \"results/\" names no file."},
+         {"Parametric Analysis:", "Incremental Load Analysis"},
+         {"steps.out"}},
+        {150, "mc.in", "mc.out", "", "Incremental Load Analysis Not Run",
+         {"Incremental load analysis not run: the output option \"Save Analysis in File:\" is checked but its file "
+          "name is empty."},
+         {"Parametric Analysis:", "Monte-Carlo simulation"},
+         {"mc.in", "mc.out"}},
+        {150, "mc.in", "same.txt", "same.txt", "Incremental Load Analysis Not Run - Probabilistic Analysis Not Run",
+         {"Probabilistic analysis not run: the output options \"Save output Parameter in File:\" and \"Save Analysis "
+          "in File:\" both name the file {model}/same.txt.",
+          "Incremental load analysis not run: the output options \"Save output Parameter in File:\" and \"Save "
+          "Analysis in File:\" both name the file {model}/same.txt."},
+         {"Load Combinations:", "Usual", "Flood", "Seismic #1 - stress analysis", "Seismic #1 - stability analysis",
+          "Seismic #2 - stress analysis", "Seismic #2 - stability analysis", "Post-seismic"},
+         {}},
+        {0, "mc.in", "mc.out", "steps.out", "Incremental Laod Analysis Done - Probabilistic Analysis Not Run",
+         {"Probabilistic analysis not run: \"Tensile strength (ft)\" has a normal distribution with a standard "
+          "deviation of 0 or less."},
+         {"Parametric Analysis:", "Incremental Load Analysis"},
+         {"steps.out"}}};
+    for (const auto& c : cases) {
+        ScratchFolder model;
+        TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+        dlg->Param = CrackingStudyModel();
+        TStatistiques& st = dlg->Param.Statistiques;
+        st.NombreAnalyses = 40;
+        st.Deviation[1] = c.Deviation;
+        st.SauverParametres = st.SauverResultats = true;
+        st.FichierInput = c.Input;
+        st.FichierOutput = c.Results;
+        dlg->Param.IncrementLoad.SauverResultats = true;
+        dlg->Param.IncrementLoad.FichierOutput = c.Steps;
+        dlg->StudyFiles.Folder = model.Path();
+        TestClearMessageBoxes();
+        for (size_t i = 0; i < c.Messages.size(); ++i) TestAnswerNextMessageBox(mrOk);
+        TestAnswerNextModal([&](TCustomForm*) { TestClick(dlg->OKBtn, 4, 4); });
+        dlg->ShowModal();
+        std::vector<std::string> messages;
+        for (const TMessageBoxRequest& box : TestMessageBoxes()) {
+            messages.push_back(box.Text.ToUtf8());
+            EXPECT_EQ(box.Icon, TMessageBoxIcon::Warning);
+        }
+        std::vector<std::string> expected = c.Messages;
+        for (std::string& m : expected)
+            if (const size_t at = m.find("{model}"); at != std::string::npos) m.replace(at, 7, model.Path());
+        EXPECT_EQ(messages, expected) << c.Results;
+        EXPECT_EQ(dlg->Caption(), c.Title) << c.Results;
+        EXPECT_EQ(ListedEntries(dlg).back(), c.Entries) << c.Results;
+        EXPECT_EQ(FilesUnder(model.Path()), c.Written) << c.Results;
+        EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
+        delete dlg;
+        TestProcess();
+    }
 }
 
 // The time left: the time spent per percent times the percents left, every second.

@@ -152,18 +152,21 @@ TEST(StatisticOptions, IntervalsTypedOutOfTheRangeAreRefused)
 }
 
 // Below each file name the window shows the file the run writes, in full: a relative name from
-// the current folder, "\" read as "/"; each follows its name as it changes, and its save box.
+// the model's folder (not the current one), "\" read as "/"; each follows its name as it changes,
+// and its save box. OK makes the files of the checked rows the user's choice.
 TEST(StatisticOptions, EachFileNameShowsTheFileTheRunWritesInFull)
 {
     ScratchFolder folder;
-    const CurrentFolder current(folder.Path());
-    const std::filesystem::path here = std::filesystem::canonical(folder.Path());
+    const std::filesystem::path here = folder.Path();
     TStatistiques st = Settings();
     st.FichierInput = "Statistic.in";
     st.FichierOutput = "..\\escape.out";
     st.FichierInCDF = "C:\\Dams\\pdf.in";
     st.FichierOutCDF = "/srv/reviews/pdf.out";
-    WithWindow(ThreeJointWindow(st), [&](TStatisticOptionsDlg* w) {
+    TStatisticOptionsDlg* window = ThreeJointWindow(st);
+    window->StudyFiles.Folder = folder.Path();
+    std::vector<String> chosen;
+    WithWindow(window, [&](TStatisticOptionsDlg* w) {
         const struct {
             TLabel* Path;
             std::string Shown;
@@ -183,7 +186,12 @@ TEST(StatisticOptions, EachFileNameShowsTheFileTheRunWritesInFull)
         EXPECT_TRUE(w->LabelOutputPath->Enabled());
         TestClick(w->CheckBoxSaveInput, 4, 8);
         EXPECT_FALSE(w->LabelInputPath->Enabled());
+        w->FileOpenEditoutput->SetText("../chosen.out");
+        TestClick(w->ButtonOk, 4, 4);
+        chosen = w->StudyFiles.Chosen;
     });
+    EXPECT_EQ(chosen, (std::vector<String>{String((here / "C:" / "Dams" / "pdf.in").string()),
+                                           String((here.parent_path() / "chosen.out").string())}));
 }
 
 // Enter reaching the window itself (no control previews it away) moves to the next control.

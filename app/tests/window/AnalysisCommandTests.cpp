@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "analysis/GraphIncrement.h"
 #include "analysis/GraphStatistic.h"
@@ -14,7 +15,9 @@
 #include "analysis/ReportEpures.h"
 #include "analysis/Statistic.h"
 #include "analysis/StatisticDlg.h"
+#include "analysis/StatisticOptions.h"
 #include "app/tests/window/AppTestSupport.h"
+#include "engine/Fichier.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/services/ServicesBackend.h"
@@ -405,4 +408,124 @@ TEST(AnalysisCommand, MonteCarloStudyFromItsInputWindowToItsPlots)
     high = d->Param.StatResult.maximum[index];
     EXPECT_GE(low, 50);
     EXPECT_LE(high, 150);
+}
+
+namespace {
+
+// The sample model, as its file holds it, with a Monte-Carlo study of 200 simulations and the
+// incremental-load study asked for, writing no files yet.
+TParametres SampleWithStudies()
+{
+    TDamFileHostHeadless reader;
+    LectureFichier1_0(reader, String(std::string(PROGRAMDATA_DIR) + "samples/GravityDam60m.dam"));
+    EXPECT_TRUE(reader.ProceedFlag());
+    TParametres model = reader.Model;
+    TStatistiques& st = model.Statistiques;
+    st.AnalysesDemandees = true;
+    st.NombreAnalyses = 200;
+    st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
+    model.IncrementLoad.PerformAnalysis = true;
+    model.IncrementLoad.SauverResultats = false;
+    return model;
+}
+
+// Analysis of the document, every message box answered as Enter answers it (its default button),
+// the analysis window closed by its button.
+void RunAnsweringEnter(TMDIChild* d, int boxes)
+{
+    TestClearMessageBoxes();
+    for (int i = 0; i < boxes; ++i)
+        TestAnswerNextMessageBox([](const TMessageBoxRequest& r) { return r.DefaultButton; });
+    TestAnswerNextModal([](TCustomForm* form) { TestClick(dynamic_cast<TProgressDlg*>(form)->OKBtn, 4, 4); });
+    d->StartAnalyses1->Click();
+    EXPECT_EQ(TestMessageBoxes().size(), static_cast<size_t>(boxes));
+}
+
+std::set<std::string> FilesUnder(const std::string& folder)
+{
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) files.insert(std::filesystem::relative(entry.path(), folder).string());
+    return files;
+}
+
+}  // namespace
+
+// A model received from someone else, whose studies save their files up one and two folders, at
+// an absolute name and under a bare name, opened from its folder and run with Analysis, every
+// question answered with Enter: only the file of the bare name is written, beside the model. The
+// files the Monte-Carlo output options show when closed with OK (one of them changed to another
+// folder) are the user's choice, written without a question; the incremental study's file is
+// still written only when the user says so.
+TEST(AnalysisCommand, AReceivedModelWritesItsStudyFilesOnlyWhereTheUserChose)
+{
+    TempFolder root;
+    const std::string folder = root.Folder("received/model");
+    TParametres model = SampleWithStudies();
+    TStatistiques& st = model.Statistiques;
+    st.SauverParametres = st.SauverResultats = st.SauverOutPutCDF = true;
+    st.FichierInput = "../escape.txt";
+    st.FichierOutput = root / "absolute.txt";
+    st.FichierOutCDF = "mc.out";
+    model.IncrementLoad.SauverResultats = true;
+    model.IncrementLoad.FichierOutput = "../../escape-inc.txt";
+    ASSERT_TRUE(SaveModelFile(String(folder + "/received.dam"), model));
+    TRunningProgram program({folder + "/received.dam"});
+    TMDIChild* d = program.Active();
+    ASSERT_NE(d, nullptr);
+
+    RunAnsweringEnter(d, 1);
+    EXPECT_EQ(TestMessageBoxes()[0].Text.ToUtf8(),
+              "The studies of this model would write these files outside its folder,\r" + folder + "/:\r\r" +
+                  root / "received/escape.txt" + "\r" + root / "absolute.txt" + "\r" + root / "escape-inc.txt" +
+                  "\r\rYes writes them there.\rNo writes them in the model's folder instead.\rCancel does not write "
+                  "them.");
+    EXPECT_EQ(FilesUnder(root.Path()), (std::set<std::string>{"received/model/received.dam", "received/model/mc.out"}));
+    EXPECT_TRUE(d->Param.Donnees.Contains(daAnalysed));
+
+    TestAnswerNextModal([](TCustomForm* form) {
+        auto* input = dynamic_cast<TStatisticDlg*>(form);
+        ASSERT_NE(input, nullptr);
+        TestAnswerNextModal([](TCustomForm* form) {
+            auto* options = dynamic_cast<TStatisticOptionsDlg*>(form);
+            ASSERT_NE(options, nullptr);
+            EXPECT_EQ(options->LabelInputPath->Caption().ToUtf8(),
+                      std::filesystem::path(options->StudyFiles.Folder.ToUtf8()).parent_path().parent_path() / "escape.txt");
+            options->FileOpenEditInput->SetText("../chosen.txt");
+            TestClick(options->ButtonOk, 4, 4);
+        });
+        TestClick(input->ButtonOptions, 4, 4);
+        TestClick(input->ButtonOk, 4, 4);
+    });
+    d->MonteCarlo1->Click();
+    EXPECT_EQ(d->Param.Statistiques.FichierInput.ToString(), "../chosen.txt");
+
+    // The question about the file still outside, then the one about mc.out, which exists.
+    RunAnsweringEnter(d, 2);
+    EXPECT_EQ(TestMessageBoxes()[0].Text.ToUtf8(),
+              "The studies of this model would write these files outside its folder,\r" + folder + "/:\r\r" +
+                  root / "escape-inc.txt" +
+                  "\r\rYes writes them there.\rNo writes them in the model's folder instead.\rCancel does not write "
+                  "them.");
+    EXPECT_EQ(FilesUnder(root.Path()), (std::set<std::string>{"received/model/received.dam", "received/model/mc.out",
+                                                              "received/chosen.txt", "absolute.txt"}));
+}
+
+// A new model, not saved yet, writes its study files in the folder the Open and Save dialogs start
+// in.
+TEST(AnalysisCommand, ANewModelWritesItsStudyFilesWhereTheFileDialogsStart)
+{
+    TempFolder last;
+    TRunningProgram program;
+    program.Main()->FileNewItem->Click();
+    TMDIChild* d = program.Active();
+    ASSERT_TRUE(IsUnnamed(d->Caption()));
+    LastDirectory = String(last.Path() + "/");
+    d->Param = SampleWithStudies();
+    d->Param.Statistiques.SauverResultats = true;
+    d->Param.Statistiques.FichierOutput = "mc.out";
+    d->MakeCurrent();
+    d->UpdateMenuItems();
+    RunAnsweringEnter(d, 0);
+    EXPECT_EQ(FilesUnder(last.Path()), std::set<std::string>{"mc.out"});
 }
