@@ -317,14 +317,21 @@ double PageFittingScale(TDIzure& Chart)
     return std::max(std::min(std::floor(fit * X) / X, std::floor(fit * Y) / Y), 0.01);
 }
 
+// The chart prints on landscape paper when it is wider than tall, as the stability drawings do,
+// else on portrait paper; the printer keeps the orientation it had for the next print.
 void TGraphStatistics::ButtonPrintClick(TObject*)
 {
+    TPrinter& printer = Printer();
+    const TPrinterOrientation orientation = printer.Orientation();
     try {
+        printer.SetOrientation(DIzure->Width() > DIzure->Height() ? TPrinterOrientation::poLandscape
+                                                                 : TPrinterOrientation::poPortrait);
         DIzure->PrintIt(PageFittingScale(*DIzure), false);
     } catch (const Exception&) {
-        if (Printer().Printing()) Printer().Abort();
+        if (printer.Printing()) printer.Abort();
         MessageDlg("Printing Error.  Check printer availability.", mtError, {mbOK}, 0);
     }
+    printer.SetOrientation(orientation);
 }
 
 void TGraphStatistics::SpeedButton2Click(TObject*) { DIzure->SetMouseAction(maNone); }

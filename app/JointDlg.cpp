@@ -90,8 +90,11 @@ void TJointDlg::ListBoxClick(TObject*) { ButtonRemove->SetEnabled(ListBox->SelCo
 void TJointDlg::ButtonMultipleClick(TObject*)
 {
     LastGenerationRange = {ValueOf(EditFirst), ValueOf(EditLast), ValueOf(EditInc)};
-    if (!FRules->Generate(LastGenerationRange, ValueOf(EditAng1), ComboBoxMaterial1->ItemIndex()))
-        Warn(TooManyJointsMessage);
+    switch (FRules->Generate(LastGenerationRange, ValueOf(EditAng1), ComboBoxMaterial1->ItemIndex())) {
+    case jgStartNotBelowEnd: Warn(StartNotBelowEndMessage); break;
+    case jgTooMany: Warn(TooManyJointsMessage); break;
+    case jgGenerated: break;
+    }
     FillList();
     MakeDefault(nullptr);
     EditFirst->SetFocus();

@@ -12,6 +12,7 @@
 TGenerationRange LastGenerationRange;
 
 const char* const JointNotWithinDamMessage = "Lift joint is not within dam!";
+const char* const StartNotBelowEndMessage = "Starting elevation is not below ending elevation!";
 const char* const TooManyJointsMessage = "Too many lift joints: the increment gives more than 2000 elevations.";
 
 String JointLine(double elevation, const String& materialName)
@@ -72,12 +73,13 @@ bool TJointRules::OutsideDam(double e) const
 }
 
 
-bool TJointRules::Generate(const TGenerationRange& range, double angle, Integer materialPosition)
+TJointGeneration TJointRules::Generate(const TGenerationRange& range, double angle, Integer materialPosition)
 {
-    if (materialPosition < 0 || materialPosition >= static_cast<Integer>(FComboMaterialIds.size())) return true;
+    if (materialPosition < 0 || materialPosition >= static_cast<Integer>(FComboMaterialIds.size())) return jgGenerated;
     const double start = range.Start, end = range.End, increment = range.Increment;
-    if (!(increment > 0 && end > start && increment <= end - start)) return true;
-    if ((end - start) / increment + 1 > MaxGeneratedJoints) return false;
+    if (!(end > start)) return jgStartNotBelowEnd;
+    if (!(increment > 0 && increment <= end - start)) return jgGenerated;
+    if ((end - start) / increment + 1 > MaxGeneratedJoints) return jgTooMany;
     const double material = FComboMaterialIds[materialPosition];
     std::vector<TRow> rows = ExistingRows();
     // The elevations present, as "%10.3f" gives them: a candidate equal to one is a duplicate.
@@ -87,7 +89,7 @@ bool TJointRules::Generate(const TGenerationRange& range, double angle, Integer 
         if (!OutsideDam(e) && present.insert(ElevationKey(e).ToUtf8()).second)
             rows.push_back({e, material, angle, 0, 0, 0, 0});
     Rebuild(rows, true);
-    return true;
+    return jgGenerated;
 }
 
 TJointCreation TJointRules::Create(double elevation, double angle, Integer materialPosition)

@@ -18,8 +18,14 @@ enum TJointCreation { jcCreated, jcDuplicate, jcOutsideDam };
 // "Lift joint is not within dam!"
 extern const char* const JointNotWithinDamMessage;
 
+// What a generation of joints did: the joints of the range made (none for an increment of 0 or
+// larger than the range), or nothing for the reason told by StartNotBelowEndMessage or
+// TooManyJointsMessage.
+enum TJointGeneration { jgGenerated, jgStartNotBelowEnd, jgTooMany };
+// "Starting elevation is not below ending elevation!"
+extern const char* const StartNotBelowEndMessage;
 // A generation gives at most this many elevations; a range and increment that would give more (a
-// mistyped increment) are refused with TooManyJointsMessage rather than filling the memory.
+// mistyped increment) are refused rather than filling the memory.
 constexpr Integer MaxGeneratedJoints = 2000;
 extern const char* const TooManyJointsMessage;
 
@@ -40,9 +46,9 @@ public:
     // Joints every increment from the start up to the end (half an increment of slack) with the
     // angle and the material at that list position; nothing unless increment > 0, end > start and
     // increment <= end - start.  An elevation already present (at three decimals), at or below
-    // both base corners or at or above the crest is skipped.  False (nothing generated) when the
-    // range holds more than MaxGeneratedJoints elevations.
-    bool Generate(const TGenerationRange& range, double angle, Integer materialPosition);
+    // both base corners or at or above the crest is skipped.  Nothing either when the range holds
+    // more than MaxGeneratedJoints elevations.
+    TJointGeneration Generate(const TGenerationRange& range, double angle, Integer materialPosition);
     // One joint; a duplicate elevation or one outside the dam is refused.
     TJointCreation Create(double elevation, double angle, Integer materialPosition);
     // Removes the joints whose line is selected; the joints below move up.

@@ -37,25 +37,27 @@ TEST(JointRules, GenerationKeepsInsideTheDamHighestFirst)
     struct Case {
         TGenerationRange range;
         std::vector<double> joints;
+        TJointGeneration outcome;
     };
     const Case cases[] = {
-        {{100, 110, 5}, {110, 105, 100}},
+        {{100, 110, 5}, {110, 105, 100}, jgGenerated},
         // 90 and 95 lie at or below both heel elevations.
-        {{90, 100, 5}, {100}},
+        {{90, 100, 5}, {100}, jgGenerated},
         // The crest stops the series at 115.
-        {{100, 120, 5}, {115, 110, 105, 100}},
+        {{100, 120, 5}, {115, 110, 105, 100}, jgGenerated},
         // The end itself is a joint.
-        {{100, 107.5, 2.5}, {107.5, 105, 102.5, 100}},
-        // Nothing: increment 0, end not above start, increment above end - start.
-        {{100, 110, 0}, {}},
-        {{110, 110, 1}, {}},
-        {{110, 100, 1}, {}},
-        {{100, 104, 5}, {}},
+        {{100, 107.5, 2.5}, {107.5, 105, 102.5, 100}, jgGenerated},
+        // Nothing: increment 0, end not above start (which the dialog tells), increment above end - start.
+        {{100, 110, 0}, {}, jgGenerated},
+        {{110, 110, 1}, {}, jgStartNotBelowEnd},
+        {{110, 100, 1}, {}, jgStartNotBelowEnd},
+        {{110, 100, 0}, {}, jgStartNotBelowEnd},
+        {{100, 104, 5}, {}, jgGenerated},
     };
     for (const Case& c : cases) {
         TParametres m = Dam();
         TJointRules rules(m);
-        rules.Generate(c.range, 0, 0);
+        EXPECT_EQ(rules.Generate(c.range, 0, 0), c.outcome) << c.range.Start << ".." << c.range.End;
         EXPECT_EQ(Elevations(m), c.joints) << c.range.Start << ".." << c.range.End << " by " << c.range.Increment;
         for (Integer k = 1; k <= m.NJoints; ++k) EXPECT_EQ(m.Joint.mat[k], 1);
     }
@@ -65,9 +67,9 @@ TEST(JointRules, AMistypedIncrementGeneratingThousandsOfJointsIsRefused)
 {
     TParametres m = Dam();
     TJointRules rules(m);
-    EXPECT_FALSE(rules.Generate({96, 119, 0.01}, 0, 0));   // 2 301 elevations
+    EXPECT_EQ(rules.Generate({96, 119, 0.01}, 0, 0), jgTooMany);   // 2 301 elevations
     EXPECT_EQ(m.NJoints, 0);
-    EXPECT_TRUE(rules.Generate({96, 115.99, 0.01}, 0, 0));   // 2 000 elevations
+    EXPECT_EQ(rules.Generate({96, 115.99, 0.01}, 0, 0), jgGenerated);   // 2 000 elevations
     EXPECT_EQ(m.NJoints, 2000);
     EXPECT_EQ(String(TooManyJointsMessage), String("Too many lift joints: the increment gives more than 2000 elevations."));
 }

@@ -148,8 +148,14 @@ TEST(ProgramData, HelpPagesStateTheRulesTheirWindowsRefuseValuesBy)
         int Context;
         const char* Rule;
     } rules[] = {
+        {430, "Generate</b> with a starting elevation that is not below the ending one makes no joint and says "
+              "\"Starting elevation is not below ending elevation!\""},
         {830, "a range at most 10 standard deviations wide"},
         {830, "A number of analyses outside 1000 to 10,000,000 is refused"},
+        // the bounds' order is checked on the uniform, normal and user-defined rows only
+        {830, "A uniform, normal or User defined row needs its lower bound below its higher bound"},
+        {830, "a log-normal row needs its mean, its standard deviation and both its bounds above 0, the bounds in "
+              "either order"},
     };
     for (const auto& r : rules) {
         const std::string text =

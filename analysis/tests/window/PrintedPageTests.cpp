@@ -331,12 +331,12 @@ TEST(PrintedPages, StabilityDrawingIsTheScreensDrawingAtThePagesResolution)
 
 // ---------------------------------------------------------------- the result plots
 
-// The chart printed as a job of its own by `print`, at `scale` times its screen size (a screen
-// pixel a 96th of an inch), half an inch down and centred across the paper: rendered at one page
-// pixel per screen pixel, the page shows every text of the screen's chart, and the chart is as
-// large as the page holds it.
-void ExpectPrintedChartShowsTheScreens(TDIzure* chart, double scale, const std::function<void()>& print,
-                                       const std::string& name)
+// The chart printed as a job of its own by `print` on paper of the given orientation, at the
+// scale that fits it to the page (a screen pixel a 96th of an inch times the scale), half an inch
+// down and centred across the paper: rendered at one page pixel per screen pixel, the page shows
+// every text of the screen's chart, and the chart is as large as the page holds it.
+void ExpectPrintedChartShowsTheScreens(TDIzure* chart, TPrinterOrientation orientation,
+                                       const std::function<void()>& print, const std::string& name)
 {
     SCOPED_TRACE(name);
     TBitmap screen;
@@ -352,14 +352,19 @@ void ExpectPrintedChartShowsTheScreens(TDIzure* chart, double scale, const std::
     print();
     Printer().SetOutputFileName("");
     ASSERT_TRUE(std::filesystem::exists(pdf));
+    const TPrinterOrientation kept = Printer().Orientation();
+    Printer().SetOrientation(orientation);
+    const double scale = PageFittingScale(*chart);
     const TPrinterPage paper = PrinterPage();
     const Integer paperWidth = GetDeviceCaps(Printer().Canvas().Handle(), PHYSICALWIDTH);
+    Printer().SetOrientation(kept);
     const Integer left =
         std::max<Integer>(0, (paperWidth - Integer(std::lround(paper.Dpi * scale * chart->Width() / 96.0))) / 2);
     // the print maps 96 screen pixels onto a whole number of printer pixels
     const double dpi = 96.0 * paper.Dpi / std::lround(scale * paper.Dpi);
     std::unique_ptr<TBitmap> page = RenderedPage(pdf, dpi, name);
     ASSERT_TRUE(page) << "pdftoppm could not render the page";
+    EXPECT_EQ(page->Width() > page->Height(), orientation == TPrinterOrientation::poLandscape) << "the paper";
     const TPoint offset{Integer(std::lround((paper.Offset.X + left) * dpi / paper.Dpi)),
                         Integer(std::lround((paper.Offset.Y + paper.Dpi / 2) * dpi / paper.Dpi))};
     const std::vector<TTextBox> texts = TextBoxes(drawing);
@@ -409,8 +414,8 @@ TEST(PrintedPages, JointPlotsKeepTheirTextsOnPaper)
         dlg->CombinationListChange(dlg, 0, 0);
         dlg->JointListChange(dlg, 0, 1);
         TestProcess();
-        const double scale = PageFittingScale(*dlg->DIzure);
-        ExpectPrintedChartShowsTheScreens(dlg->DIzure, scale, [&] { dlg->DIzure->PrintIt(scale, false); },
+        ExpectPrintedChartShowsTheScreens(dlg->DIzure, TPrinterOrientation::poPortrait,
+                                          [&] { dlg->DIzure->PrintIt(PageFittingScale(*dlg->DIzure), false); },
                                           std::string("joint-plots-printed-") + w.Name);
         delete dlg;
         TestProcess();
@@ -423,8 +428,8 @@ TEST(PrintedPages, IncrementalPlotsKeepTheirTextsOnPaper)
     for (const auto& w : WindowSizes)
         WithIncrementalSlidingPlots([&](TGraphIncrementLoad* window) {
             SetWindowSize(window, w.Size);
-            const double scale = PageFittingScale(*window->DIzure);
-            ExpectPrintedChartShowsTheScreens(window->DIzure, scale, [&] { window->DIzure->PrintIt(scale, false); },
+            ExpectPrintedChartShowsTheScreens(window->DIzure, TPrinterOrientation::poPortrait,
+                                              [&] { window->DIzure->PrintIt(PageFittingScale(*window->DIzure), false); },
                                               std::string("incremental-plots-printed-") + w.Name);
         });
 }
@@ -450,18 +455,42 @@ void WithProbabilisticSlidingPlot(TSize size, const std::function<void(TGraphSta
     TestProcess();
 }
 
-// Printed from its window, restored and maximised on portrait paper, and on landscape paper.
+// The lowest of the words printed on the PDF file's first page, in points.
+double LowestWord(const std::filesystem::path& pdf)
+{
+    double lowest = 1e9;
+    for (const TPrintedWord& w : PrintedWords(pdf)) lowest = std::min(lowest, w.Bottom - w.Top);
+    return lowest;
+}
+
+// Printed from its window, restored and maximised on a screen of 1280 x 1024 and of 1920 x 1080:
+// the chart, wider than tall, prints on landscape paper whatever the printer's orientation, which
+// the printer keeps for the next print.  Its smallest words print at least as high as given (on
+// portrait paper they print 5.5 and 3.5 points high from the maximised windows).
 TEST(PrintedPages, ProbabilisticPlotsKeepTheirTextsOnPaper)
 {
+    const struct {
+        TSize Size;   // none: as designed
+        const char* Name;
+        double LowestWord;   // points
+    } windows[] = {{{0, 0}, "restored", 10}, {{1280, 1000}, "maximised-1280", 6}, {{1920, 1080}, "maximised", 5}};
     for (const auto orientation : {TPrinterOrientation::poPortrait, TPrinterOrientation::poLandscape})
-        for (const auto& w : WindowSizes) {
+        for (const auto& w : windows) {
             Printer().SetOrientation(orientation);
             WithProbabilisticSlidingPlot(w.Size, [&](TGraphStatistics* window) {
-                const double scale = PageFittingScale(*window->DIzure);
-                const bool landscape = orientation == TPrinterOrientation::poLandscape;
-                ExpectPrintedChartShowsTheScreens(window->DIzure, scale, [&] { TestClick(window->ButtonPrint, 5, 5); },
-                                                  std::string("probabilistic-plots-printed-") + w.Name +
-                                                      (landscape ? "-landscape" : ""));
+                ASSERT_GT(window->DIzure->Width(), window->DIzure->Height());
+                TempFolder folder;
+                const std::filesystem::path pdf = folder / "plot.pdf";
+                ExpectPrintedChartShowsTheScreens(
+                    window->DIzure, TPrinterOrientation::poLandscape,
+                    [&] {
+                        const String into = Printer().OutputFileName();
+                        TestClick(window->ButtonPrint, 5, 5);
+                        std::filesystem::copy_file(into.ToUtf8(), pdf);
+                    },
+                    std::string("probabilistic-plots-printed-") + w.Name);
+                EXPECT_EQ(Printer().Orientation(), orientation) << w.Name;
+                EXPECT_GE(LowestWord(pdf), w.LowestWord) << w.Name;
             });
         }
     Printer().SetOrientation(TPrinterOrientation::poPortrait);

@@ -17,6 +17,7 @@
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "styledcontrols/StySpinButton.h"
 #include "styledcontrols/StySpinEdit.h"
 
 namespace {
@@ -203,6 +204,32 @@ TEST(StabilityDrawingsWindow, EachFontSizeRedrawsAtOnce)
             EXPECT_EQ(window->FontSize(), s.size);
             EXPECT_TRUE(ShownDrawing(window) == ExpectedDrawing(window, 1, true, s.size)) << s.size;
         }
+    });
+}
+
+// The lower half of the size's spin button held down steps the size down by one at once, again
+// 300 ms later, then every 100 ms, as a spin button does: a user lets go after one step.  (At
+// its designed width, the window's buttons at the right leave the spin button clear.)
+TEST(StabilityDrawingsWindow, AHeldSpinHalfStepsTheSizeAtTheSpinButtonsPace)
+{
+    TTestClock clock;
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
+        window->SetBounds(0, 0, 1046, 747);
+        TestProcess();
+        TStySpinButton* button = Control<TStySpinEdit>(window, "SpinEditFont")->SpinButton();
+        const Integer x = button->Width() - 2, y = button->Height() - 2;
+        TestMouseDown(button, x, y);
+        const struct {
+            Cardinal after;
+            Integer size;
+        } held[] = {{0, 11}, {299, 11}, {1, 10}, {99, 10}, {1, 9}, {100, 8}};
+        Cardinal time = 0;
+        for (const auto& h : held) {
+            clock.Advance(h.after);
+            time += h.after;
+            EXPECT_EQ(window->FontSize(), h.size) << time << " ms";
+        }
+        TestMouseUp(button, x, y);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "analysis/StatisticOptions.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "styledcontrols/StyMessageHint.h"
+#include "styledcontrols/StySpinButton.h"
 #include "styledcontrols/StySpinEdit.h"
 
 namespace {
@@ -347,7 +348,6 @@ TEST(StatisticInput, TheNumberOfAnalysesIsRightAlignedAndStepsByAThousand)
         TStySpinEdit* count = w->StySpinEdit1;
         EXPECT_EQ(count->Alignment(), taRightJustify);
         EXPECT_EQ(count->Height(), 21);
-        EXPECT_EQ(count->Interval(), 10000);
         count->SetFocus();
         TestProcess();
         const Integer start = count->Value();
@@ -361,6 +361,29 @@ TEST(StatisticInput, TheNumberOfAnalysesIsRightAlignedAndStepsByAThousand)
             expected += k.step;
             EXPECT_EQ(count->Value(), expected) << k.key;
         }
+    });
+}
+
+// The upper half of the number's spin button held down steps it by a thousand at once, again
+// 300 ms later, then every 100 ms, as a spin button does.
+TEST(StatisticInput, AHeldSpinHalfStepsTheNumberAtTheSpinButtonsPace)
+{
+    TTestClock clock;
+    WithInputWindow(StudyModel(), [&](TStatisticDlg* w) {
+        TStySpinButton* button = w->StySpinEdit1->SpinButton();
+        const Integer start = w->StySpinEdit1->Value();
+        TestMouseDown(button, 2, 2);
+        const struct {
+            Cardinal after;
+            Integer steps;
+        } held[] = {{0, 1}, {299, 1}, {1, 2}, {99, 2}, {1, 3}, {100, 4}};
+        Cardinal time = 0;
+        for (const auto& h : held) {
+            clock.Advance(h.after);
+            time += h.after;
+            EXPECT_EQ(w->StySpinEdit1->Value(), start + 1000 * h.steps) << time << " ms";
+        }
+        TestMouseUp(button, 2, 2);
     });
 }
 

@@ -72,6 +72,32 @@ TEST(JointDlg, AJointAtTheCrestIsRefusedAndCancelKeepsTheJoints)
     EXPECT_FALSE(d->Param.Donnees.Contains(daChanged));
 }
 
+// Generate with the starting elevation above the ending one, or at it, says why it made no joint.
+TEST(JointDlg, GenerateFromAStartNotBelowTheEndSaysWhyNothingWasGenerated)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* list = DialogControl<TListBox>(form, "ListBox");
+        for (const char* start : {"130", "125"}) {
+            TestAnswerNextMessageBox(mrOk);
+            EnterText(DialogControl<TCustomEdit>(form, "EditFirst"), start);
+            EnterText(DialogControl<TCustomEdit>(form, "EditLast"), "125");
+            EnterText(DialogControl<TCustomEdit>(form, "EditInc"), "5");
+            ClickButton(form, "ButtonMultiple");
+            EXPECT_EQ(list->Items().Count(), 5) << start;
+        }
+        ClickButton(form, "CancelButton");
+    });
+    d->LiftJoints1->Click();
+    ASSERT_EQ(TestMessageBoxes().size(), 2u);
+    for (const TMessageBoxRequest& box : TestMessageBoxes()) {
+        EXPECT_EQ(box.Text, String("Starting elevation is not below ending elevation!"));
+        EXPECT_EQ(box.Icon, TMessageBoxIcon::Warning);
+    }
+}
+
 TEST(JointDlg, EnterWalksTheGroupAndRunsItsCommandInTheMaterialList)
 {
     TRunningProgram program({"{sample}"});

@@ -1,7 +1,9 @@
-// Dialogs on the toolkit: message boxes, the open and save file dialogs and the print dialog.
+// Dialogs on the toolkit: message boxes, the open and save file dialogs and the print dialog, shown
+// as the program's own dialogs are.
 #include "platform/backend/qt/QtWindowSystem.h"
 
 #include <QFileInfo>
+#include <QShowEvent>
 #include <QStandardPaths>
 
 #include "platform/backend/qt/QtWindowOwners.h"
@@ -12,6 +14,25 @@ namespace {
 // The window a dialog belongs to, which the window manager keeps it above (one that stays on top
 // too): the modal window on top, also while it shows and is not active yet, else the active window.
 QWidget* DialogOwner() { return ModalWindowOwner(nullptr, QApplication::activeWindow()); }
+
+// A dialog of the toolkit shown as the program's own dialogs are: centred on the window it belongs
+// to, offering no minimise or maximise box, and giving that window the keyboard back as it goes.
+// It is placed as it shows, once it has its size (a message box takes its size then).
+template <class Dialog>
+class TProgramDialog : public Dialog {
+public:
+    using Dialog::Dialog;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        Dialog::showEvent(e);
+        if (e->spontaneous()) return;   // the desktop shows it again (restored)
+        CentreOnOwner(this, this->parentWidget() ? this->parentWidget()->window() : nullptr);
+        OfferNoSizeBoxes(this);
+        GiveKeyboardBackOnHiding(this);
+    }
+};
 
 // The lines of a message end with a carriage return, a line feed or both.
 QString MessageLines(const String& text)
@@ -29,8 +50,8 @@ int TQtWindowSystem::MessageBox(const String& caption, const String& text, TMess
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Warning, QMessageBox::Critical,
                                               QMessageBox::Information, QMessageBox::Question};
-    QMessageBox box(icons[static_cast<int>(icon)], QS(caption), MessageLines(text), QMessageBox::NoButton,
-                    DialogOwner());
+    TProgramDialog<QMessageBox> box(icons[static_cast<int>(icon)], QS(caption), MessageLines(text),
+                                    QMessageBox::NoButton, DialogOwner());
     box.setTextFormat(Qt::PlainText);
     std::map<QAbstractButton*, int> results;
     for (int result : buttons) {
@@ -50,7 +71,7 @@ TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
     QString folder = QS(r.InitialDir);
     if (folder.isEmpty() && QFileInfo(QS(r.FileName)).path() == QStringLiteral("."))
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dlg(DialogOwner(), QS(r.Title), folder);
+    TProgramDialog<QFileDialog> dlg(DialogOwner(), QS(r.Title), folder);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.Save ? QFileDialog::AnyFile
@@ -83,7 +104,7 @@ bool TQtWindowSystem::PrintDialog(TPrintChoice& choice)
     } else if (!choice.PrinterName.IsEmpty()) {
         printer.setPrinterName(QS(choice.PrinterName));
     }
-    QPrintDialog dlg(&printer, DialogOwner());
+    TProgramDialog<QPrintDialog> dlg(&printer, DialogOwner());
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dlg.exec() != QDialog::Accepted) return false;
     choice.Copies = printer.copyCount();

@@ -1,5 +1,5 @@
 // The document window on the toolkit's PDF view: one window for the program's documents, all
-// pages in a column, turned to the page asked for.
+// pages in a column, turned to the page asked for, below the window's Close button.
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include "platform/backend/qt/QtOwnWindows.h"
 #include "platform/backend/qt/QtServices.h"
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/backend/qt/QtWindowOwners.h"
@@ -60,22 +61,24 @@ public:
         }
         if (!FView) {
             FView = new TDocumentView();
-            FView->setAttribute(Qt::WA_DeleteOnClose);
             FView->setPageMode(QPdfView::PageMode::MultiPage);
             FView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-            FView->resize(820, 900);
+            NewOwnWindow(FView, QSize(820, 900));
         }
         QPdfDocument* before = FView->document();
         document->setParent(FView);
         FView->setDocument(document);
         delete before;
-        FView->setWindowTitle(QS(file).section('/', -1));
+        FView->window()->setWindowTitle(QS(file).section('/', -1));
         FFile = file;
-        ShowInFront(FView);
+        ShowInFront(FView->window());
         FView->pageNavigator()->jump(std::clamp<int>(page, 1, document->pageCount()) - 1, {}, 0);
         return true;
     }
-    void CloseDocument() override { delete FView.data(); }
+    void CloseDocument() override
+    {
+        if (FView) delete FView->window();
+    }
     String Document() override { return FView ? FFile : String(); }
     Integer DocumentPage() override { return FView ? FView->pageNavigator()->currentPage() + 1 : 0; }
 

@@ -1,4 +1,5 @@
 #include "platform/backend/qt/QtServices.h"
+#include "platform/backend/qt/QtOwnWindows.h"
 #include "platform/backend/qt/QtWindowOwners.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QMimeData>
@@ -84,19 +84,6 @@ private:
 // The widget that receives the drops of a window: its frame when it has one.
 QWidget* DropWidget(TWindowHandle* h) { return h->Outer ? h->Outer.data() : h->W.data(); }
 
-// The help window: Escape closes it, as it closes a dialog.
-class THelpWindow : public QTextBrowser {
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-            close();
-            return;
-        }
-        QTextBrowser::keyPressEvent(e);
-    }
-};
-
 // The help window's title: the title of the help's contents page ("index.html" beside the page),
 // so that the window does not carry the title of the dialog its page explains; "Help" without one.
 QString HelpTitle(const QString& page)
@@ -119,9 +106,8 @@ public:
     void ShowHelpPage(const String& page) override
     {
         if (!FHelp) {
-            FHelp = new THelpWindow();
-            FHelp->setAttribute(Qt::WA_DeleteOnClose);
-            FHelp->resize(640, 480);
+            FHelp = new QTextBrowser();
+            NewOwnWindow(FHelp, QSize(640, 480));
             FHelp->setOpenLinks(false);
             // Pages of the help folder open in the window; web addresses go to the desktop.
             QObject::connect(FHelp.data(), &QTextBrowser::anchorClicked, [this](const QUrl& url) {
@@ -133,11 +119,11 @@ public:
             });
         }
         Show(QUrl::fromLocalFile(QS(page)));
-        ShowInFront(FHelp);
+        ShowInFront(FHelp->window());
     }
     void CloseHelp() override
     {
-        delete FHelp.data();
+        if (FHelp) delete FHelp->window();
     }
     String HelpPage() override { return FHelp ? VS(FHelp->source().toLocalFile()) : String(); }
     TRect ScreenRect() override { return FromQRect(QGuiApplication::primaryScreen()->geometry()); }
@@ -172,7 +158,7 @@ private:
     void Show(const QUrl& url)
     {
         FHelp->setSource(url);
-        FHelp->setWindowTitle(HelpTitle(url.toLocalFile()));
+        FHelp->window()->setWindowTitle(HelpTitle(url.toLocalFile()));
     }
     QPointer<QTextBrowser> FHelp;
 };

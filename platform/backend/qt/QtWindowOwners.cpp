@@ -47,13 +47,13 @@ void SetFlagsAndOwner(QWidget* window, Qt::WindowFlags flags, QWidget* owner)
 // (it does as the window first shows) the toolkit takes the frame for the window itself and would
 // put the window's client area at the point, its title bar above it: the point is then passed on
 // as the frame's, for the window manager to place the frame there.  The toolkit's window of a
-// hidden window is given the window's size and the screen of its new place too: it keeps the
-// ones it had, and the desktop would give that size back.
+// hidden window (or of one about to show) is given the window's size and the screen of its new
+// place too: it keeps the ones it had, and the desktop would give that size back.
 void MoveFrame(QWidget* window, QPoint frame)
 {
     window->move(frame);
     QWindow* handle = window->windowHandle();
-    if (window->isVisible() || !handle) return;
+    if (!handle || handle->isVisible()) return;
     if (QScreen* screen = QGuiApplication::screenAt(QRect(frame, window->size()).center())) handle->setScreen(screen);
     handle->resize(window->size());
     handle->setFramePosition(frame);
@@ -127,18 +127,33 @@ QWidget* WidgetOf(const QWindow* window)
     return nullptr;
 }
 
+// Whether the desktop shows the window full screen, which the program never asks for: a kiosk
+// shell shows every window without owner so, with no title bar, places an owned one over its
+// owner at its own size, and gives the keyboard to none of the program's windows when one closes.
+bool ShownFullScreen(const QWindow* window) { return window && (window->windowStates() & Qt::WindowFullScreen); }
+
 // Whether the desktop shows the window's first owner, the window without owner it belongs to,
-// full screen, which the program never asks for: a kiosk shell shows every window without owner
-// so, places an owned one over its owner, and gives the keyboard to none of the program's
-// windows when one closes.
+// full screen.
 bool UnderAKioskShell(const QWindow* window)
 {
     while (window && window->transientParent()) window = window->transientParent();
-    return window && (window->windowStates() & Qt::WindowFullScreen);
+    return ShownFullScreen(window);
 }
 
-// A window shown in front, hidden (or closed) while it holds the keyboard, gives it back to the
-// window it belongs to where the desktop gives it to none of the program's windows.
+// The program's window without owner that the desktop shows full screen, other than `window`;
+// null when there is none.
+QWidget* FullScreenWindow(const QWidget* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible() && w->windowHandle() && !w->windowHandle()->transientParent() &&
+            ShownFullScreen(w->windowHandle()))
+            return w;
+    return nullptr;
+}
+
+// A window hidden (or closed) while it holds the keyboard gives it back to the window it belongs
+// to where the desktop gives it to none of the program's windows, unless a window shown since has
+// taken it or is modal over that window.
 class TKeyboardBackToOwner : public QObject {
 public:
     static constexpr const char* Name = "KeyboardBackToOwner";
@@ -155,7 +170,10 @@ public:
             return false;
         if (QWidget* owner = WidgetOf(handle->transientParent()))
             QTimer::singleShot(0, owner, [owner] {
-                if (owner->isVisible()) BringInFront(owner);
+                const QWindow* focus = QGuiApplication::focusWindow();
+                const QWidget* modal = QApplication::activeModalWidget();
+                if (owner->isVisible() && !(focus && focus->isVisible()) && (!modal || modal == owner))
+                    BringInFront(owner);
             });
         return false;
     }
@@ -165,6 +183,28 @@ private:
 };
 
 }  // namespace
+
+void GiveKeyboardBackOnHiding(QWidget* window)
+{
+    if (!window->findChild<QObject*>(TKeyboardBackToOwner::Name, Qt::FindDirectChildrenOnly))
+        new TKeyboardBackToOwner(window);
+}
+
+// The middle of the window's frame on the middle of its owner's frame, inside the available area
+// of the owner's screen; the window's frame is taken to be as wide as its owner's.
+void CentreOnOwner(QWidget* window, const QWidget* owner)
+{
+    if (!owner) return;
+    const QSize frame = owner->frameGeometry().size() - owner->size();
+    const QSize outer = window->size() + frame;
+    QPoint place = owner->frameGeometry().center() - QPoint((outer.width() - 1) / 2, (outer.height() - 1) / 2);
+    if (const QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    }
+    MoveFrame(window, place);
+}
 
 // Raised and activated; on Wayland, where a program can neither raise its windows nor give them
 // the keyboard (without the desktop's activation protocol), shown anew: a desktop puts a window it
@@ -192,17 +232,20 @@ void KeepModalWindowInFront(QWidget* activated)
 
 // A desktop that sizes the windows itself (a kiosk shell fills the screen with every window it may
 // size, and places an owned one from its first size) would push a window's title bar boxes off the
-// screen: the window shows at its own size, and may be sized once shown.
+// screen: the window shows at its own size, and may be sized once shown.  Under a kiosk shell the
+// window belongs to the window the shell shows full screen, so that it shows over it, at its size
+// and with its title bar, rather than in its place.
 void ShowInFront(QWidget* window)
 {
     constexpr Qt::WindowFlags boxes = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                       Qt::WindowCloseButtonHint;
-    QWidget* owner = ModalWindowOnTop(window);
+    QWidget* modal = ModalWindowOnTop(window);
+    QWidget* owner = modal ? modal : FullScreenWindow(window);
     SetFlagsAndOwner(window, owner ? OwnedWindowFlags(boxes) : boxes, owner);
-    if (!window->findChild<QObject*>(TKeyboardBackToOwner::Name, Qt::FindDirectChildrenOnly)) new TKeyboardBackToOwner(window);
+    GiveKeyboardBackOnHiding(window);
     if (!window->isVisible()) {
-        FitBeside(window, owner);
+        FitBeside(window, modal);   // a window shown full screen leaves no room beside it
         window->setFixedSize(window->size());
         new TSizedOnceShown(window);
     }

@@ -23,14 +23,21 @@ void SetFlagsAndOwner(QWidget* window, Qt::WindowFlags flags, QWidget* owner);
 // Tells the window manager, before the window maps, that the window's title bar offers neither a
 // minimise nor a maximise box, where the toolkit's hints do not tell it (QtWindowManagerTypes.cpp).
 void OfferNoSizeBoxes(QWidget* window);
-// Moves a top-level window's frame to the point, before its first showing too.
+// Moves a top-level window's frame to the point, before its first showing too (also from the
+// window's show event, before the desktop shows it).
 void MoveFrame(QWidget* window, QPoint frame);
+// Moves the window's frame so that its middle is on the middle of its owner's frame, inside the
+// screen's available area, as the program centres its dialogs; nothing without an owner.
+void CentreOnOwner(QWidget* window, const QWidget* owner);
+// The window, going or hidden while it holds the keyboard, gives it back to the window it belongs
+// to where the desktop gives it to none of the program's windows, as a kiosk shell does (it shows
+// the program's window without owner full screen).  Calling it again does nothing.
+void GiveKeyboardBackOnHiding(QWidget* window);
 // Shows one of the back end's own windows (the help window, the document window) in front and
-// active, with all the boxes of a title bar, belonging to the modal window on top when one is up.
-// Shown anew, it is fitted into the screen's available area, and placed beside the modal window
-// it belongs to rather than over it.  Going or hidden while it holds the keyboard, it gives the
-// keyboard back to that window where the desktop gives it to none of the program's windows, as a
-// kiosk shell does.
+// active, with all the boxes of a title bar, belonging to the modal window on top when one is up,
+// else to the window a kiosk shell shows full screen.  Shown anew, it is fitted into the screen's
+// available area, and placed beside the modal window it belongs to rather than over it.  It gives
+// the keyboard back as it goes (GiveKeyboardBackOnHiding).
 void ShowInFront(QWidget* window);
 // Brings the window in front of the program's other windows, with the keyboard.
 void BringInFront(QWidget* window);

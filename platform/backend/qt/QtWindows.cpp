@@ -1042,10 +1042,11 @@ void TQtWindowSystem::SetVisible(TWindowHandle* h, bool visible)
         if (!from) from = ModalWindowOnTop(h->Outer);
         h->Outer->windowHandle()->setTransientParent(from && from != h->Outer ? from->windowHandle() : nullptr);
     }
-    // A form finds its owner as it shows (QtWindowOwners.h).
+    // A form finds its owner as it shows, and gives it the keyboard back as it goes (QtWindowOwners.h).
     if (visible && h->Main && !h->Main->isVisible()) {
         h->Owner = h->Modal ? ModalWindowOwner(h->Main, h->ModalOwner) : ModalWindowOnTop(h->Main);
         ApplyFrame(h);
+        GiveKeyboardBackOnHiding(h->Main);
         const Qt::WindowFlags flags = h->Main->windowFlags();
         if (!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::FramelessWindowHint)))
             OfferNoSizeBoxes(h->Main);

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -720,6 +722,93 @@ TEST(QtBackend, TheKeyboardGoesBackToTheModalWindowWhenAWindowShownOverItClosesU
             TestProcess();
             EXPECT_EQ(QApplication::activeWindow(), kiosk ? dialog.WindowHandle()->Main : nullptr) << "kiosk " << kiosk;
         });
+    }
+}
+
+// Runs `answer` on the toolkit's modal dialog (a message box, a file dialog) once it shows and
+// holds the keyboard.
+void OnTheNextToolkitDialog(const std::function<void(QDialog*)>& answer)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [answer] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            for (int wait = 0; wait < 100 && !dialog->isActiveWindow(); ++wait) QCoreApplication::processEvents();
+            answer(dialog);
+        },
+        Qt::QueuedConnection);
+}
+
+// A message box answered by Enter gives the keyboard back to the dialog it showed over, and the
+// dialog closed gives it back to the main window, whose shortcuts then work without a click.
+// Where the desktop shows the main window full screen, as a kiosk shell does, the desktop gives
+// it to none of the program's windows (as the toolkit does offscreen): the windows take it back.
+TEST(QtBackend, UnderAKioskShellAWindowClosingWithTheKeyboardGivesItBackToItsOwner)
+{
+    TestInitialize();
+    for (const bool kiosk : {true, false}) {
+        TForm main(nullptr), dialog(nullptr);
+        main.SetBounds(10, 10, 500, 400);
+        Application->SetMainForm(&main);
+        main.Show();
+        TestProcess();
+        if (kiosk) main.WindowHandle()->Main->setWindowState(Qt::WindowFullScreen);
+        dialog.SetBorderStyle(bsDialog);
+        dialog.SetBounds(100, 100, 200, 120);
+        TestAnswerNextModal([&](TCustomForm* form) {
+            OnTheNextToolkitDialog([](QDialog* box) {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
+            });
+            EXPECT_EQ(WindowSystem().MessageBox("Warning", "Refused", TMessageBoxIcon::Warning, {mrOk}, mrOk), mrOk);
+            TestProcess();
+            EXPECT_EQ(QApplication::activeWindow(), kiosk ? form->WindowHandle()->Main : nullptr) << "kiosk " << kiosk;
+            form->SetModalResult(mrCancel);
+        });
+        dialog.ShowModal();
+        TestProcess();
+        if (kiosk) {
+            EXPECT_EQ(QApplication::activeWindow(), main.WindowHandle()->Main);
+        }
+        Application->SetMainForm(nullptr);
+    }
+}
+
+// The toolkit's dialogs show as the program's own do: centred on the window they belong to, the
+// middle of their frame on the middle of its frame.
+TEST(QtBackend, MessageBoxesAndFileDialogsShowCentredOnTheirOwner)
+{
+    TestInitialize();
+    TForm main(nullptr);
+    main.SetBounds(40, 30, 700, 520);
+    main.Show();
+    TestProcess();
+    const QPoint middle = main.WindowHandle()->Main->frameGeometry().center();
+    const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
+        {"message box", [] { WindowSystem().MessageBox("Warning", "Refused", TMessageBoxIcon::Warning, {mrOk}, mrOk); }},
+        {"open dialog", [] { WindowSystem().FileDialog(TFileDialogRequest{}); }},
+        {"save dialog",
+         [] {
+             TFileDialogRequest save;
+             save.Save = true;
+             WindowSystem().FileDialog(save);
+         }},
+    };
+    for (const auto& [name, show] : dialogs) {
+        main.WindowHandle()->Main->activateWindow();
+        TestProcess();
+        QRect frame;
+        OnTheNextToolkitDialog([&](QDialog* dialog) {
+            frame = dialog->frameGeometry();
+            dialog->reject();
+        });
+        show();
+        TestProcess();
+        EXPECT_FALSE(frame.isEmpty()) << name;
+        EXPECT_LE((frame.center() - middle).manhattanLength(), 1)
+            << name << ": its middle " << frame.center().x() << ", " << frame.center().y() << ", the owner's "
+            << middle.x() << ", " << middle.y();
     }
 }
 

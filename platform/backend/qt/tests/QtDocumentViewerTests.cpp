@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
 #include <QPdfView>
@@ -128,11 +131,13 @@ TEST(DocumentViewer, KeepsThePageInViewWhenSized)
     WriteColouredPdf(manual, 80);
     ASSERT_TRUE(ShowDocumentPage(String(manual), 62));
     TestProcess();
-    auto* view = dynamic_cast<QPdfView*>(TopLevel("Manual.pdf"));
+    QWidget* window = TopLevel("Manual.pdf");
+    ASSERT_NE(window, nullptr);
+    auto* view = window->findChild<QPdfView*>();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(PageAtTheTop(view), 62);
     for (const QSize size : {QSize(1600, 1000), QSize(500, 700), QSize(820, 900)}) {
-        view->resize(size);
+        window->resize(size);
         TestProcess();
         EXPECT_EQ(PageAtTheTop(view), 62) << size.width() << " x " << size.height();
         EXPECT_EQ(DocumentViewer().DocumentPage(), 62) << size.width() << " x " << size.height();
@@ -163,10 +168,10 @@ void ClickAt(QWidget* window, QWidget* under, QPoint at)
     TestProcess();
 }
 
-// A click on the down arrow of the window's vertical scroll bar.
-void ClickScrollDown(QAbstractScrollArea* window)
+// A click on the down arrow of the vertical scroll bar of the view in the window.
+void ClickScrollDown(QWidget* window, QAbstractScrollArea* view)
 {
-    QScrollBar* bar = window->verticalScrollBar();
+    QScrollBar* bar = view->verticalScrollBar();
     ClickAt(window, bar, QPoint(bar->width() / 2, bar->height() - 3));
 }
 
@@ -209,19 +214,21 @@ TEST(OwnedWindows, TheDocumentWindowOpenedFromAModalWindowIsUsable)
     WithModalForms([&](TCustomForm*) {
         ASSERT_TRUE(ShowDocumentPage(String(manual), 62));
         TestProcess();
-        auto* view = dynamic_cast<QPdfView*>(TopLevel("Manual.pdf"));
+        QWidget* window = TopLevel("Manual.pdf");
+        ASSERT_NE(window, nullptr);
+        auto* view = window->findChild<QPdfView*>();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(OwnerOf(view), QApplication::activeModalWidget()->windowHandle());
-        EXPECT_EQ(view->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_EQ(OwnerOf(window), QApplication::activeModalWidget()->windowHandle());
+        EXPECT_EQ(window->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
         const int top = view->verticalScrollBar()->value();
-        ClickScrollDown(view);
+        ClickScrollDown(window, view);
         EXPECT_GT(view->verticalScrollBar()->value(), top);
         const qreal zoom = view->zoomFactor();
-        PressKey(view, Qt::Key_Plus, Qt::ControlModifier);
+        PressKey(window, Qt::Key_Plus, Qt::ControlModifier);
         EXPECT_DOUBLE_EQ(view->zoomFactor(), zoom * 1.25);
-        PressKey(view, Qt::Key_Minus, Qt::ControlModifier);
+        PressKey(window, Qt::Key_Minus, Qt::ControlModifier);
         EXPECT_DOUBLE_EQ(view->zoomFactor(), zoom);
-        EXPECT_TRUE(view->windowHandle()->close());
+        EXPECT_TRUE(window->windowHandle()->close());
         TestProcess();
         EXPECT_EQ(DocumentViewer().Document(), String());
     });
@@ -246,14 +253,16 @@ TEST(OwnedWindows, TheHelpWindowOpenedFromAModalWindowIsUsable)
     WithModalForms([&](TCustomForm*) {
         ServicesBackend().ShowHelpPage(String(page));
         TestProcess();
-        auto* help = dynamic_cast<QTextBrowser*>(TopLevel("Help"));
+        QWidget* window = TopLevel("Help");
+        ASSERT_NE(window, nullptr);
+        auto* help = window->findChild<QTextBrowser*>();
         ASSERT_NE(help, nullptr);
-        EXPECT_EQ(OwnerOf(help), QApplication::activeModalWidget()->windowHandle());
-        EXPECT_EQ(help->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_EQ(OwnerOf(window), QApplication::activeModalWidget()->windowHandle());
+        EXPECT_EQ(window->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
         const int top = help->verticalScrollBar()->value();
-        ClickScrollDown(help);
+        ClickScrollDown(window, help);
         EXPECT_GT(help->verticalScrollBar()->value(), top);
-        EXPECT_TRUE(help->windowHandle()->close());
+        EXPECT_TRUE(window->windowHandle()->close());
         TestProcess();
         EXPECT_EQ(ServicesBackend().HelpPage(), String());
     });
@@ -297,6 +306,99 @@ TEST(OwnedWindows, TheHelpWindowShowsBesideTheDialogAndTheWindowsFitTheScreen)
         DocumentViewer().CloseDocument();
         TestProcess();
     });
+}
+
+// The help window, or the document window, as a test shows it: its title, how it shows, whether
+// it is open.
+struct TOwnWindow {
+    const char* Title;
+    std::function<void()> Show;
+    std::function<bool()> Open;
+};
+
+// The help window at a long page, the document window at page 2 of a manual of 3 pages.
+std::vector<TOwnWindow> OwnWindows(const TempFolder& folder)
+{
+    const std::string page = folder / "long.html", manual = folder / "Manual.pdf";
+    WriteLongPage(page);
+    WritePdf(manual, 3);
+    return {{"Help", [page] { ServicesBackend().ShowHelpPage(String(page)); },
+             [] { return !ServicesBackend().HelpPage().IsEmpty(); }},
+            {"Manual.pdf", [manual] { ShowDocumentPage(String(manual), 2); },
+             [] { return !DocumentViewer().Document().IsEmpty(); }}};
+}
+
+QAbstractButton* CloseButton(QWidget* window)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->text().remove('&') == "Close") return button;
+    return nullptr;
+}
+
+// The help window and the document window close from the keyboard, by Escape and by Ctrl+W, and
+// by a Close button of their own, a way back that stays where the desktop draws them no title bar
+// (a kiosk shell shows a window of no owner full screen, without one).
+TEST(OwnedWindows, TheHelpAndDocumentWindowsCloseByKeysAndByTheirCloseButton)
+{
+    TestInitialize();
+    InitQtServices();
+    TempFolder folder;
+    const struct {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+    } ways[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+W", Qt::Key_W, Qt::ControlModifier}, {"Close", 0, {}}};
+    for (const TOwnWindow& w : OwnWindows(folder))
+        for (const auto& way : ways) {
+            w.Show();
+            TestProcess();
+            QWidget* window = TopLevel(w.Title);
+            ASSERT_NE(window, nullptr) << w.Title;
+            if (way.Key) {
+                PressKey(window, way.Key, way.Modifiers);
+            } else {
+                QAbstractButton* close = CloseButton(window);
+                ASSERT_NE(close, nullptr) << w.Title;
+                EXPECT_TRUE(close->isVisible()) << w.Title;
+                ClickAt(window, close, close->rect().center());
+            }
+            EXPECT_EQ(TopLevel(w.Title), nullptr) << w.Title << " after " << way.Name;
+            EXPECT_FALSE(w.Open()) << w.Title << " after " << way.Name;
+            ServicesBackend().CloseHelp();
+            DocumentViewer().CloseDocument();
+            TestProcess();
+        }
+}
+
+// Under a kiosk shell, which shows a window of no owner full screen with no title bar, the help
+// window and the document window opened from the main window belong to it: the shell shows them
+// over it at their own size, with their title bar.  Closed, they give the main window the
+// keyboard back, which the shell gives to none of the program's windows.
+TEST(OwnedWindows, UnderAKioskShellTheHelpAndDocumentWindowsBelongToTheMainWindow)
+{
+    TestInitialize();
+    InitQtServices();
+    TempFolder folder;
+    TForm main(nullptr);
+    main.SetBounds(0, 0, 500, 400);
+    main.Show();
+    TestProcess();
+    QWidget* mainWindow = main.WindowHandle()->Main;
+    mainWindow->setWindowState(Qt::WindowFullScreen);
+    TestProcess();
+    for (const TOwnWindow& w : OwnWindows(folder)) {
+        w.Show();
+        TestProcess();
+        QWidget* window = TopLevel(w.Title);
+        ASSERT_NE(window, nullptr) << w.Title;
+        EXPECT_EQ(OwnerOf(window), mainWindow->windowHandle()) << w.Title;
+        EXPECT_EQ(window->windowFlags() & Qt::WindowType_Mask, Qt::Dialog) << w.Title;
+        EXPECT_EQ(QApplication::activeWindow(), window) << w.Title;
+        window->close();
+        TestProcess();
+        EXPECT_FALSE(w.Open()) << w.Title;
+        EXPECT_EQ(QApplication::activeWindow(), mainWindow) << w.Title;
+    }
 }
 
 }  // namespace
