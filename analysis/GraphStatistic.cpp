@@ -327,6 +327,8 @@ void TGraphStatistics::ButtonPrintClick(TObject*)
         printer.SetOrientation(DIzure->Width() > DIzure->Height() ? TPrinterOrientation::poLandscape
                                                                  : TPrinterOrientation::poPortrait);
         DIzure->PrintIt(PageFittingScale(*DIzure), false);
+    } catch (const EAbort&) {
+        // no printer here, and the user named no PDF file to print into
     } catch (const Exception&) {
         if (printer.Printing()) printer.Abort();
         MessageDlg("Printing Error.  Check printer availability.", mtError, {mbOK}, 0);

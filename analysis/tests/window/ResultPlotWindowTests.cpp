@@ -198,7 +198,8 @@ TEST(ProbabilisticPlots, TitledPlotIsCopiedSavedAndPrinted)
 }
 
 // Where no printer is set up the plot goes into the PDF file the user names, proposed under the
-// print job's title: the chart's caption, or its name when it has none (this one has none).
+// print job's title: the chart's caption, or its name when it has none (this one has none). A user
+// who names no file has printed nothing, and is told of no error.
 TEST(ProbabilisticPlots, WithNoPrinterThePlotPrintsIntoThePdfFileTheUserNames)
 {
     if (!Printer().Printers().empty()) GTEST_SKIP() << "this machine has a printer";
@@ -216,6 +217,14 @@ TEST(ProbabilisticPlots, WithNoPrinterThePlotPrintsIntoThePdfFileTheUserNames)
         EXPECT_EQ(Printer().Title(), "DIzure");
         EXPECT_GT(std::filesystem::file_size(folder / "plot.pdf"), 0u);
         EXPECT_TRUE(TestMessageBoxes().empty());
+
+        TestAnswerNextFileDialog({});
+        TestAnswerNextMessageBox(mrOk);
+        TestClick(w->ButtonPrint, 5, 5);
+        EXPECT_EQ(TestLastFileDialog().Title, "Print to a PDF file");
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_TRUE(TestMessageBoxes().empty());
+        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u);
     });
 }
 
