@@ -112,6 +112,31 @@ TEST_F(ChartForm, ValuesOtherThanTheChartIsMadeWithAreWrittenAndReadBack)
     EXPECT_EQ(WriteComponentText(&again).ToUtf8(), written);
 }
 
+// A chart sized is at least 80 pixels wider and 20 higher than its margins and shadow.  Its
+// description gives its size before its margins, and is read at the size it gives: one sized
+// with its margins 50, 10, 16 and 16, and one given larger margins after its size.
+TEST_F(ChartForm, ADescriptionIsReadAtTheSizeItGivesWhateverTheMarginsItIsMadeWith)
+{
+    struct Case {
+        const char* Settings;
+        Integer Width, Height, Smallest;
+    } cases[] = {
+        {"    Width = 145\n    Height = 52\n    MarginRight = 10\n    MarginTop = 16\n    MarginBottom = 16\n", 145, 52,
+         140},
+        {"    Width = 200\n    Height = 100\n    MarginLeft = 300\n", 200, 100, 400},
+    };
+    for (const Case& c : cases) {
+        TForm form(nullptr);
+        ReadComponentText(String("object PlotForm: TForm\n  object Plot: TDIzure\n") + c.Settings + "  end\nend\n", &form);
+        auto* plot = dynamic_cast<TDIzure*>(form.FindComponent("Plot"));
+        ASSERT_NE(plot, nullptr);
+        EXPECT_EQ(plot->Width(), c.Width) << c.Settings;
+        EXPECT_EQ(plot->Height(), c.Height) << c.Settings;
+        plot->SetBounds(0, 0, 10, plot->Height());
+        EXPECT_EQ(plot->Width(), c.Smallest) << c.Settings;
+    }
+}
+
 // Lines of a description that sets every published property away from its default.  The
 // axis, crosshair and layer-join rows are given once and repeated for each axis, crosshair
 // and layer (with the number in the value where it says "#").
