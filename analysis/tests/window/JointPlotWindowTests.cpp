@@ -225,7 +225,7 @@ TEST(JointPlotWindow, ZoomFullViewAndCopy)
     dlg->SetModel(Analysed(ReadTestModel("triangle.dam")));
     dlg->Show();
     dlg->CombinationListChange(dlg, 0, 0);
-    dlg->JointListChange(dlg, 0, 1);
+    dlg->JointListChange(dlg, 0, 0);   // the uncracked joint at 112 m
     TScaleProps& y = dlg->DIzure->Scale1Y();
     const double high = y.RangeHigh();
     EXPECT_EQ(y.DecPlaces(), 1);
