@@ -914,8 +914,12 @@ void TCustomDIzure::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integ
 {
     const bool saved = FSuppressPaint;
     FSuppressPaint = true;
-    AHeight = std::max(AHeight, RcTRim + RcBRim + F3DRim + 20);
-    AWidth = std::max(AWidth, RcLRim + RcRRim + F3DRim + 80);
+    // A description gives the size before the margins, and the size it gives: a chart smaller than
+    // its margins allow was given margins after its size.
+    if (!ComponentState().Contains(csLoading)) {
+        AHeight = std::max(AHeight, SmallestHeight());
+        AWidth = std::max(AWidth, SmallestWidth());
+    }
     inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
     for (Integer L = 1; L <= 16; ++L) {
         if (FIsometric) RecentreIsometric(L);

@@ -707,6 +707,9 @@ private:
     void BeforeTickLabelRelay(TObject* Sender, TScaleType ScaleType, double pos, String& text);
     void SyncScaleWithProps(Integer layer);
     void SetAxisMargins(Integer layer);
+    // The smallest size: the margins and the shadow around 80 x 20 pixels of data area.
+    Integer SmallestWidth() const { return RcLRim + RcRRim + F3DRim + 80; }
+    Integer SmallestHeight() const { return RcTRim + RcBRim + F3DRim + 20; }
     void ResizeGrafBmp();
     void RecentreIsometric(Integer layer);
     double IsometricHalfSpan(double xLo, double xHi) const;

@@ -30,8 +30,8 @@ TClass TRangeData::StaticClass()
     static const TMetaClass meta("TRangeData", TPersistent::StaticClass(), nullptr, [](TMetaClass& m) {
         TPublished<TRangeData>(&m)
             .Property("Enforce", &TRangeData::Enforce, &TRangeData::SetEnforce).Default(false)
-            .Property("MinValue", &TRangeData::MinValue, &TRangeData::SetMinValue)
-            .Property("MaxValue", &TRangeData::MaxValue, &TRangeData::SetMaxValue)
+            .Property("MinValue", &TRangeData::MinValue, &TRangeData::SetMinValue).NoDefault()
+            .Property("MaxValue", &TRangeData::MaxValue, &TRangeData::SetMaxValue).NoDefault()
             .Property("Color", &TRangeData::Color, &TRangeData::SetColor).Type("TColor").Default(clWindow);
     });
     return &meta;
@@ -103,12 +103,20 @@ void TRangeData::SetColor(TColor value)
 void TRangeData::SetValue(Integer index, double value)
 {
     (index == 1 ? FMinValue : FMaxValue) = value;
+    // A description gives the minimum before the maximum: the edit orders them once it is read.
+    if (FControl && FControl->ComponentState().Contains(csLoading)) return;
     if (FMaxValue < FMinValue) FMinValue = FMaxValue;
     if (FControl) FControl->RangeCheck();
 }
 
 // ---------------------------------------------------------------- the edit
 TExtendEdit::TExtendEdit(TComponent* AOwner) : TEdit(AOwner) {}
+
+void TExtendEdit::Loaded()
+{
+    TEdit::Loaded();
+    FRangeData.SetMaxValue(FRangeData.MaxValue());
+}
 
 void TExtendEdit::SetEditStyle(TEditType value)
 {

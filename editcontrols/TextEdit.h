@@ -39,7 +39,8 @@ public:
     void SetEnforce(bool value);
     double MinValue() const { return FMinValue; }
     double MaxValue() const { return FMaxValue; }
-    // Index 1 is the minimum, 2 the maximum; a maximum below the minimum pulls the minimum down.
+    // Index 1 is the minimum, 2 the maximum; a maximum below the minimum pulls the minimum down
+    // (once the edit's description is read).
     void SetValue(Integer index, double value);
     void SetMinValue(double value) { SetValue(1, value); }
     void SetMaxValue(double value) { SetValue(2, value); }
@@ -84,6 +85,7 @@ public:
     std::optional<TRangeViolation> RangeViolation() override;
 
 protected:
+    void Loaded() override;
     void Change() override;
     void DoEnter() override;
     void DoExit() override;

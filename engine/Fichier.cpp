@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/ModelBounds.h"
 #include "platform/rtl/FileSys.h"
@@ -908,6 +911,36 @@ void ReadModel(TFileReader& in, const TProgramVersion& version, TParametres& m)
         IncrementLoad(in, m.IncrementLoad);
 }
 
+// The lift joints in the order elements k + 1 of a per-joint array take them from.
+template <class T>
+void Reorder(DynArray<T>& values, const std::vector<int>& order)
+{
+    std::vector<T> before;
+    for (int j : order) before.push_back(values[j]);
+    for (size_t k = 0; k < order.size(); ++k) values[static_cast<int>(k) + 1] = before[k];
+}
+
+// The program keeps the lift joints highest first, joint 1 the highest, as the lift-joints window
+// orders them and the drawings lay them out: a file holding them in another order is read in that
+// one, each joint with its stored geometry, material and crack lengths, and the joints the studies
+// report on follow their joints.  Joints at one elevation keep the file's order.
+void OrderJointsHighestFirst(TParametres& m)
+{
+    std::vector<int> order(static_cast<size_t>(m.NJoints));
+    std::iota(order.begin(), order.end(), 1);
+    const DynArray<double>& elev = m.Joint.Elev;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return elev[a] > elev[b]; });
+    TJoint& joint = m.Joint;
+    for (DynArray<double>* a : {&joint.Elev, &joint.x1, &joint.x2, &joint.y1, &joint.y2, &joint.Length, &joint.Angle,
+                                &joint.Volume, &m.Cracks.Up, &m.Cracks.Down})
+        Reorder(*a, order);
+    Reorder(joint.mat, order);
+    for (Integer* reported : {&m.Statistiques.OutputJoint, &m.IncrementLoad.JointNumber}) {
+        const auto at = std::find(order.begin(), order.end(), *reported);
+        if (at != order.end()) *reported = static_cast<Integer>(at - order.begin()) + 1;
+    }
+}
+
 // Outcome of reading the file into a model image.
 enum class TReadOutcome { Read, OldVersion, WrongFormat, OutOfBounds };
 
@@ -934,6 +967,7 @@ TReadOutcome ReadImage(const std::vector<Byte>& data, TParametres& image, std::s
             return TReadOutcome::OutOfBounds;
         }
         if (!in.NotFinite().empty()) throw EWrongFormat(in.NotFinite());
+        OrderJointsHighestFirst(image);
         // A section too large for its base joint to have a length is no dam.
         ComputeBaseJoint(image);
         if (!std::isfinite(image.Joint.Length[0]) || !std::isfinite(image.Joint.Angle[0])) throw EWrongFormat("Dim");

@@ -72,8 +72,9 @@ bool SaveModelFile(const String& fileName, TParametres& model, String* refusedFi
 // on with the text that names the field (OutOfBoundsText) and a full stop.
 extern const char* const FileOutOfBoundsMessage;
 
-// Reads the file into the host's current model, or shows why not; sets the proceed flag
-// at its start and clears it on every failure, leaving the current model unchanged.
+// Reads the file into the host's current model, its lift joints highest first, or shows why not;
+// sets the proceed flag at its start and clears it on every failure, leaving the current model
+// unchanged.
 void LectureFichier1_0(IDamFileHost& host, const String& fileName);
 
 // Every field the file stores, as "path" and "value" text in file order ("Dim.Elev.A",

@@ -54,6 +54,7 @@
 #include "graphics/GxGraphicsTypes.h"
 #include "graphics/GxJSONReader.h"
 #include "graphics/GxPersistence.h"
+#include "listcontrols/GxCombo.h"
 #include "listcontrols/GxHTML.h"
 #include "listcontrols/slstbox.h"
 #include "numerics/VEZ_matrix.h"
@@ -1046,6 +1047,11 @@ void SeedNumbers(const fs::path& dir)
     TParametres model = SampleModel();
     fs::create_directories(dir / "dam");
     SaveModelFile(String((dir / "dam" / "sample.dam").c_str()), model);
+    // The sample with its lift joints lowest first, as an older tool kept them.
+    TParametres lowestFirst = SampleModel();
+    for (Integer j = 1; j <= lowestFirst.NJoints; ++j) lowestFirst.Joint.Elev[j] = 100 + 10.0 * j;
+    ComputeJointEnds(lowestFirst);
+    SaveModelFile(String((dir / "dam" / "lowest-first.dam").c_str()), lowestFirst);
     // The same model with every file of its studies asked for.
     TStatistiques& study = model.Statistiques;
     study.SauverParametres = study.SauverResultats = study.SauverInputCDF = study.SauverOutPutCDF = true;
@@ -1148,6 +1154,87 @@ void SeedForms(const fs::path& dir)
         inner->SetAlign(alClient);
     }
     WriteBytes(dir / "form" / "windows.txt", WriteComponentText(&windows).ToUtf8());
+
+    // The combo boxes, whose text box takes the focus when the form shows.
+    TForm combos(nullptr);
+    combos.SetName("CombosForm");
+    combos.SetBounds(0, 0, 320, 120);
+    auto* combo = new TComboBox(&combos);
+    combo->SetName("ComboBox1");
+    combo->SetParent(&combos);
+    combo->SetBounds(8, 8, 145, 21);
+    for (const char* item : {"Usual", "Flood", "Post-seismic"}) combo->Items().Add(item);
+    combo->SetItemIndex(1);
+    auto* gxCombo = new TGxComboBox(&combos);
+    gxCombo->SetName("GxComboBox1");
+    gxCombo->SetParent(&combos);
+    gxCombo->SetBounds(8, 40, 200, 21);
+    gxCombo->Items().Add("Seismic #1 - stress");
+    WriteBytes(dir / "form" / "combos.txt", WriteComponentText(&combos).ToUtf8());
+
+    // Values at the defaults the classes declare, which they are not all made with.
+    TForm defaults(nullptr);
+    defaults.SetName("DefaultsForm");
+    defaults.SetBounds(0, 0, 480, 320);
+    auto* splitter = new TSplitter(&defaults);
+    splitter->SetName("Splitter1");
+    splitter->SetParent(&defaults);
+    splitter->SetCursor(crDefault);
+    auto* picker = new TDateTimePicker(&defaults);
+    picker->SetName("DateTimePicker1");
+    picker->SetParent(&defaults);
+    picker->SetBounds(8, 8, 186, 21);
+    picker->SetDate(0);
+    auto* parentColoured = new TPanel(&defaults);
+    parentColoured->SetName("Panel1");
+    parentColoured->SetParent(&defaults);
+    parentColoured->SetBounds(8, 40, 185, 41);
+    parentColoured->SetParentColor(true);
+    auto* scrollBox = new TScrollBox(&defaults);
+    scrollBox->SetName("ScrollBox1");
+    scrollBox->SetParent(&defaults);
+    scrollBox->SetBounds(8, 88, 185, 41);
+    scrollBox->SetParentColor(true);
+    auto* chart = new TDIzure(&defaults);
+    chart->SetName("Chart1");
+    chart->SetParent(&defaults);
+    chart->SetBounds(200, 8, 260, 200);
+    chart->SetMarginRight(10);
+    chart->SetMarginTop(16);
+    chart->SetMarginBottom(32);
+    chart->SetPanGridDx(0);
+    chart->SetPanGridDy(0);
+    chart->Scale1X().SetRangeHigh(0);
+    TBakGndImg& area = chart->BackGroundImg();
+    area.SetAreaLeft(0);
+    area.SetAreaRight(0);
+    area.SetAreaTop(0);
+    area.SetAreaBottom(0);
+    WriteBytes(dir / "form" / "defaults.txt", WriteComponentText(&defaults).ToUtf8());
+
+    // Vertical bars, whose orientation comes after their size, and a progress bar whose Max is
+    // below its Min.
+    TForm bars(nullptr);
+    bars.SetName("BarsForm");
+    bars.SetBounds(0, 0, 320, 240);
+    auto* verticalTrack = new TTrackBar(&bars);
+    verticalTrack->SetName("TrackBar1");
+    verticalTrack->SetParent(&bars);
+    verticalTrack->SetOrientation(trVertical);
+    verticalTrack->SetBounds(8, 8, 45, 150);
+    auto* verticalScroll = new TScrollBar(&bars);
+    verticalScroll->SetName("ScrollBar1");
+    verticalScroll->SetParent(&bars);
+    verticalScroll->SetKind(sbVertical);
+    verticalScroll->SetBounds(64, 8, 17, 150);
+    auto* backwards = new TProgressBar(&bars);
+    backwards->SetName("ProgressBar1");
+    backwards->SetParent(&bars);
+    backwards->SetBounds(100, 8, 150, 16);
+    backwards->SetPosition(80);
+    backwards->SetMax(-10);
+    backwards->SetMin(50);
+    WriteBytes(dir / "form" / "bars.txt", WriteComponentText(&bars).ToUtf8());
 }
 
 void WriteSeeds(const fs::path& dir)
@@ -1207,6 +1294,9 @@ int main(int argc, char** argv)
 {
     if (argc < 3) return Usage();
     TestInitialize();
+    // Forms may hold the charts and the styled combo boxes of the program's windows.
+    RegisterChartClasses();
+    RegisterGxComboClasses();
     const std::string command = argv[1];
     if (command == "seeds") {
         WriteSeeds(argv[2]);

@@ -135,6 +135,8 @@ void PublishListBox()
                   [](L* l, TBitmap* v) { if (v) l->SetExpandGlyph(*v); })
         .Property("ContractGlyph", [](L* l) { return &l->ContractGlyph(); },
                   [](L* l, TBitmap* v) { if (v) l->SetContractGlyph(*v); })
+        .Property("Style").Default(lbOwnerDrawVariable)
+        .Property("Items").Stored(false)   // the rows of the sections
         .Property("SectionColor", &L::SectionColor, &L::SetSectionColor).Type("TColor").Default(clBtnFace)
         .Property("ActiveSection", &L::ActiveSection, &L::SetActiveSection).Default(asFull)
         .Property("NodeType", &L::NodeType, &L::SetNodeType).Default(lnFlat)

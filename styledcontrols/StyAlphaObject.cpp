@@ -22,6 +22,7 @@ TClass TStyAlphaObject::StaticClass()
                 return self->ImageList() && !IsGlobalImageList(self->ImageList());
             })
             .Property("Strength", &TStyAlphaObject::Strength, &TStyAlphaObject::SetStrength)
+            .NoDefault()
             .Stored([](TObject* o) { return !IsDefaultStrength(*static_cast<TStyAlphaObject*>(o)); })
             .Property("ImageIndex", &TStyAlphaObject::ImageIndex, &TStyAlphaObject::SetImageIndex).Default(0)
             .Property("ListIndex", &TStyAlphaObject::ListIndex, &TStyAlphaObject::SetListIndex).Default(0)

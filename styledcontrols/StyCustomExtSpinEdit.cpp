@@ -32,9 +32,10 @@ TClass TStyCustomExtSpinEdit::StaticClass()
             .Property("CustomButtonWidth", &TStyCustomExtSpinEdit::CustomButtonWidth,
                       &TStyCustomExtSpinEdit::SetCustomButtonWidth)
             .Default(16)
+            // Made true on a themed desktop only.
             .Property("CustomButtonParentCtlXP", &TStyCustomExtSpinEdit::CustomButtonParentCtlXP,
                       &TStyCustomExtSpinEdit::SetCustomButtonParentCtlXP)
-            .Default(true)
+            .NoDefault()
             .Property("ForceOverwriteMode", &TStyCustomExtSpinEdit::ForceOverwriteMode,
                       &TStyCustomExtSpinEdit::SetForceOverwriteMode)
             .Default(false)
@@ -55,6 +56,7 @@ TClass TStyCustomExtSpinEdit::StaticClass()
             .Property("SpinBtnDiag", &TStyCustomExtSpinEdit::SpinBtnDiag, &TStyCustomExtSpinEdit::SetSpinBtnDiag)
             .Default(true)
             .Property("Step", &TStyCustomExtSpinEdit::Step, &TStyCustomExtSpinEdit::SetStep)
+            .NoDefault()
             .Stored([](TStyCustomExtSpinEdit* e) { return e->Step() != 1.0; })
             .Property("EditorEnabled", &TStyCustomExtSpinEdit::EditorEnabled, &TStyCustomExtSpinEdit::SetEditorEnabled)
             .Default(true)

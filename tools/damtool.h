@@ -29,6 +29,5 @@ constexpr int ExitUsage = 2;
 // the warning, and returns false.
 bool ReadModelFile(const std::string& fileName, TParametres& model);
 
-// Saves the model; prints the failure on stderr and returns false when it was not written.  A
-// model whose lift joints are not highest first is not written.
+// Saves the model; prints the failure on stderr and returns false when it was not written.
 bool WriteModelFile(const std::string& fileName, TParametres& model);

@@ -207,7 +207,7 @@ TEST_F(ModelFile, RichModelRoundTrip)
     ASSERT_EQ(first.size(), Rich.end);
     EXPECT_EQ(Peek64(first, Rich.gravity), 9.81);
     EXPECT_EQ(Peek64(first, Rich.dim + 32), 100);           // Dim.Elev.A
-    EXPECT_EQ(Peek64(first, Rich.joints + JointSize), 120);  // Joint.Elev[1]
+    EXPECT_EQ(Peek64(first, Rich.joints + JointSize), 150);  // Joint.Elev[1]
     EXPECT_EQ(first[Rich.infos + 1 + 8], 0xE9);              // "é" in Windows-1252
     EXPECT_EQ(first[Rich.materials + MaterialSize + 4], 10);  // the name cut to 10 bytes
 
@@ -233,7 +233,7 @@ TEST_F(ModelFile, ListingNamesEveryFieldOnce)
     });
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("Dim.Elev.A = 100"));
-    EXPECT_TRUE(has("Joint.Elev[1] = 120"));
+    EXPECT_TRUE(has("Joint.Elev[1] = 150"));
     EXPECT_TRUE(has("JointMaterials[1].nom = \"Lift joint\""));
     EXPECT_TRUE(has("Infos.Commentaires = \"line one\\x0D\\x0Aline two\""));
     EXPECT_TRUE(has("Drainage.effectiveness = 0.6666666666666666"));
@@ -260,6 +260,45 @@ TEST_F(ModelFile, ChangedFlagNeverStoredAnalysedNeverRead)
     Poke32(bytes, Rich.donnees, (1 << daChanged) | (1 << daAnalysed) | (1 << daIce) | (1 << 25));
     ASSERT_TRUE(Read(bytes));
     EXPECT_TRUE(Host.Model.Donnees == TDataSet{daIce});
+}
+
+// A file holding its lift joints in another order than highest first (a lowest-first file of an
+// older tool) is read highest first: each joint keeps its stored geometry, material and crack
+// lengths, joints at one elevation keep the file's order, and the joints the studies report on
+// are the same joints.  Saved, the model reads back as it was read.
+TEST_F(ModelFile, LiftJointsAreReadHighestFirstWithWhatBelongsToThem)
+{
+    TParametres file = RichModel();
+    file.NJoints = 3;
+    SizeJointArrays(file.Joint, file.JointLoad, 3);
+    SizeCracks(file.Cracks, 3);
+    const double elevations[] = {120, 150, 120}, angles[] = {1, 2, 3}, ups[] = {0.1, 0.2, 0.3};
+    for (int j = 1; j <= 3; ++j) {
+        file.Joint.Elev[j] = elevations[j - 1];
+        file.Joint.Angle[j] = angles[j - 1];
+        file.Joint.mat[j] = 1;
+        file.Cracks.Up[j] = ups[j - 1];
+    }
+    ComputeJointEnds(file);
+    file.Statistiques.OutputJoint = 2;        // at 150
+    file.IncrementLoad.JointNumber = 3;       // the second at 120
+    ASSERT_TRUE(Read(ImageOf(file)));
+    const TParametres& m = Host.Model;
+    const int from[] = {2, 1, 3};   // the file's joint of each joint read
+    for (int j = 1; j <= 3; ++j) {
+        const int f = from[j - 1];
+        EXPECT_EQ(m.Joint.Elev[j], file.Joint.Elev[f]) << j;
+        EXPECT_EQ(m.Joint.Angle[j], file.Joint.Angle[f]) << j;
+        EXPECT_EQ(m.Joint.x2[j], file.Joint.x2[f]) << j;
+        EXPECT_EQ(m.Joint.Length[j], file.Joint.Length[f]) << j;
+        EXPECT_EQ(m.Cracks.Up[j], file.Cracks.Up[f]) << j;
+    }
+    EXPECT_EQ(m.Statistiques.OutputJoint, 1);
+    EXPECT_EQ(m.IncrementLoad.JointNumber, 3);
+    EXPECT_EQ(m.Joint.Elev[0], 100);   // the base joint stays where it is
+    TParametres read = m;
+    ASSERT_TRUE(Read(ImageOf(read)));
+    EXPECT_EQ(FieldsOf(Host.Model), FieldsOf(read));
 }
 
 // What the file does not hold is taken from a new record, never from the model open before.

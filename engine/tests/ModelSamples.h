@@ -37,14 +37,14 @@ inline TParametres RichModel()
     m.NJoints = 2;
     SizeJointArrays(m.Joint, m.JointLoad, 2);
     SizeCracks(m.Cracks, 2);
-    m.Joint.Elev[1] = 120;
-    m.Joint.Elev[2] = 150;
-    m.Joint.Angle[2] = 5;
+    m.Joint.Elev[1] = 150;   // highest first, as the program keeps them
+    m.Joint.Elev[2] = 120;
+    m.Joint.Angle[1] = 5;
     m.Joint.mat[1] = 1;
     m.Joint.mat[2] = 1;
-    m.Joint.Volume[1] = 12.5;
-    m.Cracks.Up[1] = 0.25;
-    m.Cracks.Down[2] = 0.125;
+    m.Joint.Volume[2] = 12.5;
+    m.Cracks.Up[2] = 0.25;
+    m.Cracks.Down[1] = 0.125;
     ComputeJointEnds(m);
     m.NJointMaterials = 1;
     m.JointMaterials[1].id = 7;

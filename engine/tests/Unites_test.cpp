@@ -214,7 +214,7 @@ TEST(UnitConversion, MetricToImperialAndBack)
     EXPECT_NEAR(m.Statistiques.Moyenne[4], 104 / 0.3048, 1e-12);  // quantity 6: length
     EXPECT_EQ(m.Statistiques.Moyenne[11], 111);                     // quantity 5: not converted
     EXPECT_EQ(m.Foundation.Angle, 35);
-    EXPECT_EQ(m.Joint.Angle[2], 5);
+    EXPECT_EQ(m.Joint.Angle[1], 5);
 
     m.unites = SI;
     ConvertModelUnits(m);

@@ -128,7 +128,9 @@ void TFormWriter::WriteProp(TPersistent* instance, const TPropInfo* prop, const 
         WriteObjectProp(instance, prop, prefix);
         return;
     }
-    if (prop->ReadOnly || IsDefaultPropValue(instance, prop)) return;
+    // A string list the object holds is written as its lines, read-only property or not, as the
+    // reader fills it.
+    if ((prop->ReadOnly && prop->Kind != tkStrings) || IsDefaultPropValue(instance, prop)) return;
     String text;
     switch (prop->Kind) {
     case tkEnumeration: text = prop->EnumType->ValueName(prop->GetOrd(instance)); break;
@@ -160,13 +162,14 @@ void TFormWriter::WriteProp(TPersistent* instance, const TPropInfo* prop, const 
 }
 
 // A persistent sub-object or sub-component as its own properties, a collection,
-// or a component by name.
+// or a component by name.  What the object holds is written through a read-only property too, as
+// the reader fills it; a reference needs a property the reader can set.
 void TFormWriter::WriteObjectProp(TPersistent* instance, const TPropInfo* prop, const String& prefix)
 {
     TObject* value = prop->GetObj(instance);
     auto* component = dynamic_cast<TComponent*>(value);
     bool subComponent = component && component->ComponentStyle().Contains(csSubComponent);
-    if (!value || (prop->ReadOnly && !subComponent)) return;
+    if (!value || (prop->ReadOnly && component && !subComponent)) return;
     if (component && !subComponent) {
         String name = ReferenceName(component);
         if (name.IsEmpty()) return;

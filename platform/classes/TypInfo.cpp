@@ -508,3 +508,9 @@ TClass FindClass(const String& ClassName)
     if (!cls) throw EClassNotFound("Class " + ClassName + " not found");
     return cls;
 }
+
+std::vector<TClass> RegisteredClasses()
+{
+    std::lock_guard guard(Registry().Lock);
+    return Registry().Registered;
+}

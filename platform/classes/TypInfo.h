@@ -486,6 +486,8 @@ void RegisterClasses(std::initializer_list<TClass> Classes);
 void UnRegisterClass(TClass Class);
 TClass GetClass(const String& ClassName);   // letter case ignored; null when not registered
 TClass FindClass(const String& ClassName);  // EClassNotFound "Class <name> not found"
+// Every registered class, in the order of registration.
+std::vector<TClass> RegisteredClasses();
 
 template <class T>
 TPublished<T>& TPublished<T>::Property(const char* Name)

@@ -691,6 +691,9 @@ public:
     virtual bool CanFocus() const;
     bool Focused() const;
     virtual void SetFocus();
+    // The control a form names as its active control while this one has the focus: the control
+    // this one is a part of (a combo box for its text box), else this one.
+    virtual TWinControl* ActiveControlOf() { return this; }
     // The windowed descendants in tab order, depth first.
     void GetTabOrderList(std::vector<TWinControl*>& list) const;
     // The next (or previous) focusable control after CurControl among the descendants.

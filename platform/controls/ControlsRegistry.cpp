@@ -147,7 +147,8 @@ void PublishGraphics()
 {
     TPublished<TFont>(TFont::StaticClass())
         .Property("Charset", &TFont::Charset, &TFont::SetCharset).Type("TFontCharset").Default(DEFAULT_CHARSET)
-        .Property("Color", &TFont::Color, &TFont::SetColor).Type("TColor").Default(clWindowText)
+        // Always written: the controls holding a font make it in colours of their own.
+        .Property("Color", &TFont::Color, &TFont::SetColor).Type("TColor")
         .Property("Height", &TFont::Height, &TFont::SetHeight)
         .Property("Name", &TFont::Name, &TFont::SetName)
         .Property("Pitch", &TFont::Pitch, &TFont::SetPitch).Default(TFontPitch::fpDefault)

@@ -441,12 +441,9 @@ void TCustomForm::SetActiveControl(TWinControl* control)
 void TCustomForm::SetFocusedControl(TWinControl* control)
 {
     const unsigned change = ++FFocusChanges;
-    if (control == FFocusedControl) {
-        FActiveControl = control;
-        return;
-    }
+    FActiveControl = control ? control->ActiveControlOf() : nullptr;
+    if (control == FFocusedControl) return;
     TWinControl* old = FFocusedControl;
-    FActiveControl = control;
     // Exit from the old control up to the first container shared with the new one, then enter
     // from below that container down to the new control.  The old control keeps the focus while
     // it is told: an OnExit that takes the focus back leaves everything as it was, and the control

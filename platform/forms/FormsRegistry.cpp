@@ -87,6 +87,11 @@ void RegisterFormClasses()
         .Property("OnPaint", &TCustomForm::OnPaint)
         .Property("OnShow", &TCustomForm::OnShow);
 
+    TPublished<THintWindow>(THintWindow::StaticClass())
+        .Property("ParentColor").Default(false)
+        .Property("ParentFont").Default(false)
+        .Property("Visible").Default(false);
+
     TPublished<TOpenDialog>(TOpenDialog::StaticClass())
         .Property("DefaultExt", [](TOpenDialog* d) { return d->DefaultExt(); }, &TOpenDialog::SetDefaultExt)
         .Property("FileName", [](TOpenDialog* d) { return d->FileName(); }, &TOpenDialog::SetFileName)

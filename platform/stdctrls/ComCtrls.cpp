@@ -415,11 +415,14 @@ void TProgressBar::CreateParams(TCreateParams& Params)
     Params.ExStyle |= WS_EX_STATICEDGE;
 }
 
+// The one rule of the range: the position lies from Min to Max, and at Min where Max is below it.
+Integer TProgressBar::InRange(Integer value) const { return std::clamp(value, FMin, std::max(FMin, FMax)); }
+
 void TProgressBar::SetMin(Integer value)
 {
     if (FMin == value) return;
     FMin = value;
-    FPosition = std::max(FPosition, FMin);
+    FPosition = InRange(FPosition);
     Invalidate();
 }
 
@@ -427,13 +430,13 @@ void TProgressBar::SetMax(Integer value)
 {
     if (FMax == value) return;
     FMax = value;
-    FPosition = std::min(FPosition, FMax);
+    FPosition = InRange(FPosition);
     Invalidate();
 }
 
 void TProgressBar::SetPosition(Integer value)
 {
-    value = std::clamp(value, FMin, std::max(FMin, FMax));
+    value = InRange(value);
     if (FPosition == value) return;
     FPosition = value;
     Invalidate();
@@ -538,7 +541,8 @@ void TTrackBar::SetOrientation(TTrackBarOrientation value)
 {
     if (FOrientation == value) return;
     FOrientation = value;
-    SetBounds(Left(), Top(), Height(), Width());
+    // A description gives the size for the orientation it gives.
+    if (!ComponentState().Contains(csLoading)) SetBounds(Left(), Top(), Height(), Width());
     Invalidate();
 }
 

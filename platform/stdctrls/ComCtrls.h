@@ -188,6 +188,7 @@ protected:
     void Paint() override;
 
 private:
+    Integer InRange(Integer value) const;
     Integer FMin = 0, FMax = 100, FPosition = 0, FStep = 10;
     bool FSmooth = false;
     TProgressBarOrientation FOrientation = pbHorizontal;

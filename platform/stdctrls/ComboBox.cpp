@@ -112,6 +112,8 @@ TComboEdit::TComboEdit(TCustomComboBox* combo) : TCustomEdit(nullptr), FCombo(co
     SetAutoSelect(false);
 }
 
+TWinControl* TComboEdit::ActiveControlOf() { return FCombo; }
+
 void TComboEdit::CreateParams(TCreateParams& Params)
 {
     TCustomEdit::CreateParams(Params);
@@ -187,14 +189,25 @@ void TCustomComboBox::Resize()
     if (FEdit) UpdateEdit();
 }
 
+// The text box takes the keys of an editable combo box, with its text selected.
+void TCustomComboBox::FocusTextBox()
+{
+    if (!FEdit || !FEdit->CanFocus()) return;
+    FEdit->SetFocus();
+    FEdit->SelectAll();
+}
+
+void TCustomComboBox::SetFocus()
+{
+    TCustomControl::SetFocus();
+    // In a window not active yet the toolkit tells the box nothing until the window is.
+    if (FEdit && !FEdit->Focused()) FocusTextBox();
+}
+
 void TCustomComboBox::WMSetFocus(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
-    // the text box takes the keys of an editable combo box, with its text selected
-    if (FEdit && FEdit->CanFocus()) {
-        FEdit->SetFocus();
-        FEdit->SelectAll();
-    }
+    FocusTextBox();
 }
 
 void TCustomComboBox::CMColorChanged(TMessage& message)

@@ -36,6 +36,7 @@ class TComboEdit : public TCustomEdit {
     DECLARE_CLASS(TComboEdit, TCustomEdit)
 public:
     explicit TComboEdit(TCustomComboBox* combo);
+    TWinControl* ActiveControlOf() override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -60,6 +61,8 @@ public:
     ~TCustomComboBox() override;
     TStrings& Items() { return FItems; }
     void SetItems(const TStrings& value) { FItems.Assign(value); }
+    // An editable box gives the focus on to its text box.
+    void SetFocus() override;
     Integer ItemIndex() const { return FItemIndex; }
     void SetItemIndex(Integer value);
     String Text() const { return FText; }
@@ -122,6 +125,7 @@ private:
     friend class TComboEdit;
     friend bool GetComboBoxInfo(HWND combo, COMBOBOXINFO* info);
     bool Editable() const { return FStyle == csDropDown || FStyle == csSimple; }
+    void FocusTextBox();
     void UpdateEdit();       // makes or frees the text box as the style asks, and places it
     void ShowTextInEdit();   // the combo box's text into its text box, telling no one
     void EditChanged();      // the user typed in the text box

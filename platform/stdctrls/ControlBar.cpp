@@ -246,5 +246,6 @@ void PublishControlBar()
 {
     TPublished<TControlBar>(TControlBar::StaticClass())
         .Property("RowSize", &TControlBar::RowSize, &TControlBar::SetRowSize).Default(26)
-        .Property("Color").Default(clBtnFace);
+        .Property("Color").Default(clBtnFace)
+        .Property("ParentColor").Default(false);
 }

@@ -371,7 +371,7 @@ void TCustomRadioGroup::UpdateButtons()
         FButtons[i]->SetChecked(i == FItemIndex);
     }
     FUpdating = false;
-    if (FItemIndex >= FItems.Count()) FItemIndex = -1;
+    if (!ComponentState().Contains(csLoading) && (FItemIndex < -1 || FItemIndex >= FItems.Count())) FItemIndex = -1;
     ArrangeButtons();
 }
 
@@ -396,8 +396,19 @@ void TCustomRadioGroup::Resize()
     ArrangeButtons();
 }
 
+void TCustomRadioGroup::Loaded()
+{
+    TCustomGroupBox::Loaded();
+    UpdateButtons();
+}
+
 void TCustomRadioGroup::SetItemIndex(Integer value)
 {
+    // A description gives the index before the items: it is taken once they are read.
+    if (ComponentState().Contains(csLoading)) {
+        FItemIndex = value;
+        return;
+    }
     value = std::clamp(value, -1, FItems.Count() - 1);
     if (FItemIndex == value) return;
     FUpdating = true;

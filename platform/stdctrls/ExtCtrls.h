@@ -154,6 +154,7 @@ public:
     TRadioButton* Buttons(Integer index) const { return FButtons.at(index); }
 
 protected:
+    void Loaded() override;
     void Resize() override;
 
 private:

@@ -199,7 +199,10 @@ void TSpinEdit::CMExit(TMessage& message)
 
 void PublishSpinEdit()
 {
+    // The text shows Value, which the description holds.
     TPublished<TSpinEdit>(TSpinEdit::StaticClass())
+        .Property("Caption").Stored(false)
+        .Property("Text").Stored(false)
         .Property("EditorEnabled", &TSpinEdit::EditorEnabled, &TSpinEdit::SetEditorEnabled).Default(true)
         .Property("Increment", &TSpinEdit::Increment, &TSpinEdit::SetIncrement).Default(1)
         .Property("MaxValue", &TSpinEdit::MaxValue, &TSpinEdit::SetMaxValue).Default(0)

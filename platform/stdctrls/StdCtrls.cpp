@@ -351,7 +351,8 @@ void TScrollBar::SetKind(TScrollBarKind value)
 {
     if (FKind == value) return;
     FKind = value;
-    SetBounds(Left(), Top(), Height(), Width());
+    // A description gives the size for the orientation it gives.
+    if (!ComponentState().Contains(csLoading)) SetBounds(Left(), Top(), Height(), Width());
     Invalidate();
 }
 

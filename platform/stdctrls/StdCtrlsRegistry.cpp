@@ -186,6 +186,7 @@ void PublishButtons()
         .Property("Kind", &TBitBtn::Kind, &TBitBtn::SetKind).Default(bkCustom)
         .Property("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs).Default(1);
     TPublished<TSpeedButton>(TSpeedButton::StaticClass())
+        .Property("ParentColor").Default(false)
         .Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false)
         .Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false)
         .Property("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat).Default(false)
@@ -231,6 +232,7 @@ void PublishStdCtrls()
         .Property("OnMeasureItem", &TCustomListBox::OnMeasureItem);
 
     TPublished<TScrollBar>(TScrollBar::StaticClass())
+        .Property("ParentColor").Default(false)
         .Property("Kind", &TScrollBar::Kind, &TScrollBar::SetKind).Default(sbHorizontal)
         .Property("LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange).Default(1)
         .Property("Max", &TScrollBar::Max, &TScrollBar::SetMax).Default(100)
@@ -312,6 +314,7 @@ bool ImageListPicture(TComponent* images, Integer index, Integer scale, bool ena
 void PublishToolBar()
 {
     TPublished<TToolBar>(TToolBar::StaticClass())
+        .Property("Align").Default(alTop)
         .Property("Images", [](TToolBar* b) { return dynamic_cast<TCustomImageList*>(b->Images()); },
                   [](TToolBar* b, TCustomImageList* images) { b->SetImages(images); })
         .Property("DisabledImages", [](TToolBar* b) { return dynamic_cast<TCustomImageList*>(b->DisabledImages()); },
@@ -343,22 +346,29 @@ void PublishComCtrls()
     TPublished<TStatusBar>(TStatusBar::StaticClass())
         .Property("Align").Default(alBottom)
         .Property("Color").Default(clBtnFace)
+        .Property("ParentColor").Default(false)
         .Property("Panels", [](TStatusBar* s) { return &s->Panels(); }, nullptr)
         .Property("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false)
         .Property("SimpleText", [](TStatusBar* s) { return s->SimpleText(); }, &TStatusBar::SetSimpleText)
         .Property("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip).Default(true)
         .Property("OnDrawPanel", &TStatusBar::OnDrawPanel);
 
+    // A page shows while it is the active one.
     TPublished<TTabSheet>(TTabSheet::StaticClass())
+        .Property("Align").Default(alClient)
+        .Property("ParentColor").Default(false)
+        .Property("Visible").Default(false)
         .Property("PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl).Stored(false)
         .Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true);
     TPublished<TPageControl>(TPageControl::StaticClass())
+        .Property("ParentColor").Default(false)
         .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
         .Property("TabStop").Default(true)
         .Property("OnChange", &TPageControl::OnChange)
         .Property("OnChanging", &TPageControl::OnChanging);
 
     TPublished<TCustomUpDown>(TCustomUpDown::StaticClass())
+        .Property("ParentColor").Default(false)
         .Property("Associate", &TCustomUpDown::Associate, &TCustomUpDown::SetAssociate)
         .Property("Increment", &TCustomUpDown::Increment, &TCustomUpDown::SetIncrement).Default(1)
         .Property("Max", &TCustomUpDown::Max, &TCustomUpDown::SetMax).Default(100)
@@ -373,11 +383,12 @@ void PublishComCtrls()
         .Property("Color").Default(clWindow)
         .Property("ParentColor").Default(false)
         .Property("TabStop").Default(true)
-        .Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate).Type("TDate")
+        .Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate).Type("TDate").NoDefault()   // made today
         .Property("DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat).Default(dfShort)
         .Property("OnChange", &TDateTimePicker::OnChange);
 
     TPublished<TTrackBar>(TTrackBar::StaticClass())
+        .Property("ParentColor").Default(false)
         .Property("Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1)
         .Property("LineSize", &TTrackBar::LineSize, &TTrackBar::SetLineSize).Default(1)
         .Property("Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10)
@@ -389,6 +400,7 @@ void PublishComCtrls()
         .Property("OnChange", &TTrackBar::OnChange);
 
     TPublished<TProgressBar>(TProgressBar::StaticClass())
+        .Property("ParentColor").Default(false)
         .Property("Max", &TProgressBar::Max, &TProgressBar::SetMax).Default(100)
         .Property("Min", &TProgressBar::Min, &TProgressBar::SetMin).Default(0)
         .Property("Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation).Default(pbHorizontal)
@@ -406,7 +418,8 @@ void PublishExtCtrls()
         .Property("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth).Default(1)
         .Property("BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle).Default(bsNone)
         .Property("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth).Default(0)
-        .Property("Color").Default(clBtnFace);
+        .Property("Color").Default(clBtnFace)
+        .Property("ParentColor").Default(false);
     TPublished<TBevel>(TBevel::StaticClass())
         .Property("Shape", &TBevel::Shape, &TBevel::SetShape).Default(bsBox)
         .Property("Style", &TBevel::Style, &TBevel::SetStyle).Default(bsLowered);
@@ -425,8 +438,11 @@ void PublishExtCtrls()
         .Property("Items", [](TCustomRadioGroup* g) { return &g->Items(); }, nullptr);
     TPublished<TScrollBox>(TScrollBox::StaticClass())
         .Property("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle)
-        .Property("Color").Default(clBtnFace);
+        .Property("Color").Default(clBtnFace)
+        .Property("ParentColor").Default(false);
     TPublished<TSplitter>(TSplitter::StaticClass())
+        .Property("Align").Default(alLeft)
+        .Property("Cursor").Default(crHSplit)
         .Property("MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize).Default(30)
         .Property("OnMoved", &TSplitter::OnMoved);
 }

@@ -66,14 +66,14 @@ if(NOT err STREQUAL "Cannot read ${WORK_DIR}: Is a directory\n")
   message(FATAL_ERROR "folder reported as: ${err}")
 endif()
 
-# Lift joints are written highest first: the sample is, a model with its joints lowest first
-# (joint 1 at 110 m ... joint 5 at 150 m) is refused and no file is left.
+# Lift joints are kept highest first: the sample has them so, and a model with its joints lowest
+# first (joint 1 at 110 m ... joint 5 at 150 m, the sample otherwise) is read highest first and
+# written as the sample is.
 run(0 sample ${WORK_DIR}/sample.dam)
 run(0 copy ${WORK_DIR}/sample.dam ${WORK_DIR}/sample-copy.dam)
-run(1 copy ${CMAKE_CURRENT_LIST_DIR}/data/JointsLowestFirst.dam ${WORK_DIR}/lowest-first.dam)
-if(NOT err STREQUAL "Lift joint 2 is not below lift joint 1: ${WORK_DIR}/lowest-first.dam is not written\n")
-  message(FATAL_ERROR "refusal printed: ${err}")
-endif()
-if(EXISTS ${WORK_DIR}/lowest-first.dam)
-  message(FATAL_ERROR "a model with its joints lowest first was written")
+run(0 copy ${CMAKE_CURRENT_LIST_DIR}/data/JointsLowestFirst.dam ${WORK_DIR}/lowest-first.dam)
+file(READ ${WORK_DIR}/sample.dam sample HEX)
+file(READ ${WORK_DIR}/lowest-first.dam reordered HEX)
+if(NOT reordered STREQUAL sample)
+  message(FATAL_ERROR "a model with its joints lowest first is not written as the sample")
 endif()

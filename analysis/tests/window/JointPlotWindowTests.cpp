@@ -26,7 +26,7 @@ TEST(JointPlotWindow, ListsTheJointsAndTheAnalysedCombinations)
     TParametres model = Analysed(ReadTestModel("triangle.dam"));
     model.LoadCombination.Selected[2] = false;
     dlg->SetModel(model);
-    EXPECT_EQ(Captions(dlg->JointList), (std::vector<std::string>{"U/S elevation:", " 105.000 m", " 112.000 m", "base"}));
+    EXPECT_EQ(Captions(dlg->JointList), (std::vector<std::string>{"U/S elevation:", " 112.000 m", " 105.000 m", "base"}));
     EXPECT_EQ(Captions(dlg->CombinationList),
               (std::vector<std::string>{"Combination:", "Usual", "Seismic #1 - stress", "Seismic #1 - stability",
                                         "Seismic #2 - stress", "Seismic #2 - stability", "Post-seismic"}));
@@ -102,12 +102,12 @@ std::string Item(const char* kind, TColor color, Integer width, double x, double
 TEST(JointPlotWindow, DrawsEveryItemOfThePlotInItsColourAndWidth)
 {
     const TParametres model = Analysed(ReadTestModel("triangle.dam"));
-    for (const int j : {0, 2}) {
+    for (const int j : {0, 1}) {
         TGraphicsDlg* dlg = CreateForm<TGraphicsDlg>(Application);
         dlg->SetModel(model);
         dlg->Show();
         dlg->CombinationListChange(dlg, 0, 0);
-        dlg->JointListChange(dlg, 0, j == 0 ? 2 : 1);
+        dlg->JointListChange(dlg, 0, j == 0 ? 2 : 0);
         const int k = 1;
         const TJoint& joint = model.Joint;
         const double L = joint.Length[j], f = model.LoadCombination.U[k];
@@ -122,7 +122,7 @@ TEST(JointPlotWindow, DrawsEveryItemOfThePlotInItsColourAndWidth)
             expected.push_back(Item(p == 1 ? "move" : "line", 0xFF0000, 2, joint.Pressure.x[p][k][j], -joint.Pressure.p[p][k][j] * f));
         expected.push_back(Item("line", 0xFF0000, 2, L, 0));
         const bool uncracked = up == 0 && down == 0;
-        EXPECT_EQ(uncracked, j == 2);
+        EXPECT_EQ(uncracked, j == 1);
         if (uncracked) {
             TParametres copy = model;
             TShearDistribution tau;
@@ -225,7 +225,7 @@ TEST(JointPlotWindow, ZoomFullViewAndCopy)
     dlg->SetModel(Analysed(ReadTestModel("triangle.dam")));
     dlg->Show();
     dlg->CombinationListChange(dlg, 0, 0);
-    dlg->JointListChange(dlg, 0, 1);
+    dlg->JointListChange(dlg, 0, 0);   // the uncracked joint at 112 m
     TScaleProps& y = dlg->DIzure->Scale1Y();
     const double high = y.RangeHigh();
     EXPECT_EQ(y.DecPlaces(), 1);

@@ -61,12 +61,12 @@ TEST_F(ChartForm, PlacedFromADescriptionAndWrittenBackWithoutDefaults)
 
     const std::string written = WriteComponentText(&form).ToUtf8();
     for (const char* stored : {"    MarginLeft = 60\n", "    ChartColor = clYellow\n", "    MouseAction = maZoomWindPos\n",
-                               "    Scale1X.RangeHigh = 100", "    CrossHair1.Mode = chBoth\n",
-                               // after creation 20 and 40, declared 10 and 32: written
-                               "    MarginRight = 20\n", "    MarginBottom = 40\n"})
+                               "    Scale1X.RangeHigh = 100", "    CrossHair1.Mode = chBoth\n"})
         EXPECT_NE(written.find(stored), std::string::npos) << stored;
+    // the margins the chart is made with, 20 and 40, are its defaults
     for (const char* omitted : {"WindColor", "AutoRedraw", "MouseCursorFixed", "AllocSize", "StandardLayout",
-                                "LRim", "TextBkColor", "CrossHair2.Mode", "ShadowWidth"})
+                                "LRim", "TextBkColor", "CrossHair2.Mode", "ShadowWidth", "MarginRight",
+                                "MarginBottom"})
         EXPECT_EQ(written.find(omitted), std::string::npos) << omitted;
 
     // Read back into a new form: the same chart settings.
@@ -79,6 +79,63 @@ TEST_F(ChartForm, PlacedFromADescriptionAndWrittenBackWithoutDefaults)
     EXPECT_EQ(WriteComponentText(&again).ToUtf8(), written);
 }
 
+// A chart is made with the margins 50, 20, 20 and 40 of its standard layout: other margins, the
+// designer's 10, 16 and 32 among them, are written and read back, and so are the grid steps of
+// panning at 0, and the high ends of the ranges and the background area at 0.
+TEST_F(ChartForm, ValuesOtherThanTheChartIsMadeWithAreWrittenAndReadBack)
+{
+    const std::string settings = "    MarginRight = 10\n"
+                                 "    MarginTop = 16\n"
+                                 "    MarginBottom = 32\n"
+                                 "    PanGridDx = 0.0\n"
+                                 "    PanGridDy = 0.0\n"
+                                 "    Scale1X.RangeHigh = 0.0\n"
+                                 "    Scale1Y.RangeHigh = 0.0\n"
+                                 "    BackGroundImg.AreaLeft = 0.0\n"
+                                 "    BackGroundImg.AreaRight = 0.0\n"
+                                 "    BackGroundImg.AreaTop = 0.0\n"
+                                 "    BackGroundImg.AreaBottom = 0.0\n";
+    TForm form(nullptr);
+    ReadComponentText(String(("object PlotForm: TForm\n  object Plot: TDIzure\n" + settings + "  end\nend\n").c_str()),
+                      &form);
+    const std::string written = WriteComponentText(&form).ToUtf8();
+    std::istringstream lines(settings);
+    for (std::string line; std::getline(lines, line);) EXPECT_NE(written.find(line + "\n"), std::string::npos) << line;
+    TForm again(nullptr);
+    ReadComponentText(String(written.c_str()), &again);
+    auto* copy = dynamic_cast<TDIzure*>(again.FindComponent("Plot"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->MarginTop(), 16);
+    EXPECT_EQ(copy->PanGridDx(), 0);
+    EXPECT_EQ(copy->Scale1Y().RangeHigh(), 0);
+    EXPECT_EQ(copy->BackGroundImg().AreaRight(), 0);
+    EXPECT_EQ(WriteComponentText(&again).ToUtf8(), written);
+}
+
+// A chart sized is at least 80 pixels wider and 20 higher than its margins and shadow.  Its
+// description gives its size before its margins, and is read at the size it gives: one sized
+// with its margins 50, 10, 16 and 16, and one given larger margins after its size.
+TEST_F(ChartForm, ADescriptionIsReadAtTheSizeItGivesWhateverTheMarginsItIsMadeWith)
+{
+    struct Case {
+        const char* Settings;
+        Integer Width, Height, Smallest;
+    } cases[] = {
+        {"    Width = 145\n    Height = 52\n    MarginRight = 10\n    MarginTop = 16\n    MarginBottom = 16\n", 145, 52,
+         140},
+        {"    Width = 200\n    Height = 100\n    MarginLeft = 300\n", 200, 100, 400},
+    };
+    for (const Case& c : cases) {
+        TForm form(nullptr);
+        ReadComponentText(String("object PlotForm: TForm\n  object Plot: TDIzure\n") + c.Settings + "  end\nend\n", &form);
+        auto* plot = dynamic_cast<TDIzure*>(form.FindComponent("Plot"));
+        ASSERT_NE(plot, nullptr);
+        EXPECT_EQ(plot->Width(), c.Width) << c.Settings;
+        EXPECT_EQ(plot->Height(), c.Height) << c.Settings;
+        plot->SetBounds(0, 0, 10, plot->Height());
+        EXPECT_EQ(plot->Width(), c.Smallest) << c.Settings;
+    }
+}
 
 // Lines of a description that sets every published property away from its default.  The
 // axis, crosshair and layer-join rows are given once and repeated for each axis, crosshair

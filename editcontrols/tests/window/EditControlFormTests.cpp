@@ -95,6 +95,33 @@ TEST(EditControlForms, ReadsTheEditTheShapeAndTheSliderByClassName)
     EXPECT_EQ(periods->Parent(), root.get());
 }
 
+// A description gives a range's minimum before its maximum: a minimum above the maximum the edit
+// is made with (100) is read as written, and bounds out of order are put in order once read, the
+// minimum pulled down to the maximum.
+TEST(EditControlForms, ARangeIsReadAsWrittenWhateverTheRangeTheEditIsMadeWith)
+{
+    TestInitialize();
+    RegisterEditControlClasses();
+    struct Case {
+        const char* Bounds;
+        double Min, Max;
+    } cases[] = {{"    Range.MinValue = 150.0\n    Range.MaxValue = 300.0\n", 150, 300},
+                 {"    Range.MinValue = 50.0\n    Range.MaxValue = 20.0\n", 20, 20}};
+    for (const Case& c : cases) {
+        const String description = String("object Panel1: TPanel\n  object Factor: TExtendEdit\n") + c.Bounds +
+                                   "  end\nend\n";
+        std::unique_ptr<TComponent> root(ReadComponentText(description));
+        auto* factor = dynamic_cast<TExtendEdit*>(root->FindComponent("Factor"));
+        ASSERT_NE(factor, nullptr);
+        EXPECT_EQ(factor->Range().MinValue(), c.Min) << c.Bounds;
+        EXPECT_EQ(factor->Range().MaxValue(), c.Max) << c.Bounds;
+        std::unique_ptr<TComponent> again(ReadComponentText(WriteComponentText(root.get())));
+        auto* copy = dynamic_cast<TExtendEdit*>(again->FindComponent("Factor"));
+        EXPECT_EQ(copy->Range().MinValue(), c.Min) << c.Bounds;
+        EXPECT_EQ(copy->Range().MaxValue(), c.Max) << c.Bounds;
+    }
+}
+
 TEST(EditControlForms, OlderFormsGiveTheImageKindAndTheFlatLookUnderTheirFormerNames)
 {
     TestInitialize();

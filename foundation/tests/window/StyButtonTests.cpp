@@ -651,6 +651,7 @@ TEST(StyButtonStreaming, EveryPublishedPropertyReadsAndWritesBack)
   Top = 0
   Width = 320
   Height = 240
+  Font.Color = clWindowText
   Font.Height = -11
   Font.Name = 'Tahoma'
   object Images1: TStyImageList
@@ -660,6 +661,7 @@ TEST(StyButtonStreaming, EveryPublishedPropertyReadsAndWritesBack)
     Top = 0
     Width = 75
     Height = 25
+    Font.Color = clWindowText
     Font.Height = -11
     Font.Name = 'Tahoma'
     ParentFont = False

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "TestComponents.h"
@@ -213,8 +214,13 @@ TEST(ClassRegistry, FindsRegisteredClassesByNameAndRefusesASecondClassOfOneName)
     delete made;
 
     RegisterClass(TItem3::StaticClass());
+    const std::vector<TClass> listed = RegisteredClasses();
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), TGadget::StaticClass()), 1);   // registered twice, listed once
+    EXPECT_EQ(listed.back(), TItem3::StaticClass());
     UnRegisterClass(TItem3::StaticClass());
     EXPECT_EQ(GetClass("TItem3"), nullptr);
+    EXPECT_EQ(RegisteredClasses().size(), listed.size() - 1);
 }
 
 TEST(SetText, MembersInOrderOfTheEnumeration)

@@ -146,6 +146,19 @@ TEST_F(ComCtrlsTest, ProgressBarKeepsItsPositionInRange)
     EXPECT_EQ(bar->Position(), 100);
     bar->SetPosition(-5);
     EXPECT_EQ(bar->Position(), 0);
+    // One rule, whichever end moves: between Min and Max, at Min while Max is below it.
+    bar->SetPosition(80);
+    bar->SetMax(-10);
+    EXPECT_EQ(bar->Position(), 0);
+    bar->SetPosition(-10);
+    EXPECT_EQ(bar->Position(), 0);
+    bar->SetMin(-20);
+    EXPECT_EQ(bar->Position(), -10);
+    bar->SetMax(100);
+    bar->SetPosition(70);
+    bar->SetMin(90);
+    EXPECT_EQ(bar->Position(), 90);
+    bar->SetMin(0);
     bar->SetSmooth(true);
     bar->SetPosition(50);
     bar->Repaint();

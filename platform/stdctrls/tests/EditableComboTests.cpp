@@ -48,6 +48,28 @@ struct ComboForm : ::testing::Test {
     }
 };
 
+// The text box is a part of the combo box: while it has the focus, the form names the combo box
+// as its active control (as a form description writes it), and showing the form again focuses it.
+TEST_F(ComboForm, WhileItsTextBoxHasTheFocusTheComboBoxIsTheActiveControl)
+{
+    auto* other = new TButton(Form);
+    other->SetBounds(10, 50, 75, 25);
+    other->SetParent(Form);
+    ASSERT_EQ(Form->FocusedControl(), Combo->EditHandle());   // the first control of the form
+    EXPECT_EQ(Form->ActiveControl(), Combo);
+    other->SetFocus();
+    TestProcess();
+    EXPECT_EQ(Form->ActiveControl(), other);
+    Combo->EditHandle()->SetFocus();
+    TestProcess();
+    EXPECT_EQ(Form->ActiveControl(), Combo);
+    Form->Hide();
+    Form->Show();
+    TestProcess();
+    EXPECT_EQ(Form->FocusedControl(), Combo->EditHandle());
+    EXPECT_EQ(Form->ActiveControl(), Combo);
+}
+
 TEST_F(ComboForm, OnlyTheEditableStylesHaveATextBox)
 {
     ASSERT_TRUE(Combo->EditHandle());   // csDropDown by default
@@ -118,7 +140,7 @@ TEST_F(ComboForm, FreeingTheFocusedTextBoxLeavesTheFormNoFreedControl)
     other->SetParent(Form);
     Combo->SetFocus();
     TestProcess();
-    ASSERT_EQ(Form->ActiveControl(), Combo->EditHandle());
+    ASSERT_EQ(Form->FocusedControl(), Combo->EditHandle());
     Combo->SetStyle(csDropDownList);
     EXPECT_TRUE(Form->ActiveControl() == nullptr || Form->ActiveControl() == Combo);
     other->SetFocus();

@@ -54,6 +54,7 @@ std::string Form(const std::string& objects)
            "  Top = 0\n"
            "  Width = 320\n"
            "  Height = 240\n"
+           "  Font.Color = clWindowText\n"
            "  Font.Height = -11\n"
            "  Font.Name = 'Tahoma'\n" +
            objects + "end\n";

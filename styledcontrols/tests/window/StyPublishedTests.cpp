@@ -71,7 +71,7 @@ TEST_F(StyPublished, EmbeddedButtonItems)
         [](TComponent* form) -> TPersistent* {
             return static_cast<TStySpinEdit*>(form->FindComponent("Spin"))->CustomButtons().Items(0);
         },
-        {}, {}, {"Font.Height", "Font.Name"}});
+        {}, {}, {"Font.Color", "Font.Height", "Font.Name"}});
 }
 
 TEST_F(StyPublished, CustomEditAndAutoCompletion)

@@ -445,8 +445,11 @@ TEST(StySpinEditForms, TheEmbeddedButtonsAreStoredWithTheSpinEdit)
                               "CustomButtonParentCtlXP = False"})
         EXPECT_NE(written.find(entry), std::string::npos) << entry << " in\n" << written;
 
-    TStySpinEdit plain(nullptr);   // the defaults are left out
-    plain.SetCustomButtonParentCtlXP(true);
+    // A spin edit without buttons writes none of their settings but whether the buttons follow
+    // its theme, which it is made with as the desktop's theme says, and which is always written.
+    TStySpinEdit plain(nullptr);
     const std::string alone = WriteComponentText(&plain).ToUtf8();
-    EXPECT_EQ(alone.find("CustomButton"), std::string::npos) << alone;
+    for (const char* left : {"CustomButtons", "CustomButtonsStyle", "CustomButtonWidth"})
+        EXPECT_EQ(alone.find(left), std::string::npos) << left << " in\n" << alone;
+    EXPECT_NE(alone.find("CustomButtonParentCtlXP = False"), std::string::npos) << alone;
 }

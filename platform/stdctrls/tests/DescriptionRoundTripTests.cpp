@@ -1,0 +1,201 @@
+// Forms read from their descriptions, shown and written back: the description written is the one
+// read, and reads back into a form that writes it again.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/classes/FormReader.h"
+#include "platform/classes/FormWriter.h"
+#include "platform/stdctrls/StdCtrlsRegistry.h"
+#include "platform/testing/Driver.h"
+
+namespace {
+
+// A shown 320 x 240 form around the controls, with the form's properties given after Visible.
+String ShownForm(const char* formProperties, const char* controls)
+{
+    return String("object Form: TForm\n"
+                  "  Left = 0\n"
+                  "  Top = 0\n"
+                  "  Width = 320\n"
+                  "  Height = 240\n"
+                  "  Font.Color = clWindowText\n"
+                  "  Font.Height = -11\n"
+                  "  Font.Name = 'Tahoma'\n"
+                  "  Visible = True\n") +
+           formProperties + controls + "end\n";
+}
+
+struct Case {
+    const char* Name;
+    const char* FormProperties;
+    const char* Controls;
+};
+
+const Case Cases[] = {
+    // The text box of the combo box has the focus: the form names the combo box.
+    {"combo box", "  ActiveControl = ComboBox1\n",
+     "  object ComboBox1: TComboBox\n"
+     "    Left = 8\n"
+     "    Top = 8\n"
+     "    Width = 145\n"
+     "    Height = 21\n"
+     "    Caption = 'Rock'\n"
+     "    TabOrder = 0\n"
+     "    Items = (\n"
+     "      'Concrete'\n"
+     "      'Rock'\n"
+     "    )\n"
+     "    ItemIndex = 1\n"
+     "    Text = 'Rock'\n"
+     "  end\n"},
+    // Lists held by the controls, written although their properties are read-only; the radio
+    // group's index comes before its items.
+    {"lines and items", "",
+     "  object ListBox1: TListBox\n"
+     "    Left = 8\n"
+     "    Top = 8\n"
+     "    Width = 121\n"
+     "    Height = 97\n"
+     "    TabOrder = 0\n"
+     "    TabStop = False\n"
+     "    Items = (\n"
+     "      'Joint 1'\n"
+     "      'Joint 2'\n"
+     "    )\n"
+     "  end\n"
+     "  object Memo1: TMemo\n"
+     "    Left = 136\n"
+     "    Top = 8\n"
+     "    Width = 150\n"
+     "    Height = 60\n"
+     "    Caption = 'Usual'#13#10'Flood'#13#10\n"
+     "    TabOrder = 1\n"
+     "    TabStop = False\n"
+     "    Text = 'Usual'#13#10'Flood'#13#10\n"
+     "    Lines = (\n"
+     "      'Usual'\n"
+     "      'Flood'\n"
+     "    )\n"
+     "  end\n"
+     "  object RadioGroup1: TRadioGroup\n"
+     "    Left = 8\n"
+     "    Top = 120\n"
+     "    Width = 185\n"
+     "    Height = 105\n"
+     "    TabOrder = 2\n"
+     "    ItemIndex = 1\n"
+     "    Items = (\n"
+     "      'Peak'\n"
+     "      'Residual'\n"
+     "    )\n"
+     "  end\n"
+     "  object StatusBar1: TStatusBar\n"
+     "    Left = 0\n"
+     "    Top = 221\n"
+     "    Width = 320\n"
+     "    Height = 19\n"
+     "    TabOrder = 3\n"
+     "    Panels = <\n"
+     "      item\n"
+     "        Text = 'x = 12.50 m'\n"
+     "        Width = 120\n"
+     "      end\n"
+     "    >\n"
+     "  end\n"},
+    // Values at the declared defaults that the classes are not made with.
+    {"declared defaults", "",
+     "  object Splitter1: TSplitter\n"
+     "    Left = 0\n"
+     "    Top = 0\n"
+     "    Width = 3\n"
+     "    Height = 240\n"
+     "    Cursor = crDefault\n"
+     "  end\n"
+     "  object Panel1: TPanel\n"
+     "    Left = 8\n"
+     "    Top = 8\n"
+     "    Width = 185\n"
+     "    Height = 41\n"
+     "    ParentColor = True\n"
+     "    TabOrder = 0\n"
+     "  end\n"
+     "  object ScrollBox1: TScrollBox\n"
+     "    Left = 8\n"
+     "    Top = 56\n"
+     "    Width = 185\n"
+     "    Height = 41\n"
+     "    ParentColor = True\n"
+     "    TabOrder = 1\n"
+     "  end\n"
+     "  object ToolBar1: TToolBar\n"
+     "    Left = 200\n"
+     "    Top = 8\n"
+     "    Width = 100\n"
+     "    Height = 29\n"
+     "    Align = alNone\n"
+     "    TabOrder = 2\n"
+     "  end\n"
+     "  object DateTimePicker1: TDateTimePicker\n"
+     "    Left = 8\n"
+     "    Top = 104\n"
+     "    Width = 186\n"
+     "    Height = 21\n"
+     "    TabOrder = 3\n"
+     "    TabStop = False\n"
+     "    Date = 0.0\n"
+     "  end\n"},
+    // Vertical bars keep the size their description gives.
+    {"vertical bars", "",
+     "  object TrackBar1: TTrackBar\n"
+     "    Left = 8\n"
+     "    Top = 8\n"
+     "    Width = 45\n"
+     "    Height = 150\n"
+     "    Color = clBtnFace\n"
+     "    TabOrder = 0\n"
+     "    TabStop = False\n"
+     "    Orientation = trVertical\n"
+     "  end\n"
+     "  object ScrollBar1: TScrollBar\n"
+     "    Left = 64\n"
+     "    Top = 8\n"
+     "    Width = 17\n"
+     "    Height = 150\n"
+     "    Color = clBtnFace\n"
+     "    TabOrder = 1\n"
+     "    TabStop = False\n"
+     "    Kind = sbVertical\n"
+     "  end\n"},
+    // A range whose Max is below its Min holds Min alone.
+    {"progress bar", "",
+     "  object ProgressBar1: TProgressBar\n"
+     "    Left = 8\n"
+     "    Top = 8\n"
+     "    Width = 150\n"
+     "    Height = 16\n"
+     "    Color = clBtnFace\n"
+     "    TabOrder = 0\n"
+     "    Max = -10\n"
+     "    Min = 50\n"
+     "    Position = 50\n"
+     "  end\n"},
+};
+
+TEST(DescriptionRoundTrip, AShownFormWritesTheDescriptionItWasReadFrom)
+{
+    TestInitialize();
+    RegisterFormClasses();
+    for (const Case& c : Cases) {
+        const String description = ShownForm(c.FormProperties, c.Controls);
+        std::unique_ptr<TComponent> read(ReadComponentText(description));
+        TestProcess();
+        const String written = WriteComponentText(read.get());
+        EXPECT_EQ(written.ToUtf8(), description.ToUtf8()) << c.Name;
+        std::unique_ptr<TComponent> again(ReadComponentText(written));
+        TestProcess();
+        EXPECT_EQ(WriteComponentText(again.get()).ToUtf8(), written.ToUtf8()) << c.Name;
+    }
+}
+
+}  // namespace
