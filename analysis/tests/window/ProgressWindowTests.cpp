@@ -188,9 +188,11 @@ TEST(ProgressWindow, SelectionChangeFillsOnlyTheFirstFourteenEntriesOfTheFirstTw
 
 // The stop button ends the Monte-Carlo run; the model gets its inputs back and the
 // incremental-load run that follows still runs to its end. The study is long enough to be
-// stopped part-way on every core.
+// stopped part-way on every core. The window's timer runs on a test clock, so that the time left
+// shows its first text however slowly the machine gets to 10 %.
 TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
 {
+    TTestClock clock;
     TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
     TParametres model = ReadTestModel("sample.dam");
     model.Statistiques.NombreAnalyses = 400000;
@@ -210,10 +212,9 @@ TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
     TestAnswerNextModal([&](TCustomForm*) {
         EXPECT_TRUE(dlg->Visible());
         // The incremental run that follows starts the timer again: the label keeps its text
-        // until a tick of that run, which a slow run (under the sanitizers) lives to see.
+        // until a tick of that run.
         EXPECT_TRUE(dlg->Timer->Enabled());
-        const std::string label = dlg->LabelTime->Caption().ToUtf8();
-        EXPECT_TRUE(label == "Analyses interupted" || label.rfind("Time left = ", 0) == 0) << label;
+        EXPECT_EQ(dlg->LabelTime->Caption(), "Analyses interupted");
         EXPECT_EQ(dlg->Caption(), "Incremental Laod Analysis Done");
         dlg->Close();
     });
