@@ -91,7 +91,7 @@ TEST(CrackingDlg, TheZeroStrengthButtonDisablesTheFactorThatIsStillStored)
     TestAnswerNextModal([&](TCustomForm* form) {
         auto* factor = Field(form, "EditSFInitiation1");
         EXPECT_TRUE(factor->Enabled());
-        EXPECT_EQ(EnterRefusedText(factor, "0.5"), String("Crack Initiation = 0.5 is not between 1 and 10000000."));
+        EXPECT_EQ(EnterRefusedText(factor, "0.5"), String("Usual: Crack Initiation = 0.5 is not between 1 and 10000000."));
         EnterText(factor, "1");   // the lower bound
         Click(form, "RadioftZeroIni1");
         EXPECT_FALSE(factor->Enabled());
