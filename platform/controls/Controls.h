@@ -615,7 +615,8 @@ struct TRangeViolation {
     String Typed, Lowest, Highest;
 };
 // The violation of a typed text whose value (not a number for a text that is none) lies outside
-// lowest .. highest, an infinite bound being none; nothing while the value lies within.
+// lowest .. highest, an infinite bound being none, or that is empty (an emptied field holds no
+// number, whatever its value reads); nothing while the value lies within.
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, double value, double lowest, double highest);
 
 // ---------------------------------------------------------------- TWinControl

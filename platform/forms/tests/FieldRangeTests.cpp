@@ -407,6 +407,10 @@ TEST(RangeViolations, BoundsAreWrittenAsTheProgramWritesNumbersAndAnInfiniteOneI
     EXPECT_EQ(RangeViolationText("Intervals", TRangeViolation{"", "25", "250"}),
               "Intervals is empty; it takes a number between 25 and 250.");
     EXPECT_EQ(RangeViolationText("", TRangeViolation{" ", "", "1"}), "The field is empty; it takes a number at most 1.");
+    // An emptied field holds no number, whatever value it reads.
+    const std::optional<TRangeViolation> empty = RangeViolationOf(" ", 0, 0, 250);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(RangeViolationText("Intervals", *empty), "Intervals is empty; it takes a number between 0 and 250.");
 }
 
 // Each field at (150, 20), 100 x 21, with its labels in a group box (a panel where the group's
