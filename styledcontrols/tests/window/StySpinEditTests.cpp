@@ -6,6 +6,7 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/graphics/Clipbrd.h"
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StySpinEdit.h"
 
@@ -192,6 +193,43 @@ TEST_F(StySpinEdits, TheNumberOfSimulationsIsTheNumberTyped)
     Edit->SetValue(10000000);
     Key(VK_PRIOR);
     EXPECT_EQ(Edit->Value(), 10000000);
+}
+
+// An emptied field holds no number, whether 0 is within the bounds or not: its text stays empty
+// and the form refuses it as empty.  A paste the field refuses leaves its text as it was.
+TEST_F(StySpinEdits, AnEmptiedFieldStaysEmptyAndARefusedPasteLeavesTheText)
+{
+    struct Case {
+        Integer min, max;
+        const char* warning;
+    };
+    const Case cases[] = {{1000, 10000000, "The field is empty; it takes a number between 1000 and 10000000."},
+                          {0, 100, "The field is empty; it takes a number between 0 and 100."}};
+    for (const Case& c : cases) {
+        Edit->SetMinValue(c.min);
+        Edit->SetMaxValue(c.max);
+        Edit->SetValue(c.min + 20);
+        Edit->SetFocus();
+        TestProcess();
+        Edit->SelectAll();
+        Key(VK_DELETE);
+        EXPECT_EQ(Edit->Text(), "") << c.max;
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Leave();
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.max;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, c.warning);
+        EXPECT_TRUE(Edit->Focused()) << c.max;
+        EXPECT_EQ(Edit->Text(), "") << c.max;
+
+        Type("20");
+        Edit->SelectAll();
+        Clipboard().SetAsText("1a");
+        TestPressKey(Edit, 'V', {ssCtrl});
+        EXPECT_EQ(Edit->Text(), "20") << c.max;
+        EXPECT_EQ(Edit->Value(), 20) << c.max;
+        TestDropUnusedAnswers();
+    }
 }
 
 // A touchpad or a fine wheel turns by parts of a notch: the value steps once a whole notch has
