@@ -76,6 +76,15 @@ const T* Around(const TWinControl* field)
     return nullptr;
 }
 
+// Whether the user can reach the control once the pages it is on are shown: it and the controls
+// it is in are enabled, and visible but for the pages.
+bool Reachable(const TWinControl* control)
+{
+    for (const TWinControl* c = control; c && !c->IsFormWindow(); c = c->Parent())
+        if (!c->Enabled() || (!c->Visible() && !dynamic_cast<const TTabSheet*>(c))) return false;
+    return true;
+}
+
 // "title: name", or the one of them that is not empty.
 String Titled(const String& title, const String& name)
 {
@@ -146,19 +155,6 @@ void TCustomForm::CMFieldRefused(TMessage&)
     const String warning = std::exchange(FRefusal, String());
     if (!warning.IsEmpty()) MessageDlg(warning, mtWarning, {mbOK}, 0);
 }
-
-namespace {
-
-// Whether the user can reach the control once the pages it is on are shown: it and the controls
-// it is in are enabled, and visible but for the pages.
-bool Reachable(const TWinControl* control)
-{
-    for (const TWinControl* c = control; c && !c->IsFormWindow(); c = c->Parent())
-        if (!c->Enabled() || (!c->Visible() && !dynamic_cast<const TTabSheet*>(c))) return false;
-    return true;
-}
-
-}  // namespace
 
 bool TCustomForm::AcceptFields()
 {

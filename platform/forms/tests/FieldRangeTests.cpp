@@ -220,8 +220,8 @@ struct LeavingForm : RangedFieldForm {
         c->SetParent(Form.get());
         return c;
     }
-    // The user types 500 into the field and then gives the input; true when the form stayed as it
-    // was, the field focused with its text selected and the one warning shown.
+    // The user types 500 into the field and then gives the input: the form stays as it was, the
+    // field focused with its text selected, and the one warning shows.
     void ExpectHeldBack(const char* what, const std::function<void()>& input)
     {
         Type("500");
