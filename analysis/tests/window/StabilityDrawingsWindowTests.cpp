@@ -270,6 +270,7 @@ TEST(StabilityDrawingsWindow, AButtonPressedWhileTheSizeIsRefusedActsOnlyToClose
         for (const char* button : {"ButtonPrint", "ButtonCopy", "ButtonSave"}) {
             TestClearMessageBoxes();
             TestAnswerNextMessageBox(mrOk);
+            TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
             TestAnswerNextFileDialog({String(folder / "dam.bmp")});
             TestClick(Control(window, button), 5, 5);
             TestProcess();
@@ -277,7 +278,7 @@ TEST(StabilityDrawingsWindow, AButtonPressedWhileTheSizeIsRefusedActsOnlyToClose
             EXPECT_EQ(TestMessageBoxes()[0].Text, "Font size = 20 is not between 8 and 14.") << button;
             EXPECT_EQ(window->ActiveControl(), spin) << button;
             EXPECT_EQ(spin->Text(), "20") << button;
-            EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{0, 0, 1, 0})) << button;
+            EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{0, 1, 1, 0})) << button;
         }
         Printer().SetOutputFileName("");
         EXPECT_FALSE(std::filesystem::exists(folder / "drawing.pdf"));
@@ -285,9 +286,11 @@ TEST(StabilityDrawingsWindow, AButtonPressedWhileTheSizeIsRefusedActsOnlyToClose
         TBitmap copied;
         EXPECT_FALSE(Clipboard().GetPicture(&copied));
         TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);   // for a warning, which must not come
         TestClick(Control(window, "ButtonClose"), 5, 5);
         TestProcess();
         EXPECT_TRUE(TestMessageBoxes().empty());
+        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u);
         closed = window->ModalResult() != mrNone;
     });
     EXPECT_TRUE(closed);

@@ -251,6 +251,8 @@ size_t PressAroundEveryRefusedField(TCustomForm* form)
                 const std::string where = name + ", pressed " + other->Name().ToUtf8() + " (" + other->ClassName().ToUtf8() + ")";
                 TestClearMessageBoxes();
                 TestAnswerNextMessageBox(mrOk);
+                TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+                // and for a window and a file dialog, which must not open
                 TestAnswerNextModal([](TCustomForm* opened) { opened->SetModalResult(mrCancel); });
                 TestAnswerNextFileDialog({});
                 TestClick(other, at.X, at.Y);
@@ -260,7 +262,7 @@ size_t PressAroundEveryRefusedField(TCustomForm* form)
                 EXPECT_EQ(form->ActiveControl(), field) << where;
                 EXPECT_EQ(form->ModalResult(), mrNone) << where;
                 EXPECT_EQ(WindowState(form), state) << where;
-                EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{1, 0, 1, 0})) << where;
+                EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{1, 1, 1, 0})) << where;
                 if (::testing::Test::HasFailure()) return fields;
             }
         }

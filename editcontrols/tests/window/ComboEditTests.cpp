@@ -80,6 +80,7 @@ TEST_F(ComboEditForm, TheButtonsOfEditsAndSpeedButtonsDoNothingWhileAnotherField
         TestTypeText(ranged, "50");
         TestClearMessageBoxes();
         TestAnswerNextMessageBox(mrOk);
+        TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
         TestAnswerNextFileDialog({"/tmp/dam.txt"});
         TestClick(button, 5, 5);
         TestProcess();
@@ -87,7 +88,7 @@ TEST_F(ComboEditForm, TheButtonsOfEditsAndSpeedButtonsDoNothingWhileAnotherField
         EXPECT_EQ(TestMessageBoxes()[0].Text, String("50 is not between 1 and 10.")) << what;
         EXPECT_EQ(Form->ActiveControl(), ranged) << what;
         EXPECT_FALSE(Calc->PopupVisible()) << what;
-        EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{0, 0, 1, 0})) << what;
+        EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{0, 1, 1, 0})) << what;
         EXPECT_EQ(Files[0]->Text(), String("")) << what;
         EXPECT_EQ(clicks.Count, 0) << what;
     }

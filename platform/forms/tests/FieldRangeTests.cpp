@@ -227,6 +227,7 @@ struct LeavingForm : RangedFieldForm {
         Type("500");
         TestClearMessageBoxes();
         TestAnswerNextMessageBox(mrOk);
+        TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
         input();
         TestProcess();
         ASSERT_EQ(TestMessageBoxes().size(), 1u) << what;
@@ -236,7 +237,7 @@ struct LeavingForm : RangedFieldForm {
         EXPECT_EQ(Field->SelLength(), 3) << what;
         EXPECT_EQ(Pages->ActivePage(), FirstPage) << what;
         EXPECT_EQ(Clicks.Count, 0) << what;
-        TestDropUnusedAnswers();
+        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u) << what;
     }
 };
 

@@ -352,6 +352,7 @@ TEST_F(StySpinEdits, StyledButtonsDoNothingWhileTheFieldRefusesItsNumber)
         Type("20");
         TestClearMessageBoxes();
         TestAnswerNextMessageBox(mrOk);
+        TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
         TestClick(control, 3, 3);
         Clock->Advance(50);
         TestProcess();
@@ -361,7 +362,7 @@ TEST_F(StySpinEdits, StyledButtonsDoNothingWhileTheFieldRefusesItsNumber)
         EXPECT_EQ(Edit->Text(), "20") << what;
         EXPECT_EQ(Other->Value(), 5) << what;
         EXPECT_EQ(clicks.Count, 0) << what;
-        TestDropUnusedAnswers();
+        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u) << what;
     }
 }
 
