@@ -144,6 +144,7 @@ Extended TEcNumberRules::LimitValue(Extended x, bool raiseError) const
     return limited;
 }
 
+// With ZeroEmpty the empty text is how the edit writes 0: it stands for 0, in the range or not.
 std::optional<TRangeViolation> TEcNumberRules::Violation(const String& text) const
 {
     Extended value = std::numeric_limits<Extended>::quiet_NaN();
@@ -151,6 +152,8 @@ std::optional<TRangeViolation> TEcNumberRules::Violation(const String& text) con
         value = RoundValue(TextValue(text));
     } catch (const EConvertError&) {
     }
+    const bool zero = ZeroEmpty && TrimBlanks(text).IsEmpty();
+    if (zero && value >= Lowest() && value <= Highest()) return std::nullopt;
     return RangeViolationOf(text, static_cast<double>(value), static_cast<double>(Lowest()),
                             static_cast<double>(Highest()));
 }

@@ -59,7 +59,8 @@ public:
     // RoundValue, then the value kept within the bounds.  With raiseError a value the range
     // changes raises ERangeError "Value must be between %.*f and %.*f".
     Extended LimitValue(Extended x, bool raiseError) const;
-    // A typed text whose value, rounded, lies outside the bounds, or that is no number.
+    // A typed text whose value, rounded, lies outside the bounds, or that is no number; an empty
+    // one but where ZeroEmpty makes it the 0 the range takes.
     std::optional<TRangeViolation> Violation(const String& text) const;
 
     // "0" without decimals, else ",0." and DecimalPlaces times "0" (always shown) or "#".

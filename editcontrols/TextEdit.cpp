@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/classes/TypInfo.h"
+#include "platform/graphics/Clipbrd.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysFormat.h"
 
@@ -41,6 +42,7 @@ TClass TExtendEdit::StaticClass()
 {
     static const TMetaClass meta("TExtendEdit", TEdit::StaticClass(), NewComponent<TExtendEdit>, [](TMetaClass& m) {
         using E = TExtendEdit;
+        m.OnMessage(WM_PASTE, &E::WMPaste);
         TPublished<E>(&m)
             .Property("EditStyle", &E::EditStyle, &E::SetEditStyle).Default(esGeneral)
             .Property("ActiveFocus", &E::ActiveFocus, &E::SetActiveFocus).Default(true)
@@ -287,11 +289,9 @@ void TExtendEdit::DoExit()
 
 // Whether a typed character may go into the text: the characters of the style, and no more
 // decimals than DecimalPlaces once the text has a decimal separator.
-bool TExtendEdit::KeyAccepted(char16_t key)
+bool TExtendEdit::KeyAccepted(const String& text, Integer selStart, Integer selLength, char16_t key) const
 {
     const char16_t separator = FormatSettings.DecimalSeparator;
-    const String text = Text();
-    const Integer selStart = SelStart(), selLength = SelLength();
     String candidate = text;
     ::Delete(candidate, selStart + 1, selLength);
     Integer caret = selStart;
@@ -321,8 +321,28 @@ bool TExtendEdit::KeyAccepted(char16_t key)
     return ok || key == u'\b';
 }
 
+// The pasted text goes in as if typed over the selection, one character after another.
+bool TExtendEdit::PasteAccepted(const String& pasted)
+{
+    String text = Text();
+    Integer selStart = SelStart(), selLength = SelLength();
+    for (Integer i = 1; i <= pasted.Length(); ++i) {
+        if (pasted[i] == u'\b' || !KeyAccepted(text, selStart, selLength, pasted[i])) return false;
+        ::Delete(text, selStart + 1, selLength);
+        ::Insert(String::FromChar(pasted[i]), text, ++selStart);
+        selLength = 0;
+    }
+    return true;
+}
+
+// A paste the style would not take as typed leaves the text as it was.
+void TExtendEdit::WMPaste(TMessage& message)
+{
+    if (FEditStyle == esGeneral || PasteAccepted(Clipboard().AsText())) InheritedMessage(StaticClass(), message);
+}
+
 void TExtendEdit::KeyPress(char16_t& Key)
 {
-    if (FEditStyle != esGeneral && !KeyAccepted(Key)) Key = 0;
+    if (FEditStyle != esGeneral && !KeyAccepted(Text(), SelStart(), SelLength(), Key)) Key = 0;
     TEdit::KeyPress(Key);
 }

@@ -90,6 +90,7 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void KeyPress(char16_t& Key) override;
+    void WMPaste(TMessage& message);
 
 private:
     // OORError and the colour from the number's place in the range.
@@ -98,7 +99,9 @@ private:
     void ShowFocusedText();
     void ShowDisplayText();
     String FixedText(double v) const;
-    bool KeyAccepted(char16_t key);
+    // Whether the style takes the key typed over the selection of the text.
+    bool KeyAccepted(const String& text, Integer selStart, Integer selLength, char16_t key) const;
+    bool PasteAccepted(const String& pasted);
 
     TEditType FEditStyle = esGeneral;
     bool FActiveFocus = true;

@@ -334,6 +334,7 @@ void TStyBaseEdit::SetSelText(const String& Value)
 {
     String V = Value;
     if (!CanChangeText(V)) return;
+    const Integer selLength = FSelLength;
     BeginUpdate();
     FIsDeleting = V.IsEmpty();
     bool deletionText = false;
@@ -363,6 +364,14 @@ void TStyBaseEdit::SetSelText(const String& Value)
     ::Delete(FText, start, count);
     FSelLength = 0;
     AdjustInsertText(FSelStart, V);
+    if (FIsPasting && !Value.IsEmpty() && V.IsEmpty()) {   // a paste refused whole leaves the text as it was
+        ::Insert(removed, FText, start);
+        FSelStart = s;
+        FSelLength = selLength;
+        delete record;
+        EndUpdate();
+        return;
+    }
     Integer cursor = FSelStart;
     bool inserted = false;
     if (!(FMaxLength > 0 && GetLength() + V.Length() > FMaxLength)) {

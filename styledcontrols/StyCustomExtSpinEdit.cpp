@@ -137,14 +137,17 @@ double TStyCustomExtSpinEdit::ParsedText()
     }
 }
 
+// An emptied field with bounds stays empty, holding no number, for the form to refuse: its value
+// is not read as 0 and written back.
 void TStyCustomExtSpinEdit::TextChanged()
 {
-    ChangeValue(ParsedText(), false);
+    if (!HoldsNoNumber()) ChangeValue(ParsedText(), false);
     TStyCustomMaskEdit::TextChanged();
 }
 
 std::optional<TRangeViolation> TStyCustomExtSpinEdit::RangeViolation()
 {
+    if (FInfiniteMin && FInfiniteMax) return std::nullopt;
     const double infinity = std::numeric_limits<double>::infinity();
     return RangeViolationOf(AsString(), FValue, FInfiniteMin ? -infinity : FMinValue,
                             FInfiniteMax ? infinity : FMaxValue);

@@ -45,7 +45,7 @@ public:
     const String& Suffix() const { return FSuffix; }
     void SetSuffix(const String& Value);
     TStySpinButton* SpinButton() { return FSpinBtn; }
-    // The value out of the bounds.
+    // The value out of the bounds, or an emptied text; none without bounds.
     std::optional<TRangeViolation> RangeViolation() override;
 
     TNotifyEvent OnSpinBtnUpClick, OnSpinBtnDownClick;

@@ -389,7 +389,7 @@ void TStyCustomMaskEdit::TextChanged()
         if (!pure.IsEmpty() && pure[1] == u'-' && (s.IsEmpty() || s[1] != u'-')) s = "-" + s;
         return s;
     };
-    switch (FMaskType) {
+    switch (HoldsNoNumber() ? meNone : FMaskType) {
     case meInteger:
         if (pure.IsEmpty()) SetTextKeepCaret("0" + VisibleSuffix());
         else if (pure == "-") SetTextKeepCaret("-0" + VisibleSuffix());
@@ -892,6 +892,13 @@ void TStyCustomMaskEdit::FocusLost()
         }
     }
     dep = 0, dep_spc = false, dep_help = 0;
+}
+
+// An emptied number of a field with a range stays empty: it holds no number, for the form to
+// refuse, and is not written as 0.
+bool TStyCustomMaskEdit::HoldsNoNumber()
+{
+    return FMaskType <= meCurrency && AsString().IsEmpty() && RangeViolation();
 }
 
 bool TStyCustomMaskEdit::RangeChecked() const

@@ -121,6 +121,8 @@ protected:
     virtual void RestoreDateTime();
     // The re-rendering after the text changed.
     virtual void TextChanged();
+    // The text of a number type is empty and the field's range refuses it: nothing renders it.
+    bool HoldsNoNumber();
 
     String VisibleSuffix() const;
     // Replaces the text and puts the caret back where it stood.

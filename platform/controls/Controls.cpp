@@ -305,7 +305,9 @@ std::intptr_t TControl::Perform(Cardinal msg, std::intptr_t wParam, std::intptr_
 void TControl::MainWndProc(TMessage& message)
 {
     NoteInputState(message);
-    CallProtected(this, [&] { WindowProc(message); });
+    CallProtected(this, [&] {
+        if (!PressEnded(this, message)) WindowProc(message);
+    });
 }
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)

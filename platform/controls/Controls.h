@@ -615,7 +615,8 @@ struct TRangeViolation {
     String Typed, Lowest, Highest;
 };
 // The violation of a typed text whose value (not a number for a text that is none) lies outside
-// lowest .. highest, an infinite bound being none; nothing while the value lies within.
+// lowest .. highest, an infinite bound being none, or that is empty (an emptied field holds no
+// number, whatever its value reads); nothing while the value lies within.
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, double value, double lowest, double highest);
 
 // ---------------------------------------------------------------- TWinControl
@@ -781,6 +782,12 @@ public:
     virtual void ControlGone(TControl* control) { (void)control; }
     // A button of the form gives it its modal result; false when the form refuses it.
     virtual bool TakeModalResult(Integer result) { (void)result; return true; }
+    // Input is about to act elsewhere than in the form's focused control: a press on `target`,
+    // or (target null) a key the focused control passes on to the form or a command of the
+    // form's menus.  False when the focused field refuses to be left with the number typed into
+    // it (target being neither inside it nor a button that cancels the form): the input then ends
+    // there, and the field has the focus with its warning on the way.
+    virtual bool MayLeaveFieldFor(const TControl* target) { (void)target; return true; }
     // The toolkit resized a top-level window (the user, the window manager).
     void WindowResized(Integer width, Integer height);
     // The toolkit moved a document window inside its frame (tiling, cascading, the user).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/controls/Controls_internal.h"
 
@@ -67,6 +68,37 @@ void ControlsKernel::NoteInputState(const TMessage& m)
     Press(VK_MBUTTON, keys & MK_MBUTTON);
     KeyStates().Down[VK_SHIFT] = keys & MK_SHIFT;
     KeyStates().Down[VK_CONTROL] = keys & MK_CONTROL;
+}
+
+namespace {
+
+bool gPressEnded = false;      // the last press ended before its window heard it
+bool gReleaseEnded = false;    // and its release goes nowhere either
+
+bool IsDoubleClick(Cardinal msg) { return msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK; }
+
+bool IsPress(Cardinal msg)
+{
+    return IsDoubleClick(msg) || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+}
+
+}  // namespace
+
+// The control pressed is the window, or the windowless child under the pointer that the window
+// hands the press to.  The second press of a double click whose first press ended ends with it.
+bool ControlsKernel::PressEnded(TControl* window, const TMessage& m)
+{
+    if (m.Msg == WM_LBUTTONUP || m.Msg == WM_RBUTTONUP || m.Msg == WM_MBUTTONUP) return std::exchange(gReleaseEnded, false);
+    if (!IsPress(m.Msg)) return false;
+    if (!(IsDoubleClick(m.Msg) && gPressEnded)) {
+        TControl* pressed = window;
+        if (auto* w = dynamic_cast<TWinControl*>(window); w && !gCaptureControl)
+            if (TControl* child = w->ControlAtPos(MessagePoint(m))) pressed = child;
+        TWinControl* form = window->FormWindow();
+        gPressEnded = form && !form->MayLeaveFieldFor(pressed);
+    }
+    gReleaseEnded = gPressEnded;
+    return gPressEnded;
 }
 
 SmallInt GetKeyState(int vk)

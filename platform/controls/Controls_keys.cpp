@@ -12,7 +12,8 @@ using namespace ControlsKernel;
 
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, double value, double lowest, double highest)
 {
-    if (value >= lowest && value <= highest) return std::nullopt;   // not a number fails both
+    // not a number fails both comparisons; an empty text holds none
+    if (!Trim(typed).IsEmpty() && value >= lowest && value <= highest) return std::nullopt;
     auto bound = [](double b) { return std::isinf(b) ? String() : FloatToStr(b, FormatSettings); };
     return TRangeViolation{typed, bound(lowest), bound(highest)};
 }

@@ -509,11 +509,20 @@ bool TCustomForm::OfferToControls(TWinControl* parent, TMessage& message, bool w
     return false;
 }
 
-void TCustomForm::CMDialogChar(TMessage& message) { OfferToControls(this, message, true); }
+// An accelerator, Tab and Enter leave the focused control; Escape gives the form up.
+void TCustomForm::CMDialogChar(TMessage& message)
+{
+    if (!MayLeaveFieldFor(nullptr)) message.Result = 1;
+    else OfferToControls(this, message, true);
+}
 
 void TCustomForm::CMDialogKey(TMessage& message)
 {
     const Word key = static_cast<Word>(message.WParam);
+    if (key != VK_ESCAPE && !MayLeaveFieldFor(nullptr)) {
+        message.Result = 1;
+        return;
+    }
     TShiftState shift = KeyDataToShiftState(static_cast<Integer>(message.LParam));
     if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
         SelectNext(FFocusedControl, !shift.Contains(ssShift), true);

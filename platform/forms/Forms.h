@@ -101,8 +101,10 @@ public:
     // to the field with its text selected, and the warning that names the field, the number and
     // the range opens once the event at hand is handled.  A field is not left with such a number
     // (for a control other than a button that cancels the form), nor the form closed with OK.
+    // A field on a page that is not shown gets its page shown first.
     bool AcceptField(TWinControl* field);
-    // The focused field, then every other field that can take the focus, in tab order.
+    // The focused field, then every other field in tab order that the user can reach, on any
+    // page of the form, shown or not.
     bool AcceptFields();
 
     // ---- multiple-document interface
@@ -132,6 +134,7 @@ public:
     void SendCancelMode(TControl* Sender) override;
     void ControlGone(TControl* control) override;
     bool TakeModalResult(Integer result) override;
+    bool MayLeaveFieldFor(const TControl* target) override;
     void WindowStateChanged(Integer state) override { FWindowState = static_cast<TWindowState>(state); }
     TRect ClientRect() const override;
     bool Showing() const override { return FVisible; }
@@ -167,7 +170,7 @@ protected:
 
 private:
     void CloseModal();
-    static bool CancelsForm(const TWinControl* control);
+    static bool CancelsForm(const TControl* control);
     // The warning of a field that refused a number, posted to the form by AcceptField.
     static constexpr Cardinal CM_FIELDREFUSED = CM_BASE + 0x100;
     void CMFieldRefused(TMessage& message);
@@ -242,8 +245,9 @@ TCustomForm* GetParentForm(const TControl* Control);
 
 // A field as its form's labels name it: the captions of the labels whose focus control it is, else
 // the caption of the nearest label left of it on its row, after the title of the group box it is
-// in ("Reservoir operating level: Upstream elevation"), without accelerator marks and without "="
-// or ":" at the ends of the captions.
+// in ("Reservoir operating level: Upstream elevation") and the caption of the page it is on
+// ("Flood: Crack Initiation"), without accelerator marks and without "=" or ":" at the ends of the
+// captions.
 String FieldName(const TWinControl* field);
 // The warning of a number out of its field's range: "Number of analyses = 500 is not between 1000
 // and 10000000.", "... is not at least 0.001.", "... is not at most 1.", without bounds "... is no

@@ -8,6 +8,7 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/stdctrls/Buttons.h"
+#include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdCtrls.h"
 
 namespace {
@@ -66,6 +67,31 @@ std::vector<const TCustomLabel*> FieldLabels(const TWinControl* field)
     return focusing;
 }
 
+// The nearest control of that class the field is in, below the form.
+template <class T>
+const T* Around(const TWinControl* field)
+{
+    for (const TWinControl* p = field->Parent(); p && !p->IsFormWindow(); p = p->Parent())
+        if (const auto* around = dynamic_cast<const T*>(p)) return around;
+    return nullptr;
+}
+
+// Whether the user can reach the control once the pages it is on are shown: it and the controls
+// it is in are enabled, and visible but for the pages.
+bool Reachable(const TWinControl* control)
+{
+    for (const TWinControl* c = control; c && !c->IsFormWindow(); c = c->Parent())
+        if (!c->Enabled() || (!c->Visible() && !dynamic_cast<const TTabSheet*>(c))) return false;
+    return true;
+}
+
+// "title: name", or the one of them that is not empty.
+String Titled(const String& title, const String& name)
+{
+    if (title.IsEmpty() || name.IsEmpty()) return title + name;
+    return title + ": " + name;
+}
+
 // "between 1 and 10", "at least 1", "at most 10"; empty without bounds.
 String RangeText(const TRangeViolation& v)
 {
@@ -86,13 +112,12 @@ String FieldName(const TWinControl* field)
         if (part.IsEmpty()) continue;
         name += (name.IsEmpty() ? "" : " ") + part;
     }
-    for (const TWinControl* p = field->Parent(); p && !p->IsFormWindow(); p = p->Parent()) {
-        const auto* group = dynamic_cast<const TCustomGroupBox*>(p);
-        if (!group) continue;
-        const String title = NameText(group->Caption());
-        if (title.IsEmpty()) break;
-        return name.IsEmpty() ? title : title + ": " + name;
-    }
+    const auto* group = Around<TCustomGroupBox>(field);
+    const String title = group ? NameText(group->Caption()) : String();
+    name = Titled(title, name);
+    // A page named as the group on it is named once.
+    if (const auto* page = Around<TTabSheet>(field); page && NameText(page->Caption()) != title)
+        name = Titled(NameText(page->Caption()), name);
     return name;
 }
 
@@ -114,10 +139,14 @@ bool TCustomForm::AcceptField(TWinControl* field)
     const std::optional<TRangeViolation> violation = field->RangeViolation();
     if (!violation) return true;
     CancelMode();
+    for (TWinControl* p = field->Parent(); p && p != this; p = p->Parent())
+        if (auto* page = dynamic_cast<TTabSheet*>(p); page && page->PageControl()) page->PageControl()->SetActivePage(page);
     if (field->CanFocus()) field->SetFocus();
     field->Perform(EM_SETSEL, 0, -1);
-    FRefusal = RangeViolationText(FieldName(field), *violation);
-    PostMessage(this, CM_FIELDREFUSED, 0, 0);
+    if (FRefusal.IsEmpty()) {   // a warning on its way is not given twice
+        FRefusal = RangeViolationText(FieldName(field), *violation);
+        PostMessage(this, CM_FIELDREFUSED, 0, 0);
+    }
     return false;
 }
 
@@ -133,11 +162,20 @@ bool TCustomForm::AcceptFields()
     std::vector<TWinControl*> fields;
     GetTabOrderList(fields);
     return std::all_of(fields.begin(), fields.end(), [this](TWinControl* f) {
-        return f == FFocusedControl || !f->CanFocus() || AcceptField(f);
+        return f == FFocusedControl || !Reachable(f) || AcceptField(f);
     });
 }
 
-bool TCustomForm::CancelsForm(const TWinControl* control)
+bool TCustomForm::MayLeaveFieldFor(const TControl* target)
+{
+    TWinControl* field = FFocusedControl;
+    if (!field || ComponentState().Contains(csDestroying) || (target && field->ContainsControl(target)) ||
+        CancelsForm(target))
+        return true;
+    return AcceptField(field);
+}
+
+bool TCustomForm::CancelsForm(const TControl* control)
 {
     const auto* button = dynamic_cast<const TButton*>(control);
     return button && (button->Cancel() || button->ModalResult() == mrCancel);

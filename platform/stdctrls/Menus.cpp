@@ -254,9 +254,23 @@ TBitmap* TMenuItem::Bitmap()
     return FBitmap.get();
 }
 
+namespace {
+
+// The form the component belongs to, or null.
+TWinControl* OwnerForm(const TComponent* component)
+{
+    for (TComponent* owner = component->Owner(); owner; owner = owner->Owner())
+        if (auto* form = dynamic_cast<TWinControl*>(owner); form && form->IsFormWindow()) return form;
+    return nullptr;
+}
+
+}  // namespace
+
+// A command of a form whose focused field refuses its number does not run.
 void TMenuItem::Click()
 {
     if (!FEnabled) return;
+    if (TWinControl* form = OwnerForm(this); form && !form->MayLeaveFieldFor(nullptr)) return;
     if (FAutoCheck) SetChecked(!FChecked);
     OnClick(this);
 }

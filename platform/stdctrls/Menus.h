@@ -89,7 +89,8 @@ public:
     void SetParentComponent(TComponent* Value) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
-    // Runs the command: toggles AutoCheck items, then OnClick.
+    // Runs the command: toggles AutoCheck items, then OnClick; nothing while the focused field of
+    // the form the item belongs to refuses its number.
     virtual void Click();
 
     // Back-end object of the item (the toolkit action and sub-menu).

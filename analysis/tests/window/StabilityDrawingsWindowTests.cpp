@@ -279,6 +279,50 @@ TEST(StabilityDrawingsWindow, CopyPutsTheShownPictureOnTheClipboard)
     });
 }
 
+// While the text size holds a number out of 8..14, a press on Print image, Copy image or Save image
+// brings the warning and nothing else: no print, no copy, no file dialog.  Close closes the
+// window without a word.
+TEST(StabilityDrawingsWindow, AButtonPressedWhileTheSizeIsRefusedActsOnlyToClose)
+{
+    TempFolder folder;
+    bool closed = false;
+    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
+        auto* spin = Control<TStySpinEdit>(window, "SpinEditFont");
+        spin->SetFocus();
+        TestProcess();
+        spin->SelectAll();
+        TestTypeText(spin, "20");
+        Printer().SetOutputFileName(String(folder / "drawing.pdf"));
+        Clipboard().Clear();
+        for (const char* button : {"ButtonPrint", "ButtonCopy", "ButtonSave"}) {
+            TestClearMessageBoxes();
+            TestAnswerNextMessageBox(mrOk);
+            TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+            TestAnswerNextFileDialog({String(folder / "dam.bmp")});
+            TestClick(Control(window, button), 5, 5);
+            TestProcess();
+            ASSERT_EQ(TestMessageBoxes().size(), 1u) << button;
+            EXPECT_EQ(TestMessageBoxes()[0].Text, "Font size = 20 is not between 8 and 14.") << button;
+            EXPECT_EQ(window->ActiveControl(), spin) << button;
+            EXPECT_EQ(spin->Text(), "20") << button;
+            EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{0, 1, 1, 0})) << button;
+        }
+        Printer().SetOutputFileName("");
+        EXPECT_FALSE(std::filesystem::exists(folder / "drawing.pdf"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "dam.bmp"));
+        TBitmap copied;
+        EXPECT_FALSE(Clipboard().GetPicture(&copied));
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);   // for a warning, which must not come
+        TestClick(Control(window, "ButtonClose"), 5, 5);
+        TestProcess();
+        EXPECT_TRUE(TestMessageBoxes().empty());
+        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u);
+        closed = window->ModalResult() != mrNone;
+    });
+    EXPECT_TRUE(closed);
+}
+
 // Typed text that names no case draws case 1; from an odd item (or none) in the stability view.
 TEST(StabilityDrawingsWindow, TypedTextNamingNoCaseDrawsTheFirstCase)
 {

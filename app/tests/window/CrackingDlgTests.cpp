@@ -84,6 +84,47 @@ TEST(CrackingDlg, ASeismicFactorReachesItsFourLoadCases)
     d->Cracking1->Click();
 }
 
+// k typed 0 on the Usual page: a click on the Flood tab leaves the Usual page shown.  With other
+// pages shown by program (no press of the user's leaves the field), OK shows the field's pages
+// again, gives it the focus, names its page in the warning and keeps the window open; Cancel
+// leaves the model as it was.
+TEST(CrackingDlg, AFactorRefusedOnAPageNotShownIsShownAndNamedWithItsPageAtOk)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    const double before = d->Param.Cracking.InitiationSF[1];
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* pages = DialogControl<TPageControl>(form, "PageControlTensile");
+        auto* usual = DialogControl<TTabSheet>(form, "TabUsual");
+        auto* factor = Field(form, "EditSFInitiation1");
+        factor->SetFocus();
+        TestProcess();
+        factor->SelectAll();
+        TestTypeText(factor, "0");
+        TestAnswerNextMessageBox(mrOk);
+        const TRect flood = pages->TabRect(1);
+        TestClick(pages, flood.Left + 5, flood.Top + 5);
+        EXPECT_EQ(pages->ActivePage(), usual);
+        ShowPage(form, "PageControlTensile", "TabFlood");
+        ShowPage(form, "PageControl1", "TabUplift");
+        TestAnswerNextMessageBox(mrOk);
+        ClickButton(form, "OKButton");
+        EXPECT_EQ(form->ModalResult(), mrNone);
+        EXPECT_EQ(DialogControl<TPageControl>(form, "PageControl1")->ActivePage(), DialogControl<TTabSheet>(form, "TabTensile"));
+        EXPECT_EQ(pages->ActivePage(), usual);
+        EXPECT_EQ(form->ActiveControl(), factor);
+        EXPECT_EQ(factor->Text(), String("0"));
+        ClickButton(form, "CancelButton");
+    });
+    d->Cracking1->Click();
+    ASSERT_EQ(TestMessageBoxes().size(), 2u);
+    for (const TMessageBoxRequest& box : TestMessageBoxes())
+        EXPECT_EQ(box.Text, String("Usual: Crack Initiation = 0 is not between 1 and 10000000."));
+    EXPECT_EQ(d->Param.Cracking.InitiationSF[1], before);
+    EXPECT_FALSE(d->Param.Donnees.Contains(daChanged));
+}
+
 TEST(CrackingDlg, TheZeroStrengthButtonDisablesTheFactorThatIsStillStored)
 {
     TRunningProgram program({"{sample}"});
@@ -91,7 +132,7 @@ TEST(CrackingDlg, TheZeroStrengthButtonDisablesTheFactorThatIsStillStored)
     TestAnswerNextModal([&](TCustomForm* form) {
         auto* factor = Field(form, "EditSFInitiation1");
         EXPECT_TRUE(factor->Enabled());
-        EXPECT_EQ(EnterRefusedText(factor, "0.5"), String("Crack Initiation = 0.5 is not between 1 and 10000000."));
+        EXPECT_EQ(EnterRefusedText(factor, "0.5"), String("Usual: Crack Initiation = 0.5 is not between 1 and 10000000."));
         EnterText(factor, "1");   // the lower bound
         Click(form, "RadioftZeroIni1");
         EXPECT_FALSE(factor->Enabled());

@@ -86,13 +86,13 @@ TEST(LoadsDlg, RequiredFactorsAreHeldInTheirRangeAndLoadFactorsAreNot)
     TestAnswerNextModal([&](TCustomForm* form) {
         auto* peak = DialogControl<TExtendEdit>(form, "EditUsPSF");
         EXPECT_EQ(EnterRefusedText(peak, "0.5"),
-                  String("Required Safety Factors: Peak Sliding Factor (PSF) = 0.5 is not between 1 and 1E200."));
+                  String("Usual: Required Safety Factors: Peak Sliding Factor (PSF) = 0.5 is not between 1 and 1E200."));
         EXPECT_EQ(peak->Text(), String("0.5"));
         EnterText(peak, "1");
         EXPECT_EQ(peak->Text(), String("1.000"));
         EnterText(DialogControl<TExtendEdit>(form, "editUsD"), "20");
         auto* tension = DialogControl<TExtendEdit>(form, "EditUsTF");
-        EXPECT_EQ(EnterRefusedText(tension, "3"), String("Allowable stress Factors: Tension = 3 is not between -100 and 2."));
+        EXPECT_EQ(EnterRefusedText(tension, "3"), String("Usual: Allowable stress Factors: Tension = 3 is not between -100 and 2."));
         EnterText(tension, "2");
         // Seismic #1 by the pseudo-dynamic method.
         ShowPage(form, "TabSeismic1");

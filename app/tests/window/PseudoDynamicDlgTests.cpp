@@ -87,7 +87,7 @@ TEST(PseudoDynamicDlg, TheSliderAndTheFieldsComputeAtOnce)
         EXPECT_EQ(Shown(form, "LabelT1rf"), lengthened);
         // The reflection coefficient is refused beyond 0 to 1; it stays as typed till corrected.
         auto* alpha = DialogControl<TEcCalcEdit>(form, "EditResRef");
-        EXPECT_EQ(EnterRefusedText(alpha, "2"), String("Wave reflection coefficient for reservoir bottom materials: "
+        EXPECT_EQ(EnterRefusedText(alpha, "2"), String("Reservoir: Wave reflection coefficient for reservoir bottom materials: "
                                                        "Wave reflection coefficient = 2 is not between 0 and 1."));
         EXPECT_EQ(static_cast<double>(alpha->Value()), 2);
         EnterText(alpha, "1");

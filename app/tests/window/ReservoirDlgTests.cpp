@@ -75,7 +75,7 @@ TEST(ReservoirDlg, FieldsKeepTheirBoundsAndCancelLeavesTheModel)
         // Below the heel, or an angle of 0 or 90 degrees, is refused with the bounds.
         auto* level = DialogControl<TEcCalcEdit>(form, "EditUFres");
         EXPECT_EQ(EnterRefusedText(level, "90"),
-                  String("Reservoir flood level: Upstream elevation = 90 is not between 100 and 1000000."));
+                  String("Reservoir levels: Reservoir flood level: Upstream elevation = 90 is not between 100 and 1000000."));
         EnterText(level, "100");
         ShowPage(form, "TabSilt");
         auto* angle = DialogControl<TEcCalcEdit>(form, "EditSiltAngle");

@@ -45,7 +45,7 @@ TEST(SeismicCoefficientDlg, NoAccelerationAndAPeriodOfZero)
             EnterText(DialogControl<TEcCalcEdit>(form, name), "0");
         auto* returnPeriod = DialogControl<TExtendEdit>(form, "EditReturnPeriod");
         EXPECT_EQ(EnterRefusedText(returnPeriod, "0"),   // the enforced range
-                  String("Earthquake return period = 0 is not between 1 and 10000000."));
+                  String("Accelerations: Earthquake return period = 0 is not between 1 and 10000000."));
         EnterText(returnPeriod, "1");
         // A period of 0 typed, then compressibility left out again: 0.01 is stored all the same.
         ShowPage(form, "TabWestergaard");
@@ -154,11 +154,12 @@ TEST(SeismicCoefficientDlg, PeriodAndDepthLimitKeepWithinTheirRanges)
             TestClick(DialogControl<TRadioButton>(form, "RadioLimit"), 6, 8);
             auto* period = DialogControl<TEcCalcEdit>(form, "EditPeriod");
             auto* limit = DialogControl<TEcCalcEdit>(form, "EditLimit");
-            EXPECT_EQ(EnterRefusedText(period, "5000"), String("Wertergaard correction for water compressibility: "
+            EXPECT_EQ(EnterRefusedText(period, "5000"), String("Hydro-dynamic (Westergaard): Wertergaard correction for water compressibility: "
                                                                "Earthquake accelerogram period = 5000 is not between 0 and 1000."));
             EnterText(period, c.period);
             EXPECT_EQ(EnterRefusedText(limit, "20000000000"),
-                      String("Reservoir depth where Westergaard pressure remains constant = 20000000000 is not "
+                      String("Hydro-dynamic (Westergaard): Reservoir depth where Westergaard pressure remains constant = "
+                             "20000000000 is not "
                              "between 0 and 10000000000."));
             EnterText(limit, c.limit);
             EXPECT_EQ(static_cast<double>(period->Value()), c.shownPeriod);

@@ -127,6 +127,46 @@ TEST_F(CalcEditForm, APasteThatIsNoNumberIsTakenBack)
     }
 }
 
+// An emptied field is refused as empty where its range leaves 0 out; with 0 in the range the
+// empty text is the edit's 0 (ZeroEmpty), without ZeroEmpty no number.
+TEST_F(CalcEditForm, AnEmptiedFieldIsZeroOnlyWhereTheEditWritesZeroEmpty)
+{
+    struct Case {
+        Extended min, max;
+        bool zeroEmpty;
+        const char* warning;   // empty: the field is left
+    };
+    const Case cases[] = {
+        {1, 10, true, "The field is empty; it takes a number between 1 and 10."},
+        {0, 10, true, ""},
+        {0, 10, false, "The field is empty; it takes a number between 0 and 10."},
+    };
+    for (const Case& c : cases) {
+        Edit->SetMinValue(c.min);
+        Edit->SetMaxValue(c.max);
+        Edit->SetZeroEmpty(c.zeroEmpty);
+        Edit->SetValue(5);
+        Enter();
+        Edit->SelectAll();
+        TestPressKey(Edit, VK_DELETE);
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Leave();
+        if (*c.warning) {
+            ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.warning;
+            EXPECT_EQ(TestMessageBoxes()[0].Text, String(c.warning));
+            EXPECT_TRUE(Edit->Focused()) << c.warning;
+            EXPECT_EQ(Edit->Text(), String(""));
+            Edit->SetValue(5);
+            Leave();
+        } else {
+            EXPECT_TRUE(TestMessageBoxes().empty());
+            EXPECT_EQ(Edit->Value(), 0);
+        }
+        TestDropUnusedAnswers();
+    }
+}
+
 // A number typed, or computed in the calculator, out of the range is read as it stands and never
 // limited; the form keeps the focus in the field until it is within the range, then it is
 // formatted.

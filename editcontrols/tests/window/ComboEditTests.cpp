@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <functional>
+#include <utility>
 
 #include "editcontrols/EcBaseEdits.h"
+#include "editcontrols/EcSpeedButton.h"
 #include "editcontrols/EcThemes.h"
 #include "editcontrols/EditControlsRegistry.h"
 #include "editcontrols/tests/EditControlsTestSource.h"
@@ -49,6 +51,48 @@ struct ComboEditForm : ::testing::Test {
     TEcCalcEdit* Calc = nullptr;
     TEcFilenameEdit* Files[2] = {};
 };
+
+// While another field refuses the number typed into it, a press on the calculator button, on a
+// file-name edit's button or on a speed button ends with the field's warning: no calculator, no
+// file dialog, no click, and the refused field keeps the focus.
+TEST_F(ComboEditForm, TheButtonsOfEditsAndSpeedButtonsDoNothingWhileAnotherFieldRefusesItsNumber)
+{
+    struct TClicks : TObject {
+        int Count = 0;
+        void Click(TObject*) { ++Count; }
+    } clicks;
+    auto* ranged = new TEcCalcEdit(Form.get());
+    ranged->SetBounds(150, 10, 120, 21);
+    ranged->SetMinValue(1);
+    ranged->SetMaxValue(10);
+    ranged->SetParent(Form.get());
+    auto* speed = new TEcSpeedButton(Form.get());
+    speed->SetBounds(220, 50, 23, 22);
+    speed->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
+    speed->SetParent(Form.get());
+    TestProcess();
+    const std::pair<const char*, TControl*> buttons[] = {
+        {"calculator", Calc->Button()}, {"file name", Files[0]->Button()}, {"speed button", speed}};
+    for (const auto& [what, button] : buttons) {
+        ranged->SetFocus();
+        TestProcess();
+        ranged->SelectAll();
+        TestTypeText(ranged, "50");
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+        TestAnswerNextFileDialog({"/tmp/dam.txt"});
+        TestClick(button, 5, 5);
+        TestProcess();
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << what;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, String("50 is not between 1 and 10.")) << what;
+        EXPECT_EQ(Form->ActiveControl(), ranged) << what;
+        EXPECT_FALSE(Calc->PopupVisible()) << what;
+        EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{0, 1, 1, 0})) << what;
+        EXPECT_EQ(Files[0]->Text(), String("")) << what;
+        EXPECT_EQ(clicks.Count, 0) << what;
+    }
+}
 
 // The "DotNet" frame lies over the frame the native edit draws: grey outside and in the edit's
 // colour inside, blue while the edit has the focus; an edit without it keeps its own frame.

@@ -2,6 +2,7 @@
 
 #include "editcontrols/TextEdit.h"
 #include "editcontrols/tests/EditControlsTestSupport.h"
+#include "platform/graphics/Clipbrd.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -175,6 +176,40 @@ TEST_F(ExtendEditForm, AnEnforcedRangeLeavesTheTypedNumberForTheFormToRefuse)
     Leave();
     ASSERT_EQ(TestMessageBoxes().size(), 2u);
     EXPECT_EQ(TestMessageBoxes()[1].Text, String("150 is not between 0 and 100."));
+}
+
+// An emptied field holds no number, even with 0 in its range: the form refuses it as empty and
+// its text stays empty.  A paste the style would not take as typed leaves the text as it was.
+TEST_F(ExtendEditForm, AnEmptiedFieldIsRefusedAsEmptyAndARefusedPasteLeavesTheText)
+{
+    TSettingsScope scope(TFormatSettings::English());
+    Edit->SetEditStyle(esFloat);
+    Edit->SetDecimalPlaces(3);
+    Edit->Range().SetMinValue(0);
+    Edit->Range().SetMaxValue(100);
+    Edit->Range().SetEnforce(true);
+    Enter();
+    struct Case {
+        const char* pasted;
+        const char* text;
+    };
+    const Case cases[] = {{"abc", "25.5"}, {"1.2.3", "25.5"}, {"1.2345", "25.5"}, {"7.25", "7.25"}};
+    for (const Case& c : cases) {
+        Edit->SetText("25.5");
+        Edit->SelectAll();
+        Clipboard().SetAsText(c.pasted);
+        TestPressKey(Edit, 'V', {ssCtrl});
+        EXPECT_EQ(Edit->Text(), String(c.text)) << c.pasted;
+    }
+    Edit->SelectAll();
+    TestPressKey(Edit, VK_DELETE);
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    Leave();
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, String("The field is empty; it takes a number between 0 and 100."));
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Edit->Text(), String(""));
 }
 
 TEST_F(ExtendEditForm, LeavingWithANumberOutOfRangeColoursTheEdit)

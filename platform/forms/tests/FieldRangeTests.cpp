@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/forms/Forms.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/stdctrls/Buttons.h"
+#include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/ComboBox.h"
 #include "platform/stdctrls/Edits.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/Grids.h"
+#include "platform/stdctrls/ListBox.h"
+#include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/StdCtrls.h"
 #include "platform/testing/Driver.h"
 
@@ -185,6 +191,177 @@ TEST_F(RangedFieldForm, OkKeepsTheFormOpenWhileAFieldIsOutOfItsRange)
     Ok->OnClick = nullptr;
 }
 
+// The press or key that would leave a field holding a number out of its range ends there: the
+// field keeps the focus with its text selected, one warning names it, and nothing else happens.
+struct LeavingForm : RangedFieldForm {
+    TClicks Clicks;
+    TPageControl* Pages = nullptr;
+    TTabSheet* FirstPage = nullptr;
+    void SetUp() override
+    {
+        RangedFieldForm::SetUp();
+        Form->SetBounds(0, 0, 640, 420);
+        Pages = new TPageControl(Form.get());
+        Pages->SetBounds(300, 10, 320, 120);
+        Pages->SetParent(Form.get());
+        for (const char* caption : {"Usual", "Flood"}) {
+            auto* page = new TTabSheet(Form.get());
+            page->SetCaption(caption);
+            page->SetPageControl(Pages);
+        }
+        FirstPage = Pages->Pages(0);
+        Pages->SetActivePage(FirstPage);
+    }
+    template <class T>
+    T* Add(Integer left, Integer top, Integer width, Integer height)
+    {
+        auto* c = new T(Form.get());
+        c->SetBounds(left, top, width, height);
+        c->SetParent(Form.get());
+        return c;
+    }
+    // The user types 500 into the field and then gives the input: the form stays as it was, the
+    // field focused with its text selected, and the one warning shows.
+    void ExpectHeldBack(const char* what, const std::function<void()>& input)
+    {
+        Type("500");
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+        input();
+        TestProcess();
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << what;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 500 is not between 1000 and 10000000.") << what;
+        EXPECT_EQ(Form->ActiveControl(), Field) << what;
+        EXPECT_TRUE(Field->Focused()) << what;
+        EXPECT_EQ(Field->SelLength(), 3) << what;
+        EXPECT_EQ(Pages->ActivePage(), FirstPage) << what;
+        EXPECT_EQ(Clicks.Count, 0) << what;
+        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u) << what;
+    }
+};
+
+TEST_F(LeavingForm, APressOnAnotherControlEndsThere)
+{
+    auto* check = Add<TCheckBox>(20, 160, 100, 17);
+    check->SetCaption("Flood");
+    check->OnClick = TNotifyEvent(&Clicks, &TClicks::Click);
+    auto* radio = Add<TRadioButton>(20, 190, 100, 17);
+    radio->SetCaption("Pseudo-static");
+    auto* grid = Add<TStringGrid>(300, 160, 200, 80);
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->SetDefaultColWidth(60);
+    grid->SetDefaultRowHeight(20);
+    auto* list = Add<TListBox>(20, 220, 100, 60);
+    list->Items().Add("Concrete");
+    list->Items().Add("Rock");
+    auto* combo = Add<TComboBox>(140, 220, 120, 21);
+    combo->SetStyle(csDropDownList);
+    combo->Items().Add("Usual");
+    combo->Items().Add("Flood");
+    combo->SetItemIndex(0);
+    auto* speed = Add<TSpeedButton>(140, 160, 23, 22);
+    speed->OnClick = TNotifyEvent(&Clicks, &TClicks::Click);
+    auto* apply = Add<TButton>(520, 300, 75, 25);
+    apply->SetCaption("Apply");
+    apply->OnClick = TNotifyEvent(&Clicks, &TClicks::Click);
+    Show();
+    const TRect flood = Pages->TabRect(1);
+    struct Case {
+        const char* what;
+        TControl* control;
+        TPoint at;
+        TMouseButton button = mbLeft;
+        bool twice = false;
+    };
+    const Case cases[] = {
+        {"tab", Pages, TPoint{flood.Left + 5, flood.Top + 5}},
+        {"check box", check, TPoint{5, 8}},
+        {"radio button", radio, TPoint{5, 8}},
+        {"grid", grid, TPoint{150, 50}},
+        {"double click on the grid", grid, TPoint{150, 50}, mbLeft, true},
+        {"list box", list, TPoint{10, 5}},
+        {"combo box", combo, TPoint{110, 10}},
+        {"speed button", speed, TPoint{10, 10}},
+        {"button", apply, TPoint{10, 10}},
+        {"right button on the list box", list, TPoint{10, 5}, mbRight},
+        {"edit", Other, TPoint{5, 5}},
+    };
+    for (const Case& c : cases)
+        ExpectHeldBack(c.what, [&] {
+            if (c.twice) TestDoubleClick(c.control, c.at.X, c.at.Y);
+            else TestClick(c.control, c.at.X, c.at.Y, c.button);
+        });
+    EXPECT_FALSE(check->Checked());
+    EXPECT_FALSE(radio->Checked());
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_FALSE(combo->DroppedDown());
+
+    // Once the number is in the range, the same press acts.
+    Type("5000");
+    TestClearMessageBoxes();
+    TestClick(Pages, flood.Left + 5, flood.Top + 5);
+    EXPECT_TRUE(TestMessageBoxes().empty());
+    EXPECT_EQ(Pages->ActivePageIndex(), 1);
+}
+
+TEST_F(LeavingForm, AKeyOrCommandThatLeavesTheFieldEndsThere)
+{
+    auto* apply = Add<TButton>(520, 300, 75, 25);
+    apply->SetCaption("&Apply");
+    apply->SetDefault(true);
+    apply->OnClick = TNotifyEvent(&Clicks, &TClicks::Click);
+    Ok->SetDefault(false);
+    auto* bar = new TMainMenu(Form.get());
+    auto* file = new TMenuItem(Form.get());
+    file->SetCaption("&File");
+    bar->Items()->Add(file);
+    auto* command = new TMenuItem(Form.get());
+    command->SetCaption("&Keep");
+    command->SetShortCut(ShortCut('K', {ssCtrl}));
+    command->OnClick = TNotifyEvent(&Clicks, &TClicks::Click);
+    file->Add(command);
+    Form->SetMenu(bar);
+    Show();
+    ExpectHeldBack("Tab", [&] { TestPressKey(Field, VK_TAB); });
+    ExpectHeldBack("Enter on a default button", [&] { TestPressKey(Field, VK_RETURN); });
+    ExpectHeldBack("accelerator", [&] { TestPressKey(Field, 'A', {ssAlt}); });
+    ExpectHeldBack("shortcut", [&] { TestPressKey(Field, 'K', {ssCtrl}); });
+    ExpectHeldBack("menu command", [&] { command->Click(); });
+}
+
+// On OK, a field on a page that is not shown is checked as well: its page is shown, the field
+// focused, and the warning names the page.
+TEST_F(LeavingForm, OkShowsThePageOfAFieldOutOfItsRange)
+{
+    auto* flood = Pages->Pages(1);
+    auto* label = new TLabel(Form.get());
+    label->SetBounds(8, 14, 100, 13);
+    label->SetCaption("Crack Initiation =");
+    label->SetParent(flood);
+    auto* hidden = new TRangedEdit(Form.get());
+    hidden->SetBounds(120, 10, 80, 21);
+    hidden->SetParent(flood);
+    hidden->SetText("0");
+    TestAnswerNextModal([&](TCustomForm*) {
+        TestAnswerNextMessageBox(mrOk);
+        TestClick(Ok, 5, 5);
+        TestProcess();
+        EXPECT_EQ(Form->ModalResult(), mrNone);
+        EXPECT_EQ(Pages->ActivePage(), flood);
+        EXPECT_EQ(Form->ActiveControl(), hidden);
+        hidden->SetText("2000");
+        TestClick(Ok, 5, 5);
+    });
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "Flood: Crack Initiation = 0 is not between 1000 and 10000000.");
+}
+
 // A field left for a button that cancels, which then is not clicked, is still checked on OK: so
 // is every field, not only the focused one.
 TEST_F(RangedFieldForm, OkChecksEveryFieldThatCanTakeTheFocus)
@@ -231,6 +408,10 @@ TEST(RangeViolations, BoundsAreWrittenAsTheProgramWritesNumbersAndAnInfiniteOneI
     EXPECT_EQ(RangeViolationText("Intervals", TRangeViolation{"", "25", "250"}),
               "Intervals is empty; it takes a number between 25 and 250.");
     EXPECT_EQ(RangeViolationText("", TRangeViolation{" ", "", "1"}), "The field is empty; it takes a number at most 1.");
+    // An emptied field holds no number, whatever value it reads.
+    const std::optional<TRangeViolation> empty = RangeViolationOf(" ", 0, 0, 250);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(RangeViolationText("Intervals", *empty), "Intervals is empty; it takes a number between 0 and 250.");
 }
 
 // Each field at (150, 20), 100 x 21, with its labels in a group box (a panel where the group's

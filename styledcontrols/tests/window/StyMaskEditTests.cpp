@@ -563,6 +563,35 @@ TEST_F(StyMaskEdits, TheCaretKeepsItsPlaceAmongTheDigitsOfAGroupedOrCurrencyText
     }
 }
 
+// An emptied number is none, whether 0 is in the range or not: the text stays empty and the form
+// refuses it as empty.  A paste that is no number leaves the text as it was.
+TEST_F(StyMaskEdits, AnEmptiedNumberIsRefusedAsEmptyAndARefusedPasteLeavesTheText)
+{
+    for (const TStyMaskType type : {meInteger, meFloat}) {
+        Make(false, type);
+        Edit->SetMinValue(0);
+        Edit->SetMaxValue(100);
+        Edit->SetRangeCheck(true);
+        Edit->SelectAll();
+        Type("25");
+        EXPECT_EQ(Edit->Text(), "25") << type;
+        Edit->SelectAll();
+        Clipboard().SetAsText("1a");
+        TestPressKey(Edit, 'V', {ssCtrl});
+        EXPECT_EQ(Edit->Text(), "25") << type;
+        Edit->SelectAll();
+        Key(VK_DELETE);
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Leave();
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << type;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, "The field is empty; it takes a number between 0 and 100.");
+        EXPECT_EQ(Edit->Text(), "") << type;
+        EXPECT_TRUE(Edit->Focused()) << type;
+        TestDropUnusedAnswers();
+    }
+}
+
 TEST_F(StyMaskEdits, PastingIntoAMaskOverwritesAsManyPositionsAsItBrings)
 {
     struct Case {

@@ -4,9 +4,14 @@
 // held presses on the halves of the diagonal spin button, and form descriptions.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/graphics/Clipbrd.h"
+#include "foundation/StyButton.h"
 #include "platform/testing/Driver.h"
+#include "styledcontrols/StySpeedButton.h"
 #include "styledcontrols/StySpinEdit.h"
 
 namespace {
@@ -194,6 +199,43 @@ TEST_F(StySpinEdits, TheNumberOfSimulationsIsTheNumberTyped)
     EXPECT_EQ(Edit->Value(), 10000000);
 }
 
+// An emptied field holds no number, whether 0 is within the bounds or not: its text stays empty
+// and the form refuses it as empty.  A paste the field refuses leaves its text as it was.
+TEST_F(StySpinEdits, AnEmptiedFieldStaysEmptyAndARefusedPasteLeavesTheText)
+{
+    struct Case {
+        Integer min, max;
+        const char* warning;
+    };
+    const Case cases[] = {{1000, 10000000, "The field is empty; it takes a number between 1000 and 10000000."},
+                          {0, 100, "The field is empty; it takes a number between 0 and 100."}};
+    for (const Case& c : cases) {
+        Edit->SetMinValue(c.min);
+        Edit->SetMaxValue(c.max);
+        Edit->SetValue(c.min + 20);
+        Edit->SetFocus();
+        TestProcess();
+        Edit->SelectAll();
+        Key(VK_DELETE);
+        EXPECT_EQ(Edit->Text(), "") << c.max;
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Leave();
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.max;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, c.warning);
+        EXPECT_TRUE(Edit->Focused()) << c.max;
+        EXPECT_EQ(Edit->Text(), "") << c.max;
+
+        Type("20");
+        Edit->SelectAll();
+        Clipboard().SetAsText("1a");
+        TestPressKey(Edit, 'V', {ssCtrl});
+        EXPECT_EQ(Edit->Text(), "20") << c.max;
+        EXPECT_EQ(Edit->Value(), 20) << c.max;
+        TestDropUnusedAnswers();
+    }
+}
+
 // A touchpad or a fine wheel turns by parts of a notch: the value steps once a whole notch has
 // added up, and a sideways swipe does not step it.
 TEST_F(StySpinEdits, ATouchpadStepsTheValueOncePerWholeNotch)
@@ -281,6 +323,47 @@ TEST_F(StySpinEdits, ClicksOnEachHalfOfTheDiagonalButtonStepTheValue)
         EXPECT_EQ(Edit->Text(), c.text) << c.x << "," << c.y;
     }
     EXPECT_TRUE(Edit->Focused());
+}
+
+// While the font size holds 20, out of 8..14, a press on a styled button, a styled speed button or
+// another spin edit's button ends with the warning: no click, no step, the size keeps the focus.
+TEST_F(StySpinEdits, StyledButtonsDoNothingWhileTheFieldRefusesItsNumber)
+{
+    struct TClicks : TObject {
+        int Count = 0;
+        void Click(TObject*) { ++Count; }
+    } clicks;
+    auto* button = new TStyButton(Form);
+    button->SetBounds(150, 10, 75, 25);
+    button->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
+    button->SetParent(Form);
+    auto* speed = new TStySpeedButton(Form);
+    speed->SetBounds(150, 50, 23, 22);
+    speed->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
+    speed->SetParent(Form);
+    FontSize();
+    Other->SetValue(5);
+    const std::pair<const char*, TControl*> pressed[] = {
+        {"styled button", button}, {"styled speed button", speed}, {"other spin button", Other->SpinButton()}};
+    for (const auto& [what, control] : pressed) {
+        Edit->SetFocus();
+        TestProcess();
+        Edit->SelectAll();
+        Type("20");
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+        TestClick(control, 3, 3);
+        Clock->Advance(50);
+        TestProcess();
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << what;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, "20 is not between 8 and 14.") << what;
+        EXPECT_TRUE(Edit->Focused()) << what;
+        EXPECT_EQ(Edit->Text(), "20") << what;
+        EXPECT_EQ(Other->Value(), 5) << what;
+        EXPECT_EQ(clicks.Count, 0) << what;
+        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u) << what;
+    }
 }
 
 TEST_F(StySpinEdits, AHeldHalfRepeatsAfterTheIntervalPlus200Milliseconds)
