@@ -17,6 +17,8 @@ TClass TStyCustomExtSpinEdit::StaticClass()
             .Property("AutoDisableButtons", &TStyCustomExtSpinEdit::AutoDisableButtons,
                       &TStyCustomExtSpinEdit::SetAutoDisableButtons)
             .Default(false)
+            // The text shows the value, which the description holds.
+            .Property("Caption").Stored(false)
             .Property("Alignment", &TStyCustomExtSpinEdit::Alignment, &TStyCustomExtSpinEdit::SetAlignment)
             .Default(taLeftJustify)
             .Property("CheckOnExitOnly", &TStyCustomExtSpinEdit::CheckOnExitOnly,
