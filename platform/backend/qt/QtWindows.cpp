@@ -1005,7 +1005,8 @@ void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
 {
     QWidget* outer = h->Outer;
     if (!outer) return;
-    const TSize bounded = TWindowSurface::WindowSize(b.Width(), b.Height(), WindowPixelRatio(h));
+    const bool own = !h->Control || !h->Control->Parent();
+    const TSize bounded = TWindowSurface::WindowSize(b.Width(), b.Height(), WindowPixelRatio(h), own);
     const QSize size(bounded.cx, bounded.cy);
     if (outer->isWindow() && h->Kind == TWindowKind::wkPopupList) {
         outer->setGeometry(QRect(QPoint(b.Left, b.Top), size));   // it has no frame

@@ -395,21 +395,28 @@ TEST_F(QtBackendModalOnTop, DialogsBelongToTheModalWindowOnTop)
 
 // A window given a size beyond what its surface may hold (as a damaged form description gives
 // one) is given the surface's bounds in the toolkit, which keeps all of a window's pixels to show
-// and to grab it: a form of each kind, a window on it, and a grab of each stay small.
+// and to grab it: a form of each kind, a window on it, and a grab of each stay small.  A form,
+// whose pixels the toolkit keeps apart, holds no more than eight screens' pixels or 2^22, the more
+// of the two (on the test's small screen, less than 2^25), a window in it no more than 2^25: the
+// height is cut.
 TEST(QtBackend, AWindowOfHugeBoundsIsNoLargerInTheToolkitThanItsSurface)
 {
     TestInitialize();
+    const TRect screen = WindowSystem().ScreenRect();
+    const Int64 own = std::max(8 * Int64(screen.Width()) * screen.Height(), Int64(1) << 22);
+    ASSERT_LT(own, Int64(1) << 25);
+    const Integer ownHigh = static_cast<Integer>(own / 32768);
     struct Case {
         TFormBorderStyle Style;
         Integer Width, Height;
-        QSize Toolkit;
+        QSize Toolkit, InForm;
     } cases[] = {
-        {bsSizeable, 320999999, 30, {32768, 30}},
-        {bsSizeable, 40, 999999240, {40, 32768}},
-        {bsDialog, 40000, 20, {32768, 20}},
-        {bsSizeable, 320999999, 999999240, {32768, 1024}},   // 2^25 pixels at most: the height cut
-        {bsDialog, -5, 0, {1, 1}},
-        {bsSizeable, 200, 120, {200, 120}},
+        {bsSizeable, 320999999, 30, {32768, 30}, {32768, 30}},
+        {bsSizeable, 40, 999999240, {40, 32768}, {40, 32768}},
+        {bsDialog, 40000, 20, {32768, 20}, {32768, 20}},
+        {bsSizeable, 320999999, 999999240, {32768, ownHigh}, {32768, 1024}},
+        {bsDialog, -5, 0, {1, 1}, {1, 1}},
+        {bsSizeable, 200, 120, {200, 120}, {200, 120}},
     };
     const auto sides = [](QSize size) { return std::to_string(size.width()) + " x " + std::to_string(size.height()); };
     const auto grabbed = [](TWinControl* window) {
@@ -428,9 +435,9 @@ TEST(QtBackend, AWindowOfHugeBoundsIsNoLargerInTheToolkitThanItsSurface)
         form->Show();
         TestProcess();
         EXPECT_EQ(sides(form->WindowHandle()->Outer->size()), sides(c.Toolkit)) << name;
-        EXPECT_EQ(sides(framed->WindowHandle()->Outer->size()), sides(c.Toolkit)) << name;
+        EXPECT_EQ(sides(framed->WindowHandle()->Outer->size()), sides(c.InForm)) << name;
         EXPECT_EQ(sides(grabbed(form)), sides(c.Toolkit)) << name;
-        EXPECT_EQ(sides(grabbed(framed)), sides(c.Toolkit)) << name;
+        EXPECT_EQ(sides(grabbed(framed)), sides(c.InForm)) << name;
         delete form;
         TestProcess();
     }
