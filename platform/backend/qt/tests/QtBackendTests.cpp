@@ -20,6 +20,7 @@
 #include <QStyleHints>
 #include <QStyleOptionTitleBar>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
@@ -28,6 +29,7 @@
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
 #include "platform/stdctrls/ComboBox.h"
+#include "platform/stdctrls/Edits.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/ToolBar.h"
@@ -178,6 +180,52 @@ TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
     EXPECT_EQ(Framed->Log, "5,3 shift;");
+}
+
+// A memo wraps at word boundaries, and anywhere while its text holds a word of more than a
+// thousand letters, which the toolkit would otherwise lay out in time growing with the square of
+// the word: set, replaced, typed into and pasted into.  The form with a memo of words and one of
+// a long word is in build/screenshots.
+TEST_F(QtBackendForm, AMemoOfAWordLongerThanAThousandLettersWrapsAnywhere)
+{
+    auto* memo = new TMemo(Form);
+    memo->SetParent(Form);
+    memo->SetBounds(10, 10, 150, 80);
+    TestProcess();
+    auto* widget = qobject_cast<QTextEdit*>(Widget(memo));
+    ASSERT_NE(widget, nullptr);
+    const String word1000(std::string(1000, 'a')), word1001(std::string(1001, 'a'));
+    struct Case {
+        String Text;
+        QTextOption::WrapMode Mode;
+    } cases[] = {
+        {"a dam of concrete", QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {word1000 + " " + word1000, QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"first line\r\n" + word1001, QTextOption::WrapAnywhere},
+        {String(std::string(250000, 'x')), QTextOption::WrapAnywhere},
+        {"short again", QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    for (const Case& c : cases) {
+        memo->SetText(c.Text);
+        EXPECT_EQ(widget->wordWrapMode(), c.Mode) << c.Text.Length();
+    }
+    memo->SetText(word1000);
+    memo->SetSelStart(1000);
+    memo->SetSelText("b");
+    EXPECT_EQ(widget->wordWrapMode(), QTextOption::WrapAnywhere);
+    memo->SetText(word1000);
+    memo->SetSelStart(1000);
+    TestTypeText(memo, "b");
+    EXPECT_EQ(memo->Text(), word1000 + "b");
+    EXPECT_EQ(widget->wordWrapMode(), QTextOption::WrapAnywhere);
+
+    memo->SetBounds(10, 10, 85, 80);
+    auto* words = new TMemo(Form);
+    words->SetParent(Form);
+    words->SetBounds(100, 10, 85, 80);
+    words->SetText("The crack opens along the lift joint under the flood load");
+    TBitmap picture;
+    TestScreenshot(Form, "platform-memos-of-words-and-of-a-long-word", picture);
 }
 
 // A touchpad or a fine wheel turns by parts of a notch (120): each window adds up what it is
