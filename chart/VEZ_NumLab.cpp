@@ -212,32 +212,43 @@ String TNumLab::ValueText() const
     return text;
 }
 
+// The label is drawn off-screen for the painted area only: a label of a damaged form description
+// may be far wider than any window.
 void TNumLab::Paint()
 {
     if (!Visible() && !ComponentState().Contains(csDesigning)) return;
-    TBitmap bmp;
-    PaintTo(bmp);
     TCanvas& cv = Canvas();
+    TRect area;
+    if (!IntersectRect(area, cv.ClipRect(), Rect(0, 0, Width(), Height()))) return;
+    TBitmap bmp;
+    PaintTo(bmp, area);
     if (FTransParent) {
         cv.Brush().SetStyle(TBrushStyle::bsSolid);
         cv.Brush().SetColor(FColorLabText == clBlack ? FColorLabBakG : clWhite);
         cv.FillRect(Rect(FLeftSpace + 2, 2, FLeftSpace + FLabWidth, Height() - 2));
         const TCopyMode mode = cv.CopyMode();
         cv.SetCopyMode(cmSrcAnd);
-        cv.CopyRect(Rect(0, 0, Width(), Height()), bmp.Canvas(), Rect(0, 0, Width(), Height()));
+        cv.CopyRect(area, bmp.Canvas(), area);
         cv.SetCopyMode(mode);
     } else {
-        cv.Draw(0, 0, bmp);
+        cv.Draw(area.Left, area.Top, bmp);
     }
 }
 
 void TNumLab::PaintTo(TBitmap& bmp)
 {
+    const TSize size = TWindowSurface::Bounded(Width(), Height());
+    PaintTo(bmp, Rect(0, 0, size.cx, size.cy));
+}
+
+void TNumLab::PaintTo(TBitmap& bmp, const TRect& area)
+{
     ++FPaintCount;
     const Integer W = Width(), H = Height();
     bmp.SetPixelFormat(TPixelFormat::pf32bit);
-    bmp.SetSize(W, H);
+    bmp.SetSize(area.Width(), area.Height());
     TCanvas& cv = bmp.Canvas();
+    cv.SetWindowOrg(area.Left, area.Top);
     cv.Font().Assign(Font());
     const TColor out = FTransParent ? clWhite : FColorOutBakG;
     cv.Pen().SetColor(out);

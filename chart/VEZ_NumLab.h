@@ -72,9 +72,13 @@ public:
     // before OnBeforeDisplay and the width check (the overflow indicator for values out
     // of the type's range).
     String ValueText() const;
-    // Draws the whole label into a bitmap of the control's size.
+    // Draws the whole label into a bitmap of the control's size, as far as a window's surface
+    // holds it (TWindowSurface::Bounded).
     void PaintTo(TBitmap& bmp);
-    // How many times the label was painted (each paint draws the whole label).
+    // Draws the part `area` of the label (in the control's coordinates) into a bitmap of the
+    // area's size, whose canvas keeps the area's top-left as its window origin.
+    void PaintTo(TBitmap& bmp, const TRect& area);
+    // How many times the label was painted (each paint draws all of it the painted area holds).
     Integer PaintCount() const { return FPaintCount; }
 
     TBeforeDisplayEvent OnBeforeDisplay;

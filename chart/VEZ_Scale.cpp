@@ -981,8 +981,9 @@ void TScale::Paint()
     } else if (HandleAllocated()) {
         target = &Canvas();
     } else {
+        const TSize shown = ShownSize();
         FSurface.SetPixelFormat(TPixelFormat::pf32bit);
-        FSurface.SetSize(FWidth, FHeight);
+        FSurface.SetSize(shown.cx, shown.cy);
         target = &FSurface.Canvas();
     }
     target->Font().Assign(Font());
@@ -993,8 +994,13 @@ void TScale::Paint()
         OnAfterScaleRendered(this, FForeignCv ? &FSurface.Canvas() : target);
         return;
     }
-    TBitmap bmp(FWidth, FHeight);
+    // The axis is drawn off-screen for the part of it the target shows only: an axis of a damaged
+    // form description may be far longer than any window.
+    TRect area;
+    if (!IntersectRect(area, target->ClipRect(), Bounds(ox, oy, FWidth, FHeight))) return;
+    TBitmap bmp(area.Width(), area.Height());
     TCanvas& cv = bmp.Canvas();
+    cv.SetWindowOrg(area.Left - ox, area.Top - oy);
     cv.Font().Assign(Font());
     cv.Pen().SetColor(FColorBG);
     cv.Brush().SetColor(FColorBG);
@@ -1004,8 +1010,7 @@ void TScale::Paint()
     OnAfterScaleRendered(this, &cv);
     Draw3DFrame(cv, FFrameStyle, 0, 0, FWidth - 1, FHeight - 1, FColWhiteLine, clSilver, FColGrayLine, FColBlackLine,
                 FColBlackLine);
-    if (FForeignCv) target->Draw(FForCvPosX, FForCvPosY, bmp);
-    else target->Draw(0, 0, bmp);
+    target->Draw(area.Left, area.Top, bmp);
 }
 
 void TScale::DrawAxis(TCanvas& cv, Integer ox, Integer oy)

@@ -398,7 +398,8 @@ TCustomDIzure::TCustomDIzure(TComponent* AOwner) : TCustomControl(AOwner)
     FChartBmp.SetPixelFormat(TPixelFormat::pf32bit);
     FGrafBmp.SetPixelFormat(TPixelFormat::pf32bit);
     ResizeGrafBmp();
-    FChartBmp.SetSize(FWidth, FHeight);
+    const TSize picture = PictureSize();
+    FChartBmp.SetSize(picture.cx, picture.cy);
     FDataContainer.SetLength(1);
     FAnnoContainer.SetLength(1);
     for (Integer L = 1; L <= 16; ++L) {
@@ -858,11 +859,23 @@ void TCustomDIzure::AssignTo(TPersistent* Dest)
 
 // ---------------------------------------------------------------- geometry
 
+TSize TCustomDIzure::PictureSize() const
+{
+    return FExporting ? TWindowSurface::Bounded(FWidth, FHeight) : ShownSize();
+}
+
+TSize TCustomDIzure::DataAreaSize() const
+{
+    return {std::max(0, FWidth - RcLRim - RcRRim - F3DRim + 1), std::max(0, FHeight - RcTRim - RcBRim - F3DRim + 1)};
+}
+
 void TCustomDIzure::ResizeGrafBmp()
 {
-    const Integer w = FWidth - RcLRim - RcRRim - F3DRim + 1;
-    const Integer h = FHeight - RcTRim - RcBRim - F3DRim + 1;
-    FGrafBmp.SetSize(std::max(0, w), std::max(0, h));
+    const TSize picture = PictureSize();
+    TSize area = DataAreaSize();
+    if (picture.cx < FWidth) area.cx = std::clamp(picture.cx - RcLRim, 0, area.cx);
+    if (picture.cy < FHeight) area.cy = std::clamp(picture.cy - RcTRim, 0, area.cy);
+    FGrafBmp.SetSize(area.cx, area.cy);
 }
 
 void TCustomDIzure::SyncScaleWithProps(Integer L)

@@ -710,6 +710,13 @@ private:
     // The smallest size: the margins and the shadow around 80 x 20 pixels of data area.
     Integer SmallestWidth() const { return RcLRim + RcRRim + F3DRim + 80; }
     Integer SmallestHeight() const { return RcTRim + RcBRim + F3DRim + 20; }
+    // The size of the chart's pictures: the control's, cut to the part a window shows of it while
+    // the chart paints for the screen (a chart of a damaged form description may be far larger
+    // than any window), and to what a window's surface holds while it is exported.
+    TSize PictureSize() const;
+    // The data area's size, at least 0 each way.
+    TSize DataAreaSize() const;
+    // The data area's picture: the data area, cut where the picture is cut.
     void ResizeGrafBmp();
     void RecentreIsometric(Integer layer);
     double IsometricHalfSpan(double xLo, double xHi) const;
@@ -803,6 +810,7 @@ private:
     TFont FTextFont;
     std::array<Extended, 4> FZoomRange{};   // xLo, yLo, xHi, yHi
     bool FSuppressPaint = true;
+    bool FExporting = false;
     bool FAutoRedraw = true;
     bool FIsometric = false;
     TCustomDIzure* FUseDataOf = nullptr;

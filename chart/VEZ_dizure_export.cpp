@@ -15,15 +15,17 @@ namespace {
 
 // Painting is held off for the export (the field itself, so nothing repaints meanwhile), and the
 // chart's bitmap is drawn at one pixel per pixel: an export is the picture of the control's size
-// on a dense screen too, drawn for that size rather than shrunk.  The chart's bitmap gets back the
-// picture it held, at its own pixels, so that crosshairs moved afterwards show the chart as it was.
+// (`exporting`: not only of the part a window shows) on a dense screen too, drawn for that size
+// rather than shrunk.  The chart's bitmap gets back the picture it held, at its own pixels, so
+// that crosshairs moved afterwards show the chart as it was.
 class TExportFrame {
 public:
-    TExportFrame(bool& suppress, TBitmap& chart, std::function<void(bool)> blackWhite, bool BlkWhite)
-        : FSuppress(suppress), FSaved(suppress), FChart(chart), FBlackWhite(std::move(blackWhite)), FOn(BlkWhite)
+    TExportFrame(bool& suppress, bool& exporting, TBitmap& chart, std::function<void(bool)> blackWhite, bool BlkWhite)
+        : FSuppress(suppress), FSaved(suppress), FExporting(exporting), FChart(chart), FBlackWhite(std::move(blackWhite)),
+          FOn(BlkWhite)
     {
         FShown.Assign(chart);
-        FSuppress = true;
+        FSuppress = FExporting = true;
         FChart.SetPixelRatio(1);
         if (FOn) FBlackWhite(true);
     }
@@ -31,12 +33,14 @@ public:
     {
         if (FOn) FBlackWhite(false);
         FChart.Assign(FShown);
+        FExporting = false;
         FSuppress = FSaved;
     }
 
 private:
     bool& FSuppress;
     bool FSaved;
+    bool& FExporting;
     TBitmap& FChart;
     TBitmap FShown;
     std::function<void(bool)> FBlackWhite;
@@ -125,14 +129,14 @@ void TCustomDIzure::RenderWholeControl(bool BlkWhite, bool IncludeCrossHairs)
 
 void TCustomDIzure::CopyToClipboard(bool BlkWhite, bool IncludeCrossHairs)
 {
-    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FExporting, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     RenderWholeControl(BlkWhite, IncludeCrossHairs);
     Clipboard().Assign(&FChartBmp);
 }
 
 void TCustomDIzure::CopyToClipboardDAOnly(bool BlkWhite, bool IncludeCrossHairs)
 {
-    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FExporting, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     TBitmap area;
     RenderDataAreaOnly(area, BlkWhite, IncludeCrossHairs);
     Clipboard().Assign(&area);
@@ -141,7 +145,7 @@ void TCustomDIzure::CopyToClipboardDAOnly(bool BlkWhite, bool IncludeCrossHairs)
 void TCustomDIzure::CopyToBitmap(TBitmap* ABitmap, bool BlkWhite, bool IncludeCrossHairs)
 {
     if (!ABitmap) return;
-    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FExporting, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     RenderWholeControl(BlkWhite, IncludeCrossHairs);
     NewBitmap(*ABitmap, FChartBmp.Width(), FChartBmp.Height());
     ABitmap->Canvas().Draw(0, 0, FChartBmp);
@@ -150,13 +154,13 @@ void TCustomDIzure::CopyToBitmap(TBitmap* ABitmap, bool BlkWhite, bool IncludeCr
 void TCustomDIzure::CopyToBitmapDAOnly(TBitmap* ABitmap, bool BlkWhite, bool IncludeCrossHairs)
 {
     if (!ABitmap) return;
-    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FExporting, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     RenderDataAreaOnly(*ABitmap, BlkWhite, IncludeCrossHairs);
 }
 
 void TCustomDIzure::CopyToBMP(const String& FName, bool BlkWhite)
 {
-    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FExporting, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     RenderWholeControl(BlkWhite, false);
     FChartBmp.SaveToFile(ExportFileName(FName, ".bmp"));
 }
@@ -164,7 +168,6 @@ void TCustomDIzure::CopyToBMP(const String& FName, bool BlkWhite)
 // The whole chart recorded into an enhanced metafile, one logical unit per screen pixel.
 void TCustomDIzure::RenderMetafile(TMetafile& mf, bool BlkWhite, bool forClipboard)
 {
-    ResizeGrafBmp();
     {
         TMetafileCanvas cv(mf);
         const HDC dc = cv.Handle();
@@ -175,7 +178,7 @@ void TCustomDIzure::RenderMetafile(TMetafile& mf, bool BlkWhite, bool forClipboa
         SetViewportExtEx(dc, X, Y, nullptr);
         AxesDrawOn(cv);
         DrawChartFrame(cv);
-        PaintChartBackground(cv, RcLRim, FGrafBmp.Height(), FGrafBmp.Width(), RcTRim);
+        PaintChartBackground(cv, RcLRim, DataAreaSize().cy, DataAreaSize().cx, RcTRim);
         cv.Pen().SetColor(clBlack);
         cv.MoveTo(FWidth, FHeight);
         cv.LineTo(FWidth, FHeight);
@@ -193,7 +196,7 @@ void TCustomDIzure::RenderMetafile(TMetafile& mf, bool BlkWhite, bool forClipboa
 
 void TCustomDIzure::CopyToWMF(const String& FName, bool BlkWhite)
 {
-    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FExporting, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     TMetafile mf;
     RenderMetafile(mf, BlkWhite, false);
     mf.SaveToFile(ExportFileName(FName, ".wmf"));
@@ -201,7 +204,7 @@ void TCustomDIzure::CopyToWMF(const String& FName, bool BlkWhite)
 
 void TCustomDIzure::CopyToClipboardWMF(bool BlkWhite)
 {
-    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FExporting, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     TMetafile mf;
     RenderMetafile(mf, BlkWhite, true);
     Clipboard().Assign(&mf);
@@ -217,10 +220,9 @@ void TCustomDIzure::PrintOnCanvas(TCanvas& canvas, Integer originX, Integer orig
     SetWindowExtEx(dc, P, P, nullptr);
     SetViewportExtEx(dc, Round(ScaleF * X), Round(ScaleF * Y), nullptr);
     SetViewportOrgEx(dc, originX, originY, nullptr);
-    ResizeGrafBmp();
     AxesDrawOn(canvas);
     DrawChartFrame(canvas);
-    PaintChartBackground(canvas, RcLRim, FGrafBmp.Height(), FGrafBmp.Width(), RcTRim);
+    PaintChartBackground(canvas, RcLRim, DataAreaSize().cy, DataAreaSize().cx, RcTRim);
     const HRGN rgn = CreateRectRgn(originX + Round(ScaleF * X * RcLRim / P), originY + Round(ScaleF * Y * RcTRim / P),
                                    originX + Round(ScaleF * X * (FWidth - RcRRim - F3DRim - 1) / P),
                                    originY + Round(ScaleF * Y * (FHeight - RcBRim - F3DRim - 1) / P));
@@ -232,7 +234,7 @@ void TCustomDIzure::PrintOnCanvas(TCanvas& canvas, Integer originX, Integer orig
 
 void TCustomDIzure::PrintIt(double ScaleF, bool BlkWhite)
 {
-    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FExporting, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     TPrinter& prn = Printer();
     prn.SetTitle(FCaption.IsEmpty() ? Name() : FCaption);
     prn.BeginDoc();
@@ -254,7 +256,7 @@ void TCustomDIzure::PrintIt(double ScaleF, bool BlkWhite)
 
 void TCustomDIzure::CopyToOpenPrinter(Integer& x, Integer& y, double ScaleF, bool BlkWhite)
 {
-    TExportFrame frame(FSuppressPaint, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
+    TExportFrame frame(FSuppressPaint, FExporting, FChartBmp, [this](bool on) { SetBlackAndWhite(on); }, BlkWhite);
     TCanvas& canvas = Printer().Canvas();
     const HDC dc = canvas.Handle();
     const TColor brush = canvas.Brush().Color(), pen = canvas.Pen().Color();

@@ -40,9 +40,10 @@ TCursor TCustomDIzure::ChartCursor(Integer index)
 TCanvas& TCustomDIzure::ControlCanvas()
 {
     if (HandleAllocated()) return Canvas();
-    if (FSurface.Width() != FWidth || FSurface.Height() != FHeight) {
+    const TSize shown = ShownSize();
+    if (FSurface.Width() != shown.cx || FSurface.Height() != shown.cy) {
         FSurface.SetPixelFormat(TPixelFormat::pf32bit);
-        FSurface.SetSize(FWidth, FHeight);
+        FSurface.SetSize(shown.cx, shown.cy);
     }
     return FSurface.Canvas();
 }

@@ -498,7 +498,7 @@ void TCustomDIzure::Paint()
     MatchRatio(FChartBmp, FGrafBmp, ControlCanvas());
     DrawChartFrame(FChartBmp.Canvas());
     ResizeGrafBmp();
-    PaintChartBackground(FGrafBmp.Canvas(), 0, FGrafBmp.Height(), FGrafBmp.Width(), 0);
+    PaintChartBackground(FGrafBmp.Canvas(), 0, DataAreaSize().cy, DataAreaSize().cx, 0);
     RenderItemsToBitmap(FGrafBmp, 0, 0, false, 0);
     DrawMouseTrace(FGrafBmp.Canvas(), 0, 0);
     ShowWithCrossHairs(Rect(0, 0, FWidth, FHeight));
@@ -506,12 +506,7 @@ void TCustomDIzure::Paint()
 
 void TCustomDIzure::ShowOnControl(const TRect& area)
 {
-    if (!HandleAllocated() && (FSurface.Width() != FWidth || FSurface.Height() != FHeight)) {
-        FSurface.SetPixelFormat(TPixelFormat::pf32bit);
-        FSurface.SetSize(FWidth, FHeight);
-    }
-    TCanvas& target = HandleAllocated() ? Canvas() : FSurface.Canvas();
-    target.CopyRect(area, FChartBmp.Canvas(), area);
+    ControlCanvas().CopyRect(area, FChartBmp.Canvas(), area);
 }
 
 void TCustomDIzure::ShowWithCrossHairs(const TRect& area)
@@ -523,7 +518,8 @@ void TCustomDIzure::ShowWithCrossHairs(const TRect& area)
 
 void TCustomDIzure::DrawChartFrame(TCanvas& canvas)
 {
-    FChartBmp.SetSize(FWidth, FHeight);
+    const TSize picture = PictureSize();
+    FChartBmp.SetSize(picture.cx, picture.cy);
     canvas.Pen().SetStyle(TPenStyle::psSolid);
     canvas.Pen().SetMode(TPenMode::pmCopy);
     canvas.Pen().SetWidth(1);
@@ -602,10 +598,15 @@ void TCustomDIzure::PaintChartBackground(TCanvas& canvas, Integer offX, Integer 
                     canvas.Draw(0, 0, AuxBmp);
                     break;
                 case bfStretch: canvas.StretchDraw(Rect(0, 0, width, height), AuxBmp); break;
-                case bfTile:
-                    for (Integer y = 0; y < height; y += AuxBmp.Height())
-                        for (Integer x = 0; x < width; x += AuxBmp.Width()) canvas.Draw(x, y, AuxBmp);
+                case bfTile: {
+                    // the tiles of the area the canvas shows only (a chart may be far larger)
+                    const TRect shown = canvas.ClipRect();
+                    const Integer w = AuxBmp.Width(), h = AuxBmp.Height();
+                    for (Integer y = std::max(0, shown.Top) / h * h; y < std::min(height, shown.Bottom); y += h)
+                        for (Integer x = std::max(0, shown.Left) / w * w; x < std::min(width, shown.Right); x += w)
+                            canvas.Draw(x, y, AuxBmp);
                     break;
+                }
             }
             AuxBmp.SetSize(10, 10);
             return;
@@ -932,7 +933,7 @@ void TCustomDIzure::RenderDataArea()
 {
     MatchRatio(FChartBmp, FGrafBmp, ControlCanvas());
     ResizeGrafBmp();
-    PaintChartBackground(FGrafBmp.Canvas(), 0, FGrafBmp.Height(), FGrafBmp.Width(), 0);
+    PaintChartBackground(FGrafBmp.Canvas(), 0, DataAreaSize().cy, DataAreaSize().cx, 0);
     RenderItemsToBitmap(FGrafBmp, 0, 0, false, 0);
 }
 

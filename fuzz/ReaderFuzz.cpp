@@ -15,10 +15,10 @@
 // pixels a unit; charts searched, edited, saved and read again; hint markup drawn, tabbed through
 // and clicked; list markup drawn, hit and highlighted; section lists opened all at once and one by
 // one, their sub-items selected; image lists drawn enabled and disabled; forms shown, resized,
-// grabbed and written back, the description written reading again the same; models analysed,
-// studied (a short Monte-Carlo and incremental-load study, on several threads), saved and read
-// again.  A use that goes wrong (a saved file that does not read back the same) aborts, a fault
-// like a crash.
+// grabbed and written back, the description written reading again the same (charts, number
+// labels and axes among their controls); models analysed, studied (a short Monte-Carlo and
+// incremental-load study, on several threads), saved and read again.  A use that goes wrong (a
+// saved file that does not read back the same) aborts, a fault like a crash.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -43,6 +43,8 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/ParametricRun.h"
 #include "analysis/Statistic.h"
+#include "chart/VEZ_NumLab.h"
+#include "chart/VEZ_Scale.h"
 #include "chart/VEZ_dizure.h"
 #include "engine/Fichier.h"
 #include "foundation/StyCont.h"
@@ -1235,6 +1237,82 @@ void SeedForms(const fs::path& dir)
     backwards->SetMax(-10);
     backwards->SetMin(50);
     WriteBytes(dir / "form" / "bars.txt", WriteComponentText(&bars).ToUtf8());
+
+    // A chart, a number label and an axis, whose pictures a form sizes.
+    TForm charts(nullptr);
+    charts.SetName("ChartForm");
+    charts.SetBounds(0, 0, 480, 360);
+    auto* plot = new TDIzure(&charts);
+    plot->SetName("Chart1");
+    plot->SetParent(&charts);
+    plot->SetBounds(0, 0, 400, 250);
+    plot->SetCaption("Stresses along the joint");
+    plot->SetChartColor(clYellow);
+    plot->Scale1X().SetRangeHigh(40);
+    auto* number = new TNumLab(&charts);
+    number->SetName("NumLab1");
+    number->SetParent(&charts);
+    number->SetBounds(0, 260, 300, 25);
+    number->SetLeftText("Crack");
+    number->SetRightText("m");
+    number->SetValue(12.5);
+    auto* axis = new TScale(&charts);
+    axis->SetName("Scale1");
+    axis->SetParent(&charts);
+    axis->SetBounds(0, 300, 400, 40);
+    axis->SetRange(-5, 25);
+    axis->SetCaption("Elevation");
+    WriteBytes(dir / "form" / "chart.txt", WriteComponentText(&charts).ToUtf8());
+
+    // Panels nested deep, each over the whole of the one it lies in, and a form of many children.
+    TForm nested(nullptr);
+    nested.SetName("NestedForm");
+    nested.SetBounds(0, 0, 320, 240);
+    TWinControl* in = &nested;
+    for (Integer i = 1; i <= 24; ++i) {
+        auto* panel = new TPanel(&nested);
+        panel->SetName("Panel" + IntToStr(i));
+        panel->SetParent(in);
+        panel->SetAlign(alClient);
+        panel->SetBorderWidth(1);
+        in = panel;
+    }
+    WriteBytes(dir / "form" / "nested.txt", WriteComponentText(&nested).ToUtf8());
+    TForm children(nullptr);
+    children.SetName("ChildrenForm");
+    children.SetBounds(0, 0, 640, 480);
+    for (Integer i = 0; i < 300; ++i) {
+        TControl* child = i % 3 == 0 ? static_cast<TControl*>(new TButton(&children))
+                          : i % 3 == 1 ? static_cast<TControl*>(new TLabel(&children))
+                                       : static_cast<TControl*>(new TPanel(&children));
+        child->SetName("Child" + IntToStr(i));
+        child->SetParent(&children);
+        child->SetBounds(i % 20 * 32, i / 20 * 30, 30, 28);
+    }
+    WriteBytes(dir / "form" / "children.txt", WriteComponentText(&children).ToUtf8());
+
+    // Long texts: a memo of a long line and of many, a caption and a list's items.
+    TForm texts(nullptr);
+    texts.SetName("TextsForm");
+    texts.SetBounds(0, 0, 400, 300);
+    auto* memo = new TMemo(&texts);
+    memo->SetName("Memo1");
+    memo->SetParent(&texts);
+    memo->SetBounds(0, 0, 200, 150);
+    memo->Lines().Add(String(std::string(5000, 'a')));
+    for (Integer i = 0; i < 100; ++i) memo->Lines().Add("Joint " + IntToStr(i) + " carries the load of the lift above it");
+    auto* caption = new TLabel(&texts);
+    caption->SetName("Label1");
+    caption->SetParent(&texts);
+    caption->SetBounds(0, 160, 400, 40);
+    caption->SetWordWrap(true);
+    caption->SetCaption(String(std::string(3000, 'b')) + " " + String(std::string(300, 'c')));
+    auto* items = new TListBox(&texts);
+    items->SetName("ListBox2");
+    items->SetParent(&texts);
+    items->SetBounds(210, 0, 180, 150);
+    for (Integer i = 0; i < 200; ++i) items->Items().Add(String(std::string(size_t(i) * 10 % 700, 'd')));
+    WriteBytes(dir / "form" / "texts.txt", WriteComponentText(&texts).ToUtf8());
 }
 
 void WriteSeeds(const fs::path& dir)

@@ -1,5 +1,6 @@
 #include "platform/classes/FormParser.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/rtl/Exceptions.h"
@@ -30,6 +31,10 @@ public:
 
     std::vector<TFormToken> Run()
     {
+        if (FText.size() > MaxFormText) {
+            FLine += static_cast<int>(std::count(FText.begin(), FText.begin() + MaxFormText, u'\n'));
+            Error("Description longer than " + IntToStr(MaxFormText) + " characters");
+        }
         std::vector<TFormToken> tokens;
         for (;;) {
             SkipBlanks();

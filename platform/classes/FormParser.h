@@ -9,11 +9,15 @@
 //   binary data    { 0A1B 2C }   (hexadecimal digits; spaces and line ends ignored)
 //   symbols        = : ( ) [ ] < > ,
 //
-// Line ends and spaces separate tokens; each token keeps its line number.
+// Line ends and spaces separate tokens; each token keeps its line number.  A description is no
+// longer than MaxFormText characters: the program's own hold some 40 000, and a damaged file
+// asking more would cost seconds and gigabytes to read and show.
 #include <vector>
 
 #include "platform/rtl/Types.h"
 #include "platform/rtl/UString.h"
+
+constexpr int MaxFormText = 1 << 20;
 
 enum class TFormTokenKind { EndOfText, Symbol, Ident, String, Integer, Float, Binary };
 
@@ -25,5 +29,7 @@ struct TFormToken {
 };
 
 // The tokens of Text, ending with one EndOfText token; EReadError
-// "Line <n>: <what is wrong>" for text that is not made of tokens.
+// "Line <n>: <what is wrong>" for text that is not made of tokens, and
+// "Line <n>: Description longer than 1048576 characters" at the line where a
+// longer text passes the limit.
 std::vector<TFormToken> TokenizeForm(const String& Text);

@@ -147,6 +147,7 @@ void TFormReader::ReadSubComponent(TComponent* Instance, TComponent* LookupRoot)
 template <class F>
 void TFormReader::ReadTree(TComponent* top, const String& path, int line, F prepare)
 {
+    FObjects = FDepth = 1;
     try {
         top->IncludeState(csLoading);
         top->IncludeState(csReading);
@@ -223,17 +224,31 @@ void TFormReader::ReadComponentBody(TComponent* component)
     component->ExcludeState(csReading);
 }
 
+void TFormReader::CountObject(const String& what, int line)
+{
+    if (++FObjects <= MaxFormObjects) return;
+    FPropLine = line;
+    const String limit = "More than " + IntToStr(MaxFormObjects) + " objects and items";
+    if (what.IsEmpty()) PropError(limit);
+    throw EReadError("Line " + IntToStr(line) + ": " + limit + " at " + what);
+}
+
 void TFormReader::ReadChild(TComponent* parent)
 {
     String name, className;
     int line = 0;
     ReadHeader(name, className, line);
+    const String what = name.IsEmpty() ? className : name;
+    if (++FDepth > MaxFormDepth)
+        throw EReadError("Line " + IntToStr(line) + ": Objects nested more than " + IntToStr(MaxFormDepth) +
+                         " deep at " + what);
+    CountObject(what, line);
     TComponent* component = CreateComponent(className, line);
     component->IncludeState(csLoading);
     component->IncludeState(csReading);
     FLoaded.push_back(component);
     String parentPath = FPath;
-    FPath = name.IsEmpty() ? className : name;
+    FPath = what;
     Guard([&] {
         component->SetName(name);
         BindField(component, line);
@@ -241,6 +256,7 @@ void TFormReader::ReadChild(TComponent* parent)
     });
     ReadComponentBody(component);
     FPath = parentPath;
+    --FDepth;
 }
 
 void TFormReader::BindField(TComponent* component, int line)
@@ -434,7 +450,9 @@ void TFormReader::ReadCollection(TCollection* collection)
     try {
         Guard([&] { collection->Clear(); });
         while (!AtSymbol(">")) {
+            const int line = Peek().Line;
             ExpectKeyword("item");
+            CountObject(String(), line);
             TCollectionItem* item = nullptr;
             Guard([&] { item = collection->Add(); });
             FPath = collectionPath + "[" + IntToStr(item->Index()) + "]";

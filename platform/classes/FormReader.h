@@ -33,6 +33,15 @@
 // component references are resolved once the whole tree is read; then Loaded
 // is called for the root and every component read, in the order read.
 //
+// A description holds no more than MaxFormObjects objects and collection items
+// together, its objects nested no more than MaxFormDepth deep (the root is one
+// deep): the program's own forms hold a few hundred, seven deep, and a damaged
+// file asking more would cost seconds to read, show and free.  More is refused
+// at the object or item that passes the limit: "Line 40: Objects nested more
+// than 32 deep at Panel33", "Line 9: More than 1000 objects and items at
+// Button1001", "Line 7: Error reading StatusBar1.Panels: More than 1000 objects
+// and items".
+//
 // Errors are EReadError (EClassNotFound for a class not registered) with the
 // line: "Line 12: Error reading Button1.Captoin: Property Captoin does not
 // exist".  An exception raised by a setter keeps its class and gets the same
@@ -48,6 +57,9 @@
 #include "platform/classes/TypInfo.h"
 
 class TStream;
+
+constexpr int MaxFormObjects = 1000;
+constexpr int MaxFormDepth = 32;
 
 class TFormReader : public TReader {
     DECLARE_CLASS(TFormReader, TReader)
@@ -108,6 +120,9 @@ private:
     void ReadTree(TComponent* top, const String& path, int line, F prepare);
     void ReadComponentBody(TComponent* component);
     void ReadChild(TComponent* parent);
+    // One more object or item: `what` names an object for the error past the limit (an item is
+    // named by the property being read).
+    void CountObject(const String& what, int line);
     void ReadPropValue(TPersistent* instance, const TPropInfo* prop);
     void ReadClassValue(TPersistent* instance, const TPropInfo* prop);
     void ReadCollection(TCollection* collection);
@@ -124,6 +139,8 @@ private:
     std::vector<TFormToken> FTokens;
     size_t FPos = 0;
     std::vector<TComponent*> FLoaded;
+    int FObjects = 0;        // objects and items read
+    int FDepth = 0;          // objects the one being read lies in, itself included
     std::vector<TFixup> FFixups;
     String FPath;            // the object whose properties are read, for messages
     String FPropPath;        // the property being read, for messages

@@ -239,26 +239,36 @@ public:
     // within; the pixels of a window beyond are never shown (a damaged form description may give
     // a window any size).  `ratio`: the surface's pixels per device pixel along a side.
     static TSize Bounded(Integer width, Integer height, Integer ratio = 1, Int64 pixels = MaxPixels);
+    // The most pixels a window of its own (not in another window) holds, whose pixels the window
+    // system keeps apart: eight screens' pixels at the ratio, for the smallest screens at least
+    // those of a screen of 2^22 pixels (2560 x 1600) at the ratio, and no more than MaxPixels, so
+    // that a form larger than any screen shows and grabs in memory bounded by the screen.
+    static Int64 OwnPixels(Integer ratio);
     // The size a window of the given size takes in the window system, which keeps all of its
-    // pixels: its surface's, and at least one pixel each way.
-    static TSize WindowSize(Integer width, Integer height, Integer ratio = 1);
+    // pixels: its surface's, and at least one pixel each way; a window of its own no more than
+    // OwnPixels.
+    static TSize WindowSize(Integer width, Integer height, Integer ratio, bool own);
     // New size (bounded as above); the pixels that still fit are kept, new ones take `fill`.
     void Resize(Integer width, Integer height, Cardinal fill);
     // Another number of pixels per device pixel: the surface is empty until resized.
     void SetPixelRatio(Integer ratio);
     // The pixels: Width() * PixelRatio() in each of Height() * PixelRatio() rows.
-    const Cardinal* Bits() const { return FPixels.data(); }
-    Int64 PixelCount() const { return static_cast<Int64>(FPixels.size()); }
+    const Cardinal* Bits() const { return Pixels().data(); }
+    Int64 PixelCount() const { return Int64(FWidth) * FHeight * FRatio * FRatio; }
     Integer Width() const { return FWidth; }
     Integer Height() const { return FHeight; }
     // Copies the rows/columns of `area` by dx, dy (scrolling).
     void Scroll(const TRect& area, Integer dx, Integer dy);
-    void Fill(Cardinal value) { std::fill(FPixels.begin(), FPixels.end(), value); }
+    void Fill(Cardinal value);
 
 private:
+    // The pixels, made at the surface's size when first drawn on or read: a window resized many
+    // times before it paints (a form being read, aligned and shown) makes them once.
+    std::vector<Cardinal>& Pixels() const;
     TWinControl* FOwner;
     Integer FRatio;
-    std::vector<Cardinal> FPixels;
+    mutable std::vector<Cardinal> FPixels;
+    Cardinal FFill = 0;   // the colour of the pixels not made yet
     Integer FWidth = 0, FHeight = 0;
 };
 
@@ -301,6 +311,11 @@ public:
     virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
     TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+    // The part of the control that can be shown, from its top-left corner: its size, cut where
+    // its parent's client area ends or stops being shown, and to what a window's surface holds
+    // (TWindowSurface::Bounded).  A damaged form description may give a control any size and
+    // place; a picture the control draws of itself for the screen need be no larger.
+    TSize ShownSize() const;
     virtual TRect ClientRect() const;
     Integer ClientWidth() const { return ClientRect().Width(); }
     Integer ClientHeight() const { return ClientRect().Height(); }
@@ -722,6 +737,8 @@ public:
     void PaintPending(bool show = false);
     // Surface of an owner-drawn window (null for native ones or before the window exists).
     TWindowSurface* Surface() const { return FSurface.get(); }
+    // The part of the client area that can be shown, from its top-left corner (see ShownSize).
+    TSize ShownClientSize() const;
     // The window is on another screen, or its screen's ratio changed: a surface of another ratio
     // than the screen's is made again at the screen's and painted whole, and the window is sent
     // WM_DPICHANGED.
@@ -830,10 +847,11 @@ protected:
     TControlCanvas& WindowCanvas();
     // Size of the surface: the whole window, or the client area where the toolkit draws the frame.
     virtual TSize SurfaceSize() const { return {FWidth, FHeight}; }
-    // The size the surface takes: SurfaceSize bounded as any surface is, and to the pixels the
-    // surfaces of the other windows of the top-level window leave of those they may hold together:
-    // eight screens' pixels, and at least the most one surface holds (ten windows each as large as
-    // one may be would take gigabytes).
+    // The size the surface takes: SurfaceSize cut to the part of the window that can be shown
+    // (ShownSize), bounded as any surface is (a window of its own to OwnPixels), and to the pixels
+    // the surfaces of the other windows of the top-level window leave of those they may hold
+    // together: eight screens' pixels, and at least the most one surface holds (ten windows each
+    // as large as one may be would take gigabytes).
     TSize BoundedSurfaceSize() const;
     // The surface at the window's size and its screen's ratio, all of it to be painted.
     void RemakeSurface();
@@ -889,6 +907,13 @@ protected:
 private:
     friend class TControl;
     friend class TWindowSurface;
+    // The pixels of its surface and of the surfaces of the windows in it, kept as surfaces change
+    // and windows move, so that a window learns what those of its top-level window hold without
+    // visiting them all.
+    Int64 FSurfacePixels = 0;
+    void CountSurfacePixels(Int64 delta);   // to this window and those it lies in
+    void ResizeSurface(TSize size);
+    void DropSurface();
     void RouteMouse(TMessage& message);
     void ApplyAnchors(TSize oldClient);
     std::vector<TNativeDefault*> FNativeDefaults;

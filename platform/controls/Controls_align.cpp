@@ -98,7 +98,7 @@ void TWinControl::UpdateBoundsRect(const TRect& r)
     if (oldClient.Width() != newClient.Width() || oldClient.Height() != newClient.Height()) {
         if (FSurface) {
             const TSize s = BoundedSurfaceSize();
-            FSurface->Resize(s.cx, s.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
+            ResizeSurface(s);
             InvalidateRect(ClientRect(), true);
             FUpdateRegion = TRegion(Rect(0, 0, s.cx, s.cy));
         }
@@ -124,7 +124,7 @@ void TWinControl::WindowMoved(Integer left, Integer top)
 void TWinControl::WindowResized(Integer width, Integer height)
 {
     // the size the window system holds of a window larger than that (or of no size) is its own
-    const TSize held = TWindowSurface::WindowSize(FWidth, FHeight, WindowSystem().WindowPixelRatio(FHandle));
+    const TSize held = TWindowSurface::WindowSize(FWidth, FHeight, WindowSystem().WindowPixelRatio(FHandle), !FParent);
     if (width == held.cx && height == held.cy) {
         width = FWidth;
         height = FHeight;
@@ -139,7 +139,7 @@ void TWinControl::WindowResized(Integer width, Integer height)
     TRect newClient = ClientRect();
     if (FSurface) {
         const TSize s = BoundedSurfaceSize();
-        FSurface->Resize(s.cx, s.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
+        ResizeSurface(s);
         FUpdateRegion = TRegion(Rect(0, 0, s.cx, s.cy));
         FErasePending = true;
     }

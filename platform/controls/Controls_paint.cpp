@@ -9,10 +9,16 @@
 using namespace ControlsKernel;
 
 // ---------------------------------------------------------------- surface and canvas
+std::vector<Cardinal>& TWindowSurface::Pixels() const
+{
+    if (FPixels.empty()) FPixels.assign(static_cast<size_t>(PixelCount()), FFill);
+    return FPixels;
+}
+
 bool TWindowSurface::GetPixels(TPixelBuffer& buffer)
 {
-    if (FPixels.empty()) return false;
-    buffer.Bits = FPixels.data();
+    if (PixelCount() == 0) return false;
+    buffer.Bits = Pixels().data();
     buffer.Width = FWidth * FRatio;
     buffer.Height = FHeight * FRatio;
     buffer.Stride = FWidth * FRatio;
@@ -40,24 +46,40 @@ TSize TWindowSurface::Bounded(Integer width, Integer height, Integer ratio, Int6
     return {width, height};
 }
 
-TSize TWindowSurface::WindowSize(Integer width, Integer height, Integer ratio)
+Int64 TWindowSurface::OwnPixels(Integer ratio)
 {
-    return Bounded(std::max(width, 1), std::max(height, 1), ratio);
+    const TRect screen = WindowSystem().ScreenRect();
+    const Int64 square = Int64(ratio) * ratio;
+    return std::clamp(8 * Int64(screen.Width()) * screen.Height() * square, std::min(square << 22, MaxPixels), MaxPixels);
+}
+
+TSize TWindowSurface::WindowSize(Integer width, Integer height, Integer ratio, bool own)
+{
+    return Bounded(std::max(width, 1), std::max(height, 1), ratio, own ? OwnPixels(ratio) : MaxPixels);
 }
 
 void TWindowSurface::Resize(Integer width, Integer height, Cardinal fill)
 {
     const TSize bounded = Bounded(width, height, FRatio);
     if (bounded.cx == FWidth && bounded.cy == FHeight) return;
-    const Integer oldRow = FWidth * FRatio, oldRows = FHeight * FRatio;
-    const Integer row = bounded.cx * FRatio, rows = bounded.cy * FRatio;
-    std::vector<Cardinal> pixels(static_cast<size_t>(row) * rows, fill);
-    for (Integer y = 0; y < std::min(rows, oldRows); ++y)
-        std::copy_n(FPixels.begin() + static_cast<ptrdiff_t>(y) * oldRow, std::min(row, oldRow),
-                    pixels.begin() + static_cast<ptrdiff_t>(y) * row);
-    FPixels = std::move(pixels);
+    if (!FPixels.empty()) {
+        const Integer oldRow = FWidth * FRatio, oldRows = FHeight * FRatio;
+        const Integer row = bounded.cx * FRatio, rows = bounded.cy * FRatio;
+        std::vector<Cardinal> pixels(static_cast<size_t>(row) * rows, fill);
+        for (Integer y = 0; y < std::min(rows, oldRows); ++y)
+            std::copy_n(FPixels.begin() + static_cast<ptrdiff_t>(y) * oldRow, std::min(row, oldRow),
+                        pixels.begin() + static_cast<ptrdiff_t>(y) * row);
+        FPixels = std::move(pixels);
+    }
+    FFill = fill;
     FWidth = bounded.cx;
     FHeight = bounded.cy;
+}
+
+void TWindowSurface::Fill(Cardinal value)
+{
+    FFill = value;
+    std::fill(FPixels.begin(), FPixels.end(), value);
 }
 
 void TWindowSurface::SetPixelRatio(Integer ratio)
@@ -77,7 +99,7 @@ void TWindowSurface::Scroll(const TRect& area, Integer dx, Integer dy)
     dx *= FRatio;
     dy *= FRatio;
     const Integer stride = FWidth * FRatio;
-    std::vector<Cardinal> copy(FPixels);
+    std::vector<Cardinal> copy(Pixels());
     for (Integer y = r.Top; y < r.Bottom; ++y)
         for (Integer x = r.Left; x < r.Right; ++x) {
             Integer sx = x - dx, sy = y - dy;
@@ -249,29 +271,64 @@ TControlCanvas& TWinControl::WindowCanvas()
     return *FWindowCanvas;
 }
 
+TSize TControl::ShownSize() const
+{
+    Integer width = std::max(FWidth, 0), height = std::max(FHeight, 0);
+    if (FParent) {
+        const TSize client = FParent->ShownClientSize();
+        width = std::clamp(client.cx - FLeft, 0, width);
+        height = std::clamp(client.cy - FTop, 0, height);
+    }
+    return TWindowSurface::Bounded(width, height);
+}
+
+TSize TWinControl::ShownClientSize() const
+{
+    const TSize window = ShownSize();
+    const TRect client = ClientRect();
+    const Integer b = BorderWidthNC();
+    return {std::max(0, std::min(client.Width(), window.cx - b)), std::max(0, std::min(client.Height(), window.cy - b))};
+}
+
 TSize TWinControl::BoundedSurfaceSize() const
 {
     const TWinControl* top = this;
     while (top->Parent()) top = top->Parent();
-    Int64 others = 0;
-    const std::function<void(const TWinControl*)> add = [&](const TWinControl* window) {
-        if (window != this && window->FSurface) others += window->FSurface->PixelCount();
-        for (TControl* child : window->FControls)
-            if (auto* w = dynamic_cast<const TWinControl*>(child)) add(w);
-    };
-    add(top);
+    const Int64 others = top->FSurfacePixels - (FSurface ? FSurface->PixelCount() : 0);
     const Integer ratio = FSurface ? FSurface->PixelRatio() : 1;
     const TRect screen = WindowSystem().ScreenRect();
     const Int64 together = std::max(TWindowSurface::MaxPixels, 8 * Int64(screen.Width()) * screen.Height() * ratio * ratio);
-    const TSize wanted = SurfaceSize();
-    return TWindowSurface::Bounded(wanted.cx, wanted.cy, ratio, together - others);
+    const Int64 most = FParent ? together - others : std::min(together - others, TWindowSurface::OwnPixels(ratio));
+    const TSize wanted = SurfaceSize(), shown = ShownSize();
+    return TWindowSurface::Bounded(std::min(wanted.cx, shown.cx), std::min(wanted.cy, shown.cy), ratio, most);
+}
+
+void TWinControl::CountSurfacePixels(Int64 delta)
+{
+    for (TWinControl* window = this; window; window = window->FParent) window->FSurfacePixels += delta;
+}
+
+void TWinControl::ResizeSurface(TSize size)
+{
+    const Int64 before = FSurface->PixelCount();
+    FSurface->Resize(size.cx, size.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
+    CountSurfacePixels(FSurface->PixelCount() - before);
+}
+
+void TWinControl::DropSurface()
+{
+    if (!FSurface) return;
+    CountSurfacePixels(-FSurface->PixelCount());
+    FSurface.reset();
 }
 
 void TWinControl::RemakeSurface()
 {
+    const Int64 before = FSurface->PixelCount();
     FSurface->SetPixelRatio(WindowSystem().WindowPixelRatio(FHandle));
+    CountSurfacePixels(FSurface->PixelCount() - before);
     const TSize s = BoundedSurfaceSize();
-    FSurface->Resize(s.cx, s.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
+    ResizeSurface(s);
     FUpdateRegion = TRegion(Rect(0, 0, s.cx, s.cy));
     FErasePending = true;
 }
@@ -290,7 +347,7 @@ void TWinControl::PaintPending(bool show)
     if (!FSurface || FInPaint) return;
     const TSize size = BoundedSurfaceSize();
     if (FSurface->Width() != size.cx || FSurface->Height() != size.cy) {
-        FSurface->Resize(size.cx, size.cy, static_cast<Cardinal>(ColorToRGB(FColor)));
+        ResizeSurface(size);
         FUpdateRegion = TRegion(Rect(0, 0, size.cx, size.cy));
         FErasePending = true;
     }

@@ -71,6 +71,7 @@ TWinControl::~TWinControl()
     // Children go first, so that no toolkit widget dies with ours while its control lives.
     while (!FControls.empty()) delete FControls.back();
     DestroyHandle();
+    DropSurface();
 }
 
 HWND TWinControl::Handle()
@@ -171,7 +172,7 @@ void TWinControl::RecreateWnd()
     if (!FHandle) return;
     FControlState.Include(csRecreating);
     DestroyHandle();
-    FSurface.reset();
+    DropSurface();
     FWindowCanvas.reset();
     CreateHandle();
     FControlState.Exclude(csRecreating);
@@ -319,6 +320,7 @@ void TWinControl::InsertControl(TControl* AControl)
     AControl->FParent = this;
     FControls.push_back(AControl);
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+        CountSurfacePixels(w->FSurfacePixels);
         FTabList.push_back(w);
         if (FHandle) {
             if (w->FHandle) {
@@ -342,6 +344,7 @@ void TWinControl::RemoveControl(TControl* AControl)
     if (!dynamic_cast<TWinControl*>(AControl)) AControl->Invalidate();
     FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), AControl), FTabList.end());
+    if (auto* w = dynamic_cast<TWinControl*>(AControl)) CountSurfacePixels(-w->FSurfacePixels);
     if (TWinControl* form = FormWindow()) form->ControlGone(AControl);
     AControl->FParent = nullptr;
     if (AControl->Align() != alNone) Realign();

@@ -579,10 +579,18 @@ void TTrackBar::Paint()
     DrawEdge(canvas.Handle(), &channel, EDGE_SUNKEN, BF_RECT);
     canvas.Pen().SetColor(clWindowText);
     // A tick every Frequency positions from Min, at most one on each pixel of the channel: ticks
-    // nearer than a pixel fall on the pixels of the ones before them.
+    // nearer than a pixel fall on the pixels of the ones before them.  Only the pixels of the
+    // painted area get theirs, from the first tick on or after its first pixel.
     const Int64 span = Int64(FMax) - FMin, range = Range(), pixels = std::abs(Int64(length));
-    for (Int64 v = 0; FFrequency > 0 && v <= span;) {
+    const TRect clip = canvas.ClipRect();
+    const Int64 low = horizontal ? clip.Left : clip.Top, high = (horizontal ? clip.Right : clip.Bottom) - 1;
+    const Int64 first = std::clamp<Int64>(length < 0 ? start - high : low - start, 0, pixels + 1);
+    const Int64 last = std::min<Int64>(pixels, length < 0 ? start - low : high - start);
+    Int64 v = pixels > 0 ? (first * range + pixels - 1) / pixels : 0;
+    if (FFrequency > 0) v = (v + FFrequency - 1) / FFrequency * FFrequency;
+    while (FFrequency > 0 && v <= span) {
         const Int64 along = pixels * v / range;
+        if (along < first || along > last) break;
         const Integer at = start + static_cast<Integer>(length < 0 ? -along : along);
         if (horizontal) {
             canvas.MoveTo(at, 4 + ThumbThickness + 2);

@@ -11,6 +11,7 @@
 #include "chart/VEZ_dizure.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/graphics/CanvasHook.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/Driver.h"
 
@@ -459,6 +460,46 @@ TEST_F(ChartForm, TextLabelPublishesItsSettingsAndLeavesOutOnlyAnAnchorAtZero)
     EXPECT_EQ(label.VerticalAlignment(), vaCenter);
     EXPECT_EQ(label.AttachToData(), tlamBoth);
     EXPECT_EQ(label.Caption(), "a b");
+}
+
+// A chart, a number label and an axis 100 000 pixels wide on a form of 320: painting draws on no
+// picture wider than the form shows, the chart's own pictures among them, and the form shows
+// them (its picture in build/screenshots); an export of the chart is the picture of the control,
+// as far as a window's surface holds it.
+TEST_F(ChartForm, ControlsFarWiderThanTheirFormDrawNoMoreThanItShows)
+{
+    std::unique_ptr<TComponent> read(ReadComponentText(
+        "object WideForm: TForm\n  Width = 320\n  Height = 260\n"
+        "  object Plot: TDIzure\n    Width = 100000\n    Height = 150\n    ChartColor = clYellow\n  end\n"
+        "  object Number: TNumLab\n    Top = 150\n    Width = 100000\n    Height = 25\n    Value = 12.5\n  end\n"
+        "  object Axis: TScale\n    Top = 180\n    Width = 100000\n    Height = 40\n    RangeHigh = 1000\n  end\n"
+        "end\n"));
+    auto* form = static_cast<TForm*>(read.get());
+    form->Show();
+    TestProcess();
+    Integer widest = 0;
+    const auto hook = CanvasOperationHook;
+    CanvasOperationHook = [&](TCanvas& canvas, const TCanvasOp&) {
+        widest = std::max(widest, canvas.Device()->DeviceSize().cx);
+    };
+    for (const char* name : {"Plot", "Number", "Axis"}) static_cast<TControl*>(form->FindComponent(name))->Invalidate();
+    form->Update();
+    TestProcess();
+    CanvasOperationHook = hook;
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(widest, form->ClientWidth());
+    auto* plot = static_cast<TDIzure*>(form->FindComponent("Plot"));
+    EXPECT_EQ(plot->ChartBmp().Width(), form->ClientWidth());
+    EXPECT_EQ(plot->GrafBmp().Width(), form->ClientWidth() - plot->MarginLeft());
+    TBitmap shot;
+    TestScreenshot(form, "chart-wider-than-its-form", shot);
+    EXPECT_EQ(shot.Canvas().Pixel(form->ClientWidth() - 1, 60), clYellow);
+
+    TBitmap exported;
+    plot->CopyToBitmap(&exported, false);
+    EXPECT_EQ(exported.Width(), 32768);
+    EXPECT_EQ(exported.Height(), 150);
+    EXPECT_EQ(plot->ChartBmp().Width(), form->ClientWidth());
 }
 
 }  // namespace

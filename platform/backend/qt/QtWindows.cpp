@@ -782,6 +782,27 @@ void SpaceMemoLines(QTextEdit* m)
     doc->setModified(modified);
 }
 
+// A memo wraps its lines at word boundaries, and a word longer than a line anywhere; a text
+// holding a word of more than a thousand letters (a damaged file may give one of hundreds of
+// thousands) wraps anywhere, which the toolkit lays out in time growing with the text rather than
+// with the square of the word.
+void FitMemoWrap(QTextEdit* m)
+{
+    constexpr qsizetype LongestWord = 1000;
+    const QString text = m->toPlainText();
+    qsizetype word = 0;
+    bool anywhere = false;
+    for (const QChar c : text) {
+        word = c.isSpace() ? 0 : word + 1;
+        if (word > LongestWord) {
+            anywhere = true;
+            break;
+        }
+    }
+    const QTextOption::WrapMode mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (m->wordWrapMode() != mode) m->setWordWrapMode(mode);
+}
+
 // The flags of a form's top-level window: its border and the boxes of its title bar; a window
 // the program maximised offers the maximise box; a modal window offers no minimise box (minimised,
 // it would leave its owner blocked with nothing to click) and is a dialog, as an owned window is.
@@ -922,7 +943,8 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         e->setFocusPolicy(Qt::ClickFocus);
         e->setTabChangesFocus(true);
         SpaceMemoLines(e);
-        QObject::connect(e, &QTextEdit::textChanged, [h] {
+        QObject::connect(e, &QTextEdit::textChanged, [h, e] {
+            FitMemoWrap(e);
             if (auto* edit = dynamic_cast<TCustomEdit*>(h->Control)) CallProtected(edit, [edit] { edit->TextEdited(); });
         });
         h->W = e;
@@ -1005,7 +1027,8 @@ void TQtWindowSystem::SetBounds(TWindowHandle* h, const TRect& b)
 {
     QWidget* outer = h->Outer;
     if (!outer) return;
-    const TSize bounded = TWindowSurface::WindowSize(b.Width(), b.Height(), WindowPixelRatio(h));
+    const bool own = !h->Control || !h->Control->Parent();
+    const TSize bounded = TWindowSurface::WindowSize(b.Width(), b.Height(), WindowPixelRatio(h), own);
     const QSize size(bounded.cx, bounded.cy);
     if (outer->isWindow() && h->Kind == TWindowKind::wkPopupList) {
         outer->setGeometry(QRect(QPoint(b.Left, b.Top), size));   // it has no frame

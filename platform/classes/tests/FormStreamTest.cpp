@@ -405,6 +405,69 @@ TEST_F(FormStream, ErrorsNameTheLineAndLeaveNothingLoading)
     EXPECT_THROW(ReadComponentText("object Form1: TTestForm\n  Title = 1\nend\n"), EReadError);
 }
 
+// A description of objects nested `depth` deep, the root included, the innermost holding `items`
+// items and `siblings` objects more.
+String Described(int depth, int items, int siblings)
+{
+    String text = "object Form1: TTestForm\n";
+    for (int i = 2; i <= depth; ++i) text += "object Gadget" + IntToStr(i) + ": TGadget\n";
+    text += "Items = <\n";
+    for (int i = 0; i < items; ++i) text += "item\nend\n";
+    text += ">\n";
+    for (int i = 1; i <= siblings; ++i) text += "object Sibling" + IntToStr(i) + ": TGadget\nend\n";
+    for (int i = 1; i <= depth; ++i) text += "end\n";
+    return text;
+}
+
+// A description as large as a form may be reads; one object, item or level of nesting more, or a
+// longer text, is refused at the line where it passes the limit, naming what passes it.
+TEST_F(FormStream, ADescriptionAsksNoMoreThanTheLimitsOfAForm)
+{
+    struct Case {
+        int depth, items, siblings;
+        const char* message;   // none: reads
+    } cases[] = {
+        {32, 0, 0, nullptr},
+        {33, 0, 0, "Line 33: Objects nested more than 32 deep at Gadget33"},
+        {2, 0, 998, nullptr},
+        {2, 0, 999, "Line 2001: More than 1000 objects and items at Sibling999"},
+        {2, 998, 0, nullptr},
+        {2, 999, 0, "Line 2000: Error reading Gadget2.Items: More than 1000 objects and items"},
+    };
+    for (const Case& c : cases) {
+        TTestForm form(nullptr);
+        const String text = Described(c.depth, c.items, c.siblings);
+        if (!c.message) {
+            EXPECT_NO_THROW(ReadComponentText(text, &form)) << c.depth << " " << c.items << " " << c.siblings;
+            continue;
+        }
+        try {
+            ReadComponentText(text, &form);
+            ADD_FAILURE() << "read: " << c.depth << " " << c.items << " " << c.siblings;
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_FALSE(AnyLoading(&form));
+    }
+
+    // The text: as long as it may be, and one letter longer, its last line end on line 3 passing
+    // the limit.
+    const String head = "object Form1: TTestForm\n  Title = '";
+    const String tail = "'\nend\n";
+    const int letters = MaxFormText - head.Length() - tail.Length();
+    String text = head + String(std::string(letters, 'a')) + tail;
+    TTestForm form(nullptr);
+    EXPECT_NO_THROW(ReadComponentText(text, &form));
+    text = head + String(std::string(letters + 1, 'a')) + tail;
+    try {
+        ReadComponentText(text, &form);
+        ADD_FAILURE() << "read a text of " << text.Length() << " characters";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Line 3: Description longer than 1048576 characters");
+    }
+    Log().clear();
+}
+
 TEST(FormText, StringsKeepEveryCharacterReadably)
 {
     struct Case {

@@ -322,18 +322,23 @@ TEST(Painting, ASurfaceOfAnotherRatioIsEmptyUntilSizedAgain)
     EXPECT_EQ(surface.Width(), 0);
 }
 
+// A window's surface holds the part of the window its form can show, and no more than a surface
+// holds however large the form: a window of huge bounds paints and shows in it.
 TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
 {
     struct Case {
-        Integer Width, Height;
+        Integer FormWidth, FormHeight, Width, Height;
         TSize Surface;
     } cases[] = {
-        {40000, 60, {32768, 60}},
-        {300000000, 20, {32768, 20}},
-        {20, 300000000, {20, 32768}},
-        {200, 120, {200, 120}},
+        {320, 240, 40000, 60, {320, 60}},
+        {320, 240, 300000000, 20, {320, 20}},
+        {320, 240, 20, 300000000, {20, 240}},
+        {40000, 40, 40000, 60, {32768, 40}},
+        {40, 40000, 20, 300000000, {20, 32768}},
+        {320, 240, 200, 120, {200, 120}},
     };
     for (const Case& c : cases) {
+        Form->SetBounds(0, 0, c.FormWidth, c.FormHeight);
         Plot->SetBounds(0, 0, c.Width, c.Height);
         TestProcess();
         ASSERT_NE(Plot->Surface(), nullptr);
@@ -352,15 +357,15 @@ TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
     }
 }
 
-// A form description with ten windows each as large as a window may be: alone, each would have
-// the largest surface (2^25 pixels, 128 MB); together they hold no more than eight screens' pixels
-// or one largest surface, the more of the two, so the form shows and grabs without gigabytes.  On
-// the test's small screen that is one largest surface.  The form, made first, has its whole
-// surface.
+// A form description with ten windows each as large as a window may be, over the whole of a large
+// form: alone, each would have all of the form's pixels; together they hold no more than eight
+// screens' pixels or one largest surface (2^25 pixels, 128 MB), the more of the two, so the form
+// shows and grabs without gigabytes.  On the test's small screen that is one largest surface.  The
+// form, made first, has its whole surface.
 TEST(Painting, TheWindowsOfAFormHoldNoMoreThanEightScreensPixels)
 {
     RegisterStdControlClasses();
-    String description = "object Huge: TForm\n  Width = 320\n  Height = 240\n";
+    String description = "object Huge: TForm\n  Width = 2000\n  Height = 2000\n";
     for (int i = 1; i <= 10; ++i)
         description += "  object Panel" + IntToStr(i) + ": TPanel\n    Width = 16777216\n    Height = 16777216\n  end\n";
     description += "end\n";
@@ -379,9 +384,48 @@ TEST(Painting, TheWindowsOfAFormHoldNoMoreThanEightScreensPixels)
     for (Integer i = 0; i < form->ControlCount(); ++i) all += pixels(static_cast<TWinControl*>(form->Controls(i)));
     const TRect screen = WindowSystem().ScreenRect();
     ASSERT_LE(8 * Int64(screen.Width()) * screen.Height(), Int64(1) << 25);
+    ASSERT_LT(Int64(1) << 25, 11 * Int64(form->ClientWidth()) * form->ClientHeight());
     EXPECT_LE(all, Int64(1) << 25);
     EXPECT_EQ(pixels(form), Int64(form->ClientWidth()) * form->ClientHeight());
     EXPECT_EQ(picture.Width(), form->ClientWidth());
+}
+
+// Panels in panels, each reaching 2^31 pixels beyond the form, the innermost one red: each surface
+// holds the part of its panel the form shows, the form its whole client area, however the form is
+// sized, and the grab shows the innermost panel up to the form's corner (the last in
+// build/screenshots).
+TEST(Painting, WindowsReachingBeyondTheirFormHoldThePartItShows)
+{
+    RegisterStdControlClasses();
+    String description = "object Huge: TForm\n  Width = 320\n  Height = 240\n";
+    for (int i = 1; i <= 10; ++i)
+        description += "object Panel" + IntToStr(i) + ": TPanel\nLeft = " + IntToStr(i) + "\nTop = " + IntToStr(i) +
+                       "\nWidth = 2147483647\nHeight = 2147483647\nBevelOuter = bvNone\n";
+    description += "Color = clRed\n";
+    for (int i = 1; i <= 11; ++i) description += "end\n";
+    std::unique_ptr<TComponent> read(ReadComponentText(description));
+    auto* form = dynamic_cast<TForm*>(read.get());
+    ASSERT_NE(form, nullptr);
+    form->Show();
+    for (const TSize size : {TSize{320, 240}, TSize{120, 90}, TSize{640, 480}}) {
+        form->SetBounds(form->Left(), form->Top(), size.cx, size.cy);
+        TestProcess();
+        TBitmap picture;
+        TestScreenshot(form, "platform-panels-beyond-their-form", picture);
+        const Integer width = form->ClientWidth(), height = form->ClientHeight();
+        ASSERT_NE(form->Surface(), nullptr);
+        EXPECT_EQ(form->Surface()->DeviceSize().cx, width);
+        EXPECT_EQ(form->Surface()->DeviceSize().cy, height);
+        TWinControl* panel = form;
+        for (Integer depth = 1; depth <= 10; ++depth) {
+            panel = static_cast<TWinControl*>(panel->Controls(0));
+            ASSERT_NE(panel->Surface(), nullptr);
+            EXPECT_EQ(panel->Surface()->DeviceSize().cx, width - depth * (depth + 1) / 2) << depth;
+            EXPECT_EQ(panel->Surface()->DeviceSize().cy, height - depth * (depth + 1) / 2) << depth;
+        }
+        EXPECT_EQ(picture.Canvas().Pixel(width - 1, height - 1), clRed) << size.cx << " x " << size.cy;
+        EXPECT_EQ(picture.Canvas().Pixel(55, 55), clRed) << size.cx << " x " << size.cy;
+    }
 }
 
 // A control that paints only while its form shows, as some do; asked to repaint before the form

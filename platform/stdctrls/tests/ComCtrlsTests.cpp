@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/classes/FormReader.h"
+#include "platform/graphics/CanvasHook.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdCtrls.h"
@@ -324,6 +325,35 @@ TEST(ComCtrlsDescription, ATrackBarOverTheWholeIntegerRangeTicksAtMostOncePerPix
             if (ColorToRGB(shot.Canvas().Pixel(x + b, 28 + b)) == ColorToRGB(clWindowText)) ticks.insert(x);
         EXPECT_EQ(ticks, c.Ticks) << c.Range;
     }
+}
+
+// A track bar of a tick on each of its 99 973 channel pixels, in a form of 320 pixels: a paint
+// draws the ticks of the painted area only, one line each, the same ticks as everywhere (one on
+// each pixel from x = 13), and a paint of a part of it only the ticks of that part.  The form's
+// picture is in build/screenshots.
+TEST(ComCtrlsDescription, ATrackBarDrawsTheTicksOfThePaintedAreaOnly)
+{
+    const ShownDescription shown("  object Control: TTrackBar\n    Width = 100000\n    Height = 45\n"
+                                 "    Max = 1000000\n    Frequency = 1\n  end\n");
+    auto* track = shown.Control<TTrackBar>();
+    const auto ticksDrawn = [&](const TRect& area) {
+        Integer lines = 0;
+        const auto hook = CanvasOperationHook;
+        CanvasOperationHook = [&](TCanvas&, const TCanvasOp& op) { lines += op.Kind == TCanvasOp::opLine; };
+        track->InvalidateRect(area, true);
+        track->Update();
+        CanvasOperationHook = hook;
+        return lines;
+    };
+    EXPECT_LE(ticksDrawn(track->ClientRect()), 320);
+    EXPECT_EQ(ticksDrawn(Rect(100, 0, 110, 45)), 10);
+    TBitmap form;
+    TestScreenshot(static_cast<TForm*>(shown.Form.get()), "platform-track-bar-of-a-tick-a-pixel", form);
+    TBitmap shot;
+    TestGrab(track, shot);
+    const Integer b = track->BorderWidthNC();
+    for (Integer x = 0; x < 300; ++x)
+        EXPECT_EQ(ColorToRGB(shot.Canvas().Pixel(x + b, 28 + b)) == ColorToRGB(clWindowText), x >= 13) << x;
 }
 
 // Keys and clicks step a track bar over the whole integer range by lines and pages of 2^31 - 1

@@ -106,16 +106,17 @@ TEST(ScrollBar, AScrollBarOverTheWholeIntegerRangeStepsWithinIt)
     EXPECT_EQ(static_cast<TScrollBar*>(paged.get())->Position(), -2147483647 - 1);
 }
 
-// A scroll bar of a damaged form description far taller than a surface may be (its surface 32768
-// pixels tall): its track's checker is set on the surface's pixels only, one pixel operation
-// each, the highlight where x + y is odd.  Its thumb, of a millionth of the range, is at the top.
+// A scroll bar of a damaged form description far taller than a surface may be, in a window as
+// tall (its surface 32768 pixels tall): its track's checker is set on the surface's pixels only,
+// one pixel operation each, the highlight where x + y is odd.  Its thumb, of a millionth of the
+// range, is at the top.
 TEST(ScrollBar, ATrackTallerThanItsSurfaceIsCheckeredOnTheSurfaceOnly)
 {
     InitQtGraphics();
     RegisterStdControlClasses();
     FakeWindows windows;
     TCustomControl host(nullptr);
-    host.SetBounds(0, 0, 240, 50);
+    host.SetBounds(0, 0, 240, 40000);
     for (const char* height : {"40000", "999999240"}) {
         std::unique_ptr<TComponent> read(ReadComponentText(String("object Bar: TScrollBar\n  Kind = sbVertical\n"
                                                                   "  Max = 1000000\n  Width = 2\n  Height = ") +

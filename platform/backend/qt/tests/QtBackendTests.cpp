@@ -22,6 +22,7 @@
 #include <QStyleHints>
 #include <QStyleOptionTitleBar>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
@@ -30,6 +31,7 @@
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
 #include "platform/stdctrls/ComboBox.h"
+#include "platform/stdctrls/Edits.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/ToolBar.h"
@@ -180,6 +182,52 @@ TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
     EXPECT_EQ(Framed->Log, "5,3 shift;");
+}
+
+// A memo wraps at word boundaries, and anywhere while its text holds a word of more than a
+// thousand letters, which the toolkit would otherwise lay out in time growing with the square of
+// the word: set, replaced, typed into and pasted into.  The form with a memo of words and one of
+// a long word is in build/screenshots.
+TEST_F(QtBackendForm, AMemoOfAWordLongerThanAThousandLettersWrapsAnywhere)
+{
+    auto* memo = new TMemo(Form);
+    memo->SetParent(Form);
+    memo->SetBounds(10, 10, 150, 80);
+    TestProcess();
+    auto* widget = qobject_cast<QTextEdit*>(Widget(memo));
+    ASSERT_NE(widget, nullptr);
+    const String word1000(std::string(1000, 'a')), word1001(std::string(1001, 'a'));
+    struct Case {
+        String Text;
+        QTextOption::WrapMode Mode;
+    } cases[] = {
+        {"a dam of concrete", QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {word1000 + " " + word1000, QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"first line\r\n" + word1001, QTextOption::WrapAnywhere},
+        {String(std::string(250000, 'x')), QTextOption::WrapAnywhere},
+        {"short again", QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    for (const Case& c : cases) {
+        memo->SetText(c.Text);
+        EXPECT_EQ(widget->wordWrapMode(), c.Mode) << c.Text.Length();
+    }
+    memo->SetText(word1000);
+    memo->SetSelStart(1000);
+    memo->SetSelText("b");
+    EXPECT_EQ(widget->wordWrapMode(), QTextOption::WrapAnywhere);
+    memo->SetText(word1000);
+    memo->SetSelStart(1000);
+    TestTypeText(memo, "b");
+    EXPECT_EQ(memo->Text(), word1000 + "b");
+    EXPECT_EQ(widget->wordWrapMode(), QTextOption::WrapAnywhere);
+
+    memo->SetBounds(10, 10, 85, 80);
+    auto* words = new TMemo(Form);
+    words->SetParent(Form);
+    words->SetBounds(100, 10, 85, 80);
+    words->SetText("The crack opens along the lift joint under the flood load");
+    TBitmap picture;
+    TestScreenshot(Form, "platform-memos-of-words-and-of-a-long-word", picture);
 }
 
 // A touchpad or a fine wheel turns by parts of a notch (120): each window adds up what it is
@@ -397,21 +445,28 @@ TEST_F(QtBackendModalOnTop, DialogsBelongToTheModalWindowOnTop)
 
 // A window given a size beyond what its surface may hold (as a damaged form description gives
 // one) is given the surface's bounds in the toolkit, which keeps all of a window's pixels to show
-// and to grab it: a form of each kind, a window on it, and a grab of each stay small.
+// and to grab it: a form of each kind, a window on it, and a grab of each stay small.  A form,
+// whose pixels the toolkit keeps apart, holds no more than eight screens' pixels or 2^22, the more
+// of the two (on the test's small screen, less than 2^25), a window in it no more than 2^25: the
+// height is cut.
 TEST(QtBackend, AWindowOfHugeBoundsIsNoLargerInTheToolkitThanItsSurface)
 {
     TestInitialize();
+    const TRect screen = WindowSystem().ScreenRect();
+    const Int64 own = std::max(8 * Int64(screen.Width()) * screen.Height(), Int64(1) << 22);
+    ASSERT_LT(own, Int64(1) << 25);
+    const Integer ownHigh = static_cast<Integer>(own / 32768);
     struct Case {
         TFormBorderStyle Style;
         Integer Width, Height;
-        QSize Toolkit;
+        QSize Toolkit, InForm;
     } cases[] = {
-        {bsSizeable, 320999999, 30, {32768, 30}},
-        {bsSizeable, 40, 999999240, {40, 32768}},
-        {bsDialog, 40000, 20, {32768, 20}},
-        {bsSizeable, 320999999, 999999240, {32768, 1024}},   // 2^25 pixels at most: the height cut
-        {bsDialog, -5, 0, {1, 1}},
-        {bsSizeable, 200, 120, {200, 120}},
+        {bsSizeable, 320999999, 30, {32768, 30}, {32768, 30}},
+        {bsSizeable, 40, 999999240, {40, 32768}, {40, 32768}},
+        {bsDialog, 40000, 20, {32768, 20}, {32768, 20}},
+        {bsSizeable, 320999999, 999999240, {32768, ownHigh}, {32768, 1024}},
+        {bsDialog, -5, 0, {1, 1}, {1, 1}},
+        {bsSizeable, 200, 120, {200, 120}, {200, 120}},
     };
     const auto sides = [](QSize size) { return std::to_string(size.width()) + " x " + std::to_string(size.height()); };
     const auto grabbed = [](TWinControl* window) {
@@ -430,9 +485,9 @@ TEST(QtBackend, AWindowOfHugeBoundsIsNoLargerInTheToolkitThanItsSurface)
         form->Show();
         TestProcess();
         EXPECT_EQ(sides(form->WindowHandle()->Outer->size()), sides(c.Toolkit)) << name;
-        EXPECT_EQ(sides(framed->WindowHandle()->Outer->size()), sides(c.Toolkit)) << name;
+        EXPECT_EQ(sides(framed->WindowHandle()->Outer->size()), sides(c.InForm)) << name;
         EXPECT_EQ(sides(grabbed(form)), sides(c.Toolkit)) << name;
-        EXPECT_EQ(sides(grabbed(framed)), sides(c.Toolkit)) << name;
+        EXPECT_EQ(sides(grabbed(framed)), sides(c.InForm)) << name;
         delete form;
         TestProcess();
     }
