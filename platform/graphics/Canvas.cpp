@@ -306,11 +306,12 @@ void TCanvas::SetVisibleRegion(const TRegion* region)
 int TCanvas::ExtSelectClipRgn(const TRegion* region, int mode)
 {
     if (mode == RGN_COPY || !region) return SelectClipRgn(mode == RGN_COPY ? region : nullptr);
-    TSize size = FDevice ? FDevice->DeviceSize() : TSize{};
-    TRegion current = FState.Clip ? *FState.Clip : TRegion(Rect(0, 0, size.cx, size.cy));
-    current.Combine(*region, mode);
-    FState.Clip = current;
-    return current.Kind();
+    if (!FState.Clip) {
+        const TSize size = FDevice ? FDevice->DeviceSize() : TSize{};
+        FState.Clip = TRegion(Rect(0, 0, size.cx, size.cy));
+    }
+    FState.Clip->Combine(*region, mode);
+    return FState.Clip->Kind();
 }
 
 int TCanvas::IntersectClipRect(Integer l, Integer t, Integer r, Integer b)
@@ -1526,15 +1527,12 @@ void ClipSpans(TSpans& spans, const std::optional<TRegion>& region, Integer y, T
 {
     if (!region) return;
     scratch.clear();
-    for (const TRegion::Band& band : region->Bands()) {
-        if (y < band.Top || y >= band.Bottom) continue;
+    if (const TSpans* row = region->Row(y))
         for (auto [left, right] : spans)
-            for (auto [bandLeft, bandRight] : band.Spans) {
-                const Integer l = std::max(left, bandLeft), r = std::min(right, bandRight);
+            for (auto [rowLeft, rowRight] : *row) {
+                const Integer l = std::max(left, rowLeft), r = std::min(right, rowRight);
                 if (l < r) scratch.emplace_back(l, r);
             }
-        break;
-    }
     spans.swap(scratch);
 }
 
