@@ -43,10 +43,6 @@ private:
 };
 
 namespace {
-// Device coordinates stay far inside the integer range whatever a picture file holds: a point, a
-// length or an area beyond this is beyond every device, and is cut to it.
-constexpr Integer MaxDeviceCoordinate = 1000000000;
-
 Integer DeviceCoordinate(Int64 v) { return static_cast<Integer>(std::clamp<Int64>(v, -MaxDeviceCoordinate, MaxDeviceCoordinate)); }
 
 using RowFn = std::function<std::pair<Integer, Integer>(Integer)>;
@@ -201,13 +197,12 @@ void TCanvas::ScaleExtents()
 {
     if (FState.MapMode != MM_ISOTROPIC || FState.WindowExt.cx == 0 || FState.WindowExt.cy == 0) return;
     double sx = std::abs(ScaleX()), sy = std::abs(ScaleY());
-    auto sign = [](Integer v) { return v < 0 ? -1 : 1; };
-    if (sx < sy)
-        FState.ViewportExt.cy = sign(FState.ViewportExt.cy) *
-                                static_cast<Integer>(std::lround(sx * std::abs(FState.WindowExt.cy)));
-    else if (sy < sx)
-        FState.ViewportExt.cx = sign(FState.ViewportExt.cx) *
-                                static_cast<Integer>(std::lround(sy * std::abs(FState.WindowExt.cx)));
+    // the extents may be any integers (a picture file's): the new one saturates
+    auto scaled = [](Integer sign, double scale, Integer extent) {
+        return Saturated((sign < 0 ? -1 : 1) * std::llround(scale * std::abs(double(extent))));
+    };
+    if (sx < sy) FState.ViewportExt.cy = scaled(FState.ViewportExt.cy, sx, FState.WindowExt.cy);
+    else if (sy < sx) FState.ViewportExt.cx = scaled(FState.ViewportExt.cx, sy, FState.WindowExt.cx);
 }
 
 TSize TCanvas::SetWindowExt(Integer cx, Integer cy)

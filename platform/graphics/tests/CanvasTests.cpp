@@ -450,6 +450,28 @@ TEST(CanvasRaster, HugeCoordinatesAreClippedNotWalked)
     EXPECT_EQ(c.Pixel(5, 2), clRed);
 }
 
+// Isotropic mapping shrinks the larger scale to the smaller whatever integers the extents are
+// (a picture file's): the ends of the integer range included, the new extent saturating.
+TEST(CanvasMapping, IsotropicExtentsAtTheIntegerEnds)
+{
+    struct Case {
+        TSize Window, Viewport, Expected;
+    } cases[] = {
+        {{2, -2147483647 - 1}, {1, 2147483647}, {1, 1073741824}},
+        {{-2147483647 - 1, 2}, {2147483647, -1}, {1073741824, -1}},
+        {{1, -2147483647 - 1}, {1, -2147483647 - 1}, {1, -2147483647 - 1}},
+        {{-1, 1}, {-2147483647 - 1, -2147483647}, {-2147483647, -2147483647}},
+    };
+    for (const Case& c : cases) {
+        TBitmap bmp(4, 4);
+        TCanvas& canvas = bmp.Canvas();
+        canvas.SetMapMode(MM_ISOTROPIC);
+        canvas.SetWindowExt(c.Window.cx, c.Window.cy);
+        canvas.SetViewportExt(c.Viewport.cx, c.Viewport.cy);
+        EXPECT_EQ(canvas.ViewportExt(), c.Expected) << c.Window.cx << " " << c.Window.cy;
+    }
+}
+
 TEST(CanvasMapping, IsotropicKeepsUnitsSquare)
 {
     TBitmap bmp(10, 10);
