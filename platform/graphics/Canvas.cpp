@@ -1157,65 +1157,55 @@ TRect Normalized(TPoint a, TPoint b)
 }  // namespace
 
 // The pen's pixels along a path of device points: thin pens leave out each segment's end pixel
-// (a closed path therefore covers every vertex once); wide pens have round ends and joins.  On a
-// device of several pixels per unit a thin pen is one unit wide: each of its pixels along the
-// line takes the ratio's number of pixels across it, and its pattern is as long as on a device
-// of one pixel per unit.
+// (a closed path therefore covers every vertex once); wide pens have round ends and joins, their
+// disc at every pixel of each segment, ends included.  On a device of several pixels per unit a
+// thin pen is one unit wide: each of its pixels along the line takes the ratio's number of pixels
+// across it, and its pattern is as long as on a device of one pixel per unit.
 void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed)
 {
     if (FPen.Style() == TPenStyle::psClear || dev.empty()) return;
     const Integer w = DevicePenWidth();
-    const bool thin = w <= FRatio;
-    const std::vector<Integer>& pattern = thin ? DashPattern(FPen) : DashPattern(TPen());
+    const size_t n = dev.size();
+    const size_t segments = closed ? n : n - 1;
+    if (w > FRatio) {
+        const raster::TPenDisc disc(w);
+        auto span = [&](Integer y, Integer l, Integer r) { cov.Span(y, l, r); };
+        for (size_t i = 0; i < segments; ++i)
+            raster::WideLinePixels(disc, dev[i], dev[(i + 1) % n], cov.Area.Top, cov.Area.Bottom, span);
+        return;
+    }
+    const std::vector<Integer>& pattern = DashPattern(FPen);
     Integer total = 0;
     for (Integer v : pattern) total += v * FRatio;
     Integer step = 0;
     TPoint across{0, 1};
     auto stamp = [&](Integer x, Integer y) {
-        if (thin) {
-            Byte v = 1;
-            if (total > 0) {
-                Integer pos = step++ % total, run = 0;
-                for (size_t i = 0; i < pattern.size(); ++i) {
-                    run += pattern[i] * FRatio;
-                    if (pos < run) {
-                        v = i % 2 == 0 ? 1 : 2;
-                        break;
-                    }
+        Byte v = 1;
+        if (total > 0) {
+            Integer pos = step++ % total, run = 0;
+            for (size_t i = 0; i < pattern.size(); ++i) {
+                run += pattern[i] * FRatio;
+                if (pos < run) {
+                    v = i % 2 == 0 ? 1 : 2;
+                    break;
                 }
-                if (v == 2 && FState.BkMode != OPAQUE) return;
             }
-            for (Integer k = 0; k < FRatio; ++k) cov.Set(x + k * across.X, y + k * across.Y, v);
-            return;
+            if (v == 2 && FState.BkMode != OPAQUE) return;
         }
-        // a disc of the pen's width, (dx - centre)^2 + (dy - centre)^2 <= r^2, a span on each row
-        // the coverage holds; an even width centres it between pixels
-        const double r = w / 2.0, centre = w % 2 == 0 ? 0.5 : 0.0;
-        const Integer lo = -(w - 1) / 2, hi = w / 2;
-        for (Integer dy = std::max(lo, cov.Area.Top - y); dy <= std::min(hi, cov.Area.Bottom - 1 - y); ++dy) {
-            const double half = std::sqrt(r * r - (dy - centre) * (dy - centre));
-            const Integer left = std::max(lo, static_cast<Integer>(std::ceil(centre - half)));
-            const Integer right = std::min(hi, static_cast<Integer>(std::floor(centre + half)));
-            cov.Span(y + dy, x + left, x + right + 1);
-        }
+        for (Integer k = 0; k < FRatio; ++k) cov.Set(x + k * across.X, y + k * across.Y, v);
     };
-    size_t n = dev.size();
-    size_t segments = closed ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
         TPoint a = dev[i], b = dev[(i + 1) % n];
-        if (thin) {
-            // a device unit's pixels from its corner on the side the line comes from; across the
-            // line they go the way it goes along the other axis
-            const Integer sx = b.X >= a.X ? 1 : -1, sy = b.Y >= a.Y ? 1 : -1;
-            const Integer back = FRatio - 1;
-            if (sx < 0) a.X += back, b.X += back;
-            if (sy < 0) a.Y += back, b.Y += back;
-            across = std::abs(b.X - a.X) >= std::abs(b.Y - a.Y) ? TPoint{0, sy} : TPoint{sx, 0};
-        }
+        // a device unit's pixels from its corner on the side the line comes from; across the
+        // line they go the way it goes along the other axis
+        const Integer sx = b.X >= a.X ? 1 : -1, sy = b.Y >= a.Y ? 1 : -1;
+        const Integer back = FRatio - 1;
+        if (sx < 0) a.X += back, b.X += back;
+        if (sy < 0) a.Y += back, b.Y += back;
+        across = std::abs(b.X - a.X) >= std::abs(b.Y - a.Y) ? TPoint{0, sy} : TPoint{sx, 0};
         TRect limit = cov.Area;
         InflateRect(limit, w, w);
         raster::LinePixels(a.X, a.Y, b.X, b.Y, stamp, &limit);
-        if (!thin) stamp(b.X, b.Y);
     }
 }
 
