@@ -394,6 +394,15 @@ struct TTextMask {
     TGlyphMask Mask;
     TPoint At;
 };
+// Where each letter of a text starts, the letters `extra` pixels further apart each, then the
+// text's width: device units, cut to the device coordinates.
+std::vector<Integer> LetterStarts(const TFontSpec& font, const String& text, int extra)
+{
+    std::vector<Integer> starts{0};
+    const std::vector<Integer> widths = FontEngine().PartialWidths(font, text);
+    for (size_t i = 0; i < widths.size(); ++i) starts.push_back(DeviceCoordinate(widths[i] + Int64{extra} * Int64(i + 1)));
+    return starts;
+}
 std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoint ref, int align, int charExtra,
                                  const TRect& visible, TRect& box, const std::vector<Integer>* layout = nullptr)
 {
@@ -413,8 +422,8 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
     } else if (charExtra == 0) {
         runs.push_back({text, 0});
     } else {
-        for (int i = 1; i <= text.Length(); ++i)
-            runs.push_back({Copy(text, i, 1), engine.TextWidth(font, Copy(text, 1, i - 1)) + charExtra * (i - 1)});
+        const std::vector<Integer> starts = LetterStarts(font, text, charExtra);
+        for (int i = 1; i <= text.Length(); ++i) runs.push_back({Copy(text, i, 1), starts[size_t(i - 1)]});
     }
     std::vector<TTextMask> masks;
     for (const auto& [run, advance] : runs) {
@@ -965,8 +974,9 @@ TSize TCanvas::TextExtent(const String& text)
     TFontSpec fontSpec = DeviceFont();
     TFontEngine& engine = FontEngine();
     double sx = std::abs(ScaleX() * FState.PlaceSX), sy = std::abs(ScaleY() * FState.PlaceSY);
-    Integer w = engine.TextWidth(fontSpec, text) + FState.CharExtra * text.Length(), h = engine.Metrics(fontSpec).Height;
-    return {static_cast<Integer>(std::lround(w / sx)), static_cast<Integer>(std::lround(h / sy))};
+    const Int64 w = engine.TextWidth(fontSpec, text) + Int64{FState.CharExtra} * text.Length();
+    const Integer h = engine.Metrics(fontSpec).Height;
+    return {Saturated(std::llround(w / sx)), Saturated(std::llround(h / sy))};
 }
 
 std::vector<Integer> TCanvas::PartialExtents(const String& text)
@@ -976,8 +986,8 @@ std::vector<Integer> TCanvas::PartialExtents(const String& text)
     const double sx = std::abs(ScaleX() * FState.PlaceSX);
     std::vector<Integer> extents = engine.PartialWidths(fontSpec, text);
     for (size_t i = 0; i < extents.size(); ++i) {
-        const Integer w = extents[i] + FState.CharExtra * static_cast<Integer>(i + 1);
-        extents[i] = static_cast<Integer>(std::lround(w / sx));
+        const Int64 w = extents[i] + Int64{FState.CharExtra} * Int64(i + 1);
+        extents[i] = Saturated(std::llround(w / sx));
     }
     return extents;
 }
@@ -1446,15 +1456,9 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     } else {
         // An outline font's letters take the columns they take on a device of one pixel per unit,
         // so that a text takes the room it was measured to take and is cut where it is cut there.
-        std::vector<Integer> unitLayout{0}, layout{0};
-        if (givenLayout) {
-            unitLayout = unitGiven;
-        } else {
-            const std::vector<Integer> extents = FontEngine().PartialWidths(unitFont, op.Text);
-            for (size_t i = 0; i < extents.size(); ++i)
-                unitLayout.push_back(extents[i] + FState.CharExtra * static_cast<Integer>(i + 1));
-        }
-        for (size_t i = 1; i < unitLayout.size(); ++i) layout.push_back(FRatio * unitLayout[i]);
+        const std::vector<Integer> unitLayout = givenLayout ? unitGiven : LetterStarts(unitFont, op.Text, FState.CharExtra);
+        std::vector<Integer> layout{0};
+        for (size_t i = 1; i < unitLayout.size(); ++i) layout.push_back(DeviceCoordinate(Int64{FRatio} * unitLayout[i]));
         // whole letters, to know their columns; the clip cuts them when they are drawn.  Letters of
         // more than 256 pixels are not fitted: a pixel is nothing to them, and rendering them whole
         // around a small clip would cost far more than the clip.  Nor are turned letters.

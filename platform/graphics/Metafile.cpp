@@ -322,9 +322,8 @@ private:
             for (const Integer advance : op.Advances) dx.push_back(static_cast<uint32_t>(advance));
         } else {
             Integer before = 0;
-            for (size_t i = 1; i <= s.size(); ++i) {
-                Integer w = c.TextWidth(String(s.substr(0, i)));
-                dx.push_back(static_cast<uint32_t>(w - before));
+            for (const Integer w : c.PartialExtents(op.Text)) {
+                dx.push_back(static_cast<uint32_t>(Int64{w} - before));
                 before = w;
             }
         }
