@@ -239,23 +239,36 @@ private:
         }
     }
 
+    // A clip changed from one region to another is recorded as the pixels that changed, taken
+    // from it by exclusive or, when they make fewer rectangles than the new clip: a picture that
+    // takes one rectangle after another out of its clip records no more than those.
     void SyncClip(TCanvas& c)
     {
         const std::optional<TRegion>& clip = c.ClipRegion();
         if (FStateValid && clip.has_value() == FClip.has_value() && (!clip || *clip == *FClip)) return;
-        FClip = clip;
         if (!clip) {
             AddRaw({U_EMR_EXTSELECTCLIPRGN, 16, 0, RGN_COPY});
-            return;
+        } else if (FStateValid && FClip) {
+            TRegion changed = *FClip;
+            changed.Combine(*clip, RGN_XOR);
+            if (changed.Bands().size() < clip->Bands().size()) AddClip(changed, RGN_XOR);
+            else AddClip(*clip, RGN_COPY);
+        } else {
+            AddClip(*clip, RGN_COPY);
         }
+        FClip = clip;
+    }
+
+    void AddClip(const TRegion& region, int mode)
+    {
         std::vector<U_RECTL> rects;
-        for (const TRect& r : clip->Rects()) rects.push_back(RL(r));
+        for (const TRect& r : region.Rects()) rects.push_back(RL(r));
         if (rects.empty()) rects.push_back({0, 0, 0, 0});   // clipped to nothing
-        const TRect b = clip->BoundingRect();
+        const TRect b = region.BoundingRect();
         U_RGNDATAHEADER rdh = rgndataheader_set(static_cast<U_NUM_RECTL>(rects.size()), RL(b));
         PU_RGNDATA data = rgndata_set(rdh, rects.data());
         if (!data) return;
-        Add(U_EMREXTSELECTCLIPRGN_set(RGN_COPY, data));
+        Add(U_EMREXTSELECTCLIPRGN_set(static_cast<uint32_t>(mode), data));
         std::free(data);
     }
 

@@ -714,4 +714,63 @@ TEST(Metafile, PensWiderThanSixteenBitsKeepTheirWidth)
     EXPECT_GT(std::count(drawn.begin(), drawn.end(), 'X'), 30);
 }
 
+// A Windows metafile that takes rectangle after rectangle out of its clip, drawing between them,
+// records each change of the clip by what changed: the recording grows with the records, not with
+// their square, and plays the drawing made directly.
+TEST(Metafile, AClipChangedRectangleByRectangleRecordsTheChanges)
+{
+    std::mt19937 gen(78);
+    std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{60, 40})};
+    std::vector<std::pair<TRect, TPoint>> steps;
+    for (int i = 0; i < 400; ++i) {
+        const int16_t x = int16_t(gen() % 60), y = int16_t(gen() % 40);
+        steps.push_back({Rect(x, y, x + 1 + i % 3, y + 1 + i % 2), Point(int16_t(gen() % 60), int16_t(gen() % 40))});
+        const TRect& r = steps.back().first;
+        records.push_back(U_WMREXCLUDECLIPRECT_set(Rect16(int16_t(r.Left), int16_t(r.Top), int16_t(r.Right), int16_t(r.Bottom))));
+        records.push_back(U_WMRLINETO_set(U_POINT16{int16_t(steps.back().second.X), int16_t(steps.back().second.Y)}));
+    }
+    TMetafile mf;
+    LoadMetafile(mf, WindowsMetafile(records, 0));
+    EXPECT_LT(mf.Data().size(), 100000u);
+    TBitmap direct, played;
+    WhiteBitmap(direct, 60, 40);
+    WhiteBitmap(played, 60, 40);
+    for (const auto& [hole, to] : steps) {
+        ExcludeClipRect(direct.Canvas().Handle(), hole.Left, hole.Top, hole.Right, hole.Bottom);
+        direct.Canvas().LineTo(to.X, to.Y);
+    }
+    played.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(Picture(played, clBlack), Picture(direct, clBlack));
+}
+
+// An enhanced metafile's clip of scattered rectangles clips to every pixel of any of them.
+TEST(Metafile, AClipOfManyRectanglesClipsToTheirPixels)
+{
+    std::mt19937 gen(3000);
+    std::vector<TRect> rects;
+    for (int i = 0; i < 600; ++i) {
+        const Integer x = Integer(gen() % 70) - 5, y = Integer(gen() % 50) - 5;
+        rects.push_back(Rect(x, y, x + Integer(gen() % 6), y + Integer(gen() % 4)));
+    }
+    TMetafile mf;
+    mf.SetSize(60, 40);
+    {
+        TMetafileCanvas mc(mf);
+        const TRegion clip = TRegion::Union(rects);
+        mc.SelectClipRgn(&clip);
+        mc.Brush().SetColor(clBlack);
+        mc.FillRect(Rect(0, 0, 60, 40));
+    }
+    TBitmap played;
+    WhiteBitmap(played, 60, 40);
+    played.Canvas().Draw(0, 0, mf);
+    std::string expected;
+    for (Integer y = 0; y < 40; ++y) {
+        for (Integer x = 0; x < 60; ++x)
+            expected += std::any_of(rects.begin(), rects.end(), [&](const TRect& r) { return r.Contains({x, y}); }) ? 'X' : '.';
+        if (y < 39) expected += '/';
+    }
+    EXPECT_EQ(Picture(played, clBlack), expected);
+}
+
 }  // namespace
