@@ -106,16 +106,25 @@ QImage ToQImage(const TBitmap& bitmap, bool premultiplied)
         .copy();
 }
 
+void SetClip(QPainter& painter, const std::optional<TRegion>& clip)
+{
+    if (!clip) {
+        painter.setClipping(false);
+        return;
+    }
+    // the region's rectangles lie in bands, as the toolkit's do
+    std::vector<QRect> rects;
+    for (const TRect& r : clip->Rects()) rects.push_back(QR(r));
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    painter.setClipRegion(region);
+}
+
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    if (const auto& clip = canvas.ClipRegion()) {
-        QRegion region;
-        for (const TRect& r : clip->Rects()) region += QR(r);
-        painter.setClipRegion(region);
-    }
     painter.setPen(ToQPen(canvas));
     painter.setBrush(ToQBrush(canvas));
     QPolygonF poly;

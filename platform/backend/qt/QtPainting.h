@@ -7,6 +7,9 @@
 
 namespace qtbackend {
 
+// The canvas's clip region (device units) as the painter's clip; none: no clipping.
+void SetClip(QPainter& painter, const std::optional<TRegion>& clip);
+// One operation, within the painter's clip.
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op);
 
 }  // namespace qtbackend

@@ -55,14 +55,28 @@ public:
     {
         if (FPainter.isActive()) FPainter.end();
     }
-    void Execute(TCanvas& canvas, const TCanvasOp& op) override { PaintOp(FPainter, canvas, op); }
+    // The clip goes to the page when it changes, not with every operation: a picture's clip of
+    // thousands of rectangles is written once for all it clips.
+    void Execute(TCanvas& canvas, const TCanvasOp& op) override
+    {
+        if (!FClipSet || canvas.ClipRegion() != FClip) {
+            FClip = canvas.ClipRegion();
+            FClipSet = true;
+            SetClip(FPainter, FClip);
+        }
+        PaintOp(FPainter, canvas, op);
+    }
     TSize DeviceSize() const override { return FInfo.PageSize; }
     Integer LogPixelsX() const override { return FInfo.DpiX; }
     Integer LogPixelsY() const override { return FInfo.DpiY; }
     TSize PhysicalSize() const override { return FInfo.PhysicalSize; }
     TPoint PhysicalOffset() const override { return FInfo.PhysicalOffset; }
     bool IsPrinter() const override { return true; }
-    void NewPage() override { FPrinter.newPage(); }
+    void NewPage() override
+    {
+        FPrinter.newPage();
+        FClipSet = false;
+    }
     void End() override { FPainter.end(); }
     void Abort() override
     {
@@ -74,6 +88,8 @@ private:
     QPrinter FPrinter{QPrinter::HighResolution};
     QPainter FPainter;
     TPrinterInfo FInfo;
+    std::optional<TRegion> FClip;
+    bool FClipSet = false;
 };
 
 class TQtPrinterBackend : public TPrinterBackend {
