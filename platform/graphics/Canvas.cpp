@@ -1418,6 +1418,25 @@ void TCanvas::ApplyBrush(TCoverage& cov, const TPixelBuffer& buf, TColor solidOv
     }
 }
 
+namespace {
+using TSpans = std::vector<std::pair<Integer, Integer>>;
+
+// Keeps the parts of the spans [left, right) that lie in row y of the region; no region keeps all.
+void ClipSpans(TSpans& spans, const std::optional<TRegion>& region, Integer y, TSpans& scratch)
+{
+    if (!region) return;
+    scratch.clear();
+    if (const TSpans* row = region->Row(y))
+        for (auto [left, right] : spans)
+            for (auto [rowLeft, rowRight] : *row) {
+                const Integer l = std::max(left, rowLeft), r = std::min(right, rowRight);
+                if (l < r) scratch.emplace_back(l, r);
+            }
+    spans.swap(scratch);
+}
+
+}  // namespace
+
 void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
 {
     const TFontSpec fontSpec = DeviceFont();
@@ -1479,22 +1498,35 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
             box = PixelsOf(unitBox, FRatio);
         }
     }
-    auto plot = [&](Integer x, Integer y, Cardinal color) {
-        if (clipTo.Contains({x, y}) && Reaches(x, y)) buf.Row(y)[x] = color;
+    // the parts of row y from `left` to `right` that the text may paint: within clipTo, the clip
+    // and the visible region
+    TSpans spans, scratch;
+    auto reached = [&](Integer y, Integer left, Integer right) -> const TSpans& {
+        spans.clear();
+        left = std::max(left, clipTo.Left);
+        right = std::min(right, clipTo.Right);
+        if (y >= clipTo.Top && y < clipTo.Bottom && left < right) spans.emplace_back(left, right);
+        ClipSpans(spans, FState.Clip, y, scratch);
+        ClipSpans(spans, FVisible, y, scratch);
+        return spans;
     };
     const Cardinal bg = raster::ToPixel(ColorToRGB(FState.BkColor));
     TRect opaque;
     if (op.Param1 & ETO_OPAQUE) opaque = optRect;
     else if (FState.BkMode == OPAQUE && fontSpec.Orientation == 0) opaque = box;
-    for (Integer y = std::max(opaque.Top, 0); y < std::min(opaque.Bottom, buf.Height); ++y)
-        for (Integer x = std::max(opaque.Left, 0); x < std::min(opaque.Right, buf.Width); ++x) plot(x, y, bg);
+    for (Integer y = std::max(opaque.Top, clipTo.Top); y < std::min(opaque.Bottom, clipTo.Bottom); ++y)
+        for (auto [left, right] : reached(y, opaque.Left, opaque.Right)) std::fill(buf.Row(y) + left, buf.Row(y) + right, bg);
     const Cardinal fg = raster::ToPixel(ColorToRGB(FState.TextColor));
     TRect touched;
     UnionRect(touched, box, opaque);
     for (const TTextMask& m : masks) {
-        for (Integer y = 0; y < m.Mask.Height; ++y)
-            for (Integer x = 0; x < m.Mask.Width; ++x)
-                if (m.Mask.Bits[size_t(y) * m.Mask.Width + x]) plot(m.At.X + x, m.At.Y + y, fg);
+        for (Integer y = std::max(0, clipTo.Top - m.At.Y); y < std::min(m.Mask.Height, clipTo.Bottom - m.At.Y); ++y) {
+            const Byte* bits = m.Mask.Bits.data() + size_t(y) * m.Mask.Width;
+            Cardinal* row = buf.Row(m.At.Y + y);
+            for (auto [left, right] : reached(m.At.Y + y, m.At.X, m.At.X + m.Mask.Width))
+                for (Integer x = left; x < right; ++x)
+                    if (bits[x - m.At.X]) row[x] = fg;
+        }
         UnionRect(touched, touched, Bounds(m.At.X, m.At.Y, m.Mask.Width, m.Mask.Height));
     }
     FDevice->Changed(touched);
@@ -1509,22 +1541,6 @@ void TCanvas::Blit(const TCanvasOp& op, const TPixelBuffer& buf)
 }
 
 namespace {
-using TSpans = std::vector<std::pair<Integer, Integer>>;
-
-// Keeps the parts of the spans [left, right) that lie in row y of the region; no region keeps all.
-void ClipSpans(TSpans& spans, const std::optional<TRegion>& region, Integer y, TSpans& scratch)
-{
-    if (!region) return;
-    scratch.clear();
-    if (const TSpans* row = region->Row(y))
-        for (auto [left, right] : spans)
-            for (auto [rowLeft, rowRight] : *row) {
-                const Integer l = std::max(left, rowLeft), r = std::min(right, rowRight);
-                if (l < r) scratch.emplace_back(l, r);
-            }
-    spans.swap(scratch);
-}
-
 // One destination span from its source row: `columns` holds each pixel's source column, -1 where
 // the source has none (the pixel stays).
 template <typename Combine>
