@@ -120,6 +120,27 @@ void SetClip(QPainter& painter, const std::optional<TRegion>& clip)
     painter.setClipRegion(region);
 }
 
+std::optional<TRect> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
+{
+    if (op.Kind == TCanvasOp::opText) return std::nullopt;
+    TRect area;
+    if (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline || op.Kind == TCanvasOp::opPolygon ||
+        op.Kind == TCanvasOp::opPixel) {
+        for (const TPoint& p : op.Points) {
+            const TPoint d = canvas.ToDevice(p);
+            UnionRect(area, area, {d.X, d.Y, d.X + 1, d.Y + 1});
+        }
+    } else {
+        area = canvas.LPtoDP(op.Rect);
+        ++area.Right;
+        ++area.Bottom;
+    }
+    // the pen's half width and its round ends
+    const Integer pen = canvas.DevicePenWidth() + 2;
+    InflateRect(area, pen, pen);
+    return area;
+}
+
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
 {
     painter.save();

@@ -55,14 +55,27 @@ public:
     {
         if (FPainter.isActive()) FPainter.end();
     }
-    // The clip goes to the page when it changes, not with every operation: a picture's clip of
-    // thousands of rectangles is written once for all it clips.
+    // The clip goes to the page around the operation it clips, when it changes or an operation
+    // reaches beyond where it went: a picture's clip of thousands of rectangles is written once
+    // for the shapes drawn within the first, and a clip changed between operations no more than
+    // around each of them.
     void Execute(TCanvas& canvas, const TCanvasOp& op) override
     {
-        if (!FClipSet || canvas.ClipRegion() != FClip) {
-            FClip = canvas.ClipRegion();
+        const std::optional<TRegion>& clip = canvas.ClipRegion();
+        const std::optional<TRect> area = clip ? PaintedArea(canvas, op) : std::nullopt;
+        TRect within;
+        const bool sent = FClipSet && clip == FClip &&
+                          (!FSentArea || (area && IntersectRect(within, *area, *FSentArea) && within == *area));
+        if (!sent) {
+            std::optional<TRegion> around = clip;
+            FSentArea.reset();
+            if (around && area) {
+                around->Combine(TRegion(*area), RGN_AND);
+                FSentArea = area;
+            }
+            SetClip(FPainter, around);
+            FClip = clip;
             FClipSet = true;
-            SetClip(FPainter, FClip);
         }
         PaintOp(FPainter, canvas, op);
     }
@@ -76,6 +89,7 @@ public:
     {
         FPrinter.newPage();
         FClipSet = false;
+        FSentArea.reset();
     }
     void End() override { FPainter.end(); }
     void Abort() override
@@ -88,8 +102,9 @@ private:
     QPrinter FPrinter{QPrinter::HighResolution};
     QPainter FPainter;
     TPrinterInfo FInfo;
-    std::optional<TRegion> FClip;
+    std::optional<TRegion> FClip;   // the canvas's clip when one was last sent
     bool FClipSet = false;
+    std::optional<TRect> FSentArea;   // the area the clip sent was cut to; none: whole
 };
 
 class TQtPrinterBackend : public TPrinterBackend {
