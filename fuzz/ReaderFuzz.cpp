@@ -34,6 +34,7 @@
 #include <functional>
 #include <iostream>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -794,6 +795,32 @@ void SeedPictures(const fs::path& dir)
     GifFreeMapObject(map);
 }
 
+void SaveMetafile(TMetafile& picture, const fs::path& file)
+{
+    TMemoryStream m;
+    picture.SaveToStream(m);
+    SaveStream(file, m);
+}
+
+// A plain Windows metafile of the records (each freed) with a table of `objects` objects.
+std::string WindowsMetafile(const std::vector<char*>& records, uint16_t objects)
+{
+    char* header = U_WMRHEADER_set(nullptr, 0);
+    std::string wmf(header, 18);
+    std::free(header);
+    for (char* r : records) {
+        wmf.append(r, U_wmr_size(reinterpret_cast<U_METARECORD*>(r)));
+        std::free(r);
+    }
+    char* eof = U_WMREOF_set();
+    wmf.append(eof, U_wmr_size(reinterpret_cast<U_METARECORD*>(eof)));
+    std::free(eof);
+    const uint32_t words = static_cast<uint32_t>(wmf.size() / 2);
+    std::memcpy(wmf.data() + 6, &words, 4);
+    std::memcpy(wmf.data() + 10, &objects, 2);
+    return wmf;
+}
+
 void SeedMetafiles(const fs::path& dir)
 {
     TMetafile emf;
@@ -811,9 +838,7 @@ void SeedMetafiles(const fs::path& dir)
         c.StretchDraw(Rect(20, 20, 52, 44), bmp);
         c.Polyline({{0, 0}, {30, 10}, {60, 0}});
     }
-    TMemoryStream m;
-    emf.SaveToStream(m);
-    SaveStream(dir / "emf" / "scene.emf", m);
+    SaveMetafile(emf, dir / "emf" / "scene.emf");
     // Texts placed far out, each aligned otherwise on its point, in a picture of a fixed size.
     TMetafile far;
     far.SetSize(60, 40);
@@ -827,10 +852,53 @@ void SeedMetafiles(const fs::path& dir)
             c.TextOut(at.X, at.Y, "Dam stability");
         }
     }
-    TMemoryStream farStream;
-    far.SaveToStream(farStream);
-    SaveStream(dir / "emf" / "far.emf", farStream);
-    // Windows metafiles are only read here: the library's record writers make the seed.
+    SaveMetafile(far, dir / "emf" / "far.emf");
+    // Pictures that ask much of whoever draws them: a pen wider than any device along a long
+    // polyline, a clip of thousands of rectangles, a thousand texts (large, turned, aligned
+    // otherwise, drawn with the advances kept beside them).
+    std::mt19937 random(78);
+    auto scattered = [&](Integer count, Integer low, Integer high) {
+        std::vector<TPoint> points;
+        std::uniform_int_distribution<Integer> at(low, high);
+        for (Integer i = 0; i < count; ++i) points.push_back({at(random), at(random)});
+        return points;
+    };
+    TMetafile wide;
+    wide.SetSize(60, 40);
+    {
+        TMetafileCanvas c(wide);
+        c.Pen().SetWidth(1000000000);
+        c.Polyline(scattered(1000, -3000, 3000));
+    }
+    SaveMetafile(wide, dir / "emf" / "widepen.emf");
+    TMetafile clipped;
+    clipped.SetSize(200, 150);
+    {
+        TMetafileCanvas c(clipped);
+        std::vector<TRect> rects;
+        for (const TPoint& p : scattered(3000, -1000, 3000)) rects.push_back(Rect(p.X, p.Y, p.X + 3, p.Y + 2));
+        const TRegion region = TRegion::Union(rects);
+        c.SelectClipRgn(&region);
+        c.Brush().SetColor(clRed);
+        c.Ellipse(-10, -10, 210, 160);
+        c.TextOut(5, 5, "Dam stability");
+    }
+    SaveMetafile(clipped, dir / "emf" / "clip.emf");
+    TMetafile texts;
+    texts.SetSize(200, 150);
+    {
+        TMetafileCanvas c(texts);
+        const std::vector<TPoint> places = scattered(1000, -100, 300);
+        for (size_t i = 0; i < places.size(); ++i) {
+            c.Font().SetHeight(-Integer(8 + i * 37 % 100));
+            c.Font().SetOrientation(Integer(i % 8) * 450);
+            c.SetTextAlign(i % 3 == 0 ? TA_CENTER | TA_BASELINE : i % 3 == 1 ? TA_RIGHT | TA_BOTTOM : TA_LEFT);
+            c.TextOut(places[i].X, places[i].Y, "Stability of the dam " + IntToStr(Integer(i)));
+        }
+    }
+    SaveMetafile(texts, dir / "emf" / "texts.emf");
+
+    // Windows metafiles are only read here: the library's record writers make the seeds.
     std::vector<char*> records = {
         U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWORG_set(U_POINT16{0, 0}),
         U_WMRSETWINDOWEXT_set(U_POINT16{100, 80}),
@@ -848,19 +916,39 @@ void SeedMetafiles(const fs::path& dir)
     records.push_back(U_WMRTEXTOUT_set(U_POINT16{4, 50}, const_cast<char*>("Dam")));
     const U_POINT16 line[] = {{0, 0}, {30, 10}, {60, 0}};
     records.push_back(U_WMRPOLYLINE_set(3, line));
-    records.push_back(U_WMREOF_set());
-    char* header = U_WMRHEADER_set(nullptr, 0);
-    std::string wmf(header, 18);
-    std::free(header);
-    for (char* r : records) {
-        wmf.append(r, U_wmr_size(reinterpret_cast<U_METARECORD*>(r)));
-        std::free(r);
+    WriteBytes(dir / "wmf" / "scene.wmf", WindowsMetafile(records, 3));
+
+    // The widest pen a record holds, in a window of a hundredth of its size, along 1 000 points.
+    std::vector<U_POINT16> reach;
+    for (const TPoint& p : scattered(1000, -30000, 30000)) reach.push_back({int16_t(p.X), int16_t(p.Y)});
+    WriteBytes(dir / "wmf" / "widepen.wmf",
+               WindowsMetafile({U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{100, 80}),
+                                U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 32767, colorref_set(0, 0, 128))),
+                                U_WMRSELECTOBJECT_set(0), U_WMRPOLYLINE_set(uint16_t(reach.size()), reach.data())},
+                               1));
+    // Thousands of rectangles taken out of the clip, with a line drawn after every hundredth.
+    records = {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{200, 150})};
+    const std::vector<TPoint> holes = scattered(3000, -50, 250);
+    for (size_t i = 0; i < holes.size(); ++i) {
+        const TPoint& p = holes[i];
+        records.push_back(U_WMREXCLUDECLIPRECT_set(
+            U_RECT16{int16_t(p.X), int16_t(p.Y), int16_t(p.X + 1 + i % 5), int16_t(p.Y + 1 + i % 3)}));
+        if (i % 100 == 99) records.push_back(U_WMRLINETO_set(U_POINT16{int16_t(p.Y), int16_t(p.X)}));
     }
-    const uint32_t words = static_cast<uint32_t>(wmf.size() / 2);
-    const uint16_t objects = 3;
-    std::memcpy(wmf.data() + 6, &words, 4);
-    std::memcpy(wmf.data() + 10, &objects, 2);
-    WriteBytes(dir / "wmf" / "scene.wmf", wmf);
+    records.push_back(U_WMRRECTANGLE_set(U_RECT16{0, 0, 200, 150}));
+    WriteBytes(dir / "wmf" / "clips.wmf", WindowsMetafile(records, 0));
+    // A thousand texts in a turned font, each with the advances of its letters.
+    font = U_FONT_set(-60, 0, 300, 300, 700, 1, 0, 0, 0, 0, 0, 0, 0, face);
+    records = {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{200, 150}),
+               U_WMRCREATEFONTINDIRECT_set(font), U_WMRSELECTOBJECT_set(0)};
+    std::free(font);
+    const std::vector<TPoint> spots = scattered(1000, -100, 300);
+    char words[] = "Stability of the dam";
+    std::vector<int16_t> advances(sizeof words - 1, 9);
+    for (const TPoint& p : spots)
+        records.push_back(U_WMREXTTEXTOUT_set(U_POINT16{int16_t(p.X), int16_t(p.Y)}, int16_t(sizeof words - 1), 0,
+                                              words, advances.data(), U_RECT16{0, 0, 0, 0}));
+    WriteBytes(dir / "wmf" / "texts.wmf", WindowsMetafile(records, 1));
 }
 
 void SeedSettings(const fs::path& dir)

@@ -43,10 +43,6 @@ private:
 };
 
 namespace {
-// Device coordinates stay far inside the integer range whatever a picture file holds: a point, a
-// length or an area beyond this is beyond every device, and is cut to it.
-constexpr Integer MaxDeviceCoordinate = 1000000000;
-
 Integer DeviceCoordinate(Int64 v) { return static_cast<Integer>(std::clamp<Int64>(v, -MaxDeviceCoordinate, MaxDeviceCoordinate)); }
 
 using RowFn = std::function<std::pair<Integer, Integer>(Integer)>;
@@ -201,13 +197,12 @@ void TCanvas::ScaleExtents()
 {
     if (FState.MapMode != MM_ISOTROPIC || FState.WindowExt.cx == 0 || FState.WindowExt.cy == 0) return;
     double sx = std::abs(ScaleX()), sy = std::abs(ScaleY());
-    auto sign = [](Integer v) { return v < 0 ? -1 : 1; };
-    if (sx < sy)
-        FState.ViewportExt.cy = sign(FState.ViewportExt.cy) *
-                                static_cast<Integer>(std::lround(sx * std::abs(FState.WindowExt.cy)));
-    else if (sy < sx)
-        FState.ViewportExt.cx = sign(FState.ViewportExt.cx) *
-                                static_cast<Integer>(std::lround(sy * std::abs(FState.WindowExt.cx)));
+    // the extents may be any integers (a picture file's): the new one saturates
+    auto scaled = [](Integer sign, double scale, Integer extent) {
+        return Saturated((sign < 0 ? -1 : 1) * std::llround(scale * std::abs(double(extent))));
+    };
+    if (sx < sy) FState.ViewportExt.cy = scaled(FState.ViewportExt.cy, sx, FState.WindowExt.cy);
+    else if (sy < sx) FState.ViewportExt.cx = scaled(FState.ViewportExt.cx, sy, FState.WindowExt.cx);
 }
 
 TSize TCanvas::SetWindowExt(Integer cx, Integer cy)
@@ -306,11 +301,12 @@ void TCanvas::SetVisibleRegion(const TRegion* region)
 int TCanvas::ExtSelectClipRgn(const TRegion* region, int mode)
 {
     if (mode == RGN_COPY || !region) return SelectClipRgn(mode == RGN_COPY ? region : nullptr);
-    TSize size = FDevice ? FDevice->DeviceSize() : TSize{};
-    TRegion current = FState.Clip ? *FState.Clip : TRegion(Rect(0, 0, size.cx, size.cy));
-    current.Combine(*region, mode);
-    FState.Clip = current;
-    return current.Kind();
+    if (!FState.Clip) {
+        const TSize size = FDevice ? FDevice->DeviceSize() : TSize{};
+        FState.Clip = TRegion(Rect(0, 0, size.cx, size.cy));
+    }
+    FState.Clip->Combine(*region, mode);
+    return FState.Clip->Kind();
 }
 
 int TCanvas::IntersectClipRect(Integer l, Integer t, Integer r, Integer b)
@@ -398,6 +394,15 @@ struct TTextMask {
     TGlyphMask Mask;
     TPoint At;
 };
+// Where each letter of a text starts, the letters `extra` pixels further apart each, then the
+// text's width: device units, cut to the device coordinates.
+std::vector<Integer> LetterStarts(const TFontSpec& font, const String& text, int extra)
+{
+    std::vector<Integer> starts{0};
+    const std::vector<Integer> widths = FontEngine().PartialWidths(font, text);
+    for (size_t i = 0; i < widths.size(); ++i) starts.push_back(DeviceCoordinate(widths[i] + Int64{extra} * Int64(i + 1)));
+    return starts;
+}
 std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoint ref, int align, int charExtra,
                                  const TRect& visible, TRect& box, const std::vector<Integer>* layout = nullptr)
 {
@@ -417,8 +422,8 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
     } else if (charExtra == 0) {
         runs.push_back({text, 0});
     } else {
-        for (int i = 1; i <= text.Length(); ++i)
-            runs.push_back({Copy(text, i, 1), engine.TextWidth(font, Copy(text, 1, i - 1)) + charExtra * (i - 1)});
+        const std::vector<Integer> starts = LetterStarts(font, text, charExtra);
+        for (int i = 1; i <= text.Length(); ++i) runs.push_back({Copy(text, i, 1), starts[size_t(i - 1)]});
     }
     std::vector<TTextMask> masks;
     for (const auto& [run, advance] : runs) {
@@ -969,8 +974,9 @@ TSize TCanvas::TextExtent(const String& text)
     TFontSpec fontSpec = DeviceFont();
     TFontEngine& engine = FontEngine();
     double sx = std::abs(ScaleX() * FState.PlaceSX), sy = std::abs(ScaleY() * FState.PlaceSY);
-    Integer w = engine.TextWidth(fontSpec, text) + FState.CharExtra * text.Length(), h = engine.Metrics(fontSpec).Height;
-    return {static_cast<Integer>(std::lround(w / sx)), static_cast<Integer>(std::lround(h / sy))};
+    const Int64 w = engine.TextWidth(fontSpec, text) + Int64{FState.CharExtra} * text.Length();
+    const Integer h = engine.Metrics(fontSpec).Height;
+    return {Saturated(std::llround(w / sx)), Saturated(std::llround(h / sy))};
 }
 
 std::vector<Integer> TCanvas::PartialExtents(const String& text)
@@ -980,8 +986,8 @@ std::vector<Integer> TCanvas::PartialExtents(const String& text)
     const double sx = std::abs(ScaleX() * FState.PlaceSX);
     std::vector<Integer> extents = engine.PartialWidths(fontSpec, text);
     for (size_t i = 0; i < extents.size(); ++i) {
-        const Integer w = extents[i] + FState.CharExtra * static_cast<Integer>(i + 1);
-        extents[i] = static_cast<Integer>(std::lround(w / sx));
+        const Int64 w = extents[i] + Int64{FState.CharExtra} * Int64(i + 1);
+        extents[i] = Saturated(std::llround(w / sx));
     }
     return extents;
 }
@@ -1161,65 +1167,55 @@ TRect Normalized(TPoint a, TPoint b)
 }  // namespace
 
 // The pen's pixels along a path of device points: thin pens leave out each segment's end pixel
-// (a closed path therefore covers every vertex once); wide pens have round ends and joins.  On a
-// device of several pixels per unit a thin pen is one unit wide: each of its pixels along the
-// line takes the ratio's number of pixels across it, and its pattern is as long as on a device
-// of one pixel per unit.
+// (a closed path therefore covers every vertex once); wide pens have round ends and joins, their
+// disc at every pixel of each segment, ends included.  On a device of several pixels per unit a
+// thin pen is one unit wide: each of its pixels along the line takes the ratio's number of pixels
+// across it, and its pattern is as long as on a device of one pixel per unit.
 void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed)
 {
     if (FPen.Style() == TPenStyle::psClear || dev.empty()) return;
     const Integer w = DevicePenWidth();
-    const bool thin = w <= FRatio;
-    const std::vector<Integer>& pattern = thin ? DashPattern(FPen) : DashPattern(TPen());
+    const size_t n = dev.size();
+    const size_t segments = closed ? n : n - 1;
+    if (w > FRatio) {
+        const raster::TPenDisc disc(w);
+        auto span = [&](Integer y, Integer l, Integer r) { cov.Span(y, l, r); };
+        for (size_t i = 0; i < segments; ++i)
+            raster::WideLinePixels(disc, dev[i], dev[(i + 1) % n], cov.Area.Top, cov.Area.Bottom, span);
+        return;
+    }
+    const std::vector<Integer>& pattern = DashPattern(FPen);
     Integer total = 0;
     for (Integer v : pattern) total += v * FRatio;
     Integer step = 0;
     TPoint across{0, 1};
     auto stamp = [&](Integer x, Integer y) {
-        if (thin) {
-            Byte v = 1;
-            if (total > 0) {
-                Integer pos = step++ % total, run = 0;
-                for (size_t i = 0; i < pattern.size(); ++i) {
-                    run += pattern[i] * FRatio;
-                    if (pos < run) {
-                        v = i % 2 == 0 ? 1 : 2;
-                        break;
-                    }
+        Byte v = 1;
+        if (total > 0) {
+            Integer pos = step++ % total, run = 0;
+            for (size_t i = 0; i < pattern.size(); ++i) {
+                run += pattern[i] * FRatio;
+                if (pos < run) {
+                    v = i % 2 == 0 ? 1 : 2;
+                    break;
                 }
-                if (v == 2 && FState.BkMode != OPAQUE) return;
             }
-            for (Integer k = 0; k < FRatio; ++k) cov.Set(x + k * across.X, y + k * across.Y, v);
-            return;
+            if (v == 2 && FState.BkMode != OPAQUE) return;
         }
-        // a disc of the pen's width, (dx - centre)^2 + (dy - centre)^2 <= r^2, a span on each row
-        // the coverage holds; an even width centres it between pixels
-        const double r = w / 2.0, centre = w % 2 == 0 ? 0.5 : 0.0;
-        const Integer lo = -(w - 1) / 2, hi = w / 2;
-        for (Integer dy = std::max(lo, cov.Area.Top - y); dy <= std::min(hi, cov.Area.Bottom - 1 - y); ++dy) {
-            const double half = std::sqrt(r * r - (dy - centre) * (dy - centre));
-            const Integer left = std::max(lo, static_cast<Integer>(std::ceil(centre - half)));
-            const Integer right = std::min(hi, static_cast<Integer>(std::floor(centre + half)));
-            cov.Span(y + dy, x + left, x + right + 1);
-        }
+        for (Integer k = 0; k < FRatio; ++k) cov.Set(x + k * across.X, y + k * across.Y, v);
     };
-    size_t n = dev.size();
-    size_t segments = closed ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
         TPoint a = dev[i], b = dev[(i + 1) % n];
-        if (thin) {
-            // a device unit's pixels from its corner on the side the line comes from; across the
-            // line they go the way it goes along the other axis
-            const Integer sx = b.X >= a.X ? 1 : -1, sy = b.Y >= a.Y ? 1 : -1;
-            const Integer back = FRatio - 1;
-            if (sx < 0) a.X += back, b.X += back;
-            if (sy < 0) a.Y += back, b.Y += back;
-            across = std::abs(b.X - a.X) >= std::abs(b.Y - a.Y) ? TPoint{0, sy} : TPoint{sx, 0};
-        }
+        // a device unit's pixels from its corner on the side the line comes from; across the
+        // line they go the way it goes along the other axis
+        const Integer sx = b.X >= a.X ? 1 : -1, sy = b.Y >= a.Y ? 1 : -1;
+        const Integer back = FRatio - 1;
+        if (sx < 0) a.X += back, b.X += back;
+        if (sy < 0) a.Y += back, b.Y += back;
+        across = std::abs(b.X - a.X) >= std::abs(b.Y - a.Y) ? TPoint{0, sy} : TPoint{sx, 0};
         TRect limit = cov.Area;
         InflateRect(limit, w, w);
         raster::LinePixels(a.X, a.Y, b.X, b.Y, stamp, &limit);
-        if (!thin) stamp(b.X, b.Y);
     }
 }
 
@@ -1422,6 +1418,25 @@ void TCanvas::ApplyBrush(TCoverage& cov, const TPixelBuffer& buf, TColor solidOv
     }
 }
 
+namespace {
+using TSpans = std::vector<std::pair<Integer, Integer>>;
+
+// Keeps the parts of the spans [left, right) that lie in row y of the region; no region keeps all.
+void ClipSpans(TSpans& spans, const std::optional<TRegion>& region, Integer y, TSpans& scratch)
+{
+    if (!region) return;
+    scratch.clear();
+    if (const TSpans* row = region->Row(y))
+        for (auto [left, right] : spans)
+            for (auto [rowLeft, rowRight] : *row) {
+                const Integer l = std::max(left, rowLeft), r = std::min(right, rowRight);
+                if (l < r) scratch.emplace_back(l, r);
+            }
+    spans.swap(scratch);
+}
+
+}  // namespace
+
 void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
 {
     const TFontSpec fontSpec = DeviceFont();
@@ -1460,15 +1475,9 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     } else {
         // An outline font's letters take the columns they take on a device of one pixel per unit,
         // so that a text takes the room it was measured to take and is cut where it is cut there.
-        std::vector<Integer> unitLayout{0}, layout{0};
-        if (givenLayout) {
-            unitLayout = unitGiven;
-        } else {
-            const std::vector<Integer> extents = FontEngine().PartialWidths(unitFont, op.Text);
-            for (size_t i = 0; i < extents.size(); ++i)
-                unitLayout.push_back(extents[i] + FState.CharExtra * static_cast<Integer>(i + 1));
-        }
-        for (size_t i = 1; i < unitLayout.size(); ++i) layout.push_back(FRatio * unitLayout[i]);
+        const std::vector<Integer> unitLayout = givenLayout ? unitGiven : LetterStarts(unitFont, op.Text, FState.CharExtra);
+        std::vector<Integer> layout{0};
+        for (size_t i = 1; i < unitLayout.size(); ++i) layout.push_back(DeviceCoordinate(Int64{FRatio} * unitLayout[i]));
         // whole letters, to know their columns; the clip cuts them when they are drawn.  Letters of
         // more than 256 pixels are not fitted: a pixel is nothing to them, and rendering them whole
         // around a small clip would cost far more than the clip.  Nor are turned letters.
@@ -1489,22 +1498,35 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
             box = PixelsOf(unitBox, FRatio);
         }
     }
-    auto plot = [&](Integer x, Integer y, Cardinal color) {
-        if (clipTo.Contains({x, y}) && Reaches(x, y)) buf.Row(y)[x] = color;
+    // the parts of row y from `left` to `right` that the text may paint: within clipTo, the clip
+    // and the visible region
+    TSpans spans, scratch;
+    auto reached = [&](Integer y, Integer left, Integer right) -> const TSpans& {
+        spans.clear();
+        left = std::max(left, clipTo.Left);
+        right = std::min(right, clipTo.Right);
+        if (y >= clipTo.Top && y < clipTo.Bottom && left < right) spans.emplace_back(left, right);
+        ClipSpans(spans, FState.Clip, y, scratch);
+        ClipSpans(spans, FVisible, y, scratch);
+        return spans;
     };
     const Cardinal bg = raster::ToPixel(ColorToRGB(FState.BkColor));
     TRect opaque;
     if (op.Param1 & ETO_OPAQUE) opaque = optRect;
     else if (FState.BkMode == OPAQUE && fontSpec.Orientation == 0) opaque = box;
-    for (Integer y = std::max(opaque.Top, 0); y < std::min(opaque.Bottom, buf.Height); ++y)
-        for (Integer x = std::max(opaque.Left, 0); x < std::min(opaque.Right, buf.Width); ++x) plot(x, y, bg);
+    for (Integer y = std::max(opaque.Top, clipTo.Top); y < std::min(opaque.Bottom, clipTo.Bottom); ++y)
+        for (auto [left, right] : reached(y, opaque.Left, opaque.Right)) std::fill(buf.Row(y) + left, buf.Row(y) + right, bg);
     const Cardinal fg = raster::ToPixel(ColorToRGB(FState.TextColor));
     TRect touched;
     UnionRect(touched, box, opaque);
     for (const TTextMask& m : masks) {
-        for (Integer y = 0; y < m.Mask.Height; ++y)
-            for (Integer x = 0; x < m.Mask.Width; ++x)
-                if (m.Mask.Bits[size_t(y) * m.Mask.Width + x]) plot(m.At.X + x, m.At.Y + y, fg);
+        for (Integer y = std::max(0, clipTo.Top - m.At.Y); y < std::min(m.Mask.Height, clipTo.Bottom - m.At.Y); ++y) {
+            const Byte* bits = m.Mask.Bits.data() + size_t(y) * m.Mask.Width;
+            Cardinal* row = buf.Row(m.At.Y + y);
+            for (auto [left, right] : reached(m.At.Y + y, m.At.X, m.At.X + m.Mask.Width))
+                for (Integer x = left; x < right; ++x)
+                    if (bits[x - m.At.X]) row[x] = fg;
+        }
         UnionRect(touched, touched, Bounds(m.At.X, m.At.Y, m.Mask.Width, m.Mask.Height));
     }
     FDevice->Changed(touched);
@@ -1519,25 +1541,6 @@ void TCanvas::Blit(const TCanvasOp& op, const TPixelBuffer& buf)
 }
 
 namespace {
-using TSpans = std::vector<std::pair<Integer, Integer>>;
-
-// Keeps the parts of the spans [left, right) that lie in row y of the region; no region keeps all.
-void ClipSpans(TSpans& spans, const std::optional<TRegion>& region, Integer y, TSpans& scratch)
-{
-    if (!region) return;
-    scratch.clear();
-    for (const TRegion::Band& band : region->Bands()) {
-        if (y < band.Top || y >= band.Bottom) continue;
-        for (auto [left, right] : spans)
-            for (auto [bandLeft, bandRight] : band.Spans) {
-                const Integer l = std::max(left, bandLeft), r = std::min(right, bandRight);
-                if (l < r) scratch.emplace_back(l, r);
-            }
-        break;
-    }
-    spans.swap(scratch);
-}
-
 // One destination span from its source row: `columns` holds each pixel's source column, -1 where
 // the source has none (the pixel stays).
 template <typename Combine>

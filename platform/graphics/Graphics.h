@@ -63,14 +63,16 @@ struct TRectF {
 
 inline TPoint Point(Integer x, Integer y) { return {x, y}; }
 inline TRect Rect(Integer left, Integer top, Integer right, Integer bottom) { return {left, top, right, bottom}; }
+// A whole number cut to the ends of the integer range.
+inline Integer Saturated(Int64 v) { return static_cast<Integer>(std::clamp<Int64>(v, INT32_MIN, INT32_MAX)); }
 // The right and bottom edges saturate at the ends of the integer range.
 inline TRect Bounds(Integer left, Integer top, Integer width, Integer height)
 {
-    auto edge = [](Integer from, Integer extent) {
-        return static_cast<Integer>(std::clamp<Int64>(Int64{from} + extent, INT32_MIN, INT32_MAX));
-    };
-    return {left, top, edge(left, width), edge(top, height)};
+    return {left, top, Saturated(Int64{left} + width), Saturated(Int64{top} + height)};
 }
+// Device coordinates stay far inside the integer range whatever a picture file holds: a point, a
+// length or an area beyond this is beyond every device, and is cut to it.
+constexpr Integer MaxDeviceCoordinate = 1000000000;
 bool IntersectRect(TRect& dest, const TRect& a, const TRect& b);  // false (and dest empty) when disjoint
 bool UnionRect(TRect& dest, const TRect& a, const TRect& b);
 void OffsetRect(TRect& r, Integer dx, Integer dy);

@@ -16,8 +16,13 @@ namespace {
 // The reference device of recordings: the screen, 96 pixels per inch.
 constexpr Integer RefPixelsX = 1920, RefPixelsY = 1440;
 constexpr Integer RefMillimetresX = 508, RefMillimetresY = 381;
-// Hundredths of a millimetre of a number of reference pixels.
-Integer Hundredths(Integer pixels) { return static_cast<Integer>(std::lround(pixels * 2540.0 / 96)); }
+// Hundredths of a millimetre of a number of reference pixels, within the integer range.
+Integer Hundredths(Integer pixels) { return Saturated(std::llround(pixels * 2540.0 / 96)); }
+// A position in device units worked out from a picture's, rounded and cut to the device coordinates.
+Integer DevicePosition(double v)
+{
+    return static_cast<Integer>(std::lround(std::clamp(v, -double(MaxDeviceCoordinate), double(MaxDeviceCoordinate))));
+}
 
 // Object table slots: each kind alternates between two, so the new object is selected before the
 // old one is deleted.
@@ -202,7 +207,7 @@ private:
         if (!FPenValid || !FPen.SameAs(c.Pen())) {
             FPen.Assign(c.Pen());
             // the pen styles are in the platform's order of pen style codes
-            U_LOGPEN pen = logpen_set(static_cast<uint32_t>(FPen.Style()), U_POINT{int16_t(FPen.Width()), 0},
+            U_LOGPEN pen = logpen_set(static_cast<uint32_t>(FPen.Style()), U_POINT{FPen.Width(), 0},
                                       CR(FPen.Color()));
             Replace(SlotPen, U_EMRCREATEPEN_set(NextSlot(SlotPen), pen));
             FPenValid = true;
@@ -234,23 +239,36 @@ private:
         }
     }
 
+    // A clip changed from one region to another is recorded as the pixels that changed, taken
+    // from it by exclusive or, when they make fewer rectangles than the new clip: a picture that
+    // takes one rectangle after another out of its clip records no more than those.
     void SyncClip(TCanvas& c)
     {
         const std::optional<TRegion>& clip = c.ClipRegion();
         if (FStateValid && clip.has_value() == FClip.has_value() && (!clip || *clip == *FClip)) return;
-        FClip = clip;
         if (!clip) {
             AddRaw({U_EMR_EXTSELECTCLIPRGN, 16, 0, RGN_COPY});
-            return;
+        } else if (FStateValid && FClip) {
+            TRegion changed = *FClip;
+            changed.Combine(*clip, RGN_XOR);
+            if (changed.Bands().size() < clip->Bands().size()) AddClip(changed, RGN_XOR);
+            else AddClip(*clip, RGN_COPY);
+        } else {
+            AddClip(*clip, RGN_COPY);
         }
+        FClip = clip;
+    }
+
+    void AddClip(const TRegion& region, int mode)
+    {
         std::vector<U_RECTL> rects;
-        for (const TRect& r : clip->Rects()) rects.push_back(RL(r));
+        for (const TRect& r : region.Rects()) rects.push_back(RL(r));
         if (rects.empty()) rects.push_back({0, 0, 0, 0});   // clipped to nothing
-        const TRect b = clip->BoundingRect();
+        const TRect b = region.BoundingRect();
         U_RGNDATAHEADER rdh = rgndataheader_set(static_cast<U_NUM_RECTL>(rects.size()), RL(b));
         PU_RGNDATA data = rgndata_set(rdh, rects.data());
         if (!data) return;
-        Add(U_EMREXTSELECTCLIPRGN_set(RGN_COPY, data));
+        Add(U_EMREXTSELECTCLIPRGN_set(static_cast<uint32_t>(mode), data));
         std::free(data);
     }
 
@@ -317,9 +335,8 @@ private:
             for (const Integer advance : op.Advances) dx.push_back(static_cast<uint32_t>(advance));
         } else {
             Integer before = 0;
-            for (size_t i = 1; i <= s.size(); ++i) {
-                Integer w = c.TextWidth(String(s.substr(0, i)));
-                dx.push_back(static_cast<uint32_t>(w - before));
+            for (const Integer w : c.PartialExtents(op.Text)) {
+                dx.push_back(static_cast<uint32_t>(Int64{w} - before));
                 before = w;
             }
         }
@@ -440,10 +457,13 @@ void TMetafile::SetData(const std::string& bytes)
     const double pxPerHundredthY = double(header.szlDevice.cy) / (header.szlMillimeters.cy * 100.0);
     if (!(pxPerHundredthX > 0) || !(pxPerHundredthY > 0)) invalid();
     FData = bytes.substr(0, at);
-    FOrigin = {static_cast<Integer>(std::lround(header.rclFrame.left * pxPerHundredthX)),
-               static_cast<Integer>(std::lround(header.rclFrame.top * pxPerHundredthY))};
-    FWidth = static_cast<Integer>(std::lround(header.rclFrame.right * pxPerHundredthX)) - FOrigin.X;
-    FHeight = static_cast<Integer>(std::lround(header.rclFrame.bottom * pxPerHundredthY)) - FOrigin.Y;
+    // the frame's edges in pixels are device positions: the size between them fits an integer
+    const TRect frame{DevicePosition(header.rclFrame.left * pxPerHundredthX), DevicePosition(header.rclFrame.top * pxPerHundredthY),
+                      DevicePosition(header.rclFrame.right * pxPerHundredthX),
+                      DevicePosition(header.rclFrame.bottom * pxPerHundredthY)};
+    FOrigin = frame.TopLeft();
+    FWidth = frame.Width();
+    FHeight = frame.Height();
     Changed();
 }
 
@@ -469,7 +489,7 @@ namespace {
 // whatever the record holds.
 Integer RowFromBottom(const TBitmap& bmp, Integer y, Integer height)
 {
-    return static_cast<Integer>(std::clamp<Int64>(Int64{bmp.Height()} - y - height, INT32_MIN, INT32_MAX));
+    return Saturated(Int64{bmp.Height()} - y - height);
 }
 
 struct TPlayer {
@@ -542,14 +562,15 @@ struct TPlayer {
             return;
         }
         const Cardinal count = Get32(D, at + 16 + 8);
-        TRegion region;
+        std::vector<TRect> rects;
         const size_t size = Get32(D, at + 4);
         for (Cardinal i = 0; i < count && 16 + 32 + (i + 1) * 16 <= size; ++i) {
             const size_t r = at + 16 + 32 + i * 16;
-            auto x = [&](size_t o) { return static_cast<Integer>(std::lround(Integer(Get32(D, r + o)) * SX + OX)); };
-            auto y = [&](size_t o) { return static_cast<Integer>(std::lround(Integer(Get32(D, r + o)) * SY + OY)); };
-            region.Combine(TRegion(Rect(x(0), y(4), x(8), y(12))), RGN_OR);
+            auto x = [&](size_t o) { return DevicePosition(Integer(Get32(D, r + o)) * SX + OX); };
+            auto y = [&](size_t o) { return DevicePosition(Integer(Get32(D, r + o)) * SY + OY); };
+            rects.push_back(Rect(x(0), y(4), x(8), y(12)));
         }
+        TRegion region = TRegion::Union(rects);
         if (BaseClip) region.Combine(*BaseClip, RGN_AND);
         if (mode == RGN_COPY) C.SelectClipRgn(&region);
         else C.ExtSelectClipRgn(&region, static_cast<int>(mode));

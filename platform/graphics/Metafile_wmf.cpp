@@ -74,13 +74,20 @@ public:
         case U_WMR_SETTEXTCHAREXTRA: if (U_WMRSETTEXTCHAREXTRA_get(d, &mode)) C.SetTextCharacterExtra(mode); break;
         case U_WMR_SETWINDOWORG: if (U_WMRSETWINDOWORG_get(d, &p)) C.SetWindowOrg(p.x, p.y); break;
         case U_WMR_SETWINDOWEXT: if (U_WMRSETWINDOWEXT_get(d, &p)) C.SetWindowExt(p.x, p.y); break;
+        // moved and scaled as far as the integer range goes
         case U_WMR_OFFSETWINDOWORG:
-            if (U_WMROFFSETWINDOWORG_get(d, &p)) C.SetWindowOrg(C.WindowOrg().X + p.x, C.WindowOrg().Y + p.y);
+            if (U_WMROFFSETWINDOWORG_get(d, &p))
+                C.SetWindowOrg(Saturated(Int64{C.WindowOrg().X} + p.x), Saturated(Int64{C.WindowOrg().Y} + p.y));
             break;
-        case U_WMR_SCALEWINDOWEXT:
-            if (U_WMRSCALEWINDOWEXT_get(d, &p, &q) && p.x && p.y)
-                C.SetWindowExt(C.WindowExt().cx * q.x / p.x, C.WindowExt().cy * q.y / p.y);
+        case U_WMR_SCALEWINDOWEXT: {
+            // y's denominator and numerator, then x's (read here: the library's reader mixes them up)
+            int16_t ratio[4];
+            std::memcpy(ratio, d + 6, sizeof ratio);
+            if (r.Size >= 14 && ratio[0] && ratio[2])
+                C.SetWindowExt(Saturated(Int64{C.WindowExt().cx} * ratio[3] / ratio[2]),
+                               Saturated(Int64{C.WindowExt().cy} * ratio[1] / ratio[0]));
             break;
+        }
         case U_WMR_SAVEDC: C.SaveDC(); ++FSaved; break;
         case U_WMR_RESTOREDC: RestoreDC(d); break;
         case U_WMR_INTERSECTCLIPRECT:
@@ -346,7 +353,7 @@ private:
         } catch (const EInvalidGraphic&) {
             return;
         }
-        const Integer top = fromBottom ? bmp.Height() - src.y - srcSize.y : src.y;
+        const Integer top = fromBottom ? Saturated(Int64{bmp.Height()} - src.y - srcSize.y) : src.y;
         C.Execute({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Color = clWhite, .Param1 = static_cast<Integer>(rop),
                    .Source = &bmp, .SourceRect = Bounds(src.x, top, srcSize.x, srcSize.y)});
     }

@@ -29,6 +29,86 @@ void LinePixels(Integer x0, Integer y0, Integer x1, Integer y1, const PixelFn& f
     }
 }
 
+TPenDisc::TPenDisc(Integer width) : Top(-(width - 1) / 2), Bottom(width / 2)
+{
+    // (dx - centre)^2 + (dy - centre)^2 <= r^2
+    const double r = width / 2.0, centre = width % 2 == 0 ? 0.5 : 0.0;
+    for (Integer dy = Top; dy <= Bottom; ++dy) {
+        const double half = std::sqrt(r * r - (dy - centre) * (dy - centre));
+        CircleLeft.push_back(centre - half);
+        CircleRight.push_back(centre + half);
+        Left.push_back(std::max(Top, static_cast<Integer>(std::ceil(centre - half))));
+        Right.push_back(std::min(Bottom, static_cast<Integer>(std::floor(centre + half))));
+    }
+}
+
+namespace {
+// The least of a function of whole values over [from, to], given a convex function never above
+// it: looked for where the bound is least, then outwards while the bound leaves room for a
+// smaller value (a margin covers the bound's rounding).
+template <class Exact, class Bound>
+Int64 Least(Int64 from, Int64 to, const Exact& exact, const Bound& bound)
+{
+    Int64 lo = from, hi = to;
+    while (hi - lo > 2) {
+        const Int64 a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+        if (bound(a) <= bound(b)) hi = b;
+        else lo = a;
+    }
+    Int64 at = lo;
+    for (Int64 m = lo + 1; m <= hi; ++m)
+        if (bound(m) < bound(at)) at = m;
+    Int64 least = exact(at);
+    constexpr double Margin = 1e-3;
+    for (Int64 m = at - 1; m >= from && bound(m) < least - 1 + Margin; --m) least = std::min(least, exact(m));
+    for (Int64 m = at + 1; m <= to && bound(m) < least - 1 + Margin; ++m) least = std::min(least, exact(m));
+    return least;
+}
+}  // namespace
+
+// The line's pixels lie in runs, one per row it crosses: run m on row y0 + m * sy.  On a row y the
+// discs of the runs within the disc's height of it overlap or touch (neighbouring pixels, rows of
+// the disc nested), so they make one span, from the least of their left ends to the greatest of
+// their right ends.  A run's ends lie within `slack` of the straight line through the pixels,
+// and the disc's within its circle: both extremes are found from the bounds these give.
+void WideLinePixels(const TPenDisc& disc, TPoint from, TPoint to, Integer top, Integer bottom, const SpanFn& fn)
+{
+    const Int64 x0 = from.X, y0 = from.Y;
+    const Int64 dx = std::llabs(Int64{to.X} - x0), dy = std::llabs(Int64{to.Y} - y0);
+    const Int64 sx = to.X >= x0 ? 1 : -1, sy = to.Y >= y0 ? 1 : -1;
+    const Int64 n = std::max(dx, dy), k = std::min(dx, dy);
+    const bool xMajor = dx >= dy;
+    // the first step of run m along an x-major line: the first whose rounded minor position is m
+    auto firstStep = [&](Int64 m) { return m == 0 ? 0 : (2 * m * n - n + 1 + 2 * k - 1) / (2 * k); };
+    auto run = [&](Int64 m) -> std::pair<Int64, Int64> {
+        if (!xMajor) {
+            const Int64 x = x0 + sx * ((2 * m * k + n - 1) / (2 * n));
+            return {x, x};
+        }
+        const Int64 first = firstStep(m), last = m == dy ? n : firstStep(m + 1) - 1;
+        return sx > 0 ? std::pair{x0 + first, x0 + last} : std::pair{x0 - last, x0 - first};
+    };
+    const double slope = dy == 0 ? 0.0 : xMajor ? double(n) / k : double(k) / n;
+    const double slack = dy == 0 ? 0.0 : xMajor ? (n + 1) / (2.0 * k) : 0.5;
+    auto centre = [&](Int64 m) { return double(x0) + double(sx) * slope * double(m); };
+
+    const Int64 firstRow = std::max<Int64>(top, std::min(y0, Int64{to.Y}) + disc.Top);
+    const Int64 lastRow = std::min<Int64>(Int64{bottom} - 1, std::max(y0, Int64{to.Y}) + disc.Bottom);
+    for (Int64 y = firstRow; y <= lastRow; ++y) {
+        // the runs whose row lies within the disc's height: row offset d = y - (y0 + sy * m)
+        const Int64 lo = sy > 0 ? y - y0 - disc.Bottom : y0 - y + disc.Top;
+        const Int64 hi = sy > 0 ? y - y0 - disc.Top : y0 - y + disc.Bottom;
+        const Int64 m0 = std::max<Int64>(lo, 0), m1 = std::min(hi, dy);
+        if (m0 > m1) continue;
+        auto row = [&](Int64 m) { return static_cast<size_t>(y - (y0 + sy * m) - disc.Top); };
+        const Int64 left = Least(m0, m1, [&](Int64 m) { return run(m).first + disc.Left[row(m)]; },
+                                 [&](Int64 m) { return centre(m) - slack + disc.CircleLeft[row(m)]; });
+        const Int64 right = -Least(m0, m1, [&](Int64 m) { return -(run(m).second + disc.Right[row(m)]); },
+                                   [&](Int64 m) { return -(centre(m) + slack + disc.CircleRight[row(m)]); });
+        fn(static_cast<Integer>(y), Saturated(left), Saturated(right + 1));
+    }
+}
+
 std::pair<Integer, Integer> EllipseRow(const TRect& box, Integer y)
 {
     if (box.IsEmpty() || y < box.Top || y >= box.Bottom) return {0, 0};

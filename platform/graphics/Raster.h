@@ -15,6 +15,19 @@ using PixelFn = std::function<void(Integer x, Integer y)>;
 // The pixels of a line from (x0, y0) towards (x1, y1), the end pixel excluded; with a limit only
 // the part whose position along the main direction lies within it is walked.
 void LinePixels(Integer x0, Integer y0, Integer x1, Integer y1, const PixelFn& fn, const TRect* limit = nullptr);
+// A wide pen's disc, `width` pixels across (an even width is centred between two pixels): on row
+// dy from its centre's pixel, Top <= dy <= Bottom, the columns from Left to Right around it.
+struct TPenDisc {
+    explicit TPenDisc(Integer width);
+    Integer Top, Bottom;
+    std::vector<Integer> Left, Right;       // by row, from Top
+    std::vector<double> CircleLeft, CircleRight;   // the circle's own edges: Left >= CircleLeft, Right <= CircleRight
+};
+// The pixels a wide pen covers along a line from `from` to `to`, both ends included: its disc at
+// each pixel of LinePixels and at the end.  They make one span on each row they reach; fn gets
+// those of the rows from `top` to `bottom` (exclusive), in a time that grows with the number of
+// those rows, not with the line's length or the pen's width.
+void WideLinePixels(const TPenDisc& disc, TPoint from, TPoint to, Integer top, Integer bottom, const SpanFn& fn);
 // Filled ellipse in the box (right and bottom exclusive): covered [left, right) of row y.
 std::pair<Integer, Integer> EllipseRow(const TRect& box, Integer y);
 // Filled rectangle with corners rounded by a cw x ch ellipse: covered [left, right) of row y.

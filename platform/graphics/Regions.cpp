@@ -2,41 +2,84 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/graphics/Raster.h"
 
 namespace {
 using Spans = std::vector<std::pair<Integer, Integer>>;
 
+// The spans of `op` on two rows of sorted, disjoint spans, in one pass over both: at each end of
+// a span the row's inside changes.
 Spans CombineSpans(const Spans& a, const Spans& b, int op)
 {
-    std::vector<Integer> xs;
-    for (auto& s : a) xs.insert(xs.end(), {s.first, s.second});
-    for (auto& s : b) xs.insert(xs.end(), {s.first, s.second});
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    auto inside = [](const Spans& s, Integer x) {
-        for (auto& p : s)
-            if (x >= p.first && x < p.second) return true;
-        return false;
-    };
+    // the ends of a row's spans in order: an odd count passed means inside a span
+    auto end = [](const Spans& s, size_t k) { return k % 2 ? s[k / 2].second : s[k / 2].first; };
+    const size_t endsA = 2 * a.size(), endsB = 2 * b.size();
     Spans out;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        bool ia = inside(a, xs[i]), ib = inside(b, xs[i]);
-        bool in = op == RGN_AND ? ia && ib : op == RGN_OR ? ia || ib : op == RGN_XOR ? ia != ib : ia && !ib;
-        if (!in) continue;
-        if (!out.empty() && out.back().second == xs[i]) out.back().second = xs[i + 1];
-        else out.push_back({xs[i], xs[i + 1]});
+    size_t ka = 0, kb = 0;
+    bool inside = false;
+    while (ka < endsA || kb < endsB) {
+        const Integer x = std::min(ka < endsA ? end(a, ka) : INT32_MAX, kb < endsB ? end(b, kb) : INT32_MAX);
+        while (ka < endsA && end(a, ka) == x) ++ka;
+        while (kb < endsB && end(b, kb) == x) ++kb;
+        const bool ia = ka % 2, ib = kb % 2;
+        const bool in = op == RGN_AND ? ia && ib : op == RGN_OR ? ia || ib : op == RGN_XOR ? ia != ib : ia && !ib;
+        if (in && !inside) out.push_back({x, x});
+        if (!in && inside) out.back().second = x;
+        inside = in;
     }
     return out;
 }
 
-const Spans* SpansAt(const std::vector<TRegion::Band>& bands, Integer y)
-{
-    for (auto& b : bands)
-        if (y >= b.Top && y < b.Bottom) return &b.Spans;
-    return nullptr;
-}
+// The union of x intervals opened and closed one at a time: a tree over the intervals' ends that
+// counts, for each of its ranges, the intervals covering all of it.  The covered spans are read
+// in a time that grows with their number.
+class TCoverTree {
+public:
+    explicit TCoverTree(std::vector<Integer> xs) : FXs(std::move(xs)), FCount(4 * FXs.size()), FAny(4 * FXs.size()) {}
+    void Add(Integer left, Integer right, int delta)
+    {
+        if (FXs.size() < 2) return;
+        Update(1, 0, FXs.size() - 1, Index(left), Index(right), delta);
+    }
+    void Covered(Spans& out) const
+    {
+        out.clear();
+        if (FXs.size() >= 2) Collect(1, 0, FXs.size() - 1, out);
+    }
+
+private:
+    size_t Index(Integer x) const { return std::lower_bound(FXs.begin(), FXs.end(), x) - FXs.begin(); }
+    // node covers [FXs[lo], FXs[hi])
+    void Update(size_t node, size_t lo, size_t hi, size_t from, size_t to, int delta)
+    {
+        if (to <= lo || hi <= from) return;
+        if (from <= lo && hi <= to) {
+            FCount[node] += delta;
+        } else {
+            const size_t mid = (lo + hi) / 2;
+            Update(2 * node, lo, mid, from, to, delta);
+            Update(2 * node + 1, mid, hi, from, to, delta);
+        }
+        FAny[node] = FCount[node] > 0 || (hi - lo > 1 && (FAny[2 * node] || FAny[2 * node + 1]));
+    }
+    void Collect(size_t node, size_t lo, size_t hi, Spans& out) const
+    {
+        if (!FAny[node]) return;
+        if (FCount[node] > 0) {
+            if (!out.empty() && out.back().second == FXs[lo]) out.back().second = FXs[hi];
+            else out.push_back({FXs[lo], FXs[hi]});
+            return;
+        }
+        const size_t mid = (lo + hi) / 2;
+        Collect(2 * node, lo, mid, out);
+        Collect(2 * node + 1, mid, hi, out);
+    }
+    std::vector<Integer> FXs;
+    std::vector<int> FCount;
+    std::vector<bool> FAny;
+};
 }  // namespace
 
 TRegion::TRegion(const TRect& r)
@@ -82,24 +125,64 @@ TRegion TRegion::Polygon(const std::vector<TPoint>& points, bool winding)
     return r;
 }
 
+// A sweep down the rectangles' edges: between two edges, the spans of the rectangles open there.
+TRegion TRegion::Union(const std::vector<TRect>& rects)
+{
+    struct Edge {
+        Integer Y, Left, Right;
+        int Delta;
+    };
+    std::vector<Edge> edges;
+    std::vector<Integer> xs;
+    for (const TRect& r : rects) {
+        if (r.IsEmpty()) continue;
+        edges.push_back({r.Top, r.Left, r.Right, 1});
+        edges.push_back({r.Bottom, r.Left, r.Right, -1});
+        xs.insert(xs.end(), {r.Left, r.Right});
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y < b.Y; });
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    TCoverTree open(std::move(xs));
+    TRegion region;
+    Spans spans;
+    for (size_t i = 0; i < edges.size();) {
+        const Integer y = edges[i].Y;
+        for (; i < edges.size() && edges[i].Y == y; ++i) open.Add(edges[i].Left, edges[i].Right, edges[i].Delta);
+        if (i == edges.size()) break;
+        open.Covered(spans);
+        if (!spans.empty()) region.FBands.push_back({y, edges[i].Y, spans});
+    }
+    region.Normalize();
+    return region;
+}
+
 void TRegion::Normalize()
 {
     std::vector<Band> out;
+    out.reserve(FBands.size());
     for (auto& b : FBands) {
         if (b.Spans.empty() || b.Bottom <= b.Top) continue;
         if (!out.empty() && out.back().Bottom == b.Top && out.back().Spans == b.Spans) out.back().Bottom = b.Bottom;
-        else out.push_back(b);
+        else out.push_back(std::move(b));
     }
     FBands = std::move(out);
 }
 
+const std::vector<std::pair<Integer, Integer>>* TRegion::Row(Integer y) const
+{
+    // the last band starting at or above the row
+    auto band = std::upper_bound(FBands.begin(), FBands.end(), y, [](Integer row, const Band& b) { return row < b.Top; });
+    if (band == FBands.begin() || y >= (--band)->Bottom) return nullptr;
+    return &band->Spans;
+}
+
 bool TRegion::Contains(Integer x, Integer y) const
 {
-    const Spans* s = SpansAt(FBands, y);
+    const Spans* s = Row(y);
     if (!s) return false;
-    for (auto& p : *s)
-        if (x >= p.first && x < p.second) return true;
-    return false;
+    auto span = std::upper_bound(s->begin(), s->end(), x, [](Integer at, const std::pair<Integer, Integer>& p) { return at < p.first; });
+    return span != s->begin() && x < (--span)->second;
 }
 
 bool TRegion::Intersects(const TRect& r) const
@@ -165,18 +248,36 @@ void TRegion::Combine(const TRegion& other, int op)
         *this = other;
         return;
     }
-    std::vector<Integer> ys;
-    for (auto& b : FBands) ys.insert(ys.end(), {b.Top, b.Bottom});
-    for (auto& b : other.FBands) ys.insert(ys.end(), {b.Top, b.Bottom});
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    std::vector<Band> out;
-    static const Spans none;
-    for (size_t i = 0; i + 1 < ys.size(); ++i) {
-        const Spans* a = SpansAt(FBands, ys[i]);
-        const Spans* b = SpansAt(other.FBands, ys[i]);
-        out.push_back({ys[i], ys[i + 1], CombineSpans(a ? *a : none, b ? *b : none, op)});
+    if (&other == this) {
+        const TRegion same = other;
+        Combine(same, op);
+        return;
     }
+    // Bands wholly above or below the other region stay as they are (but in an intersection);
+    // the others and the other region's are walked down at once, a band of the result between
+    // each two of their edges.
+    const std::vector<Band>& b = other.FBands;
+    const Integer top = b.empty() ? INT32_MAX : b.front().Top, bottom = b.empty() ? INT32_MAX : b.back().Bottom;
+    auto first = std::find_if(FBands.begin(), FBands.end(), [&](const Band& band) { return band.Bottom > top; });
+    auto last = std::find_if(first, FBands.end(), [&](const Band& band) { return band.Top >= bottom; });
+    static const Spans none;
+    std::vector<Band> out;
+    if (op != RGN_AND) std::move(FBands.begin(), first, std::back_inserter(out));
+    auto i = first;
+    size_t j = 0;
+    Integer y = std::min(i != last ? i->Top : INT32_MAX, top);
+    for (;;) {
+        while (i != last && i->Bottom <= y) ++i;
+        while (j < b.size() && b[j].Bottom <= y) ++j;
+        if (i == last && j == b.size()) break;
+        const bool inA = i != last && i->Top <= y, inB = j < b.size() && b[j].Top <= y;
+        Integer next = INT32_MAX;
+        if (i != last) next = std::min(next, inA ? i->Bottom : i->Top);
+        if (j < b.size()) next = std::min(next, inB ? b[j].Bottom : b[j].Top);
+        if (inA || inB) out.push_back({y, next, CombineSpans(inA ? i->Spans : none, inB ? b[j].Spans : none, op)});
+        y = next;
+    }
+    if (op != RGN_AND) std::move(last, FBands.end(), std::back_inserter(out));
     FBands = std::move(out);
     Normalize();
 }

@@ -16,6 +16,8 @@ public:
     // The rectangle with its corners rounded by an ellipse of cw x ch.
     static TRegion RoundRect(const TRect& box, Integer cw, Integer ch);
     static TRegion Polygon(const std::vector<TPoint>& points, bool winding);
+    // The pixels of any of the rectangles.
+    static TRegion Union(const std::vector<TRect>& rects);
 
     bool IsEmpty() const { return FBands.empty(); }
     bool Contains(Integer x, Integer y) const;
@@ -35,6 +37,8 @@ public:
         std::vector<std::pair<Integer, Integer>> Spans;   // [left, right)
     };
     const std::vector<Band>& Bands() const { return FBands; }
+    // The spans of row y; none outside the region's bands.
+    const std::vector<std::pair<Integer, Integer>>* Row(Integer y) const;
     void AddSpan(Integer y, Integer left, Integer right);   // one-row span, rows added top-down
 
 private:

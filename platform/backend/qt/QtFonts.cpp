@@ -3,14 +3,17 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/backend/qt/QtSupport.h"
 
@@ -88,14 +91,27 @@ int Ink(QFont f)
         p.drawText(2, 2 + fm.ascent(), sample);
     }
     int ink = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) ink += qAlpha(img.pixel(x, y)) >= 128;
+    const int width = img.width(), height = img.height();
+    for (int y = 0; y < height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < width; ++x) ink += qAlpha(row[x]) >= 128;
+    }
     return ink;
 }
 
-}  // namespace
+std::string FontKey(const TFontSpec& fontSpec)
+{
+    std::string key = fontSpec.Name.ToUtf8();
+    for (const Integer part : {fontSpec.Height, fontSpec.Orientation, static_cast<Integer>(fontSpec.Pitch),
+                               static_cast<Integer>(fontSpec.Charset)})
+        key += '\n' + std::to_string(part);
+    for (const TFontStyle style : {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut})
+        key += fontSpec.Style.Contains(style) ? '1' : '0';
+    return key;
+}
 
-QFont ToQFont(const TFontSpec& fontSpec)
+// The toolkit's font of a font as the device sees it.
+QFont MadeFont(const TFontSpec& fontSpec)
 {
     QFont f(QS(fontSpec.Name));
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
@@ -121,6 +137,22 @@ QFont ToQFont(const TFontSpec& fontSpec)
     return f;
 }
 
+}  // namespace
+
+// A text is measured and drawn in its font several times over, and the toolkit looks the font up
+// among the installed faces again whenever no font of that size is held: the fonts made are held,
+// up to a thousand of them (a file may name any number of sizes).
+QFont ToQFont(const TFontSpec& fontSpec)
+{
+    static std::map<std::string, QFont> made;
+    static std::mutex lock;
+    const std::string key = FontKey(fontSpec);
+    const std::lock_guard<std::mutex> hold(lock);
+    if (const auto known = made.find(key); known != made.end()) return known->second;
+    if (made.size() >= 1024) made.clear();
+    return made[key] = MadeFont(fontSpec);
+}
+
 namespace {
 
 bool SameFont(const TFontSpec& a, const TFontSpec& b)
@@ -135,12 +167,7 @@ public:
     // is asked of the toolkit once (a row of text asks for them every time it is measured).
     TFontMetrics Metrics(const TFontSpec& fontSpec) override
     {
-        std::string key = fontSpec.Name.ToUtf8();
-        for (const Integer part : {fontSpec.Height, fontSpec.Orientation, static_cast<Integer>(fontSpec.Pitch),
-                                   static_cast<Integer>(fontSpec.Charset)})
-            key += '\n' + std::to_string(part);
-        for (const TFontStyle style : {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut})
-            key += fontSpec.Style.Contains(style) ? '1' : '0';
+        const std::string key = FontKey(fontSpec);
         const std::lock_guard<std::mutex> lock(FMetricsLock);
         if (const auto known = FMetrics.find(key); known != FMetrics.end()) return known->second;
         if (FMetrics.size() >= 1024) FMetrics.clear();   // a file may name any number of sizes
@@ -216,59 +243,19 @@ public:
         return widths;
     }
 
+    // A text laid out letter by letter (a metafile's, given its letters' advances) draws the same
+    // letters again and again: a letter of a size a screen shows is drawn whole once, and cut to
+    // the part seen each time.
     TGlyphMask Render(const TFontSpec& fontSpec, const String& text, const TRect& visible) override
     {
-        TGlyphMask mask;
-        if (text.IsEmpty()) return mask;
-        QFont f = ToQFont(fontSpec);
-        QFontMetrics fm(f);
-        const int ascent = Vertical(f).Ascent;
-        const Int64 w = fm.horizontalAdvance(QS(text)), h = fm.ascent() + fm.descent();
-        // room for overhangs (italics) and, for turned text, any rotation around the reference point,
-        // cut to the visible part
-        const Int64 margin = fm.maxWidth() + 4;
-        const bool turned = fontSpec.Orientation != 0;
-        auto edge = [](Int64 v) { return static_cast<Integer>(std::clamp<Int64>(v, INT32_MIN, INT32_MAX)); };
-        const Int64 reach = w + h + margin;
-        const TRect all{edge(turned ? -reach : -margin), edge(turned ? -reach : -margin),
-                        edge(turned ? reach : w + margin), edge(turned ? reach : h + margin)};
+        if (text.IsEmpty()) return {};
+        const QFont f = ToQFont(fontSpec);
+        if (text.Length() == 1)
+            if (const std::optional<TGlyphMask> whole = Letter(f, fontSpec, text))
+                return Cut(whole->Bits.data(), Bounds(whole->OriginX, whole->OriginY, whole->Width, whole->Height), visible);
         TRect area;
-        if (!IntersectRect(area, all, visible)) return mask;
-        const int originX = -area.Left, originY = -area.Top;
-        QImage img(area.Width(), area.Height(), QImage::Format_ARGB32);
-        img.fill(Qt::transparent);
-        {
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setRenderHint(QPainter::TextAntialiasing, false);
-            p.setFont(f);
-            p.setPen(Qt::black);
-            p.translate(originX, originY);
-            if (fontSpec.Orientation) p.rotate(-fontSpec.Orientation / 10.0);
-            p.drawText(0, ascent, QS(text));
-        }
-        int left = img.width(), top = img.height(), right = -1, bottom = -1;
-        for (int y = 0; y < img.height(); ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-            for (int x = 0; x < img.width(); ++x)
-                if (qAlpha(row[x]) >= 128) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        }
-        if (right < 0) return mask;
-        mask.Width = right - left + 1;
-        mask.Height = bottom - top + 1;
-        mask.OriginX = left - originX;
-        mask.OriginY = top - originY;
-        mask.Bits.assign(size_t(mask.Width) * mask.Height, 0);
-        for (int y = 0; y < mask.Height; ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(top + y));
-            for (int x = 0; x < mask.Width; ++x) mask.Bits[size_t(y) * mask.Width + x] = qAlpha(row[left + x]) >= 128;
-        }
-        return mask;
+        if (!IntersectRect(area, Reach(f, fontSpec, text), visible)) return {};
+        return Drawn(f, fontSpec, text, area);
     }
 
     std::vector<String> Families() override
@@ -279,6 +266,141 @@ public:
     }
 
 private:
+    // Where the text may draw, relative to its reference point.  An outline font draws within its
+    // letters' box and its advance down to its descent, with room for hinting, slanting and
+    // emboldening and for its underline, turned with the text around the reference point.  A
+    // bitmap font's letters are the strike's whatever size is asked: the room for its overhangs
+    // is its widest letter, and a turned text may reach as far in any direction as its box goes.
+    TRect Reach(const QFont& f, const TFontSpec& fontSpec, const String& text)
+    {
+        QFontMetrics fm(f);
+        const QString letters = QS(text);
+        const double height = fm.ascent() + fm.descent();
+        auto edge = [](double v) { return static_cast<Integer>(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); };
+        if (!Metrics(fontSpec).TrueType) {
+            const double advance = fm.horizontalAdvance(letters), margin = fm.maxWidth() + 4, reach = advance + height + margin;
+            if (fontSpec.Orientation != 0) return {edge(-reach), edge(-reach), edge(reach), edge(reach)};
+            return {edge(-margin), edge(-margin), edge(advance + margin), edge(height + margin)};
+        }
+        // the letters' boxes where the layout puts them, its baseline at the font's ascent
+        const int ascent = Vertical(f).Ascent;
+        QTextLayout layout(letters, f);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        QRectF ink(0, 0, std::ceil(line.naturalTextWidth()), ascent + fm.descent());
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
+                ink |= raw.boundingRect(glyphs[i]).translated(places[i] + QPointF(0, ascent - line.ascent()));
+        }
+        const double margin = 2 + height / 4;
+        const double inkLeft = ink.left() - margin, inkTop = ink.top() - margin;
+        const double inkRight = ink.right() + margin, inkBottom = ink.bottom() + margin;
+        const double angle = -fontSpec.Orientation * M_PI / 1800.0, c = std::cos(angle), s = std::sin(angle);
+        double left = 0, top = 0, right = 0, bottom = 0;
+        for (const double x : {inkLeft, inkRight})
+            for (const double y : {inkTop, inkBottom}) {
+                left = std::min(left, x * c - y * s);
+                right = std::max(right, x * c - y * s);
+                top = std::min(top, x * s + y * c);
+                bottom = std::max(bottom, x * s + y * c);
+            }
+        return {edge(std::floor(left) - 1), edge(std::floor(top) - 1), edge(std::ceil(right) + 2), edge(std::ceil(bottom) + 2)};
+    }
+
+    // The set pixels within `part` of a coverage over `area` (a byte a pixel, 1 where set, row
+    // after row; both relative to the reference point), as a mask cut to their box.
+    static TGlyphMask Cut(const Byte* bits, const TRect& area, const TRect& part)
+    {
+        TGlyphMask mask;
+        TRect seen;
+        if (!IntersectRect(seen, area, part)) return mask;
+        const size_t width = size_t(seen.Width());
+        auto row = [&](Integer y) { return bits + size_t(y - area.Top) * area.Width() + (seen.Left - area.Left); };
+        Integer left = seen.Right, top = seen.Bottom, right = seen.Left, bottom = seen.Top;
+        for (Integer y = seen.Top; y < seen.Bottom; ++y) {
+            const Byte* from = row(y);
+            const Byte* first = static_cast<const Byte*>(std::memchr(from, 1, width));
+            if (!first) continue;
+            const Byte* last = static_cast<const Byte*>(memrchr(from, 1, width));
+            left = std::min(left, seen.Left + Integer(first - from));
+            right = std::max(right, seen.Left + Integer(last - from) + 1);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+        if (right <= left) return mask;
+        mask = {right - left, bottom - top, left, top, {}};
+        mask.Bits.resize(size_t(mask.Width) * mask.Height);
+        for (Integer y = top; y < bottom; ++y)
+            std::memcpy(mask.Bits.data() + size_t(y - top) * mask.Width, row(y) + (left - seen.Left), size_t(mask.Width));
+        return mask;
+    }
+
+    // The text drawn in an area relative to its reference point.
+    static TGlyphMask Drawn(const QFont& f, const TFontSpec& fontSpec, const String& text, const TRect& area)
+    {
+        // Texts up to a screen's size are drawn on a picture kept from one to the next (in its
+        // top-left corner): one made for each would cost its memory and its clearing every time.
+        constexpr Int64 KeptArea = 1024 * 1024;
+        thread_local QImage kept;
+        QImage made;
+        const bool keep = Int64{area.Width()} * area.Height() <= KeptArea;
+        if (keep && (kept.width() < area.Width() || kept.height() < area.Height()))
+            kept = QImage(std::max(kept.width(), area.Width()), std::max(kept.height(), area.Height()), QImage::Format_ARGB32);
+        if (!keep) made = QImage(area.Width(), area.Height(), QImage::Format_ARGB32);
+        QImage& img = keep ? kept : made;
+        {
+            QPainter p(&img);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(0, 0, area.Width(), area.Height(), Qt::transparent);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setClipRect(0, 0, area.Width(), area.Height());
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.translate(-area.Left, -area.Top);
+            if (fontSpec.Orientation) p.rotate(-fontSpec.Orientation / 10.0);
+            p.drawText(0, Vertical(f).Ascent, QS(text));
+        }
+        // a pixel is set where the letters' alpha is at least a half
+        const int width = area.Width(), height = area.Height();
+        thread_local std::vector<Byte> coverage;
+        coverage.resize(size_t(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            Byte* to = coverage.data() + size_t(y) * width;
+            for (int x = 0; x < width; ++x) to[x] = (from[x] >> 24) >= 128;
+        }
+        TGlyphMask mask = Cut(coverage.data(), area, area);
+        if (!keep) coverage = {};
+        return mask;
+    }
+
+    // A letter drawn whole, kept for the next time; none for a letter too large to keep.  A file
+    // may ask for any number of letters and sizes: the kept ones are let go when they take more
+    // than a few megabytes.
+    std::optional<TGlyphMask> Letter(const QFont& f, const TFontSpec& fontSpec, const String& letter)
+    {
+        const std::string key = FontKey(fontSpec) + '\n' + letter.ToUtf8();
+        const std::lock_guard<std::mutex> lock(FLettersLock);
+        if (const auto known = FLetters.find(key); known != FLetters.end()) return known->second;
+        constexpr size_t KeptBytes = size_t(16) << 20;
+        if (FLetterBytes > KeptBytes) {
+            FLetters.clear();
+            FLetterBytes = 0;
+        }
+        const TRect all = Reach(f, fontSpec, letter);
+        constexpr Int64 LetterArea = 256 * 256;
+        std::optional<TGlyphMask>& kept = FLetters[key];
+        if (Int64{all.Width()} * all.Height() <= LetterArea) kept = Drawn(f, fontSpec, letter, all);
+        FLetterBytes += key.size() + (kept ? kept->Bits.size() : 0);
+        return kept;
+    }
+
     // The last text measured in pieces: the x after each of its characters and where each piece ends.
     struct TMeasured {
         TFontSpec Font;
@@ -290,6 +412,9 @@ private:
     std::mutex FLastLock;
     std::map<std::string, TFontMetrics> FMetrics;
     std::mutex FMetricsLock;
+    std::map<std::string, std::optional<TGlyphMask>> FLetters;
+    size_t FLetterBytes = 0;
+    std::mutex FLettersLock;
 
     static TFontMetrics MetricsOf(const TFontSpec& fontSpec)
     {

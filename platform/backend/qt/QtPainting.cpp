@@ -106,16 +106,46 @@ QImage ToQImage(const TBitmap& bitmap, bool premultiplied)
         .copy();
 }
 
+void SetClip(QPainter& painter, const std::optional<TRegion>& clip)
+{
+    if (!clip) {
+        painter.setClipping(false);
+        return;
+    }
+    // the region's rectangles lie in bands, as the toolkit's do
+    std::vector<QRect> rects;
+    for (const TRect& r : clip->Rects()) rects.push_back(QR(r));
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    painter.setClipRegion(region);
+}
+
+std::optional<TRect> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
+{
+    if (op.Kind == TCanvasOp::opText) return std::nullopt;
+    TRect area;
+    if (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline || op.Kind == TCanvasOp::opPolygon ||
+        op.Kind == TCanvasOp::opPixel) {
+        for (const TPoint& p : op.Points) {
+            const TPoint d = canvas.ToDevice(p);
+            UnionRect(area, area, {d.X, d.Y, d.X + 1, d.Y + 1});
+        }
+    } else {
+        area = canvas.LPtoDP(op.Rect);
+        ++area.Right;
+        ++area.Bottom;
+    }
+    // the pen's half width and its round ends
+    const Integer pen = canvas.DevicePenWidth() + 2;
+    InflateRect(area, pen, pen);
+    return area;
+}
+
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    if (const auto& clip = canvas.ClipRegion()) {
-        QRegion region;
-        for (const TRect& r : clip->Rects()) region += QR(r);
-        painter.setClipRegion(region);
-    }
     painter.setPen(ToQPen(canvas));
     painter.setBrush(ToQBrush(canvas));
     QPolygonF poly;

@@ -55,14 +55,42 @@ public:
     {
         if (FPainter.isActive()) FPainter.end();
     }
-    void Execute(TCanvas& canvas, const TCanvasOp& op) override { PaintOp(FPainter, canvas, op); }
+    // The clip goes to the page around the operation it clips, when it changes or an operation
+    // reaches beyond where it went: a picture's clip of thousands of rectangles is written once
+    // for the shapes drawn within the first, and a clip changed between operations no more than
+    // around each of them.
+    void Execute(TCanvas& canvas, const TCanvasOp& op) override
+    {
+        const std::optional<TRegion>& clip = canvas.ClipRegion();
+        const std::optional<TRect> area = clip ? PaintedArea(canvas, op) : std::nullopt;
+        TRect within;
+        const bool sent = FClipSet && clip == FClip &&
+                          (!FSentArea || (area && IntersectRect(within, *area, *FSentArea) && within == *area));
+        if (!sent) {
+            std::optional<TRegion> around = clip;
+            FSentArea.reset();
+            if (around && area) {
+                around->Combine(TRegion(*area), RGN_AND);
+                FSentArea = area;
+            }
+            SetClip(FPainter, around);
+            FClip = clip;
+            FClipSet = true;
+        }
+        PaintOp(FPainter, canvas, op);
+    }
     TSize DeviceSize() const override { return FInfo.PageSize; }
     Integer LogPixelsX() const override { return FInfo.DpiX; }
     Integer LogPixelsY() const override { return FInfo.DpiY; }
     TSize PhysicalSize() const override { return FInfo.PhysicalSize; }
     TPoint PhysicalOffset() const override { return FInfo.PhysicalOffset; }
     bool IsPrinter() const override { return true; }
-    void NewPage() override { FPrinter.newPage(); }
+    void NewPage() override
+    {
+        FPrinter.newPage();
+        FClipSet = false;
+        FSentArea.reset();
+    }
     void End() override { FPainter.end(); }
     void Abort() override
     {
@@ -74,6 +102,9 @@ private:
     QPrinter FPrinter{QPrinter::HighResolution};
     QPainter FPainter;
     TPrinterInfo FInfo;
+    std::optional<TRegion> FClip;   // the canvas's clip when one was last sent
+    bool FClipSet = false;
+    std::optional<TRect> FSentArea;   // the area the clip sent was cut to; none: whole
 };
 
 class TQtPrinterBackend : public TPrinterBackend {

@@ -450,6 +450,67 @@ TEST(CanvasRaster, HugeCoordinatesAreClippedNotWalked)
     EXPECT_EQ(c.Pixel(5, 2), clRed);
 }
 
+// A wide pen covers its disc at every pixel of a line, both ends included, one span a row: a
+// line far longer than the device and a pen far wider, cost only the rows drawn.
+TEST(CanvasRaster, AWidePenCoversItsDiscAtEveryPixelOfTheLine)
+{
+    const TRect area{-30, -20, 50, 40};
+    // the disc of a pen `width` pixels wide on each row across it, stamped pixel by pixel
+    auto stamped = [&](Integer width, TPoint from, TPoint to) {
+        std::vector<Byte> covered(size_t(area.Width()) * area.Height());
+        const double r = width / 2.0, centre = width % 2 == 0 ? 0.5 : 0.0;
+        auto disc = [&](Integer x, Integer y) {
+            for (Integer dy = -(width - 1) / 2; dy <= width / 2; ++dy)
+                for (Integer dx = -(width - 1) / 2; dx <= width / 2; ++dx)
+                    if ((dx - centre) * (dx - centre) + (dy - centre) * (dy - centre) <= r * r &&
+                        area.Contains({x + dx, y + dy}))
+                        covered[size_t(y + dy - area.Top) * area.Width() + (x + dx - area.Left)] = 1;
+        };
+        raster::LinePixels(from.X, from.Y, to.X, to.Y, disc, &area);
+        disc(to.X, to.Y);
+        return covered;
+    };
+    struct Case {
+        Integer Width;
+        TPoint From, To;
+    } cases[] = {
+        {2, {0, 0}, {0, 0}},        {3, {-5, 2}, {20, 2}},     {4, {3, -4}, {3, 30}},      {5, {0, 0}, {17, 9}},
+        {6, {17, 9}, {0, 0}},       {7, {40, -10}, {-20, 35}}, {8, {-12, 30}, {44, 1}},    {9, {2, 2}, {9, 30}},
+        {10, {30, 30}, {29, 0}},    {13, {-3, 7}, {41, 8}},    {24, {10, 10}, {25, 24}},   {31, {45, 35}, {-25, -15}},
+        {60, {-200, 13}, {300, 40}}, {121, {5, -300}, {9, 400}}, {400, {-900, -700}, {1100, 800}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Byte> covered(size_t(area.Width()) * area.Height());
+        raster::WideLinePixels(raster::TPenDisc(c.Width), c.From, c.To, area.Top, area.Bottom, [&](Integer y, Integer l, Integer r) {
+            for (Integer x = std::max(l, area.Left); x < std::min(r, area.Right); ++x)
+                covered[size_t(y - area.Top) * area.Width() + (x - area.Left)] = 1;
+        });
+        EXPECT_EQ(covered, stamped(c.Width, c.From, c.To)) << c.Width << " from " << c.From.X << "," << c.From.Y;
+    }
+}
+
+// Isotropic mapping shrinks the larger scale to the smaller whatever integers the extents are
+// (a picture file's): the ends of the integer range included, the new extent saturating.
+TEST(CanvasMapping, IsotropicExtentsAtTheIntegerEnds)
+{
+    struct Case {
+        TSize Window, Viewport, Expected;
+    } cases[] = {
+        {{2, -2147483647 - 1}, {1, 2147483647}, {1, 1073741824}},
+        {{-2147483647 - 1, 2}, {2147483647, -1}, {1073741824, -1}},
+        {{1, -2147483647 - 1}, {1, -2147483647 - 1}, {1, -2147483647 - 1}},
+        {{-1, 1}, {-2147483647 - 1, -2147483647}, {-2147483647, -2147483647}},
+    };
+    for (const Case& c : cases) {
+        TBitmap bmp(4, 4);
+        TCanvas& canvas = bmp.Canvas();
+        canvas.SetMapMode(MM_ISOTROPIC);
+        canvas.SetWindowExt(c.Window.cx, c.Window.cy);
+        canvas.SetViewportExt(c.Viewport.cx, c.Viewport.cy);
+        EXPECT_EQ(canvas.ViewportExt(), c.Expected) << c.Window.cx << " " << c.Window.cy;
+    }
+}
+
 TEST(CanvasMapping, IsotropicKeepsUnitsSquare)
 {
     TBitmap bmp(10, 10);

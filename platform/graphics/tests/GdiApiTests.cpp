@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "TestSupport.h"
 #include "platform/graphics/GdiApi.h"
@@ -222,6 +223,47 @@ TEST(Regions, CombineModes)
     EXPECT_TRUE(PtInRegion(e, 5, 5));
     EXPECT_FALSE(PtInRegion(e, 0, 0));
     for (HRGN h : {a, b, r, e}) DeleteObject(h);
+}
+
+// Regions of scattered rectangles, made at once and combined every way, hold exactly the pixels
+// the operation gives pixel by pixel, in the same bands however they were made.
+TEST(Regions, UnionsAndCombinationsHoldTheirPixels)
+{
+    std::mt19937 gen(78);
+    auto scattered = [&](int count) {
+        std::vector<TRect> rects;
+        for (int i = 0; i < count; ++i) {
+            const Integer x = Integer(gen() % 40) - 4, y = Integer(gen() % 30) - 4;
+            rects.push_back(Rect(x, y, x + Integer(gen() % 12) - 1, y + Integer(gen() % 9) - 1));   // some empty
+        }
+        return rects;
+    };
+    auto inside = [](const std::vector<TRect>& rects, Integer x, Integer y) {
+        return std::any_of(rects.begin(), rects.end(), [&](const TRect& r) { return r.Contains({x, y}); });
+    };
+    for (int round = 0; round < 40; ++round) {
+        const std::vector<TRect> a = scattered(1 + round % 17), b = scattered(1 + round % 5);
+        const TRegion unionA = TRegion::Union(a), unionB = TRegion::Union(b);
+        TRegion folded;
+        for (const TRect& r : a) folded.Combine(TRegion(r), RGN_OR);
+        EXPECT_TRUE(unionA == folded) << round;
+        for (const int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
+            TRegion combined = unionA;
+            combined.Combine(unionB, mode);
+            for (Integer y = -6; y < 36; ++y)
+                for (Integer x = -6; x < 52; ++x) {
+                    const bool ia = inside(a, x, y), ib = inside(b, x, y);
+                    const bool expected = mode == RGN_AND ? ia && ib : mode == RGN_OR ? ia || ib : mode == RGN_XOR ? ia != ib : ia && !ib;
+                    ASSERT_EQ(combined.Contains(x, y), expected) << round << " mode " << mode << " at " << x << "," << y;
+                }
+            // the same region made pixel row by pixel row
+            TRegion rows;
+            for (Integer y = -6; y < 36; ++y)
+                for (Integer x = -6; x < 52; ++x)
+                    if (combined.Contains(x, y)) rows.Combine(TRegion(Rect(x, y, x + 1, y + 1)), RGN_OR);
+            EXPECT_TRUE(combined == rows) << round << " mode " << mode;
+        }
+    }
 }
 
 TEST(Regions, ExcludedRectangleStaysUntouched)

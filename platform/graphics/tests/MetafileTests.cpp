@@ -573,3 +573,204 @@ TEST(Metafile, DamagedWindowsMetafilesLoadOrAreRefusedButNeverReadAstray)
 }
 
 }  // namespace
+
+namespace {
+
+// The words of the last record of a type in an enhanced metafile's data, after its type and size.
+std::vector<Cardinal> LastRecord(const std::string& data, Cardinal type)
+{
+    std::vector<Cardinal> words;
+    for (size_t at = 0; at + 8 <= data.size();) {
+        Cardinal head[2];
+        std::memcpy(head, data.data() + at, 8);
+        if (head[0] == type) {
+            words.assign(head[1] / 4 - 2, 0);
+            std::memcpy(words.data(), data.data() + at + 8, words.size() * 4);
+        }
+        at += head[1];
+    }
+    return words;
+}
+
+// A Windows metafile moves its window's origin and scales its extent by records (x by its
+// numerator over its denominator, y likewise): tens of thousands of them take it to the end of
+// the integer range, where it stops, as the picture's positions do, instead of wrapping round to
+// the other end.  There the rectangle drawn lies beyond the picture.
+TEST(Metafile, WindowOriginAndExtentStopAtTheEndsOfTheIntegerRange)
+{
+    struct Case {
+        const char* Name;
+        std::vector<char*> Records;
+        Cardinal Recorded;   // the record type that keeps the result
+        Integer X, Y;
+        bool Beyond;
+    };
+    auto repeated = [](int count, auto make) {
+        std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{100, 100})};
+        for (int i = 0; i < count; ++i) records.push_back(make());
+        records.push_back(U_WMRRECTANGLE_set(Rect16(0, 0, 50, 50)));
+        return records;
+    };
+    Case cases[] = {
+        {"origin moved", repeated(65600, [] { return U_WMROFFSETWINDOWORG_set(U_POINT16{32767, -32768}); }),
+         U_EMR_SETWINDOWORGEX, 2147483647, -2147483647 - 1, true},
+        {"extent scaled once", repeated(1, [] { return U_WMRSCALEWINDOWEXT_set(U_POINT16{2, 4}, U_POINT16{3, 1}); }),
+         U_EMR_SETWINDOWEXTEX, 150, 25, false},
+        {"extent scaled", repeated(5, [] { return U_WMRSCALEWINDOWEXT_set(U_POINT16{1, -1}, U_POINT16{32767, 32767}); }),
+         U_EMR_SETWINDOWEXTEX, 2147483647, -2147483647 - 1, true},
+    };
+    for (Case& c : cases) {
+        TMetafile mf;
+        LoadMetafile(mf, WindowsMetafile(c.Records, 0));
+        const std::vector<Cardinal> kept = LastRecord(mf.Data(), c.Recorded);
+        ASSERT_EQ(kept.size(), 2u) << c.Name;
+        EXPECT_EQ(Integer(kept[0]), c.X) << c.Name;
+        EXPECT_EQ(Integer(kept[1]), c.Y) << c.Name;
+        TBitmap played;
+        WhiteBitmap(played, 20, 20);
+        played.Canvas().StretchDraw(Rect(0, 0, 20, 20), mf);
+        EXPECT_EQ(Picture(played, clWhite).find('.') == std::string::npos, c.Beyond) << c.Name;
+    }
+}
+
+// An enhanced metafile's header may frame the picture at the ends of the integer range, on a
+// device of many pixels to the millimetre: the frame's edges in pixels lie where device
+// coordinates end, its size between them, and the picture reads and plays.
+TEST(Metafile, AFrameAtTheIntegerEndsOnADenseDeviceGivesASizeWithinTheDevice)
+{
+    TMetafile recorded;
+    recorded.SetSize(20, 10);
+    {
+        TMetafileCanvas mc(recorded);
+        mc.Brush().SetColor(clBlack);
+        mc.FillRect(Rect(0, 0, 20, 10));
+    }
+    std::string bytes = recorded.Data();
+    const int32_t frame[4] = {-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647};
+    const int32_t device[2] = {2147483647, 2147483647}, millimetres[2] = {1, 1};
+    std::memcpy(bytes.data() + 24, frame, sizeof frame);
+    std::memcpy(bytes.data() + 72, device, sizeof device);
+    std::memcpy(bytes.data() + 80, millimetres, sizeof millimetres);
+    TMetafile mf;
+    mf.SetData(bytes);
+    EXPECT_EQ(mf.Width(), 2000000000);
+    EXPECT_EQ(mf.Height(), 2000000000);
+    EXPECT_EQ(mf.MMWidth(), 2147483647);
+    TBitmap played;
+    WhiteBitmap(played, 20, 10);
+    played.Canvas().StretchDraw(Rect(0, 0, 20, 10), mf);
+    EXPECT_EQ(Picture(played, clBlack).find('X'), std::string::npos);   // a speck of a picture that large
+}
+
+// Clip rectangles at the ends of the integer range cover the whole picture, on a surface of one
+// and of two pixels to the unit.
+TEST(Metafile, ClipRectanglesAtTheIntegerEndsCoverThePicture)
+{
+    TMetafile recorded;
+    recorded.SetSize(8, 4);
+    {
+        TMetafileCanvas mc(recorded);
+        const TRegion everything(Rect(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647));
+        mc.SelectClipRgn(&everything);
+        mc.Brush().SetColor(clBlack);
+        mc.FillRect(Rect(0, 0, 8, 4));
+    }
+    for (const Integer ratio : {1, 2}) {
+        TBitmap played;
+        WhiteBitmap(played, 8, 4);
+        played.SetPixelRatio(ratio);
+        played.Canvas().Draw(0, 0, recorded);
+        EXPECT_EQ(Picture(played, clBlack).find('.'), std::string::npos) << ratio;
+    }
+}
+
+// A pen wider than a Windows metafile's records hold keeps its width in the recording.
+TEST(Metafile, PensWiderThanSixteenBitsKeepTheirWidth)
+{
+    auto draw = [](TCanvas& c) {
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExt(100000, 100000);
+        c.SetViewportExt(10, 10);
+        c.Pen().SetWidth(40000);   // four pixels
+        c.Polyline({{10000, 10000}, {50000, 20000}, {70000, 70000}});
+    };
+    TBitmap direct, replayed;
+    WhiteBitmap(direct, 10, 10);
+    WhiteBitmap(replayed, 10, 10);
+    direct.Canvas().Brush().SetColor(clWhite);
+    direct.Canvas().FillRect(Rect(0, 0, 10, 10));
+    draw(direct.Canvas());
+    TMetafile mf;
+    mf.SetSize(10, 10);
+    {
+        TMetafileCanvas mc(mf);
+        mc.Brush().SetColor(clWhite);
+        mc.FillRect(Rect(0, 0, 10, 10));
+        draw(mc);
+    }
+    replayed.Canvas().Draw(0, 0, mf);
+    const std::string drawn = Picture(direct, clBlack);
+    EXPECT_EQ(Picture(replayed, clBlack), drawn);
+    EXPECT_GT(std::count(drawn.begin(), drawn.end(), 'X'), 30);
+}
+
+// A Windows metafile that takes rectangle after rectangle out of its clip, drawing between them,
+// records each change of the clip by what changed: the recording grows with the records, not with
+// their square, and plays the drawing made directly.
+TEST(Metafile, AClipChangedRectangleByRectangleRecordsTheChanges)
+{
+    std::mt19937 gen(78);
+    std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{60, 40})};
+    std::vector<std::pair<TRect, TPoint>> steps;
+    for (int i = 0; i < 400; ++i) {
+        const int16_t x = int16_t(gen() % 60), y = int16_t(gen() % 40);
+        steps.push_back({Rect(x, y, x + 1 + i % 3, y + 1 + i % 2), Point(int16_t(gen() % 60), int16_t(gen() % 40))});
+        const TRect& r = steps.back().first;
+        records.push_back(U_WMREXCLUDECLIPRECT_set(Rect16(int16_t(r.Left), int16_t(r.Top), int16_t(r.Right), int16_t(r.Bottom))));
+        records.push_back(U_WMRLINETO_set(U_POINT16{int16_t(steps.back().second.X), int16_t(steps.back().second.Y)}));
+    }
+    TMetafile mf;
+    LoadMetafile(mf, WindowsMetafile(records, 0));
+    EXPECT_LT(mf.Data().size(), 100000u);
+    TBitmap direct, played;
+    WhiteBitmap(direct, 60, 40);
+    WhiteBitmap(played, 60, 40);
+    for (const auto& [hole, to] : steps) {
+        ExcludeClipRect(direct.Canvas().Handle(), hole.Left, hole.Top, hole.Right, hole.Bottom);
+        direct.Canvas().LineTo(to.X, to.Y);
+    }
+    played.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(Picture(played, clBlack), Picture(direct, clBlack));
+}
+
+// An enhanced metafile's clip of scattered rectangles clips to every pixel of any of them.
+TEST(Metafile, AClipOfManyRectanglesClipsToTheirPixels)
+{
+    std::mt19937 gen(3000);
+    std::vector<TRect> rects;
+    for (int i = 0; i < 600; ++i) {
+        const Integer x = Integer(gen() % 70) - 5, y = Integer(gen() % 50) - 5;
+        rects.push_back(Rect(x, y, x + Integer(gen() % 6), y + Integer(gen() % 4)));
+    }
+    TMetafile mf;
+    mf.SetSize(60, 40);
+    {
+        TMetafileCanvas mc(mf);
+        const TRegion clip = TRegion::Union(rects);
+        mc.SelectClipRgn(&clip);
+        mc.Brush().SetColor(clBlack);
+        mc.FillRect(Rect(0, 0, 60, 40));
+    }
+    TBitmap played;
+    WhiteBitmap(played, 60, 40);
+    played.Canvas().Draw(0, 0, mf);
+    std::string expected;
+    for (Integer y = 0; y < 40; ++y) {
+        for (Integer x = 0; x < 60; ++x)
+            expected += std::any_of(rects.begin(), rects.end(), [&](const TRect& r) { return r.Contains({x, y}); }) ? 'X' : '.';
+        if (y < 39) expected += '/';
+    }
+    EXPECT_EQ(Picture(played, clBlack), expected);
+}
+
+}  // namespace

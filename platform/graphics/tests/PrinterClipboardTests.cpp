@@ -76,6 +76,43 @@ TEST(Printer, PrintsPagesIntoAPdfWhosePageShowsTheDrawing)
     EXPECT_EQ(at(w * 3 / 4, h * 3 / 4), clWhite);
 }
 
+// A clip of many rectangles goes to the page when it is chosen, not again with every shape drawn
+// in it: forty shapes in it print hardly more than one, and they print clipped.
+TEST(Printer, AClipOfManyRectanglesGoesToThePageOnce)
+{
+    TempFolder folder;
+    const std::string dir = std::string(folder.Path()) + "/";
+    std::vector<TRect> holes{Rect(1000, 1000, 2000, 2000)};
+    for (Integer i = 0; i < 600; ++i) holes.push_back(Bounds(i * 37 % 3000, i * 53 % 4000, 9, 7));
+    TPoint offset;
+    auto print = [&](const char* name, int shapes) {
+        TPrinter printer;
+        printer.SetOutputFileName((dir + name).c_str());
+        printer.BeginDoc();
+        TCanvas& c = printer.Canvas();
+        offset = {c.GetDeviceCaps(PHYSICALOFFSETX), c.GetDeviceCaps(PHYSICALOFFSETY)};
+        TRegion clip(Rect(0, 0, 3000, 4000));
+        clip.Combine(TRegion::Union(holes), RGN_DIFF);
+        c.SelectClipRgn(&clip);
+        c.Brush().SetColor(clBlack);
+        for (int i = 0; i < shapes; ++i) c.Ellipse(i, i, 3000 - i, 4000 - i);
+        printer.EndDoc();
+        std::ifstream pdf(dir + name, std::ios::binary | std::ios::ate);
+        return static_cast<long>(pdf.tellg());
+    };
+    const long one = print("one.pdf", 1), forty = print("forty.pdf", 40);
+    EXPECT_GT(one, 10000);
+    EXPECT_LT(forty, one * 3 / 2);
+    Shell("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + dir + "forty.pdf' '" + dir + "forty'");
+    TPicture pic;
+    pic.LoadFromFile((dir + "forty.png").c_str());
+    TBitmap page;
+    page.Assign(pic.Graphic());
+    auto at = [&](Integer x, Integer y) { return page.Canvas().Pixel((offset.X + x) / 10, (offset.Y + y) / 10); };
+    EXPECT_EQ(at(1500, 1500), clWhite);   // the large hole
+    EXPECT_EQ(at(1500, 2500), clBlack);
+}
+
 // Outside a job the canvas answers for the printer as it is set now: turned to landscape, its
 // paper is wider than high, and back.
 TEST(Printer, CanvasAnswersForTheOrientationSetLast)

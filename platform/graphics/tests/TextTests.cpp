@@ -178,6 +178,76 @@ TEST_F(Text, CharacterExtraWidensTheText)
     EXPECT_EQ(out, 0);
 }
 
+// Character spacing far beyond any device (a picture file's, on a long text) widens the text
+// to the end of the integer range, not round past it.
+TEST_F(Text, CharacterExtraFarBeyondTheDeviceStopsAtTheIntegerEnd)
+{
+    const String text(std::u16string(40000, u'i'));
+    C().SetTextCharacterExtra(65535);
+    EXPECT_EQ(C().TextWidth(text), 2147483647);
+    const std::vector<Integer> extents = C().PartialExtents(text);
+    EXPECT_EQ(extents[1], 2 * C().TextWidth("i"));
+    EXPECT_EQ(extents.back(), 2147483647);
+    C().TextOut(2, 2, text);   // the first letters, a device's width apart
+    auto [in, out] = Ink(Bmp, Bounds(2, 2, 12, 14), clWhite);
+    EXPECT_GT(in, 3);
+    EXPECT_EQ(out, 0);
+}
+
+// The letters a text draws in part of the device are those it draws whole, cut to that part:
+// small and large, turned or not, each letter alone (as a text given its advances draws them)
+// and the text at once.
+TEST(TextMasks, APartSeenIsThePartOfTheWholeText)
+{
+    struct Case {
+        const char* Font;
+        Integer Height, Orientation;
+        TFontStyles Style;
+        const char* Text;
+    } cases[] = {
+        {"Tahoma", -11, 0, {}, "g"},          {"Tahoma", -11, 0, {}, "Dam stability"},
+        {"Arial", -60, 300, {TFontStyle::fsBold, TFontStyle::fsItalic}, "W"},
+        {"Times New Roman", -37, 900, {TFontStyle::fsUnderline}, "fj"},
+        {"Arial", -300, 0, {}, "Q"},
+    };
+    auto cut = [](const TGlyphMask& whole, const TRect& part) {
+        TGlyphMask mask;
+        TRect seen;
+        IntersectRect(seen, part, Bounds(whole.OriginX, whole.OriginY, whole.Width, whole.Height));
+        auto set = [&](Integer x, Integer y) {
+            return seen.Contains({x, y}) && whole.Bits[size_t(y - whole.OriginY) * whole.Width + (x - whole.OriginX)];
+        };
+        Integer left = seen.Right, top = seen.Bottom, right = seen.Left, bottom = seen.Top;
+        for (Integer y = seen.Top; y < seen.Bottom; ++y)
+            for (Integer x = seen.Left; x < seen.Right; ++x)
+                if (set(x, y)) left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y), bottom = std::max(bottom, y + 1);
+        if (right <= left) return mask;
+        mask = {right - left, bottom - top, left, top, {}};
+        for (Integer y = top; y < bottom; ++y)
+            for (Integer x = left; x < right; ++x) mask.Bits.push_back(set(x, y));
+        return mask;
+    };
+    const TRect everything{-100000, -100000, 100000, 100000};
+    for (const Case& c : cases) {
+        TFontSpec font;
+        font.Name = c.Font;
+        font.Height = c.Height;
+        font.Orientation = c.Orientation;
+        font.Style = c.Style;
+        const TGlyphMask whole = FontEngine().Render(font, c.Text, everything);
+        ASSERT_GT(whole.Width, 0) << c.Font << " " << c.Text;
+        for (const TRect& part : {Rect(whole.OriginX + 1, whole.OriginY + 1, whole.OriginX + whole.Width / 2, whole.OriginY + whole.Height),
+                                  Rect(-3, -3, 4, 5), Rect(whole.OriginX + whole.Width - 2, whole.OriginY, 100000, 100000)}) {
+            const TGlyphMask seen = FontEngine().Render(font, c.Text, part), expected = cut(whole, part);
+            EXPECT_EQ(std::tie(seen.Width, seen.Height), std::tie(expected.Width, expected.Height)) << c.Font << " " << c.Text;
+            if (expected.Width > 0) {
+                EXPECT_EQ(std::tie(seen.OriginX, seen.OriginY), std::tie(expected.OriginX, expected.OriginY)) << c.Font << " " << c.Text;
+                EXPECT_EQ(seen.Bits, expected.Bits) << c.Font << " " << c.Text;
+            }
+        }
+    }
+}
+
 // A text given its characters' advances (a metafile's) puts each letter where they say, whatever
 // the font's own advances, left or right aligned, on a device of one or two pixels per unit.
 TEST(TextAdvances, EachLetterStartsWhereTheAdvancesSay)

@@ -1,0 +1,160 @@
+// Metafiles that ask much of whoever plays them, read from their bytes and used as the program
+// uses a picture: shown at its size and stretched on a screen of one and of two pixels a unit and
+// written back, or printed.  A pen 10^9 units wide along 1 000 points took 69 s, a clip of 3 000
+// rectangles 35 s and 1 000 texts 7 to 16 s.
+#include <benchmark/benchmark.h>
+#include <uwmf.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/Printers.h"
+#include "platform/rtl/FileSys.h"
+#include "platform/testing/Driver.h"
+
+namespace {
+
+std::vector<TPoint> Scattered(Integer count, Integer low, Integer high)
+{
+    std::mt19937 random(78);
+    std::uniform_int_distribution<Integer> at(low, high);
+    std::vector<TPoint> points;
+    for (Integer i = 0; i < count; ++i) points.push_back({at(random), at(random)});
+    return points;
+}
+
+std::string Recorded(const std::function<void(TCanvas&)>& draw)
+{
+    TMetafile picture;
+    picture.SetSize(200, 150);
+    {
+        TMetafileCanvas canvas(picture);
+        draw(canvas);
+    }
+    return picture.Data();
+}
+
+// A plain Windows metafile of the records (each freed), its window 200 x 150 units.
+std::string WindowsMetafile(std::vector<char*> records, uint16_t objects)
+{
+    records.insert(records.begin(), {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{200, 150})});
+    records.push_back(U_WMREOF_set());
+    char* header = U_WMRHEADER_set(nullptr, 0);
+    std::string bytes(header, 18);
+    std::free(header);
+    for (char* r : records) {
+        bytes.append(r, U_wmr_size(reinterpret_cast<U_METARECORD*>(r)));
+        std::free(r);
+    }
+    const uint32_t words = static_cast<uint32_t>(bytes.size() / 2);
+    std::memcpy(bytes.data() + 6, &words, 4);
+    std::memcpy(bytes.data() + 10, &objects, 2);
+    return bytes;
+}
+
+const std::vector<std::pair<const char*, std::string>>& Inputs()
+{
+    static const std::vector<std::pair<const char*, std::string>> inputs = [] {
+        std::vector<std::pair<const char*, std::string>> all;
+        all.emplace_back("enhanced, a pen 10^9 wide along 1 000 points", Recorded([](TCanvas& c) {
+                             c.Pen().SetWidth(1000000000);
+                             c.Polyline(Scattered(1000, -3000, 3000));
+                         }));
+        all.emplace_back("enhanced, a clip of 3 000 rectangles", Recorded([](TCanvas& c) {
+                             std::vector<TRect> rects;
+                             for (const TPoint& p : Scattered(3000, -1000, 3000))
+                                 rects.push_back(Rect(p.X, p.Y, p.X + 3, p.Y + 2));
+                             const TRegion clip = TRegion::Union(rects);
+                             c.SelectClipRgn(&clip);
+                             c.Brush().SetColor(clRed);
+                             for (Integer i = 0; i < 100; ++i) c.Ellipse(-10 + i, -10, 210, 160 - i);
+                         }));
+        all.emplace_back("enhanced, 1 000 texts", Recorded([](TCanvas& c) {
+                             const std::vector<TPoint> places = Scattered(1000, -100, 300);
+                             for (size_t i = 0; i < places.size(); ++i) {
+                                 c.Font().SetHeight(-Integer(8 + i * 37 % 100));
+                                 c.Font().SetOrientation(Integer(i % 8) * 450);
+                                 c.TextOut(places[i].X, places[i].Y, "Stability of the dam " + IntToStr(Integer(i)));
+                             }
+                         }));
+        std::vector<U_POINT16> line;
+        for (const TPoint& p : Scattered(1000, -30000, 30000)) line.push_back({int16_t(p.X), int16_t(p.Y)});
+        all.emplace_back("Windows, a pen 32 767 wide in a window of 200 along 1 000 points",
+                         WindowsMetafile({U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 32767, colorref_set(0, 0, 128))),
+                                          U_WMRSELECTOBJECT_set(0), U_WMRPOLYLINE_set(uint16_t(line.size()), line.data())},
+                                         1));
+        std::vector<char*> holes;
+        for (const TPoint& p : Scattered(3000, -50, 250)) {
+            holes.push_back(U_WMREXCLUDECLIPRECT_set(U_RECT16{int16_t(p.X), int16_t(p.Y), int16_t(p.X + 2), int16_t(p.Y + 1)}));
+            holes.push_back(U_WMRLINETO_set(U_POINT16{int16_t(p.Y), int16_t(p.X)}));
+        }
+        all.emplace_back("Windows, 3 000 rectangles out of the clip, a line after each", WindowsMetafile(holes, 0));
+        char face[] = "Arial";
+        U_FONT* font = U_FONT_set(-60, 0, 300, 300, 700, 1, 0, 0, 0, 0, 0, 0, 0, face);
+        std::vector<char*> texts = {U_WMRCREATEFONTINDIRECT_set(font), U_WMRSELECTOBJECT_set(0)};
+        std::free(font);
+        char words[] = "Stability of the dam";
+        std::vector<int16_t> advances(sizeof words - 1, 9);
+        for (const TPoint& p : Scattered(1000, -100, 300))
+            texts.push_back(U_WMREXTTEXTOUT_set(U_POINT16{int16_t(p.X), int16_t(p.Y)}, int16_t(sizeof words - 1), 0, words,
+                                                advances.data(), U_RECT16{0, 0, 0, 0}));
+        all.emplace_back("Windows, 1 000 turned texts given their advances", WindowsMetafile(texts, 1));
+        return all;
+    }();
+    return inputs;
+}
+
+void Read(TMetafile& picture, const std::string& bytes)
+{
+    TMemoryStream in;
+    in.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    in.SetPosition(0);
+    picture.LoadFromStream(in);
+}
+
+// Read, shown at its size and stretched on a screen of one and of two pixels a unit, written back.
+void ReadShowAndWriteBackAMetafile(benchmark::State& state)
+{
+    TestInitialize();
+    const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
+    state.SetLabel(name);
+    for (auto _ : state) {
+        TMetafile picture;
+        Read(picture, bytes);
+        for (const Integer ratio : {1, 2}) {
+            TBitmap screen(200, 150);
+            screen.SetPixelRatio(ratio);
+            screen.Canvas().Draw(0, 0, picture);
+            screen.Canvas().StretchDraw(Rect(0, 0, 200, 150), picture);
+        }
+        TMemoryStream out;
+        picture.SaveToStream(out);
+        benchmark::DoNotOptimize(out.Size());
+    }
+}
+BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// Read and printed on a page (into a PDF file).
+void ReadAndPrintAMetafile(benchmark::State& state)
+{
+    TestInitialize();
+    const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
+    state.SetLabel(name);
+    const String file = "/tmp/dorvane-metafile-bench.pdf";
+    TPrinter printer;
+    printer.SetOutputFileName(file);
+    for (auto _ : state) {
+        TMetafile picture;
+        Read(picture, bytes);
+        printer.BeginDoc();
+        printer.Canvas().StretchDraw(Rect(0, 0, printer.PageWidth(), printer.PageHeight()), picture);
+        printer.EndDoc();
+    }
+    DeleteFile(file);
+}
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
