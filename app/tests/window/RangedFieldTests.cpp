@@ -258,7 +258,9 @@ size_t PressAroundEveryRefusedField(TCustomForm* form)
                 TestClick(other, at.X, at.Y);
                 TestProcess();
                 EXPECT_EQ(TestMessageBoxes().size(), 1u) << where;
-                if (!TestMessageBoxes().empty()) EXPECT_EQ(TestMessageBoxes()[0].Text, warning) << where;
+                if (!TestMessageBoxes().empty()) {
+                    EXPECT_EQ(TestMessageBoxes()[0].Text, warning) << where;
+                }
                 EXPECT_EQ(form->ActiveControl(), field) << where;
                 EXPECT_EQ(form->ModalResult(), mrNone) << where;
                 EXPECT_EQ(WindowState(form), state) << where;
