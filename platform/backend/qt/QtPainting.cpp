@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Bitmaps.h"
@@ -120,25 +122,41 @@ void SetClip(QPainter& painter, const std::optional<TRegion>& clip)
     painter.setClipRegion(region);
 }
 
-std::optional<TRect> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
+std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
 {
     if (op.Kind == TCanvasOp::opText) return std::nullopt;
-    TRect area;
-    if (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline || op.Kind == TCanvasOp::opPolygon ||
-        op.Kind == TCanvasOp::opPixel) {
+    // the pen's half width and its round ends
+    const int64_t pen = int64_t(canvas.DevicePenWidth()) + 2;
+    std::vector<TRect> boxes;
+    auto box = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        auto at = [](int64_t v) { return Integer(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+        boxes.push_back({at(std::min(x1, x2) - pen), at(std::min(y1, y2) - pen), at(std::max(x1, x2) + 1 + pen),
+                         at(std::max(y1, y2) + 1 + pen)});
+    };
+    if (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline) {
+        // along the line's course, in pieces of about 64 pixels (at most 64 pieces a segment), so
+        // that a long slanting line is clipped by what lies along it rather than by its whole box
+        std::vector<TPoint> d;
+        for (const TPoint& p : op.Points) d.push_back(canvas.ToDevice(p));
+        if (d.size() == 1) box(d[0].X, d[0].Y, d[0].X, d[0].Y);
+        for (size_t i = 1; i < d.size(); ++i) {
+            const int64_t x0 = d[i - 1].X, y0 = d[i - 1].Y, dx = int64_t(d[i].X) - x0, dy = int64_t(d[i].Y) - y0;
+            const int64_t pieces = std::min<int64_t>(std::max(std::abs(dx), std::abs(dy)) / 64 + 1, 64);
+            for (int64_t k = 0; k < pieces; ++k)
+                box(x0 + dx * k / pieces, y0 + dy * k / pieces, x0 + dx * (k + 1) / pieces, y0 + dy * (k + 1) / pieces);
+        }
+    } else if (op.Kind == TCanvasOp::opPolygon || op.Kind == TCanvasOp::opPixel) {
+        TRect area;
         for (const TPoint& p : op.Points) {
             const TPoint d = canvas.ToDevice(p);
             UnionRect(area, area, {d.X, d.Y, d.X + 1, d.Y + 1});
         }
+        box(area.Left, area.Top, area.Right - 1, area.Bottom - 1);
     } else {
-        area = canvas.LPtoDP(op.Rect);
-        ++area.Right;
-        ++area.Bottom;
+        const TRect area = canvas.LPtoDP(op.Rect);
+        box(area.Left, area.Top, area.Right, area.Bottom);
     }
-    // the pen's half width and its round ends
-    const Integer pen = canvas.DevicePenWidth() + 2;
-    InflateRect(area, pen, pen);
-    return area;
+    return TRegion::Union(boxes);
 }
 
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)

@@ -9,9 +9,9 @@ namespace qtbackend {
 
 // The canvas's clip region (device units) as the painter's clip; none: no clipping.
 void SetClip(QPainter& painter, const std::optional<TRegion>& clip);
-// The device area an operation may paint, with room for its pen; none for a text, whose letters
-// may turn and overhang.
-std::optional<TRect> PaintedArea(TCanvas& canvas, const TCanvasOp& op);
+// The device area an operation may paint, with room for its pen (a line's along its course); none
+// for a text, whose letters may turn and overhang.
+std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op);
 // One operation, within the painter's clip.
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op);
 

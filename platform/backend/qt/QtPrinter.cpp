@@ -62,15 +62,18 @@ public:
     void Execute(TCanvas& canvas, const TCanvasOp& op) override
     {
         const std::optional<TRegion>& clip = canvas.ClipRegion();
-        const std::optional<TRect> area = clip ? PaintedArea(canvas, op) : std::nullopt;
-        TRect within;
-        const bool sent = FClipSet && clip == FClip &&
-                          (!FSentArea || (area && IntersectRect(within, *area, *FSentArea) && within == *area));
+        const std::optional<TRegion> area = clip ? PaintedArea(canvas, op) : std::nullopt;
+        bool sent = FClipSet && clip == FClip;
+        if (sent && FSentArea) {
+            std::optional<TRegion> beyond = area;
+            if (beyond) beyond->Combine(*FSentArea, RGN_DIFF);
+            sent = beyond && beyond->IsEmpty();
+        }
         if (!sent) {
             std::optional<TRegion> around = clip;
             FSentArea.reset();
             if (around && area) {
-                around->Combine(TRegion(*area), RGN_AND);
+                around->Combine(*area, RGN_AND);
                 FSentArea = area;
             }
             SetClip(FPainter, around);
@@ -104,7 +107,7 @@ private:
     TPrinterInfo FInfo;
     std::optional<TRegion> FClip;   // the canvas's clip when one was last sent
     bool FClipSet = false;
-    std::optional<TRect> FSentArea;   // the area the clip sent was cut to; none: whole
+    std::optional<TRegion> FSentArea;   // the area the clip sent was cut to; none: whole
 };
 
 class TQtPrinterBackend : public TPrinterBackend {

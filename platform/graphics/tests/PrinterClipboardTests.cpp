@@ -113,6 +113,46 @@ TEST(Printer, AClipOfManyRectanglesGoesToThePageOnce)
     EXPECT_EQ(at(1500, 2500), clBlack);
 }
 
+// A line goes to the page with the part of the clip along its course: holes of the clip away from
+// a long slanting line add nothing to the page, and a hole on its course still cuts it.
+TEST(Printer, ALineTakesTheClipAlongItsCourse)
+{
+    TempFolder folder;
+    const std::string dir = std::string(folder.Path()) + "/";
+    TPoint offset;
+    auto print = [&](const char* name, bool holesAway) {
+        std::vector<TRect> holes{Rect(1440, 1440, 1560, 1560)};
+        for (Integer y = 0; holesAway && y < 3000; y += 60)
+            for (Integer x = 0; x < 3000; x += 60)
+                if (std::abs(x - y) > 400) holes.push_back(Bounds(x, y, 9, 7));
+        TPrinter printer;
+        printer.SetOutputFileName((dir + name).c_str());
+        printer.BeginDoc();
+        TCanvas& c = printer.Canvas();
+        offset = {c.GetDeviceCaps(PHYSICALOFFSETX), c.GetDeviceCaps(PHYSICALOFFSETY)};
+        TRegion clip(Rect(0, 0, 3000, 3000));
+        clip.Combine(TRegion::Union(holes), RGN_DIFF);
+        c.SelectClipRgn(&clip);
+        c.Pen().SetWidth(40);
+        c.MoveTo(0, 0);
+        c.LineTo(3000, 3000);
+        printer.EndDoc();
+        std::ifstream pdf(dir + name, std::ios::binary | std::ios::ate);
+        return static_cast<long>(pdf.tellg());
+    };
+    const long without = print("without.pdf", false), with = print("with.pdf", true);
+    EXPECT_LT(with, without * 11 / 10);
+    Shell("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + dir + "with.pdf' '" + dir + "with'");
+    TPicture pic;
+    pic.LoadFromFile((dir + "with.png").c_str());
+    TBitmap page;
+    page.Assign(pic.Graphic());
+    auto at = [&](Integer x, Integer y) { return page.Canvas().Pixel((offset.X + x) / 10, (offset.Y + y) / 10); };
+    EXPECT_EQ(at(1500, 1500), clWhite);   // the hole on its course
+    EXPECT_EQ(at(1000, 1000), clBlack);
+    EXPECT_EQ(at(2000, 2000), clBlack);
+}
+
 // Outside a job the canvas answers for the printer as it is set now: turned to landscape, its
 // paper is wider than high, and back.
 TEST(Printer, CanvasAnswersForTheOrientationSetLast)
