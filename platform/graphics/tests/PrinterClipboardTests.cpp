@@ -76,6 +76,43 @@ TEST(Printer, PrintsPagesIntoAPdfWhosePageShowsTheDrawing)
     EXPECT_EQ(at(w * 3 / 4, h * 3 / 4), clWhite);
 }
 
+// A job into `file` on a canvas clipped to `area` less `holes`, drawn on by `draw`: the size of
+// the PDF file in bytes.
+long PrintClipped(const std::string& file, const TRect& area, const std::vector<TRect>& holes,
+                  const std::function<void(TCanvas&)>& draw)
+{
+    TPrinter printer;
+    printer.SetOutputFileName(file.c_str());
+    printer.BeginDoc();
+    TRegion clip(area);
+    clip.Combine(TRegion::Union(holes), RGN_DIFF);
+    printer.Canvas().SelectClipRgn(&clip);
+    draw(printer.Canvas());
+    printer.EndDoc();
+    std::ifstream pdf(file, std::ios::binary | std::ios::ate);
+    return static_cast<long>(pdf.tellg());
+}
+
+// The first page of a PDF file the printer wrote, read at a tenth of the printer's resolution.
+class TPrintedPage {
+public:
+    explicit TPrintedPage(const std::string& pdf)
+    {
+        Shell("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + pdf + "'");
+        TPicture pic;
+        pic.LoadFromFile((pdf + ".png").c_str());
+        FPage.Assign(pic.Graphic());
+        TPrinter printer;
+        FOffset = {printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
+    }
+    // The colour at a point of the printer's canvas.
+    TColor At(Integer x, Integer y) { return FPage.Canvas().Pixel((FOffset.X + x) / 10, (FOffset.Y + y) / 10); }
+
+private:
+    TBitmap FPage;
+    TPoint FOffset;
+};
+
 // A clip of many rectangles goes to the page when it is chosen, not again with every shape drawn
 // in it: forty shapes in it print hardly more than one, and they print clipped.
 TEST(Printer, AClipOfManyRectanglesGoesToThePageOnce)
@@ -84,33 +121,18 @@ TEST(Printer, AClipOfManyRectanglesGoesToThePageOnce)
     const std::string dir = std::string(folder.Path()) + "/";
     std::vector<TRect> holes{Rect(1000, 1000, 2000, 2000)};
     for (Integer i = 0; i < 600; ++i) holes.push_back(Bounds(i * 37 % 3000, i * 53 % 4000, 9, 7));
-    TPoint offset;
     auto print = [&](const char* name, int shapes) {
-        TPrinter printer;
-        printer.SetOutputFileName((dir + name).c_str());
-        printer.BeginDoc();
-        TCanvas& c = printer.Canvas();
-        offset = {c.GetDeviceCaps(PHYSICALOFFSETX), c.GetDeviceCaps(PHYSICALOFFSETY)};
-        TRegion clip(Rect(0, 0, 3000, 4000));
-        clip.Combine(TRegion::Union(holes), RGN_DIFF);
-        c.SelectClipRgn(&clip);
-        c.Brush().SetColor(clBlack);
-        for (int i = 0; i < shapes; ++i) c.Ellipse(i, i, 3000 - i, 4000 - i);
-        printer.EndDoc();
-        std::ifstream pdf(dir + name, std::ios::binary | std::ios::ate);
-        return static_cast<long>(pdf.tellg());
+        return PrintClipped(dir + name, Rect(0, 0, 3000, 4000), holes, [&](TCanvas& c) {
+            c.Brush().SetColor(clBlack);
+            for (int i = 0; i < shapes; ++i) c.Ellipse(i, i, 3000 - i, 4000 - i);
+        });
     };
     const long one = print("one.pdf", 1), forty = print("forty.pdf", 40);
     EXPECT_GT(one, 10000);
     EXPECT_LT(forty, one * 3 / 2);
-    Shell("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + dir + "forty.pdf' '" + dir + "forty'");
-    TPicture pic;
-    pic.LoadFromFile((dir + "forty.png").c_str());
-    TBitmap page;
-    page.Assign(pic.Graphic());
-    auto at = [&](Integer x, Integer y) { return page.Canvas().Pixel((offset.X + x) / 10, (offset.Y + y) / 10); };
-    EXPECT_EQ(at(1500, 1500), clWhite);   // the large hole
-    EXPECT_EQ(at(1500, 2500), clBlack);
+    TPrintedPage page(dir + "forty.pdf");
+    EXPECT_EQ(page.At(1500, 1500), clWhite);   // the large hole
+    EXPECT_EQ(page.At(1500, 2500), clBlack);
 }
 
 // A line goes to the page with the part of the clip along its course: holes of the clip away from
@@ -119,38 +141,23 @@ TEST(Printer, ALineTakesTheClipAlongItsCourse)
 {
     TempFolder folder;
     const std::string dir = std::string(folder.Path()) + "/";
-    TPoint offset;
     auto print = [&](const char* name, bool holesAway) {
         std::vector<TRect> holes{Rect(1440, 1440, 1560, 1560)};
         for (Integer y = 0; holesAway && y < 3000; y += 60)
             for (Integer x = 0; x < 3000; x += 60)
                 if (std::abs(x - y) > 400) holes.push_back(Bounds(x, y, 9, 7));
-        TPrinter printer;
-        printer.SetOutputFileName((dir + name).c_str());
-        printer.BeginDoc();
-        TCanvas& c = printer.Canvas();
-        offset = {c.GetDeviceCaps(PHYSICALOFFSETX), c.GetDeviceCaps(PHYSICALOFFSETY)};
-        TRegion clip(Rect(0, 0, 3000, 3000));
-        clip.Combine(TRegion::Union(holes), RGN_DIFF);
-        c.SelectClipRgn(&clip);
-        c.Pen().SetWidth(40);
-        c.MoveTo(0, 0);
-        c.LineTo(3000, 3000);
-        printer.EndDoc();
-        std::ifstream pdf(dir + name, std::ios::binary | std::ios::ate);
-        return static_cast<long>(pdf.tellg());
+        return PrintClipped(dir + name, Rect(0, 0, 3000, 3000), holes, [](TCanvas& c) {
+            c.Pen().SetWidth(40);
+            c.MoveTo(0, 0);
+            c.LineTo(3000, 3000);
+        });
     };
     const long without = print("without.pdf", false), with = print("with.pdf", true);
     EXPECT_LT(with, without * 11 / 10);
-    Shell("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + dir + "with.pdf' '" + dir + "with'");
-    TPicture pic;
-    pic.LoadFromFile((dir + "with.png").c_str());
-    TBitmap page;
-    page.Assign(pic.Graphic());
-    auto at = [&](Integer x, Integer y) { return page.Canvas().Pixel((offset.X + x) / 10, (offset.Y + y) / 10); };
-    EXPECT_EQ(at(1500, 1500), clWhite);   // the hole on its course
-    EXPECT_EQ(at(1000, 1000), clBlack);
-    EXPECT_EQ(at(2000, 2000), clBlack);
+    TPrintedPage page(dir + "with.pdf");
+    EXPECT_EQ(page.At(1500, 1500), clWhite);   // the hole on its course
+    EXPECT_EQ(page.At(1000, 1000), clBlack);
+    EXPECT_EQ(page.At(2000, 2000), clBlack);
 }
 
 // Outside a job the canvas answers for the printer as it is set now: turned to landscape, its
