@@ -1155,6 +1155,16 @@ void SeedNumbers(const fs::path& dir)
     SaveModelFile(String((dir / "dam" / "files.dam").c_str()), model);
 }
 
+// `control` named `name` on `parent`, at `bounds`.
+template <class TControlClass>
+TControlClass* Place(TControlClass* control, TWinControl& parent, const String& name, const TRect& bounds)
+{
+    control->SetName(name);
+    control->SetParent(&parent);
+    control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    return control;
+}
+
 void SeedForms(const fs::path& dir)
 {
     TForm form(nullptr);
@@ -1165,10 +1175,7 @@ void SeedForms(const fs::path& dir)
     button->SetName("Button1");
     button->SetParent(&form);
     button->SetCaption("Analyse");
-    auto* edit = new TEdit(&form);
-    edit->SetName("Edit1");
-    edit->SetParent(&form);
-    edit->SetBounds(10, 40, 100, 21);
+    Place(new TEdit(&form), form, "Edit1", Bounds(10, 40, 100, 21));
     auto* list = new TListBox(&form);
     list->SetName("ListBox1");
     list->SetParent(&form);
@@ -1182,41 +1189,36 @@ void SeedForms(const fs::path& dir)
     controls.SetBounds(0, 0, 400, 300);
     controls.Constraints().SetMinWidth(300);
     controls.Constraints().SetMaxHeight(600);
-    auto place = [&](TControl* control, const char* name, TRect bounds) {
-        control->SetName(name);
-        control->SetParent(&controls);
-        control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-    };
     auto* strings = new TStringGrid(&controls);
-    place(strings, "StringGrid1", Bounds(0, 0, 200, 100));
+    Place(strings, controls, "StringGrid1", Bounds(0, 0, 200, 100));
     strings->SetColCount(6);
     strings->SetRowCount(12);
     strings->SetDefaultColWidth(50);
     strings->SetDefaultRowHeight(18);
     strings->SetGridLineWidth(2);
     auto* drawn = new TDrawGrid(&controls);
-    place(drawn, "DrawGrid1", Bounds(200, 0, 150, 80));
+    Place(drawn, controls, "DrawGrid1", Bounds(200, 0, 150, 80));
     drawn->SetFixedCols(0);
     auto* track = new TTrackBar(&controls);
-    place(track, "TrackBar1", Bounds(0, 100, 200, 45));
+    Place(track, controls, "TrackBar1", Bounds(0, 100, 200, 45));
     track->SetMax(1000);
     track->SetMin(-1000);
     track->SetPosition(250);
     track->SetFrequency(100);
     track->SetPageSize(50);
     auto* panel = new TPanel(&controls);
-    place(panel, "Panel1", Bounds(200, 100, 150, 60));
+    Place(panel, controls, "Panel1", Bounds(200, 100, 150, 60));
     panel->SetCaption("Joint 3");
     panel->SetBevelInner(TPanelBevel::bvLowered);
     panel->SetBevelWidth(3);
     panel->SetBorderWidth(4);
     auto* progress = new TProgressBar(&controls);
-    place(progress, "ProgressBar1", Bounds(0, 150, 200, 16));
+    Place(progress, controls, "ProgressBar1", Bounds(0, 150, 200, 16));
     progress->SetMin(-50);
     progress->SetMax(5000);
     progress->SetPosition(1200);
     auto* scroll = new TScrollBar(&controls);
-    place(scroll, "ScrollBar1", Bounds(0, 170, 200, 17));
+    Place(scroll, controls, "ScrollBar1", Bounds(0, 170, 200, 17));
     scroll->SetParams(300, -100, 10000);
     scroll->SetPageSize(40);
     scroll->SetLargeChange(40);
@@ -1249,16 +1251,10 @@ void SeedForms(const fs::path& dir)
     TForm combos(nullptr);
     combos.SetName("CombosForm");
     combos.SetBounds(0, 0, 320, 120);
-    auto* combo = new TComboBox(&combos);
-    combo->SetName("ComboBox1");
-    combo->SetParent(&combos);
-    combo->SetBounds(8, 8, 145, 21);
+    auto* combo = Place(new TComboBox(&combos), combos, "ComboBox1", Bounds(8, 8, 145, 21));
     for (const char* item : {"Usual", "Flood", "Post-seismic"}) combo->Items().Add(item);
     combo->SetItemIndex(1);
-    auto* gxCombo = new TGxComboBox(&combos);
-    gxCombo->SetName("GxComboBox1");
-    gxCombo->SetParent(&combos);
-    gxCombo->SetBounds(8, 40, 200, 21);
+    auto* gxCombo = Place(new TGxComboBox(&combos), combos, "GxComboBox1", Bounds(8, 40, 200, 21));
     gxCombo->Items().Add("Seismic #1 - stress");
     WriteBytes(dir / "form" / "combos.txt", WriteComponentText(&combos).ToUtf8());
 
@@ -1270,25 +1266,13 @@ void SeedForms(const fs::path& dir)
     splitter->SetName("Splitter1");
     splitter->SetParent(&defaults);
     splitter->SetCursor(crDefault);
-    auto* picker = new TDateTimePicker(&defaults);
-    picker->SetName("DateTimePicker1");
-    picker->SetParent(&defaults);
-    picker->SetBounds(8, 8, 186, 21);
+    auto* picker = Place(new TDateTimePicker(&defaults), defaults, "DateTimePicker1", Bounds(8, 8, 186, 21));
     picker->SetDate(0);
-    auto* parentColoured = new TPanel(&defaults);
-    parentColoured->SetName("Panel1");
-    parentColoured->SetParent(&defaults);
-    parentColoured->SetBounds(8, 40, 185, 41);
+    auto* parentColoured = Place(new TPanel(&defaults), defaults, "Panel1", Bounds(8, 40, 185, 41));
     parentColoured->SetParentColor(true);
-    auto* scrollBox = new TScrollBox(&defaults);
-    scrollBox->SetName("ScrollBox1");
-    scrollBox->SetParent(&defaults);
-    scrollBox->SetBounds(8, 88, 185, 41);
+    auto* scrollBox = Place(new TScrollBox(&defaults), defaults, "ScrollBox1", Bounds(8, 88, 185, 41));
     scrollBox->SetParentColor(true);
-    auto* chart = new TDIzure(&defaults);
-    chart->SetName("Chart1");
-    chart->SetParent(&defaults);
-    chart->SetBounds(200, 8, 260, 200);
+    auto* chart = Place(new TDIzure(&defaults), defaults, "Chart1", Bounds(200, 8, 260, 200));
     chart->SetMarginRight(10);
     chart->SetMarginTop(16);
     chart->SetMarginBottom(32);
@@ -1317,10 +1301,7 @@ void SeedForms(const fs::path& dir)
     verticalScroll->SetParent(&bars);
     verticalScroll->SetKind(sbVertical);
     verticalScroll->SetBounds(64, 8, 17, 150);
-    auto* backwards = new TProgressBar(&bars);
-    backwards->SetName("ProgressBar1");
-    backwards->SetParent(&bars);
-    backwards->SetBounds(100, 8, 150, 16);
+    auto* backwards = Place(new TProgressBar(&bars), bars, "ProgressBar1", Bounds(100, 8, 150, 16));
     backwards->SetPosition(80);
     backwards->SetMax(-10);
     backwards->SetMin(50);
@@ -1330,24 +1311,15 @@ void SeedForms(const fs::path& dir)
     TForm charts(nullptr);
     charts.SetName("ChartForm");
     charts.SetBounds(0, 0, 480, 360);
-    auto* plot = new TDIzure(&charts);
-    plot->SetName("Chart1");
-    plot->SetParent(&charts);
-    plot->SetBounds(0, 0, 400, 250);
+    auto* plot = Place(new TDIzure(&charts), charts, "Chart1", Bounds(0, 0, 400, 250));
     plot->SetCaption("Stresses along the joint");
     plot->SetChartColor(clYellow);
     plot->Scale1X().SetRangeHigh(40);
-    auto* number = new TNumLab(&charts);
-    number->SetName("NumLab1");
-    number->SetParent(&charts);
-    number->SetBounds(0, 260, 300, 25);
+    auto* number = Place(new TNumLab(&charts), charts, "NumLab1", Bounds(0, 260, 300, 25));
     number->SetLeftText("Crack");
     number->SetRightText("m");
     number->SetValue(12.5);
-    auto* axis = new TScale(&charts);
-    axis->SetName("Scale1");
-    axis->SetParent(&charts);
-    axis->SetBounds(0, 300, 400, 40);
+    auto* axis = Place(new TScale(&charts), charts, "Scale1", Bounds(0, 300, 400, 40));
     axis->SetRange(-5, 25);
     axis->SetCaption("Elevation");
     WriteBytes(dir / "form" / "chart.txt", WriteComponentText(&charts).ToUtf8());
@@ -1383,22 +1355,13 @@ void SeedForms(const fs::path& dir)
     TForm texts(nullptr);
     texts.SetName("TextsForm");
     texts.SetBounds(0, 0, 400, 300);
-    auto* memo = new TMemo(&texts);
-    memo->SetName("Memo1");
-    memo->SetParent(&texts);
-    memo->SetBounds(0, 0, 200, 150);
+    auto* memo = Place(new TMemo(&texts), texts, "Memo1", Bounds(0, 0, 200, 150));
     memo->Lines().Add(String(std::string(5000, 'a')));
     for (Integer i = 0; i < 100; ++i) memo->Lines().Add("Joint " + IntToStr(i) + " carries the load of the lift above it");
-    auto* caption = new TLabel(&texts);
-    caption->SetName("Label1");
-    caption->SetParent(&texts);
-    caption->SetBounds(0, 160, 400, 40);
+    auto* caption = Place(new TLabel(&texts), texts, "Label1", Bounds(0, 160, 400, 40));
     caption->SetWordWrap(true);
     caption->SetCaption(String(std::string(3000, 'b')) + " " + String(std::string(300, 'c')));
-    auto* items = new TListBox(&texts);
-    items->SetName("ListBox2");
-    items->SetParent(&texts);
-    items->SetBounds(210, 0, 180, 150);
+    auto* items = Place(new TListBox(&texts), texts, "ListBox2", Bounds(210, 0, 180, 150));
     for (Integer i = 0; i < 200; ++i) items->Items().Add(String(std::string(size_t(i) * 10 % 700, 'd')));
     WriteBytes(dir / "form" / "texts.txt", WriteComponentText(&texts).ToUtf8());
 }
