@@ -54,15 +54,7 @@ void ShowForm(benchmark::State& state, const String& description)
     for (auto _ : state) {
         std::unique_ptr<TComponent> read(ReadComponentText(description));
         auto* form = static_cast<TForm*>(read.get());
-        form->Show();
-        TestProcess();
-        TBitmap picture;
-        TestGrab(form, picture);
-        form->SetBounds(form->Left(), form->Top(), 120, 90);
-        TestProcess();
-        form->SetBounds(form->Left(), form->Top(), 640, 480);
-        TestProcess();
-        TestGrab(form, picture);
+        TestShowSizeAndGrab(form);
         benchmark::DoNotOptimize(WriteComponentText(form));
         form->Hide();
     }

@@ -456,15 +456,7 @@ void ReadForm(const String& file)
     std::unique_ptr<TComponent> root(reader.ReadRootComponent(nullptr));
     auto* form = dynamic_cast<TForm*>(root.get());
     if (!form) return;
-    form->Show();
-    TestProcess();
-    TBitmap picture;
-    TestGrab(form, picture);
-    form->SetBounds(form->Left(), form->Top(), 120, 90);
-    TestProcess();
-    form->SetBounds(form->Left(), form->Top(), 640, 480);
-    TestProcess();
-    TestGrab(form, picture);
+    TestShowSizeAndGrab(form);
     const String written = WriteComponentText(form);
     TFormReader back(written);
     std::unique_ptr<TComponent> copy(back.ReadRootComponent(nullptr));

@@ -317,6 +317,19 @@ void TestGrab(TWinControl* window, TBitmap& into)
     WindowSystem().GrabWindow(window->WindowHandle(), into);
 }
 
+void TestShowSizeAndGrab(TCustomForm* form)
+{
+    form->Show();
+    TestProcess();
+    TBitmap picture;
+    TestGrab(form, picture);
+    form->SetBounds(form->Left(), form->Top(), 120, 90);
+    TestProcess();
+    form->SetBounds(form->Left(), form->Top(), 640, 480);
+    TestProcess();
+    TestGrab(form, picture);
+}
+
 void TestGrabToPng(TWinControl* window, const String& fileName)
 {
     TPngImage png;

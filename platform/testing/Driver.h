@@ -85,6 +85,8 @@ TUnusedAnswers TestDropUnusedAnswers();
 // What the window shows, as on the screen (children included).
 void TestGrab(TWinControl* window, TBitmap& into);
 void TestGrabToPng(TWinControl* window, const String& fileName);
+// The form shown and grabbed, sized smaller and larger, and grabbed again, as a window is used.
+void TestShowSizeAndGrab(TCustomForm* form);
 // Grabs the window and writes the picture as <name>.png into the build's screenshots folder
 // (DORVANE_SCREENSHOTS, else the temp folder), for people to look at.
 void TestScreenshot(TWinControl* window, const String& name, TBitmap& into);
