@@ -70,13 +70,23 @@ public:
             sent = beyond && beyond->IsEmpty();
         }
         if (!sent) {
-            std::optional<TRegion> around = clip;
             FSentArea.reset();
-            if (around && area) {
-                around->Combine(*area, RGN_AND);
+            if (clip && area) {
+                // Within the area the clip; around it, where nothing is drawn, whichever makes
+                // fewer rectangles: the clip (a line leaving it) or the area's box whole (a line
+                // among the holes of a clip), not the outline of the line's course.
+                const TRect box = area->BoundingRect();
+                TRegion within(box);
+                within.Combine(*clip, RGN_AND);
+                TRegion holes = *area;
+                holes.Combine(*clip, RGN_DIFF);
+                TRegion around(box);
+                around.Combine(holes, RGN_DIFF);
+                SetClip(FPainter, around.Rects().size() < within.Rects().size() ? around : within);
                 FSentArea = area;
+            } else {
+                SetClip(FPainter, clip);
             }
-            SetClip(FPainter, around);
             FClip = clip;
             FClipSet = true;
         }
