@@ -136,24 +136,27 @@ TEST(Printer, AClipOfManyRectanglesGoesToThePageOnce)
 }
 
 // A line goes to the page with the part of the clip along its course: holes of the clip away from
-// a long slanting line add nothing to the page, and a hole on its course still cuts it.
+// a long slanting line add nothing to the page, nor does the outline of its course where it leaves
+// the clip, and a hole on its course still cuts it.
 TEST(Printer, ALineTakesTheClipAlongItsCourse)
 {
     TempFolder folder;
     const std::string dir = std::string(folder.Path()) + "/";
-    auto print = [&](const char* name, bool holesAway) {
+    auto print = [&](const char* name, bool holesAway, Integer end) {
         std::vector<TRect> holes{Rect(1440, 1440, 1560, 1560)};
         for (Integer y = 0; holesAway && y < 3000; y += 60)
             for (Integer x = 0; x < 3000; x += 60)
                 if (std::abs(x - y) > 400) holes.push_back(Bounds(x, y, 9, 7));
-        return PrintClipped(dir + name, Rect(0, 0, 3000, 3000), holes, [](TCanvas& c) {
+        return PrintClipped(dir + name, Rect(0, 0, 3000, 3000), holes, [end](TCanvas& c) {
             c.Pen().SetWidth(40);
             c.MoveTo(0, 0);
-            c.LineTo(3000, 3000);
+            c.LineTo(end, end);
         });
     };
-    const long without = print("without.pdf", false), with = print("with.pdf", true);
+    const long without = print("without.pdf", false, 3000), with = print("with.pdf", true, 3000);
+    const long leaving = print("leaving.pdf", false, 6000);
     EXPECT_LT(with, without * 11 / 10);
+    EXPECT_LT(leaving, without * 11 / 10);
     TPrintedPage page(dir + "with.pdf");
     EXPECT_EQ(page.At(1500, 1500), clWhite);   // the hole on its course
     EXPECT_EQ(page.At(1000, 1000), clBlack);
