@@ -9,6 +9,7 @@
 #include "analysis/tests/StudyModel.h"
 #include "engine/Fichier.h"
 #include "platform/backend/qt/QtServices.h"
+#include "styledcontrols/StySpinButton.h"
 
 namespace {
 
@@ -124,6 +125,19 @@ void WithIncrementalSlidingPlots(const std::function<void(TGraphIncrementLoad*)>
     window->ShowModal();
     delete window;
     TestProcess();
+}
+
+std::vector<Integer> ValuesWhileHeld(TStySpinButton* button, Integer x, Integer y, TTestClock& clock,
+                                     const std::function<Integer()>& value)
+{
+    std::vector<Integer> read;
+    TestMouseDown(button, x, y);
+    for (const Cardinal after : {0, 299, 1, 99, 1, 100}) {
+        clock.Advance(after);
+        read.push_back(value());
+    }
+    TestMouseUp(button, x, y);
+    return read;
 }
 
 void ClickListEntry(TSectionListBox* list, Integer section, Integer subitem)

@@ -63,6 +63,13 @@ Integer ChooseAnotherWithMouse(TCustomComboBox* box);
 // The user replaces the text of a numeric edit.
 void TypeValue(TEcCalcEdit* edit, const String& text);
 
+class TStySpinButton;
+// Holds `button` down at (x, y) on the test clock's time (which the caller has made) and reads
+// `value` at 0, 299, 300, 399, 400 and 500 ms.  At a spin button's pace the value has stepped
+// once, once, twice, twice, three and four times: at the press, 300 ms later, then every 100 ms.
+std::vector<Integer> ValuesWhileHeld(TStySpinButton* button, Integer x, Integer y, TTestClock& clock,
+                                     const std::function<Integer()>& value);
+
 // Clicks the row of entry `subitem` (-1: the section's own row) of section `section` of a
 // section list, scrolled into view.
 void ClickListEntry(TSectionListBox* list, Integer section, Integer subitem);

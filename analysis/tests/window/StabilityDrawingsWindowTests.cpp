@@ -217,19 +217,9 @@ TEST(StabilityDrawingsWindow, AHeldSpinHalfStepsTheSizeAtTheSpinButtonsPace)
         window->SetBounds(0, 0, 1046, 747);
         TestProcess();
         TStySpinButton* button = Control<TStySpinEdit>(window, "SpinEditFont")->SpinButton();
-        const Integer x = button->Width() - 2, y = button->Height() - 2;
-        TestMouseDown(button, x, y);
-        const struct {
-            Cardinal after;
-            Integer size;
-        } held[] = {{0, 11}, {299, 11}, {1, 10}, {99, 10}, {1, 9}, {100, 8}};
-        Cardinal time = 0;
-        for (const auto& h : held) {
-            clock.Advance(h.after);
-            time += h.after;
-            EXPECT_EQ(window->FontSize(), h.size) << time << " ms";
-        }
-        TestMouseUp(button, x, y);
+        const std::vector<Integer> sizes = ValuesWhileHeld(button, button->Width() - 2, button->Height() - 2, clock,
+                                                           [&] { return window->FontSize(); });
+        EXPECT_EQ(sizes, (std::vector<Integer>{11, 11, 10, 10, 9, 8}));
     });
 }
 

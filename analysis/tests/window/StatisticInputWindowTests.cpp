@@ -11,7 +11,6 @@
 #include "analysis/StatisticOptions.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "styledcontrols/StyMessageHint.h"
-#include "styledcontrols/StySpinButton.h"
 #include "styledcontrols/StySpinEdit.h"
 
 namespace {
@@ -370,20 +369,10 @@ TEST(StatisticInput, AHeldSpinHalfStepsTheNumberAtTheSpinButtonsPace)
 {
     TTestClock clock;
     WithInputWindow(StudyModel(), [&](TStatisticDlg* w) {
-        TStySpinButton* button = w->StySpinEdit1->SpinButton();
         const Integer start = w->StySpinEdit1->Value();
-        TestMouseDown(button, 2, 2);
-        const struct {
-            Cardinal after;
-            Integer steps;
-        } held[] = {{0, 1}, {299, 1}, {1, 2}, {99, 2}, {1, 3}, {100, 4}};
-        Cardinal time = 0;
-        for (const auto& h : held) {
-            clock.Advance(h.after);
-            time += h.after;
-            EXPECT_EQ(w->StySpinEdit1->Value(), start + 1000 * h.steps) << time << " ms";
-        }
-        TestMouseUp(button, 2, 2);
+        const std::vector<Integer> added = ValuesWhileHeld(w->StySpinEdit1->SpinButton(), 2, 2, clock,
+                                                           [&] { return w->StySpinEdit1->Value() - start; });
+        EXPECT_EQ(added, (std::vector<Integer>{1000, 1000, 2000, 2000, 3000, 4000}));
     });
 }
 
