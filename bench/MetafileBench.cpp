@@ -6,7 +6,6 @@
 #include <uwmf.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <random>
 
@@ -14,6 +13,7 @@
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/WindowsMetafiles.h"
 
 namespace {
 
@@ -38,21 +38,10 @@ std::string Recorded(const std::function<void(TCanvas&)>& draw)
 }
 
 // A plain Windows metafile of the records (each freed), its window 200 x 150 units.
-std::string WindowsMetafile(std::vector<char*> records, uint16_t objects)
+std::string InAWindow(std::vector<char*> records, uint16_t objects)
 {
     records.insert(records.begin(), {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{200, 150})});
-    records.push_back(U_WMREOF_set());
-    char* header = U_WMRHEADER_set(nullptr, 0);
-    std::string bytes(header, 18);
-    std::free(header);
-    for (char* r : records) {
-        bytes.append(r, U_wmr_size(reinterpret_cast<U_METARECORD*>(r)));
-        std::free(r);
-    }
-    const uint32_t words = static_cast<uint32_t>(bytes.size() / 2);
-    std::memcpy(bytes.data() + 6, &words, 4);
-    std::memcpy(bytes.data() + 10, &objects, 2);
-    return bytes;
+    return WindowsMetafile(std::move(records), objects);
 }
 
 const std::vector<std::pair<const char*, std::string>>& Inputs()
@@ -83,7 +72,7 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         std::vector<U_POINT16> line;
         for (const TPoint& p : Scattered(1000, -30000, 30000)) line.push_back({int16_t(p.X), int16_t(p.Y)});
         all.emplace_back("Windows, a pen 32 767 wide in a window of 200 along 1 000 points",
-                         WindowsMetafile({U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 32767, colorref_set(0, 0, 128))),
+                         InAWindow({U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 32767, colorref_set(0, 0, 128))),
                                           U_WMRSELECTOBJECT_set(0), U_WMRPOLYLINE_set(uint16_t(line.size()), line.data())},
                                          1));
         std::vector<char*> holes;
@@ -91,7 +80,7 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
             holes.push_back(U_WMREXCLUDECLIPRECT_set(U_RECT16{int16_t(p.X), int16_t(p.Y), int16_t(p.X + 2), int16_t(p.Y + 1)}));
             holes.push_back(U_WMRLINETO_set(U_POINT16{int16_t(p.Y), int16_t(p.X)}));
         }
-        all.emplace_back("Windows, 3 000 rectangles out of the clip, a line after each", WindowsMetafile(holes, 0));
+        all.emplace_back("Windows, 3 000 rectangles out of the clip, a line after each", InAWindow(holes, 0));
         char face[] = "Arial";
         U_FONT* font = U_FONT_set(-60, 0, 300, 300, 700, 1, 0, 0, 0, 0, 0, 0, 0, face);
         std::vector<char*> texts = {U_WMRCREATEFONTINDIRECT_set(font), U_WMRSELECTOBJECT_set(0)};
@@ -101,7 +90,7 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         for (const TPoint& p : Scattered(1000, -100, 300))
             texts.push_back(U_WMREXTTEXTOUT_set(U_POINT16{int16_t(p.X), int16_t(p.Y)}, int16_t(sizeof words - 1), 0, words,
                                                 advances.data(), U_RECT16{0, 0, 0, 0}));
-        all.emplace_back("Windows, 1 000 turned texts given their advances", WindowsMetafile(texts, 1));
+        all.emplace_back("Windows, 1 000 turned texts given their advances", InAWindow(texts, 1));
         return all;
     }();
     return inputs;

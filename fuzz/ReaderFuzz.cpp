@@ -76,6 +76,7 @@
 #include "platform/stdctrls/Grids.h"
 #include "platform/stdctrls/ListBox.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/WindowsMetafiles.h"
 #include "styledcontrols/StyHTMLUnit.h"
 #include "tools/SampleModel.h"
 
@@ -794,24 +795,6 @@ void SaveMetafile(TMetafile& picture, const fs::path& file)
     SaveStream(file, m);
 }
 
-// A plain Windows metafile of the records (each freed) with a table of `objects` objects.
-std::string WindowsMetafile(const std::vector<char*>& records, uint16_t objects)
-{
-    char* header = U_WMRHEADER_set(nullptr, 0);
-    std::string wmf(header, 18);
-    std::free(header);
-    for (char* r : records) {
-        wmf.append(r, U_wmr_size(reinterpret_cast<U_METARECORD*>(r)));
-        std::free(r);
-    }
-    char* eof = U_WMREOF_set();
-    wmf.append(eof, U_wmr_size(reinterpret_cast<U_METARECORD*>(eof)));
-    std::free(eof);
-    const uint32_t words = static_cast<uint32_t>(wmf.size() / 2);
-    std::memcpy(wmf.data() + 6, &words, 4);
-    std::memcpy(wmf.data() + 10, &objects, 2);
-    return wmf;
-}
 
 void SeedMetafiles(const fs::path& dir)
 {

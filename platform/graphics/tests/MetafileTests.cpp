@@ -10,6 +10,7 @@
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/support/WindowsMetafiles.h"
 
 namespace {
 
@@ -356,28 +357,6 @@ TEST(Metafile, DamagedFilesAreRefused)
 }  // namespace
 
 namespace {
-
-// A Windows metafile of the given records (each freed): a placeable header giving the picture's size
-// in inches at `unitsPerInch` logical units (a plain header without it), the records, end of file.
-std::string WindowsMetafile(std::vector<char*> records, uint16_t objects, const U_PAIRF* inches = nullptr,
-                            unsigned unitsPerInch = 0)
-{
-    U_PAIRF size = inches ? *inches : U_PAIRF{0, 0};
-    char* header = U_WMRHEADER_set(inches ? &size : nullptr, unitsPerInch);
-    const size_t headerSize = inches ? 40 : 18;
-    std::string out(header, headerSize);
-    std::free(header);
-    records.push_back(U_WMREOF_set());
-    for (char* r : records) {
-        out.append(r, U_wmr_size(reinterpret_cast<U_METARECORD*>(r)));
-        std::free(r);
-    }
-    const size_t at = headerSize - 18;   // the metafile header, after the placeable one
-    const uint32_t words = static_cast<uint32_t>(out.size() - at) / 2;
-    std::memcpy(out.data() + at + 6, &words, 4);
-    std::memcpy(out.data() + at + 10, &objects, 2);
-    return out;
-}
 
 U_RECT16 Rect16(int16_t l, int16_t t, int16_t r, int16_t b) { return U_RECT16{l, t, r, b}; }
 
