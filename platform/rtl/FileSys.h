@@ -14,6 +14,10 @@ bool ForceDirectories(const String& dir);       // every missing level; true whe
 bool RemoveDir(const String& dir);              // an empty folder
 bool DeleteFile(const String& fileName);
 bool RenameFile(const String& oldName, const String& newName);
+// Whether the user may write the file that the name gives, or make and replace files in the
+// folder: it exists and the system grants writing it (and entering a folder); a folder mounted
+// read-only grants none.
+bool CanWrite(const String& name);
 
 // Name parts.  The path keeps its trailing delimiter, the folder does not
 // (except the root "/"); the extension includes its dot.

@@ -89,6 +89,31 @@ TEST(FileSys, FilesAndFolders)
     EXPECT_TRUE(RemoveDir(root + "x"));
 }
 
+// The system grants the superuser writing whatever the permissions say: the rows that take it
+// away by permissions hold for other users only.
+TEST(FileSys, CanWriteWhatTheSystemLetsTheUserWrite)
+{
+    TempFolder dir;
+    dir.Make("open/file.txt");
+    dir.Make("closed/file.txt");
+    dir.Make("kept.txt");
+    std::filesystem::permissions(dir / "closed", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir / "kept.txt", std::filesystem::perms::owner_read);
+    const bool superuser = ::geteuid() == 0;
+    const struct {
+        std::string Name;
+        bool Writable;
+    } cases[] = {{dir / "open", true},
+                 {dir / "open/file.txt", true},
+                 {dir / "open/missing.txt", false},
+                 {dir / "open/file.txt/below", false},   // a file is no folder
+                 {"", false},
+                 {dir / "closed", superuser},
+                 {dir / "kept.txt", superuser}};
+    for (const auto& c : cases) EXPECT_EQ(CanWrite(String(c.Name)), c.Writable) << c.Name;
+    std::filesystem::permissions(dir / "closed", std::filesystem::perms::owner_all);
+}
+
 TEST(FileSys, SameFileThroughTwoSpellingsIsEqualButCaseDiffers)
 {
     TempFolder dir;
