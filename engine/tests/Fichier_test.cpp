@@ -301,6 +301,52 @@ TEST_F(ModelFile, LiftJointsAreReadHighestFirstWithWhatBelongsToThem)
     EXPECT_EQ(FieldsOf(Host.Model), FieldsOf(read));
 }
 
+// Twin models of three lift joints, one stored highest first and one lowest first: at 150, 135
+// and 120 (angles 5, -3 and 0), of the materials 2, 1 and 1, cracked upstream and downstream
+// (0.1 / 0.2, 0.25 / 0.05, 0 / 0.3), the Monte-Carlo study on the joint at 150 and the
+// incremental one on the joint at 120.  Read, they are one model, field by field.
+TEST_F(ModelFile, TwinModelsStoredHighestAndLowestFirstAreReadAlike)
+{
+    auto twin = [](bool lowestFirst) {
+        TParametres m = RichModel();
+        m.NJointMaterials = 2;
+        SizeJointMaterials(m.JointMaterials, 2);
+        m.JointMaterials[2] = m.JointMaterials[1];
+        m.JointMaterials[2].id = 8;
+        m.JointMaterials[2].nom = "Weak lift";
+        m.JointMaterials[2].ft = 500;
+        m.NJoints = 3;
+        SizeJointArrays(m.Joint, m.JointLoad, 3);
+        SizeCracks(m.Cracks, 3);
+        const struct {
+            double Elev, Angle;
+            Integer Mat;
+            double Volume, Up, Down;
+        } joints[] = {{150, 5, 2, 12.5, 0.1, 0.2}, {135, -3, 1, 0, 0.25, 0.05}, {120, 0, 1, 7, 0, 0.3}};
+        for (int k = 1; k <= 3; ++k) {
+            const auto& j = joints[lowestFirst ? 3 - k : k - 1];
+            m.Joint.Elev[k] = j.Elev;
+            m.Joint.Angle[k] = j.Angle;
+            m.Joint.mat[k] = j.Mat;
+            m.Joint.Volume[k] = j.Volume;
+            m.Cracks.Up[k] = j.Up;
+            m.Cracks.Down[k] = j.Down;
+        }
+        ComputeJointEnds(m);
+        m.Statistiques.OutputJoint = lowestFirst ? 3 : 1;
+        m.IncrementLoad.JointNumber = lowestFirst ? 1 : 3;
+        return m;
+    };
+    ASSERT_TRUE(Read(ImageOf(twin(false))));
+    const std::map<std::string, std::string> highestFirst = FieldsOf(Host.Model);
+    ASSERT_TRUE(Read(ImageOf(twin(true))));
+    const std::map<std::string, std::string> lowestFirst = FieldsOf(Host.Model);
+    EXPECT_EQ(highestFirst.at("Joint.mat[1]"), "2");
+    EXPECT_EQ(highestFirst.at("Cracks.Down[3]"), "0.3");
+    ASSERT_EQ(lowestFirst.size(), highestFirst.size());
+    for (const auto& [field, value] : highestFirst) EXPECT_EQ(lowestFirst.at(field), value) << field;
+}
+
 // What the file does not hold is taken from a new record, never from the model open before.
 TEST_F(ModelFile, ReadingTakesNothingFromTheModelBefore)
 {
