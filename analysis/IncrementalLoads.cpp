@@ -171,8 +171,8 @@ int IncrementalStepCount(double S, double E, double I)
 bool IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)
 {
     String problem = IncrementRequestProblem(Param);
-    if (const String files = StudyFilesProblem(Param, false, host); problem.IsEmpty() && !files.IsEmpty())
-        problem = IncrementNotRun + files + ".";
+    if (const String files = StudyFilesProblem(Param, false, host); !files.IsEmpty())
+        problem += (problem.IsEmpty() ? "" : "\r") + (IncrementNotRun + files) + ".";
     if (!problem.IsEmpty()) {
         host.ShowRunWarning(problem);
         return false;

@@ -121,6 +121,34 @@ std::vector<String> TStudyFiles::Unchosen(const std::vector<TStudyFileRow>& rows
     return files;
 }
 
+namespace {
+
+// Why the file a row names cannot be written where the host puts it, after "names"; empty when it
+// can.
+String PlaceProblem(const String& place)
+{
+    if (DirectoryExists(place))
+        return place + ", which is a folder";
+    if (!DirectoryExists(ExtractFileDir(place)))
+        return "the file " + place + ", whose folder does not exist";
+    if (!CanWrite(ExtractFileDir(place)))
+        return "the file " + place + ", whose folder cannot be written to";
+    if (FileExists(place) && !CanWrite(place))
+        return "the file " + place + ", which cannot be written to";
+    return String();
+}
+
+// "the output options "A" and "B" both name", "the output options "A", "B" and "C" all name".
+String RowsNaming(const std::vector<TStudyFileRow>& rows, const std::vector<size_t>& named)
+{
+    String text = "the output options ";
+    for (size_t n = 0; n < named.size(); ++n)
+        text += String(n == 0 ? "" : n + 1 < named.size() ? ", " : " and ") + "\"" + rows[named[n]].Caption + "\"";
+    return text + (named.size() == 2 ? " both name" : " all name");
+}
+
+} // namespace
+
 String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost& host)
 {
     const bool withMonteCarlo = monteCarlo || model.Statistiques.AnalysesDemandees;
@@ -128,22 +156,44 @@ String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost
     const std::vector<TStudyFileRow> rows = StudyFileRows(model, withMonteCarlo, withIncremental);
     const size_t monteCarloRows = withMonteCarlo ? StudyFileRows(model.Statistiques).size() : 0;
     auto own = [&](size_t i) { return (i < monteCarloRows) == monteCarlo; };
+    std::vector<String> reasons;
+    bool unwritable = false;
     std::vector<String> places;
     for (size_t i = 0; i < rows.size(); ++i) {
         const String caption = String("\"") + rows[i].Caption + "\"";
         const bool named = !StudyFileLastPart(rows[i].Stored).IsEmpty();
         if (own(i) && rows[i].Stored.IsEmpty())
-            return "the output option " + caption + " is checked but its file name is empty";
-        if (own(i) && !named)
-            return "the output option " + caption + " is checked but its file name \"" + rows[i].Stored +
-                   "\" names no file";
+            reasons.push_back("the output option " + caption + " is checked but its file name is empty");
+        else if (own(i) && !named)
+            reasons.push_back("the output option " + caption + " is checked but its file name \"" + rows[i].Stored +
+                              "\" names no file");
         places.push_back(named ? host.StudyFilePlace(rows[i].Stored) : String());
-        for (size_t k = 0; k < i; ++k)
-            if ((own(i) || own(k)) && !places[i].IsEmpty() && places[k] == places[i])
-                return String("the output options \"") + rows[k].Caption + "\" and " + caption +
-                       " both name the file " + places[i];
     }
-    return String();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (places[i].IsEmpty() || std::find(places.begin(), places.begin() + i, places[i]) != places.begin() + i)
+            continue;
+        std::vector<size_t> naming;
+        for (size_t k = i; k < rows.size(); ++k)
+            if (places[k] == places[i])
+                naming.push_back(k);
+        const auto ownRow = std::find_if(naming.begin(), naming.end(), own);
+        if (ownRow == naming.end())
+            continue;
+        if (naming.size() > 1)
+            reasons.push_back(RowsNaming(rows, naming) + " the file " + places[i]);
+        if (const String problem = PlaceProblem(places[i]); !problem.IsEmpty()) {
+            reasons.push_back("the output option \"" + String(rows[*ownRow].Caption) + "\" names " + problem);
+            unwritable = true;
+        }
+    }
+    String text;
+    for (const String& reason : reasons)
+        text += (text.IsEmpty() ? "" : "; ") + reason;
+    if (unwritable)
+        text += String(". Choose other file names in the window \"") +
+                (monteCarlo ? "Probabilistic Analyses - Output Options" : "Incremental Load Analysis - Output Options") +
+                "\"";
+    return text;
 }
 
 TParametres WorkerModel(const TParametres& model)

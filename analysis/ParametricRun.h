@@ -97,11 +97,14 @@ public:
 };
 
 // Why the files of the model's Monte-Carlo study (monteCarlo) or incremental-load study cannot be
-// written where the host puts them: one of its checked rows names no file (StudyFileLastPart), or
-// names the file of another of its rows or of a row of the other study when the model asks for
-// that one too ("the output options "Save Input Parameter in File:" and "Save output Parameter in
-// File:" both name the file /dams/same.txt"); empty when they can. Rows the host does not write
-// are left out.
+// written where the host puts them, every reason joined by "; ": a checked row of the study names
+// no file (StudyFileLastPart); rows name one file, of the study or of a row of the other study when
+// the model asks for that one too ("the output options "Save Input Parameter in File:" and "Save
+// output Parameter in File:" both name the file /dams/same.txt"); a row's file cannot be written
+// there (its folder does not exist or cannot be written to, or the file cannot be, or it is a
+// folder), which ends with the window where the user chooses another: ". Choose other file names
+// in the window "Probabilistic Analyses - Output Options"". Empty when they can. Rows the host
+// does not write are left out.
 String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost& host);
 
 // A host without a window: keeps the flag, the last percentage, the entries and the

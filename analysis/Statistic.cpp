@@ -782,8 +782,8 @@ String RandomQuantityName(Integer code)
 bool StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)
 {
     String problem = RequestProblem(Param);
-    if (const String files = StudyFilesProblem(Param, true, host); problem.IsEmpty() && !files.IsEmpty())
-        problem = NotRun + files + ".";
+    if (const String files = StudyFilesProblem(Param, true, host); !files.IsEmpty())
+        problem += (problem.IsEmpty() ? "" : "\r") + (NotRun + files) + ".";
     if (!problem.IsEmpty()) {
         host.ShowRunWarning(problem);
         return false;

@@ -158,7 +158,7 @@ TEST_F(DamToolStudiesTest, AStoredNameWithoutAFileNameFails)
 }
 
 // Two checked names that would be one file in the output folder fail before any simulation,
-// naming both rows: the same last part in two folders, one name four times, a name and the same
+// naming the rows: the same last part in two folders, one name four times, a name and the same
 // name from the current folder.
 TEST_F(DamToolStudiesTest, TwoStoredNamesForOneFileFail)
 {
@@ -167,10 +167,13 @@ TEST_F(DamToolStudiesTest, TwoStoredNamesForOneFileFail)
         const char* InputDensities;
         const char* OutputDensities;
         const char* Results;
-        const char* SecondRow;
-    } cases[] = {{"first/Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "second\\Statistic.in", "Save output Parameter in File:"},
-                 {"same.txt", "same.txt", "same.txt", "same.txt", "Save Input PDF/CDF in File:"},
-                 {"same.txt", "PDF_CDF.in", "PDF_CDF.out", "./same.txt", "Save output Parameter in File:"}};
+        const char* OtherRows;
+    } cases[] = {{"first/Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "second\\Statistic.in",
+                  " and \"Save output Parameter in File:\" both"},
+                 {"same.txt", "same.txt", "same.txt", "same.txt",
+                  ", \"Save Input PDF/CDF in File:\", \"Save output CDF/PDF in File:\" and \"Save output Parameter in "
+                  "File:\" all"},
+                 {"same.txt", "PDF_CDF.in", "PDF_CDF.out", "./same.txt", " and \"Save output Parameter in File:\" both"}};
     for (const auto& c : cases) {
         TParametres model = MonteCarloModel(50);
         TStatistiques& st = model.Statistiques;
@@ -181,12 +184,31 @@ TEST_F(DamToolStudiesTest, TwoStoredNamesForOneFileFail)
         Save("same.dam", model);
         EXPECT_EQ(Run("montecarlo", "same.dam", "out"), 1) << c.Results;
         EXPECT_EQ(ReadBytes(Folder / "stderr.txt"),
-                  "Probabilistic analysis not run: the output options \"Save Input Parameter in File:\" and \"" +
-                      std::string(c.SecondRow) + "\" both name the file " + Folder / "out" + "/" +
+                  "Probabilistic analysis not run: the output options \"Save Input Parameter in File:\"" +
+                      std::string(c.OtherRows) + " name the file " + Folder / "out" + "/" +
                       StudyFileLastPart(c.Input).ToUtf8() + ".\n");
         EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "") << c.Results;
         EXPECT_EQ(WrittenFiles(), std::set<std::string>{"same.dam"}) << c.Results;
     }
+}
+
+// A study refused for several reasons names every one in one message: an empty name, and two
+// rows naming one file.
+TEST_F(DamToolStudiesTest, EveryReasonAStudyIsRefusedForIsNamedInOneMessage)
+{
+    TParametres model = MonteCarloModel(50);
+    TStatistiques& st = model.Statistiques;
+    st.FichierInput = "";
+    st.FichierInCDF = "same.txt";
+    st.FichierOutCDF = "same.txt";
+    Save("reasons.dam", model);
+    EXPECT_EQ(Run("montecarlo", "reasons.dam", "out"), 1);
+    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"),
+              "Probabilistic analysis not run: the output option \"Save Input Parameter in File:\" is checked but its "
+              "file name is empty; the output options \"Save Input PDF/CDF in File:\" and \"Save output CDF/PDF in "
+              "File:\" both name the file " + Folder / "out/same.txt.\n");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "");
+    EXPECT_EQ(WrittenFiles(), std::set<std::string>{"reasons.dam"});
 }
 
 // The received models of the tests' data (the sample with its studies asking for files): one

@@ -376,30 +376,101 @@ TEST(ProgressWindow, StopDuringTheBasicAnalysisDoesNotStopTheLaterRuns)
     TestProcess();
 }
 
-// A run that fails (here the Monte-Carlo results file cannot be written where the user said it
-// goes) ends with the failure reported; the window stays open until closed and hands back its copy
-// without daAnalysed.
-TEST(ProgressWindow, FailedRunReportsAndLeavesTheWindowOpen)
+// The files under a folder, named from it.
+std::set<std::string> FilesUnder(const std::string& folder)
 {
-    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
-    TParametres model = ReadTestModel("sample.dam");
-    model.Statistiques.SauverResultats = true;
-    model.Statistiques.FichierOutput = "/nonexistent-dorvane-folder/Statistic.out";
-    dlg->Param = model;
-    TestClearMessageBoxes();
-    TestAnswerNextMessageBox(mrYes);   // written outside the model's folder
-    TestAnswerNextMessageBox(mrOk);
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) files.insert(std::filesystem::relative(entry.path(), folder).string());
+    return files;
+}
+
+// The analysis window's run of the studies' test model with 40 simulations writing mc.in and
+// mc.out, the incremental study writing steps.out, in the model's folder; `shown` runs once the run
+// has ended, then Done is clicked, or the window closed when Done does not close it.
+void RunStudies(TProgressDlg* dlg, const std::string& folder, const std::function<void(TStatistiques&)>& rows,
+                const std::function<void()>& shown)
+{
+    dlg->Param = CrackingStudyModel();
+    TStatistiques& st = dlg->Param.Statistiques;
+    st.NombreAnalyses = 40;
+    st.SauverParametres = st.SauverResultats = true;
+    st.FichierInput = "mc.in";
+    st.FichierOutput = "mc.out";
+    rows(st);
+    dlg->Param.IncrementLoad.SauverResultats = true;
+    dlg->Param.IncrementLoad.FichierOutput = "steps.out";
+    dlg->StudyFiles.Folder = folder;
     TestAnswerNextModal([&](TCustomForm*) {
-        EXPECT_EQ(TestMessageBoxes().size(), 2u);
-        EXPECT_EQ(dlg->Caption(), "Probabilistic Analysis in Progress");
-        EXPECT_FALSE(dlg->OKBtn->Enabled());
-        EXPECT_FALSE(dlg->Running());
-        dlg->Close();
+        shown();
+        TestClick(dlg->OKBtn, 4, 4);
+        if (dlg->ModalResult() == mrNone) dlg->Close();
     });
-    EXPECT_EQ(dlg->ShowModal(), mrCancel);
-    EXPECT_FALSE(dlg->Param.Donnees.Contains(daAnalysed));
-    delete dlg;
-    TestProcess();
+    dlg->ShowModal();
+}
+
+// The texts of the message boxes shown, "{model}" standing for the folder.
+std::vector<std::string> MessagesShown(const std::string& folder)
+{
+    std::vector<std::string> messages;
+    for (const TMessageBoxRequest& box : TestMessageBoxes()) {
+        std::string text = box.Text.ToUtf8();
+        for (size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "{model}");
+        messages.push_back(text);
+    }
+    return messages;
+}
+
+// A study whose files cannot be written where the model puts them is refused before any
+// simulation, every reason named in one message, a place that cannot be written with the window
+// where the user chooses another: here a folder that is a file, which no user can write into.
+// The window ends as after any run: Done enabled, the analysis kept, the other study run.
+TEST(ProgressWindow, AStudyWhoseFilesCannotBeWrittenThereIsRefusedForEveryReasonAtOnce)
+{
+    const struct {
+        const char* Input;
+        const char* Densities;
+        const char* OtherDensities;
+        std::string Message;
+    } cases[] = {
+        {"mc.in", "", "",
+         "Probabilistic analysis not run: the output option \"Save output Parameter in File:\" names the file "
+         "{model}/a-file/mc.out, whose folder does not exist. Choose other file names in the window \"Probabilistic "
+         "Analyses - Output Options\"."},
+        {"", "same.txt", "./same.txt",
+         "Probabilistic analysis not run: the output option \"Save Input Parameter in File:\" is checked but its file "
+         "name is empty; the output options \"Save Input PDF/CDF in File:\" and \"Save output CDF/PDF in File:\" both "
+         "name the file {model}/same.txt; the output option \"Save output Parameter in File:\" names the file "
+         "{model}/a-file/mc.out, whose folder does not exist. Choose other file names in the window \"Probabilistic "
+         "Analyses - Output Options\"."}};
+    for (const auto& c : cases) {
+        ScratchFolder model;
+        model.Make("a-file");
+        TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        std::string shown;
+        RunStudies(dlg, model.Path(), [&](TStatistiques& st) {
+            st.FichierInput = c.Input;
+            st.FichierOutput = "a-file/mc.out";
+            st.SauverInputCDF = st.SauverOutPutCDF = *c.Densities;
+            st.FichierInCDF = c.Densities;
+            st.FichierOutCDF = c.OtherDensities;
+        }, [&] {
+            shown = dlg->Caption().ToUtf8() + " | " + dlg->OKBtn->Caption().ToUtf8() +
+                    (dlg->OKBtn->Enabled() ? "" : " (disabled)");
+        });
+        EXPECT_EQ(MessagesShown(model.Path()), std::vector<std::string>{c.Message});
+        ASSERT_FALSE(TestMessageBoxes().empty());
+        EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Warning);
+        EXPECT_EQ(shown, "Incremental Laod Analysis Done - Probabilistic Analysis Not Run | Done") << c.Input;
+        EXPECT_EQ(ListedEntries(dlg).back(), (std::vector<std::string>{"Parametric Analysis:", "Incremental Load Analysis"}));
+        EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
+        EXPECT_EQ(dlg->Param.StatResult.simulations, 0);
+        EXPECT_EQ(FilesUnder(model.Path()), (std::set<std::string>{"a-file", "steps.out"})) << c.Input;
+        delete dlg;
+        TestProcess();
+    }
 }
 
 // A file of the runs that exists already is replaced only when the user says so, asked by its
@@ -445,15 +516,6 @@ TEST(ProgressWindow, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
     delete dlg;
     TestProcess();
-}
-
-// The files under a folder, named from it.
-std::set<std::string> FilesUnder(const std::string& folder)
-{
-    std::set<std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (!entry.is_directory()) files.insert(std::filesystem::relative(entry.path(), folder).string());
-    return files;
 }
 
 // A model received from someone else, in received/model/, whose studies save files up one and two
