@@ -102,6 +102,12 @@ std::vector<TJointResult> JointResults(const TJoint& joint)
 
 String NotFiniteText(double v) { return std::isnan(v) ? " is not a number" : " is infinite"; }
 
+// The title of a study that did not end done: "Probabilistic Analysis Not Run", "... Failed".
+String StudyTitle(const char* study, TStudyOutcome outcome)
+{
+    return String(study) + (outcome == TStudyOutcome::NotRun ? " Not Run" : " Failed");
+}
+
 } // namespace
 
 String NonFiniteResult(const TParametres& model)
@@ -217,18 +223,20 @@ void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns&
     host.SetRunTitle("Analysis Done");
     host.CombinationsDone();
 
-    // A study that refused its request says so in the title, also after a later study is done.
-    String notRun;
+    // A study that did not run or failed says so in the title, also after a later study is done.
+    String notDone;
     if (model.Statistiques.AnalysesDemandees && parametric.StatisticalAnalyses) {
         host.SetRunTitle("Probabilistic Analysis in Progress");
-        if (!parametric.StatisticalAnalyses(model))
-            notRun = "Probabilistic Analysis Not Run";
-        host.SetRunTitle(notRun.IsEmpty() ? String("Probabilistic Analysis Done") : notRun);
+        const TStudyOutcome outcome = parametric.StatisticalAnalyses(model);
+        if (outcome != TStudyOutcome::Done)
+            notDone = StudyTitle("Probabilistic Analysis", outcome);
+        host.SetRunTitle(notDone.IsEmpty() ? String("Probabilistic Analysis Done") : notDone);
     }
     if (model.IncrementLoad.PerformAnalysis && parametric.IncrementalLoadAnalysis) {
         host.SetRunTitle("Incremental Load Analysis in Progress");
-        const String title = parametric.IncrementalLoadAnalysis(model) ? "Incremental Laod Analysis Done"
-                                                                       : "Incremental Load Analysis Not Run";
-        host.SetRunTitle(notRun.IsEmpty() ? title : title + " - " + notRun);
+        const TStudyOutcome outcome = parametric.IncrementalLoadAnalysis(model);
+        const String title = outcome == TStudyOutcome::Done ? String("Incremental Laod Analysis Done")
+                                                            : StudyTitle("Incremental Load Analysis", outcome);
+        host.SetRunTitle(notDone.IsEmpty() ? title : title + " - " + notDone);
     }
 }

@@ -42,12 +42,16 @@ public:
     void CombinationsDone() override {}
 };
 
+// How a parametric study ended: done; not run, its request refused before it began; or failed once
+// under way (a file that cannot be written after all, a result that is not a number), the model
+// keeping its analysis.
+enum class TStudyOutcome { Done, NotRun, Failed };
+
 // The Monte-Carlo and incremental-load analyses, which their window provides; a run whose
-// host provides none skips the requested analysis. Each answers false when it refused the request
-// and did not run.
+// host provides none skips the requested analysis.
 struct TParametricRuns {
-    std::function<bool(TParametres&)> StatisticalAnalyses;
-    std::function<bool(TParametres&)> IncrementalLoadAnalysis;
+    std::function<TStudyOutcome(TParametres&)> StatisticalAnalyses;
+    std::function<TStudyOutcome(TParametres&)> IncrementalLoadAnalysis;
 };
 
 // Runs the whole analysis on the model and adds daAnalysed to its Donnees. A model out of its

@@ -255,7 +255,10 @@ bool IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TForm
     } catch (...) {
         il.AnalysisSteps = recorded;
         kept.Restore(Param);
-        Param.Donnees.Exclude(daAnalysed);
+        KeepAnalysis(Param, [&] {
+            RecomputeLoads(Param, L, j);
+            ReanalyseJoint(Param, c, j);
+        });
         throw;
     }
     host.FinishLongRun("Incremental Load Analysis");

@@ -15,10 +15,11 @@ int IncrementalStepCount(double S, double E, double I);
 // load, joint or combination, an increment of 0, steps that lead away from the last value
 // or more than 100000 increments, a scaled load whose reference is 0, a file it cannot write where
 // the host puts it: StudyFilesProblem of its row and of the Monte-Carlo rows when that study is
-// asked for too) is reported through ShowRunWarning and changes nothing: the run then answers
-// false. The text file goes under the name host.StudyFileName
-// gives for the stored one, and is not written when that is empty. A run that fails puts the
-// inputs back, removes daAnalysed and raises the failure again. With more than one host.StudyThreads() the steps
+// asked for too; every reason in one message) is reported through ShowRunWarning and changes
+// nothing: the run then answers false. The text file goes under the name host.StudyFileName
+// gives for the stored one, and is not written when that is empty. A run that fails keeps the
+// steps recorded, puts the inputs back, analyses the joint again with them, so that the model
+// keeps its analysis (KeepAnalysis), and raises the failure again. With more than one host.StudyThreads() the steps
 // are analysed on those threads, each result kept at its step: the results and the file are
 // the serial run's, also for a run stopped part-way.
 bool IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings = FormatSettings);

@@ -19,11 +19,41 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/Threads.h"
 
+namespace {
+
+// The study run, its failure told through the host; a refused analysis names the study itself.
+TStudyOutcome RunStudy(ILongRunHost& host, const char* study, const std::function<bool()>& run)
+{
+    String reason;
+    try {
+        return run() ? TStudyOutcome::Done : TStudyOutcome::NotRun;
+    } catch (const EAnalysisRefused& e) {
+        host.FailLongRun(e.Message());
+        return TStudyOutcome::Failed;
+    } catch (const Exception& e) {
+        reason = e.Message();
+    } catch (const std::bad_alloc&) {
+        reason = "the program ran out of memory";
+    } catch (const std::exception& e) {
+        reason = String(e.what());
+    }
+    if (reason.IsEmpty() || reason[reason.Length()] != u'.')
+        reason += ".";
+    host.FailLongRun(String(study) + " stopped: " + reason);
+    return TStudyOutcome::Failed;
+}
+
+} // namespace
+
 TParametricRuns ParametricRuns(ILongRunHost& host)
 {
     TParametricRuns runs;
-    runs.StatisticalAnalyses = [&host](TParametres& model) { return StatisticalAnalyses(model, host); };
-    runs.IncrementalLoadAnalysis = [&host](TParametres& model) { return IncrementalLoadAnalysis(model, host); };
+    runs.StatisticalAnalyses = [&host](TParametres& model) {
+        return RunStudy(host, "Probabilistic analysis", [&] { return StatisticalAnalyses(model, host); });
+    };
+    runs.IncrementalLoadAnalysis = [&host](TParametres& model) {
+        return RunStudy(host, "Incremental load analysis", [&] { return IncrementalLoadAnalysis(model, host); });
+    };
     return runs;
 }
 
@@ -408,6 +438,15 @@ void ReanalyseJoint(TParametres& model, int c, int j)
     AnalyseLoads(model, 1, j);
     if (c != 1)
         AnalyseCombination(model, c, j);
+}
+
+void KeepAnalysis(TParametres& model, const std::function<void()>& reanalyse)
+{
+    try {
+        reanalyse();
+    } catch (...) {
+        model.Donnees.Exclude(daAnalysed);
+    }
 }
 
 void ComputeSeismicLoads(TParametres& model, int j)

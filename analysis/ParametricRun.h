@@ -85,6 +85,8 @@ public:
     virtual void FinishLongRun(const String& entry) = 0;
     // A request that cannot run; the run then changes nothing in the model.
     virtual void ShowRunWarning(const String& message) = 0;
+    // The run, once begun, ended on the failure the message tells: OK enabled; no entry is added.
+    virtual void FailLongRun(const String& message) = 0;
     // The threads a run analyses its steps on; 1 analyses them one after the other on the
     // calling thread, reporting every step.
     virtual int StudyThreads() const { return StudyThreadCount(); }
@@ -107,8 +109,8 @@ public:
 // does not write are left out.
 String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost& host);
 
-// A host without a window: keeps the flag, the last percentage, the entries and the
-// warnings.
+// A host without a window: keeps the flag, the last percentage, the entries, and the
+// warnings and failures.
 class TSilentLongRunHost : public ILongRunHost {
 public:
     void StartLongRun() override {}
@@ -120,6 +122,7 @@ public:
     void SetProceedFlag(bool value) override { Proceed = value; }
     void FinishLongRun(const String& entry) override { Entries.push_back(entry); }
     void ShowRunWarning(const String& message) override { Warnings.push_back(message); }
+    void FailLongRun(const String& message) override { Warnings.push_back(message); }
     int StudyThreads() const override { return Threads; }
 
     // One thread unless the caller asks for more.
@@ -130,7 +133,9 @@ public:
     std::vector<String> Warnings;
 };
 
-// The two parametric runs bound to a host, for RunAnalysis.
+// The two parametric runs bound to a host, for RunAnalysis. A study that fails once under way
+// ends there, its failure told through the host's FailLongRun: "Probabilistic analysis stopped:
+// Cannot write file "/dams/mc.out"."; the basic analysis and the other study are kept.
 TParametricRuns ParametricRuns(ILongRunHost& host);
 
 // ---- Shared by both runs ---------------------------------------------------------------
@@ -145,6 +150,9 @@ int SafetyFactorCase(int c);
 void AnalyseCombination(TParametres& model, int c, int j);
 // The analysis of joint j that ends a run: the usual case, then the combination c.
 void ReanalyseJoint(TParametres& model, int c, int j);
+// After a study that failed, its inputs put back: `reanalyse` gives its joint the results of the
+// model's analysis again; should that fail too, the model is no longer marked analysed.
+void KeepAnalysis(TParametres& model, const std::function<void()>& reanalyse);
 // The seismic loads of joint j: inertia of concrete and masses, hydrodynamic and silt
 // dynamic loads, the pseudo-dynamic loads of the peak and the sustained accelerations.
 void ComputeSeismicLoads(TParametres& model, int j);

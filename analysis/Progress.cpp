@@ -240,6 +240,12 @@ void TProgressDlg::FinishLongRun(const String& entry)
 
 void TProgressDlg::ShowRunWarning(const String& message) { MessageDlg(message, mtWarning, {mbOK}, 0); }
 
+void TProgressDlg::FailLongRun(const String& message)
+{
+    OKBtn->SetEnabled(true);
+    MessageDlg(message, mtError, {mbOK}, 0);
+}
+
 void TProgressDlg::AskAboutFilesOutside()
 {
     const std::vector<String> files = StudyFiles.Unchosen(

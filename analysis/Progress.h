@@ -82,6 +82,8 @@ public:
     void SetProceedFlag(bool value) override { FProceed = value && !FCloseAsked; }
     void FinishLongRun(const String& entry) override;
     void ShowRunWarning(const String& message) override;
+    // A study that failed: Done enabled, the failure told in an error box.
+    void FailLongRun(const String& message) override;
     // A name in the model's folder; one outside it where the user put it when asked before the run.
     String StudyFilePlace(const String& storedName) override;
     // A file that exists is replaced only when the user says so; otherwise the run goes on
@@ -102,8 +104,9 @@ private:
     // The go-on flag of the long runs; the stop button and closing the window clear it.
     bool FProceed = false;
     bool FCloseAsked = false;
-    // The run was refused (a value out of its bounds, a result that is not a number): the window
-    // says why and closes; the model it hands back is not marked analysed.
+    // The analysis was refused (a value out of its bounds, a result that is not a number): the
+    // window says why and closes; the model it hands back is not marked analysed. A study that
+    // fails leaves the window open, its analysis kept.
     bool FRefused = false;
     // The files outside the model's folder asked about, and where they go (empty: nowhere).
     std::map<String, String> FPlaces;

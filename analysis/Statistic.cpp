@@ -797,9 +797,10 @@ bool StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
     host.StartLongRun();
     host.SetProceedFlag(true);
     const TKeptInputs kept(Param, JointMaterialIndex(Param, j));
+    const TStatResult statistics = Param.StatResult;
+    TSimulationPlan plan;
     try {
         CreateSamples(Param, n);
-        TSimulationPlan plan;
         plan.Combination = c;
         plan.Joint = j;
         plan.Kept = &kept;
@@ -891,7 +892,11 @@ bool StatisticalAnalyses(TParametres& Param, ILongRunHost& host, const TFormatSe
     } catch (...) {
         kept.Restore(Param);
         ReleaseSamples(Param);
-        Param.Donnees.Exclude(daAnalysed);
+        Param.StatResult = statistics;
+        KeepAnalysis(Param, [&] {
+            RecomputeLoads(Param, plan.Flags, j, false);
+            ReanalyseJoint(Param, c, j);
+        });
         throw;
     }
     host.FinishLongRun("Monte-Carlo simulation");

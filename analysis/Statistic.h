@@ -91,9 +91,10 @@ String RandomQuantityName(Integer code);
 // give no distribution, a scaled quantity whose reference is 0, samples that need more
 // memory than the program can still take, files it cannot write where the host puts them:
 // StudyFilesProblem of its rows and of the incremental-load row when that study is asked for
-// too) is reported through ShowRunWarning, naming a row by its quantity, and changes nothing:
-// the run then answers false. A run that fails puts the inputs back, removes
-// daAnalysed (the joint's results no longer belong to them) and raises the failure again.
+// too; every reason in one message) is reported through ShowRunWarning, naming a row by its
+// quantity, and changes nothing: the run then answers false. A run that fails puts the inputs
+// and the statistics back as they were before it, analyses the output joint again with them, so
+// that the model keeps its analysis (KeepAnalysis), and raises the failure again.
 // With more than one host.StudyThreads(), the draws stay in the same order on the calling
 // thread and the simulations are analysed on the other threads: every sample, statistic
 // and file is the one the serial run gives, also for a run stopped part-way (the host is

@@ -101,20 +101,25 @@ TEST(RunAnalysis, CombinationSectionWithoutSelectedCombinations)
     EXPECT_EQ(tail, (TCalls{"start 1 Load Combinations:", "expand 1", "title Analysis Done", "done"}));
 }
 
-// Each study's title once it ends: done, or not run when it refused its request, which the title
-// still says after a later study.
+// Each study's title once it ends: done, not run when it refused its request, or failed once
+// under way, which the title still says after a later study.
 TEST(RunAnalysis, ParametricRunsFollowWhenRequested)
 {
+    using enum TStudyOutcome;
     const struct {
-        bool MonteCarloRuns, IncrementalRuns;
+        TStudyOutcome MonteCarlo, Incremental;
         const char* AfterMonteCarlo;
         const char* AfterIncremental;
     } cases[] = {
-        {true, true, "Probabilistic Analysis Done", "Incremental Laod Analysis Done"},
-        {false, true, "Probabilistic Analysis Not Run", "Incremental Laod Analysis Done - Probabilistic Analysis Not Run"},
-        {true, false, "Probabilistic Analysis Done", "Incremental Load Analysis Not Run"},
-        {false, false, "Probabilistic Analysis Not Run",
-         "Incremental Load Analysis Not Run - Probabilistic Analysis Not Run"}};
+        {Done, Done, "Probabilistic Analysis Done", "Incremental Laod Analysis Done"},
+        {NotRun, Done, "Probabilistic Analysis Not Run", "Incremental Laod Analysis Done - Probabilistic Analysis Not Run"},
+        {Done, NotRun, "Probabilistic Analysis Done", "Incremental Load Analysis Not Run"},
+        {NotRun, NotRun, "Probabilistic Analysis Not Run",
+         "Incremental Load Analysis Not Run - Probabilistic Analysis Not Run"},
+        {Failed, Done, "Probabilistic Analysis Failed", "Incremental Laod Analysis Done - Probabilistic Analysis Failed"},
+        {Done, Failed, "Probabilistic Analysis Done", "Incremental Load Analysis Failed"},
+        {Failed, NotRun, "Probabilistic Analysis Failed",
+         "Incremental Load Analysis Not Run - Probabilistic Analysis Failed"}};
     for (const auto& c : cases) {
         TParametres m = AnalysisModel();
         m.Statistiques.AnalysesDemandees = true;
@@ -123,11 +128,11 @@ TEST(RunAnalysis, ParametricRunsFollowWhenRequested)
         TParametricRuns runs;
         runs.StatisticalAnalyses = [&](TParametres&) {
             host.Calls.push_back("monte-carlo");
-            return c.MonteCarloRuns;
+            return c.MonteCarlo;
         };
         runs.IncrementalLoadAnalysis = [&](TParametres&) {
             host.Calls.push_back("incremental");
-            return c.IncrementalRuns;
+            return c.Incremental;
         };
         RunAnalysis(m, host, runs);
         const TCalls tail(host.Calls.end() - 8, host.Calls.end());

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "analysis/tests/StudyModel.h"
+#include "analysis/tests/ResultsDump.h"
 #include "analysis/tests/StudyTestSupport.h"
 
 namespace {
@@ -295,17 +296,20 @@ TEST_F(IncrementalTest, AStoppedRunKeepsTheStepsDone)
     EXPECT_EQ(host.PercentDone, 29);
 }
 
+// A run that fails keeps the steps it recorded, puts the inputs back and keeps the analysis: the
+// joint's results are the analysis's again.
 TEST_F(IncrementalTest, AFailedRunPutsTheInputsBack)
 {
     TParametres m = Model();
     const auto inputs = StoredInputs(m);
+    const std::string results = AnalysisResultsOf(m);
     FailingHost host(4);
     EXPECT_THROW(IncrementalLoadAnalysis(m, host), std::runtime_error);
     EXPECT_EQ(m.IncrementLoad.AnalysisSteps, 4);
-    EXPECT_FALSE(m.Donnees.Contains(daAnalysed));
+    EXPECT_TRUE(m.Donnees.Contains(daAnalysed));
+    EXPECT_EQ(AnalysisResultsOf(m), results);
     auto after = StoredInputs(m);
     after["IncrementLoad.AnalysisSteps"] = inputs.at("IncrementLoad.AnalysisSteps");
-    after["Donnees"] = inputs.at("Donnees");
     EXPECT_EQ(after, inputs);
     EXPECT_TRUE(host.Entries.empty());
     EXPECT_FALSE(std::filesystem::exists(Folder / "Incremental.out"));
@@ -394,6 +398,7 @@ TEST_F(IncrementalTest, AStepWhoseResultsAreNotNumbersEndsTheRun)
         il.EndValue[6] = 1.5e307;
         il.IncrementValue[6] = 1e305;
         const auto inputs = StoredInputs(m);
+        const std::string results = AnalysisResultsOf(m);
         TSilentLongRunHost host;
         host.Threads = threads;
         try {
@@ -406,9 +411,9 @@ TEST_F(IncrementalTest, AStepWhoseResultsAreNotNumbersEndsTheRun)
         }
         auto after = StoredInputs(m);
         after["IncrementLoad.AnalysisSteps"] = inputs.at("IncrementLoad.AnalysisSteps");
-        after["Donnees"] = inputs.at("Donnees");
         EXPECT_EQ(after, inputs) << threads;
-        EXPECT_FALSE(m.Donnees.Contains(daAnalysed)) << threads;
+        EXPECT_TRUE(m.Donnees.Contains(daAnalysed)) << threads;
+        EXPECT_EQ(AnalysisResultsOf(m), results) << threads;
         EXPECT_TRUE(host.Entries.empty()) << threads;
         EXPECT_FALSE(std::filesystem::exists(Folder / "Incremental.out")) << threads;
     }

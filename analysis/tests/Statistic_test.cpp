@@ -13,6 +13,7 @@
 #include <set>
 
 #include "analysis/tests/StudyModel.h"
+#include "analysis/tests/ResultsDump.h"
 #include "analysis/tests/StudyTestSupport.h"
 #include "numerics/VEZ_statis.h"
 #include "numerics/VEZ_vector.h"
@@ -689,18 +690,20 @@ TEST_F(MonteCarloTest, AStoppedRunSummarisesTheSimulationsDone)
     EXPECT_EQ(host.PercentDone, 1);
 }
 
+// A run that fails puts the inputs and the statistics back and keeps the analysis: the output
+// joint's results are the analysis's again.
 TEST_F(MonteCarloTest, AFailedRunPutsTheInputsBack)
 {
     TParametres m = Model(1000);
     const auto inputs = StoredInputs(m);
+    const std::string results = ResultsOf(m);
     FailingHost host(5);
     EXPECT_THROW(StatisticalAnalyses(m, host), std::runtime_error);
     auto after = StoredInputs(m);
-    EXPECT_NE(after["Donnees"], inputs.at("Donnees"));
-    after["Donnees"] = inputs.at("Donnees");
     after["Statistiques.FloodIncrease"] = inputs.at("Statistiques.FloodIncrease");
     EXPECT_EQ(after, inputs);
-    EXPECT_FALSE(m.Donnees.Contains(daAnalysed));
+    EXPECT_TRUE(m.Donnees.Contains(daAnalysed));
+    EXPECT_EQ(ResultsOf(m), results);
     for (const TVectorRef& sample : m.AnalysesStatistiques)
         EXPECT_EQ(sample, nullptr);
     EXPECT_TRUE(host.Entries.empty());
@@ -1032,6 +1035,7 @@ TEST_F(MonteCarloTest, ValuesThatAreNotNumbersEndTheRun)
             st.Minimum[2] = c.Low;
             st.Maximum[2] = c.High;
             const auto inputs = StoredInputs(m);
+            const std::string results = ResultsOf(m);
             TSilentLongRunHost host;
             host.Threads = threads;
             try {
@@ -1042,10 +1046,10 @@ TEST_F(MonteCarloTest, ValuesThatAreNotNumbersEndTheRun)
                 EXPECT_TRUE(message.starts_with(c.Message)) << message;
             }
             auto after = StoredInputs(m);
-            after["Donnees"] = inputs.at("Donnees");
             after["Statistiques.FloodIncrease"] = inputs.at("Statistiques.FloodIncrease");
             EXPECT_EQ(after, inputs) << threads;
-            EXPECT_FALSE(m.Donnees.Contains(daAnalysed)) << threads;
+            EXPECT_TRUE(m.Donnees.Contains(daAnalysed)) << threads;
+            EXPECT_EQ(ResultsOf(m), results) << threads;
             EXPECT_TRUE(host.Entries.empty()) << threads;
             for (const char* name : {"Statistic.in", "Statistic.out", "PDF_CDF.in", "PDF_CDF.out"})
                 EXPECT_FALSE(std::filesystem::exists(Folder / name)) << name;

@@ -168,8 +168,8 @@ TEST_F(StudyThreadsTest, AStoppedIncrementalRunGivesTheSerialBytesOfItsSteps)
     }
 }
 
-// A failure while the workers analyse stops them and puts the model's inputs back, as the
-// serial run does.
+// A failure while the workers analyse stops them, puts the model's inputs back and keeps its
+// analysis, as the serial run does.
 TEST_F(StudyThreadsTest, AFailureOnSeveralThreadsPutsTheInputsBack)
 {
     for (bool monteCarlo : {true, false}) {
@@ -177,6 +177,7 @@ TEST_F(StudyThreadsTest, AFailureOnSeveralThreadsPutsTheInputsBack)
         if (!monteCarlo)
             m.IncrementLoad.IncrementValue[1] = 0.0002;
         const auto inputs = StoredInputs(m);
+        const std::string results = AnalysisResultsOf(m);
         FailingHost host(1);
         host.Threads = 3;
         if (monteCarlo)
@@ -184,7 +185,8 @@ TEST_F(StudyThreadsTest, AFailureOnSeveralThreadsPutsTheInputsBack)
         else
             EXPECT_THROW(IncrementalLoadAnalysis(m, host), std::runtime_error);
         auto after = StoredInputs(m);
-        EXPECT_FALSE(m.Donnees.Contains(daAnalysed)) << monteCarlo;
+        EXPECT_TRUE(m.Donnees.Contains(daAnalysed)) << monteCarlo;
+        EXPECT_EQ(AnalysisResultsOf(m), results) << monteCarlo;
         for (const char* path : {"Donnees", "Statistiques.FloodIncrease", "IncrementLoad.AnalysisSteps"})
             after[path] = inputs.at(path);
         EXPECT_EQ(after, inputs) << monteCarlo;

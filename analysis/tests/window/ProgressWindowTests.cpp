@@ -12,6 +12,7 @@
 #include "analysis/Graphiques.h"
 #include "analysis/IncrementalLoads.h"
 #include "analysis/Progress.h"
+#include "analysis/tests/ResultsDump.h"
 #include "analysis/tests/StudyTestSupport.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 
@@ -468,6 +469,60 @@ TEST(ProgressWindow, AStudyWhoseFilesCannotBeWrittenThereIsRefusedForEveryReason
         EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
         EXPECT_EQ(dlg->Param.StatResult.simulations, 0);
         EXPECT_EQ(FilesUnder(model.Path()), (std::set<std::string>{"a-file", "steps.out"})) << c.Input;
+        delete dlg;
+        TestProcess();
+    }
+}
+
+// A study that fails once under way, here at a file that became a folder while it ran, ends
+// there: an error box says what failed, the title says the study failed, Done is enabled and
+// closes the window, the model keeps its analysis (the joints' results those of the analysis, the
+// failed Monte-Carlo study's statistics as before it), and the other study runs.
+TEST(ProgressWindow, AStudyThatFailsUnderWayEndsWithTheAnalysisAndTheOtherStudyKept)
+{
+    const struct {
+        const char* During;
+        const char* File;
+        std::string Message;
+        const char* Title;
+        std::vector<std::string> Entries;
+        int Simulations;
+    } cases[] = {
+        {"Probabilistic Analysis in Progress", "mc.out",
+         "Probabilistic analysis stopped: Cannot write file \"{model}/mc.out\".",
+         "Incremental Laod Analysis Done - Probabilistic Analysis Failed",
+         {"Parametric Analysis:", "Incremental Load Analysis"}, 0},
+        {"Incremental Load Analysis in Progress", "steps.out",
+         "Incremental load analysis stopped: Cannot write file \"{model}/steps.out\".",
+         "Incremental Load Analysis Failed", {"Parametric Analysis:", "Monte-Carlo simulation"}, 40}};
+    TParametres analysed = CrackingStudyModel();
+    TSilentAnalysisHost silent;
+    RunAnalysis(analysed, silent);
+    for (const auto& c : cases) {
+        ScratchFolder model;
+        TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        bool doneEnabled = false;
+        {
+            TPendingEventsWatcher watcher([&] {
+                if (dlg->Caption() != c.During) return false;
+                model.Folder(c.File);
+                return true;
+            });
+            RunStudies(dlg, model.Path(), [](TStatistiques&) {}, [&] { doneEnabled = dlg->OKBtn->Enabled(); });
+        }   // the watcher goes before the window
+        EXPECT_EQ(MessagesShown(model.Path()), std::vector<std::string>{c.Message});
+        ASSERT_FALSE(TestMessageBoxes().empty());
+        EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Error);
+        EXPECT_TRUE(doneEnabled) << c.File;
+        EXPECT_EQ(dlg->ModalResult(), mrOk) << c.File;
+        EXPECT_EQ(dlg->Caption(), c.Title);
+        EXPECT_FALSE(dlg->Gauge->Visible());
+        EXPECT_EQ(ListedEntries(dlg).back(), c.Entries);
+        EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
+        EXPECT_EQ(AnalysisResultsOf(dlg->Param), AnalysisResultsOf(analysed)) << c.File;
+        EXPECT_EQ(dlg->Param.StatResult.simulations, c.Simulations);
         delete dlg;
         TestProcess();
     }
