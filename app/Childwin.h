@@ -39,6 +39,8 @@ public:
     explicit TMDIChild(TComponent* AOwner);
     ~TMDIChild() override;
 
+    // The folder of the model's file; of a new model, the folder the file dialogs started in when
+    // it was made.
     String FileDirectory;
     TParametres Param;
     double DimMax = 0;
@@ -173,7 +175,8 @@ private:
     void RunExcelExport(TObject* Sender, int request);
     int FLastExcelRequest = 0;
     // Where the studies of the model write their files: the model's folder (for a model not saved
-    // yet, the folder the open and save dialogs start in), and the files outside it the user chose
+    // yet, FileDirectory: the folder the file dialogs started in when it was made), and the files
+    // outside it the user chose
     // in an output options window since the model was opened (FChosenStudyFiles).
     TStudyFiles StudyFiles() const;
     std::vector<String> FChosenStudyFiles;

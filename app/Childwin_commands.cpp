@@ -111,7 +111,7 @@ void TMDIChild::StartAnalysesMenuClick(TObject*)
 
 TStudyFiles TMDIChild::StudyFiles() const
 {
-    return {IsUnnamed(Caption()) ? LastDirectory : ExtractFilePath(ExpandFileName(Caption())), FChosenStudyFiles};
+    return {IsUnnamed(Caption()) ? FileDirectory : ExtractFilePath(ExpandFileName(Caption())), FChosenStudyFiles};
 }
 
 void TMDIChild::RunExcelExport(TObject* Sender, int request)

@@ -308,7 +308,8 @@ TMDIChild* TMainForm::OpenDocument(const String& FileName)
 {
     auto* document = CreateForm<TMDIChild>(Application);
     document->SetCaption(FileName);
-    document->FileDirectory = ExtractFilePath(FileName);
+    // A new model's folder is the one the file dialogs start in as it is made, until it is saved.
+    document->FileDirectory = IsUnnamed(FileName) ? LastDirectory : ExtractFilePath(FileName);
     document->Show();
     document->FormActivate(document);
     return document;

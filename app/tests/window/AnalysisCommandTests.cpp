@@ -511,21 +511,27 @@ TEST(AnalysisCommand, AReceivedModelWritesItsStudyFilesOnlyWhereTheUserChose)
                                                               "received/chosen.txt", "absolute.txt"}));
 }
 
-// A new model, not saved yet, writes its study files in the folder the Open and Save dialogs start
-// in.
-TEST(AnalysisCommand, ANewModelWritesItsStudyFilesWhereTheFileDialogsStart)
+// A new model, not saved yet, writes its study files in the folder the Open and Save dialogs
+// started in when it was made, also once a model opened from another folder has moved them there.
+TEST(AnalysisCommand, ANewModelWritesItsStudyFilesWhereTheFileDialogsStartedWhenItWasMade)
 {
-    TempFolder last;
+    TempFolder first, other;
     TRunningProgram program;
+    LastDirectory = String(first.Path() + "/");
     program.Main()->FileNewItem->Click();
     TMDIChild* d = program.Active();
     ASSERT_TRUE(IsUnnamed(d->Caption()));
-    LastDirectory = String(last.Path() + "/");
+    const std::string opened = other / "opened.dam";
+    std::filesystem::copy_file(program.Sample().ToUtf8(), opened);
+    TestAnswerNextFileDialog({String(opened)});
+    program.Main()->FileOpenItem->Click();
+    ASSERT_EQ(LastDirectory, String(other.Path() + "/"));
     d->Param = SampleWithStudies();
     d->Param.Statistiques.SauverResultats = true;
     d->Param.Statistiques.FichierOutput = "mc.out";
     d->MakeCurrent();
     d->UpdateMenuItems();
     RunAnsweringEnter(d, 0);
-    EXPECT_EQ(FilesUnder(last.Path()), std::set<std::string>{"mc.out"});
+    EXPECT_EQ(FilesUnder(first.Path()), std::set<std::string>{"mc.out"});
+    EXPECT_EQ(FilesUnder(other.Path()), std::set<std::string>{"opened.dam"});
 }
