@@ -92,6 +92,8 @@ void TJointDlg::ButtonMultipleClick(TObject*)
     LastGenerationRange = {ValueOf(EditFirst), ValueOf(EditLast), ValueOf(EditInc)};
     switch (FRules->Generate(LastGenerationRange, ValueOf(EditAng1), ComboBoxMaterial1->ItemIndex())) {
     case jgStartNotBelowEnd: Warn(StartNotBelowEndMessage); break;
+    case jgIncrementNotAboveZero: Warn(IncrementNotAboveZeroMessage); break;
+    case jgIncrementAboveSpan: Warn(IncrementAboveSpanMessage); break;
     case jgTooMany: Warn(TooManyJointsMessage); break;
     case jgGenerated: break;
     }

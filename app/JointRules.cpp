@@ -13,6 +13,8 @@ TGenerationRange LastGenerationRange;
 
 const char* const JointNotWithinDamMessage = "Lift joint is not within dam!";
 const char* const StartNotBelowEndMessage = "Starting elevation is not below ending elevation!";
+const char* const IncrementNotAboveZeroMessage = "Increment is not above zero!";
+const char* const IncrementAboveSpanMessage = "Increment is larger than ending minus starting elevation!";
 const char* const TooManyJointsMessage = "Too many lift joints: the increment gives more than 2000 elevations.";
 
 String JointLine(double elevation, const String& materialName)
@@ -78,7 +80,8 @@ TJointGeneration TJointRules::Generate(const TGenerationRange& range, double ang
     if (materialPosition < 0 || materialPosition >= static_cast<Integer>(FComboMaterialIds.size())) return jgGenerated;
     const double start = range.Start, end = range.End, increment = range.Increment;
     if (!(end > start)) return jgStartNotBelowEnd;
-    if (!(increment > 0 && increment <= end - start)) return jgGenerated;
+    if (!(increment > 0)) return jgIncrementNotAboveZero;
+    if (!(increment <= end - start)) return jgIncrementAboveSpan;
     if ((end - start) / increment + 1 > MaxGeneratedJoints) return jgTooMany;
     const double material = FComboMaterialIds[materialPosition];
     std::vector<TRow> rows = ExistingRows();

@@ -18,12 +18,16 @@ enum TJointCreation { jcCreated, jcDuplicate, jcOutsideDam };
 // "Lift joint is not within dam!"
 extern const char* const JointNotWithinDamMessage;
 
-// What a generation of joints did: the joints of the range made (none for an increment of 0 or
-// larger than the range), or nothing for the reason told by StartNotBelowEndMessage or
+// What a generation of joints did: the joints of the range made, or nothing for the reason told
+// by StartNotBelowEndMessage, IncrementNotAboveZeroMessage, IncrementAboveSpanMessage or
 // TooManyJointsMessage.
-enum TJointGeneration { jgGenerated, jgStartNotBelowEnd, jgTooMany };
+enum TJointGeneration { jgGenerated, jgStartNotBelowEnd, jgIncrementNotAboveZero, jgIncrementAboveSpan, jgTooMany };
 // "Starting elevation is not below ending elevation!"
 extern const char* const StartNotBelowEndMessage;
+// "Increment is not above zero!"
+extern const char* const IncrementNotAboveZeroMessage;
+// "Increment is larger than ending minus starting elevation!"
+extern const char* const IncrementAboveSpanMessage;
 // A generation gives at most this many elevations; a range and increment that would give more (a
 // mistyped increment) are refused rather than filling the memory.
 constexpr Integer MaxGeneratedJoints = 2000;
@@ -44,10 +48,10 @@ public:
     std::vector<String> Lines() const;
 
     // Joints every increment from the start up to the end (half an increment of slack) with the
-    // angle and the material at that list position; nothing unless increment > 0, end > start and
-    // increment <= end - start.  An elevation already present (at three decimals), at or below
-    // both base corners or at or above the crest is skipped.  Nothing either when the range holds
-    // more than MaxGeneratedJoints elevations.
+    // angle and the material at that list position; nothing unless end > start, increment > 0 and
+    // increment <= end - start, the first rule broken answered.  An elevation already present (at
+    // three decimals), at or below both base corners or at or above the crest is skipped.  Nothing
+    // either when the range holds more than MaxGeneratedJoints elevations.
     TJointGeneration Generate(const TGenerationRange& range, double angle, Integer materialPosition);
     // One joint; a duplicate elevation or one outside the dam is refused.
     TJointCreation Create(double elevation, double angle, Integer materialPosition);

@@ -47,12 +47,15 @@ TEST(JointRules, GenerationKeepsInsideTheDamHighestFirst)
         {{100, 120, 5}, {115, 110, 105, 100}, jgGenerated},
         // The end itself is a joint.
         {{100, 107.5, 2.5}, {107.5, 105, 102.5, 100}, jgGenerated},
-        // Nothing: increment 0, end not above start (which the dialog tells), increment above end - start.
-        {{100, 110, 0}, {}, jgGenerated},
+        // Nothing, for the first rule broken, which the dialog tells: end not above start,
+        // increment not above 0, increment above end - start.
+        {{100, 110, 0}, {}, jgIncrementNotAboveZero},
+        {{100, 110, -5}, {}, jgIncrementNotAboveZero},
         {{110, 110, 1}, {}, jgStartNotBelowEnd},
         {{110, 100, 1}, {}, jgStartNotBelowEnd},
         {{110, 100, 0}, {}, jgStartNotBelowEnd},
-        {{100, 104, 5}, {}, jgGenerated},
+        {{100, 104, 5}, {}, jgIncrementAboveSpan},
+        {{100, 104, 4}, {104, 100}, jgGenerated},
     };
     for (const Case& c : cases) {
         TParametres m = Dam();

@@ -150,6 +150,9 @@ TEST(ProgramData, HelpPagesStateTheRulesTheirWindowsRefuseValuesBy)
     } rules[] = {
         {430, "Generate</b> with a starting elevation that is not below the ending one makes no joint and says "
               "\"Starting elevation is not below ending elevation!\""},
+        {430, "with an increment of 0 or less it says \"Increment is not above zero!\", and with an increment larger "
+              "than the ending elevation minus the starting one \"Increment is larger than ending minus starting "
+              "elevation!\""},
         {830, "a range at most 10 standard deviations wide"},
         {830, "A number of analyses outside 1000 to 10,000,000 is refused"},
         // the bounds' order is checked on the uniform, normal and user-defined rows only

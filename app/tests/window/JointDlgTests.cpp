@@ -98,6 +98,38 @@ TEST(JointDlg, GenerateFromAStartNotBelowTheEndSaysWhyNothingWasGenerated)
     }
 }
 
+// An increment that gives no joint, 0 or more than the span from the start to the end, makes no
+// joint and says why; the sample's five joints stay.
+TEST(JointDlg, GenerateWithAnIncrementThatGivesNoJointSaysWhy)
+{
+    const struct {
+        const char* Increment;
+        const char* Message;
+    } cases[] = {{"0", "Increment is not above zero!"},
+                 {"10", "Increment is larger than ending minus starting elevation!"}};
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* list = DialogControl<TListBox>(form, "ListBox");
+        for (const auto& c : cases) {
+            TestAnswerNextMessageBox(mrOk);
+            EnterText(DialogControl<TCustomEdit>(form, "EditFirst"), "121");
+            EnterText(DialogControl<TCustomEdit>(form, "EditLast"), "126");
+            EnterText(DialogControl<TCustomEdit>(form, "EditInc"), c.Increment);
+            ClickButton(form, "ButtonMultiple");
+            EXPECT_EQ(list->Items().Count(), 5) << c.Increment;
+        }
+        ClickButton(form, "CancelButton");
+    });
+    d->LiftJoints1->Click();
+    ASSERT_EQ(TestMessageBoxes().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(TestMessageBoxes()[i].Text, String(cases[i].Message));
+        EXPECT_EQ(TestMessageBoxes()[i].Icon, TMessageBoxIcon::Warning);
+    }
+}
+
 TEST(JointDlg, EnterWalksTheGroupAndRunsItsCommandInTheMaterialList)
 {
     TRunningProgram program({"{sample}"});
