@@ -12,8 +12,9 @@ namespace qtbackend {
 namespace {
 
 // The window a dialog belongs to, which the window manager keeps it above (one that stays on top
-// too): the modal window on top, also while it shows and is not active yet, else the active window.
-QWidget* DialogOwner() { return ModalWindowOwner(nullptr, QApplication::activeWindow()); }
+// too): the modal window on top, also while it shows and is not active yet, else the active window
+// or, just after another dialog closed, the window that was active before it.
+QWidget* DialogOwner() { return ModalWindowOwner(nullptr, ActiveOrLastActiveWindow()); }
 
 // A dialog of the toolkit shown as the program's own dialogs are: centred on the window it belongs
 // to, offering no minimise or maximise box, and giving that window the keyboard back as it goes.

@@ -24,6 +24,18 @@ QWidget* ModalWindowOwner(const QWidget* window, QWidget* named)
     return named && named != window && named->isVisible() ? named : nullptr;
 }
 
+namespace {
+QPointer<QWidget> LastActive;
+}  // namespace
+
+void NoteActiveWindow(QWidget* window) { LastActive = window; }
+
+QWidget* ActiveOrLastActiveWindow()
+{
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return LastActive && LastActive->isVisible() ? LastActive.data() : nullptr;
+}
+
 Qt::WindowFlags OwnedWindowFlags(Qt::WindowFlags flags)
 {
     if ((flags & Qt::WindowType_Mask) != Qt::Window) return flags;

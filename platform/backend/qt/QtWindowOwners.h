@@ -14,6 +14,11 @@ QWidget* ModalWindowOnTop(const QWidget* window);
 // The window a modal window opening now belongs to: the modal window on top, else the window
 // named (when shown); null when there is neither.
 QWidget* ModalWindowOwner(const QWidget* window, QWidget* named);
+// The desktop has made one of the program's windows active.
+void NoteActiveWindow(QWidget* window);
+// The active window; while none is (a dialog has just closed and the desktop has not given the
+// keyboard back yet), the program's window that was active last, when it still shows.
+QWidget* ActiveOrLastActiveWindow();
 // The flags with the window type an owned window has: a plain window becomes a dialog.
 Qt::WindowFlags OwnedWindowFlags(Qt::WindowFlags flags);
 // Gives the top-level window its flags, then its owner (none for null): changing the flags takes

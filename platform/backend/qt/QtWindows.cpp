@@ -704,6 +704,7 @@ protected:
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate: {
             QBase::event(e);
+            if (e->type() == QEvent::WindowActivate) NoteActiveWindow(this->window());
             if (H->Kind == TWindowKind::wkMDIChild) return true;
             if (e->type() == QEvent::WindowActivate) KeepModalWindowInFront(this);
             TMessage m{WM_ACTIVATE, e->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0, 0};

@@ -867,6 +867,36 @@ TEST(QtBackend, MessageBoxesAndFileDialogsShowCentredOnTheirOwner)
     }
 }
 
+// A message box that shows just after another dialog closed, as "Wrong file format!" shows once
+// the Open dialog has closed, before the desktop has made the main window active again (the
+// toolkit offscreen makes none active), is centred on the window that was active before.
+TEST(QtBackend, AMessageBoxShownAsAnotherDialogClosesIsCentredOnTheWindowActiveBefore)
+{
+    TestInitialize();
+    TForm main(nullptr);
+    main.SetBounds(40, 30, 700, 520);
+    main.Show();
+    TestProcess();
+    main.WindowHandle()->Main->activateWindow();
+    TestProcess();
+    const QPoint middle = main.WindowHandle()->Main->frameGeometry().center();
+    OnTheNextToolkitDialog([](QDialog* dialog) { dialog->reject(); });
+    WindowSystem().FileDialog(TFileDialogRequest{});
+    TestProcess();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QRect frame;
+    OnTheNextToolkitDialog([&](QDialog* dialog) {
+        frame = dialog->frameGeometry();
+        dialog->reject();
+    });
+    WindowSystem().MessageBox("Warning", "Wrong file format!", TMessageBoxIcon::Warning, {mrOk}, mrOk);
+    TestProcess();
+    EXPECT_FALSE(frame.isEmpty());
+    EXPECT_LE((frame.center() - middle).manhattanLength(), 1)
+        << "its middle " << frame.center().x() << ", " << frame.center().y() << ", the main window's " << middle.x()
+        << ", " << middle.y();
+}
+
 // The program places a hidden window, as the main window is placed before it first shows or a
 // dialog before it shows again: the desktop is told the new size with the new place, not the
 // size the window had before, which it would give back to the window.
