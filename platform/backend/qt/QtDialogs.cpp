@@ -17,8 +17,9 @@ namespace {
 QWidget* DialogOwner() { return ModalWindowOwner(nullptr, ActiveOrLastActiveWindow()); }
 
 // A dialog of the toolkit shown as the program's own dialogs are: centred on the window it belongs
-// to, offering no minimise or maximise box, and giving that window the keyboard back as it goes.
-// It is placed as it shows, once it has its size (a message box takes its size then).
+// to, at its own size where the desktop sizes the windows itself, offering no minimise or maximise
+// box, and giving that window the keyboard back as it goes.  It is placed as it shows, once it has
+// its size (a message box takes its size then).
 template <class Dialog>
 class TProgramDialog : public Dialog {
 public:
@@ -30,6 +31,7 @@ protected:
         Dialog::showEvent(e);
         if (e->spontaneous()) return;   // the desktop shows it again (restored)
         CentreOnOwner(this, this->parentWidget() ? this->parentWidget()->window() : nullptr);
+        ShowAtItsSize(this);
         OfferNoSizeBoxes(this);
         GiveKeyboardBackOnHiding(this);
     }

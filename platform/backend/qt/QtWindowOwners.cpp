@@ -73,18 +73,24 @@ void MoveFrame(QWidget* window, QPoint frame)
 
 namespace {
 
-// Lets a window that showed at a fixed size be sized once the desktop has shown it.
+// Holds a window about to show at its size, and gives it back the sizes it could take once the
+// desktop has shown it.
 class TSizedOnceShown : public QObject {
 public:
-    TSizedOnceShown(QWidget* window) : QObject(window), FWindow(window) { window->windowHandle()->installEventFilter(this); }
+    TSizedOnceShown(QWidget* window)
+        : QObject(window), FWindow(window), FMinimum(window->minimumSize()), FMaximum(window->maximumSize())
+    {
+        window->setFixedSize(window->size());
+        window->windowHandle()->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         // Free once the desktop has shown the window and given it the keyboard.
         if (e->type() == QEvent::FocusIn) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                FWindow->setMinimumSize(0, 0);
-                FWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                FWindow->setMinimumSize(FMinimum);
+                FWindow->setMaximumSize(FMaximum);
                 deleteLater();
             });
         }
@@ -93,7 +99,14 @@ public:
 
 private:
     QWidget* FWindow;
+    QSize FMinimum, FMaximum;
 };
+
+}  // namespace
+
+void ShowAtItsSize(QWidget* window) { new TSizedOnceShown(window); }
+
+namespace {
 
 // Fits a window about to show into the available area of the screen it shows on (the frame the
 // desktop puts round its windows, as round the window it belongs to, included), and places it
@@ -242,11 +255,9 @@ void KeepModalWindowInFront(QWidget* activated)
     });
 }
 
-// A desktop that sizes the windows itself (a kiosk shell fills the screen with every window it may
-// size, and places an owned one from its first size) would push a window's title bar boxes off the
-// screen: the window shows at its own size, and may be sized once shown.  Under a kiosk shell the
-// window belongs to the window the shell shows full screen, so that it shows over it, at its size
-// and with its title bar, rather than in its place.
+// The window shows at its own size (ShowAtItsSize).  Under a kiosk shell the window belongs to the
+// window the shell shows full screen, so that it shows over it, at its size and with its title bar,
+// rather than in its place.
 void ShowInFront(QWidget* window)
 {
     constexpr Qt::WindowFlags boxes = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -258,8 +269,7 @@ void ShowInFront(QWidget* window)
     GiveKeyboardBackOnHiding(window);
     if (!window->isVisible()) {
         FitBeside(window, modal);   // a window shown full screen leaves no room beside it
-        window->setFixedSize(window->size());
-        new TSizedOnceShown(window);
+        ShowAtItsSize(window);
     }
     window->show();
     window->raise();

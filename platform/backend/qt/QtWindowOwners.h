@@ -34,6 +34,11 @@ void MoveFrame(QWidget* window, QPoint frame);
 // Moves the window's frame so that its middle is on the middle of its owner's frame, inside the
 // screen's available area, as the program centres its dialogs; nothing without an owner.
 void CentreOnOwner(QWidget* window, const QWidget* owner);
+// A window about to show keeps its own size until the desktop has shown it, and may be sized after:
+// a desktop that sizes the windows itself (a kiosk shell fills the screen with every window it may
+// size, and places an owned one from its first size) would push its title bar and its buttons off
+// the screen.
+void ShowAtItsSize(QWidget* window);
 // The window, going or hidden while it holds the keyboard, gives it back to the window it belongs
 // to where the desktop gives it to none of the program's windows, as a kiosk shell does (it shows
 // the program's window without owner full screen).  Calling it again does nothing.

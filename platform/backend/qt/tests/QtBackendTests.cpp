@@ -867,6 +867,57 @@ TEST(QtBackend, MessageBoxesAndFileDialogsShowCentredOnTheirOwner)
     }
 }
 
+// The toolkit's dialogs show at their own size, as the program's windows do, so that a desktop
+// that sizes the windows itself (a kiosk shell fills the screen with a window it may size) leaves
+// them whole on the screen: as the desktop is asked to show one, its least and largest sizes are
+// its size.  Shown, the Open dialog may be sized; a message box keeps its size.
+TEST(QtBackend, ToolkitDialogsShowAtTheirOwnSize)
+{
+    TestInitialize();
+    TForm main(nullptr);
+    main.SetBounds(40, 30, 700, 520);
+    main.Show();
+    TestProcess();
+    // The sizes a window of the toolkit asks the desktop for as it shows.
+    class TShownSizes : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (auto* window = qobject_cast<QWindow*>(watched); window && e->type() == QEvent::Show)
+                Least = window->minimumSize(), Largest = window->maximumSize(), Size = window->size();
+            return false;
+        }
+        QSize Least, Largest, Size;
+    } shown;
+    qApp->installEventFilter(&shown);
+    const struct {
+        const char* Name;
+        std::function<void()> Show;
+        bool SizedOnceShown;
+    } dialogs[] = {
+        {"open dialog", [] { WindowSystem().FileDialog(TFileDialogRequest{}); }, true},
+        {"message box", [] { WindowSystem().MessageBox("Warning", "Refused", TMessageBoxIcon::Warning, {mrOk}, mrOk); },
+         false},
+    };
+    for (const auto& d : dialogs) {
+        main.WindowHandle()->Main->activateWindow();
+        TestProcess();
+        shown.Least = shown.Largest = shown.Size = QSize();
+        bool sizable = false;
+        OnTheNextToolkitDialog([&](QDialog* dialog) {
+            TestProcess();
+            sizable = dialog->minimumSize() != dialog->maximumSize();
+            dialog->reject();
+        });
+        d.Show();
+        EXPECT_FALSE(shown.Size.isEmpty()) << d.Name;
+        EXPECT_EQ(shown.Least, shown.Size) << d.Name;
+        EXPECT_EQ(shown.Largest, shown.Size) << d.Name;
+        EXPECT_EQ(sizable, d.SizedOnceShown) << d.Name;
+    }
+    qApp->removeEventFilter(&shown);
+}
+
 // A message box that shows just after another dialog closed, as "Wrong file format!" shows once
 // the Open dialog has closed, before the desktop has made the main window active again (the
 // toolkit offscreen makes none active), is centred on the window that was active before.
