@@ -423,22 +423,29 @@ std::vector<std::string> MessagesShown(const std::string& folder)
 }
 
 // A study whose files cannot be written where the model puts them is refused before any
-// simulation, every reason named in one message, a place that cannot be written with the window
-// where the user chooses another: here a folder that is a file, which no user can write into.
+// simulation, every reason named in one message (a row that cannot be drawn first), a place that
+// cannot be written with the window where the user chooses another: here a folder that is a file,
+// which no user can write into.
 // The window ends as after any run: Done enabled, the analysis kept, the other study run.
 TEST(ProgressWindow, AStudyWhoseFilesCannotBeWrittenThereIsRefusedForEveryReasonAtOnce)
 {
     const struct {
+        double Deviation;   // of the first row, the tensile strength
         const char* Input;
         const char* Densities;
         const char* OtherDensities;
         std::string Message;
     } cases[] = {
-        {"mc.in", "", "",
+        {150, "mc.in", "", "",
          "Probabilistic analysis not run: the output option \"Save output Parameter in File:\" names the file "
          "{model}/a-file/mc.out, whose folder does not exist. Choose other file names in the window \"Probabilistic "
          "Analyses - Output Options\"."},
-        {"", "same.txt", "./same.txt",
+        {0, "mc.in", "", "",
+         "Probabilistic analysis not run: \"Tensile strength (ft)\" has a normal distribution with a standard "
+         "deviation of 0 or less.\rProbabilistic analysis not run: the output option \"Save output Parameter in "
+         "File:\" names the file {model}/a-file/mc.out, whose folder does not exist. Choose other file names in the "
+         "window \"Probabilistic Analyses - Output Options\"."},
+        {150, "", "same.txt", "./same.txt",
          "Probabilistic analysis not run: the output option \"Save Input Parameter in File:\" is checked but its file "
          "name is empty; the output options \"Save Input PDF/CDF in File:\" and \"Save output CDF/PDF in File:\" both "
          "name the file {model}/same.txt; the output option \"Save output Parameter in File:\" names the file "
@@ -452,6 +459,7 @@ TEST(ProgressWindow, AStudyWhoseFilesCannotBeWrittenThereIsRefusedForEveryReason
         TestAnswerNextMessageBox(mrOk);
         std::string shown;
         RunStudies(dlg, model.Path(), [&](TStatistiques& st) {
+            st.Deviation[1] = c.Deviation;
             st.FichierInput = c.Input;
             st.FichierOutput = "a-file/mc.out";
             st.SauverInputCDF = st.SauverOutPutCDF = *c.Densities;
@@ -464,11 +472,11 @@ TEST(ProgressWindow, AStudyWhoseFilesCannotBeWrittenThereIsRefusedForEveryReason
         EXPECT_EQ(MessagesShown(model.Path()), std::vector<std::string>{c.Message});
         ASSERT_FALSE(TestMessageBoxes().empty());
         EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Warning);
-        EXPECT_EQ(shown, "Incremental Laod Analysis Done - Probabilistic Analysis Not Run | Done") << c.Input;
+        EXPECT_EQ(shown, "Incremental Laod Analysis Done - Probabilistic Analysis Not Run | Done") << c.Deviation << c.Input;
         EXPECT_EQ(ListedEntries(dlg).back(), (std::vector<std::string>{"Parametric Analysis:", "Incremental Load Analysis"}));
         EXPECT_TRUE(dlg->Param.Donnees.Contains(daAnalysed));
         EXPECT_EQ(dlg->Param.StatResult.simulations, 0);
-        EXPECT_EQ(FilesUnder(model.Path()), (std::set<std::string>{"a-file", "steps.out"})) << c.Input;
+        EXPECT_EQ(FilesUnder(model.Path()), (std::set<std::string>{"a-file", "steps.out"})) << c.Deviation << c.Input;
         delete dlg;
         TestProcess();
     }
