@@ -37,8 +37,9 @@ void WithoutStudyFiles(TParametres& model)
 }
 
 // [--french] IN.dam: the model analysed as the analysis window does, and the settings of
-// the numbers. A study the model asks for that its run refuses is named on stderr and leaves
-// `studyRefused` set: the tables and reports of the rest are still printed.
+// the numbers. A study the model asks for that its run refuses, or that fails once under way, is
+// named on stderr and leaves `studyRefused` set: the tables and reports of the rest are still
+// printed.
 bool ReadAndAnalyse(const TDamToolArgs& args, TParametres& model, TFormatSettings& settings,
                     std::vector<String>& entries, bool& studyRefused)
 {
