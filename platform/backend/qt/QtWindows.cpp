@@ -1516,6 +1516,14 @@ void SendPopupDismissal(TWindowHandle* h)
     if (h->Outer && h->Outer->isVisible()) h->Outer->close();
 }
 
+bool PopupWindowOpen() { return QApplication::activePopupWidget() != nullptr; }
+
+void DismissPopupWindows()
+{
+    for (QWidget* popup = QApplication::activePopupWidget(); popup && popup->close();)
+        popup = QApplication::activePopupWidget();
+}
+
 TWindowManagerHints WindowManagerHints(TWindowHandle* h)
 {
     TWindowManagerHints hints;
