@@ -1040,9 +1040,12 @@ bool SetCaretBlinkRate(HWND window, Cardinal milliseconds);
 // Sends WM_CANCELMODE to the window holding the mouse capture, as the system does when a modal
 // window or a message box opens; the window's default handling gives the capture up.
 void CancelMode();
-// How many times CancelMode ran: a press that gives a window the focus, during which a message box
-// or a modal window opened (a field refusing to be left), ends there and never reaches the window.
-unsigned CancelModeCount();
+
+// Whether the window system's mouse input for the window ends before reaching it: a press on a
+// control its form's focused field may not be left for ends there, and so does its release.
+// MainWndProc asks it of the input it delivers; a back end whose toolkit acts on a press before
+// delivering it (giving the focus, showing a caret or a menu) asks it first.
+bool MouseInputEnded(TControl* window, const TMessage& message);
 
 // The state of a key (or mouse button) as the input delivered so far left it: the high bit set
 // (a negative value, 0xFF80) while it is down, the low bit toggled by each press (Caps Lock, Num

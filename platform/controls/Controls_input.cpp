@@ -86,7 +86,7 @@ bool IsPress(Cardinal msg)
 
 // The control pressed is the window, or the windowless child under the pointer that the window
 // hands the press to.  The second press of a double click whose first press ended ends with it.
-bool ControlsKernel::PressEnded(TControl* window, const TMessage& m)
+bool MouseInputEnded(TControl* window, const TMessage& m)
 {
     if (m.Msg == WM_LBUTTONUP || m.Msg == WM_RBUTTONUP || m.Msg == WM_MBUTTONUP) return std::exchange(gReleaseEnded, false);
     if (!IsPress(m.Msg)) return false;
@@ -155,17 +155,10 @@ bool TakeHeldInput(HWND window, TMessage& message)
     return true;
 }
 
-namespace {
-unsigned gCancelModes = 0;
-}  // namespace
-
 void CancelMode()
 {
-    ++gCancelModes;
     if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
 }
-
-unsigned CancelModeCount() { return gCancelModes; }
 
 void TWinControl::Broadcast(TMessage& message)
 {

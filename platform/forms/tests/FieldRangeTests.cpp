@@ -3,6 +3,7 @@
 // open on OK; the warning names the field as its labels do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -221,15 +222,21 @@ struct LeavingForm : RangedFieldForm {
         return c;
     }
     // The user types 500 into the field and then gives the input: the form stays as it was, the
-    // field focused with its text selected, and the one warning shows.
+    // field focused with its text selected, and the one warning shows.  Nothing else of the form
+    // changes on the screen (no caret, selection or pressed look in the control pressed), and no
+    // menu opens, neither the program's pop-up menus nor an edit's own.
     void ExpectHeldBack(const char* what, const std::function<void()>& input)
     {
         Type("500");
         TestClearMessageBoxes();
         TestAnswerNextMessageBox(mrOk);
         TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+        TestAnswerNextPopup("Copy");      // for a pop-up menu, which must not open
+        TBitmap before, after;
+        TestGrab(Form.get(), before);
         input();
         TestProcess();
+        TestGrab(Form.get(), after);
         ASSERT_EQ(TestMessageBoxes().size(), 1u) << what;
         EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 500 is not between 1000 and 10000000.") << what;
         EXPECT_EQ(Form->ActiveControl(), Field) << what;
@@ -237,7 +244,22 @@ struct LeavingForm : RangedFieldForm {
         EXPECT_EQ(Field->SelLength(), 3) << what;
         EXPECT_EQ(Pages->ActivePage(), FirstPage) << what;
         EXPECT_EQ(Clicks.Count, 0) << what;
-        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u) << what;
+        EXPECT_EQ(ChangedPixelsBesideTheField(before, after), 0) << what;
+        EXPECT_FALSE(TestPopupOpen()) << what;
+        TestDismissPopups();
+        EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{0, 1, 0, 1})) << what;
+    }
+    // The pixels of the form's pictures that differ outside the field, whose caret blinks.
+    Integer ChangedPixelsBesideTheField(TBitmap& before, TBitmap& after) const
+    {
+        const Integer top = before.Height() - Form->ClientHeight();   // below the menu bar
+        TRect field = Field->BoundsRect();
+        OffsetRect(field, 0, top);
+        Integer changed = 0;
+        for (Integer y = 0; y < std::min(before.Height(), after.Height()); ++y)
+            for (Integer x = 0; x < std::min(before.Width(), after.Width()); ++x)
+                if (!field.Contains(TPoint{x, y}) && before.Canvas().Pixel(x, y) != after.Canvas().Pixel(x, y)) ++changed;
+        return changed;
     }
 };
 
@@ -256,6 +278,14 @@ TEST_F(LeavingForm, APressOnAnotherControlEndsThere)
     auto* list = Add<TListBox>(20, 220, 100, 60);
     list->Items().Add("Concrete");
     list->Items().Add("Rock");
+    auto* menu = new TPopupMenu(Form.get());
+    auto* copy = new TMenuItem(Form.get());
+    copy->SetCaption("Copy");
+    copy->OnClick = TNotifyEvent(&Clicks, &TClicks::Click);
+    menu->Items()->Add(copy);
+    list->SetPopupMenu(menu);
+    Other->SetText("1.500");
+    Other->SetSelStart(0);
     auto* combo = Add<TComboBox>(140, 220, 120, 21);
     combo->SetStyle(csDropDownList);
     combo->Items().Add("Usual");
@@ -286,7 +316,9 @@ TEST_F(LeavingForm, APressOnAnotherControlEndsThere)
         {"speed button", speed, TPoint{10, 10}},
         {"button", apply, TPoint{10, 10}},
         {"right button on the list box", list, TPoint{10, 5}, mbRight},
-        {"edit", Other, TPoint{5, 5}},
+        {"edit", Other, TPoint{60, 10}},
+        {"double click on the edit", Other, TPoint{60, 10}, mbLeft, true},
+        {"right button on the edit", Other, TPoint{60, 10}, mbRight},
     };
     for (const Case& c : cases)
         ExpectHeldBack(c.what, [&] {
@@ -300,6 +332,8 @@ TEST_F(LeavingForm, APressOnAnotherControlEndsThere)
     EXPECT_EQ(list->ItemIndex(), -1);
     EXPECT_EQ(combo->ItemIndex(), 0);
     EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(Other->SelStart(), 0);
+    EXPECT_EQ(Other->SelLength(), 0);
 
     // Once the number is in the range, the same press acts.
     Type("5000");
