@@ -89,6 +89,10 @@ bool IsPress(Cardinal msg)
 bool MouseInputEnded(TControl* window, const TMessage& m)
 {
     if (m.Msg == WM_LBUTTONUP || m.Msg == WM_RBUTTONUP || m.Msg == WM_MBUTTONUP) return std::exchange(gReleaseEnded, false);
+    if (m.Msg == WM_MOUSEWHEEL || m.Msg == WM_MOUSEHWHEEL) {
+        TWinControl* form = window->FormWindow();
+        return form && form->FieldRefusesLeavingFor(window);
+    }
     if (!IsPress(m.Msg)) return false;
     if (!(IsDoubleClick(m.Msg) && gPressEnded)) {
         TControl* pressed = window;

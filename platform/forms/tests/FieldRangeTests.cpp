@@ -368,6 +368,29 @@ TEST_F(LeavingForm, AKeyOrCommandThatLeavesTheFieldEndsThere)
     ExpectHeldBack("menu command", [&] { command->Click(); });
 }
 
+// The wheel belongs to the field while it refuses its number: turned over another control, it
+// moves nothing and says nothing.  Once the number is in the range, it scrolls the list and the
+// grid under the pointer.
+TEST_F(LeavingForm, TheWheelTurnsNoOtherControlWhileTheFieldRefusesItsNumber)
+{
+    auto* list = Add<TListBox>(20, 220, 100, 60);
+    for (Integer i = 1; i <= 20; ++i) list->Items().Add("Joint " + IntToStr(i));
+    auto* grid = Add<TStringGrid>(300, 160, 200, 80);
+    grid->SetRowCount(20);
+    grid->SetDefaultRowHeight(20);
+    Show();
+    for (const bool refused : {true, false}) {
+        Type(refused ? "500" : "5000");
+        TestClearMessageBoxes();
+        TestMouseWheel(list, 10, 10, -1);
+        TestMouseWheel(grid, 50, 30, -1);
+        EXPECT_TRUE(TestMessageBoxes().empty()) << refused;
+        EXPECT_TRUE(Field->Focused()) << refused;
+        EXPECT_EQ(list->TopIndex(), refused ? 0 : 3) << refused;
+        EXPECT_EQ(grid->TopRow(), refused ? 1 : 2) << refused;
+    }
+}
+
 // On OK, a field on a page that is not shown is checked as well: its page is shown, the field
 // focused, and the warning names the page.
 TEST_F(LeavingForm, OkShowsThePageOfAFieldOutOfItsRange)

@@ -366,6 +366,24 @@ TEST_F(StySpinEdits, StyledButtonsDoNothingWhileTheFieldRefusesItsNumber)
     }
 }
 
+// While the font size holds 20, the wheel over the other spin edit steps nothing and says nothing;
+// once the size is in its range, the wheel steps the other one.
+TEST_F(StySpinEdits, TheWheelStepsNoOtherSpinEditWhileTheFieldRefusesItsNumber)
+{
+    FontSize();
+    Other->SetValue(5);
+    for (const char* size : {"20", "12"}) {
+        Edit->SelectAll();
+        Type(size);
+        TestClearMessageBoxes();
+        TestMouseWheel(Other, 20, 10, 1);
+        EXPECT_TRUE(TestMessageBoxes().empty()) << size;
+        EXPECT_TRUE(Edit->Focused()) << size;
+        EXPECT_EQ(Edit->Text(), size);
+    }
+    EXPECT_EQ(Other->Value(), 6);   // the second turn only
+}
+
 TEST_F(StySpinEdits, AHeldHalfRepeatsAfterTheIntervalPlus200Milliseconds)
 {
     Edit->SetMaxValue(1000);
