@@ -1045,11 +1045,16 @@ bool SetCaretBlinkRate(HWND window, Cardinal milliseconds);
 void CancelMode();
 
 // Whether the window system's mouse input for the window ends before reaching it: a press on a
-// control its form's focused field may not be left for ends there, and so does its release; the
-// wheel belongs to the focused field while it refuses its number, and turned over another control
-// it ends without a word.  MainWndProc asks it of the input it delivers; a back end whose toolkit
-// acts on a press before delivering it (giving the focus, showing a caret or a menu) asks it first.
+// control its form's focused field may not be left for ends there (InputMayActOn), and so does its
+// release; the wheel belongs to the focused field while it refuses its number, and turned over
+// another control it ends without a word.  MainWndProc asks it of the input it delivers; a back
+// end whose toolkit acts on a press before delivering it (giving the focus, showing a caret or a
+// menu) asks it first.
 bool MouseInputEnded(TControl* window, const TMessage& message);
+// Whether input may act on the control: its form's focused field may be left for it.  A field
+// refusing its number is not, unless the control is inside it or cancels the form: the field then
+// keeps the focus, its warning on the way.  A control acting on its accelerator asks it first.
+bool InputMayActOn(TControl* control);
 
 // The state of a key (or mouse button) as the input delivered so far left it: the high bit set
 // (a negative value, 0xFF80) while it is down, the low bit toggled by each press (Caps Lock, Num

@@ -98,11 +98,16 @@ bool MouseInputEnded(TControl* window, const TMessage& m)
         TControl* pressed = window;
         if (auto* w = dynamic_cast<TWinControl*>(window); w && !gCaptureControl)
             if (TControl* child = w->ControlAtPos(MessagePoint(m))) pressed = child;
-        TWinControl* form = window->FormWindow();
-        gPressEnded = form && !form->MayLeaveFieldFor(pressed);
+        gPressEnded = !InputMayActOn(pressed);
     }
     gReleaseEnded = gPressEnded;
     return gPressEnded;
+}
+
+bool InputMayActOn(TControl* control)
+{
+    TWinControl* form = control->FormWindow();
+    return !form || form->MayLeaveFieldFor(control);
 }
 
 SmallInt GetKeyState(int vk)

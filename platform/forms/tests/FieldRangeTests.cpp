@@ -419,6 +419,37 @@ TEST_F(LeavingForm, OkShowsThePageOfAFieldOutOfItsRange)
     EXPECT_EQ(TestMessageBoxes()[0].Text, "Flood: Crack Initiation = 0 is not between 1000 and 10000000.");
 }
 
+// Cancel by any means leaves the form without a word while a field refuses its number: its button
+// clicked, its accelerator, Escape and the close box.
+TEST_F(RangedFieldForm, CancelByAnyMeansLeavesWithoutAWord)
+{
+    Cancel->SetCaption("&Cancel");
+    Cancel->SetCancel(true);
+    struct Case {
+        const char* how;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        {"button", [&] { TestClick(Cancel, 5, 5); }},
+        {"accelerator", [&] { TestPressKey(Field, 'C', {ssAlt}); }},
+        {"Escape", [&] { TestPressKey(Field, VK_ESCAPE); }},
+        {"close box", [&] { TestClickCloseBox(Form.get()); }},
+    };
+    for (const Case& c : cases) {
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);   // for a warning, which must not come
+        TestAnswerNextModal([&](TCustomForm*) {
+            Type("500");
+            c.cancel();
+            TestProcess();
+            if (Form->ModalResult() == mrNone) Form->SetModalResult(mrAbort);   // still open
+        });
+        EXPECT_EQ(Form->ShowModal(), mrCancel) << c.how;
+        EXPECT_TRUE(TestMessageBoxes().empty()) << c.how;
+        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u) << c.how;
+    }
+}
+
 // A field left for a button that cancels, which then is not clicked, is still checked on OK: so
 // is every field, not only the focused one.
 TEST_F(RangedFieldForm, OkChecksEveryFieldThatCanTakeTheFocus)

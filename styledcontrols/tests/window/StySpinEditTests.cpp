@@ -11,6 +11,7 @@
 #include "platform/graphics/Clipbrd.h"
 #include "foundation/StyButton.h"
 #include "platform/testing/Driver.h"
+#include "styledcontrols/StyCustomSimpleLabel.h"
 #include "styledcontrols/StySpeedButton.h"
 #include "styledcontrols/StySpinEdit.h"
 
@@ -382,6 +383,45 @@ TEST_F(StySpinEdits, TheWheelStepsNoOtherSpinEditWhileTheFieldRefusesItsNumber)
         EXPECT_EQ(Edit->Text(), size);
     }
     EXPECT_EQ(Other->Value(), 6);   // the second turn only
+}
+
+// While the font size holds 20, the accelerator of its own label leads to it, which is no leaving:
+// the size keeps the focus and its text without a word.  A styled speed button's accelerator ends
+// with the warning, the button not clicked.
+TEST_F(StySpinEdits, TheAcceleratorOfTheFieldsOwnLabelIsNoLeaving)
+{
+    struct TClicks : TObject {
+        int Count = 0;
+        void Click(TObject*) { ++Count; }
+    } clicks;
+    auto* label = new TStyCustomSimpleLabel(Form);
+    label->SetBounds(140, 14, 60, 13);
+    label->SetCaption("&Font size:");
+    label->SetFocusControl(Edit);
+    label->SetParent(Form);
+    auto* apply = new TStySpeedButton(Form);
+    apply->SetBounds(150, 50, 60, 22);
+    apply->SetCaption("&Apply");
+    apply->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
+    apply->SetParent(Form);
+    FontSize();
+    Edit->SelectAll();
+    Type("20");
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+    TestPressKey(Edit, 'F', {ssAlt});
+    TestProcess();
+    EXPECT_TRUE(TestMessageBoxes().empty());
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Edit->Text(), "20");
+    TestPressKey(Edit, 'A', {ssAlt});
+    TestProcess();
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "20 is not between 8 and 14.");
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(clicks.Count, 0);
+    EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u);
 }
 
 TEST_F(StySpinEdits, AHeldHalfRepeatsAfterTheIntervalPlus200Milliseconds)
