@@ -38,6 +38,7 @@ TWinControl* ControlHolding(QWidget* w, QWidget*& own)
 
 class TPressGate : public QObject {
 public:
+    using QObject::QObject;
     bool eventFilter(QObject* receiver, QEvent* e) override
     {
         const QEvent::Type type = e->type();
@@ -71,13 +72,6 @@ public:
 
 }  // namespace
 
-void GatePresses()
-{
-    static TPressGate* gate = nullptr;
-    if (gate) return;
-    gate = new TPressGate;
-    gate->setParent(qApp);
-    qApp->installEventFilter(gate);
-}
+void GatePresses() { qApp->installEventFilter(new TPressGate(qApp)); }
 
 }  // namespace qtbackend

@@ -138,7 +138,7 @@ Cardinal MouseMessage(const QMouseEvent& e);
 // takes the control's mouse input.
 TWinControl* CaptureTakingInput(const TWinControl* control);
 // Asks the layer about each press where it reaches a top-level window, before the toolkit acts on
-// it (QtPresses.cpp).
+// it (QtPresses.cpp); InitQtWindows calls it once.
 void GatePresses();
 TShiftState ModifiersToShift(Qt::KeyboardModifiers m);
 Qt::KeyboardModifiers ShiftToModifiers(Cardinal shiftKeys);

@@ -37,6 +37,12 @@ struct TSpinLog : TObject {
     static std::string Text(double v) { return std::to_string(static_cast<long long>(v)); }
 };
 
+// Counts the clicks of a button.
+struct TClicks : TObject {
+    int Count = 0;
+    void Click(TObject*) { ++Count; }
+};
+
 // A 121 x 21 spin edit in Tahoma 8 at (10, 10) of a form, and a second edit to take the focus.
 struct StySpinEdits : ::testing::Test {
     TFormatSettings Saved = FormatSettings;
@@ -330,10 +336,7 @@ TEST_F(StySpinEdits, ClicksOnEachHalfOfTheDiagonalButtonStepTheValue)
 // another spin edit's button ends with the warning: no click, no step, the size keeps the focus.
 TEST_F(StySpinEdits, StyledButtonsDoNothingWhileTheFieldRefusesItsNumber)
 {
-    struct TClicks : TObject {
-        int Count = 0;
-        void Click(TObject*) { ++Count; }
-    } clicks;
+    TClicks clicks;
     auto* button = new TStyButton(Form);
     button->SetBounds(150, 10, 75, 25);
     button->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
@@ -390,10 +393,7 @@ TEST_F(StySpinEdits, TheWheelStepsNoOtherSpinEditWhileTheFieldRefusesItsNumber)
 // with the warning, the button not clicked.
 TEST_F(StySpinEdits, TheAcceleratorOfTheFieldsOwnLabelIsNoLeaving)
 {
-    struct TClicks : TObject {
-        int Count = 0;
-        void Click(TObject*) { ++Count; }
-    } clicks;
+    TClicks clicks;
     auto* label = new TStyCustomSimpleLabel(Form);
     label->SetBounds(140, 14, 60, 13);
     label->SetCaption("&Font size:");
