@@ -199,12 +199,14 @@ void RegisterStatisticClasses()
 }
 
 // One balloon at a time, below right of the list's centre, each of its lines whole (up to half
-// the screen's width), its title in Arial.
+// the screen's width), its title in Arial.  The balloon leaves the mouse to the window: the click
+// that follows it onto the list drops the list down.
 TStatisticDlg::TStatisticDlg(TComponent* AOwner) : TForm(AOwner), StyMessageHint(new TStyMessageHint(this))
 {
     StyMessageHint->SetName("StyMessageHint");
     StyMessageHint->SetPosition(hpBelowRight);
     StyMessageHint->SetMaxWidth(-2);
+    StyMessageHint->SetSetCapture(false);
     StyMessageHint->TitleFont().SetName("Arial");
 }
 

@@ -1069,7 +1069,7 @@ void TEcCustomSpeedButton::AssignHotTrack(IEcHotTrack* Source)
 bool TEcCustomSpeedButton::WantKey(Integer Key, TShiftState Shift)
 {
     if (IsAccel(static_cast<Word>(Key), Caption()) && Enabled() && Shift.Contains(ssAlt)) {
-        Click();
+        if (InputMayActOn(this)) Click();
         return true;
     }
     return TEcExGraphicControl::WantKey(Key, Shift);

@@ -416,12 +416,17 @@ void TStyBaseGraphicButton::WMLButtonDblClk(TMessage& message)
     if (FPressed) DblClick();
 }
 
-// Alt plus the caption's accelerator: the menu, the group toggle or the click.
+// Alt plus the caption's accelerator: the menu, the group toggle or the click, unless the form's
+// focused field may not be left for the button.
 void TStyBaseGraphicButton::CMDialogChar(TMessage& message)
 {
     if (!IsAccel(static_cast<Word>(message.WParam), Caption()) || !Enabled() || !Visible() || !Parent() ||
         !Parent()->Enabled() || !Parent()->Showing())
         return;
+    if (!InputMayActOn(this)) {
+        message.Result = 1;
+        return;
+    }
     if (FDropDown) {
         if (FState == bsDropDownOpen) DoStateChange(bsMouseOver, false);
         else DropDown();

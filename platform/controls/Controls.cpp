@@ -306,7 +306,7 @@ void TControl::MainWndProc(TMessage& message)
 {
     NoteInputState(message);
     CallProtected(this, [&] {
-        if (!PressEnded(this, message)) WindowProc(message);
+        if (!MouseInputEnded(this, message)) WindowProc(message);
     });
 }
 

@@ -805,6 +805,9 @@ public:
     // it (target being neither inside it nor a button that cancels the form): the input then ends
     // there, and the field has the focus with its warning on the way.
     virtual bool MayLeaveFieldFor(const TControl* target) { (void)target; return true; }
+    // Whether the focused field refuses to be left for `target` with the number typed into it, as
+    // MayLeaveFieldFor would answer, asking nothing and warning of nothing.
+    virtual bool FieldRefusesLeavingFor(const TControl* target) { (void)target; return false; }
     // The toolkit resized a top-level window (the user, the window manager).
     void WindowResized(Integer width, Integer height);
     // The toolkit moved a document window inside its frame (tiling, cascading, the user).
@@ -1040,9 +1043,18 @@ bool SetCaretBlinkRate(HWND window, Cardinal milliseconds);
 // Sends WM_CANCELMODE to the window holding the mouse capture, as the system does when a modal
 // window or a message box opens; the window's default handling gives the capture up.
 void CancelMode();
-// How many times CancelMode ran: a press that gives a window the focus, during which a message box
-// or a modal window opened (a field refusing to be left), ends there and never reaches the window.
-unsigned CancelModeCount();
+
+// Whether the window system's mouse input for the window ends before reaching it: a press on a
+// control its form's focused field may not be left for ends there (InputMayActOn), and so does its
+// release; the wheel belongs to the focused field while it refuses its number, and turned over
+// another control it ends without a word.  MainWndProc asks it of the input it delivers; a back
+// end whose toolkit acts on a press before delivering it (giving the focus, showing a caret or a
+// menu) asks it first.
+bool MouseInputEnded(TControl* window, const TMessage& message);
+// Whether input may act on the control: its form's focused field may be left for it.  A field
+// refusing its number is not, unless the control is inside it or cancels the form: the field then
+// keeps the focus, its warning on the way.  A control acting on its accelerator asks it first.
+bool InputMayActOn(TControl* control);
 
 // The state of a key (or mouse button) as the input delivered so far left it: the high bit set
 // (a negative value, 0xFF80) while it is down, the low bit toggled by each press (Caps Lock, Num

@@ -86,19 +86,28 @@ bool IsPress(Cardinal msg)
 
 // The control pressed is the window, or the windowless child under the pointer that the window
 // hands the press to.  The second press of a double click whose first press ended ends with it.
-bool ControlsKernel::PressEnded(TControl* window, const TMessage& m)
+bool MouseInputEnded(TControl* window, const TMessage& m)
 {
     if (m.Msg == WM_LBUTTONUP || m.Msg == WM_RBUTTONUP || m.Msg == WM_MBUTTONUP) return std::exchange(gReleaseEnded, false);
+    if (m.Msg == WM_MOUSEWHEEL || m.Msg == WM_MOUSEHWHEEL) {
+        TWinControl* form = window->FormWindow();
+        return form && form->FieldRefusesLeavingFor(window);
+    }
     if (!IsPress(m.Msg)) return false;
     if (!(IsDoubleClick(m.Msg) && gPressEnded)) {
         TControl* pressed = window;
         if (auto* w = dynamic_cast<TWinControl*>(window); w && !gCaptureControl)
             if (TControl* child = w->ControlAtPos(MessagePoint(m))) pressed = child;
-        TWinControl* form = window->FormWindow();
-        gPressEnded = form && !form->MayLeaveFieldFor(pressed);
+        gPressEnded = !InputMayActOn(pressed);
     }
     gReleaseEnded = gPressEnded;
     return gPressEnded;
+}
+
+bool InputMayActOn(TControl* control)
+{
+    TWinControl* form = control->FormWindow();
+    return !form || form->MayLeaveFieldFor(control);
 }
 
 SmallInt GetKeyState(int vk)
@@ -155,17 +164,10 @@ bool TakeHeldInput(HWND window, TMessage& message)
     return true;
 }
 
-namespace {
-unsigned gCancelModes = 0;
-}  // namespace
-
 void CancelMode()
 {
-    ++gCancelModes;
     if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
 }
-
-unsigned CancelModeCount() { return gCancelModes; }
 
 void TWinControl::Broadcast(TMessage& message)
 {

@@ -25,9 +25,6 @@ inline TPoint MessagePoint(const TMessage& m) { return {LoSmall(m.LParam), HiSma
 
 // Keeps the key and mouse-button states up to date with an input message being delivered.
 void NoteInputState(const TMessage& message);
-// Whether the window system's press (or its release) must not reach the window: a press on a
-// control its form's focused field may not be left for ends there, and so does its release.
-bool PressEnded(TControl* window, const TMessage& message);
 
 // The window system's default handling of WM_SETCURSOR (with the window's class cursor) and
 // WM_NCLBUTTONDOWN.

@@ -509,13 +509,12 @@ bool TCustomForm::OfferToControls(TWinControl* parent, TMessage& message, bool w
     return false;
 }
 
-// An accelerator, Tab and Enter leave the focused control; Escape gives the form up.
-void TCustomForm::CMDialogChar(TMessage& message)
-{
-    if (!MayLeaveFieldFor(nullptr)) message.Result = 1;
-    else OfferToControls(this, message, true);
-}
+// An accelerator acts where it leads: the control that takes it asks whether the focused field may
+// be left for it, and a label gives its focus control the focus, which is no leaving when that is
+// the field itself.
+void TCustomForm::CMDialogChar(TMessage& message) { OfferToControls(this, message, true); }
 
+// Tab and Enter leave the focused control; Escape gives the form up.
 void TCustomForm::CMDialogKey(TMessage& message)
 {
     const Word key = static_cast<Word>(message.WParam);

@@ -135,6 +135,7 @@ public:
     void ControlGone(TControl* control) override;
     bool TakeModalResult(Integer result) override;
     bool MayLeaveFieldFor(const TControl* target) override;
+    bool FieldRefusesLeavingFor(const TControl* target) override;
     void WindowStateChanged(Integer state) override { FWindowState = static_cast<TWindowState>(state); }
     TRect ClientRect() const override;
     bool Showing() const override { return FVisible; }
@@ -171,6 +172,9 @@ protected:
 private:
     void CloseModal();
     static bool CancelsForm(const TControl* control);
+    // The focused field that input aimed at the target would leave; none while the form goes, or
+    // when the target is inside the field or cancels the form.
+    TWinControl* FieldLeftFor(const TControl* target) const;
     // The warning of a field that refused a number, posted to the form by AcceptField.
     static constexpr Cardinal CM_FIELDREFUSED = CM_BASE + 0x100;
     void CMFieldRefused(TMessage& message);

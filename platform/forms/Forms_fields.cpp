@@ -166,13 +166,25 @@ bool TCustomForm::AcceptFields()
     });
 }
 
-bool TCustomForm::MayLeaveFieldFor(const TControl* target)
+TWinControl* TCustomForm::FieldLeftFor(const TControl* target) const
 {
     TWinControl* field = FFocusedControl;
     if (!field || ComponentState().Contains(csDestroying) || (target && field->ContainsControl(target)) ||
         CancelsForm(target))
-        return true;
-    return AcceptField(field);
+        return nullptr;
+    return field;
+}
+
+bool TCustomForm::MayLeaveFieldFor(const TControl* target)
+{
+    TWinControl* field = FieldLeftFor(target);
+    return !field || AcceptField(field);
+}
+
+bool TCustomForm::FieldRefusesLeavingFor(const TControl* target)
+{
+    TWinControl* field = FieldLeftFor(target);
+    return field && field->RangeViolation().has_value();
 }
 
 bool TCustomForm::CancelsForm(const TControl* control)

@@ -148,11 +148,12 @@ void TButton::CMDialogKey(TMessage& message)
     InheritedMessage(StaticClass(), message);
 }
 
-// The caption's accelerator clicks the button.
+// The caption's accelerator clicks the button, unless the form's focused field may not be left
+// for it.
 void TButton::CMDialogChar(TMessage& message)
 {
     if (IsAccel(static_cast<Word>(message.WParam), Caption()) && CanFocus()) {
-        Click();
+        if (InputMayActOn(this)) Click();
         message.Result = 1;
     }
 }

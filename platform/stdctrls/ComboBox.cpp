@@ -510,9 +510,13 @@ void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     if (DroppedDown()) {
+        // Enter and Escape close the list only: they do not go on to the form's buttons.
         switch (Key) {
-        case VK_RETURN: ClosePopup(true); return;
-        case VK_ESCAPE: ClosePopup(false); return;
+        case VK_RETURN:
+        case VK_ESCAPE:
+            ClosePopup(Key == VK_RETURN);
+            Key = 0;
+            return;
         case VK_UP: ChooseInList(std::max(0, FPopup->ItemIndex() - 1)); return;
         case VK_DOWN: ChooseInList(std::min(FItems.Count() - 1, FPopup->ItemIndex() + 1)); return;
         default: return;

@@ -156,6 +156,14 @@ void TestDismissPopup(TWinControl* popup)
     TestProcess();
 }
 
+bool TestPopupOpen() { return PopupWindowOpen(); }
+
+void TestDismissPopups()
+{
+    DismissPopupWindows();
+    TestProcess();
+}
+
 void TestDropFiles(TWinControl* window, const std::vector<String>& files, TPoint point)
 {
     if (!ServicesBackendRegistered()) InitQtServices();

@@ -46,6 +46,11 @@ void TestRequestClose(TCustomForm* form);
 // The desktop ends the pop-up list the window is (a press on another program's window, a
 // compositor dismissing it), as the toolkit tells it.
 void TestDismissPopup(TWinControl* popup);
+// Whether a pop-up window is open, holding the mouse: a dropped-down list, a menu, or the menu a
+// native edit shows of its own on a right click.
+bool TestPopupOpen();
+// The desktop ends every pop-up window open.
+void TestDismissPopups();
 
 // Files dropped from a file manager at a client point of the window (which accepts them).
 void TestDropFiles(TWinControl* window, const std::vector<String>& files, TPoint point = TPoint{10, 10});

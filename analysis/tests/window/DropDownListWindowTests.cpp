@@ -1,5 +1,5 @@
 // Every drop-down list of the analysis windows, each shown modally as the program shows it, takes
-// the entry the user clicks in its dropped list.
+// the entry the user clicks in its dropped list, and Escape on it dropped closes the list only.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,10 +32,13 @@ TParametres EveryListModel()
     return m;
 }
 
-// Shows the window modally after `prepare` and clicks another entry of each of its lists; answers
+// What the user does with one list of a window, named "window.list" in the messages.
+using TListUse = std::function<void(TCustomForm* window, TCustomComboBox* box, const std::string& name)>;
+
+// Shows the window modally after `prepare` and uses each of its lists on view and enabled; answers
 // how many lists it found.
 template <class T>
-int ClickEveryList(const std::function<void(T*)>& prepare)
+int UseEveryList(const std::function<void(T*)>& prepare, const TListUse& use)
 {
     auto* window = CreateForm<T>(Application);
     prepare(window);
@@ -49,14 +52,7 @@ int ClickEveryList(const std::function<void(T*)>& prepare)
             auto* box = dynamic_cast<TCustomComboBox*>(window->Components(i));
             if (!box || !box->Visible() || !box->Enabled()) continue;
             ++lists;
-            const Integer chosen = ChooseAnotherWithMouse(box);
-            const String name = window->ClassName() + "." + box->Name();
-            EXPECT_GE(chosen, 0) << name.ToUtf8();
-            EXPECT_EQ(box->ItemIndex(), chosen) << name.ToUtf8();
-            if (chosen >= 0) {
-                EXPECT_EQ(box->Text(), box->Items()[chosen]) << name.ToUtf8();
-            }
-            EXPECT_FALSE(box->DroppedDown()) << name.ToUtf8();
+            use(window, box, (window->ClassName() + "." + box->Name()).ToUtf8());
         }
         window->Close();
     });
@@ -66,19 +62,51 @@ int ClickEveryList(const std::function<void(T*)>& prepare)
     return lists;
 }
 
-TEST(DropDownLists, EachListOfTheAnalysisWindowsTakesTheEntryClickedInItsDroppedList)
+// Uses each list of the four analysis windows that hold lists, shown on a model that puts every
+// list on view.
+void UseEveryListOfTheAnalysisWindows(const TListUse& use)
 {
     const TParametres model = EveryListModel();
     auto withModel = [&](auto* window) { window->param = model; };
-    EXPECT_EQ(ClickEveryList<TReportEpures>(withModel), 1);
-    EXPECT_EQ(ClickEveryList<TStatisticDlg>(withModel), 23);
-    EXPECT_EQ(ClickEveryList<TIncrementalLoadDlg>(withModel), 3);
-    EXPECT_EQ(ClickEveryList<TStatisticOptionsDlg>([&](TStatisticOptionsDlg* window) {
-                  window->Statistiques = model.Statistiques;
-                  window->Joint = model.Joint;
-                  window->NJoints = model.NJoints;
-              }),
+    EXPECT_EQ(UseEveryList<TReportEpures>(withModel, use), 1);
+    EXPECT_EQ(UseEveryList<TStatisticDlg>(withModel, use), 23);
+    EXPECT_EQ(UseEveryList<TIncrementalLoadDlg>(withModel, use), 3);
+    EXPECT_EQ(UseEveryList<TStatisticOptionsDlg>(
+                  [&](TStatisticOptionsDlg* window) {
+                      window->Statistiques = model.Statistiques;
+                      window->Joint = model.Joint;
+                      window->NJoints = model.NJoints;
+                  },
+                  use),
               1);
+}
+
+TEST(DropDownLists, EachListOfTheAnalysisWindowsTakesTheEntryClickedInItsDroppedList)
+{
+    UseEveryListOfTheAnalysisWindows([](TCustomForm*, TCustomComboBox* box, const std::string& name) {
+        const Integer chosen = ChooseAnotherWithMouse(box);
+        EXPECT_GE(chosen, 0) << name;
+        EXPECT_EQ(box->ItemIndex(), chosen) << name;
+        if (chosen >= 0) {
+            EXPECT_EQ(box->Text(), box->Items()[chosen]) << name;
+        }
+        EXPECT_FALSE(box->DroppedDown()) << name;
+    });
+}
+
+// Escape on a dropped list closes the list, its entry as it was, and leaves the window open.
+TEST(DropDownLists, EscapeOnEachDroppedListOfTheAnalysisWindowsClosesTheListOnly)
+{
+    UseEveryListOfTheAnalysisWindows([](TCustomForm* window, TCustomComboBox* box, const std::string& name) {
+        const Integer chosen = box->ItemIndex();
+        TestClick(box, box->ClientWidth() - 5, box->ClientHeight() / 2);
+        ASSERT_TRUE(box->DroppedDown()) << name;
+        TestPressKey(box->EditHandle() ? static_cast<TWinControl*>(box->EditHandle()) : box, VK_ESCAPE);
+        EXPECT_FALSE(box->DroppedDown()) << name;
+        EXPECT_EQ(box->ItemIndex(), chosen) << name;
+        EXPECT_TRUE(window->Visible()) << name;
+        EXPECT_EQ(window->ModalResult(), mrNone) << name;
+    });
 }
 
 }  // namespace

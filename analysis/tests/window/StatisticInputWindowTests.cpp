@@ -571,6 +571,7 @@ TEST(StatisticInput, TheMouseOverAQuantityShowsItsWarning)
         EXPECT_EQ(hint->Position(), hpBelowRight);
         EXPECT_EQ(hint->MaxWidth(), -2);
         EXPECT_FALSE(hint->AllowMultipleHints());
+        EXPECT_FALSE(hint->SetCapture());
         EXPECT_EQ(hint->TitleFont().Name(), "Arial");
         TestMouseMove(w->Quantities[2], 10, 5);   // the peak cohesion: no warning
         TestMouseMove(w, 400, 30);
@@ -582,16 +583,49 @@ TEST(StatisticInput, TheMouseOverAQuantityShowsItsWarning)
                   "Warning: Ground accelerations are not considered in the Usual combination.");
         TestMouseMove(w->Quantities[1], 12, 6);
         EXPECT_EQ(hint->Windows().size(), 1u);
-        // The balloon holds the mouse until a click takes it off the screen; the mouse over the
-        // window's surface then ends it, and the list can show it again.
-        TestMouseMove(w, 400, 30);
-        EXPECT_TRUE(hint->IsDisplaying());
-        TestClick(w, 400, 30);
+        // The balloon leaves the mouse to the window: the mouse over the window's surface ends it,
+        // and the list can show it again.
         TestMouseMove(w, 400, 30);
         EXPECT_FALSE(hint->IsDisplaying());
         TestMouseMove(w->Quantities[1], 10, 5);
         EXPECT_TRUE(hint->IsDisplaying());
         hint->HideMessage();
+    });
+}
+
+// The first click on a quantity list drops it down, the warning balloon that the mouse on its way
+// showed notwithstanding.  With a number of analyses refused, that click brings the warning, and
+// the number keeps the focus with its text selected.
+TEST(StatisticInput, TheFirstClickOnAQuantityListDropsItDown)
+{
+    TParametres m = StudyModel();
+    m.Statistiques.NumeroParametre[1] = 14;   // a quantity with a warning
+    m.Statistiques.Combination = 1;
+    TestClearMessageBoxes();
+    WithInputWindow(m, [&](TStatisticDlg* w) {
+        TCustomComboBox* list = w->Quantities[1];
+        TStySpinEdit* count = w->StySpinEdit1;
+        const Integer x = list->ClientWidth() - 5, y = list->ClientHeight() / 2;   // its button
+        for (const bool refused : {false, true}) {
+            if (refused) {
+                count->SetFocus();
+                TestProcess();
+                count->SelectAll();
+                TestTypeText(count, "500");
+                TestAnswerNextMessageBox(mrOk);
+            }
+            TestMouseMove(w, 400, 30);
+            TestMouseMove(list, x, y);
+            ASSERT_TRUE(w->StyMessageHint->IsDisplaying()) << refused;
+            TestClick(list, x, y);
+            EXPECT_EQ(list->DroppedDown(), !refused) << refused;
+            list->SetDroppedDown(false);
+        }
+        ASSERT_EQ(TestMessageBoxes().size(), 1u);
+        EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 500 is not between 1000 and 10000000.");
+        EXPECT_EQ(w->ActiveControl(), count);
+        EXPECT_EQ(count->SelLength(), 3);
+        w->StyMessageHint->HideMessage();
     });
 }
 

@@ -53,8 +53,8 @@ struct ComboEditForm : ::testing::Test {
 };
 
 // While another field refuses the number typed into it, a press on the calculator button, on a
-// file-name edit's button or on a speed button ends with the field's warning: no calculator, no
-// file dialog, no click, and the refused field keeps the focus.
+// file-name edit's button or on a speed button, and the speed button's accelerator, end with the
+// field's warning: no calculator, no file dialog, no click, and the refused field keeps the focus.
 TEST_F(ComboEditForm, TheButtonsOfEditsAndSpeedButtonsDoNothingWhileAnotherFieldRefusesItsNumber)
 {
     struct TClicks : TObject {
@@ -68,11 +68,14 @@ TEST_F(ComboEditForm, TheButtonsOfEditsAndSpeedButtonsDoNothingWhileAnotherField
     ranged->SetParent(Form.get());
     auto* speed = new TEcSpeedButton(Form.get());
     speed->SetBounds(220, 50, 23, 22);
+    speed->SetCaption("&Go");
     speed->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
     speed->SetParent(Form.get());
     TestProcess();
-    const std::pair<const char*, TControl*> buttons[] = {
-        {"calculator", Calc->Button()}, {"file name", Files[0]->Button()}, {"speed button", speed}};
+    const std::pair<const char*, TControl*> buttons[] = {{"calculator", Calc->Button()},
+                                                         {"file name", Files[0]->Button()},
+                                                         {"speed button", speed},
+                                                         {"speed button's accelerator", nullptr}};
     for (const auto& [what, button] : buttons) {
         ranged->SetFocus();
         TestProcess();
@@ -82,7 +85,8 @@ TEST_F(ComboEditForm, TheButtonsOfEditsAndSpeedButtonsDoNothingWhileAnotherField
         TestAnswerNextMessageBox(mrOk);
         TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
         TestAnswerNextFileDialog({"/tmp/dam.txt"});
-        TestClick(button, 5, 5);
+        if (button) TestClick(button, 5, 5);
+        else TestPressKey(ranged, 'G', {ssAlt});
         TestProcess();
         ASSERT_EQ(TestMessageBoxes().size(), 1u) << what;
         EXPECT_EQ(TestMessageBoxes()[0].Text, String("50 is not between 1 and 10.")) << what;

@@ -132,6 +132,14 @@ void RegisterQtSessionManager();
 // The widget that lost the keyboard focus last.
 extern QPointer<QWidget> gFocusLost;
 Cardinal MouseKeys(Qt::MouseButtons b, Qt::KeyboardModifiers m);
+// The message of a press, a release, a double click or a move of the mouse.
+Cardinal MouseMessage(const QMouseEvent& e);
+// The window holding the mouse capture when it is another than the control and has a widget: it
+// takes the control's mouse input.
+TWinControl* CaptureTakingInput(const TWinControl* control);
+// Asks the layer about each press where it reaches a top-level window, before the toolkit acts on
+// it (QtPresses.cpp); InitQtWindows calls it once.
+void GatePresses();
 TShiftState ModifiersToShift(Qt::KeyboardModifiers m);
 Qt::KeyboardModifiers ShiftToModifiers(Cardinal shiftKeys);
 Word VkFromQt(int k);

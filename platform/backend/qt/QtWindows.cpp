@@ -65,6 +65,24 @@ TShiftState ModifiersToShift(Qt::KeyboardModifiers m)
     return s;
 }
 
+Cardinal MouseMessage(const QMouseEvent& e)
+{
+    const bool right = e.button() == Qt::RightButton, middle = e.button() == Qt::MiddleButton;
+    switch (e.type()) {
+    case QEvent::MouseButtonPress: return right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    case QEvent::MouseButtonRelease: return right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP;
+    case QEvent::MouseButtonDblClick: return right ? WM_RBUTTONDBLCLK : middle ? WM_MBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+    default: return WM_MOUSEMOVE;
+    }
+}
+
+TWinControl* CaptureTakingInput(const TWinControl* control)
+{
+    TWinControl* capture = GetCapture();
+    return capture && capture != control && capture->HandleAllocated() && capture->WindowHandle()->W ? capture
+                                                                                                      : nullptr;
+}
+
 // MK_SHIFT and MK_CONTROL, and the key data's Alt bit.
 Qt::KeyboardModifiers ShiftToModifiers(Cardinal shiftKeys)
 {
@@ -327,7 +345,6 @@ public:
 
 private:
     bool FPopupListFocusOut = false;   // the focus went to a pop-up list in the toolkit's eyes only
-    bool FPressEnded = false;          // the press that gave the window the focus ended on the way
     QPoint FWheelRest;                 // the parts of a notch the wheel turned this window by
 
     static bool IsKeyInput(QEvent::Type type)
@@ -362,13 +379,7 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            // Handled here: a message goes to one window only, never on to the parent.  A press
-            // that ended as it gave the window the focus goes nowhere.
-            if (e->type() != QEvent::MouseMove && std::exchange(FPressEnded, false) &&
-                e->type() == QEvent::MouseButtonPress) {
-                e->accept();
-                return true;
-            }
+            // Handled here: a message goes to one window only, never on to the parent.
             Mouse(static_cast<QMouseEvent*>(e));
             e->accept();
             return true;
@@ -412,12 +423,7 @@ protected:
             if (other == ctl) other = nullptr;
             if (!in) gFocusLost = this;
             TMessage m{in ? WM_SETFOCUS : WM_KILLFOCUS, reinterpret_cast<std::intptr_t>(other), 0, 0};
-            const unsigned cancels = CancelModeCount();
             Deliver(ctl, m, [&](TMessage&) { QBase::event(e); });
-            // The toolkit gives the focus before it delivers the press: a box that opened meanwhile
-            // ended the press, as it would take the mouse from the window holding it.
-            FPressEnded = in && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
-                          CancelModeCount() != cancels;
             return true;
         }
         case QEvent::Paint: return Paint(static_cast<QPaintEvent*>(e));
@@ -441,24 +447,14 @@ protected:
     bool Mouse(QMouseEvent* me)
     {
         TWinControl* ctl = H->Control;
-        Cardinal msg = WM_MOUSEMOVE;
-        const bool right = me->button() == Qt::RightButton, middle = me->button() == Qt::MiddleButton;
-        switch (me->type()) {
-        case QEvent::MouseButtonPress: msg = right ? WM_RBUTTONDOWN : middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN; break;
-        case QEvent::MouseButtonRelease: msg = right ? WM_RBUTTONUP : middle ? WM_MBUTTONUP : WM_LBUTTONUP; break;
-        case QEvent::MouseButtonDblClick:
-            msg = right ? WM_RBUTTONDBLCLK : middle ? WM_MBUTTONDBLCLK : WM_LBUTTONDBLCLK;
-            break;
-        default: break;
-        }
+        const Cardinal msg = MouseMessage(*me);
         QPoint local = me->position().toPoint();
         const QPoint global = me->globalPosition().toPoint();
         if (H->Kind == TWindowKind::wkPopupList && !this->rect().contains(local)) return PopupListOutside(me, msg);
         // With the capture on another window, that window gets the message; otherwise the
         // window system's hit test decides which window, if any, gets a client message.
         HWND target = ctl;
-        if (HWND capture = GetCapture(); capture && capture != ctl && capture->HandleAllocated() &&
-                                         capture->WindowHandle()->W) {
+        if (TWinControl* capture = CaptureTakingInput(ctl)) {
             local = capture->WindowHandle()->W->mapFromGlobal(global);
             target = capture;
         } else {
@@ -1517,6 +1513,14 @@ void SendPopupDismissal(TWindowHandle* h)
     if (h->Outer && h->Outer->isVisible()) h->Outer->close();
 }
 
+bool PopupWindowOpen() { return QApplication::activePopupWidget() != nullptr; }
+
+void DismissPopupWindows()
+{
+    for (QWidget* popup = QApplication::activePopupWidget(); popup && popup->close();)
+        popup = QApplication::activePopupWidget();
+}
+
 TWindowManagerHints WindowManagerHints(TWindowHandle* h)
 {
     TWindowManagerHints hints;
@@ -1549,6 +1553,7 @@ void InitQtWindows()
     qtbackend::RegisterQtEditUndo();
     qtbackend::RegisterQtPopupWindows();
     qtbackend::RegisterQtWheelInput();
+    qtbackend::GatePresses();
     qtbackend::RegisterQtMonitors();
     qtbackend::WatchSystemChanges();
     qtbackend::RegisterQtDesktopSettings();

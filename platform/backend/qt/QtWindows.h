@@ -21,6 +21,10 @@ void SendCloseRequest(TWindowHandle* window);
 // For the test driver: the desktop ends the pop-up list (a press on another program's window, a
 // compositor dismissing it): the toolkit closes it.
 void SendPopupDismissal(TWindowHandle* window);
+// For the test driver: whether a pop-up window is open (a drop-down list, a menu, the menu a
+// native edit shows of its own), and the desktop ending every one open.
+bool PopupWindowOpen();
+void DismissPopupWindows();
 
 // What the window manager is told of a form's top-level window: the form it belongs to (null:
 // none), whether it is a dialog and modal, the boxes its title bar offers, and whether its size is

@@ -3,6 +3,7 @@
 // open on OK; the warning names the field as its labels do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -221,15 +222,21 @@ struct LeavingForm : RangedFieldForm {
         return c;
     }
     // The user types 500 into the field and then gives the input: the form stays as it was, the
-    // field focused with its text selected, and the one warning shows.
+    // field focused with its text selected, and the one warning shows.  Nothing else of the form
+    // changes on the screen (no caret, selection or pressed look in the control pressed), and no
+    // menu opens, neither the program's pop-up menus nor an edit's own.
     void ExpectHeldBack(const char* what, const std::function<void()>& input)
     {
         Type("500");
         TestClearMessageBoxes();
         TestAnswerNextMessageBox(mrOk);
         TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+        TestAnswerNextPopup("Copy");      // for a pop-up menu, which must not open
+        TBitmap before, after;
+        TestGrab(Form.get(), before);
         input();
         TestProcess();
+        TestGrab(Form.get(), after);
         ASSERT_EQ(TestMessageBoxes().size(), 1u) << what;
         EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 500 is not between 1000 and 10000000.") << what;
         EXPECT_EQ(Form->ActiveControl(), Field) << what;
@@ -237,7 +244,22 @@ struct LeavingForm : RangedFieldForm {
         EXPECT_EQ(Field->SelLength(), 3) << what;
         EXPECT_EQ(Pages->ActivePage(), FirstPage) << what;
         EXPECT_EQ(Clicks.Count, 0) << what;
-        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u) << what;
+        EXPECT_EQ(ChangedPixelsBesideTheField(before, after), 0) << what;
+        EXPECT_FALSE(TestPopupOpen()) << what;
+        TestDismissPopups();
+        EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{0, 1, 0, 1})) << what;
+    }
+    // The pixels of the form's pictures that differ outside the field, whose caret blinks.
+    Integer ChangedPixelsBesideTheField(TBitmap& before, TBitmap& after) const
+    {
+        const Integer top = before.Height() - Form->ClientHeight();   // below the menu bar
+        TRect field = Field->BoundsRect();
+        OffsetRect(field, 0, top);
+        Integer changed = 0;
+        for (Integer y = 0; y < std::min(before.Height(), after.Height()); ++y)
+            for (Integer x = 0; x < std::min(before.Width(), after.Width()); ++x)
+                if (!field.Contains(TPoint{x, y}) && before.Canvas().Pixel(x, y) != after.Canvas().Pixel(x, y)) ++changed;
+        return changed;
     }
 };
 
@@ -256,6 +278,14 @@ TEST_F(LeavingForm, APressOnAnotherControlEndsThere)
     auto* list = Add<TListBox>(20, 220, 100, 60);
     list->Items().Add("Concrete");
     list->Items().Add("Rock");
+    auto* menu = new TPopupMenu(Form.get());
+    auto* copy = new TMenuItem(Form.get());
+    copy->SetCaption("Copy");
+    copy->OnClick = TNotifyEvent(&Clicks, &TClicks::Click);
+    menu->Items()->Add(copy);
+    list->SetPopupMenu(menu);
+    Other->SetText("1.500");
+    Other->SetSelStart(0);
     auto* combo = Add<TComboBox>(140, 220, 120, 21);
     combo->SetStyle(csDropDownList);
     combo->Items().Add("Usual");
@@ -286,7 +316,9 @@ TEST_F(LeavingForm, APressOnAnotherControlEndsThere)
         {"speed button", speed, TPoint{10, 10}},
         {"button", apply, TPoint{10, 10}},
         {"right button on the list box", list, TPoint{10, 5}, mbRight},
-        {"edit", Other, TPoint{5, 5}},
+        {"edit", Other, TPoint{60, 10}},
+        {"double click on the edit", Other, TPoint{60, 10}, mbLeft, true},
+        {"right button on the edit", Other, TPoint{60, 10}, mbRight},
     };
     for (const Case& c : cases)
         ExpectHeldBack(c.what, [&] {
@@ -300,6 +332,8 @@ TEST_F(LeavingForm, APressOnAnotherControlEndsThere)
     EXPECT_EQ(list->ItemIndex(), -1);
     EXPECT_EQ(combo->ItemIndex(), 0);
     EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(Other->SelStart(), 0);
+    EXPECT_EQ(Other->SelLength(), 0);
 
     // Once the number is in the range, the same press acts.
     Type("5000");
@@ -334,6 +368,29 @@ TEST_F(LeavingForm, AKeyOrCommandThatLeavesTheFieldEndsThere)
     ExpectHeldBack("menu command", [&] { command->Click(); });
 }
 
+// The wheel belongs to the field while it refuses its number: turned over another control, it
+// moves nothing and says nothing.  Once the number is in the range, it scrolls the list and the
+// grid under the pointer.
+TEST_F(LeavingForm, TheWheelTurnsNoOtherControlWhileTheFieldRefusesItsNumber)
+{
+    auto* list = Add<TListBox>(20, 220, 100, 60);
+    for (Integer i = 1; i <= 20; ++i) list->Items().Add("Joint " + IntToStr(i));
+    auto* grid = Add<TStringGrid>(300, 160, 200, 80);
+    grid->SetRowCount(20);
+    grid->SetDefaultRowHeight(20);
+    Show();
+    for (const bool refused : {true, false}) {
+        Type(refused ? "500" : "5000");
+        TestClearMessageBoxes();
+        TestMouseWheel(list, 10, 10, -1);
+        TestMouseWheel(grid, 50, 30, -1);
+        EXPECT_TRUE(TestMessageBoxes().empty()) << refused;
+        EXPECT_TRUE(Field->Focused()) << refused;
+        EXPECT_EQ(list->TopIndex(), refused ? 0 : 3) << refused;
+        EXPECT_EQ(grid->TopRow(), refused ? 1 : 2) << refused;
+    }
+}
+
 // On OK, a field on a page that is not shown is checked as well: its page is shown, the field
 // focused, and the warning names the page.
 TEST_F(LeavingForm, OkShowsThePageOfAFieldOutOfItsRange)
@@ -360,6 +417,37 @@ TEST_F(LeavingForm, OkShowsThePageOfAFieldOutOfItsRange)
     EXPECT_EQ(Form->ShowModal(), mrOk);
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
     EXPECT_EQ(TestMessageBoxes()[0].Text, "Flood: Crack Initiation = 0 is not between 1000 and 10000000.");
+}
+
+// Cancel by any means leaves the form without a word while a field refuses its number: its button
+// clicked, its accelerator, Escape and the close box.
+TEST_F(RangedFieldForm, CancelByAnyMeansLeavesWithoutAWord)
+{
+    Cancel->SetCaption("&Cancel");
+    Cancel->SetCancel(true);
+    struct Case {
+        const char* how;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        {"button", [&] { TestClick(Cancel, 5, 5); }},
+        {"accelerator", [&] { TestPressKey(Field, 'C', {ssAlt}); }},
+        {"Escape", [&] { TestPressKey(Field, VK_ESCAPE); }},
+        {"close box", [&] { TestClickCloseBox(Form.get()); }},
+    };
+    for (const Case& c : cases) {
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);   // for a warning, which must not come
+        TestAnswerNextModal([&](TCustomForm*) {
+            Type("500");
+            c.cancel();
+            TestProcess();
+            if (Form->ModalResult() == mrNone) Form->SetModalResult(mrAbort);   // still open
+        });
+        EXPECT_EQ(Form->ShowModal(), mrCancel) << c.how;
+        EXPECT_TRUE(TestMessageBoxes().empty()) << c.how;
+        EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u) << c.how;
+    }
 }
 
 // A field left for a button that cancels, which then is not clicked, is still checked on OK: so

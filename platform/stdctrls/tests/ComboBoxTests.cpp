@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/qt/QtGraphics.h"
+#include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ComboBox.h"
 #include "platform/stdctrls/ListBox.h"
 #include "platform/stdctrls/tests/FakeWindowSystem.h"
@@ -217,6 +218,50 @@ TEST_F(DroppedListForm, TheChosenItemStaysInViewAndTheListScrolls)
     Combo->SetDroppedDown(true);   // opened again: the chosen item shows
     EXPECT_EQ(List().ItemIndex(), 10);
     EXPECT_EQ(TopIndex(), 3);
+}
+
+// Enter and Escape on an open list close the list only, Enter taking the item chosen in it: the
+// form's default and cancel buttons hear nothing of them.  Once the list is closed, they act.
+TEST_F(DroppedListForm, EnterAndEscapeOnAnOpenListCloseTheListOnly)
+{
+    Fill(3);
+    auto* ok = new TButton(&Form);
+    ok->SetBounds(10, 150, 75, 25);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    ok->SetParent(&Form);
+    auto* cancel = new TButton(&Form);
+    cancel->SetBounds(100, 150, 75, 25);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    cancel->SetParent(&Form);
+    struct Case {
+        TComboBoxStyle style;
+        Word key;
+        Integer chosen;
+    };
+    const Case cases[] = {
+        {csDropDownList, VK_ESCAPE, 0}, {csDropDownList, VK_RETURN, 1},
+        {csDropDown, VK_ESCAPE, 0}, {csDropDown, VK_RETURN, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style) + (c.key == VK_ESCAPE ? " Escape" : " Enter"));
+        Combo->SetStyle(c.style);
+        Combo->SetItemIndex(0);
+        Form.SetModalResult(mrNone);
+        // the keys go to the box, or to its text box where it has one
+        TWinControl* keys = Combo->EditHandle() ? static_cast<TWinControl*>(Combo->EditHandle()) : Combo;
+        Combo->SetFocus();
+        TestPressKey(keys, VK_F4);
+        TestPressKey(keys, VK_DOWN);
+        ASSERT_TRUE(Combo->DroppedDown());
+        TestPressKey(keys, c.key);
+        EXPECT_FALSE(Combo->DroppedDown());
+        EXPECT_EQ(Combo->ItemIndex(), c.chosen);
+        EXPECT_EQ(Form.ModalResult(), mrNone);
+        TestPressKey(keys, c.key);
+        EXPECT_EQ(Form.ModalResult(), c.key == VK_ESCAPE ? mrCancel : mrOk);
+    }
 }
 
 // Under the field where the list fits on the screen's work area; over it where it would pass the

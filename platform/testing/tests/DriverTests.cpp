@@ -351,6 +351,28 @@ TEST_F(DriverForm, TheDesktopDismissesADroppedDownList)
     EXPECT_FALSE(combo->DroppedDown());
 }
 
+// A right click on a native edit opens the toolkit's own menu of the edit, a pop-up as a dropped
+// list is; the desktop ends them.
+TEST_F(DriverForm, APopUpOpenIsSeenAndEndedByTheDesktop)
+{
+    auto* combo = new TComboBox(Form);
+    combo->SetParent(Form);
+    combo->SetBounds(120, 10, 100, 21);
+    combo->Items().Add("Usual");
+    EXPECT_FALSE(TestPopupOpen());
+    TestClick(Edit, 5, 5, mbRight);
+    EXPECT_TRUE(TestPopupOpen());
+    TestDismissPopups();
+    EXPECT_FALSE(TestPopupOpen());
+    combo->SetDroppedDown(true);
+    EXPECT_TRUE(TestPopupOpen());
+    TestDismissPopups();
+    EXPECT_FALSE(TestPopupOpen());
+    EXPECT_FALSE(combo->DroppedDown());
+    TestDismissPopups();   // none open: nothing to end
+    EXPECT_FALSE(TestPopupOpen());
+}
+
 }  // namespace
 
 namespace {

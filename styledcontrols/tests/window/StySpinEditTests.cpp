@@ -11,6 +11,7 @@
 #include "platform/graphics/Clipbrd.h"
 #include "foundation/StyButton.h"
 #include "platform/testing/Driver.h"
+#include "styledcontrols/StyCustomSimpleLabel.h"
 #include "styledcontrols/StySpeedButton.h"
 #include "styledcontrols/StySpinEdit.h"
 
@@ -34,6 +35,12 @@ struct TSpinLog : TObject {
     }
     void Change(TObject*) { Events += "change [" + Edit->Text().ToUtf8() + "]; "; }
     static std::string Text(double v) { return std::to_string(static_cast<long long>(v)); }
+};
+
+// Counts the clicks of a button.
+struct TClicks : TObject {
+    int Count = 0;
+    void Click(TObject*) { ++Count; }
 };
 
 // A 121 x 21 spin edit in Tahoma 8 at (10, 10) of a form, and a second edit to take the focus.
@@ -329,10 +336,7 @@ TEST_F(StySpinEdits, ClicksOnEachHalfOfTheDiagonalButtonStepTheValue)
 // another spin edit's button ends with the warning: no click, no step, the size keeps the focus.
 TEST_F(StySpinEdits, StyledButtonsDoNothingWhileTheFieldRefusesItsNumber)
 {
-    struct TClicks : TObject {
-        int Count = 0;
-        void Click(TObject*) { ++Count; }
-    } clicks;
+    TClicks clicks;
     auto* button = new TStyButton(Form);
     button->SetBounds(150, 10, 75, 25);
     button->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
@@ -364,6 +368,60 @@ TEST_F(StySpinEdits, StyledButtonsDoNothingWhileTheFieldRefusesItsNumber)
         EXPECT_EQ(clicks.Count, 0) << what;
         EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u) << what;
     }
+}
+
+// While the font size holds 20, the wheel over the other spin edit steps nothing and says nothing;
+// once the size is in its range, the wheel steps the other one.
+TEST_F(StySpinEdits, TheWheelStepsNoOtherSpinEditWhileTheFieldRefusesItsNumber)
+{
+    FontSize();
+    Other->SetValue(5);
+    for (const char* size : {"20", "12"}) {
+        Edit->SelectAll();
+        Type(size);
+        TestClearMessageBoxes();
+        TestMouseWheel(Other, 20, 10, 1);
+        EXPECT_TRUE(TestMessageBoxes().empty()) << size;
+        EXPECT_TRUE(Edit->Focused()) << size;
+        EXPECT_EQ(Edit->Text(), size);
+    }
+    EXPECT_EQ(Other->Value(), 6);   // the second turn only
+}
+
+// While the font size holds 20, the accelerator of its own label leads to it, which is no leaving:
+// the size keeps the focus and its text without a word.  A styled speed button's accelerator ends
+// with the warning, the button not clicked.
+TEST_F(StySpinEdits, TheAcceleratorOfTheFieldsOwnLabelIsNoLeaving)
+{
+    TClicks clicks;
+    auto* label = new TStyCustomSimpleLabel(Form);
+    label->SetBounds(140, 14, 60, 13);
+    label->SetCaption("&Font size:");
+    label->SetFocusControl(Edit);
+    label->SetParent(Form);
+    auto* apply = new TStySpeedButton(Form);
+    apply->SetBounds(150, 50, 60, 22);
+    apply->SetCaption("&Apply");
+    apply->OnClick = TNotifyEvent(&clicks, &TClicks::Click);
+    apply->SetParent(Form);
+    FontSize();
+    Edit->SelectAll();
+    Type("20");
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    TestAnswerNextMessageBox(mrOk);   // for a second warning, which must not come
+    TestPressKey(Edit, 'F', {ssAlt});
+    TestProcess();
+    EXPECT_TRUE(TestMessageBoxes().empty());
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Edit->Text(), "20");
+    TestPressKey(Edit, 'A', {ssAlt});
+    TestProcess();
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "20 is not between 8 and 14.");
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(clicks.Count, 0);
+    EXPECT_EQ(TestDropUnusedAnswers().MessageBoxes, 1u);
 }
 
 TEST_F(StySpinEdits, AHeldHalfRepeatsAfterTheIntervalPlus200Milliseconds)
