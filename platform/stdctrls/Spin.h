@@ -54,6 +54,7 @@ public:
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
+    bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted) override;
     void Resize() override;
     void CMExit(TMessage& message);
 
