@@ -194,9 +194,9 @@ bool TSpinEdit::TextAccepted(const String& text, Integer start, Integer end, con
 
 std::optional<TRangeViolation> TSpinEdit::RangeViolation()
 {
-    if (FMaxValue == FMinValue) return std::nullopt;
     Integer v = 0;
     const double value = TryStrToInt(Trim(Text()), v) ? v : NAN;
+    if (FMaxValue == FMinValue) return RangeViolationOf(Text(), value, -INFINITY, INFINITY);
     return RangeViolationOf(Text(), value, std::min(FMinValue, FMaxValue), std::max(FMinValue, FMaxValue));
 }
 

@@ -48,7 +48,7 @@ public:
     bool EditorEnabled() const { return FEditorEnabled; }
     void SetEditorEnabled(bool value) { FEditorEnabled = value; }
     TSpinButton* Button() const { return FButton; }
-    // A text that is no whole number, or one outside the limits.
+    // A text that is no whole number, with limits or without, or one outside the limits.
     std::optional<TRangeViolation> RangeViolation() override;
 
 protected:
