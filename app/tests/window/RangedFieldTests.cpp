@@ -224,7 +224,8 @@ size_t PressAroundEveryRefusedField(TCustomForm* form)
         field->SetFocus();
         TestProcess();
         const String before = field->GetText();
-        // Typed below or above the range, or pasted where the minus sign cannot be typed.
+        // Typed below or above the range, pasted, or put by the program where the minus sign can be
+        // neither typed nor pasted.
         const std::function<void()> refusals[] = {
             [&] { TestTypeText(field, "-99999999"); },
             [&] { TestTypeText(field, "99999999999999"); },
@@ -232,6 +233,7 @@ size_t PressAroundEveryRefusedField(TCustomForm* form)
                 Clipboard().SetAsText("-99999999");
                 TestPressKey(field, 'V', {ssCtrl});
             },
+            [&] { field->Perform(EM_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(u"-99999999")); },
         };
         for (const auto& refuse : refusals) {
             field->Perform(EM_SETSEL, 0, -1);
