@@ -201,6 +201,26 @@ std::vector<TPoint> PressPoints(TControl* control)
     return {middle};
 }
 
+// The fields of that kind the user can reach in the window, depth first.
+std::vector<TWinControl*> ReachableFields(TCustomForm* form, bool (*kind)(TWinControl*))
+{
+    std::vector<TControl*> controls;
+    CollectControls(form, controls);
+    std::vector<TWinControl*> fields;
+    for (TControl* c : controls)
+        if (auto* field = dynamic_cast<TWinControl*>(c); field && kind(field) && Reachable(field)) fields.push_back(field);
+    return fields;
+}
+
+// Shows the pages the field is on and gives it the focus.
+void FocusOnItsPage(TWinControl* field)
+{
+    for (TWinControl* p = field->Parent(); p; p = p->Parent())
+        if (auto* page = dynamic_cast<TTabSheet*>(p)) page->PageControl()->SetActivePage(page);
+    field->SetFocus();
+    TestProcess();
+}
+
 bool CancelsForm(const TControl* control)
 {
     const auto* button = dynamic_cast<const TButton*>(control);
@@ -216,14 +236,9 @@ size_t PressAroundEveryRefusedField(TCustomForm* form)
     std::vector<TControl*> controls;
     CollectControls(form, controls);
     size_t fields = 0;
-    for (TControl* c : controls) {
-        auto* field = dynamic_cast<TWinControl*>(c);
-        if (!field || !HasRange(field) || !Reachable(field)) continue;
+    for (TWinControl* field : ReachableFields(form, HasRange)) {
         ++fields;
-        for (TWinControl* p = field->Parent(); p; p = p->Parent())
-            if (auto* page = dynamic_cast<TTabSheet*>(p)) page->PageControl()->SetActivePage(page);
-        field->SetFocus();
-        TestProcess();
+        FocusOnItsPage(field);
         const String before = field->GetText();
         // Typed below or above the range, pasted, or put by the program where the minus sign can be
         // neither typed nor pasted.
@@ -383,17 +398,10 @@ bool MinusAfterTheStart(const String& text) { return Pos("-", Copy(text, 2)) > 0
 // put it, is refused at OK with one warning naming the field.  Answers the number of fields.
 size_t PutTextThatIsNoNumberIntoEveryNumberField(TCustomForm* form)
 {
-    std::vector<TControl*> controls;
-    CollectControls(form, controls);
     size_t fields = 0;
-    for (TControl* c : controls) {
-        auto* field = dynamic_cast<TWinControl*>(c);
-        if (!field || !HoldsANumber(field) || !Reachable(field)) continue;
+    for (TWinControl* field : ReachableFields(form, HoldsANumber)) {
         ++fields;
-        for (TWinControl* p = field->Parent(); p; p = p->Parent())
-            if (auto* page = dynamic_cast<TTabSheet*>(p)) page->PageControl()->SetActivePage(page);
-        field->SetFocus();
-        TestProcess();
+        FocusOnItsPage(field);
         const String before = field->GetText();
         const std::string name = form->Caption().ToUtf8() + ": " + FieldName(field).ToUtf8();
         const TPoint inside{4, field->Height() / 2};
