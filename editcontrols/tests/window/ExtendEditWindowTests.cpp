@@ -85,6 +85,15 @@ const KeyCase KeyCases[] = {
     {esGeneral, "12,5|", "x", "12,5x"},         // every key
 };
 
+// The text with "," standing for the locale's decimal separator.
+String InLocale(const String& text)
+{
+    String written = text;
+    for (Integer i = 1; i <= written.Length(); ++i)
+        if (written[i] == u',') written[i] = FormatSettings.DecimalSeparator;
+    return written;
+}
+
 // Puts text, caret and selection from the case's notation into the edit.
 void Prepare(TExtendEdit* edit, const String& marked)
 {
@@ -116,9 +125,7 @@ TEST_F(ExtendEditForm, KeystrokeFilterUnderBothLocales)
             else if (key == "$") key = Copy(FormatSettings.CurrencyString, 1, 1);
             if (key == "\b") TestPressKey(Edit, VK_BACK);
             else TestTypeText(Edit, key);
-            String after = c.After;
-            for (Integer i = 1; i <= after.Length(); ++i)
-                if (after[i] == u',') after[i] = separator;
+            String after = InLocale(c.After);
             if (c.Style == esCurrency && after == "12$") after = "12" + key;
             EXPECT_EQ(Edit->Text(), after) << (french ? "French " : "English ") << c.Text << " + " << c.Key;
             Edit->SetText("0");   // a text such as "(12" is no number yet: the field would not be left
@@ -236,10 +243,7 @@ TEST_F(ExtendEditForm, TextPutInOtherThanByTypingGoesInOnlyWhereItCouldBeTyped)
         Enter();
         Prepare(Edit, c.text);
         c.act();
-        String after = c.after;
-        for (Integer i = 1; i <= after.Length(); ++i)
-            if (after[i] == u',') after[i] = FormatSettings.DecimalSeparator;
-        EXPECT_EQ(Edit->Text(), after) << c.what;
+        EXPECT_EQ(Edit->Text(), InLocale(c.after)) << c.what;
         EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << c.what;
         Leave();
     }
