@@ -113,8 +113,8 @@ TEST(LoadsDlg, RequiredFactorsAreHeldInTheirRangeAndLoadFactorsAreNot)
 
 // The Usual page's "Dead load" factor (1.000) takes only what could be typed into it, whichever way
 // the user puts text in, so that the model gets the number the field shows at OK; a text that is
-// no number is refused at OK, never read as 0 or as another number.  The field is 64 pixels wide,
-// its text at its left.
+// no number, however it came there, is refused at OK, never read as 0 or as another number.  The
+// field is 64 pixels wide, its text at its left.
 TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
 {
     TRunningProgram program({"{sample}"});
@@ -151,6 +151,8 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
          },
          "", "Usual: Usual Loads: Dead load is empty; it takes a number.", 1},
         {"a minus dropped after the digits", [](TExtendEdit* dead) { TestDropText(dead, "-", {60, 10}); }, "1.000", "", 1},
+        {"12- put in by the program", [](TExtendEdit* dead) { dead->SetSelText("12-"); }, "12-",
+         "Usual: Usual Loads: Dead load = 12- is no number.", 1},
         {"1-2 typed", [](TExtendEdit* dead) { TestTypeText(dead, "1-2"); }, "12", "", 12},
         {"12- typed", [](TExtendEdit* dead) { TestTypeText(dead, "12-"); }, "12", "", 12},
     };
