@@ -56,11 +56,6 @@ String NormaliseNumber(const String& s, const TFormatSettings& fs, TKept kept)
     return result;
 }
 
-bool HasExponentLetter(const String& s)
-{
-    return Pos("E", s) > 0 || Pos("e", s) > 0;
-}
-
 Extended PowerOfTen(Extended exponent)
 {
     return std::exp(std::log(10.0L) * exponent);
@@ -86,13 +81,6 @@ String TEcNumberRules::ConvertibleText(const String& s) const
 Extended TEcNumberRules::TextValue(const String& text) const
 {
     return StrToFloat(ConvertibleText(text), Settings());
-}
-
-Extended TEcNumberRules::TypedValue(const String& text) const
-{
-    if (HasExponentLetter(text))
-        throw EConvertError(Format("'%s' is not a valid floating point value", {text}));
-    return StrToFloat(NumberText(text), Settings());
 }
 
 Extended TEcNumberRules::ReadValue(const String& text) const
@@ -147,11 +135,8 @@ Extended TEcNumberRules::LimitValue(Extended x, bool raiseError) const
 // With ZeroEmpty the empty text is how the edit writes 0: it stands for 0, in the range or not.
 std::optional<TRangeViolation> TEcNumberRules::Violation(const String& text) const
 {
-    Extended value = std::numeric_limits<Extended>::quiet_NaN();
-    try {
-        value = RoundValue(TextValue(text));
-    } catch (const EConvertError&) {
-    }
+    Extended value = std::numeric_limits<Extended>::quiet_NaN(), read = 0;
+    if (TextToFloat(NormaliseNumber(text, Settings(), TKept::Everything), read, Settings())) value = RoundValue(read);
     const bool zero = ZeroEmpty && TrimBlanks(text).IsEmpty();
     if (zero && value >= Lowest() && value <= Highest()) return std::nullopt;
     return RangeViolationOf(text, static_cast<double>(value), static_cast<double>(Lowest()),
@@ -240,13 +225,7 @@ bool TEcNumberRules::AcceptsChar(const String& text, int selStart, int selLength
 }
 
 // ---------------------------------------------------------------- TEcCustomNumEdit
-TClass TEcCustomNumEdit::StaticClass()
-{
-    static const TMetaClass meta("TEcCustomNumEdit", TEcCustomComboEdit::StaticClass(), nullptr, [](TMetaClass& m) {
-        m.OnMessage(WM_PASTE, &TEcCustomNumEdit::WMPaste);
-    });
-    return &meta;
-}
+IMPLEMENT_CLASS(TEcCustomNumEdit, TEcCustomComboEdit, nullptr)
 
 TEcCustomNumEdit::TEcCustomNumEdit(TComponent* AOwner) : TEcCustomComboEdit(AOwner)
 {
@@ -458,22 +437,14 @@ void TEcCustomNumEdit::KeyPress(char16_t& Key)
     }
 }
 
-void TEcCustomNumEdit::WMPaste(TMessage& message)
+bool TEcCustomNumEdit::TextAccepted(const String& text, Integer start, Integer end, const String& inserted)
 {
-    const String text = Text();
-    const bool modified = Modified();
-    InheritedMessage(StaticClass(), message);
-    try {
-        FValue = FRules.RoundValue(FRules.TypedValue(Text()));
-    } catch (const EConvertError&) {
-        FFormatting = true;
-        SetWindowText(text);
-        FFormatting = false;
-        SetModified(modified);
-        SelectAll();
-        if (CanFocus()) SetFocus();
-        ErrorBeep();
-    }
+    const bool accepted = AcceptedAsTyped(text, start, end, inserted, [this](const String& t, Integer selStart, Integer selLength, char16_t& key) {
+        key = FRules.TypedChar(key);
+        return FRules.AcceptsChar(t, selStart, selLength, key);
+    });
+    if (!accepted) ErrorBeep();
+    return accepted;
 }
 
 void TEcCustomNumEdit::DoEnter()

@@ -37,11 +37,6 @@ public:
     String ConvertibleText(const String& s) const;
     // The value of an edit text: ConvertibleText converted (EConvertError when it is no number).
     Extended TextValue(const String& text) const;
-    // The value of a text the user pasted: NumberText converted, but a text with an exponent
-    // letter is refused (EConvertError), for NumberText would drop the letter and read "1,5E3"
-    // as 1.53.  The keystroke filter lets no exponent be typed either.
-    Extended TypedValue(const String& text) const;
-
     // The value the program reads from an edit text: converted and limited without error; a
     // text that does not convert reads as MinValue.  Never raises.
     Extended ReadValue(const String& text) const;
@@ -59,8 +54,9 @@ public:
     // RoundValue, then the value kept within the bounds.  With raiseError a value the range
     // changes raises ERangeError "Value must be between %.*f and %.*f".
     Extended LimitValue(Extended x, bool raiseError) const;
-    // A typed text whose value, rounded, lies outside the bounds, or that is no number; an empty
-    // one but where ZeroEmpty makes it the 0 the range takes.
+    // A typed text whose value, rounded, lies outside the bounds, or that is no number as it
+    // stands (a character that belongs to no number in it); an empty one but where ZeroEmpty
+    // makes it the 0 the range takes.
     std::optional<TRangeViolation> Violation(const String& text) const;
 
     // "0" without decimals, else ",0." and DecimalPlaces times "0" (always shown) or "#".
@@ -164,7 +160,9 @@ protected:
     String PaintedText() const override { return DisplayText(); }
     TAlignment PaintedAlignment() const override { return PopupVisible() ? taLeftJustify : Alignment(); }
     Cardinal EditAlignmentStyle() const override;
-    void WMPaste(TMessage& message);
+    // Text put in other than by typing goes in as the same characters typed where it goes, one
+    // after another (a refused one beeps).
+    bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted) override;
 
     // The mask check (the edit has no mask: it passes), then the value taken from the edit text,
     // rounded but not limited: a typed value out of the range is the form's to refuse;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/classes/TypInfo.h"
-#include "platform/graphics/Clipbrd.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysFormat.h"
 
@@ -42,7 +42,6 @@ TClass TExtendEdit::StaticClass()
 {
     static const TMetaClass meta("TExtendEdit", TEdit::StaticClass(), NewComponent<TExtendEdit>, [](TMetaClass& m) {
         using E = TExtendEdit;
-        m.OnMessage(WM_PASTE, &E::WMPaste);
         TPublished<E>(&m)
             .Property("EditStyle", &E::EditStyle, &E::SetEditStyle).Default(esGeneral)
             .Property("ActiveFocus", &E::ActiveFocus, &E::SetActiveFocus).Default(true)
@@ -221,9 +220,34 @@ void TExtendEdit::ShowRangeState()
 
 std::optional<TRangeViolation> TExtendEdit::RangeViolation()
 {
-    if (!FRangeData.Enforce() || FEditStyle == esGeneral) return std::nullopt;
-    const double scale = TextScale(FEditStyle);
-    return RangeViolationOf(Text(), Value() * scale, FRangeData.MinValue() * scale, FRangeData.MaxValue() * scale);
+    if (FEditStyle == esGeneral) return std::nullopt;
+    const String text = Text();
+    const bool number = ReadsAsNumber(text), ranged = FRangeData.Enforce();
+    if (number && !ranged) return std::nullopt;
+    const double scale = TextScale(FEditStyle), infinity = std::numeric_limits<double>::infinity();
+    return RangeViolationOf(text, number ? Value() * scale : std::nan(""), ranged ? FRangeData.MinValue() * scale : -infinity,
+                            ranged ? FRangeData.MaxValue() * scale : infinity);
+}
+
+bool TExtendEdit::ReadsAsNumber(const String& text) const
+{
+    const double figure = ParseNumber(text);
+    if (text == DisplayText(FEditStyle == esPercentage ? figure / 100 : figure)) return true;
+    std::u16string_view t = text.u16();
+    if (t.size() >= 2 && t.front() == u'(' && t.back() == u')') t = t.substr(1, t.size() - 2);
+    else if (!t.empty() && t.front() == u'-') t.remove_prefix(1);
+    const String currency = FormatSettings.CurrencyString;
+    const char16_t mark = FEditStyle == esPercentage ? u'%' : FEditStyle == esCurrency && !currency.IsEmpty() ? currency[1] : 0;
+    if (mark && !t.empty() && t.back() == mark) t.remove_suffix(1);
+    else if (mark && FEditStyle == esCurrency && !t.empty() && t.front() == mark) t.remove_prefix(1);
+    const char16_t separator = FormatSettings.DecimalSeparator;
+    size_t digits = 0, separators = 0;
+    for (const char16_t c : t) {
+        if (c >= u'0' && c <= u'9') ++digits;
+        else if (c == separator && FEditStyle != esInteger) ++separators;
+        else return false;
+    }
+    return digits > 0 && separators <= 1;
 }
 
 String TExtendEdit::FixedText(double v) const { return PositionalText(v, FDecPlaces); }
@@ -258,14 +282,19 @@ void TExtendEdit::ShowFocusedText()
 
 void TExtendEdit::ShowDisplayText()
 {
-    const double v = Value();
+    if (FEditStyle != esGeneral) SetText(DisplayText(Value()));
+}
+
+String TExtendEdit::DisplayText(double v) const
+{
     switch (FEditStyle) {
-    case esInteger: SetText(TruncatedText(v)); break;
-    case esFloat: SetText(FixedText(v)); break;
-    case esCurrency: SetText(FloatToStrF(v, ffCurrency, 15, FDecPlaces, FormatSettings)); break;
-    case esPercentage: SetText(FixedText(v * 100) + "%"); break;
+    case esInteger: return TruncatedText(v);
+    case esFloat: return FixedText(v);
+    case esCurrency: return FloatToStrF(v, ffCurrency, 15, FDecPlaces, FormatSettings);
+    case esPercentage: return FixedText(v * 100) + "%";
     case esGeneral: break;
     }
+    return String();   // the general style writes no numbers
 }
 
 void TExtendEdit::Change()
@@ -287,8 +316,24 @@ void TExtendEdit::DoExit()
     TEdit::DoExit();
 }
 
-// Whether a typed character may go into the text: the characters of the style, and no more
-// decimals than DecimalPlaces once the text has a decimal separator.
+namespace {
+
+// Whether the signs of a text stand where they leave a number: a "-" or "(" first, a ")" last
+// closing that "(", and none elsewhere.
+bool SignsInPlace(const String& text)
+{
+    const std::u16string_view t = text.u16();
+    const bool opened = !t.empty() && (t.front() == u'-' || t.front() == u'(');
+    const bool closed = opened && t.front() == u'(' && t.size() > 1 && t.back() == u')';
+    const std::u16string_view inside = t.substr(opened ? 1 : 0, t.size() - (opened ? 1 : 0) - (closed ? 1 : 0));
+    return inside.find_first_of(u"-()") == std::u16string_view::npos;
+}
+
+}  // namespace
+
+// Whether a typed character may go into the text: the characters of the style, no more decimals
+// than DecimalPlaces once the text has a decimal separator, and no key that puts a sign out of
+// its place (SignsInPlace) in a text whose signs are in place.
 bool TExtendEdit::KeyAccepted(const String& text, Integer selStart, Integer selLength, char16_t key) const
 {
     const char16_t separator = FormatSettings.DecimalSeparator;
@@ -318,27 +363,16 @@ bool TExtendEdit::KeyAccepted(const String& text, Integer selStart, Integer selL
                                      ? 0 : std::min<Integer>(candidate.Length() - static_cast<Integer>(at) - 1, 99);
         ok = ok && decimals <= FDecPlaces && key != separator;
     }
+    ok = ok && (SignsInPlace(candidate) || !SignsInPlace(text));
     return ok || key == u'\b';
 }
 
-// The pasted text goes in as if typed over the selection, one character after another.
-bool TExtendEdit::PasteAccepted(const String& pasted)
+bool TExtendEdit::TextAccepted(const String& text, Integer start, Integer end, const String& inserted)
 {
-    String text = Text();
-    Integer selStart = SelStart(), selLength = SelLength();
-    for (Integer i = 1; i <= pasted.Length(); ++i) {
-        if (pasted[i] == u'\b' || !KeyAccepted(text, selStart, selLength, pasted[i])) return false;
-        ::Delete(text, selStart + 1, selLength);
-        ::Insert(String::FromChar(pasted[i]), text, ++selStart);
-        selLength = 0;
-    }
-    return true;
-}
-
-// A paste the style would not take as typed leaves the text as it was.
-void TExtendEdit::WMPaste(TMessage& message)
-{
-    if (FEditStyle == esGeneral || PasteAccepted(Clipboard().AsText())) InheritedMessage(StaticClass(), message);
+    return FEditStyle == esGeneral ||
+           AcceptedAsTyped(text, start, end, inserted, [this](const String& t, Integer selStart, Integer selLength, char16_t& key) {
+               return key != u'\b' && KeyAccepted(t, selStart, selLength, key);
+           });
 }
 
 void TExtendEdit::KeyPress(char16_t& Key)

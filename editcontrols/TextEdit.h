@@ -81,8 +81,13 @@ public:
     double ParseNumber(const String& text) const;
     // Forces the number into the range (Enforce) and colours the edit.
     void RangeCheck();
-    // With Enforce, the number out of the range (percent figures for esPercentage).
+    // A text that does not read as a number as it stands (ReadsAsNumber) and, with Enforce, a
+    // number out of the range (percent figures for esPercentage).
     std::optional<TRangeViolation> RangeViolation() override;
+    // Whether the text reads as the number it shows: a text the edit writes of a number, or
+    // digits with at most one decimal separator (none for esInteger) after a "-" or inside "("
+    // and ")", with the style's "%" after them or its currency sign before or after them.
+    bool ReadsAsNumber(const String& text) const;
 
 protected:
     void Loaded() override;
@@ -90,7 +95,8 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void KeyPress(char16_t& Key) override;
-    void WMPaste(TMessage& message);
+    // Text put in other than by typing goes in as if typed where it goes, character by character.
+    bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted) override;
 
 private:
     // OORError and the colour from the number's place in the range.
@@ -98,10 +104,11 @@ private:
     void RefreshShownText();
     void ShowFocusedText();
     void ShowDisplayText();
+    // The text the edit shows of the number v while it does not have the focus.
+    String DisplayText(double v) const;
     String FixedText(double v) const;
     // Whether the style takes the key typed over the selection of the text.
     bool KeyAccepted(const String& text, Integer selStart, Integer selLength, char16_t key) const;
-    bool PasteAccepted(const String& pasted);
 
     TEditType FEditStyle = esGeneral;
     bool FActiveFocus = true;

@@ -38,21 +38,6 @@ TEST(EcNumberRules, NoBreakSpacesGroupDigitsWhereTheThousandsSeparatorIsABlank)
     EXPECT_EQ(TEcNumberRules(English).NumberText("1\u00a0234.5"), String("1234.5"));   // dropped as a letter is
 }
 
-TEST(EcNumberRules, PastedTextWithAnExponentIsRefusedInsteadOfJoiningItsDigits)
-{
-    const TEcNumberRules french(French), english(English);
-    EXPECT_EQ(french.TypedValue("1 234,568"), 1234.568L);
-    EXPECT_EQ(french.TypedValue("1.5"), 1.5L);
-    EXPECT_EQ(french.TypedValue("12 m"), 12.0L);
-    EXPECT_EQ(french.TypedValue(""), 0.0L);
-    EXPECT_EQ(english.TypedValue("-1,234.5"), -1234.5L);
-    for (const char* text : {"1,5E3", "2e1", "1E"}) {
-        EXPECT_THROW(french.TypedValue(text), EConvertError) << text;
-        EXPECT_THROW(english.TypedValue(text), EConvertError) << text;
-    }
-    EXPECT_THROW(french.TypedValue("1-2"), EConvertError);
-}
-
 TEST(EcNumberRules, TextValueReadsTheEditsOwnTextsExponentAndAll)
 {
     const TEcNumberRules french(French), english(English);
@@ -142,6 +127,25 @@ TEST(EcNumberRules, AViolationIsATypedTextOutsideTheBoundsTheRangeKeeps)
     rules.DecimalPlaces = 0;
     rules.DecimalPlaceRound = true;
     EXPECT_FALSE(rules.Violation("10,4"));   // rounded to 10 before it is checked
+}
+
+// With or without a range, a text that is no number as it stands is refused, never read as the
+// digits it holds; the edit's own texts, grouped, with an exponent or empty (its 0), are numbers.
+TEST(EcNumberRules, ATextThatIsNoNumberAsItStandsIsAViolationWithOrWithoutARange)
+{
+    const TSettingsScope scope(TFormatSettings::French());
+    for (const bool ranged : {false, true}) {
+        TEcNumberRules rules(FormatSettings);
+        rules.MinValue = ranged ? -10000 : 0;
+        rules.MaxValue = ranged ? 10000 : 0;
+        for (const char* text : {"abc", "1-2", "12-", "12 m", "1,5x"}) {
+            const std::optional<TRangeViolation> v = rules.Violation(text);
+            ASSERT_TRUE(v) << text;
+            EXPECT_EQ(v->Typed, String(text));
+            EXPECT_EQ(v->Lowest, String(ranged ? "-10000" : "")) << text;
+        }
+        for (const char* text : {"1 234,5", "-7", "1E2", ""}) EXPECT_FALSE(rules.Violation(text)) << text;
+    }
 }
 
 TEST(EcNumberRules, DecimalPlaceRoundTakesHalvesAwayFromZeroWithItsBias)

@@ -122,6 +122,49 @@ TEST_F(ExtendEdit, UnfocusedTextFollowsTheStyleAndDecimalPlaces)
     }
 }
 
+// What the edit writes of a number reads as a number, in every style and either locale; so does
+// a number as typed, with its sign and the style's mark in their places, and nothing else ("," the
+// locale's decimal separator, "$" the first character of its currency string).
+TEST_F(ExtendEdit, ATextReadsAsANumberAsWrittenOrTypedAndNothingElseDoes)
+{
+    struct Case {
+        TEditType Style;
+        const char* Text;
+        bool Number;
+    };
+    const Case cases[] = {
+        {esFloat, "12,5", true}, {esFloat, "-12,5", true}, {esFloat, "(12,5)", true}, {esFloat, ",5", true},
+        {esFloat, "5,", true}, {esFloat, "007", true},
+        {esFloat, "", false}, {esFloat, "-", false}, {esFloat, ",", false}, {esFloat, "()", false},
+        {esFloat, "12-", false}, {esFloat, "1-2", false}, {esFloat, "--1", false}, {esFloat, "(12", false},
+        {esFloat, "12)", false}, {esFloat, "-(12)", false}, {esFloat, "12,5,7", false}, {esFloat, "abc", false},
+        {esFloat, "1,5abc", false}, {esFloat, "12%", false}, {esFloat, " 12", false},
+        {esInteger, "-12", true}, {esInteger, "12,5", false},
+        {esPercentage, "25,5%", true}, {esPercentage, "-25%", true}, {esPercentage, "25", true},
+        {esPercentage, "%", false}, {esPercentage, "25%5", false}, {esPercentage, "%25", false},
+        {esCurrency, "$12,5", true}, {esCurrency, "12,5$", true}, {esCurrency, "-$12", true}, {esCurrency, "($12)", true},
+        {esCurrency, "1$2", false}, {esCurrency, "$", false},
+    };
+    for (const bool french : {true, false}) {
+        TSettingsScope scope(french ? TFormatSettings::French() : TFormatSettings::English());
+        for (const DisplayCase& c : DisplayCases) {
+            Edit.SetEditStyle(c.Style);
+            Edit.SetDecimalPlaces(c.Decimals);
+            Edit.SetValue(c.Written);
+            EXPECT_TRUE(Edit.ReadsAsNumber(Edit.Text())) << (french ? "French " : "English ") << Edit.Text().ToUtf8();
+        }
+        for (const Case& c : cases) {
+            const String written(c.Text);
+            String text;
+            for (const char16_t ch : written.u16())
+                text += ch == u',' ? String::FromChar(FormatSettings.DecimalSeparator)
+                        : ch == u'$' ? Copy(FormatSettings.CurrencyString, 1, 1) : String::FromChar(ch);
+            Edit.SetEditStyle(c.Style);
+            EXPECT_EQ(Edit.ReadsAsNumber(text), c.Number) << (french ? "French " : "English ") << c.Text << " style " << c.Style;
+        }
+    }
+}
+
 // A value too small or too large for the fixed notation of 15 digits is still written in digits:
 // an exponent's digits and sign would be read into the number ("1E-5" as -15).
 TEST_F(ExtendEdit, TinyAndHugeValuesReadBackAsWritten)

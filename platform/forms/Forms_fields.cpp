@@ -15,7 +15,7 @@ namespace {
 
 // A caption as part of a field's name: without its accelerator marks, its blanks run together and
 // none inside parentheses, without the empty "()" left where a symbol is drawn over the caption,
-// and without "=" or ":" at its end.
+// without the "*" of a factor before what it multiplies, and without "=" or ":" at its end.
 String NameText(const String& caption)
 {
     std::u16string text;
@@ -24,6 +24,7 @@ String NameText(const String& caption)
         char16_t ch = c[i];
         if (ch == u'&' && ++i == c.size()) break;   // "&&" is one "&"
         ch = c[i];
+        if (ch == u'*' && text.empty()) continue;
         if (ch == u' ' && (text.empty() || text.back() == u' ' || text.back() == u'(')) continue;
         if (ch == u')' && !text.empty() && text.back() == u' ') text.pop_back();
         if (ch == u')' && !text.empty() && text.back() == u'(') {
@@ -48,11 +49,12 @@ void SortByPlace(std::vector<const TCustomLabel*>& labels)
 }
 
 // The labels that name the field: those whose focus control it is, else the nearest one left of
-// it on its row, a symbol drawn over another caption apart.
+// it on its row, else the nearest one right of it on its row that names what the field, a factor,
+// multiplies ("* Dead load"); a symbol drawn over another caption apart.
 std::vector<const TCustomLabel*> FieldLabels(const TWinControl* field)
 {
     std::vector<const TCustomLabel*> focusing;
-    const TCustomLabel* left = nullptr;
+    const TCustomLabel *left = nullptr, *multiplied = nullptr;
     const TWinControl* parent = field->Parent();
     for (Integer i = 0; i < parent->ControlCount(); ++i) {
         const auto* label = dynamic_cast<const TCustomLabel*>(parent->Controls(i));
@@ -61,8 +63,11 @@ std::vector<const TCustomLabel*> FieldLabels(const TWinControl* field)
         const bool onRow = label->Top() < field->Top() + field->Height() && label->Top() + label->Height() > field->Top();
         const Integer right = label->Left() + label->Width();
         if (onRow && label->Left() < field->Left() && (!left || right > left->Left() + left->Width())) left = label;
+        if (onRow && label->Left() >= field->Left() + field->Width() && Trim(label->Caption()).u16().starts_with(u"*") &&
+            (!multiplied || label->Left() < multiplied->Left()))
+            multiplied = label;
     }
-    if (focusing.empty() && left) focusing.push_back(left);
+    if (focusing.empty() && (left || multiplied)) focusing.push_back(left ? left : multiplied);
     SortByPlace(focusing);
     return focusing;
 }

@@ -1,6 +1,7 @@
 #include "platform/stdctrls/Edits.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/graphics/Clipbrd.h"
 
@@ -37,8 +38,45 @@ String TCustomEdit::GetText() const { return FHandle ? WindowSystem().GetText(FH
 
 void TCustomEdit::TextEdited()
 {
-    FText = WindowSystem().GetText(FHandle);
+    if (FTakingBack) return;
+    const String text = WindowSystem().GetText(FHandle);
+    if (!FProgramEdit && !ChangeAccepted(FText, text)) {
+        FTakingBack = true;
+        WindowSystem().SetText(FHandle, FText);
+        FTakingBack = false;
+        SelectAll();
+        return;
+    }
+    FText = text;
     Change();
+}
+
+bool TCustomEdit::TextAccepted(const String&, Integer, Integer, const String&) { return true; }
+
+bool TCustomEdit::AcceptedAsTyped(const String& text, Integer start, Integer end, const String& inserted,
+                                  const TKeyFilter& accepts)
+{
+    String typed = text;
+    Integer selStart = start, selLength = end - start;
+    for (Integer i = 1; i <= inserted.Length(); ++i) {
+        char16_t key = inserted[i];
+        if (!accepts(typed, selStart, selLength, key)) return false;
+        ::Delete(typed, selStart + 1, selLength);
+        ::Insert(String::FromChar(key), typed, ++selStart);
+        selLength = 0;
+    }
+    return true;
+}
+
+bool TCustomEdit::ChangeAccepted(const String& before, const String& after)
+{
+    const std::u16string_view b = before.u16(), a = after.u16();
+    size_t head = 0, tail = 0;
+    while (head < b.size() && head < a.size() && b[head] == a[head]) ++head;
+    while (tail < b.size() - head && tail < a.size() - head && b[b.size() - 1 - tail] == a[a.size() - 1 - tail]) ++tail;
+    if (head + tail == a.size() && head + tail == b.size()) return true;   // no change
+    return TextAccepted(before, static_cast<Integer>(head), static_cast<Integer>(b.size() - tail),
+                        String(a.substr(head, a.size() - head - tail)));
 }
 
 void TCustomEdit::Change() { OnChange(this); }
@@ -185,7 +223,12 @@ void TCustomEdit::ClipboardMessage(TMessage& message)
         }
         break;
     case WM_PASTE:
-        if (editable && Clipboard().HasFormat(CF_TEXT)) SetSelText(Clipboard().AsText());
+        if (editable && Clipboard().HasFormat(CF_TEXT)) {
+            const String pasted = Clipboard().AsText();
+            Integer start = 0, end = 0;
+            Perform(EM_GETSEL, reinterpret_cast<std::intptr_t>(&start), reinterpret_cast<std::intptr_t>(&end));
+            if (TextAccepted(Text(), start, end, pasted)) SetSelText(pasted);
+        }
         break;
     case WM_CLEAR:
         if (editable) SetSelText(String());
@@ -240,7 +283,9 @@ void TCustomEdit::EditMessage(TMessage& message)
     case EM_REPLACESEL: {
         const String text(reinterpret_cast<const char16_t*>(message.LParam));
         if (ws) {
+            const bool outer = std::exchange(FProgramEdit, true);
             ws->ReplaceEditSel(FHandle, text);
+            FProgramEdit = outer;
             break;
         }
         String t = FText;

@@ -2,6 +2,8 @@
 // The native edits: the single-line edit and the memo, the toolkit's line edit and plain-text
 // edit under the control classes.  Keys reach them through KeyDown and KeyPress first, which can
 // discard (Key := 0, Key := #0) or replace them.
+#include <functional>
+
 #include "platform/controls/Controls.h"
 #include "platform/rtl/Lists.h"
 
@@ -34,7 +36,11 @@ public:
     String Text() const { return GetText(); }
     String GetText() const override;
     TNotifyEvent OnChange;
-    // The toolkit reports a change of the text.
+    // The toolkit reports a change of the text: typed keys, or one it made of its own accord (the
+    // Paste, Cut, Delete, Undo and Redo of its menu and keys, a middle click pasting the selection,
+    // a drop).  Every change but the program's goes through the edit's filter (TextAccepted); one
+    // the filter refuses is taken back, the text as it was and all of it selected, and the edit
+    // hears of no change.
     void TextEdited();
 
     // The EM_* state, read and written through the messages.
@@ -61,7 +67,8 @@ public:
     bool CanUndo() { return Perform(EM_CANUNDO) != 0; }
     void ClearUndo() { Perform(EM_EMPTYUNDOBUFFER); }
     // WM_CUT, WM_COPY, WM_PASTE: the selection as text to the clipboard (cut takes it away),
-    // the clipboard's text in place of the selection; a read-only edit only copies.
+    // the clipboard's text in place of the selection when the edit's filter takes it; a
+    // read-only edit only copies.
     void CutToClipboard() { Perform(WM_CUT); }
     void CopyToClipboard() { Perform(WM_COPY); }
     void PasteFromClipboard() { Perform(WM_PASTE); }
@@ -87,6 +94,17 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void InitializeWindow() override;
     virtual void Change();
+    // The edit's filter of the text the user puts in: whether it takes `inserted` in place of the
+    // characters from `start` to `end` (0-based, `end` excluded) of `text`.  An edit that filters
+    // its keys answers as its key filter would for those characters typed there one after
+    // another (a change that only takes characters away passes); the plain edit takes every text.
+    virtual bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted);
+    // The answer of a key filter for `inserted` typed one after another in place of the
+    // characters from `start` to `end` of `text`: `accepts` is asked of each character with the
+    // text and selection it is typed into, and may replace it (a refused one refuses them all).
+    using TKeyFilter = std::function<bool(const String& text, Integer selStart, Integer selLength, char16_t& key)>;
+    static bool AcceptedAsTyped(const String& text, Integer start, Integer end, const String& inserted,
+                                const TKeyFilter& accepts);
     void WMGetDlgCode(TMessage& message);
     void CMEnter(TMessage& message);
     // Hands the options to the window, when there is one.
@@ -96,9 +114,14 @@ protected:
 private:
     void EditMessage(TMessage& message);
     void ClipboardMessage(TMessage& message);
+    // Whether the filter takes the change of the text from `before` to `after`, judged as the
+    // characters it puts in place of those it takes away.
+    bool ChangeAccepted(const String& before, const String& after);
     // Without a window the control keeps the selection and modified flag itself.
     Integer FSelStart = 0, FSelEnd = 0;
     bool FModified = false;
+    bool FProgramEdit = false;   // the program replaces the selection (EM_REPLACESEL)
+    bool FTakingBack = false;    // a refused change is being taken back
     bool FAutoSelect = true;
     TRect FEditRect;   // set by EM_SETRECT; empty: the client area
 };

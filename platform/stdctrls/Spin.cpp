@@ -172,20 +172,31 @@ void TSpinEdit::KeyDown(Word& Key, TShiftState Shift)
     TCustomEdit::KeyDown(Key, Shift);
 }
 
+namespace {
+
+bool IsNumberChar(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+'; }
+
+}  // namespace
+
 // Digits and signs, and the control keys; nothing typed when the editor is off.
 void TSpinEdit::KeyPress(char16_t& Key)
 {
     TCustomEdit::KeyPress(Key);
     const bool control = Key != 0 && Key < 32;
-    const bool number = (Key >= u'0' && Key <= u'9') || Key == u'-' || Key == u'+';
-    if (!control && (!number || !FEditorEnabled)) Key = 0;
+    if (!control && (!IsNumberChar(Key) || !FEditorEnabled)) Key = 0;
+}
+
+bool TSpinEdit::TextAccepted(const String& text, Integer start, Integer end, const String& inserted)
+{
+    return AcceptedAsTyped(text, start, end, inserted,
+                           [this](const String&, Integer, Integer, char16_t& key) { return FEditorEnabled && IsNumberChar(key); });
 }
 
 std::optional<TRangeViolation> TSpinEdit::RangeViolation()
 {
-    if (FMaxValue == FMinValue) return std::nullopt;
     Integer v = 0;
     const double value = TryStrToInt(Trim(Text()), v) ? v : NAN;
+    if (FMaxValue == FMinValue) return RangeViolationOf(Text(), value, -INFINITY, INFINITY);
     return RangeViolationOf(Text(), value, std::min(FMinValue, FMaxValue), std::max(FMinValue, FMaxValue));
 }
 

@@ -48,12 +48,13 @@ public:
     bool EditorEnabled() const { return FEditorEnabled; }
     void SetEditorEnabled(bool value) { FEditorEnabled = value; }
     TSpinButton* Button() const { return FButton; }
-    // A text that is no whole number, or one outside the limits.
+    // A text that is no whole number, with limits or without, or one outside the limits.
     std::optional<TRangeViolation> RangeViolation() override;
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
+    bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted) override;
     void Resize() override;
     void CMExit(TMessage& message);
 

@@ -91,6 +91,13 @@ void InstallHooks()
         item->Click();
         return true;
     };
+    SetEditMenuAnswer([](TPoint p) -> std::optional<String> {
+        gLastPopupPoint = p;
+        if (gPopupAnswers.empty()) return std::nullopt;
+        const String caption = gPopupAnswers.front();
+        gPopupAnswers.pop_front();
+        return caption;
+    });
     FileDialogHook = [](const TFileDialogRequest& r) -> std::optional<TFileDialogAnswer> {
         gLastFileDialog = r;
         if (gFileAnswers.empty()) return std::nullopt;
@@ -168,6 +175,13 @@ void TestDropFiles(TWinControl* window, const std::vector<String>& files, TPoint
 {
     if (!ServicesBackendRegistered()) InitQtServices();
     ServicesBackend().DropFiles(window->WindowHandle(), files, point);
+    TestProcess();
+}
+
+void TestDropText(TWinControl* window, const String& text, TPoint point)
+{
+    window->HandleNeeded();
+    SendTextDrop(window->WindowHandle(), text, point);
     TestProcess();
 }
 

@@ -54,6 +54,9 @@ void TestDismissPopups();
 
 // Files dropped from a file manager at a client point of the window (which accepts them).
 void TestDropFiles(TWinControl* window, const std::vector<String>& files, TPoint point = TPoint{10, 10});
+// Another program's text dragged over the window and dropped at a client point (an edit puts it
+// in there).
+void TestDropText(TWinControl* window, const String& text, TPoint point = TPoint{10, 10});
 
 // The user picks another theme for the desktop: the toolkit tells its windows, and the layer's
 // top-level windows hear WM_THEMECHANGED.
@@ -74,7 +77,8 @@ void TestAnswerNextFileDialog(std::vector<String> files, Integer filterIndex = 1
 // The last file dialog request seen.
 const TFileDialogRequest& TestLastFileDialog();
 
-// The next pop-up menu: the item with this caption ("&" ignored; "File|Open" for a sub-item)
+// The next pop-up menu, a control's or the toolkit's own menu of an edit (Undo, Redo, Cut, Copy,
+// Paste, Delete, Select All): the item with this caption ("&" ignored; "File|Open" for a sub-item)
 // is chosen.  The screen point the menu was asked for is kept.
 void TestAnswerNextPopup(const String& captionPath);
 TPoint TestLastPopupPoint();

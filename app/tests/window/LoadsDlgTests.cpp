@@ -1,6 +1,7 @@
 // The load combinations dialog opened from the document window on the sample model: the five
 // combinations with every load factor 1 (no ice with an earthquake), seismic #1 pseudo-static,
 // seismic #2 pseudo-dynamic, the post-seismic case after seismic #1.
+#include <functional>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "app/LoadsDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
 #include "app/tests/window/AppTestEnvironment.h"
+#include "platform/graphics/Clipbrd.h"
 
 namespace {
 TCheckBox* Box(TCustomForm* form, const char* name) { return DialogControl<TCheckBox>(form, name); }
@@ -107,6 +109,74 @@ TEST(LoadsDlg, RequiredFactorsAreHeldInTheirRangeAndLoadFactorsAreNot)
     EXPECT_EQ(d->Param.Charges.Seisme.Seismic1, seDynamic);
     EXPECT_EQ(d->Param.LoadCombination.QH[3], 0);
     EXPECT_EQ(d->Param.LoadCombination.EMc[3], 1);
+}
+
+// The Usual page's "Dead load" factor (1.000) takes only what could be typed into it, whichever way
+// the user puts text in, so that the model gets the number the field shows at OK; a text that is
+// no number, however it came there, is refused at OK, never read as 0 or as another number.  The
+// field is 64 pixels wide, its text at its left.
+TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    const auto menu = [](TExtendEdit* dead, const char* item) {
+        TestAnswerNextPopup(item);
+        TestClick(dead, 20, 10, mbRight);
+    };
+    const auto pasteLetters = [&](TExtendEdit* dead) {
+        Clipboard().SetAsText("abc");
+        menu(dead, "Paste");
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TExtendEdit* dead)> act;   // on the focused field, its text selected
+        const char* shown;
+        const char* warning;   // at OK; empty: none, the window closes
+        double factor;         // the model's after the window closed
+    };
+    const Case cases[] = {
+        {"menu Paste of letters", pasteLetters, "1.000", "", 1},
+        {"menu Paste of letters, 2 typed over them, menu Undo",
+         [&](TExtendEdit* dead) {
+             pasteLetters(dead);
+             dead->SelectAll();
+             TestTypeText(dead, "2");
+             menu(dead, "Undo");
+         },
+         "1.000", "", 1},
+        {"letters dropped into the emptied field",
+         [](TExtendEdit* dead) {
+             TestPressKey(dead, VK_DELETE);
+             TestDropText(dead, "abc", {2, 10});
+         },
+         "", "Usual: Usual Loads: Dead load is empty; it takes a number.", 1},
+        {"a minus dropped after the digits", [](TExtendEdit* dead) { TestDropText(dead, "-", {60, 10}); }, "1.000", "", 1},
+        {"12- put in by the program", [](TExtendEdit* dead) { dead->SetSelText("12-"); }, "12-",
+         "Usual: Usual Loads: Dead load = 12- is no number.", 1},
+        {"1-2 typed", [](TExtendEdit* dead) { TestTypeText(dead, "1-2"); }, "12", "", 12},
+        {"12- typed", [](TExtendEdit* dead) { TestTypeText(dead, "12-"); }, "12", "", 12},
+    };
+    for (const Case& c : cases) {
+        TestClearMessageBoxes();
+        TestAnswerNextModal([&](TCustomForm* form) {
+            auto* dead = DialogControl<TExtendEdit>(form, "editUsD");
+            dead->SetFocus();
+            TestProcess();
+            c.act(dead);
+            EXPECT_EQ(dead->Text(), String(c.shown)) << c.what;
+            TestAnswerNextMessageBox(mrOk);
+            ClickButton(form, "OKButton");
+            if (*c.warning) {
+                ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.what;
+                EXPECT_EQ(TestMessageBoxes()[0].Text, String(c.warning)) << c.what;
+                EXPECT_EQ(form->ActiveControl(), dead) << c.what;
+                ClickButton(form, "CancelButton");
+            }
+        });
+        d->LoadCombinations1->Click();
+        EXPECT_EQ(d->Param.Combination.Usual.D, c.factor) << c.what;
+        EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{0, *c.warning ? 0u : 1u, 0, 0})) << c.what;
+    }
 }
 
 TEST(LoadsDlg, TheCombinationBoxesFollowEachOther)

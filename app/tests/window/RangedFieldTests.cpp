@@ -1,10 +1,11 @@
-// The fields of the input dialogs that take numbers within a range, each as its dialog names it in
-// the warning of a number typed outside the range.
+// The fields of the input dialogs that take numbers, each as its dialog names it in the warning of
+// a number outside its range or of a text that is no number.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Childwin.h"
@@ -200,6 +201,26 @@ std::vector<TPoint> PressPoints(TControl* control)
     return {middle};
 }
 
+// The fields of that kind the user can reach in the window, depth first.
+std::vector<TWinControl*> ReachableFields(TCustomForm* form, bool (*kind)(TWinControl*))
+{
+    std::vector<TControl*> controls;
+    CollectControls(form, controls);
+    std::vector<TWinControl*> fields;
+    for (TControl* c : controls)
+        if (auto* field = dynamic_cast<TWinControl*>(c); field && kind(field) && Reachable(field)) fields.push_back(field);
+    return fields;
+}
+
+// Shows the pages the field is on and gives it the focus.
+void FocusOnItsPage(TWinControl* field)
+{
+    for (TWinControl* p = field->Parent(); p; p = p->Parent())
+        if (auto* page = dynamic_cast<TTabSheet*>(p)) page->PageControl()->SetActivePage(page);
+    field->SetFocus();
+    TestProcess();
+}
+
 bool CancelsForm(const TControl* control)
 {
     const auto* button = dynamic_cast<const TButton*>(control);
@@ -215,16 +236,12 @@ size_t PressAroundEveryRefusedField(TCustomForm* form)
     std::vector<TControl*> controls;
     CollectControls(form, controls);
     size_t fields = 0;
-    for (TControl* c : controls) {
-        auto* field = dynamic_cast<TWinControl*>(c);
-        if (!field || !HasRange(field) || !Reachable(field)) continue;
+    for (TWinControl* field : ReachableFields(form, HasRange)) {
         ++fields;
-        for (TWinControl* p = field->Parent(); p; p = p->Parent())
-            if (auto* page = dynamic_cast<TTabSheet*>(p)) page->PageControl()->SetActivePage(page);
-        field->SetFocus();
-        TestProcess();
+        FocusOnItsPage(field);
         const String before = field->GetText();
-        // Typed below or above the range, or pasted where the minus sign cannot be typed.
+        // Typed below or above the range, pasted, or put by the program where the minus sign can be
+        // neither typed nor pasted.
         const std::function<void()> refusals[] = {
             [&] { TestTypeText(field, "-99999999"); },
             [&] { TestTypeText(field, "99999999999999"); },
@@ -232,6 +249,7 @@ size_t PressAroundEveryRefusedField(TCustomForm* form)
                 Clipboard().SetAsText("-99999999");
                 TestPressKey(field, 'V', {ssCtrl});
             },
+            [&] { field->Perform(EM_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(u"-99999999")); },
         };
         for (const auto& refuse : refusals) {
             field->Perform(EM_SETSEL, 0, -1);
@@ -276,13 +294,14 @@ size_t PressAroundEveryRefusedField(TCustomForm* form)
 
 }  // namespace
 
-// Every field with a range of every input window, holding a number out of its range: a press on
-// any other control of its window, OK included, does nothing but warn, and the model keeps what
-// it held.
-TEST(RangedFields, WhileAFieldRefusesItsNumberNoOtherControlOfItsWindowActs)
+namespace {
+
+// Opens every input window as the user does (with the presses in the command's window that open
+// it, and what gives its fields their ranges), runs the exercise in it and cancels it.  The
+// exercise answers how many fields it tried; each window has some, and the model and its flags
+// stay as they were.
+void ExerciseEveryInputWindow(TMDIChild* d, const std::function<size_t(TCustomForm*)>& exercise)
 {
-    TRunningProgram program({"{sample}"});
-    TMDIChild* d = program.Active();
     // A press in the command's window, as the user gives it.
     const auto press = [](const char* name) {
         return [name](TCustomForm* form) {
@@ -330,14 +349,14 @@ TEST(RangedFields, WhileAFieldRefusesItsNumberNoOtherControlOfItsWindowActs)
         const std::vector<Byte> model = ModelImage(d->Param);
         const TDataSet flags = d->Param.Donnees;
         size_t fields = 0;
-        const auto exercise = [&](TCustomForm* form) {
+        const auto exercised = [&](TCustomForm* form) {
             if (w.prepare) w.prepare(form);
-            fields = PressAroundEveryRefusedField(form);
+            fields = exercise(form);
             form->SetModalResult(mrCancel);
         };
         TestAnswerNextModal([&](TCustomForm* form) {
-            if (w.opening.empty()) exercise(form);
-            else TestAnswerNextModal(exercise);
+            if (w.opening.empty()) exercised(form);
+            else TestAnswerNextModal(exercised);
             for (const auto& open : w.opening) open(form);
             form->SetModalResult(mrCancel);
         });
@@ -349,4 +368,106 @@ TEST(RangedFields, WhileAFieldRefusesItsNumberNoOtherControlOfItsWindowActs)
         EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << what;
         if (::testing::Test::HasFailure()) return;
     }
+}
+
+// A field that holds a number, with a range or without: a numeric edit, a range-limited edit of
+// a number style, a spin edit, a styled spin edit.
+bool HoldsANumber(TWinControl* c)
+{
+    if (dynamic_cast<TEcCustomNumEdit*>(c) || dynamic_cast<TSpinEdit*>(c)) return true;
+    if (auto* e = dynamic_cast<TExtendEdit*>(c)) return e->EditStyle() != esGeneral;
+    return c->ClassNameIs("TStySpinEdit");
+}
+
+// The window's button that confirms it (ModalResult OK).
+TButton* OkButton(TCustomForm* form)
+{
+    std::vector<TControl*> controls;
+    CollectControls(form, controls);
+    for (TControl* c : controls)
+        if (auto* b = dynamic_cast<TButton*>(c); b && b->ModalResult() == mrOk) return b;
+    return nullptr;
+}
+
+// Whether the text has a minus sign where it leaves no number: after its first character.
+bool MinusAfterTheStart(const String& text) { return Pos("-", Copy(text, 2)) > 0; }
+
+// Every number field of the window in turn, focused with its text selected: letters pasted by the
+// keys or the field's menu, or dropped, never go in; "1-2" and "12-" typed leave no minus sign
+// after the digits, or the field refuses them; and a text that is no number, as the program may
+// put it, is refused at OK with one warning naming the field.  Answers the number of fields.
+size_t PutTextThatIsNoNumberIntoEveryNumberField(TCustomForm* form)
+{
+    size_t fields = 0;
+    for (TWinControl* field : ReachableFields(form, HoldsANumber)) {
+        ++fields;
+        FocusOnItsPage(field);
+        const String before = field->GetText();
+        const std::string name = form->Caption().ToUtf8() + ": " + FieldName(field).ToUtf8();
+        const TPoint inside{4, field->Height() / 2};
+        Clipboard().SetAsText("abc");
+        const std::pair<const char*, std::function<void()>> letters[] = {
+            {"Ctrl+V", [&] { TestPressKey(field, 'V', {ssCtrl}); }},
+            {"menu Paste",
+             [&] {
+                 TestAnswerNextPopup("Paste");
+                 TestClick(field, inside.X, inside.Y, mbRight);
+             }},
+            {"drop", [&] { TestDropText(field, "abc", inside); }},
+        };
+        for (const auto& [way, put] : letters) {
+            field->Perform(EM_SETSEL, 0, -1);
+            put();
+            EXPECT_EQ(field->GetText(), before) << name << ": letters by " << way;
+            TestDropUnusedAnswers();
+        }
+        for (const char* typed : {"1-2", "12-"}) {
+            field->Perform(EM_SETSEL, 0, -1);
+            TestTypeText(field, typed);
+            if (MinusAfterTheStart(field->GetText()))
+                EXPECT_TRUE(field->RangeViolation()) << name << ": " << typed << " typed shows " << field->GetText().ToUtf8();
+            field->SetText(before);
+        }
+        field->Perform(EM_SETSEL, 0, -1);
+        field->Perform(EM_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(u"abc"));
+        if (field->GetText() == "abc") {
+            TestClearMessageBoxes();
+            TestAnswerNextMessageBox(mrOk);
+            TButton* ok = OkButton(form);
+            if (!ok) {
+                ADD_FAILURE() << name << ": no OK";
+                return fields;
+            }
+            TestClick(ok, ok->Width() / 2, ok->Height() / 2);
+            EXPECT_EQ(form->ModalResult(), mrNone) << name;
+            EXPECT_EQ(form->ActiveControl(), field) << name;
+            EXPECT_EQ(TestMessageBoxes().size(), 1u) << name;
+            if (!TestMessageBoxes().empty())
+                EXPECT_EQ(TestMessageBoxes()[0].Text, RangeViolationText(FieldName(field), *field->RangeViolation())) << name;
+            TestDropUnusedAnswers();
+        }
+        field->SetText(before);
+        if (::testing::Test::HasFailure()) return fields;
+    }
+    return fields;
+}
+
+}  // namespace
+
+// Every field with a range of every input window, holding a number out of its range: a press on
+// any other control of its window, OK included, does nothing but warn, and the model keeps what
+// it held.
+TEST(RangedFields, WhileAFieldRefusesItsNumberNoOtherControlOfItsWindowActs)
+{
+    TRunningProgram program({"{sample}"});
+    ExerciseEveryInputWindow(program.Active(), PressAroundEveryRefusedField);
+}
+
+// Every number field of every input window, with a range or without, takes no text that is no
+// number by any way the user puts text in, and is not accepted at OK with one; the model keeps
+// what it held.
+TEST(NumberFields, NoFieldOfAnyInputWindowTakesOrKeepsATextThatIsNoNumber)
+{
+    TRunningProgram program({"{sample}"});
+    ExerciseEveryInputWindow(program.Active(), PutTextThatIsNoNumberIntoEveryNumberField);
 }

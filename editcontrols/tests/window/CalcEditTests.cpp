@@ -100,31 +100,66 @@ TEST_F(CalcEditForm, TypingOverASelectionKeepsANumber)
     EXPECT_EQ(Edit->Value(), 4.251L);
 }
 
-// A paste, by the keyboard or by program, replaces the selection; a text that is no number, or
-// that holds an exponent (read without its letter, "1,5E3" would be 1.53), is taken back whole.
+// A paste, by the keyboard, by program or from the edit's own menu, replaces the selection when
+// its characters could be typed there; a text that is no number, holds a letter ("12 m" is no 12)
+// or an exponent (read without its letter, "1,5E3" would be 1.53), or has more decimals than the
+// field takes, is taken back whole.
 TEST_F(CalcEditForm, APasteThatIsNoNumberIsTakenBack)
 {
     struct Case { const char* Clip; const char* Text; Extended Value; };
     const Case cases[] = {
-        {"1,5E3", "4", 4}, {"2e1", "4", 4}, {"1-2", "4", 4},
+        {"1,5E3", "4", 4}, {"2e1", "4", 4}, {"1E", "4", 4}, {"1-2", "4", 4}, {"12-", "4", 4},
+        {"12 m", "4", 4}, {"abc", "4", 4}, {"1,2345", "4", 4},
         {"1\u00a0234,5", "1\u00a0234,5", 1234.5L},   // copied from a French text elsewhere
+        {"1 234,568", "1 234,568", 1234.568L},
         {"2.5", "2.5", 2.5L},
+        {"-7", "-7", -7},
     };
     Edit->SetDecimalPlaces(3);
-    for (const bool byKey : {true, false}) {
+    const char* const routes[] = {"Ctrl+V", "program", "menu"};
+    for (const char* route : routes) {
         for (const Case& c : cases) {
             Edit->SetValue(4);
             Enter();
             ASSERT_EQ(Edit->SelLength(), 1);
             Clipboard().SetAsText(c.Clip);
-            if (byKey) TestPressKey(Edit, 'V', {ssCtrl});
-            else Edit->PasteFromClipboard();
-            EXPECT_EQ(Edit->Text(), String(c.Text)) << c.Clip << " " << byKey;
-            EXPECT_EQ(Edit->Value(), c.Value) << c.Clip << " " << byKey;
+            if (route == routes[0]) {
+                TestPressKey(Edit, 'V', {ssCtrl});
+            } else if (route == routes[1]) {
+                Edit->PasteFromClipboard();
+            } else {
+                TestAnswerNextPopup("Paste");
+                TestClick(Edit, 20, 10, mbRight);
+            }
+            EXPECT_EQ(Edit->Text(), String(c.Text)) << c.Clip << " " << route;
+            EXPECT_EQ(Edit->Value(), c.Value) << c.Clip << " " << route;
             Leave();
-            EXPECT_EQ(Edit->Value(), c.Value) << c.Clip << " " << byKey;
+            EXPECT_EQ(Edit->Value(), c.Value) << c.Clip << " " << route;
         }
     }
+    EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{});
+}
+
+// Without a range, as with one, the field is not left with a text that is no number as it stands,
+// whatever put it there; it is not read as the digits it holds.
+TEST_F(CalcEditForm, AFieldWithoutARangeIsNotLeftWithATextThatIsNoNumber)
+{
+    Edit->SetDecimalPlaces(3);
+    for (const char* text : {"abc", "1-2", "12-", "12 m"}) {
+        Edit->SetValue(4);
+        Enter();
+        Edit->SetSelText(text);   // as the program may put it
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Leave();
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << text;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, String(text) + " is no number.");
+        EXPECT_TRUE(Edit->Focused()) << text;
+        EXPECT_EQ(Edit->Text(), String(text));
+        Edit->SetValue(4);
+        Leave();
+    }
+    TestDropUnusedAnswers();
 }
 
 // An emptied field is refused as empty where its range leaves 0 out; with 0 in the range the

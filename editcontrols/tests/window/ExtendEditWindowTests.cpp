@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editcontrols/TextEdit.h"
 #include "editcontrols/tests/EditControlsTestSupport.h"
 #include "platform/graphics/Clipbrd.h"
@@ -57,8 +59,16 @@ const KeyCase KeyCases[] = {
     {esFloat, "12|", ",", "12,"},
     {esFloat, "12|", ".", "12"},                // the other locale's separator is no character of the number
     {esFloat, "12|", "a", "12"},
-    {esFloat, "12|", "-", "12-"},
+    {esFloat, "|12", "-", "-12"},               // a sign only where it leaves a number
+    {esFloat, "12|", "-", "12"},
+    {esFloat, "1|2", "-", "12"},
+    {esFloat, "-|12", "-", "-12"},
+    {esFloat, "[12]", "-", "-"},
+    {esFloat, "|-12", "5", "-12"},              // nor a digit before the sign
     {esFloat, "|12", "(", "(12"},
+    {esFloat, "(12|", ")", "(12)"},
+    {esFloat, "12|", ")", "12"},
+    {esFloat, "(12)|", "5", "(12)"},
     {esFloat, "12,5|", ",", "12,5"},            // a second separator
     {esFloat, "12,500|", "1", "12,500"},        // a fourth decimal
     {esFloat, "12,50|", "1", "12,501"},
@@ -74,6 +84,15 @@ const KeyCase KeyCases[] = {
     {esPercentage, "12|", "$", "12"},
     {esGeneral, "12,5|", "x", "12,5x"},         // every key
 };
+
+// The text with "," standing for the locale's decimal separator.
+String InLocale(const String& text)
+{
+    String written = text;
+    for (Integer i = 1; i <= written.Length(); ++i)
+        if (written[i] == u',') written[i] = FormatSettings.DecimalSeparator;
+    return written;
+}
 
 // Puts text, caret and selection from the case's notation into the edit.
 void Prepare(TExtendEdit* edit, const String& marked)
@@ -106,11 +125,10 @@ TEST_F(ExtendEditForm, KeystrokeFilterUnderBothLocales)
             else if (key == "$") key = Copy(FormatSettings.CurrencyString, 1, 1);
             if (key == "\b") TestPressKey(Edit, VK_BACK);
             else TestTypeText(Edit, key);
-            String after = c.After;
-            for (Integer i = 1; i <= after.Length(); ++i)
-                if (after[i] == u',') after[i] = separator;
+            String after = InLocale(c.After);
             if (c.Style == esCurrency && after == "12$") after = "12" + key;
             EXPECT_EQ(Edit->Text(), after) << (french ? "French " : "English ") << c.Text << " + " << c.Key;
+            Edit->SetText("0");   // a text such as "(12" is no number yet: the field would not be left
             Leave();
         }
     }
@@ -176,6 +194,101 @@ TEST_F(ExtendEditForm, AnEnforcedRangeLeavesTheTypedNumberForTheFormToRefuse)
     Leave();
     ASSERT_EQ(TestMessageBoxes().size(), 2u);
     EXPECT_EQ(TestMessageBoxes()[1].Text, String("150 is not between 0 and 100."));
+}
+
+// Text put in other than by typing, by any way the user has, goes in only where its characters
+// could be typed one after another; refused, the text stays as it was.  An undo or a redo is such
+// a change too (a letter the program put in before is not brought back).  The edit is 120 pixels
+// wide, its text at its left.
+TEST_F(ExtendEditForm, TextPutInOtherThanByTypingGoesInOnlyWhereItCouldBeTyped)
+{
+    TSettingsScope scope(TFormatSettings::English());
+    Edit->SetEditStyle(esFloat);
+    Edit->SetDecimalPlaces(3);
+    const auto menu = [this](const char* item) {
+        TestAnswerNextPopup(item);
+        TestClick(Edit, 20, 10, mbRight);
+    };
+    const auto paste = [&](const char* text, bool byMenu) {
+        Clipboard().SetAsText(text);
+        if (byMenu) menu("Paste");
+        else TestPressKey(Edit, 'V', {ssCtrl});
+    };
+    const auto typedOver = [this](const char* programs) {
+        Edit->SetSelText(programs);
+        Edit->SelectAll();
+        TestTypeText(Edit, "2");
+    };
+    struct Case {
+        const char* what;
+        const char* text;   // "|" the caret, "[...]" the selection
+        std::function<void()> act;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Ctrl+V of letters", "[1,000]", [&] { paste("abc", false); }, "1,000"},
+        {"menu Paste of letters", "[1,000]", [&] { paste("abc", true); }, "1,000"},
+        {"menu Paste of a minus after the digits", "1,000|", [&] { paste("-", true); }, "1,000"},
+        {"menu Paste of a fourth decimal", "1,000|", [&] { paste("5", true); }, "1,000"},
+        {"menu Paste of a number", "[1,000]", [&] { paste("2.5", true); }, "2,5"},
+        {"drop of letters", "1,000|", [this] { TestDropText(Edit, "abc", {118, 10}); }, "1,000"},
+        {"drop of a minus after the digits", "1,000|", [this] { TestDropText(Edit, "-", {118, 10}); }, "1,000"},
+        {"drop of a minus before them", "1,000|", [this] { TestDropText(Edit, "-", {2, 10}); }, "-1,000"},
+        {"menu Undo back to a letter", "[1,000]", [&] { typedOver("x"); menu("Undo"); }, "2"},
+        {"Ctrl+Z back to a letter", "[1,000]", [&] { typedOver("x"); TestPressKey(Edit, 'Z', {ssCtrl}); }, "2"},
+        {"menu Undo back to a number", "[1,000]", [&] { typedOver("7"); menu("Undo"); }, "7"},
+        {"menu Redo of a letter", "1,000|", [&] { Edit->SetSelText("x"); menu("Undo"); menu("Redo"); }, "1,000"},
+    };
+    for (const Case& c : cases) {
+        Enter();
+        Prepare(Edit, c.text);
+        c.act();
+        EXPECT_EQ(Edit->Text(), InLocale(c.after)) << c.what;
+        EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << c.what;
+        Leave();
+    }
+}
+
+// Without a range, as with one, the field is not left with a text that does not read as a number
+// as it stands, whatever put it there: it is never read as 0 or as the digits it holds.
+TEST_F(ExtendEditForm, AFieldWithoutARangeIsNotLeftWithATextThatIsNoNumber)
+{
+    TSettingsScope scope(TFormatSettings::English());
+    Edit->SetEditStyle(esFloat);
+    Edit->SetDecimalPlaces(3);
+    struct Case {
+        const char* text;
+        const char* warning;   // empty: the field is left, its text formatted
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abc", "abc is no number.", "abc"},
+        {"1-2", "1-2 is no number.", "1-2"},
+        {"12-", "12- is no number.", "12-"},
+        {"1.5abc", "1.5abc is no number.", "1.5abc"},
+        {"", "The field is empty; it takes a number.", ""},
+        {"-1.5", "", "-1.500"},
+        {"(1.5)", "", "-1.500"},
+    };
+    for (const Case& c : cases) {
+        Enter();
+        Edit->SelectAll();
+        Edit->SetSelText(c.text);   // as the program may put it
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Leave();
+        EXPECT_EQ(Edit->Text(), String(c.shown)) << c.text;
+        if (*c.warning) {
+            ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.text;
+            EXPECT_EQ(TestMessageBoxes()[0].Text, String(c.warning));
+            EXPECT_TRUE(Edit->Focused()) << c.text;
+            Edit->SetText("1");
+            Leave();
+        } else {
+            EXPECT_TRUE(TestMessageBoxes().empty()) << c.text;
+        }
+        TestDropUnusedAnswers();
+    }
 }
 
 // An emptied field holds no number, even with 0 in its range: the form refuses it as empty and

@@ -3,6 +3,10 @@
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/backend/qt/QtWindows.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
 namespace qtbackend {
 
 void TQtWindowSystem::ProcessEvents(bool wait)
@@ -109,4 +113,21 @@ void SendInputMethodText(TWindowHandle* h, const String& text)
     QInputMethodEvent ev;
     ev.setCommitString(qtbackend::QS(text));
     QApplication::sendEvent(h->W, &ev);
+}
+
+// Dragged in, moved over the point and dropped there, as another program's text is.
+void SendTextDrop(TWindowHandle* h, const String& text, TPoint point)
+{
+    if (!h->W) return;
+    QMimeData mime;
+    mime.setText(qtbackend::QS(text));
+    const QPoint at(point.X, point.Y);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->W, &enter);
+    if (!enter.isAccepted()) return;
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->W, &move);
+    if (!move.isAccepted()) return;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->W, &drop);
 }

@@ -191,6 +191,32 @@ TRect TQtWindowSystem::MenuItemRect(TWindowHandle* h, TMenuItem* item)
     return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
+namespace {
+
+std::function<std::optional<String>(TPoint)> gEditMenuAnswer;
+
+// An item's caption without its accelerator mark and the shortcut written after a tab.
+String ItemCaption(const QAction* action) { return StripHotkey(VS(action->text().section(u'\t', 0, 0))); }
+
+}  // namespace
+
+void ShowEditMenu(QMenu* menu, const QPoint& screen)
+{
+    const std::optional<String> answer = gEditMenuAnswer ? gEditMenuAnswer({screen.x(), screen.y()}) : std::nullopt;
+    if (!answer) {
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(screen);
+        return;
+    }
+    const QPointer<QMenu> kept(menu);   // the chosen item may take the edit away, and its menu with it
+    for (QAction* action : menu->actions())
+        if (action->isEnabled() && SameText(ItemCaption(action), StripHotkey(*answer))) {
+            action->trigger();
+            break;
+        }
+    delete kept.data();
+}
+
 void TQtWindowSystem::PopupMenu(TMenuItem* root, TPoint screen)
 {
     QMenu menu;
@@ -201,3 +227,8 @@ void TQtWindowSystem::PopupMenu(TMenuItem* root, TPoint screen)
 }
 
 }  // namespace qtbackend
+
+void SetEditMenuAnswer(std::function<std::optional<String>(TPoint screen)> answer)
+{
+    qtbackend::gEditMenuAnswer = std::move(answer);
+}

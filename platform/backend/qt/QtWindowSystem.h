@@ -159,6 +159,9 @@ struct TMenuData {
 TMenuData* MenuData(TMenuItem* item);
 // The action that shows the item: its sub-menu's action when it has sub-items.
 QAction* SyncItem(TMenuItem* item);
+// The toolkit's own menu of an edit (Undo, Redo, Cut, Copy, Paste, Delete, Select All), shown at
+// the screen point unless the test driver chooses one of its items.
+void ShowEditMenu(QMenu* menu, const QPoint& screen);
 QImage BitmapImage(TBitmap& b);
 // The icon of a picture and of its look while disabled, each with its version at twice the size
 // (device pixel ratio 2) when given; null or empty pictures are left out.

@@ -8,6 +8,8 @@
 #include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/stdctrls/ScrollBars.h"
 
+#include <QContextMenuEvent>
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -652,6 +654,19 @@ protected:
     }
 };
 
+// A native edit: the toolkit's own menu of the edit shows through ShowEditMenu.
+template <class QBase>
+class TEditHost : public THost<QBase> {
+public:
+    using THost<QBase>::THost;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        if (QMenu* menu = this->createStandardContextMenu()) ShowEditMenu(menu, e->globalPos());
+    }
+};
+
 // The window manager's close request (Alt+F4, the close box of the title bar).  A frame without
 // close box offers the user no way to close it, but a modal window takes the request as Cancel:
 // it would otherwise stay up over its blocked owner, with the close box the window manager draws
@@ -925,7 +940,7 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         break;
     }
     case TWindowKind::wkEdit: {
-        auto* e = new THost<QLineEdit>(h);
+        auto* e = new TEditHost<QLineEdit>(h);
         e->setFocusPolicy(Qt::ClickFocus);
         QObject::connect(e, &QLineEdit::textChanged, [h] {
             if (auto* edit = dynamic_cast<TCustomEdit*>(h->Control)) CallProtected(edit, [edit] { edit->TextEdited(); });
@@ -935,7 +950,7 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
     }
     case TWindowKind::wkMemo: {
         // a text edit holding plain text only: its layout spaces the lines as their blocks ask
-        auto* e = new THost<QTextEdit>(h);
+        auto* e = new TEditHost<QTextEdit>(h);
         e->setAcceptRichText(false);
         e->setFocusPolicy(Qt::ClickFocus);
         e->setTabChangesFocus(true);

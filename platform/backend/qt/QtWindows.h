@@ -4,16 +4,27 @@
 // InitQtWindows starts the graphics back end (InitQtGraphics), gives the native widgets the
 // classic "Windows" style and registers the window system with the controls layer.  Calling it
 // again does nothing.
+#include <functional>
+#include <optional>
+
+#include "platform/graphics/Graphics.h"
+
 void InitQtWindows();
 
 struct TWindowHandle;
-class String;
 class TWinControl;
 // For the test driver: the input method commits a finished text to the window.
 void SendInputMethodText(TWindowHandle* window, const String& text);
 // For the test driver: the desktop's theme changes; the toolkit tells each of its windows, as it
 // does when the user picks another theme.
 void SendSystemThemeChange();
+
+// For the test driver: the menu the toolkit shows of its own over an edit asks the answer first:
+// the caption of the item to choose ("&" and the shortcut ignored; none there: nothing chosen), or
+// nothing, and the menu shows at the screen point.
+void SetEditMenuAnswer(std::function<std::optional<String>(TPoint screen)> answer);
+// For the test driver: another program's text dropped at a client point of the window.
+void SendTextDrop(TWindowHandle* window, const String& text, TPoint point);
 
 // For the test driver: the window manager asks the window to close (Alt+F4, the close box of its
 // title bar, which it may draw on a frame that offers none).

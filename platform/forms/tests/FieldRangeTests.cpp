@@ -535,6 +535,9 @@ TEST(FieldNames, AFieldIsNamedByItsLabelsAfterItsGroupsTitle)
         {"Crack Initiation:", {{"where k", 80, 24, 40}, {"=", 130, 24, 8}}, "Crack Initiation"},
         {"", {{"Seismic && flood", 8, 24, 100}}, "Seismic & flood"},
         {"", {{"kPa", 256, 24, 20}}, ""},
+        // a factor, named by what it multiplies
+        {"Usual Loads:", {{"* Dead load", 256, 24, 60}}, "Usual Loads: Dead load"},
+        {"Usual Loads:", {{"Factor =", 8, 24, 80}, {"* Dead load", 256, 24, 60}}, "Usual Loads: Factor"},
     };
     TForm form(nullptr);
     form.SetBounds(0, 0, 320, 200);

@@ -147,4 +147,41 @@ TEST_F(SpinForm, TypedNumbersStayAsTypedAndTheFormRefusesThemOutsideTheLimits)
     EXPECT_EQ(Spin->Text(), "25");
 }
 
+// Without limits, as with them, the field is not left with a text that is no whole number: it is
+// never read as MinValue.
+TEST_F(SpinForm, WithoutLimitsTheFieldIsNotLeftWithATextThatIsNoNumber)
+{
+    Spin->SetMinValue(0);
+    Spin->SetMaxValue(0);
+    struct Case {
+        const char* text;
+        const char* warning;   // empty: none, the field is left
+    };
+    const Case cases[] = {
+        {"1-2", "1-2 is no number."}, {"12-", "12- is no number."}, {"abc", "abc is no number."},
+        {"", "The field is empty; it takes a number."}, {"-300", ""},
+    };
+    for (const Case& c : cases) {
+        Spin->SetFocus();
+        TestProcess();
+        Spin->SelectAll();
+        Spin->SetSelText(c.text);   // as the program may put it
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Other->SetFocus();
+        TestProcess();
+        EXPECT_EQ(Spin->Text(), c.text);
+        if (*c.warning) {
+            ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.text;
+            EXPECT_EQ(TestMessageBoxes()[0].Text, c.warning);
+            EXPECT_EQ(Form->ActiveControl(), Spin) << c.text;
+            Spin->SetValue(5);
+        } else {
+            EXPECT_TRUE(TestMessageBoxes().empty()) << c.text;
+            EXPECT_EQ(Form->ActiveControl(), Other) << c.text;
+        }
+    }
+    TestDropUnusedAnswers();
+}
+
 }  // namespace

@@ -163,6 +163,31 @@ TEST_F(DriverForm, InputReachesControlsInTheirOwnCoordinates)
     EXPECT_EQ(Edit->Text(), String("Dam 1.5"));
 }
 
+// A right click on an edit opens the toolkit's own menu of the edit, whose item the driver
+// chooses; a text dropped on an edit goes in where it is dropped.  The edit is 100 pixels wide, its
+// text at its left.
+TEST_F(DriverForm, AnEditsOwnMenuIsAnsweredAndADroppedTextGoesInWhereItIsDropped)
+{
+    Edit->SetFocus();
+    Edit->SetText("crest");
+    Edit->SelectAll();
+    struct Step { const char* Item; const char* Text; };
+    const Step steps[] = {{"Cut", ""}, {"Undo", "crest"}, {"Redo", ""}, {"Paste", "crest"}, {"Select All", "crest"},
+                          {"Delete", ""}};
+    for (const Step& step : steps) {
+        TestAnswerNextPopup(step.Item);
+        TestClick(Edit, 20, 10, mbRight);
+        EXPECT_EQ(Edit->Text(), step.Text) << step.Item;
+        EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << step.Item;
+    }
+    EXPECT_EQ(TestLastPopupPoint(), Edit->ClientToScreen(TPoint{20, 10}));
+    Edit->SetText("crest");
+    TestDropText(Edit, "dam ", TPoint{2, 10});
+    EXPECT_EQ(Edit->Text(), "dam crest");
+    TestDropText(Edit, " face", TPoint{98, 10});
+    EXPECT_EQ(Edit->Text(), "dam crest face");
+}
+
 // Notes the wheel turns its window hears of.
 struct TWheelLog : TObject {
     std::vector<Integer> Turns;
