@@ -474,5 +474,5 @@ void RegisterStdControlClasses()
                      TProgressBar::StaticClass(), TCustomUpDown::StaticClass(), TPanel::StaticClass(),
                      TBevel::StaticClass(), TShape::StaticClass(), TPaintBox::StaticClass(), TImage::StaticClass(),
                      TRadioGroup::StaticClass(), TSplitter::StaticClass(), TScrollBox::StaticClass(),
-                     TScrollBar::StaticClass(), TTrackBar::StaticClass(), TToolButton::StaticClass()});
+                     TScrollBar::StaticClass(), TTrackBar::StaticClass(), TToolButton::StaticClass(), TImageList::StaticClass()});
 }
