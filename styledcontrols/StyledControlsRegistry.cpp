@@ -1,13 +1,17 @@
-#include "styledcontrols/StyEditRegistry.h"
+#include "styledcontrols/StyledControlsRegistry.h"
 
-#include "platform/forms/Forms.h"
+#include "foundation/FoundationRegistry.h"
+#include "platform/classes/TypInfo.h"
+#include "styledcontrols/StyComboBox.h"
 #include "styledcontrols/StyCustomEdit.h"
+#include "styledcontrols/StySpinEdit.h"
 
-void RegisterStyledEditClasses()
+void RegisterStyledControlClasses()
 {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterFormClasses();
-    RegisterClasses({TStyCustomEdit::StaticClass(), TStyEditAutoComplete::StaticClass(), TStyStringList::StaticClass()});
+    RegisterFoundationClasses();
+    RegisterClasses({TStyCustomEdit::StaticClass(), TStyEditAutoComplete::StaticClass(), TStyStringList::StaticClass(),
+                     TStySpinEdit::StaticClass(), TStyComboBox::StaticClass()});
 }

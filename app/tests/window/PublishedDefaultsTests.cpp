@@ -4,24 +4,14 @@
 
 #include "app/Main.h"
 #include "app/tests/window/AppTestEnvironment.h"
-#include "editcontrols/EditControlsRegistry.h"
-#include "listcontrols/GxAppStyler.h"
-#include "listcontrols/GxCombo.h"
-#include "listcontrols/slstbox.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/PublishedDefaults.h"
 #include "styledcontrols/StyCFCSettingObject.h"
-#include "styledcontrols/StyEditRegistry.h"
 
 TEST(PublishedDefaults, EveryRegisteredClassIsMadeAtTheValuesItsDescriptionLeavesOut)
 {
     RegisterProgramClasses();
-    RegisterEditControlClasses();
-    RegisterStyledEditClasses();
     RegisterCFCClasses();
-    RegisterGxComboClasses();
-    RegisterGxStylerClasses();
-    RegisterListControlClasses();
     for (const char* walked : {"TSplitter", "TDIzure", "TNumLab", "TExtendEdit", "TEcCalcEdit", "TGxComboBox",
                                "TSectionListBox", "TStySpinEdit"})
         ASSERT_NE(GetClass(walked), nullptr) << walked;

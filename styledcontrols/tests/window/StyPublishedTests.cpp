@@ -8,7 +8,7 @@
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyComboBox.h"
 #include "styledcontrols/StyCurrencySettings.h"
-#include "styledcontrols/StyEditRegistry.h"
+#include "styledcontrols/StyledControlsRegistry.h"
 #include "styledcontrols/StyHookComponent.h"
 #include "styledcontrols/StyMessageHint.h"
 #include "styledcontrols/StySpinEdit.h"
@@ -47,7 +47,7 @@ struct StyPublished : ::testing::Test {
     void SetUp() override
     {
         TestInitialize();
-        RegisterStyledEditClasses();
+        RegisterStyledControlClasses();
         RegisterClasses({TStySpinEdit::StaticClass(), TStyComboBox::StaticClass(), TStyMessageHint::StaticClass(),
                          TStyHookComponent::StaticClass(), TFormatHost::StaticClass()});
     }
