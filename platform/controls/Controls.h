@@ -493,6 +493,9 @@ protected:
     // The size AutoSize would give; false keeps the size.
     virtual bool CanAutoSize(Integer& NewWidth, Integer& NewHeight);
     virtual void AdjustSize();
+    // The constraints changed: the control takes a size within them, an aligned one its aligned
+    // size; a control with rules of its own for its size applies them again.
+    virtual void ConstraintsChanged();
     // Changes the bounds without notifications; windowed controls also move their window.
     virtual void UpdateBoundsRect(const TRect& r);
     void ParentChanged();   // what the control follows of its parent, taken over after SetParent

@@ -103,6 +103,34 @@ const Case Cases[] = {
      "      end\n"
      "    >\n"
      "  end\n"},
+    // Aligned controls keep their aligned size within their constraints, across the side they
+    // stick to too.
+    {"aligned within constraints", "",
+     "  object Panel1: TPanel\n"
+     "    Left = 0\n"
+     "    Top = 0\n"
+     "    Width = 100\n"
+     "    Height = 41\n"
+     "    Align = alTop\n"
+     "    Constraints.MaxWidth = 100\n"
+     "    TabOrder = 0\n"
+     "  end\n"
+     "  object Panel2: TPanel\n"
+     "    Left = 0\n"
+     "    Top = 41\n"
+     "    Width = 900\n"
+     "    Height = 41\n"
+     "    Align = alTop\n"
+     "    Constraints.MinWidth = 900\n"
+     "    TabOrder = 1\n"
+     "  end\n"
+     "  object Splitter1: TSplitter\n"
+     "    Left = 0\n"
+     "    Top = 82\n"
+     "    Width = 3\n"
+     "    Height = 50\n"
+     "    Constraints.MaxHeight = 50\n"
+     "  end\n"},
     // Values at the declared defaults that the classes are not made with.
     {"declared defaults", "",
      "  object Splitter1: TSplitter\n"
