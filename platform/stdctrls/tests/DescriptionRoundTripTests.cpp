@@ -33,14 +33,14 @@ struct Case {
 };
 
 const Case Cases[] = {
-    // The text box of the combo box has the focus: the form names the combo box.
+    // The text box of the combo box has the focus: the form names the combo box.  Its text is
+    // written once.
     {"combo box", "  ActiveControl = ComboBox1\n",
      "  object ComboBox1: TComboBox\n"
      "    Left = 8\n"
      "    Top = 8\n"
      "    Width = 145\n"
      "    Height = 21\n"
-     "    Caption = 'Rock'\n"
      "    TabOrder = 0\n"
      "    Items = (\n"
      "      'Concrete'\n"
@@ -49,8 +49,8 @@ const Case Cases[] = {
      "    ItemIndex = 1\n"
      "    Text = 'Rock'\n"
      "  end\n"},
-    // Lists held by the controls, written although their properties are read-only; the radio
-    // group's index comes before its items.
+    // Lists held by the controls, written although their properties are read-only (a memo writes
+    // its text once, as its lines); the radio group's index comes before its items.
     {"lines and items", "",
      "  object ListBox1: TListBox\n"
      "    Left = 8\n"
@@ -69,10 +69,8 @@ const Case Cases[] = {
      "    Top = 8\n"
      "    Width = 150\n"
      "    Height = 60\n"
-     "    Caption = 'Usual'#13#10'Flood'#13#10\n"
      "    TabOrder = 1\n"
      "    TabStop = False\n"
-     "    Text = 'Usual'#13#10'Flood'#13#10\n"
      "    Lines = (\n"
      "      'Usual'\n"
      "      'Flood'\n"
@@ -102,6 +100,16 @@ const Case Cases[] = {
      "        Width = 120\n"
      "      end\n"
      "    >\n"
+     "  end\n"},
+    // A memo's text that does not end its last line, written as it is.
+    {"memo text", "  ActiveControl = Memo1\n",
+     "  object Memo1: TMemo\n"
+     "    Left = 8\n"
+     "    Top = 8\n"
+     "    Width = 150\n"
+     "    Height = 60\n"
+     "    TabOrder = 0\n"
+     "    Text = 'AAAA'\n"
      "  end\n"},
     // Aligned controls keep their aligned size within their constraints, across the side they
     // stick to too.
