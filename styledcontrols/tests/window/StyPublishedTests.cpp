@@ -113,7 +113,8 @@ TEST_F(StyPublished, SpinEdit)
          "MaxValue", "Value", "Suffix", "AutoSelect", "Color", "Font", "Hint", "ShowHint", "TabOrder", "OnChange"},
         "object Form1: TForm\n  object Spin: TStySpinEdit\n", "  end\nend\n", "    ", Named("Spin"),
         {{"Suffix", "' px'"}, {"Alignment", "taRightJustify"}},   // the number of simulations' alignment
-        {"CustomButtonParentCtlXP"},   // starts as the edit's theme; its own test
+        {"CustomButtonParentCtlXP",    // starts as the edit's theme; its own test
+         "LineSize"},                  // the step, written as Step
         {"Value"}});                   // goes with the masked edit's own entry too
 }
 
