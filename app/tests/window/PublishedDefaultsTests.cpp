@@ -1,5 +1,6 @@
 // Every class the program's window descriptions are read with: a value written at its declared
-// default reads back as written, not as the class's constructor makes it.
+// default reads back as written, not as the class's constructor makes it, and so does every value
+// given across each property's range.
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
@@ -16,4 +17,16 @@ TEST(PublishedDefaults, EveryRegisteredClassIsMadeAtTheValuesItsDescriptionLeave
                                "TSectionListBox", "TStySpinEdit"})
         ASSERT_NE(GetClass(walked), nullptr) << walked;
     for (const String& unlike : DefaultsUnlikeConstruction()) ADD_FAILURE() << unlike.ToUtf8();
+}
+
+TEST(PublishedValues, EveryRegisteredClassReadsBackEveryValueAsWritten)
+{
+    RegisterProgramClasses();
+    RegisterCFCClasses();
+    // Values the walk leaves alone, with the reason.
+    const std::set<String> passedOver = {
+        "TEcxSlider.Width",                  // the ruler of a slider 2^24 pixels wide takes seconds to build
+        "TEcxSlider.Constraints.MinWidth",   // the same width
+    };
+    for (const String& otherwise : ValuesReadBackOtherwise(passedOver)) ADD_FAILURE() << otherwise.ToUtf8();
 }
