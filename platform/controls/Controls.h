@@ -887,6 +887,8 @@ protected:
     TWindowHandle* FHandle = nullptr;
     std::vector<TControl*> FControls;       // z-order: later is on top
     std::vector<TWinControl*> FTabList;     // windowed children in tab order
+    Integer FReadTabOrder = -1;             // the place in the tab order a description gave, until it is taken
+    void PlaceChildrenReadInTabOrder();
     std::unique_ptr<TWindowSurface> FSurface;
     TRegion FUpdateRegion;
     bool FErasePending = false;

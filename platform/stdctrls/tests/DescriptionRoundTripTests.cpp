@@ -139,6 +139,29 @@ const Case Cases[] = {
      "    Height = 50\n"
      "    Constraints.MaxHeight = 50\n"
      "  end\n"},
+    // The tab order against the order the description holds the controls in.
+    {"tab order", "  ActiveControl = Edit3\n",
+     "  object Edit1: TEdit\n"
+     "    Left = 8\n"
+     "    Top = 8\n"
+     "    Width = 121\n"
+     "    Height = 21\n"
+     "    TabOrder = 2\n"
+     "  end\n"
+     "  object Edit2: TEdit\n"
+     "    Left = 8\n"
+     "    Top = 40\n"
+     "    Width = 121\n"
+     "    Height = 21\n"
+     "    TabOrder = 1\n"
+     "  end\n"
+     "  object Edit3: TEdit\n"
+     "    Left = 8\n"
+     "    Top = 72\n"
+     "    Width = 121\n"
+     "    Height = 21\n"
+     "    TabOrder = 0\n"
+     "  end\n"},
     // Values at the declared defaults that the classes are not made with.
     {"declared defaults", "",
      "  object Splitter1: TSplitter\n"
