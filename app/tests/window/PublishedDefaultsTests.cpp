@@ -21,6 +21,9 @@ TEST(PublishedDefaults, EveryRegisteredClassIsMadeAtTheValuesItsDescriptionLeave
 
 TEST(PublishedValues, EveryRegisteredClassReadsBackEveryValueAsWritten)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "tens of thousands of descriptions written and read, an hour unoptimised: the optimised build walks them";
+#endif
     RegisterProgramClasses();
     RegisterCFCClasses();
     // Values the walk leaves alone, with the reason.

@@ -95,6 +95,9 @@ TClass TReadOtherwise::StaticClass()
 
 TEST(PublishedValues, NamesEveryValueADescriptionWrittenAndReadDoesNotGiveBack)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "thousands of descriptions written and read, minutes unoptimised: the optimised build walks them";
+#endif
     TestInitialize();
     RegisterFormClasses();
     RegisterClass(TReadOtherwise::StaticClass());
