@@ -15,6 +15,7 @@
 #include "platform/rtl/SysFormat.h"
 #include "styledcontrols/StyComboBox.h"
 #include "styledcontrols/StyMessageHint.h"
+#include "styledcontrols/StyledControlsRegistry.h"
 
 namespace {
 
@@ -87,9 +88,9 @@ TClass TIncrementalLoadDlg::StaticClass()
 void RegisterIncrementalLoadClasses()
 {
     RegisterEditControlClasses();
-    RegisterClasses({TStyButton::StaticClass(), TIncrementalLoadDlg::StaticClass(),
-                     TIncrementalOptionsDlg::StaticClass(), TStatisticOptionsDlg::StaticClass(),
-                     TStyComboBox::StaticClass()});
+    RegisterStyledControlClasses();
+    RegisterClasses({TIncrementalLoadDlg::StaticClass(), TIncrementalOptionsDlg::StaticClass(),
+                     TStatisticOptionsDlg::StaticClass()});
 }
 
 // The balloon shows below right of the edit's centre, one at a time, each of its lines whole

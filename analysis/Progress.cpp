@@ -11,6 +11,7 @@
 #include "analysis/StatisticDlg.h"
 
 #include "chart/VEZ_dizure.h"
+#include "foundation/FoundationRegistry.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/rtl/FileSys.h"
@@ -291,10 +292,10 @@ void RegisterAnalysisWindows()
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterStdControlClasses();
     RegisterListControlClasses();
     RegisterChartClasses();
-    RegisterClasses({TStySysInfo::StaticClass(), TProgressDlg::StaticClass(), TGraphicsDlg::StaticClass(),
+    RegisterFoundationClasses();
+    RegisterClasses({TProgressDlg::StaticClass(), TGraphicsDlg::StaticClass(),
                      TGraphicValue::StaticClass(), TGraphStatistics::StaticClass(),
                      TGraphIncrementLoad::StaticClass()});
     RegisterIncrementalLoadClasses();

@@ -12,6 +12,7 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
+#include "styledcontrols/StyledControlsRegistry.h"
 
 const char* const CombinationStressCaptions[7] = {
     "Usual Combination [Stress analysis]",
@@ -67,7 +68,7 @@ void RegisterReportEpuresClasses()
 {
     RegisterStdControlClasses();
     RegisterGxComboClasses();
-    TReportEpures::RegisterStyledControls();
+    RegisterStyledControlClasses();
     RegisterClasses({TReportEpures::StaticClass()});
 }
 

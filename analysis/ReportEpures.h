@@ -69,10 +69,8 @@ private:
     bool FMaximised = false;
     std::unique_ptr<TMetafile> BuildDrawing();
     void SetButtonCaptions();
-    // The styled controls among the form's fields, and their classes.
+    // The styled controls among the form's fields.
     static void PublishStyledControls(TMetaClass& m);
-    static void RegisterStyledControls();
-    friend void RegisterReportEpuresClasses();
 };
 
 // Registers the window and the controls of its form description.

@@ -32,8 +32,3 @@ void TReportEpures::SetButtonCaptions()
     ButtonClose->SetCaption("Close");
     ButtonPrint->SetCaption("Print image");
 }
-
-void TReportEpures::RegisterStyledControls()
-{
-    RegisterClasses({TStyButton::StaticClass(), TStySpinEdit::StaticClass()});
-}

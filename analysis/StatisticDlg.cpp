@@ -195,7 +195,7 @@ TClass TStatisticDlg::StaticClass()
 void RegisterStatisticClasses()
 {
     RegisterIncrementalLoadClasses();
-    RegisterClasses({TStySpinEdit::StaticClass(), TOpenDialog::StaticClass(), TStatisticDlg::StaticClass()});
+    RegisterClass(TStatisticDlg::StaticClass());
 }
 
 // One balloon at a time, below right of the list's centre, each of its lines whole (up to half

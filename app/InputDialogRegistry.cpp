@@ -17,6 +17,7 @@
 #include "app/ReservoirDlg.h"
 #include "app/SeismicCoefficientDlg.h"
 #include "app/UpliftPressuresDlg.h"
+#include "chart/VEZ_dizure.h"
 #include "editcontrols/EditControlsRegistry.h"
 
 void RegisterInputDialogs()
@@ -25,7 +26,7 @@ void RegisterInputDialogs()
     if (done) return;
     done = true;
     RegisterEditControlClasses();   // the numeric edits of the forms
-    RegisterClass(TNumLab::StaticClass());   // the number box beside a slider
+    RegisterChartClasses();   // the number box beside a slider
     // One line per dialog, in alphabetical order.
     RegisterClasses({
         TAddMassDlg::StaticClass(),

@@ -8,13 +8,16 @@
 #include "app/Childwin.h"
 #include "app/InputDialogRegistry.h"
 #include "app/ToolImages.h"
+#include "editcontrols/EditControlsRegistry.h"
 #include "engine/Tables.h"
+#include "listcontrols/slstbox.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/services/HtmlHelp.h"
 #include "platform/services/Process.h"
 #include "platform/services/ShellApi.h"
+#include "styledcontrols/StyledControlsRegistry.h"
 
 TMainForm* MainForm = nullptr;
 String LastDirectory = "c:\\";
@@ -612,15 +615,24 @@ void TAboutBox::PictureButtonClick(TObject*) { ShellExecute(WindowHandle(), "ope
 
 // ---------------------------------------------------------------- the program
 
+void RegisterProgramComponentClasses()
+{
+    RegisterFormClasses();
+    RegisterChartClasses();
+    RegisterEditControlClasses();
+    RegisterStyledControlClasses();
+    RegisterListControlClasses();
+    RegisterClass(TMRUFiles::StaticClass());
+}
+
 void RegisterProgramClasses()
 {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterChartClasses();
-    RegisterClasses({TManyShape::StaticClass(), TImage::StaticClass(), TStyIniCtrl::StaticClass()});
+    RegisterProgramComponentClasses();
     RegisterClasses({TMainForm::StaticClass(), TSplashScreen::StaticClass(), TAboutBox::StaticClass(),
-                     TMDIChild::StaticClass(), TMRUFiles::StaticClass(), TImageList::StaticClass()});
+                     TMDIChild::StaticClass()});
     RegisterInputDialogs();
     RegisterAnalysisWindows();
     RegisterExcelClasses();

@@ -185,7 +185,10 @@ extern std::vector<String> CommandLineArguments;
 // A document window's caption that names no file: a new model not saved yet ("Noname1").
 bool IsUnnamed(const String& caption);
 
-// Registers the program's window classes for their form descriptions.
+// Registers every class the program's windows hold (the controls and components of each
+// subsystem), so that form descriptions create them by name.
+void RegisterProgramComponentClasses();
+// Registers the program's window classes for their form descriptions, and what they hold.
 void RegisterProgramClasses();
 // Start-up: the splash window, the application object, the main window, the splash's close
 // (WhileSplash runs while it waits, else events are handled), and the main window shown.

@@ -3,9 +3,10 @@
 // chart, a number label, a scale and a track bar of ticks 16777216 pixels wide, panels nested as
 // deep as a form may hold them (32), over the whole of each other or each 16777216 pixels a side,
 // as many buttons or panels as a form may hold (1000 objects), a panel and a form of 2^31 pixels a
-// side, and a memo of one line of 250 000 letters; and descriptions the reader refuses at the
-// limits of a form: panels nested a thousand and three thousand deep, five thousand buttons.  Each
-// should take well under a second.
+// side, a memo of one line of 250 000 letters and one whose text of 400 000 letters is written
+// back once; and descriptions the reader refuses at the limits of a form: panels nested a thousand
+// and three thousand deep, five thousand buttons, a memo whose text of 300 000 control characters
+// would be written back as four times as many.  Each should take well under a second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -99,4 +100,10 @@ BENCHMARK_CAPTURE(ShowForm, Form2147483647Wide, FormOf("", "Width = 2147483647\n
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowForm, MemoOfALineOf250000Letters,
                   FormOf(ControlOf("TMemo", "Lines = (\n'" + String(std::string(250000, 'a')) + "')")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, MemoOfAText400000Letters,
+                  FormOf(ControlOf("TMemo", "Text = '" + String(std::string(400000, 'a')) + "'")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadRefused, MemoWrittenBackTooLong,
+                  FormOf(ControlOf("TMemo", "Text = '" + String(std::u16string(300000, u'\x7F')) + "'")))
     ->Unit(benchmark::kMillisecond);

@@ -246,7 +246,7 @@ Extended TEcCustomNumEdit::Value()
     if (!ComponentState().Contains(csDesigning)) {
         try {
             ReadEditValue();
-        } catch (const EConvertError&) {
+        } catch (const Exception&) {   // a text that does not convert, or does not fit a mask
             FValue = FRules.MinValue;
         }
     }

@@ -543,6 +543,12 @@ void TEcCustomComboEdit::BoundsChanged()
     if (Height() < least) SetHeight(least);
 }
 
+void TEcCustomComboEdit::ConstraintsChanged()
+{
+    TEcExCustomMaskEdit::ConstraintsChanged();
+    BoundsChanged();
+}
+
 void TEcCustomComboEdit::WMNCHitTest(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
@@ -718,9 +724,9 @@ bool TEcCustomComboEdit::IsButtonWidthStored() const
 void TEcCustomComboEdit::Loaded()
 {
     TEcExCustomMaskEdit::Loaded();
-    if (FStreamedButtonWidth >= 0) {
-        const Integer width = FStreamedButtonWidth;
-        FStreamedButtonWidth = -1;
+    if (FStreamedButtonWidth) {
+        const Integer width = *FStreamedButtonWidth;
+        FStreamedButtonWidth.reset();
         ApplyButtonWidth(width, FStreamedFixedWidth);
     }
     UpdateEditRect();
@@ -889,7 +895,7 @@ void TEcCustomComboEdit::MarkFixedWidth(bool fixed)
 // A width a form gives holds over the image kind's, whichever the form names first.
 void TEcCustomComboEdit::SetKindButtonWidth(Integer value, bool fixed)
 {
-    if (!ComponentState().Contains(csLoading) || FStreamedButtonWidth < 0) ApplyButtonWidth(value, fixed);
+    if (!ComponentState().Contains(csLoading) || !FStreamedButtonWidth) ApplyButtonWidth(value, fixed);
 }
 
 void TEcCustomComboEdit::SetDirectInput(bool value)

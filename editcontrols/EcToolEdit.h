@@ -3,6 +3,7 @@
 // window under the edit (the calculator of the numeric edit, the file dialog of the file-name
 // edit), with the keys and clicks that open, accept and cancel it.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "editcontrols/EcDataSourceIntf.h"
@@ -333,8 +334,9 @@ protected:
     Integer MinimumHeight(bool forEditRect) const;
     void FontChanged() override;
     void CMCtl3DChanged(TMessage& message);
-    // An edit lower than the font needs is raised.
+    // An edit lower than the font needs is raised, after a change of its size or its constraints.
     void BoundsChanged() override;
+    void ConstraintsChanged() override;
     // At run time the right part of the edit from the button's holder on is frame, not text.
     void WMNCHitTest(TMessage& message);
 
@@ -438,7 +440,7 @@ private:
     TColor FDisabledTextColor = clGrayText;
     TEcImageKind FImageKind = ikCustom;
     Integer FSavedButtonWidth = 21;
-    Integer FStreamedButtonWidth = -1;   // read from a form, applied once it is loaded
+    std::optional<Integer> FStreamedButtonWidth;   // read from a form, applied once it is loaded
     bool FStreamedFixedWidth = false;    // that width is the fixed one of a drop-down or date picker
     Integer FNumGlyphs = 1;
     Integer FGroupIndex = -1;

@@ -67,7 +67,8 @@ void PublishNumEdit()
         .Property("MinValue", &E::MinValue, &E::SetMinValue)
         .Property("ZeroEmpty", &E::ZeroEmpty, &E::SetZeroEmpty).Default(true)
         .Property("Value", &E::Value, &E::SetValue)
-        .Property("Text", [](E* e) { return e->Text(); }, &E::SetText);
+        // The text shows Value, which the description holds.
+        .Property("Text", [](E* e) { return e->Text(); }, &E::SetText).Stored(false);
     TPublished<TEcCustomCalcEdit>(TEcCustomCalcEdit::StaticClass())
         .Property("EnablePopupChange", &TEcCustomCalcEdit::EnablePopupChange, &TEcCustomCalcEdit::SetEnablePopupChange)
         .Default(false);

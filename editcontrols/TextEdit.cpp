@@ -42,14 +42,19 @@ TClass TExtendEdit::StaticClass()
 {
     static const TMetaClass meta("TExtendEdit", TEdit::StaticClass(), NewComponent<TExtendEdit>, [](TMetaClass& m) {
         using E = TExtendEdit;
+        // The colour and the out-of-range flag follow the number's place in the range at every
+        // check: a description holds the range and the alert, not them.  Value is stored as the
+        // program writes it, the percent figure of a percentage.
         TPublished<E>(&m)
+            .Property("Color").Stored(false)
+            .Property("ParentColor").Stored(false)
             .Property("EditStyle", &E::EditStyle, &E::SetEditStyle).Default(esGeneral)
             .Property("ActiveFocus", &E::ActiveFocus, &E::SetActiveFocus).Default(true)
             .Property("DecimalPlaces", &E::DecimalPlaces, &E::SetDecimalPlaces).Default(0)
-            .Property("OORError", &E::OORError, &E::SetOORError).Default(false)
+            .Property("OORError", &E::OORError, &E::SetOORError).Default(false).Stored(false)
             .Property("Alert", [](E* e) { return &e->Alert(); }, [](E* e, TAlertData* v) { if (v) e->Alert().Assign(v); })
             .Property("Range", [](E* e) { return &e->Range(); }, [](E* e, TRangeData* v) { if (v) e->Range().Assign(v); })
-            .Property("Value", &E::Value, &E::SetValue);
+            .Property("Value", &E::ValueFigure, &E::SetValue);
     });
     return &meta;
 }
@@ -183,6 +188,8 @@ double TExtendEdit::Value()
     default: return ParseNumber(Text());
     }
 }
+
+double TExtendEdit::ValueFigure() { return FEditStyle == esGeneral ? 0 : ParseNumber(Text()); }
 
 void TExtendEdit::SetValue(double x)
 {

@@ -75,6 +75,8 @@ public:
     double Value();
     // Writes the number; for esPercentage the percent figure.
     void SetValue(double x);
+    // The number as SetValue takes it: Value, for esPercentage the percent figure.
+    double ValueFigure();
 
     // The number in the text: digits and the decimal separator only (none in esInteger, the
     // first one elsewhere); "(" with ")" or any "-" makes it negative; 0 when nothing converts.

@@ -6,19 +6,21 @@
 //                                     (20 s in the unoptimised sanitizer build, several times
 //                                     slower) and (outside the sanitizers) the child to 2 GB, and prints one
 //                                     line a file: "<status> <peak kB> <ms> <file>", the status
-//                                     accepted, refused, crash, hang, report (a sanitizer's) or
-//                                     blowup (memory refused)
+//                                     accepted, refused, crash, hang, report (a sanitizer's),
+//                                     blowup (memory refused) or roundtrip (what was read, written
+//                                     back, does not read back the same)
 //
 // A reader accepts a file or refuses it with its own error; anything else is a fault, and so is
 // memory refused to it (an allocation the toolkit gave up, with a warning, counts).  Whatever a
 // reader accepts is then used as the program or a caller would: pictures drawn at one and at two
 // pixels a unit; charts searched, edited, saved and read again; hint markup drawn, tabbed through
 // and clicked; list markup drawn, hit and highlighted; section lists opened all at once and one by
-// one, their sub-items selected; image lists drawn enabled and disabled; forms shown, resized,
-// grabbed and written back, the description written reading again the same (charts, number
-// labels and axes among their controls); models analysed, studied (a short Monte-Carlo and
-// incremental-load study, on several threads), saved and read again.  A use that goes wrong (a
-// saved file that does not read back the same) aborts, a fault like a crash.
+// one, their sub-items selected; image lists drawn enabled and disabled; forms (of every class the
+// program's windows hold) shown, resized, grabbed and written back, the description written
+// reading again the same; models analysed, studied (a short Monte-Carlo and incremental-load
+// study, on several threads), saved and read again.  What was read, saved or written back and
+// then refused or read otherwise is a fault of its own, "roundtrip"; another use that goes wrong
+// aborts, a fault like a crash.
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -33,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <new>
 #include <random>
 #include <string>
@@ -44,9 +47,14 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/ParametricRun.h"
 #include "analysis/Statistic.h"
+#include "app/Main.h"
 #include "chart/VEZ_NumLab.h"
 #include "chart/VEZ_Scale.h"
 #include "chart/VEZ_dizure.h"
+#include "editcontrols/EcBaseEdits.h"
+#include "editcontrols/EcSpeedButton.h"
+#include "editcontrols/EcxSlider.h"
+#include "editcontrols/TextEdit.h"
 #include "engine/Fichier.h"
 #include "foundation/StyCont.h"
 #include "foundation/StyImageList.h"
@@ -62,6 +70,7 @@
 #include "listcontrols/slstbox.h"
 #include "numerics/VEZ_matrix.h"
 #include "numerics/VEZ_vector.h"
+#include "platform/backend/qt/QtServices.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/forms/Forms.h"
@@ -84,8 +93,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Exit codes of a child: the reader accepted or refused the file; memory was refused.
-constexpr int Accepted = 0, Refused = 10, BlowUp = 11;
+// Exit codes of a child: the reader accepted or refused the file; memory was refused; what was
+// read, written back, does not read back the same.
+constexpr int Accepted = 0, Refused = 10, BlowUp = 11, RoundTrip = 12;
 // Seconds a file may take: a hang of the optimised program; the sanitizer build, unoptimised
 // and instrumented, runs the same work several times slower.
 #if defined(__SANITIZE_ADDRESS__)
@@ -139,6 +149,16 @@ void Expect(bool holds, const char* what)
     if (holds) return;
     std::cerr << "fault: " << what << '\n';
     std::abort();
+}
+
+// What was read, saved or written back that its reader refuses or reads otherwise.
+struct TRoundTripFault {
+    const char* What;
+};
+
+void ExpectReadBack(bool holds, const char* what)
+{
+    if (!holds) throw TRoundTripFault{what};
 }
 
 // A file beside the input for what the use writes, removed afterwards.
@@ -407,20 +427,20 @@ void ReadChart(const String& file, bool annotations)
     again.SetBounds(0, 0, 200, 150);
     if (annotations) {
         chart.SaveAnno(saved.Name);
-        Expect(again.LoadAnno(saved.Name, false) == n && again.NumAnnos() == n, "annotations saved differ");
+        ExpectReadBack(again.LoadAnno(saved.Name, false) == n && again.NumAnnos() == n, "annotations saved differ");
         for (Integer i = 0; i < n; ++i)
-            Expect(SameItem(chart.GetAnnoItem(i), again.GetAnnoItem(i)) &&
-                       chart.GetAnnoLongText(i) == again.GetAnnoLongText(i),
-                   "annotation read back differs");
+            ExpectReadBack(SameItem(chart.GetAnnoItem(i), again.GetAnnoItem(i)) &&
+                               chart.GetAnnoLongText(i) == again.GetAnnoLongText(i),
+                           "annotation read back differs");
     } else {
         chart.SaveData(saved.Name);
-        Expect(again.LoadData(saved.Name, false) == n && again.NumItems() == n, "data saved differ");
+        ExpectReadBack(again.LoadData(saved.Name, false) == n && again.NumItems() == n, "data saved differ");
         for (Integer i = 0; i < n; ++i)
-            Expect(SameItem(chart.GetChartItem(i), again.GetChartItem(i)) &&
-                       chart.GetDataLongText(i) == again.GetDataLongText(i),
-                   "item read back differs");
+            ExpectReadBack(SameItem(chart.GetChartItem(i), again.GetChartItem(i)) &&
+                               chart.GetDataLongText(i) == again.GetDataLongText(i),
+                           "item read back differs");
         for (Integer k = 0; k < NumItemKinds; ++k)
-            Expect(chart.GetItemCount(TrcItem(k)) == again.GetItemCount(TrcItem(k)), "kind counts differ");
+            ExpectReadBack(chart.GetItemCount(TrcItem(k)) == again.GetItemCount(TrcItem(k)), "kind counts differ");
         chart.SaveDataASC(saved.Name);
     }
     chart.ScaleAllItems(2, 1, 0.5, -1);
@@ -449,6 +469,19 @@ void ReadMatrix(const String& file)
     Accept(m.LoadFromFile(file, true, true));
 }
 
+// A description written, read and written again.
+String WrittenAgain(const String& written)
+{
+    try {
+        TFormReader back(written);
+        std::unique_ptr<TComponent> copy(back.ReadRootComponent(nullptr));
+        return WriteComponentText(copy.get());
+    } catch (const Exception& e) {
+        std::cerr << e.Message().ToUtf8() << '\n';
+        throw TRoundTripFault{"form written back is refused"};
+    }
+}
+
 // A form description as a window is made of it: shown, resized smaller and larger, grabbed, and
 // written back, the description written reading again and writing back the same.
 void ReadForm(const String& file)
@@ -459,12 +492,9 @@ void ReadForm(const String& file)
     if (!form) return;
     TestShowSizeAndGrab(form);
     const String written = WriteComponentText(form);
-    TFormReader back(written);
-    std::unique_ptr<TComponent> copy(back.ReadRootComponent(nullptr));
-    Expect(copy != nullptr, "form written back does not read");
-    const String again = WriteComponentText(copy.get());
+    const String again = WrittenAgain(written);
     if (again != written) std::cerr << written.ToUtf8() << "----\n" << again.ToUtf8();
-    Expect(again == written, "form written back writes back otherwise");
+    ExpectReadBack(again == written, "form written back writes back otherwise");
     form->Hide();
 }
 
@@ -543,7 +573,7 @@ void ReadDam(const String& file)
     if (!SaveModelFile(saved.Name, host.Model)) return;   // a value its file cannot keep: refused
     TDamFileHostHeadless again;
     LectureFichier1_0(again, saved.Name);
-    Expect(again.ProceedFlag(), "saved model does not read");
+    ExpectReadBack(again.ProceedFlag(), "saved model does not read");
 }
 
 // An image list as buttons and menus draw it: every image of every strip drawn by the list and
@@ -647,6 +677,9 @@ int ReadOne(const TFuzzReader& reader, const char* file)
         reader.Read(String(file));
     } catch (const Exception&) {
         code = Refused;
+    } catch (const TRoundTripFault& fault) {
+        std::cerr << "round trip: " << fault.What << '\n';
+        code = RoundTrip;
     }
     std::fflush(stderr);
     return MemoryRefusedIn(ReadBytes(String(log.c_str()))) ? BlowUp : code;
@@ -690,7 +723,10 @@ void RunFiles(const TFuzzReader& reader, char** files, int count)
                 const int code = ReadOne(reader, files[i]);
                 rusage usage{};
                 getrusage(RUSAGE_SELF, &usage);
-                const char* verdict = code == Accepted ? "accepted" : code == Refused ? "refused" : "blowup";
+                const char* verdict = code == Accepted  ? "accepted"
+                                      : code == Refused ? "refused"
+                                      : code == RoundTrip ? "roundtrip"
+                                                          : "blowup";
                 const std::string line = std::string(verdict) + ' ' +
                                          std::to_string(usage.ru_maxrss) + ' ' + std::to_string(Milliseconds(began)) + '\n';
                 if (write(answers[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(1);
@@ -702,7 +738,8 @@ void RunFiles(const TFuzzReader& reader, char** files, int count)
         char verdict[16];
         long kb = 0, ms = 0;
         while (next < count && std::fscanf(in, "%15s %ld %ld", verdict, &kb, &ms) == 3) {
-            if (std::strcmp(verdict, "blowup") != 0) fs::remove(std::string(files[next]) + ".log");
+            if (std::strcmp(verdict, "accepted") == 0 || std::strcmp(verdict, "refused") == 0)
+                fs::remove(std::string(files[next]) + ".log");
             std::cout << verdict << ' ' << kb << ' ' << ms << ' ' << files[next++] << '\n';
             gettimeofday(&start, nullptr);
         }
@@ -1341,6 +1378,82 @@ void SeedForms(const fs::path& dir)
     WriteBytes(dir / "form" / "texts.txt", WriteComponentText(&texts).ToUtf8());
 }
 
+// One of every class the program's windows hold, as made, on a form: the controls side by side,
+// menu items, tool buttons, tab sheets and actions in a menu, a tool bar, a page control and an
+// action list.
+void SeedEveryClass(const fs::path& dir)
+{
+    TForm form(nullptr);
+    form.SetName("EveryForm");
+    form.SetBounds(0, 0, 960, 720);
+    static const std::map<std::string, std::string> holders = {
+        {"TMenuItem", "TMainMenu"}, {"TToolButton", "TToolBar"}, {"TTabSheet", "TPageControl"}, {"TAction", "TActionList"}};
+    std::map<std::string, TComponent*> made;
+    Integer cell = 0;
+    for (bool held : {false, true})
+        for (TClass cls : RegisteredClasses()) {
+            const std::string name = cls->ClassName().ToUtf8();
+            if (!cls->CanCreate() || !cls->InheritsFrom(TComponent::StaticClass()) ||
+                cls->InheritsFrom(TCustomForm::StaticClass()) || holders.contains(name) != held)
+                continue;
+            auto* component = static_cast<TComponent*>(cls->Create(&form));
+            component->SetName(String(name.substr(1) + "1"));
+            made[name] = component;
+            component->SetParentComponent(held ? made.at(holders.at(name))->GetChildParent() : form.GetChildParent());
+            auto* control = dynamic_cast<TControl*>(component);
+            if (control && !held) control->SetBounds(cell % 8 * 120, cell / 8 * 40, 110, 32);
+            cell += control ? 1 : 0;
+        }
+    WriteBytes(dir / "form" / "every.txt", WriteComponentText(&form).ToUtf8());
+}
+
+// The program's own edits, slider, buttons and lists with values of their own: a percentage and
+// a numeric edit with their ranges, a slider, speed buttons, a section list with its sections,
+// the styled spin edit and combo box.
+void SeedProgramControls(const fs::path& dir)
+{
+    TForm form(nullptr);
+    form.SetName("ProgramControlsForm");
+    form.SetBounds(0, 0, 640, 480);
+    auto* uplift = Place(new TExtendEdit(&form), form, "Uplift", Bounds(8, 8, 90, 21));
+    uplift->SetEditStyle(esPercentage);
+    uplift->SetDecimalPlaces(1);
+    uplift->Range().SetMinValue(0);
+    uplift->Range().SetEnforce(true);
+    uplift->SetValue(50);
+    auto* factor = Place(new TEcCalcEdit(&form), form, "Factor", Bounds(8, 40, 120, 21));
+    factor->SetDecimalPlaces(7);
+    factor->SetDisplayFormat(",0.###");
+    factor->SetMinValue(0.001);
+    factor->SetMaxValue(89.999);
+    factor->SetValue(12.5);
+    auto* slider = Place(new TEcxSlider(&form), form, "Slider", Bounds(8, 72, 200, 40));
+    slider->SetMinValue(-10);
+    slider->SetMaxValue(90);
+    slider->SetValue(30);
+    Place(new TEcSpeedButton(&form), form, "Speed", Bounds(216, 8, 25, 25))->SetCaption("...");
+    Place(new TEcImageSpeedButton(&form), form, "ImageSpeed", Bounds(248, 8, 25, 25));
+    auto* sections = Place(new TSectionListBox(&form), form, "Sections", Bounds(8, 120, 300, 200));
+    for (Integer i = 1; i <= 3; ++i) {
+        TListSection* section = sections->Sections().Add();
+        section->SetCaption("Joint " + IntToStr(i));
+        section->SubItems().Add("Normal stress");
+        section->SubItems().Add("Shear stress");
+    }
+    // The styled controls by their published names: their headers and the edit controls' are
+    // not read together.
+    auto* spin = Place(static_cast<TControl*>(FindClass("TStySpinEdit")->Create(&form)), form, "Spin",
+                       Bounds(320, 8, 121, 21));
+    SetOrdProp(spin, "MinValue", 1000);
+    SetOrdProp(spin, "MaxValue", 10000000);
+    SetOrdProp(spin, "Value", 50000);
+    SetFloatProp(spin, "Step", 1000.0);
+    auto* combo = Place(static_cast<TControl*>(FindClass("TStyComboBox")->Create(&form)), form, "Combo",
+                        Bounds(320, 40, 145, 21));
+    for (const char* item : {"Uniform", "Normal", "Log-normal"}) GetStringsProp(combo, "Items")->Add(item);
+    WriteBytes(dir / "form" / "program-controls.txt", WriteComponentText(&form).ToUtf8());
+}
+
 void WriteSeeds(const fs::path& dir)
 {
     SeedPictures(dir);
@@ -1350,6 +1463,8 @@ void WriteSeeds(const fs::path& dir)
     SeedLists(dir);
     SeedNumbers(dir);
     SeedForms(dir);
+    SeedEveryClass(dir);
+    SeedProgramControls(dir);
 }
 
 int Usage()
@@ -1398,9 +1513,9 @@ int main(int argc, char** argv)
 {
     if (argc < 3) return Usage();
     TestInitialize();
-    // Forms may hold the charts and the styled combo boxes of the program's windows.
-    RegisterChartClasses();
-    RegisterGxComboClasses();
+    InitQtServices();   // the shell's services, as the program has them: dropped files, icons
+    // Forms may hold whatever the program's windows hold.
+    RegisterProgramComponentClasses();
     const std::string command = argv[1];
     if (command == "seeds") {
         WriteSeeds(argv[2]);

@@ -247,7 +247,7 @@ void TGxCustomCombo::CMParentFontChanged(TMessage& message)
 
 void TGxCustomCombo::LabelFontChanged()
 {
-    if (FLabel) UpdateLabel();
+    if (FLabel) LabelResized();
     if (!Loading(this) && !FDesignCreate) SetParentFont(false);
     if (!Loading(this) && !FLblUpdate) FLblFntHeight = FLabelFont.Height();
     FLabelFontEqual = SameFont(Font(), FLabelFont);
@@ -371,19 +371,19 @@ void TGxCustomCombo::SetLabelCaption(const String& Value)
         return;
     }
     FLabel->SetCaption(Value);
-    UpdateLabel();
+    LabelResized();
 }
 
 void TGxCustomCombo::SetLabelPosition(TLabelPosition Value)
 {
     FLabelPosition = Value;
-    if (FLabel) UpdateLabel();
+    if (FLabel) LabelResized();
 }
 
 void TGxCustomCombo::SetLabelMargin(Integer Value)
 {
     FLabelMargin = Value;
-    if (FLabel) UpdateLabel();
+    if (FLabel) LabelResized();
 }
 
 void TGxCustomCombo::SetLabelTransparent(bool Value)
@@ -396,6 +396,14 @@ void TGxCustomCombo::SetLabelAlwaysEnabled(bool Value)
 {
     FLabelAlwaysEnabled = Value;
     if (FLabel) UpdateLabel();
+}
+
+// An aligned box leaves room for its label beside it (SetBounds): placed again when the label takes
+// another size or place.
+void TGxCustomCombo::LabelResized()
+{
+    UpdateLabel();
+    if (Align() != alNone && Parent()) Parent()->Realign();
 }
 
 void TGxCustomCombo::UpdateLabel()

@@ -138,6 +138,7 @@ private:
     void LabelDblClicked(TObject*) { DoLabelDblClick(); }
     void CreateLabel();
     void UpdateLabel();
+    void LabelResized();
     void UpdateLabelPos();
     float GetLabelScale() const;
     void SetLabelBold(bool Bold);

@@ -506,7 +506,7 @@ void TSectionListBox::CreateWnd()
 }
 
 // After streaming: the rows measured, the wallpaper brush set, and the height stepped one pixel
-// and back so that the platform lays the rows out anew.
+// and back to the height read, so that the platform lays the rows out anew.
 void TSectionListBox::Loaded()
 {
     TCustomListBox::Loaded();
@@ -515,8 +515,9 @@ void TSectionListBox::Loaded()
     UpdateItemHeight();
     UpdateWallpaperBrush();
     RestyleScrollBars();
-    SetHeight(Height() + 1);
-    SetHeight(Height() - 1);
+    const Integer height = Height();
+    SetHeight(height + 1);
+    SetHeight(height);
 }
 
 void TSectionListBox::ChangeScale(Integer M, Integer D)

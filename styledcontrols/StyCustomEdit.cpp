@@ -270,7 +270,7 @@ void TStyCustomEdit::SetPasswordChar(char16_t Value)
 void TStyCustomEdit::SetAutoSize(bool Value)
 {
     if (Value == FAutoSize) return;
-    FAutoSize = Value;
+    TStyBaseEdit::SetAutoSize(Value);
     if (HandleAllocated()) AdjustHeight();
 }
 
@@ -444,17 +444,32 @@ void TStyCustomEdit::PaintCueBanner(TCanvas& Canvas)
     Canvas.SetBkMode(oldMode);
 }
 
-// With AutoSize the height follows the row height: a quarter more, plus the frame.
+// With AutoSize the height follows the row height: a quarter more, plus the frame; the width leaves
+// room for the embedded buttons.  Whatever sets the bounds of an editor on a parent, it keeps that
+// size.
+bool TStyCustomEdit::CanAutoSize(Integer& NewWidth, Integer& NewHeight)
+{
+    if (!Parent()) return false;
+    Canvas().Font().Assign(EffectiveFont());
+    const Integer row = GetRowHeight() * 5 / 4;
+    NewHeight = EffectiveBevel()->Mode() == bmWindows ? row + 5 : row + 2 * EffectiveBevel()->BevelExtend();
+    NewWidth = std::max(NewWidth, FCustomButtons->Count() * FCustomButtonWidth + 30);
+    return true;
+}
+
 void TStyCustomEdit::AdjustHeight()
 {
     BeginUpdate();
     Canvas().Font().Assign(EffectiveFont());
-    if (FAutoSize) {
-        const Integer row = GetRowHeight() * 5 / 4;
-        const Integer h = EffectiveBevel()->Mode() == bmWindows ? row + 5 : row + 2 * EffectiveBevel()->BevelExtend();
-        SetBounds(Left(), Top(), std::max(Width(), FCustomButtons->Count() * FCustomButtonWidth + 30), h);
-    }
+    if (FAutoSize) SetBounds(Left(), Top(), Width(), Height());
     EndUpdate();
+}
+
+// The frame and the 3-D font, changed, give an editor with AutoSize another height.
+void TStyCustomEdit::ObjectChanged(TObject* Sender)
+{
+    TStyBaseEdit::ObjectChanged(Sender);
+    if (Sender && (Sender == Bevel() || Sender == Font3D()) && !ComponentState().Contains(csLoading)) AdjustHeight();
 }
 
 void TStyCustomEdit::CorrectWidth()

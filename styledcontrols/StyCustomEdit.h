@@ -118,6 +118,8 @@ protected:
     virtual void GetDisplayText(String& S, bool& ACheckSpell);
     virtual void BeforePaintText(TCanvas& Canvas) { (void)Canvas; }
     virtual void AdjustHeight();
+    bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
+    void ObjectChanged(TObject* Sender) override;
     virtual bool IsTextEmpty() { return FText.IsEmpty(); }
     virtual void PaintCueBanner(TCanvas& Canvas);
     virtual void UpdateButtonsTheme();

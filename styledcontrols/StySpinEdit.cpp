@@ -10,8 +10,9 @@ TClass TStyCustomSpinEdit::StaticClass()
     static const TMetaClass meta("TStyCustomSpinEdit", TStyCustomExtSpinEdit::StaticClass(), nullptr, [](TMetaClass& m) {
         auto get = [](Integer index) { return [index](TStyCustomSpinEdit* e) { return e->GetIntValue(index); }; };
         auto set = [](Integer index) { return [index](TStyCustomSpinEdit* e, Integer v) { e->SetIntValue(index, v); }; };
+        // The step a line size sets is written whole, as Step.
         TPublished<TStyCustomSpinEdit>(&m)
-            .Property("LineSize", get(0), set(0)).Default(1)
+            .Property("LineSize", get(0), set(0)).Default(1).Stored(false)
             .Property("PageSize", get(1), set(1)).Default(10)
             .Property("MinValue", get(2), set(2)).Default(0)
             .Property("MaxValue", get(3), set(3)).Default(100)

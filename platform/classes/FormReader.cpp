@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/classes/FormWriter.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
@@ -156,9 +157,11 @@ void TFormReader::ReadTree(TComponent* top, const String& path, int line, F prep
         FPropLine = line;
         prepare();
         ReadComponentBody(top);
+        const int end = FTokens[FPos - 1].Line;   // of the last "end"
         if (Peek().Kind != TFormTokenKind::EndOfText) Error("End of text expected");
         ResolveFixups();
         for (TComponent* component : FLoaded) component->Loaded();
+        CheckWrittenBack(top, end);
     } catch (...) {
         for (TComponent* component : FLoaded) {
             component->ExcludeState(csReading);
@@ -166,6 +169,18 @@ void TFormReader::ReadTree(TComponent* top, const String& path, int line, F prep
         }
         throw;
     }
+}
+
+void TFormReader::CheckWrittenBack(TComponent* top, int line)
+{
+    TFormWriter writer;
+    if (top == Root())
+        writer.WriteRootComponent(top);
+    else
+        writer.WriteSubComponent(top, Root());
+    if (writer.Text().Length() > MaxFormText)
+        throw EReadError("Line " + IntToStr(line) + ": Description written back longer than " + IntToStr(MaxFormText) +
+                         " characters");
 }
 
 void TFormReader::ReadHeader(String& name, String& className, int& line)

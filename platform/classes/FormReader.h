@@ -40,14 +40,17 @@
 // at the object or item that passes the limit: "Line 40: Objects nested more
 // than 32 deep at Panel33", "Line 9: More than 1000 objects and items at
 // Button1001", "Line 7: Error reading StatusBar1.Panels: More than 1000 objects
-// and items".
+// and items".  What is read, written back, must be a description the reader
+// takes again: the components read (once given Loaded) write no more than
+// MaxFormText characters, else the description is refused at its end: "Line
+// 2000: Description written back longer than 1048576 characters".
 //
 // Errors are EReadError (EClassNotFound for a class not registered) with the
 // line: "Line 12: Error reading Button1.Captoin: Property Captoin does not
 // exist".  An exception raised by a setter keeps its class and gets the same
 // prefix.  After an error the components read so far are left without
-// csLoading and csReading, and are not given Loaded; a root made by the read is
-// freed.
+// csLoading and csReading, and are not given Loaded (but for a description
+// written back too long); a root made by the read is freed.
 #include <vector>
 
 #include "platform/classes/Collection.h"
@@ -115,6 +118,9 @@ private:
     [[noreturn]] void Error(const String& what) const;
     [[noreturn]] void PropError(const String& what) const;
 
+    // What was read, written back, is a description the reader takes again: no longer than a
+    // description may be; else an error at the line of the last "end".
+    void CheckWrittenBack(TComponent* top, int line);
     void ReadHeader(String& name, String& className, int& line);
     template <class F>
     void ReadTree(TComponent* top, const String& path, int line, F prepare);

@@ -228,7 +228,7 @@ void TSizeConstraints::Apply(Integer& width, Integer& height) const
 
 void TSizeConstraints::Changed()
 {
-    if (FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
+    if (FControl) FControl->ConstraintsChanged();
 }
 
 // ---------------------------------------------------------------- TControl
@@ -390,14 +390,24 @@ void TControl::SetAnchors(TAnchors value)
     FAnchorsKnown = false;
 }
 
+// A control no longer sized to its contents takes its aligned size again.
 void TControl::SetAutoSize(bool value)
 {
     if (value == FAutoSize) return;
     FAutoSize = value;
-    if (value) AdjustSize();
+    if (value)
+        AdjustSize();
+    else if (FAlign != alNone && FParent)
+        FParent->Realign();
 }
 
 bool TControl::CanAutoSize(Integer&, Integer&) { return false; }
+
+void TControl::ConstraintsChanged()
+{
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+    if (FAlign != alNone && FParent) FParent->Realign();
+}
 
 void TControl::AdjustSize()
 {
@@ -596,6 +606,10 @@ void TControl::Loaded()
     TComponent::Loaded();
     if (FParent) ParentChanged();
     if (TBasicAction* action = Action()) ActionChange(action, true);
+    // The size read, and the one its parent's alignment gave it meanwhile, within the constraints.
+    Integer width = FWidth, height = FHeight;
+    FConstraints.Apply(width, height);
+    if (width != FWidth || height != FHeight) SetBounds(FLeft, FTop, width, height);
     if (FAutoSize) AdjustSize();
 }
 

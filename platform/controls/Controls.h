@@ -493,6 +493,9 @@ protected:
     // The size AutoSize would give; false keeps the size.
     virtual bool CanAutoSize(Integer& NewWidth, Integer& NewHeight);
     virtual void AdjustSize();
+    // The constraints changed: the control takes a size within them, an aligned one its aligned
+    // size; a control with rules of its own for its size applies them again.
+    virtual void ConstraintsChanged();
     // Changes the bounds without notifications; windowed controls also move their window.
     virtual void UpdateBoundsRect(const TRect& r);
     void ParentChanged();   // what the control follows of its parent, taken over after SetParent
@@ -887,6 +890,8 @@ protected:
     TWindowHandle* FHandle = nullptr;
     std::vector<TControl*> FControls;       // z-order: later is on top
     std::vector<TWinControl*> FTabList;     // windowed children in tab order
+    Integer FReadTabOrder = -1;             // the place in the tab order a description gave, until it is taken
+    void PlaceChildrenReadInTabOrder();
     std::unique_ptr<TWindowSurface> FSurface;
     TRegion FUpdateRegion;
     bool FErasePending = false;

@@ -26,13 +26,31 @@ Integer TWinControl::TabOrder() const
     return it == list.end() ? -1 : static_cast<Integer>(it - list.begin());
 }
 
+// A description gives the children's places in the tab order in the order it holds them, which is
+// not the tab order: a place read is kept and taken once the whole description is read.
 void TWinControl::SetTabOrder(Integer value)
 {
+    if (ComponentState().Contains(csReading)) FReadTabOrder = value;
     if (!FParent) return;
     auto& list = FParent->FTabList;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     value = std::clamp<Integer>(value, 0, static_cast<Integer>(list.size()));
     list.insert(list.begin() + value, this);
+}
+
+// Each child read takes the place in the tab order its description gave it, the others keep
+// their order around them.
+void TWinControl::PlaceChildrenReadInTabOrder()
+{
+    const size_t count = FTabList.size();
+    std::vector<TWinControl*> places(count, nullptr);
+    for (TWinControl* child : FTabList) {
+        const Integer place = child->FReadTabOrder;
+        child->FReadTabOrder = -1;
+        if (place >= 0 && static_cast<size_t>(place) < count && !places[place]) places[place] = child;
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (places[i]) places[i]->SetTabOrder(static_cast<Integer>(i));
 }
 
 void TWinControl::SetTabStop(bool value)

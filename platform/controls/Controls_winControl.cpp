@@ -352,6 +352,7 @@ void TWinControl::RemoveControl(TControl* AControl)
 
 void TWinControl::Loaded()
 {
+    PlaceChildrenReadInTabOrder();
     TControl::Loaded();
     if (FControlState.Contains(csAlignmentNeeded)) Realign();
 }

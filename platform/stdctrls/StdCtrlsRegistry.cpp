@@ -132,9 +132,18 @@ const TEnumTypeInfo& TypeInfoOf(TPopupAlignment)
 
 namespace {
 
+// A memo's lines give its text back when each ends with a line break.
+bool LinesGiveTheTextBack(TCustomMemo* memo)
+{
+    const String text = memo->Text();
+    return text.IsEmpty() || text.u16().ends_with(u"\r\n");
+}
+
+// An edit's and a combo box's caption is their text, written once, as Text.
 void PublishNativeControls()
 {
     TPublished<TCustomEdit>(TCustomEdit::StaticClass())
+        .Property("Caption").Stored(false)
         .Property("Color").Default(clWindow)
         .Property("ParentColor").Default(false)
         .Property("TabStop").Default(true)
@@ -247,13 +256,16 @@ void PublishStdCtrls()
     TPublished<TCustomMaskEdit>(TCustomMaskEdit::StaticClass())
         .Property("EditMask", [](TCustomMaskEdit* e) { return e->EditMask(); }, &TCustomMaskEdit::SetEditMask);
 
+    // A memo writes its text once: as its lines where they give it back, else as Text.
     TPublished<TCustomMemo>(TCustomMemo::StaticClass())
-        .Property("Lines", [](TCustomMemo* m) { return &m->Lines(); }, nullptr)
+        .Property("Text").Stored([](TCustomMemo* m) { return !LinesGiveTheTextBack(m); })
+        .Property("Lines", [](TCustomMemo* m) { return &m->Lines(); }, nullptr).Stored(LinesGiveTheTextBack)
         .Property("ScrollBars", &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars).Default(ssNone)
         .Property("WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns).Default(true)
         .Property("WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap).Default(true);
 
     TPublished<TCustomComboBox>(TCustomComboBox::StaticClass())
+        .Property("Caption").Stored(false)
         .Property("Color").Default(clWindow)
         .Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount).Default(8)
         .Property("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight).Default(16)
@@ -474,5 +486,5 @@ void RegisterStdControlClasses()
                      TProgressBar::StaticClass(), TCustomUpDown::StaticClass(), TPanel::StaticClass(),
                      TBevel::StaticClass(), TShape::StaticClass(), TPaintBox::StaticClass(), TImage::StaticClass(),
                      TRadioGroup::StaticClass(), TSplitter::StaticClass(), TScrollBox::StaticClass(),
-                     TScrollBar::StaticClass(), TTrackBar::StaticClass(), TToolButton::StaticClass()});
+                     TScrollBar::StaticClass(), TTrackBar::StaticClass(), TToolButton::StaticClass(), TImageList::StaticClass()});
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The published properties whose declared default is not what their class's constructor sets.
-// A form description leaves a property out at its default (declared, or zero or empty), so such
-// a value, written, reads back as the constructor's.
+// The registered classes walked property by property: the declared defaults that are not what
+// the class's constructor sets (a form description leaves a property out at its default, declared
+// or zero or empty, so such a value, written, reads back as the constructor's), and the values
+// that a description, written and read back, does not give back.
+#include <set>
 #include <vector>
 
 #include "platform/rtl/UString.h"
@@ -13,3 +15,13 @@
 // ("TDIzure.Scale1X.RangeHigh"); classes that cannot be created and those made from a description
 // of their own (the program's forms) are not.
 std::vector<String> DefaultsUnlikeConstruction();
+
+// Every value given to a property of the registered classes (and of the persistent objects and
+// collection items they hold, the first of each class, "Font.Name", "Panels.Text") whose
+// description, written and read back, is refused or writes back otherwise:
+// "TMemo (free).Text = 'AAAA': 'Caption = ''AAAA''' written, 'Caption = ''AAAA''#13#10' read back".
+// The values: the ends of an integer's range and a few numbers inside, every value of an
+// enumeration, no member, each member and all of a set, a few numbers and texts.  Each class is
+// walked on a form, a control free and aligned to the whole form; classes and properties named
+// in PassedOver ("TScale", "TDIzure.MarginTop") are not walked.
+std::vector<String> ValuesReadBackOtherwise(const std::set<String>& PassedOver = {});

@@ -1,29 +1,35 @@
 // Every class the program's window descriptions are read with: a value written at its declared
-// default reads back as written, not as the class's constructor makes it.
+// default reads back as written, not as the class's constructor makes it, and so does every value
+// given across each property's range.
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
 #include "app/tests/window/AppTestEnvironment.h"
-#include "editcontrols/EditControlsRegistry.h"
-#include "listcontrols/GxAppStyler.h"
-#include "listcontrols/GxCombo.h"
-#include "listcontrols/slstbox.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/PublishedDefaults.h"
 #include "styledcontrols/StyCFCSettingObject.h"
-#include "styledcontrols/StyEditRegistry.h"
 
 TEST(PublishedDefaults, EveryRegisteredClassIsMadeAtTheValuesItsDescriptionLeavesOut)
 {
     RegisterProgramClasses();
-    RegisterEditControlClasses();
-    RegisterStyledEditClasses();
     RegisterCFCClasses();
-    RegisterGxComboClasses();
-    RegisterGxStylerClasses();
-    RegisterListControlClasses();
     for (const char* walked : {"TSplitter", "TDIzure", "TNumLab", "TExtendEdit", "TEcCalcEdit", "TGxComboBox",
                                "TSectionListBox", "TStySpinEdit"})
         ASSERT_NE(GetClass(walked), nullptr) << walked;
     for (const String& unlike : DefaultsUnlikeConstruction()) ADD_FAILURE() << unlike.ToUtf8();
+}
+
+TEST(PublishedValues, EveryRegisteredClassReadsBackEveryValueAsWritten)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "tens of thousands of descriptions written and read, an hour unoptimised: the optimised build walks them";
+#endif
+    RegisterProgramClasses();
+    RegisterCFCClasses();
+    // Values the walk leaves alone, with the reason.
+    const std::set<String> passedOver = {
+        "TEcxSlider.Width",                  // the ruler of a slider 2^24 pixels wide takes seconds to build
+        "TEcxSlider.Constraints.MinWidth",   // the same width
+    };
+    for (const String& otherwise : ValuesReadBackOtherwise(passedOver)) ADD_FAILURE() << otherwise.ToUtf8();
 }

@@ -966,13 +966,16 @@ TEST_F(ComboEditForm, WithoutRaiseExceptionAMisfitRaisesNothingAndTheFocusLeaves
     EXPECT_FALSE(edit->Focused());
 }
 
-// Reading the numeric edit's value runs the mask check first.
+// Reading the numeric edit's value runs the mask check first; reading never raises: a text the
+// mask refuses, as one that does not convert, reads as the minimum.
 TEST_F(ComboEditForm, ReadingTheNumericValueChecksTheMask)
 {
+    Calc->SetMinValue(-3);
+    Calc->SetMaxValue(100);
     Calc->SetValue(12);
     EXPECT_EQ(Calc->Value(), 12.0L);   // no mask: it passes
     Calc->SetEditMask("0");
-    EXPECT_THROW(Calc->Value(), EDBEditError);
+    EXPECT_NO_THROW(EXPECT_EQ(Calc->Value(), -3.0L));
 }
 
 namespace {

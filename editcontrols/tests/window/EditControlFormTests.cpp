@@ -122,6 +122,33 @@ TEST(EditControlForms, ARangeIsReadAsWrittenWhateverTheRangeTheEditIsMadeWith)
     }
 }
 
+// A percentage's description holds the percent figure, as the program writes Value: read, the edit
+// gives the fraction, and the description it writes reads back the same, as does one it wrote
+// after the program gave it a fraction.
+TEST(EditControlForms, APercentageReadsBackAsWritten)
+{
+    TestInitialize();
+    RegisterEditControlClasses();
+    const String stored = "object Panel1: TPanel\n"
+                          "  object Uplift: TExtendEdit\n"
+                          "    DecimalPlaces = 1\n"
+                          "    EditStyle = esPercentage\n"
+                          "    Value = 50.0\n"
+                          "  end\n"
+                          "end\n";
+    std::unique_ptr<TComponent> root(ReadComponentText(stored));
+    auto* uplift = dynamic_cast<TExtendEdit*>(root->FindComponent("Uplift"));
+    ASSERT_NE(uplift, nullptr);
+    EXPECT_EQ(uplift->Value(), 0.5);
+    for (double percent : {50.0, 12.5, 0.5}) {
+        uplift->SetValue(percent);
+        std::unique_ptr<TComponent> again(ReadComponentText(WriteComponentText(root.get())));
+        auto* copy = dynamic_cast<TExtendEdit*>(again->FindComponent("Uplift"));
+        EXPECT_EQ(copy->Value(), percent / 100) << percent;
+        EXPECT_EQ(WriteComponentText(again.get()), WriteComponentText(root.get())) << percent;
+    }
+}
+
 TEST(EditControlForms, OlderFormsGiveTheImageKindAndTheFlatLookUnderTheirFormerNames)
 {
     TestInitialize();

@@ -468,6 +468,39 @@ TEST_F(FormStream, ADescriptionAsksNoMoreThanTheLimitsOfAForm)
     Log().clear();
 }
 
+// Whatever the reader takes, written back, it takes again: a description whose form writes back
+// more than a description may hold is refused at its end.  A title of characters each written as
+// its code (#127, four characters for one) is taken while its description, written back, is as
+// long as a description may be, and refused one character beyond.
+TEST_F(FormStream, ADescriptionIsTakenOnlyWhenWhatItGivesWritesBackWithinTheLimit)
+{
+    const String head = "object Form1: TTestForm\n  Title = ";
+    const String tail = "\nend\n";
+    const int codes = (MaxFormText - head.Length() - tail.Length()) / 4;
+    for (int extra : {0, 1}) {
+        const String title = String(std::u16string(static_cast<size_t>(codes + extra), u'\x7F'));
+        const String text = head + "'" + title + "'" + tail;
+        ASSERT_LT(text.Length(), MaxFormText / 3);
+        TTestForm form(nullptr);
+        if (extra == 0) {
+            ReadComponentText(text, &form);
+            const String written = WriteComponentText(&form);
+            EXPECT_LE(written.Length(), MaxFormText);
+            TTestForm again(nullptr);
+            EXPECT_NO_THROW(ReadComponentText(written, &again));
+            EXPECT_EQ(again.Title, title);
+            continue;
+        }
+        try {
+            ReadComponentText(text, &form);
+            ADD_FAILURE() << "read a title written back as " << 4 * (codes + extra) << " characters";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), "Line 3: Description written back longer than 1048576 characters");
+        }
+    }
+    Log().clear();
+}
+
 TEST(FormText, StringsKeepEveryCharacterReadably)
 {
     struct Case {

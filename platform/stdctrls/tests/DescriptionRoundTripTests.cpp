@@ -33,14 +33,14 @@ struct Case {
 };
 
 const Case Cases[] = {
-    // The text box of the combo box has the focus: the form names the combo box.
+    // The text box of the combo box has the focus: the form names the combo box.  Its text is
+    // written once.
     {"combo box", "  ActiveControl = ComboBox1\n",
      "  object ComboBox1: TComboBox\n"
      "    Left = 8\n"
      "    Top = 8\n"
      "    Width = 145\n"
      "    Height = 21\n"
-     "    Caption = 'Rock'\n"
      "    TabOrder = 0\n"
      "    Items = (\n"
      "      'Concrete'\n"
@@ -49,8 +49,8 @@ const Case Cases[] = {
      "    ItemIndex = 1\n"
      "    Text = 'Rock'\n"
      "  end\n"},
-    // Lists held by the controls, written although their properties are read-only; the radio
-    // group's index comes before its items.
+    // Lists held by the controls, written although their properties are read-only (a memo writes
+    // its text once, as its lines); the radio group's index comes before its items.
     {"lines and items", "",
      "  object ListBox1: TListBox\n"
      "    Left = 8\n"
@@ -69,10 +69,8 @@ const Case Cases[] = {
      "    Top = 8\n"
      "    Width = 150\n"
      "    Height = 60\n"
-     "    Caption = 'Usual'#13#10'Flood'#13#10\n"
      "    TabOrder = 1\n"
      "    TabStop = False\n"
-     "    Text = 'Usual'#13#10'Flood'#13#10\n"
      "    Lines = (\n"
      "      'Usual'\n"
      "      'Flood'\n"
@@ -102,6 +100,67 @@ const Case Cases[] = {
      "        Width = 120\n"
      "      end\n"
      "    >\n"
+     "  end\n"},
+    // A memo's text that does not end its last line, written as it is.
+    {"memo text", "  ActiveControl = Memo1\n",
+     "  object Memo1: TMemo\n"
+     "    Left = 8\n"
+     "    Top = 8\n"
+     "    Width = 150\n"
+     "    Height = 60\n"
+     "    TabOrder = 0\n"
+     "    Text = 'AAAA'\n"
+     "  end\n"},
+    // Aligned controls keep their aligned size within their constraints, across the side they
+    // stick to too.
+    {"aligned within constraints", "",
+     "  object Panel1: TPanel\n"
+     "    Left = 0\n"
+     "    Top = 0\n"
+     "    Width = 100\n"
+     "    Height = 41\n"
+     "    Align = alTop\n"
+     "    Constraints.MaxWidth = 100\n"
+     "    TabOrder = 0\n"
+     "  end\n"
+     "  object Panel2: TPanel\n"
+     "    Left = 0\n"
+     "    Top = 41\n"
+     "    Width = 900\n"
+     "    Height = 41\n"
+     "    Align = alTop\n"
+     "    Constraints.MinWidth = 900\n"
+     "    TabOrder = 1\n"
+     "  end\n"
+     "  object Splitter1: TSplitter\n"
+     "    Left = 0\n"
+     "    Top = 82\n"
+     "    Width = 3\n"
+     "    Height = 50\n"
+     "    Constraints.MaxHeight = 50\n"
+     "  end\n"},
+    // The tab order against the order the description holds the controls in.
+    {"tab order", "  ActiveControl = Edit3\n",
+     "  object Edit1: TEdit\n"
+     "    Left = 8\n"
+     "    Top = 8\n"
+     "    Width = 121\n"
+     "    Height = 21\n"
+     "    TabOrder = 2\n"
+     "  end\n"
+     "  object Edit2: TEdit\n"
+     "    Left = 8\n"
+     "    Top = 40\n"
+     "    Width = 121\n"
+     "    Height = 21\n"
+     "    TabOrder = 1\n"
+     "  end\n"
+     "  object Edit3: TEdit\n"
+     "    Left = 8\n"
+     "    Top = 72\n"
+     "    Width = 121\n"
+     "    Height = 21\n"
+     "    TabOrder = 0\n"
      "  end\n"},
     // Values at the declared defaults that the classes are not made with.
     {"declared defaults", "",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/qt/QtGraphics.h"
+#include "platform/classes/FormReader.h"
 #include "platform/graphics/Raster.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/stdctrls/Menus.h"
@@ -352,4 +353,25 @@ TEST(ImageList, ACanvasOfTwoPixelsPerUnitShowsTheImagesAtTwiceTheSize)
             if (x >= 10 && x < 18 && y >= 10 && y < 18) want = clYellow;
             EXPECT_EQ(ColorToRGB(raster::FromPixel(dense.Pixels[size_t(y) * 20 + x])), ColorToRGB(want)) << x << "," << y;
         }
+}
+
+// A tool bar's description names the image list its buttons show, which the description holds.
+TEST(ImageList, ADescriptionHoldsAnImageListItsToolBarNames)
+{
+    InitQtGraphics();
+    RegisterStdControlClasses();
+    TComponent owner(nullptr);
+    ReadComponentText("object Owner: TComponent\n"
+                      "  object ImageList1: TImageList\n"
+                      "  end\n"
+                      "  object ToolBar1: TToolBar\n"
+                      "    Images = ImageList1\n"
+                      "  end\n"
+                      "end\n",
+                      &owner);
+    auto* images = dynamic_cast<TImageList*>(owner.FindComponent("ImageList1"));
+    auto* bar = dynamic_cast<TToolBar*>(owner.FindComponent("ToolBar1"));
+    ASSERT_NE(images, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Images(), images);
 }

@@ -1,5 +1,5 @@
-// The walk over the registry that finds declared defaults unlike what constructors make, and the
-// layer's own classes walked.
+// The walks over the registry that find declared defaults unlike what constructors make and
+// values that descriptions do not give back, and the layer's own classes walked.
 #include <gtest/gtest.h>
 
 #include "platform/classes/TypInfo.h"
@@ -58,6 +58,59 @@ TEST(PublishedDefaults, NamesEveryPropertyMadeOtherwiseThanItsDescriptionLeavesI
                                           "TMadeOtherwise.Steps: 4 left out, 5 made",
                                           "TMadeOtherwise.Spacing: 0 left out, 1.5 made",
                                           "TMadeOtherwise.Unit: '' left out, 'm' made"}));
+}
+
+// A control that forgets its wrapping once read, and whose code, read, refuses quotes.
+class TReadOtherwise : public TCustomControl {
+    DECLARE_CLASS(TReadOtherwise, TCustomControl)
+public:
+    explicit TReadOtherwise(TComponent* AOwner) : TCustomControl(AOwner) {}
+    bool Wrapped = false;
+    String Code;
+    void SetCode(const String& value)
+    {
+        if (ComponentState().Contains(csReading) && Pos("'", value) > 0) throw EConvertError("No quotes");
+        Code = value;
+    }
+
+protected:
+    void Loaded() override
+    {
+        TCustomControl::Loaded();
+        Wrapped = false;
+    }
+};
+
+TClass TReadOtherwise::StaticClass()
+{
+    static const TMetaClass meta("TReadOtherwise", TCustomControl::StaticClass(), NewComponent<TReadOtherwise>,
+                                 [](TMetaClass& m) {
+                                     TPublished<TReadOtherwise>(&m)
+                                         .Property("Wrapped", &TReadOtherwise::Wrapped).Default(false)
+                                         .Property("Code", [](TReadOtherwise* c) { return c->Code; },
+                                                   &TReadOtherwise::SetCode);
+                                 });
+    return &meta;
+}
+
+TEST(PublishedValues, NamesEveryValueADescriptionWrittenAndReadDoesNotGiveBack)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "thousands of descriptions written and read, minutes unoptimised: the optimised build walks them";
+#endif
+    TestInitialize();
+    RegisterFormClasses();
+    RegisterClass(TReadOtherwise::StaticClass());
+    const std::vector<String> found = ValuesReadBackOtherwise();
+    UnRegisterClass(TReadOtherwise::StaticClass());
+    // Nothing of the layer's own classes; the wrapping is lost and the code with a quote refused,
+    // the control free and aligned.
+    EXPECT_EQ(found, (std::vector<String>{
+                         "TReadOtherwise (free).Wrapped = True: 'Wrapped = True' written, 'end' read back",
+                         "TReadOtherwise (free).Code = 'It''s'#13#10'next': refused: Line 15: Error reading Walked.Code: No quotes",
+                         "TReadOtherwise (aligned).Wrapped = True: 'Wrapped = True' written, 'end' read back",
+                         "TReadOtherwise (aligned).Code = 'It''s'#13#10'next': refused: Line 16: Error reading Walked.Code: No "
+                         "quotes"}));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyComboBox.h"
 #include "styledcontrols/StyCustomEdit.h"
-#include "styledcontrols/StyEditRegistry.h"
+#include "styledcontrols/StyledControlsRegistry.h"
 #include "styledcontrols/StyFaceController.h"
 
 namespace {
@@ -246,7 +246,7 @@ TEST_F(StyEditCompanions, TheSpellLinkMarksMisspeltWordsAndItsSuggestionsReplace
 TEST(StyEditForms, AFormDescriptionCreatesTheEditAndItsCompletionByName)
 {
     TestInitialize();
-    RegisterStyledEditClasses();
+    RegisterStyledControlClasses();
     std::unique_ptr<TComponent> root(ReadComponentText(R"(object Survey: TForm
   Left = 0
   Top = 0
@@ -328,7 +328,7 @@ std::string BoundLabelForm(const std::string& cls, int width, int height)
 TEST(StyEditForms, TheBoundLabelIsReadFromTheFormDescriptionAndWrittenBackTheSame)
 {
     TestInitialize();
-    RegisterStyledEditClasses();
+    RegisterStyledControlClasses();
     RegisterClasses({TStyComboBox::StaticClass()});
     for (const char* cls : {"TStyCustomEdit", "TStyComboBox"}) {
         SCOPED_TRACE(cls);

@@ -10,7 +10,7 @@
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyBoundLabel.h"
 #include "styledcontrols/StyCustomEdit.h"
-#include "styledcontrols/StyEditRegistry.h"
+#include "styledcontrols/StyledControlsRegistry.h"
 #include "styledcontrols/StyFaceController.h"
 #include "styledcontrols/StySpeedButton.h"
 #include "styledcontrols/StyStyleMan.h"
@@ -195,7 +195,7 @@ const char* const Button = "  object Run: TStySpeedButton\n"
 TEST(StyFormRoundTrip, EveryPublishedPropertyReadsAndWritesBack)
 {
     TestInitialize();
-    RegisterStyledEditClasses();
+    RegisterStyledControlClasses();
     RegisterClasses({TStyRoundTripForm::StaticClass(), TStyImageList::StaticClass(),
                      TStyStyleManager::StaticClass(), TStyFaceController::StaticClass(),
                      TStyCustomSimpleLabel::StaticClass(), TStySpeedButton::StaticClass()});
@@ -218,7 +218,7 @@ TEST(StyFormRoundTrip, EveryPublishedPropertyReadsAndWritesBack)
 TEST(StyFormRoundTrip, NewControlsWriteNothingButTheirPlace)
 {
     TestInitialize();
-    RegisterStyledEditClasses();
+    RegisterStyledControlClasses();
     TStyCustomEdit edit(nullptr);
     edit.SetName("Crest");
     EXPECT_EQ(edit.Bevel()->Mode(), bmWindows);

@@ -8,7 +8,7 @@
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyComboBox.h"
 #include "styledcontrols/StyCurrencySettings.h"
-#include "styledcontrols/StyEditRegistry.h"
+#include "styledcontrols/StyledControlsRegistry.h"
 #include "styledcontrols/StyHookComponent.h"
 #include "styledcontrols/StyMessageHint.h"
 #include "styledcontrols/StySpinEdit.h"
@@ -47,7 +47,7 @@ struct StyPublished : ::testing::Test {
     void SetUp() override
     {
         TestInitialize();
-        RegisterStyledEditClasses();
+        RegisterStyledControlClasses();
         RegisterClasses({TStySpinEdit::StaticClass(), TStyComboBox::StaticClass(), TStyMessageHint::StaticClass(),
                          TStyHookComponent::StaticClass(), TFormatHost::StaticClass()});
     }
@@ -113,7 +113,8 @@ TEST_F(StyPublished, SpinEdit)
          "MaxValue", "Value", "Suffix", "AutoSelect", "Color", "Font", "Hint", "ShowHint", "TabOrder", "OnChange"},
         "object Form1: TForm\n  object Spin: TStySpinEdit\n", "  end\nend\n", "    ", Named("Spin"),
         {{"Suffix", "' px'"}, {"Alignment", "taRightJustify"}},   // the number of simulations' alignment
-        {"CustomButtonParentCtlXP"},   // starts as the edit's theme; its own test
+        {"CustomButtonParentCtlXP",    // starts as the edit's theme; its own test
+         "LineSize"},                  // the step, written as Step
         {"Value"}});                   // goes with the masked edit's own entry too
 }
 
