@@ -297,7 +297,7 @@ void TEcCustomSlider::SetEdgeSize(Integer value)
 {
     const TBitmap& image = FImages[FOrientation == soHorizontal ? siHRuler : siVRuler];
     const Integer imageLength = FOrientation == soHorizontal ? image.Width() : image.Height();
-    if (value == FEdgeSize || value < 0 || 2 * value >= imageLength) return;
+    if (value == FEdgeSize || value < 0 || 2 * Int64(value) >= imageLength) return;
     FEdgeSize = value;
     AdjustElements();
 }
