@@ -4,7 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "editcontrols/EditControlsRegistry.h"
+#include "listcontrols/GxAppStyler.h"
+#include "listcontrols/GxCombo.h"
+#include "listcontrols/slstbox.h"
 #include "platform/backend/qt/QtServices.h"
+#include "styledcontrols/StyCFCSettingObject.h"
+#include "styledcontrols/StyEditRegistry.h"
 
 namespace fs = std::filesystem;
 
@@ -12,6 +18,17 @@ void AppTestInitialize()
 {
     TestInitialize();
     InitQtServices();
+}
+
+void RegisterEveryFormClass()
+{
+    RegisterProgramClasses();
+    RegisterEditControlClasses();
+    RegisterStyledEditClasses();
+    RegisterCFCClasses();
+    RegisterGxComboClasses();
+    RegisterGxStylerClasses();
+    RegisterListControlClasses();
 }
 
 TRunningProgram::TRunningProgram(std::vector<std::string> arguments, const std::string& settings)

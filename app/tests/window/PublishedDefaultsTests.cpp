@@ -2,26 +2,13 @@
 // default reads back as written, not as the class's constructor makes it.
 #include <gtest/gtest.h>
 
-#include "app/Main.h"
 #include "app/tests/window/AppTestEnvironment.h"
-#include "editcontrols/EditControlsRegistry.h"
-#include "listcontrols/GxAppStyler.h"
-#include "listcontrols/GxCombo.h"
-#include "listcontrols/slstbox.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/PublishedDefaults.h"
-#include "styledcontrols/StyCFCSettingObject.h"
-#include "styledcontrols/StyEditRegistry.h"
 
 TEST(PublishedDefaults, EveryRegisteredClassIsMadeAtTheValuesItsDescriptionLeavesOut)
 {
-    RegisterProgramClasses();
-    RegisterEditControlClasses();
-    RegisterStyledEditClasses();
-    RegisterCFCClasses();
-    RegisterGxComboClasses();
-    RegisterGxStylerClasses();
-    RegisterListControlClasses();
+    RegisterEveryFormClass();
     for (const char* walked : {"TSplitter", "TDIzure", "TNumLab", "TExtendEdit", "TEcCalcEdit", "TGxComboBox",
                                "TSectionListBox", "TStySpinEdit"})
         ASSERT_NE(GetClass(walked), nullptr) << walked;
