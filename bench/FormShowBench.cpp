@@ -1,17 +1,22 @@
 // A form description read and used as a window is: shown, grabbed, resized smaller and larger,
 // grabbed again and written back.  Descriptions of what a damaged or hostile file may ask: a
-// chart, a number label, a scale and a track bar of ticks 16777216 pixels wide, panels nested as
-// deep as a form may hold them (32), over the whole of each other or each 16777216 pixels a side,
-// as many buttons or panels as a form may hold (1000 objects), a panel and a form of 2^31 pixels a
-// side, a memo of one line of 250 000 letters and one whose text of 400 000 letters is written
-// back once; and descriptions the reader refuses at the limits of a form: panels nested a thousand
-// and three thousand deep, five thousand buttons, a memo whose text of 300 000 control characters
-// would be written back as four times as many.  Each should take well under a second.
+// chart, a number label, a scale, a slider, a styled edit and a track bar of ticks 16777216 pixels
+// wide, a speed button as tall, a chart of margins far beyond it, a calculator edit of 10^9
+// decimals, panels nested as deep as a form may hold them (32), over the whole of each other or
+// each 16777216 pixels a side, as many buttons, panels, calculator edits or section lists as a form
+// may hold (1000 objects), a panel and a form of 2^31 pixels a side, a memo of one line of 250 000
+// letters and one whose text of 400 000 letters is written back once; and descriptions the reader
+// refuses at the limits of a form: panels nested a thousand and three thousand deep, five thousand
+// buttons, a memo whose text of 300 000 control characters would be written back as four times as
+// many.  Each should take well under a second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "chart/VEZ_dizure.h"
+#include "editcontrols/EditControlsRegistry.h"
+#include "listcontrols/slstbox.h"
+#include "styledcontrols/StyEditRegistry.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/rtl/Exceptions.h"
@@ -52,6 +57,9 @@ void ShowForm(benchmark::State& state, const String& description)
 {
     TestInitialize();
     RegisterChartClasses();
+    RegisterEditControlClasses();
+    RegisterListControlClasses();
+    RegisterStyledEditClasses();
     for (auto _ : state) {
         std::unique_ptr<TComponent> read(ReadComponentText(description));
         auto* form = static_cast<TForm*>(read.get());
@@ -82,6 +90,19 @@ BENCHMARK_CAPTURE(ShowForm, NumberLabel16777216Wide, FormOf(ControlOf("TNumLab",
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowForm, Scale16777216Wide, FormOf(ControlOf("TScale", "Width = 16777216\nHeight = 200")))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, Slider16777216Wide, FormOf(ControlOf("TEcxSlider", "Width = 16777216")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, StyledEdit16777216Wide, FormOf(ControlOf("TStyCustomEdit", "Width = 16777216")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, SpeedButton16777216Tall, FormOf(ControlOf("TEcSpeedButton", "Height = 16777216")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, ChartOfMarginsBeyondIt,
+                  FormOf(ControlOf("TDIzure", "Width = 150\nHeight = 80\nMarginLeft = -100000\nMarginTop = -100000\n"
+                                              "MarginRight = -100000\nMarginBottom = -100000")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, CalculatorEditOf1000000000Decimals,
+                  FormOf(ControlOf("TEcCalcEdit", "DecimalPlaces = 1000000000\nValue = 0.5")))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowForm, TrackBarOf16777216Ticks,
                   FormOf(ControlOf("TTrackBar", "Width = 16777216\nMax = 2147483647\nFrequency = 1")))
     ->Unit(benchmark::kMillisecond);
@@ -90,6 +111,9 @@ BENCHMARK_CAPTURE(ShowForm, PanelsNested31DeepEach16777216, FormOf(Nested(31, "W
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowForm, Buttons999, FormOf(Controls(999, "TButton")))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowForm, Panels999, FormOf(Controls(999, "TPanel")))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, CalculatorEdits999, FormOf(Controls(999, "TEcCalcEdit")))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, SectionLists999, FormOf(Controls(999, "TSectionListBox")))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadRefused, PanelsNested1000Deep, FormOf(Nested(1000)))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadRefused, PanelsNested3000Deep, FormOf(Nested(3000)))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadRefused, Buttons5000, FormOf(Controls(5000, "TButton")))->Unit(benchmark::kMillisecond);

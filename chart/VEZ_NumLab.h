@@ -24,7 +24,7 @@ public:
     bool Empty() const { return FEmpty; }
     void SetEmpty(bool value) { Store(FEmpty, value); }
     Integer LabelWidth() const { return FLabWidth; }
-    void SetLabelWidth(Integer value) { Store(FLabWidth, value); }
+    void SetLabelWidth(Integer value) { Store(FLabWidth, BoundedCoordinate(value)); }
     Integer Precision() const { return FDecP; }
     void SetPrecision(Integer value);
     bool Comma() const { return FComma; }

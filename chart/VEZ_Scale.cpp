@@ -867,10 +867,10 @@ void TScale::SetScaleType(TScaleType value)
     RepaintRule();
 }
 
-void TScale::SetMarginTop(Integer value) { FMarginTop = std::max(0, value); CalcTransform(); RepaintRule(); }
-void TScale::SetMarginBottom(Integer value) { FMarginBottom = std::max(0, value); CalcTransform(); RepaintRule(); }
-void TScale::SetMarginLeft(Integer value) { FMarginLeft = std::max(0, value); CalcTransform(); RepaintRule(); }
-void TScale::SetMarginRight(Integer value) { FMarginRight = std::max(0, value); CalcTransform(); RepaintRule(); }
+void TScale::SetMarginTop(Integer value) { FMarginTop = BoundedLength(value); CalcTransform(); RepaintRule(); }
+void TScale::SetMarginBottom(Integer value) { FMarginBottom = BoundedLength(value); CalcTransform(); RepaintRule(); }
+void TScale::SetMarginLeft(Integer value) { FMarginLeft = BoundedLength(value); CalcTransform(); RepaintRule(); }
+void TScale::SetMarginRight(Integer value) { FMarginRight = BoundedLength(value); CalcTransform(); RepaintRule(); }
 
 void TScale::SetDateFormat(TDTLabel& value)
 {

@@ -201,6 +201,7 @@ Integer TScaleProps::ScalePos() const
 
 void TScaleProps::SetScalePos(Integer value)
 {
+    value = BoundedCoordinate(value);
     if (FScaleType == sctXB || FScaleType == sctXT) FScalePosY = value;
     else FScalePosX = value;
     Changed();
@@ -869,13 +870,19 @@ TSize TCustomDIzure::DataAreaSize() const
     return {std::max(0, FWidth - RcLRim - RcRRim - F3DRim + 1), std::max(0, FHeight - RcTRim - RcBRim - F3DRim + 1)};
 }
 
+TPoint TCustomDIzure::GrafOrigin() const { return {std::max(0, -RcLRim), std::max(0, -RcTRim)}; }
+
 void TCustomDIzure::ResizeGrafBmp()
 {
     const TSize picture = PictureSize();
-    TSize area = DataAreaSize();
-    if (picture.cx < FWidth) area.cx = std::clamp(picture.cx - RcLRim, 0, area.cx);
-    if (picture.cy < FHeight) area.cy = std::clamp(picture.cy - RcTRim, 0, area.cy);
-    FGrafBmp.SetSize(area.cx, area.cy);
+    const TSize area = DataAreaSize();
+    // The data area ends where a cut picture does; past a whole one (a negative margin) it is held
+    // as far again as the picture is long, no further.
+    const Integer right = picture.cx < FWidth ? picture.cx : 2 * picture.cx;
+    const Integer bottom = picture.cy < FHeight ? picture.cy : 2 * picture.cy;
+    const TPoint origin = GrafOrigin();
+    FGrafBmp.SetSize(std::max(0, std::min(area.cx, right - RcLRim) - origin.X),
+                     std::max(0, std::min(area.cy, bottom - RcTRim) - origin.Y));
 }
 
 void TCustomDIzure::SyncScaleWithProps(Integer L)
@@ -948,7 +955,7 @@ void TCustomDIzure::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integ
 
 void TCustomDIzure::SetMargin(Integer& field, Integer value)
 {
-    field = value;
+    field = BoundedCoordinate(value);
     ResizeGrafBmp();
     for (Integer L = 1; L <= 16; ++L) {
         if (FIsometric) RecentreIsometric(L);

@@ -716,8 +716,12 @@ private:
     TSize PictureSize() const;
     // The data area's size, at least 0 each way.
     TSize DataAreaSize() const;
-    // The data area's picture: the data area, cut where the picture is cut.
+    // The data area's picture: the data area, cut where the picture is cut.  A negative margin
+    // puts the data area's start before the picture's: its picture holds it from the picture's
+    // edge on, the data area drawn on it from (-GrafOrigin().X, -GrafOrigin().Y).
     void ResizeGrafBmp();
+    // The data area's pixel at the top-left corner of its picture.
+    TPoint GrafOrigin() const;
     void RecentreIsometric(Integer layer);
     double IsometricHalfSpan(double xLo, double xHi) const;
     void SetMargin(Integer& field, Integer value);

@@ -114,9 +114,10 @@ void TCustomDIzure::RenderDataAreaOnly(TBitmap& bmp, bool BlkWhite, bool Include
 {
     ResizeGrafBmp();
     NewBitmap(bmp, FGrafBmp.Width(), FGrafBmp.Height());
-    PaintChartBackground(bmp.Canvas(), 0, bmp.Height(), bmp.Width(), 0);
-    RenderItemsToBitmap(bmp, 0, 0, BlkWhite, 0);
-    if (IncludeCrossHairs) DrawCrossHairs(RcLRim, RcTRim, bmp);
+    const TPoint o = GrafOrigin();
+    PaintChartBackground(bmp.Canvas(), -o.X, o.Y + bmp.Height(), o.X + bmp.Width(), -o.Y);
+    RenderItemsToBitmap(bmp, -o.X, 0, BlkWhite, -o.Y);
+    if (IncludeCrossHairs) DrawCrossHairs(RcLRim + o.X, RcTRim + o.Y, bmp);
 }
 
 void TCustomDIzure::RenderWholeControl(bool BlkWhite, bool IncludeCrossHairs)
@@ -124,7 +125,7 @@ void TCustomDIzure::RenderWholeControl(bool BlkWhite, bool IncludeCrossHairs)
     DrawChartFrame(FChartBmp.Canvas());
     TBitmap area;
     RenderDataAreaOnly(area, BlkWhite, IncludeCrossHairs);
-    FChartBmp.Canvas().Draw(RcLRim, RcTRim, area);
+    FChartBmp.Canvas().Draw(RcLRim + GrafOrigin().X, RcTRim + GrafOrigin().Y, area);
 }
 
 void TCustomDIzure::CopyToClipboard(bool BlkWhite, bool IncludeCrossHairs)

@@ -390,7 +390,7 @@ void TCustomDIzure::EmptyDataList()
 void TCustomDIzure::ClearGraf()
 {
     ResizeGrafBmp();
-    PaintChartBackground(FGrafBmp.Canvas(), 0, DataAreaSize().cy, DataAreaSize().cx, 0);
+    PaintChartBackground(FGrafBmp.Canvas(), -GrafOrigin().X, DataAreaSize().cy, DataAreaSize().cx, -GrafOrigin().Y);
     EmptyDataList();
     FNumMTrace = 0;
     FNumLongTextsData = 0;

@@ -498,9 +498,10 @@ void TCustomDIzure::Paint()
     MatchRatio(FChartBmp, FGrafBmp, ControlCanvas());
     DrawChartFrame(FChartBmp.Canvas());
     ResizeGrafBmp();
-    PaintChartBackground(FGrafBmp.Canvas(), 0, DataAreaSize().cy, DataAreaSize().cx, 0);
-    RenderItemsToBitmap(FGrafBmp, 0, 0, false, 0);
-    DrawMouseTrace(FGrafBmp.Canvas(), 0, 0);
+    const TPoint o = GrafOrigin();
+    PaintChartBackground(FGrafBmp.Canvas(), -o.X, DataAreaSize().cy, DataAreaSize().cx, -o.Y);
+    RenderItemsToBitmap(FGrafBmp, -o.X, 0, false, -o.Y);
+    DrawMouseTrace(FGrafBmp.Canvas(), -o.X, -o.Y);
     ShowWithCrossHairs(Rect(0, 0, FWidth, FHeight));
 }
 
@@ -511,7 +512,8 @@ void TCustomDIzure::ShowOnControl(const TRect& area)
 
 void TCustomDIzure::ShowWithCrossHairs(const TRect& area)
 {
-    FChartBmp.Canvas().Draw(RcLRim, RcTRim, FGrafBmp);
+    const TPoint origin = GrafOrigin();
+    FChartBmp.Canvas().Draw(RcLRim + origin.X, RcTRim + origin.Y, FGrafBmp);
     DrawCrossHairs(0, 0, FChartBmp);
     ShowOnControl(area);
 }
@@ -926,15 +928,16 @@ TColoredPoint TCustomDIzure::GetMTracePoint(Integer idx) const
 
 TRect TCustomDIzure::DataAreaRect() const
 {
-    return Rect(RcLRim, RcTRim, RcLRim + FGrafBmp.Width(), RcTRim + FGrafBmp.Height());
+    return Bounds(RcLRim + GrafOrigin().X, RcTRim + GrafOrigin().Y, FGrafBmp.Width(), FGrafBmp.Height());
 }
 
 void TCustomDIzure::RenderDataArea()
 {
     MatchRatio(FChartBmp, FGrafBmp, ControlCanvas());
     ResizeGrafBmp();
-    PaintChartBackground(FGrafBmp.Canvas(), 0, DataAreaSize().cy, DataAreaSize().cx, 0);
-    RenderItemsToBitmap(FGrafBmp, 0, 0, false, 0);
+    const TPoint o = GrafOrigin();
+    PaintChartBackground(FGrafBmp.Canvas(), -o.X, DataAreaSize().cy, DataAreaSize().cx, -o.Y);
+    RenderItemsToBitmap(FGrafBmp, -o.X, 0, false, -o.Y);
 }
 
 void TCustomDIzure::ShowGraf()
@@ -958,7 +961,7 @@ void TCustomDIzure::ShowGraf()
 void TCustomDIzure::ShowGrafNewOnly()
 {
     if (!FVisible) return;
-    RenderItemsToBitmap(FGrafBmp, 0, FLastElemOnShow != 0 ? 1 : 0, false, 0);
+    RenderItemsToBitmap(FGrafBmp, -GrafOrigin().X, FLastElemOnShow != 0 ? 1 : 0, false, -GrafOrigin().Y);
     ShowWithCrossHairs(DataAreaRect());
     FLastElemOnShow = FNumChartItems - 1;
     PropagateSharedData();

@@ -276,6 +276,7 @@ void TEcCustomNumEdit::SetMaxValue(Extended value)
 
 void TEcCustomNumEdit::SetDecimalPlaces(Cardinal value)
 {
+    value = std::min(value, TEcNumberRules::MaxDecimalPlaces);
     if (value == FRules.DecimalPlaces) return;
     FRules.DecimalPlaces = value;
     FRules.DisplayFormat = FRules.EditFormat();

@@ -26,6 +26,9 @@ public:
     String DisplayFormat = BaseDisplayFormat();
 
     static String BaseDisplayFormat() { return ",0.##"; }
+    // The most decimals an edit shows and takes typed, as many as an Extended carries digits (a
+    // damaged form description may ask for any number).
+    static constexpr Cardinal MaxDecimalPlaces = 18;
     const TFormatSettings& Settings() const { return *FSettings; }
 
     // A typed text made readable by the locale's string-to-float conversion: blanks around
@@ -108,6 +111,7 @@ public:
     Extended MaxValue() const { return FRules.MaxValue; }
     void SetMaxValue(Extended value);
     Cardinal DecimalPlaces() const { return FRules.DecimalPlaces; }
+    // No more than TEcNumberRules::MaxDecimalPlaces.
     void SetDecimalPlaces(Cardinal value);
     bool DecimalPlacesAlwaysShown() const { return FRules.DecimalPlacesAlwaysShown; }
     void SetDecimalPlacesAlwaysShown(bool value);

@@ -917,7 +917,8 @@ void TEcCustomSpeedButton::Repaint()
     else TEcExGraphicControl::Repaint();
 }
 
-// Double-buffered: painted whole on a bitmap of the button's size, then copied.
+// Double-buffered: painted whole on a bitmap of the button's size, as far as a window shows the
+// button (a button of a damaged form description may be far larger), then copied.
 void TEcCustomSpeedButton::WMPaint(TMessage& message)
 {
     if (CopyingParentImage(this)) return;   // its parent's picture is being taken for it
@@ -926,10 +927,11 @@ void TEcCustomSpeedButton::WMPaint(TMessage& message)
         InheritedMessage(StaticClass(), message);
         return;
     }
-    TBitmap buffer(Width(), Height());
+    const TSize shown = ShownSize();
+    TBitmap buffer(shown.cx, shown.cy);
     TMessage inner{WM_PAINT, reinterpret_cast<std::intptr_t>(buffer.Canvas().Handle()), message.LParam, 0};
     InheritedMessage(StaticClass(), inner);
-    CopyBits(dc, 0, 0, Width(), Height(), buffer.Canvas().Handle(), 0, 0, SRCCOPY);
+    CopyBits(dc, 0, 0, shown.cx, shown.cy, buffer.Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
 // The button in its state: the face (themed or classic), then glyph and caption, moved down and

@@ -106,7 +106,12 @@ void TEcCustomSlider::GetSliderRect(TRect& Rect)
 
 Integer TEcCustomSlider::RulerLength() const
 {
-    return FOrientation == soHorizontal ? FRuler.Width() - ThumbW() : FRuler.Height() - ThumbH();
+    return FRulerLong - (FOrientation == soHorizontal ? ThumbW() : ThumbH());
+}
+
+TSize TEcCustomSlider::RulerSize() const
+{
+    return FOrientation == soHorizontal ? TSize{FRulerLong, FRuler.Height()} : TSize{FRuler.Width(), FRulerLong};
 }
 
 Integer TEcCustomSlider::Start()
@@ -117,7 +122,9 @@ Integer TEcCustomSlider::Start()
 }
 
 // The ruler image stretched to the slider's length less 12 pixels: its end pieces of EdgeSize
-// stay, the middle is tiled, the last tile cut so that the image's own end closes the ruler.
+// stay, the middle is tiled, the last tile cut so that the image's own end closes the ruler.  The
+// ruler's picture holds the part of it the slider shows (a slider of a damaged form description
+// may be far longer than any window).
 void TEcCustomSlider::StretchRuler()
 {
     const bool horizontal = FOrientation == soHorizontal;
@@ -126,11 +133,13 @@ void TEcCustomSlider::StretchRuler()
     GetSliderRect(sr);
     const Integer length = std::max(0, (horizontal ? sr.Width() : sr.Height()) - 12);
     const Integer imageLength = horizontal ? image.Width() : image.Height();
+    FRulerLong = length;
+    const Integer shown = std::clamp(ShownRulerLength(), 0, length);
     FRuler.Assign(image);
-    if (horizontal) FRuler.SetSize(length, image.Height());
-    else FRuler.SetSize(image.Width(), length);
+    if (horizontal) FRuler.SetSize(shown, image.Height());
+    else FRuler.SetSize(image.Width(), shown);
     const Integer tile = imageLength - 2 * FEdgeSize;
-    if (length == 0 || tile <= 0) return;
+    if (shown == 0 || tile <= 0) return;
     const Integer middle = std::max(0, length - 2 * FEdgeSize), n = middle / tile, rest = middle % tile;
     auto copy = [&](Integer to, Integer count, Integer from) {
         const TRect dest = horizontal ? Bounds(to, 0, count, image.Height()) : Bounds(0, to, image.Width(), count);
@@ -138,8 +147,16 @@ void TEcCustomSlider::StretchRuler()
         FRuler.Canvas().CopyRect(dest, image.Canvas(), src);
     };
     copy(0, imageLength - FEdgeSize, 0);
-    for (Integer i = 1; i < n; ++i) copy(FEdgeSize + i * tile, tile, FEdgeSize);
+    for (Integer i = 1; i < n && FEdgeSize + i * tile < shown; ++i) copy(FEdgeSize + i * tile, tile, FEdgeSize);
     if (n > 0) copy(FEdgeSize + n * tile, FEdgeSize + rest, FEdgeSize + tile - rest);
+}
+
+Integer TEcCustomSlider::ShownRulerLength() const
+{
+    TRect sr;
+    const_cast<TEcCustomSlider*>(this)->GetSliderRect(sr);
+    const TSize shown = ShownSize();
+    return FOrientation == soHorizontal ? shown.cx - sr.Left - 6 : shown.cy - sr.Top - 6;
 }
 
 void TEcCustomSlider::AdjustElements()
@@ -157,7 +174,7 @@ void TEcCustomSlider::AdjustElements()
             FThumbRect = Bounds(sr.Left + 6, sr.Top + (rh - th) / 2 + 6, tw, th);
             FRulerOrg = {sr.Left + 6, sr.Top + 6};
         }
-        FPointsRect = Rect(FRulerOrg.X, sr.Top + std::max(th, rh) + 7, FRulerOrg.X + FRuler.Width(),
+        FPointsRect = Rect(FRulerOrg.X, sr.Top + std::max(th, rh) + 7, FRulerOrg.X + FRulerLong,
                            sr.Bottom - sr.Top - 1);
     } else {
         const Integer rw = FRuler.Width();
@@ -169,17 +186,21 @@ void TEcCustomSlider::AdjustElements()
             FRulerOrg = {sr.Left + 6, sr.Top + 6};
         }
         FPointsRect = Rect(sr.Left + std::max(tw, rw) + 7, FRulerOrg.Y, sr.Right - sr.Left - 1,
-                           FRulerOrg.Y + FRuler.Height());
+                           FRulerOrg.Y + FRulerLong);
     }
     SetValue(FValue);   // set again: the thumb goes to the value's place
     Invalidate();
 }
 
+// Values and their differences are taken as Extended: the ends of the integer range lie more
+// than an Integer apart.  A range of no values (a description may give one) puts every value at
+// the start.
 Integer TEcCustomSlider::GetOffsetByValue(Integer Value)
 {
     const Integer start = Start();
-    Integer offset = static_cast<Integer>(Round(static_cast<Extended>(RulerLength()) * (Value - FMinValue) /
-                                                (FMaxValue - FMinValue))) + start;
+    const Extended span = static_cast<Extended>(FMaxValue) - FMinValue;
+    const Extended along = span > 0 ? RulerLength() * (static_cast<Extended>(Value) - FMinValue) / span : 0;
+    Integer offset = BoundedCoordinate(Round(along) + start);
     if (FOrientation == soVertical) {   // the minimum is at the bottom
         TRect sr;
         GetSliderRect(sr);
@@ -193,9 +214,10 @@ Integer TEcCustomSlider::GetValueByOffset(Integer Offset)
     if (FOrientation == soVertical) Offset = ClientHeight() - Offset - ThumbH();
     const Integer length = RulerLength();
     if (length <= 0) return FMinValue;
-    Integer v = static_cast<Integer>(Round(static_cast<Extended>(Offset - Start()) * (FMaxValue - FMinValue) / length));
-    if (!FOptions.Contains(soSmooth)) v = static_cast<Integer>(Round(static_cast<Extended>(v) / FIncrement)) * FIncrement;
-    return std::min(std::max(v, 0) + FMinValue, FMaxValue);
+    const Extended span = static_cast<Extended>(FMaxValue) - FMinValue;
+    Int64 v = Round((static_cast<Extended>(Offset) - Start()) * std::max<Extended>(span, 0) / length);
+    if (!FOptions.Contains(soSmooth)) v = Round(static_cast<Extended>(v) / FIncrement) * FIncrement;
+    return static_cast<Integer>(std::min<Int64>(std::max<Int64>(v, 0) + FMinValue, FMaxValue));
 }
 
 void TEcCustomSlider::InvalidateThumb()
@@ -227,7 +249,7 @@ void TEcCustomSlider::SetThumbOffset(Integer offset)
 // ---------------------------------------------------------------- value, range, options
 void TEcCustomSlider::SetValue(Integer value)
 {
-    value = std::clamp(value, FMinValue, FMaxValue);
+    value = InRange(value);
     const bool changed = value != FValue;
     FValue = value;
     MoveThumb(GetOffsetByValue(value));
@@ -239,7 +261,8 @@ void TEcCustomSlider::SetRange(Integer minValue, Integer maxValue)
     if (minValue >= maxValue && !Reading()) return;
     FMinValue = minValue;
     FMaxValue = maxValue;
-    if (!Reading() && FMaxValue < FMinValue + FIncrement) FIncrement = FMaxValue - FMinValue;
+    const Int64 span = Int64(FMaxValue) - FMinValue;
+    if (!Reading() && span < FIncrement) FIncrement = static_cast<Integer>(span);
     if (FOptions.Contains(soShowPoints)) Invalidate();
     SetValue(FValue);
     RangeChanged();
@@ -247,8 +270,8 @@ void TEcCustomSlider::SetRange(Integer minValue, Integer maxValue)
 
 void TEcCustomSlider::SetIncrement(Integer value)
 {
-    if (!Reading() && !(value > 0 && value <= FMaxValue - FMinValue))
-        throw EEcLibException(Format(SOutOfRange, {1, FMaxValue - FMinValue}));
+    const Int64 span = Int64(FMaxValue) - FMinValue;
+    if (!Reading() && !(value > 0 && value <= span)) throw EEcLibException(Format(SOutOfRange, {1, span}));
     if (value <= 0 || value == FIncrement) return;
     FIncrement = value;
     SetValue(FValue);
@@ -274,7 +297,7 @@ void TEcCustomSlider::SetEdgeSize(Integer value)
 {
     const TBitmap& image = FImages[FOrientation == soHorizontal ? siHRuler : siVRuler];
     const Integer imageLength = FOrientation == soHorizontal ? image.Width() : image.Height();
-    if (value == FEdgeSize || value < 0 || 2 * value >= imageLength) return;
+    if (value == FEdgeSize || value < 0 || 2 * Int64(value) >= imageLength) return;
     FEdgeSize = value;
     AdjustElements();
 }
@@ -372,8 +395,8 @@ TJumpMode TEcCustomSlider::HitJump(Integer X, Integer Y) const
 
 void TEcCustomSlider::JumpTo(TJumpMode mode)
 {
-    const Integer steps = static_cast<Integer>(Round(static_cast<Extended>(FValue) / FIncrement));
-    Integer target = FValue;
+    const Int64 steps = Round(static_cast<Extended>(FValue) / FIncrement);
+    Int64 target = FValue;
     switch (mode) {
     case jmHome: target = FMinValue; break;
     case jmEnd: target = FMaxValue; break;
@@ -381,8 +404,8 @@ void TEcCustomSlider::JumpTo(TJumpMode mode)
     case jmPrior: target = FIncrement * steps - FIncrement; break;
     case jmNone: return;
     }
-    target = std::clamp(target, FMinValue, FMaxValue);
-    if (target != FValue) SetValue(target);
+    const Integer value = InRange(target);
+    if (value != FValue) SetValue(value);
 }
 
 // One step toward the pointer while the ruler is held; the timer repeats it.
@@ -417,7 +440,7 @@ void TEcCustomSlider::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
         ThumbMouseDown(Button, Shift, X, Y);
         return;
     }
-    TRect ruler = Bounds(FRulerOrg.X, FRulerOrg.Y, FRuler.Width(), FRuler.Height());
+    TRect ruler = Bounds(FRulerOrg.X, FRulerOrg.Y, RulerSize().cx, RulerSize().cy);
     if (FOrientation == soHorizontal) InflateRect(ruler, 0, 3);
     else InflateRect(ruler, 3, 0);
     if (ruler.Contains({X, Y}) && CanModify() && !FReadOnly) {
@@ -513,24 +536,43 @@ void TEcCustomSlider::DefaultDrawPoints(Integer PointsStep, Integer PointsHeight
     canvas.Pen().SetWidth(1);
     const Integer length = RulerLength();
     if (PointsStep <= 0 || length <= 0) return;
-    Integer d = 1, n = 0;
-    for (;; ++d) {
-        n = static_cast<Integer>(Round(static_cast<Extended>(FMaxValue - FMinValue) / (PointsStep * d)));
-        const Integer spacing = n == 0 ? length : length / n;
-        if (spacing >= 4 || spacing >= length) break;
+    // The intervals with d: Round(span / (PointsStep x d)); their spacing grows with d, so the
+    // smallest d that spaces them enough is found by halving.
+    const Extended span = std::max<Extended>(static_cast<Extended>(FMaxValue) - FMinValue, 0);
+    auto intervals = [&](Int64 d) { return Round(span / (static_cast<Extended>(PointsStep) * d)); };
+    auto spacedEnough = [&](Int64 d) {
+        const Int64 n = intervals(d), spacing = n == 0 ? length : length / n;
+        return spacing >= 4 || spacing >= length;
+    };
+    Int64 low = 1, high = static_cast<Int64>(span / PointsStep) + 1;   // with `high` no interval is left
+    while (low < high) {
+        const Int64 d = low + (high - low) / 2;
+        if (spacedEnough(d)) high = d;
+        else low = d + 1;
     }
-    for (Integer i = 0; i <= n; ++i) {
-        const Integer v = i == n ? FMaxValue : FMinValue + i * PointsStep * d;
+    const Int64 d = low, n = intervals(d);
+    const bool horizontal = FOrientation == soHorizontal;
+    auto value = [&](Int64 i) { return static_cast<Integer>(i == n ? FMaxValue : FMinValue + i * PointsStep * d); };
+    auto place = [&](Int64 i) { return GetOffsetByValue(value(i)) + (horizontal ? ThumbW() : ThumbH()) / 2; };
+    // The points of the painted area only: their places run one way along the ruler as i grows.
+    const TRect clip = canvas.ClipRect();
+    const Integer first = horizontal ? clip.Left : clip.Bottom - 1, last = horizontal ? clip.Right - 1 : clip.Top;
+    auto before = [&](Integer at, Integer bound) { return horizontal ? at < bound : at > bound; };
+    Int64 from = 0, to = n + 1;
+    while (from < to) {
+        const Int64 i = from + (to - from) / 2;
+        if (before(place(i), first)) from = i + 1;
+        else to = i;
+    }
+    for (Int64 i = from; i <= n && !before(last, place(i)); ++i) {
+        const Integer v = value(i), at = place(i);
         const Integer h = v == FMinValue || v == FMaxValue ? ExtremePointsHeight : PointsHeight;
-        const Integer at = GetOffsetByValue(v);
-        if (FOrientation == soHorizontal) {
-            const Integer x = at + ThumbW() / 2;
-            canvas.MoveTo(x, FPointsRect.Top);
-            canvas.LineTo(x, FPointsRect.Top + h);
+        if (horizontal) {
+            canvas.MoveTo(at, FPointsRect.Top);
+            canvas.LineTo(at, FPointsRect.Top + h);
         } else {
-            const Integer y = at + ThumbH() / 2;
-            canvas.MoveTo(FPointsRect.Left, y);
-            canvas.LineTo(FPointsRect.Left + h, y);
+            canvas.MoveTo(FPointsRect.Left, at);
+            canvas.LineTo(FPointsRect.Left + h, at);
         }
     }
 }
@@ -561,6 +603,8 @@ void TEcCustomSlider::Paint()
         }
     }
     if (FControlStyle.Contains(csOpaque)) DrawControlBackground(this, canvas, r, Color(), true);
+    const Integer built = FOrientation == soHorizontal ? FRuler.Width() : FRuler.Height();
+    if (built < std::min(FRulerLong, ShownRulerLength())) StretchRuler();   // more of it shown since
     if (!FRuler.Empty())
         DrawTransparentBitmap(canvas, FRulerOrg.X, FRulerOrg.Y, FRuler,
                               FOptions.Contains(soRulerOpaque) ? clNone : FRuler.TransparentColor());

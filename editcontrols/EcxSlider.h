@@ -56,7 +56,10 @@ public:
     // Where things lie (client coordinates), for painting and for the tests.
     const TRect& ThumbRect() const { return FThumbRect; }
     TPoint RulerOrg() const { return FRulerOrg; }
+    // The stretched ruler as far as the slider shows it.
     const TBitmap& Ruler() const { return FRuler; }
+    // The whole ruler's size.
+    TSize RulerSize() const;
     const TRect& PointsRect() const { return FPointsRect; }
     Integer RulerLength() const;
 
@@ -93,6 +96,13 @@ private:
     Integer Start();
     void SetRange(Integer minValue, Integer maxValue);
     void StretchRuler();
+    // The length of ruler the slider shows (ShownSize), from the ruler's start.
+    Integer ShownRulerLength() const;
+    // The value in the range: the minimum below it, the maximum above it.
+    Integer InRange(Int64 value) const
+    {
+        return static_cast<Integer>(value < FMinValue ? FMinValue : value > FMaxValue ? FMaxValue : value);
+    }
     void LoadBuiltInImage(TSliderImage index);
     void ImageChanged();
     void SetThumbOffset(Integer offset);
@@ -108,6 +118,7 @@ private:
     std::array<TBitmap, 4> FImages;
     Integer FEdgeSize = 2;
     TBitmap FRuler;
+    Integer FRulerLong = 0;   // the whole ruler's length along the slider
     TPoint FRulerOrg;
     TRect FThumbRect;
     bool FThumbDown = false;

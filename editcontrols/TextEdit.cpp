@@ -207,13 +207,18 @@ double TextScale(TEditType style) { return style == esPercentage ? 100 : 1; }
 
 }  // namespace
 
+// The bound is written once: the check its writing runs only colours the edit.  So a range no
+// text of the style holds (0.5 to 0.7 in whole numbers, a minimum above the maximum while the
+// edit is read) leaves the bound as the style shows it, flagged out of the range.
 void TExtendEdit::RangeCheck()
 {
     const double minValue = FRangeData.MinValue(), maxValue = FRangeData.MaxValue();
-    if (FRangeData.Enforce() && FEditStyle != esGeneral) {
+    if (FRangeData.Enforce() && FEditStyle != esGeneral && !FEnforcing) {
         const double v = Value();
+        FEnforcing = true;
         if (v < minValue) SetValue(minValue * TextScale(FEditStyle));
         else if (v > maxValue) SetValue(maxValue * TextScale(FEditStyle));
+        FEnforcing = false;
     }
     ShowRangeState();
 }

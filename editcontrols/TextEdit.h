@@ -116,6 +116,7 @@ private:
     bool FActiveFocus = true;
     TDecWidth FDecPlaces = 0;
     bool FOORError = false;
+    bool FEnforcing = false;   // writing the bound of an enforced range
     TAlertData FAlertData{this};
     TRangeData FRangeData{this};
 };

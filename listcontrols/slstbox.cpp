@@ -861,9 +861,10 @@ void TSectionListBox::SetScrollColor(TColor value)
     ApplyScrollColors();
 }
 
+// A bar's width is a length no longer than a control may be.
 void TSectionListBox::SetScrollWidth(Integer value)
 {
-    FScrollWidth = value;
+    FScrollWidth = BoundedLength(value);
     ApplyScrollWidth();
 }
 

@@ -56,11 +56,14 @@ void TStyBaseEdit::UpdateRects()
 
 void TStyBaseEdit::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
+// The buffer holds the part of the edit a window shows (an edit of a damaged form description may
+// be far larger), made again when that part changes.
 void TStyBaseEdit::MakeBuffer()
 {
     if (!FOutBuffered) return;
     if (!FBuffer) FBuffer = std::make_unique<TBitmap>();
-    if (FBuffer->Width() != Width() || FBuffer->Height() != Height()) FBuffer->SetSize(Width(), Height());
+    const TSize shown = ShownSize();
+    if (FBuffer->Width() != shown.cx || FBuffer->Height() != shown.cy) FBuffer->SetSize(shown.cx, shown.cy);
 }
 
 void TStyBaseEdit::Paint()
@@ -89,6 +92,7 @@ void TStyBaseEdit::PaintContents()
 {
     if (!HandleAllocated()) return;
     const bool buffered = FOutBuffered && FBuffer;
+    if (buffered) MakeBuffer();
     // the buffer holds the pixels of the window it is copied to (two per pixel along each side on
     // a dense screen)
     if (buffered) FBuffer->SetPixelRatio(Canvas().PixelRatio());

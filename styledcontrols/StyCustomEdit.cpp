@@ -38,6 +38,10 @@ void TStyEditTextLayout::ValidateLayout()
     const BOOL ok = GetTextExtentExPoint(c.Handle(), FText, FText.Length(), 0, nullptr, FTextDX.data(), &FTextSize);
     SetTextCharacterExtra(c.Handle(), oldExtra);
     if (!ok) throw EOSError("A call to an OS function failed");
+    // A text no wider than a control may be (its letters spaced apart by a damaged description's
+    // tracing), so that a few of its widths add up within the integers.
+    for (int& dx : FTextDX) dx = std::min(dx, MaxControlCoordinate);
+    FTextSize.cx = std::min(FTextSize.cx, MaxControlCoordinate);
     FValid.Include(tsLayout);
 }
 
@@ -453,7 +457,7 @@ bool TStyCustomEdit::CanAutoSize(Integer& NewWidth, Integer& NewHeight)
     Canvas().Font().Assign(EffectiveFont());
     const Integer row = GetRowHeight() * 5 / 4;
     NewHeight = EffectiveBevel()->Mode() == bmWindows ? row + 5 : row + 2 * EffectiveBevel()->BevelExtend();
-    NewWidth = std::max(NewWidth, FCustomButtons->Count() * FCustomButtonWidth + 30);
+    NewWidth = std::max(NewWidth, BoundedLength(Int64(FCustomButtons->Count()) * FCustomButtonWidth + 30));
     return true;
 }
 
@@ -511,8 +515,10 @@ void TStyCustomEdit::Loaded()
 
 // ---------------------------------------------------------------- embedded buttons
 
+// A button's width is a length no longer than a control may be.
 void TStyCustomEdit::SetCustomButtonWidth(Integer Value)
 {
+    Value = BoundedLength(Value);
     if (Value == FCustomButtonWidth) return;
     FCustomButtonWidth = Value;
     if (Parent()) Perform(WM_SIZE, 0, 0);
@@ -572,8 +578,8 @@ void TStyCustomEdit::BtnClick(Integer index)
 void TStyCustomEdit::AdjustPaintRect()
 {
     if (FCustomButtons->Count() > 0) {
-        FPaintRect.Left += FCustomButtons->LeftCount() * FCustomButtonWidth;
-        FPaintRect.Right -= FCustomButtons->RightCount() * FCustomButtonWidth;
+        FPaintRect.Left = BoundedCoordinate(FPaintRect.Left + Int64(FCustomButtons->LeftCount()) * FCustomButtonWidth);
+        FPaintRect.Right = BoundedCoordinate(FPaintRect.Right - Int64(FCustomButtons->RightCount()) * FCustomButtonWidth);
         if (EffectiveBevel()->Mode() != bmWindows || IsThemed()) InflateRect(FPaintRect, -1, 0);
     }
     SetBorders();
@@ -583,14 +589,14 @@ void TStyCustomEdit::SetBorders()
 {
     const bool framed = EffectiveBevel()->Mode() != bmWindows || IsThemed();
     const Integer w = FCustomButtonWidth;
-    Integer xLeft = FPaintRect.Left - FCustomButtons->LeftCount() * w, xRight = FPaintRect.Right;
+    Int64 xLeft = FPaintRect.Left - Int64(FCustomButtons->LeftCount()) * w, xRight = FPaintRect.Right;
     const Integer top = framed ? FPaintRect.Top + 1 : 0;
     const Integer height = framed ? FPaintRect.Height() - 2 : FPaintRect.Height();
     for (int i = 0; i < FCustomButtons->Count(); ++i) {
         TStySpeedButton* b = FCustomButtons->Items(i)->Btn();
         b->SetButtonStyle(FCustomButtonStyle);
-        Integer& x = FCustomButtons->Items(i)->Alignment() == taRightJustify ? xRight : xLeft;
-        b->SetBounds(x, top, w, height);
+        Int64& x = FCustomButtons->Items(i)->Alignment() == taRightJustify ? xRight : xLeft;
+        b->SetBounds(BoundedCoordinate(x), top, w, height);
         x += w;
     }
 }

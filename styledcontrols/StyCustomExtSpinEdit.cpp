@@ -231,6 +231,7 @@ void TStyCustomExtSpinEdit::UpdateButtons()
 
 void TStyCustomExtSpinEdit::SetSpinBtnWidth(Integer Value)
 {
+    Value = BoundedCoordinate(Value);
     if (Value == FSpinBtnWidth) return;
     FSpinBtnWidth = Value;
     UpdateRects();

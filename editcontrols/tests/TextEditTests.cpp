@@ -250,6 +250,33 @@ TEST_F(ExtendEdit, ForcedPercentageReadsTheBound)
     EXPECT_FALSE(Edit.OORError());
 }
 
+// A range the style has no text for: the bound is written once, shown as the style shows it, and
+// the number is flagged out of the range.
+TEST_F(ExtendEdit, AnEnforcedRangeNoTextOfTheStyleHoldsLeavesTheBoundFlagged)
+{
+    struct Case {
+        TEditType Style;
+        double Min, Max, Written;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {esInteger, 0.5, 0.7, 3, "0"},     // 0.7 written, shown whole
+        {esInteger, 0.5, 0.7, -3, "0"},    // 0.5
+        {esFloat, 0.30000000000000004, 1, 0, "0"},   // 15 digits write 0.3, below the minimum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Style << " " << c.Min << ".." << c.Max << " " << c.Written);
+        TExtendEdit edit(nullptr);
+        edit.SetEditStyle(c.Style);
+        edit.Range().SetMaxValue(c.Max);
+        edit.Range().SetMinValue(c.Min);
+        edit.Range().SetEnforce(true);
+        edit.SetValue(c.Written);
+        EXPECT_EQ(edit.Text(), String(c.Text));
+        EXPECT_TRUE(edit.OORError());
+    }
+}
+
 TEST_F(ExtendEdit, MaximumBelowMinimumPullsTheMinimumDown)
 {
     Edit.Range().SetMinValue(200);

@@ -168,6 +168,10 @@ void TComponent::SetSubComponent(bool IsSubComponent)
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
     if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+    // The news of one of its own components goes on to its others; one further down that holds
+    // a component of another owner asked to hear of it with FreeNotification.  So a form of a
+    // thousand controls, each owning a few, tells a thousand of each one added or freed.
+    if (AComponent && AComponent->FOwner != this) return;
     // Last first; a notified component may remove others from the list.
     int i = ComponentCount() - 1;
     while (i >= 0) {

@@ -3,8 +3,8 @@
 //
 // A component created with an owner joins the owner's Components list; when the
 // owner is freed it frees the components it owns, last inserted first.  Components
-// are told about insertions and removals among the owner's components (Notification);
-// a component outside that tree asks to be told when another one goes away with
+// are told about insertions and removals among their owner's components (Notification);
+// a component of another owner asks to be told when another one goes away with
 // FreeNotification.
 //
 // C++ notes: the owner's Notification(opInsert) comes from the TComponent

@@ -20,6 +20,9 @@ struct TIntegerConsts {
 struct TRegistry {
     std::recursive_mutex Lock;
     std::map<TClass, TClassInfo> Classes;
+    // The lists GetPropList made, kept until a property is published: a form written asks for its
+    // class's list at each of its components.
+    std::map<TClass, std::vector<const TPropInfo*>> PropLists;
     std::vector<TClass> Registered;
     std::map<String, TIntegerConsts> IntegerConsts;  // keys in upper case
 };
@@ -146,6 +149,7 @@ Int64 StringToSet(const TEnumTypeInfo& Info, const String& Text)
 TPropInfo* typinfo_detail::PublishProperty(TClass Class, std::unique_ptr<TPropInfo> Info)
 {
     std::lock_guard guard(Registry().Lock);
+    Registry().PropLists.clear();
     auto& props = Registry().Classes[Class].Props;
     for (auto& prop : props) {
         if (SameText(prop->Name, Info->Name)) {
@@ -190,9 +194,10 @@ const TPropInfo* GetPropInfo(const TObject* Instance, const String& PropName)
 std::vector<const TPropInfo*> GetPropList(TClass Class)
 {
     return Locked([&] {
+        if (auto made = Registry().PropLists.find(Class); made != Registry().PropLists.end()) return made->second;
+        std::vector<const TPropInfo*> list;
         std::vector<TClass> chain;
         for (TClass cls = Class; cls; cls = cls->ClassParent()) chain.insert(chain.begin(), cls);
-        std::vector<const TPropInfo*> list;
         for (TClass cls : chain) {
             const TClassInfo* info = OwnInfo(cls);
             if (!info) continue;
@@ -205,6 +210,8 @@ std::vector<const TPropInfo*> GetPropList(TClass Class)
                     list.push_back(prop.get());
             }
         }
+        // Made after the classes of its class properties have published theirs (OwnInfo).
+        Registry().PropLists[Class] = list;
         return list;
     });
 }

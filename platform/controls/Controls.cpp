@@ -312,7 +312,7 @@ void TControl::MainWndProc(TMessage& message)
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)
 {
-    for (Integer* v : {&ALeft, &ATop, &AWidth, &AHeight}) *v = std::clamp(*v, -MaxControlCoordinate, MaxControlCoordinate);
+    for (Integer* v : {&ALeft, &ATop, &AWidth, &AHeight}) *v = BoundedCoordinate(*v);
     if (!ComponentState().Contains(csLoading)) {
         if ((AWidth != FWidth || AHeight != FHeight) && !CanResize(AWidth, AHeight)) return;
         FConstraints.Apply(AWidth, AHeight);

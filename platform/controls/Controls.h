@@ -188,6 +188,11 @@ inline Integer BoundedLength(Int64 length)
 {
     return static_cast<Integer>(std::clamp<Int64>(length, 0, MaxControlCoordinate));
 }
+// A coordinate, or an offset either way, cut to -MaxControlCoordinate..MaxControlCoordinate.
+inline Integer BoundedCoordinate(Int64 coordinate)
+{
+    return static_cast<Integer>(std::clamp<Int64>(coordinate, -MaxControlCoordinate, MaxControlCoordinate));
+}
 
 // ---------------------------------------------------------------- size constraints
 class TSizeConstraints : public TPersistent {

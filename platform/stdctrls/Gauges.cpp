@@ -75,10 +75,12 @@ void TGauge::SetProgress(Int64 value)
     if (PercentDone() != before || FKind == gkNeedle || FKind == gkPie) Invalidate();
 }
 
+// In 128 bits: the ends of the 64-bit range lie further apart than an Int64 holds.
 Integer TGauge::PercentDone() const
 {
-    const Int64 range = FMaxValue - FMinValue;
-    return range <= 0 ? 0 : static_cast<Integer>((FProgress - FMinValue) * 100 / range);
+    using Int128 = __int128;
+    const Int128 range = Int128(FMaxValue) - FMinValue;
+    return range <= 0 ? 0 : static_cast<Integer>((Int128(FProgress) - FMinValue) * 100 / range);
 }
 
 // The face of the gauge in the rectangle: the covered part in `face`, the rest in `back`.

@@ -14,14 +14,6 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysFormat.h"
 
-namespace {
-
-using TPropPath = std::vector<const TPropInfo*>;
-
-// What a description holds of its own: components and the items of their collections.  Other
-// persistent objects are written as the objects their holders make them, and are looked at there.
-// A class made from a description of its own (a form of the program) holds what its description
-// says, not what its constructor sets.
 bool DescribedAlone(TClass cls)
 {
     if (!cls->CanCreate() ||
@@ -32,14 +24,16 @@ bool DescribedAlone(TClass cls)
     return true;
 }
 
-// A persistent object a description writes as its own properties ("Font.Name = ..."), not a
-// component it names nor a collection.
 bool HeldObject(TObject* value)
 {
     auto* component = dynamic_cast<TComponent*>(value);
     return dynamic_cast<TPersistent*>(value) && !dynamic_cast<TCollection*>(value) &&
            (!component || component->ComponentStyle().Contains(csSubComponent));
 }
+
+namespace {
+
+using TPropPath = std::vector<const TPropInfo*>;
 
 TObject* Follow(TObject* instance, const TPropPath& path)
 {

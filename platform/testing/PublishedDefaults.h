@@ -6,7 +6,17 @@
 #include <set>
 #include <vector>
 
+#include "platform/classes/Object.h"
 #include "platform/rtl/UString.h"
+
+// What a description holds of its own: components and the items of their collections.  Other
+// persistent objects are written as the objects their holders make them, and are looked at there.
+// A class made from a description of its own (a form of the program) holds what its description
+// says, not what its constructor sets.
+bool DescribedAlone(TClass cls);
+// A persistent object a description writes as its own properties ("Font.Name = ..."), not a
+// component it names nor a collection.
+bool HeldObject(TObject* value);
 
 // Every property of the registered classes (and of the persistent objects they hold, "Font.Name")
 // that a fresh instance holds at another value than the one its description leaves out, where the

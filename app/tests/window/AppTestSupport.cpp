@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/backend/qt/QtServices.h"
+#include "styledcontrols/StyCFCSettingObject.h"
 
 namespace fs = std::filesystem;
 
@@ -12,6 +13,12 @@ void AppTestInitialize()
 {
     TestInitialize();
     InitQtServices();
+}
+
+void RegisterEveryFormClass()
+{
+    RegisterProgramClasses();
+    RegisterCFCClasses();
 }
 
 TRunningProgram::TRunningProgram(std::vector<std::string> arguments, const std::string& settings)

@@ -36,3 +36,5 @@ private:
 
 // Starts the toolkit once for the test program.
 void AppTestInitialize();
+// Registers every class the program's window descriptions are read with.
+void RegisterEveryFormClass();

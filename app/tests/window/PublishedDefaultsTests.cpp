@@ -3,16 +3,13 @@
 // given across each property's range.
 #include <gtest/gtest.h>
 
-#include "app/Main.h"
 #include "app/tests/window/AppTestEnvironment.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/PublishedDefaults.h"
-#include "styledcontrols/StyCFCSettingObject.h"
 
 TEST(PublishedDefaults, EveryRegisteredClassIsMadeAtTheValuesItsDescriptionLeavesOut)
 {
-    RegisterProgramClasses();
-    RegisterCFCClasses();
+    RegisterEveryFormClass();
     for (const char* walked : {"TSplitter", "TDIzure", "TNumLab", "TExtendEdit", "TEcCalcEdit", "TGxComboBox",
                                "TSectionListBox", "TStySpinEdit"})
         ASSERT_NE(GetClass(walked), nullptr) << walked;
@@ -24,8 +21,7 @@ TEST(PublishedValues, EveryRegisteredClassReadsBackEveryValueAsWritten)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "tens of thousands of descriptions written and read, an hour unoptimised: the optimised build walks them";
 #endif
-    RegisterProgramClasses();
-    RegisterCFCClasses();
+    RegisterEveryFormClass();
     // Values the walk leaves alone, with the reason.
     const std::set<String> passedOver = {
         "TEcxSlider.Width",                  // the ruler of a slider 2^24 pixels wide takes seconds to build

@@ -502,4 +502,38 @@ TEST_F(ChartForm, ControlsFarWiderThanTheirFormDrawNoMoreThanItShows)
     EXPECT_EQ(plot->ChartBmp().Width(), form->ClientWidth());
 }
 
+// A 150 x 80 chart whose margins are -100000 each: its data area reaches 100000 pixels beyond
+// every edge.  Its picture of the data area holds the part the chart shows, and as much again
+// beyond at most; what shows is the data area: its colour, and a line at x = 50 (the middle of
+// 0..100, across 0..1) where the axis puts it.
+TEST_F(ChartForm, MarginsFarBeyondTheChartDrawThePartOfTheDataAreaItShows)
+{
+    std::unique_ptr<TComponent> read(ReadComponentText(
+        "object MarginForm: TForm\n  Width = 320\n  Height = 200\n"
+        "  object Plot: TDIzure\n    Width = 150\n    Height = 80\n    ChartColor = clYellow\n"
+        "    MarginLeft = -100000\n    MarginTop = -100000\n    MarginRight = -100000\n"
+        "    MarginBottom = -100000\n    Scale1X.RangeHigh = 100\n  end\nend\n"));
+    auto* form = static_cast<TForm*>(read.get());
+    auto* plot = static_cast<TDIzure*>(form->FindComponent("Plot"));
+    form->Show();
+    TestProcess();
+    EXPECT_LE(plot->GrafBmp().Width(), 2 * 150);
+    EXPECT_LE(plot->GrafBmp().Height(), 2 * 80);
+    plot->SetDataColor(clBlue);
+    plot->Line(50, 0, 50, 1);
+    plot->ShowGraf();
+    TestProcess();
+    Integer x = 0, y = 0;
+    plot->R2M(1, 50, 0.5, x, y);
+    ASSERT_GT(x, 1);
+    ASSERT_LT(x, 148);
+    TBitmap shot;
+    TestScreenshot(form, "chart-of-margins-beyond-it", shot);
+    const TPoint at = plot->ClientToParent({x, 40});
+    const Integer top = shot.Height() - form->ClientHeight();   // the frame above the client area
+    EXPECT_EQ(shot.Canvas().Pixel(at.X, top + at.Y), clBlue);
+    EXPECT_EQ(shot.Canvas().Pixel(at.X - 2, top + at.Y), clYellow);
+    EXPECT_EQ(shot.Canvas().Pixel(at.X + 2, top + at.Y), clYellow);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "editcontrols/EditControlsRegistry.h"
 #include "editcontrols/tests/EditControlsTestSupport.h"
 #include "platform/classes/FormReader.h"
+#include "platform/classes/FormWriter.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/testing/Driver.h"
@@ -452,6 +453,23 @@ TEST(CalcEditDescription, AFormDescriptionCreatesTheEditWithItsSettings)
     EXPECT_TRUE(locked->ReadOnly());
     EXPECT_FALSE(locked->Button()->Enabled());   // the combo edit's read-only, not the plain edit's
     EXPECT_EQ(locked->TextHint(), String("none"));
+}
+
+// Decimals beyond what an Extended carries (a damaged description asks for 10^9) stop at 18: the
+// edit formats its numbers with 18 decimals and writes that number back.
+TEST(CalcEditDescription, DecimalPlacesStopAtTheDigitsOfItsNumbers)
+{
+    TestInitialize();
+    TSettingsScope scope(TFormatSettings::English());
+    RegisterEditControlClasses();
+    std::unique_ptr<TComponent> root(ReadComponentText(
+        "object Form: TForm\n  object Many: TEcCalcEdit\n    DecimalPlaces = 1000000000\n    Value = 0.5\n  end\nend\n"));
+    auto* many = dynamic_cast<TEcCalcEdit*>(root->FindComponent("Many"));
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->DecimalPlaces(), 18u);
+    EXPECT_EQ(many->DisplayFormat(), ",0." + StringOfChar(u'#', 18));
+    EXPECT_EQ(many->Rules().EditText(1.0L / 3), "0." + StringOfChar(u'3', 18));
+    EXPECT_NE(WriteComponentText(root.get()).ToUtf8().find("DecimalPlaces = 18\n"), std::string::npos);
 }
 
 }  // namespace

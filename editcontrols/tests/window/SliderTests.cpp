@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <set>
 
 #include "editcontrols/EcTypes.h"
 #include "editcontrols/EcxSlider.h"
@@ -193,6 +195,60 @@ TEST_F(SliderForm, RangeAndIncrementRules)
     }
     EXPECT_EQ(Slider->Increment(), 3);
     EXPECT_THROW(Slider->SetIncrement(0), EEcLibException);
+}
+
+// From the lowest integer to the highest: 2^32 - 1 apart, more than an Integer holds.  The ends
+// sit at the ruler's ends and 0 in its middle; the tick points of increment 5 are 75 intervals of
+// 4 pixels (the fewest multiples of 5 that space them so), 76 lines.
+TEST_F(SliderForm, ARangeOverTheWholeIntegerRangeTakesItsValuesAlongTheRuler)
+{
+    Slider->SetMinValue(INT_MIN);
+    Slider->SetMaxValue(INT_MAX);
+    EXPECT_EQ(Slider->Increment(), 5);
+    EXPECT_EQ(Slider->GetOffsetByValue(INT_MIN), 6);
+    EXPECT_EQ(Slider->GetOffsetByValue(0), 156);
+    EXPECT_EQ(Slider->GetOffsetByValue(INT_MAX), 306);
+    EXPECT_EQ(Slider->GetValueByOffset(6), INT_MIN);
+    EXPECT_EQ(Slider->GetValueByOffset(306), INT_MAX);
+    Slider->SetFocus();
+    TestProcess();
+    TestPressKey(Slider, VK_END);
+    EXPECT_EQ(Slider->Value(), INT_MAX);
+    TestPressKey(Slider, VK_RIGHT);
+    EXPECT_EQ(Slider->Value(), INT_MAX);
+    TestPressKey(Slider, VK_HOME);
+    TestPressKey(Slider, VK_LEFT);
+    EXPECT_EQ(Slider->Value(), INT_MIN);
+
+    Slider->Invalidate();
+    TestProcess();
+    const Integer top = Slider->PointsRect().Top;
+    Integer lines = 0;
+    for (Integer x = 0; x < 321; ++x) lines += TestPixel(Slider, x, top) == clBlack ? 1 : 0;
+    EXPECT_EQ(lines, 76);
+}
+
+// A slider 2^24 pixels long on a form 360 wide: the ruler's picture holds what the form shows of
+// it, the ruler and the values still span the whole slider, and what shows is the ruler.
+TEST_F(SliderForm, ASliderFarLongerThanItsFormDrawsTheRulerItShows)
+{
+    Slider->SetBounds(10, 10, 1 << 24, 40);
+    TestProcess();
+    EXPECT_LE(Slider->Ruler().Width(), Form->ClientWidth());
+    EXPECT_EQ(Slider->RulerSize(), (TSize{(1 << 24) - 12, 8}));
+    EXPECT_EQ(Slider->RulerLength(), (1 << 24) - 12 - 9);
+    EXPECT_EQ(Slider->GetOffsetByValue(50), 6 + Slider->RulerLength());
+    // The form's last column, in the slider, shows the ruler as a column of the same place in the
+    // ruler's 6-pixel tiles does near its start (right of the thumb).
+    const Integer x = Form->ClientWidth() - 11, near = 8 + (x - 8) % 6 + 24;
+    TBitmap shown;
+    TestGrab(Slider, shown);
+    std::set<TColor> colours;
+    for (Integer y = 0; y < 8; ++y) {
+        EXPECT_EQ(shown.Canvas().Pixel(x, 10 + y), shown.Canvas().Pixel(near, 10 + y)) << y;
+        colours.insert(shown.Canvas().Pixel(x, 10 + y));
+    }
+    EXPECT_GT(colours.size(), 1u);
 }
 
 // A vertical slider has its minimum at the bottom; turning a 150 x 40 slider makes it 40 x 150.

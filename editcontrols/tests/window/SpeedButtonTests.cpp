@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "editcontrols/EcSpeedButton.h"
+#include "platform/graphics/CanvasHook.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/testing/Driver.h"
 
@@ -642,6 +644,26 @@ TEST_F(SpeedButtonForm, TheHoverFillCoversTheFaceByFlatnessOrIsFramed)
             }
         }
     }
+}
+
+// A button 2^24 pixels tall on a form 90 high paints on no picture taller than the form shows,
+// and shows its face down to the form's edge.
+TEST_F(SpeedButtonForm, AButtonFarTallerThanItsFormPaintsThePartItShows)
+{
+    Buttons[0]->SetHeight(1 << 24);
+    TestProcess();
+    Integer tallest = 0;
+    const auto hook = CanvasOperationHook;
+    CanvasOperationHook = [&](TCanvas& canvas, const TCanvasOp&) {
+        if (canvas.Device()) tallest = std::max(tallest, canvas.Device()->DeviceSize().cy);
+    };
+    Buttons[0]->Invalidate();
+    Form->Update();
+    TestProcess();
+    CanvasOperationHook = hook;
+    EXPECT_GT(tallest, 0);
+    EXPECT_LE(tallest, Form->ClientHeight());
+    EXPECT_EQ(TestPixel(Form.get(), 25, Form->ClientHeight() - 1), ColorToRGB(clBtnFace));
 }
 
 TEST(DropDownMenuPoint, ByPositionAndAlignment)

@@ -1004,6 +1004,12 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
 
 void TQtWindowSystem::DestroyWindow(TWindowHandle* h)
 {
+    // A window whose parent window goes as well (a form freed with its controls) stays in it until
+    // both are deleted: taken out of its top-level window, each would have the toolkit walk that
+    // window's whole focus chain, a form of a thousand windows a million steps.
+    const TWinControl* parent = h->Control ? h->Control->Parent() : nullptr;
+    const bool parentGoing = parent && (parent->ComponentState().Contains(csDestroying) ||
+                                        parent->ControlState().Contains(csDestroyingHandle));
     gByWidget.erase(h->W.data());
     gByWidget.erase(h->Outer.data());
     h->Control = nullptr;
@@ -1013,7 +1019,7 @@ void TQtWindowSystem::DestroyWindow(TWindowHandle* h)
     if (h->Sub && h->Sub->mdiArea()) h->Sub->mdiArea()->removeSubWindow(h->Sub);
     if (QWidget* outer = h->Outer) {
         outer->hide();
-        outer->setParent(nullptr);
+        if (!parentGoing || outer->isWindow()) outer->setParent(nullptr);
         RetireWidget(outer);
     }
     delete h;

@@ -139,6 +139,35 @@ TEST(Component, OwnerAnnouncesTheRemovalOfAWatchedComponentToItsOthers)
                         "free Watcher (destroying)"}));
 }
 
+// The news of a component added to or freed from a form goes to the form's components, not to the
+// ones they own in turn: a component further down that holds it asked to hear with FreeNotification.
+// So a form of many controls, each owning a calculator of thirty buttons, tells each control once.
+TEST(Component, NewsOfAnOwnersComponentGoesToItsOthersAndNoDeeper)
+{
+    EventLog log;
+    TRec form(nullptr, "Form");
+    auto* edit = new TRec(&form, "Edit", &log);
+    new TRec(edit, "Key", &log);
+    auto* watcher = new TRec(edit, "Watcher", &log);
+    log.clear();
+
+    auto* label = new TRec(nullptr, "Label");
+    form.InsertComponent(label);   // named before it joins, as the log shows names
+    EXPECT_EQ(log, EventLog{"Edit hears insert Label"});
+
+    watcher->Watched = label;
+    label->FreeNotification(watcher);
+    log.clear();
+    delete label;
+    EXPECT_EQ(watcher->Watched, nullptr);
+    EXPECT_EQ(log, (EventLog{"Watcher hears remove Label", "Edit hears remove Label"}));
+
+    // Among the edit's own components the news goes round as before.
+    log.clear();
+    edit->InsertComponent(new TRec(nullptr, "Display"));
+    EXPECT_EQ(log, (EventLog{"Watcher hears insert Display", "Key hears insert Display", "Edit hears insert Display"}));
+}
+
 TEST(Component, NamesAreIdentifiersUniqueAmongTheOwnersComponents)
 {
     TComponent form(nullptr);

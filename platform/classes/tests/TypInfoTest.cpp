@@ -42,7 +42,37 @@ TClass TGadgetTwin::StaticClass()
     return &meta;
 }
 
+// A class and its descendant whose property is published only once asked for (as a library
+// publishes more of a class when it is registered).
+class TLate : public TComponent {
+    DECLARE_CLASS(TLate, TComponent)
+public:
+    using TComponent::TComponent;
+    Integer Count() const { return FCount; }
+    void SetCount(Integer value) { FCount = value; }
+
+private:
+    Integer FCount = 0;
+};
+IMPLEMENT_CLASS(TLate, TComponent, NewComponent<TLate>)
+
+class TLater : public TLate {
+    DECLARE_CLASS(TLater, TLate)
+public:
+    using TLate::TLate;
+};
+IMPLEMENT_CLASS(TLater, TLate, NewComponent<TLater>)
+
 }  // namespace
+
+TEST(PublishedProperties, APropertyPublishedLaterJoinsTheListsAskedForBefore)
+{
+    EXPECT_EQ(Names(GetPropList(TLate::StaticClass())), (std::vector<std::string>{"Name", "Tag"}));
+    EXPECT_EQ(Names(GetPropList(TLater::StaticClass())), (std::vector<std::string>{"Name", "Tag"}));
+    TPublished<TLate>(TLate::StaticClass()).Property("Count", &TLate::Count, &TLate::SetCount);
+    EXPECT_EQ(Names(GetPropList(TLate::StaticClass())), (std::vector<std::string>{"Name", "Tag", "Count"}));
+    EXPECT_EQ(Names(GetPropList(TLater::StaticClass())), (std::vector<std::string>{"Name", "Tag", "Count"}));
+}
 
 TEST(PublishedProperties, AncestorsComeFirstAndARepublishedPropertyKeepsItsPlace)
 {

@@ -1,6 +1,7 @@
 // The gauge on the real back end: its percentage, its range, and its bar and text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/classes/FormReader.h"
@@ -21,6 +22,10 @@ TEST(Gauge, PercentDoneFollowsProgressWithinItsRange)
         {0, 100, 150, 100, 100}, // progress stays in the range
         {0, 100, -5, 0, 0},
         {0, 1000000000000, 250000000000, 250000000000, 25},
+        // the whole 64-bit range, its ends further apart than an Int64 holds
+        {INT64_MIN, INT64_MAX, 0, 0, 50},
+        {INT64_MIN, INT64_MAX, INT64_MAX, INT64_MAX, 100},
+        {INT64_MIN, INT64_MAX, INT64_MIN / 2, INT64_MIN / 2, 25},
     };
     for (const Case& c : cases) {
         gauge.SetMinValue(-1);

@@ -3,6 +3,9 @@
 // long text, search and replace with their prompts, and the edit messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/graphics/CanvasHook.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/testing/Driver.h"
@@ -555,6 +558,36 @@ TEST_F(StyEdits, APasswordShowsItsCharacterAndTheCueBannerAnEmptyEditor)
     cue->SetFocus();
     TestProcess();
     EXPECT_EQ(greyPixels(), 0);
+}
+
+// An edit 2^24 pixels wide or tall on a form 260 x 120, focused: it paints on no picture larger
+// than the form shows, and what it shows is its text.
+TEST_F(StyEdits, AnEditFarLargerThanItsFormPaintsThePartItShows)
+{
+    Type("abc");
+    for (const TSize size : {TSize{1 << 24, 21}, TSize{160, 1 << 24}}) {
+        SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+        Edit->SetBounds(10, 10, size.cx, size.cy);
+        TestProcess();
+        TSize largest{0, 0};
+        const auto hook = CanvasOperationHook;
+        CanvasOperationHook = [&](TCanvas& canvas, const TCanvasOp&) {
+            if (!canvas.Device()) return;
+            largest.cx = std::max(largest.cx, canvas.Device()->DeviceSize().cx);
+            largest.cy = std::max(largest.cy, canvas.Device()->DeviceSize().cy);
+        };
+        Edit->Invalidate();
+        Form->Update();
+        TestProcess();
+        CanvasOperationHook = hook;
+        EXPECT_LE(largest.cx, Form->ClientWidth());
+        EXPECT_LE(largest.cy, Form->ClientHeight());
+        bool dark = false;   // the letters in the first row of text
+        for (Integer x = XOf(1); x < XOf(4); ++x)
+            for (Integer y = Edit->TextRect().Top; y < Edit->TextRect().Top + 13; ++y)
+                dark = dark || TestPixel(Form, 10 + x, 10 + y) == clBlack;
+        EXPECT_TRUE(dark);
+    }
 }
 
 TEST_F(StyEdits, AutoSizeFitsTheHeightToTheFont)

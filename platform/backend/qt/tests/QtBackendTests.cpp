@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -32,6 +34,7 @@
 #include "platform/graphics/DesktopSettings.h"
 #include "platform/stdctrls/ComboBox.h"
 #include "platform/stdctrls/Edits.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/ImgList.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/ToolBar.h"
@@ -169,6 +172,35 @@ struct QtBackendForm : ::testing::Test {
     }
     QWidget* Widget(TWinControl* c) { return c->WindowHandle()->W; }
 };
+
+// A control freed alone leaves its parent's window at once; a form freed with its windows takes
+// them with its own: either way no toolkit widget is left behind.
+TEST(QtBackend, FreedWindowsLeaveNoWidgetBehind)
+{
+    TestInitialize();
+    TestProcess();
+    const qsizetype before = QApplication::allWidgets().size();
+    auto* form = new TForm(nullptr);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    std::vector<TEdit*> edits;
+    for (Integer i = 0; i < 3; ++i) {
+        edits.push_back(new TEdit(form));
+        edits.back()->SetParent(panel);
+    }
+    form->Show();
+    TestProcess();
+    QWidget* panelWidget = panel->WindowHandle()->W;
+    const qsizetype children = panelWidget->findChildren<QWidget*>().size();
+    QPointer<QWidget> edit = edits[1]->WindowHandle()->W;
+    delete edits[1];
+    TestProcess();
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_LT(panelWidget->findChildren<QWidget*>().size(), children);
+    delete form;
+    TestProcess();
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
 
 TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
 {
