@@ -16,7 +16,7 @@
 #include "chart/VEZ_dizure.h"
 #include "editcontrols/EditControlsRegistry.h"
 #include "listcontrols/slstbox.h"
-#include "styledcontrols/StyEditRegistry.h"
+#include "styledcontrols/StyledControlsRegistry.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/rtl/Exceptions.h"
@@ -59,7 +59,7 @@ void ShowForm(benchmark::State& state, const String& description)
     RegisterChartClasses();
     RegisterEditControlClasses();
     RegisterListControlClasses();
-    RegisterStyledEditClasses();
+    RegisterStyledControlClasses();
     for (auto _ : state) {
         std::unique_ptr<TComponent> read(ReadComponentText(description));
         auto* form = static_cast<TForm*>(read.get());

@@ -424,8 +424,9 @@ size_t PutTextThatIsNoNumberIntoEveryNumberField(TCustomForm* form)
         for (const char* typed : {"1-2", "12-"}) {
             field->Perform(EM_SETSEL, 0, -1);
             TestTypeText(field, typed);
-            if (MinusAfterTheStart(field->GetText()))
+            if (MinusAfterTheStart(field->GetText())) {
                 EXPECT_TRUE(field->RangeViolation()) << name << ": " << typed << " typed shows " << field->GetText().ToUtf8();
+            }
             field->SetText(before);
         }
         field->Perform(EM_SETSEL, 0, -1);
@@ -442,8 +443,9 @@ size_t PutTextThatIsNoNumberIntoEveryNumberField(TCustomForm* form)
             EXPECT_EQ(form->ModalResult(), mrNone) << name;
             EXPECT_EQ(form->ActiveControl(), field) << name;
             EXPECT_EQ(TestMessageBoxes().size(), 1u) << name;
-            if (!TestMessageBoxes().empty())
+            if (!TestMessageBoxes().empty()) {
                 EXPECT_EQ(TestMessageBoxes()[0].Text, RangeViolationText(FieldName(field), *field->RangeViolation())) << name;
+            }
             TestDropUnusedAnswers();
         }
         field->SetText(before);
