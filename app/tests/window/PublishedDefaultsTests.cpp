@@ -22,10 +22,5 @@ TEST(PublishedValues, EveryRegisteredClassReadsBackEveryValueAsWritten)
     GTEST_SKIP() << "tens of thousands of descriptions written and read, an hour unoptimised: the optimised build walks them";
 #endif
     RegisterEveryFormClass();
-    // Values the walk leaves alone, with the reason.
-    const std::set<String> passedOver = {
-        "TEcxSlider.Width",                  // the ruler of a slider 2^24 pixels wide takes seconds to build
-        "TEcxSlider.Constraints.MinWidth",   // the same width
-    };
-    for (const String& otherwise : ValuesReadBackOtherwise(passedOver)) ADD_FAILURE() << otherwise.ToUtf8();
+    for (const String& otherwise : ValuesReadBackOtherwise()) ADD_FAILURE() << otherwise.ToUtf8();
 }
