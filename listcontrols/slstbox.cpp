@@ -1051,13 +1051,13 @@ void TSectionListBox::SetSectionHeight(Integer value)
 
 void TSectionListBox::SetSectionIndent(Integer value)
 {
-    FSectionIndent = value;
+    FSectionIndent = BoundedCoordinate(value);
     Invalidate();
 }
 
 void TSectionListBox::SetSubItemIndent(Integer value)
 {
-    FSubItemIndent = value;
+    FSubItemIndent = BoundedCoordinate(value);
     Invalidate();
 }
 
