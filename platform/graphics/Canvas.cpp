@@ -1421,17 +1421,18 @@ void TCanvas::ApplyBrush(TCoverage& cov, const TPixelBuffer& buf, TColor solidOv
 namespace {
 using TSpans = std::vector<std::pair<Integer, Integer>>;
 
-// Keeps the parts of the spans [left, right) that lie in row y of the region; no region keeps all.
+// Keeps the parts of the spans (sorted, apart) that lie in row y of the region; no region keeps all.
 void ClipSpans(TSpans& spans, const std::optional<TRegion>& region, Integer y, TSpans& scratch)
 {
     if (!region) return;
     scratch.clear();
-    if (const TSpans* row = region->Row(y))
-        for (auto [left, right] : spans)
-            for (auto [rowLeft, rowRight] : *row) {
-                const Integer l = std::max(left, rowLeft), r = std::min(right, rowRight);
-                if (l < r) scratch.emplace_back(l, r);
-            }
+    const std::span<const TRegion::TSpan> row = region->Row(y);
+    auto at = row.begin();
+    for (auto [left, right] : spans) {
+        while (at != row.end() && at->second <= left) ++at;
+        for (auto k = at; k != row.end() && k->first < right; ++k)
+            scratch.emplace_back(std::max(left, k->first), std::min(right, k->second));
+    }
     spans.swap(scratch);
 }
 
