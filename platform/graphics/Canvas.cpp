@@ -1478,12 +1478,14 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
     const std::vector<Integer>& pattern = DashPattern(FPen);
     Integer total = 0;
     for (Integer v : pattern) total += v * FRatio;
-    Integer step = 0;
-    TPoint across{0, 1};
+    Int64 walked = 0;   // the steps of the segments before, so that the pattern runs on along the
+                        // whole line whatever part of it the limit leaves to draw
+    TPoint from, across{0, 1};
     // a styled pen's pixels one by one along its pattern
     auto stamp = [&](Integer x, Integer y) {
         Byte v = 1;
-        Integer pos = step++ % total, run = 0;
+        const Int64 step = walked + std::max(std::llabs(Int64{x} - from.X), std::llabs(Int64{y} - from.Y));
+        Integer pos = Integer(step % total), run = 0;
         for (size_t i = 0; i < pattern.size(); ++i) {
             run += pattern[i] * FRatio;
             if (pos < run) {
@@ -1514,8 +1516,10 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
         across = std::abs(b.X - a.X) >= std::abs(b.Y - a.Y) ? TPoint{0, sy} : TPoint{sx, 0};
         TRect limit = cov.Area;
         InflateRect(limit, w, w);
+        from = a;
         if (total > 0) raster::LinePixels(a.X, a.Y, b.X, b.Y, stamp, &limit);
         else raster::LineRuns(a.X, a.Y, b.X, b.Y, runs, &limit);
+        walked += std::max(std::llabs(Int64{b.X} - a.X), std::llabs(Int64{b.Y} - a.Y));
     }
 }
 

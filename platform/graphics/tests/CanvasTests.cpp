@@ -637,6 +637,90 @@ TEST(CanvasRaster, AShapesOutlineIsThePixelsAtItsEdge)
     }
 }
 
+// What a drawing paints within a clip region and the visible region is what it paints without
+// them, pixel for pixel, where both hold the pixel, and nothing elsewhere: lines, shapes, fills,
+// hatches, patterns, texts and blits, on devices of one and of two pixels a unit.
+TEST(CanvasRaster, AClippedDrawingPaintsTheUnclippedPixelsTheClipHolds)
+{
+    TBitmap pattern, tile;
+    Noise(pattern, 8, 8, 3);
+    Noise(tile, 5, 4, 5);
+    const std::function<void(TCanvas&)> drawings[] = {
+        [](TCanvas& c) {
+            c.Pen().SetWidth(3);
+            c.Brush().SetColor(clTeal);
+            c.Polygon({{2, 3}, {60, 9}, {5, 45}, {40, 1}, {62, 40}});
+        },
+        [](TCanvas& c) {
+            c.SetPolyFillMode(WINDING);
+            c.Pen().SetMode(TPenMode::pmXor);
+            c.Brush().SetStyle(TBrushStyle::bsDiagCross);
+            c.Polygon({{30, 0}, {48, 44}, {2, 16}, {58, 16}, {12, 44}});
+        },
+        [](TCanvas& c) {
+            c.Pen().SetWidth(6);
+            c.Brush().SetStyle(TBrushStyle::bsHorizontal);
+            c.SetBkMode(TRANSPARENT);
+            c.Ellipse(4, 3, 61, 46);
+        },
+        [&](TCanvas& c) {
+            c.Brush().SetBitmap(&pattern);
+            c.Pen().SetStyle(TPenStyle::psDash);
+            c.RoundRect(1, 2, 63, 47, 24, 16);
+        },
+        [](TCanvas& c) {
+            c.Pen().SetMode(TPenMode::pmMaskPenNot);
+            c.Brush().SetColor(clYellow);
+            c.Pie(2, 2, 62, 46, 60, 5, 3, 30);
+            c.Chord(10, 8, 55, 40, 2, 30, 60, 10);
+        },
+        [](TCanvas& c) {
+            c.Pen().SetWidth(9);
+            c.Pen().SetMode(TPenMode::pmNotXor);
+            c.Polyline({{-5, 4}, {70, 30}, {3, 44}, {40, 0}, {40, 47}});
+            c.Pen().SetWidth(0);
+            c.Pen().SetStyle(TPenStyle::psDot);
+            c.SetBkColor(clLime);
+            c.Polyline({{0, 47}, {63, 0}, {0, 0}, {63, 47}});
+        },
+        [](TCanvas& c) {
+            c.Brush().SetStyle(TBrushStyle::bsBDiagonal);
+            c.FillRect(Rect(-3, 5, 50, 60));
+            c.Font().SetHeight(-20);
+            c.TextOut(2, 10, "Dam 42");
+        },
+        [&](TCanvas& c) {
+            c.Brush().SetStyle(TBrushStyle::bsCross);
+            c.StretchBlt(Rect(60, 1, 2, 46), tile, Rect(0, 0, 5, 4), 0x00B8074A);
+            c.PatBlt(Rect(10, 10, 50, 40), DSTINVERT);
+        },
+    };
+    for (const Integer ratio : {1, 2})
+        for (size_t i = 0; i < std::size(drawings); ++i) {
+            TBitmap before, plain, clipped;
+            for (TBitmap* b : {&before, &plain, &clipped}) {
+                Noise(*b, 64, 48, 13);
+                b->SetPixelRatio(ratio);
+            }
+            // in device units, each `ratio` x `ratio` pixels
+            TRegion clip = TRegion::Union({Rect(3, 2, 40, 30), Rect(20, 25, 60, 46)});
+            clip.Combine(TRegion::Union({Rect(10, 8, 14, 40), Rect(30, 10, 50, 14), Rect(41, 30, 44, 33)}), RGN_DIFF);
+            const TRegion visible = TRegion::Ellipse(Rect(0, 0, 60, 44));
+            clipped.Canvas().SelectClipRgn(&clip);
+            clipped.Canvas().SetVisibleRegion(&visible);
+            drawings[i](plain.Canvas());
+            drawings[i](clipped.Canvas());
+            const std::vector<Cardinal> was = PixelsOf(before), unclipped = PixelsOf(plain);
+            std::vector<Cardinal> expected(was.size());
+            for (size_t k = 0; k < was.size(); ++k) {
+                const Integer x = Integer(k % size_t(64 * ratio)) / ratio, y = Integer(k / size_t(64 * ratio)) / ratio;
+                expected[k] = clip.Contains(x, y) && visible.Contains(x, y) ? unclipped[k] : was[k];
+            }
+            EXPECT_EQ(PixelsOf(clipped), expected) << "drawing " << i << ", " << ratio << " pixels a unit";
+            EXPECT_NE(unclipped, was) << "drawing " << i;
+        }
+}
+
 // Isotropic mapping shrinks the larger scale to the smaller whatever integers the extents are
 // (a picture file's): the ends of the integer range included, the new extent saturating.
 TEST(CanvasMapping, IsotropicExtentsAtTheIntegerEnds)
