@@ -1,11 +1,14 @@
 // Metafiles that ask much of whoever plays them, read from their bytes and used as the program
 // uses a picture: shown at its size and stretched on a screen of one and of two pixels a unit and
 // written back, or printed.  A pen 10^9 units wide along 1 000 points took 69 s, a clip of 3 000
-// rectangles 35 s and 1 000 texts 7 to 16 s.
+// rectangles 35 s and 1 000 texts 7 to 16 s; a pen 30 wide along a path of 20 000 segments 4 s,
+// 20 000 triangles 8 s, and 3 000 rectangles out of the clip with a line after each printed in 1.1 s
+// into a PDF of 2.1 MB.
 #include <benchmark/benchmark.h>
 #include <uwmf.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -61,6 +64,57 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                              c.Brush().SetColor(clRed);
                              for (Integer i = 0; i < 100; ++i) c.Ellipse(-10 + i, -10, 210, 160 - i);
                          }));
+        all.emplace_back("enhanced, a pen 30 wide along a path of 20 000 segments, stroked and filled",
+                         Recorded([](TCanvas& c) {
+                             const std::vector<TPoint> path = Scattered(20001, -20, 220);
+                             c.Pen().SetWidth(30);
+                             c.Brush().SetColor(clTeal);
+                             c.BeginPath();
+                             c.MoveTo(path[0].X, path[0].Y);
+                             for (const TPoint& p : path) c.LineTo(p.X, p.Y);
+                             c.EndPath();
+                             c.StrokeAndFillPath();
+                         }));
+        all.emplace_back("enhanced, 20 000 triangles", Recorded([](TCanvas& c) {
+                             const std::vector<TPoint> corners = Scattered(60000, 0, 200);
+                             c.Brush().SetColor(clYellow);
+                             for (size_t i = 0; i < corners.size(); i += 3)
+                                 c.Polygon({corners[i], corners[i + 1], corners[i + 2]});
+                         }));
+        all.emplace_back("enhanced, 2 000 clip regions of 16 rectangles, a polygon after each", Recorded([](TCanvas& c) {
+                             const std::vector<TPoint> places = Scattered(2000 * 22, -20, 220);
+                             c.Brush().SetColor(clFuchsia);
+                             for (size_t i = 0; i < places.size(); i += 22) {
+                                 std::vector<TRect> rects;
+                                 for (size_t k = i; k < i + 16; ++k)
+                                     rects.push_back(Rect(places[k].X, places[k].Y, places[k].X + 30, places[k].Y + 20));
+                                 const TRegion clip = TRegion::Union(rects);
+                                 c.SelectClipRgn(&clip);
+                                 c.Polygon(std::vector<TPoint>(places.begin() + i + 16, places.begin() + i + 22));
+                             }
+                         }));
+        all.emplace_back("enhanced, 8 000 lines under changing ROP2", Recorded([](TCanvas& c) {
+                             const std::vector<TPoint> ends = Scattered(16000, -20, 220);
+                             for (size_t i = 0; i < ends.size(); i += 2) {
+                                 c.SetROP2(Integer(i / 2 % 16) + 1);
+                                 c.Pen().SetColor(TColor(i * 7919 % 0xFFFFFF));
+                                 c.MoveTo(ends[i].X, ends[i].Y);
+                                 c.LineTo(ends[i + 1].X, ends[i + 1].Y);
+                             }
+                         }));
+        all.emplace_back("enhanced, 2 000 bitmaps stretched under raster operations", Recorded([](TCanvas& c) {
+                             TBitmap tile(8, 8);
+                             for (Integer y = 0; y < 8; ++y)
+                                 for (Integer x = 0; x < 8; ++x) tile.Canvas().SetPixel(x, y, TColor((x * 37 + y * 91) * 2654435761u % 0xFFFFFF));
+                             const Cardinal rops[] = {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, SRCERASE, NOTSRCCOPY, NOTSRCERASE,
+                                                      MERGECOPY, MERGEPAINT, PATPAINT, 0x00B8074A};
+                             const std::vector<TPoint> corners = Scattered(4000, -20, 220);
+                             c.Brush().SetStyle(TBrushStyle::bsDiagCross);
+                             c.Brush().SetColor(clNavy);
+                             for (size_t i = 0; i < corners.size(); i += 2)
+                                 c.StretchBlt(Rect(corners[i].X, corners[i].Y, corners[i + 1].X, corners[i + 1].Y), tile,
+                                              Rect(0, 0, 8, 8), rops[i / 2 % std::size(rops)]);
+                         }));
         all.emplace_back("enhanced, 1 000 texts", Recorded([](TCanvas& c) {
                              const std::vector<TPoint> places = Scattered(1000, -100, 300);
                              for (size_t i = 0; i < places.size(); ++i) {
@@ -81,6 +135,12 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
             holes.push_back(U_WMRLINETO_set(U_POINT16{int16_t(p.Y), int16_t(p.X)}));
         }
         all.emplace_back("Windows, 3 000 rectangles out of the clip, a line after each", InAWindow(holes, 0));
+        all.emplace_back("enhanced, 3 000 rectangles out of the clip, a line after each", Recorded([](TCanvas& c) {
+                             for (const TPoint& p : Scattered(3000, -50, 250)) {
+                                 c.ExcludeClipRect(p.X, p.Y, p.X + 2, p.Y + 1);
+                                 c.LineTo(p.Y, p.X);
+                             }
+                         }));
         char face[] = "Arial";
         U_FONT* font = U_FONT_set(-60, 0, 300, 300, 700, 1, 0, 0, 0, 0, 0, 0, 0, face);
         std::vector<char*> texts = {U_WMRCREATEFONTINDIRECT_set(font), U_WMRSELECTOBJECT_set(0)};
@@ -124,7 +184,7 @@ void ReadShowAndWriteBackAMetafile(benchmark::State& state)
         benchmark::DoNotOptimize(out.Size());
     }
 }
-BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 // Read and printed on a page (into a PDF file).
 void ReadAndPrintAMetafile(benchmark::State& state)
@@ -142,8 +202,9 @@ void ReadAndPrintAMetafile(benchmark::State& state)
         printer.Canvas().StretchDraw(Rect(0, 0, printer.PageWidth(), printer.PageHeight()), picture);
         printer.EndDoc();
     }
+    state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
     DeleteFile(file);
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
 
 }  // namespace

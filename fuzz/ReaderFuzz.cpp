@@ -961,6 +961,73 @@ void SeedMetafiles(const fs::path& dir)
         records.push_back(U_WMREXTTEXTOUT_set(U_POINT16{int16_t(p.X), int16_t(p.Y)}, int16_t(sizeof words - 1), 0,
                                               words, advances.data(), U_RECT16{0, 0, 0, 0}));
     WriteBytes(dir / "wmf" / "texts.wmf", WindowsMetafile(records, 1));
+
+    // Shapes whose drawing must cost what they show: a wide pen along a long path stroked and
+    // filled, many triangles, a clip region chosen before each polygon, lines under changing raster
+    // operations, bitmaps stretched under raster operations; and in a Windows metafile, a line
+    // after each rectangle taken out of the clip, and lines under changing raster operations.
+    auto recorded = [&](const char* name, const std::function<void(TCanvas&)>& draw) {
+        TMetafile picture;
+        picture.SetSize(200, 150);
+        {
+            TMetafileCanvas c(picture);
+            draw(c);
+        }
+        SaveMetafile(picture, dir / "emf" / name);
+    };
+    recorded("path.emf", [&](TCanvas& c) {
+        c.Pen().SetWidth(30);
+        c.Brush().SetColor(clTeal);
+        c.BeginPath();
+        for (const TPoint& p : scattered(500, -20, 220)) c.LineTo(p.X, p.Y);
+        c.EndPath();
+        c.StrokeAndFillPath();
+    });
+    recorded("triangles.emf", [&](TCanvas& c) {
+        const std::vector<TPoint> corners = scattered(900, 0, 200);
+        for (size_t i = 0; i < corners.size(); i += 3) c.Polygon({corners[i], corners[i + 1], corners[i + 2]});
+    });
+    recorded("clippedpolygons.emf", [&](TCanvas& c) {
+        for (int i = 0; i < 100; ++i) {
+            std::vector<TRect> rects;
+            for (const TPoint& p : scattered(8, -20, 220)) rects.push_back(Rect(p.X, p.Y, p.X + 30, p.Y + 20));
+            const TRegion clip = TRegion::Union(rects);
+            c.SelectClipRgn(&clip);
+            c.Polygon(scattered(6, -20, 220));
+        }
+    });
+    recorded("rop2.emf", [&](TCanvas& c) {
+        const std::vector<TPoint> ends = scattered(600, -20, 220);
+        for (size_t i = 0; i < ends.size(); i += 2) {
+            c.SetROP2(Integer(i / 2 % 16) + 1);
+            c.MoveTo(ends[i].X, ends[i].Y);
+            c.LineTo(ends[i + 1].X, ends[i + 1].Y);
+        }
+    });
+    recorded("blits.emf", [&](TCanvas& c) {
+        TBitmap tile;
+        SampleBitmap(tile);
+        const Cardinal rops[] = {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, NOTSRCERASE, MERGECOPY, PATINVERT, 0x00B8074A};
+        const std::vector<TPoint> corners = scattered(60, -20, 220);
+        c.Brush().SetStyle(TBrushStyle::bsDiagCross);
+        for (size_t i = 0; i < corners.size(); i += 2)
+            c.StretchBlt(Rect(corners[i].X, corners[i].Y, corners[i + 1].X, corners[i + 1].Y), tile,
+                         Rect(0, 0, tile.Width(), tile.Height()), rops[i / 2 % std::size(rops)]);
+    });
+    records = {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{200, 150})};
+    for (const TPoint& p : scattered(300, -50, 250)) {
+        records.push_back(U_WMREXCLUDECLIPRECT_set(U_RECT16{int16_t(p.X), int16_t(p.Y), int16_t(p.X + 2), int16_t(p.Y + 1)}));
+        records.push_back(U_WMRLINETO_set(U_POINT16{int16_t(p.Y), int16_t(p.X)}));
+    }
+    WriteBytes(dir / "wmf" / "exclusions.wmf", WindowsMetafile(records, 0));
+    records = {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{200, 150})};
+    const std::vector<TPoint> ends = scattered(600, -20, 220);
+    for (size_t i = 0; i < ends.size(); i += 2) {
+        records.push_back(U_WMRSETROP2_set(uint16_t(i / 2 % 16 + 1)));
+        records.push_back(U_WMRMOVETO_set(U_POINT16{int16_t(ends[i].Y), int16_t(ends[i].X)}));
+        records.push_back(U_WMRLINETO_set(U_POINT16{int16_t(ends[i + 1].Y), int16_t(ends[i + 1].X)}));
+    }
+    WriteBytes(dir / "wmf" / "rop2.wmf", WindowsMetafile(records, 0));
 }
 
 void SeedSettings(const fs::path& dir)

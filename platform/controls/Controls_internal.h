@@ -42,4 +42,7 @@ bool IsDragSource(const TControl* control);
 bool CancelDrag();
 void ForgetDragControl(const TControl* control);
 
+// A window going away takes its caret with it.
+void ForgetCaretOf(const TWinControl* window);
+
 }  // namespace ControlsKernel

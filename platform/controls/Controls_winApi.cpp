@@ -371,6 +371,13 @@ bool DestroyCaret()
     return true;
 }
 
+void ControlsKernel::ForgetCaretOf(const TWinControl* window)
+{
+    if (!gCaret.Window || gCaret.Window != window) return;
+    StopLayerTimer(&gCaret);
+    gCaret = {};
+}
+
 bool SetCaretBlinkRate(HWND window, Cardinal milliseconds)
 {
     if (!gCaret.Window || window != gCaret.Window) return false;

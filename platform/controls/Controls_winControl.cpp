@@ -70,6 +70,7 @@ TWinControl::~TWinControl()
         if (TWinControl* form = FormWindow(); form && form != this) form->ControlGone(this);
     // Children go first, so that no toolkit widget dies with ours while its control lives.
     while (!FControls.empty()) delete FControls.back();
+    ForgetCaretOf(this);
     DestroyHandle();
     DropSurface();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -11,41 +12,279 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlMath.h"
 
-// Pixels an operation covers, over a device area: 0 untouched, 1 pen or fill, 2 gap of a styled pen.
+// Paints runs of a row of the device's pixels with the pen or with the brush as the canvas holds
+// them: the pen's colour (the background's in the gaps of a styled pen), or the brush's solid
+// colour, hatch or pattern bitmap aligned to the device origin; combined with the destination by
+// the pen's raster operation (FillRect copies).
+class TCanvas::TPainter {
+public:
+    // The pen.
+    TPainter(const TCanvas& canvas, const TPixelBuffer& buf)
+        : FCanvas(canvas), FBuf(buf), FRop(raster::PenModeToRop2(canvas.FPen.Mode())),
+          FColour(raster::ToPixel(ColorToRGB(canvas.FPen.Color()))), FBack(raster::ToPixel(ColorToRGB(canvas.FState.BkColor)))
+    {
+    }
+    // The brush, or a solid colour instead of it; shapes take the pen's raster operation, a fill
+    // copies.
+    TPainter(const TCanvas& canvas, const TPixelBuffer& buf, TColor solid, bool useRop)
+        : FCanvas(canvas), FBuf(buf), FRop(useRop ? raster::PenModeToRop2(canvas.FPen.Mode()) : CopyPen),
+          FColour(raster::ToPixel(ColorToRGB(solid != clNone ? solid : canvas.FBrush.Color()))),
+          FBack(raster::ToPixel(ColorToRGB(canvas.FState.BkColor))),
+          FHatch(solid == clNone ? raster::HatchPattern(canvas.FBrush.Style()) : nullptr),
+          FClear(solid == clNone && canvas.FBrush.Style() == TBrushStyle::bsClear && !canvas.FBrush.Bitmap()),
+          FHatchGaps(!useRop || canvas.FState.BkMode == OPAQUE)
+    {
+        if (solid == clNone && canvas.FBrush.Bitmap()) canvas.FBrush.Bitmap()->GetPixels(FPattern);
+        FPatterned = FPattern.Bits && FPattern.Width > 0 && FPattern.Height > 0;
+    }
+    // The pen's raster operation gives the same pixel applied twice, so that a pixel it covers
+    // twice may be painted twice.
+    bool Repeatable() const { return raster::Rop2Repeatable(FRop); }
+    // Columns first to end of row y: 1 the pen or the brush, 2 a gap of the pen.
+    void Run(Integer y, Integer first, Integer end, Byte v = 1) const
+    {
+        if (FClear) return;
+        Cardinal* row = FBuf.Row(y);
+        if (!FPatterned && !FHatch) {
+            const Cardinal colour = v == 1 ? FColour : FBack;
+            if (FRop == CopyPen) Fill(row + first, end - first, colour);
+            else
+                for (Integer x = first; x < end; ++x) row[x] = raster::Rop2(FRop, colour, row[x] & 0xFFFFFF);
+            return;
+        }
+        const Integer ratio = FCanvas.FRatio;
+        for (Integer x = first; x < end; ++x) {
+            Cardinal src;
+            if (FPatterned) {
+                src = FCanvas.PatternPixel(FPattern, x, y);
+            } else {
+                const bool on = FHatch[(y / ratio) & 7] & (0x80 >> ((x / ratio) & 7));
+                // shapes leave the hatch's gaps alone in transparent mode; fills always paint them
+                if (!on && !FHatchGaps) continue;
+                src = on ? FColour : FBack;
+            }
+            row[x] = raster::Rop2(FRop, src, row[x] & 0xFFFFFF);
+        }
+    }
+    // The same, within the clip and the visible region.
+    void Clipped(Integer y, Integer left, Integer right, Byte v = 1)
+    {
+        if (!FCanvas.FState.Clip && !FCanvas.FVisible) {
+            Run(y, left, right, v);
+            return;
+        }
+        FCanvas.ReachedSpans(y, left, right, FSpans, FScratch);
+        for (auto [l, r] : FSpans) Run(y, l, r, v);
+    }
+
+private:
+    static constexpr int CopyPen = 13;   // R2_COPYPEN: the colour as it is
+    // The pixels in one colour: a few two at a time, then those done copied onto as many more.
+    static void Fill(Cardinal* at, Integer count, Cardinal colour)
+    {
+        const uint64_t two = uint64_t(colour) << 32 | colour;
+        Integer done = 0;
+        for (; done + 2 <= std::min(count, 32); done += 2) std::memcpy(at + done, &two, sizeof two);
+        if (done < count && count <= 32) at[done++] = colour;
+        for (; done < count; done += std::min(done, count - done))
+            std::memcpy(at + done, at, sizeof(Cardinal) * size_t(std::min(done, count - done)));
+    }
+    const TCanvas& FCanvas;
+    const TPixelBuffer& FBuf;
+    int FRop;
+    Cardinal FColour, FBack;
+    const Byte* FHatch = nullptr;
+    bool FClear = false, FHatchGaps = true, FPatterned = false;
+    TPixelBuffer FPattern;
+    std::vector<std::pair<Integer, Integer>> FSpans, FScratch;
+};
+
+// The pixels one drawing operation covers, over a device area: 0 untouched, 1 pen or fill, 2 gap
+// of a styled pen.  A row holds bytes only for the few stretches of columns drawn on it, so the
+// coverage costs what is drawn, not its area; and it knows the rows the pen or fill already covers
+// from end to end, where nothing more need be drawn.
 class TCanvas::TCoverage {
 public:
-    explicit TCoverage(const TRect& area) : Area(area), Bits(area.IsEmpty() ? 0 : size_t(area.Width()) * area.Height()) {}
+    explicit TCoverage(const TRect& area)
+        : Area(area.IsEmpty() ? TRect{} : area),
+          FBits(std::make_unique_for_overwrite<Byte[]>(size_t(Area.Width()) * Area.Height())),
+          FRows(size_t(Area.Height()))
+    {
+    }
+    // A coverage that holds nothing: each pixel covered is painted as it comes, for drawings that
+    // cover no pixel twice, or whose painting gives the same pixel twice over (pen and fill, no
+    // gaps of a styled pen).
+    TCoverage(const TRect& area, TPainter& painter) : Area(area.IsEmpty() ? TRect{} : area), FPainter(&painter) {}
     void Set(Integer x, Integer y, Byte v = 1)
     {
         if (!Area.Contains({x, y})) return;
-        Byte& b = Bits[Index(x, y)];
+        if (FPainter) {
+            FPainter->Clipped(y, x, x + 1);
+            return;
+        }
+        Byte& b = Take(y, x, x + 1)[x - Area.Left];
         if (b != 1) b = v;
+        if (v == 1) Solid(y, x, x + 1);
     }
     void Span(Integer y, Integer l, Integer r)
     {
         if (y < Area.Top || y >= Area.Bottom) return;
         l = std::max(l, Area.Left);
         r = std::min(r, Area.Right);
-        for (Integer x = l; x < r; ++x) Bits[Index(x, y)] = 1;
+        if (l >= r) return;
+        if (FPainter) {
+            FPainter->Clipped(y, l, r);
+            return;
+        }
+        std::fill_n(Take(y, l, r) + (l - Area.Left), r - l, Byte(1));
+        Solid(y, l, r);
     }
-    Byte Get(Integer x, Integer y) const { return Area.Contains({x, y}) ? Bits[Index(x, y)] : 0; }
+    Byte Get(Integer x, Integer y) const
+    {
+        if (y < Area.Top || y >= Area.Bottom || FPainter) return 0;
+        const TRow& row = FRows[size_t(y - Area.Top)];
+        for (Integer i = 0; i < row.Count; ++i)
+            if (x >= row.Parts[i].first && x < row.Parts[i].second) return Bits(y)[x - Area.Left];
+        return 0;
+    }
+    void Clear(Integer x, Integer y)
+    {
+        if (!Get(x, y)) return;
+        Bits(y)[x - Area.Left] = 0;
+        TRow& row = FRows[size_t(y - Area.Top)];
+        row.SolidRight = row.SolidLeft;
+    }
+    // Each stretch of columns [first, end) of row y that may hold covered pixels, left to right:
+    // fn(first, end).
+    template <class Fn>
+    void ForEachPart(Integer y, Fn fn) const
+    {
+        if (FPainter) return;
+        const TRow& row = FRows[size_t(y - Area.Top)];
+        for (Integer i = 0; i < row.Count; ++i) fn(row.Parts[i].first, row.Parts[i].second);
+    }
+    // Each run of covered pixels of one value among columns `left` to `right` of row y, which lie
+    // in one of its stretches: fn(first, end, value).  Empty stretches pass eight pixels at a time.
+    template <class Fn>
+    void ForEachRun(Integer y, Integer left, Integer right, Fn fn) const
+    {
+        const Byte* bits = Bits(y);
+        const Integer end = right - Area.Left;
+        auto eight = [&](Integer i) {
+            uint64_t word;
+            std::memcpy(&word, bits + i, 8);
+            return word;
+        };
+        for (Integer i = left - Area.Left; i < end;) {
+            if (i + 8 <= end && eight(i) == 0) {
+                i += 8;
+                continue;
+            }
+            const Byte v = bits[i];
+            if (!v) {
+                ++i;
+                continue;
+            }
+            Integer j = i + 1;
+            while (j + 8 <= end && eight(j) == 0x0101010101010101u * v) j += 8;
+            while (j < end && bits[j] == v) ++j;
+            fn(i + Area.Left, j + Area.Left, v);
+            i = j;
+        }
+    }
+    // Row y covered by the pen or fill from end to end.
+    bool Full(Integer y) const
+    {
+        if (FPainter) return false;
+        const TRow& row = FRows[size_t(y - Area.Top)];
+        return row.SolidLeft <= Area.Left && row.SolidRight >= Area.Right;
+    }
+    // Leaves out the pixels the other coverage holds.
     void Remove(const TCoverage& other)
     {
         for (Integer y = Area.Top; y < Area.Bottom; ++y)
-            for (Integer x = Area.Left; x < Area.Right; ++x)
-                if (other.Get(x, y)) Bits[Index(x, y)] = 0;
+            ForEachPart(y, [&](Integer left, Integer right) {
+                for (Integer x = left; x < right; ++x)
+                    if (other.Get(x, y)) Clear(x, y);
+            });
     }
     TRect Area;
-    std::vector<Byte> Bits;
 
 private:
-    size_t Index(Integer x, Integer y) const { return size_t(y - Area.Top) * Area.Width() + (x - Area.Left); }
+    static constexpr Integer MaxParts = 4;   // room for the three stretches a row keeps, and one more
+    struct TRow {
+        std::pair<Integer, Integer> Parts[MaxParts];   // the stretches holding bytes, apart, left to right
+        Integer Count = 0;
+        Integer SolidLeft = 0, SolidRight = 0;   // columns known to be covered by the pen or fill
+    };
+    Byte* Bits(Integer y) { return FBits.get() + size_t(y - Area.Top) * Area.Width(); }
+    const Byte* Bits(Integer y) const { return FBits.get() + size_t(y - Area.Top) * Area.Width(); }
+    // Row y's bytes (column Area.Left first) with columns l to r among its stretches: the
+    // stretches they meet or touch become one with them, and a row of more stretches than it
+    // keeps joins the two closest; the columns newly taken are cleared.
+    Byte* Take(Integer y, Integer l, Integer r)
+    {
+        TRow& row = FRows[size_t(y - Area.Top)];
+        Byte* bits = Bits(y);
+        auto clear = [&](Integer from, Integer to) {
+            if (from < to) std::fill(bits + (from - Area.Left), bits + (to - Area.Left), Byte(0));
+        };
+        auto* parts = row.Parts;
+        Integer first = 0;
+        while (first < row.Count && parts[first].second < l) ++first;
+        Integer last = first;
+        while (last < row.Count && parts[last].first <= r) ++last;
+        if (first == last) {
+            // apart from every stretch: a stretch of its own
+            clear(l, r);
+            std::copy_backward(parts + first, parts + row.Count, parts + row.Count + 1);
+            parts[first] = {l, r};
+            if (++row.Count == MaxParts) JoinClosest(row, clear);
+            return bits;
+        }
+        // the stretches first..last - 1 and the gaps around and between them within [l, r)
+        clear(l, parts[first].first);
+        for (Integer i = first; i + 1 < last; ++i) clear(parts[i].second, parts[i + 1].first);
+        clear(parts[last - 1].second, r);
+        parts[first] = {std::min(l, parts[first].first), std::max(r, parts[last - 1].second)};
+        std::copy(parts + last, parts + row.Count, parts + first + 1);
+        row.Count -= last - first - 1;
+        return bits;
+    }
+    template <class Clear>
+    static void JoinClosest(TRow& row, const Clear& clear)
+    {
+        Integer at = 0;
+        for (Integer i = 1; i + 1 < row.Count; ++i)
+            if (row.Parts[i + 1].first - row.Parts[i].second < row.Parts[at + 1].first - row.Parts[at].second) at = i;
+        clear(row.Parts[at].second, row.Parts[at + 1].first);
+        row.Parts[at].second = row.Parts[at + 1].second;
+        std::copy(row.Parts + at + 2, row.Parts + row.Count, row.Parts + at + 1);
+        --row.Count;
+    }
+    // Notes columns l to r of row y covered: joined to the covered run they meet, or in its place
+    // when longer.
+    void Solid(Integer y, Integer l, Integer r)
+    {
+        TRow& row = FRows[size_t(y - Area.Top)];
+        if (l <= row.SolidRight && r >= row.SolidLeft && row.SolidLeft < row.SolidRight) {
+            row.SolidLeft = std::min(row.SolidLeft, l);
+            row.SolidRight = std::max(row.SolidRight, r);
+        } else if (r - l > row.SolidRight - row.SolidLeft) {
+            row.SolidLeft = l;
+            row.SolidRight = r;
+        }
+    }
+    std::unique_ptr<Byte[]> FBits;
+    std::vector<TRow> FRows;
+    TPainter* FPainter = nullptr;
 };
 
 namespace {
 Integer DeviceCoordinate(Int64 v) { return static_cast<Integer>(std::clamp<Int64>(v, -MaxDeviceCoordinate, MaxDeviceCoordinate)); }
 
 using RowFn = std::function<std::pair<Integer, Integer>(Integer)>;
+using TSpans = std::vector<std::pair<Integer, Integer>>;   // [left, right) of a row, sorted
 
 RowFn ShapeRows(const TCanvasOp& op, const TRect& box, double sx, double sy)
 {
@@ -60,7 +299,6 @@ RowFn ShapeRows(const TCanvasOp& op, const TRect& box, double sx, double sy)
     return [box](Integer y) { return raster::EllipseRow(box, y); };
 }
 
-bool InRow(std::pair<Integer, Integer> s, Integer x) { return x >= s.first && x < s.second; }
 
 const std::vector<Integer>& DashPattern(const TPen& pen)
 {
@@ -635,18 +873,23 @@ bool TCanvas::WidenPath()
     FPen.SetStyle(style);
     // the covered pixels become one rectangular figure per run of a row, in logical units
     FPath.clear();
-    for (Integer y = bounds.Top; y < bounds.Bottom; ++y)
-        for (Integer x = bounds.Left; x < bounds.Right;) {
-            if (!stroke.Get(x, y)) {
-                ++x;
-                continue;
-            }
-            Integer end = x;
-            while (end < bounds.Right && stroke.Get(end, y)) ++end;
-            TPoint a = DPtoLP({x, y}), b = DPtoLP({end, y + 1});
+    for (Integer y = stroke.Area.Top; y < stroke.Area.Bottom; ++y) {
+        Integer start = 0, end = 0;   // the run being gathered (runs of both values make one)
+        auto figure = [&] {
+            const TPoint a = DPtoLP({start, y}), b = DPtoLP({end, y + 1});
             FPath.push_back({{{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}}, true});
-            x = end;
-        }
+        };
+        stroke.ForEachPart(y, [&](Integer left, Integer right) {
+            stroke.ForEachRun(y, left, right, [&](Integer first, Integer last, Byte) {
+                if (first != end) {
+                    if (start < end) figure();
+                    start = first;
+                }
+                end = last;
+            });
+        });
+        if (start < end) figure();
+    }
     return true;
 }
 
@@ -1149,14 +1392,51 @@ void FillRows(TCanvas::TCoverage& cov, const TRect& box, const RowFn& row)
     }
 }
 
-// Pixels of the shape with a neighbour outside it: a closed outline one pixel thick.
-void OutlineRows(TCanvas::TCoverage& cov, const TRect& box, const RowFn& row,
-                 const std::function<bool(Integer, Integer)>& keep)
+using TKeep = std::function<bool(Integer, Integer)>;
+
+// Adds the parts of the row span s outside the row span t (t empty: all of s).
+void AddOutside(TSpans& pieces, std::pair<Integer, Integer> s, std::pair<Integer, Integer> t)
 {
-    for (Integer y = std::max(box.Top, cov.Area.Top - 1); y < std::min(box.Bottom, cov.Area.Bottom + 1); ++y) {
-        auto s = row(y), up = row(y - 1), down = row(y + 1);
-        for (Integer x = std::max(s.first, cov.Area.Left - 1); x < std::min(s.second, cov.Area.Right + 1); ++x)
-            if ((x == s.first || x == s.second - 1 || !InRow(up, x) || !InRow(down, x)) && keep(x, y)) cov.Set(x, y);
+    if (t.first >= t.second) {
+        pieces.push_back(s);
+        return;
+    }
+    if (s.first < std::min(s.second, t.first)) pieces.emplace_back(s.first, std::min(s.second, t.first));
+    if (std::max(s.first, t.second) < s.second) pieces.emplace_back(std::max(s.first, t.second), s.second);
+}
+
+// Covers the pixels of row y in the pieces (in any order, overlapping or not) that `keep` keeps;
+// no `keep`: all of them.
+void CoverPieces(TCanvas::TCoverage& cov, Integer y, TSpans& pieces, const TKeep& keep)
+{
+    std::sort(pieces.begin(), pieces.end());
+    Integer done = INT32_MIN;
+    for (auto [l, r] : pieces) {
+        l = std::max({l, done, cov.Area.Left});
+        r = std::min(r, cov.Area.Right);
+        done = std::max(done, r);
+        if (l >= r) continue;
+        if (!keep) {
+            cov.Span(y, l, r);
+            continue;
+        }
+        for (Integer x = l; x < r; ++x)
+            if (keep(x, y)) cov.Set(x, y);
+    }
+}
+
+// Pixels of the shape with a neighbour outside it: a closed outline one pixel thick.  On each row
+// they are its ends and the parts the rows above and below leave out.
+void OutlineRows(TCanvas::TCoverage& cov, const TRect& box, const RowFn& row, const TKeep& keep)
+{
+    TSpans pieces;
+    for (Integer y = std::max(box.Top, cov.Area.Top); y < std::min(box.Bottom, cov.Area.Bottom); ++y) {
+        const auto s = row(y);
+        if (s.first >= s.second) continue;
+        pieces = {{s.first, s.first + 1}, {s.second - 1, s.second}};
+        AddOutside(pieces, s, row(y - 1));
+        AddOutside(pieces, s, row(y + 1));
+        CoverPieces(cov, y, pieces, keep);
     }
 }
 
@@ -1178,31 +1458,52 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
     const size_t n = dev.size();
     const size_t segments = closed ? n : n - 1;
     if (w > FRatio) {
+        // each segment over the rows it reaches that are not yet covered from end to end
         const raster::TPenDisc disc(w);
         auto span = [&](Integer y, Integer l, Integer r) { cov.Span(y, l, r); };
-        for (size_t i = 0; i < segments; ++i)
-            raster::WideLinePixels(disc, dev[i], dev[(i + 1) % n], cov.Area.Top, cov.Area.Bottom, span);
+        for (size_t i = 0; i < segments; ++i) {
+            const TPoint a = dev[i], b = dev[(i + 1) % n];
+            const Integer top = Saturated(std::max<Int64>(cov.Area.Top, Int64{std::min(a.Y, b.Y)} + disc.Top));
+            const Integer bottom = Saturated(std::min<Int64>(cov.Area.Bottom, Int64{std::max(a.Y, b.Y)} + disc.Bottom + 1));
+            for (Integer y = top; y < bottom;) {
+                while (y < bottom && cov.Full(y)) ++y;
+                Integer end = y;
+                while (end < bottom && !cov.Full(end)) ++end;
+                if (y < end) raster::WideLinePixels(disc, a, b, y, end, span);
+                y = end;
+            }
+        }
         return;
     }
     const std::vector<Integer>& pattern = DashPattern(FPen);
     Integer total = 0;
     for (Integer v : pattern) total += v * FRatio;
-    Integer step = 0;
-    TPoint across{0, 1};
+    Int64 walked = 0;   // the steps of the segments before, so that the pattern runs on along the
+                        // whole line whatever part of it the limit leaves to draw
+    TPoint from, across{0, 1};
+    // a styled pen's pixels one by one along its pattern
     auto stamp = [&](Integer x, Integer y) {
         Byte v = 1;
-        if (total > 0) {
-            Integer pos = step++ % total, run = 0;
-            for (size_t i = 0; i < pattern.size(); ++i) {
-                run += pattern[i] * FRatio;
-                if (pos < run) {
-                    v = i % 2 == 0 ? 1 : 2;
-                    break;
-                }
+        const Int64 step = walked + std::max(std::llabs(Int64{x} - from.X), std::llabs(Int64{y} - from.Y));
+        Integer pos = Integer(step % total), run = 0;
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            run += pattern[i] * FRatio;
+            if (pos < run) {
+                v = i % 2 == 0 ? 1 : 2;
+                break;
             }
-            if (v == 2 && FState.BkMode != OPAQUE) return;
         }
+        if (v == 2 && FState.BkMode != OPAQUE) return;
         for (Integer k = 0; k < FRatio; ++k) cov.Set(x + k * across.X, y + k * across.Y, v);
+    };
+    // a solid pen's by the runs they make along the rows
+    auto runs = [&](Integer y, Integer left, Integer right) {
+        if (across.X == 0)
+            for (Integer k = 0; k < FRatio; ++k) cov.Span(y + k * across.Y, left, right);
+        else if (across.X > 0)
+            cov.Span(y, left, right + FRatio - 1);
+        else
+            cov.Span(y, left - (FRatio - 1), right);
     };
     for (size_t i = 0; i < segments; ++i) {
         TPoint a = dev[i], b = dev[(i + 1) % n];
@@ -1215,7 +1516,10 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
         across = std::abs(b.X - a.X) >= std::abs(b.Y - a.Y) ? TPoint{0, sy} : TPoint{sx, 0};
         TRect limit = cov.Area;
         InflateRect(limit, w, w);
-        raster::LinePixels(a.X, a.Y, b.X, b.Y, stamp, &limit);
+        from = a;
+        if (total > 0) raster::LinePixels(a.X, a.Y, b.X, b.Y, stamp, &limit);
+        else raster::LineRuns(a.X, a.Y, b.X, b.Y, runs, &limit);
+        walked += std::max(std::llabs(Int64{b.X} - a.X), std::llabs(Int64{b.Y} - a.Y));
     }
 }
 
@@ -1227,7 +1531,7 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
     TRect outer = box;
     if (!thin && !inside) outer = {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
     RowFn row = ShapeRows(op, outer, ScaleX() * FState.PlaceSX, ScaleY() * FState.PlaceSY);
-    std::function<bool(Integer, Integer)> keep = [](Integer, Integer) { return true; };
+    TKeep keep;   // none: the whole outline
     TPoint s, e;
     if (op.Kind == TCanvasOp::opArc || op.Kind == TCanvasOp::opPie || op.Kind == TCanvasOp::opChord) {
         s = ToDevice(op.Points[0]);
@@ -1243,10 +1547,13 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
     } else {
         TRect inner = {outer.Left + w, outer.Top + w, outer.Right - w, outer.Bottom - w};
         RowFn innerRow = ShapeRows(op, inner, ScaleX() * FState.PlaceSX, ScaleY() * FState.PlaceSY);
+        TSpans pieces;
         for (Integer y = std::max(outer.Top, cov.Area.Top); y < std::min(outer.Bottom, cov.Area.Bottom); ++y) {
-            auto o = row(y), i = inner.IsEmpty() ? std::pair{0, 0} : innerRow(y);
-            for (Integer x = std::max(o.first, cov.Area.Left); x < std::min(o.second, cov.Area.Right); ++x)
-                if (!InRow(i, x) && keep(x, y)) cov.Set(x, y);
+            const auto o = row(y);
+            if (o.first >= o.second) continue;
+            pieces.clear();
+            AddOutside(pieces, o, inner.IsEmpty() ? std::pair{0, 0} : innerRow(y));
+            CoverPieces(cov, y, pieces, keep);
         }
     }
     if (op.Kind == TCanvasOp::opPie || op.Kind == TCanvasOp::opChord) {
@@ -1278,13 +1585,17 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         for (const TPoint& p : dev) UnionRect(bounds, bounds, Normalized(p, {p.X + 1, p.Y + 1}));
         if (bounds.IsEmpty()) bounds = {dev[0].X, dev[0].Y, dev[0].X + 1, dev[0].Y + 1};
         if (op.Kind == TCanvasOp::opPolygon && op.Param1 == 0) {
-            TCoverage fill(area(bounds));
+            // a polygon's fill covers no pixel twice: painted as found
+            TPainter brush(*this, buf, clNone, true);
+            TCoverage fill(area(bounds), brush);
             raster::PolygonSpans(dev, FState.PolyFillMode == WINDING, [&](Integer y, Integer l, Integer r) { fill.Span(y, l, r); }, &fill.Area);
-            ApplyBrush(fill, buf, clNone, true);
         }
-        TCoverage stroke(area(bounds));
+        // a thin solid pen painting the same pixel twice over paints its pixels as found
+        TPainter pen(*this, buf);
+        const bool asFound = w <= FRatio && DashPattern(FPen).empty() && pen.Repeatable();
+        TCoverage stroke = asFound ? TCoverage(area(bounds), pen) : TCoverage(area(bounds));
         StrokePath(stroke, dev, op.Kind == TCanvasOp::opPolygon);
-        ApplyPen(stroke, buf);
+        Apply(stroke, pen);
         FDevice->Changed(stroke.Area);
         return;
     }
@@ -1310,32 +1621,36 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
                 TPoint s = dev[0], e = dev[1];
                 TPoint ps = raster::RadialPoint(box, s), pe = raster::RadialPoint(box, e);
                 for (Integer y = fill.Area.Top; y < fill.Area.Bottom; ++y)
-                    for (Integer x = fill.Area.Left; x < fill.Area.Right; ++x) {
-                        if (!fill.Get(x, y)) continue;
-                        bool keep;
-                        if (op.Kind == TCanvasOp::opPie) {
-                            keep = raster::InSweep(box, s, e, x + 0.5, y + 0.5);
-                        } else {
-                            // the side of the chord (from the end point to the start point) the arc is on
-                            double cross = double(ps.X - pe.X) * (y + 0.5 - pe.Y) - double(ps.Y - pe.Y) * (x + 0.5 - pe.X);
-                            keep = cross >= 0;
+                    fill.ForEachPart(y, [&](Integer left, Integer right) {
+                        for (Integer x = left; x < right; ++x) {
+                            bool keep;
+                            if (op.Kind == TCanvasOp::opPie) {
+                                keep = raster::InSweep(box, s, e, x + 0.5, y + 0.5);
+                            } else {
+                                // the side of the chord (from the end point to the start point) the arc is on
+                                double cross = double(ps.X - pe.X) * (y + 0.5 - pe.Y) - double(ps.Y - pe.Y) * (x + 0.5 - pe.X);
+                                keep = cross >= 0;
+                            }
+                            if (!keep) fill.Clear(x, y);
                         }
-                        if (!keep) fill.Bits[size_t(y - fill.Area.Top) * fill.Area.Width() + (x - fill.Area.Left)] = 0;
-                    }
+                    });
             }
+            TPainter brush(*this, buf, clNone, true);
             if (pen) {
                 TCoverage ring(area(box));
                 DrawOutline(ring, op, box);
                 fill.Remove(ring);
-                ApplyBrush(fill, buf, clNone, true);
-                ApplyPen(ring, buf);
+                Apply(fill, brush);
+                TPainter painter(*this, buf);
+                Apply(ring, painter);
             } else {
-                ApplyBrush(fill, buf, clNone, true);
+                Apply(fill, brush);
             }
         } else if (pen) {
             TCoverage ring(area(box));
             DrawOutline(ring, op, box);
-            ApplyPen(ring, buf);
+            TPainter painter(*this, buf);
+            Apply(ring, painter);
         }
         FDevice->Changed(area(box));
         return;
@@ -1344,10 +1659,10 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         TPoint a = ToDevice(op.Rect.TopLeft()), b = ToDevice(op.Rect.BottomRight());
         TRect r{a.X, a.Y, b.X, b.Y};
         if (r.IsEmpty()) return;
-        TCoverage fill(area(r));
+        TPainter brush(*this, buf, op.Color, false);
+        TCoverage fill(area(r), brush);
         for (Integer y = std::max(r.Top, fill.Area.Top); y < std::min(r.Bottom, fill.Area.Bottom); ++y)
             fill.Span(y, r.Left, r.Right);
-        ApplyBrush(fill, buf, op.Color, false);
         FDevice->Changed(fill.Area);
         return;
     }
@@ -1360,7 +1675,30 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
 
 namespace {
 bool InClip(const std::optional<TRegion>& clip, Integer x, Integer y) { return !clip || clip->Contains(x, y); }
+
+// Keeps the parts of the spans (sorted, apart) that lie in row y of the region; no region keeps all.
+void ClipSpans(TSpans& spans, const std::optional<TRegion>& region, Integer y, TSpans& scratch)
+{
+    if (!region) return;
+    scratch.clear();
+    const std::span<const TRegion::TSpan> row = region->Row(y);
+    auto at = row.begin();
+    for (auto [left, right] : spans) {
+        while (at != row.end() && at->second <= left) ++at;
+        for (auto k = at; k != row.end() && k->first < right; ++k)
+            scratch.emplace_back(std::max(left, k->first), std::min(right, k->second));
+    }
+    spans.swap(scratch);
+}
 }  // namespace
+
+void TCanvas::ReachedSpans(Integer y, Integer left, Integer right, TSpans& spans, TSpans& scratch) const
+{
+    spans.clear();
+    if (left < right) spans.emplace_back(left, right);
+    ClipSpans(spans, FState.Clip, y, scratch);
+    ClipSpans(spans, FVisible, y, scratch);
+}
 
 // The pattern brush's pixel at a device point (the pattern is aligned to the device origin); a
 // monochrome pattern takes the text colour for its 0 bits (black) and the background colour for
@@ -1374,68 +1712,15 @@ Cardinal TCanvas::PatternPixel(const TPixelBuffer& pattern, Integer x, Integer y
 
 bool TCanvas::Reaches(Integer x, Integer y) const { return InClip(FState.Clip, x, y) && InClip(FVisible, x, y); }
 
-void TCanvas::ApplyPen(TCoverage& cov, const TPixelBuffer& buf)
+void TCanvas::Apply(TCoverage& cov, TPainter& painter)
 {
-    const int rop = raster::PenModeToRop2(FPen.Mode());
-    const Cardinal fg = raster::ToPixel(ColorToRGB(FPen.Color())), bg = raster::ToPixel(ColorToRGB(FState.BkColor));
-    for (Integer y = cov.Area.Top; y < cov.Area.Bottom; ++y) {
-        Cardinal* row = buf.Row(y);
-        for (Integer x = cov.Area.Left; x < cov.Area.Right; ++x) {
-            Byte v = cov.Get(x, y);
-            if (!v || !Reaches(x, y)) continue;
-            row[x] = raster::Rop2(rop, v == 1 ? fg : bg, row[x] & 0xFFFFFF);
-        }
-    }
+    TSpans spans, scratch;
+    for (Integer y = cov.Area.Top; y < cov.Area.Bottom; ++y)
+        cov.ForEachPart(y, [&](Integer left, Integer right) {
+            ReachedSpans(y, left, right, spans, scratch);
+            for (auto [l, r] : spans) cov.ForEachRun(y, l, r, [&](Integer first, Integer end, Byte v) { painter.Run(y, first, end, v); });
+        });
 }
-
-// The brush over the covered pixels: solid colour, hatch (background by the background mode) or
-// pattern bitmap, aligned to the device origin.  Shapes combine by the pen's raster operation;
-// FillRect copies.
-void TCanvas::ApplyBrush(TCoverage& cov, const TPixelBuffer& buf, TColor solidOverride, bool useRop)
-{
-    if (solidOverride == clNone && FBrush.Style() == TBrushStyle::bsClear && !FBrush.Bitmap()) return;
-    const int rop = useRop ? raster::PenModeToRop2(FPen.Mode()) : 13;
-    const Cardinal fg = raster::ToPixel(ColorToRGB(solidOverride != clNone ? solidOverride : FBrush.Color()));
-    const Cardinal bg = raster::ToPixel(ColorToRGB(FState.BkColor));
-    const Byte* hatch = solidOverride == clNone ? raster::HatchPattern(FBrush.Style()) : nullptr;
-    TPixelBuffer pattern;
-    if (solidOverride == clNone && FBrush.Bitmap()) FBrush.Bitmap()->GetPixels(pattern);
-    for (Integer y = cov.Area.Top; y < cov.Area.Bottom; ++y) {
-        Cardinal* row = buf.Row(y);
-        for (Integer x = cov.Area.Left; x < cov.Area.Right; ++x) {
-            if (!cov.Get(x, y) || !Reaches(x, y)) continue;
-            Cardinal src = fg;
-            if (pattern.Bits && pattern.Width > 0 && pattern.Height > 0) {
-                src = PatternPixel(pattern, x, y);
-            } else if (hatch) {
-                bool on = hatch[(y / FRatio) & 7] & (0x80 >> ((x / FRatio) & 7));
-                // shapes leave the hatch's gaps alone in transparent mode; fills always paint them
-                if (!on && useRop && FState.BkMode != OPAQUE) continue;
-                src = on ? fg : bg;
-            }
-            row[x] = raster::Rop2(rop, src, row[x] & 0xFFFFFF);
-        }
-    }
-}
-
-namespace {
-using TSpans = std::vector<std::pair<Integer, Integer>>;
-
-// Keeps the parts of the spans [left, right) that lie in row y of the region; no region keeps all.
-void ClipSpans(TSpans& spans, const std::optional<TRegion>& region, Integer y, TSpans& scratch)
-{
-    if (!region) return;
-    scratch.clear();
-    if (const TSpans* row = region->Row(y))
-        for (auto [left, right] : spans)
-            for (auto [rowLeft, rowRight] : *row) {
-                const Integer l = std::max(left, rowLeft), r = std::min(right, rowRight);
-                if (l < r) scratch.emplace_back(l, r);
-            }
-    spans.swap(scratch);
-}
-
-}  // namespace
 
 void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
 {
@@ -1502,12 +1787,8 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     // and the visible region
     TSpans spans, scratch;
     auto reached = [&](Integer y, Integer left, Integer right) -> const TSpans& {
-        spans.clear();
-        left = std::max(left, clipTo.Left);
-        right = std::min(right, clipTo.Right);
-        if (y >= clipTo.Top && y < clipTo.Bottom && left < right) spans.emplace_back(left, right);
-        ClipSpans(spans, FState.Clip, y, scratch);
-        ClipSpans(spans, FVisible, y, scratch);
+        if (y < clipTo.Top || y >= clipTo.Bottom) left = right;
+        ReachedSpans(y, std::max(left, clipTo.Left), std::min(right, clipTo.Right), spans, scratch);
         return spans;
     };
     const Cardinal bg = raster::ToPixel(ColorToRGB(FState.BkColor));
@@ -1533,8 +1814,9 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
 }
 
 // Blits: pattern-only raster operations (no source), stretched copies with a ternary raster
-// operation (nearest source pixel), and alpha blending.  Negative extents mirror.  The common
-// copies go row by row; everything else pixel by pixel, with the same pixels.
+// operation (nearest source pixel), and alpha blending.  Negative extents mirror.  Raster
+// operations go row by row; alpha blending pixel by pixel, the way any of them would go there,
+// with the same pixels.
 void TCanvas::Blit(const TCanvasOp& op, const TPixelBuffer& buf)
 {
     if (!BlitRows(op, buf)) BlitByPixel(op, buf);
@@ -1573,45 +1855,71 @@ struct TSourceSpan {
 };
 }  // namespace
 
-// A source copied or stretched with a raster operation whose pattern plays no part or is the
-// solid brush, with no alpha and no monochrome conversion: each destination column's source
-// column is worked out once, the clip is taken a row of spans at a time, and the usual copies
-// combine without the general truth table.  False when the blit is not of that kind.
+// A blit with a raster operation of pattern, source and destination, a row of spans at a time:
+// each destination column's source column is worked out once, the clip is taken a row of spans
+// at a time, and the usual copies of a source whose pattern plays no part (or is the solid brush)
+// combine without the general truth table.  False for an alpha blend.
 bool TCanvas::BlitRows(const TCanvasOp& op, const TPixelBuffer& buf)
 {
-    if (op.Kind != TCanvasOp::opStretchBlt || !op.Source) return false;
+    if (op.Kind != TCanvasOp::opStretchBlt) return false;
     const Cardinal rop = static_cast<Cardinal>(op.Param1);
-    const bool sourceMono = op.Source->PixelFormat() == TPixelFormat::pf1bit;
-    if (sourceMono != FDevice->Monochrome()) return false;
-    if (UsesPattern(rop) && (FBrush.Bitmap() || raster::HatchPattern(FBrush.Style()))) return false;
-
     TPoint a = ToDevice(op.Rect.TopLeft()), b = ToDevice(op.Rect.BottomRight());
     TRect dest = Normalized(a, b);
     if (dest.IsEmpty()) return true;
     TRect area;
     IntersectRect(area, dest, ClipBounds(buf));
     TPixelBuffer src;
-    if (!op.Source->GetPixels(src)) return true;
+    if (op.Source && !op.Source->GetPixels(src)) return true;
     const TRect& sr = op.SourceRect;
     const bool flipX = (b.X < a.X) != (sr.Right < sr.Left), flipY = (b.Y < a.Y) != (sr.Bottom < sr.Top);
     const TSourceSpan across(sr.Left, sr.Right), down(sr.Top, sr.Bottom);
-
     std::vector<Integer> columns;
-    for (Integer x = area.Left; x < area.Right; ++x)
-        columns.push_back(across.At(flipX ? dest.Right - 1 - x : x - dest.Left, dest.Width(), src.Width));
+    if (src.Bits)
+        for (Integer x = area.Left; x < area.Right; ++x)
+            columns.push_back(across.At(flipX ? dest.Right - 1 - x : x - dest.Left, dest.Width(), src.Width));
+
+    // a monochrome source takes the text and background colours; a colour one on a monochrome
+    // device is split by the source's background colour
+    const bool monoSource = src.Bits && op.Source->PixelFormat() == TPixelFormat::pf1bit && !FDevice->Monochrome();
+    const bool monoDest = src.Bits && op.Source->PixelFormat() != TPixelFormat::pf1bit && FDevice->Monochrome();
+    const Cardinal text = raster::ToPixel(ColorToRGB(FState.TextColor)), bk = raster::ToPixel(ColorToRGB(FState.BkColor));
+    const Cardinal sourceBk = raster::ToPixel(ColorToRGB(op.Color == clNone ? clWhite : op.Color));
+    auto source = [&](Cardinal s) {
+        s &= 0xFFFFFF;
+        if (monoSource) return s ? bk : text;
+        if (monoDest) return s == sourceBk ? 0xFFFFFFu : 0u;
+        return s;
+    };
     const Cardinal brush = raster::ToPixel(ColorToRGB(FBrush.Color()));
+    const Byte* hatch = raster::HatchPattern(FBrush.Style());
+    TPixelBuffer pattern;
+    if (FBrush.Bitmap()) FBrush.Bitmap()->GetPixels(pattern);
+    const bool patterned = pattern.Bits && pattern.Width > 0 && pattern.Height > 0;
+    auto patternAt = [&](Integer x, Integer y) {
+        if (patterned) return PatternPixel(pattern, x, y);
+        if (hatch) return (hatch[(y / FRatio) & 7] & (0x80 >> ((x / FRatio) & 7))) ? brush : bk;
+        return brush;
+    };
+    const bool plain = src.Bits && !monoSource && !monoDest && (!UsesPattern(rop) || (!patterned && !hatch));
+
     TSpans spans, scratch;
     for (Integer y = area.Top; y < area.Bottom; ++y) {
-        const Integer sy = down.At(flipY ? dest.Bottom - 1 - y : y - dest.Top, dest.Height(), src.Height);
+        const Integer sy = src.Bits ? down.At(flipY ? dest.Bottom - 1 - y : y - dest.Top, dest.Height(), src.Height) : 0;
         if (sy < 0) continue;
-        spans.assign(1, {area.Left, area.Right});
-        ClipSpans(spans, FState.Clip, y, scratch);
-        ClipSpans(spans, FVisible, y, scratch);
-        const Cardinal* from = src.Row(sy);
+        ReachedSpans(y, area.Left, area.Right, spans, scratch);
+        const Cardinal* from = src.Bits ? src.Row(sy) : nullptr;
         for (auto [left, right] : spans) {
             Cardinal* row = buf.Row(y) + left;
-            const Integer* cols = columns.data() + (left - area.Left);
+            const Integer* cols = from ? columns.data() + (left - area.Left) : nullptr;
             const Integer count = right - left;
+            if (!plain) {
+                for (Integer i = 0; i < count; ++i) {
+                    if (from && cols[i] < 0) continue;
+                    const Cardinal s = from ? source(from[cols[i]]) : 0;
+                    row[i] = raster::Rop3(rop, patternAt(left + i, y), s, row[i] & 0xFFFFFF);
+                }
+                continue;
+            }
             switch ((rop >> 16) & 0xFF) {
             case 0xCC: CombineSpan(row, from, cols, count, [](Cardinal s, Cardinal) { return s; }); break;
             case 0x88: CombineSpan(row, from, cols, count, [](Cardinal s, Cardinal d) { return s & d; }); break;

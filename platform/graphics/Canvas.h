@@ -259,8 +259,9 @@ private:
     void RasterizeAtRatio(const TCanvasOp& op, const TPixelBuffer& buf, Integer ratio);
     void DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box);
     void StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed);
-    void ApplyPen(TCoverage& cov, const TPixelBuffer& buf);
-    void ApplyBrush(TCoverage& cov, const TPixelBuffer& buf, TColor solidOverride, bool useRop);
+    class TPainter;   // paints runs of pixels with the pen or the brush (Canvas.cpp)
+    // The covered pixels, within the clip and the visible region, painted by the painter.
+    void Apply(TCoverage& cov, TPainter& painter);
     void RenderText(const TCanvasOp& op, const TPixelBuffer& buf);
     void Blit(const TCanvasOp& op, const TPixelBuffer& buf);
     bool BlitRows(const TCanvasOp& op, const TPixelBuffer& buf);
@@ -281,6 +282,10 @@ private:
     double ScaleY() const;
 
     bool Reaches(Integer x, Integer y) const;   // inside the clip and the visible region
+    // The parts of row y from `left` to `right` that the clip and the visible region leave the
+    // canvas to paint, into `spans` (`scratch` is room to work in).
+    void ReachedSpans(Integer y, Integer left, Integer right, std::vector<std::pair<Integer, Integer>>& spans,
+                      std::vector<std::pair<Integer, Integer>>& scratch) const;
     Cardinal PatternPixel(const TPixelBuffer& pattern, Integer x, Integer y) const;
     TFontSpec ScaledFont(double scale) const;   // the font at `scale` device pixels per logical unit
     TPaintDevice* FDevice = nullptr;

@@ -251,7 +251,7 @@ private:
         } else if (FStateValid && FClip) {
             TRegion changed = *FClip;
             changed.Combine(*clip, RGN_XOR);
-            if (changed.Bands().size() < clip->Bands().size()) AddClip(changed, RGN_XOR);
+            if (changed.BandCount() < clip->BandCount()) AddClip(changed, RGN_XOR);
             else AddClip(*clip, RGN_COPY);
         } else {
             AddClip(*clip, RGN_COPY);

@@ -6,29 +6,6 @@
 
 namespace raster {
 
-void LinePixels(Integer x0, Integer y0, Integer x1, Integer y1, const PixelFn& fn, const TRect* limit)
-{
-    const Int64 dx = std::llabs(Int64{x1} - x0), dy = std::llabs(Int64{y1} - y0);
-    const Int64 sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
-    const Int64 n = std::max(dx, dy);
-    Int64 first = 0, last = n;   // steps [first, last)
-    if (limit) {
-        // steps whose main coordinate falls inside the limit
-        const bool xMajor = dx >= dy;
-        const Int64 origin = xMajor ? x0 : y0, step = xMajor ? sx : sy;
-        const Int64 lo = xMajor ? limit->Left : limit->Top, hi = xMajor ? limit->Right : limit->Bottom;
-        const Int64 a = (lo - origin) * step, b = (hi - 1 - origin) * step;
-        first = std::max<Int64>(first, std::min(a, b));
-        last = std::min<Int64>(last, std::max(a, b) + 1);
-    }
-    for (Int64 i = first; i < last; ++i) {
-        // position along the major axis is exact; the minor one is rounded, halves towards the start
-        Int64 minor = (2 * i * std::min(dx, dy) + n - 1) / (2 * n);
-        Int64 x = dx >= dy ? i : minor, y = dx >= dy ? minor : i;
-        fn(static_cast<Integer>(x0 + sx * x), static_cast<Integer>(y0 + sy * y));
-    }
-}
-
 TPenDisc::TPenDisc(Integer width) : Top(-(width - 1) / 2), Bottom(width / 2)
 {
     // (dx - centre)^2 + (dy - centre)^2 <= r^2
@@ -78,27 +55,37 @@ void WideLinePixels(const TPenDisc& disc, TPoint from, TPoint to, Integer top, I
     const Int64 sx = to.X >= x0 ? 1 : -1, sy = to.Y >= y0 ? 1 : -1;
     const Int64 n = std::max(dx, dy), k = std::min(dx, dy);
     const bool xMajor = dx >= dy;
-    // the first step of run m along an x-major line: the first whose rounded minor position is m
-    auto firstStep = [&](Int64 m) { return m == 0 ? 0 : (2 * m * n - n + 1 + 2 * k - 1) / (2 * k); };
-    auto run = [&](Int64 m) -> std::pair<Int64, Int64> {
-        if (!xMajor) {
-            const Int64 x = x0 + sx * ((2 * m * k + n - 1) / (2 * n));
-            return {x, x};
-        }
-        const Int64 first = firstStep(m), last = m == dy ? n : firstStep(m + 1) - 1;
-        return sx > 0 ? std::pair{x0 + first, x0 + last} : std::pair{x0 - last, x0 - first};
-    };
     const double slope = dy == 0 ? 0.0 : xMajor ? double(n) / k : double(k) / n;
     const double slack = dy == 0 ? 0.0 : xMajor ? (n + 1) / (2.0 * k) : 0.5;
     auto centre = [&](Int64 m) { return double(x0) + double(sx) * slope * double(m); };
 
     const Int64 firstRow = std::max<Int64>(top, std::min(y0, Int64{to.Y}) + disc.Top);
     const Int64 lastRow = std::min<Int64>(Int64{bottom} - 1, std::max(y0, Int64{to.Y}) + disc.Bottom);
+    if (firstRow > lastRow) return;
+    // the runs whose row lies within the disc's height of row y: row offset d = y - (y0 + sy * m)
+    auto lowest = [&](Int64 y) { return sy > 0 ? y - y0 - disc.Bottom : y0 - y + disc.Top; };
+    auto highest = [&](Int64 y) { return sy > 0 ? y - y0 - disc.Top : y0 - y + disc.Bottom; };
+    // the ends of the runs the rows drawn reach, worked out once
+    const Int64 mFirst = std::max<Int64>(0, std::min(lowest(firstRow), lowest(lastRow)));
+    const Int64 mLast = std::min(dy, std::max(highest(firstRow), highest(lastRow)));
+    if (mFirst > mLast) return;
+    // the first step of run m along an x-major line: the first whose rounded minor position is m
+    auto firstStep = [&](Int64 m) { return m == 0 ? 0 : (2 * m * n - n + 1 + 2 * k - 1) / (2 * k); };
+    std::vector<std::pair<Int64, Int64>> runs;
+    runs.reserve(size_t(mLast - mFirst + 1));
+    for (Int64 m = mFirst; m <= mLast; ++m) {
+        if (!xMajor) {
+            const Int64 x = x0 + sx * ((2 * m * k + n - 1) / (2 * n));
+            runs.push_back({x, x});
+            continue;
+        }
+        const Int64 first = firstStep(m), last = m == dy ? n : firstStep(m + 1) - 1;
+        runs.push_back(sx > 0 ? std::pair{x0 + first, x0 + last} : std::pair{x0 - last, x0 - first});
+    }
+    auto run = [&](Int64 m) { return runs[size_t(m - mFirst)]; };
+
     for (Int64 y = firstRow; y <= lastRow; ++y) {
-        // the runs whose row lies within the disc's height: row offset d = y - (y0 + sy * m)
-        const Int64 lo = sy > 0 ? y - y0 - disc.Bottom : y0 - y + disc.Top;
-        const Int64 hi = sy > 0 ? y - y0 - disc.Top : y0 - y + disc.Bottom;
-        const Int64 m0 = std::max<Int64>(lo, 0), m1 = std::min(hi, dy);
+        const Int64 m0 = std::max(lowest(y), mFirst), m1 = std::min(highest(y), mLast);
         if (m0 > m1) continue;
         auto row = [&](Int64 m) { return static_cast<size_t>(y - (y0 + sy * m) - disc.Top); };
         const Int64 left = Least(m0, m1, [&](Int64 m) { return run(m).first + disc.Left[row(m)]; },
@@ -135,37 +122,83 @@ std::pair<Integer, Integer> RoundRectRow(const TRect& box, Integer cw, Integer c
     return {box.Left + inset, box.Right - inset};
 }
 
+namespace {
+// A polygon's edge from its upper end A to its lower end B: it crosses rows A.Y to B.Y - 1, and
+// Dir tells whether the polygon goes down (1) or up (-1) along it.
+struct TEdge {
+    TPoint A, B;
+    int Dir;
+};
+}  // namespace
+
+// Row by row over the edges that cross it: a pixel is inside when the crossings at or left of it
+// (a crossing at x counts for the pixels from ceil(x) on) are odd in number, or wind round it.
+// A row of few crossings sorts them; one of more crossings than its width has room for (a long
+// path filled) counts them by column instead, in a time that grows with the width.
 void PolygonSpans(const std::vector<TPoint>& pts, bool winding, const SpanFn& fn, const TRect* limit)
 {
     if (pts.size() < 3) return;
-    Integer top = pts[0].Y, bottom = pts[0].Y;
-    for (auto& p : pts) {
-        top = std::min(top, p.Y);
-        bottom = std::max(bottom, p.Y);
+    std::vector<TEdge> edges;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const TPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+        if (a.Y < b.Y) edges.push_back({a, b, 1});
+        else if (a.Y > b.Y) edges.push_back({b, a, -1});
     }
+    if (edges.empty()) return;
+    std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.A.Y < b.A.Y; });
+    Integer top = edges.front().A.Y, bottom = top;
+    for (const TEdge& e : edges) bottom = std::max(bottom, e.B.Y);
     if (limit) {
         top = std::max(top, limit->Top);
         bottom = std::min(bottom, limit->Bottom);
     }
+    auto inside = [winding](int count) { return winding ? count != 0 : count % 2 != 0; };
+    // the least whole number not below x, for crossings within the integer range
+    auto ceiling = [](double x) {
+        const Integer whole = static_cast<Integer>(x);
+        return whole < x ? whole + 1 : whole;
+    };
+    std::vector<const TEdge*> active;
+    size_t next = 0;
+    Integer ending = INT32_MAX;   // the first row an edge crossing the rows so far does not cross
     std::vector<std::pair<double, int>> xs;
+    std::vector<int> columns;   // the crossings' counts by the column they start to count at
     for (Integer y = top; y < bottom; ++y) {
+        if (ending <= y || (next < edges.size() && edges[next].A.Y <= y)) {
+            for (; next < edges.size() && edges[next].A.Y <= y; ++next) active.push_back(&edges[next]);
+            std::erase_if(active, [y](const TEdge* e) { return e->B.Y <= y; });
+            ending = INT32_MAX;
+            for (const TEdge* e : active) ending = std::min(ending, e->B.Y);
+        }
         xs.clear();
-        for (size_t i = 0; i < pts.size(); ++i) {
-            TPoint a = pts[i], b = pts[(i + 1) % pts.size()];
-            if (a.Y == b.Y) continue;
-            int dir = a.Y < b.Y ? 1 : -1;
-            if (a.Y > b.Y) std::swap(a, b);
-            if (y < a.Y || y >= b.Y) continue;   // edges cover [top, bottom)
-            xs.push_back({a.X + double(y - a.Y) * (b.X - a.X) / (b.Y - a.Y), dir});
+        for (const TEdge* e : active)
+            xs.push_back({e->A.X + double(y - e->A.Y) * (e->B.X - e->A.X) / (e->B.Y - e->A.Y), e->Dir});
+        if (limit && Int64(xs.size()) * 8 >= Int64(limit->Width())) {
+            const Integer left = limit->Left, width = std::max(limit->Width(), 0);
+            columns.assign(size_t(width), 0);
+            for (const auto& [x, dir] : xs) {
+                const double from = std::ceil(x);
+                if (from < double(left) + width) columns[from <= left ? 0 : size_t(Integer(from) - left)] += winding ? dir : 1;
+            }
+            int count = 0;
+            Integer start = 0;
+            for (Integer i = 0; i < width; ++i) {
+                const bool was = inside(count);
+                count += columns[size_t(i)];
+                if (inside(count) != was) {
+                    if (was) fn(y, left + start, left + i);
+                    else start = i;
+                }
+            }
+            if (inside(count)) fn(y, left + start, left + width);
+            continue;
         }
         std::sort(xs.begin(), xs.end());
         int count = 0;
         for (size_t i = 0; i + 1 < xs.size(); ++i) {
             count += winding ? xs[i].second : 1;
-            bool in = winding ? count != 0 : (count % 2) == 1;
-            if (!in) continue;
-            Integer l = static_cast<Integer>(std::ceil(xs[i].first));
-            Integer r = static_cast<Integer>(std::ceil(xs[i + 1].first));
+            if (!inside(count)) continue;
+            const Integer l = ceiling(xs[i].first), r = ceiling(xs[i + 1].first);
             if (l < r) fn(y, l, r);
         }
     }
@@ -200,33 +233,10 @@ TPoint RadialPoint(const TRect& box, TPoint p)
     return {static_cast<Integer>(std::lround(cx + dx / len)), static_cast<Integer>(std::lround(cy + dy / len))};
 }
 
-Cardinal Rop2(int r2, Cardinal p, Cardinal d)
-{
-    const unsigned t = static_cast<unsigned>(r2 - 1);
-    Cardinal r = 0;
-    if (t & 8) r |= p & d;
-    if (t & 4) r |= p & ~d;
-    if (t & 2) r |= ~p & d;
-    if (t & 1) r |= ~p & ~d;
-    return r & 0xFFFFFF;
-}
-
 int PenModeToRop2(TPenMode mode)
 {
     static const int codes[16] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
     return codes[static_cast<int>(mode)];
-}
-
-Cardinal Rop3(Cardinal rop, Cardinal p, Cardinal s, Cardinal d)
-{
-    const unsigned table = (rop >> 16) & 0xFF;
-    Cardinal r = 0;
-    for (unsigned i = 0; i < 8; ++i) {
-        if (!(table & (1u << i))) continue;
-        Cardinal m = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
-        r |= m;
-    }
-    return r & 0xFFFFFF;
 }
 
 const Byte* HatchPattern(TBrushStyle style)

@@ -1,6 +1,8 @@
 #pragma once
 // Pixel geometry of the canvas: which device pixels a line, an ellipse, a polygon or an arc covers,
 // and the raster operations that combine a pen, brush or source pixel with the destination.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -10,11 +12,81 @@
 namespace raster {
 
 using SpanFn = std::function<void(Integer y, Integer left, Integer right)>;   // [left, right)
-using PixelFn = std::function<void(Integer x, Integer y)>;
 
-// The pixels of a line from (x0, y0) towards (x1, y1), the end pixel excluded; with a limit only
-// the part whose position along the main direction lies within it is walked.
-void LinePixels(Integer x0, Integer y0, Integer x1, Integer y1, const PixelFn& fn, const TRect* limit = nullptr);
+// The steps [first, last) of a line from (x0, y0) towards (x1, y1), its end excluded: with a limit
+// only those whose position along the main direction lies within it.
+inline std::pair<Int64, Int64> LineSteps(Integer x0, Integer y0, Integer x1, Integer y1, const TRect* limit)
+{
+    const Int64 dx = std::llabs(Int64{x1} - x0), dy = std::llabs(Int64{y1} - y0);
+    Int64 first = 0, last = std::max(dx, dy);
+    if (limit) {
+        const bool xMajor = dx >= dy;
+        const Int64 origin = xMajor ? x0 : y0, step = xMajor ? (x1 >= x0 ? 1 : -1) : (y1 >= y0 ? 1 : -1);
+        const Int64 lo = xMajor ? limit->Left : limit->Top, hi = xMajor ? limit->Right : limit->Bottom;
+        const Int64 a = (lo - origin) * step, b = (hi - 1 - origin) * step;
+        first = std::max<Int64>(first, std::min(a, b));
+        last = std::min<Int64>(last, std::max(a, b) + 1);
+    }
+    return {first, last};
+}
+
+// The pixels of a line from (x0, y0) towards (x1, y1), the end pixel excluded, each given to
+// fn(x, y); with a limit only the part whose position along the main direction lies within it is
+// walked.
+template <class PixelFn>
+void LinePixels(Integer x0, Integer y0, Integer x1, Integer y1, PixelFn&& fn, const TRect* limit = nullptr)
+{
+    const Int64 dx = std::llabs(Int64{x1} - x0), dy = std::llabs(Int64{y1} - y0);
+    const Int64 sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    const Int64 n = std::max(dx, dy), k = std::min(dx, dy);
+    const auto [first, last] = LineSteps(x0, y0, x1, y1, limit);
+    if (first >= last) return;
+    // the position along the major axis is exact; the minor one, (2 i k + n - 1) / (2 n), is
+    // rounded, halves towards the start: its quotient and remainder are carried from step to step
+    Int64 minor = (2 * first * k + n - 1) / (2 * n), rest = (2 * first * k + n - 1) % (2 * n);
+    for (Int64 i = first; i < last; ++i) {
+        const Int64 x = dx >= dy ? i : minor, y = dx >= dy ? minor : i;
+        fn(static_cast<Integer>(x0 + sx * x), static_cast<Integer>(y0 + sy * y));
+        rest += 2 * k;
+        if (rest >= 2 * n) {
+            rest -= 2 * n;
+            ++minor;
+        }
+    }
+}
+
+// The same pixels, given by the runs they make along each row: fn(y, left, right) with the run's
+// columns [left, right) (a line steeper than 45 degrees has one pixel a row).
+template <class RunFn>
+void LineRuns(Integer x0, Integer y0, Integer x1, Integer y1, RunFn&& fn, const TRect* limit = nullptr)
+{
+    const Int64 dx = std::llabs(Int64{x1} - x0), dy = std::llabs(Int64{y1} - y0);
+    const Int64 sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    const Int64 n = std::max(dx, dy), k = std::min(dx, dy);
+    const bool xMajor = dx >= dy;
+    const auto [first, last] = LineSteps(x0, y0, x1, y1, limit);
+    if (first >= last) return;
+    Int64 minor = (2 * first * k + n - 1) / (2 * n), rest = (2 * first * k + n - 1) % (2 * n);
+    for (Int64 i = first; i < last;) {
+        // the steps that keep this minor position: until the remainder passes 2 n
+        const Int64 steps = !xMajor ? 1 : k == 0 ? last - i : std::min(last - i, (2 * n - rest + 2 * k - 1) / (2 * k));
+        if (xMajor) {
+            const Int64 from = x0 + sx * i, to = x0 + sx * (i + steps - 1);
+            fn(static_cast<Integer>(y0 + sy * minor), static_cast<Integer>(std::min(from, to)), static_cast<Integer>(std::max(from, to) + 1));
+        } else {
+            const Int64 x = x0 + sx * minor;
+            fn(static_cast<Integer>(y0 + sy * i), static_cast<Integer>(x), static_cast<Integer>(x + 1));
+        }
+        i += steps;
+        // a run along x ends where the minor position moves on; a step down y may move it
+        rest += steps * 2 * k;
+        if (rest >= 2 * n) {
+            rest -= 2 * n;
+            ++minor;
+        }
+    }
+}
+
 // A wide pen's disc, `width` pixels across (an even width is centred between two pixels): on row
 // dy from its centre's pixel, Top <= dy <= Bottom, the columns from Left to Right around it.
 struct TPenDisc {
@@ -33,7 +105,7 @@ std::pair<Integer, Integer> EllipseRow(const TRect& box, Integer y);
 // Filled rectangle with corners rounded by a cw x ch ellipse: covered [left, right) of row y.
 std::pair<Integer, Integer> RoundRectRow(const TRect& box, Integer cw, Integer ch, Integer y);
 // Interior rows of a polygon (alternate or winding rule); vertices are pixel positions.  With a
-// limit only its rows are produced.
+// limit only its rows are produced, and of those at least the part within its columns.
 void PolygonSpans(const std::vector<TPoint>& points, bool winding, const SpanFn& fn, const TRect* limit = nullptr);
 // Angle test for arcs, pies and chords: true when (x, y) lies on the counter-clockwise sweep from
 // the radial through `start` to the radial through `end` of the ellipse in the box.
@@ -44,11 +116,34 @@ TPoint RadialPoint(const TRect& box, TPoint p);
 // Pixels are 0x00RRGGBB in 32 bits; TColor is $00BBGGRR.
 inline Cardinal ToPixel(TColor c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }   // low 24 bits
 inline TColor FromPixel(Cardinal p) { return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF)); }
-// Binary raster operation R2_* (1..16) of pen P on destination D.
-Cardinal Rop2(int r2, Cardinal p, Cardinal d);
+// All bits set when bit `bit` of a truth table is set, else none.
+inline Cardinal TruthMask(unsigned table, unsigned bit) { return 0u - ((table >> bit) & 1u); }
+// Binary raster operation R2_* (1..16) of pen P on destination D: the code less one is its truth
+// table, bit 3 for P and D both set, 2 for P alone, 1 for D alone, 0 for neither.
+inline Cardinal Rop2(int r2, Cardinal p, Cardinal d)
+{
+    const unsigned t = static_cast<unsigned>(r2 - 1);
+    return ((p & d & TruthMask(t, 3)) | (p & ~d & TruthMask(t, 2)) | (~p & d & TruthMask(t, 1)) |
+            (~p & ~d & TruthMask(t, 0))) & 0xFFFFFF;
+}
+// The binary raster operation gives the same pixel applied twice: f(P, f(P, D)) = f(P, D).
+inline bool Rop2Repeatable(int r2)
+{
+    for (Cardinal p : {0u, 0xFFFFFFu})
+        for (Cardinal d : {0u, 0xFFFFFFu})
+            if (Rop2(r2, p, Rop2(r2, p, d)) != Rop2(r2, p, d)) return false;
+    return true;
+}
 int PenModeToRop2(TPenMode mode);
-// Ternary raster operation (the high 8 bits of the code's upper word) of pattern, source, destination.
-Cardinal Rop3(Cardinal rop, Cardinal p, Cardinal s, Cardinal d);
+// Ternary raster operation of pattern, source and destination: the high 8 bits of the code's upper
+// word are its truth table, bit 4p + 2s + d.
+inline Cardinal Rop3(Cardinal rop, Cardinal p, Cardinal s, Cardinal d)
+{
+    const unsigned t = (rop >> 16) & 0xFF;
+    return ((~p & ~s & ~d & TruthMask(t, 0)) | (~p & ~s & d & TruthMask(t, 1)) | (~p & s & ~d & TruthMask(t, 2)) |
+            (~p & s & d & TruthMask(t, 3)) | (p & ~s & ~d & TruthMask(t, 4)) | (p & ~s & d & TruthMask(t, 5)) |
+            (p & s & ~d & TruthMask(t, 6)) | (p & s & d & TruthMask(t, 7))) & 0xFFFFFF;
+}
 
 // 8x8 hatch pattern of a brush style: bit (7 - x) of row y set means the hatch colour.
 const Byte* HatchPattern(TBrushStyle style);

@@ -7,16 +7,16 @@
 #include "platform/graphics/Raster.h"
 
 namespace {
-using Spans = std::vector<std::pair<Integer, Integer>>;
+using TSpan = TRegion::TSpan;
+using Spans = std::vector<TSpan>;
 
-// The spans of `op` on two rows of sorted, disjoint spans, in one pass over both: at each end of
-// a span the row's inside changes.
-Spans CombineSpans(const Spans& a, const Spans& b, int op)
+// The spans of `op` on two rows of sorted, disjoint spans, added to `out`, in one pass over both:
+// at each end of a span the row's inside changes.
+void CombineSpans(std::span<const TSpan> a, std::span<const TSpan> b, int op, Spans& out)
 {
     // the ends of a row's spans in order: an odd count passed means inside a span
-    auto end = [](const Spans& s, size_t k) { return k % 2 ? s[k / 2].second : s[k / 2].first; };
+    auto end = [](std::span<const TSpan> s, size_t k) { return k % 2 ? s[k / 2].second : s[k / 2].first; };
     const size_t endsA = 2 * a.size(), endsB = 2 * b.size();
-    Spans out;
     size_t ka = 0, kb = 0;
     bool inside = false;
     while (ka < endsA || kb < endsB) {
@@ -29,7 +29,6 @@ Spans CombineSpans(const Spans& a, const Spans& b, int op)
         if (!in && inside) out.back().second = x;
         inside = in;
     }
-    return out;
 }
 
 // The union of x intervals opened and closed one at a time: a tree over the intervals' ends that
@@ -84,24 +83,30 @@ private:
 
 TRegion::TRegion(const TRect& r)
 {
-    if (!r.IsEmpty()) FBands.push_back({r.Top, r.Bottom, {{r.Left, r.Right}}});
+    const TSpan span{r.Left, r.Right};
+    if (!r.IsEmpty()) AddBand(r.Top, r.Bottom, {&span, 1});
 }
 
-void TRegion::AddSpan(Integer y, Integer left, Integer right)
+void TRegion::AddBand(Integer top, Integer bottom, std::span<const TSpan> spans)
 {
-    if (right <= left) return;
-    if (FBands.empty() || FBands.back().Top != y) FBands.push_back({y, y + 1, {}});
-    FBands.back().Spans.push_back({left, right});
+    if (spans.empty() || bottom <= top) return;
+    if (!FBands.empty() && FBands.back().Bottom == top &&
+        std::ranges::equal(SpansOf(FBands.back()), spans)) {
+        FBands.back().Bottom = bottom;
+        return;
+    }
+    FBands.push_back({top, bottom, FSpans.size(), FSpans.size() + spans.size()});
+    FSpans.insert(FSpans.end(), spans.begin(), spans.end());
 }
 
 TRegion TRegion::Ellipse(const TRect& box)
 {
     TRegion r;
     for (Integer y = box.Top; y < box.Bottom; ++y) {
-        auto [l, rt] = raster::EllipseRow(box, y);
-        r.AddSpan(y, l, rt);
+        const auto [left, right] = raster::EllipseRow(box, y);
+        const TSpan span{left, right};
+        if (left < right) r.AddBand(y, y + 1, {&span, 1});
     }
-    r.Normalize();
     return r;
 }
 
@@ -109,19 +114,29 @@ TRegion TRegion::RoundRect(const TRect& box, Integer cw, Integer ch)
 {
     TRegion r;
     for (Integer y = box.Top; y < box.Bottom; ++y) {
-        auto [l, rt] = raster::RoundRectRow(box, std::abs(cw), std::abs(ch), y);
-        r.AddSpan(y, l, rt);
+        const auto [left, right] = raster::RoundRectRow(box, std::abs(cw), std::abs(ch), y);
+        const TSpan span{left, right};
+        if (left < right) r.AddBand(y, y + 1, {&span, 1});
     }
-    r.Normalize();
     return r;
 }
 
 TRegion TRegion::Polygon(const std::vector<TPoint>& points, bool winding)
 {
+    // the spans come row by row, left to right; those that meet are joined
     TRegion r;
-    raster::PolygonSpans(points, winding, [&](Integer y, Integer l, Integer rt) { r.AddSpan(y, l, rt); });
-    for (auto& b : r.FBands) b.Spans = CombineSpans(b.Spans, {}, RGN_OR);
-    r.Normalize();
+    Spans row;
+    Integer at = 0;
+    raster::PolygonSpans(points, winding, [&](Integer y, Integer left, Integer right) {
+        if (y != at) {
+            r.AddBand(at, at + 1, row);
+            row.clear();
+            at = y;
+        }
+        if (!row.empty() && row.back().second >= left) row.back().second = std::max(row.back().second, right);
+        else row.push_back({left, right});
+    });
+    r.AddBand(at, at + 1, row);
     return r;
 }
 
@@ -151,55 +166,43 @@ TRegion TRegion::Union(const std::vector<TRect>& rects)
         for (; i < edges.size() && edges[i].Y == y; ++i) open.Add(edges[i].Left, edges[i].Right, edges[i].Delta);
         if (i == edges.size()) break;
         open.Covered(spans);
-        if (!spans.empty()) region.FBands.push_back({y, edges[i].Y, spans});
+        region.AddBand(y, edges[i].Y, spans);
     }
-    region.Normalize();
     return region;
 }
 
-void TRegion::Normalize()
-{
-    std::vector<Band> out;
-    out.reserve(FBands.size());
-    for (auto& b : FBands) {
-        if (b.Spans.empty() || b.Bottom <= b.Top) continue;
-        if (!out.empty() && out.back().Bottom == b.Top && out.back().Spans == b.Spans) out.back().Bottom = b.Bottom;
-        else out.push_back(std::move(b));
-    }
-    FBands = std::move(out);
-}
-
-const std::vector<std::pair<Integer, Integer>>* TRegion::Row(Integer y) const
+std::span<const TSpan> TRegion::Row(Integer y) const
 {
     // the last band starting at or above the row
-    auto band = std::upper_bound(FBands.begin(), FBands.end(), y, [](Integer row, const Band& b) { return row < b.Top; });
-    if (band == FBands.begin() || y >= (--band)->Bottom) return nullptr;
-    return &band->Spans;
+    auto band = std::upper_bound(FBands.begin(), FBands.end(), y, [](Integer row, const TBand& b) { return row < b.Top; });
+    if (band == FBands.begin() || y >= (--band)->Bottom) return {};
+    return SpansOf(*band);
 }
 
 bool TRegion::Contains(Integer x, Integer y) const
 {
-    const Spans* s = Row(y);
-    if (!s) return false;
-    auto span = std::upper_bound(s->begin(), s->end(), x, [](Integer at, const std::pair<Integer, Integer>& p) { return at < p.first; });
-    return span != s->begin() && x < (--span)->second;
+    const std::span<const TSpan> s = Row(y);
+    auto span = std::upper_bound(s.begin(), s.end(), x, [](Integer at, const TSpan& p) { return at < p.first; });
+    return span != s.begin() && x < (--span)->second;
 }
 
 bool TRegion::Intersects(const TRect& r) const
 {
-    TRegion t(r);
-    t.Combine(*this, RGN_AND);
-    return !t.IsEmpty();
+    if (r.IsEmpty()) return false;
+    auto band = std::upper_bound(FBands.begin(), FBands.end(), r.Top, [](Integer row, const TBand& b) { return row < b.Bottom; });
+    for (; band != FBands.end() && band->Top < r.Bottom; ++band)
+        for (const TSpan& s : SpansOf(*band))
+            if (s.first < r.Right && s.second > r.Left) return true;
+    return false;
 }
 
 TRect TRegion::BoundingRect() const
 {
     if (FBands.empty()) return {};
-    TRect r{FBands.front().Spans.front().first, FBands.front().Top, FBands.front().Spans.back().second,
-            FBands.back().Bottom};
-    for (auto& b : FBands) {
-        r.Left = std::min(r.Left, b.Spans.front().first);
-        r.Right = std::max(r.Right, b.Spans.back().second);
+    TRect r{INT32_MAX, FBands.front().Top, INT32_MIN, FBands.back().Bottom};
+    for (const TBand& b : FBands) {
+        r.Left = std::min(r.Left, FSpans[b.First].first);
+        r.Right = std::max(r.Right, FSpans[b.End - 1].second);
     }
     return r;
 }
@@ -207,41 +210,45 @@ TRect TRegion::BoundingRect() const
 std::vector<TRect> TRegion::Rects() const
 {
     std::vector<TRect> out;
-    for (auto& b : FBands)
-        for (auto& s : b.Spans) out.push_back({s.first, b.Top, s.second, b.Bottom});
+    out.reserve(FSpans.size());
+    for (const TBand& b : FBands)
+        for (const TSpan& s : SpansOf(b)) out.push_back({s.first, b.Top, s.second, b.Bottom});
     return out;
 }
 
 int TRegion::Kind() const
 {
     if (FBands.empty()) return NULLREGION;
-    return FBands.size() == 1 && FBands[0].Spans.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    return FBands.size() == 1 && FSpans.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 void TRegion::Offset(Integer dx, Integer dy)
 {
-    for (auto& b : FBands) {
+    for (TBand& b : FBands) {
         b.Top += dy;
         b.Bottom += dy;
-        for (auto& s : b.Spans) {
-            s.first += dx;
-            s.second += dx;
-        }
+    }
+    for (TSpan& s : FSpans) {
+        s.first += dx;
+        s.second += dx;
     }
 }
 
 void TRegion::Scale(Integer factor)
 {
-    for (auto& b : FBands) {
+    for (TBand& b : FBands) {
         b.Top *= factor;
         b.Bottom *= factor;
-        for (auto& s : b.Spans) {
-            s.first *= factor;
-            s.second *= factor;
-        }
+    }
+    for (TSpan& s : FSpans) {
+        s.first *= factor;
+        s.second *= factor;
     }
 }
 
+// The two regions' bands walked down at once, a band of the result between each two of their
+// edges.  An intersection and a difference take only the rows of this region (and an
+// intersection those of the other as well): the other's bands elsewhere are passed over.
 void TRegion::Combine(const TRegion& other, int op)
 {
     if (op == RGN_COPY) {
@@ -253,41 +260,50 @@ void TRegion::Combine(const TRegion& other, int op)
         Combine(same, op);
         return;
     }
-    // Bands wholly above or below the other region stay as they are (but in an intersection);
-    // the others and the other region's are walked down at once, a band of the result between
-    // each two of their edges.
-    const std::vector<Band>& b = other.FBands;
-    const Integer top = b.empty() ? INT32_MAX : b.front().Top, bottom = b.empty() ? INT32_MAX : b.back().Bottom;
-    auto first = std::find_if(FBands.begin(), FBands.end(), [&](const Band& band) { return band.Bottom > top; });
-    auto last = std::find_if(first, FBands.end(), [&](const Band& band) { return band.Top >= bottom; });
-    static const Spans none;
-    std::vector<Band> out;
-    if (op != RGN_AND) std::move(FBands.begin(), first, std::back_inserter(out));
-    auto i = first;
-    size_t j = 0;
-    Integer y = std::min(i != last ? i->Top : INT32_MAX, top);
+    const std::vector<TBand>& a = FBands;
+    const std::vector<TBand>& b = other.FBands;
+    const bool otherAlone = op == RGN_OR || op == RGN_XOR;   // the other's rows count where this has none
+    auto firstBelow = [](const std::vector<TBand>& bands, Integer y) {
+        return size_t(std::upper_bound(bands.begin(), bands.end(), y, [](Integer row, const TBand& band) { return row < band.Bottom; }) -
+                      bands.begin());
+    };
+    size_t i = 0, j = 0;
+    if (!otherAlone && !a.empty()) j = firstBelow(b, a.front().Top);
+    if (op == RGN_AND && !b.empty()) i = firstBelow(a, b.front().Top);
+    TRegion out;
+    out.FBands.reserve(a.size() + (otherAlone ? b.size() : 0));
+    out.FSpans.reserve(FSpans.size() + (otherAlone ? other.FSpans.size() : 0));
+    Spans combined;
+    Integer y = std::min(i < a.size() ? a[i].Top : INT32_MAX, j < b.size() ? b[j].Top : INT32_MAX);
     for (;;) {
-        while (i != last && i->Bottom <= y) ++i;
+        while (i < a.size() && a[i].Bottom <= y) ++i;
         while (j < b.size() && b[j].Bottom <= y) ++j;
-        if (i == last && j == b.size()) break;
-        const bool inA = i != last && i->Top <= y, inB = j < b.size() && b[j].Top <= y;
+        if (i == a.size() && (j == b.size() || !otherAlone)) break;
+        if (op == RGN_AND && j == b.size()) break;
+        const bool inA = i < a.size() && a[i].Top <= y, inB = j < b.size() && b[j].Top <= y;
         Integer next = INT32_MAX;
-        if (i != last) next = std::min(next, inA ? i->Bottom : i->Top);
+        if (i < a.size()) next = std::min(next, inA ? a[i].Bottom : a[i].Top);
         if (j < b.size()) next = std::min(next, inB ? b[j].Bottom : b[j].Top);
-        if (inA || inB) out.push_back({y, next, CombineSpans(inA ? i->Spans : none, inB ? b[j].Spans : none, op)});
+        if (inA && inB) {
+            combined.clear();
+            CombineSpans(SpansOf(a[i]), other.SpansOf(b[j]), op, combined);
+            out.AddBand(y, next, combined);
+        } else if (inA && op != RGN_AND) {
+            out.AddBand(y, next, SpansOf(a[i]));
+        } else if (inB && otherAlone) {
+            out.AddBand(y, next, other.SpansOf(b[j]));
+        }
         y = next;
     }
-    if (op != RGN_AND) std::move(last, FBands.end(), std::back_inserter(out));
-    FBands = std::move(out);
-    Normalize();
+    *this = std::move(out);
 }
 
 bool operator==(const TRegion& a, const TRegion& b)
 {
-    if (a.FBands.size() != b.FBands.size()) return false;
+    if (a.FBands.size() != b.FBands.size() || a.FSpans != b.FSpans) return false;
     for (size_t i = 0; i < a.FBands.size(); ++i)
         if (a.FBands[i].Top != b.FBands[i].Top || a.FBands[i].Bottom != b.FBands[i].Bottom ||
-            a.FBands[i].Spans != b.FBands[i].Spans)
+            a.FBands[i].First != b.FBands[i].First)
             return false;
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Regions: sets of pixels made of rectangles, combined with the usual boolean operations.
-// A region is held as horizontal bands, each with sorted, disjoint x intervals.
+// A region is held as horizontal bands, each with sorted, disjoint x intervals; the intervals of
+// all bands lie in one array, so a region copies and combines without an allocation per band.
+#include <span>
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
@@ -10,6 +12,8 @@ enum TRegionKind { ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 
 
 class TRegion {
 public:
+    using TSpan = std::pair<Integer, Integer>;   // [left, right)
+
     TRegion() = default;
     explicit TRegion(const TRect& r);
     static TRegion Ellipse(const TRect& box);
@@ -32,18 +36,21 @@ public:
     void Combine(const TRegion& other, int op);
     friend bool operator==(const TRegion& a, const TRegion& b);
 
-    struct Band {
-        Integer Top, Bottom;
-        std::vector<std::pair<Integer, Integer>> Spans;   // [left, right)
-    };
-    const std::vector<Band>& Bands() const { return FBands; }
-    // The spans of row y; none outside the region's bands.
-    const std::vector<std::pair<Integer, Integer>>* Row(Integer y) const;
-    void AddSpan(Integer y, Integer left, Integer right);   // one-row span, rows added top-down
+    size_t BandCount() const { return FBands.size(); }
+    // The spans of row y, left to right; none outside the region's bands.
+    std::span<const TSpan> Row(Integer y) const;
 
 private:
-    void Normalize();
-    std::vector<Band> FBands;
+    struct TBand {
+        Integer Top, Bottom;
+        size_t First, End;   // its spans: FSpans[First, End)
+    };
+    std::span<const TSpan> SpansOf(const TBand& band) const { return {FSpans.data() + band.First, band.End - band.First}; }
+    // Adds a band below the others; one of no spans is left out, and one just below a band of the
+    // same spans makes it taller.
+    void AddBand(Integer top, Integer bottom, std::span<const TSpan> spans);
+    std::vector<TBand> FBands;
+    std::vector<TSpan> FSpans;   // the bands' spans in their order, nothing between
 };
 
 using HRGN = TRegion*;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Bitmaps.h"
@@ -122,6 +123,27 @@ void SetClip(QPainter& painter, const std::optional<TRegion>& clip)
     painter.setClipRegion(region);
 }
 
+// The box and the holes rectangles of a path filled by the alternate rule: the holes, apart and
+// within the box, are left out of it.  Holes of one width that continue one another down the page
+// (a region's rectangle cut by the bands of others) become one rectangle, so that no edge between
+// them shows where the page is drawn smoothed.
+void SetClipAround(QPainter& painter, const TRect& box, std::vector<TRect> holes)
+{
+    std::sort(holes.begin(), holes.end(), [](const TRect& a, const TRect& b) {
+        return std::tie(a.Left, a.Right, a.Top) < std::tie(b.Left, b.Right, b.Top);
+    });
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addRect(QR(box));
+    for (size_t i = 0; i < holes.size();) {
+        TRect hole = holes[i];
+        for (++i; i < holes.size() && holes[i].Left == hole.Left && holes[i].Right == hole.Right && holes[i].Top == hole.Bottom; ++i)
+            hole.Bottom = holes[i].Bottom;
+        path.addRect(QR(hole));
+    }
+    painter.setClipPath(path);
+}
+
 std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
 {
     if (op.Kind == TCanvasOp::opText) return std::nullopt;
@@ -134,14 +156,19 @@ std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
                          at(std::max(y1, y2) + 1 + pen)});
     };
     if (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline) {
-        // along the line's course, in pieces of about 64 pixels (at most 64 pieces a segment), so
-        // that a long slanting line is clipped by what lies along it rather than by its whole box
+        // along the line's course, in pieces of about 64 pixels (as long as the pen is wide, when
+        // wider; about 4 096 pieces at most for the whole line), so that a line is clipped by what
+        // lies along it rather than by its whole box
         std::vector<TPoint> d;
         for (const TPoint& p : op.Points) d.push_back(canvas.ToDevice(p));
+        auto length = [&](size_t i) { return std::max(std::abs(int64_t(d[i].X) - d[i - 1].X), std::abs(int64_t(d[i].Y) - d[i - 1].Y)); };
+        int64_t total = 0;
+        for (size_t i = 1; i < d.size(); ++i) total += length(i);
+        const int64_t piece = std::max({int64_t(64), pen, total / 4096});
         if (d.size() == 1) box(d[0].X, d[0].Y, d[0].X, d[0].Y);
         for (size_t i = 1; i < d.size(); ++i) {
             const int64_t x0 = d[i - 1].X, y0 = d[i - 1].Y, dx = int64_t(d[i].X) - x0, dy = int64_t(d[i].Y) - y0;
-            const int64_t pieces = std::min<int64_t>(std::max(std::abs(dx), std::abs(dy)) / 64 + 1, 64);
+            const int64_t pieces = length(i) / piece + 1;
             for (int64_t k = 0; k < pieces; ++k)
                 box(x0 + dx * k / pieces, y0 + dy * k / pieces, x0 + dx * (k + 1) / pieces, y0 + dy * (k + 1) / pieces);
         }

@@ -9,6 +9,8 @@ namespace qtbackend {
 
 // The canvas's clip region (device units) as the painter's clip; none: no clipping.
 void SetClip(QPainter& painter, const std::optional<TRegion>& clip);
+// The box less the holes (rectangles within it, apart) as the painter's clip.
+void SetClipAround(QPainter& painter, const TRect& box, std::vector<TRect> holes);
 // The device area an operation may paint, with room for its pen (a line's along its course); none
 // for a text, whose letters may turn and overhang.
 std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op);

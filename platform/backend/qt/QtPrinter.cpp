@@ -55,40 +55,50 @@ public:
     {
         if (FPainter.isActive()) FPainter.end();
     }
-    // The clip goes to the page around the operation it clips, when it changes or an operation
-    // reaches beyond where it went: a picture's clip of thousands of rectangles is written once
-    // for the shapes drawn within the first, and a clip changed between operations no more than
-    // around each of them.
+    // The clip goes to the page around the operation it clips, and only where it takes something
+    // from what the operation may paint: an operation wholly inside the clip goes unclipped.  The
+    // clip sent is made for the area the operation may paint, and serves the operations after it
+    // under the same clip that stay within that area; a text, which may turn and overhang, takes
+    // the whole clip.
     void Execute(TCanvas& canvas, const TCanvasOp& op) override
     {
         const std::optional<TRegion>& clip = canvas.ClipRegion();
         const std::optional<TRegion> area = clip ? PaintedArea(canvas, op) : std::nullopt;
-        bool sent = FClipSet && clip == FClip;
-        if (sent && FSentArea) {
-            std::optional<TRegion> beyond = area;
-            if (beyond) beyond->Combine(*FSentArea, RGN_DIFF);
-            sent = beyond && beyond->IsEmpty();
+        // the parts of the clip's holes within the area's box that meet the area
+        std::vector<TRect> holes;
+        if (area) {
+            TRegion outside(area->BoundingRect());
+            outside.Combine(*clip, RGN_DIFF);
+            for (const TRect& r : outside.Rects())
+                if (area->Intersects(r)) holes.push_back(r);
         }
-        if (!sent) {
-            FSentArea.reset();
-            if (clip && area) {
-                // Within the area the clip; around it, where nothing is drawn, whichever makes
-                // fewer rectangles: the clip (a line leaving it) or the area's box whole (a line
-                // among the holes of a clip), not the outline of the line's course.
-                const TRect box = area->BoundingRect();
-                TRegion within(box);
+        // the painter's clip is the canvas's over all the operation may paint
+        auto sentServes = [&] {
+            if (!FClip || !clip || !(*FClip == *clip)) return false;
+            if (!FSentArea) return true;
+            if (!area) return false;
+            TRegion beyond = *area;
+            beyond.Combine(*FSentArea, RGN_DIFF);
+            return beyond.IsEmpty();
+        };
+        if (!clip || (area && holes.empty())) {
+            if (!FPainterSet || (FClip && !sentServes())) {
+                SetClip(FPainter, std::nullopt);
+                Sent(std::nullopt, std::nullopt);
+            }
+        } else if (!FPainterSet || !sentServes()) {
+            if (area) {
+                // Within the area the clip; around it, where nothing is drawn, whichever takes
+                // fewer rectangles: the clip (a line leaving it) or the area's box less those
+                // holes (a line among the holes of a clip).
+                TRegion within(area->BoundingRect());
                 within.Combine(*clip, RGN_AND);
-                TRegion holes = *area;
-                holes.Combine(*clip, RGN_DIFF);
-                TRegion around(box);
-                around.Combine(holes, RGN_DIFF);
-                SetClip(FPainter, around.Rects().size() < within.Rects().size() ? around : within);
-                FSentArea = area;
+                if (within.Rects().size() <= holes.size()) SetClip(FPainter, within);
+                else SetClipAround(FPainter, area->BoundingRect(), std::move(holes));
             } else {
                 SetClip(FPainter, clip);
             }
-            FClip = clip;
-            FClipSet = true;
+            Sent(clip, area);
         }
         PaintOp(FPainter, canvas, op);
     }
@@ -101,8 +111,7 @@ public:
     void NewPage() override
     {
         FPrinter.newPage();
-        FClipSet = false;
-        FSentArea.reset();
+        FPainterSet = false;
     }
     void End() override { FPainter.end(); }
     void Abort() override
@@ -112,12 +121,21 @@ public:
     }
 
 private:
+    // Notes the painter's clip as sent for the canvas's clip `clip` (none: no clipping) within
+    // `area` (none: everywhere).
+    void Sent(const std::optional<TRegion>& clip, const std::optional<TRegion>& area)
+    {
+        FClip = clip;
+        FSentArea = area;
+        FPainterSet = true;
+    }
+
     QPrinter FPrinter{QPrinter::HighResolution};
     QPainter FPainter;
     TPrinterInfo FInfo;
-    std::optional<TRegion> FClip;   // the canvas's clip when one was last sent
-    bool FClipSet = false;
-    std::optional<TRegion> FSentArea;   // the area the clip sent was cut to; none: whole
+    bool FPainterSet = false;        // the painter's clip known: the page's own until then
+    std::optional<TRegion> FClip;    // the canvas's clip the painter's was made of; none: not clipped
+    std::optional<TRegion> FSentArea;   // where the painter's clip is the canvas's; none: everywhere
 };
 
 class TQtPrinterBackend : public TPrinterBackend {

@@ -982,6 +982,20 @@ TEST_F(FormFixture, CaretShowsOverTheSurface)
     DestroyCaret();
 }
 
+// A window going away takes its caret with it: no caret is left to show, move or hide for a
+// control that may come to live where the window was.
+TEST_F(FormFixture, ACaretGoesWithItsWindow)
+{
+    E1->HandleNeeded();
+    CreateCaret(E1, 2, 10);
+    ShowCaret(E1);
+    delete E1;
+    E1 = nullptr;
+    EXPECT_FALSE(ShowCaret(nullptr));
+    EXPECT_FALSE(SetCaretPos(1, 1));
+    EXPECT_FALSE(DestroyCaret());
+}
+
 // A picture caret is XORed over the white plot: black leaves a pixel, white inverts it, and a
 // colour gives its complement.
 TEST_F(FormFixture, APictureCaretIsXoredOverTheWindowAtItsOwnSize)

@@ -28,30 +28,6 @@ struct TCanvasBlitProbe {
 
 namespace {
 
-// Pixels of a 32-bit bitmap from a simple generator; the unused high byte is set as well, since
-// the blits must ignore it.
-void Noise(TBitmap& bmp, Integer width, Integer height, Cardinal seed)
-{
-    bmp.SetPixelFormat(TPixelFormat::pf32bit);
-    bmp.SetSize(width, height);
-    for (Integer y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Cardinal*>(bmp.ScanLine(y));
-        for (Integer x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            row[x] = seed;
-        }
-    }
-}
-
-std::vector<Cardinal> PixelsOf(TBitmap& bmp)
-{
-    TPixelBuffer buf;
-    bmp.GetPixels(buf);
-    std::vector<Cardinal> out;
-    for (Integer y = 0; y < buf.Height; ++y) out.insert(out.end(), buf.Row(y), buf.Row(y) + buf.Width);
-    return out;
-}
-
 enum class TClip { None, Rectangle, WithHole, Ellipse, Visible };
 
 void ApplyClip(TCanvas& c, TClip clip)
@@ -122,25 +98,59 @@ TEST(CanvasBlit, RowsGiveThePixelsOfThePerPixelPath)
             }
 }
 
-TEST(CanvasBlit, PatternBrushesAndMonochromeConversionsGoPixelByPixel)
+// Hatched and pattern brushes, monochrome sources on a colour bitmap (text and background
+// colours), colour sources on a monochrome one (split by the source's background colour) and
+// blits of the pattern alone go row by row too, with the pixels of the per-pixel path.
+TEST(CanvasBlit, PatternsAndMonochromeConversionsGiveThePixelsOfThePerPixelPath)
 {
-    TBitmap source, dest, mono(4, 4, TPixelFormat::pf1bit);
-    Noise(source, 4, 4, 3);
-    Noise(dest, 8, 8, 5);
-    const TCanvasOp copy{.Kind = TCanvasOp::opStretchBlt, .Rect = Rect(0, 0, 4, 4), .Color = clNone,
-                         .Param1 = static_cast<Integer>(SRCCOPY), .Source = &source, .SourceRect = Rect(0, 0, 4, 4)};
-    TCanvasOp merge = copy;
-    merge.Param1 = static_cast<Integer>(MERGECOPY);
-    TCanvasOp fromMono = copy;
-    fromMono.Source = &mono;
-    // a hatched brush matters only to operations that take the pattern
-    dest.Canvas().Brush().SetStyle(TBrushStyle::bsDiagCross);
-    EXPECT_TRUE(TCanvasBlitProbe::ByRows(dest.Canvas(), copy));
-    EXPECT_FALSE(TCanvasBlitProbe::ByRows(dest.Canvas(), merge));
-    // a monochrome source on a colour bitmap takes the text and background colours
-    EXPECT_FALSE(TCanvasBlitProbe::ByRows(dest.Canvas(), fromMono));
-    // a colour source on a monochrome bitmap is split by the source's background colour
-    EXPECT_FALSE(TCanvasBlitProbe::ByRows(mono.Canvas(), copy));
+    TBitmap colour, mono(7, 5, TPixelFormat::pf1bit), pattern;
+    Noise(colour, 7, 5, 3);
+    Noise(pattern, 8, 8, 21);
+    for (Integer y = 0; y < 5; ++y)
+        for (Integer x = 0; x < 7; ++x) mono.Canvas().SetPixel(x, y, (x * 3 + y) % 4 ? clWhite : clBlack);
+    colour.Canvas().SetPixel(1, 1, clYellow);   // the source's background colour given below
+    enum class TBrush { Hatch, Bitmap };
+    const struct {
+        const char* Name;
+        TBitmap* Source;
+        bool MonoDest;
+    } sources[] = {{"colour", &colour, false}, {"monochrome", &mono, false}, {"colour onto monochrome", &colour, true},
+                   {"none", nullptr, false}, {"none onto monochrome", nullptr, true}};
+    const Cardinal rops[] = {SRCCOPY, MERGECOPY, NOTSRCCOPY, PATCOPY, PATINVERT, DSTINVERT, 0x00B8074A, 0x005A0049};
+    const TClip clips[] = {TClip::None, TClip::WithHole, TClip::Ellipse, TClip::Visible};
+    for (const auto& source : sources)
+        for (TBrush brush : {TBrush::Hatch, TBrush::Bitmap})
+            for (Cardinal rop : rops)
+                for (TClip clip : clips) {
+                    TBitmap rows, pixels;
+                    for (TBitmap* b : {&rows, &pixels}) {
+                        if (source.MonoDest) {
+                            b->SetPixelFormat(TPixelFormat::pf1bit);
+                            b->SetSize(24, 16);
+                            for (Integer y = 0; y < 16; ++y)
+                                for (Integer x = 0; x < 24; ++x) b->Canvas().SetPixel(x, y, (x + 2 * y) % 3 ? clBlack : clWhite);
+                        } else {
+                            Noise(*b, 24, 16, 99);
+                        }
+                        TCanvas& c = b->Canvas();
+                        c.Brush().SetColor(0x336699);
+                        if (brush == TBrush::Bitmap) c.Brush().SetBitmap(&pattern);
+                        else c.Brush().SetStyle(TBrushStyle::bsDiagCross);
+                        c.SetTextColor(0x2040F0);
+                        c.SetBkColor(0x0FCC11);
+                        ApplyClip(c, clip);
+                    }
+                    const std::vector<Cardinal> before = PixelsOf(rows);
+                    const TCanvasOp op{.Kind = TCanvasOp::opStretchBlt, .Rect = Rect(20, 1, 2, 14), .Color = clYellow,
+                                       .Param1 = static_cast<Integer>(rop), .Source = source.Source,
+                                       .SourceRect = Rect(0, 0, 7, 5)};
+                    const std::string name = std::string(source.Name) + (brush == TBrush::Hatch ? ", hatch" : ", bitmap");
+                    ASSERT_TRUE(TCanvasBlitProbe::ByRows(rows.Canvas(), op)) << name << " " << std::hex << rop;
+                    TCanvasBlitProbe::ByPixel(pixels.Canvas(), op);
+                    const std::vector<Cardinal> byRows = PixelsOf(rows);
+                    EXPECT_EQ(byRows, PixelsOf(pixels)) << name << ", rop " << std::hex << rop << ", clip " << int(clip);
+                    EXPECT_NE(byRows, before) << name << ", rop " << std::hex << rop << ", clip " << int(clip);
+                }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "TestSupport.h"
 #include "platform/graphics/CanvasHook.h"
@@ -450,24 +451,31 @@ TEST(CanvasRaster, HugeCoordinatesAreClippedNotWalked)
     EXPECT_EQ(c.Pixel(5, 2), clRed);
 }
 
+// The pixels of the area (one byte each, row by row) a pen `width` pixels wide covers along a line,
+// its disc stamped pixel by pixel at each of the line's pixels and at its end.
+void StampAlong(std::vector<Byte>& covered, const TRect& area, Integer width, TPoint from, TPoint to)
+{
+    const double r = width / 2.0, centre = width % 2 == 0 ? 0.5 : 0.0;
+    auto disc = [&](Integer x, Integer y) {
+        for (Integer dy = -(width - 1) / 2; dy <= width / 2; ++dy)
+            for (Integer dx = -(width - 1) / 2; dx <= width / 2; ++dx)
+                if ((dx - centre) * (dx - centre) + (dy - centre) * (dy - centre) <= r * r && area.Contains({x + dx, y + dy}))
+                    covered[size_t(y + dy - area.Top) * area.Width() + (x + dx - area.Left)] = 1;
+    };
+    TRect limit = area;
+    InflateRect(limit, width, width);
+    raster::LinePixels(from.X, from.Y, to.X, to.Y, disc, &limit);
+    disc(to.X, to.Y);
+}
+
 // A wide pen covers its disc at every pixel of a line, both ends included, one span a row: a
 // line far longer than the device and a pen far wider, cost only the rows drawn.
 TEST(CanvasRaster, AWidePenCoversItsDiscAtEveryPixelOfTheLine)
 {
     const TRect area{-30, -20, 50, 40};
-    // the disc of a pen `width` pixels wide on each row across it, stamped pixel by pixel
     auto stamped = [&](Integer width, TPoint from, TPoint to) {
         std::vector<Byte> covered(size_t(area.Width()) * area.Height());
-        const double r = width / 2.0, centre = width % 2 == 0 ? 0.5 : 0.0;
-        auto disc = [&](Integer x, Integer y) {
-            for (Integer dy = -(width - 1) / 2; dy <= width / 2; ++dy)
-                for (Integer dx = -(width - 1) / 2; dx <= width / 2; ++dx)
-                    if ((dx - centre) * (dx - centre) + (dy - centre) * (dy - centre) <= r * r &&
-                        area.Contains({x + dx, y + dy}))
-                        covered[size_t(y + dy - area.Top) * area.Width() + (x + dx - area.Left)] = 1;
-        };
-        raster::LinePixels(from.X, from.Y, to.X, to.Y, disc, &area);
-        disc(to.X, to.Y);
+        StampAlong(covered, area, width, from, to);
         return covered;
     };
     struct Case {
@@ -487,6 +495,230 @@ TEST(CanvasRaster, AWidePenCoversItsDiscAtEveryPixelOfTheLine)
         });
         EXPECT_EQ(covered, stamped(c.Width, c.From, c.To)) << c.Width << " from " << c.From.X << "," << c.From.Y;
     }
+}
+
+// What the canvas paints on the covered pixels of a 64 x 48 bitmap, the others left alone: the
+// pen's colour by its raster operation.
+std::vector<Cardinal> Painted(TBitmap& before, const std::vector<Byte>& covered, TPenMode mode, TColor pen)
+{
+    std::vector<Cardinal> out = PixelsOf(before);
+    for (size_t i = 0; i < out.size(); ++i)
+        if (covered[i]) out[i] = raster::Rop2(raster::PenModeToRop2(mode), raster::ToPixel(pen), out[i]);
+    return out;
+}
+
+// A stroke covers each of its pixels once, however often its segments cross or overlap one
+// another: drawn with an exclusive-or pen, each pixel of its segments changes once, and so it does
+// under a raster operation that gives the same pixel twice over.  A thin pen's pixels are its
+// segments' (each one's end left out, a closed figure's corners once), a wide pen's its disc
+// at each of them; within a clip, those the clip holds.
+TEST(CanvasRaster, AStrokeChangesEachPixelItCoversOnce)
+{
+    const TRect area{0, 0, 64, 48};
+    std::mt19937 random(85);
+    auto scattered = [&](size_t count, Integer low, Integer high) {
+        std::uniform_int_distribution<Integer> at(low, high);
+        std::vector<TPoint> points;
+        for (size_t i = 0; i < count; ++i) points.push_back({at(random), at(random)});
+        return points;
+    };
+    std::vector<TPoint> walk{{30, 20}};
+    for (int i = 0; i < 400; ++i) walk.push_back({walk.back().X + Integer(random() % 7) - 3, walk.back().Y + Integer(random() % 7) - 3});
+    const std::vector<TPoint> across = scattered(40, -10, 74), star = scattered(25, 0, 63);
+    TRegion clip = TRegion::Union({Rect(3, 2, 40, 30), Rect(20, 25, 60, 46)});
+    clip.Combine(TRegion::Union({Rect(10, 8, 14, 40), Rect(30, 10, 50, 14), Rect(41, 30, 44, 33)}), RGN_DIFF);
+    const struct {
+        const char* Name;
+        const std::vector<TPoint>& Points;
+        bool Closed;
+        Integer Width;
+        TPenMode Mode;
+        const TRegion* Clip;
+    } cases[] = {
+        {"long thin segments", across, false, 1, TPenMode::pmXor, nullptr},
+        {"long thin segments, copied", across, false, 0, TPenMode::pmCopy, nullptr},
+        {"a thin walk", walk, false, 1, TPenMode::pmXor, nullptr},
+        {"a thin closed star", star, true, 1, TPenMode::pmXor, nullptr},
+        {"a thin closed star, merged", star, true, 1, TPenMode::pmMerge, &clip},
+        {"long thin segments in a clip", across, false, 1, TPenMode::pmNotXor, &clip},
+        {"long segments 5 wide", across, false, 5, TPenMode::pmXor, nullptr},
+        {"a walk 12 wide", walk, false, 12, TPenMode::pmXor, nullptr},
+        {"a closed star 4 wide in a clip", star, true, 4, TPenMode::pmXor, &clip},
+        {"long segments 31 wide, copied", across, false, 31, TPenMode::pmCopy, &clip},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TPoint>& p = c.Points;
+        std::vector<Byte> covered(size_t(area.Width()) * area.Height());
+        for (size_t i = 0; i + 1 < p.size() + (c.Closed ? 1 : 0); ++i) {
+            const TPoint from = p[i], to = p[(i + 1) % p.size()];
+            if (c.Width > 1) StampAlong(covered, area, c.Width, from, to);
+            else
+                raster::LinePixels(from.X, from.Y, to.X, to.Y, [&](Integer x, Integer y) {
+                    if (area.Contains({x, y})) covered[size_t(y) * area.Width() + x] = 1;
+                });
+        }
+        for (size_t i = 0; c.Clip && i < covered.size(); ++i)
+            if (!c.Clip->Contains(Integer(i % area.Width()), Integer(i / area.Width()))) covered[i] = 0;
+        TBitmap bmp, before;
+        Noise(bmp, 64, 48, 7);
+        Noise(before, 64, 48, 7);
+        TCanvas& canvas = bmp.Canvas();
+        canvas.SelectClipRgn(c.Clip);
+        canvas.Pen().SetWidth(c.Width);
+        canvas.Pen().SetMode(c.Mode);
+        canvas.Pen().SetColor(0x2F63C5);
+        canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        if (c.Closed) canvas.Polygon(p);
+        else canvas.Polyline(p);
+        EXPECT_EQ(PixelsOf(bmp), Painted(before, covered, c.Mode, 0x2F63C5)) << c.Name;
+    }
+}
+
+// A shape's outline drawn with a one-pixel pen is the shape's pixels with a neighbour outside it,
+// left, right, above or below; with a wider pen, the pixels of its box grown by the pen that the
+// box shrunk by the pen leaves out, row by row.  An arc keeps those its sweep holds.
+TEST(CanvasRaster, AShapesOutlineIsThePixelsAtItsEdge)
+{
+    const TRect area{0, 0, 64, 48};
+    using TRows = std::function<std::pair<Integer, Integer>(const TRect&, Integer)>;
+    const TRows ellipse = [](const TRect& box, Integer y) { return raster::EllipseRow(box, y); };
+    const TRows rounded = [](const TRect& box, Integer y) { return raster::RoundRectRow(box, 20, 14, y); };
+    const TRows square = [](const TRect& box, Integer y) {
+        return y >= box.Top && y < box.Bottom ? std::pair{box.Left, box.Right} : std::pair{0, 0};
+    };
+    const struct {
+        const char* Name;
+        TCanvasOp::TKind Kind;
+        TRect Box;
+        Integer Width;
+        const TRows& Rows;
+    } cases[] = {
+        {"an ellipse", TCanvasOp::opEllipse, Rect(3, 2, 60, 45), 1, ellipse},
+        {"a flat ellipse beyond the bitmap", TCanvasOp::opEllipse, Rect(-30, 10, 90, 30), 1, ellipse},
+        {"an ellipse 5 wide", TCanvasOp::opEllipse, Rect(6, 4, 57, 41), 5, ellipse},
+        {"a rounded rectangle", TCanvasOp::opRoundRect, Rect(2, 3, 61, 44), 1, rounded},
+        {"a rounded rectangle 4 wide", TCanvasOp::opRoundRect, Rect(8, 6, 50, 40), 4, rounded},
+        {"a rectangle", TCanvasOp::opRectangle, Rect(5, 5, 50, 30), 1, square},
+        {"a rectangle 7 wide", TCanvasOp::opRectangle, Rect(5, 5, 50, 30), 7, square},
+        {"an arc", TCanvasOp::opArc, Rect(3, 2, 60, 45), 1, ellipse},
+        {"an arc 3 wide", TCanvasOp::opArc, Rect(3, 2, 60, 45), 3, ellipse},
+    };
+    const TPoint start{60, 2}, end{3, 40};
+    for (const auto& c : cases) {
+        TRect outer = c.Box;
+        if (c.Width > 1) outer = {c.Box.Left - (c.Width - 1) / 2, c.Box.Top - (c.Width - 1) / 2, c.Box.Right + c.Width / 2, c.Box.Bottom + c.Width / 2};
+        const TRect inner{outer.Left + c.Width, outer.Top + c.Width, outer.Right - c.Width, outer.Bottom - c.Width};
+        auto in = [](const TRows& rows, const TRect& box, Integer x, Integer y) {
+            const auto [left, right] = rows(box, y);
+            return x >= left && x < right;
+        };
+        std::vector<Byte> covered(size_t(area.Width()) * area.Height());
+        for (Integer y = 0; y < area.Height(); ++y)
+            for (Integer x = 0; x < area.Width(); ++x) {
+                bool edge = in(c.Rows, outer, x, y);
+                if (c.Width == 1)
+                    edge = edge && !(in(c.Rows, outer, x - 1, y) && in(c.Rows, outer, x + 1, y) && in(c.Rows, outer, x, y - 1) &&
+                                     in(c.Rows, outer, x, y + 1));
+                else
+                    edge = edge && !in(c.Rows, inner, x, y);
+                if (c.Kind == TCanvasOp::opArc) edge = edge && raster::InSweep(outer, start, end, x + 0.5, y + 0.5);
+                covered[size_t(y) * area.Width() + x] = edge;
+            }
+        TBitmap bmp, before;
+        Noise(bmp, 64, 48, 11);
+        Noise(before, 64, 48, 11);
+        TCanvas& canvas = bmp.Canvas();
+        canvas.Pen().SetWidth(c.Width);
+        canvas.Pen().SetMode(TPenMode::pmXor);
+        canvas.Pen().SetColor(0x7A1C40);
+        canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        canvas.Execute({.Kind = c.Kind, .Points = {start, end}, .Rect = c.Box, .Param1 = 20, .Param2 = 14});
+        EXPECT_EQ(PixelsOf(bmp), Painted(before, covered, TPenMode::pmXor, 0x7A1C40)) << c.Name;
+    }
+}
+
+// What a drawing paints within a clip region and the visible region is what it paints without
+// them, pixel for pixel, where both hold the pixel, and nothing elsewhere: lines, shapes, fills,
+// hatches, patterns, texts and blits, on devices of one and of two pixels a unit.
+TEST(CanvasRaster, AClippedDrawingPaintsTheUnclippedPixelsTheClipHolds)
+{
+    TBitmap pattern, tile;
+    Noise(pattern, 8, 8, 3);
+    Noise(tile, 5, 4, 5);
+    const std::function<void(TCanvas&)> drawings[] = {
+        [](TCanvas& c) {
+            c.Pen().SetWidth(3);
+            c.Brush().SetColor(clTeal);
+            c.Polygon({{2, 3}, {60, 9}, {5, 45}, {40, 1}, {62, 40}});
+        },
+        [](TCanvas& c) {
+            c.SetPolyFillMode(WINDING);
+            c.Pen().SetMode(TPenMode::pmXor);
+            c.Brush().SetStyle(TBrushStyle::bsDiagCross);
+            c.Polygon({{30, 0}, {48, 44}, {2, 16}, {58, 16}, {12, 44}});
+        },
+        [](TCanvas& c) {
+            c.Pen().SetWidth(6);
+            c.Brush().SetStyle(TBrushStyle::bsHorizontal);
+            c.SetBkMode(TRANSPARENT);
+            c.Ellipse(4, 3, 61, 46);
+        },
+        [&](TCanvas& c) {
+            c.Brush().SetBitmap(&pattern);
+            c.Pen().SetStyle(TPenStyle::psDash);
+            c.RoundRect(1, 2, 63, 47, 24, 16);
+        },
+        [](TCanvas& c) {
+            c.Pen().SetMode(TPenMode::pmMaskPenNot);
+            c.Brush().SetColor(clYellow);
+            c.Pie(2, 2, 62, 46, 60, 5, 3, 30);
+            c.Chord(10, 8, 55, 40, 2, 30, 60, 10);
+        },
+        [](TCanvas& c) {
+            c.Pen().SetWidth(9);
+            c.Pen().SetMode(TPenMode::pmNotXor);
+            c.Polyline({{-5, 4}, {70, 30}, {3, 44}, {40, 0}, {40, 47}});
+            c.Pen().SetWidth(0);
+            c.Pen().SetStyle(TPenStyle::psDot);
+            c.SetBkColor(clLime);
+            c.Polyline({{0, 47}, {63, 0}, {0, 0}, {63, 47}});
+        },
+        [](TCanvas& c) {
+            c.Brush().SetStyle(TBrushStyle::bsBDiagonal);
+            c.FillRect(Rect(-3, 5, 50, 60));
+            c.Font().SetHeight(-20);
+            c.TextOut(2, 10, "Dam 42");
+        },
+        [&](TCanvas& c) {
+            c.Brush().SetStyle(TBrushStyle::bsCross);
+            c.StretchBlt(Rect(60, 1, 2, 46), tile, Rect(0, 0, 5, 4), 0x00B8074A);
+            c.PatBlt(Rect(10, 10, 50, 40), DSTINVERT);
+        },
+    };
+    for (const Integer ratio : {1, 2})
+        for (size_t i = 0; i < std::size(drawings); ++i) {
+            TBitmap before, plain, clipped;
+            for (TBitmap* b : {&before, &plain, &clipped}) {
+                Noise(*b, 64, 48, 13);
+                b->SetPixelRatio(ratio);
+            }
+            // in device units, each `ratio` x `ratio` pixels
+            TRegion clip = TRegion::Union({Rect(3, 2, 40, 30), Rect(20, 25, 60, 46)});
+            clip.Combine(TRegion::Union({Rect(10, 8, 14, 40), Rect(30, 10, 50, 14), Rect(41, 30, 44, 33)}), RGN_DIFF);
+            const TRegion visible = TRegion::Ellipse(Rect(0, 0, 60, 44));
+            clipped.Canvas().SelectClipRgn(&clip);
+            clipped.Canvas().SetVisibleRegion(&visible);
+            drawings[i](plain.Canvas());
+            drawings[i](clipped.Canvas());
+            const std::vector<Cardinal> was = PixelsOf(before), unclipped = PixelsOf(plain);
+            std::vector<Cardinal> expected(was.size());
+            for (size_t k = 0; k < was.size(); ++k) {
+                const Integer x = Integer(k % size_t(64 * ratio)) / ratio, y = Integer(k / size_t(64 * ratio)) / ratio;
+                expected[k] = clip.Contains(x, y) && visible.Contains(x, y) ? unclipped[k] : was[k];
+            }
+            EXPECT_EQ(PixelsOf(clipped), expected) << "drawing " << i << ", " << ratio << " pixels a unit";
+            EXPECT_NE(unclipped, was) << "drawing " << i;
+        }
 }
 
 // Isotropic mapping shrinks the larger scale to the smaller whatever integers the extents are

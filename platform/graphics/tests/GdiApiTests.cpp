@@ -226,7 +226,8 @@ TEST(Regions, CombineModes)
 }
 
 // Regions of scattered rectangles, made at once and combined every way, hold exactly the pixels
-// the operation gives pixel by pixel, in the same bands however they were made.
+// the operation gives pixel by pixel, in the same bands however they were made, and meet the
+// rectangles that hold one of their pixels.
 TEST(Regions, UnionsAndCombinationsHoldTheirPixels)
 {
     std::mt19937 gen(78);
@@ -262,6 +263,13 @@ TEST(Regions, UnionsAndCombinationsHoldTheirPixels)
                 for (Integer x = -6; x < 52; ++x)
                     if (combined.Contains(x, y)) rows.Combine(TRegion(Rect(x, y, x + 1, y + 1)), RGN_OR);
             EXPECT_TRUE(combined == rows) << round << " mode " << mode;
+            // a rectangle meets the region where one of its pixels lies in it
+            for (const TRect& r : scattered(8)) {
+                bool meets = false;
+                for (Integer y = r.Top; y < r.Bottom; ++y)
+                    for (Integer x = r.Left; x < r.Right; ++x) meets = meets || combined.Contains(x, y);
+                EXPECT_EQ(combined.Intersects(r), meets) << round << " mode " << mode << " " << r.Left << "," << r.Top;
+            }
         }
     }
 }

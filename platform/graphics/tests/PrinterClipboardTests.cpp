@@ -163,6 +163,35 @@ TEST(Printer, ALineTakesTheClipAlongItsCourse)
     EXPECT_EQ(page.At(2000, 2000), clBlack);
 }
 
+// A clip that loses a small rectangle before each of thousands of lines (a Windows metafile's
+// exclusions) goes to the page only with a line that meets one of its holes: lines away from the
+// holes print as they would with no clip, and a hole on a line's course still cuts it.
+TEST(Printer, AClipChangedBeforeEachLineGoesToThePageOnlyWithALineMeetingItsHoles)
+{
+    TempFolder folder;
+    const std::string dir = std::string(folder.Path()) + "/";
+    auto print = [&](const char* name, bool clipped) {
+        return PrintClipped(dir + name, Rect(0, 0, 3000, 3000), {}, [clipped](TCanvas& c) {
+            if (!clipped) c.SelectClipRgn(nullptr);
+            c.Pen().SetWidth(4);
+            for (Integer i = 0; i < 2000; ++i) {
+                if (clipped) c.ExcludeClipRect(i % 100 * 30, 2100 + i / 100 * 10, i % 100 * 30 + 20, 2105 + i / 100 * 10);
+                c.LineTo(i * 1327 % 2000, i * 611 % 2000);
+            }
+            if (clipped) c.ExcludeClipRect(2500, 2500, 2600, 2600);
+            c.Pen().SetWidth(40);
+            c.MoveTo(2200, 2200);
+            c.LineTo(2900, 2900);
+        });
+    };
+    const long plain = print("plain.pdf", false), clipped = print("clipped.pdf", true);
+    EXPECT_LT(clipped, plain * 3 / 2);
+    TPrintedPage page(dir + "clipped.pdf");
+    EXPECT_EQ(page.At(2550, 2550), clWhite);   // the hole on the last line's course
+    EXPECT_EQ(page.At(2300, 2300), clBlack);
+    EXPECT_EQ(page.At(2800, 2800), clBlack);
+}
+
 // Outside a job the canvas answers for the printer as it is set now: turned to landscape, its
 // paper is wider than high, and back.
 TEST(Printer, CanvasAnswersForTheOrientationSetLast)

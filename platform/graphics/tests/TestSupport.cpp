@@ -33,3 +33,25 @@ void WhiteBitmap(TBitmap& bmp, Integer width, Integer height)
     bmp.Canvas().Brush().SetColor(clWhite);
     bmp.Canvas().FillRect(Rect(0, 0, width, height));
 }
+
+void Noise(TBitmap& bmp, Integer width, Integer height, Cardinal seed)
+{
+    bmp.SetPixelFormat(TPixelFormat::pf32bit);
+    bmp.SetSize(width, height);
+    for (Integer y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Cardinal*>(bmp.ScanLine(y));
+        for (Integer x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = seed;
+        }
+    }
+}
+
+std::vector<Cardinal> PixelsOf(TBitmap& bmp)
+{
+    TPixelBuffer buf;
+    bmp.GetPixels(buf);
+    std::vector<Cardinal> out;
+    for (Integer y = 0; y < buf.Height; ++y) out.insert(out.end(), buf.Row(y), buf.Row(y) + buf.Width);
+    return out;
+}

@@ -10,6 +10,11 @@
 std::string Picture(TBitmap& bmp, TColor ink);
 // A white 32-bit bitmap.
 void WhiteBitmap(TBitmap& bmp, Integer width, Integer height);
+// A 32-bit bitmap of pixels from a simple generator; their unused high byte is set as well, which
+// drawing must leave out of account.
+void Noise(TBitmap& bmp, Integer width, Integer height, Cardinal seed);
+// A bitmap's pixels, row by row, as they are held.
+std::vector<Cardinal> PixelsOf(TBitmap& bmp);
 
 // A white raster device of `ratio` pixels per unit along each side; it notes the device area
 // drawings touch.

@@ -1,0 +1,141 @@
+// The canvas's pixel geometry against its rules taken pixel by pixel: the inside of a polygon, the
+// pixels of a line and the runs they make along the rows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "platform/graphics/Raster.h"
+
+namespace {
+
+// One byte a pixel of an area, row by row.
+struct TGrid {
+    explicit TGrid(const TRect& area) : Area(area), Bits(size_t(area.Width()) * area.Height()) {}
+    void Mark(Integer x, Integer y)
+    {
+        if (Area.Contains({x, y})) Bits[size_t(y - Area.Top) * Area.Width() + (x - Area.Left)] = 1;
+    }
+    TRect Area;
+    std::vector<Byte> Bits;
+};
+
+std::vector<TPoint> Scattered(std::mt19937& random, size_t count, Integer low, Integer high)
+{
+    std::uniform_int_distribution<Integer> at(low, high);
+    std::vector<TPoint> points;
+    for (size_t i = 0; i < count; ++i) points.push_back({at(random), at(random)});
+    return points;
+}
+
+// A polygon covers a pixel when the crossings of its edges with the pixel's row, at or left of the
+// pixel, are odd in number (alternate rule) or wind round it (winding rule); an edge crosses the
+// rows from its upper end down to the row above its lower end.  Rows of few crossings sort them,
+// rows of more than their width has room for count them by column (a long path filled): with
+// and without a limit, of a width that takes either way, the spans hold those pixels exactly.
+TEST(RasterPolygon, SpansHoldThePixelsItsEdgesEncloseByEitherRule)
+{
+    const TRect area{-12, -9, 61, 47}, narrow{5, -9, 21, 47};
+    auto enclosed = [](const std::vector<TPoint>& pts, bool winding, const TRect& within) {
+        TGrid grid(within);
+        for (Integer y = within.Top; y < within.Bottom; ++y)
+            for (Integer x = within.Left; x < within.Right; ++x) {
+                int count = 0;
+                for (size_t i = 0; i < pts.size(); ++i) {
+                    const TPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+                    if (a.Y == b.Y) continue;
+                    const TPoint top = a.Y < b.Y ? a : b, bottom = a.Y < b.Y ? b : a;
+                    if (y < top.Y || y >= bottom.Y) continue;
+                    // the crossing top.X + (y - top.Y) (bottom.X - top.X) / (bottom.Y - top.Y) lies at or left of x
+                    const Int64 height = Int64{bottom.Y} - top.Y;
+                    if (Int64{top.X} * height + Int64{y - top.Y} * (Int64{bottom.X} - top.X) <= Int64{x} * height)
+                        count += winding ? (a.Y < b.Y ? 1 : -1) : 1;
+                }
+                if (winding ? count != 0 : count % 2 != 0) grid.Mark(x, y);
+            }
+        return grid.Bits;
+    };
+    auto spans = [](const std::vector<TPoint>& pts, bool winding, const TRect& within, const TRect* limit) {
+        TGrid grid(within);
+        raster::PolygonSpans(pts, winding, [&](Integer y, Integer l, Integer r) {
+            for (Integer x = std::max(l, within.Left - 1); x < std::min(r, within.Right + 1); ++x) grid.Mark(x, y);
+        }, limit);
+        return grid.Bits;
+    };
+    std::mt19937 random(83);
+    std::vector<TPoint> walk{{20, 20}};
+    for (int i = 0; i < 600; ++i) walk.push_back({walk.back().X + Integer(random() % 9) - 4, walk.back().Y + Integer(random() % 9) - 4});
+    const struct {
+        const char* Name;
+        std::vector<TPoint> Points;
+    } cases[] = {
+        {"a triangle", {{2, 3}, {40, 9}, {11, 30}}},
+        {"two squares as one figure", {{0, 0}, {6, 0}, {6, 6}, {3, 6}, {3, 3}, {9, 3}, {9, 8}, {0, 8}}},
+        {"a pentagram", {{30, 0}, {48, 44}, {2, 16}, {58, 16}, {12, 44}}},
+        {"edges along the rows and in line", {{0, 0}, {20, 0}, {40, 0}, {40, 20}, {20, 20}, {20, 40}, {0, 40}}},
+        {"crossings on pixels and between them", {{-3, -2}, {7, 8}, {17, -2}, {27, 18}, {-3, 38}}},
+        {"corners beyond the area", {{-40, -30}, {90, 5}, {20, 80}}},
+        {"corners far beyond any device", {{-1000000000, -7}, {1000000000, 3}, {5, 999999999}}},
+        {"a path of 200 corners", Scattered(random, 200, -20, 70)},
+        {"a walk of 600 steps", walk},
+        {"a sliver", {{-10, 2}, {70, 40}, {71, 40}}},
+    };
+    for (const auto& c : cases)
+        for (const bool winding : {false, true}) {
+            const std::vector<Byte> inside = enclosed(c.Points, winding, area);
+            // without a limit every row is walked: not those of a polygon reaching beyond any device
+            if (c.Points[0].X > -1000) {
+                EXPECT_EQ(spans(c.Points, winding, area, nullptr), inside) << c.Name << (winding ? ", winding" : "");
+            }
+            EXPECT_EQ(spans(c.Points, winding, area, &area), inside) << c.Name << (winding ? ", winding" : "") << ", limited";
+            EXPECT_EQ(spans(c.Points, winding, narrow, &narrow), enclosed(c.Points, winding, narrow))
+                << c.Name << (winding ? ", winding" : "") << ", limited to a narrow band";
+        }
+}
+
+// A line steps along its longer axis, n steps from its start, its end left out; across, step i
+// lies at (2 i k + n - 1) / (2 n), k the shorter extent (halves rounded towards the start).  With
+// a limit only the steps whose position along the longer axis lies in it are walked.  Pixel by
+// pixel and by the runs they make along the rows, the line gives those pixels.
+TEST(RasterLine, PixelsAndRunsAreTheStepsOfItsRoundedCourse)
+{
+    const TRect area{-40, -30, 80, 60}, limit{-5, -8, 31, 22};
+    auto steps = [&](TPoint from, TPoint to, const TRect* within) {
+        TGrid grid(area);
+        const Int64 dx = std::llabs(Int64{to.X} - from.X), dy = std::llabs(Int64{to.Y} - from.Y);
+        const Int64 n = std::max(dx, dy), k = std::min(dx, dy);
+        for (Int64 i = 0; i < n; ++i) {
+            const Int64 across = (2 * i * k + n - 1) / (2 * n);
+            const Int64 x = from.X + (to.X >= from.X ? 1 : -1) * (dx >= dy ? i : across);
+            const Int64 y = from.Y + (to.Y >= from.Y ? 1 : -1) * (dx >= dy ? across : i);
+            if (within && !(dx >= dy ? x >= within->Left && x < within->Right : y >= within->Top && y < within->Bottom)) continue;
+            grid.Mark(Integer(x), Integer(y));
+        }
+        return grid.Bits;
+    };
+    std::mt19937 random(84);
+    std::vector<std::pair<TPoint, TPoint>> lines = {
+        {{0, 0}, {30, 0}},   {{30, 5}, {0, 5}},      {{4, 0}, {4, 25}},       {{4, 25}, {4, 0}},   {{0, 0}, {20, 20}},
+        {{20, 0}, {0, 20}},  {{0, 0}, {29, 10}},     {{29, 10}, {0, 0}},      {{0, 0}, {10, 29}},  {{-3, 17}, {26, -9}},
+        {{5, 5}, {5, 5}},    {{0, 0}, {3, 1}},       {{-35, -20}, {70, 55}},  {{-35, 50}, {75, -25}},
+        {{-2000000, 7}, {2000000, 9}}, {{9, -900000}, {11, 900000}},
+    };
+    for (int i = 0; i < 40; ++i) {
+        const std::vector<TPoint> ends = Scattered(random, 2, -35, 75);
+        lines.push_back({ends[0], ends[1]});
+    }
+    for (const auto& [from, to] : lines)
+        for (const TRect* within : {static_cast<const TRect*>(nullptr), &limit}) {
+            const std::vector<Byte> expected = steps(from, to, within);
+            TGrid pixels(area), runs(area);
+            raster::LinePixels(from.X, from.Y, to.X, to.Y, [&](Integer x, Integer y) { pixels.Mark(x, y); }, within);
+            raster::LineRuns(from.X, from.Y, to.X, to.Y, [&](Integer y, Integer l, Integer r) {
+                for (Integer x = l; x < r; ++x) runs.Mark(x, y);
+            }, within);
+            EXPECT_EQ(pixels.Bits, expected) << from.X << "," << from.Y << " to " << to.X << "," << to.Y << (within ? " limited" : "");
+            EXPECT_EQ(runs.Bits, expected) << from.X << "," << from.Y << " to " << to.X << "," << to.Y << (within ? " limited" : "");
+        }
+}
+
+}  // namespace
