@@ -7,20 +7,34 @@
 void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, Integer width)
 {
     // Ring i draws on the columns left + i and right - 1 - i and the rows top + i and bottom - 1 - i,
-    // as wide as the pen: once all four lie outside the painted area, so do those of every ring
-    // after it.
+    // as wide as the pen.  Each side lies in the painted area for one stretch of rings; the rings
+    // outside all four stretches draw nothing and are passed over.
     const TRect clip = canvas.ClipRect();
-    const Int64 reach = std::max({Int64(clip.Right) - rect.Left, Int64(rect.Right) - clip.Left, Int64(clip.Bottom) - rect.Top,
-                                  Int64(rect.Bottom) - clip.Top}) + canvas.Pen().Width();
+    const Int64 pen = canvas.Pen().Width();
+    const Int64 left = rect.Left, top = rect.Top, right = rect.Right, bottom = rect.Bottom;
+    const std::pair<Int64, Int64> shown[] = {{clip.Left - left - pen, clip.Right - left + pen},
+                                             {clip.Top - top - pen, clip.Bottom - top + pen},
+                                             {right - clip.Right - pen, right - clip.Left + pen},
+                                             {bottom - clip.Bottom - pen, bottom - clip.Top + pen}};
     const TRect inner{rect.Left + width, rect.Top + width, rect.Right - width, rect.Bottom - width};
-    for (Integer i = 0; i < std::min<Int64>(width, reach); ++i) {
-        rect.Right -= 1;
-        rect.Bottom -= 1;
+    for (Int64 i = 0; i < width;) {
+        Int64 next = width;   // the first ring after i a side of which is painted
+        bool painted = false;
+        for (const auto& [from, to] : shown) {
+            if (i >= from && i < to) painted = true;
+            else if (from > i) next = std::min(next, from);
+        }
+        if (!painted) {
+            i = next;
+            continue;
+        }
+        const Integer l = static_cast<Integer>(left + i), t = static_cast<Integer>(top + i);
+        const Integer r = static_cast<Integer>(right - 1 - i), b = static_cast<Integer>(bottom - 1 - i);
         canvas.Pen().SetColor(topColor);
-        canvas.Polyline({{rect.Left, rect.Bottom}, {rect.Left, rect.Top}, {rect.Right, rect.Top}});
+        canvas.Polyline({{l, b}, {l, t}, {r, t}});
         canvas.Pen().SetColor(bottomColor);
-        canvas.Polyline({{rect.Right, rect.Top}, {rect.Right, rect.Bottom}, {rect.Left - 1, rect.Bottom}});
-        rect = TRect{rect.Left + 1, rect.Top + 1, rect.Right, rect.Bottom};
+        canvas.Polyline({{r, t}, {r, b}, {l - 1, b}});
+        ++i;
     }
     if (width > 0) rect = inner;
 }

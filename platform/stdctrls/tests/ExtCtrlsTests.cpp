@@ -36,6 +36,35 @@ TEST(Frame3D, AFrameWiderThanItsRectangleDrawsWhatItsRingsDraw)
         for (Integer x = 0; x < 60; ++x) EXPECT_EQ(framed.Canvas().Pixel(x, y), ringByRing.Canvas().Pixel(x, y)) << x << "," << y;
 }
 
+// A frame round a rectangle far larger than the bitmap it is drawn on, which its rings cross only
+// some 5000 rings in: the pixels are those of every ring drawn in turn, and no more rings are
+// drawn than cross the bitmap.
+TEST(Frame3D, OnlyTheRingsThatCrossThePaintedAreaAreDrawn)
+{
+    TestInitialize();
+    TBitmap framed(60, 30), ringByRing(60, 30);
+    for (TBitmap* b : {&framed, &ringByRing}) b->Canvas().FillRectColor(Rect(0, 0, 60, 30), clWhite);
+    TRect rect = Rect(-5000, -5000, 5060, 5030);
+    size_t lines = 0;
+    {
+        TCanvasRecording recording;
+        Frame3D(framed.Canvas(), rect, clNavy, clMaroon, 6000);
+        lines = recording.Drawings().size();
+    }
+    EXPECT_EQ(rect, (TRect{1000, 1000, -940, -970}));
+    EXPECT_LE(lines, 2u * (60 + 30));
+    TCanvas& c = ringByRing.Canvas();
+    for (Integer i = 0; i < 6000; ++i) {
+        const Integer left = -5000 + i, top = -5000 + i, right = 5060 - 1 - i, bottom = 5030 - 1 - i;
+        c.Pen().SetColor(clNavy);
+        c.Polyline({{left, bottom}, {left, top}, {right, top}});
+        c.Pen().SetColor(clMaroon);
+        c.Polyline({{right, top}, {right, bottom}, {left - 1, bottom}});
+    }
+    for (Integer y = 0; y < 30; ++y)
+        for (Integer x = 0; x < 60; ++x) EXPECT_EQ(framed.Canvas().Pixel(x, y), ringByRing.Canvas().Pixel(x, y)) << x << "," << y;
+}
+
 // A panel of a damaged form description, its border and bevels 10^9 pixels wide: they are cut
 // to the longest a control may be (2^24 pixels), and painting it draws no more rings than reach
 // its 200 x 45 pixels, each ring two lines, in the outer bevel, the border and the inner bevel:
