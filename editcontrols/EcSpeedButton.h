@@ -191,9 +191,9 @@ public:
     TButtonLayout Layout() const { return FLayout; }
     void SetLayout(TButtonLayout value) { SetAndInvalidate(FLayout, value); }
     Integer Margin() const { return FMargin; }
-    void SetMargin(Integer value) { if (value >= -1) SetAndInvalidate(FMargin, value); }
+    void SetMargin(Integer value) { if (value >= -1) SetAndInvalidate(FMargin, BoundedCoordinate(value)); }
     Integer Spacing() const { return FSpacing; }
-    void SetSpacing(Integer value) { SetAndInvalidate(FSpacing, value); }
+    void SetSpacing(Integer value) { SetAndInvalidate(FSpacing, BoundedCoordinate(value)); }
     TAlignment Alignment() const { return FGlyph.Alignment; }
     void SetAlignment(TAlignment value) { SetAndInvalidate(FGlyph.Alignment, value); }
     bool WordWrap() const { return FGlyph.WordWrap; }

@@ -103,7 +103,7 @@ void TManyShape::SetRoundPerc(Integer value) { SetAndInvalidate(FRoundPerc, valu
 
 void TManyShape::SetShadowDepth(Integer value)
 {
-    if (value <= Width() / 2 && value <= Height() / 2) SetAndInvalidate(FShadowDepth, value);
+    if (value <= Width() / 2 && value <= Height() / 2) SetAndInvalidate(FShadowDepth, BoundedCoordinate(value));
 }
 
 void TManyShape::SetShadowOrient(TShadowOrient value)

@@ -45,7 +45,7 @@ public:
     TPenStyle OutlineStyle() const { return FOutlineStyle; }
     void SetOutlineStyle(TPenStyle value) { SetAndRepaint(FOutlineStyle, value); }
     Integer OutlineWidth() const { return FOutlineWidth; }
-    void SetOutlineWidth(Integer value) { SetAndRepaint(FOutlineWidth, value); }
+    void SetOutlineWidth(Integer value) { SetAndRepaint(FOutlineWidth, BoundedCoordinate(value)); }
     TBrushStyle Pattern() const { return FPattern; }
     void SetPattern(TBrushStyle value) { SetAndRepaint(FPattern, value); }
     Byte Reserved() const { return FReserved; }

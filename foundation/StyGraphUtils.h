@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/classes/TypInfo.h"
+#include "platform/controls/Controls.h"
 
 enum TStyArrowPosition : Byte { apRightText, apLeftText, apRightGlyph, apLeftGlyph };
 enum TStyNormalButtonStyle : Byte { nbsAutoDetect, nbsWin31, nbsWin40 };
@@ -88,11 +89,11 @@ public:
     TStyTextArrange AlignText2Glyph() const { return FAlignText2Glyph; }
     void SetAlignText2Glyph(TStyTextArrange value) { Store(FAlignText2Glyph, value); }
     Integer OffsetX() const { return FOffsetX; }
-    void SetOffsetX(Integer value) { Store(FOffsetX, value); }
+    void SetOffsetX(Integer value) { Store(FOffsetX, BoundedCoordinate(value)); }
     Integer OffsetY() const { return FOffsetY; }
-    void SetOffsetY(Integer value) { Store(FOffsetY, value); }
+    void SetOffsetY(Integer value) { Store(FOffsetY, BoundedCoordinate(value)); }
     Integer Spacing() const { return FSpacing; }
-    void SetSpacing(Integer value) { Store(FSpacing, value); }
+    void SetSpacing(Integer value) { Store(FSpacing, BoundedCoordinate(value)); }
     TStyAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TStyAlignment value) { Store(FAlignment, value); }
 
@@ -125,7 +126,7 @@ public:
     TColor ArrowColor() const { return FArrowColor; }
     void SetArrowColor(TColor value) { Store(FArrowColor, value); }
     Integer ArrowIndent() const { return FArrowIndent; }
-    void SetArrowIndent(Integer value) { Store(FArrowIndent, value); }
+    void SetArrowIndent(Integer value) { Store(FArrowIndent, BoundedCoordinate(value)); }
     TStyArrowPosition ArrowPosition() const { return FArrowPosition; }
     void SetArrowPosition(TStyArrowPosition value) { Store(FArrowPosition, value); }
     TStyDDArrowSize ArrowSize() const { return FArrowSize; }
