@@ -13,6 +13,25 @@
 
 namespace {
 
+// The frame as the platform draws it, each of its rings in turn: navy above and left, maroon
+// below and right.
+void DrawRingByRing(TCanvas& c, const TRect& r, Integer width)
+{
+    for (Integer i = 0; i < width; ++i) {
+        const Integer left = r.Left + i, top = r.Top + i, right = r.Right - 1 - i, bottom = r.Bottom - 1 - i;
+        c.Pen().SetColor(clNavy);
+        c.Polyline({{left, bottom}, {left, top}, {right, top}});
+        c.Pen().SetColor(clMaroon);
+        c.Polyline({{right, top}, {right, bottom}, {left - 1, bottom}});
+    }
+}
+
+void ExpectSamePixels(TBitmap& a, TBitmap& b)
+{
+    for (Integer y = 0; y < a.Height(); ++y)
+        for (Integer x = 0; x < a.Width(); ++x) EXPECT_EQ(a.Canvas().Pixel(x, y), b.Canvas().Pixel(x, y)) << x << "," << y;
+}
+
 // A frame far wider than its rectangle: its rings beyond the rectangle's size cross it and leave
 // it, as the platform draws them one by one.  The frame of 300 rings on a 60 x 30 bitmap is
 // the one the rings drawn each in turn give; the rectangle shrinks by all of them.
@@ -24,16 +43,8 @@ TEST(Frame3D, AFrameWiderThanItsRectangleDrawsWhatItsRingsDraw)
     TRect rect = Rect(0, 0, 60, 30);
     Frame3D(framed.Canvas(), rect, clNavy, clMaroon, 300);
     EXPECT_EQ(rect, (TRect{300, 300, -240, -270}));
-    TCanvas& c = ringByRing.Canvas();
-    for (Integer i = 0; i < 300; ++i) {
-        const Integer left = i, top = i, right = 60 - 1 - i, bottom = 30 - 1 - i;
-        c.Pen().SetColor(clNavy);
-        c.Polyline({{left, bottom}, {left, top}, {right, top}});
-        c.Pen().SetColor(clMaroon);
-        c.Polyline({{right, top}, {right, bottom}, {left - 1, bottom}});
-    }
-    for (Integer y = 0; y < 30; ++y)
-        for (Integer x = 0; x < 60; ++x) EXPECT_EQ(framed.Canvas().Pixel(x, y), ringByRing.Canvas().Pixel(x, y)) << x << "," << y;
+    DrawRingByRing(ringByRing.Canvas(), Rect(0, 0, 60, 30), 300);
+    ExpectSamePixels(framed, ringByRing);
 }
 
 // A frame round a rectangle far larger than the bitmap it is drawn on, which its rings cross only
@@ -53,16 +64,8 @@ TEST(Frame3D, OnlyTheRingsThatCrossThePaintedAreaAreDrawn)
     }
     EXPECT_EQ(rect, (TRect{1000, 1000, -940, -970}));
     EXPECT_LE(lines, 2u * (60 + 30));
-    TCanvas& c = ringByRing.Canvas();
-    for (Integer i = 0; i < 6000; ++i) {
-        const Integer left = -5000 + i, top = -5000 + i, right = 5060 - 1 - i, bottom = 5030 - 1 - i;
-        c.Pen().SetColor(clNavy);
-        c.Polyline({{left, bottom}, {left, top}, {right, top}});
-        c.Pen().SetColor(clMaroon);
-        c.Polyline({{right, top}, {right, bottom}, {left - 1, bottom}});
-    }
-    for (Integer y = 0; y < 30; ++y)
-        for (Integer x = 0; x < 60; ++x) EXPECT_EQ(framed.Canvas().Pixel(x, y), ringByRing.Canvas().Pixel(x, y)) << x << "," << y;
+    DrawRingByRing(ringByRing.Canvas(), Rect(-5000, -5000, 5060, 5030), 6000);
+    ExpectSamePixels(framed, ringByRing);
 }
 
 // A panel of a damaged form description, its border and bevels 10^9 pixels wide: they are cut
@@ -96,8 +99,7 @@ TEST(PanelDescription, APanelOfFramesWiderThanAnyScreenDrawsTheRingsThatReachIt)
     EXPECT_EQ(hugeLines, wideLines);
     ASSERT_EQ(huge.Width(), wide.Width());
     ASSERT_EQ(huge.Height(), wide.Height());
-    for (Integer y = 0; y < huge.Height(); ++y)
-        for (Integer x = 0; x < huge.Width(); ++x) EXPECT_EQ(huge.Canvas().Pixel(x, y), wide.Canvas().Pixel(x, y)) << x << "," << y;
+    ExpectSamePixels(huge, wide);
 }
 
 }  // namespace
