@@ -85,6 +85,7 @@
 #include "platform/stdctrls/Grids.h"
 #include "platform/stdctrls/ListBox.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/PublishedDefaults.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 #include "styledcontrols/StyHTMLUnit.h"
 #include "tools/SampleModel.h"
@@ -469,19 +470,6 @@ void ReadMatrix(const String& file)
     Accept(m.LoadFromFile(file, true, true));
 }
 
-// A description written, read and written again.
-String WrittenAgain(const String& written)
-{
-    try {
-        TFormReader back(written);
-        std::unique_ptr<TComponent> copy(back.ReadRootComponent(nullptr));
-        return WriteComponentText(copy.get());
-    } catch (const Exception& e) {
-        std::cerr << e.Message().ToUtf8() << '\n';
-        throw TRoundTripFault{"form written back is refused"};
-    }
-}
-
 // A form description as a window is made of it: shown, resized smaller and larger, grabbed, and
 // written back, the description written reading again and writing back the same.
 void ReadForm(const String& file)
@@ -491,10 +479,9 @@ void ReadForm(const String& file)
     auto* form = dynamic_cast<TForm*>(root.get());
     if (!form) return;
     TestShowSizeAndGrab(form);
-    const String written = WriteComponentText(form);
-    const String again = WrittenAgain(written);
-    if (again != written) std::cerr << written.ToUtf8() << "----\n" << again.ToUtf8();
-    ExpectReadBack(again == written, "form written back writes back otherwise");
+    const String fault = ReadBackFault(form);
+    if (!fault.IsEmpty()) std::cerr << fault.ToUtf8() << '\n';
+    ExpectReadBack(fault.IsEmpty(), "form written back is refused or writes back otherwise");
     form->Hide();
 }
 

@@ -265,13 +265,13 @@ String FirstDifference(const String& written, const String& again)
     return String();
 }
 
-// What goes wrong when the host's description is read back: the reader's error, or the line that
-// the description read writes otherwise; empty when nothing does.
-String ReadBackFault(const THost& host)
+}  // namespace
+
+String ReadBackFault(TComponent* root)
 {
     String written;
     try {
-        written = WriteComponentText(host.Root.get());
+        written = WriteComponentText(root);
     } catch (const Exception& e) {
         return "not written: " + e.Message();
     }
@@ -283,6 +283,8 @@ String ReadBackFault(const THost& host)
     }
     return FirstDifference(written, WriteComponentText(back.get()));
 }
+
+namespace {
 
 void WalkValues(TClass cls, bool aligned, const std::set<String>& passedOver, std::vector<String>& found)
 {
@@ -304,7 +306,7 @@ void WalkValues(TClass cls, bool aligned, const std::set<String>& passedOver, st
             } catch (const Exception&) {
                 continue;   // a value the property refuses
             }
-            const String fault = ReadBackFault(host);
+            const String fault = ReadBackFault(host.Root.get());
             if (!fault.IsEmpty()) found.push_back(name + "." + walked.Name + " = " + trial.Text + ": " + fault);
         }
     }

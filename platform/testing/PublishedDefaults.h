@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/classes/Component.h"
 #include "platform/classes/Object.h"
 #include "platform/rtl/UString.h"
 
@@ -25,6 +26,11 @@ bool HeldObject(TObject* value);
 // ("TDIzure.Scale1X.RangeHigh"); classes that cannot be created and those made from a description
 // of their own (the program's forms) are not.
 std::vector<String> DefaultsUnlikeConstruction();
+
+// What goes wrong when the description of the root component is written, read back and written
+// again: "not written: " or "refused: " and the error, or the first line written otherwise
+// ("'Caption = ''AAAA''' written, 'Caption = ''AAAA''#13#10' read back"); empty when nothing does.
+String ReadBackFault(TComponent* root);
 
 // Every value given to a property of the registered classes (and of the persistent objects and
 // collection items they hold, the first of each class, "Font.Name", "Panels.Text") whose
