@@ -700,12 +700,14 @@ void TDateTimePicker::SetDateTime(TDateTime value)
 TDateTime TDateTimePicker::Date() const { return std::trunc(FDateTime); }
 
 // The day's whole part with the time of DateTime (a fraction's magnitude is the time on either
-// side of the epoch).
+// side of the epoch).  A day so far from the epoch that its number cannot hold the time keeps
+// the day alone, rather than a time that would round it to the next day.
 TDateTime TDateTimePicker::WithTime(TDateTime day) const
 {
     const TDateTime time = std::fabs(FDateTime - std::trunc(FDateTime));
     day = std::trunc(day);
-    return day < 0 ? day - time : day + time;
+    const TDateTime withTime = day < 0 ? day - time : day + time;
+    return std::trunc(withTime) == day ? withTime : day;
 }
 
 void TDateTimePicker::SetDate(TDateTime value) { SetDateTime(WithTime(value)); }

@@ -58,6 +58,17 @@ TEST_F(PickerForm, ShowsTheLongDateAndKeepsTheTime)
     EXPECT_EQ(Events.Changes, 0);   // the program's changes are not reported
 }
 
+TEST_F(PickerForm, ADayTooFarForItsTimeKeepsItsDay)
+{
+    // Beyond 2^52 days a day's number has no room for a time; near it, a late time would round
+    // the day up.
+    for (const TDateTime day : {1e15, -1e15, 1e16, 4503599627370495.0}) {
+        Picker->SetDateTime(0.99);
+        Picker->SetDate(day);
+        EXPECT_EQ(Picker->Date(), day) << day;
+    }
+}
+
 TEST_F(PickerForm, ShortDateWithTheSettingsSeparator)
 {
     FormatSettings.ShortDateFormat = "dd/mm/yyyy";
