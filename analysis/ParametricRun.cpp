@@ -592,25 +592,19 @@ TAccelerations TKeptInputs::ScaledAccelerations(double a) const
     return acc;
 }
 
-TStudyTextFile::TStudyTextFile(const String& fileName) : FName(fileName)
+TStudyTextFile::TStudyTextFile(const String& fileName) : FName(fileName), FFile(fileName)
 {
-    IOResult();  // an error left by someone else must not stop this file
-    AssignFile(FFile, FName);
-    Rewrite(FFile);
-    Check();
+    Check(FFile.Error() == 0);
 }
 
 void TStudyTextFile::WriteLine(const String& line)
 {
-    Writeln(FFile, line);
-    Check();
+    Check(FFile.Write(Utf16ToCp1252(line.u16()) + "\r\n"));
 }
 
 void TStudyTextFile::WriteCodePageLine(std::string_view bytes)
 {
-    WriteBytes(FFile, bytes);
-    WriteBytes(FFile, "\r\n");
-    Check();
+    Check(FFile.Write(bytes) && FFile.Write("\r\n"));
 }
 
 void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
@@ -640,10 +634,7 @@ void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
             slot.Text.append(slot.Line.data(), static_cast<size_t>(end - slot.Line.data()));
         }
     };
-    auto writeBlock = [&](const TSlot& slot) {
-        WriteBytes(FFile, slot.Text);
-        Check();
-    };
+    auto writeBlock = [&](const TSlot& slot) { Check(FFile.Write(slot.Text)); };
     if (helpers == 1) {
         TSlot slot;
         for (int b = 0; b < blocks; ++b) {
@@ -719,12 +710,11 @@ void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
 
 void TStudyTextFile::Close()
 {
-    CloseFile(FFile);
-    Check();
+    Check(FFile.Commit());
 }
 
-void TStudyTextFile::Check()
+void TStudyTextFile::Check(bool written)
 {
-    if (const int code = IOResult())
-        throw EInOutError("Cannot write file \"" + FName + "\"", code);
+    if (!written)
+        throw EInOutError("Cannot write file \"" + FName + "\": " + SystemErrorText(FFile.Error()), FFile.Error());
 }

@@ -13,7 +13,6 @@
 
 #include "analysis/AnalysisRun.h"
 #include "engine/Unites.h"
-#include "platform/rtl/FileIO.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/rtl/UString.h"
@@ -282,9 +281,11 @@ int AnalyseStudySteps(const TParametres& model, ILongRunHost& host, int threads,
 // of the lowest call that fails is raised again once every call has ended.
 void ParallelFor(int threads, int count, const std::function<void(int)>& work);
 
-// A text file written by a run, under the name its host gave (StudyFileName): created or
-// emptied, every line ended by CR LF. A file that cannot be created or written raises
-// EInOutError.
+// A text file written by a run, under the name its host gave (StudyFileName), every line ended by
+// CR LF, whole or not at all: its lines go to a new file beside it, which Close puts in its place,
+// replacing whatever stands there, a link too, never written through (TFileReplacement). A file
+// dropped before Close, or that cannot be written, leaves the place as it was and raises
+// EInOutError with the system's reason: "Cannot write file "/dams/mc.out": No space left on device".
 class TStudyTextFile {
 public:
     explicit TStudyTextFile(const String& fileName);
@@ -297,8 +298,9 @@ public:
     void Close();
 
 private:
-    void Check();
+    // Raises the failure when `written` is false.
+    void Check(bool written);
 
     String FName;
-    TextFile FFile;
+    TFileReplacement FFile;
 };

@@ -98,6 +98,41 @@ TEST_F(DamToolStudiesTest, StudiesTakeTheThreadCountAndPrintTheRate)
         EXPECT_EQ(Run("incremental", "steps.dam", "out", threads), 2) << threads;
 }
 
+// A link at a study file's place, symbolic or hard, is replaced by the study's file, never written
+// through: the file it leads to keeps its bytes, also the study's input values file when the
+// results file is a second name of it.
+TEST_F(DamToolStudiesTest, ALinkAtAFilesPlaceIsReplacedNotWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    Save("study.dam", MonteCarloModel(50));
+    Save("steps.dam", IncrementalModel());
+    const std::string victim = Folder.Make("outside/victim.txt", "victim\n");
+    fs::create_directories(Folder / "out");
+    fs::create_symlink("../outside/victim.txt", Folder / "out/Statistic.out");
+    fs::create_hard_link(victim, Folder / "out/PDF_CDF.in");
+    fs::create_symlink("../outside/victim.txt", Folder / "out/Incremental.out");
+    ASSERT_EQ(Run("montecarlo", "study.dam", "out"), 0) << ReadBytes(Folder / "stderr.txt");
+    ASSERT_EQ(Run("incremental", "steps.dam", "out"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_EQ(ReadBytes(victim), "victim\n");
+    EXPECT_EQ(fs::hard_link_count(victim), 1u);
+    for (const char* name : {"Statistic.in", "Statistic.out", "PDF_CDF.in", "PDF_CDF.out", "Incremental.out"}) {
+        EXPECT_FALSE(fs::is_symlink(Folder / "out/" + name)) << name;
+        EXPECT_GT(ReadCrLfLines(Folder / "out/" + name).size(), 20u) << name;
+    }
+
+    // The results file a second name of the input values file: each holds its own values.
+    const std::string inputs = ReadBytes(Folder / "out/Statistic.in");
+    fs::remove(Folder / "out/Statistic.out");
+    fs::create_hard_link(Folder / "out/Statistic.in", Folder / "out/Statistic.out");
+    ASSERT_EQ(Run("montecarlo", "study.dam", "out"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_EQ(ReadBytes(Folder / "out/Statistic.in"), inputs);   // the same draws from a program start
+    EXPECT_EQ(ReadCrLfLines(Folder / "out/Statistic.in")[0].substr(0, 3), "ft ");
+    EXPECT_EQ(ReadCrLfLines(Folder / "out/Statistic.out")[0].substr(0, 13), "U/S crack (%)");
+    EXPECT_EQ(WrittenFiles(), (std::set<std::string>{"study.dam", "steps.dam", "outside/victim.txt", "out/Statistic.in",
+                                                     "out/Statistic.out", "out/PDF_CDF.in", "out/PDF_CDF.out",
+                                                     "out/Incremental.out"}));
+}
+
 // Wherever a model's names lead (up, to another folder, to a drive in the form of another
 // system), each file goes into the output folder under the last part of its name, and nowhere
 // else.

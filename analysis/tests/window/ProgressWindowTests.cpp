@@ -497,11 +497,11 @@ TEST(ProgressWindow, AStudyThatFailsUnderWayEndsWithTheAnalysisAndTheOtherStudyK
         int Simulations;
     } cases[] = {
         {"Probabilistic Analysis in Progress", "mc.out",
-         "Probabilistic analysis stopped: Cannot write file \"{model}/mc.out\".",
+         "Probabilistic analysis stopped: Cannot write file \"{model}/mc.out\": Is a directory.",
          "Incremental Laod Analysis Done - Probabilistic Analysis Failed",
          {"Parametric Analysis:", "Incremental Load Analysis"}, 0},
         {"Incremental Load Analysis in Progress", "steps.out",
-         "Incremental load analysis stopped: Cannot write file \"{model}/steps.out\".",
+         "Incremental load analysis stopped: Cannot write file \"{model}/steps.out\": Is a directory.",
          "Incremental Load Analysis Failed", {"Parametric Analysis:", "Monte-Carlo simulation"}, 40}};
     TParametres analysed = CrackingStudyModel();
     TSilentAnalysisHost silent;
