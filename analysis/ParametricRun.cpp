@@ -22,11 +22,11 @@
 namespace {
 
 // The study run, its failure told through the host; a refused analysis names the study itself.
-TStudyOutcome RunStudy(ILongRunHost& host, const char* study, const std::function<bool()>& run)
+TStudyOutcome RunStudy(ILongRunHost& host, const char* study, const std::function<TStudyOutcome()>& run)
 {
     String reason;
     try {
-        return run() ? TStudyOutcome::Done : TStudyOutcome::NotRun;
+        return run();
     } catch (const EAnalysisRefused& e) {
         host.FailLongRun(e.Message());
         return TStudyOutcome::Failed;
@@ -48,11 +48,21 @@ TStudyOutcome RunStudy(ILongRunHost& host, const char* study, const std::functio
 TParametricRuns ParametricRuns(ILongRunHost& host)
 {
     TParametricRuns runs;
-    runs.StatisticalAnalyses = [&host](TParametres& model) {
-        return RunStudy(host, "Probabilistic analysis", [&] { return StatisticalAnalyses(model, host); });
+    // A study that ran fewer steps than it was asked for was stopped.
+    auto outcome = [](bool ran, int done, int asked) {
+        return !ran ? TStudyOutcome::NotRun : done < asked ? TStudyOutcome::Stopped : TStudyOutcome::Done;
     };
-    runs.IncrementalLoadAnalysis = [&host](TParametres& model) {
-        return RunStudy(host, "Incremental load analysis", [&] { return IncrementalLoadAnalysis(model, host); });
+    runs.StatisticalAnalyses = [&host, outcome](TParametres& model) {
+        return RunStudy(host, "Probabilistic analysis", [&] {
+            const bool ran = StatisticalAnalyses(model, host);
+            return outcome(ran, model.StatResult.simulations, SimulationsAsked(model.Statistiques));
+        });
+    };
+    runs.IncrementalLoadAnalysis = [&host, outcome](TParametres& model) {
+        return RunStudy(host, "Incremental load analysis", [&] {
+            const bool ran = IncrementalLoadAnalysis(model, host);
+            return outcome(ran, model.IncrementLoad.AnalysisSteps, IncrementalStepsAsked(model.IncrementLoad));
+        });
     };
     return runs;
 }

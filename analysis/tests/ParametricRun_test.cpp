@@ -222,6 +222,49 @@ TEST(ParametricRunTest, PercentDone)
     EXPECT_EQ(PercentOf(1, 0), 100);
 }
 
+// A study the user stops says so in the window's title, as a failed one does, and its summary
+// names the steps done of those asked; its statistics and file are those of the steps done.
+TEST(ParametricRunTest, AStoppedStudySaysSoInTheTitleAndTheSummary)
+{
+    const struct {
+        int StoppedAt;   // counting the simulations, then the steps
+        const char* Title;
+        const char* MonteCarloSummary;
+        const char* IncrementalSummary;
+        size_t MonteCarloLines, IncrementalLines;
+    } cases[] = {
+        {7, "Incremental Laod Analysis Done - Probabilistic Analysis Stopped",
+         "Summary of Monte-Carlo - 7 of 20 simulations", "Summary of Incremental Load Analyses", 7, 21},
+        {25, "Incremental Load Analysis Stopped", "Summary of Monte-Carlo",
+         "Summary of Incremental Load Analyses - 5 of 21 steps", 20, 5},
+        {0, "Incremental Laod Analysis Done", "Summary of Monte-Carlo", "Summary of Incremental Load Analyses", 20,
+         21}};
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const CurrentFolder here(folder.Path());
+        TParametres m = MonteCarloModel(20);
+        m.IncrementLoad = IncrementalModel().IncrementLoad;
+        m.IncrementLoad.FichierOutput = "Incremental.out";
+        struct : TSilentAnalysisHost {
+            void SetRunTitle(const String& title) override { Title = title; }
+            String Title;
+        } analysisHost;
+        StoppingHost host(c.StoppedAt);
+        RunAnalysis(m, analysisHost, ParametricRuns(host));
+        EXPECT_EQ(analysisHost.Title, c.Title) << c.StoppedAt;
+        // The summaries' titles, without how often the joint carries no stresses.
+        auto summary = [&](int table) {
+            const std::string caption = LoadTable(m, table, TFormatSettings::English()).Caption.ToUtf8();
+            return caption.substr(0, caption.find(" - no stresses"));
+        };
+        EXPECT_EQ(summary(16), c.MonteCarloSummary) << c.StoppedAt;
+        EXPECT_EQ(summary(17), c.IncrementalSummary) << c.StoppedAt;
+        EXPECT_EQ(m.StatResult.simulations, static_cast<int>(c.MonteCarloLines)) << c.StoppedAt;
+        EXPECT_EQ(ReadCrLfLines(folder / "Statistic.out").size(), 1 + c.MonteCarloLines + 1 + 9) << c.StoppedAt;
+        EXPECT_EQ(ReadCrLfLines(folder / "Incremental.out").size(), 1 + c.IncrementalLines) << c.StoppedAt;
+    }
+}
+
 TEST(ParametricRunTest, TheAnalysisRunsTheRequestedStudies)
 {
     ScratchFolder folder;
