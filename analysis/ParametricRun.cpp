@@ -1,6 +1,7 @@
 #include "analysis/ParametricRun.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -67,15 +68,27 @@ TParametricRuns ParametricRuns(ILongRunHost& host)
     return runs;
 }
 
+int StudyThreadsOf(const std::string& text)
+{
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    int n = 0;
+    const bool read = std::from_chars(text.data(), text.data() + text.size(), n).ec == std::errc();
+    return digits && read && n >= 1 && n <= MaxStudyThreads ? n : 0;
+}
+
 int StudyThreadCount()
 {
-    if (const char* text = std::getenv("DORVANE_THREADS")) {
-        char* end = nullptr;
-        const long n = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && n >= 1)
-            return static_cast<int>(std::min(n, 1024L));
-    }
+    if (const char* text = std::getenv("DORVANE_THREADS"))
+        if (const int n = StudyThreadsOf(text))
+            return n;
     return std::max(static_cast<int>(TThread::ProcessorCount()), 1);
+}
+
+String ILongRunHost::StudyFilesRemedy(bool monteCarlo) const
+{
+    const char* window =
+        monteCarlo ? "Probabilistic Analyses - Output Options" : "Incremental Load Analysis - Output Options";
+    return String("Choose other file names in the window \"") + window + "\"";
 }
 
 String StudyFilePath(const String& storedName, const String& folder)
@@ -230,9 +243,7 @@ String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost
     for (const String& reason : reasons)
         text += (text.IsEmpty() ? "" : "; ") + reason;
     if (unwritable)
-        text += String(". Choose other file names in the window \"") +
-                (monteCarlo ? "Probabilistic Analyses - Output Options" : "Incremental Load Analysis - Output Options") +
-                "\"";
+        text += ". " + host.StudyFilesRemedy(monteCarlo);
     return text;
 }
 

@@ -16,11 +16,13 @@ namespace {
 
 class DamToolStudiesTest : public ::testing::Test {
 protected:
+    // damtool COMMAND MODEL FOLDER THREADS, with the variables `environment` ("NAME=value") set.
     int Run(const std::string& command, const std::string& model, const std::string& folder,
-            const std::string& threads = "")
+            const std::string& threads = "", const std::string& environment = "")
     {
-        const std::string line = std::string(DAMTOOL) + " " + command + " '" + Folder / model + "' '" +
-                                 Folder / folder + "' " + threads + " > '" + Folder / "stdout.txt" + "' 2> '" + Folder / "stderr.txt" + "'";
+        const std::string line = environment + " " + std::string(DAMTOOL) + " " + command + " '" + Folder / model +
+                                 "' '" + Folder / folder + "' " + threads + " > '" + Folder / "stdout.txt" + "' 2> '" +
+                                 Folder / "stderr.txt" + "'";
         const int status = std::system(line.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -98,6 +100,35 @@ TEST_F(DamToolStudiesTest, StudiesTakeTheThreadCountAndPrintTheRate)
         EXPECT_EQ(Run("incremental", "steps.dam", "out", threads), 2) << threads;
 }
 
+// A thread count, as the THREADS argument or the variable DORVANE_THREADS, that is no whole number
+// from 1 to 1024 is refused as a usage error naming it, before the model is read; an empty
+// variable counts as none.
+TEST_F(DamToolStudiesTest, AThreadCountThatIsNoWholeNumberFromOneTo1024IsRefused)
+{
+    Save("steps.dam", IncrementalModel());
+    for (const char* count : {"0", "-1", "abc", "2 ", " 2", "+2", "1025", "2147483647", "99999999999999999999", ""}) {
+        for (const bool variable : {false, true}) {
+            const std::string quoted = std::string("'") + count + "'";
+            const int code = variable ? Run("incremental", "steps.dam", "out", "", "DORVANE_THREADS=" + quoted)
+                                      : Run("incremental", "steps.dam", "out", quoted);
+            if (variable && !*count) {
+                EXPECT_EQ(code, 0) << "empty variable";
+                continue;
+            }
+            EXPECT_EQ(code, 2) << count << (variable ? " in the variable" : " as argument");
+            EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), std::string("damtool incremental: the thread count ") +
+                                                            (variable ? "DORVANE_THREADS" : "THREADS") + " \"" +
+                                                            count + "\" is not a whole number from 1 to 1024\n");
+            EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "") << count;
+        }
+    }
+    EXPECT_EQ(WrittenFiles(), (std::set<std::string>{"steps.dam", "out/Incremental.out"}));
+    for (const char* count : {"1", "1024", "0002"})
+        EXPECT_EQ(Run("incremental", "steps.dam", "out", "", std::string("DORVANE_THREADS=") + count), 0) << count;
+    EXPECT_TRUE(std::regex_search(ReadBytes(Folder / "stderr.txt"), std::regex(" on 2 threads: ")));
+    EXPECT_EQ(Run("incremental", "steps.dam", "out", "1024", "DORVANE_THREADS=x"), 0);   // the argument first
+}
+
 // A link at a study file's place, symbolic or hard, is replaced by the study's file, never written
 // through: the file it leads to keeps its bytes, also the study's input values file when the
 // results file is a second name of it.
@@ -131,6 +162,21 @@ TEST_F(DamToolStudiesTest, ALinkAtAFilesPlaceIsReplacedNotWrittenThrough)
     EXPECT_EQ(WrittenFiles(), (std::set<std::string>{"study.dam", "steps.dam", "outside/victim.txt", "out/Statistic.in",
                                                      "out/Statistic.out", "out/PDF_CDF.in", "out/PDF_CDF.out",
                                                      "out/Incremental.out"}));
+}
+
+// Files the tool cannot write in OUTDIR are refused before any simulation with what a user of the
+// command line can do about it, not with the program's window.
+TEST_F(DamToolStudiesTest, FilesThatCannotBeWrittenInTheOutputFolderAreRefusedBeforeTheStudy)
+{
+    Save("study.dam", MonteCarloModel(50));
+    Folder.Folder("out/Statistic.out");
+    EXPECT_EQ(Run("montecarlo", "study.dam", "out"), 1);
+    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"),
+              "Probabilistic analysis not run: the output option \"Save output Parameter in File:\" names " +
+                  Folder / "out/Statistic.out" +
+                  ", which is a folder. Choose another OUTDIR, or other file names stored in the model.\n");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "");
+    EXPECT_EQ(WrittenFiles(), std::set<std::string>{"study.dam"});
 }
 
 // Wherever a model's names lead (up, to another folder, to a drive in the form of another
