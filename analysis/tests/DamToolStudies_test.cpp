@@ -1,12 +1,18 @@
 // damtool montecarlo and incremental on a model file; DAMTOOL names the tool.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "analysis/Statistic.h"
 #include "analysis/tests/StudyModel.h"
@@ -127,6 +133,79 @@ TEST_F(DamToolStudiesTest, AThreadCountThatIsNoWholeNumberFromOneTo1024IsRefused
         EXPECT_EQ(Run("incremental", "steps.dam", "out", "", std::string("DORVANE_THREADS=") + count), 0) << count;
     EXPECT_TRUE(std::regex_search(ReadBytes(Folder / "stderr.txt"), std::regex(" on 2 threads: ")));
     EXPECT_EQ(Run("incremental", "steps.dam", "out", "1024", "DORVANE_THREADS=x"), 0);   // the argument first
+}
+
+// SIGINT or SIGTERM while the tool writes a study file (caught as soon as that file changes or a
+// new name beside it appears) ends it and leaves the files written before it whole, the others
+// whole or as the previous run left them, and no other file.
+TEST_F(DamToolStudiesTest, ASignalWhileTheFilesAreWrittenLeavesNoFileCutShort)
+{
+    constexpr int Simulations = 100000;
+    const int classes = MonteCarloModel(1).Statistiques.nPoints;
+    Save("study.dam", MonteCarloModel(Simulations));
+    // In the order they are written, with their lines.
+    const std::vector<std::pair<std::string, size_t>> files = {{"Statistic.in", Simulations + 1},
+                                                               {"PDF_CDF.in", classes + 2},
+                                                               {"PDF_CDF.out", classes + 2},
+                                                               {"Statistic.out", Simulations + 1 + 1 + 9}};
+    const struct {
+        int Signal;
+        size_t During;   // the file written when the signal comes
+    } cases[] = {{SIGINT, 0}, {SIGTERM, 0}, {SIGINT, 3}};
+    for (const auto& c : cases) {
+        const std::string during = files[c.During].first;
+        SCOPED_TRACE("signal " + std::to_string(c.Signal) + " during " + during);
+        for (const auto& [name, count] : files)
+            Folder.Make("out/" + name, "previous");
+        const std::string tool = DAMTOOL, model = Folder / "study.dam", out = Folder / "out",
+                          console = Folder / "console.txt";
+        const char* const arguments[] = {tool.c_str(), "montecarlo", model.c_str(), out.c_str(), "2", nullptr};
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int output = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            ::dup2(output, 1);
+            ::dup2(output, 2);
+            ::signal(c.Signal, SIG_DFL);   // as a shell starts it in the foreground
+            ::execv(arguments[0], const_cast<char* const*>(arguments));
+            ::_exit(127);
+        }
+        auto writing = [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(out)) {
+                const std::string name = entry.path().filename().string();
+                std::error_code ec;
+                if (name.starts_with(during) && (name != during || std::filesystem::file_size(entry.path(), ec) != 8))
+                    return true;
+            }
+            return false;
+        };
+        int status = 0;
+        bool signalled = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (!signalled && writing()) {
+                ::kill(child, c.Signal);
+                signalled = true;
+            }
+            if (std::chrono::steady_clock::now() > end)
+                ::kill(child, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_TRUE(signalled);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << status << " " << ReadBytes(console);
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"PDF_CDF.in", "PDF_CDF.out", "Statistic.in", "Statistic.out"}));
+        // The file written when the signal came, and those after it, are most often the previous
+        // ones; a slow look at the folder may have let the tool put one more in place.
+        for (size_t i = 0; i < files.size(); ++i) {
+            const std::string file = out + "/" + files[i].first;
+            if (i < c.During || ReadBytes(file) != "previous") {
+                EXPECT_EQ(ReadCrLfLines(file).size(), files[i].second) << files[i].first;
+            }
+        }
+    }
 }
 
 // A link at a study file's place, symbolic or hard, is replaced by the study's file, never written
