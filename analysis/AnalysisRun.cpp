@@ -102,10 +102,13 @@ std::vector<TJointResult> JointResults(const TJoint& joint)
 
 String NotFiniteText(double v) { return std::isnan(v) ? " is not a number" : " is infinite"; }
 
-// The title of a study that did not end done: "Probabilistic Analysis Not Run", "... Failed".
+// The title of a study that did not end done: "Probabilistic Analysis Not Run", "... Failed",
+// "... Stopped".
 String StudyTitle(const char* study, TStudyOutcome outcome)
 {
-    return String(study) + (outcome == TStudyOutcome::NotRun ? " Not Run" : " Failed");
+    return String(study) + (outcome == TStudyOutcome::NotRun   ? " Not Run"
+                            : outcome == TStudyOutcome::Failed ? " Failed"
+                                                               : " Stopped");
 }
 
 } // namespace
@@ -223,7 +226,8 @@ void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns&
     host.SetRunTitle("Analysis Done");
     host.CombinationsDone();
 
-    // A study that did not run or failed says so in the title, also after a later study is done.
+    // A study that did not run, failed or was stopped says so in the title, also after a later
+    // study is done.
     String notDone;
     if (model.Statistiques.AnalysesDemandees && parametric.StatisticalAnalyses) {
         host.SetRunTitle("Probabilistic Analysis in Progress");

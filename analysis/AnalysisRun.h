@@ -42,10 +42,11 @@ public:
     void CombinationsDone() override {}
 };
 
-// How a parametric study ended: done; not run, its request refused before it began; or failed once
+// How a parametric study ended: done; not run, its request refused before it began; failed once
 // under way (a file that cannot be written after all, a result that is not a number), the model
-// keeping its analysis.
-enum class TStudyOutcome { Done, NotRun, Failed };
+// keeping its analysis; or stopped by the user before all its steps, its results and files those
+// of the steps done.
+enum class TStudyOutcome { Done, NotRun, Failed, Stopped };
 
 // The Monte-Carlo and incremental-load analyses, which their window provides; a run whose
 // host provides none skips the requested analysis.

@@ -168,6 +168,15 @@ int IncrementalStepCount(double S, double E, double I)
     return static_cast<int>(std::abs(Round((E - S) / I))) + 1;
 }
 
+int IncrementalStepsAsked(const TIncrementLoad& il)
+{
+    const int L = il.Loading;
+    if (L < 1 || L > 7)
+        return 0;
+    const double steps = std::abs((il.EndValue[L] - il.StartValue[L]) / il.IncrementValue[L]);
+    return steps < 1e9 ? IncrementalStepCount(il.StartValue[L], il.EndValue[L], il.IncrementValue[L]) : 0;
+}
+
 bool IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)
 {
     String problem = IncrementRequestProblem(Param);

@@ -8,6 +8,9 @@
 
 // The number of steps from S to E by I: |Round((E - S) / I)| + 1.
 int IncrementalStepCount(double S, double E, double I);
+// The steps a run of the request is asked for (IncrementalStepCount of the chosen load); 0 for a
+// request that names no load or gives no number of steps.
+int IncrementalStepsAsked(const TIncrementLoad& il);
 
 // The run of IncrementLoad on the analysed model. Loading: 1 normal upstream level,
 // 2 flood upstream level, 3 peak horizontal ground acceleration, 4 last applied force,

@@ -1,6 +1,7 @@
 #include "analysis/ParametricRun.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -22,11 +23,11 @@
 namespace {
 
 // The study run, its failure told through the host; a refused analysis names the study itself.
-TStudyOutcome RunStudy(ILongRunHost& host, const char* study, const std::function<bool()>& run)
+TStudyOutcome RunStudy(ILongRunHost& host, const char* study, const std::function<TStudyOutcome()>& run)
 {
     String reason;
     try {
-        return run() ? TStudyOutcome::Done : TStudyOutcome::NotRun;
+        return run();
     } catch (const EAnalysisRefused& e) {
         host.FailLongRun(e.Message());
         return TStudyOutcome::Failed;
@@ -48,24 +49,46 @@ TStudyOutcome RunStudy(ILongRunHost& host, const char* study, const std::functio
 TParametricRuns ParametricRuns(ILongRunHost& host)
 {
     TParametricRuns runs;
-    runs.StatisticalAnalyses = [&host](TParametres& model) {
-        return RunStudy(host, "Probabilistic analysis", [&] { return StatisticalAnalyses(model, host); });
+    // A study that ran fewer steps than it was asked for was stopped.
+    auto outcome = [](bool ran, int done, int asked) {
+        return !ran ? TStudyOutcome::NotRun : done < asked ? TStudyOutcome::Stopped : TStudyOutcome::Done;
     };
-    runs.IncrementalLoadAnalysis = [&host](TParametres& model) {
-        return RunStudy(host, "Incremental load analysis", [&] { return IncrementalLoadAnalysis(model, host); });
+    runs.StatisticalAnalyses = [&host, outcome](TParametres& model) {
+        return RunStudy(host, "Probabilistic analysis", [&] {
+            const bool ran = StatisticalAnalyses(model, host);
+            return outcome(ran, model.StatResult.simulations, SimulationsAsked(model.Statistiques));
+        });
+    };
+    runs.IncrementalLoadAnalysis = [&host, outcome](TParametres& model) {
+        return RunStudy(host, "Incremental load analysis", [&] {
+            const bool ran = IncrementalLoadAnalysis(model, host);
+            return outcome(ran, model.IncrementLoad.AnalysisSteps, IncrementalStepsAsked(model.IncrementLoad));
+        });
     };
     return runs;
 }
 
+int StudyThreadsOf(const std::string& text)
+{
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    int n = 0;
+    const bool read = std::from_chars(text.data(), text.data() + text.size(), n).ec == std::errc();
+    return digits && read && n >= 1 && n <= MaxStudyThreads ? n : 0;
+}
+
 int StudyThreadCount()
 {
-    if (const char* text = std::getenv("DORVANE_THREADS")) {
-        char* end = nullptr;
-        const long n = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && n >= 1)
-            return static_cast<int>(std::min(n, 1024L));
-    }
+    if (const char* text = std::getenv("DORVANE_THREADS"))
+        if (const int n = StudyThreadsOf(text))
+            return n;
     return std::max(static_cast<int>(TThread::ProcessorCount()), 1);
+}
+
+String ILongRunHost::StudyFilesRemedy(bool monteCarlo) const
+{
+    const char* window =
+        monteCarlo ? "Probabilistic Analyses - Output Options" : "Incremental Load Analysis - Output Options";
+    return String("Choose other file names in the window \"") + window + "\"";
 }
 
 String StudyFilePath(const String& storedName, const String& folder)
@@ -220,9 +243,7 @@ String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost
     for (const String& reason : reasons)
         text += (text.IsEmpty() ? "" : "; ") + reason;
     if (unwritable)
-        text += String(". Choose other file names in the window \"") +
-                (monteCarlo ? "Probabilistic Analyses - Output Options" : "Incremental Load Analysis - Output Options") +
-                "\"";
+        text += ". " + host.StudyFilesRemedy(monteCarlo);
     return text;
 }
 
@@ -592,25 +613,19 @@ TAccelerations TKeptInputs::ScaledAccelerations(double a) const
     return acc;
 }
 
-TStudyTextFile::TStudyTextFile(const String& fileName) : FName(fileName)
+TStudyTextFile::TStudyTextFile(const String& fileName) : FName(fileName), FFile(fileName)
 {
-    IOResult();  // an error left by someone else must not stop this file
-    AssignFile(FFile, FName);
-    Rewrite(FFile);
-    Check();
+    Check(FFile.Error() == 0);
 }
 
 void TStudyTextFile::WriteLine(const String& line)
 {
-    Writeln(FFile, line);
-    Check();
+    Check(FFile.Write(Utf16ToCp1252(line.u16()) + "\r\n"));
 }
 
 void TStudyTextFile::WriteCodePageLine(std::string_view bytes)
 {
-    WriteBytes(FFile, bytes);
-    WriteBytes(FFile, "\r\n");
-    Check();
+    Check(FFile.Write(bytes) && FFile.Write("\r\n"));
 }
 
 void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
@@ -640,10 +655,7 @@ void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
             slot.Text.append(slot.Line.data(), static_cast<size_t>(end - slot.Line.data()));
         }
     };
-    auto writeBlock = [&](const TSlot& slot) {
-        WriteBytes(FFile, slot.Text);
-        Check();
-    };
+    auto writeBlock = [&](const TSlot& slot) { Check(FFile.Write(slot.Text)); };
     if (helpers == 1) {
         TSlot slot;
         for (int b = 0; b < blocks; ++b) {
@@ -719,12 +731,11 @@ void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
 
 void TStudyTextFile::Close()
 {
-    CloseFile(FFile);
-    Check();
+    Check(FFile.Commit());
 }
 
-void TStudyTextFile::Check()
+void TStudyTextFile::Check(bool written)
 {
-    if (const int code = IOResult())
-        throw EInOutError("Cannot write file \"" + FName + "\"", code);
+    if (!written)
+        throw EInOutError("Cannot write file \"" + FName + "\": " + SystemErrorText(FFile.Error()), FFile.Error());
 }

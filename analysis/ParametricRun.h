@@ -9,17 +9,22 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "analysis/AnalysisRun.h"
 #include "engine/Unites.h"
-#include "platform/rtl/FileIO.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/rtl/UString.h"
 
-// The threads the studies use: the number the environment variable DORVANE_THREADS gives
-// (1 or more), else the machine's processor count.
+// The most threads a study runs on.
+constexpr int MaxStudyThreads = 1024;
+// The thread count a text gives: a whole number from 1 to MaxStudyThreads, in digits alone; 0 for
+// any other text ("0", "-1", "abc", "2 ").
+int StudyThreadsOf(const std::string& text);
+// The threads the studies use: the count the environment variable DORVANE_THREADS gives
+// (StudyThreadsOf), else the machine's processor count.
 int StudyThreadCount();
 
 // The full name of the file a study writes for a name stored in the model, as the program reads
@@ -90,6 +95,9 @@ public:
     // The threads a run analyses its steps on; 1 analyses them one after the other on the
     // calling thread, reporting every step.
     virtual int StudyThreads() const { return StudyThreadCount(); }
+    // What the user can do about study files that cannot be written where the host puts them, said
+    // after the reasons: here choose other names in the study's output options window.
+    virtual String StudyFilesRemedy(bool monteCarlo) const;
     // Where the file of a name stored in the model goes (here StudyFilePath in the current folder);
     // empty when the run is not to write it.
     virtual String StudyFilePlace(const String& storedName) { return StudyFilePath(storedName, String()); }
@@ -104,9 +112,9 @@ public:
 // the model asks for that one too ("the output options "Save Input Parameter in File:" and "Save
 // output Parameter in File:" both name the file /dams/same.txt"); a row's file cannot be written
 // there (its folder does not exist or cannot be written to, or the file cannot be, or it is a
-// folder), which ends with the window where the user chooses another: ". Choose other file names
-// in the window "Probabilistic Analyses - Output Options"". Empty when they can. Rows the host
-// does not write are left out.
+// folder), which ends with what the user can do about it (host.StudyFilesRemedy): ". Choose other
+// file names in the window "Probabilistic Analyses - Output Options"". Empty when they can. Rows
+// the host does not write are left out.
 String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost& host);
 
 // A host without a window: keeps the flag, the last percentage, the entries, and the
@@ -282,9 +290,11 @@ int AnalyseStudySteps(const TParametres& model, ILongRunHost& host, int threads,
 // of the lowest call that fails is raised again once every call has ended.
 void ParallelFor(int threads, int count, const std::function<void(int)>& work);
 
-// A text file written by a run, under the name its host gave (StudyFileName): created or
-// emptied, every line ended by CR LF. A file that cannot be created or written raises
-// EInOutError.
+// A text file written by a run, under the name its host gave (StudyFileName), every line ended by
+// CR LF, whole or not at all: its lines go to a new file beside it, which Close puts in its place,
+// replacing whatever stands there, a link too, never written through (TFileReplacement). A file
+// dropped before Close, or that cannot be written, leaves the place as it was and raises
+// EInOutError with the system's reason: "Cannot write file "/dams/mc.out": No space left on device".
 class TStudyTextFile {
 public:
     explicit TStudyTextFile(const String& fileName);
@@ -297,8 +307,9 @@ public:
     void Close();
 
 private:
-    void Check();
+    // Raises the failure when `written` is false.
+    void Check(bool written);
 
     String FName;
-    TextFile FFile;
+    TFileReplacement FFile;
 };

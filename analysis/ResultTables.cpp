@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/IncrementalLoads.h"
 #include "analysis/JointChecks.h"
 #include "analysis/Statistic.h"
 #include "platform/rtl/RtlMath.h"
@@ -401,6 +402,9 @@ void WriteMonteCarloSummary(TTableWriter& w)
         for (Integer col = 5; col < columns; ++col)
             t.SetCell(col, row, failure ? w.StudyNumber("%12.7e", estimates[col - 5]) : String(NoValueCell));
     }
+    // A run stopped before its end: the statistics are those of the simulations done.
+    if (const int asked = SimulationsAsked(model.Statistiques); s.simulations > 0 && s.simulations < asked)
+        t.Caption += Format(" - %d of %d simulations", {s.simulations, asked}, w.Settings);
     // The stresses of a joint that carries none are left out of their statistics: say how often.
     if (without > 0)
         t.Caption += Format(" - no stresses in %d of %d simulations", {without, s.simulations}, w.Settings);
@@ -458,6 +462,9 @@ void WriteIncrementalSummary(TTableWriter& w)
             t.SetCell(q, row, shown ? w.StudyNumber("%10.3f", steps[i]) : String());
         }
     }
+    // A run that ended before its last step: the rows are those of the steps done.
+    if (const Integer asked = IncrementalStepsAsked(il); M > 0 && M < asked)
+        t.Caption += Format(" - %d of %d steps", {M, asked}, w.Settings);
     // The steps where the joint carries no stresses, which the rows shown may miss.
     Integer without = 0;
     for (Integer i = 1; i <= M; ++i)

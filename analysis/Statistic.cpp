@@ -710,6 +710,11 @@ void MakeStatistics(TParametres& Param, int count, ILongRunHost& host, const TFo
     WriteStatistics(Param, count, Summaries(Param, count, threads), host, settings, threads);
 }
 
+int SimulationsAsked(const TStatistiques& st)
+{
+    return std::max(st.NombreAnalyses, 1);
+}
+
 bool HasFailureProbability(int q)
 {
     return q >= 1 && q <= 7;

@@ -69,6 +69,9 @@ TStudyColumn StatisticColumn(const TFormatSettings& settings);
 void MakeStatistics(TParametres& Param, int count, ILongRunHost& host, const TFormatSettings& settings = FormatSettings,
                     int threads = 1);
 
+// The simulations a Monte-Carlo run is asked for: NombreAnalyses, and at least one.
+int SimulationsAsked(const TStatistiques& st);
+
 // Reads a user density from its text file: a first line holding the number N of points
 // (the rest of the line skipped), then N lines each beginning with one ordinate (decimal
 // point). Returns the error the probabilistic input window shows, empty when the density

@@ -2,11 +2,13 @@
 #include "app/Main.h"
 #include "platform/backend/qt/QtServices.h"
 #include "platform/backend/qt/QtWindows.h"
+#include "platform/rtl/FileSys.h"
 
 #include <cstdio>
 
 int main()
 {
+    RemoveReplacementsOnSignals();
     try {
         InitQtWindows();
         InitQtServices();

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -713,18 +712,6 @@ bool ReadWholeFile(const String& fileName, std::vector<Byte>& data)
     return ok;
 }
 
-bool WriteAll(int fd, const std::vector<Byte>& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A file the user may not write is kept, as writing it in place would fail. The superuser
 // may write any file, yet a file without any write permission stays read-only for him too.
 bool MayReplace(const fs::path& target)
@@ -735,19 +722,8 @@ bool MayReplace(const fs::path& target)
            (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-// A renamed file keeps its new name over a power loss only once its folder is on disk too.
-// False when the folder's sync fails; a folder that cannot be opened for it (no read
-// permission) is left to the system.
-bool SyncFolder(const fs::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // a file system that cannot sync a folder
-    ::close(fd);
-    return ok;
-}
-
-// The file image goes to a new file beside the target, which then replaces the target.
+// The file image goes to a new file beside the target, which then replaces the target. A link
+// is followed: the file it leads to is replaced.
 bool ReplaceFile(const String& fileName, const std::vector<Byte>& data)
 {
     fs::path target = PathOf(fileName);
@@ -757,26 +733,8 @@ bool ReplaceFile(const String& fileName, const std::vector<Byte>& data)
         if (ec) return false;
     }
     if (!MayReplace(target)) return false;
-    static std::atomic<unsigned> serial{0};
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target;
-        temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return SyncFolder(target.parent_path());
+    TFileReplacement file{String(target.string())};
+    return file.Write(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())) && file.Commit();
 }
 
 // ---- Reading the groups of a file -----------------------------------------------------------------

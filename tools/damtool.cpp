@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/Fichier.h"
+#include "platform/rtl/FileSys.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ bool WriteModelFile(const std::string& fileName, TParametres& model)
 
 int main(int argc, char** argv)
 {
+    RemoveReplacementsOnSignals();
     if (argc < 2) return Usage();
     for (const TDamToolCommand& c : Commands())
         if (std::strcmp(argv[1], c.Name) == 0) return RunCommand(c, TDamToolArgs(argv + 2, argv + argc));

@@ -2,6 +2,7 @@
 // parametric studies, writing the study's text files into a folder.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,19 +18,20 @@ namespace {
 
 using TStudy = void (*)(TParametres& model, ILongRunHost& host);
 
-// The thread count of the optional third argument (1 or more), else the studies' own;
-// 0 for an argument that is no such count.
-int ThreadsArgument(const TDamToolArgs& args)
+// The thread count of the optional third argument, else of the environment variable
+// DORVANE_THREADS (an empty one counts as none), else every processor. A count that is no whole
+// number from 1 to MaxStudyThreads is refused on stderr, naming where it came from: 0.
+int ThreadsArgument(const TDamToolArgs& args, const char* command)
 {
-    if (args.size() < 3)
+    const char* variable = std::getenv("DORVANE_THREADS");
+    if (args.size() < 3 && (!variable || !*variable))
         return StudyThreadCount();
-    size_t end = 0;
-    try {
-        const int n = std::stoi(args[2], &end);
-        return end == args[2].size() && n >= 1 ? n : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
+    const std::string text = args.size() >= 3 ? args[2] : variable;
+    if (const int n = StudyThreadsOf(text))
+        return n;
+    std::cerr << "damtool " << command << ": the thread count " << (args.size() >= 3 ? "THREADS" : "DORVANE_THREADS")
+              << " \"" << text << "\" is not a whole number from 1 to " << MaxStudyThreads << "\n";
+    return 0;
 }
 
 // A run without a window that writes every file of the study into one folder, under the last
@@ -38,6 +40,10 @@ int ThreadsArgument(const TDamToolArgs& args)
 class TFolderLongRunHost : public TSilentLongRunHost {
 public:
     explicit TFolderLongRunHost(const String& folder) : FFolder(IncludeTrailingPathDelimiter(folder)) {}
+    String StudyFilesRemedy(bool) const override
+    {
+        return "Choose another OUTDIR, or other file names stored in the model";
+    }
     String StudyFilePlace(const String& storedName) override { return FFolder + StudyFileLastPart(storedName); }
     String StudyFileName(const String& storedName) override
     {
@@ -54,12 +60,16 @@ private:
 // Reads the model, runs the analysis and then the study on THREADS threads, whatever the
 // model's request flag says, writing the files the study asks for into OUTDIR, each under the
 // last part of its stored name; a request the study refuses (a stored name without a last part,
-// two stored names with the same last part among them) fails before any step of the study. Prints
-// the names of the files the study wrote, and on stderr how many steps it analysed per second.
-int RunStudy(const TDamToolArgs& args, TStudy study, int (*steps)(const TParametres&), const char* stepName)
+// two stored names with the same last part among them, a file it cannot write in OUTDIR) fails
+// before any step of the study. A thread count refused is a usage error. Prints the names of the
+// files the study wrote, and on stderr how many steps it analysed per second.
+int RunStudy(const TDamToolArgs& args, const char* command, TStudy study, int (*steps)(const TParametres&),
+             const char* stepName)
 {
-    const int threads = ThreadsArgument(args);
-    if (args.size() < 2 || args.size() > 3 || threads < 1)
+    if (args.size() < 2 || args.size() > 3)
+        return ExitUsage;
+    const int threads = ThreadsArgument(args, command);
+    if (threads < 1)
         return ExitUsage;
     TParametres model;
     if (!ReadModelFile(args[0], model))
@@ -100,7 +110,7 @@ int RunStudy(const TDamToolArgs& args, TStudy study, int (*steps)(const TParamet
 int MonteCarlo(const TDamToolArgs& args)
 {
     return RunStudy(
-        args, [](TParametres& model, ILongRunHost& host) { StatisticalAnalyses(model, host); },
+        args, "montecarlo", [](TParametres& model, ILongRunHost& host) { StatisticalAnalyses(model, host); },
         [](const TParametres& model) { return static_cast<int>(model.StatResult.simulations); }, "simulations");
 }
 
@@ -108,16 +118,16 @@ int MonteCarlo(const TDamToolArgs& args)
 int Incremental(const TDamToolArgs& args)
 {
     return RunStudy(
-        args, [](TParametres& model, ILongRunHost& host) { IncrementalLoadAnalysis(model, host); },
+        args, "incremental", [](TParametres& model, ILongRunHost& host) { IncrementalLoadAnalysis(model, host); },
         [](const TParametres& model) { return static_cast<int>(model.IncrementLoad.AnalysisSteps); }, "steps");
 }
 
 const bool studiesRegistered =
     RegisterDamToolCommand({"montecarlo", "IN.dam OUTDIR [THREADS]", MonteCarlo,
-                            "analyses the model, runs its Monte-Carlo simulation on THREADS threads (default: "
-                            "DORVANE_THREADS or every processor), writes the files it asks for into OUTDIR (each "
-                            "under the last part of its stored name) and prints the simulations per second on "
-                            "stderr"}) &&
+                            "analyses the model, runs its Monte-Carlo simulation on THREADS threads (1 to 1024; "
+                            "default: DORVANE_THREADS or every processor), writes the files it asks for into OUTDIR "
+                            "(each under the last part of its stored name) and prints the simulations per second "
+                            "on stderr"}) &&
     RegisterDamToolCommand({"incremental", "IN.dam OUTDIR [THREADS]", Incremental,
                             "analyses the model, runs its incremental-load analysis on THREADS threads, writes "
                             "the file it asks for into OUTDIR (under the last part of its stored name) and prints "

@@ -101,8 +101,8 @@ TEST(RunAnalysis, CombinationSectionWithoutSelectedCombinations)
     EXPECT_EQ(tail, (TCalls{"start 1 Load Combinations:", "expand 1", "title Analysis Done", "done"}));
 }
 
-// Each study's title once it ends: done, not run when it refused its request, or failed once
-// under way, which the title still says after a later study.
+// Each study's title once it ends: done, not run when it refused its request, failed once under
+// way or stopped by the user, which the title still says after a later study.
 TEST(RunAnalysis, ParametricRunsFollowWhenRequested)
 {
     using enum TStudyOutcome;
@@ -119,7 +119,12 @@ TEST(RunAnalysis, ParametricRunsFollowWhenRequested)
         {Failed, Done, "Probabilistic Analysis Failed", "Incremental Laod Analysis Done - Probabilistic Analysis Failed"},
         {Done, Failed, "Probabilistic Analysis Done", "Incremental Load Analysis Failed"},
         {Failed, NotRun, "Probabilistic Analysis Failed",
-         "Incremental Load Analysis Not Run - Probabilistic Analysis Failed"}};
+         "Incremental Load Analysis Not Run - Probabilistic Analysis Failed"},
+        {Stopped, Done, "Probabilistic Analysis Stopped",
+         "Incremental Laod Analysis Done - Probabilistic Analysis Stopped"},
+        {Done, Stopped, "Probabilistic Analysis Done", "Incremental Load Analysis Stopped"},
+        {Stopped, Stopped, "Probabilistic Analysis Stopped",
+         "Incremental Load Analysis Stopped - Probabilistic Analysis Stopped"}};
     for (const auto& c : cases) {
         TParametres m = AnalysisModel();
         m.Statistiques.AnalysesDemandees = true;

@@ -1,12 +1,18 @@
 // damtool montecarlo and incremental on a model file; DAMTOOL names the tool.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "analysis/Statistic.h"
 #include "analysis/tests/StudyModel.h"
@@ -16,11 +22,13 @@ namespace {
 
 class DamToolStudiesTest : public ::testing::Test {
 protected:
+    // damtool COMMAND MODEL FOLDER THREADS, with the variables `environment` ("NAME=value") set.
     int Run(const std::string& command, const std::string& model, const std::string& folder,
-            const std::string& threads = "")
+            const std::string& threads = "", const std::string& environment = "")
     {
-        const std::string line = std::string(DAMTOOL) + " " + command + " '" + Folder / model + "' '" +
-                                 Folder / folder + "' " + threads + " > '" + Folder / "stdout.txt" + "' 2> '" + Folder / "stderr.txt" + "'";
+        const std::string line = environment + " " + std::string(DAMTOOL) + " " + command + " '" + Folder / model +
+                                 "' '" + Folder / folder + "' " + threads + " > '" + Folder / "stdout.txt" + "' 2> '" +
+                                 Folder / "stderr.txt" + "'";
         const int status = std::system(line.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -96,6 +104,158 @@ TEST_F(DamToolStudiesTest, StudiesTakeTheThreadCountAndPrintTheRate)
         << ReadBytes(Folder / "stderr.txt");
     for (const char* threads : {"0", "x", "2x"})
         EXPECT_EQ(Run("incremental", "steps.dam", "out", threads), 2) << threads;
+}
+
+// A thread count, as the THREADS argument or the variable DORVANE_THREADS, that is no whole number
+// from 1 to 1024 is refused as a usage error naming it, before the model is read; an empty
+// variable counts as none.
+TEST_F(DamToolStudiesTest, AThreadCountThatIsNoWholeNumberFromOneTo1024IsRefused)
+{
+    Save("steps.dam", IncrementalModel());
+    for (const char* count : {"0", "-1", "abc", "2 ", " 2", "+2", "1025", "2147483647", "99999999999999999999", ""}) {
+        for (const bool variable : {false, true}) {
+            const std::string quoted = std::string("'") + count + "'";
+            const int code = variable ? Run("incremental", "steps.dam", "out", "", "DORVANE_THREADS=" + quoted)
+                                      : Run("incremental", "steps.dam", "out", quoted);
+            if (variable && !*count) {
+                EXPECT_EQ(code, 0) << "empty variable";
+                continue;
+            }
+            EXPECT_EQ(code, 2) << count << (variable ? " in the variable" : " as argument");
+            EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), std::string("damtool incremental: the thread count ") +
+                                                            (variable ? "DORVANE_THREADS" : "THREADS") + " \"" +
+                                                            count + "\" is not a whole number from 1 to 1024\n");
+            EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "") << count;
+        }
+    }
+    EXPECT_EQ(WrittenFiles(), (std::set<std::string>{"steps.dam", "out/Incremental.out"}));
+    for (const char* count : {"1", "1024", "0002"})
+        EXPECT_EQ(Run("incremental", "steps.dam", "out", "", std::string("DORVANE_THREADS=") + count), 0) << count;
+    EXPECT_TRUE(std::regex_search(ReadBytes(Folder / "stderr.txt"), std::regex(" on 2 threads: ")));
+    EXPECT_EQ(Run("incremental", "steps.dam", "out", "1024", "DORVANE_THREADS=x"), 0);   // the argument first
+}
+
+// SIGINT or SIGTERM while the tool writes a study file (caught as soon as that file changes or a
+// new name beside it appears) ends it and leaves the files written before it whole, the others
+// whole or as the previous run left them, and no other file.
+TEST_F(DamToolStudiesTest, ASignalWhileTheFilesAreWrittenLeavesNoFileCutShort)
+{
+    constexpr int Simulations = 100000;
+    const int classes = MonteCarloModel(1).Statistiques.nPoints;
+    Save("study.dam", MonteCarloModel(Simulations));
+    // In the order they are written, with their lines.
+    const std::vector<std::pair<std::string, size_t>> files = {{"Statistic.in", Simulations + 1},
+                                                               {"PDF_CDF.in", classes + 2},
+                                                               {"PDF_CDF.out", classes + 2},
+                                                               {"Statistic.out", Simulations + 1 + 1 + 9}};
+    const struct {
+        int Signal;
+        size_t During;   // the file written when the signal comes
+    } cases[] = {{SIGINT, 0}, {SIGTERM, 0}, {SIGINT, 3}};
+    for (const auto& c : cases) {
+        const std::string during = files[c.During].first;
+        SCOPED_TRACE("signal " + std::to_string(c.Signal) + " during " + during);
+        for (const auto& [name, count] : files)
+            Folder.Make("out/" + name, "previous");
+        const std::string tool = DAMTOOL, model = Folder / "study.dam", out = Folder / "out",
+                          console = Folder / "console.txt";
+        const char* const arguments[] = {tool.c_str(), "montecarlo", model.c_str(), out.c_str(), "2", nullptr};
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int output = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            ::dup2(output, 1);
+            ::dup2(output, 2);
+            ::signal(c.Signal, SIG_DFL);   // as a shell starts it in the foreground
+            ::execv(arguments[0], const_cast<char* const*>(arguments));
+            ::_exit(127);
+        }
+        auto writing = [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(out)) {
+                const std::string name = entry.path().filename().string();
+                std::error_code ec;
+                if (name.starts_with(during) && (name != during || std::filesystem::file_size(entry.path(), ec) != 8))
+                    return true;
+            }
+            return false;
+        };
+        int status = 0;
+        bool signalled = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (!signalled && writing()) {
+                ::kill(child, c.Signal);
+                signalled = true;
+            }
+            if (std::chrono::steady_clock::now() > end)
+                ::kill(child, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_TRUE(signalled);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << status << " " << ReadBytes(console);
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"PDF_CDF.in", "PDF_CDF.out", "Statistic.in", "Statistic.out"}));
+        // The file written when the signal came, and those after it, are most often the previous
+        // ones; a slow look at the folder may have let the tool put one more in place.
+        for (size_t i = 0; i < files.size(); ++i) {
+            const std::string file = out + "/" + files[i].first;
+            if (i < c.During || ReadBytes(file) != "previous") {
+                EXPECT_EQ(ReadCrLfLines(file).size(), files[i].second) << files[i].first;
+            }
+        }
+    }
+}
+
+// A link at a study file's place, symbolic or hard, is replaced by the study's file, never written
+// through: the file it leads to keeps its bytes, also the study's input values file when the
+// results file is a second name of it.
+TEST_F(DamToolStudiesTest, ALinkAtAFilesPlaceIsReplacedNotWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    Save("study.dam", MonteCarloModel(50));
+    Save("steps.dam", IncrementalModel());
+    const std::string victim = Folder.Make("outside/victim.txt", "victim\n");
+    fs::create_directories(Folder / "out");
+    fs::create_symlink("../outside/victim.txt", Folder / "out/Statistic.out");
+    fs::create_hard_link(victim, Folder / "out/PDF_CDF.in");
+    fs::create_symlink("../outside/victim.txt", Folder / "out/Incremental.out");
+    ASSERT_EQ(Run("montecarlo", "study.dam", "out"), 0) << ReadBytes(Folder / "stderr.txt");
+    ASSERT_EQ(Run("incremental", "steps.dam", "out"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_EQ(ReadBytes(victim), "victim\n");
+    EXPECT_EQ(fs::hard_link_count(victim), 1u);
+    for (const char* name : {"Statistic.in", "Statistic.out", "PDF_CDF.in", "PDF_CDF.out", "Incremental.out"}) {
+        EXPECT_FALSE(fs::is_symlink(Folder / "out/" + name)) << name;
+        EXPECT_GT(ReadCrLfLines(Folder / "out/" + name).size(), 20u) << name;
+    }
+
+    // The results file a second name of the input values file: each holds its own values.
+    const std::string inputs = ReadBytes(Folder / "out/Statistic.in");
+    fs::remove(Folder / "out/Statistic.out");
+    fs::create_hard_link(Folder / "out/Statistic.in", Folder / "out/Statistic.out");
+    ASSERT_EQ(Run("montecarlo", "study.dam", "out"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_EQ(ReadBytes(Folder / "out/Statistic.in"), inputs);   // the same draws from a program start
+    EXPECT_EQ(ReadCrLfLines(Folder / "out/Statistic.in")[0].substr(0, 3), "ft ");
+    EXPECT_EQ(ReadCrLfLines(Folder / "out/Statistic.out")[0].substr(0, 13), "U/S crack (%)");
+    EXPECT_EQ(WrittenFiles(), (std::set<std::string>{"study.dam", "steps.dam", "outside/victim.txt", "out/Statistic.in",
+                                                     "out/Statistic.out", "out/PDF_CDF.in", "out/PDF_CDF.out",
+                                                     "out/Incremental.out"}));
+}
+
+// Files the tool cannot write in OUTDIR are refused before any simulation with what a user of the
+// command line can do about it, not with the program's window.
+TEST_F(DamToolStudiesTest, FilesThatCannotBeWrittenInTheOutputFolderAreRefusedBeforeTheStudy)
+{
+    Save("study.dam", MonteCarloModel(50));
+    Folder.Folder("out/Statistic.out");
+    EXPECT_EQ(Run("montecarlo", "study.dam", "out"), 1);
+    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"),
+              "Probabilistic analysis not run: the output option \"Save output Parameter in File:\" names " +
+                  Folder / "out/Statistic.out" +
+                  ", which is a folder. Choose another OUTDIR, or other file names stored in the model.\n");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "");
+    EXPECT_EQ(WrittenFiles(), std::set<std::string>{"study.dam"});
 }
 
 // Wherever a model's names lead (up, to another folder, to a drive in the form of another

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <limits>
 #include <string>
 
@@ -89,39 +89,94 @@ TEST(ParametricRunTest, EveryNumberOfAStudyFileFillsItsColumn)
 }
 
 // A study file's numbered lines are written in their order whatever the number of threads, over
-// many rounds of blocks and a last one cut short; a file that cannot take them raises the error
-// the study reports, on one thread as on several.
-TEST(ParametricRunTest, NumberedLinesAreWrittenInOrderAndAFullDeviceIsAnError)
+// many rounds of blocks and a last one cut short. A place that fills, or a line that cannot be
+// made, raises the error the study reports, on one thread as on several, and leaves the file
+// that stood there as it was, with no other file beside it.
+TEST(ParametricRunTest, NumberedLinesAreWrittenInOrderAndAFailureLeavesThePreviousFile)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dorvane-numbered-lines";
-    std::filesystem::create_directories(folder);
+    ScratchFolder folder;
     constexpr int Lines = 100003;
     auto line = [](char* out, int i) {
         const std::string text = "line " + std::to_string(i);
         return std::copy(text.begin(), text.end(), out);
     };
+    auto failingLine = [&](char* out, int i) {
+        if (i == 50000)
+            throw std::runtime_error("no line 50000");
+        return line(out, i);
+    };
     std::string expected;
     for (int i = 1; i <= Lines; ++i)
         expected += "line " + std::to_string(i) + "\r\n";
     for (int threads : {1, 3, 8}) {
-        const std::filesystem::path path = folder / ("lines" + std::to_string(threads) + ".txt");
-        TStudyTextFile file(path.string());
+        const std::string path = folder / ("lines" + std::to_string(threads) + ".txt");
+        TStudyTextFile file(path);
         file.WriteNumberedLines(Lines, threads, 16, line);
         file.Close();
-        std::ifstream in(path, std::ios::binary);
-        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_TRUE(written == expected) << threads << " threads: " << written.size() << " bytes";
+        EXPECT_TRUE(ReadBytes(path) == expected) << threads << " threads: " << ReadBytes(path).size() << " bytes";
 
+        const std::string full = folder / "full.txt";
+        WriteAllBytes(full, "previous");
+        try {
+            const FileSizeLimit limit(100000);
+            TStudyTextFile written(full);
+            written.WriteNumberedLines(Lines, threads, 16, line);
+            written.Close();
+            ADD_FAILURE() << threads << " threads: written";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), "Cannot write file \"" + full + "\": File too large") << threads << " threads";
+        }
+        EXPECT_EQ(ReadBytes(full), "previous") << threads << " threads";
         EXPECT_THROW(
             {
-                TStudyTextFile full("/dev/full");
-                full.WriteNumberedLines(Lines, threads, 16, line);
-                full.Close();
+                TStudyTextFile written(full);
+                written.WriteNumberedLines(Lines, threads, 16, failingLine);
+                written.Close();
             },
-            EInOutError)
+            std::runtime_error)
             << threads << " threads";
+        EXPECT_EQ(ReadBytes(full), "previous") << threads << " threads";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2) << threads << " threads";
+        std::filesystem::remove(path);
     }
-    std::filesystem::remove_all(folder);
+}
+
+// A study whose file fills its place (here a file size limit), stopped by the user or not, fails
+// with the system's reason and leaves the file that stood there, or none, and nothing beside it.
+TEST(ParametricRunTest, AStudyWhoseFileFillsItsPlaceLeavesThePreviousFileOrNone)
+{
+    for (const bool monteCarlo : {true, false})
+        for (const bool previous : {false, true})
+            for (const int stoppedAt : {0, 5}) {
+                ScratchFolder folder;
+                TParametres m = Analysed(monteCarlo ? MonteCarloModel(200) : IncrementalModel());
+                const std::string place = folder / (monteCarlo ? "Statistic.out" : "Incremental.out");
+                TStatistiques& st = m.Statistiques;
+                st.SauverParametres = st.SauverInputCDF = st.SauverOutPutCDF = false;
+                m.Statistiques.FichierOutput = place;
+                m.IncrementLoad.FichierOutput = place;
+                if (previous)
+                    WriteAllBytes(place, "previous");
+                StoppingHost host(stoppedAt);   // 0: not stopped
+                const TParametricRuns runs = ParametricRuns(host);
+                TStudyOutcome outcome;
+                {
+                    const FileSizeLimit limit(500);
+                    outcome = monteCarlo ? runs.StatisticalAnalyses(m) : runs.IncrementalLoadAnalysis(m);
+                }
+                const std::string trace = place + (previous ? ", previous file" : "") +
+                                          (stoppedAt ? ", stopped" : "");
+                EXPECT_EQ(outcome, TStudyOutcome::Failed) << trace;
+                EXPECT_EQ(host.Warnings, std::vector<String>{(monteCarlo ? "Probabilistic" : "Incremental load") +
+                                                             std::string(" analysis stopped: Cannot write file \"") +
+                                                             place + "\": File too large."})
+                    << trace;
+                EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), previous ? 1 : 0)
+                    << trace;
+                if (previous) {
+                    EXPECT_EQ(ReadBytes(place), "previous") << trace;
+                }
+            }
 }
 
 // The stresses a study records for a joint: none where the combination table says the joint
@@ -165,6 +220,49 @@ TEST(ParametricRunTest, PercentDone)
     EXPECT_EQ(PercentOf(3, 8), 38);  // 37.5 rounds to even
     EXPECT_EQ(PercentOf(1, 1), 100);
     EXPECT_EQ(PercentOf(1, 0), 100);
+}
+
+// A study the user stops says so in the window's title, as a failed one does, and its summary
+// names the steps done of those asked; its statistics and file are those of the steps done.
+TEST(ParametricRunTest, AStoppedStudySaysSoInTheTitleAndTheSummary)
+{
+    const struct {
+        int StoppedAt;   // counting the simulations, then the steps
+        const char* Title;
+        const char* MonteCarloSummary;
+        const char* IncrementalSummary;
+        size_t MonteCarloLines, IncrementalLines;
+    } cases[] = {
+        {7, "Incremental Laod Analysis Done - Probabilistic Analysis Stopped",
+         "Summary of Monte-Carlo - 7 of 20 simulations", "Summary of Incremental Load Analyses", 7, 21},
+        {25, "Incremental Load Analysis Stopped", "Summary of Monte-Carlo",
+         "Summary of Incremental Load Analyses - 5 of 21 steps", 20, 5},
+        {0, "Incremental Laod Analysis Done", "Summary of Monte-Carlo", "Summary of Incremental Load Analyses", 20,
+         21}};
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const CurrentFolder here(folder.Path());
+        TParametres m = MonteCarloModel(20);
+        m.IncrementLoad = IncrementalModel().IncrementLoad;
+        m.IncrementLoad.FichierOutput = "Incremental.out";
+        struct : TSilentAnalysisHost {
+            void SetRunTitle(const String& title) override { Title = title; }
+            String Title;
+        } analysisHost;
+        StoppingHost host(c.StoppedAt);
+        RunAnalysis(m, analysisHost, ParametricRuns(host));
+        EXPECT_EQ(analysisHost.Title, c.Title) << c.StoppedAt;
+        // The summaries' titles, without how often the joint carries no stresses.
+        auto summary = [&](int table) {
+            const std::string caption = LoadTable(m, table, TFormatSettings::English()).Caption.ToUtf8();
+            return caption.substr(0, caption.find(" - no stresses"));
+        };
+        EXPECT_EQ(summary(16), c.MonteCarloSummary) << c.StoppedAt;
+        EXPECT_EQ(summary(17), c.IncrementalSummary) << c.StoppedAt;
+        EXPECT_EQ(m.StatResult.simulations, static_cast<int>(c.MonteCarloLines)) << c.StoppedAt;
+        EXPECT_EQ(ReadCrLfLines(folder / "Statistic.out").size(), 1 + c.MonteCarloLines + 1 + 9) << c.StoppedAt;
+        EXPECT_EQ(ReadCrLfLines(folder / "Incremental.out").size(), 1 + c.IncrementalLines) << c.StoppedAt;
+    }
 }
 
 TEST(ParametricRunTest, TheAnalysisRunsTheRequestedStudies)

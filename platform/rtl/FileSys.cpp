@@ -1,13 +1,22 @@
 #include "platform/rtl/FileSys.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -91,6 +100,185 @@ bool RenameFile(const String& oldName, const String& newName)
     if (fs::exists(ToPath(newName), ec))
         return false;
     return ::rename(oldName.ToUtf8().c_str(), newName.ToUtf8().c_str()) == 0;
+}
+
+// ---- Files written whole ----------------------------------------------------------------------
+
+namespace {
+
+// The new files of the replacements under way, where a signal handler finds them: a slot's name
+// counts while the slot is held.
+enum : int { SlotFree, SlotFilling, SlotHeld };
+struct TPendingFile {
+    std::atomic<int> State{SlotFree};
+    char Name[PATH_MAX];
+};
+TPendingFile PendingFiles[32];
+
+// A slot holding the name; -1 when every slot is taken, the new file then being left to the system
+// should a signal end the process.
+int HoldPendingName(const std::string& name)
+{
+    if (name.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < static_cast<int>(std::size(PendingFiles)); ++i) {
+        int expected = SlotFree;
+        if (PendingFiles[i].State.compare_exchange_strong(expected, SlotFilling)) {
+            std::memcpy(PendingFiles[i].Name, name.c_str(), name.size() + 1);
+            PendingFiles[i].State.store(SlotHeld);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ReleasePendingName(int& slot)
+{
+    if (slot >= 0) PendingFiles[slot].State.store(SlotFree);
+    slot = -1;
+}
+
+bool WriteAll(int handle, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(handle, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// A renamed file keeps its new name over a power loss only once its folder is on disk too. False
+// when the folder's sync fails; a folder that cannot be opened for it (no read permission) is left
+// to the system.
+bool SyncFolder(const std::string& folder)
+{
+    const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return true;
+    const bool ok = ::fsync(handle) == 0 || errno == EINVAL;  // a file system that cannot sync a folder
+    const int error = errno;
+    ::close(handle);
+    errno = error;
+    return ok;
+}
+
+constexpr size_t ReplacementBufferSize = 64 * 1024;
+
+}  // namespace
+
+TFileReplacement::TFileReplacement(const String& fileName)
+{
+    std::error_code ec;
+    FTarget = fs::absolute(ToPath(fileName), ec).string();
+    if (ec) {
+        FError = ec.value();
+        return;
+    }
+    // A folder, a device, a pipe or a socket at the place is no file to replace.
+    struct stat place {};
+    const bool placeHeld = ::lstat(FTarget.c_str(), &place) == 0;
+    if (placeHeld && !S_ISREG(place.st_mode) && !S_ISLNK(place.st_mode)) {
+        FError = S_ISDIR(place.st_mode) ? EISDIR : EPERM;
+        return;
+    }
+    static std::atomic<unsigned> serial{0};
+    int attempts = 0;
+    do {
+        FNew = FTarget + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        FSlot = HoldPendingName(FNew);
+        FHandle = ::open(FNew.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        FError = FHandle < 0 ? errno : 0;
+        if (FHandle < 0) ReleasePendingName(FSlot);
+    } while (FError == EEXIST && ++attempts < 100);
+    if (FHandle >= 0 && placeHeld && S_ISREG(place.st_mode)) ::fchmod(FHandle, place.st_mode & 07777);
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    if (FHandle >= 0) Abandon();
+}
+
+void TFileReplacement::Abandon()
+{
+    if (FHandle >= 0) ::close(std::exchange(FHandle, -1));
+    ::unlink(FNew.c_str());
+    ReleasePendingName(FSlot);
+}
+
+bool TFileReplacement::Fail()
+{
+    FError = errno;
+    Abandon();
+    return false;
+}
+
+bool TFileReplacement::Flush()
+{
+    const bool ok = WriteAll(FHandle, FBuffer);
+    FBuffer.clear();
+    return ok || Fail();
+}
+
+bool TFileReplacement::Write(std::string_view bytes)
+{
+    if (FHandle < 0) return false;
+    if (FBuffer.size() + bytes.size() < ReplacementBufferSize) {
+        FBuffer.append(bytes);
+        return true;
+    }
+    return Flush() && (WriteAll(FHandle, bytes) || Fail());
+}
+
+bool TFileReplacement::Commit()
+{
+    if (FHandle < 0 || !Flush()) return false;
+    if (::fsync(FHandle) != 0 || ::close(std::exchange(FHandle, -1)) != 0 ||
+        ::rename(FNew.c_str(), FTarget.c_str()) != 0)
+        return Fail();
+    ReleasePendingName(FSlot);
+    if (SyncFolder(fs::path(FTarget).parent_path().string())) return true;
+    FError = errno;
+    return false;
+}
+
+String SystemErrorText(int error) { return String(std::strerror(error)); }
+
+namespace {
+
+constexpr int EndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction ActionsBefore[std::size(EndingSignals)];
+
+// The new files removed, the action before ours is put back and has the signal: a fault comes back
+// once the handler returns, a signal sent is sent again.
+void RemovePendingFilesAndEnd(int signal, siginfo_t* info, void*)
+{
+    for (TPendingFile& file : PendingFiles)
+        if (file.State.load() == SlotHeld) ::unlink(file.Name);
+    for (size_t i = 0; i < std::size(EndingSignals); ++i)
+        if (EndingSignals[i] == signal) ::sigaction(signal, &ActionsBefore[i], nullptr);
+    const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+    if (!fault || info->si_code <= 0) ::raise(signal);
+}
+
+}  // namespace
+
+void RemoveReplacementsOnSignals()
+{
+    static bool installed = false;
+    if (std::exchange(installed, true)) return;
+    for (size_t i = 0; i < std::size(EndingSignals); ++i) {
+        struct sigaction& before = ActionsBefore[i];
+        if (::sigaction(EndingSignals[i], nullptr, &before) != 0) continue;
+        if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_sigaction = RemovePendingFilesAndEnd;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(EndingSignals[i], &action, nullptr);
+    }
 }
 
 String ExtractFilePath(const String& fileName) { return Copy(fileName, 1, LastDelimiter(fileName)); }

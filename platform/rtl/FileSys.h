@@ -1,6 +1,8 @@
 #pragma once
 // Files, folders and path names.  "/" is the path delimiter; names stored with
 // "\" (program data, older settings) go through NativePath first.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/UString.h"
@@ -18,6 +20,52 @@ bool RenameFile(const String& oldName, const String& newName);
 // folder: it exists and the system grants writing it (and entering a folder); a folder mounted
 // read-only grants none.
 bool CanWrite(const String& name);
+
+// A file written whole or not at all. Its bytes go to a new file beside it, in the same folder,
+// named after it with ".tmp", the process id and a serial number; Commit puts them on disk and
+// gives that file the name, replacing whatever stood there: the file there keeps its bytes until
+// then, and a link there, symbolic or hard, is itself replaced, never written through. A
+// replacement dropped before its Commit, or that failed, removes its new file and leaves the
+// place as it was. The new file takes the permissions of the file it replaces, else the user's
+// default ones. A folder at the place is not replaced (EISDIR), nor a device, a pipe or a socket
+// (EPERM). The first failure is kept as the system's error number; the calls after it do
+// nothing and answer false.
+class TFileReplacement {
+public:
+    explicit TFileReplacement(const String& fileName);
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    // Buffered; false once anything has failed.
+    bool Write(std::string_view bytes);
+    // The bytes on disk under the file's name, then the folder's entry on disk too. False when
+    // it failed: the place then holds what it held, unless only the folder's sync failed.
+    bool Commit();
+    // The system's error number of the first failure (ENOSPC, EACCES ...); 0 while none.
+    int Error() const { return FError; }
+
+private:
+    bool Flush();
+    // The new file closed and removed.
+    void Abandon();
+    // The system's error kept, the new file abandoned; false.
+    bool Fail();
+
+    std::string FTarget, FNew;
+    std::string FBuffer;
+    int FHandle = -1;
+    int FSlot = -1;
+    int FError = 0;
+};
+
+// The system's words for one of its error numbers: "No space left on device".
+String SystemErrorText(int error);
+
+// From now on SIGHUP, SIGINT, SIGQUIT and SIGTERM, and a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT), remove the new files of the replacements under way before they end the process as
+// they would have; a signal the process ignores stays ignored. For a program's start.
+void RemoveReplacementsOnSignals();
 
 // Name parts.  The path keeps its trailing delimiter, the folder does not
 // (except the root "/"); the extension includes its dot.

@@ -216,12 +216,17 @@ TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
         // until a tick of that run.
         EXPECT_TRUE(dlg->Timer->Enabled());
         EXPECT_EQ(dlg->LabelTime->Caption(), "Analyses interupted");
-        EXPECT_EQ(dlg->Caption(), "Incremental Laod Analysis Done");
+        EXPECT_EQ(dlg->Caption(), "Incremental Laod Analysis Done - Probabilistic Analysis Stopped");
         dlg->Close();
     });
     EXPECT_EQ(dlg->ShowModal(), mrCancel);
     EXPECT_GE(stoppedAt, 10);
     EXPECT_LT(stoppedAt, 100);
+    // The summary of the simulations done says how many of those asked they are.
+    dlg->FillGrid2(16);
+    const std::string summary =
+        "Summary of Monte-Carlo - " + std::to_string(dlg->Param.StatResult.simulations) + " of 400000 simulations";
+    EXPECT_EQ(dlg->LabelSummary->Caption().ToUtf8().substr(0, summary.size()), summary);
     // Every input as before the runs; the incremental run records the steps it made.
     for (const auto& [path, value] : StoredInputs(dlg->Param)) {
         if (path != "IncrementLoad.AnalysisSteps") {
@@ -243,7 +248,7 @@ TEST(ProgressWindow, StopButtonInterruptsTheMonteCarloRun)
 }
 
 // A long study on every core: the window keeps handling its events, and the stop button
-// ends the run promptly with the model's inputs as before it. The time from the click to
+// ends the run promptly with the model's inputs as before it; the title says it was stopped. The time from the click to
 // the end of the run is printed (the machine is shared: no bound is asserted).
 TEST(ProgressWindow, StopEndsALongStudyOnEveryCore)
 {
@@ -270,7 +275,7 @@ TEST(ProgressWindow, StopEndsALongStudyOnEveryCore)
         });
         TestAnswerNextModal([&](TCustomForm*) {
             ended = Clock::now();
-            EXPECT_EQ(dlg->Caption(), "Probabilistic Analysis Done");
+            EXPECT_EQ(dlg->Caption(), "Probabilistic Analysis Stopped");
             EXPECT_EQ(dlg->LabelTime->Caption(), "Analyses interupted");
             TestClick(dlg->OKBtn, 4, 4);
         });
@@ -497,11 +502,11 @@ TEST(ProgressWindow, AStudyThatFailsUnderWayEndsWithTheAnalysisAndTheOtherStudyK
         int Simulations;
     } cases[] = {
         {"Probabilistic Analysis in Progress", "mc.out",
-         "Probabilistic analysis stopped: Cannot write file \"{model}/mc.out\".",
+         "Probabilistic analysis stopped: Cannot write file \"{model}/mc.out\": Is a directory.",
          "Incremental Laod Analysis Done - Probabilistic Analysis Failed",
          {"Parametric Analysis:", "Incremental Load Analysis"}, 0},
         {"Incremental Load Analysis in Progress", "steps.out",
-         "Incremental load analysis stopped: Cannot write file \"{model}/steps.out\".",
+         "Incremental load analysis stopped: Cannot write file \"{model}/steps.out\": Is a directory.",
          "Incremental Load Analysis Failed", {"Parametric Analysis:", "Monte-Carlo simulation"}, 40}};
     TParametres analysed = CrackingStudyModel();
     TSilentAnalysisHost silent;

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/tests/TempFolder.h"
@@ -112,6 +120,163 @@ TEST(FileSys, CanWriteWhatTheSystemLetsTheUserWrite)
                  {dir / "kept.txt", superuser}};
     for (const auto& c : cases) EXPECT_EQ(CanWrite(String(c.Name)), c.Writable) << c.Name;
     std::filesystem::permissions(dir / "closed", std::filesystem::perms::owner_all);
+}
+
+namespace {
+
+// The names in a folder.
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The status of a child process once it has ended; one still running after ten seconds is killed.
+int EndOf(pid_t child)
+{
+    int status = 0;
+    for (int wait = 0; wait < 1000; ++wait) {
+        if (::waitpid(child, &status, WNOHANG) == child) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+}  // namespace
+
+// A replacement committed gives the name its bytes, keeps the permissions of the file it
+// replaces and replaces a link, symbolic or hard, instead of writing through it; one dropped
+// before its commit leaves the place as it was. Neither leaves a new file behind.
+TEST(FileSys, AReplacementTakesTheNameOnlyOnceWhole)
+{
+    namespace fs = std::filesystem;
+    TempFolder dir;
+    const std::string outside = dir.Make("outside/victim.txt", "victim");
+    dir.Make("out/kept.txt", "kept");
+    fs::permissions(dir / "out/kept.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(outside, dir / "out/symbolic.txt");
+    fs::create_hard_link(outside, dir / "out/hard.txt");
+    const std::string big(200000, 'b');   // more than the buffer holds
+    for (const char* name : {"kept.txt", "symbolic.txt", "hard.txt", "new.txt"}) {
+        const std::string place = dir / "out/" + name;
+        const bool existed = fs::exists(fs::symlink_status(place));
+        const std::string before = ReadAllBytes(place);
+        const size_t names = NamesIn(dir / "out").size();
+        {
+            TFileReplacement dropped((String(place)));
+            EXPECT_TRUE(dropped.Write("dropped"));
+            EXPECT_EQ(NamesIn(dir / "out").size(), names + 1) << name;   // the new file beside
+        }
+        EXPECT_EQ(ReadAllBytes(place), before) << name;
+        EXPECT_EQ(fs::exists(fs::symlink_status(place)), existed) << name;
+
+        TFileReplacement file((String(place)));
+        EXPECT_TRUE(file.Write("whole ")) << name;
+        EXPECT_TRUE(file.Write(big)) << name;
+        EXPECT_TRUE(file.Commit()) << name;
+        EXPECT_EQ(file.Error(), 0) << name;
+        EXPECT_FALSE(fs::is_symlink(place)) << name;
+        EXPECT_EQ(ReadAllBytes(place), "whole " + big) << name;
+        EXPECT_EQ(fs::hard_link_count(place), 1u) << name;
+    }
+    EXPECT_EQ(ReadAllBytes(outside), "victim");
+    EXPECT_EQ(fs::status(dir / "out/kept.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(NamesIn(dir / "out"), (std::set<std::string>{"hard.txt", "kept.txt", "new.txt", "symbolic.txt"}));
+}
+
+// A place that fills (here a file size limit, which holds for the superuser too), a folder that
+// does not exist, or a place that holds no file: the system's error, the place as it was, no new
+// file left.
+TEST(FileSys, AReplacementThatFailsLeavesThePlaceAsItWas)
+{
+    TempFolder dir;
+    const std::string place = dir.Make("out/Statistic.out", "previous");
+    for (const size_t chunk : {size_t{10000}, size_t{150000}}) {
+        const FileSizeLimit limit(100000);
+        TFileReplacement file((String(place)));
+        bool written = true;
+        for (int i = 0; i < 20 && written; ++i) written = file.Write(std::string(chunk, 'x'));
+        EXPECT_FALSE(written && file.Commit()) << chunk;
+        EXPECT_EQ(file.Error(), EFBIG) << chunk;
+        EXPECT_EQ(SystemErrorText(file.Error()), "File too large");
+        EXPECT_FALSE(file.Write("more")) << chunk;
+        EXPECT_FALSE(file.Commit()) << chunk;
+        EXPECT_EQ(NamesIn(dir / "out"), std::set<std::string>{"Statistic.out"}) << chunk;   // removed at once
+    }
+    EXPECT_EQ(ReadAllBytes(place), "previous");
+
+    dir.Folder("out/folder");
+    ASSERT_EQ(::mkfifo((dir / "out/pipe").c_str(), 0666), 0);
+    const struct {
+        std::string Place;
+        int Error;
+        const char* Text;
+    } cases[] = {{dir / "no-such-folder/Statistic.out", ENOENT, "No such file or directory"},
+                 {dir / "out/folder", EISDIR, "Is a directory"},
+                 {dir / "out/pipe", EPERM, "Operation not permitted"}};
+    for (const auto& c : cases) {
+        TFileReplacement file((String(c.Place)));
+        EXPECT_EQ(file.Error(), c.Error) << c.Place;
+        EXPECT_EQ(SystemErrorText(file.Error()), c.Text) << c.Place;
+        EXPECT_FALSE(file.Write("x")) << c.Place;
+        EXPECT_FALSE(file.Commit()) << c.Place;
+    }
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"out"});
+    EXPECT_EQ(NamesIn(dir / "out"), (std::set<std::string>{"Statistic.out", "folder", "pipe"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "out/pipe"));
+}
+
+// A process that ends on a signal, or aborts, while it writes a replacement leaves the place as it
+// was and no new file; a signal it ignores stays ignored.
+TEST(FileSys, ASignalThatEndsTheProcessRemovesTheNewFiles)
+{
+    TempFolder dir;
+    const std::string place = dir.Make("out/Statistic.out", "previous");
+    const struct {
+        int Signal;       // sent once the new file is written to; 0: the process aborts
+        bool Ignored;     // the process ignores the signal; SIGTERM then ends it
+        int EndedBy;
+    } cases[] = {{SIGINT, false, SIGINT}, {SIGTERM, false, SIGTERM}, {SIGHUP, false, SIGHUP},
+                 {0, false, SIGABRT}, {SIGINT, true, SIGTERM}};
+    for (const auto& c : cases) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const struct rlimit noCore {};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            for (int s : {SIGINT, SIGTERM, SIGHUP, SIGABRT}) ::signal(s, SIG_DFL);
+            if (c.Ignored) ::signal(c.Signal, SIG_IGN);
+            RemoveReplacementsOnSignals();
+            TFileReplacement file((String(place)));
+            file.Write(std::string(100000, 'x'));
+            if (::write(ready[1], "w", 1) != 1 || c.Signal == 0) ::abort();
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        if (c.Signal != 0) {
+            EXPECT_EQ(NamesIn(dir / "out").size(), 2u) << c.Signal;   // the new file beside
+            ::kill(child, c.Signal);
+        }
+        if (c.Ignored) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "ignored " << c.Signal;
+            ::kill(child, SIGTERM);
+        }
+        const int status = EndOf(child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.EndedBy) << c.Signal << ": " << status;
+        EXPECT_EQ(NamesIn(dir / "out"), std::set<std::string>{"Statistic.out"}) << c.Signal;
+        EXPECT_EQ(ReadAllBytes(place), "previous") << c.Signal;
+    }
 }
 
 TEST(FileSys, SameFileThroughTwoSpellingsIsEqualButCaseDiffers)
