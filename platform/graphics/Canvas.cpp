@@ -199,6 +199,15 @@ public:
         const TRow& row = FRows[size_t(y - Area.Top)];
         return row.SolidLeft <= Area.Left && row.SolidRight >= Area.Right;
     }
+    // Columns [left, right) of row y covered by the pen or fill, as far as they lie in the area.
+    bool Covers(Integer y, std::pair<Integer, Integer> columns) const
+    {
+        const Integer left = std::max(columns.first, Area.Left), right = std::min(columns.second, Area.Right);
+        if (left >= right) return true;
+        if (FPainter) return false;
+        const TRow& row = FRows[size_t(y - Area.Top)];
+        return row.SolidLeft <= left && row.SolidRight >= right;
+    }
     // Leaves out the pixels the other coverage holds.
     void Remove(const TCoverage& other)
     {
@@ -1458,17 +1467,20 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
     const size_t n = dev.size();
     const size_t segments = closed ? n : n - 1;
     if (w > FRatio) {
-        // each segment over the rows it reaches that are not yet covered from end to end
+        // each segment over the rows it reaches where the columns it may take are not all
+        // covered yet (a path going over its own course passes over most of its rows)
         const raster::TPenDisc disc(w);
         auto span = [&](Integer y, Integer l, Integer r) { cov.Span(y, l, r); };
         for (size_t i = 0; i < segments; ++i) {
             const TPoint a = dev[i], b = dev[(i + 1) % n];
             const Integer top = Saturated(std::max<Int64>(cov.Area.Top, Int64{std::min(a.Y, b.Y)} + disc.Top));
             const Integer bottom = Saturated(std::min<Int64>(cov.Area.Bottom, Int64{std::max(a.Y, b.Y)} + disc.Bottom + 1));
+            const raster::TWideLineReach reach(disc, a, b);
+            auto covered = [&](Integer y) { return cov.Full(y) || cov.Covers(y, reach(y)); };
             for (Integer y = top; y < bottom;) {
-                while (y < bottom && cov.Full(y)) ++y;
+                while (y < bottom && covered(y)) ++y;
                 Integer end = y;
-                while (end < bottom && !cov.Full(end)) ++end;
+                while (end < bottom && !covered(end)) ++end;
                 if (y < end) raster::WideLinePixels(disc, a, b, y, end, span);
                 y = end;
             }

@@ -96,6 +96,31 @@ void WideLinePixels(const TPenDisc& disc, TPoint from, TPoint to, Integer top, I
     }
 }
 
+// The line's pixels on the rows whose discs reach row y lie within half a step along x of its
+// course (an x-major line's runs), and within its ends' columns; a margin covers the rounding.
+TWideLineReach::TWideLineReach(const TPenDisc& disc, TPoint from, TPoint to)
+    : FTop(disc.Top), FBottom(disc.Bottom), FFirstRow(std::min(from.Y, to.Y)), FLastRow(std::max(from.Y, to.Y)),
+      FLeft(std::min(from.X, to.X)), FRight(std::max(from.X, to.X)),
+      FX(from.X), FY(from.Y), FSlope(from.Y == to.Y ? 0.0 : (double(to.X) - from.X) / (double(to.Y) - from.Y)),
+      FSpread(std::abs(FSlope) / 2 + 1)
+{
+}
+
+std::pair<Integer, Integer> TWideLineReach::operator()(Integer y) const
+{
+    // the rows of the line's pixels whose discs reach row y
+    const Int64 first = std::max(FFirstRow, y - FBottom), last = std::min(FLastRow, y - FTop);
+    if (first > last) return {0, 0};
+    double left = FLeft, right = FRight;
+    if (FFirstRow != FLastRow) {
+        // a whole column more on each side, whichever way the conversion rounds
+        const double a = FX + (double(first) - FY) * FSlope, b = FX + (double(last) - FY) * FSlope;
+        left = std::max(left, std::min(a, b) - FSpread - 1);
+        right = std::min(right, std::max(a, b) + FSpread + 1);
+    }
+    return {Saturated(Int64(left) + FTop), Saturated(Int64(right) + FBottom + 1)};
+}
+
 std::pair<Integer, Integer> EllipseRow(const TRect& box, Integer y)
 {
     if (box.IsEmpty() || y < box.Top || y >= box.Bottom) return {0, 0};

@@ -100,6 +100,20 @@ struct TPenDisc {
 // those of the rows from `top` to `bottom` (exclusive), in a time that grows with the number of
 // those rows, not with the line's length or the pen's width.
 void WideLinePixels(const TPenDisc& disc, TPoint from, TPoint to, Integer top, Integer bottom, const SpanFn& fn);
+// The columns [left, right) that hold the span WideLinePixels gives on a row, worked out at once
+// from the line's course: a drawing may pass over a row where they are covered already.  Empty
+// where the pen does not reach the row.
+class TWideLineReach {
+public:
+    TWideLineReach(const TPenDisc& disc, TPoint from, TPoint to);
+    std::pair<Integer, Integer> operator()(Integer y) const;
+
+private:
+    Int64 FTop, FBottom;         // the disc's rows and columns around its centre
+    Int64 FFirstRow, FLastRow;   // the line's rows
+    double FLeft, FRight;        // the line's columns
+    double FX, FY, FSlope, FSpread;
+};
 // Filled ellipse in the box (right and bottom exclusive): covered [left, right) of row y.
 std::pair<Integer, Integer> EllipseRow(const TRect& box, Integer y);
 // Filled rectangle with corners rounded by a cw x ch ellipse: covered [left, right) of row y.

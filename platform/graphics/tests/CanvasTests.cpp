@@ -469,7 +469,8 @@ void StampAlong(std::vector<Byte>& covered, const TRect& area, Integer width, TP
 }
 
 // A wide pen covers its disc at every pixel of a line, both ends included, one span a row: a
-// line far longer than the device and a pen far wider, cost only the rows drawn.
+// line far longer than the device and a pen far wider, cost only the rows drawn.  Each row's span
+// lies within the columns the line's reach gives the row.
 TEST(CanvasRaster, AWidePenCoversItsDiscAtEveryPixelOfTheLine)
 {
     const TRect area{-30, -20, 50, 40};
@@ -489,9 +490,13 @@ TEST(CanvasRaster, AWidePenCoversItsDiscAtEveryPixelOfTheLine)
     };
     for (const Case& c : cases) {
         std::vector<Byte> covered(size_t(area.Width()) * area.Height());
-        raster::WideLinePixels(raster::TPenDisc(c.Width), c.From, c.To, area.Top, area.Bottom, [&](Integer y, Integer l, Integer r) {
+        const raster::TPenDisc disc(c.Width);
+        const raster::TWideLineReach reach(disc, c.From, c.To);
+        raster::WideLinePixels(disc, c.From, c.To, area.Top, area.Bottom, [&](Integer y, Integer l, Integer r) {
             for (Integer x = std::max(l, area.Left); x < std::min(r, area.Right); ++x)
                 covered[size_t(y - area.Top) * area.Width() + (x - area.Left)] = 1;
+            const auto [left, right] = reach(y);
+            EXPECT_TRUE(left <= l && r <= right) << c.Width << " from " << c.From.X << "," << c.From.Y << " row " << y;
         });
         EXPECT_EQ(covered, stamped(c.Width, c.From, c.To)) << c.Width << " from " << c.From.X << "," << c.From.Y;
     }
@@ -543,6 +548,7 @@ TEST(CanvasRaster, AStrokeChangesEachPixelItCoversOnce)
         {"long thin segments in a clip", across, false, 1, TPenMode::pmNotXor, &clip},
         {"long segments 5 wide", across, false, 5, TPenMode::pmXor, nullptr},
         {"a walk 12 wide", walk, false, 12, TPenMode::pmXor, nullptr},
+        {"a walk 30 wide in a clip", walk, false, 30, TPenMode::pmXor, &clip},
         {"a closed star 4 wide in a clip", star, true, 4, TPenMode::pmXor, &clip},
         {"long segments 31 wide, copied", across, false, 31, TPenMode::pmCopy, &clip},
     };
