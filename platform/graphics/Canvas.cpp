@@ -309,6 +309,22 @@ RowFn ShapeRows(const TCanvasOp& op, const TRect& box, double sx, double sy)
 }
 
 
+// Each polygon of a polygon operation: its vertices among `points` (the operation's own, or the
+// same in device units), given to fn as a vector.
+template <class Fn>
+void ForEachPolygon(const TCanvasOp& op, const std::vector<TPoint>& points, Fn fn)
+{
+    if (op.Counts.empty()) {
+        fn(points);
+        return;
+    }
+    auto at = points.begin();
+    for (const Integer count : op.Counts) {
+        fn(std::vector<TPoint>(at, at + count));
+        at += count;
+    }
+}
+
 const std::vector<Integer>& DashPattern(const TPen& pen)
 {
     static const std::vector<Integer> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3},
@@ -816,7 +832,9 @@ bool TCanvas::AddToPath(const TCanvasOp& op)
         FPath.back().Points.push_back(op.Points[1]);
         return true;
     case TCanvasOp::opPolyline: FPath.push_back({op.Points, false}); return true;
-    case TCanvasOp::opPolygon: FPath.push_back({op.Points, true}); return true;
+    case TCanvasOp::opPolygon:
+        ForEachPolygon(op, op.Points, [&](std::vector<TPoint> points) { FPath.push_back({std::move(points), true}); });
+        return true;
     case TCanvasOp::opRectangle: {
         const TRect& r = op.Rect;
         FPath.push_back({{{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}}, true});
@@ -1084,6 +1102,12 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
     Run({.Kind = TCanvasOp::opPolygon, .Points = points});
 }
 
+void TCanvas::PolyPolygon(const std::vector<TPoint>& points, const std::vector<Integer>& counts)
+{
+    Realize();
+    Run({.Kind = TCanvasOp::opPolygon, .Points = points, .Counts = counts});
+}
+
 void TCanvas::Rectangle(Integer x1, Integer y1, Integer x2, Integer y2)
 {
     Realize();
@@ -1314,8 +1338,16 @@ bool WellFormed(const TCanvasOp& op)
     case TCanvasOp::opArc:
     case TCanvasOp::opPie:
     case TCanvasOp::opChord: return op.Points.size() == 2;
+    case TCanvasOp::opPolygon: {
+        // polygons of two vertices or more, as many as the points hold
+        Int64 total = 0;
+        for (const Integer count : op.Counts) {
+            if (count < 2) return false;
+            total += count;
+        }
+        return !op.Points.empty() && (op.Counts.empty() || total == Int64(op.Points.size()));
+    }
     case TCanvasOp::opPolyline:
-    case TCanvasOp::opPolygon:
     case TCanvasOp::opPixel:
     case TCanvasOp::opText: return !op.Points.empty();
     case TCanvasOp::opAlphaBlend: return op.Source != nullptr;
@@ -1600,13 +1632,16 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
             // a polygon's fill covers no pixel twice: painted as found
             TPainter brush(*this, buf, clNone, true);
             TCoverage fill(area(bounds), brush);
-            raster::PolygonSpans(dev, FState.PolyFillMode == WINDING, [&](Integer y, Integer l, Integer r) { fill.Span(y, l, r); }, &fill.Area);
+            raster::PolygonSpans(dev, op.Counts, FState.PolyFillMode == WINDING, [&](Integer y, Integer l, Integer r) { fill.Span(y, l, r); }, &fill.Area);
         }
         // a thin solid pen painting the same pixel twice over paints its pixels as found
         TPainter pen(*this, buf);
         const bool asFound = w <= FRatio && DashPattern(FPen).empty() && pen.Repeatable();
         TCoverage stroke = asFound ? TCoverage(area(bounds), pen) : TCoverage(area(bounds));
-        StrokePath(stroke, dev, op.Kind == TCanvasOp::opPolygon);
+        if (op.Kind == TCanvasOp::opPolygon)
+            ForEachPolygon(op, dev, [&](const std::vector<TPoint>& points) { StrokePath(stroke, points, true); });
+        else
+            StrokePath(stroke, dev, false);
         Apply(stroke, pen);
         FDevice->Changed(stroke.Area);
         return;

@@ -22,6 +22,9 @@ struct TCanvasOp {
                  opFillRect, opPixel, opText, opStretchBlt, opAlphaBlend };
     TKind Kind = opLine;
     std::vector<TPoint> Points{};   // line ends; polygon vertices; arc start and end; text reference point
+    // opPolygon: the number of vertices of each polygon the points hold, one after another, all
+    // filled together as one figure by the fill mode; empty: the points make one polygon
+    std::vector<Integer> Counts{};
     TRect Rect{};                 // box of the shape; destination of blits; clip/opaque box of text
     TColor Color = clNone;        // opFillRect: fill colour (clNone: the brush); opPixel: the colour;
                                   // blits: the source's background colour

@@ -160,14 +160,24 @@ struct TEdge {
 // (a crossing at x counts for the pixels from ceil(x) on) are odd in number, or wind round it.
 // A row of few crossings sorts them; one of more crossings than its width has room for (a long
 // path filled) counts them by column instead, in a time that grows with the width.
-void PolygonSpans(const std::vector<TPoint>& pts, bool winding, const SpanFn& fn, const TRect* limit)
+void PolygonSpans(const std::vector<TPoint>& pts, std::span<const Integer> counts, bool winding, const SpanFn& fn,
+                  const TRect* limit)
 {
-    if (pts.size() < 3) return;
     std::vector<TEdge> edges;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const TPoint a = pts[i], b = pts[(i + 1) % pts.size()];
-        if (a.Y < b.Y) edges.push_back({a, b, 1});
-        else if (a.Y > b.Y) edges.push_back({b, a, -1});
+    // each polygon of three vertices or more closed on its first
+    auto polygon = [&](size_t first, size_t count) {
+        if (count < 3) return;
+        for (size_t i = 0; i < count; ++i) {
+            const TPoint a = pts[first + i], b = pts[first + (i + 1) % count];
+            if (a.Y < b.Y) edges.push_back({a, b, 1});
+            else if (a.Y > b.Y) edges.push_back({b, a, -1});
+        }
+    };
+    if (counts.empty()) polygon(0, pts.size());
+    for (size_t first = 0; const Integer count : counts) {
+        if (count < 0 || size_t(count) > pts.size() - first) return;
+        polygon(first, size_t(count));
+        first += size_t(count);
     }
     if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.A.Y < b.A.Y; });

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -118,9 +119,12 @@ private:
 std::pair<Integer, Integer> EllipseRow(const TRect& box, Integer y);
 // Filled rectangle with corners rounded by a cw x ch ellipse: covered [left, right) of row y.
 std::pair<Integer, Integer> RoundRectRow(const TRect& box, Integer cw, Integer ch, Integer y);
-// Interior rows of a polygon (alternate or winding rule); vertices are pixel positions.  With a
-// limit only its rows are produced, and of those at least the part within its columns.
-void PolygonSpans(const std::vector<TPoint>& points, bool winding, const SpanFn& fn, const TRect* limit = nullptr);
+// Interior rows of a polygon (alternate or winding rule); vertices are pixel positions.  The points
+// may hold several polygons, `counts` vertices each, one after another: their edges count together,
+// as one figure's (no counts: one polygon).  With a limit only its rows are produced, and of those
+// at least the part within its columns.
+void PolygonSpans(const std::vector<TPoint>& points, std::span<const Integer> counts, bool winding, const SpanFn& fn,
+                  const TRect* limit = nullptr);
 // Angle test for arcs, pies and chords: true when (x, y) lies on the counter-clockwise sweep from
 // the radial through `start` to the radial through `end` of the ellipse in the box.
 bool InSweep(const TRect& box, TPoint start, TPoint end, double x, double y);
