@@ -564,10 +564,7 @@ void TCanvas::SetVisibleRegion(const TRegion* region)
 int TCanvas::ExtSelectClipRgn(const TRegion* region, int mode)
 {
     if (mode == RGN_COPY || !region) return SelectClipRgn(mode == RGN_COPY ? region : nullptr);
-    if (!FState.Clip) {
-        const TSize size = FDevice ? FDevice->DeviceSize() : TSize{};
-        FState.Clip = TRegion(Rect(0, 0, size.cx, size.cy));
-    }
+    if (!FState.Clip) FState.Clip = TRegion(FDevice ? FDevice->ClipArea() : TRect{});
     FState.Clip->Combine(*region, mode);
     return FState.Clip->Kind();
 }
