@@ -2,11 +2,13 @@
 // uses a picture: shown at its size and stretched on a screen of one and of two pixels a unit and
 // written back, or printed.  A pen 10^9 units wide along 1 000 points took 69 s, a clip of 3 000
 // rectangles 35 s and 1 000 texts 7 to 16 s; a pen 30 wide along a path of 20 000 segments 4 s,
-// 20 000 triangles 8 s, and 3 000 rectangles out of the clip with a line after each printed in 1.1 s
-// into a PDF of 2.1 MB.
+// along one of 20 000 short steps 0.27 s (a second and more on a busy machine), 20 000 triangles
+// 8 s, and 3 000 rectangles out of the clip with a line after each printed in 1.1 s into a PDF of
+// 2.1 MB.
 #include <benchmark/benchmark.h>
 #include <uwmf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -29,6 +31,20 @@ std::vector<TPoint> Scattered(Integer count, Integer low, Integer high)
     return points;
 }
 
+// A path of short steps, as a curve plotted point by point goes: each step at most `step` along
+// each axis, the path kept within the picture and a little beyond.
+std::vector<TPoint> Walk(Integer count, Integer step)
+{
+    std::mt19937 random(78);
+    std::uniform_int_distribution<Integer> by(-step, step);
+    std::vector<TPoint> points{{100, 75}};
+    while (Integer(points.size()) < count) {
+        const TPoint p = points.back();
+        points.push_back({std::clamp(p.X + by(random), -20, 220), std::clamp(p.Y + by(random), -20, 170)});
+    }
+    return points;
+}
+
 std::string Recorded(const std::function<void(TCanvas&)>& draw)
 {
     TMetafile picture;
@@ -38,6 +54,20 @@ std::string Recorded(const std::function<void(TCanvas&)>& draw)
         draw(canvas);
     }
     return picture.Data();
+}
+
+// A pen 30 wide along the path, stroked and filled.
+std::string WidePath(const std::vector<TPoint>& path)
+{
+    return Recorded([&](TCanvas& c) {
+        c.Pen().SetWidth(30);
+        c.Brush().SetColor(clTeal);
+        c.BeginPath();
+        c.MoveTo(path[0].X, path[0].Y);
+        for (const TPoint& p : path) c.LineTo(p.X, p.Y);
+        c.EndPath();
+        c.StrokeAndFillPath();
+    });
 }
 
 // A plain Windows metafile of the records (each freed), its window 200 x 150 units.
@@ -65,16 +95,9 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                              for (Integer i = 0; i < 100; ++i) c.Ellipse(-10 + i, -10, 210, 160 - i);
                          }));
         all.emplace_back("enhanced, a pen 30 wide along a path of 20 000 segments, stroked and filled",
-                         Recorded([](TCanvas& c) {
-                             const std::vector<TPoint> path = Scattered(20001, -20, 220);
-                             c.Pen().SetWidth(30);
-                             c.Brush().SetColor(clTeal);
-                             c.BeginPath();
-                             c.MoveTo(path[0].X, path[0].Y);
-                             for (const TPoint& p : path) c.LineTo(p.X, p.Y);
-                             c.EndPath();
-                             c.StrokeAndFillPath();
-                         }));
+                         WidePath(Scattered(20001, -20, 220)));
+        all.emplace_back("enhanced, a pen 30 wide along a path of 20 000 short segments, stroked and filled",
+                         WidePath(Walk(20001, 3)));
         all.emplace_back("enhanced, 20 000 triangles", Recorded([](TCanvas& c) {
                              const std::vector<TPoint> corners = Scattered(60000, 0, 200);
                              c.Brush().SetColor(clYellow);
@@ -184,7 +207,7 @@ void ReadShowAndWriteBackAMetafile(benchmark::State& state)
         benchmark::DoNotOptimize(out.Size());
     }
 }
-BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
 
 // Read and printed on a page (into a PDF file).
 void ReadAndPrintAMetafile(benchmark::State& state)
@@ -205,6 +228,6 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
     DeleteFile(file);
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
 
 }  // namespace

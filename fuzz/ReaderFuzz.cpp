@@ -86,6 +86,7 @@
 #include "platform/stdctrls/ListBox.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/PublishedDefaults.h"
+#include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 #include "styledcontrols/StyHTMLUnit.h"
 #include "tools/SampleModel.h"
@@ -819,6 +820,50 @@ void SaveMetafile(TMetafile& picture, const fs::path& file)
     SaveStream(file, m);
 }
 
+// Every fill rule and clip record, each picture recorded by the program's canvas and written with
+// the library's records as an enhanced and as a Windows metafile, with the picture it must give:
+// a seed that reads or draws otherwise than the canvas draws it directly stops the seeding.
+void SeedFillRulesAndClips(const fs::path& dir)
+{
+    // the picture drawn on a white bitmap, row after row: 'X' for a blue pixel, '.' for another
+    auto drawn = [](const std::function<void(TCanvas&)>& draw) {
+        TBitmap bmp(64, 48);
+        bmp.Canvas().Brush().SetColor(clWhite);
+        bmp.Canvas().FillRect(Rect(0, 0, 64, 48));
+        draw(bmp.Canvas());
+        std::string blue;
+        for (Integer y = 0; y < 48; ++y)
+            for (Integer x = 0; x < 64; ++x) blue += bmp.Canvas().Pixel(x, y) == clBlue ? 'X' : '.';
+        return blue;
+    };
+    for (const TFillRulePicture& picture : FillRulePictures()) {
+        const std::string direct = drawn([&](TCanvas& c) { picture.Paint(c); });
+        Expect((direct[size_t(picture.Probe.Y) * 64 + size_t(picture.Probe.X)] == 'X') == picture.Filled,
+               "a picture of the fill rules is drawn against its rule");
+        TMetafile recorded;
+        recorded.SetSize(64, 48);
+        {
+            TMetafileCanvas c(recorded);
+            picture.Paint(c);
+        }
+        const std::string name = picture.Name;
+        std::vector<fs::path> files{dir / "emf" / (name + ".emf"), dir / "emf" / (name + "-records.emf")};
+        SaveMetafile(recorded, files[0]);
+        WriteBytes(files[1], picture.Enhanced);
+        if (!picture.Windows.empty()) {
+            files.push_back(dir / "wmf" / (name + ".wmf"));
+            WriteBytes(files.back(), picture.Windows);
+        }
+        for (const fs::path& file : files) {
+            TMemoryStream m = StreamOf(String(file.c_str()));
+            TMetafile read;
+            read.LoadFromStream(m);
+            if (drawn([&](TCanvas& c) { c.Draw(0, 0, read); }) == direct) continue;
+            std::cerr << file << '\n';
+            Expect(false, "the seed draws otherwise than the picture of its fill rule or clip");
+        }
+    }
+}
 
 void SeedMetafiles(const fs::path& dir)
 {
@@ -1015,6 +1060,7 @@ void SeedMetafiles(const fs::path& dir)
         records.push_back(U_WMRLINETO_set(U_POINT16{int16_t(ends[i + 1].Y), int16_t(ends[i + 1].X)}));
     }
     WriteBytes(dir / "wmf" / "rop2.wmf", WindowsMetafile(records, 0));
+    SeedFillRulesAndClips(dir);
 }
 
 void SeedSettings(const fs::path& dir)

@@ -199,6 +199,15 @@ public:
         const TRow& row = FRows[size_t(y - Area.Top)];
         return row.SolidLeft <= Area.Left && row.SolidRight >= Area.Right;
     }
+    // Columns [left, right) of row y covered by the pen or fill, as far as they lie in the area.
+    bool Covers(Integer y, std::pair<Integer, Integer> columns) const
+    {
+        const Integer left = std::max(columns.first, Area.Left), right = std::min(columns.second, Area.Right);
+        if (left >= right) return true;
+        if (FPainter) return false;
+        const TRow& row = FRows[size_t(y - Area.Top)];
+        return row.SolidLeft <= left && row.SolidRight >= right;
+    }
     // Leaves out the pixels the other coverage holds.
     void Remove(const TCoverage& other)
     {
@@ -299,6 +308,22 @@ RowFn ShapeRows(const TCanvasOp& op, const TRect& box, double sx, double sy)
     return [box](Integer y) { return raster::EllipseRow(box, y); };
 }
 
+
+// Each polygon of a polygon operation: its vertices among `points` (the operation's own, or the
+// same in device units), given to fn as a vector.
+template <class Fn>
+void ForEachPolygon(const TCanvasOp& op, const std::vector<TPoint>& points, Fn fn)
+{
+    if (op.Counts.empty()) {
+        fn(points);
+        return;
+    }
+    auto at = points.begin();
+    for (const Integer count : op.Counts) {
+        fn(std::vector<TPoint>(at, at + count));
+        at += count;
+    }
+}
 
 const std::vector<Integer>& DashPattern(const TPen& pen)
 {
@@ -539,10 +564,7 @@ void TCanvas::SetVisibleRegion(const TRegion* region)
 int TCanvas::ExtSelectClipRgn(const TRegion* region, int mode)
 {
     if (mode == RGN_COPY || !region) return SelectClipRgn(mode == RGN_COPY ? region : nullptr);
-    if (!FState.Clip) {
-        const TSize size = FDevice ? FDevice->DeviceSize() : TSize{};
-        FState.Clip = TRegion(Rect(0, 0, size.cx, size.cy));
-    }
+    if (!FState.Clip) FState.Clip = TRegion(FDevice ? FDevice->ClipArea() : TRect{});
     FState.Clip->Combine(*region, mode);
     return FState.Clip->Kind();
 }
@@ -807,7 +829,9 @@ bool TCanvas::AddToPath(const TCanvasOp& op)
         FPath.back().Points.push_back(op.Points[1]);
         return true;
     case TCanvasOp::opPolyline: FPath.push_back({op.Points, false}); return true;
-    case TCanvasOp::opPolygon: FPath.push_back({op.Points, true}); return true;
+    case TCanvasOp::opPolygon:
+        ForEachPolygon(op, op.Points, [&](std::vector<TPoint> points) { FPath.push_back({std::move(points), true}); });
+        return true;
     case TCanvasOp::opRectangle: {
         const TRect& r = op.Rect;
         FPath.push_back({{{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}}, true});
@@ -1075,6 +1099,12 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
     Run({.Kind = TCanvasOp::opPolygon, .Points = points});
 }
 
+void TCanvas::PolyPolygon(const std::vector<TPoint>& points, const std::vector<Integer>& counts)
+{
+    Realize();
+    Run({.Kind = TCanvasOp::opPolygon, .Points = points, .Counts = counts});
+}
+
 void TCanvas::Rectangle(Integer x1, Integer y1, Integer x2, Integer y2)
 {
     Realize();
@@ -1305,8 +1335,16 @@ bool WellFormed(const TCanvasOp& op)
     case TCanvasOp::opArc:
     case TCanvasOp::opPie:
     case TCanvasOp::opChord: return op.Points.size() == 2;
+    case TCanvasOp::opPolygon: {
+        // polygons of two vertices or more, as many as the points hold
+        Int64 total = 0;
+        for (const Integer count : op.Counts) {
+            if (count < 2) return false;
+            total += count;
+        }
+        return !op.Points.empty() && (op.Counts.empty() || total == Int64(op.Points.size()));
+    }
     case TCanvasOp::opPolyline:
-    case TCanvasOp::opPolygon:
     case TCanvasOp::opPixel:
     case TCanvasOp::opText: return !op.Points.empty();
     case TCanvasOp::opAlphaBlend: return op.Source != nullptr;
@@ -1458,17 +1496,20 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
     const size_t n = dev.size();
     const size_t segments = closed ? n : n - 1;
     if (w > FRatio) {
-        // each segment over the rows it reaches that are not yet covered from end to end
+        // each segment over the rows it reaches where the columns it may take are not all
+        // covered yet (a path going over its own course passes over most of its rows)
         const raster::TPenDisc disc(w);
         auto span = [&](Integer y, Integer l, Integer r) { cov.Span(y, l, r); };
         for (size_t i = 0; i < segments; ++i) {
             const TPoint a = dev[i], b = dev[(i + 1) % n];
             const Integer top = Saturated(std::max<Int64>(cov.Area.Top, Int64{std::min(a.Y, b.Y)} + disc.Top));
             const Integer bottom = Saturated(std::min<Int64>(cov.Area.Bottom, Int64{std::max(a.Y, b.Y)} + disc.Bottom + 1));
+            const raster::TWideLineReach reach(disc, a, b);
+            auto covered = [&](Integer y) { return cov.Full(y) || cov.Covers(y, reach(y)); };
             for (Integer y = top; y < bottom;) {
-                while (y < bottom && cov.Full(y)) ++y;
+                while (y < bottom && covered(y)) ++y;
                 Integer end = y;
-                while (end < bottom && !cov.Full(end)) ++end;
+                while (end < bottom && !covered(end)) ++end;
                 if (y < end) raster::WideLinePixels(disc, a, b, y, end, span);
                 y = end;
             }
@@ -1588,13 +1629,16 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
             // a polygon's fill covers no pixel twice: painted as found
             TPainter brush(*this, buf, clNone, true);
             TCoverage fill(area(bounds), brush);
-            raster::PolygonSpans(dev, FState.PolyFillMode == WINDING, [&](Integer y, Integer l, Integer r) { fill.Span(y, l, r); }, &fill.Area);
+            raster::PolygonSpans(dev, op.Counts, FState.PolyFillMode == WINDING, [&](Integer y, Integer l, Integer r) { fill.Span(y, l, r); }, &fill.Area);
         }
         // a thin solid pen painting the same pixel twice over paints its pixels as found
         TPainter pen(*this, buf);
         const bool asFound = w <= FRatio && DashPattern(FPen).empty() && pen.Repeatable();
         TCoverage stroke = asFound ? TCoverage(area(bounds), pen) : TCoverage(area(bounds));
-        StrokePath(stroke, dev, op.Kind == TCanvasOp::opPolygon);
+        if (op.Kind == TCanvasOp::opPolygon)
+            ForEachPolygon(op, dev, [&](const std::vector<TPoint>& points) { StrokePath(stroke, points, true); });
+        else
+            StrokePath(stroke, dev, false);
         Apply(stroke, pen);
         FDevice->Changed(stroke.Area);
         return;

@@ -2,8 +2,8 @@
 // TCanvas: drawing with pen, brush and font on a paint device, with the device context's state
 // (mapping, clipping, background and text settings).  The pixel rules live here and nowhere else:
 // right and bottom edges are exclusive, LineTo leaves out its end pixel, polygons fill by the
-// alternate rule, empty rectangles draw nothing, the raster operations combine with the
-// destination exactly, and nothing is antialiased.
+// alternate rule or the winding one, empty rectangles draw nothing, the raster operations combine
+// with the destination exactly, and nothing is antialiased.
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -93,6 +93,9 @@ public:
     void LineTo(Integer x, Integer y);
     void Polyline(const std::vector<TPoint>& points);
     void Polygon(const std::vector<TPoint>& points);
+    // Several polygons, `counts` vertices each (two at least), one after another in the points,
+    // filled together as one figure by the fill mode and each outlined closed.
+    void PolyPolygon(const std::vector<TPoint>& points, const std::vector<Integer>& counts);
     void Rectangle(Integer x1, Integer y1, Integer x2, Integer y2);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     void RoundRect(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3);

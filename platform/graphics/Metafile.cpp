@@ -65,6 +65,10 @@ public:
     explicit TRecorder(Integer dpiX, Integer dpiY) : FDpiX(dpiX), FDpiY(dpiY) {}
 
     TSize DeviceSize() const override { return {RefPixelsX, RefPixelsY}; }
+    TRect ClipArea() const override
+    {
+        return Rect(-MaxDeviceCoordinate, -MaxDeviceCoordinate, MaxDeviceCoordinate, MaxDeviceCoordinate);
+    }
     Integer LogPixelsX() const override { return FDpiX; }
     Integer LogPixelsY() const override { return FDpiY; }
 
@@ -83,7 +87,14 @@ public:
             FHasPosition = true;
             break;
         case TCanvasOp::opPolyline: Add(U_EMRPOLYLINE_set(bounds, Cardinal(pts.size()), pts.data())); break;
-        case TCanvasOp::opPolygon: Add(U_EMRPOLYGON_set(bounds, Cardinal(pts.size()), pts.data())); break;
+        case TCanvasOp::opPolygon:
+            if (op.Counts.empty()) {
+                Add(U_EMRPOLYGON_set(bounds, Cardinal(pts.size()), pts.data()));
+            } else {
+                const std::vector<uint32_t> counts(op.Counts.begin(), op.Counts.end());
+                Add(U_EMRPOLYPOLYGON_set(bounds, Cardinal(counts.size()), counts.data(), Cardinal(pts.size()), pts.data()));
+            }
+            break;
         case TCanvasOp::opRectangle: Add(U_EMRRECTANGLE_set(box)); break;
         case TCanvasOp::opRoundRect: Add(U_EMRROUNDRECT_set(box, sizel_set(op.Param1, op.Param2))); break;
         case TCanvasOp::opEllipse: Add(U_EMRELLIPSE_set(box)); break;
@@ -200,7 +211,8 @@ private:
         if (!FStateValid || c.GetTextColor() != FTextColor) Add(U_EMRSETTEXTCOLOR_set(CR(FTextColor = c.GetTextColor())));
         if (!FStateValid || c.GetTextAlign() != FTextAlign)
             Add(U_EMRSETTEXTALIGN_set(static_cast<uint32_t>(FTextAlign = c.GetTextAlign())));
-        if (!FStateValid) Add(U_EMRSETPOLYFILLMODE_set(1));   // alternate
+        if (!FStateValid || c.GetPolyFillMode() != FPolyFillMode)
+            Add(U_EMRSETPOLYFILLMODE_set(static_cast<uint32_t>(FPolyFillMode = c.GetPolyFillMode())));
         SyncClip(c);
         FStateValid = true;
 
@@ -358,7 +370,7 @@ private:
     TRect FBounds;
     bool FTouched = false;
     bool FStateValid = false, FPenValid = false, FBrushValid = false, FFontValid = false;
-    int FMapMode = 0, FRop2 = 0, FBkMode = 0, FTextAlign = 0;
+    int FMapMode = 0, FRop2 = 0, FBkMode = 0, FTextAlign = 0, FPolyFillMode = 0;
     TSize FWindowExt, FViewportExt;
     TPoint FWindowOrg, FViewportOrg;
     TColor FBkColor = 0, FTextColor = 0;
@@ -517,27 +529,39 @@ struct TPlayer {
     TRect R(U_RECTL r) const { return {r.left, r.top, r.right, r.bottom}; }
     TObject* Obj(Cardinal index) { return index < Objects.size() ? &Objects[index] : nullptr; }
 
-    std::vector<TPoint> Points(size_t at) const
+    // `count` points from `offset` on in the record, as far as it holds them: pairs of 32-bit
+    // coordinates, or of 16-bit ones.
+    std::vector<TPoint> PointList(size_t at, size_t offset, Cardinal count, bool small) const
     {
-        // rclBounds (16 bytes), count, then the points
-        const Cardinal count = Get32(D, at + 24);
+        const size_t size = Get32(D, at + 4), step = small ? 4 : 8;
         std::vector<TPoint> pts;
-        const size_t size = Get32(D, at + 4);
-        for (Cardinal i = 0; i < count && 28 + (i + 1) * 8 <= size; ++i)
-            pts.push_back({static_cast<Integer>(Get32(D, at + 28 + i * 8)), static_cast<Integer>(Get32(D, at + 32 + i * 8))});
-        return pts;
-    }
-    std::vector<TPoint> Points16(size_t at) const
-    {
-        const Cardinal count = Get32(D, at + 24);
-        std::vector<TPoint> pts;
-        const size_t size = Get32(D, at + 4);
-        for (Cardinal i = 0; i < count && 28 + (i + 1) * 4 <= size; ++i) {
-            int16_t xy[2];
-            std::memcpy(xy, D.data() + at + 28 + i * 4, 4);
-            pts.push_back({xy[0], xy[1]});
+        for (Cardinal i = 0; i < count && offset + (i + 1) * step <= size; ++i) {
+            const size_t p = at + offset + i * step;
+            if (small) {
+                int16_t xy[2];
+                std::memcpy(xy, D.data() + p, 4);
+                pts.push_back({xy[0], xy[1]});
+            } else {
+                pts.push_back({static_cast<Integer>(Get32(D, p)), static_cast<Integer>(Get32(D, p + 4))});
+            }
         }
         return pts;
+    }
+    // A polyline's or polygon's points: rclBounds (16 bytes), their count, then the points.
+    std::vector<TPoint> Points(size_t at, bool small) const { return PointList(at, 28, Get32(D, at + 24), small); }
+
+    // Polygons filled together: rclBounds, their number, that of all their points, the count of
+    // each, then the points; counts that do not add up to the points the record holds draw nothing.
+    TCanvasOp PolyPolygon(size_t at, bool small) const
+    {
+        const size_t size = Get32(D, at + 4);
+        const Cardinal polygons = Get32(D, at + 24), total = Get32(D, at + 28);
+        TCanvasOp op{.Kind = TCanvasOp::opPolygon};
+        const size_t points = 32 + size_t(polygons) * 4;
+        if (points > size) return op;
+        for (Cardinal i = 0; i < polygons; ++i) op.Counts.push_back(static_cast<Integer>(Get32(D, at + 32 + i * 4)));
+        op.Points = PointList(at, points, total, small);
+        return op;
     }
 
     // A DIB inside a record (info header at offBmi, rows at offBits) as a bitmap.
@@ -574,6 +598,15 @@ struct TPlayer {
         if (BaseClip) region.Combine(*BaseClip, RGN_AND);
         if (mode == RGN_COPY) C.SelectClipRgn(&region);
         else C.ExtSelectClipRgn(&region, static_cast<int>(mode));
+    }
+
+    // A rectangle in the picture's logical units taken into the clip (RGN_AND) or out of it (RGN_DIFF).
+    void ClipRect(size_t at, int mode)
+    {
+        const TRect r = R(Rec<U_EMRINTERSECTCLIPRECT>(at).rclClip);
+        const TPoint a = C.ToDevice(r.TopLeft()), b = C.ToDevice(r.BottomRight());
+        const TRegion region(Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)));
+        C.ExtSelectClipRgn(&region, mode);
     }
 
     void Select(Cardinal index)
@@ -622,6 +655,9 @@ struct TPlayer {
         case U_EMR_SETTEXTCOLOR: C.SetTextColor(FromCR(Rec<U_EMRSETTEXTCOLOR>(at).crColor)); break;
         case U_EMR_SETTEXTALIGN: C.SetTextAlign(static_cast<int>(Get32(D, at + 8))); break;
         case U_EMR_EXTSELECTCLIPRGN: Clip(at); break;
+        case U_EMR_INTERSECTCLIPRECT: ClipRect(at, RGN_AND); break;
+        case U_EMR_EXCLUDECLIPRECT: ClipRect(at, RGN_DIFF); break;
+        case U_EMR_SETPOLYFILLMODE: C.SetPolyFillMode(static_cast<int>(Get32(D, at + 8))); break;
         case U_EMR_SAVEDC: C.SaveDC(); break;
         case U_EMR_RESTOREDC: C.RestoreDC(static_cast<int>(Get32(D, at + 8))); break;
         case U_EMR_CREATEPEN: {
@@ -679,10 +715,14 @@ struct TPlayer {
             C.SetPenPos(to);
             break;
         }
-        case U_EMR_POLYLINE: C.Execute({.Kind = TCanvasOp::opPolyline, .Points = Points(at)}); break;
-        case U_EMR_POLYLINE16: C.Execute({.Kind = TCanvasOp::opPolyline, .Points = Points16(at)}); break;
-        case U_EMR_POLYGON: C.Execute({.Kind = TCanvasOp::opPolygon, .Points = Points(at)}); break;
-        case U_EMR_POLYGON16: C.Execute({.Kind = TCanvasOp::opPolygon, .Points = Points16(at)}); break;
+        case U_EMR_POLYLINE:
+        case U_EMR_POLYLINE16:
+            C.Execute({.Kind = TCanvasOp::opPolyline, .Points = Points(at, type == U_EMR_POLYLINE16)});
+            break;
+        case U_EMR_POLYGON:
+        case U_EMR_POLYGON16: C.Execute({.Kind = TCanvasOp::opPolygon, .Points = Points(at, type == U_EMR_POLYGON16)}); break;
+        case U_EMR_POLYPOLYGON:
+        case U_EMR_POLYPOLYGON16: C.Execute(PolyPolygon(at, type == U_EMR_POLYPOLYGON16)); break;
         case U_EMR_RECTANGLE: C.Execute({.Kind = TCanvasOp::opRectangle, .Rect = R(Rec<U_EMRRECTANGLE>(at).rclBox)}); break;
         case U_EMR_ELLIPSE: C.Execute({.Kind = TCanvasOp::opEllipse, .Rect = R(Rec<U_EMRELLIPSE>(at).rclBox)}); break;
         case U_EMR_ROUNDRECT: {

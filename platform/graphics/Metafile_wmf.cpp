@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include "platform/graphics/Metafile.h"
 
@@ -315,6 +316,7 @@ private:
         return points;
     }
 
+    // Polygons filled together, as one figure: their number, the count of each, then the points.
     void PolyPolygon(const TWmfRecord& r)
     {
         uint16_t polygons = 0;
@@ -323,18 +325,18 @@ private:
         if (!U_WMRPOLYPOLYGON_get(r.Data(), &polygons, &counts, &data) ||
             !Inside(r, reinterpret_cast<const char*>(counts), Integer(polygons) * 2))
             return;
-        const char* at = data;
+        TCanvasOp op{.Kind = TCanvasOp::opPolygon};
         for (uint16_t i = 0; i < polygons; ++i) {
             uint16_t n;
             std::memcpy(&n, counts + i, 2);
-            if (!Inside(r, at, Integer(n) * 4)) return;
-            std::vector<TPoint> points;
-            for (uint16_t k = 0; k < n; ++k)
-                points.push_back({static_cast<int16_t>(Get16({at, size_t(n) * 4}, k * 4)),
-                                  static_cast<int16_t>(Get16({at, size_t(n) * 4}, k * 4 + 2))});
-            C.Execute({.Kind = TCanvasOp::opPolygon, .Points = points});
-            at += size_t(n) * 4;
+            op.Counts.push_back(n);
         }
+        const size_t total = std::accumulate(op.Counts.begin(), op.Counts.end(), size_t(0));
+        if (total > r.Size / 4 || !Inside(r, data, Integer(total) * 4)) return;
+        const std::string_view points(data, total * 4);
+        for (size_t k = 0; k < total; ++k)
+            op.Points.push_back({static_cast<int16_t>(Get16(points, k * 4)), static_cast<int16_t>(Get16(points, k * 4 + 2))});
+        C.Execute(op);
     }
 
     // A device-independent bitmap stretched onto the destination; the source rectangle of a

@@ -22,6 +22,9 @@ struct TCanvasOp {
                  opFillRect, opPixel, opText, opStretchBlt, opAlphaBlend };
     TKind Kind = opLine;
     std::vector<TPoint> Points{};   // line ends; polygon vertices; arc start and end; text reference point
+    // opPolygon: the number of vertices of each polygon the points hold, one after another, all
+    // filled together as one figure by the fill mode; empty: the points make one polygon
+    std::vector<Integer> Counts{};
     TRect Rect{};                 // box of the shape; destination of blits; clip/opaque box of text
     TColor Color = clNone;        // opFillRect: fill colour (clNone: the brush); opPixel: the colour;
                                   // blits: the source's background colour
@@ -45,6 +48,9 @@ public:
     // Other devices execute the operation themselves.
     virtual void Execute(TCanvas& canvas, const TCanvasOp& op) { (void)canvas; (void)op; }
     virtual TSize DeviceSize() const = 0;   // device pixels
+    // What a clip region starts from when one is combined with the clip while none is chosen, in
+    // device units: the device.  A recording has no edges: its clip reaches as far as its picture.
+    virtual TRect ClipArea() const { return Rect(0, 0, DeviceSize().cx, DeviceSize().cy); }
     // Pixels of the buffer per device pixel along each side: a window surface on a dense screen
     // holds 2 x 2 pixels for each of its device pixels, and the canvas draws into them at that
     // resolution while its device units stay those of DeviceSize.

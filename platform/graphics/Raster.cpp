@@ -96,6 +96,31 @@ void WideLinePixels(const TPenDisc& disc, TPoint from, TPoint to, Integer top, I
     }
 }
 
+// The line's pixels on the rows whose discs reach row y lie within half a step along x of its
+// course (an x-major line's runs), and within its ends' columns; a margin covers the rounding.
+TWideLineReach::TWideLineReach(const TPenDisc& disc, TPoint from, TPoint to)
+    : FTop(disc.Top), FBottom(disc.Bottom), FFirstRow(std::min(from.Y, to.Y)), FLastRow(std::max(from.Y, to.Y)),
+      FLeft(std::min(from.X, to.X)), FRight(std::max(from.X, to.X)),
+      FX(from.X), FY(from.Y), FSlope(from.Y == to.Y ? 0.0 : (double(to.X) - from.X) / (double(to.Y) - from.Y)),
+      FSpread(std::abs(FSlope) / 2 + 1)
+{
+}
+
+std::pair<Integer, Integer> TWideLineReach::operator()(Integer y) const
+{
+    // the rows of the line's pixels whose discs reach row y
+    const Int64 first = std::max(FFirstRow, y - FBottom), last = std::min(FLastRow, y - FTop);
+    if (first > last) return {0, 0};
+    double left = FLeft, right = FRight;
+    if (FFirstRow != FLastRow) {
+        // a whole column more on each side, whichever way the conversion rounds
+        const double a = FX + (double(first) - FY) * FSlope, b = FX + (double(last) - FY) * FSlope;
+        left = std::max(left, std::min(a, b) - FSpread - 1);
+        right = std::min(right, std::max(a, b) + FSpread + 1);
+    }
+    return {Saturated(Int64(left) + FTop), Saturated(Int64(right) + FBottom + 1)};
+}
+
 std::pair<Integer, Integer> EllipseRow(const TRect& box, Integer y)
 {
     if (box.IsEmpty() || y < box.Top || y >= box.Bottom) return {0, 0};
@@ -135,14 +160,24 @@ struct TEdge {
 // (a crossing at x counts for the pixels from ceil(x) on) are odd in number, or wind round it.
 // A row of few crossings sorts them; one of more crossings than its width has room for (a long
 // path filled) counts them by column instead, in a time that grows with the width.
-void PolygonSpans(const std::vector<TPoint>& pts, bool winding, const SpanFn& fn, const TRect* limit)
+void PolygonSpans(const std::vector<TPoint>& pts, std::span<const Integer> counts, bool winding, const SpanFn& fn,
+                  const TRect* limit)
 {
-    if (pts.size() < 3) return;
     std::vector<TEdge> edges;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const TPoint a = pts[i], b = pts[(i + 1) % pts.size()];
-        if (a.Y < b.Y) edges.push_back({a, b, 1});
-        else if (a.Y > b.Y) edges.push_back({b, a, -1});
+    // each polygon of three vertices or more closed on its first
+    auto polygon = [&](size_t first, size_t count) {
+        if (count < 3) return;
+        for (size_t i = 0; i < count; ++i) {
+            const TPoint a = pts[first + i], b = pts[first + (i + 1) % count];
+            if (a.Y < b.Y) edges.push_back({a, b, 1});
+            else if (a.Y > b.Y) edges.push_back({b, a, -1});
+        }
+    };
+    if (counts.empty()) polygon(0, pts.size());
+    for (size_t first = 0; const Integer count : counts) {
+        if (count < 0 || size_t(count) > pts.size() - first) return;
+        polygon(first, size_t(count));
+        first += size_t(count);
     }
     if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.A.Y < b.A.Y; });

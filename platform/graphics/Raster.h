@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -100,13 +101,30 @@ struct TPenDisc {
 // those of the rows from `top` to `bottom` (exclusive), in a time that grows with the number of
 // those rows, not with the line's length or the pen's width.
 void WideLinePixels(const TPenDisc& disc, TPoint from, TPoint to, Integer top, Integer bottom, const SpanFn& fn);
+// The columns [left, right) that hold the span WideLinePixels gives on a row, worked out at once
+// from the line's course: a drawing may pass over a row where they are covered already.  Empty
+// where the pen does not reach the row.
+class TWideLineReach {
+public:
+    TWideLineReach(const TPenDisc& disc, TPoint from, TPoint to);
+    std::pair<Integer, Integer> operator()(Integer y) const;
+
+private:
+    Int64 FTop, FBottom;         // the disc's rows and columns around its centre
+    Int64 FFirstRow, FLastRow;   // the line's rows
+    double FLeft, FRight;        // the line's columns
+    double FX, FY, FSlope, FSpread;
+};
 // Filled ellipse in the box (right and bottom exclusive): covered [left, right) of row y.
 std::pair<Integer, Integer> EllipseRow(const TRect& box, Integer y);
 // Filled rectangle with corners rounded by a cw x ch ellipse: covered [left, right) of row y.
 std::pair<Integer, Integer> RoundRectRow(const TRect& box, Integer cw, Integer ch, Integer y);
-// Interior rows of a polygon (alternate or winding rule); vertices are pixel positions.  With a
-// limit only its rows are produced, and of those at least the part within its columns.
-void PolygonSpans(const std::vector<TPoint>& points, bool winding, const SpanFn& fn, const TRect* limit = nullptr);
+// Interior rows of a polygon (alternate or winding rule); vertices are pixel positions.  The points
+// may hold several polygons, `counts` vertices each, one after another: their edges count together,
+// as one figure's (no counts: one polygon).  With a limit only its rows are produced, and of those
+// at least the part within its columns.
+void PolygonSpans(const std::vector<TPoint>& points, std::span<const Integer> counts, bool winding, const SpanFn& fn,
+                  const TRect* limit = nullptr);
 // Angle test for arcs, pies and chords: true when (x, y) lies on the counter-clockwise sweep from
 // the radial through `start` to the radial through `end` of the ellipse in the box.
 bool InSweep(const TRect& box, TPoint start, TPoint end, double x, double y);

@@ -127,7 +127,7 @@ TRegion TRegion::Polygon(const std::vector<TPoint>& points, bool winding)
     TRegion r;
     Spans row;
     Integer at = 0;
-    raster::PolygonSpans(points, winding, [&](Integer y, Integer left, Integer right) {
+    raster::PolygonSpans(points, {}, winding, [&](Integer y, Integer left, Integer right) {
         if (y != at) {
             r.AddBand(at, at + 1, row);
             row.clear();

@@ -200,10 +200,20 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     switch (op.Kind) {
     case TCanvasOp::opLine: painter.drawLine(poly[0], poly[1]); break;
     case TCanvasOp::opPolyline: painter.drawPolyline(poly); break;
-    case TCanvasOp::opPolygon:
+    case TCanvasOp::opPolygon: {
+        // the polygons filled together by the canvas's fill mode, each outlined closed
         if (op.Param1) painter.setBrush(Qt::NoBrush);
-        painter.drawPolygon(poly, Qt::OddEvenFill);
+        QPainterPath path;
+        path.setFillRule(canvas.GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        qsizetype first = 0;
+        for (const Integer count : op.Counts.empty() ? std::vector<Integer>{Integer(poly.size())} : op.Counts) {
+            path.addPolygon(poly.mid(first, count));
+            path.closeSubpath();
+            first += count;
+        }
+        painter.drawPath(path);
         break;
+    }
     case TCanvasOp::opRectangle:
         if (!box.IsEmpty()) painter.drawRect(outline);
         break;

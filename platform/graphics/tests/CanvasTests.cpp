@@ -175,6 +175,71 @@ TEST_F(CanvasPixels, PolygonFillsByTheAlternateRule)
     EXPECT_EQ(b.Canvas().Pixel(1, 7), clBlue);
 }
 
+// Polygons drawn together fill as one figure: by the alternate rule a square inside another is a
+// hole, by the winding rule it is filled when both go round the same way; each is outlined closed
+// on its own, nothing joining them.
+TEST_F(CanvasPixels, PolyPolygonsFillAsOneFigureByTheFillMode)
+{
+    const std::vector<TPoint> outer{{0, 0}, {12, 0}, {12, 8}, {0, 8}};
+    const std::vector<TPoint> inner{{3, 2}, {9, 2}, {9, 6}, {3, 6}};
+    const std::vector<TPoint> innerBack{{3, 2}, {3, 6}, {9, 6}, {9, 2}};
+    auto joined = [](std::vector<TPoint> a, const std::vector<TPoint>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::string full = "XXXXXXXXXXXX/XXXXXXXXXXXX/XXXXXXXXXXXX/XXXXXXXXXXXX/"
+                             "XXXXXXXXXXXX/XXXXXXXXXXXX/XXXXXXXXXXXX/XXXXXXXXXXXX";
+    const std::string holed = "XXXXXXXXXXXX/XXXXXXXXXXXX/XXX......XXX/XXX......XXX/"
+                              "XXX......XXX/XXX......XXX/XXXXXXXXXXXX/XXXXXXXXXXXX";
+    const struct {
+        const char* Name;
+        std::vector<TPoint> Points;
+        std::vector<Integer> Counts;
+        int Mode;
+        bool Outlined;
+        std::string Expected;   // the brush's pixels, or the pen's when outlined
+    } cases[] = {
+        {"nested, alternate", joined(outer, inner), {4, 4}, ALTERNATE, false, holed},
+        {"nested, winding", joined(outer, inner), {4, 4}, WINDING, false, full},
+        {"nested, the inner one going back, winding", joined(outer, innerBack), {4, 4}, WINDING, false, holed},
+        {"apart, outlined", {{1, 1}, {4, 1}, {4, 4}, {1, 4}, {7, 3}, {10, 3}, {10, 6}, {7, 6}}, {4, 4}, ALTERNATE, true,
+         "............/.XXXX......./.X..X......./.X..X..XXXX./.XXXX..X..X./.......X..X./.......XXXX./............"},
+    };
+    for (const auto& c : cases) {
+        WhiteBitmap(Bmp, 12, 8);
+        C().SetPolyFillMode(c.Mode);
+        C().Pen().SetStyle(c.Outlined ? TPenStyle::psSolid : TPenStyle::psClear);
+        C().Brush().SetColor(clBlue);
+        C().Brush().SetStyle(c.Outlined ? TBrushStyle::bsClear : TBrushStyle::bsSolid);
+        C().PolyPolygon(c.Points, c.Counts);
+        EXPECT_EQ(Picture(Bmp, c.Outlined ? clBlack : clBlue), c.Expected) << c.Name;
+    }
+}
+
+// A pentagram's centre is inside it by the winding rule, outside by the alternate one, drawn as
+// a polygon or as polygons together; its points are inside by both.
+TEST(CanvasRaster, APentagramsCentreIsInsideByTheWindingRuleOnly)
+{
+    const std::vector<TPoint> star{{10, 0}, {16, 18}, {0, 7}, {20, 7}, {4, 18}};
+    for (const int mode : {ALTERNATE, WINDING})
+        for (const bool together : {false, true}) {
+            TBitmap bmp;
+            WhiteBitmap(bmp, 21, 21);
+            TCanvas& c = bmp.Canvas();
+            c.SetPolyFillMode(mode);
+            c.Pen().SetStyle(TPenStyle::psClear);
+            c.Brush().SetColor(clBlue);
+            if (together) c.PolyPolygon(star, {5});
+            else c.Polygon(star);
+            const std::string how = std::string(mode == WINDING ? "winding" : "alternate") + (together ? ", together" : "");
+            EXPECT_EQ(c.Pixel(10, 10), mode == WINDING ? clBlue : clWhite) << how;
+            for (const TPoint p : {TPoint{10, 3}, TPoint{3, 8}, TPoint{17, 8}, TPoint{6, 16}, TPoint{14, 16}})
+                EXPECT_EQ(c.Pixel(p.X, p.Y), clBlue) << how << " at " << p.X << "," << p.Y;
+            for (const TPoint p : {TPoint{1, 1}, TPoint{10, 19}, TPoint{19, 1}})
+                EXPECT_EQ(c.Pixel(p.X, p.Y), clWhite) << how << " at " << p.X << "," << p.Y;
+        }
+}
+
 TEST_F(CanvasPixels, EmptyShapesDrawNothing)
 {
     C().Brush().SetColor(clRed);
@@ -469,7 +534,8 @@ void StampAlong(std::vector<Byte>& covered, const TRect& area, Integer width, TP
 }
 
 // A wide pen covers its disc at every pixel of a line, both ends included, one span a row: a
-// line far longer than the device and a pen far wider, cost only the rows drawn.
+// line far longer than the device and a pen far wider, cost only the rows drawn.  Each row's span
+// lies within the columns the line's reach gives the row.
 TEST(CanvasRaster, AWidePenCoversItsDiscAtEveryPixelOfTheLine)
 {
     const TRect area{-30, -20, 50, 40};
@@ -489,9 +555,13 @@ TEST(CanvasRaster, AWidePenCoversItsDiscAtEveryPixelOfTheLine)
     };
     for (const Case& c : cases) {
         std::vector<Byte> covered(size_t(area.Width()) * area.Height());
-        raster::WideLinePixels(raster::TPenDisc(c.Width), c.From, c.To, area.Top, area.Bottom, [&](Integer y, Integer l, Integer r) {
+        const raster::TPenDisc disc(c.Width);
+        const raster::TWideLineReach reach(disc, c.From, c.To);
+        raster::WideLinePixels(disc, c.From, c.To, area.Top, area.Bottom, [&](Integer y, Integer l, Integer r) {
             for (Integer x = std::max(l, area.Left); x < std::min(r, area.Right); ++x)
                 covered[size_t(y - area.Top) * area.Width() + (x - area.Left)] = 1;
+            const auto [left, right] = reach(y);
+            EXPECT_TRUE(left <= l && r <= right) << c.Width << " from " << c.From.X << "," << c.From.Y << " row " << y;
         });
         EXPECT_EQ(covered, stamped(c.Width, c.From, c.To)) << c.Width << " from " << c.From.X << "," << c.From.Y;
     }
@@ -543,6 +613,7 @@ TEST(CanvasRaster, AStrokeChangesEachPixelItCoversOnce)
         {"long thin segments in a clip", across, false, 1, TPenMode::pmNotXor, &clip},
         {"long segments 5 wide", across, false, 5, TPenMode::pmXor, nullptr},
         {"a walk 12 wide", walk, false, 12, TPenMode::pmXor, nullptr},
+        {"a walk 30 wide in a clip", walk, false, 30, TPenMode::pmXor, &clip},
         {"a closed star 4 wide in a clip", star, true, 4, TPenMode::pmXor, &clip},
         {"long segments 31 wide, copied", across, false, 31, TPenMode::pmCopy, &clip},
     };

@@ -10,6 +10,7 @@
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 
 namespace {
@@ -750,6 +751,94 @@ TEST(Metafile, AClipOfManyRectanglesClipsToTheirPixels)
         if (y < 39) expected += '/';
     }
     EXPECT_EQ(Picture(played, clBlack), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Fill rules, polygons drawn together and clip records play as the formats define them: a
+// pentagram's centre is inside it by the winding rule only, the inner one of two nested squares
+// is a hole by the alternate rule only, a fill clipped to a rectangle stays in it, one with the
+// rectangle taken out of the clip leaves it.  Each picture comes from a recording of the canvas,
+// from the records of an enhanced metafile and from those of a Windows metafile, and is the
+// drawing made directly.
+TEST(Metafile, FillRulesPolygonsDrawnTogetherAndClipRecordsPlayAsDefined)
+{
+    for (const TFillRulePicture& c : FillRulePictures()) {
+        TBitmap direct;
+        WhiteBitmap(direct, 64, 48);
+        c.Paint(direct.Canvas());
+        EXPECT_EQ(direct.Canvas().Pixel(c.Probe.X, c.Probe.Y), c.Filled ? clBlue : clWhite) << c.Name;
+        TMetafile recorded;
+        recorded.SetSize(64, 48);
+        {
+            TMetafileCanvas mc(recorded);
+            c.Paint(mc);
+        }
+        std::vector<std::pair<const char*, TMetafile*>> pictures{{"recorded", &recorded}};
+        TMetafile enhanced, windows;
+        LoadMetafile(enhanced, c.Enhanced);
+        pictures.emplace_back("enhanced", &enhanced);
+        if (!c.Windows.empty()) {
+            LoadMetafile(windows, c.Windows);
+            pictures.emplace_back("Windows", &windows);
+        }
+        for (const auto& [how, picture] : pictures) {
+            EXPECT_EQ(picture->Width(), 64) << c.Name << ", " << how;
+            TBitmap played;
+            WhiteBitmap(played, 64, 48);
+            played.Canvas().Draw(0, 0, *picture);
+            EXPECT_EQ(Picture(played, clBlue), Picture(direct, clBlue)) << c.Name << ", " << how;
+        }
+    }
+}
+
+// The clip taken by a recording keeps to what the picture reaches, beyond the reference screen
+// and at negative positions: a rectangle taken out of the clip, or a clip rectangle larger than
+// the screen, leaves the rest of the picture drawn.
+TEST(Metafile, ARecordedClipReachesAsFarAsThePicture)
+{
+    const struct {
+        const char* Name;
+        TSize Size;            // none: the drawing's bounds
+        TRect Fill, Hole;      // the hole taken out of the clip, or the clip rectangle when Keep
+        bool Keep;
+    } cases[] = {
+        {"wider than the screen, a rectangle out", {4000, 100}, Rect(0, 0, 4000, 100), Rect(100, 10, 200, 90), false},
+        {"wider than the screen, within a rectangle", {4000, 100}, Rect(0, 0, 4000, 100), Rect(50, 10, 3950, 90), true},
+        {"at negative positions, a rectangle out", {0, 0}, Rect(-100, -100, -10, -10), Rect(-60, -60, -50, -50), false},
+        {"at negative positions, within a rectangle", {0, 0}, Rect(-100, -100, -10, -10), Rect(-90, -90, -20, -20), true},
+    };
+    for (const auto& c : cases) {
+        auto draw = [&](TCanvas& canvas) {
+            if (c.Keep) canvas.IntersectClipRect(c.Hole.Left, c.Hole.Top, c.Hole.Right, c.Hole.Bottom);
+            else canvas.ExcludeClipRect(c.Hole.Left, c.Hole.Top, c.Hole.Right, c.Hole.Bottom);
+            canvas.Brush().SetColor(clBlue);
+            canvas.FillRect(c.Fill);
+        };
+        TMetafile mf;
+        mf.SetSize(c.Size.cx, c.Size.cy);
+        {
+            TMetafileCanvas mc(mf);
+            draw(mc);
+        }
+        ASSERT_EQ(mf.Width(), c.Fill.Width()) << c.Name;
+        // played a tenth of its size, the picture against the rule
+        TBitmap played;
+        const TSize small{c.Fill.Width() / 10, c.Fill.Height() / 10};
+        WhiteBitmap(played, small.cx, small.cy);
+        played.Canvas().StretchDraw(Rect(0, 0, small.cx, small.cy), mf);
+        std::string expected;
+        for (Integer y = 0; y < small.cy; ++y) {
+            for (Integer x = 0; x < small.cx; ++x) {
+                const TPoint at{c.Fill.Left + x * 10 + 5, c.Fill.Top + y * 10 + 5};   // the middle of the pixel's part
+                expected += c.Hole.Contains(at) == c.Keep ? 'X' : '.';
+            }
+            if (y + 1 < small.cy) expected += '/';
+        }
+        EXPECT_EQ(Picture(played, clBlue), expected) << c.Name;
+    }
 }
 
 }  // namespace

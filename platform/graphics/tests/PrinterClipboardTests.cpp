@@ -192,6 +192,32 @@ TEST(Printer, AClipChangedBeforeEachLineGoesToThePageOnlyWithALineMeetingItsHole
     EXPECT_EQ(page.At(2800, 2800), clBlack);
 }
 
+// Polygons print by the canvas's fill mode, and polygons drawn together as one figure: a
+// pentagram's centre is inside it by the winding rule only, a square inside another, going the
+// same way, is a hole by the alternate rule only.
+TEST(Printer, PolygonsPrintByTheFillModeAsOneFigure)
+{
+    TempFolder folder;
+    for (const int mode : {ALTERNATE, WINDING}) {
+        const std::string pdf = std::string(folder.Path()) + (mode == WINDING ? "/winding.pdf" : "/alternate.pdf");
+        PrintClipped(pdf, Rect(0, 0, 6000, 3000), {}, [mode](TCanvas& c) {
+            c.SetPolyFillMode(mode);
+            c.Pen().SetStyle(TPenStyle::psClear);
+            c.Brush().SetColor(clBlack);
+            c.Polygon({{1500, 500}, {2100, 2300}, {500, 1200}, {2500, 1200}, {900, 2300}});
+            c.PolyPolygon({{3000, 500}, {5000, 500}, {5000, 2500}, {3000, 2500}, {3500, 1000}, {4500, 1000}, {4500, 2000}, {3500, 2000}},
+                          {4, 4});
+        });
+        TPrintedPage page(pdf);
+        const TColor centres = mode == WINDING ? clBlack : clWhite;
+        EXPECT_EQ(page.At(1500, 1500), centres) << mode;   // the pentagram's centre
+        EXPECT_EQ(page.At(1500, 800), clBlack) << mode;    // one of its points
+        EXPECT_EQ(page.At(4000, 1500), centres) << mode;   // the inner square
+        EXPECT_EQ(page.At(3200, 1500), clBlack) << mode;   // the ring between the squares
+        EXPECT_EQ(page.At(2800, 1500), clWhite) << mode;   // between the figures
+    }
+}
+
 // Outside a job the canvas answers for the printer as it is set now: turned to landscape, its
 // paper is wider than high, and back.
 TEST(Printer, CanvasAnswersForTheOrientationSetLast)

@@ -31,34 +31,41 @@ std::vector<TPoint> Scattered(std::mt19937& random, size_t count, Integer low, I
 
 // A polygon covers a pixel when the crossings of its edges with the pixel's row, at or left of the
 // pixel, are odd in number (alternate rule) or wind round it (winding rule); an edge crosses the
-// rows from its upper end down to the row above its lower end.  Rows of few crossings sort them,
-// rows of more than their width has room for count them by column (a long path filled): with
-// and without a limit, of a width that takes either way, the spans hold those pixels exactly.
+// rows from its upper end down to the row above its lower end.  Polygons drawn together count
+// their edges together, as one figure's.  Rows of few crossings sort them, rows of more than their
+// width has room for count them by column (a long path filled): with and without a limit, of a
+// width that takes either way, the spans hold those pixels exactly.
 TEST(RasterPolygon, SpansHoldThePixelsItsEdgesEncloseByEitherRule)
 {
     const TRect area{-12, -9, 61, 47}, narrow{5, -9, 21, 47};
-    auto enclosed = [](const std::vector<TPoint>& pts, bool winding, const TRect& within) {
+    using TCounts = std::vector<Integer>;
+    auto enclosed = [](const std::vector<TPoint>& pts, const TCounts& counts, bool winding, const TRect& within) {
         TGrid grid(within);
+        const TCounts polygons = counts.empty() ? TCounts{Integer(pts.size())} : counts;
         for (Integer y = within.Top; y < within.Bottom; ++y)
             for (Integer x = within.Left; x < within.Right; ++x) {
                 int count = 0;
-                for (size_t i = 0; i < pts.size(); ++i) {
-                    const TPoint a = pts[i], b = pts[(i + 1) % pts.size()];
-                    if (a.Y == b.Y) continue;
-                    const TPoint top = a.Y < b.Y ? a : b, bottom = a.Y < b.Y ? b : a;
-                    if (y < top.Y || y >= bottom.Y) continue;
-                    // the crossing top.X + (y - top.Y) (bottom.X - top.X) / (bottom.Y - top.Y) lies at or left of x
-                    const Int64 height = Int64{bottom.Y} - top.Y;
-                    if (Int64{top.X} * height + Int64{y - top.Y} * (Int64{bottom.X} - top.X) <= Int64{x} * height)
-                        count += winding ? (a.Y < b.Y ? 1 : -1) : 1;
+                for (size_t first = 0; const Integer n : polygons) {
+                    for (size_t i = 0; i < size_t(n); ++i) {
+                        const TPoint a = pts[first + i], b = pts[first + (i + 1) % size_t(n)];
+                        if (a.Y == b.Y) continue;
+                        const TPoint top = a.Y < b.Y ? a : b, bottom = a.Y < b.Y ? b : a;
+                        if (y < top.Y || y >= bottom.Y) continue;
+                        // the crossing top.X + (y - top.Y) (bottom.X - top.X) / (bottom.Y - top.Y) lies at or left of x
+                        const Int64 height = Int64{bottom.Y} - top.Y;
+                        if (Int64{top.X} * height + Int64{y - top.Y} * (Int64{bottom.X} - top.X) <= Int64{x} * height)
+                            count += winding ? (a.Y < b.Y ? 1 : -1) : 1;
+                    }
+                    first += size_t(n);
                 }
                 if (winding ? count != 0 : count % 2 != 0) grid.Mark(x, y);
             }
         return grid.Bits;
     };
-    auto spans = [](const std::vector<TPoint>& pts, bool winding, const TRect& within, const TRect* limit) {
+    auto spans = [](const std::vector<TPoint>& pts, const TCounts& counts, bool winding, const TRect& within,
+                    const TRect* limit) {
         TGrid grid(within);
-        raster::PolygonSpans(pts, winding, [&](Integer y, Integer l, Integer r) {
+        raster::PolygonSpans(pts, counts, winding, [&](Integer y, Integer l, Integer r) {
             for (Integer x = std::max(l, within.Left - 1); x < std::min(r, within.Right + 1); ++x) grid.Mark(x, y);
         }, limit);
         return grid.Bits;
@@ -69,6 +76,7 @@ TEST(RasterPolygon, SpansHoldThePixelsItsEdgesEncloseByEitherRule)
     const struct {
         const char* Name;
         std::vector<TPoint> Points;
+        TCounts Counts = {};
     } cases[] = {
         {"a triangle", {{2, 3}, {40, 9}, {11, 30}}},
         {"two squares as one figure", {{0, 0}, {6, 0}, {6, 6}, {3, 6}, {3, 3}, {9, 3}, {9, 8}, {0, 8}}},
@@ -80,16 +88,22 @@ TEST(RasterPolygon, SpansHoldThePixelsItsEdgesEncloseByEitherRule)
         {"a path of 200 corners", Scattered(random, 200, -20, 70)},
         {"a walk of 600 steps", walk},
         {"a sliver", {{-10, 2}, {70, 40}, {71, 40}}},
+        {"nested squares going the same way", {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {10, 10}, {30, 10}, {30, 30}, {10, 30}}, {4, 4}},
+        {"nested squares going either way", {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {10, 10}, {10, 30}, {30, 30}, {30, 10}}, {4, 4}},
+        {"a pentagram in a square and a triangle apart",
+         {{-5, -5}, {60, -5}, {60, 45}, {-5, 45}, {30, 0}, {48, 44}, {2, 16}, {58, 16}, {12, 44}, {-10, 40}, {-2, 46}, {-11, 46}},
+         {4, 5, 3}},
+        {"a walk in three pieces, one of two corners", walk, {300, 2, 299}},
     };
     for (const auto& c : cases)
         for (const bool winding : {false, true}) {
-            const std::vector<Byte> inside = enclosed(c.Points, winding, area);
+            const std::vector<Byte> inside = enclosed(c.Points, c.Counts, winding, area);
             // without a limit every row is walked: not those of a polygon reaching beyond any device
             if (c.Points[0].X > -1000) {
-                EXPECT_EQ(spans(c.Points, winding, area, nullptr), inside) << c.Name << (winding ? ", winding" : "");
+                EXPECT_EQ(spans(c.Points, c.Counts, winding, area, nullptr), inside) << c.Name << (winding ? ", winding" : "");
             }
-            EXPECT_EQ(spans(c.Points, winding, area, &area), inside) << c.Name << (winding ? ", winding" : "") << ", limited";
-            EXPECT_EQ(spans(c.Points, winding, narrow, &narrow), enclosed(c.Points, winding, narrow))
+            EXPECT_EQ(spans(c.Points, c.Counts, winding, area, &area), inside) << c.Name << (winding ? ", winding" : "") << ", limited";
+            EXPECT_EQ(spans(c.Points, c.Counts, winding, narrow, &narrow), enclosed(c.Points, c.Counts, winding, narrow))
                 << c.Name << (winding ? ", winding" : "") << ", limited to a narrow band";
         }
 }
