@@ -75,8 +75,12 @@ TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
                            : r.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!r.OverwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     QStringList filters;
-    for (const auto& [desc, patterns] : r.Filters)
-        filters << QS(desc) + " (" + QS(patterns).replace(';', ' ') + ")";
+    for (const auto& [desc, patterns] : r.Filters) {
+        // The toolkit reads the patterns between the name's last brackets; a description that
+        // ends with them already ("PDF files (*.pdf)") shows them once.
+        const QString bracketed = "(" + QS(patterns).replace(';', ' ') + ")";
+        filters << (QS(desc).endsWith(bracketed) ? QS(desc) : QS(desc) + " " + bracketed);
+    }
     dlg.setNameFilters(filters);
     if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[r.FilterIndex - 1]);
     if (!r.FileName.IsEmpty()) dlg.selectFile(QS(r.FileName));
