@@ -59,7 +59,6 @@ void TExcelDlg::Export()
     TSaveDialog dialog(this);
     dialog.SetFilter("Excel workbooks (*.xlsx)|*.xlsx");
     dialog.SetDefaultExt("xlsx");
-    dialog.SetInitialDir(InitialDir);
     dialog.SetFileName(names[Request]);
     dialog.SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly});
     if (!dialog.Execute()) {

@@ -26,9 +26,8 @@ public:
     TButton* OKBtn = nullptr;
     TCas Request = caGeometry;
     TParametres param;
-    // The program's folder (with its "Excel" templates) and the folder the file dialog opens in.
+    // The program's folder, with its "Excel" templates.
     String ProgramFolder;
-    String InitialDir;
 
     void FormShow(TObject* Sender);
     void OKBtnClick(TObject* Sender);

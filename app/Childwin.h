@@ -42,6 +42,9 @@ public:
     // The folder of the model's file; of a new model, the folder the file dialogs started in when
     // it was made.
     String FileDirectory;
+    // The model's folder, where its studies write and the file dialogs that name no folder of
+    // their own open: that of its file, or FileDirectory while it has none.
+    String ModelFolder() const;
     TParametres Param;
     double DimMax = 0;
     double dpl = 0;
@@ -174,10 +177,8 @@ protected:
 private:
     void RunExcelExport(TObject* Sender, int request);
     int FLastExcelRequest = 0;
-    // Where the studies of the model write their files: the model's folder (for a model not saved
-    // yet, FileDirectory: the folder the file dialogs started in when it was made), and the files
-    // outside it the user chose
-    // in an output options window since the model was opened (FChosenStudyFiles).
+    // Where the studies of the model write their files: the model's folder, and the files outside
+    // it the user chose in an output options window since the model was opened (FChosenStudyFiles).
     TStudyFiles StudyFiles() const;
     std::vector<String> FChosenStudyFiles;
     void DrawScenic();

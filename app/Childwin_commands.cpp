@@ -109,10 +109,12 @@ void TMDIChild::StartAnalysesMenuClick(TObject*)
     UpdateMenuItems();
 }
 
-TStudyFiles TMDIChild::StudyFiles() const
+String TMDIChild::ModelFolder() const
 {
-    return {IsUnnamed(Caption()) ? FileDirectory : ExtractFilePath(ExpandFileName(Caption())), FChosenStudyFiles};
+    return IsUnnamed(Caption()) ? FileDirectory : ExtractFilePath(ExpandFileName(Caption()));
 }
+
+TStudyFiles TMDIChild::StudyFiles() const { return {ModelFolder(), FChosenStudyFiles}; }
 
 void TMDIChild::RunExcelExport(TObject* Sender, int request)
 {
@@ -126,7 +128,6 @@ void TMDIChild::RunExcelExport(TObject* Sender, int request)
     window->param = CurrentModel;
     window->Request = static_cast<TCas>(request);
     window->ProgramFolder = TMainForm::ProgramDir;
-    window->InitialDir = ExtractFilePath(Caption());   // the model's folder; none for a new model
     window->ShowModal();
     DrawonImage();
 }

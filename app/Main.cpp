@@ -158,6 +158,10 @@ void TMainForm::FormCreate(TObject*)
     LastFilterIndex = 0;
     ::ProgramVersion = TProgramVersion{2, 0, 9, 1};
     Application->OnHelp = THelpEvent(this, &TMainForm::HelpHook);
+    DocumentFolderQuery() = [] {
+        const TMDIChild* document = MainForm ? MainForm->ActiveDocument() : nullptr;
+        return document ? document->ModelFolder() : String();
+    };
     mHelpFile = ExpandFileName(ProgramDir + "help/dorvane.chm");
     Application->SetHelpFile(mHelpFile);
     StyIniCtrl1->SetIniFile(SettingsFileName());
@@ -190,7 +194,9 @@ void TMainForm::FormCreate(TObject*)
     case 0: placeAsSaved(); break;
     default: break;
     }
-    LastDirectory = ReadSetting(SectionFile, "Last Directory", ProgramDir);
+    // At the first start, the user's home folder: an installed program's own folder is no place
+    // for models.
+    LastDirectory = ReadSetting(SectionFile, "Last Directory", UserHomeDir());
     LastFilterIndex = ReadSetting(SectionFile, KeyFilterIndex, 0);
     MRUFiles->LoadFromIni(SettingsFileName(), SectionRecentFiles);
     Screen->OnActiveFormChange = TNotifyEvent(this, &TMainForm::UpdateMenuItems);
@@ -344,6 +350,7 @@ bool TMainForm::SaveDocument(TMDIChild* Document)
 {
     String name = Document->Caption();
     SaveDialog->SetTitle("Save dam model as:");
+    SaveDialog->SetInitialDir(Document->ModelFolder());   // the document saved may not be the active one
     SaveDialog->SetFileName(name);
     const bool unnamed = IsUnnamed(name);
     if (unnamed) {
@@ -407,6 +414,7 @@ void TMainForm::FileSaveAsItemClick(TObject*)
     TMDIChild* active = ActiveDocument();
     if (!active) return;
     SaveDialog->SetTitle("Save dam model as:");
+    SaveDialog->SetInitialDir(active->ModelFolder());
     SaveDialog->SetFileName(IsUnnamed(active->Caption()) ? String() : active->Caption());
     if (SaveDialog->Execute()) {
         const String name = SaveDialog->FileName();

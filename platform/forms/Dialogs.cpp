@@ -114,12 +114,29 @@ bool TOpenDialog::Execute() { return DoExecute(false); }
 
 bool TSaveDialog::Execute() { return DoExecute(true); }
 
+TDocumentFolderQuery& DocumentFolderQuery()
+{
+    static TDocumentFolderQuery query;
+    return query;
+}
+
+namespace {
+
+String DocumentFolder()
+{
+    const String folder = DocumentFolderQuery() ? DocumentFolderQuery()() : String();
+    return folder.IsEmpty() ? UserHomeDir() : folder;
+}
+
+}  // namespace
+
 bool TOpenDialog::DoExecute(bool save)
 {
     TFileDialogRequest r;
     r.Save = save;
     r.Title = FTitle;
-    r.InitialDir = FInitialDir;
+    const bool namesAFolder = !FInitialDir.IsEmpty() || (!FFileName.IsEmpty() && FFileName[1] == PathDelim);
+    r.InitialDir = namesAFolder ? FInitialDir : DocumentFolder();
     r.FileName = FFileName;
     r.DefaultExt = FDefaultExt;
     r.Filters = ParseFilter(FFilter);

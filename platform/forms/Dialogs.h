@@ -116,6 +116,13 @@ private:
     Integer FCopies = 1;
 };
 
+// Where a file dialog opens that names no folder of its own (no InitialDir, and a FileName that is
+// no absolute path): the folder this answers, the application's folder of the document the user
+// works on; the user's home folder when it is unset or answers none.  Never the folder the program
+// was started from.
+using TDocumentFolderQuery = std::function<String()>;
+TDocumentFolderQuery& DocumentFolderQuery();
+
 // Asks for the PDF file a print job is written into on a machine with no printer (a file
 // dialog); nothing when the user cancels.  The application answers the printer's request with it.
 std::optional<String> AskPrintFileName(const String& title);

@@ -383,12 +383,6 @@ String GetTempFileName(const String& prefix)
 
 namespace {
 
-String HomeDir()
-{
-    const char* home = ::getenv("HOME");
-    return String(home && *home ? home : "/");
-}
-
 // The folder a base-directory variable names, else the fallback.
 String XdgDir(const char* variable, const String& fallback)
 {
@@ -399,8 +393,14 @@ String XdgDir(const char* variable, const String& fallback)
 
 }  // namespace
 
-String UserConfigDir() { return XdgDir("XDG_CONFIG_HOME", IncludeTrailingPathDelimiter(HomeDir()) + ".config"); }
-String UserDataDir() { return XdgDir("XDG_DATA_HOME", IncludeTrailingPathDelimiter(HomeDir()) + ".local/share"); }
+String UserHomeDir()
+{
+    const char* home = ::getenv("HOME");
+    return IncludeTrailingPathDelimiter(String(home && *home ? home : "/"));
+}
+
+String UserConfigDir() { return XdgDir("XDG_CONFIG_HOME", UserHomeDir() + ".config"); }
+String UserDataDir() { return XdgDir("XDG_DATA_HOME", UserHomeDir() + ".local/share"); }
 String UserRuntimeDir() { return XdgDir("XDG_RUNTIME_DIR", GetTempDir()); }
 
 bool SameFileName(const String& a, const String& b)

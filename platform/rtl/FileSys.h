@@ -112,9 +112,11 @@ String ParamStr(Integer index);
 String GetTempDir();
 String GetTempFileName(const String& prefix);
 
-// The user's folders, with a trailing "/": settings ($XDG_CONFIG_HOME, else ~/.config), data
-// ($XDG_DATA_HOME, else ~/.local/share) and the runtime folder of sockets and locks
-// ($XDG_RUNTIME_DIR, else the temp folder).  A variable that holds no absolute path is ignored.
+// The user's folders, with a trailing "/": home ($HOME, else the root folder), settings
+// ($XDG_CONFIG_HOME, else ~/.config), data ($XDG_DATA_HOME, else ~/.local/share) and the runtime
+// folder of sockets and locks ($XDG_RUNTIME_DIR, else the temp folder).  A variable that holds no
+// absolute path is ignored.
+String UserHomeDir();
 String UserConfigDir();
 String UserDataDir();
 String UserRuntimeDir();

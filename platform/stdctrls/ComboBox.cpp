@@ -204,9 +204,11 @@ void TCustomComboBox::SetFocus()
     if (FEdit && !FEdit->Focused()) FocusTextBox();
 }
 
+// The chosen item shows highlighted while the box has the focus, and plain again once it has left.
 void TCustomComboBox::WMSetFocus(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
+    Invalidate();
     FocusTextBox();
 }
 
@@ -537,6 +539,7 @@ void TCustomComboBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WA
 void TCustomComboBox::WMKillFocus(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
+    Invalidate();
     ClosePopup(false);
 }
 

@@ -140,6 +140,12 @@ TEST(ProgramData, HelpLinksLeadToPagesThatExist)
         EXPECT_NE(index.find("href=\"" + std::to_string(p.Context) + ".html\""), std::string::npos) << p.Context;
 }
 
+// The running text of a help page: its lines read as one, every run of white space as one blank.
+std::string RunningText(const std::string& page)
+{
+    return std::regex_replace(FileText(DataDir + "help/dorvane/" + page), std::regex("\\s+"), " ");
+}
+
 // A help page states the rules by which its window refuses values, in its running text (line breaks
 // read as blanks).
 TEST(ProgramData, HelpPagesStateTheRulesTheirWindowsRefuseValuesBy)
@@ -160,11 +166,64 @@ TEST(ProgramData, HelpPagesStateTheRulesTheirWindowsRefuseValuesBy)
         {830, "a log-normal row needs its mean, its standard deviation and both its bounds above 0, the bounds in "
               "either order"},
     };
-    for (const auto& r : rules) {
-        const std::string text =
-            std::regex_replace(FileText(DataDir + "help/dorvane/" + std::to_string(r.Context) + ".html"), std::regex("\\s+"), " ");
-        EXPECT_NE(text.find(r.Rule), std::string::npos) << r.Context << ": " << r.Rule;
+    for (const auto& r : rules)
+        EXPECT_NE(RunningText(std::to_string(r.Context) + ".html").find(r.Rule), std::string::npos)
+            << r.Context << ": " << r.Rule;
+}
+
+// The pages of the spreadsheet exports say what the program does: it asks for a file name, writes
+// the workbook itself and opens it in the desktop's program for spreadsheets where there is one,
+// the small window staying on top only then. No page asks the user to save a workbook the program
+// has saved already, and the Input workbook's page lists what that workbook holds.
+TEST(ProgramData, TheSpreadsheetExportPagesSayWhatTheExportDoes)
+{
+    const struct {
+        const char* Page;
+        const char* Says;
+    } says[] = {
+        {"380.html", "A file dialog then asks where to save it, offering \"Input.xlsx\" in the model's folder; the "
+                     "program writes the workbook to the file you name, as an .xlsx file, and Cancel writes nothing."},
+        {"390.html", "offering \"Loads.xlsx\" in the model's folder"},
+        {"400.html", "offering \"Results.xlsx\" in the model's folder"},
+        {"380.html", "The workbook holds the general information, the section geometry and the unit weight of the "
+                     "concrete, the lift joint materials, the lift joints with their pre-existing cracks, the "
+                     "reservoir (water levels, ice and silt) and the way uplift is taken, and, where the model has "
+                     "them, the "
+                     "concentrated masses, the drains, the drain efficiency computed for each joint, the "
+                     "post-tensioning cables, the applied forces, the seismic data of the pseudo-static and of the "
+                     "simplified pseudo-dynamic methods, and the cracking options. It holds no load combinations"},
+        {"400.html", "The workbook holds the load factors of the five combinations"},
+        {"630.html", "Press <b>Return to Dorvane</b> to close it"},
+        {"630.html", "On a desktop with no program for spreadsheets this window does not show"},
+    };
+    for (const auto& s : says)
+        EXPECT_NE(RunningText(s.Page).find(s.Says), std::string::npos) << s.Page << ": " << s.Says;
+    for (const char* page : {"380.html", "390.html", "400.html"}) {
+        const std::string text = RunningText(page);
+        for (const char* said :
+             {"When the desktop has a program for spreadsheets, the workbook opens in it and the small window \"Return "
+              "to Dorvane\" stays on top until you press its button",
+              "When the desktop has none, a message says where the workbook was written, and nothing stays on top.",
+              "The workbook is saved as soon as it is written"})
+            EXPECT_NE(text.find(said), std::string::npos) << page << ": " << said;
     }
+    // Said of the workbook once written, or of a workbook held by the spreadsheet program, none of
+    // these is true.
+    for (const char* page : {"380.html", "390.html", "400.html", "630.html"}) {
+        const std::string text = RunningText(page);
+        for (const char* untrue : {"name of your own", "belongs to the spreadsheet program", "hands it to",
+                                   "Close OLE connection", "load combinations into"})
+            EXPECT_EQ(text.find(untrue), std::string::npos) << page << ": " << untrue;
+    }
+}
+
+// The Monte-Carlo output files named without a folder go where the program writes them.
+TEST(ProgramData, TheStudyOutputPageSaysWhereANameWithoutAFolderIsWritten)
+{
+    EXPECT_NE(RunningText("840.html").find("File names without a folder are written in the model's folder: the folder "
+                                           "of its file, or, for a model not saved yet, the folder the file dialogs "
+                                           "were in when it was made."),
+              std::string::npos);
 }
 
 // Every column of a help page's table says something in some row: a column left empty

@@ -109,4 +109,42 @@ TEST(DropDownLists, EscapeOnEachDroppedListOfTheAnalysisWindowsClosesTheListOnly
     });
 }
 
+// Whether a drop-down list shows the look of a focused one: its chosen entry on the highlight
+// colour.
+bool ShowsTheFocusLook(TCustomComboBox* box)
+{
+    TBitmap picture;
+    TestGrab(box, picture);
+    const TColor highlight = ColorToRGB(clHighlight);
+    for (Integer y = 0; y < picture.Height(); ++y)
+        for (Integer x = 0; x < picture.Width(); ++x)
+            if (ColorToRGB(picture.Canvas().Pixel(x, y)) == highlight) return true;
+    return false;
+}
+
+// A drop-down list closed by Escape or Enter, then left by Tab, shows the look of a focused list
+// no more: in a window only the control with the focus shows it. (A list with a text box shows
+// its text selected in the text box instead.)
+TEST(DropDownLists, AListClosedByTheKeyboardAndLeftShowsNoFocusLook)
+{
+    for (Word key : {Word(VK_ESCAPE), Word(VK_RETURN)}) {
+        SCOPED_TRACE(key == VK_ESCAPE ? "Escape" : "Enter");
+        UseEveryListOfTheAnalysisWindows([&](TCustomForm* window, TCustomComboBox* box, const std::string& name) {
+            if (box->EditHandle()) return;
+            TestClick(box, box->ClientWidth() - 5, box->ClientHeight() / 2);
+            ASSERT_TRUE(box->DroppedDown()) << name;
+            TestPressKey(box, key);
+            ASSERT_FALSE(box->DroppedDown()) << name;
+            // Enter moves on to the next field in some windows.
+            if (window->ActiveControl() == box) {
+                EXPECT_TRUE(ShowsTheFocusLook(box)) << name;
+                TestPressKey(box, VK_TAB);
+                TestProcess();
+            }
+            ASSERT_NE(window->ActiveControl(), box) << name;
+            EXPECT_FALSE(ShowsTheFocusLook(box)) << name;
+        });
+    }
+}
+
 }  // namespace

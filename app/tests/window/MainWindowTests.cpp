@@ -165,7 +165,7 @@ TEST(MainWindow, OpenDialogOpensOnceAndRemembersFolderAndFilter)
     EXPECT_EQ(request.Filters[0].first, String("Dorvane files"));
     EXPECT_EQ(request.Filters[0].second, String("*.dam"));
     EXPECT_EQ(request.Filters[1].first, String("All files (*.*)"));
-    EXPECT_EQ(request.InitialDir, IncludeTrailingPathDelimiter(String(program.Folder().Path())));
+    EXPECT_EQ(request.InitialDir, UserHomeDir());   // at the first start, not the program's folder
     EXPECT_EQ(LastDirectory, IncludeTrailingPathDelimiter(String(program.Folder().Path())));
     EXPECT_EQ(LastFilterIndex, 2);
     EXPECT_TRUE(Commands() == SomeDocument);

@@ -2,9 +2,7 @@
 // as the program's own dialogs are.
 #include "platform/backend/qt/QtWindowSystem.h"
 
-#include <QFileInfo>
 #include <QShowEvent>
-#include <QStandardPaths>
 
 #include "platform/backend/qt/QtWindowOwners.h"
 
@@ -69,20 +67,20 @@ int TQtWindowSystem::MessageBox(const String& caption, const String& text, TMess
 
 TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
 {
-    // Without a folder, neither its own nor the file name's, the dialog starts in the user's
-    // documents rather than in the folder the program was started from.
-    QString folder = QS(r.InitialDir);
-    if (folder.isEmpty() && QFileInfo(QS(r.FileName)).path() == QStringLiteral("."))
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    TProgramDialog<QFileDialog> dlg(DialogOwner(), QS(r.Title), folder);
+    // The layer names the folder unless the file name is a full one, which selectFile opens.
+    TProgramDialog<QFileDialog> dlg(DialogOwner(), QS(r.Title), QS(r.InitialDir));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.Save ? QFileDialog::AnyFile
                            : r.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!r.OverwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     QStringList filters;
-    for (const auto& [desc, patterns] : r.Filters)
-        filters << QS(desc) + " (" + QS(patterns).replace(';', ' ') + ")";
+    for (const auto& [desc, patterns] : r.Filters) {
+        // The toolkit reads the patterns between the name's last brackets; a description that
+        // ends with them already ("PDF files (*.pdf)") shows them once.
+        const QString bracketed = "(" + QS(patterns).replace(';', ' ') + ")";
+        filters << (QS(desc).endsWith(bracketed) ? QS(desc) : QS(desc) + " " + bracketed);
+    }
     dlg.setNameFilters(filters);
     if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[r.FilterIndex - 1]);
     if (!r.FileName.IsEmpty()) dlg.selectFile(QS(r.FileName));

@@ -2,6 +2,10 @@
 // buttons, closing, exceptions in handlers, message boxes and file dialogs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/Streams.h"
 #include "platform/stdctrls/Buttons.h"
@@ -560,6 +564,50 @@ TEST(FileDialogs, TheHistoryIsOfferedInTheComboBoxStyleOnly)
                                                                 : std::vector<String>{};
         EXPECT_EQ(TestLastFileDialog().History, offered) << style;
     }
+}
+
+// A dialog that names no folder of its own opens in the application's folder of the document worked
+// on, or in the user's home folder when there is none; one that names a folder, by its InitialDir or
+// by a full file name, keeps it.
+TEST(FileDialogs, ADialogNamingNoFolderOpensInTheDocumentsFolderOrTheHomeFolder)
+{
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+    setenv("HOME", "/home/engineer", 1);
+    String document;
+    DocumentFolderQuery() = [&] { return document; };
+    const struct {
+        const char* Document;
+        const char* InitialDir;
+        const char* FileName;
+        const char* OpensIn;
+    } cases[] = {
+        {"/data/dams/", "", "", "/data/dams/"},
+        {"/data/dams/", "", "Input.xlsx", "/data/dams/"},
+        {"/data/dams/", "", "runs/mc.out", "/data/dams/"},
+        {"", "", "Image Dorvane.pdf", "/home/engineer/"},
+        {"/data/dams/", "/reports/", "Input.xlsx", "/reports/"},
+        {"/data/dams/", "", "/srv/models/dam.dam", ""},
+    };
+    for (const auto& c : cases) {
+        document = c.Document;
+        for (bool save : {false, true}) {
+            std::unique_ptr<TOpenDialog> dialog(save ? new TSaveDialog(nullptr) : new TOpenDialog(nullptr));
+            dialog->SetInitialDir(c.InitialDir);
+            dialog->SetFileName(c.FileName);
+            TestAnswerNextFileDialog({});
+            dialog->Execute();
+            EXPECT_EQ(TestLastFileDialog().InitialDir, c.OpensIn)
+                << c.Document << " " << c.InitialDir << " " << c.FileName;
+            EXPECT_EQ(dialog->InitialDir(), c.InitialDir);   // the dialog's own setting stays as it was
+        }
+    }
+    DocumentFolderQuery() = nullptr;
+    TestAnswerNextFileDialog({});
+    TOpenDialog(nullptr).Execute();
+    EXPECT_EQ(TestLastFileDialog().InitialDir, "/home/engineer/");
+    if (savedHome) setenv("HOME", savedHome->c_str(), 1);
+    else unsetenv("HOME");
 }
 
 // On a machine with no printer the application has a print job named by its title go into a PDF

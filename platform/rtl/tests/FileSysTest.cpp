@@ -385,9 +385,12 @@ TEST(FileSys, UserFoldersFollowTheBaseDirectoryVariables)
     EnvScope data("XDG_DATA_HOME", nullptr);
     EnvScope runtime("XDG_RUNTIME_DIR", nullptr);
     EnvScope temp("TMPDIR", "/var/tmp");
+    EXPECT_EQ(UserHomeDir(), "/home/engineer/");
     EXPECT_EQ(UserConfigDir(), "/home/engineer/.config/");
     EXPECT_EQ(UserDataDir(), "/home/engineer/.local/share/");
     EXPECT_EQ(UserRuntimeDir(), "/var/tmp/");
+    EnvScope noHome("HOME", nullptr);
+    EXPECT_EQ(UserHomeDir(), "/");
 }
 
 // The command line is the one the test program was started with, as the test framework saw it.

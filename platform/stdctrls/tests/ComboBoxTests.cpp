@@ -264,6 +264,46 @@ TEST_F(DroppedListForm, EnterAndEscapeOnAnOpenListCloseTheListOnly)
     }
 }
 
+// A drop-down list shows its chosen item highlighted while it has the focus, however its list was
+// closed, and plain once the focus has gone: of two lists, only the focused one looks so.
+TEST_F(DroppedListForm, OnlyTheFocusedListShowsItsChosenItemHighlighted)
+{
+    Fill(3);
+    Combo->SetItemIndex(0);
+    auto* next = new TComboBox(&Form);
+    next->SetParent(&Form);
+    next->SetBounds(10, 60, 150, 21);
+    next->SetStyle(csDropDownList);
+    next->Items().Assign(Combo->Items());
+    next->SetItemIndex(1);
+    const auto highlighted = [](TComboBox* box) {
+        TBitmap shot;
+        TestGrab(box, shot);
+        const TColor beyondTheText = shot.Canvas().Pixel(box->ClientWidth() - 24, box->ClientHeight() / 2);
+        return ColorToRGB(beyondTheText) == ColorToRGB(clHighlight);
+    };
+    const struct {
+        const char* Way;
+        std::vector<Word> Keys;
+    } ways[] = {{"entered", {}},
+                {"list closed by Escape", {VK_F4, VK_ESCAPE}},
+                {"list closed by Enter", {VK_F4, VK_RETURN}}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        Combo->SetFocus();
+        for (Word key : way.Keys) TestPressKey(Combo, key);
+        TestProcess();
+        ASSERT_FALSE(Combo->DroppedDown());
+        EXPECT_TRUE(highlighted(Combo));
+        EXPECT_FALSE(highlighted(next));
+        TestPressKey(Combo, VK_TAB);
+        TestProcess();
+        ASSERT_TRUE(next->Focused());
+        EXPECT_FALSE(highlighted(Combo));
+        EXPECT_TRUE(highlighted(next));
+    }
+}
+
 // Under the field where the list fits on the screen's work area; over it where it would pass the
 // bottom, its bottom edge on the field's top edge.
 TEST_F(DroppedListForm, TheListOpensAboveAFieldNearTheBottomOfTheScreen)

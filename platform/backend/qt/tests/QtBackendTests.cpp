@@ -827,6 +827,22 @@ void OnTheNextToolkitDialog(const std::function<void(QDialog*)>& answer)
         Qt::QueuedConnection);
 }
 
+// A filter of a file dialog shows its patterns once, also when its description ends with them.
+TEST(QtBackend, FileDialogFiltersShowTheirPatternsOnce)
+{
+    TestInitialize();
+    TFileDialogRequest request;
+    request.Filters = {{"PDF files (*.pdf)", "*.pdf"}, {"Dorvane files", "*.dam"}, {"Text files", "*.txt;*.lst"}};
+    QStringList shown;
+    OnTheNextToolkitDialog([&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) shown = files->nameFilters();
+        dialog->reject();
+    });
+    WindowSystem().FileDialog(request);
+    TestProcess();
+    EXPECT_EQ(shown.join(" | ").toStdString(), "PDF files (*.pdf) | Dorvane files (*.dam) | Text files (*.txt *.lst)");
+}
+
 // A message box answered by Enter gives the keyboard back to the dialog it showed over, and the
 // dialog closed gives it back to the main window, whose shortcuts then work without a click.
 // Where the desktop shows the main window full screen, as a kiosk shell does, the desktop gives
