@@ -218,12 +218,14 @@ TEST(ProgramData, TheSpreadsheetExportPagesSayWhatTheExportDoes)
 }
 
 // The Monte-Carlo output files named without a folder go where the program writes them.
-TEST(ProgramData, TheStudyOutputPageSaysWhereANameWithoutAFolderIsWritten)
+TEST(ProgramData, TheStudyOutputPagesSayWhereANameWithoutAFolderIsWritten)
 {
-    EXPECT_NE(RunningText("840.html").find("File names without a folder are written in the model's folder: the folder "
-                                           "of its file, or, for a model not saved yet, the folder the file dialogs "
-                                           "were in when it was made."),
-              std::string::npos);
+    for (const char* page : {"840.html", "860.html"})
+        EXPECT_NE(RunningText(page).find("File names without a folder are written in the model's folder: the folder "
+                                         "of its file, or, for a model not saved yet, the folder the file dialogs "
+                                         "were in when it was made."),
+                  std::string::npos)
+            << page;
 }
 
 // Every column of a help page's table says something in some row: a column left empty
