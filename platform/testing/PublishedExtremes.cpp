@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -91,15 +92,7 @@ String Assignments(const std::vector<TIntegerProperty>& properties, F value)
     return own + items;
 }
 
-bool Refused(const String& description)
-{
-    try {
-        std::unique_ptr<TComponent> read(ReadComponentText(description));
-        return false;
-    } catch (const Exception&) {
-        return true;
-    }
-}
+bool Refused(const String& description) { return !ReaderError(description).IsEmpty(); }
 
 // A control's place and size: at their ends the control lies beyond its form or takes no room,
 // and shows none of the other values; its size is tried apart, at 2^24 pixels.
@@ -205,6 +198,28 @@ String FormHolding(TClass cls, const String& lines)
     const String object = "object Extreme: " + cls->ClassName() + "\n" + lines + "end\n";
     if (cls->InheritsFrom(TCustomForm::StaticClass())) return object;
     return "object Shown: TForm\nWidth = 320\nHeight = 240\n" + object + "end\n";
+}
+
+std::vector<String> FormsHoldingInEveryOrder(TClass cls, std::vector<String> lines)
+{
+    std::vector<String> forms;
+    std::sort(lines.begin(), lines.end());
+    do {
+        String text;
+        for (const String& line : lines) text += line + "\n";
+        forms.push_back(FormHolding(cls, text));
+    } while (std::next_permutation(lines.begin(), lines.end()));
+    return forms;
+}
+
+String ReaderError(const String& description)
+{
+    try {
+        std::unique_ptr<TComponent> read(ReadComponentText(description));
+        return String();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
 }
 
 std::vector<TExtremeForm> ExtremeForms()

@@ -15,6 +15,10 @@ struct TExtremeForm {
 // The description of a 320 x 240 form holding an instance of the class, named Extreme, with these
 // property lines; an instance of a form class is the form itself.
 String FormHolding(TClass cls, const String& lines);
+// The same for each order the lines may come in (each line a property's "Name = value").
+std::vector<String> FormsHoldingInEveryOrder(TClass cls, std::vector<String> lines);
+// The error the reader refuses the description with; empty when it reads it.
+String ReaderError(const String& description);
 
 // The forms for every registered component class that a description may hold (classes made from
 // a description of their own, the program's forms, are not): per class, one with every integer of
