@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/graphics/CanvasHook.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/PublishedExtremes.h"
 
 namespace {
 
@@ -427,6 +429,67 @@ TEST_F(ChartForm, AxisAndCrossHairSettingsComeBackWhateverTheirValue)
     TForm form(nullptr);
     ReadComponentText("object PlotForm: TForm\n  object Plot: TDIzure\n    CrossHair3.Layer = 3\n  end\nend\n", &form);
     EXPECT_EQ(WriteComponentText(&form).ToUtf8().find("Layer"), std::string::npos);
+}
+
+// An axis's range, its narrowest width, its label type and the logarithmic flag are read the same
+// in every order, with or without a data area, and read back as written.
+TEST_F(ChartForm, AxisRangesAndTheirRulesReadTheSameInEveryOrder)
+{
+    struct Case {
+        std::vector<String> Lines;
+        bool Logarithmic;
+        double Low, High;
+        Integer DecPlaces;
+    };
+    const Case cases[] = {
+        {{"Scale1X.Logarithmic = True", "Scale1X.RangeLow = 1", "Scale1X.RangeHigh = 1000"}, true, 1, 1000, -2},
+        {{"Scale1X.Logarithmic = True", "Scale1X.RangeLow = 100", "Scale1X.RangeHigh = 10", "MarginLeft = 400"}, true,
+         100, 10, -2},
+        {{"Scale1X.Logarithmic = True", "Scale1X.LabelType = ftDateTime", "Scale1X.RangeLow = -1"}, false, -1, 1, -2},
+        {{"Scale1X.RangeLow = 1", "Scale1X.RangeHigh = 3", "Scale1X.MinRange = 10"}, false, -7, 3, -2},
+        {{"Scale1X.RangeHigh = 3", "Scale1X.MinRange = 10", "Scale1X.RangeLow = -8"}, false, -8, 3, -2},
+        {{"Scale1X.DecPlaces = 2", "Scale1X.LabelType = ftTime"}, false, 0, 1, 2},
+    };
+    for (const Case& c : cases)
+        for (const String& order : FormsHoldingInEveryOrder(TDIzure::StaticClass(), c.Lines)) {
+            SCOPED_TRACE(order.ToUtf8());
+            std::unique_ptr<TComponent> read(ReadComponentText(order));
+            const TScaleProps& axis = static_cast<TDIzure*>(read->FindComponent("Extreme"))->Scale1X();
+            EXPECT_EQ(axis.Logarithmic(), c.Logarithmic);
+            EXPECT_DOUBLE_EQ(axis.RangeLow(), c.Low);
+            EXPECT_DOUBLE_EQ(axis.RangeHigh(), c.High);
+            EXPECT_EQ(axis.DecPlaces(), c.DecPlaces);
+            const String written = WriteComponentText(read.get());
+            EXPECT_EQ(WriteComponentText(std::unique_ptr<TComponent>(ReadComponentText(written)).get()), written);
+        }
+}
+
+// A logarithmic axis with an end at or below 0, which the axis's setters refuse, is refused at the
+// line that gave the last of its values, whether the chart has a data area or not.
+TEST_F(ChartForm, ALogarithmicAxisOfNoPositiveRangeIsRefusedAtItsLine)
+{
+    struct Case {
+        const char* Lines;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"Scale1X.Logarithmic = True\nScale1X.RangeLow = -5\nScale1X.RangeHigh = 10\n",
+         "Line 7: Error reading Extreme.Scale1X.RangeHigh: Logarithmic axis must not be negative."},
+        {"Width = 300\nMarginLeft = 400\nScale1X.RangeLow = -5\nScale1X.RangeHigh = 10\nScale1X.Logarithmic = True\n",
+         "Line 9: Error reading Extreme.Scale1X.Logarithmic: Logarithmic axis must not be negative."},
+        {"Scale2Y.Logarithmic = True\n", "Line 5: Error reading Extreme.Scale2Y.Logarithmic: Logarithmic axis must not be negative."},
+        {"Scale1X.Logarithmic = True\nScale1X.RangeLow = 1\nScale1X.RangeHigh = 2\nScale1X.MinRange = 10\n",
+         "Line 8: Error reading Extreme.Scale1X.MinRange: Logarithmic axis must not be negative."},
+    };
+    for (const Case& c : cases) {
+        String error;
+        try {
+            std::unique_ptr<TComponent> read(ReadComponentText(FormHolding(TDIzure::StaticClass(), c.Lines)));
+        } catch (const EReadError& e) {
+            error = e.Message();
+        }
+        EXPECT_EQ(error.ToUtf8(), c.Error) << c.Lines;
+    }
 }
 
 // A text label publishes its settings in this order; only an anchor at 0 is left out of a
