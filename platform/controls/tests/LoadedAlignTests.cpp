@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "platform/classes/FormReader.h"
-#include "platform/classes/FormWriter.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/Edits.h"
+#include "platform/testing/PublishedDefaults.h"
 
 TEST(LoadedAlign, AlignedChildrenArePlacedAfterReading)
 {
@@ -79,6 +79,36 @@ TEST(LoadedAlign, AControlItsConstraintsHoldIsLaidOutWithinThemAndItsAnchoredChi
     EXPECT_EQ(place("Side", "Ok").TopLeft(), (TPoint{8, 800}));
     EXPECT_EQ(host->FindChildControl("Rest")->BoundsRect(), Rect(100, 0, 250, 240));
     EXPECT_EQ(place("Rest", "Go").TopLeft(), (TPoint{100, 8}));
-    const String written = WriteComponentText(root.get());
-    EXPECT_EQ(WriteComponentText(std::unique_ptr<TComponent>(ReadComponentText(written)).get()), written);
+    EXPECT_EQ(ReadBackFault(root.get()).ToUtf8(), "");
+}
+
+// Controls whose constraints, given after their size, hold them at another size than the one their
+// alignment gives them still stick to their edges once read, and the controls aligned after them
+// have the room they leave.
+TEST(LoadedAlign, AControlItsConstraintsHoldKeepsToItsEdgeAndLeavesItsRoom)
+{
+    RegisterControlClasses();
+    std::unique_ptr<TComponent> root(ReadComponentText(
+        "object Host: TCustomControl\n"
+        "  Width = 320\n"
+        "  Height = 240\n"
+        "  object Foot: TCustomControl\n"
+        "    Align = alBottom\n"
+        "    Height = 40\n"
+        "    Constraints.MinHeight = 100\n"
+        "  end\n"
+        "  object Side: TCustomControl\n"
+        "    Align = alRight\n"
+        "    Width = 30\n"
+        "    Constraints.MinWidth = 60\n"
+        "  end\n"
+        "  object Fill: TCustomControl\n"
+        "    Align = alClient\n"
+        "  end\n"
+        "end\n"));
+    auto* host = static_cast<TWinControl*>(root.get());
+    EXPECT_EQ(host->FindChildControl("Foot")->BoundsRect(), Rect(0, 140, 320, 240));
+    EXPECT_EQ(host->FindChildControl("Side")->BoundsRect(), Rect(260, 0, 320, 140));
+    EXPECT_EQ(host->FindChildControl("Fill")->BoundsRect(), Rect(0, 0, 260, 140));
+    EXPECT_EQ(ReadBackFault(root.get()).ToUtf8(), "");
 }
