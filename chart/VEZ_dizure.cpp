@@ -972,8 +972,9 @@ void TCustomDIzure::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integ
     const bool saved = FSuppressPaint;
     FSuppressPaint = true;
     // A description gives the size before the margins, and the size it gives: a chart smaller than
-    // its margins allow was given margins after its size.
-    if (!ComponentState().Contains(csLoading)) {
+    // its margins allow was given margins after its size.  Once its own description is read, a
+    // chart its parent lays out keeps the size its margins allow, before Loaded as after.
+    if (!ComponentState().Contains(csReading)) {
         AHeight = std::max(AHeight, SmallestHeight());
         AWidth = std::max(AWidth, SmallestWidth());
     }
@@ -990,9 +991,16 @@ void TCustomDIzure::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integ
     FSuppressPaint = saved;
 }
 
+void TCustomDIzure::KeepSmallestSize()
+{
+    if (!ComponentState().Contains(csReading) && (FWidth < SmallestWidth() || FHeight < SmallestHeight()))
+        SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
 void TCustomDIzure::SetMargin(Integer& field, Integer value)
 {
     field = BoundedCoordinate(value);
+    KeepSmallestSize();
     ResizeGrafBmp();
     for (Integer L = 1; L <= 16; ++L) {
         if (FIsometric) RecentreIsometric(L);
@@ -1010,6 +1018,7 @@ void TCustomDIzure::SetMarginBottom(Integer value) { SetMargin(RcBRim, value); }
 void TCustomDIzure::SetShadowWidth(Integer value)
 {
     F3DRim = value < 0 ? 0 : value > 32 ? 32 : value;
+    KeepSmallestSize();
     ResizeGrafBmp();
     for (Integer L = 1; L <= 16; ++L) SyncScaleWithProps(L);
     CalcLayerTransforms();

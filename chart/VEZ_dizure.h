@@ -738,6 +738,9 @@ private:
     void RecentreIsometric(Integer layer);
     double IsometricHalfSpan(double xLo, double xHi) const;
     void SetMargin(Integer& field, Integer value);
+    // A chart given margins or a shadow its size has no room for grows to the smallest size they
+    // allow (SetBounds), but while its description, which gives its size before them, is read.
+    void KeepSmallestSize();
     TrcChartItem& NewItem(TrcItem kind, TCoordMode mode);
     void AppendDone(const TrcChartItem& item);
     void StoreText(TrcChartItem& item, const String& txt, bool annotation);

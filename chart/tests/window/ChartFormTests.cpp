@@ -15,6 +15,7 @@
 #include "platform/graphics/CanvasHook.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/PublishedDefaults.h"
 #include "platform/testing/PublishedExtremes.h"
 
 namespace {
@@ -431,6 +432,37 @@ TEST_F(ChartForm, AxisAndCrossHairSettingsComeBackWhateverTheirValue)
     EXPECT_EQ(WriteComponentText(&form).ToUtf8().find("Layer"), std::string::npos);
 }
 
+// A chart its parent lays out keeps the size its margins allow, before Loaded as after, and reads
+// back at it: in two nested panels the inner of which is held 5 pixels high, and aligned with a
+// margin of 2^24 pixels.  Aligned right, such a chart lies 2^24 pixels left of its form, beyond
+// the part of it a window shows: it paints pictures of nothing.
+TEST_F(ChartForm, AnAlignedChartKeepsTheSizeItsMarginsAllowAndReadsBackAsWritten)
+{
+    struct Case {
+        const char* Description;
+        Integer Width, Height, PictureWidth;
+    };
+    const Case cases[] = {
+        {"object Outer: TPanel\n  Align = alClient\n  object Inner: TPanel\n    Align = alTop\n"
+         "    Constraints.MaxHeight = 5\n    object Plot: TDIzure\n      Align = alClient\n    end\n  end\nend\n",
+         316, 80, 316},
+        {"object Plot: TDIzure\n  Align = alClient\n  MarginRight = 16777216\nend\n", 16777216, 240, 320},
+        {"object Plot: TDIzure\n  Align = alRight\n  MarginLeft = 16777216\nend\n", 16777216, 240, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Description);
+        std::unique_ptr<TComponent> read(
+            ReadComponentText(String("object Shown: TForm\nWidth = 320\nHeight = 240\n") + c.Description + "end\n"));
+        auto* plot = static_cast<TDIzure*>(read->FindComponent("Plot"));
+        EXPECT_EQ(plot->Width(), c.Width);
+        EXPECT_EQ(plot->Height(), c.Height);
+        static_cast<TForm*>(read.get())->Show();
+        TestProcess();
+        EXPECT_EQ(plot->ChartBmp().Width(), c.PictureWidth);
+        EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "");
+    }
+}
+
 // An axis's range, its narrowest width, its label type and the logarithmic flag are read the same
 // in every order, with or without a data area, and read back as written.
 TEST_F(ChartForm, AxisRangesAndTheirRulesReadTheSameInEveryOrder)
@@ -459,8 +491,7 @@ TEST_F(ChartForm, AxisRangesAndTheirRulesReadTheSameInEveryOrder)
             EXPECT_DOUBLE_EQ(axis.RangeLow(), c.Low);
             EXPECT_DOUBLE_EQ(axis.RangeHigh(), c.High);
             EXPECT_EQ(axis.DecPlaces(), c.DecPlaces);
-            const String written = WriteComponentText(read.get());
-            EXPECT_EQ(WriteComponentText(std::unique_ptr<TComponent>(ReadComponentText(written)).get()), written);
+            EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "");
         }
 }
 
@@ -481,15 +512,8 @@ TEST_F(ChartForm, ALogarithmicAxisOfNoPositiveRangeIsRefusedAtItsLine)
         {"Scale1X.Logarithmic = True\nScale1X.RangeLow = 1\nScale1X.RangeHigh = 2\nScale1X.MinRange = 10\n",
          "Line 8: Error reading Extreme.Scale1X.MinRange: Logarithmic axis must not be negative."},
     };
-    for (const Case& c : cases) {
-        String error;
-        try {
-            std::unique_ptr<TComponent> read(ReadComponentText(FormHolding(TDIzure::StaticClass(), c.Lines)));
-        } catch (const EReadError& e) {
-            error = e.Message();
-        }
-        EXPECT_EQ(error.ToUtf8(), c.Error) << c.Lines;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(ReaderError(FormHolding(TDIzure::StaticClass(), c.Lines)).ToUtf8(), c.Error) << c.Lines;
 }
 
 // A text label publishes its settings in this order; only an anchor at 0 is left out of a
