@@ -166,8 +166,9 @@ private:
     bool FSet = false;
 };
 
-// The form read, shown, resized, grabbed and written back: the error that escaped, or the memory
-// refused; empty when none, or when the reader refused the form with its error.
+// The form read, shown, resized, grabbed and written back: the error that escaped, the memory
+// refused, or what reads back otherwise; empty when none, or when the reader refused the form with
+// its error.
 String ReadShowAndWrite(const String& description)
 {
     try {
@@ -180,9 +181,10 @@ String ReadShowAndWrite(const String& description)
         }
         auto* form = static_cast<TCustomForm*>(read.get());
         TestShowSizeAndGrab(form);
-        WriteComponentText(form);
+        const String fault = ReadBackFault(form);
         form->Hide();
         TestProcess();
+        if (!fault.IsEmpty()) return "read back otherwise: " + fault;
     } catch (const Exception& e) {
         return e.Message();
     } catch (const std::bad_alloc&) {

@@ -28,8 +28,9 @@ String ReaderError(const String& description);
 // many items as a form holds.
 std::vector<TExtremeForm> ExtremeForms();
 
-// What went wrong using the form: empty when it read, showed and wrote back, or was refused by
-// the reader with its error; else the exception escaped or the message shown while the window was
-// used, or the memory refused.  Outside the sanitizers the process may take no more than 1 GB
-// beyond what it held before the form was read.
+// What went wrong using the form: empty when it read, showed and wrote back a description that
+// reads back the same, or was refused by the reader with its error; else the exception escaped or
+// the message shown while the window was used, the memory refused, or what read back otherwise
+// (ReadBackFault).  Outside the sanitizers the process may take no more than 1 GB beyond what it
+// held before the form was read.
 String UseExtremeForm(const TExtremeForm& form);
