@@ -155,14 +155,18 @@ void TScaleProps::SetLogarithmic(bool value)
 void TScaleProps::SetLabelType(TFigType value)
 {
     FLabelType = value;
-    if (value == ftDateTime) FLogAx = false;
-    if (value == ftTime) FDecPlaces = 4;
+    if (!HolderRead()) {
+        if (value == ftDateTime) FLogAx = false;
+        if (value == ftTime) FDecPlaces = 4;
+    }
     Changed();
 }
 
 void TScaleProps::SetRangeLow(double value)
 {
-    if (FMinRngDiff > std::fabs(FRangeHigh - value)) {
+    if (HolderRead()) {
+        FRangeLow = value;
+    } else if (FMinRngDiff > std::fabs(FRangeHigh - value)) {
         FRangeLow = value;
         FRangeHigh = value + FMinRngDiff;
     } else if (!(FLogAx && value < 1e-100)) {
@@ -173,7 +177,9 @@ void TScaleProps::SetRangeLow(double value)
 
 void TScaleProps::SetRangeHigh(double value)
 {
-    if (FMinRngDiff > std::fabs(FRangeLow - value)) {
+    if (HolderRead()) {
+        FRangeHigh = value;
+    } else if (FMinRngDiff > std::fabs(FRangeLow - value)) {
         FRangeHigh = value;
         FRangeLow = value - FMinRngDiff;
     } else if (!(FLogAx && value < 1e-100)) {
@@ -186,12 +192,23 @@ void TScaleProps::SetMinRange(double value)
 {
     if (value <= 1e-100) return;
     FMinRngDiff = value;
-    if (std::fabs(FRangeHigh - FRangeLow) < value) {
+    if (!HolderRead() && std::fabs(FRangeHigh - FRangeLow) < value) {
         const double m = (FRangeLow + FRangeHigh) / 2;
         FRangeLow = m - value / 2;
         FRangeHigh = m + value / 2;
     }
     Changed();
+}
+
+double TScaleProps::RangeLowAsRead() const
+{
+    return FMinRngDiff > std::fabs(FRangeHigh - FRangeLow) ? FRangeHigh - FMinRngDiff : FRangeLow;
+}
+
+void TScaleProps::ApplyRules()
+{
+    FRangeLow = RangeLowAsRead();
+    if (FLabelType == ftDateTime) FLogAx = false;
 }
 
 Integer TScaleProps::ScalePos() const
@@ -387,6 +404,8 @@ TCustomDIzure::TCustomDIzure(TComponent* AOwner) : TCustomControl(AOwner)
         FScaleY[L] = std::make_unique<TScale>(nullptr);
         FScalePropsX[L] = std::make_unique<TScalePropsHoriz>();
         FScalePropsY[L] = std::make_unique<TScalePropsVert>();
+        FScalePropsX[L]->SetHolder(this);
+        FScalePropsY[L]->SetHolder(this);
     }
     TCustomControl::SetBounds(FLeft, FTop, 280, 200);
     RcLRim = 50;
@@ -564,6 +583,10 @@ void TCustomDIzure::ResetComp()
 
 void TCustomDIzure::Loaded()
 {
+    for (Integer L = 1; L <= 16; ++L) {
+        FScalePropsX[L]->ApplyRules();
+        FScalePropsY[L]->ApplyRules();
+    }
     inherited::Loaded();
     for (Integer L = 1; L <= 16; ++L) {
         SyncScaleWithProps(L);
@@ -572,6 +595,20 @@ void TCustomDIzure::Loaded()
     }
     CalcLayerTransforms();
     Paint();
+}
+
+TComponent::TRefusedValues TCustomDIzure::RefusedValues() const
+{
+    for (Integer L = 1; L <= 4; ++L)   // the axes a description gives, Scale1X to Scale4Y
+        for (bool x : {true, false}) {
+            const TScaleProps& p = x ? static_cast<const TScaleProps&>(*FScalePropsX[L]) : *FScalePropsY[L];
+            if (!p.Logarithmic() || p.LabelType() == ftDateTime || (p.RangeLowAsRead() >= 1e-100 && p.RangeHigh() >= 1e-100))
+                continue;
+            const String axis = "Scale" + IntToStr(L) + (x ? "X." : "Y.");
+            return {{axis + "Logarithmic", axis + "RangeLow", axis + "RangeHigh", axis + "MinRange"},
+                    "Logarithmic axis must not be negative."};
+        }
+    return {};
 }
 
 void TCustomDIzure::RepaintRule()
@@ -935,8 +972,9 @@ void TCustomDIzure::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integ
     const bool saved = FSuppressPaint;
     FSuppressPaint = true;
     // A description gives the size before the margins, and the size it gives: a chart smaller than
-    // its margins allow was given margins after its size.
-    if (!ComponentState().Contains(csLoading)) {
+    // its margins allow was given margins after its size.  Once its own description is read, a
+    // chart its parent lays out keeps the size its margins allow, before Loaded as after.
+    if (!ComponentState().Contains(csReading)) {
         AHeight = std::max(AHeight, SmallestHeight());
         AWidth = std::max(AWidth, SmallestWidth());
     }
@@ -953,9 +991,16 @@ void TCustomDIzure::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integ
     FSuppressPaint = saved;
 }
 
+void TCustomDIzure::KeepSmallestSize()
+{
+    if (!ComponentState().Contains(csReading) && (FWidth < SmallestWidth() || FHeight < SmallestHeight()))
+        SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
 void TCustomDIzure::SetMargin(Integer& field, Integer value)
 {
     field = BoundedCoordinate(value);
+    KeepSmallestSize();
     ResizeGrafBmp();
     for (Integer L = 1; L <= 16; ++L) {
         if (FIsometric) RecentreIsometric(L);
@@ -973,6 +1018,7 @@ void TCustomDIzure::SetMarginBottom(Integer value) { SetMargin(RcBRim, value); }
 void TCustomDIzure::SetShadowWidth(Integer value)
 {
     F3DRim = value < 0 ? 0 : value > 32 ? 32 : value;
+    KeepSmallestSize();
     ResizeGrafBmp();
     for (Integer L = 1; L <= 16; ++L) SyncScaleWithProps(L);
     CalcLayerTransforms();

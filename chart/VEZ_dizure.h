@@ -84,6 +84,15 @@ public:
     void SetVisible(bool value) { FVisible = value; Changed(); }
     bool NotYetLoaded() const { return FNotYetLoaded; }
     void SetNotYetLoaded(bool value) { FNotYetLoaded = value; }
+    // The chart whose axis this is.  While a description of it is read, the range, its narrowest
+    // width and the label type are taken as given, whatever order they come in, and their rules are
+    // applied once all are read, by ApplyRules: a range narrower than MinRange has its low end
+    // MinRange below its high end (as RangeHigh given last makes it), a date axis is not
+    // logarithmic.
+    void SetHolder(const TComponent* holder) { FHolder = holder; }
+    void ApplyRules();
+    // RangeLow once ApplyRules has applied the rules.
+    double RangeLowAsRead() const;
 
     TNotifyEvent OnChange;
 
@@ -92,6 +101,8 @@ protected:
 
 private:
     friend class TCustomDIzure;   // the range operations write the range fields directly
+    bool HolderRead() const { return FHolder && FHolder->ComponentState().Contains(csLoading); }
+    const TComponent* FHolder = nullptr;
     String FCaption;
     Integer FCaptionPosX = 0, FCaptionPosY = 0;
     TAlignment FCaptAlign = taCenter;
@@ -297,6 +308,8 @@ public:
     ~TCustomDIzure() override;
     void ResetComp();
     void Loaded() override;
+    // A logarithmic axis with an end below 1e-100, which the axis setters refuse.
+    TRefusedValues RefusedValues() const override;
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
     // From another chart: its whole state (lists, layers, axes, settings and handlers).
     void Assign(TPersistent* Source) override;
@@ -725,6 +738,9 @@ private:
     void RecentreIsometric(Integer layer);
     double IsometricHalfSpan(double xLo, double xHi) const;
     void SetMargin(Integer& field, Integer value);
+    // A chart given margins or a shadow its size has no room for grows to the smallest size they
+    // allow (SetBounds), but while its description, which gives its size before them, is read.
+    void KeepSmallestSize();
     TrcChartItem& NewItem(TrcItem kind, TCoordMode mode);
     void AppendDone(const TrcChartItem& item);
     void StoreText(TrcChartItem& item, const String& txt, bool annotation);

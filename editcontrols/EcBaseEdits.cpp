@@ -255,6 +255,12 @@ Extended TEcCustomNumEdit::Value()
 
 void TEcCustomNumEdit::SetValue(Extended value)
 {
+    // A description gives the value, the range and the rounding in any order: the value it gives is
+    // kept as it stands until all are read, then rounded and limited once (Loaded).
+    if (ComponentState().Contains(csLoading)) {
+        FValue = value;
+        return;
+    }
     FValue = FRules.LimitValue(value, false);
     RefreshText();
     Invalidate();
@@ -502,6 +508,17 @@ void TEcCustomNumEdit::Loaded()
 {
     TEcCustomComboEdit::Loaded();
     SetValue(FValue);
+}
+
+// The program's values are doubles: a bound or a value beyond them is none it could take.
+TComponent::TRefusedValues TEcCustomNumEdit::RefusedValues() const
+{
+    const std::pair<const char*, Extended> values[] = {{"MinValue", FRules.MinValue}, {"MaxValue", FRules.MaxValue},
+                                                       {"Value", FValue}};
+    for (const auto& [name, value] : values)
+        if (std::fabs(value) > std::numeric_limits<double>::max())
+            return {{name}, "Value " + FloatToStr(value, FRules.Settings()) + " out of range"};
+    return {};
 }
 
 // ---------------------------------------------------------------- TEcCustomCalcEdit

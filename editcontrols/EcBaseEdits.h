@@ -155,6 +155,7 @@ protected:
     // The calculator starts from the edit's number, grouping and all ("1 234,5" is 1234.5).
     void WritePopupValue(const String& value) override;
     void Loaded() override;
+    TRefusedValues RefusedValues() const override;
     // Hands the calculator its precision and beep setting.
     virtual void ApplyPopupSettings() {}
     // Unfocused, or with the calculator open, the edit draws DisplayText itself (left-aligned

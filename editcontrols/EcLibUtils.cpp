@@ -262,19 +262,20 @@ void FollowHotTrackFont(TFont& HotTrackFont, const TFont& Font, TEcTrackFontOpti
     if (!Options.Contains(hoPreserveStyle)) HotTrackFont.SetStyle(Font.Style());
 }
 
-bool HotTrackFontDiffers(const TFont& HotTrackFont, const TFont& Font, TEcTrackFontOptions Options)
+// A description that leaves the hot-track font out gives it a new font's attributes but those it
+// takes from the font: it is stored where it holds others.
+bool HotTrackFontDiffers(const TFont& HotTrackFont, const TFont&, TEcTrackFontOptions Options)
 {
     const TFont defaults;
     const bool follow = Options.Contains(hoFollowFont);
-    const TFont& other = follow ? Font : defaults;
-    auto checked = [&](TEcTrackFontOption o) { return !follow || Options.Contains(o); };
-    return (checked(hoPreserveCharSet) && HotTrackFont.Charset() != other.Charset()) ||
-           (checked(hoPreserveColor) && HotTrackFont.Color() != other.Color()) ||
-           (checked(hoPreserveHeight) && HotTrackFont.Height() != other.Height()) ||
-           (checked(hoPreservePitch) && HotTrackFont.Pitch() != other.Pitch()) ||
-           (checked(hoPreserveStyle) && HotTrackFont.Style() != other.Style()) ||
-           (checked(hoPreserveOrientation) && HotTrackFont.Orientation() != other.Orientation()) ||
-           (checked(hoPreserveName) && HotTrackFont.Name() != other.Name());
+    auto own = [&](TEcTrackFontOption o) { return !follow || Options.Contains(o); };
+    return (own(hoPreserveCharSet) && HotTrackFont.Charset() != defaults.Charset()) ||
+           (own(hoPreserveColor) && HotTrackFont.Color() != defaults.Color()) ||
+           (own(hoPreserveHeight) && HotTrackFont.Height() != defaults.Height()) ||
+           (own(hoPreservePitch) && HotTrackFont.Pitch() != defaults.Pitch()) ||
+           (own(hoPreserveStyle) && HotTrackFont.Style() != defaults.Style()) ||
+           HotTrackFont.Orientation() != defaults.Orientation() ||
+           (own(hoPreserveName) && HotTrackFont.Name() != defaults.Name());
 }
 
 bool IsForegroundApplication() { return Application->Active(); }

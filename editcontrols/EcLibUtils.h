@@ -55,9 +55,9 @@ TBitmap* CreateCheckerPattern(TColor Color1, TColor Color2);
 // With hoFollowFont the hot-track font takes the font's charset, colour, height, name, pitch and
 // style, each unless its preserve option is set.
 void FollowHotTrackFont(TFont& HotTrackFont, const TFont& Font, TEcTrackFontOptions Options);
-// Whether the hot-track font must be stored: with hoFollowFont, it differs from the font in a
-// preserved attribute; without, it differs from a default font in any attribute.  Fonts here
-// have no quality setting, so quality never differs.
+// Whether the hot-track font must be stored: it differs from a default font in an attribute it does
+// not take from the font (with hoFollowFont, a preserved one or its orientation, which is never
+// followed; without, any).  Fonts here have no quality setting, so quality never differs.
 bool HotTrackFontDiffers(const TFont& HotTrackFont, const TFont& Font, TEcTrackFontOptions Options);
 
 // Whether one of the program's windows is the active one.

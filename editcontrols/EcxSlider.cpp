@@ -249,6 +249,12 @@ void TEcCustomSlider::SetThumbOffset(Integer offset)
 // ---------------------------------------------------------------- value, range, options
 void TEcCustomSlider::SetValue(Integer value)
 {
+    // A description gives the value and the range in any order: the value is put in the range, and
+    // the thumb at its place, once all are read (Loaded).
+    if (Reading()) {
+        FValue = value;
+        return;
+    }
     value = InRange(value);
     const bool changed = value != FValue;
     FValue = value;
@@ -373,6 +379,13 @@ void TEcCustomSlider::Loaded()
 {
     TEcExCustomControl::Loaded();
     AdjustElements();
+}
+
+TComponent::TRefusedValues TEcCustomSlider::RefusedValues() const
+{
+    if (FMinValue < FMaxValue) return {};
+    return {{"MinValue", "MaxValue"},
+            "MinValue " + IntToStr(FMinValue) + " is not below MaxValue " + IntToStr(FMaxValue)};
 }
 
 void TEcCustomSlider::BoundsChanged()

@@ -79,6 +79,8 @@ protected:
 
     void DefineProperties(TFiler* Filer) override;
     void Loaded() override;
+    // A range of no values (MinValue not below MaxValue), which the range setters refuse.
+    TRefusedValues RefusedValues() const override;
     void Paint() override;
     void BoundsChanged() override;
     void GetDlgCode(TDialogCodes& Codes) override;

@@ -1,7 +1,10 @@
 // The readers of files a user may be handed, run on hostile input one file at a time.
 //
 //   dorvane_fuzz seeds DIR            writes seed files for every reader, made by the program's own
-//                                     writers, into DIR/<reader>/
+//                                     writers, into DIR/<reader>/; the forms among them hold every
+//                                     control class in aligned panels with constraints and anchors,
+//                                     disabled, with glyphs, two or three of its range-like values
+//                                     at their ends at once
 //   dorvane_fuzz run READER FILE...   reads the files in child processes, each file limited to 5 s
 //                                     (20 s in the unoptimised sanitizer build, several times
 //                                     slower) and (outside the sanitizers) the child to 2 GB, and prints one
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1478,6 +1482,10 @@ void SeedForms(const fs::path& dir)
     WriteBytes(dir / "form" / "texts.txt", WriteComponentText(&texts).ToUtf8());
 }
 
+// The classes made only inside another: the class of their holder.
+const std::map<std::string, std::string> Holders = {
+    {"TMenuItem", "TMainMenu"}, {"TToolButton", "TToolBar"}, {"TTabSheet", "TPageControl"}, {"TAction", "TActionList"}};
+
 // One of every class the program's windows hold, as made, on a form: the controls side by side,
 // menu items, tool buttons, tab sheets and actions in a menu, a tool bar, a page control and an
 // action list.
@@ -1486,20 +1494,18 @@ void SeedEveryClass(const fs::path& dir)
     TForm form(nullptr);
     form.SetName("EveryForm");
     form.SetBounds(0, 0, 960, 720);
-    static const std::map<std::string, std::string> holders = {
-        {"TMenuItem", "TMainMenu"}, {"TToolButton", "TToolBar"}, {"TTabSheet", "TPageControl"}, {"TAction", "TActionList"}};
     std::map<std::string, TComponent*> made;
     Integer cell = 0;
     for (bool held : {false, true})
         for (TClass cls : RegisteredClasses()) {
             const std::string name = cls->ClassName().ToUtf8();
             if (!cls->CanCreate() || !cls->InheritsFrom(TComponent::StaticClass()) ||
-                cls->InheritsFrom(TCustomForm::StaticClass()) || holders.contains(name) != held)
+                cls->InheritsFrom(TCustomForm::StaticClass()) || Holders.contains(name) != held)
                 continue;
             auto* component = static_cast<TComponent*>(cls->Create(&form));
             component->SetName(String(name.substr(1) + "1"));
             made[name] = component;
-            component->SetParentComponent(held ? made.at(holders.at(name))->GetChildParent() : form.GetChildParent());
+            component->SetParentComponent(held ? made.at(Holders.at(name))->GetChildParent() : form.GetChildParent());
             auto* control = dynamic_cast<TControl*>(component);
             if (control && !held) control->SetBounds(cell % 8 * 120, cell / 8 * 40, 110, 32);
             cell += control ? 1 : 0;
@@ -1554,6 +1560,158 @@ void SeedProgramControls(const fs::path& dir)
     WriteBytes(dir / "form" / "program-controls.txt", WriteComponentText(&form).ToUtf8());
 }
 
+// A value of a control that bounds, places or steps another, by the path a description gives it
+// ("MaxValue", "Range.MinValue", "Scale1X.RangeLow", "Constraints.MinHeight"), with the values at
+// the ends of what it may hold.
+struct TEndValue {
+    String Path;
+    TTypeKind Kind;
+    std::vector<std::string> Ends;
+};
+
+bool RangeLike(const String& name)
+{
+    for (const char* stem : {"Min", "Max", "Low", "High", "Value", "Position", "Increment", "Step", "Margin", "PageSize",
+                             "LineSize", "Frequency", "Count", "Decimal", "Logarithmic"})
+        if (Pos(stem, name) > 0) return true;
+    return false;
+}
+
+std::vector<std::string> EndsOf(const TPropInfo* p)
+{
+    if (p->Kind == tkFloat) return {"0", "-1", "1", "5", "-5", "1e-300", "1e308", "-1e308", "1e15"};
+    if (p->Kind == tkEnumeration) return {"True", "False"};
+    const bool ranged = p->Kind == tkInteger && (p->MinValue != 0 || p->MaxValue != 0);
+    const Int64 low = ranged ? p->MinValue : p->Kind == tkInteger ? INT32_MIN : INT64_MIN;
+    const Int64 high = ranged ? p->MaxValue : p->Kind == tkInteger ? INT32_MAX : INT64_MAX;
+    return {std::to_string(low), std::to_string(high), "0", "-1", "1", "10", "100", "16777216"};
+}
+
+// The range-like numbers and flags of the object and of the persistent objects it holds.
+void CollectEndValues(TObject* object, const String& prefix, std::vector<TEndValue>& into)
+{
+    for (const TPropInfo* p : GetPropList(object->ClassType())) {
+        if (p->Kind == tkClass) {
+            TObject* held = p->GetObj(object);
+            if (prefix.IsEmpty() && held && HeldObject(held)) CollectEndValues(held, p->Name + ".", into);
+            continue;
+        }
+        const bool number = p->Kind == tkInteger || p->Kind == tkInt64 || p->Kind == tkFloat;
+        const bool flag = p->Kind == tkEnumeration && p->EnumType == &TypeInfoOf(false);
+        if (!p->ReadOnly && (number || flag) && RangeLike(p->Name)) into.push_back({prefix + p->Name, p->Kind, EndsOf(p)});
+    }
+}
+
+// Two or three of the values, of one object where it has as many, each at one of its ends, the
+// second now and then at the first's, as "Path = value" lines.
+std::vector<std::string> ValuesAtTheirEnds(const std::vector<TEndValue>& values, std::mt19937& random)
+{
+    auto pick = [&](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
+    auto objectOf = [](const TEndValue& v) {
+        const std::string path = v.Path.ToUtf8();
+        return path.substr(0, path.rfind('.') + 1);
+    };
+    const TEndValue& first = values[pick(values.size())];
+    std::vector<const TEndValue*> others;
+    for (const TEndValue& v : values)
+        if (&v != &first && objectOf(v) == objectOf(first)) others.push_back(&v);
+    if (others.empty())
+        for (const TEndValue& v : values)
+            if (&v != &first) others.push_back(&v);
+    std::shuffle(others.begin(), others.end(), random);
+    others.resize(std::min<size_t>(others.size(), 1 + pick(2)));
+    const std::string firstEnd = first.Ends[pick(first.Ends.size())];
+    std::vector<std::string> lines = {first.Path.ToUtf8() + " = " + firstEnd};
+    for (const TEndValue* v : others) {
+        const bool same = v->Kind == first.Kind && pick(3) == 0;
+        lines.push_back(v->Path.ToUtf8() + " = " + (same ? firstEnd : v->Ends[pick(v->Ends.size())]));
+    }
+    std::shuffle(lines.begin(), lines.end(), random);
+    return lines;
+}
+
+// What a parent may make of a control: its alignment, anchors, constraints beyond its form or
+// holding it to a few pixels, and whether it is enabled.
+void PlaceAtRandom(TControl* control, std::mt19937& random)
+{
+    auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+    const TAlign aligns[] = {alNone, alTop, alBottom, alLeft, alRight, alClient};
+    control->SetBounds(8 * pick(4), 8 * pick(4), 40 + 40 * pick(4), 20 + 20 * pick(4));
+    control->SetAlign(aligns[pick(6)]);
+    TAnchors anchors;
+    for (TAnchorKind side : {akLeft, akTop, akRight, akBottom})
+        if (pick(2)) anchors.Include(side);
+    control->SetAnchors(anchors);
+    TSizeConstraints& c = control->Constraints();
+    switch (pick(6)) {
+    case 0: c.SetMinHeight(840); break;
+    case 1: c.SetMaxHeight(5); break;
+    case 2: c.SetMinWidth(700); break;
+    case 3: c.SetMaxWidth(5); break;
+    default: break;
+    }
+    control->SetEnabled(pick(3) != 0);
+}
+
+// Every control class the program's windows hold, in panels nested up to three deep, each placed
+// at random, the control given a glyph of an odd size where it takes one and two or three of its
+// range-like values at their ends at once, in any order: three forms a class.
+void SeedValuesAtTheirEnds(const fs::path& dir)
+{
+    std::mt19937 random(4242);
+    auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+    for (TClass cls : RegisteredClasses()) {
+        const std::string name = cls->ClassName().ToUtf8();
+        if (!DescribedAlone(cls) || !cls->InheritsFrom(TControl::StaticClass()) ||
+            cls->InheritsFrom(TCustomForm::StaticClass()) || Holders.contains(name))
+            continue;
+        for (int n = 1; n <= 3; ++n) {
+            TForm form(nullptr);
+            form.SetName("EndsForm");
+            form.SetBounds(0, 0, 320, 240);
+            TWinControl* in = &form;
+            for (int depth = pick(4), i = 1; i <= depth; ++i) {
+                auto* panel = new TPanel(&form);
+                panel->SetName("Panel" + IntToStr(i));
+                panel->SetParent(in);
+                PlaceAtRandom(panel, random);
+                in = panel;
+            }
+            auto* control = static_cast<TControl*>(cls->Create(&form));
+            control->SetName("Extreme");
+            control->SetParentComponent(in->GetChildParent());
+            PlaceAtRandom(control, random);
+            for (const TPropInfo* p : GetPropList(cls))
+                if (p->Kind == tkClass && !p->ReadOnly && p->PropClass->InheritsFrom(TBitmap::StaticClass())) {
+                    const TSize sizes[] = {{1, 1}, {97, 13}, {16, 64}, {32, 16}};
+                    const TSize size = sizes[pick(4)];
+                    TBitmap glyph(size.cx, size.cy);
+                    glyph.Canvas().FillRectColor(Rect(0, 0, size.cx, size.cy), clRed);
+                    glyph.Canvas().FillRectColor(Rect(0, 0, size.cx / 2, size.cy), clNavy);
+                    try {
+                        p->SetObj(control, &glyph);
+                    } catch (const Exception&) {
+                        // a picture the class refuses: the form goes without it
+                    }
+                }
+            std::vector<TEndValue> values;
+            CollectEndValues(control, String(), values);
+            std::string text = WriteComponentText(&form).ToUtf8();
+            if (!values.empty()) {
+                const std::string header = "object Extreme: " + name + "\n";
+                const size_t at = text.find(header);
+                const size_t indent = at - text.rfind('\n', at) - 1;
+                const size_t end = text.find("\n" + std::string(indent, ' ') + "end\n", at) + 1;
+                std::string lines;
+                for (const std::string& line : ValuesAtTheirEnds(values, random))
+                    lines += std::string(indent + 2, ' ') + line + "\n";
+                text.insert(end, lines);
+            }
+            WriteBytes(dir / "form" / ("ends-" + name + "-" + std::to_string(n) + ".txt"), text);
+        }
+    }
+}
+
 void WriteSeeds(const fs::path& dir)
 {
     SeedPictures(dir);
@@ -1565,6 +1723,7 @@ void WriteSeeds(const fs::path& dir)
     SeedForms(dir);
     SeedEveryClass(dir);
     SeedProgramControls(dir);
+    SeedValuesAtTheirEnds(dir);
 }
 
 int Usage()

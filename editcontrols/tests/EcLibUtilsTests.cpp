@@ -114,7 +114,8 @@ TEST(EcLibUtils, ReplacingAnImageListMovesTheChangeLinkToo)
 namespace {
 
 // The hot-track font follows the control's font except where it preserves its own attribute;
-// whether it differs is asked of exactly the preserved attributes.
+// whether it differs, and is stored, is asked of the attributes it does not follow, against a
+// default font: what a description that leaves it out gives it.
 TEST(EcLibUtils, HotTrackFontFollowsTheFontExceptWhatItPreserves)
 {
     TFont font, hot;
@@ -129,8 +130,14 @@ TEST(EcLibUtils, HotTrackFontFollowsTheFontExceptWhatItPreserves)
     EXPECT_EQ(hot.Height(), -16);
     EXPECT_EQ(hot.Color(), clBlue);
     EXPECT_TRUE(HotTrackFontDiffers(hot, font, {hoFollowFont, hoPreserveColor}));
-    EXPECT_FALSE(HotTrackFontDiffers(hot, font, {hoFollowFont, hoPreserveHeight}));
+    EXPECT_TRUE(HotTrackFontDiffers(hot, font, {hoFollowFont, hoPreserveHeight}));   // -16, read back -11
+    EXPECT_FALSE(HotTrackFontDiffers(hot, font, {hoFollowFont, hoPreserveCharSet}));
     EXPECT_FALSE(HotTrackFontDiffers(hot, font, {hoFollowFont}));
+    // A preserved colour that is the font's but not a new font's is stored too.
+    hot.SetColor(clRed);
+    EXPECT_TRUE(HotTrackFontDiffers(hot, font, {hoFollowFont, hoPreserveColor}));
+    hot.SetOrientation(900);
+    EXPECT_TRUE(HotTrackFontDiffers(hot, font, {hoFollowFont}));
     // Not following: any difference from a default font counts.
     EXPECT_TRUE(HotTrackFontDiffers(hot, font, {}));
     EXPECT_FALSE(HotTrackFontDiffers(TFont(), font, {}));

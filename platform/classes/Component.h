@@ -103,6 +103,16 @@ public:
     // Called once the form description holding the component has been read.
     virtual void Loaded();  // csLoading off
 
+    // Values that the component's code refuses together but takes one by one from a form
+    // description, whatever order it gives them in (the two ends of a range): the reader asks for
+    // them once the whole description is read, before Loaded, and refuses the description with
+    // Message at the line that gave the last of Properties.  No message: the values are taken.
+    struct TRefusedValues {
+        std::vector<String> Properties;   // as a description names them: "MaxValue", "Scale1X.RangeLow"
+        String Message;
+    };
+    virtual TRefusedValues RefusedValues() const { return {}; }
+
     // Form descriptions.  GetChildren hands Proc the components written inside this
     // one; here, when this component is Root, every component it owns that has no
     // parent and is not a sub-component (a sub-component is written as a part of

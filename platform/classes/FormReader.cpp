@@ -153,6 +153,7 @@ void TFormReader::ReadTree(TComponent* top, const String& path, int line, F prep
         top->IncludeState(csLoading);
         top->IncludeState(csReading);
         FLoaded.push_back(top);
+        FDescribed[top] = {path, line, {}};
         FPath = path;
         FPropLine = line;
         prepare();
@@ -160,6 +161,7 @@ void TFormReader::ReadTree(TComponent* top, const String& path, int line, F prep
         const int end = FTokens[FPos - 1].Line;   // of the last "end"
         if (Peek().Kind != TFormTokenKind::EndOfText) Error("End of text expected");
         ResolveFixups();
+        RefuseValuesRefused();
         for (TComponent* component : FLoaded) component->Loaded();
         CheckWrittenBack(top, end);
     } catch (...) {
@@ -262,6 +264,7 @@ void TFormReader::ReadChild(TComponent* parent)
     component->IncludeState(csLoading);
     component->IncludeState(csReading);
     FLoaded.push_back(component);
+    FDescribed[component] = {what, line, {}};
     String parentPath = FPath;
     FPath = what;
     Guard([&] {
@@ -298,6 +301,24 @@ void TFormReader::ResolveFixups()
     }
 }
 
+void TFormReader::RefuseValuesRefused()
+{
+    for (TComponent* component : FLoaded) {
+        const TComponent::TRefusedValues refused = component->RefusedValues();
+        if (refused.Message.IsEmpty()) continue;
+        const TDescribed& described = FDescribed.at(component);
+        FPropPath = described.Path;
+        FPropLine = described.Line;
+        for (const String& name : refused.Properties) {
+            const auto given = described.Given.find(UpperCase(name));
+            if (given == described.Given.end() || given->second < FPropLine) continue;
+            FPropPath = described.Path + "." + name;
+            FPropLine = given->second;
+        }
+        PropError(refused.Message);
+    }
+}
+
 // ---------------------------------------------------------------- properties
 
 void TFormReader::ReadProperty(TPersistent* Instance)
@@ -308,6 +329,8 @@ void TFormReader::ReadProperty(TPersistent* Instance)
     int savedLine = FPropLine;
     FPropPath = FPath + "." + nameToken.Text;
     FPropLine = nameToken.Line;
+    if (const auto described = FDescribed.find(Instance); described != FDescribed.end())
+        described->second.Given[UpperCase(nameToken.Text)] = nameToken.Line;
     Expect("=");
 
     TPersistent* instance = Instance;

@@ -48,9 +48,13 @@
 // Errors are EReadError (EClassNotFound for a class not registered) with the
 // line: "Line 12: Error reading Button1.Captoin: Property Captoin does not
 // exist".  An exception raised by a setter keeps its class and gets the same
-// prefix.  After an error the components read so far are left without
-// csLoading and csReading, and are not given Loaded (but for a description
-// written back too long); a root made by the read is freed.
+// prefix.  Values a component refuses together (TComponent::RefusedValues) are
+// refused once the whole description is read, at the line that gave the last of
+// them: "Line 9: Error reading Slider1.MaxValue: ...".  After an error the
+// components read so far are left without csLoading and csReading, and are not
+// given Loaded (but for a description written back too long); a root made by the
+// read is freed.
+#include <map>
 #include <vector>
 
 #include "platform/classes/Collection.h"
@@ -136,6 +140,8 @@ private:
     Int64 ReadOrdinal(const TPropInfo* prop);
     Extended ReadFloatOf(TFloatType type);
     void ResolveFixups();
+    // The first component read that refuses the values it was given together, refused.
+    void RefuseValuesRefused();
     void NameRoot(const String& name);
     void BindField(TComponent* component, int line);
     TComponent* CreateComponent(const String& className, int line);
@@ -148,6 +154,14 @@ private:
     int FObjects = 0;        // objects and items read
     int FDepth = 0;          // objects the one being read lies in, itself included
     std::vector<TFixup> FFixups;
+    // Where each component read is described: its path and line, and the line that gave each of
+    // its properties, by the name the description gives them in capitals ("SCALE1X.RANGELOW").
+    struct TDescribed {
+        String Path;
+        int Line = 0;
+        std::map<String, int> Given;
+    };
+    std::map<const TPersistent*, TDescribed> FDescribed;
     String FPath;            // the object whose properties are read, for messages
     String FPropPath;        // the property being read, for messages
     int FPropLine = 0;

@@ -313,11 +313,13 @@ void TControl::MainWndProc(TMessage& message)
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)
 {
     for (Integer* v : {&ALeft, &ATop, &AWidth, &AHeight}) *v = BoundedCoordinate(*v);
-    if (!ComponentState().Contains(csLoading)) {
-        if ((AWidth != FWidth || AHeight != FHeight) && !CanResize(AWidth, AHeight)) return;
-        FConstraints.Apply(AWidth, AHeight);
-        if (FAutoSize) CanAutoSize(AWidth, AHeight);
-    }
+    const bool loading = ComponentState().Contains(csLoading);
+    if (!loading && (AWidth != FWidth || AHeight != FHeight) && !CanResize(AWidth, AHeight)) return;
+    // A description gives the constraints after the size; once the control's own description is
+    // read they hold, while its parent lays it out before Loaded too, so that the children it
+    // anchors are placed for the size it keeps.
+    if (!ComponentState().Contains(csReading)) FConstraints.Apply(AWidth, AHeight);
+    if (!loading && FAutoSize) CanAutoSize(AWidth, AHeight);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     TRect old = BoundsRect();
     if (FParent && !dynamic_cast<TWinControl*>(this)) {

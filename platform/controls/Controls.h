@@ -318,8 +318,9 @@ public:
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
     // The part of the control that can be shown, from its top-left corner: its size, cut where
     // its parent's client area ends or stops being shown, and to what a window's surface holds
-    // (TWindowSurface::Bounded).  A damaged form description may give a control any size and
-    // place; a picture the control draws of itself for the screen need be no larger.
+    // (TWindowSurface::Bounded); nothing where that part ends before its parent's client area
+    // begins.  A damaged form description may give a control any size and place; a picture the
+    // control draws of itself for the screen need be no larger.
     TSize ShownSize() const;
     virtual TRect ClientRect() const;
     Integer ClientWidth() const { return ClientRect().Width(); }

@@ -46,14 +46,29 @@ void TWinControl::AlignControls(TControl*, TRect& r)
         for (TControl* c : list) {
             TRect b = c->BoundsRect();
             switch (align) {
-            case alTop: b = Bounds(r.Left, r.Top, r.Width(), c->Height()); r.Top += c->Height(); break;
-            case alBottom: b = Bounds(r.Left, r.Bottom - c->Height(), r.Width(), c->Height()); r.Bottom -= c->Height(); break;
-            case alLeft: b = Bounds(r.Left, r.Top, c->Width(), r.Height()); r.Left += c->Width(); break;
-            case alRight: b = Bounds(r.Right - c->Width(), r.Top, c->Width(), r.Height()); r.Right -= c->Width(); break;
+            case alTop: b = Bounds(r.Left, r.Top, r.Width(), c->Height()); break;
+            case alBottom: b = Bounds(r.Left, r.Bottom - c->Height(), r.Width(), c->Height()); break;
+            case alLeft: b = Bounds(r.Left, r.Top, c->Width(), r.Height()); break;
+            case alRight: b = Bounds(r.Right - c->Width(), r.Top, c->Width(), r.Height()); break;
             case alClient: b = r; break;
             default: break;
             }
             c->SetBounds(b.Left, b.Top, std::max(b.Width(), 0), std::max(b.Height(), 0));
+            // A control that takes another size than the one given (its constraints, its own
+            // smallest size) still sticks to its edge, and leaves the room beside it.
+            switch (align) {
+            case alTop: r.Top += c->Height(); break;
+            case alBottom:
+                c->SetBounds(c->Left(), b.Bottom - c->Height(), c->Width(), c->Height());
+                r.Bottom -= c->Height();
+                break;
+            case alLeft: r.Left += c->Width(); break;
+            case alRight:
+                c->SetBounds(b.Right - c->Width(), c->Top(), c->Width(), c->Height());
+                r.Right -= c->Width();
+                break;
+            default: break;
+            }
         }
     };
     place(alTop);

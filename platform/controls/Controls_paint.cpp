@@ -279,7 +279,11 @@ TSize TControl::ShownSize() const
         width = std::clamp(client.cx - FLeft, 0, width);
         height = std::clamp(client.cy - FTop, 0, height);
     }
-    return TWindowSurface::Bounded(width, height);
+    const TSize shown = TWindowSurface::Bounded(width, height);
+    // The part held begins at the control's top-left corner: of a control lying further left of
+    // or above its parent than that part reaches, none shows.
+    if (FParent && (FLeft + shown.cx <= 0 || FTop + shown.cy <= 0)) return {0, 0};
+    return shown;
 }
 
 TSize TWinControl::ShownClientSize() const

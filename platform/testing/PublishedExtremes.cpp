@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -91,15 +92,7 @@ String Assignments(const std::vector<TIntegerProperty>& properties, F value)
     return own + items;
 }
 
-bool Refused(const String& description)
-{
-    try {
-        std::unique_ptr<TComponent> read(ReadComponentText(description));
-        return false;
-    } catch (const Exception&) {
-        return true;
-    }
-}
+bool Refused(const String& description) { return !ReaderError(description).IsEmpty(); }
 
 // A control's place and size: at their ends the control lies beyond its form or takes no room,
 // and shows none of the other values; its size is tried apart, at 2^24 pixels.
@@ -173,8 +166,9 @@ private:
     bool FSet = false;
 };
 
-// The form read, shown, resized, grabbed and written back: the error that escaped, or the memory
-// refused; empty when none, or when the reader refused the form with its error.
+// The form read, shown, resized, grabbed and written back: the error that escaped, the memory
+// refused, or what reads back otherwise; empty when none, or when the reader refused the form with
+// its error.
 String ReadShowAndWrite(const String& description)
 {
     try {
@@ -187,9 +181,10 @@ String ReadShowAndWrite(const String& description)
         }
         auto* form = static_cast<TCustomForm*>(read.get());
         TestShowSizeAndGrab(form);
-        WriteComponentText(form);
+        const String fault = ReadBackFault(form);
         form->Hide();
         TestProcess();
+        if (!fault.IsEmpty()) return "read back otherwise: " + fault;
     } catch (const Exception& e) {
         return e.Message();
     } catch (const std::bad_alloc&) {
@@ -205,6 +200,28 @@ String FormHolding(TClass cls, const String& lines)
     const String object = "object Extreme: " + cls->ClassName() + "\n" + lines + "end\n";
     if (cls->InheritsFrom(TCustomForm::StaticClass())) return object;
     return "object Shown: TForm\nWidth = 320\nHeight = 240\n" + object + "end\n";
+}
+
+std::vector<String> FormsHoldingInEveryOrder(TClass cls, std::vector<String> lines)
+{
+    std::vector<String> forms;
+    std::sort(lines.begin(), lines.end());
+    do {
+        String text;
+        for (const String& line : lines) text += line + "\n";
+        forms.push_back(FormHolding(cls, text));
+    } while (std::next_permutation(lines.begin(), lines.end()));
+    return forms;
+}
+
+String ReaderError(const String& description)
+{
+    try {
+        std::unique_ptr<TComponent> read(ReadComponentText(description));
+        return String();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
 }
 
 std::vector<TExtremeForm> ExtremeForms()

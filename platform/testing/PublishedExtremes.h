@@ -15,6 +15,10 @@ struct TExtremeForm {
 // The description of a 320 x 240 form holding an instance of the class, named Extreme, with these
 // property lines; an instance of a form class is the form itself.
 String FormHolding(TClass cls, const String& lines);
+// The same for each order the lines may come in (each line a property's "Name = value").
+std::vector<String> FormsHoldingInEveryOrder(TClass cls, std::vector<String> lines);
+// The error the reader refuses the description with; empty when it reads it.
+String ReaderError(const String& description);
 
 // The forms for every registered component class that a description may hold (classes made from
 // a description of their own, the program's forms, are not): per class, one with every integer of
@@ -24,8 +28,9 @@ String FormHolding(TClass cls, const String& lines);
 // many items as a form holds.
 std::vector<TExtremeForm> ExtremeForms();
 
-// What went wrong using the form: empty when it read, showed and wrote back, or was refused by
-// the reader with its error; else the exception escaped or the message shown while the window was
-// used, or the memory refused.  Outside the sanitizers the process may take no more than 1 GB
-// beyond what it held before the form was read.
+// What went wrong using the form: empty when it read, showed and wrote back a description that
+// reads back the same, or was refused by the reader with its error; else the exception escaped or
+// the message shown while the window was used, the memory refused, or what read back otherwise
+// (ReadBackFault).  Outside the sanitizers the process may take no more than 1 GB beyond what it
+// held before the form was read.
 String UseExtremeForm(const TExtremeForm& form);

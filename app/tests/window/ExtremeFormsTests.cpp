@@ -1,6 +1,7 @@
 // Every class the program's window descriptions are read with, given what a damaged or hostile
 // description may give it: read, shown and written back without a crash, an overflow or
-// gigabytes, or refused with the reader's error naming the line.
+// gigabytes, what it writes reading back the same, or refused with the reader's error naming the
+// line.
 #include <gtest/gtest.h>
 
 #include <algorithm>

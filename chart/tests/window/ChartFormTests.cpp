@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "platform/graphics/CanvasHook.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/PublishedDefaults.h"
+#include "platform/testing/PublishedExtremes.h"
 
 namespace {
 
@@ -427,6 +430,90 @@ TEST_F(ChartForm, AxisAndCrossHairSettingsComeBackWhateverTheirValue)
     TForm form(nullptr);
     ReadComponentText("object PlotForm: TForm\n  object Plot: TDIzure\n    CrossHair3.Layer = 3\n  end\nend\n", &form);
     EXPECT_EQ(WriteComponentText(&form).ToUtf8().find("Layer"), std::string::npos);
+}
+
+// A chart its parent lays out keeps the size its margins allow, before Loaded as after, and reads
+// back at it: in two nested panels the inner of which is held 5 pixels high, and aligned with a
+// margin of 2^24 pixels.  Aligned right, such a chart lies 2^24 pixels left of its form, beyond
+// the part of it a window shows: it paints pictures of nothing.
+TEST_F(ChartForm, AnAlignedChartKeepsTheSizeItsMarginsAllowAndReadsBackAsWritten)
+{
+    struct Case {
+        const char* Description;
+        Integer Width, Height, PictureWidth;
+    };
+    const Case cases[] = {
+        {"object Outer: TPanel\n  Align = alClient\n  object Inner: TPanel\n    Align = alTop\n"
+         "    Constraints.MaxHeight = 5\n    object Plot: TDIzure\n      Align = alClient\n    end\n  end\nend\n",
+         316, 80, 316},
+        {"object Plot: TDIzure\n  Align = alClient\n  MarginRight = 16777216\nend\n", 16777216, 240, 320},
+        {"object Plot: TDIzure\n  Align = alRight\n  MarginLeft = 16777216\nend\n", 16777216, 240, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Description);
+        std::unique_ptr<TComponent> read(
+            ReadComponentText(String("object Shown: TForm\nWidth = 320\nHeight = 240\n") + c.Description + "end\n"));
+        auto* plot = static_cast<TDIzure*>(read->FindComponent("Plot"));
+        EXPECT_EQ(plot->Width(), c.Width);
+        EXPECT_EQ(plot->Height(), c.Height);
+        static_cast<TForm*>(read.get())->Show();
+        TestProcess();
+        EXPECT_EQ(plot->ChartBmp().Width(), c.PictureWidth);
+        EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "");
+    }
+}
+
+// An axis's range, its narrowest width, its label type and the logarithmic flag are read the same
+// in every order, with or without a data area, and read back as written.
+TEST_F(ChartForm, AxisRangesAndTheirRulesReadTheSameInEveryOrder)
+{
+    struct Case {
+        std::vector<String> Lines;
+        bool Logarithmic;
+        double Low, High;
+        Integer DecPlaces;
+    };
+    const Case cases[] = {
+        {{"Scale1X.Logarithmic = True", "Scale1X.RangeLow = 1", "Scale1X.RangeHigh = 1000"}, true, 1, 1000, -2},
+        {{"Scale1X.Logarithmic = True", "Scale1X.RangeLow = 100", "Scale1X.RangeHigh = 10", "MarginLeft = 400"}, true,
+         100, 10, -2},
+        {{"Scale1X.Logarithmic = True", "Scale1X.LabelType = ftDateTime", "Scale1X.RangeLow = -1"}, false, -1, 1, -2},
+        {{"Scale1X.RangeLow = 1", "Scale1X.RangeHigh = 3", "Scale1X.MinRange = 10"}, false, -7, 3, -2},
+        {{"Scale1X.RangeHigh = 3", "Scale1X.MinRange = 10", "Scale1X.RangeLow = -8"}, false, -8, 3, -2},
+        {{"Scale1X.DecPlaces = 2", "Scale1X.LabelType = ftTime"}, false, 0, 1, 2},
+    };
+    for (const Case& c : cases)
+        for (const String& order : FormsHoldingInEveryOrder(TDIzure::StaticClass(), c.Lines)) {
+            SCOPED_TRACE(order.ToUtf8());
+            std::unique_ptr<TComponent> read(ReadComponentText(order));
+            const TScaleProps& axis = static_cast<TDIzure*>(read->FindComponent("Extreme"))->Scale1X();
+            EXPECT_EQ(axis.Logarithmic(), c.Logarithmic);
+            EXPECT_DOUBLE_EQ(axis.RangeLow(), c.Low);
+            EXPECT_DOUBLE_EQ(axis.RangeHigh(), c.High);
+            EXPECT_EQ(axis.DecPlaces(), c.DecPlaces);
+            EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "");
+        }
+}
+
+// A logarithmic axis with an end at or below 0, which the axis's setters refuse, is refused at the
+// line that gave the last of its values, whether the chart has a data area or not.
+TEST_F(ChartForm, ALogarithmicAxisOfNoPositiveRangeIsRefusedAtItsLine)
+{
+    struct Case {
+        const char* Lines;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"Scale1X.Logarithmic = True\nScale1X.RangeLow = -5\nScale1X.RangeHigh = 10\n",
+         "Line 7: Error reading Extreme.Scale1X.RangeHigh: Logarithmic axis must not be negative."},
+        {"Width = 300\nMarginLeft = 400\nScale1X.RangeLow = -5\nScale1X.RangeHigh = 10\nScale1X.Logarithmic = True\n",
+         "Line 9: Error reading Extreme.Scale1X.Logarithmic: Logarithmic axis must not be negative."},
+        {"Scale2Y.Logarithmic = True\n", "Line 5: Error reading Extreme.Scale2Y.Logarithmic: Logarithmic axis must not be negative."},
+        {"Scale1X.Logarithmic = True\nScale1X.RangeLow = 1\nScale1X.RangeHigh = 2\nScale1X.MinRange = 10\n",
+         "Line 8: Error reading Extreme.Scale1X.MinRange: Logarithmic axis must not be negative."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReaderError(FormHolding(TDIzure::StaticClass(), c.Lines)).ToUtf8(), c.Error) << c.Lines;
 }
 
 // A text label publishes its settings in this order; only an anchor at 0 is left out of a

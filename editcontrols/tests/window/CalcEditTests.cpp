@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "editcontrols/EcBaseEdits.h"
 #include "editcontrols/EcCalc.h"
@@ -12,6 +13,8 @@
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/PublishedDefaults.h"
+#include "platform/testing/PublishedExtremes.h"
 
 namespace {
 
@@ -470,6 +473,60 @@ TEST(CalcEditDescription, DecimalPlacesStopAtTheDigitsOfItsNumbers)
     EXPECT_EQ(many->DisplayFormat(), ",0." + StringOfChar(u'#', 18));
     EXPECT_EQ(many->Rules().EditText(1.0L / 3), "0." + StringOfChar(u'3', 18));
     EXPECT_NE(WriteComponentText(root.get()).ToUtf8().find("DecimalPlaces = 18\n"), std::string::npos);
+}
+
+// The range, the rounding and the value a description gives are read the same in every order, and
+// what is read, written back, reads back the same.
+TEST(CalcEditDescription, TheRangeAndTheValueReadTheSameInEveryOrder)
+{
+    TestInitialize();
+    TSettingsScope scope(TFormatSettings::English());
+    RegisterEditControlClasses();
+    const struct {
+        std::vector<String> Lines;
+        double Value;
+    } cases[] = {
+        {{"MinValue = -1", "MaxValue = -1"}, 0},                      // equal bounds: no range
+        {{"MinValue = 5", "MaxValue = -10"}, 0},                      // a minimum above a negative maximum
+        {{"MinValue = 5", "MaxValue = -10", "Value = -20"}, -20},
+        {{"MinValue = 1", "MaxValue = 10", "Value = 20"}, 10},
+        {{"MinValue = 5", "Value = 3"}, 5},                           // a lower bound alone
+        {{"MaxValue = -5", "Value = -2"}, -5},                        // an upper bound alone
+        {{"DecimalPlaceRound = True", "Value = 1.249", "DecimalPlaces = 1"}, 1.2},
+    };
+    for (const auto& c : cases) {
+        const std::vector<String> orders = FormsHoldingInEveryOrder(TEcCalcEdit::StaticClass(), c.Lines);
+        const String first = WriteComponentText(std::unique_ptr<TComponent>(ReadComponentText(orders.front())).get());
+        for (const String& order : orders) {
+            std::unique_ptr<TComponent> root(ReadComponentText(order));
+            auto* edit = static_cast<TEcCalcEdit*>(root->FindComponent("Extreme"));
+            EXPECT_DOUBLE_EQ(static_cast<double>(edit->Value()), c.Value) << order.ToUtf8();
+            EXPECT_EQ(WriteComponentText(root.get()), first) << order.ToUtf8();
+            EXPECT_EQ(ReadBackFault(root.get()).ToUtf8(), "") << order.ToUtf8();
+        }
+    }
+}
+
+// A number beyond those the program's values hold is refused at its line, as every other class's is.
+TEST(CalcEditDescription, ANumberBeyondTheProgramsIsRefusedNamingItsLine)
+{
+    TestInitialize();
+    TSettingsScope scope(TFormatSettings::English());
+    RegisterEditControlClasses();
+    const String nines = StringOfChar(u'9', 400);
+    const struct {
+        String Lines;
+        const char* Error;
+    } cases[] = {
+        {"Value = 1e999", "Line 5: Error reading Extreme.Value: Value 1E999 out of range"},
+        {"MinValue = -1e999\nMaxValue = 5", "Line 5: Error reading Extreme.MinValue: Value -1E999 out of range"},
+        {"MaxValue = " + nines + "\nValue = 2", "Line 5: Error reading Extreme.MaxValue: Value 1E400 out of range"},
+        {"MinValue = 1e400\nMaxValue = -" + nines, "Line 5: Error reading Extreme.MinValue: Value 1E400 out of range"},
+        {"MaxValue = 1.7e308\nValue = -1.7e308", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReaderError(FormHolding(TEcCalcEdit::StaticClass(), c.Lines + "\n")).ToUtf8(), c.Error)
+            << c.Lines.ToUtf8();
 }
 
 }  // namespace

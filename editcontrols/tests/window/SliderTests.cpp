@@ -3,10 +3,15 @@
 #include <climits>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "editcontrols/EcTypes.h"
 #include "editcontrols/EcxSlider.h"
+#include "editcontrols/EditControlsRegistry.h"
+#include "platform/classes/FormReader.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/PublishedDefaults.h"
+#include "platform/testing/PublishedExtremes.h"
 
 namespace {
 
@@ -195,6 +200,43 @@ TEST_F(SliderForm, RangeAndIncrementRules)
     }
     EXPECT_EQ(Slider->Increment(), 3);
     EXPECT_THROW(Slider->SetIncrement(0), EEcLibException);
+}
+
+// A description's range and value read the same in every order, the value placed in the range once
+// both ends are read; a range of no values, which the slider refuses, is refused at the line that
+// gave its last end.
+TEST(SliderDescription, TheRangeAndTheValueReadTheSameInEveryOrderOrAreRefusedAtTheirLine)
+{
+    TestInitialize();
+    RegisterEditControlClasses();
+    const struct {
+        std::vector<String> Lines;
+        Integer Value;   // the value read, where the description is taken
+    } taken[] = {
+        {{"MinValue = 150", "MaxValue = 200", "Value = 170"}, 170},
+        {{"MinValue = -200", "MaxValue = -150", "Value = -170"}, -170},
+        {{"MaxValue = 200", "Value = 150"}, 150},
+        {{"MinValue = 150", "MaxValue = 200"}, 150},
+        {{"MinValue = -2147483648", "MaxValue = -2147483647", "Value = 2147483647"}, -2147483647},
+    };
+    for (const auto& c : taken)
+        for (const String& order : FormsHoldingInEveryOrder(TEcxSlider::StaticClass(), c.Lines)) {
+            std::unique_ptr<TComponent> root(ReadComponentText(order));
+            EXPECT_EQ(static_cast<TEcxSlider*>(root->FindComponent("Extreme"))->Value(), c.Value) << order.ToUtf8();
+            EXPECT_EQ(ReadBackFault(root.get()).ToUtf8(), "") << order.ToUtf8();
+        }
+    const struct {
+        const char* Lines;
+        const char* Error;
+    } refused[] = {
+        {"MinValue = 10\nMaxValue = 0\nValue = 5\n",
+         "Line 6: Error reading Extreme.MaxValue: MinValue 10 is not below MaxValue 0"},
+        {"MaxValue = 0\nValue = 5\nMinValue = 10\n",
+         "Line 7: Error reading Extreme.MinValue: MinValue 10 is not below MaxValue 0"},
+        {"MinValue = 100\n", "Line 5: Error reading Extreme.MinValue: MinValue 100 is not below MaxValue 100"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(ReaderError(FormHolding(TEcxSlider::StaticClass(), c.Lines)).ToUtf8(), c.Error) << c.Lines;
 }
 
 // From the lowest integer to the highest: 2^32 - 1 apart, more than an Integer holds.  The ends

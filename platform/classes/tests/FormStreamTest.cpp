@@ -375,6 +375,13 @@ TEST_F(FormStream, ErrorsNameTheLineAndLeaveNothingLoading)
         {"    Count = -1\n", typeid(EConvertError), "Line 3: Error reading Gadget1.Count: Count must not be negative"},
         {"    Items = <\n      item\n        Wieght = 1\n      end\n    >\n", typeid(EReadError),
          "Line 5: Error reading Gadget1.Items[0].Wieght: Property Wieght does not exist"},
+        // Values refused together: at the line that gave the last of them, in any order and case.
+        {"    Ratio = -1\n    Pen.Width = 2\n", typeid(EReadError),
+         "Line 4: Error reading Gadget1.Pen.Width: A negative ratio takes no pen 2 wide"},
+        {"    pen.width = 3\n    Left = 1\n    ratio = -0.5\n", typeid(EReadError),
+         "Line 5: Error reading Gadget1.Ratio: A negative ratio takes no pen 3 wide"},
+        {"    Pen.Width = 2\n    Ratio = -1\n    Pen.Width = 3\n", typeid(EReadError),
+         "Line 5: Error reading Gadget1.Pen.Width: A negative ratio takes no pen 3 wide"},
         {"    Data = {0F1}\n", typeid(EReadError), "Line 3: Invalid binary value"},
         {"    Caption = 'open\n", typeid(EReadError), "Line 3: Unterminated string"},
         {"    object Gadget1: TGadget\n    end\n", typeid(EComponentError),
@@ -403,6 +410,28 @@ TEST_F(FormStream, ErrorsNameTheLineAndLeaveNothingLoading)
 
     // A root made by the read goes with the error.
     EXPECT_THROW(ReadComponentText("object Form1: TTestForm\n  Title = 1\nend\n"), EReadError);
+}
+
+TEST_F(FormStream, ValuesRefusedTogetherAreJudgedOnceTheWholeDescriptionIsRead)
+{
+    TTestForm form(nullptr);
+    ReadComponentText("object Form1: TTestForm\n  object Gadget1: TGadget\n    Ratio = -1\n    Pen.Width = 2\n"
+                      "    Ratio = 0.5\n  end\nend\n",
+                      &form);
+    auto* gadget = dynamic_cast<TGadget*>(form.FindComponent("Gadget1"));
+    ASSERT_NE(gadget, nullptr);
+    EXPECT_EQ(gadget->Ratio(), 0.5);
+    EXPECT_EQ(gadget->Pen()->Width(), 2);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Loaded Form1", "Loaded Gadget1"}));
+
+    // Refused, nothing is given Loaded.
+    Log().clear();
+    TTestForm refused(nullptr);
+    EXPECT_THROW(ReadComponentText("object Form1: TTestForm\n  object Gadget1: TGadget\n    Ratio = 0.5\n"
+                                   "    Pen.Width = 2\n    Ratio = -1\n  end\nend\n",
+                                   &refused),
+                 EReadError);
+    EXPECT_EQ(Log(), std::vector<std::string>());
 }
 
 // A description of objects nested `depth` deep, the root included, the innermost holding `items`

@@ -168,6 +168,12 @@ void TGadget::Loaded()
     Log().push_back("Loaded " + Name().ToUtf8());
 }
 
+TComponent::TRefusedValues TGadget::RefusedValues() const
+{
+    if (FRatio >= 0 || FPen->Width() <= 1) return {};
+    return {{"Ratio", "Pen.Width"}, "A negative ratio takes no pen " + IntToStr(FPen->Width()) + " wide"};
+}
+
 void TGadget::SetParentComponent(TComponent* Value)
 {
     FParent = dynamic_cast<TGadget*>(Value);

@@ -88,6 +88,8 @@ public:
 
     void DefineProperties(TFiler* Filer) override;
     void Loaded() override;
+    // A negative ratio takes no pen wider than 1.
+    TRefusedValues RefusedValues() const override;
     void SetParentComponent(TComponent* Value) override;
     bool HasParent() const override { return FParent != nullptr; }
     TComponent* GetParentComponent() const override { return FParent; }

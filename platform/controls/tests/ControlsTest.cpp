@@ -357,6 +357,30 @@ TEST_F(FormFixture, AWindowOfHugeBoundsGetsABoundedSurface)
     }
 }
 
+// A window lying further left of or above its form than a surface holds of it, from its corner,
+// shows none of that part: its surface is empty.  One lying less far keeps the part from its corner
+// to the form's edge.
+TEST_F(FormFixture, AWindowLyingBeyondWhatItsSurfaceHoldsGetsAnEmptySurface)
+{
+    struct Case {
+        TRect Bounds;
+        TSize Surface;
+    } cases[] = {
+        {Bounds(-40000, 0, 40320, 60), {0, 0}},
+        {Bounds(0, -16777000, 100, 16777216), {0, 0}},
+        {Bounds(-32768, 0, 40000, 60), {0, 0}},
+        {Bounds(-32767, 0, 40000, 60), {32768, 60}},
+        {Bounds(-100, -10, 1000, 60), {420, 60}},
+    };
+    for (const Case& c : cases) {
+        Plot->SetBoundsRect(c.Bounds);
+        TestProcess();
+        EXPECT_EQ(Plot->ShownSize(), c.Surface) << c.Bounds.Left << ", " << c.Bounds.Top;
+        ASSERT_NE(Plot->Surface(), nullptr);
+        EXPECT_EQ(Plot->Surface()->DeviceSize(), c.Surface) << c.Bounds.Left << ", " << c.Bounds.Top;
+    }
+}
+
 // A form description with ten windows each as large as a window may be, over the whole of a large
 // form: alone, each would have all of the form's pixels; together they hold no more than eight
 // screens' pixels or one largest surface (2^25 pixels, 128 MB), the more of the two, so the form
