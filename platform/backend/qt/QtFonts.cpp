@@ -72,6 +72,11 @@ QFont ToQFont(const TFontSpec& fontSpec);
 
 namespace {
 
+// The format of the pictures letters are drawn on to be measured or cut out: the toolkit's own,
+// which it fills on the calling thread.  Fills of other formats it shares out among a pool of
+// threads and waits for, every few rows of large or turned letters (which it fills as outlines).
+constexpr QImage::Format TextPicture = QImage::Format_ARGB32_Premultiplied;
+
 // The pixels a sample of letters covers, drawn in the font as text is drawn. A font above 256
 // pixels is sampled at 256: the face draws its letters alike at every size that large, and a
 // sample of the largest fonts would take hundreds of megabytes.
@@ -81,7 +86,7 @@ int Ink(QFont f)
         f.setPixelSize(256);
     const QString sample = "Hamburgefonstiv";
     const QFontMetrics fm(f);
-    QImage img(fm.horizontalAdvance(sample) + fm.maxWidth() + 4, fm.height() + 4, QImage::Format_ARGB32);
+    QImage img(fm.horizontalAdvance(sample) + fm.maxWidth() + 4, fm.height() + 4, TextPicture);
     img.fill(Qt::transparent);
     {
         QPainter p(&img);
@@ -349,8 +354,8 @@ private:
         QImage made;
         const bool keep = Int64{area.Width()} * area.Height() <= KeptArea;
         if (keep && (kept.width() < area.Width() || kept.height() < area.Height()))
-            kept = QImage(std::max(kept.width(), area.Width()), std::max(kept.height(), area.Height()), QImage::Format_ARGB32);
-        if (!keep) made = QImage(area.Width(), area.Height(), QImage::Format_ARGB32);
+            kept = QImage(std::max(kept.width(), area.Width()), std::max(kept.height(), area.Height()), TextPicture);
+        if (!keep) made = QImage(area.Width(), area.Height(), TextPicture);
         QImage& img = keep ? kept : made;
         {
             QPainter p(&img);
