@@ -1,11 +1,13 @@
 // Metafiles that ask much of whoever plays them, read from their bytes and used as the program
 // uses a picture: shown at its size and stretched on a screen of one and of two pixels a unit and
 // written back, or printed.  A pen 10^9 units wide along 1 000 points took 69 s, a clip of 3 000
-// rectangles 35 s and 1 000 texts 7 to 16 s; a pen 30 wide along a path of 20 000 segments 4 s,
-// along one of 20 000 short steps 0.27 s (a second and more on a busy machine), 20 000 triangles
-// 8 s, and 3 000 rectangles out of the clip with a line after each printed in 1.1 s into a PDF of
-// 2.1 MB.
+// rectangles 35 s and 1 000 texts 7 to 16 s, then 1.8 s (waiting some 4 000 times for the threads
+// the toolkit shared the fills of their letters out to; 0.45 s without); a pen 30 wide along a
+// path of 20 000 segments 4 s, along one of 20 000 short steps 0.27 s (a second and more on a busy
+// machine), 20 000 triangles 8 s, and 3 000 rectangles out of the clip with a line after each
+// printed in 1.1 s into a PDF of 2.1 MB.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <uwmf.h>
 
 #include <algorithm>
@@ -187,12 +189,22 @@ void Read(TMetafile& picture, const std::string& bytes)
     picture.LoadFromStream(in);
 }
 
-// Read, shown at its size and stretched on a screen of one and of two pixels a unit, written back.
+// The times this thread has waited for another (its voluntary context switches).
+long Waits()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// Read, shown at its size and stretched on a screen of one and of two pixels a unit, written back;
+// with the times it waited for other threads.
 void ReadShowAndWriteBackAMetafile(benchmark::State& state)
 {
     TestInitialize();
     const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
     state.SetLabel(name);
+    const long waited = Waits();
     for (auto _ : state) {
         TMetafile picture;
         Read(picture, bytes);
@@ -206,6 +218,7 @@ void ReadShowAndWriteBackAMetafile(benchmark::State& state)
         picture.SaveToStream(out);
         benchmark::DoNotOptimize(out.Size());
     }
+    state.counters["waits"] = benchmark::Counter(double(Waits() - waited), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
 

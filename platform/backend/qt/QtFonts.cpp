@@ -72,6 +72,11 @@ QFont ToQFont(const TFontSpec& fontSpec);
 
 namespace {
 
+// The format of the pictures letters are drawn on to be measured or cut out: the toolkit's own,
+// which it fills on the calling thread.  Fills of other formats it shares out among a pool of
+// threads and waits for, every few rows of large or turned letters (which it fills as outlines).
+constexpr QImage::Format TextPicture = QImage::Format_ARGB32_Premultiplied;
+
 // The pixels a sample of letters covers, drawn in the font as text is drawn. A font above 256
 // pixels is sampled at 256: the face draws its letters alike at every size that large, and a
 // sample of the largest fonts would take hundreds of megabytes.
@@ -81,7 +86,7 @@ int Ink(QFont f)
         f.setPixelSize(256);
     const QString sample = "Hamburgefonstiv";
     const QFontMetrics fm(f);
-    QImage img(fm.horizontalAdvance(sample) + fm.maxWidth() + 4, fm.height() + 4, QImage::Format_ARGB32);
+    QImage img(fm.horizontalAdvance(sample) + fm.maxWidth() + 4, fm.height() + 4, TextPicture);
     img.fill(Qt::transparent);
     {
         QPainter p(&img);
@@ -250,9 +255,7 @@ public:
     {
         if (text.IsEmpty()) return {};
         const QFont f = ToQFont(fontSpec);
-        if (text.Length() == 1)
-            if (const std::optional<TGlyphMask> whole = Letter(f, fontSpec, text))
-                return Cut(whole->Bits.data(), Bounds(whole->OriginX, whole->OriginY, whole->Width, whole->Height), visible);
+        if (text.Length() == 1) return RenderLetter(f, fontSpec, text, visible);
         TRect area;
         if (!IntersectRect(area, Reach(f, fontSpec, text), visible)) return {};
         return Drawn(f, fontSpec, text, area);
@@ -349,8 +352,8 @@ private:
         QImage made;
         const bool keep = Int64{area.Width()} * area.Height() <= KeptArea;
         if (keep && (kept.width() < area.Width() || kept.height() < area.Height()))
-            kept = QImage(std::max(kept.width(), area.Width()), std::max(kept.height(), area.Height()), QImage::Format_ARGB32);
-        if (!keep) made = QImage(area.Width(), area.Height(), QImage::Format_ARGB32);
+            kept = QImage(std::max(kept.width(), area.Width()), std::max(kept.height(), area.Height()), TextPicture);
+        if (!keep) made = QImage(area.Width(), area.Height(), TextPicture);
         QImage& img = keep ? kept : made;
         {
             QPainter p(&img);
@@ -366,39 +369,66 @@ private:
             if (fontSpec.Orientation) p.rotate(-fontSpec.Orientation / 10.0);
             p.drawText(0, Vertical(f).Ascent, QS(text));
         }
-        // a pixel is set where the letters' alpha is at least a half
+        // a pixel is set where the letters' alpha is at least a half: the mask is their box
+        auto row = [&](int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y)); };
+        auto set = [](QRgb pixel) { return qAlpha(pixel) >= 128; };
         const int width = area.Width(), height = area.Height();
-        thread_local std::vector<Byte> coverage;
-        coverage.resize(size_t(width) * height);
+        int left = width, top = height, right = 0, bottom = 0;
         for (int y = 0; y < height; ++y) {
-            const QRgb* from = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-            Byte* to = coverage.data() + size_t(y) * width;
-            for (int x = 0; x < width; ++x) to[x] = (from[x] >> 24) >= 128;
+            const QRgb* from = row(y);
+            const QRgb* first = std::find_if(from, from + width, set);
+            if (first == from + width) continue;
+            left = std::min(left, int(first - from));
+            right = std::max(right, int(std::find_if(std::reverse_iterator(from + width), std::reverse_iterator(first), set).base() - from));
+            top = std::min(top, y);
+            bottom = y + 1;
         }
-        TGlyphMask mask = Cut(coverage.data(), area, area);
-        if (!keep) coverage = {};
+        TGlyphMask mask;
+        if (right <= left) return mask;
+        mask = {right - left, bottom - top, area.Left + left, area.Top + top, {}};
+        mask.Bits.resize(size_t(mask.Width) * mask.Height);
+        Byte* to = mask.Bits.data();
+        for (int y = top; y < bottom; ++y)
+            to = std::transform(row(y) + left, row(y) + right, to, set);
         return mask;
     }
 
-    // A letter drawn whole, kept for the next time; none for a letter too large to keep.  A file
-    // may ask for any number of letters and sizes: the kept ones are let go when they take more
-    // than a few megabytes.
-    std::optional<TGlyphMask> Letter(const QFont& f, const TFontSpec& fontSpec, const String& letter)
+    // A letter's reach is measured once; unless it is too large to keep, the letter is drawn whole
+    // the first time it is seen and kept, cut to the part seen each time.  A file may ask for any
+    // number of letters and sizes: the kept ones are let go when they take more than a few megabytes.
+    struct TLetter {
+        TRect Reach;
+        std::optional<TGlyphMask> Whole;
+    };
+    TGlyphMask RenderLetter(const QFont& f, const TFontSpec& fontSpec, const String& letter, const TRect& visible)
     {
-        const std::string key = FontKey(fontSpec) + '\n' + letter.ToUtf8();
-        const std::lock_guard<std::mutex> lock(FLettersLock);
-        if (const auto known = FLetters.find(key); known != FLetters.end()) return known->second;
-        constexpr size_t KeptBytes = size_t(16) << 20;
-        if (FLetterBytes > KeptBytes) {
-            FLetters.clear();
-            FLetterBytes = 0;
+        TRect area;
+        {
+            const std::lock_guard<std::mutex> lock(FLettersLock);
+            const std::string key = FontKey(fontSpec) + '\n' + letter.ToUtf8();
+            auto known = FLetters.find(key);
+            if (known == FLetters.end()) {
+                constexpr size_t KeptBytes = size_t(16) << 20;
+                if (FLetterBytes > KeptBytes) {
+                    FLetters.clear();
+                    FLetterBytes = 0;
+                }
+                known = FLetters.emplace(key, TLetter{Reach(f, fontSpec, letter), {}}).first;
+                FLetterBytes += key.size() + sizeof(TLetter);
+            }
+            TLetter& kept = known->second;
+            if (!IntersectRect(area, kept.Reach, visible)) return {};
+            constexpr Int64 LetterArea = 256 * 256;
+            if (Int64{kept.Reach.Width()} * kept.Reach.Height() <= LetterArea) {
+                if (!kept.Whole) {
+                    kept.Whole = Drawn(f, fontSpec, letter, kept.Reach);
+                    FLetterBytes += kept.Whole->Bits.size();
+                }
+                const TGlyphMask& whole = *kept.Whole;
+                return Cut(whole.Bits.data(), Bounds(whole.OriginX, whole.OriginY, whole.Width, whole.Height), visible);
+            }
         }
-        const TRect all = Reach(f, fontSpec, letter);
-        constexpr Int64 LetterArea = 256 * 256;
-        std::optional<TGlyphMask>& kept = FLetters[key];
-        if (Int64{all.Width()} * all.Height() <= LetterArea) kept = Drawn(f, fontSpec, letter, all);
-        FLetterBytes += key.size() + (kept ? kept->Bits.size() : 0);
-        return kept;
+        return Drawn(f, fontSpec, letter, area);
     }
 
     // The last text measured in pieces: the x after each of its characters and where each piece ends.
@@ -412,7 +442,7 @@ private:
     std::mutex FLastLock;
     std::map<std::string, TFontMetrics> FMetrics;
     std::mutex FMetricsLock;
-    std::map<std::string, std::optional<TGlyphMask>> FLetters;
+    std::map<std::string, TLetter> FLetters;
     size_t FLetterBytes = 0;
     std::mutex FLettersLock;
 

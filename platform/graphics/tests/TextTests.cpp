@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <tuple>
 
 #include "TestSupport.h"
@@ -246,6 +248,34 @@ TEST(TextMasks, APartSeenIsThePartOfTheWholeText)
             }
         }
     }
+}
+
+// Large and turned letters are filled as outlines: the toolkit shares the fills of some pictures
+// out among a pool of threads and waits for them, and a text waited that way for every few rows
+// of its letters (a metafile of a thousand such texts took seconds).  Drawing a text never waits
+// for another thread.
+TEST(TextMasks, LargeAndTurnedTextsAreDrawnWithoutWaitingForOtherThreads)
+{
+    auto waits = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    };
+    const TRect everything{-100000, -100000, 100000, 100000};
+    auto draw = [&] {
+        for (Integer height : {-70, -120, -200})
+            for (Integer orientation : {0, 450, 2250}) {
+                TFontSpec font;
+                font.Name = "Arial";
+                font.Height = height;
+                font.Orientation = orientation;
+                EXPECT_GT(FontEngine().Render(font, "Stability of the dam", everything).Width, 0);
+            }
+    };
+    draw();   // the font's files read
+    const long before = waits();
+    draw();
+    EXPECT_LT(waits() - before, 3);
 }
 
 // A text given its characters' advances (a metafile's) puts each letter where they say, whatever
