@@ -40,15 +40,20 @@ public:
     void SetMaxValue(Integer value);
     Integer Increment() const { return FIncrement; }
     void SetIncrement(Integer value) { FIncrement = value; }
-    // The number the text holds (MinValue when it holds none); setting it writes the value,
-    // brought within the limits, as text.
+    // The number the text holds (ReadNumber; MinValue when it holds none); setting it writes the
+    // value, brought within the limits, as text.
     Integer Value() const;
+    // The number a text holds as the field reads it, the one reading of its texts: digits after
+    // a sign or none, blanks around; beyond the whole numbers the field holds it is too large,
+    // and anything else (a lone sign, letters, a sign after the digits) holds no number.
+    TNumberReading ReadNumber(const String& text) const;
     void SetValue(Integer value);
     // Whether the number may be typed; the buttons and keys step it either way.
     bool EditorEnabled() const { return FEditorEnabled; }
     void SetEditorEnabled(bool value) { FEditorEnabled = value; }
     TSpinButton* Button() const { return FButton; }
-    // A text that is no whole number, with limits or without, or one outside the limits.
+    // A text that holds no whole number the field holds, with limits or without, or one outside
+    // the limits.
     std::optional<TRangeViolation> RangeViolation() override;
 
 protected:
