@@ -78,9 +78,16 @@ String TEcNumberRules::ConvertibleText(const String& s) const
     return NormaliseNumber(s, Settings(), TKept::NumberAndExponent);
 }
 
+TNumberReading TEcNumberRules::Reading(const String& text) const
+{
+    return ReadDouble(NormaliseNumber(text, Settings(), TKept::Everything), Settings());
+}
+
+// The number in the precision the edit keeps.
 Extended TEcNumberRules::TextValue(const String& text) const
 {
-    return StrToFloat(ConvertibleText(text), Settings());
+    if (Reading(text).Fit != nfNumber) throw EConvertError("'" + text + "' is not a valid floating point value");
+    return StrToFloat(NormaliseNumber(text, Settings(), TKept::Everything), Settings());
 }
 
 Extended TEcNumberRules::ReadValue(const String& text) const
@@ -135,12 +142,11 @@ Extended TEcNumberRules::LimitValue(Extended x, bool raiseError) const
 // With ZeroEmpty the empty text is how the edit writes 0: it stands for 0, in the range or not.
 std::optional<TRangeViolation> TEcNumberRules::Violation(const String& text) const
 {
-    Extended value = std::numeric_limits<Extended>::quiet_NaN(), read = 0;
-    if (TextToFloat(NormaliseNumber(text, Settings(), TKept::Everything), read, Settings())) value = RoundValue(read);
+    TNumberReading read = Reading(text);
+    if (read.Fit == nfNumber) read.Value = static_cast<double>(RoundValue(TextValue(text)));
     const bool zero = ZeroEmpty && TrimBlanks(text).IsEmpty();
-    if (zero && value >= Lowest() && value <= Highest()) return std::nullopt;
-    return RangeViolationOf(text, static_cast<double>(value), static_cast<double>(Lowest()),
-                            static_cast<double>(Highest()));
+    if (zero && read.Value >= Lowest() && read.Value <= Highest()) return std::nullopt;
+    return RangeViolationOf(text, read, static_cast<double>(Lowest()), static_cast<double>(Highest()));
 }
 
 String TEcNumberRules::EditFormat() const
@@ -459,11 +465,15 @@ void TEcCustomNumEdit::DoEnter()
 void TEcCustomNumEdit::DoExit()
 {
     // The calculator's display in the window text is no value typed: leaving gives it up first.
+    // A text that holds no number the edit can take is no value either: the form refuses it where
+    // it checks its fields, and a window given up leaves the edit its value.
     if (PopupVisible()) ClosePopup(false);
     try {
-        if (!ComponentState().Contains(csDesigning) && FCheckOnExit)
-            FRules.LimitValue(FRules.TextValue(Text()), true);
-        ReadEditValue();
+        if (FRules.Reading(Text()).Fit == nfNumber) {
+            if (!ComponentState().Contains(csDesigning) && FCheckOnExit)
+                FRules.LimitValue(FRules.TextValue(Text()), true);
+            ReadEditValue();
+        }
     } catch (...) {
         SelectAll();
         if (CanFocus()) SetFocus();

@@ -38,7 +38,13 @@ public:
     // NumberText that keeps the exponent letter: the edit writes a value beyond the digits of
     // its format with an exponent ("1E20"), and its own text reads back as that value.
     String ConvertibleText(const String& s) const;
-    // The value of an edit text: ConvertibleText converted (EConvertError when it is no number).
+    // The number an edit text holds, the one reading of the edit's texts: the text normalised
+    // (blanks around and thousands separators removed, "." and "," made the decimal separator;
+    // "" reads 0) is a number of the locale's conversion, exponent included, within the doubles
+    // the program keeps its numbers in; beyond them it is too large (or too small) for the edit,
+    // and a text with anything else in it (a letter, a sign out of its place) holds no number.
+    TNumberReading Reading(const String& text) const;
+    // The number of an edit text (Reading); EConvertError when it holds none the edit can take.
     Extended TextValue(const String& text) const;
     // The value the program reads from an edit text: converted and limited without error; a
     // text that does not convert reads as MinValue.  Never raises.
@@ -57,9 +63,8 @@ public:
     // RoundValue, then the value kept within the bounds.  With raiseError a value the range
     // changes raises ERangeError "Value must be between %.*f and %.*f".
     Extended LimitValue(Extended x, bool raiseError) const;
-    // A typed text whose value, rounded, lies outside the bounds, or that is no number as it
-    // stands (a character that belongs to no number in it); an empty one but where ZeroEmpty
-    // makes it the 0 the range takes.
+    // A typed text whose number (Reading), rounded, lies outside the bounds, or that holds no
+    // number the edit can take; an empty one but where ZeroEmpty makes it the 0 the range takes.
     std::optional<TRangeViolation> Violation(const String& text) const;
 
     // "0" without decimals, else ",0." and DecimalPlaces times "0" (always shown) or "#".

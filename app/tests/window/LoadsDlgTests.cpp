@@ -113,8 +113,8 @@ TEST(LoadsDlg, RequiredFactorsAreHeldInTheirRangeAndLoadFactorsAreNot)
 
 // The Usual page's "Dead load" factor (1.000) takes only what could be typed into it, whichever way
 // the user puts text in, so that the model gets the number the field shows at OK; a text that is
-// no number, however it came there, is refused at OK, never read as 0 or as another number.  The
-// field is 64 pixels wide, its text at its left.
+// no number, however it came there, is refused at OK, never read as 0 or as another number, and
+// so is a number beyond what the field holds.  The field is 64 pixels wide, its text at its left.
 TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
 {
     TRunningProgram program({"{sample}"});
@@ -127,10 +127,17 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
         Clipboard().SetAsText("abc");
         menu(dead, "Paste");
     };
+    const String nines = StringOfChar(u'9', 400);
+    const auto paste = [](const String& text) {
+        return [text](TExtendEdit* dead) {
+            Clipboard().SetAsText(text);
+            TestPressKey(dead, 'V', {ssCtrl});
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(TExtendEdit* dead)> act;   // on the focused field, its text selected
-        const char* shown;
+        String shown;
         const char* warning;   // at OK; empty: none, the window closes
         double factor;         // the model's after the window closed
     };
@@ -153,6 +160,11 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
         {"a minus dropped after the digits", [](TExtendEdit* dead) { TestDropText(dead, "-", {60, 10}); }, "1.000", "", 1},
         {"12- put in by the program", [](TExtendEdit* dead) { dead->SetSelText("12-"); }, "12-",
          "Usual: Usual Loads: Dead load = 12- is no number.", 1},
+        {"400 nines pasted", paste(nines), nines,
+         "Usual: Usual Loads: Dead load = 9999999999999999\u20269999 is too large.", 1},
+        {"1E400 put by the program", [](TExtendEdit* dead) { dead->SetSelText("1E400"); }, "1E400",
+         "Usual: Usual Loads: Dead load = 1E400 is no number.", 1},
+        {"308 nines pasted", paste(StringOfChar(u'9', 308)), StringOfChar(u'9', 308), "", 1e308},
         {"1-2 typed", [](TExtendEdit* dead) { TestTypeText(dead, "1-2"); }, "12", "", 12},
         {"12- typed", [](TExtendEdit* dead) { TestTypeText(dead, "12-"); }, "12", "", 12},
     };
@@ -163,7 +175,7 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
             dead->SetFocus();
             TestProcess();
             c.act(dead);
-            EXPECT_EQ(dead->Text(), String(c.shown)) << c.what;
+            EXPECT_EQ(dead->Text(), c.shown) << c.what;
             TestAnswerNextMessageBox(mrOk);
             ClickButton(form, "OKButton");
             if (*c.warning) {
