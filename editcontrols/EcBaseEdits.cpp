@@ -215,7 +215,12 @@ bool TEcNumberRules::AcceptsChar(const String& text, int selStart, int selLength
     String candidate = text;
     Delete(candidate, selStart + 1, selLength);
     Insert(String::FromChar(c), candidate, selStart + 1);
-    candidate = NormaliseNumber(candidate, Settings(), TKept::Everything);
+    return AcceptsText(candidate);
+}
+
+bool TEcNumberRules::AcceptsText(const String& text) const
+{
+    const String candidate = NormaliseNumber(text, Settings(), TKept::Everything);
 
     const char16_t dec = Settings().DecimalSeparator;
     const int point = Pos(String::FromChar(dec), candidate);
@@ -444,12 +449,9 @@ void TEcCustomNumEdit::KeyPress(char16_t& Key)
     }
 }
 
-bool TEcCustomNumEdit::TextAccepted(const String& text, Integer start, Integer end, const String& inserted)
+bool TEcCustomNumEdit::TextAccepted(const String& text)
 {
-    const bool accepted = AcceptedAsTyped(text, start, end, inserted, [this](const String& t, Integer selStart, Integer selLength, char16_t& key) {
-        key = FRules.TypedChar(key);
-        return FRules.AcceptsChar(t, selStart, selLength, key);
-    });
+    const bool accepted = FRules.AcceptsText(text);
     if (!accepted) ErrorBeep();
     return accepted;
 }

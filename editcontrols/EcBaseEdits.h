@@ -87,9 +87,13 @@ public:
     // A typed "." or "," that is not the thousands separator stands for the decimal separator.
     char16_t TypedChar(char16_t c) const;
     // Whether the text stays a number when the selection (0-based start, length) is replaced
-    // by c: no more than DecimalPlaces decimals, only signs, digits and the decimal separator
-    // (no exponent), convertible, and not negative when the range is not.
+    // by c (AcceptsText).
     bool AcceptsChar(const String& text, int selStart, int selLength, char16_t c) const;
+    // Whether a text is a number, or one that typing on makes a number ("", "-"): normalised as
+    // NumberText does but dropping nothing, it holds only signs, digits and the decimal separator
+    // (no exponent), no more than DecimalPlaces decimals, converts, and is not negative when the
+    // range is not.
+    bool AcceptsText(const String& text) const;
 
 private:
     const TFormatSettings* FSettings;
@@ -169,9 +173,10 @@ protected:
     String PaintedText() const override { return DisplayText(); }
     TAlignment PaintedAlignment() const override { return PopupVisible() ? taLeftJustify : Alignment(); }
     Cardinal EditAlignmentStyle() const override;
-    // Text put in other than by typing goes in as the same characters typed where it goes, one
-    // after another (a refused one beeps).
-    bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted) override;
+    // A change other than typing goes in when the rules take the whole text it gives (a refused
+    // one beeps); white space around a text pasted or dropped is left out.
+    bool TextAccepted(const String& text) override;
+    String PastedText(const String& text) override { return Trim(text); }
 
     // The mask check (the edit has no mask: it passes), then the value taken from the edit text,
     // rounded but not limited: a typed value out of the range is the form's to refuse;

@@ -429,13 +429,14 @@ bool TExtendEdit::KeyAccepted(const String& text, Integer selStart, Integer selL
     return ok || key == u'\b';
 }
 
-bool TExtendEdit::TextAccepted(const String& text, Integer start, Integer end, const String& inserted)
+bool TExtendEdit::TextAccepted(const String& text)
 {
-    return FEditStyle == esGeneral ||
-           AcceptedAsTyped(text, start, end, inserted, [this](const String& t, Integer selStart, Integer selLength, char16_t& key) {
-               return key != u'\b' && KeyAccepted(t, selStart, selLength, key);
-           });
+    if (FEditStyle == esGeneral) return true;
+    const TNotation typed = NotationOf(text, FEditStyle);
+    return (typed.Begun && typed.Decimals <= FDecPlaces) || (!typed.Whole && ReadNumber(text).Fit == nfNumber);
 }
+
+String TExtendEdit::PastedText(const String& text) { return FEditStyle == esGeneral ? text : Trim(text); }
 
 void TExtendEdit::KeyPress(char16_t& Key)
 {

@@ -98,8 +98,11 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void KeyPress(char16_t& Key) override;
-    // Text put in other than by typing goes in as if typed where it goes, character by character.
-    bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted) override;
+    // A change other than typing goes in when it gives a number, or a text that typing on could
+    // make one (the style's notation, no more decimals than DecimalPlaces), or a text the edit
+    // writes of a number; white space around a text pasted or dropped is left out.
+    bool TextAccepted(const String& text) override;
+    String PastedText(const String& text) override;
 
 private:
     // OORError and the colour from the number's place in the range.

@@ -197,10 +197,9 @@ void TSpinEdit::KeyPress(char16_t& Key)
     if (!control && (!IsNumberChar(Key) || !FEditorEnabled)) Key = 0;
 }
 
-bool TSpinEdit::TextAccepted(const String& text, Integer start, Integer end, const String& inserted)
+bool TSpinEdit::TextAccepted(const String& text)
 {
-    return AcceptedAsTyped(text, start, end, inserted,
-                           [this](const String&, Integer, Integer, char16_t& key) { return FEditorEnabled && IsNumberChar(key); });
+    return FEditorEnabled && (text.IsEmpty() || text == "-" || text == "+" || ReadNumber(text).Fit != nfNoNumber);
 }
 
 std::optional<TRangeViolation> TSpinEdit::RangeViolation()

@@ -59,7 +59,10 @@ public:
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
-    bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted) override;
+    // A change other than typing goes in when it gives a whole number, or a lone sign or nothing
+    // that typing on makes one; white space around a text pasted or dropped is left out.
+    bool TextAccepted(const String& text) override;
+    String PastedText(const String& text) override { return Trim(text); }
     void Resize() override;
     void CMExit(TMessage& message);
 
