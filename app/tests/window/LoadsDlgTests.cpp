@@ -111,10 +111,11 @@ TEST(LoadsDlg, RequiredFactorsAreHeldInTheirRangeAndLoadFactorsAreNot)
     EXPECT_EQ(d->Param.LoadCombination.EMc[3], 1);
 }
 
-// The Usual page's "Dead load" factor (1.000) takes only what could be typed into it, whichever way
-// the user puts text in, so that the model gets the number the field shows at OK; a text that is
-// no number, however it came there, is refused at OK, never read as 0 or as another number, and
-// so is a number beyond what the field holds.  The field is 64 pixels wide, its text at its left.
+// The Usual page's "Dead load" factor (1.000) takes what could be typed into it, judged by the
+// whole text whichever way the user puts text in, so that the model gets the number the field
+// shows at OK; a text that is no number, however it came there, is refused at OK, never read as 0
+// or as another number, and so is a number beyond what the field holds.  The field is 64 pixels
+// wide, its text at its left.
 TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
 {
     TRunningProgram program({"{sample}"});
@@ -165,10 +166,49 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
         {"1E400 put by the program", [](TExtendEdit* dead) { dead->SetSelText("1E400"); }, "1E400",
          "Usual: Usual Loads: Dead load = 1E400 is no number.", 1},
         {"308 nines pasted", paste(StringOfChar(u'9', 308)), StringOfChar(u'9', 308), "", 1e308},
+        // every valid number goes in by every way, judged by the whole text it gives
+        {"1.25 pasted by the menu over 12.5 typed",
+         [&](TExtendEdit* dead) {
+             TestTypeText(dead, "12.5");
+             dead->SelectAll();
+             Clipboard().SetAsText("1.25");
+             menu(dead, "Paste");
+         },
+         "1.25", "", 1.25},
+        {"Ctrl+Z after 10.5 typed",
+         [](TExtendEdit* dead) {
+             TestTypeText(dead, "10.5");
+             TestPressKey(dead, 'Z', {ssCtrl});
+         },
+         "1.000", "", 1},
+        {"Ctrl+Y after it",
+         [](TExtendEdit* dead) {
+             TestTypeText(dead, "10.5");
+             TestPressKey(dead, 'Z', {ssCtrl});
+             TestPressKey(dead, 'Y', {ssCtrl});
+         },
+         "10.5", "", 10.5},
+        {"120 and a line break pasted", paste("120\n"), "120", "", 120},
+        {"3 typed, letters pasted by the menu, Ctrl+Z",
+         [&](TExtendEdit* dead) {
+             TestTypeText(dead, "3");
+             pasteLetters(dead);
+             TestPressKey(dead, 'Z', {ssCtrl});
+         },
+         "1.000", "", 1},
+        {"3 typed, letters dropped, Ctrl+Z",
+         [](TExtendEdit* dead) {
+             TestTypeText(dead, "3");
+             TestDropText(dead, "abc", {2, 10});
+             TestPressKey(dead, 'Z', {ssCtrl});
+         },
+         "1.000", "", 1},
         {"1-2 typed", [](TExtendEdit* dead) { TestTypeText(dead, "1-2"); }, "12", "", 12},
         {"12- typed", [](TExtendEdit* dead) { TestTypeText(dead, "12-"); }, "12", "", 12},
     };
     for (const Case& c : cases) {
+        d->Param.Combination.Usual.D = 1;   // the field opens on 1.000
+        d->MakeCurrent();
         TestClearMessageBoxes();
         TestAnswerNextModal([&](TCustomForm* form) {
             auto* dead = DialogControl<TExtendEdit>(form, "editUsD");
