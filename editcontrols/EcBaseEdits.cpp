@@ -204,9 +204,11 @@ bool TEcNumberRules::IsCalculatorKey(char16_t c) const
     return IsDigit(c) || c == Settings().DecimalSeparator || String("\b\r%*+,-./=CQR_").u16().find(c) != std::u16string::npos;
 }
 
-char16_t TEcNumberRules::TypedChar(char16_t c) const
+char16_t TEcNumberRules::TypedChar(char16_t c, const String& text) const
 {
-    if ((c == u'.' || c == u',') && c != Settings().ThousandSeparator) return Settings().DecimalSeparator;
+    if (c != u'.' && c != u',') return c;
+    const bool separated = text.u16().find(Settings().DecimalSeparator) != std::u16string::npos;
+    if (c != Settings().ThousandSeparator || (DecimalPlaces > 0 && !separated)) return Settings().DecimalSeparator;
     return c;
 }
 
@@ -432,7 +434,9 @@ void TEcCustomNumEdit::KeyPress(char16_t& Key)
         Key = 0;
         return;
     }
-    Key = FRules.TypedChar(Key);
+    String rest = Text();
+    ::Delete(rest, SelStart() + 1, SelLength());
+    Key = FRules.TypedChar(Key, rest);
     TEcCustomComboEdit::KeyPress(Key);
     if (Key == 0) return;
     if (Key < 32) {

@@ -84,8 +84,11 @@ public:
     // Whether a key typed into the edit while its calculator is open belongs to the calculator:
     // digits, operators, Enter, backspace, "C", "Q", "R", "_", "." and "," (unless it groups).
     bool IsCalculatorKey(char16_t c) const;
-    // A typed "." or "," that is not the thousands separator stands for the decimal separator.
-    char16_t TypedChar(char16_t c) const;
+    // A typed "." or "," stands for the decimal separator: in a field of decimals where the text
+    // typed into (less its selection) has none yet, as the keypad's decimal key does ("1.5"
+    // typed where "." groups digits is 1,5, never 15), and elsewhere where it is not the
+    // thousands separator.
+    char16_t TypedChar(char16_t c, const String& text) const;
     // Whether the text stays a number when the selection (0-based start, length) is replaced
     // by c (AcceptsText).
     bool AcceptsChar(const String& text, int selStart, int selLength, char16_t c) const;

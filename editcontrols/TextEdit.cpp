@@ -438,8 +438,22 @@ bool TExtendEdit::TextAccepted(const String& text)
 
 String TExtendEdit::PastedText(const String& text) { return FEditStyle == esGeneral ? text : Trim(text); }
 
+char16_t TExtendEdit::DecimalKey(const String& text, Integer selStart, Integer selLength, char16_t key) const
+{
+    const char16_t separator = FormatSettings.DecimalSeparator;
+    if ((key != u'.' && key != u',') || key == separator || FEditStyle == esGeneral || FEditStyle == esInteger) return key;
+    String rest = text;
+    ::Delete(rest, selStart + 1, selLength);
+    return rest.u16().find(separator) == std::u16string::npos ? separator : key;
+}
+
 void TExtendEdit::KeyPress(char16_t& Key)
 {
-    if (FEditStyle != esGeneral && !KeyAccepted(Text(), SelStart(), SelLength(), Key)) Key = 0;
+    if (FEditStyle != esGeneral) {
+        const String text = Text();
+        const Integer selStart = SelStart(), selLength = SelLength();
+        Key = DecimalKey(text, selStart, selLength, Key);
+        if (!KeyAccepted(text, selStart, selLength, Key)) Key = 0;
+    }
     TEdit::KeyPress(Key);
 }

@@ -116,6 +116,10 @@ private:
     String FixedText(double v) const;
     // Whether the style takes the key typed over the selection of the text.
     bool KeyAccepted(const String& text, Integer selStart, Integer selLength, char16_t key) const;
+    // The key as the style takes it: a "." or "," typed into a text of decimals with no decimal
+    // separator outside the selection stands for the locale's, as the keypad's decimal key does
+    // ("1.5" typed under a comma locale is 1,5, never 15).
+    char16_t DecimalKey(const String& text, Integer selStart, Integer selLength, char16_t key) const;
 
     TEditType FEditStyle = esGeneral;
     bool FActiveFocus = true;

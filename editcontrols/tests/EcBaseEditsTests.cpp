@@ -370,13 +370,37 @@ TEST(EcNumberRules, TypingRegroupsTheDigitsWhenTheDisplayFormatGroups)
     EXPECT_EQ(english.RegroupedText("1,2345.5"), String("12,345.5"));
 }
 
+// A typed "." or "," is the decimal separator where a text of decimals has none yet, as the
+// keypad's decimal key is; elsewhere it is the decimal separator unless it groups digits.
 TEST(EcNumberRules, TypedPointOrCommaIsTheDecimalSeparatorUnlessItGroups)
 {
-    EXPECT_EQ(TEcNumberRules(French).TypedChar(u'.'), u',');
-    EXPECT_EQ(TEcNumberRules(French).TypedChar(u','), u',');
-    EXPECT_EQ(TEcNumberRules(English).TypedChar(u'.'), u'.');
-    EXPECT_EQ(TEcNumberRules(English).TypedChar(u','), u',');
-    EXPECT_EQ(TEcNumberRules(English).TypedChar(u'7'), u'7');
+    TFormatSettings german = French;   // "," decimals, "." thousands
+    german.ThousandSeparator = u'.';
+    struct Case {
+        const TFormatSettings* Settings;
+        Cardinal Places;
+        const char* Text;
+        char16_t Key, Typed;
+    };
+    const Case cases[] = {
+        {&French, 2, "12", u'.', u','},
+        {&French, 2, "12", u',', u','},
+        {&French, 2, "12,5", u'.', u','},   // a second one, which the edit refuses
+        {&English, 2, "12", u'.', u'.'},
+        {&English, 2, "12", u',', u'.'},    // "1,5" typed is 1.5, never 15
+        {&English, 2, "", u',', u'.'},
+        {&English, 2, "12.5", u',', u','},  // groups digits: the text has its decimals
+        {&English, 0, "12", u',', u','},    // no decimals: it groups digits
+        {&English, 2, "12", u'7', u'7'},
+        {&german, 3, "1", u'.', u','},
+        {&german, 3, "1,5", u'.', u'.'},
+        {&german, 0, "1", u'.', u'.'},
+    };
+    for (const Case& c : cases) {
+        TEcNumberRules rules(*c.Settings);
+        rules.DecimalPlaces = c.Places;
+        EXPECT_EQ(rules.TypedChar(c.Key, c.Text), c.Typed) << c.Text << " + " << char(c.Key) << ", " << c.Places << " places";
+    }
 }
 
 struct KeyCase { const char* Text; int SelStart, SelLength; char16_t Key; bool Accepted; };

@@ -231,6 +231,44 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
     }
 }
 
+// The other convention's decimal key typed into the Dead load factor goes in as the locale's
+// decimal separator, as the keypad's does: "1,5" typed under a point locale, or "1.5" under a comma
+// locale, is saved 1.5, never 15; pasted, such a text keeps being refused ("1.500" may be 1500).
+TEST(LoadsDlg, TheOtherConventionsDecimalKeyIsTheLocalesSeparator)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    const TFormatSettings saved = FormatSettings;
+    struct Case {
+        TFormatSettings settings;
+        const char* typed;
+        const char* shown;
+        const char* pasted;   // refused
+    };
+    const Case cases[] = {{TFormatSettings::English(), "1,5", "1.5", "1,500"}, {TFormatSettings::French(), "1.5", "1,5", "1.500"}};
+    for (const Case& c : cases) {
+        FormatSettings = c.settings;
+        d->Param.Combination.Usual.D = 1;
+        d->MakeCurrent();
+        TestAnswerNextModal([&](TCustomForm* form) {
+            auto* dead = DialogControl<TExtendEdit>(form, "editUsD");
+            dead->SetFocus();
+            TestProcess();
+            const String before = dead->Text();
+            Clipboard().SetAsText(c.pasted);
+            TestPressKey(dead, 'V', {ssCtrl});
+            EXPECT_EQ(dead->Text(), before) << c.pasted;
+            dead->SelectAll();
+            TestTypeText(dead, c.typed);
+            EXPECT_EQ(dead->Text(), String(c.shown)) << c.typed;
+            ClickButton(form, "OKButton");
+        });
+        d->LoadCombinations1->Click();
+        EXPECT_EQ(d->Param.Combination.Usual.D, 1.5) << c.typed;
+    }
+    FormatSettings = saved;
+}
+
 TEST(LoadsDlg, TheCombinationBoxesFollowEachOther)
 {
     TRunningProgram program({"{sample}"});

@@ -103,6 +103,20 @@ TEST_F(CalcEditForm, TypingOverASelectionKeepsANumber)
     EXPECT_EQ(Edit->Value(), 4.251L);
 }
 
+// The other convention's decimal key typed where the text has no decimal separator yet goes in as
+// the locale's, as the keypad's does, where "," would group digits: "1,5" is 1.5, never 15.
+TEST_F(CalcEditForm, TheOtherConventionsDecimalKeyIsTheLocalesSeparator)
+{
+    TSettingsScope english(TFormatSettings::English());
+    Edit->SetDecimalPlaces(3);
+    Edit->SetValue(4);
+    Enter();
+    TestTypeText(Edit, "1,5");
+    EXPECT_EQ(Edit->Text(), String("1.5"));
+    Leave();
+    EXPECT_EQ(Edit->Value(), 1.5L);
+}
+
 // A paste, by the keyboard, by program or from the edit's own menu, replaces the selection when
 // its characters could be typed there; a text that is no number, holds a letter ("12 m" is no 12)
 // or an exponent (read without its letter, "1,5E3" would be 1.53), or has more decimals than the

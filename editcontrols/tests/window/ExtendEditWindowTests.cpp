@@ -57,7 +57,10 @@ struct KeyCase {
 const KeyCase KeyCases[] = {
     {esFloat, "12|", "5", "125"},
     {esFloat, "12|", ",", "12,"},
-    {esFloat, "12|", ".", "12"},                // the other locale's separator is no character of the number
+    {esFloat, "12|", ".", "12,"},               // the other locale's separator is the decimal key
+    {esFloat, "12,5|", ".", "12,5"},            // but not a second separator
+    {esFloat, "12[,5]00", ".", "12,500"},       // nor one where the text has it selected
+    {esFloat, "1|", ".", "1,"},
     {esFloat, "12|", "a", "12"},
     {esFloat, "|12", "-", "-12"},               // a sign only where it leaves a number
     {esFloat, "12|", "-", "12"},
@@ -77,6 +80,8 @@ const KeyCase KeyCases[] = {
     {esFloat, "12,500|", "\b", "12,50"},        // backspace always goes through
     {esFloat, "12[,5]00", ",", "12,500"},       // the text has a separator, even if selected
     {esInteger, "12|", ",", "12"},
+    {esInteger, "12|", ".", "12"},
+    {esPercentage, "12|", ".", "12,"},
     {esInteger, "12|", "3", "123"},
     {esCurrency, "12|", "$", "12$"},            // the first character of the currency symbol
     {esCurrency, "12|", "%", "12"},
