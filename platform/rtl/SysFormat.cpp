@@ -1249,18 +1249,24 @@ bool BeyondTheLargest(const std::string& ascii)
     return exponent + place > 0;
 }
 
-} // namespace
-
-TNumberReading ReadDouble(const String& text, const TFormatSettings& settings)
+// Whether the whole text, blanks around apart, is a number (ScanFloat); `ascii` receives it.
+bool ScanWholeFloat(const String& text, char16_t decimal, std::string& ascii)
 {
     const std::u16string_view s = text.u16();
     size_t pos = 0;
     while (pos < s.size() && s[pos] == u' ') ++pos;
-    std::string ascii;
     bool ok = false;
-    pos = ScanFloat(s, pos, settings.DecimalSeparator, ascii, ok);
+    pos = ScanFloat(s, pos, decimal, ascii, ok);
     while (pos < s.size() && s[pos] == u' ') ++pos;
-    if (!ok || pos != s.size()) return {};
+    return ok && pos == s.size();
+}
+
+} // namespace
+
+TNumberReading ReadDouble(const String& text, const TFormatSettings& settings)
+{
+    std::string ascii;
+    if (!ScanWholeFloat(text, settings.DecimalSeparator, ascii)) return {};
     const bool negative = ascii[0] == '-';
     const double infinity = negative ? -HUGE_VAL : HUGE_VAL, zero = negative ? -0.0 : 0.0;
     const char* first = ascii.data() + (ascii[0] == '+' ? 1 : 0);
@@ -1277,14 +1283,8 @@ TNumberReading ReadDouble(const String& text, const TFormatSettings& settings)
 
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)
 {
-    const std::u16string_view s = text.u16();
-    size_t pos = 0;
-    while (pos < s.size() && s[pos] == u' ') ++pos;
     std::string ascii;
-    bool ok = false;
-    pos = ScanFloat(s, pos, settings.DecimalSeparator, ascii, ok);
-    while (pos < s.size() && s[pos] == u' ') ++pos;
-    return ok && pos == s.size() && AsciiToFloat(ascii, value);
+    return ScanWholeFloat(text, settings.DecimalSeparator, ascii) && AsciiToFloat(ascii, value);
 }
 
 bool TryStrToFloat(const String& text, Extended& value, const TFormatSettings& settings)
