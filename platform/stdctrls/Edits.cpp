@@ -193,7 +193,7 @@ void TCustomEdit::DefaultHandler(TMessage& message)
     if (message.Msg == EM_REDO || message.Msg == EM_CANREDO) return EditMessage(message);
     if (message.Msg == WM_KEYDOWN) {
         if (const Cardinal edit = EditKeyMessage(message)) {
-            Perform(edit);
+            if (!ReadOnly() || (edit != WM_UNDO && edit != EM_REDO)) Perform(edit);
             return;
         }
     }

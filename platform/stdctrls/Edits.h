@@ -90,8 +90,8 @@ public:
     // The native edit's window procedure for the EM_* messages.  The keyboard's cut, copy and
     // paste (Ctrl+X, Ctrl+C, Ctrl+V, Shift+Delete, Ctrl+Insert, Shift+Insert) reach the edit as
     // WM_CUT, WM_COPY and WM_PASTE, its undo (Ctrl+Z, Alt+Backspace) as WM_UNDO and its redo
-    // (Ctrl+Y, Ctrl+Shift+Z, Alt+Shift+Backspace) as EM_REDO, so a control that answers those
-    // answers the keys too.
+    // (Ctrl+Y, Ctrl+Shift+Z, Alt+Shift+Backspace) as EM_REDO (which a read-only edit's keys do not
+    // send), so a control that answers those answers the keys too.
     void DefaultHandler(TMessage& message) override;
 
     // An edit whose control has csCustomPaint in its state draws its text itself: after the
