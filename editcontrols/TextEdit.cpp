@@ -223,6 +223,9 @@ String WrittenNumber(const String& text, TEditType style)
     return number;
 }
 
+// The text holds the percent figure of a percentage, so a bound is written as one.
+double TextScale(TEditType style) { return style == esPercentage ? 100 : 1; }
+
 }  // namespace
 
 // A text the edit writes (the currency format groups digits and places the sign and the currency
@@ -233,15 +236,13 @@ TNumberReading TExtendEdit::ReadNumber(const String& text) const
     const TNotation typed = NotationOf(text, FEditStyle);
     if (typed.Whole) return ReadDouble(typed.Number, FormatSettings);
     const TNumberReading written = ReadDouble(WrittenNumber(text, FEditStyle), FormatSettings);
-    const double scale = FEditStyle == esPercentage ? 100 : 1;
-    if (written.Fit == nfNumber && text == DisplayText(written.Value / scale)) return written;
+    if (written.Fit == nfNumber && text == DisplayText(written.Value / TextScale(FEditStyle))) return written;
     return {};
 }
 
 double TExtendEdit::Value()
 {
-    if (FEditStyle == esGeneral) return 0;
-    return FEditStyle == esPercentage ? ValueFigure() / 100 : ValueFigure();
+    return ValueFigure() / TextScale(FEditStyle);
 }
 
 double TExtendEdit::ValueFigure()
@@ -250,13 +251,6 @@ double TExtendEdit::ValueFigure()
     const TNumberReading read = ReadNumber(Text());
     return read.Fit == nfNumber ? read.Value : std::nan("");
 }
-
-namespace {
-
-// The text holds the percent figure of a percentage, so a bound is written as one.
-double TextScale(TEditType style) { return style == esPercentage ? 100 : 1; }
-
-}  // namespace
 
 // The number the general float text writes of x (15 significant digits) is shown as the style
 // shows it; a value of which that text holds no number (an infinity, not a number) is written so.
