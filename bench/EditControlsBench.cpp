@@ -20,7 +20,7 @@ void TypeTenThousandKeysIntoANumericEdit(benchmark::State& state)
         for (int key = 0; key < 10000; ++key) {
             const size_t i = static_cast<size_t>(key) % number.size();
             if (i == 0) text = String();
-            const char16_t c = rules.TypedChar(number[i]);
+            const char16_t c = rules.TypedChar(number[i], text);
             if (rules.AcceptsChar(text, text.Length(), 0, c)) text = rules.RegroupedText(text + c);
         }
         benchmark::DoNotOptimize(text);

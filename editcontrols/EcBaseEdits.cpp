@@ -78,9 +78,16 @@ String TEcNumberRules::ConvertibleText(const String& s) const
     return NormaliseNumber(s, Settings(), TKept::NumberAndExponent);
 }
 
+TNumberReading TEcNumberRules::Reading(const String& text) const
+{
+    return ReadDouble(NormaliseNumber(text, Settings(), TKept::Everything), Settings());
+}
+
+// The number in the precision the edit keeps.
 Extended TEcNumberRules::TextValue(const String& text) const
 {
-    return StrToFloat(ConvertibleText(text), Settings());
+    if (Reading(text).Fit != nfNumber) throw EConvertError("'" + text + "' is not a valid floating point value");
+    return StrToFloat(NormaliseNumber(text, Settings(), TKept::Everything), Settings());
 }
 
 Extended TEcNumberRules::ReadValue(const String& text) const
@@ -135,12 +142,11 @@ Extended TEcNumberRules::LimitValue(Extended x, bool raiseError) const
 // With ZeroEmpty the empty text is how the edit writes 0: it stands for 0, in the range or not.
 std::optional<TRangeViolation> TEcNumberRules::Violation(const String& text) const
 {
-    Extended value = std::numeric_limits<Extended>::quiet_NaN(), read = 0;
-    if (TextToFloat(NormaliseNumber(text, Settings(), TKept::Everything), read, Settings())) value = RoundValue(read);
+    TNumberReading read = Reading(text);
+    if (read.Fit == nfNumber) read.Value = static_cast<double>(RoundValue(TextValue(text)));
     const bool zero = ZeroEmpty && TrimBlanks(text).IsEmpty();
-    if (zero && value >= Lowest() && value <= Highest()) return std::nullopt;
-    return RangeViolationOf(text, static_cast<double>(value), static_cast<double>(Lowest()),
-                            static_cast<double>(Highest()));
+    if (zero && read.Value >= Lowest() && read.Value <= Highest()) return std::nullopt;
+    return RangeViolationOf(text, read, static_cast<double>(Lowest()), static_cast<double>(Highest()));
 }
 
 String TEcNumberRules::EditFormat() const
@@ -198,9 +204,11 @@ bool TEcNumberRules::IsCalculatorKey(char16_t c) const
     return IsDigit(c) || c == Settings().DecimalSeparator || String("\b\r%*+,-./=CQR_").u16().find(c) != std::u16string::npos;
 }
 
-char16_t TEcNumberRules::TypedChar(char16_t c) const
+char16_t TEcNumberRules::TypedChar(char16_t c, const String& text) const
 {
-    if ((c == u'.' || c == u',') && c != Settings().ThousandSeparator) return Settings().DecimalSeparator;
+    if (c != u'.' && c != u',') return c;
+    const bool separated = text.u16().find(Settings().DecimalSeparator) != std::u16string::npos;
+    if (c != Settings().ThousandSeparator || (DecimalPlaces > 0 && !separated)) return Settings().DecimalSeparator;
     return c;
 }
 
@@ -209,7 +217,12 @@ bool TEcNumberRules::AcceptsChar(const String& text, int selStart, int selLength
     String candidate = text;
     Delete(candidate, selStart + 1, selLength);
     Insert(String::FromChar(c), candidate, selStart + 1);
-    candidate = NormaliseNumber(candidate, Settings(), TKept::Everything);
+    return AcceptsText(candidate);
+}
+
+bool TEcNumberRules::AcceptsText(const String& text) const
+{
+    const String candidate = NormaliseNumber(text, Settings(), TKept::Everything);
 
     const char16_t dec = Settings().DecimalSeparator;
     const int point = Pos(String::FromChar(dec), candidate);
@@ -427,7 +440,9 @@ void TEcCustomNumEdit::KeyPress(char16_t& Key)
         Key = 0;
         return;
     }
-    Key = FRules.TypedChar(Key);
+    String rest = Text();
+    ::Delete(rest, SelStart() + 1, SelLength());
+    Key = FRules.TypedChar(Key, rest);
     TEcCustomComboEdit::KeyPress(Key);
     if (Key == 0) return;
     if (Key < 32) {
@@ -444,12 +459,9 @@ void TEcCustomNumEdit::KeyPress(char16_t& Key)
     }
 }
 
-bool TEcCustomNumEdit::TextAccepted(const String& text, Integer start, Integer end, const String& inserted)
+bool TEcCustomNumEdit::TextAccepted(const String& text)
 {
-    const bool accepted = AcceptedAsTyped(text, start, end, inserted, [this](const String& t, Integer selStart, Integer selLength, char16_t& key) {
-        key = FRules.TypedChar(key);
-        return FRules.AcceptsChar(t, selStart, selLength, key);
-    });
+    const bool accepted = FRules.AcceptsText(text);
     if (!accepted) ErrorBeep();
     return accepted;
 }
@@ -465,11 +477,15 @@ void TEcCustomNumEdit::DoEnter()
 void TEcCustomNumEdit::DoExit()
 {
     // The calculator's display in the window text is no value typed: leaving gives it up first.
+    // A text that holds no number the edit can take is no value either: the form refuses it where
+    // it checks its fields, and a window given up leaves the edit its value.
     if (PopupVisible()) ClosePopup(false);
     try {
-        if (!ComponentState().Contains(csDesigning) && FCheckOnExit)
-            FRules.LimitValue(FRules.TextValue(Text()), true);
-        ReadEditValue();
+        if (FRules.Reading(Text()).Fit == nfNumber) {
+            if (!ComponentState().Contains(csDesigning) && FCheckOnExit)
+                FRules.LimitValue(FRules.TextValue(Text()), true);
+            ReadEditValue();
+        }
     } catch (...) {
         SelectAll();
         if (CanFocus()) SetFocus();

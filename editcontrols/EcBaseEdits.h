@@ -38,7 +38,13 @@ public:
     // NumberText that keeps the exponent letter: the edit writes a value beyond the digits of
     // its format with an exponent ("1E20"), and its own text reads back as that value.
     String ConvertibleText(const String& s) const;
-    // The value of an edit text: ConvertibleText converted (EConvertError when it is no number).
+    // The number an edit text holds, the one reading of the edit's texts: the text normalised
+    // (blanks around and thousands separators removed, "." and "," made the decimal separator;
+    // "" reads 0) is a number of the locale's conversion, exponent included, within the doubles
+    // the program keeps its numbers in; beyond them it is too large (or too small) for the edit,
+    // and a text with anything else in it (a letter, a sign out of its place) holds no number.
+    TNumberReading Reading(const String& text) const;
+    // The number of an edit text (Reading); EConvertError when it holds none the edit can take.
     Extended TextValue(const String& text) const;
     // The value the program reads from an edit text: converted and limited without error; a
     // text that does not convert reads as MinValue.  Never raises.
@@ -57,9 +63,8 @@ public:
     // RoundValue, then the value kept within the bounds.  With raiseError a value the range
     // changes raises ERangeError "Value must be between %.*f and %.*f".
     Extended LimitValue(Extended x, bool raiseError) const;
-    // A typed text whose value, rounded, lies outside the bounds, or that is no number as it
-    // stands (a character that belongs to no number in it); an empty one but where ZeroEmpty
-    // makes it the 0 the range takes.
+    // A typed text whose number (Reading), rounded, lies outside the bounds, or that holds no
+    // number the edit can take; an empty one but where ZeroEmpty makes it the 0 the range takes.
     std::optional<TRangeViolation> Violation(const String& text) const;
 
     // "0" without decimals, else ",0." and DecimalPlaces times "0" (always shown) or "#".
@@ -79,12 +84,19 @@ public:
     // Whether a key typed into the edit while its calculator is open belongs to the calculator:
     // digits, operators, Enter, backspace, "C", "Q", "R", "_", "." and "," (unless it groups).
     bool IsCalculatorKey(char16_t c) const;
-    // A typed "." or "," that is not the thousands separator stands for the decimal separator.
-    char16_t TypedChar(char16_t c) const;
+    // A typed "." or "," stands for the decimal separator: in a field of decimals where the text
+    // typed into (less its selection) has none yet, as the keypad's decimal key does ("1.5"
+    // typed where "." groups digits is 1,5, never 15), and elsewhere where it is not the
+    // thousands separator.
+    char16_t TypedChar(char16_t c, const String& text) const;
     // Whether the text stays a number when the selection (0-based start, length) is replaced
-    // by c: no more than DecimalPlaces decimals, only signs, digits and the decimal separator
-    // (no exponent), convertible, and not negative when the range is not.
+    // by c (AcceptsText).
     bool AcceptsChar(const String& text, int selStart, int selLength, char16_t c) const;
+    // Whether a text is a number, or one that typing on makes a number ("", "-"): normalised as
+    // NumberText does but dropping nothing, it holds only signs, digits and the decimal separator
+    // (no exponent), no more than DecimalPlaces decimals, converts, and is not negative when the
+    // range is not.
+    bool AcceptsText(const String& text) const;
 
 private:
     const TFormatSettings* FSettings;
@@ -165,9 +177,10 @@ protected:
     String PaintedText() const override { return DisplayText(); }
     TAlignment PaintedAlignment() const override { return PopupVisible() ? taLeftJustify : Alignment(); }
     Cardinal EditAlignmentStyle() const override;
-    // Text put in other than by typing goes in as the same characters typed where it goes, one
-    // after another (a refused one beeps).
-    bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted) override;
+    // A change other than typing goes in when the rules take the whole text it gives (a refused
+    // one beeps); white space around a text pasted or dropped is left out.
+    bool TextAccepted(const String& text) override;
+    String PastedText(const String& text) override { return Trim(text); }
 
     // The mask check (the edit has no mask: it passes), then the value taken from the edit text,
     // rounded but not limited: a typed value out of the range is the form's to refuse;

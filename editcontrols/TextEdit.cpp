@@ -54,7 +54,8 @@ TClass TExtendEdit::StaticClass()
             .Property("OORError", &E::OORError, &E::SetOORError).Default(false).Stored(false)
             .Property("Alert", [](E* e) { return &e->Alert(); }, [](E* e, TAlertData* v) { if (v) e->Alert().Assign(v); })
             .Property("Range", [](E* e) { return &e->Range(); }, [](E* e, TRangeData* v) { if (v) e->Range().Assign(v); })
-            .Property("Value", &E::ValueFigure, &E::SetValue);
+            .Property("Value", &E::ValueFigure, &E::SetValue)
+            .Stored([](E* e) { return !std::isnan(e->ValueFigure()); });   // a text that holds no number is kept as text
     });
     return &meta;
 }
@@ -138,11 +139,8 @@ void TExtendEdit::SetDecimalPlaces(TDecWidth value)
 
 namespace {
 
-// The most decimals the fixed notation writes.
-constexpr int MaxDecimals = 18;
-
-// v in fixed notation, 15 significant digits and `decimals` decimals, never with an exponent:
-// ParseNumber takes an exponent's digits and sign into the number ("1E-5" would read -15).
+// v in fixed notation, 15 significant digits and `decimals` decimals, never with an exponent,
+// which the edit does not read ("1E-5" holds no number for it).
 // Beyond 15 integer digits, where the fixed notation turns to the exponent, the digits are
 // followed by zeros.
 String PositionalText(double v, int decimals)
@@ -161,51 +159,111 @@ String PositionalText(double v, int decimals)
 
 }  // namespace
 
-double TExtendEdit::ParseNumber(const String& text) const
+namespace {
+
+// A text in the style's notation, as typed: a "-" first or "(" ... ")" around, the style's mark
+// (the currency sign before or after the digits, "%" after them), digits with one decimal
+// separator at most (none in the integer style).  Begun: typing on can make a number of it
+// ("", "-", "(12", "12,"); whole: it holds one.  Its number is written "-", digits and the
+// locale's decimal separator.
+struct TNotation {
+    bool Begun = false, Whole = false;
+    String Number;
+    Integer Decimals = 0;
+};
+
+TNotation NotationOf(const String& text, TEditType style)
+{
+    TNotation n;
+    std::u16string_view t = text.u16();
+    const bool negative = !t.empty() && (t.front() == u'-' || t.front() == u'(');
+    const bool opened = negative && t.front() == u'(';
+    if (negative) t.remove_prefix(1);
+    const bool closed = opened && !t.empty() && t.back() == u')';
+    if (closed) t.remove_suffix(1);
+    const String currency = FormatSettings.CurrencyString;
+    const char16_t mark = style == esPercentage ? u'%' : style == esCurrency && !currency.IsEmpty() ? currency[1] : 0;
+    const bool marked = mark && !t.empty() && t.back() == mark;
+    if (marked) t.remove_suffix(1);
+    else if (mark && style == esCurrency && !t.empty() && t.front() == mark) t.remove_prefix(1);
+    const char16_t separator = FormatSettings.DecimalSeparator;
+    size_t digits = 0;
+    bool separated = false;
+    n.Number = negative ? "-" : "";
+    for (const char16_t c : t) {
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+            if (separated) ++n.Decimals;
+        } else if (c == separator && style != esInteger && !separated) {
+            separated = true;
+        } else {
+            return TNotation{};
+        }
+        n.Number += c;
+    }
+    n.Whole = digits > 0 && opened == closed;
+    n.Begun = n.Whole || ((digits > 0 || !marked) && !closed);   // what closes a number follows digits
+    return n;
+}
+
+// The number of a text as the edit writes it: its digits and its first decimal separator (none
+// in the integer style), negative with "(" and ")" or a "-"; thousands separators, blanks, the
+// currency sign and "%" are left out.
+String WrittenNumber(const String& text, TEditType style)
 {
     const bool negative = (Pos("(", text) > 0 && Pos(")", text) > 0) || Pos("-", text) > 0;
     const char16_t separator = FormatSettings.DecimalSeparator;
-    Integer budget = FEditStyle == esInteger ? 0 : 1;
-    String number;
-    for (Integer i = 1; i <= text.Length(); ++i) {
-        const char16_t c = text[i];
-        if (c == separator) --budget;
-        if (((c >= u'0' && c <= u'9') || c == separator) && budget >= 0) number += c;
+    bool separated = style == esInteger;
+    String number = negative ? "-" : "";
+    for (const char16_t c : text.u16()) {
+        if (c == separator && separated) break;
+        if (c == separator) separated = true;
+        if ((c >= u'0' && c <= u'9') || c == separator) number += c;
     }
-    number = Trim(number);
-    if (negative) number = "-" + number;
-    if (number.IsEmpty() || number == "-") number = "0";
-    double value = 0;
-    if (!TryStrToFloat(number, value, FormatSettings)) return 0;
-    return value;
+    return number;
 }
-
-double TExtendEdit::Value()
-{
-    switch (FEditStyle) {
-    case esGeneral: return 0;
-    case esPercentage: return ParseNumber(Text()) / 100;
-    default: return ParseNumber(Text());
-    }
-}
-
-double TExtendEdit::ValueFigure() { return FEditStyle == esGeneral ? 0 : ParseNumber(Text()); }
-
-void TExtendEdit::SetValue(double x)
-{
-    if (FEditStyle != esGeneral) {
-        const String text = FloatToStr(x, FormatSettings);
-        SetText(Pos("E", text) > 0 ? PositionalText(x, MaxDecimals) : text);
-    }
-    RefreshShownText();
-}
-
-namespace {
 
 // The text holds the percent figure of a percentage, so a bound is written as one.
 double TextScale(TEditType style) { return style == esPercentage ? 100 : 1; }
 
 }  // namespace
+
+// A text the edit writes (the currency format groups digits and places the sign and the currency
+// as the locale does) reads as the number it was written of.
+TNumberReading TExtendEdit::ReadNumber(const String& text) const
+{
+    if (FEditStyle == esGeneral) return {};
+    const TNotation typed = NotationOf(text, FEditStyle);
+    if (typed.Whole) return ReadDouble(typed.Number, FormatSettings);
+    const TNumberReading written = ReadDouble(WrittenNumber(text, FEditStyle), FormatSettings);
+    if (written.Fit == nfNumber && text == DisplayText(written.Value / TextScale(FEditStyle))) return written;
+    return {};
+}
+
+double TExtendEdit::Value()
+{
+    return ValueFigure() / TextScale(FEditStyle);
+}
+
+double TExtendEdit::ValueFigure()
+{
+    if (FEditStyle == esGeneral) return 0;
+    const TNumberReading read = ReadNumber(Text());
+    return read.Fit == nfNumber ? read.Value : std::nan("");
+}
+
+// The number the general float text writes of x (15 significant digits) is shown as the style
+// shows it; a value of which that text holds no number (an infinity, not a number) is written so.
+void TExtendEdit::SetValue(double x)
+{
+    if (FEditStyle != esGeneral) {
+        const String text = FloatToStr(x, FormatSettings);
+        const TNumberReading written = ReadDouble(text, FormatSettings);
+        const double v = written.Value / TextScale(FEditStyle);
+        SetText(written.Fit != nfNumber ? text : FActiveFocus && Focused() ? FocusedText(v) : DisplayText(v));
+    }
+    RefreshShownText();
+}
 
 // The bound is written once: the check its writing runs only colours the edit.  So a range no
 // text of the style holds (0.5 to 0.7 in whole numbers, a minimum above the maximum while the
@@ -234,32 +292,10 @@ std::optional<TRangeViolation> TExtendEdit::RangeViolation()
 {
     if (FEditStyle == esGeneral) return std::nullopt;
     const String text = Text();
-    const bool number = ReadsAsNumber(text), ranged = FRangeData.Enforce();
-    if (number && !ranged) return std::nullopt;
+    const bool ranged = FRangeData.Enforce();
     const double scale = TextScale(FEditStyle), infinity = std::numeric_limits<double>::infinity();
-    return RangeViolationOf(text, number ? Value() * scale : std::nan(""), ranged ? FRangeData.MinValue() * scale : -infinity,
+    return RangeViolationOf(text, ReadNumber(text), ranged ? FRangeData.MinValue() * scale : -infinity,
                             ranged ? FRangeData.MaxValue() * scale : infinity);
-}
-
-bool TExtendEdit::ReadsAsNumber(const String& text) const
-{
-    const double figure = ParseNumber(text);
-    if (text == DisplayText(FEditStyle == esPercentage ? figure / 100 : figure)) return true;
-    std::u16string_view t = text.u16();
-    if (t.size() >= 2 && t.front() == u'(' && t.back() == u')') t = t.substr(1, t.size() - 2);
-    else if (!t.empty() && t.front() == u'-') t.remove_prefix(1);
-    const String currency = FormatSettings.CurrencyString;
-    const char16_t mark = FEditStyle == esPercentage ? u'%' : FEditStyle == esCurrency && !currency.IsEmpty() ? currency[1] : 0;
-    if (mark && !t.empty() && t.back() == mark) t.remove_suffix(1);
-    else if (mark && FEditStyle == esCurrency && !t.empty() && t.front() == mark) t.remove_prefix(1);
-    const char16_t separator = FormatSettings.DecimalSeparator;
-    size_t digits = 0, separators = 0;
-    for (const char16_t c : t) {
-        if (c >= u'0' && c <= u'9') ++digits;
-        else if (c == separator && FEditStyle != esInteger) ++separators;
-        else return false;
-    }
-    return digits > 0 && separators <= 1;
 }
 
 String TExtendEdit::FixedText(double v) const { return PositionalText(v, FDecPlaces); }
@@ -278,23 +314,31 @@ void TExtendEdit::RefreshShownText()
     else ShowDisplayText();
 }
 
+// A text that holds no number stays as it is: it is never written as a number it does not hold.
 void TExtendEdit::ShowFocusedText()
 {
     if (!(FActiveFocus && Focused())) return ShowDisplayText();
     const double v = Value();
+    if (!std::isnan(v) && FEditStyle != esGeneral) SetText(FocusedText(v));
+    if (AutoSelect() && Focused()) SelectAll();
+}
+
+String TExtendEdit::FocusedText(double v) const
+{
     switch (FEditStyle) {
-    case esInteger: SetText(TruncatedText(v)); break;
-    case esPercentage: SetText(FixedText(v * 100)); break;
+    case esInteger: return TruncatedText(v);
+    case esPercentage: return FixedText(v * 100);
     case esFloat:
-    case esCurrency: SetText(FixedText(v)); break;
+    case esCurrency: return FixedText(v);
     case esGeneral: break;
     }
-    if (AutoSelect() && Focused()) SelectAll();
+    return String();   // the general style writes no numbers
 }
 
 void TExtendEdit::ShowDisplayText()
 {
-    if (FEditStyle != esGeneral) SetText(DisplayText(Value()));
+    const double v = Value();
+    if (FEditStyle != esGeneral && !std::isnan(v)) SetText(DisplayText(v));
 }
 
 String TExtendEdit::DisplayText(double v) const
@@ -379,16 +423,31 @@ bool TExtendEdit::KeyAccepted(const String& text, Integer selStart, Integer selL
     return ok || key == u'\b';
 }
 
-bool TExtendEdit::TextAccepted(const String& text, Integer start, Integer end, const String& inserted)
+bool TExtendEdit::TextAccepted(const String& text)
 {
-    return FEditStyle == esGeneral ||
-           AcceptedAsTyped(text, start, end, inserted, [this](const String& t, Integer selStart, Integer selLength, char16_t& key) {
-               return key != u'\b' && KeyAccepted(t, selStart, selLength, key);
-           });
+    if (FEditStyle == esGeneral) return true;
+    const TNotation typed = NotationOf(text, FEditStyle);
+    return (typed.Begun && typed.Decimals <= FDecPlaces) || (!typed.Whole && ReadNumber(text).Fit == nfNumber);
+}
+
+String TExtendEdit::PastedText(const String& text) { return FEditStyle == esGeneral ? text : Trim(text); }
+
+char16_t TExtendEdit::DecimalKey(const String& text, Integer selStart, Integer selLength, char16_t key) const
+{
+    const char16_t separator = FormatSettings.DecimalSeparator;
+    if ((key != u'.' && key != u',') || key == separator || FEditStyle == esGeneral || FEditStyle == esInteger) return key;
+    String rest = text;
+    ::Delete(rest, selStart + 1, selLength);
+    return rest.u16().find(separator) == std::u16string::npos ? separator : key;
 }
 
 void TExtendEdit::KeyPress(char16_t& Key)
 {
-    if (FEditStyle != esGeneral && !KeyAccepted(Text(), SelStart(), SelLength(), Key)) Key = 0;
+    if (FEditStyle != esGeneral) {
+        const String text = Text();
+        const Integer selStart = SelStart(), selLength = SelLength();
+        Key = DecimalKey(text, selStart, selLength, Key);
+        if (!KeyAccepted(text, selStart, selLength, Key)) Key = 0;
+    }
     TEdit::KeyPress(Key);
 }

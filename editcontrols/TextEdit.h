@@ -71,25 +71,26 @@ public:
     TAlertData& Alert() { return FAlertData; }
     TRangeData& Range() { return FRangeData; }
 
-    // The number of the text; for esPercentage the fraction (the text shows the percent figure).
+    // The number of the text (ReadNumber); for esPercentage the fraction (the text shows the
+    // percent figure); not a number for a text that holds none the edit can take, 0 in esGeneral.
     double Value();
     // Writes the number; for esPercentage the percent figure.
     void SetValue(double x);
     // The number as SetValue takes it: Value, for esPercentage the percent figure.
     double ValueFigure();
 
-    // The number in the text: digits and the decimal separator only (none in esInteger, the
-    // first one elsewhere); "(" with ")" or any "-" makes it negative; 0 when nothing converts.
-    double ParseNumber(const String& text) const;
+    // The number a text holds as the edit reads it, the one reading of the edit's texts: a text
+    // the edit writes of a number, or digits with at most one decimal separator (none for
+    // esInteger) after a "-" or inside "(" and ")", with the style's "%" after them or its
+    // currency sign before or after them; a number beyond the doubles is too large (or too
+    // small) for the edit; anything else (a lone sign, letters, nothing) holds no number.  The
+    // percent figure for esPercentage; no number in esGeneral.
+    TNumberReading ReadNumber(const String& text) const;
     // Forces the number into the range (Enforce) and colours the edit.
     void RangeCheck();
-    // A text that does not read as a number as it stands (ReadsAsNumber) and, with Enforce, a
-    // number out of the range (percent figures for esPercentage).
+    // A text that holds no number the edit can take (ReadNumber) and, with Enforce, a number out
+    // of the range (percent figures for esPercentage).
     std::optional<TRangeViolation> RangeViolation() override;
-    // Whether the text reads as the number it shows: a text the edit writes of a number, or
-    // digits with at most one decimal separator (none for esInteger) after a "-" or inside "("
-    // and ")", with the style's "%" after them or its currency sign before or after them.
-    bool ReadsAsNumber(const String& text) const;
 
 protected:
     void Loaded() override;
@@ -97,8 +98,11 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void KeyPress(char16_t& Key) override;
-    // Text put in other than by typing goes in as if typed where it goes, character by character.
-    bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted) override;
+    // A change other than typing goes in when it gives a number, or a text that typing on could
+    // make one (the style's notation, no more decimals than DecimalPlaces), or a text the edit
+    // writes of a number; white space around a text pasted or dropped is left out.
+    bool TextAccepted(const String& text) override;
+    String PastedText(const String& text) override;
 
 private:
     // OORError and the colour from the number's place in the range.
@@ -106,11 +110,16 @@ private:
     void RefreshShownText();
     void ShowFocusedText();
     void ShowDisplayText();
-    // The text the edit shows of the number v while it does not have the focus.
+    // The text the edit shows of the number v while it does not have the focus, and while it has.
     String DisplayText(double v) const;
+    String FocusedText(double v) const;
     String FixedText(double v) const;
     // Whether the style takes the key typed over the selection of the text.
     bool KeyAccepted(const String& text, Integer selStart, Integer selLength, char16_t key) const;
+    // The key as the style takes it: a "." or "," typed into a text of decimals with no decimal
+    // separator outside the selection stands for the locale's, as the keypad's decimal key does
+    // ("1.5" typed under a comma locale is 1,5, never 15).
+    char16_t DecimalKey(const String& text, Integer selStart, Integer selLength, char16_t key) const;
 
     TEditType FEditStyle = esGeneral;
     bool FActiveFocus = true;

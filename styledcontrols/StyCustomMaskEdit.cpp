@@ -663,6 +663,7 @@ bool TStyCustomMaskEdit::CanOverwrite(const String& S)
 void TStyCustomMaskEdit::AdjustInsertText(Integer APos, String& S)
 {
     TStyCustomEdit::AdjustInsertText(APos, S);
+    if (FIsPasting && FMaskType <= meCurrency) S = Trim(S);   // a number copied with a line break or blanks
     if (S.IsEmpty()) return;
     auto allDigits = [&](const String& t, Integer from) {
         for (Integer i = from; i <= t.Length(); ++i)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editcontrols/EcBaseEdits.h"
 #include "editcontrols/tests/EditControlsTestSupport.h"
 #include "platform/rtl/Exceptions.h"
@@ -145,6 +147,56 @@ TEST(EcNumberRules, ATextThatIsNoNumberAsItStandsIsAViolationWithOrWithoutARange
             EXPECT_EQ(v->Lowest, String(ranged ? "-10000" : "")) << text;
         }
         for (const char* text : {"1 234,5", "-7", "1E2", ""}) EXPECT_FALSE(rules.Violation(text)) << text;
+    }
+}
+
+// The one reading gives the value, the check on leaving and at OK: a number beyond the doubles the
+// program keeps its numbers in is too large (too small) for the edit, never read as infinite, as
+// 0 or as the least value; its text is no value and reads as none.
+TEST(EcNumberRules, ANumberBeyondTheDoublesIsTooLargeForTheEdit)
+{
+    const TSettingsScope scope(TFormatSettings::French());
+    const String nines = StringOfChar(u'9', 400);
+    struct Case {
+        String Text;
+        TNumberFit Fit;
+        double Value;
+    };
+    const Case cases[] = {
+        {nines, nfTooLarge, INFINITY},
+        {"-" + nines, nfTooLarge, -INFINITY},
+        {"1E400", nfTooLarge, INFINITY},
+        {"1E999", nfTooLarge, INFINITY},
+        {"-1e99999", nfTooLarge, -INFINITY},
+        {"1 000 000 000 " + nines, nfTooLarge, INFINITY},
+        {"1E-400", nfTooSmall, 0},
+        {StringOfChar(u'9', 308), nfNumber, 1e308},
+        {"1,5E300", nfNumber, 1.5e300},
+        {"1,5 m", nfNoNumber, NAN},
+    };
+    for (const bool ranged : {false, true}) {
+        TEcNumberRules rules(FormatSettings);
+        rules.MinValue = ranged ? -1e300L : 0;
+        rules.MaxValue = ranged ? 1e300L : 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << Copy(c.Text, 1, 20).ToUtf8() << " (" << c.Text.Length() << " characters)");
+            const TNumberReading read = rules.Reading(c.Text);
+            EXPECT_EQ(read.Fit, c.Fit);
+            if (c.Fit != nfNoNumber) {
+                EXPECT_EQ(read.Value, c.Value);
+            }
+            const std::optional<TRangeViolation> v = rules.Violation(c.Text);
+            const bool outside = ranged && std::fabs(c.Value) > 1e300;
+            EXPECT_EQ(v.has_value(), c.Fit != nfNumber || outside);
+            if (v) {
+                const bool beyond = c.Fit == nfTooSmall || (c.Fit == nfTooLarge && !ranged);
+                EXPECT_EQ(v->Beyond, beyond ? c.Fit : nfNumber);
+            }
+            if (c.Fit != nfNumber) {
+                EXPECT_THROW(rules.TextValue(c.Text), EConvertError);
+                EXPECT_EQ(rules.ReadValue(c.Text), rules.MinValue);
+            }
+        }
     }
 }
 
@@ -318,13 +370,37 @@ TEST(EcNumberRules, TypingRegroupsTheDigitsWhenTheDisplayFormatGroups)
     EXPECT_EQ(english.RegroupedText("1,2345.5"), String("12,345.5"));
 }
 
+// A typed "." or "," is the decimal separator where a text of decimals has none yet, as the
+// keypad's decimal key is; elsewhere it is the decimal separator unless it groups digits.
 TEST(EcNumberRules, TypedPointOrCommaIsTheDecimalSeparatorUnlessItGroups)
 {
-    EXPECT_EQ(TEcNumberRules(French).TypedChar(u'.'), u',');
-    EXPECT_EQ(TEcNumberRules(French).TypedChar(u','), u',');
-    EXPECT_EQ(TEcNumberRules(English).TypedChar(u'.'), u'.');
-    EXPECT_EQ(TEcNumberRules(English).TypedChar(u','), u',');
-    EXPECT_EQ(TEcNumberRules(English).TypedChar(u'7'), u'7');
+    TFormatSettings german = French;   // "," decimals, "." thousands
+    german.ThousandSeparator = u'.';
+    struct Case {
+        const TFormatSettings* Settings;
+        Cardinal Places;
+        const char* Text;
+        char16_t Key, Typed;
+    };
+    const Case cases[] = {
+        {&French, 2, "12", u'.', u','},
+        {&French, 2, "12", u',', u','},
+        {&French, 2, "12,5", u'.', u','},   // a second one, which the edit refuses
+        {&English, 2, "12", u'.', u'.'},
+        {&English, 2, "12", u',', u'.'},    // "1,5" typed is 1.5, never 15
+        {&English, 2, "", u',', u'.'},
+        {&English, 2, "12.5", u',', u','},  // groups digits: the text has its decimals
+        {&English, 0, "12", u',', u','},    // no decimals: it groups digits
+        {&English, 2, "12", u'7', u'7'},
+        {&german, 3, "1", u'.', u','},
+        {&german, 3, "1,5", u'.', u'.'},
+        {&german, 0, "1", u'.', u'.'},
+    };
+    for (const Case& c : cases) {
+        TEcNumberRules rules(*c.Settings);
+        rules.DecimalPlaces = c.Places;
+        EXPECT_EQ(rules.TypedChar(c.Key, c.Text), c.Typed) << c.Text << " + " << char(c.Key) << ", " << c.Places << " places";
+    }
 }
 
 struct KeyCase { const char* Text; int SelStart, SelLength; char16_t Key; bool Accepted; };

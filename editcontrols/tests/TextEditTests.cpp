@@ -12,50 +12,109 @@ struct ExtendEdit : ::testing::Test {
     TExtendEdit Edit{nullptr};
 };
 
-struct ParseCase {
+constexpr double None = NAN;   // the text holds no number
+
+struct ReadCase {
     TEditType Style;
     const char* Text;
     double French, English;
 };
-const ParseCase ParseCases[] = {
-    // the locale's decimal separator; the other locale's is dropped like any other character
-    {esFloat, "12,5", 12.5, 125},
-    {esFloat, "12.5", 125, 12.5},
-    {esFloat, ",5", 0.5, 5},
-    // thousands separators, blanks (also no-break and narrow no-break), signs and symbols go
-    {esFloat, "1 234,5", 1234.5, 12345},
-    {esFloat, "1\u00a0234,5", 1234.5, 12345},
-    {esFloat, "1\u202f234,5", 1234.5, 12345},
-    {esFloat, "1,234.5", 1.2345, 1234.5},
-    {esCurrency, "1 234,50 €", 1234.5, 123450},
-    {esCurrency, "$1,234.50", 1.2345, 1234.5},
-    {esPercentage, "25,000%", 25, 25000},
-    // a second separator ends the number; the integer style ends at the first
-    {esFloat, "12,5,7", 12.5, 1257},
-    {esFloat, "1.2.3", 123, 1.2},
-    {esInteger, "12,75", 12, 1275},
-    {esInteger, "12.75", 1275, 12},
-    // "(" with ")", or a "-" anywhere, make the number negative
-    {esFloat, "(12,5)", -12.5, -125},
-    {esFloat, "(12.5)", -125, -12.5},
-    {esFloat, "12-", -12, -12},
-    {esFloat, "1-2", -12, -12},
-    {esFloat, "(12", 12, 12},
-    // nothing that converts reads as 0
-    {esFloat, "", 0, 0},
-    {esFloat, "-", 0, 0},
-    {esFloat, "abc", 0, 0},
-    {esFloat, "()", 0, 0},
+const ReadCase ReadCases[] = {
+    // the locale's decimal separator; the other locale's belongs to no number
+    {esFloat, "12,5", 12.5, None},
+    {esFloat, "12.5", None, 12.5},
+    {esFloat, ",5", 0.5, None},
+    {esFloat, "5,", 5, None},
+    // thousands separators and blanks belong to no number typed
+    {esFloat, "1 234,5", None, None},
+    {esFloat, "1\u00a0234,5", None, None},
+    {esFloat, "1\u202f234,5", None, None},
+    {esFloat, "1,234.5", None, None},
+    // but the texts the edit writes of its numbers read as them (two decimals)
+    {esCurrency, "1 234,50 \u20ac", 1234.5, None},
+    {esCurrency, "-2,00 \u20ac", -2, None},
+    {esCurrency, "$1,234.50", None, 1234.5},
+    {esCurrency, "($2.00)", None, -2},
+    {esPercentage, "25,000%", 25, None},
+    {esPercentage, "25.000%", None, 25},
+    // a second separator, a separator in the integer style, a sign out of its place
+    {esFloat, "12,5,7", None, None},
+    {esFloat, "1.2.3", None, None},
+    {esInteger, "12,75", None, None},
+    {esInteger, "12.75", None, None},
+    {esFloat, "(12,5)", -12.5, None},
+    {esFloat, "(12.5)", None, -12.5},
+    {esFloat, "12-", None, None},
+    {esFloat, "1-2", None, None},
+    {esFloat, "(12", None, None},
+    // nothing that is a number is never read as 0; nor is an exponent read
+    {esFloat, "", None, None},
+    {esFloat, "-", None, None},
+    {esFloat, "abc", None, None},
+    {esFloat, "()", None, None},
+    {esFloat, "1E5", None, None},
 };
 
-TEST_F(ExtendEdit, ParseNumberKeepsDigitsAndOneDecimalSeparator)
+// The one reading of the edit's texts gives the value, the check on leaving and at OK, and what
+// the text shows while focused or not.
+TEST_F(ExtendEdit, ReadNumberTakesTheLocalesNotationAndTheTextsTheEditWrites)
 {
     for (const bool french : {true, false}) {
         TSettingsScope scope(french ? TFormatSettings::French() : TFormatSettings::English());
-        for (const ParseCase& c : ParseCases) {
+        Edit.SetDecimalPlaces(2);
+        for (const ReadCase& c : ReadCases) {
             Edit.SetEditStyle(c.Style);
             SCOPED_TRACE(testing::Message() << (french ? "French " : "English ") << c.Text << " style " << c.Style);
-            EXPECT_DOUBLE_EQ(Edit.ParseNumber(c.Text), french ? c.French : c.English);
+            const double expected = french ? c.French : c.English;
+            const TNumberReading read = Edit.ReadNumber(c.Text);
+            EXPECT_EQ(read.Fit, std::isnan(expected) ? nfNoNumber : nfNumber);
+            if (!std::isnan(expected)) {
+                EXPECT_DOUBLE_EQ(read.Value, expected);
+            }
+            Edit.SetText(c.Text);
+            EXPECT_EQ(std::isnan(Edit.Value()), std::isnan(expected));
+            EXPECT_EQ(Edit.RangeViolation().has_value(), std::isnan(expected));
+        }
+    }
+}
+
+// A number beyond the doubles is too large (or too small) for the edit: refused on leaving and at
+// OK as such, never read as 0 or as infinite, and left as typed.
+TEST_F(ExtendEdit, ANumberBeyondTheDoublesIsTooLargeForTheEdit)
+{
+    const TSettingsScope scope(TFormatSettings::French());
+    const String nines = StringOfChar(u'9', 400);
+    struct Case {
+        TEditType Style;
+        String Text;
+        TNumberFit Fit;
+        double Value;
+    };
+    const Case cases[] = {
+        {esFloat, nines, nfTooLarge, INFINITY},
+        {esFloat, "-" + nines, nfTooLarge, -INFINITY},
+        {esFloat, "(" + nines + ")", nfTooLarge, -INFINITY},
+        {esFloat, nines + "," + nines, nfTooLarge, INFINITY},
+        {esInteger, nines, nfTooLarge, INFINITY},
+        {esPercentage, nines + "%", nfTooLarge, INFINITY},
+        {esFloat, StringOfChar(u'9', 309), nfTooLarge, INFINITY},
+        {esFloat, StringOfChar(u'9', 308), nfNumber, 1e308},
+        {esFloat, "0," + StringOfChar(u'0', 400) + "1", nfTooSmall, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Text.Length() << " characters, style " << c.Style);
+        Edit.SetEditStyle(c.Style);
+        const TNumberReading read = Edit.ReadNumber(c.Text);
+        EXPECT_EQ(read.Fit, c.Fit);
+        EXPECT_EQ(read.Value, c.Value);
+        Edit.SetText(c.Text);
+        Edit.RangeCheck();
+        EXPECT_EQ(Edit.Text(), c.Text);
+        const std::optional<TRangeViolation> v = Edit.RangeViolation();
+        EXPECT_EQ(v.has_value(), c.Fit != nfNumber);
+        if (v) {
+            EXPECT_EQ(v->Beyond, c.Fit);
+            EXPECT_TRUE(std::isnan(Edit.Value()));
         }
     }
 }
@@ -151,7 +210,7 @@ TEST_F(ExtendEdit, ATextReadsAsANumberAsWrittenOrTypedAndNothingElseDoes)
             Edit.SetEditStyle(c.Style);
             Edit.SetDecimalPlaces(c.Decimals);
             Edit.SetValue(c.Written);
-            EXPECT_TRUE(Edit.ReadsAsNumber(Edit.Text())) << (french ? "French " : "English ") << Edit.Text().ToUtf8();
+            EXPECT_EQ(Edit.ReadNumber(Edit.Text()).Fit, nfNumber) << (french ? "French " : "English ") << Edit.Text().ToUtf8();
         }
         for (const Case& c : cases) {
             const String written(c.Text);
@@ -160,7 +219,7 @@ TEST_F(ExtendEdit, ATextReadsAsANumberAsWrittenOrTypedAndNothingElseDoes)
                 text += ch == u',' ? String::FromChar(FormatSettings.DecimalSeparator)
                         : ch == u'$' ? Copy(FormatSettings.CurrencyString, 1, 1) : String::FromChar(ch);
             Edit.SetEditStyle(c.Style);
-            EXPECT_EQ(Edit.ReadsAsNumber(text), c.Number) << (french ? "French " : "English ") << c.Text << " style " << c.Style;
+            EXPECT_EQ(Edit.ReadNumber(text).Fit == nfNumber, c.Number) << (french ? "French " : "English ") << c.Text << " style " << c.Style;
         }
     }
 }
@@ -231,8 +290,9 @@ TEST_F(ExtendEdit, RangeFlagsColoursOrForcesTheNumber)
     EXPECT_FALSE(Edit.OORError());
     Edit.SetValue(-3);
     EXPECT_DOUBLE_EQ(Edit.Value(), 1);
-    Edit.SetValue(std::nan(""));   // reads as 0, forced up to the minimum
-    EXPECT_DOUBLE_EQ(Edit.Value(), 1);
+    Edit.SetValue(std::nan(""));   // a text that holds no number: never read as 0 or forced to a bound
+    EXPECT_TRUE(std::isnan(Edit.Value()));
+    EXPECT_TRUE(Edit.OORError());
 }
 
 // A forced percentage takes the bound as its fraction: the text shows its percent figure.

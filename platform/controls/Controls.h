@@ -28,6 +28,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Regions.h"
+#include "platform/rtl/SysFormat.h"
 
 class TWinControl;
 class TPopupMenu;
@@ -634,13 +635,18 @@ struct TCreateParams {
 };
 
 // A number typed into a field outside the field's range: the text as typed and the bounds as the
-// program writes numbers, an empty bound being none.
+// program writes numbers, an empty bound being none.  Beyond is nfTooLarge or nfTooSmall for a
+// number beyond what the field holds that no bound of the range tells apart.
 struct TRangeViolation {
     String Typed, Lowest, Highest;
+    TNumberFit Beyond = nfNumber;
 };
-// The violation of a typed text whose value (not a number for a text that is none) lies outside
-// lowest .. highest, an infinite bound being none, or that is empty (an emptied field holds no
-// number, whatever its value reads); nothing while the value lies within.
+// The violation of a typed text as the field reads it, whose number lies outside lowest ..
+// highest (an infinite bound being none), that holds no number, or a number beyond what the field
+// holds, or that is empty (an emptied field holds no number, whatever its value reads); nothing
+// while the number lies within.
+std::optional<TRangeViolation> RangeViolationOf(const String& typed, const TNumberReading& read, double lowest, double highest);
+// The same of a value that is not a number for a text that holds none.
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, double value, double lowest, double highest);
 
 // ---------------------------------------------------------------- TWinControl

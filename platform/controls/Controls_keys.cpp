@@ -10,12 +10,30 @@
 
 using namespace ControlsKernel;
 
+// A number too large lies beyond the bound on its side, one too small beyond a bound that leaves 0
+// out; where no bound does, the field says what it cannot hold.
+std::optional<TRangeViolation> RangeViolationOf(const String& typed, const TNumberReading& read, double lowest, double highest)
+{
+    auto bound = [](double b) { return std::isinf(b) ? String() : FloatToStr(b, FormatSettings); };
+    TRangeViolation violation{typed, bound(lowest), bound(highest)};
+    if (Trim(typed).IsEmpty()) return violation;   // an empty text holds no number
+    const bool within = read.Value >= lowest && read.Value <= highest;   // not a number fails both
+    switch (read.Fit) {
+    case nfNumber:
+        if (within) return std::nullopt;
+        break;
+    case nfTooLarge:
+    case nfTooSmall:
+        if (within) violation.Beyond = read.Fit;
+        break;
+    case nfNoNumber: break;
+    }
+    return violation;
+}
+
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, double value, double lowest, double highest)
 {
-    // not a number fails both comparisons; an empty text holds none
-    if (!Trim(typed).IsEmpty() && value >= lowest && value <= highest) return std::nullopt;
-    auto bound = [](double b) { return std::isinf(b) ? String() : FloatToStr(b, FormatSettings); };
-    return TRangeViolation{typed, bound(lowest), bound(highest)};
+    return RangeViolationOf(typed, TNumberReading{std::isnan(value) ? nfNoNumber : nfNumber, value}, lowest, highest);
 }
 
 Integer TWinControl::TabOrder() const

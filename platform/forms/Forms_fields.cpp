@@ -48,13 +48,15 @@ void SortByPlace(std::vector<const TCustomLabel*>& labels)
     });
 }
 
-// The labels that name the field: those whose focus control it is, else the nearest one left of
-// it on its row, else the nearest one right of it on its row that names what the field, a factor,
-// multiplies ("* Dead load"); a symbol drawn over another caption apart.
+// The labels that name the field: those whose focus control it is, else the nearest one above it
+// that heads its column (as wide as the field and in line with it: the fields of a table take the
+// name of their column, whatever stands before them on their row, a unit for one), else the
+// nearest one left of it on its row, else the nearest one right of it on its row that names what
+// the field, a factor, multiplies ("* Dead load"); a symbol drawn over another caption apart.
 std::vector<const TCustomLabel*> FieldLabels(const TWinControl* field)
 {
     std::vector<const TCustomLabel*> focusing;
-    const TCustomLabel *left = nullptr, *multiplied = nullptr;
+    const TCustomLabel *header = nullptr, *left = nullptr, *multiplied = nullptr;
     const TWinControl* parent = field->Parent();
     for (Integer i = 0; i < parent->ControlCount(); ++i) {
         const auto* label = dynamic_cast<const TCustomLabel*>(parent->Controls(i));
@@ -62,12 +64,15 @@ std::vector<const TCustomLabel*> FieldLabels(const TWinControl* field)
         if (label->FocusControl() == field) focusing.push_back(label);
         const bool onRow = label->Top() < field->Top() + field->Height() && label->Top() + label->Height() > field->Top();
         const Integer right = label->Left() + label->Width();
+        if (label->Left() == field->Left() && label->Width() == field->Width() && label->Top() + label->Height() <= field->Top() &&
+            (!header || label->Top() > header->Top()))
+            header = label;
         if (onRow && label->Left() < field->Left() && (!left || right > left->Left() + left->Width())) left = label;
         if (onRow && label->Left() >= field->Left() + field->Width() && Trim(label->Caption()).u16().starts_with(u"*") &&
             (!multiplied || label->Left() < multiplied->Left()))
             multiplied = label;
     }
-    if (focusing.empty() && (left || multiplied)) focusing.push_back(left ? left : multiplied);
+    if (focusing.empty() && (header || left || multiplied)) focusing.push_back(header ? header : left ? left : multiplied);
     SortByPlace(focusing);
     return focusing;
 }
@@ -95,6 +100,15 @@ String Titled(const String& title, const String& name)
 {
     if (title.IsEmpty() || name.IsEmpty()) return title + name;
     return title + ": " + name;
+}
+
+// A text typed into a field as a warning quotes it: one too long to read at a glance (hundreds of
+// digits) by its start and its end.
+String ShortenedText(const String& typed)
+{
+    constexpr Integer Longest = 24, Start = 16, End = 4;
+    if (typed.Length() <= Longest) return typed;
+    return Copy(typed, 1, Start) + u'\u2026' + Copy(typed, typed.Length() - End + 1, End);
 }
 
 // "between 1 and 10", "at least 1", "at most 10"; empty without bounds.
@@ -132,7 +146,9 @@ String RangeViolationText(const String& name, const TRangeViolation& v)
     if (Trim(v.Typed).IsEmpty())
         return (name.IsEmpty() ? String("The field") : name) + " is empty; it takes a number" +
                (range.IsEmpty() ? String() : " " + range) + ".";
-    const String subject = (name.IsEmpty() ? String() : name + " = ") + v.Typed;
+    const String subject = (name.IsEmpty() ? String() : name + " = ") + ShortenedText(v.Typed);
+    if (v.Beyond == nfTooLarge) return subject + " is too large.";
+    if (v.Beyond == nfTooSmall) return subject + " is too small.";
     return subject + (range.IsEmpty() ? String(" is no number.") : " is not " + range + ".");
 }
 

@@ -1232,18 +1232,59 @@ bool AsciiToFloat(const std::string& ascii, Extended& value)
     return true;
 }
 
-} // namespace
+// Whether a number in C syntax, too far from 0 for the long doubles, is too large for them
+// rather than too small: its decimal exponent, counted from its first digit that is not 0, is
+// positive.
+bool BeyondTheLargest(const std::string& ascii)
+{
+    const size_t e = std::min(ascii.find('e'), ascii.size());
+    long long exponent = 0;
+    for (size_t i = e + 1; i < ascii.size(); ++i)
+        if (ascii[i] >= '0' && ascii[i] <= '9') exponent = std::min(exponent * 10 + (ascii[i] - '0'), 1LL << 40);
+    if (e + 1 < ascii.size() && ascii[e + 1] == '-') exponent = -exponent;
+    const std::string_view mantissa(ascii.data(), e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    const long long place = first < point ? static_cast<long long>(point - first) : -static_cast<long long>(first - point - 1);
+    return exponent + place > 0;
+}
 
-bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)
+// Whether the whole text, blanks around apart, is a number (ScanFloat); `ascii` receives it.
+bool ScanWholeFloat(const String& text, char16_t decimal, std::string& ascii)
 {
     const std::u16string_view s = text.u16();
     size_t pos = 0;
     while (pos < s.size() && s[pos] == u' ') ++pos;
-    std::string ascii;
     bool ok = false;
-    pos = ScanFloat(s, pos, settings.DecimalSeparator, ascii, ok);
+    pos = ScanFloat(s, pos, decimal, ascii, ok);
     while (pos < s.size() && s[pos] == u' ') ++pos;
-    return ok && pos == s.size() && AsciiToFloat(ascii, value);
+    return ok && pos == s.size();
+}
+
+} // namespace
+
+TNumberReading ReadDouble(const String& text, const TFormatSettings& settings)
+{
+    std::string ascii;
+    if (!ScanWholeFloat(text, settings.DecimalSeparator, ascii)) return {};
+    const bool negative = ascii[0] == '-';
+    const double infinity = negative ? -HUGE_VAL : HUGE_VAL, zero = negative ? -0.0 : 0.0;
+    const char* first = ascii.data() + (ascii[0] == '+' ? 1 : 0);
+    Extended v = 0;
+    const auto r = std::from_chars(first, ascii.data() + ascii.size(), v);
+    if (r.ec == std::errc::result_out_of_range)
+        return BeyondTheLargest(ascii) ? TNumberReading{nfTooLarge, infinity} : TNumberReading{nfTooSmall, zero};
+    if (r.ec != std::errc() || r.ptr != ascii.data() + ascii.size()) return {};
+    if (std::fabs(v) > static_cast<Extended>(__DBL_MAX__)) return {nfTooLarge, infinity};
+    const double d = static_cast<double>(v);
+    if (d == 0 && v != 0) return {nfTooSmall, zero};
+    return {nfNumber, d};
+}
+
+bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)
+{
+    std::string ascii;
+    return ScanWholeFloat(text, settings.DecimalSeparator, ascii) && AsciiToFloat(ascii, value);
 }
 
 bool TryStrToFloat(const String& text, Extended& value, const TFormatSettings& settings)

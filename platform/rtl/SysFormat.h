@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -146,6 +147,17 @@ Extended StrToFloat(const String& text);
 Extended StrToFloat(const String& text, const TFormatSettings& settings);
 Extended StrToFloatDef(const String& text, Extended defaultValue);
 Extended StrToFloatDef(const String& text, Extended defaultValue, const TFormatSettings& settings);
+
+// What a number text holds for a double: a number, no number (TextToFloat's syntax does not
+// take it), or a number beyond the doubles, too large either way from 0 or, not being 0, too
+// small to be told from it.
+enum TNumberFit { nfNumber, nfNoNumber, nfTooLarge, nfTooSmall };
+struct TNumberReading {
+    TNumberFit Fit = nfNoNumber;
+    // The number; the infinity of its sign when too large, 0 when too small, NaN when none.
+    double Value = std::numeric_limits<double>::quiet_NaN();
+};
+TNumberReading ReadDouble(const String& text, const TFormatSettings& settings);
 
 // Pascal Str of a real, always with "." as decimal point and right-aligned in
 // `width`.  Str(x, w): scientific, " d.dddE+dddd" with w - 9 decimals (1 to 17),

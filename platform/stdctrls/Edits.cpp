@@ -1,7 +1,6 @@
 #include "platform/stdctrls/Edits.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/graphics/Clipbrd.h"
 
@@ -38,45 +37,26 @@ String TCustomEdit::GetText() const { return FHandle ? WindowSystem().GetText(FH
 
 void TCustomEdit::TextEdited()
 {
-    if (FTakingBack) return;
-    const String text = WindowSystem().GetText(FHandle);
-    if (!FProgramEdit && !ChangeAccepted(FText, text)) {
-        FTakingBack = true;
-        WindowSystem().SetText(FHandle, FText);
-        FTakingBack = false;
-        SelectAll();
-        return;
-    }
-    FText = text;
+    if (FTrying) return;
+    FText = WindowSystem().GetText(FHandle);
     Change();
 }
 
-bool TCustomEdit::TextAccepted(const String&, Integer, Integer, const String&) { return true; }
+bool TCustomEdit::TextAccepted(const String&) { return true; }
 
-bool TCustomEdit::AcceptedAsTyped(const String& text, Integer start, Integer end, const String& inserted,
-                                  const TKeyFilter& accepts)
+String TCustomEdit::PastedText(const String& text) { return text; }
+
+bool TCustomEdit::PutText(const String& text, Integer start, Integer end)
 {
-    String typed = text;
-    Integer selStart = start, selLength = end - start;
-    for (Integer i = 1; i <= inserted.Length(); ++i) {
-        char16_t key = inserted[i];
-        if (!accepts(typed, selStart, selLength, key)) return false;
-        ::Delete(typed, selStart + 1, selLength);
-        ::Insert(String::FromChar(key), typed, ++selStart);
-        selLength = 0;
-    }
+    if (ReadOnly()) return false;
+    const String piece = PastedText(text);
+    String whole = Text();
+    ::Delete(whole, start + 1, end - start);
+    ::Insert(piece, whole, start + 1);
+    if (!TextAccepted(whole)) return false;
+    Perform(EM_SETSEL, start, end);
+    SetSelText(piece);
     return true;
-}
-
-bool TCustomEdit::ChangeAccepted(const String& before, const String& after)
-{
-    const std::u16string_view b = before.u16(), a = after.u16();
-    size_t head = 0, tail = 0;
-    while (head < b.size() && head < a.size() && b[head] == a[head]) ++head;
-    while (tail < b.size() - head && tail < a.size() - head && b[b.size() - 1 - tail] == a[a.size() - 1 - tail]) ++tail;
-    if (head + tail == a.size() && head + tail == b.size()) return true;   // no change
-    return TextAccepted(before, static_cast<Integer>(head), static_cast<Integer>(b.size() - tail),
-                        String(a.substr(head, a.size() - head - tail)));
 }
 
 void TCustomEdit::Change() { OnChange(this); }
@@ -169,9 +149,10 @@ void RegisterEditUndo(TEditUndo* undo) { gEditUndo = undo; }
 
 namespace {
 
-// The clipboard message of a key-down (Ctrl+X, Ctrl+C, Ctrl+V, Shift+Delete, Ctrl+Insert,
-// Shift+Insert), 0 for other keys.
-Cardinal ClipboardKeyMessage(const TMessage& keyDown)
+// The clipboard, undo or redo message of a key-down (Ctrl+X, Ctrl+C, Ctrl+V, Shift+Delete,
+// Ctrl+Insert, Shift+Insert; Ctrl+Z, Alt+Backspace; Ctrl+Y, Ctrl+Shift+Z, Alt+Shift+Backspace),
+// 0 for other keys.
+Cardinal EditKeyMessage(const TMessage& keyDown)
 {
     const TShiftState shift = KeyDataToShiftState(static_cast<Integer>(keyDown.LParam));
     const auto key = static_cast<Word>(keyDown.WParam);
@@ -181,16 +162,26 @@ Cardinal ClipboardKeyMessage(const TMessage& keyDown)
         case 'C':
         case VK_INSERT: return WM_COPY;
         case 'V': return WM_PASTE;
+        case 'Z': return WM_UNDO;
+        case 'Y': return EM_REDO;
         default: return 0;
         }
     }
     if (shift == TShiftState{ssShift} && key == VK_DELETE) return WM_CUT;
     if (shift == TShiftState{ssShift} && key == VK_INSERT) return WM_PASTE;
+    if (shift == TShiftState{ssCtrl, ssShift} && key == 'Z') return EM_REDO;
+    if (shift == TShiftState{ssAlt} && key == VK_BACK) return WM_UNDO;
+    if (shift == TShiftState{ssAlt, ssShift} && key == VK_BACK) return EM_REDO;
     return 0;
 }
 
-// The characters Ctrl+C, Ctrl+V and Ctrl+X type.
-bool IsClipboardChar(std::intptr_t c) { return c == 3 || c == 22 || c == 24; }
+// The characters those keys type: Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Y and Ctrl+Z; Alt+Backspace.
+bool IsEditKeyChar(const TMessage& message)
+{
+    const std::intptr_t c = message.WParam;
+    if (message.Msg == WM_SYSCHAR) return c == 8;
+    return message.Msg == WM_CHAR && (c == 3 || c == 22 || c == 24 || c == 25 || c == 26);
+}
 
 }  // namespace
 
@@ -199,13 +190,14 @@ void TCustomEdit::DefaultHandler(TMessage& message)
     if ((message.Msg >= EM_GETSEL && message.Msg <= EM_GETLIMITTEXT) || message.Msg == EM_CHARFROMPOS)
         return EditMessage(message);
     if (message.Msg >= WM_CUT && message.Msg <= WM_UNDO) return ClipboardMessage(message);
+    if (message.Msg == EM_REDO || message.Msg == EM_CANREDO) return EditMessage(message);
     if (message.Msg == WM_KEYDOWN) {
-        if (const Cardinal clipboard = ClipboardKeyMessage(message)) {
-            Perform(clipboard);
+        if (const Cardinal edit = EditKeyMessage(message)) {
+            if (!ReadOnly() || (edit != WM_UNDO && edit != EM_REDO)) Perform(edit);
             return;
         }
     }
-    if (message.Msg == WM_CHAR && IsClipboardChar(message.WParam)) return;   // done by its key-down
+    if (IsEditKeyChar(message)) return;   // done by its key-down
     TWinControl::DefaultHandler(message);
 }
 
@@ -224,10 +216,9 @@ void TCustomEdit::ClipboardMessage(TMessage& message)
         break;
     case WM_PASTE:
         if (editable && Clipboard().HasFormat(CF_TEXT)) {
-            const String pasted = Clipboard().AsText();
             Integer start = 0, end = 0;
             Perform(EM_GETSEL, reinterpret_cast<std::intptr_t>(&start), reinterpret_cast<std::intptr_t>(&end));
-            if (TextAccepted(Text(), start, end, pasted)) SetSelText(pasted);
+            PutText(Clipboard().AsText(), start, end);
         }
         break;
     case WM_CLEAR:
@@ -283,9 +274,7 @@ void TCustomEdit::EditMessage(TMessage& message)
     case EM_REPLACESEL: {
         const String text(reinterpret_cast<const char16_t*>(message.LParam));
         if (ws) {
-            const bool outer = std::exchange(FProgramEdit, true);
             ws->ReplaceEditSel(FHandle, text);
-            FProgramEdit = outer;
             break;
         }
         String t = FText;
@@ -320,10 +309,9 @@ void TCustomEdit::EditMessage(TMessage& message)
         break;
     case EM_GETPASSWORDCHAR: message.Result = FOptions.PasswordChar; break;
     case EM_CANUNDO: message.Result = ws && gEditUndo && gEditUndo->CanUndo(FHandle); break;
-    case EM_UNDO:
-        message.Result = ws && gEditUndo && gEditUndo->CanUndo(FHandle);
-        if (message.Result) gEditUndo->Undo(FHandle);
-        break;
+    case EM_UNDO: message.Result = HistoryStep(false); break;
+    case EM_CANREDO: message.Result = ws && gEditUndo && gEditUndo->CanRedo(FHandle); break;
+    case EM_REDO: message.Result = HistoryStep(true); break;
     case EM_EMPTYUNDOBUFFER:
         if (ws && gEditUndo) gEditUndo->EmptyUndoBuffer(FHandle);
         break;
@@ -343,6 +331,33 @@ void TCustomEdit::EditMessage(TMessage& message)
         break;
     default: break;
     }
+}
+
+// The step is made, its text judged, and a refused one taken back by the opposite step, the
+// caret, the selection and the modified flag put back: the edit hears of no change.
+bool TCustomEdit::HistoryStep(bool redo)
+{
+    if (!FHandle || !gEditUndo || !(redo ? gEditUndo->CanRedo(FHandle) : gEditUndo->CanUndo(FHandle))) return false;
+    TWindowSystem& ws = WindowSystem();
+    Integer start = 0, end = 0;
+    ws.GetEditSel(FHandle, start, end);
+    const bool modified = ws.EditModified(FHandle);
+    const auto step = [this](bool forward) { forward ? gEditUndo->Redo(FHandle) : gEditUndo->Undo(FHandle); };
+    FTrying = true;
+    step(redo);
+    const String text = ws.GetText(FHandle);
+    const bool taken = text == FText || TextAccepted(text);
+    if (!taken) {
+        step(!redo);
+        ws.SetEditSel(FHandle, start, end);
+        ws.SetEditModified(FHandle, modified);
+    }
+    FTrying = false;
+    if (taken && text != FText) {
+        FText = text;
+        Change();
+    }
+    return taken;
 }
 
 TRect TCustomEdit::CustomTextRect()

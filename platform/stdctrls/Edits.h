@@ -2,18 +2,19 @@
 // The native edits: the single-line edit and the memo, the toolkit's line edit and plain-text
 // edit under the control classes.  Keys reach them through KeyDown and KeyPress first, which can
 // discard (Key := 0, Key := #0) or replace them.
-#include <functional>
-
 #include "platform/controls/Controls.h"
 #include "platform/rtl/Lists.h"
 
-// Undo of the native edits, from the toolkit: the back end registers it.  Without one (or without
-// a window) nothing can be undone.
+// Undo and redo of the native edits, from the toolkit: the back end registers it.  Without one
+// (or without a window) nothing can be undone.  A redo right after an undo gives back what the
+// undo took, and an undo right after a redo what the redo took, the history as it was.
 class TEditUndo {
 public:
     virtual ~TEditUndo() = default;
     virtual bool CanUndo(TWindowHandle* edit) = 0;
     virtual void Undo(TWindowHandle* edit) = 0;
+    virtual bool CanRedo(TWindowHandle* edit) = 0;
+    virtual void Redo(TWindowHandle* edit) = 0;
     virtual void EmptyUndoBuffer(TWindowHandle* edit) = 0;
 };
 void RegisterEditUndo(TEditUndo* undo);
@@ -36,12 +37,18 @@ public:
     String Text() const { return GetText(); }
     String GetText() const override;
     TNotifyEvent OnChange;
-    // The toolkit reports a change of the text: typed keys, or one it made of its own accord (the
-    // Paste, Cut, Delete, Undo and Redo of its menu and keys, a middle click pasting the selection,
-    // a drop).  Every change but the program's goes through the edit's filter (TextAccepted); one
-    // the filter refuses is taken back, the text as it was and all of it selected, and the edit
-    // hears of no change.
+    // The toolkit reports a change of the text it made: typed keys (which the edit's key filter
+    // let through), characters taken away, and the changes the edit let it make.  A change other
+    // than typing (a paste by the keys or the menu, a middle click, a drop, an undo, a redo)
+    // reaches the edit before it is made (PutText, Undo, Redo), which judges the whole text it
+    // would give.
     void TextEdited();
+    // Text the user puts in other than by typing (a paste, a middle click, a drop) in place of the
+    // characters from `start` to `end` (0-based, `end` excluded): what the edit makes of it
+    // (PastedText) goes in when the edit's filter takes the whole text that gives (TextAccepted);
+    // a text refused leaves the text, the selection and the undo history as they were.  Answers
+    // whether it went in.
+    bool PutText(const String& text, Integer start, Integer end);
 
     // The EM_* state, read and written through the messages.
     Integer MaxLength() const { return FOptions.MaxLength; }
@@ -62,9 +69,13 @@ public:
     void SelectAll();
     // WM_CLEAR: the selection goes (not into the clipboard); nothing in a read-only edit.
     void ClearSelection() { Perform(WM_CLEAR); }
-    // The edit's last change taken back (EM_UNDO), whether there is one, and forgetting them all.
+    // The edit's last change taken back (EM_UNDO), whether there is one, and forgetting them all;
+    // the change last taken back made again (EM_REDO).  An undo or a redo whose text the edit's
+    // filter refuses is not made.
     void Undo() { Perform(EM_UNDO); }
     bool CanUndo() { return Perform(EM_CANUNDO) != 0; }
+    void Redo() { Perform(EM_REDO); }
+    bool CanRedo() { return Perform(EM_CANREDO) != 0; }
     void ClearUndo() { Perform(EM_EMPTYUNDOBUFFER); }
     // WM_CUT, WM_COPY, WM_PASTE: the selection as text to the clipboard (cut takes it away),
     // the clipboard's text in place of the selection when the edit's filter takes it; a
@@ -78,7 +89,9 @@ public:
 
     // The native edit's window procedure for the EM_* messages.  The keyboard's cut, copy and
     // paste (Ctrl+X, Ctrl+C, Ctrl+V, Shift+Delete, Ctrl+Insert, Shift+Insert) reach the edit as
-    // WM_CUT, WM_COPY and WM_PASTE, so a control that answers those answers the keys too.
+    // WM_CUT, WM_COPY and WM_PASTE, its undo (Ctrl+Z, Alt+Backspace) as WM_UNDO and its redo
+    // (Ctrl+Y, Ctrl+Shift+Z, Alt+Shift+Backspace) as EM_REDO (which a read-only edit's keys do not
+    // send), so a control that answers those answers the keys too.
     void DefaultHandler(TMessage& message) override;
 
     // An edit whose control has csCustomPaint in its state draws its text itself: after the
@@ -94,17 +107,13 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void InitializeWindow() override;
     virtual void Change();
-    // The edit's filter of the text the user puts in: whether it takes `inserted` in place of the
-    // characters from `start` to `end` (0-based, `end` excluded) of `text`.  An edit that filters
-    // its keys answers as its key filter would for those characters typed there one after
-    // another (a change that only takes characters away passes); the plain edit takes every text.
-    virtual bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted);
-    // The answer of a key filter for `inserted` typed one after another in place of the
-    // characters from `start` to `end` of `text`: `accepts` is asked of each character with the
-    // text and selection it is typed into, and may replace it (a refused one refuses them all).
-    using TKeyFilter = std::function<bool(const String& text, Integer selStart, Integer selLength, char16_t& key)>;
-    static bool AcceptedAsTyped(const String& text, Integer start, Integer end, const String& inserted,
-                                const TKeyFilter& accepts);
+    // The edit's filter of a change the user makes other than by typing: whether it takes `text`
+    // as its whole text.  An edit of numbers takes a number, or a text that typing on could make
+    // one; the plain edit takes every text.
+    virtual bool TextAccepted(const String& text);
+    // What the edit makes of a text put into it from elsewhere (pasted, dropped): an edit of
+    // numbers leaves out the white space around a number; the plain edit takes it as it is.
+    virtual String PastedText(const String& text);
     void WMGetDlgCode(TMessage& message);
     void CMEnter(TMessage& message);
     // Hands the options to the window, when there is one.
@@ -114,14 +123,12 @@ protected:
 private:
     void EditMessage(TMessage& message);
     void ClipboardMessage(TMessage& message);
-    // Whether the filter takes the change of the text from `before` to `after`, judged as the
-    // characters it puts in place of those it takes away.
-    bool ChangeAccepted(const String& before, const String& after);
+    // An undo (or a redo) made when the filter takes the text it gives (answers whether).
+    bool HistoryStep(bool redo);
     // Without a window the control keeps the selection and modified flag itself.
     Integer FSelStart = 0, FSelEnd = 0;
     bool FModified = false;
-    bool FProgramEdit = false;   // the program replaces the selection (EM_REPLACESEL)
-    bool FTakingBack = false;    // a refused change is being taken back
+    bool FTrying = false;   // an undo or a redo is made to be judged, and may be taken back
     bool FAutoSelect = true;
     TRect FEditRect;   // set by EM_SETRECT; empty: the client area
 };

@@ -141,8 +141,19 @@ void TSpinEdit::SetMaxValue(Integer value)
 
 Integer TSpinEdit::Value() const
 {
+    const TNumberReading read = ReadNumber(Text());
+    return read.Fit == nfNumber ? static_cast<Integer>(read.Value) : FMinValue;
+}
+
+TNumberReading TSpinEdit::ReadNumber(const String& text) const
+{
+    const String number = Trim(text);
+    const std::u16string_view t = number.u16();
+    const size_t signs = !t.empty() && (t.front() == u'-' || t.front() == u'+') ? 1 : 0;
+    if (t.size() == signs || t.find_first_not_of(u"0123456789", signs) != std::u16string_view::npos) return {};
     Integer v = 0;
-    return TryStrToInt(Trim(Text()), v) ? v : FMinValue;
+    if (TryStrToInt(number, v)) return {nfNumber, static_cast<double>(v)};
+    return {nfTooLarge, t.front() == u'-' ? -INFINITY : INFINITY};
 }
 
 void TSpinEdit::SetValue(Integer value)
@@ -186,18 +197,17 @@ void TSpinEdit::KeyPress(char16_t& Key)
     if (!control && (!IsNumberChar(Key) || !FEditorEnabled)) Key = 0;
 }
 
-bool TSpinEdit::TextAccepted(const String& text, Integer start, Integer end, const String& inserted)
+bool TSpinEdit::TextAccepted(const String& text)
 {
-    return AcceptedAsTyped(text, start, end, inserted,
-                           [this](const String&, Integer, Integer, char16_t& key) { return FEditorEnabled && IsNumberChar(key); });
+    return FEditorEnabled && (text.IsEmpty() || text == "-" || text == "+" || ReadNumber(text).Fit != nfNoNumber);
 }
 
 std::optional<TRangeViolation> TSpinEdit::RangeViolation()
 {
-    Integer v = 0;
-    const double value = TryStrToInt(Trim(Text()), v) ? v : NAN;
-    if (FMaxValue == FMinValue) return RangeViolationOf(Text(), value, -INFINITY, INFINITY);
-    return RangeViolationOf(Text(), value, std::min(FMinValue, FMaxValue), std::max(FMinValue, FMaxValue));
+    const String text = Text();
+    const TNumberReading read = ReadNumber(text);
+    if (FMaxValue == FMinValue) return RangeViolationOf(text, read, -INFINITY, INFINITY);
+    return RangeViolationOf(text, read, std::min(FMinValue, FMaxValue), std::max(FMinValue, FMaxValue));
 }
 
 // Leaving the field writes its number as the field writes numbers ("007" is 7); a number out of

@@ -40,21 +40,29 @@ public:
     void SetMaxValue(Integer value);
     Integer Increment() const { return FIncrement; }
     void SetIncrement(Integer value) { FIncrement = value; }
-    // The number the text holds (MinValue when it holds none); setting it writes the value,
-    // brought within the limits, as text.
+    // The number the text holds (ReadNumber; MinValue when it holds none); setting it writes the
+    // value, brought within the limits, as text.
     Integer Value() const;
+    // The number a text holds as the field reads it, the one reading of its texts: digits after
+    // a sign or none, blanks around; beyond the whole numbers the field holds it is too large,
+    // and anything else (a lone sign, letters, a sign after the digits) holds no number.
+    TNumberReading ReadNumber(const String& text) const;
     void SetValue(Integer value);
     // Whether the number may be typed; the buttons and keys step it either way.
     bool EditorEnabled() const { return FEditorEnabled; }
     void SetEditorEnabled(bool value) { FEditorEnabled = value; }
     TSpinButton* Button() const { return FButton; }
-    // A text that is no whole number, with limits or without, or one outside the limits.
+    // A text that holds no whole number the field holds, with limits or without, or one outside
+    // the limits.
     std::optional<TRangeViolation> RangeViolation() override;
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
-    bool TextAccepted(const String& text, Integer start, Integer end, const String& inserted) override;
+    // A change other than typing goes in when it gives a whole number, or a lone sign or nothing
+    // that typing on makes one; white space around a text pasted or dropped is left out.
+    bool TextAccepted(const String& text) override;
+    String PastedText(const String& text) override { return Trim(text); }
     void Resize() override;
     void CMExit(TMessage& message);
 

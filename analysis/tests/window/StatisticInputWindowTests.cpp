@@ -10,6 +10,7 @@
 #include "analysis/StatisticDlg.h"
 #include "analysis/StatisticOptions.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
+#include "platform/graphics/Clipbrd.h"
 #include "styledcontrols/StyMessageHint.h"
 #include "styledcontrols/StySpinEdit.h"
 
@@ -304,6 +305,56 @@ TEST(StatisticInput, RefusedValuesGiveTheFocusToTheFieldAtFaultOfTheFirstFailing
             EXPECT_EQ(w->ActiveControl(), fields[c.field]) << c.deviation1 << " " << c.mean2;
             EXPECT_TRUE(fields[c.field]->Focused());
         });
+    }
+}
+
+// A number beyond the doubles, pasted into a row's field or put there by the program, is refused
+// when OK is pressed with one warning naming the field by its column (not by the unit before
+// it), the focus on the field; the window stores nothing, never an infinite number.
+TEST(StatisticInput, ANumberBeyondTheDoublesIsRefusedNamingTheFieldsColumn)
+{
+    const String nines = StringOfChar(u'9', 400);
+    const auto paste = [](const String& text) {
+        return [text](TEcCalcEdit* field) {
+            Clipboard().SetAsText(text);
+            TestPressKey(field, 'V', {ssCtrl});
+        };
+    };
+    const auto put = [](const char* text) { return [text](TEcCalcEdit* field) { field->SetSelText(text); }; };
+    struct Case {
+        int column;   // 0 the mean, 1 the standard deviation, 2 the lower bound, 3 the higher one
+        std::function<void(TEcCalcEdit*)> enter;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {0, paste(nines), "Mean = 9999999999999999\u20269999 is too large."},
+        {1, put("1E400"), "Std deviation = 1E400 is too large."},
+        {2, paste("-" + nines), "lower bound = -999999999999999\u20269999 is too large."},
+        {3, put("1E-400"), "higher bound = 1E-400 is too small."},
+    };
+    for (const Case& c : cases) {
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        TParametres after;
+        const TModalResult result = WithInputWindow(StudyModel(), [&](TStatisticDlg* w) {
+            TEcCalcEdit* const row[] = {w->Means[1], w->Deviations[1], w->Lows[1], w->Highs[1]};
+            TEcCalcEdit* field = row[c.column];
+            field->SetFocus();
+            TestProcess();
+            field->SelectAll();
+            c.enter(field);
+            TestClick(w->ButtonOk, 4, 4);
+            EXPECT_TRUE(w->Visible() && w->ModalResult() == mrNone) << c.warning;
+            EXPECT_EQ(w->ActiveControl(), field) << c.warning;
+        }, &after);
+        EXPECT_EQ(result, mrCancel);
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.warning;
+        EXPECT_EQ(TestMessageBoxes()[0].Text, c.warning);
+        const TStatistiques& st = after.Statistiques;
+        EXPECT_EQ(st.Moyenne[1], 250);
+        EXPECT_EQ(st.Deviation[1], 25);
+        EXPECT_EQ(st.Minimum[1], 200);
+        EXPECT_EQ(st.Maximum[1], 300);
     }
 }
 

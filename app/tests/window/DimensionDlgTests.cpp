@@ -170,6 +170,32 @@ TEST(DimensionDlg, AnImpossibleDimensionIsRefusedAtOkNamingTheField)
     }
 }
 
+// A gravitational acceleration beyond the doubles, typed, pasted or put by the program, is refused
+// naming the field by its label, never taken as infinite: the model keeps its gravity and saves.
+TEST(DimensionDlg, AGravityBeyondTheDoublesIsRefusedNamingTheField)
+{
+    const String nines = StringOfChar(u'9', 400);
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    const double gravity = d->Param.gravity;
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* field = DialogControl<TEcCalcEdit>(form, "EditGravity");
+        EXPECT_EQ(EnterRefusedText(field, nines), "Gravitational acceleration = 9999999999999999\u20269999 is too large.");
+        field->SelectAll();
+        field->SetSelText("1E400");
+        TestAnswerNextMessageBox(mrOk);
+        ClickButton(form, "OKButton");
+        EXPECT_TRUE(form->Modal());
+        EXPECT_EQ(form->FocusedControl(), field);
+        ClickButton(form, "CancelButton");
+    });
+    d->SectionGeometry1->Click();
+    ASSERT_EQ(TestMessageBoxes().size(), 2u);
+    EXPECT_EQ(TestMessageBoxes()[1].Text, String("Gravitational acceleration = 1E400 is too large."));
+    EXPECT_EQ(d->Param.gravity, gravity);
+}
+
 TEST(DimensionDlg, AnImperialModelShowsImperialUnits)
 {
     TRunningProgram program({"{sample}"});

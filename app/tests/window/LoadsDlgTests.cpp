@@ -111,10 +111,11 @@ TEST(LoadsDlg, RequiredFactorsAreHeldInTheirRangeAndLoadFactorsAreNot)
     EXPECT_EQ(d->Param.LoadCombination.EMc[3], 1);
 }
 
-// The Usual page's "Dead load" factor (1.000) takes only what could be typed into it, whichever way
-// the user puts text in, so that the model gets the number the field shows at OK; a text that is
-// no number, however it came there, is refused at OK, never read as 0 or as another number.  The
-// field is 64 pixels wide, its text at its left.
+// The Usual page's "Dead load" factor (1.000) takes what could be typed into it, judged by the
+// whole text whichever way the user puts text in, so that the model gets the number the field
+// shows at OK; a text that is no number, however it came there, is refused at OK, never read as 0
+// or as another number, and so is a number beyond what the field holds.  The field is 64 pixels
+// wide, its text at its left.
 TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
 {
     TRunningProgram program({"{sample}"});
@@ -127,10 +128,17 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
         Clipboard().SetAsText("abc");
         menu(dead, "Paste");
     };
+    const String nines = StringOfChar(u'9', 400);
+    const auto paste = [](const String& text) {
+        return [text](TExtendEdit* dead) {
+            Clipboard().SetAsText(text);
+            TestPressKey(dead, 'V', {ssCtrl});
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(TExtendEdit* dead)> act;   // on the focused field, its text selected
-        const char* shown;
+        String shown;
         const char* warning;   // at OK; empty: none, the window closes
         double factor;         // the model's after the window closed
     };
@@ -153,17 +161,61 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
         {"a minus dropped after the digits", [](TExtendEdit* dead) { TestDropText(dead, "-", {60, 10}); }, "1.000", "", 1},
         {"12- put in by the program", [](TExtendEdit* dead) { dead->SetSelText("12-"); }, "12-",
          "Usual: Usual Loads: Dead load = 12- is no number.", 1},
+        {"400 nines pasted", paste(nines), nines,
+         "Usual: Usual Loads: Dead load = 9999999999999999\u20269999 is too large.", 1},
+        {"1E400 put by the program", [](TExtendEdit* dead) { dead->SetSelText("1E400"); }, "1E400",
+         "Usual: Usual Loads: Dead load = 1E400 is no number.", 1},
+        {"308 nines pasted", paste(StringOfChar(u'9', 308)), StringOfChar(u'9', 308), "", 1e308},
+        // every valid number goes in by every way, judged by the whole text it gives
+        {"1.25 pasted by the menu over 12.5 typed",
+         [&](TExtendEdit* dead) {
+             TestTypeText(dead, "12.5");
+             dead->SelectAll();
+             Clipboard().SetAsText("1.25");
+             menu(dead, "Paste");
+         },
+         "1.25", "", 1.25},
+        {"Ctrl+Z after 10.5 typed",
+         [](TExtendEdit* dead) {
+             TestTypeText(dead, "10.5");
+             TestPressKey(dead, 'Z', {ssCtrl});
+         },
+         "1.000", "", 1},
+        {"Ctrl+Y after it",
+         [](TExtendEdit* dead) {
+             TestTypeText(dead, "10.5");
+             TestPressKey(dead, 'Z', {ssCtrl});
+             TestPressKey(dead, 'Y', {ssCtrl});
+         },
+         "10.5", "", 10.5},
+        {"120 and a line break pasted", paste("120\n"), "120", "", 120},
+        {"3 typed, letters pasted by the menu, Ctrl+Z",
+         [&](TExtendEdit* dead) {
+             TestTypeText(dead, "3");
+             pasteLetters(dead);
+             TestPressKey(dead, 'Z', {ssCtrl});
+         },
+         "1.000", "", 1},
+        {"3 typed, letters dropped, Ctrl+Z",
+         [](TExtendEdit* dead) {
+             TestTypeText(dead, "3");
+             TestDropText(dead, "abc", {2, 10});
+             TestPressKey(dead, 'Z', {ssCtrl});
+         },
+         "1.000", "", 1},
         {"1-2 typed", [](TExtendEdit* dead) { TestTypeText(dead, "1-2"); }, "12", "", 12},
         {"12- typed", [](TExtendEdit* dead) { TestTypeText(dead, "12-"); }, "12", "", 12},
     };
     for (const Case& c : cases) {
+        d->Param.Combination.Usual.D = 1;   // the field opens on 1.000
+        d->MakeCurrent();
         TestClearMessageBoxes();
         TestAnswerNextModal([&](TCustomForm* form) {
             auto* dead = DialogControl<TExtendEdit>(form, "editUsD");
             dead->SetFocus();
             TestProcess();
             c.act(dead);
-            EXPECT_EQ(dead->Text(), String(c.shown)) << c.what;
+            EXPECT_EQ(dead->Text(), c.shown) << c.what;
             TestAnswerNextMessageBox(mrOk);
             ClickButton(form, "OKButton");
             if (*c.warning) {
@@ -177,6 +229,44 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
         EXPECT_EQ(d->Param.Combination.Usual.D, c.factor) << c.what;
         EXPECT_EQ(TestDropUnusedAnswers(), (TUnusedAnswers{0, *c.warning ? 0u : 1u, 0, 0})) << c.what;
     }
+}
+
+// The other convention's decimal key typed into the Dead load factor goes in as the locale's
+// decimal separator, as the keypad's does: "1,5" typed under a point locale, or "1.5" under a comma
+// locale, is saved 1.5, never 15; pasted, such a text keeps being refused ("1.500" may be 1500).
+TEST(LoadsDlg, TheOtherConventionsDecimalKeyIsTheLocalesSeparator)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    const TFormatSettings saved = FormatSettings;
+    struct Case {
+        TFormatSettings settings;
+        const char* typed;
+        const char* shown;
+        const char* pasted;   // refused
+    };
+    const Case cases[] = {{TFormatSettings::English(), "1,5", "1.5", "1,500"}, {TFormatSettings::French(), "1.5", "1,5", "1.500"}};
+    for (const Case& c : cases) {
+        FormatSettings = c.settings;
+        d->Param.Combination.Usual.D = 1;
+        d->MakeCurrent();
+        TestAnswerNextModal([&](TCustomForm* form) {
+            auto* dead = DialogControl<TExtendEdit>(form, "editUsD");
+            dead->SetFocus();
+            TestProcess();
+            const String before = dead->Text();
+            Clipboard().SetAsText(c.pasted);
+            TestPressKey(dead, 'V', {ssCtrl});
+            EXPECT_EQ(dead->Text(), before) << c.pasted;
+            dead->SelectAll();
+            TestTypeText(dead, c.typed);
+            EXPECT_EQ(dead->Text(), String(c.shown)) << c.typed;
+            ClickButton(form, "OKButton");
+        });
+        d->LoadCombinations1->Click();
+        EXPECT_EQ(d->Param.Combination.Usual.D, 1.5) << c.typed;
+    }
+    FormatSettings = saved;
 }
 
 TEST(LoadsDlg, TheCombinationBoxesFollowEachOther)

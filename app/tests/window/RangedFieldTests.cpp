@@ -395,9 +395,11 @@ bool MinusAfterTheStart(const String& text) { return Pos("-", Copy(text, 2)) > 0
 // Every number field of the window in turn, focused with its text selected: letters pasted by the
 // keys or the field's menu, or dropped, never go in; "1-2" and "12-" typed leave no minus sign
 // after the digits, or the field refuses them; and a text that is no number, as the program may
-// put it, is refused at OK with one warning naming the field.  Answers the number of fields.
+// put it, or a number beyond what the field holds, pasted or put, is refused at OK with one
+// warning naming the field by its label, never read as a number.  Answers the number of fields.
 size_t PutTextThatIsNoNumberIntoEveryNumberField(TCustomForm* form)
 {
+    const String nines = StringOfChar(u'9', 400);
     size_t fields = 0;
     for (TWinControl* field : ReachableFields(form, HoldsANumber)) {
         ++fields;
@@ -429,9 +431,22 @@ size_t PutTextThatIsNoNumberIntoEveryNumberField(TCustomForm* form)
             }
             field->SetText(before);
         }
-        field->Perform(EM_SETSEL, 0, -1);
-        field->Perform(EM_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(u"abc"));
-        if (field->GetText() == "abc") {
+        const std::pair<String, std::function<void()>> refused[] = {
+            {"abc", [&] { field->Perform(EM_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(u"abc")); }},
+            {"1E400", [&] { field->Perform(EM_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(u"1E400")); }},
+            {nines, [&] { field->Perform(EM_REPLACESEL, 0, reinterpret_cast<std::intptr_t>(nines.c_str())); }},
+            {nines,
+             [&] {
+                 Clipboard().SetAsText(nines);
+                 TestPressKey(field, 'V', {ssCtrl});
+             }},
+        };
+        for (const auto& [text, put] : refused) {
+            const std::string what = name + ": " + Copy(text, 1, 8).ToUtf8();
+            field->SetText(before);
+            field->Perform(EM_SETSEL, 0, -1);
+            put();
+            if (field->GetText() != text) continue;   // refused as it came
             TestClearMessageBoxes();
             TestAnswerNextMessageBox(mrOk);
             TButton* ok = OkButton(form);
@@ -440,11 +455,17 @@ size_t PutTextThatIsNoNumberIntoEveryNumberField(TCustomForm* form)
                 return fields;
             }
             TestClick(ok, ok->Width() / 2, ok->Height() / 2);
-            EXPECT_EQ(form->ModalResult(), mrNone) << name;
-            EXPECT_EQ(form->ActiveControl(), field) << name;
-            EXPECT_EQ(TestMessageBoxes().size(), 1u) << name;
-            if (!TestMessageBoxes().empty()) {
-                EXPECT_EQ(TestMessageBoxes()[0].Text, RangeViolationText(FieldName(field), *field->RangeViolation())) << name;
+            EXPECT_EQ(form->ModalResult(), mrNone) << what;
+            EXPECT_EQ(form->ActiveControl(), field) << what;
+            EXPECT_EQ(TestMessageBoxes().size(), 1u) << what;
+            const std::optional<TRangeViolation> violation = field->RangeViolation();
+            if (!TestMessageBoxes().empty() && violation) {
+                const String warning = TestMessageBoxes()[0].Text;
+                EXPECT_EQ(warning, RangeViolationText(FieldName(field), *violation)) << what;
+                EXPECT_FALSE(FieldName(field).IsEmpty()) << what;
+                if (text == nines) {
+                    EXPECT_TRUE(violation->Beyond == nfTooLarge || !violation->Highest.IsEmpty()) << what << ": " << warning.ToUtf8();
+                }
             }
             TestDropUnusedAnswers();
         }

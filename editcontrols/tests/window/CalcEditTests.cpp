@@ -1,7 +1,9 @@
 // The numeric edit on a shown form, driven through the keyboard and the mouse as a user drives it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editcontrols/EcBaseEdits.h"
@@ -104,6 +106,20 @@ TEST_F(CalcEditForm, TypingOverASelectionKeepsANumber)
     EXPECT_EQ(Edit->Value(), 4.251L);
 }
 
+// The other convention's decimal key typed where the text has no decimal separator yet goes in as
+// the locale's, as the keypad's does, where "," would group digits: "1,5" is 1.5, never 15.
+TEST_F(CalcEditForm, TheOtherConventionsDecimalKeyIsTheLocalesSeparator)
+{
+    TSettingsScope english(TFormatSettings::English());
+    Edit->SetDecimalPlaces(3);
+    Edit->SetValue(4);
+    Enter();
+    TestTypeText(Edit, "1,5");
+    EXPECT_EQ(Edit->Text(), String("1.5"));
+    Leave();
+    EXPECT_EQ(Edit->Value(), 1.5L);
+}
+
 // A paste, by the keyboard, by program or from the edit's own menu, replaces the selection when
 // its characters could be typed there; a text that is no number, holds a letter ("12 m" is no 12)
 // or an exponent (read without its letter, "1,5E3" would be 1.53), or has more decimals than the
@@ -141,6 +157,61 @@ TEST_F(CalcEditForm, APasteThatIsNoNumberIsTakenBack)
             EXPECT_EQ(Edit->Value(), c.Value) << c.Clip << " " << route;
         }
     }
+    EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{});
+}
+
+// A number copied with a line break or blanks around it goes in without them, by the keys' paste
+// or the menu's, or dropped into the empty field.
+TEST_F(CalcEditForm, WhiteSpaceAroundAPastedNumberIsLeftOut)
+{
+    Edit->SetDecimalPlaces(3);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Ctrl+V", [this] { TestPressKey(Edit, 'V', {ssCtrl}); }},
+        {"menu",
+         [this] {
+             TestAnswerNextPopup("Paste");
+             TestClick(Edit, 20, 10, mbRight);
+         }},
+        {"drop",
+         [this] {
+             Edit->SetSelText("");
+             TestDropText(Edit, Clipboard().AsText(), {2, 10});
+         }},
+    };
+    for (const char* copied : {"120\n", "120\r\n", " 120", "120 ", "120,5\n"}) {
+        for (const auto& [way, put] : ways) {
+            Edit->SetValue(4);
+            Enter();
+            Clipboard().SetAsText(copied);
+            put();
+            const String shown = Pos(",", copied) > 0 ? "120,5" : "120";
+            EXPECT_EQ(Edit->Text(), shown) << way << " of \"" << copied << "\"";
+            Leave();
+            EXPECT_EQ(Edit->Value(), Pos(",", copied) > 0 ? 120.5L : 120.0L) << way;
+        }
+    }
+    EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{});
+}
+
+// An undo and a redo, by the keys or the menu, are judged by the whole text they give back.
+TEST_F(CalcEditForm, AnUndoOrARedoGivesBackTheWholeText)
+{
+    Edit->SetDecimalPlaces(3);
+    Edit->SetValue(1.5L);
+    Enter();
+    TestTypeText(Edit, "10,25");
+    TestPressKey(Edit, 'Z', {ssCtrl});
+    EXPECT_EQ(Edit->Text(), String("1,5"));
+    TestPressKey(Edit, 'Y', {ssCtrl});
+    EXPECT_EQ(Edit->Text(), String("10,25"));
+    TestAnswerNextPopup("Undo");
+    TestClick(Edit, 20, 10, mbRight);
+    EXPECT_EQ(Edit->Text(), String("1,5"));
+    TestAnswerNextPopup("Redo");
+    TestClick(Edit, 20, 10, mbRight);
+    EXPECT_EQ(Edit->Text(), String("10,25"));
+    Leave();
+    EXPECT_EQ(Edit->Value(), 10.25L);
     EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{});
 }
 

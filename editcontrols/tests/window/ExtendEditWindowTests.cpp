@@ -57,7 +57,10 @@ struct KeyCase {
 const KeyCase KeyCases[] = {
     {esFloat, "12|", "5", "125"},
     {esFloat, "12|", ",", "12,"},
-    {esFloat, "12|", ".", "12"},                // the other locale's separator is no character of the number
+    {esFloat, "12|", ".", "12,"},               // the other locale's separator is the decimal key
+    {esFloat, "12,5|", ".", "12,5"},            // but not a second separator
+    {esFloat, "12[,5]00", ".", "12,500"},       // nor one where the text has it selected
+    {esFloat, "1|", ".", "1,"},
     {esFloat, "12|", "a", "12"},
     {esFloat, "|12", "-", "-12"},               // a sign only where it leaves a number
     {esFloat, "12|", "-", "12"},
@@ -77,6 +80,8 @@ const KeyCase KeyCases[] = {
     {esFloat, "12,500|", "\b", "12,50"},        // backspace always goes through
     {esFloat, "12[,5]00", ",", "12,500"},       // the text has a separator, even if selected
     {esInteger, "12|", ",", "12"},
+    {esInteger, "12|", ".", "12"},
+    {esPercentage, "12|", ".", "12,"},
     {esInteger, "12|", "3", "123"},
     {esCurrency, "12|", "$", "12$"},            // the first character of the currency symbol
     {esCurrency, "12|", "%", "12"},
@@ -196,11 +201,12 @@ TEST_F(ExtendEditForm, AnEnforcedRangeLeavesTheTypedNumberForTheFormToRefuse)
     EXPECT_EQ(TestMessageBoxes()[1].Text, String("150 is not between 0 and 100."));
 }
 
-// Text put in other than by typing, by any way the user has, goes in only where its characters
-// could be typed one after another; refused, the text stays as it was.  An undo or a redo is such
-// a change too (a letter the program put in before is not brought back).  The edit is 120 pixels
-// wide, its text at its left.
-TEST_F(ExtendEditForm, TextPutInOtherThanByTypingGoesInOnlyWhereItCouldBeTyped)
+// Text put in other than by typing, by any way the user has, goes in when the whole text it gives
+// could be typed, wherever the characters that differ stand; refused, the text stays as it was,
+// and so does the undo history.  An undo or a redo is such a change too (a letter the program put
+// in before is not brought back).  White space around a pasted number is left out.  The edit is
+// 120 pixels wide, its text at its left.
+TEST_F(ExtendEditForm, TextPutInOtherThanByTypingGoesInWhenTheWholeTextCouldBeTyped)
 {
     TSettingsScope scope(TFormatSettings::English());
     Edit->SetEditStyle(esFloat);
@@ -238,6 +244,51 @@ TEST_F(ExtendEditForm, TextPutInOtherThanByTypingGoesInOnlyWhereItCouldBeTyped)
         {"Ctrl+Z back to a letter", "[1,000]", [&] { typedOver("x"); TestPressKey(Edit, 'Z', {ssCtrl}); }, "2"},
         {"menu Undo back to a number", "[1,000]", [&] { typedOver("7"); menu("Undo"); }, "7"},
         {"menu Redo of a letter", "1,000|", [&] { Edit->SetSelText("x"); menu("Undo"); menu("Redo"); }, "1,000"},
+        // the decimal separator moves: never judged as a second one typed
+        {"menu Paste of 1.25 over 12.500", "[12,500]", [&] { paste("1.25", true); }, "1,25"},
+        {"menu Paste of 1.05 over 10.5", "[10,5]", [&] { paste("1.05", true); }, "1,05"},
+        {"menu Paste of 1.5 over 10.000", "[10,000]", [&] { paste("1.5", true); }, "1,5"},
+        {"menu Paste of 2.5 over 25.000", "[25,000]", [&] { paste("2.5", true); }, "2,5"},
+        {"Ctrl+V of 1.25 over 12.500", "[12,500]", [&] { paste("1.25", false); }, "1,25"},
+        {"Ctrl+Z after 10.5 typed over 1.000", "[1,000]",
+         [&] {
+             TestTypeText(Edit, "10.5");
+             TestPressKey(Edit, 'Z', {ssCtrl});
+         },
+         "1,000"},
+        {"Ctrl+Y after it", "[1,000]",
+         [&] {
+             TestTypeText(Edit, "10.5");
+             TestPressKey(Edit, 'Z', {ssCtrl});
+             TestPressKey(Edit, 'Y', {ssCtrl});
+         },
+         "10,5"},
+        {"menu Undo and Redo of 10.5", "[1,000]",
+         [&] {
+             TestTypeText(Edit, "10.5");
+             menu("Undo");
+             menu("Redo");
+         },
+         "10,5"},
+        // a refused change leaves the history: the undo then takes back the last change made
+        {"3 typed, menu Paste of letters, Ctrl+Z", "[12,500]",
+         [&] {
+             TestTypeText(Edit, "3");
+             paste("abc", true);
+             TestPressKey(Edit, 'Z', {ssCtrl});
+         },
+         "12,500"},
+        {"3 typed, letters dropped, Ctrl+Z", "[12,500]",
+         [&] {
+             TestTypeText(Edit, "3");
+             TestDropText(Edit, "abc", {2, 10});
+             TestPressKey(Edit, 'Z', {ssCtrl});
+         },
+         "12,500"},
+        {"menu Paste of 120 and a line break", "[1,000]", [&] { paste("120\n", true); }, "120"},
+        {"Ctrl+V of 120, CR and LF", "[1,000]", [&] { paste("120\r\n", false); }, "120"},
+        {"Ctrl+V of blanks and 120", "[1,000]", [&] { paste(" 120 ", false); }, "120"},
+        {"120 and a line break dropped", "|", [this] { TestDropText(Edit, "120\n", {2, 10}); }, "120"},
     };
     for (const Case& c : cases) {
         Enter();

@@ -1,4 +1,4 @@
-// Undo of the native edits: the line edit's and the plain-text edit's own undo histories.
+// Undo and redo of the native edits: the line edit's and the plain-text edit's own histories.
 #include <QSignalBlocker>
 
 #include "platform/backend/qt/QtWindowSystem.h"
@@ -18,6 +18,17 @@ public:
     {
         if (auto* e = qobject_cast<QLineEdit*>(h->W)) e->undo();
         else if (auto* m = qobject_cast<QTextEdit*>(h->W)) m->undo();
+    }
+    bool CanRedo(TWindowHandle* h) override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(h->W)) return e->isRedoAvailable();
+        if (auto* m = qobject_cast<QTextEdit*>(h->W)) return m->document()->isRedoAvailable();
+        return false;
+    }
+    void Redo(TWindowHandle* h) override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(h->W)) e->redo();
+        else if (auto* m = qobject_cast<QTextEdit*>(h->W)) m->redo();
     }
     void EmptyUndoBuffer(TWindowHandle* h) override
     {

@@ -8,9 +8,14 @@
 #include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/stdctrls/ScrollBars.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
 
 #include <cmath>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -654,16 +659,110 @@ protected:
     }
 };
 
-// A native edit: the toolkit's own menu of the edit shows through ShowEditMenu.
+// A native edit: the toolkit's own menu of the edit shows through ShowEditMenu.  The changes a
+// line edit would make of its own accord other than by typing reach its control first, which
+// judges the whole text they would give (TCustomEdit::PutText, Undo, Redo): its menu's Undo, Redo
+// and Paste, a drop, and the paste of a middle click where the selection is the clipboard.  A
+// drag passing over the edit moves its caret to show where a drop would go: a drag that leaves,
+// or a drop refused, puts the caret and the selection back.  (The memo takes every text.)
 template <class QBase>
 class TEditHost : public THost<QBase> {
 public:
     using THost<QBase>::THost;
 
 protected:
+    static constexpr bool Line = std::is_same_v<QBase, QLineEdit>;
+
     void contextMenuEvent(QContextMenuEvent* e) override
     {
-        if (QMenu* menu = this->createStandardContextMenu()) ShowEditMenu(menu, e->globalPos());
+        QMenu* menu = this->createStandardContextMenu();
+        if (!menu) return;
+        if constexpr (Line) TakeMenuCommands(menu);
+        ShowEditMenu(menu, e->globalPos());
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if constexpr (Line) {
+            if (!FDrag) FDrag = TSelection{this->cursorPosition(), this->selectionStart(), static_cast<int>(this->selectedText().size())};
+        }
+        QBase::dragEnterEvent(e);
+    }
+    void dragLeaveEvent(QDragLeaveEvent* e) override
+    {
+        QBase::dragLeaveEvent(e);
+        if constexpr (Line) PutSelectionBack();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        if constexpr (!Line) {
+            QBase::dropEvent(e);
+        } else {
+            const bool put = Put(e->mimeData()->text(), this->cursorPositionAt(e->position().toPoint()));
+            QDragLeaveEvent leave;
+            QBase::dragLeaveEvent(&leave);   // the caret that showed where the drop would go
+            if (put) FDrag.reset();
+            else PutSelectionBack();
+            if (put) e->acceptProposedAction();
+            else e->ignore();
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (SelectionPaste(e)) e->accept();
+        else QBase::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (!SelectionPaste(e)) return QBase::mouseReleaseEvent(e);
+        e->accept();
+        if constexpr (Line) {
+            if (this->rect().contains(e->position().toPoint()))
+                Put(QGuiApplication::clipboard()->text(QClipboard::Selection), this->cursorPositionAt(e->position().toPoint()));
+        }
+    }
+
+private:
+    struct TSelection {
+        int Cursor, Start, Length;
+    };
+    std::optional<TSelection> FDrag;   // the line edit's before a drag came over it
+
+    TCustomEdit* Edit() const { return this->H ? dynamic_cast<TCustomEdit*>(this->H->Control) : nullptr; }
+    // A middle click pasting the selection, which a line edit's control puts in.
+    bool SelectionPaste(const QMouseEvent* e) const
+    {
+        return Line && e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection();
+    }
+    // The text put in at the place by the control, when it takes it.
+    bool Put(const QString& text, int at)
+    {
+        TCustomEdit* edit = Edit();
+        bool put = false;
+        if (edit && !text.isNull()) CallProtected(edit, [&] { put = edit->PutText(VS(text), at, at); });
+        return put;
+    }
+    void PutSelectionBack()
+    {
+        if (!FDrag) return;
+        if (FDrag->Length > 0)
+            this->setSelection(FDrag->Cursor == FDrag->Start ? FDrag->Start + FDrag->Length : FDrag->Start,
+                               FDrag->Cursor == FDrag->Start ? -FDrag->Length : FDrag->Length);
+        else this->setCursorPosition(FDrag->Cursor);
+        FDrag.reset();
+    }
+    // The menu's Undo, Redo and Paste, known by the toolkit's own captions, are the control's.
+    void TakeMenuCommands(QMenu* menu)
+    {
+        const std::pair<const char*, void (TCustomEdit::*)()> commands[] = {
+            {"&Undo", &TCustomEdit::Undo}, {"&Redo", &TCustomEdit::Redo}, {"&Paste", &TCustomEdit::PasteFromClipboard}};
+        for (QAction* action : menu->actions())
+            for (const auto& [caption, command] : commands)
+                if (action->text().section(u'\t', 0, 0) == QBase::tr(caption)) {
+                    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                    QObject::connect(action, &QAction::triggered, this, [this, command = command] {
+                        if (TCustomEdit* edit = Edit()) CallProtected(edit, [edit, command] { (edit->*command)(); });
+                    });
+                }
     }
 };
 

@@ -491,7 +491,37 @@ TEST(RangeViolations, BoundsAreWrittenAsTheProgramWritesNumbersAndAnInfiniteOneI
         const std::optional<TRangeViolation> v = RangeViolationOf("x", c.value, c.lowest, c.highest);
         EXPECT_EQ(v ? RangeViolationText("Field", *v) : String(), c.text) << c.value;
     }
+    // A number beyond what the field holds: beyond the bound on its side, or too large (too
+    // small) for the field where no bound tells it apart.
+    struct Beyond {
+        TNumberReading read;
+        double lowest, highest;
+        const char* text;
+    };
+    const Beyond beyond[] = {
+        {{nfTooLarge, INFINITY}, -INFINITY, INFINITY, "Field = x is too large."},
+        {{nfTooLarge, -INFINITY}, -INFINITY, INFINITY, "Field = x is too large."},
+        {{nfTooLarge, INFINITY}, 0.001, INFINITY, "Field = x is too large."},
+        {{nfTooLarge, -INFINITY}, 0.001, INFINITY, "Field = x is not at least 0,001."},
+        {{nfTooLarge, INFINITY}, 1, 1e200, "Field = x is not between 1 and 1E200."},
+        {{nfTooSmall, 0}, -INFINITY, INFINITY, "Field = x is too small."},
+        {{nfTooSmall, 0}, 1, 10, "Field = x is not between 1 and 10."},
+        {{nfNoNumber, NAN}, -INFINITY, INFINITY, "Field = x is no number."},
+        {{nfNumber, 3}, -INFINITY, INFINITY, ""},
+    };
+    for (const Beyond& c : beyond) {
+        const std::optional<TRangeViolation> v = RangeViolationOf("x", c.read, c.lowest, c.highest);
+        EXPECT_EQ(v ? RangeViolationText("Field", *v) : String(), c.text) << c.text;
+    }
     FormatSettings = saved;
+    // A text too long to read at a glance is quoted by its start and its end.
+    const String nines = StringOfChar(u'9', 400);
+    EXPECT_EQ(RangeViolationText("Dead load", TRangeViolation{nines, "", "", nfTooLarge}),
+              "Dead load = 9999999999999999\u20269999 is too large.");
+    EXPECT_EQ(RangeViolationText("Dead load", TRangeViolation{"-123456789012.123456789012", "1", "10"}),
+              "Dead load = -123456789012.12\u20269012 is not between 1 and 10.");
+    EXPECT_EQ(RangeViolationText("Dead load", TRangeViolation{"-1234567890.123456789012", "1", "10"}),
+              "Dead load = -1234567890.123456789012 is not between 1 and 10.");
     EXPECT_EQ(RangeViolationText("", TRangeViolation{"20", "8", "14"}), "20 is not between 8 and 14.");
     EXPECT_EQ(RangeViolationText("Intervals", TRangeViolation{"", "25", "250"}),
               "Intervals is empty; it takes a number between 25 and 250.");
@@ -535,6 +565,11 @@ TEST(FieldNames, AFieldIsNamedByItsLabelsAfterItsGroupsTitle)
         {"Crack Initiation:", {{"where k", 80, 24, 40}, {"=", 130, 24, 8}}, "Crack Initiation"},
         {"", {{"Seismic && flood", 8, 24, 100}}, "Seismic & flood"},
         {"", {{"kPa", 256, 24, 20}}, ""},
+        // a column of a table, named by the label heading it, not by the unit before it
+        {"", {{"Mean", 150, 2, 100}, {"kPa", 110, 24, 30}}, "Mean"},
+        {"Statistics", {{"Mean", 150, 2, 100}, {"Std deviation", 150, 2 - 60, 100}}, "Statistics: Mean"},
+        {"", {{"Mean", 140, 2, 100}, {"Dead load", 20, 24, 100}}, "Dead load"},
+        {"", {{"Mean", 150, 2, 110}}, ""},
         // a factor, named by what it multiplies
         {"Usual Loads:", {{"* Dead load", 256, 24, 60}}, "Usual Loads: Dead load"},
         {"Usual Loads:", {{"Factor =", 8, 24, 80}, {"* Dead load", 256, 24, 60}}, "Usual Loads: Factor"},

@@ -573,6 +573,48 @@ TEST(SysFormat, StrToFloat)
     EXPECT_EQ(StrToFloat("1,25", French), 1.25L);
 }
 
+// A number beyond the doubles is told from a text that holds none, and which way it lies: too
+// large either way from 0, or too small to be told from 0; it is never read as 0 or infinite.
+TEST(SysFormat, ReadDoubleSaysWhenANumberIsBeyondTheDoubles)
+{
+    const std::string nines(400, '9'), tiny = "0." + std::string(400, '0') + "1";
+    struct Case { std::string text; TNumberFit fit; double value; };
+    const Case cases[] = {
+        {"1.5", nfNumber, 1.5},
+        {" -25E1 ", nfNumber, -250},
+        {std::string(308, '9'), nfNumber, 1e308},
+        {"0e99999", nfNumber, 0},
+        {"4.9e-324", nfNumber, 4.9e-324},
+        {nines, nfTooLarge, HUGE_VAL},
+        {"-" + nines, nfTooLarge, -HUGE_VAL},
+        {std::string(309, '9'), nfTooLarge, HUGE_VAL},
+        {"1e400", nfTooLarge, HUGE_VAL},
+        {"-1E99999", nfTooLarge, -HUGE_VAL},
+        {"0.001e99999", nfTooLarge, HUGE_VAL},
+        {"1e-400", nfTooSmall, 0},
+        {"-1e-99999", nfTooSmall, -0.0},
+        {"1000e-99999", nfTooSmall, 0},
+        {tiny, nfTooSmall, 0},
+        {"", nfNoNumber, NAN},
+        {"-", nfNoNumber, NAN},
+        {"1,5", nfNoNumber, NAN},
+        {nines + "x", nfNoNumber, NAN},
+        {"inf", nfNoNumber, NAN},
+        {"nan", nfNoNumber, NAN},
+    };
+    for (const Case& c : cases) {
+        const TNumberReading read = ReadDouble(String(c.text.c_str()), English);
+        EXPECT_EQ(read.Fit, c.fit) << c.text;
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(read.Value)) << c.text;
+        } else {
+            EXPECT_EQ(read.Value, c.value) << c.text;
+            EXPECT_EQ(std::signbit(read.Value), std::signbit(c.value)) << c.text;
+        }
+    }
+    EXPECT_EQ(ReadDouble("-1,5", French).Value, -1.5);
+}
+
 TEST(SysFormat, StrToFloatOfGarbageRaisesConvertError)
 {
     try {

@@ -1,9 +1,10 @@
 // The text that enters a native edit other than by typing, on the real back end: every way the
-// toolkit puts text in (the keys' paste, its menu's Paste, Undo and Redo, the undo keys, a drop)
-// goes through the edit's filter as a typed key does.
+// toolkit puts text in (the keys' paste, its menu's Paste, Undo and Redo, the undo and redo keys, a
+// drop) goes through the edit's filter, which judges the whole text it would give.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/Spin.h"
@@ -98,7 +99,9 @@ TEST_F(FilteredEditForm, EveryWayTheToolkitPutsTextInGoesThroughTheEditsFilter)
     }
 }
 
-// A change the filter refuses is no change: the edit hears of none, and its text is selected.
+// A change the filter refuses is no change: the edit hears of none, its text, its caret and its
+// selection stay as they were, and so does its undo history: an undo then takes back the change
+// last made.
 TEST_F(FilteredEditForm, ARefusedChangeIsNoChange)
 {
     struct TChanges : TObject {
@@ -108,16 +111,118 @@ TEST_F(FilteredEditForm, ARefusedChangeIsNoChange)
     Spin->SetText("25");
     Spin->OnChange = TNotifyEvent(&changes, &TChanges::Changed);
     Spin->SetSelStart(2);
-    Clipboard().SetAsText("x");
-    Menu("Paste");
-    EXPECT_EQ(Spin->Text(), "25");
-    EXPECT_EQ(changes.Heard, 0);
-    EXPECT_EQ(Spin->SelText(), "25");
-    Spin->SetSelStart(2);
+    TestTypeText(Spin, "0");
+    ASSERT_EQ(Spin->Text(), "250");
+    const std::pair<const char*, std::function<void()>> refusals[] = {
+        {"menu Paste",
+         [this] {
+             Clipboard().SetAsText("x");
+             Menu("Paste");
+         }},
+        {"Ctrl+V",
+         [this] {
+             Clipboard().SetAsText("x");
+             TestPressKey(Spin, 'V', {ssCtrl});
+         }},
+        {"drop", [this] { TestDropText(Spin, "x", {2, 10}); }},
+        {"menu Paste of a sign after a digit",
+         [this] {
+             Clipboard().SetAsText("-");
+             Menu("Paste");
+         }},
+    };
+    for (const auto& [way, refuse] : refusals) {
+        changes.Heard = 0;
+        Spin->SetSelStart(1);
+        Spin->SetSelLength(1);
+        refuse();
+        EXPECT_EQ(Spin->Text(), "250") << way;
+        EXPECT_EQ(changes.Heard, 0) << way;
+        EXPECT_EQ(Spin->SelStart(), 1) << way;
+        EXPECT_EQ(Spin->SelText(), "5") << way;
+        TestPressKey(Spin, 'Z', {ssCtrl});
+        EXPECT_EQ(Spin->Text(), "25") << way << ": undone";
+        TestPressKey(Spin, 'Y', {ssCtrl});
+        EXPECT_EQ(Spin->Text(), "250") << way << ": redone";
+        EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << way;
+    }
+    changes.Heard = 0;
+    Spin->SetSelStart(3);
     Clipboard().SetAsText("0");
     Menu("Paste");
-    EXPECT_EQ(Spin->Text(), "250");
+    EXPECT_EQ(Spin->Text(), "2500");
     EXPECT_EQ(changes.Heard, 1);
+}
+
+// A change other than typing is judged by the whole text it would give, never by the characters
+// that differ from the text before, typed where they stand: the undo and redo keys and the menu's,
+// a paste over part of the text or all of it, a drop.  Each step starts where the one before left.
+TEST_F(FilteredEditForm, AChangeOtherThanTypingIsJudgedByTheWholeTextItGives)
+{
+    const auto key = [this](Word vk, TShiftState shift) { return [this, vk, shift] { TestPressKey(Spin, vk, shift); }; };
+    const auto paste = [this](const char* text, Integer start, Integer length) {
+        return [this, text, start, length] {
+            Spin->SetSelStart(start);
+            Spin->SetSelLength(length);
+            Clipboard().SetAsText(text);
+            Menu("Paste");
+        };
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"105 typed over 1000",
+         [this] {
+             Spin->SelectAll();
+             TestTypeText(Spin, "105");
+         },
+         "105"},
+        {"Ctrl+Z", key('Z', {ssCtrl}), "1000"},
+        {"Ctrl+Y", key('Y', {ssCtrl}), "105"},
+        {"Alt+Backspace", key(VK_BACK, {ssAlt}), "1000"},
+        {"Ctrl+Shift+Z", key('Z', {ssCtrl, ssShift}), "105"},
+        {"menu Undo", [this] { Menu("Undo"); }, "1000"},
+        {"Alt+Shift+Backspace", key(VK_BACK, {ssAlt, ssShift}), "105"},
+        {"menu Undo again", [this] { Menu("Undo"); }, "1000"},
+        {"menu Redo", [this] { Menu("Redo"); }, "105"},
+        {"menu Paste of 12 over 05", paste("12", 1, 2), "112"},
+        {"menu Paste of -3 over all", paste("-3", 0, 3), "-3"},
+        {"menu Paste of 7 after the sign", paste("7", 1, 0), "-73"},
+        {"menu Paste of - after the digits", paste("-", 3, 0), "-73"},
+        {"4 dropped before the sign", [this] { TestDropText(Spin, "4", {2, 10}); }, "-73"},
+        {"menu Paste of + over the sign", paste("+", 0, 1), "+73"},
+    };
+    Spin->SetText("1000");
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(Spin->Text(), s.text) << s.what;
+        EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << s.what;
+    }
+}
+
+// A number copied with a line break, or with blanks around it, goes in without them, whichever
+// way it is pasted or dropped.
+TEST_F(FilteredEditForm, WhiteSpaceAroundAPastedNumberIsLeftOut)
+{
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Ctrl+V", [this] { TestPressKey(Spin, 'V', {ssCtrl}); }},
+        {"Shift+Insert", [this] { TestPressKey(Spin, VK_INSERT, {ssShift}); }},
+        {"menu Paste", [this] { Menu("Paste"); }},
+        {"drop", [this] { TestDropText(Spin, Clipboard().AsText(), {2, 10}); }},
+    };
+    for (const char* copied : {"120\n", "120\r\n", " 120", "120 ", "\t120\r\n"}) {
+        for (const auto& [way, put] : ways) {
+            Spin->SetText("");
+            Clipboard().SetAsText(copied);
+            put();
+            EXPECT_EQ(Spin->Text(), "120") << way << " of \"" << copied << "\"";
+            EXPECT_EQ(Spin->Value(), 120) << way;
+            EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << way;
+        }
+    }
 }
 
 }  // namespace

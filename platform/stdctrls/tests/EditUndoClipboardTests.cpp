@@ -96,6 +96,10 @@ TEST_F(EditsForm, CutCopyPasteAndClearGoThroughTheClipboard)
         e->PasteFromClipboard();
         e->ClearSelection();
         EXPECT_EQ(e->Text(), "upstream ");
+        for (const auto& [key, shift] : {std::pair<Word, TShiftState>{'Z', {ssCtrl}}, {VK_BACK, {ssAlt}}, {'Y', {ssCtrl}}}) {
+            TestPressKey(e, key, shift);   // nor does it undo or redo by the keys
+            EXPECT_EQ(e->Text(), "upstream ") << e->ClassName() << " " << key;
+        }
         e->SetReadOnly(false);
     }
 }

@@ -147,19 +147,23 @@ TEST_F(SpinForm, TypedNumbersStayAsTypedAndTheFormRefusesThemOutsideTheLimits)
     EXPECT_EQ(Spin->Text(), "25");
 }
 
-// Without limits, as with them, the field is not left with a text that is no whole number: it is
-// never read as MinValue.
+// Without limits, as with them, the field is not left with a text that is no whole number, nor
+// with a number beyond the whole numbers it holds: it is never read as MinValue.
 TEST_F(SpinForm, WithoutLimitsTheFieldIsNotLeftWithATextThatIsNoNumber)
 {
     Spin->SetMinValue(0);
     Spin->SetMaxValue(0);
     struct Case {
-        const char* text;
+        String text;
         const char* warning;   // empty: none, the field is left
     };
+    const String nines = StringOfChar(u'9', 400);
     const Case cases[] = {
         {"1-2", "1-2 is no number."}, {"12-", "12- is no number."}, {"abc", "abc is no number."},
         {"", "The field is empty; it takes a number."}, {"-300", ""},
+        {nines, "9999999999999999\u20269999 is too large."}, {"-" + nines, "-999999999999999\u20269999 is too large."},
+        {"2147483648", "2147483648 is too large."}, {"-2147483647", ""},
+        {"1E400", "1E400 is no number."}, {"0x10", "0x10 is no number."}, {"+", "+ is no number."},
     };
     for (const Case& c : cases) {
         Spin->SetFocus();
@@ -170,15 +174,17 @@ TEST_F(SpinForm, WithoutLimitsTheFieldIsNotLeftWithATextThatIsNoNumber)
         TestAnswerNextMessageBox(mrOk);
         Other->SetFocus();
         TestProcess();
+        const std::string what = c.text.ToUtf8();
         EXPECT_EQ(Spin->Text(), c.text);
         if (*c.warning) {
-            ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.text;
+            ASSERT_EQ(TestMessageBoxes().size(), 1u) << what;
             EXPECT_EQ(TestMessageBoxes()[0].Text, c.warning);
-            EXPECT_EQ(Form->ActiveControl(), Spin) << c.text;
+            EXPECT_EQ(Form->ActiveControl(), Spin) << what;
+            EXPECT_EQ(Spin->Value(), Spin->MinValue()) << what;
             Spin->SetValue(5);
         } else {
-            EXPECT_TRUE(TestMessageBoxes().empty()) << c.text;
-            EXPECT_EQ(Form->ActiveControl(), Other) << c.text;
+            EXPECT_TRUE(TestMessageBoxes().empty()) << what;
+            EXPECT_EQ(Form->ActiveControl(), Other) << what;
         }
     }
     TestDropUnusedAnswers();

@@ -243,6 +243,23 @@ TEST_F(StySpinEdits, AnEmptiedFieldStaysEmptyAndARefusedPasteLeavesTheText)
     }
 }
 
+// A number copied with a line break or blanks around it is pasted without them.
+TEST_F(StySpinEdits, WhiteSpaceAroundAPastedNumberIsLeftOut)
+{
+    Edit->SetMinValue(0);
+    Edit->SetMaxValue(1000);
+    for (const char* copied : {"120\n", "120\r\n", " 120", "120 ", "\t120\n"}) {
+        Edit->SetValue(5);
+        Edit->SetFocus();
+        TestProcess();
+        Edit->SelectAll();
+        Clipboard().SetAsText(copied);
+        TestPressKey(Edit, 'V', {ssCtrl});
+        EXPECT_EQ(Edit->Text(), "120") << '"' << copied << '"';
+        EXPECT_EQ(Edit->Value(), 120) << '"' << copied << '"';
+    }
+}
+
 // A touchpad or a fine wheel turns by parts of a notch: the value steps once a whole notch has
 // added up, and a sideways swipe does not step it.
 TEST_F(StySpinEdits, ATouchpadStepsTheValueOncePerWholeNotch)
