@@ -12,8 +12,8 @@
 #include "chart/VEZ_dizure.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
-#include "platform/graphics/CanvasHook.h"
 #include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/CanvasRecording.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/PublishedDefaults.h"
 #include "platform/testing/PublishedExtremes.h"
@@ -564,15 +564,11 @@ TEST_F(ChartForm, ControlsFarWiderThanTheirFormDrawNoMoreThanItShows)
     auto* form = static_cast<TForm*>(read.get());
     form->Show();
     TestProcess();
-    Integer widest = 0;
-    const auto hook = CanvasOperationHook;
-    CanvasOperationHook = [&](TCanvas& canvas, const TCanvasOp&) {
-        widest = std::max(widest, canvas.Device()->DeviceSize().cx);
-    };
-    for (const char* name : {"Plot", "Number", "Axis"}) static_cast<TControl*>(form->FindComponent(name))->Invalidate();
-    form->Update();
-    TestProcess();
-    CanvasOperationHook = hook;
+    const Integer widest = LargestPicturesDrawnOn([&] {
+        for (const char* name : {"Plot", "Number", "Axis"}) static_cast<TControl*>(form->FindComponent(name))->Invalidate();
+        form->Update();
+        TestProcess();
+    }).cx;
     EXPECT_GT(widest, 0);
     EXPECT_LE(widest, form->ClientWidth());
     auto* plot = static_cast<TDIzure*>(form->FindComponent("Plot"));
