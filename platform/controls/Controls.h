@@ -316,11 +316,14 @@ public:
     virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
     TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
-    // The part of the control that can be shown, from its top-left corner: its size, cut where
-    // its parent's client area ends or stops being shown, and to what a window's surface holds
-    // (TWindowSurface::Bounded); nothing where that part ends before its parent's client area
-    // begins.  A damaged form description may give a control any size and place; a picture the
-    // control draws of itself for the screen need be no larger.
+    // The part of the control that can be shown, in its own coordinates: its bounds cut to the
+    // part of its parent's client area that is shown (ShownClientSize), its size to what a
+    // window's surface holds (TWindowSurface::Bounded).  A damaged form description may give a
+    // control any size and place; a picture the control draws of itself for the screen need hold
+    // no more, and one reaching far to the left or above its parent shows only its far end.
+    TRect ShownRect() const;
+    // The same from the control's top-left corner: ShownRect's bottom-right corner, cut to what a
+    // window's surface holds; nothing where that part ends before its parent's client area begins.
     TSize ShownSize() const;
     virtual TRect ClientRect() const;
     Integer ClientWidth() const { return ClientRect().Width(); }

@@ -271,15 +271,23 @@ TControlCanvas& TWinControl::WindowCanvas()
     return *FWindowCanvas;
 }
 
-TSize TControl::ShownSize() const
+TRect TControl::ShownRect() const
 {
-    Integer width = std::max(FWidth, 0), height = std::max(FHeight, 0);
+    const Integer width = std::max(FWidth, 0), height = std::max(FHeight, 0);
+    TRect shown = Rect(0, 0, width, height);
     if (FParent) {
         const TSize client = FParent->ShownClientSize();
-        width = std::clamp(client.cx - FLeft, 0, width);
-        height = std::clamp(client.cy - FTop, 0, height);
+        shown = Rect(std::clamp(-FLeft, 0, width), std::clamp(-FTop, 0, height), std::clamp(client.cx - FLeft, 0, width),
+                     std::clamp(client.cy - FTop, 0, height));
     }
-    const TSize shown = TWindowSurface::Bounded(width, height);
+    const TSize bounded = TWindowSurface::Bounded(shown.Width(), shown.Height());
+    return Bounds(shown.Left, shown.Top, bounded.cx, bounded.cy);
+}
+
+TSize TControl::ShownSize() const
+{
+    const TRect rect = ShownRect();
+    const TSize shown = TWindowSurface::Bounded(rect.Right, rect.Bottom);
     // The part held begins at the control's top-left corner: of a control lying further left of
     // or above its parent than that part reaches, none shows.
     if (FParent && (FLeft + shown.cx <= 0 || FTop + shown.cy <= 0)) return {0, 0};
