@@ -255,6 +255,11 @@ public:
     static TSize WindowSize(Integer width, Integer height, Integer ratio, bool own);
     // New size (bounded as above); the pixels that still fit are kept, new ones take `fill`.
     void Resize(Integer width, Integer height, Cardinal fill);
+    // The window's pixels of `area` only (a layer over the part of a window shown): the surface
+    // resized to the area, its pixels all `fill` when the area's corner moves.
+    void Cover(const TRect& area, Cardinal fill);
+    // The window pixel of the surface's top-left pixel: (0, 0) but for a layer over part of it.
+    TPoint Origin() const { return FOrigin; }
     // Another number of pixels per device pixel: the surface is empty until resized.
     void SetPixelRatio(Integer ratio);
     // The pixels: Width() * PixelRatio() in each of Height() * PixelRatio() rows.
@@ -275,6 +280,7 @@ private:
     mutable std::vector<Cardinal> FPixels;
     Cardinal FFill = 0;   // the colour of the pixels not made yet
     Integer FWidth = 0, FHeight = 0;
+    TPoint FOrigin{0, 0};
 };
 
 // A canvas on a control's surface: the client area's origin and clip are set by the owner.
@@ -757,10 +763,11 @@ public:
     void FollowPixelRatio();
     // After the toolkit painted a native window, the back end lets the control draw over it again
     // (WM_NCPAINT) and takes what device contexts on the whole window drew over it since the last
-    // painting: pixels 0x00RRGGBB of the window's size where drawn, NotDrawnOver elsewhere; none
-    // when nothing was drawn.  The window starts clear of drawings again.
+    // painting, in the part of the window shown (ShownRect), given in `area`: its pixels 0x00RRGGBB
+    // where drawn, NotDrawnOver elsewhere; none when nothing was drawn.  The window starts clear
+    // of drawings again.
     static constexpr Cardinal NotDrawnOver = 0xFF000000;
-    std::vector<Cardinal> TakeNativeOverlay(TSize& size);
+    std::vector<Cardinal> TakeNativeOverlay(TRect& area);
     const TRegion& UpdateRegion() const { return FUpdateRegion; }
     bool IsOwnerDrawn() const;
     // Paints the windowless children onto the canvas (clipped to each of them).
@@ -941,7 +948,8 @@ private:
     void ApplyWindowShape();
     friend int SetWindowRgn(TWinControl* window, TRegion* region, bool redraw);
     friend int GetWindowRgn(TWinControl* window, TRegion* region);
-    // What device contexts on the whole window draw over a native window (GetWindowDC).
+    // What device contexts on the whole window draw over the part of a native window shown
+    // (GetWindowDC).
     std::unique_ptr<TWindowSurface> FNativeOverlay;
     friend HDC GetWindowDC(TWinControl* window);
     // The window's own enabled state, which Enabled sets on every change.
