@@ -8,15 +8,20 @@
 // letters and one whose text of 400 000 letters is written back once; and descriptions the reader
 // refuses at the limits of a form: panels nested a thousand and three thousand deep, five thousand
 // buttons, a memo whose text of 300 000 control characters would be written back as four times as
-// many.  Each should take well under a second.
+// many; a calculator edit and a file name edit disabled, 16777216 x 900 pixels, a combo box
+// disabled with a placeholder and a spin edit 16777216 pixels tall, shapes tiled with one pixel
+// 3000 and 16777216 pixels square, an ellipse filled with a gradient and a hatched star as large,
+// and a section list of 50 sections of 50 rows stored open.  Each should take well under a second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "chart/VEZ_dizure.h"
 #include "editcontrols/EditControlsRegistry.h"
+#include "editcontrols/Gpshape.h"
 #include "listcontrols/slstbox.h"
 #include "styledcontrols/StyledControlsRegistry.h"
+#include "platform/backend/qt/QtServices.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/rtl/Exceptions.h"
@@ -56,6 +61,7 @@ String Controls(Integer count, const char* cls)
 void ShowForm(benchmark::State& state, const String& description)
 {
     TestInitialize();
+    InitQtServices();   // a file name edit asks the shell's services
     RegisterChartClasses();
     RegisterEditControlClasses();
     RegisterListControlClasses();
@@ -66,6 +72,36 @@ void ShowForm(benchmark::State& state, const String& description)
         TestShowSizeAndGrab(form);
         benchmark::DoNotOptimize(WriteComponentText(form));
         form->Hide();
+    }
+}
+
+// A list of `sections` sections of `rows` rows each, stored open.
+String OpenSections(Integer sections, Integer rows)
+{
+    String text = "Sections = <\n";
+    for (Integer s = 0; s < sections; ++s) {
+        text += "item\nCaption = 'Section " + IntToStr(s) + "'\nState = lssExpanded\nSubItems = (\n";
+        for (Integer r = 0; r < rows; ++r) text += "'Joint " + IntToStr(r) + " load case result'\n";
+        text += ")\nend\n";
+    }
+    return text + ">";
+}
+
+// A shape `side` pixels square on the form, tiled with a bitmap of one pixel.
+void ShowTiledShape(benchmark::State& state, Integer side)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 320, 240);
+    auto* shape = new TManyShape(&form);
+    shape->SetParent(&form);
+    shape->SetBounds(0, 0, side, side);
+    const TBitmap tile(1, 1);
+    shape->SetImage(&tile);
+    shape->SetSurfaceType(stBrushImage);
+    for (auto _ : state) {
+        TestShowSizeAndGrab(&form);
+        form.Hide();
     }
 }
 
@@ -95,6 +131,30 @@ BENCHMARK_CAPTURE(ShowForm, Slider16777216Wide, FormOf(ControlOf("TEcxSlider", "
 BENCHMARK_CAPTURE(ShowForm, StyledEdit16777216Wide, FormOf(ControlOf("TStyCustomEdit", "Width = 16777216")))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowForm, SpeedButton16777216Tall, FormOf(ControlOf("TEcSpeedButton", "Height = 16777216")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, CalculatorEditDisabled16777216x900,
+                  FormOf(ControlOf("TEcCalcEdit", "Width = 16777216\nHeight = 900\nEnabled = False")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, FilenameEditDisabled16777216x900,
+                  FormOf(ControlOf("TEcFilenameEdit", "Width = 16777216\nHeight = 900\nEnabled = False")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, ComboBoxDisabled16777216TallWithPlaceholder,
+                  FormOf(ControlOf("TGxComboBox", "Height = 16777216\nEnabled = False\nEmptyText = 'none'")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, SpinEdit16777216Tall, FormOf(ControlOf("TStySpinEdit", "AutoSize = False\nHeight = 16777216")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowTiledShape, Shape3000SquareTiledWithOnePixel, 3000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowTiledShape, Shape16777216SquareTiledWithOnePixel, 1 << 24)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, Ellipse16777216SquareWithAGradient,
+                  FormOf(ControlOf("TManyShape", "Width = 16777216\nHeight = 16777216\nShape = gstEllipse\n"
+                                                 "SurfaceType = stGradientFill")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, Star16777216SquareHatched,
+                  FormOf(ControlOf("TManyShape", "Width = 16777216\nHeight = 16777216\nShape = gstStar\n"
+                                                 "SurfaceType = stBrush50PercentOpaque")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, SectionListOf50OpenSectionsOf50Rows,
+                  FormOf(ControlOf("TSectionListBox", OpenSections(50, 50))))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowForm, ChartOfMarginsBeyondIt,
                   FormOf(ControlOf("TDIzure", "Width = 150\nHeight = 80\nMarginLeft = -100000\nMarginTop = -100000\n"

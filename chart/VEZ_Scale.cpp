@@ -885,12 +885,12 @@ void TScale::SetUserTickText(const String& value) { FUserTicktext = value; Repai
 void TScale::SetScaleInscript(const String& value) { FScaleInscript = value; RepaintRule(); }
 void TScale::SetShowBaseLine(bool value) { FDrawBaseLine = value; RepaintRule(); }
 void TScale::SetTransparent(bool value) { FTransparent = value; RepaintRule(); }
-void TScale::SetCaptionPosX(Integer value) { FLblPosX = value; RepaintRule(); }
-void TScale::SetCaptionPosY(Integer value) { FLblPosY = value; RepaintRule(); }
+void TScale::SetCaptionPosX(Integer value) { FLblPosX = BoundedCoordinate(value); RepaintRule(); }
+void TScale::SetCaptionPosY(Integer value) { FLblPosY = BoundedCoordinate(value); RepaintRule(); }
 void TScale::SetCaptionAlignment(TAlignment value) { FLblAlign = value; RepaintRule(); }
 void TScale::SetCaptionAnchor(TScaleUnitAnchor value) { FLblAnchor = value; RepaintRule(); }
-void TScale::SetForeignCanvasPosX(Integer value) { FForCvPosX = value; RepaintRule(); }
-void TScale::SetForeignCanvasPosY(Integer value) { FForCvPosY = value; RepaintRule(); }
+void TScale::SetForeignCanvasPosX(Integer value) { FForCvPosX = BoundedCoordinate(value); RepaintRule(); }
+void TScale::SetForeignCanvasPosY(Integer value) { FForCvPosY = BoundedCoordinate(value); RepaintRule(); }
 
 void TScale::SetSuppressPaint(bool value)
 {

@@ -436,9 +436,9 @@ public:
     String Caption() const { return FCaption; }
     void SetCaption(const String& value) { FCaption = value; RepaintRule(); }
     Integer CaptionPosX() const { return FCaptionPosX; }
-    void SetCaptionPosX(Integer value) { FCaptionPosX = value; RepaintRule(); }
+    void SetCaptionPosX(Integer value) { FCaptionPosX = BoundedCoordinate(value); RepaintRule(); }
     Integer CaptionPosY() const { return FCaptionPosY; }
-    void SetCaptionPosY(Integer value) { FCaptionPosY = value; RepaintRule(); }
+    void SetCaptionPosY(Integer value) { FCaptionPosY = BoundedCoordinate(value); RepaintRule(); }
     TAlignment CaptionAlignment() const { return FCaptionAlignment; }
     void SetCaptionAlignment(TAlignment value) { FCaptionAlignment = value; RepaintRule(); }
     TCaptionAnchorHoriz CaptionAnchorHoriz() const { return FCaptionAnchorHoriz; }

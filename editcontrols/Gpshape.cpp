@@ -176,22 +176,27 @@ void TManyShape::DrawFigure(Integer L, Integer T, Integer W, Integer H)
     }
 }
 
-// In the parent's device coordinates: the figure's plus the control's position.
-TRegion TManyShape::FigureRegion(Integer L, Integer T, Integer W, Integer H) const
+// In the parent's device coordinates: the figure's plus the control's position; made within
+// `within` only.
+TRegion TManyShape::FigureRegion(Integer L, Integer T, Integer W, Integer H, const TRect& within) const
 {
     const Integer x = L + Left(), y = T + Top();
     if (IsRectKind(FShape)) return TRegion(Rect(x, y, x + W, y + H));
     if (IsRoundKind(FShape)) {
         const Integer c = static_cast<Integer>(Trunc(FRoundPerc / 100.0 * std::max(Width(), Height())));
-        return TRegion::RoundRect(Rect(x, y, x + W, y + H), c, c);
+        return TRegion::RoundRect(Rect(x, y, x + W, y + H), c, c, &within);
     }
-    if (IsEllipseKind(FShape)) return TRegion::Ellipse(Rect(x, y, x + W, y + H));
-    return TRegion::Polygon(FigurePoints(x, y, W, H), FShape == gstStar || FShape == gstPolyGon);
+    if (IsEllipseKind(FShape)) return TRegion::Ellipse(Rect(x, y, x + W, y + H), &within);
+    return TRegion::Polygon(FigurePoints(x, y, W, H), FShape == gstStar || FShape == gstPolyGon, &within);
 }
 
+// The figure's region is made for the area the canvas paints only: a shape may be far larger than
+// any window, and the region of a curved or slanted figure holds a band per row.
 void TManyShape::ClipToFigure(Integer L, Integer T, Integer W, Integer H)
 {
-    TRegion region = FigureRegion(L, T, W, H);
+    TRect painted = Canvas().ClipRect();
+    OffsetRect(painted, Left(), Top());
+    TRegion region = FigureRegion(L, T, W, H, painted);
     SelectClipRgn(Canvas().Handle(), &region);
 }
 
@@ -239,13 +244,18 @@ void TManyShape::PaintGradient()
     }
 }
 
+// The tile repeats from the control's corner; only the tiles meeting the area the canvas paints
+// are drawn (a shape may be far larger than any window).
 void TManyShape::TileImage()
 {
     if (FImage.Empty()) return;
     TCanvas& canvas = Canvas();
     canvas.SetCopyMode(cmSrcCopy);
-    for (Integer y = 0; y < Height(); y += FImage.Height())
-        for (Integer x = 0; x < Width(); x += FImage.Width()) canvas.Draw(x, y, FImage);
+    TRect area;
+    if (!IntersectRect(area, canvas.ClipRect(), Rect(0, 0, Width(), Height()))) return;
+    const Integer w = FImage.Width(), h = FImage.Height();
+    for (Integer y = area.Top / h * h; y < area.Bottom; y += h)
+        for (Integer x = area.Left / w * w; x < area.Right; x += w) canvas.Draw(x, y, FImage);
 }
 
 // ---------------------------------------------------------------- painting

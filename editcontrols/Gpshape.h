@@ -89,10 +89,10 @@ private:
         Invalidate();
     }
     void PreparePaint();
-    // The figure drawn, or its region (in the parent's device coordinates), at a box whose
-    // corner is (L, T) and whose size is W x H.
+    // The figure drawn, or its region (in the parent's device coordinates) within an area, at a
+    // box whose corner is (L, T) and whose size is W x H.
     void DrawFigure(Integer L, Integer T, Integer W, Integer H);
-    TRegion FigureRegion(Integer L, Integer T, Integer W, Integer H) const;
+    TRegion FigureRegion(Integer L, Integer T, Integer W, Integer H, const TRect& within) const;
     void ClipToFigure(Integer L, Integer T, Integer W, Integer H);
     void Hatch(const TRect& box, TColor color, bool quarter);
     void PaintGradient();

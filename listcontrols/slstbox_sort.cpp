@@ -120,9 +120,12 @@ void TSectionListBox::OptimizeTabs(Integer padding)
     Invalidate();
 }
 
+// Every row is measured: while a description is read, once when it has been (Loaded), not at each
+// section read, which would measure the rows read before again and again.
 void TSectionListBox::UpdateHorzExtent()
 {
-    if (FUpdateCount > 0 || FDestroying || (!HandleAllocated() && !Parent())) return;
+    if (FUpdateCount > 0 || FDestroying || ComponentState().Contains(csLoading) || (!HandleAllocated() && !Parent()))
+        return;
     if (FWordWrap) {
         Perform(LB_SETHORIZONTALEXTENT, 0, 0);
         return;

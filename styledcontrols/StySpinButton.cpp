@@ -2,6 +2,7 @@
 // its state (classic look: 3-D edges for stacked halves, framed triangles for the diagonal split).
 #include "styledcontrols/StySpinButton.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/StyGraph.h"
@@ -74,11 +75,15 @@ void TStySpinButton::DeleteRegions()
 }
 
 // Exactly one part: the whole control.  Up and down stacked: two rectangles with one row between
-// them that belongs to neither; split on the diagonal: two triangles.
+// them that belongs to neither; split on the diagonal: two triangles, made within the part of the
+// control shown (a damaged form description may make it far larger than any window, and a
+// triangle's region holds a band per row).
 void TStySpinButton::BuildRegions()
 {
     DeleteRegions();
     const Integer w = Width(), h = Height();
+    const TRect within = ShownRect();
+    FRegionsCut = false;
     Integer shown = 0;
     for (TStySingleSpinButton p : PartOrder) shown += FSpinButtons.Contains(p) ? 1 : 0;
     if (shown == 1) {
@@ -90,10 +95,9 @@ void TStySpinButton::BuildRegions()
             FRegions[sbUp] = CreateRectRgn(0, 0, w, half - 1);
             FRegions[sbDown] = CreateRectRgn(0, half, w, h);
         } else {
-            const TPoint up[3] = {{0, h}, {w, 0}, {0, 0}};
-            const TPoint down[3] = {{0, h}, {w, h}, {w, 0}};
-            FRegions[sbUp] = CreatePolygonRgn(up, 3, ALTERNATE);
-            FRegions[sbDown] = CreatePolygonRgn(down, 3, ALTERNATE);
+            FRegions[sbUp] = new TRegion(TRegion::Polygon({{0, h}, {w, 0}, {0, 0}}, false, &within));
+            FRegions[sbDown] = new TRegion(TRegion::Polygon({{0, h}, {w, h}, {w, 0}}, false, &within));
+            FRegionsCut = within != Rect(0, 0, w, h);
         }
     }
     for (HRGN r : FRegions)
@@ -300,24 +304,61 @@ bool TStySpinButton::Halves()
            (IsThemed() || (FExtStyle == seSpinEdit && !FSkew));
 }
 
-void TStySpinButton::BuildCache()
+TRect TStySpinButton::ImagePlace(TStySingleSpinButton Part, bool halves) const
 {
-    Integer shown = 0;
-    for (TStySingleSpinButton p : PartOrder) shown += FSpinButtons.Contains(p) ? 1 : 0;
-    FCacheDim = {Width(), Halves() ? (Height() + 1) / 2 : Height()};
-    FCache.SetSize(4 * shown * FCacheDim.X, FCacheDim.Y);
-    Integer block = 0;
+    if (!FRegions[Part] || FRegionsCut) return Bounds(0, 0, FCacheDim.X, FCacheDim.Y);
+    TRect box;
+    GetRgnBox(FRegions[Part], &box);
+    box = Rect(box.Left - Left(), box.Top - Top(), box.Right - Left(), box.Bottom - Top());
+    return halves ? Bounds(box.Left, box.Top, FCacheDim.X, FCacheDim.Y) : box;
+}
+
+namespace {
+
+// The image coordinate drawn at v of a place from `from` to `to` over which an image `length`
+// long is stretched; with `end`, where the image drawn up to v ends (rounded up).
+Integer ImageCoordinate(Integer v, Integer from, Integer to, Integer length, bool end = false)
+{
+    return static_cast<Integer>((Int64(v - from) * length + (end ? to - from - 1 : 0)) / (to - from));
+}
+
+}  // namespace
+
+// A button far larger than any window (a damaged form description) keeps of each image the part
+// it paints only.
+void TStySpinButton::BuildCache(const TRect& shown)
+{
+    const bool halves = Halves();
+    FCacheDim = {Width(), halves ? (Height() + 1) / 2 : Height()};
+    Integer width = 0, height = 0;
     for (TStySingleSpinButton p : PartOrder) {
         if (!FSpinButtons.Contains(p)) continue;
+        const TRect place = ImagePlace(p, halves);
+        TRect painted;
+        FCacheHeld[p] = TRect{};
+        if (IntersectRect(painted, place, shown))
+            FCacheHeld[p] = Rect(ImageCoordinate(painted.Left, place.Left, place.Right, FCacheDim.X),
+                                 ImageCoordinate(painted.Top, place.Top, place.Bottom, FCacheDim.Y),
+                                 ImageCoordinate(painted.Right, place.Left, place.Right, FCacheDim.X, true),
+                                 ImageCoordinate(painted.Bottom, place.Top, place.Bottom, FCacheDim.Y, true));
+        FCacheBlock[p] = width;
+        width += 4 * FCacheHeld[p].Width();
+        height = std::max(height, FCacheHeld[p].Height());
+    }
+    FCache.SetSize(width, height);
+    for (TStySingleSpinButton p : PartOrder) {
+        if (!FSpinButtons.Contains(p)) continue;
+        const TRect held = FCacheHeld[p];
         for (TStyButtonPartState state : {bpsNormal, bpsHot, bpsPressed, bpsDisabled}) {
-            TBitmap image(FCacheDim.X, FCacheDim.Y);
+            TBitmap image(held.Width(), held.Height());
+            image.Canvas().SetViewportOrg(-held.Left, -held.Top);
             DrawPartImage(image.Canvas(), p, state, FCacheDim.X, FCacheDim.Y);
-            FCache.Canvas().Draw((4 * block + state) * FCacheDim.X, 0, image);
+            FCache.Canvas().Draw(FCacheBlock[p] + state * held.Width(), 0, image);
         }
-        ++block;
     }
 }
 
+// Only the part of the button a window shows is painted.
 void TStySpinButton::Paint()
 {
     TWinControl* parent = Parent();
@@ -326,34 +367,37 @@ void TStySpinButton::Paint()
         parent->ComponentState().Contains(csReading) || parent->ComponentState().Contains(csDestroying))
         return;
     BuildRegions();
-    BuildCache();
-    const Integer w = Width(), h = Height();
+    const TRect shown = ShownRect();
+    BuildCache(shown);
     const bool halves = Halves();
-    TBitmap picture(w, h);
+    TBitmap picture(shown.Width(), shown.Height());
     picture.Canvas().Brush().SetColor(Color());
-    picture.Canvas().FillRect(Rect(0, 0, w, h));
-    Integer block = -1;
+    picture.Canvas().FillRect(Rect(0, 0, shown.Width(), shown.Height()));
     for (TStySingleSpinButton p : PartOrder) {
-        if (!FSpinButtons.Contains(p)) continue;
-        ++block;
-        if (!FRegions[p]) continue;
-        TRect box;
+        if (!FSpinButtons.Contains(p) || !FRegions[p]) continue;
+        const TRect place = ImagePlace(p, halves), held = FCacheHeld[p];
+        TRect box, painted;
         GetRgnBox(FRegions[p], &box);
         box = Rect(box.Left - Left(), box.Top - Top(), box.Right - Left(), box.Bottom - Top());
-        const Integer from = (4 * block + *FStates[p]) * FCacheDim.X;
+        if (!IntersectRect(painted, box, shown)) continue;
+        const Integer from = FCacheBlock[p] + *FStates[p] * held.Width() - held.Left;
         if (halves) {
-            picture.Canvas().CopyRect(box, FCache.Canvas(), Rect(from, 0, from + box.Right - box.Left, box.Bottom - box.Top));
+            picture.Canvas().CopyRect(
+                Rect(painted.Left - shown.Left, painted.Top - shown.Top, painted.Right - shown.Left, painted.Bottom - shown.Top),
+                FCache.Canvas(),
+                Rect(from + painted.Left - box.Left, painted.Top - box.Top - held.Top, from + painted.Right - box.Left,
+                     painted.Bottom - box.Top - held.Top));
             continue;
         }
         // The part's image stretched over its box, seen only through its region.
-        for (Integer y = box.Top; y < box.Bottom; ++y) {
-            auto* to = reinterpret_cast<uint32_t*>(picture.ScanLine(y));
+        for (Integer y = painted.Top; y < painted.Bottom; ++y) {
+            auto* to = reinterpret_cast<uint32_t*>(picture.ScanLine(y - shown.Top));
             const auto* image = reinterpret_cast<const uint32_t*>(
-                FCache.ScanLine((y - box.Top) * FCacheDim.Y / (box.Bottom - box.Top)));
-            for (Integer x = box.Left; x < box.Right; ++x)
+                FCache.ScanLine(ImageCoordinate(y, place.Top, place.Bottom, FCacheDim.Y) - held.Top));
+            for (Integer x = painted.Left; x < painted.Right; ++x)
                 if (PtInRegion(FRegions[p], x + Left(), y + Top()))
-                    to[x] = image[from + (x - box.Left) * FCacheDim.X / (box.Right - box.Left)];
+                    to[x - shown.Left] = image[from + ImageCoordinate(x, place.Left, place.Right, FCacheDim.X)];
         }
     }
-    Canvas().Draw(0, 0, picture);
+    Canvas().Draw(shown.Left, shown.Top, picture);
 }

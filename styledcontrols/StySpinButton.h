@@ -65,8 +65,13 @@ private:
     void DeleteRegions();
     // Up and down drawn as two stacked halves rather than through their regions.
     bool Halves();
-    // The state images of every shown part, side by side: per part normal, hot, pressed, disabled.
-    void BuildCache();
+    // The state images of every shown part, side by side: per part normal, hot, pressed, disabled,
+    // each holding the part of the part's image that lies over the part of the button shown.
+    void BuildCache(const TRect& shown);
+    // Where a part's image lies over the button: its region's box, or for the stacked halves its
+    // box's corner with the image's size; a part without region, or a triangle made within the
+    // part of the button shown, over the whole button.
+    TRect ImagePlace(TStySingleSpinButton Part, bool halves) const;
     // The part's state from a point in control coordinates; true when it changed.
     bool UpdatePartState(TStySingleSpinButton Part, TShiftState Shift, Integer X, Integer Y);
     void FirePart(TStySingleSpinButton Part);
@@ -85,7 +90,12 @@ private:
     std::array<TStyButtonPartState*, 4> FStates{&FUpBtnState, &FDnBtnState, &FLBtnState, &FRBtnState};
     Word FInterval = 100;
     TPoint FCacheDim;   // one state image: the control's width, its height or half of it
+    // Per part, the part of its images the cache holds, in the images' coordinates, and where its
+    // block of four starts in the cache.
+    std::array<TRect, 4> FCacheHeld{};
+    std::array<Integer, 4> FCacheBlock{};
     std::array<HRGN, 4> FRegions{};   // up, down, left, right; in the parent's coordinates
+    bool FRegionsCut = false;          // the triangles made within the part shown only
     bool FUseGlobalTimer = false;
     TColor FHotColor = static_cast<TColor>(0x808000);
 };

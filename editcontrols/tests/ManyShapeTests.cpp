@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "editcontrols/Gpshape.h"
 #include "editcontrols/tests/EditControlsTestSupport.h"
+#include "platform/graphics/CanvasHook.h"
+#include "platform/graphics/GdiApi.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {
@@ -20,6 +23,16 @@ struct ManyShape : ::testing::Test {
         Bmp.Canvas().FillRect(Rect(0, 0, width, height));
         Parent.PaintControls(Bmp.Canvas(), Shape.get());
         return Bmp;
+    }
+    // The shape's surface tiled with a picture of w x h blue pixels, its first one red.
+    void TileWith(Integer w, Integer h)
+    {
+        TBitmap tile(w, h);
+        tile.Canvas().Brush().SetColor(clBlue);
+        tile.Canvas().FillRect(Rect(0, 0, w, h));
+        tile.Canvas().SetPixel(0, 0, clRed);
+        Shape->SetImage(&tile);
+        Shape->SetSurfaceType(stBrushImage);
     }
     TWinControl Parent{nullptr};
     std::unique_ptr<TManyShape> Shape = std::make_unique<TManyShape>(nullptr);
@@ -397,12 +410,7 @@ TEST_F(ManyShape, GradientBandsFromBackColorToGradientColor)
 // The foundation's tile repeats from the control's corner, inside the figure only.
 TEST_F(ManyShape, ImageTilesFromTheCorner)
 {
-    TBitmap tile(3, 2);
-    tile.Canvas().Brush().SetColor(clBlue);
-    tile.Canvas().FillRect(Rect(0, 0, 3, 2));
-    tile.Canvas().SetPixel(0, 0, clRed);
-    Shape->SetImage(&tile);
-    Shape->SetSurfaceType(stBrushImage);
+    TileWith(3, 2);
     Shape->SetOutlineStyle(TPenStyle::psClear);
     Shape->SetBounds(1, 1, 7, 4);
     EXPECT_EQ(Picture(Paint(9, 6), Inks), "........./"
@@ -414,6 +422,47 @@ TEST_F(ManyShape, ImageTilesFromTheCorner)
     Shape->SetImage(nullptr);
     EXPECT_TRUE(Shape->Image().Empty());
     EXPECT_EQ(Picture(Paint(9, 6), Inks).find_first_not_of("./"), std::string::npos);   // nothing painted
+}
+
+// A shape 2000 x 2000 at (1, 1) of a 60 x 40 picture: of its 5 x 5 tiles, those meeting the
+// 59 x 39 pixels painted are drawn, 12 along and 8 down, from the shape's corner.
+TEST_F(ManyShape, ImageTilesOnlyWhereTheShapeIsPainted)
+{
+    TileWith(5, 5);
+    Shape->SetBounds(1, 1, 2000, 2000);
+    Integer tiles = 0;
+    CanvasOperationHook = [&](TCanvas&, const TCanvasOp& op) { tiles += op.Kind == TCanvasOp::opStretchBlt; };
+    Paint(60, 40);
+    CanvasOperationHook = nullptr;
+    EXPECT_EQ(tiles, 12 * 8);
+    EXPECT_EQ(Bmp.Canvas().Pixel(56, 36), clRed);
+    EXPECT_EQ(Bmp.Canvas().Pixel(59, 39), clBlue);
+}
+
+// Figures 2^24 pixels a side centred on a 60 x 40 picture, filled through their region: the
+// region they are clipped to holds the 40 rows painted, not a band for each of their own rows.
+TEST_F(ManyShape, AFigureFarLargerThanThePictureIsClippedToTheRowsPainted)
+{
+    TBitmap tile(3, 3);
+    Shape->SetImage(&tile);
+    Shape->SetBounds(30 - (1 << 23), 20 - (1 << 23), 1 << 24, 1 << 24);
+    const std::pair<TGPShapeType, TSurfaceType> cases[] = {{gstEllipse, stGradientFill},
+                                                           {gstStar, stBrush50PercentOpaque},
+                                                           {gstRoundRect, stBrushImage},
+                                                           {gstEllipse, stBrushTransparent}};
+    for (const auto& [shape, surface] : cases) {
+        Shape->SetShape(shape);
+        Shape->SetSurfaceType(surface);
+        size_t bands = 0;
+        CanvasOperationHook = [&](TCanvas& canvas, const TCanvasOp&) {
+            TRegion clip;
+            if (GetClipRgn(canvas.Handle(), &clip) == 1) bands = std::max(bands, clip.BandCount());
+        };
+        Paint(60, 40);
+        CanvasOperationHook = nullptr;
+        EXPECT_GT(bands, 0u) << shape << " " << surface;
+        EXPECT_LE(bands, 40u) << shape << " " << surface;
+    }
 }
 
 }  // namespace

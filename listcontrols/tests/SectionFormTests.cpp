@@ -133,4 +133,42 @@ TEST(SectionForms, SectionsRoundTripThroughAFormDescription)
     EXPECT_EQ(WriteComponentText(again.get()), text);
 }
 
+// Counts the rows the list measures for its horizontal extent: all of them each time it sets it.
+struct TExtentWalks : TObject {
+    TSectionListBox* List = nullptr;
+    TWndMethod Inherited;
+    Integer Rows = 0;
+    void Proc(TMessage& message)
+    {
+        if (message.Msg == LB_SETHORIZONTALEXTENT) Rows += List->Items().Count();
+        Inherited(message);
+    }
+};
+
+// A list read with its sections stored open measures each of their rows a few times, however
+// many sections there are: not once more for each section read after it.
+TEST(SectionForms, AListStoredOpenMeasuresItsRowsAFewTimesWhateverItsSections)
+{
+    RegisterListControlClasses();
+    for (const Integer sections : {10, 40}) {
+        TSectionListFixture fixture;
+        fixture.Form->Show();
+        TestProcess();
+        String text = "object SectionListBox: TSectionListBox\nSections = <\n";
+        for (Integer s = 0; s < sections; ++s) {
+            text += "item\nCaption = 'Section " + IntToStr(s) + "'\nState = lssExpanded\nSubItems = (\n";
+            for (Integer r = 0; r < 10; ++r) text += "'Row " + IntToStr(r) + "'\n";
+            text += ")\nItemHeight = 15\nend\n";
+        }
+        TExtentWalks walks;
+        walks.List = fixture.List;
+        walks.Inherited = fixture.List->WindowProc;
+        fixture.List->WindowProc = TWndMethod(&walks, &TExtentWalks::Proc);
+        ReadComponentText(text + ">\nend\n", fixture.List);
+        fixture.List->WindowProc = walks.Inherited;
+        ASSERT_EQ(fixture.List->Items().Count(), sections * 11);
+        EXPECT_LE(walks.Rows, 3 * sections * 11) << sections;
+    }
+}
+
 }  // namespace

@@ -256,6 +256,11 @@ public:
     static TSize WindowSize(Integer width, Integer height, Integer ratio, bool own);
     // New size (bounded as above); the pixels that still fit are kept, new ones take `fill`.
     void Resize(Integer width, Integer height, Cardinal fill);
+    // The window's pixels of `area` only (a layer over the part of a window shown): the surface
+    // resized to the area, its pixels all `fill` when the area's corner moves.
+    void Cover(const TRect& area, Cardinal fill);
+    // The window pixel of the surface's top-left pixel: (0, 0) but for a layer over part of it.
+    TPoint Origin() const { return FOrigin; }
     // Another number of pixels per device pixel: the surface is empty until resized.
     void SetPixelRatio(Integer ratio);
     // The pixels: Width() * PixelRatio() in each of Height() * PixelRatio() rows.
@@ -276,6 +281,7 @@ private:
     mutable std::vector<Cardinal> FPixels;
     Cardinal FFill = 0;   // the colour of the pixels not made yet
     Integer FWidth = 0, FHeight = 0;
+    TPoint FOrigin{0, 0};
 };
 
 // A canvas on a control's surface: the client area's origin and clip are set by the owner.
@@ -317,11 +323,14 @@ public:
     virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
     TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
-    // The part of the control that can be shown, from its top-left corner: its size, cut where
-    // its parent's client area ends or stops being shown, and to what a window's surface holds
-    // (TWindowSurface::Bounded); nothing where that part ends before its parent's client area
-    // begins.  A damaged form description may give a control any size and place; a picture the
-    // control draws of itself for the screen need be no larger.
+    // The part of the control that can be shown, in its own coordinates: its bounds cut to the
+    // part of its parent's client area that is shown (ShownClientSize), its size to what a
+    // window's surface holds (TWindowSurface::Bounded).  A damaged form description may give a
+    // control any size and place; a picture the control draws of itself for the screen need hold
+    // no more, and one reaching far to the left or above its parent shows only its far end.
+    TRect ShownRect() const;
+    // The same from the control's top-left corner: ShownRect's bottom-right corner, cut to what a
+    // window's surface holds; nothing where that part ends before its parent's client area begins.
     TSize ShownSize() const;
     virtual TRect ClientRect() const;
     Integer ClientWidth() const { return ClientRect().Width(); }
@@ -760,10 +769,11 @@ public:
     void FollowPixelRatio();
     // After the toolkit painted a native window, the back end lets the control draw over it again
     // (WM_NCPAINT) and takes what device contexts on the whole window drew over it since the last
-    // painting: pixels 0x00RRGGBB of the window's size where drawn, NotDrawnOver elsewhere; none
-    // when nothing was drawn.  The window starts clear of drawings again.
+    // painting, in the part of the window shown (ShownRect), given in `area`: its pixels 0x00RRGGBB
+    // where drawn, NotDrawnOver elsewhere; none when nothing was drawn.  The window starts clear
+    // of drawings again.
     static constexpr Cardinal NotDrawnOver = 0xFF000000;
-    std::vector<Cardinal> TakeNativeOverlay(TSize& size);
+    std::vector<Cardinal> TakeNativeOverlay(TRect& area);
     const TRegion& UpdateRegion() const { return FUpdateRegion; }
     bool IsOwnerDrawn() const;
     // Paints the windowless children onto the canvas (clipped to each of them).
@@ -944,7 +954,8 @@ private:
     void ApplyWindowShape();
     friend int SetWindowRgn(TWinControl* window, TRegion* region, bool redraw);
     friend int GetWindowRgn(TWinControl* window, TRegion* region);
-    // What device contexts on the whole window draw over a native window (GetWindowDC).
+    // What device contexts on the whole window draw over the part of a native window shown
+    // (GetWindowDC).
     std::unique_ptr<TWindowSurface> FNativeOverlay;
     friend HDC GetWindowDC(TWinControl* window);
     // The window's own enabled state, which Enabled sets on every change.

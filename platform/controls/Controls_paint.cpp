@@ -31,8 +31,9 @@ void TWindowSurface::Changed(const TRect& pixelArea)
     if (FOwner->FInPaint || !FOwner->HandleAllocated()) return;
     auto down = [this](Integer v) { return v >= 0 ? v / FRatio : -((-v + FRatio - 1) / FRatio); };
     auto up = [&](Integer v) { return -down(-v); };
-    WindowSystem().ShowArea(FOwner->WindowHandle(), {down(pixelArea.Left), down(pixelArea.Top), up(pixelArea.Right),
-                                                     up(pixelArea.Bottom)});
+    const TRect area{down(pixelArea.Left), down(pixelArea.Top), up(pixelArea.Right), up(pixelArea.Bottom)};
+    WindowSystem().ShowArea(FOwner->WindowHandle(), Bounds(area.Left + FOrigin.X, area.Top + FOrigin.Y, area.Width(),
+                                                           area.Height()));
 }
 
 TSize TWindowSurface::Bounded(Integer width, Integer height, Integer ratio, Int64 pixels)
@@ -74,6 +75,14 @@ void TWindowSurface::Resize(Integer width, Integer height, Cardinal fill)
     FFill = fill;
     FWidth = bounded.cx;
     FHeight = bounded.cy;
+}
+
+void TWindowSurface::Cover(const TRect& area, Cardinal fill)
+{
+    Resize(area.Width(), area.Height(), fill);
+    if (area.TopLeft() == FOrigin) return;
+    FOrigin = area.TopLeft();
+    Fill(fill);
 }
 
 void TWindowSurface::Fill(Cardinal value)
@@ -271,15 +280,23 @@ TControlCanvas& TWinControl::WindowCanvas()
     return *FWindowCanvas;
 }
 
-TSize TControl::ShownSize() const
+TRect TControl::ShownRect() const
 {
-    Integer width = std::max(FWidth, 0), height = std::max(FHeight, 0);
+    const Integer width = std::max(FWidth, 0), height = std::max(FHeight, 0);
+    TRect shown = Rect(0, 0, width, height);
     if (FParent) {
         const TSize client = FParent->ShownClientSize();
-        width = std::clamp(client.cx - FLeft, 0, width);
-        height = std::clamp(client.cy - FTop, 0, height);
+        shown = Rect(std::clamp(-FLeft, 0, width), std::clamp(-FTop, 0, height), std::clamp(client.cx - FLeft, 0, width),
+                     std::clamp(client.cy - FTop, 0, height));
     }
-    const TSize shown = TWindowSurface::Bounded(width, height);
+    const TSize bounded = TWindowSurface::Bounded(shown.Width(), shown.Height());
+    return Bounds(shown.Left, shown.Top, bounded.cx, bounded.cy);
+}
+
+TSize TControl::ShownSize() const
+{
+    const TRect rect = ShownRect();
+    const TSize shown = TWindowSurface::Bounded(rect.Right, rect.Bottom);
     // The part held begins at the control's top-left corner: of a control lying further left of
     // or above its parent than that part reaches, none shows.
     if (FParent && (FLeft + shown.cx <= 0 || FTop + shown.cy <= 0)) return {0, 0};
@@ -394,7 +411,7 @@ void TWinControl::WMEraseBkgnd(TMessage& message)
     message.Result = 1;
 }
 
-std::vector<Cardinal> TWinControl::TakeNativeOverlay(TSize& size)
+std::vector<Cardinal> TWinControl::TakeNativeOverlay(TRect& area)
 {
     FInPaint = true;   // what is drawn now shows with this painting
     try {
@@ -408,7 +425,8 @@ std::vector<Cardinal> TWinControl::TakeNativeOverlay(TSize& size)
     const Cardinal* bits = FNativeOverlay->Bits();
     const size_t count = static_cast<size_t>(FNativeOverlay->Width()) * FNativeOverlay->Height();
     if (std::all_of(bits, bits + count, [](Cardinal p) { return p == NotDrawnOver; })) return {};
-    size = FNativeOverlay->DeviceSize();
+    const TSize size = FNativeOverlay->DeviceSize();
+    area = Bounds(FNativeOverlay->Origin().X, FNativeOverlay->Origin().Y, size.cx, size.cy);
     std::vector<Cardinal> pixels(bits, bits + count);
     FNativeOverlay->Fill(NotDrawnOver);
     return pixels;

@@ -391,11 +391,14 @@ HDC GetWindowDC(HWND window)
 {
     if (!IsWindow(window)) return nullptr;
     if (TWindowSurface* surface = window->Surface()) return new TCanvas(surface);
-    // a native window: a clear layer of its size over the toolkit's painting
+    // a native window: a clear layer over the toolkit's painting of the part of it shown
     auto& overlay = window->FNativeOverlay;
     if (!overlay) overlay = std::make_unique<TWindowSurface>(window);
-    overlay->Resize(window->Width(), window->Height(), TWinControl::NotDrawnOver);
-    return new TCanvas(overlay.get());
+    const TRect shown = window->ShownRect();
+    overlay->Cover(shown, TWinControl::NotDrawnOver);
+    auto* dc = new TCanvas(overlay.get());
+    dc->SetViewportOrg(-shown.Left, -shown.Top);
+    return dc;
 }
 
 int ReleaseDC(HWND, HDC dc)

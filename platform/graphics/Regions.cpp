@@ -99,35 +99,47 @@ void TRegion::AddBand(Integer top, Integer bottom, std::span<const TSpan> spans)
     FSpans.insert(FSpans.end(), spans.begin(), spans.end());
 }
 
-TRegion TRegion::Ellipse(const TRect& box)
+template <class RowSpan>
+TRegion TRegion::ByRows(const TRect& box, const TRect* within, RowSpan row)
 {
     TRegion r;
-    for (Integer y = box.Top; y < box.Bottom; ++y) {
-        const auto [left, right] = raster::EllipseRow(box, y);
+    const Integer top = within ? std::max(box.Top, within->Top) : box.Top;
+    const Integer bottom = within ? std::min(box.Bottom, within->Bottom) : box.Bottom;
+    for (Integer y = top; y < bottom; ++y) {
+        auto [left, right] = row(y);
+        if (within) {
+            left = std::max(left, within->Left);
+            right = std::min(right, within->Right);
+        }
         const TSpan span{left, right};
         if (left < right) r.AddBand(y, y + 1, {&span, 1});
     }
     return r;
 }
 
-TRegion TRegion::RoundRect(const TRect& box, Integer cw, Integer ch)
+TRegion TRegion::Ellipse(const TRect& box, const TRect* within)
 {
-    TRegion r;
-    for (Integer y = box.Top; y < box.Bottom; ++y) {
-        const auto [left, right] = raster::RoundRectRow(box, std::abs(cw), std::abs(ch), y);
-        const TSpan span{left, right};
-        if (left < right) r.AddBand(y, y + 1, {&span, 1});
-    }
-    return r;
+    return ByRows(box, within, [&](Integer y) { return raster::EllipseRow(box, y); });
 }
 
-TRegion TRegion::Polygon(const std::vector<TPoint>& points, bool winding)
+TRegion TRegion::RoundRect(const TRect& box, Integer cw, Integer ch, const TRect* within)
+{
+    return ByRows(box, within, [&](Integer y) { return raster::RoundRectRow(box, std::abs(cw), std::abs(ch), y); });
+}
+
+TRegion TRegion::Polygon(const std::vector<TPoint>& points, bool winding, const TRect* within)
 {
     // the spans come row by row, left to right; those that meet are joined
     TRegion r;
+    if (within && within->IsEmpty()) return r;
     Spans row;
     Integer at = 0;
     raster::PolygonSpans(points, {}, winding, [&](Integer y, Integer left, Integer right) {
+        if (within) {
+            left = std::max(left, within->Left);
+            right = std::min(right, within->Right);
+            if (left >= right) return;
+        }
         if (y != at) {
             r.AddBand(at, at + 1, row);
             row.clear();
@@ -135,7 +147,7 @@ TRegion TRegion::Polygon(const std::vector<TPoint>& points, bool winding)
         }
         if (!row.empty() && row.back().second >= left) row.back().second = std::max(row.back().second, right);
         else row.push_back({left, right});
-    });
+    }, within);
     r.AddBand(at, at + 1, row);
     return r;
 }

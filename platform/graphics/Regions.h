@@ -16,10 +16,13 @@ public:
 
     TRegion() = default;
     explicit TRegion(const TRect& r);
-    static TRegion Ellipse(const TRect& box);
+    // The shapes' regions; with `within`, their pixels there only, made in a time that grows with
+    // the rows of `within` they cover, not with their own (a shape far larger than any window,
+    // clipped to one).
+    static TRegion Ellipse(const TRect& box, const TRect* within = nullptr);
     // The rectangle with its corners rounded by an ellipse of cw x ch.
-    static TRegion RoundRect(const TRect& box, Integer cw, Integer ch);
-    static TRegion Polygon(const std::vector<TPoint>& points, bool winding);
+    static TRegion RoundRect(const TRect& box, Integer cw, Integer ch, const TRect* within = nullptr);
+    static TRegion Polygon(const std::vector<TPoint>& points, bool winding, const TRect* within = nullptr);
     // The pixels of any of the rectangles.
     static TRegion Union(const std::vector<TRect>& rects);
 
@@ -49,6 +52,9 @@ private:
     // Adds a band below the others; one of no spans is left out, and one just below a band of the
     // same spans makes it taller.
     void AddBand(Integer top, Integer bottom, std::span<const TSpan> spans);
+    // The region of a shape of one span per row of its box, `row` giving the span of a row.
+    template <class RowSpan>
+    static TRegion ByRows(const TRect& box, const TRect* within, RowSpan row);
     std::vector<TBand> FBands;
     std::vector<TSpan> FSpans;   // the bands' spans in their order, nothing between
 };

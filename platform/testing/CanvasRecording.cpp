@@ -1,5 +1,8 @@
 #include "platform/testing/CanvasRecording.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/graphics/CanvasHook.h"
 
 TCanvasRecording::TCanvasRecording()
@@ -13,3 +16,21 @@ TCanvasRecording::TCanvasRecording()
 }
 
 TCanvasRecording::~TCanvasRecording() { CanvasOperationHook = nullptr; }
+
+TSize LargestPicturesDrawnOn(const std::function<void()>& action)
+{
+    TSize largest{0, 0};
+    const auto hook = std::exchange(CanvasOperationHook, [&](TCanvas& canvas, const TCanvasOp&) {
+        if (!canvas.Device()) return;
+        largest.cx = std::max(largest.cx, canvas.Device()->DeviceSize().cx);
+        largest.cy = std::max(largest.cy, canvas.Device()->DeviceSize().cy);
+    });
+    try {
+        action();
+    } catch (...) {
+        CanvasOperationHook = hook;
+        throw;
+    }
+    CanvasOperationHook = hook;
+    return largest;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // A record of what canvases draw: every drawing operation of every canvas, in order, with the pen,
-// brush and font it was drawn with, from the recording's creation until it is freed.
+// brush and font it was drawn with, from the recording's creation until it is freed; and the
+// largest pictures drawn on while something runs.
+#include <functional>
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
@@ -29,3 +31,7 @@ public:
 private:
     std::vector<TRecordedDrawing> FDrawings;
 };
+
+// The largest width and the largest height among the pictures canvases draw on while `action`
+// runs (a window's surface, a bitmap, a layer over a native window).
+TSize LargestPicturesDrawnOn(const std::function<void()>& action);

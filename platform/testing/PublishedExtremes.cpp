@@ -127,7 +127,9 @@ void AddFormsOf(TClass cls, std::vector<TExtremeForm>& forms)
     }
     if (cls->InheritsFrom(TControl::StaticClass()))
         for (const char* side : {"Width", "Height"})
-            forms.push_back({name + "." + side + " = 16777216", FormHolding(cls, String(side) + " = 16777216\n")});
+            for (const bool disabled : {false, true})
+                forms.push_back({name + "." + side + " = 16777216" + (disabled ? ", disabled" : ""),
+                                 FormHolding(cls, String(side) + " = 16777216\n" + (disabled ? "Enabled = False\n" : ""))});
     for (const String& collection : collections) {
         // The form and the instance are two of the objects a form holds.
         String items;
@@ -168,8 +170,9 @@ private:
 
 // The form read, shown, resized, grabbed and written back: the error that escaped, the memory
 // refused, or what reads back otherwise; empty when none, or when the reader refused the form with
-// its error.
-String ReadShowAndWrite(const String& description)
+// its error.  `shown`: the most pixels the form showed, at the size read or at the largest it is
+// given (640 x 480).
+String ReadShowAndWrite(const String& description, Int64& shown)
 {
     try {
         TAddressSpaceLimit limit(Int64(1) << 30);
@@ -180,6 +183,8 @@ String ReadShowAndWrite(const String& description)
             return String();
         }
         auto* form = static_cast<TCustomForm*>(read.get());
+        const TSize window = TWindowSurface::WindowSize(form->Width(), form->Height(), 1, true);
+        shown = std::max<Int64>(Int64(window.cx) * window.cy, 640 * 480);
         TestShowSizeAndGrab(form);
         const String fault = ReadBackFault(form);
         form->Hide();
@@ -240,18 +245,22 @@ String UseExtremeForm(const TExtremeForm& form)
         if (shown.IsEmpty()) shown = box.Text;
         return std::optional<Integer>(box.Buttons.empty() ? mrOk : box.Buttons.front());
     });
-    // No picture drawn on may be larger than a window's surface holds.
+    // No picture drawn on may be larger than a window's surface holds, nor hold more pixels than
+    // eight pictures of what the form shows (a control draws no picture of itself larger than the
+    // part of it shown; a spin button keeps eight of them side by side).
     TSize largest{0, 0};
     const auto canvasHook = std::exchange(CanvasOperationHook, [&](TCanvas& canvas, const TCanvasOp&) {
         const TSize size = canvas.Device() ? canvas.Device()->DeviceSize() : TSize{0, 0};
         if (Int64(size.cx) * size.cy > Int64(largest.cx) * largest.cy) largest = size;
     });
-    String fault = ReadShowAndWrite(form.Description);
+    Int64 formPixels = 0;
+    String fault = ReadShowAndWrite(form.Description, formPixels);
     MessageBoxHook = messageBoxHook;
     CanvasOperationHook = canvasHook;
     const TSize bounded = TWindowSurface::Bounded(largest.cx, largest.cy);
     if (fault.IsEmpty()) fault = shown;
-    if (fault.IsEmpty() && (bounded.cx < largest.cx || bounded.cy < largest.cy))
+    if (fault.IsEmpty() && (bounded.cx < largest.cx || bounded.cy < largest.cy ||
+                            Int64(largest.cx) * largest.cy > 8 * formPixels))
         fault = "drew on a picture of " + IntToStr(largest.cx) + " x " + IntToStr(largest.cy) + " pixels";
     return fault;
 }

@@ -24,13 +24,14 @@ String ReaderError(const String& description);
 // a description of their own, the program's forms, are not): per class, one with every integer of
 // the class and of what it holds (fonts, constraints, its collections' items) at the lowest value
 // of its type and one at the highest, each integer alone where that form is refused, and none the
-// reader refuses alone; the class 2^24 pixels wide and 2^24 tall; each of its collections with as
-// many items as a form holds.
+// reader refuses alone; the class 2^24 pixels wide and 2^24 tall, enabled and disabled; each of its
+// collections with as many items as a form holds.
 std::vector<TExtremeForm> ExtremeForms();
 
 // What went wrong using the form: empty when it read, showed and wrote back a description that
 // reads back the same, or was refused by the reader with its error; else the exception escaped or
-// the message shown while the window was used, the memory refused, or what read back otherwise
-// (ReadBackFault).  Outside the sanitizers the process may take no more than 1 GB beyond what it
-// held before the form was read.
+// the message shown while the window was used, the memory refused, what read back otherwise
+// (ReadBackFault), or a picture drawn on larger than a window's surface holds or holding more
+// pixels than eight times the form shows.  Outside the sanitizers the process may take no more
+// than 1 GB beyond what it held before the form was read.
 String UseExtremeForm(const TExtremeForm& form);

@@ -46,18 +46,29 @@ TEST(ExtremeForms, ValuesFoundInDamagedFilesAreTakenOrRefused)
         {"calculator edit of 10^9 decimals", Holding("TEcCalcEdit", "DecimalPlaces = 1000000000")},
         {"styled edit 16777216 wide", Holding("TStyCustomEdit", "Width = 16777216")},
         {"styled edit 16777216 tall", Holding("TStyCustomEdit", "Height = 16777216")},
+        {"calculator edit disabled, 16777216 x 900",
+         Holding("TEcCalcEdit", "Width = 16777216\nHeight = 900\nEnabled = False")},
+        {"file name edit disabled, 16777216 x 900",
+         Holding("TEcFilenameEdit", "Width = 16777216\nHeight = 900\nEnabled = False")},
+        {"combo box disabled, 16777216 tall, with a placeholder",
+         Holding("TGxComboBox", "Height = 16777216\nEnabled = False\nEmptyText = 'none'")},
+        {"spin edit 16777216 tall", Holding("TStySpinEdit", "AutoSize = False\nHeight = 16777216")},
+        {"ellipse 16777216 square filled with a gradient",
+         Holding("TManyShape", "Width = 16777216\nHeight = 16777216\nShape = gstEllipse\nSurfaceType = stGradientFill")},
+        {"axis of a caption at the highest integer",
+         Holding("TScale", "Caption = 'mm'\nCaptionPosX = 2147483647\nCaptionAnchor = uaSclCenter")},
     };
     for (const TExtremeForm& form : forms) EXPECT_EQ(UseExtremeForm(form).ToUtf8(), "") << form.Name.ToUtf8();
 }
 
 // The same for what the files did not show: every class at the ends of its integers, 2^24 pixels
-// wide and tall, its collections full; the program's own controls among them.
+// wide and tall, enabled and disabled, its collections full; the program's own controls among them.
 TEST(ExtremeForms, EveryRegisteredClassTakesTheEndsOfItsIntegersHugeSizesAndFullCollectionsOrRefusesThem)
 {
     RegisterEveryFormClass();
     const std::vector<TExtremeForm> forms = ExtremeForms();
-    for (const char* cls : {"TExtendEdit", "TEcCalcEdit", "TEcxSlider", "TEcSpeedButton", "TSectionListBox", "TDIzure",
-                            "TStyCustomEdit", "TStySpinEdit", "TGxComboBox"})
+    for (const char* cls : {"TExtendEdit", "TEcCalcEdit", "TEcFilenameEdit", "TEcxSlider", "TEcSpeedButton", "TManyShape",
+                            "TSectionListBox", "TDIzure", "TScale", "TStyCustomEdit", "TStySpinEdit", "TGxComboBox"})
         EXPECT_TRUE(std::any_of(forms.begin(), forms.end(), [&](const TExtremeForm& f) { return Pos(cls, f.Name) == 1; }))
             << cls;
     for (const TExtremeForm& form : forms) EXPECT_EQ(UseExtremeForm(form).ToUtf8(), "") << form.Name.ToUtf8();

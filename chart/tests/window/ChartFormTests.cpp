@@ -12,8 +12,8 @@
 #include "chart/VEZ_dizure.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
-#include "platform/graphics/CanvasHook.h"
 #include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/CanvasRecording.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/PublishedDefaults.h"
 #include "platform/testing/PublishedExtremes.h"
@@ -564,15 +564,11 @@ TEST_F(ChartForm, ControlsFarWiderThanTheirFormDrawNoMoreThanItShows)
     auto* form = static_cast<TForm*>(read.get());
     form->Show();
     TestProcess();
-    Integer widest = 0;
-    const auto hook = CanvasOperationHook;
-    CanvasOperationHook = [&](TCanvas& canvas, const TCanvasOp&) {
-        widest = std::max(widest, canvas.Device()->DeviceSize().cx);
-    };
-    for (const char* name : {"Plot", "Number", "Axis"}) static_cast<TControl*>(form->FindComponent(name))->Invalidate();
-    form->Update();
-    TestProcess();
-    CanvasOperationHook = hook;
+    const Integer widest = LargestPicturesDrawnOn([&] {
+        for (const char* name : {"Plot", "Number", "Axis"}) static_cast<TControl*>(form->FindComponent(name))->Invalidate();
+        form->Update();
+        TestProcess();
+    }).cx;
     EXPECT_GT(widest, 0);
     EXPECT_LE(widest, form->ClientWidth());
     auto* plot = static_cast<TDIzure*>(form->FindComponent("Plot"));
@@ -587,6 +583,42 @@ TEST_F(ChartForm, ControlsFarWiderThanTheirFormDrawNoMoreThanItShows)
     EXPECT_EQ(exported.Width(), 32768);
     EXPECT_EQ(exported.Height(), 150);
     EXPECT_EQ(plot->ChartBmp().Width(), form->ClientWidth());
+}
+
+// Axes, horizontal and vertical, and a chart, their captions placed at either end of the integers
+// from each anchor, aligned either way: they are read, shown and painted, their captions beyond
+// the control, without an overflow (which the sanitizers' build stops at).
+TEST_F(ChartForm, CaptionsPlacedAtTheEndsOfTheIntegersPaintBeyondTheControl)
+{
+    for (const char* at : {"2147483647", "-2147483648"})
+        for (const char* alignment : {"taLeftJustify", "taCenter", "taRightJustify"}) {
+            SCOPED_TRACE(testing::Message() << at << " " << alignment);
+            String description = "object CaptionForm: TForm\n  Width = 320\n  Height = 260\n";
+            const String placed = String("Caption = 'Joint 3'\nCaptionPosX = ") + at + "\nCaptionPosY = " + at +
+                                  "\nCaptionAlignment = " + alignment + "\n";
+            // six axes 150 x 40 in two columns, three charts 100 x 60 below them
+            Integer n = 0;
+            for (const char* type : {"sctXB", "sctYL"})
+                for (const char* anchor : {"uaSclTopLft", "uaSclCenter", "uaSclBotRgt"}) {
+                    description += "object Axis" + IntToStr(n) + ": TScale\nLeft = " + IntToStr(n % 2 * 160) + "\nTop = " +
+                                   IntToStr(n / 2 * 40) + "\nWidth = 150\nHeight = 40\nScaleType = " + type +
+                                   "\nCaptionAnchor = " + anchor + "\n" + placed + "end\n";
+                    ++n;
+                }
+            for (const char* anchor : {"cahControlLeft", "cahChartCenter", "cahControlRight"}) {
+                description += "object Plot" + IntToStr(n) + ": TDIzure\nLeft = " + IntToStr((n - 6) * 105) +
+                               "\nTop = 125\nWidth = 100\nHeight = 60\nCaptionAnchorHoriz = " + anchor +
+                               "\nCaptionAnchorVert = cavControlBottom\n" + placed + "end\n";
+                ++n;
+            }
+            std::unique_ptr<TComponent> read(ReadComponentText(description + "end\n"));
+            auto* form = static_cast<TForm*>(read.get());
+            form->Show();
+            TestProcess();
+            TBitmap shot;
+            TestGrab(form, shot);
+            EXPECT_EQ(shot.Width(), form->ClientWidth());
+        }
 }
 
 // A 150 x 80 chart whose margins are -100000 each: its data area reaches 100000 pixels beyond

@@ -17,6 +17,7 @@
 #include "platform/graphics/Clipbrd.h"
 #include "platform/services/SysInfo.h"
 #include "platform/stdctrls/ImgList.h"
+#include "platform/testing/CanvasRecording.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -490,6 +491,44 @@ TEST_F(ComboEditForm, ADisabledEditShowsItsDisabledColourAndAFlatOneItsWindowFra
     TestProcess();
     EXPECT_NE(ColorToRGB(TestPixel(edit, 100, 3)), yellow);
     EXPECT_EQ(counter.Changes, 2);
+}
+
+// Disabled, a calculator edit and a file name edit 2^24 pixels wide, 900 or 21 high, far larger
+// than their 300 x 150 form, paint on no picture larger than the form, and show their disabled
+// colour where the form shows them above the other edits (from y = 50), and the file name, left
+// aligned and centred in its height, when its row lies there; the number lies at the far end.
+TEST_F(ComboEditForm, ADisabledEditFarLargerThanItsFormPaintsThePartItShows)
+{
+    const TColor yellow = ColorToRGB(clYellow);
+    for (TEcCustomComboEdit* edit : std::initializer_list<TEcCustomComboEdit*>{Calc, Files[0]})
+        for (const Integer height : {900, 21}) {
+            SCOPED_TRACE(testing::Message() << edit->Name().ToUtf8() << " " << height);
+            edit->SetText("88888");
+            edit->SetDisabledColor(clYellow);
+            edit->SetEnabled(false);
+            edit->SetBounds(10, 10, 1 << 24, height);
+            TestProcess();
+            TBitmap shot;
+            const TSize largest = LargestPicturesDrawnOn([&] {
+                edit->Invalidate();
+                TestProcess();
+                TestGrab(Form.get(), shot);
+            });
+            EXPECT_LE(largest.cx, Form->ClientWidth());
+            EXPECT_LE(largest.cy, Form->ClientHeight());
+            Integer disabled = 0, text = 0;
+            const Integer bottom = std::min(50, 10 + height - 2);
+            for (Integer y = 12; y < bottom; ++y)
+                for (Integer x = 12; x < Form->ClientWidth(); ++x) {
+                    const TColor pixel = ColorToRGB(shot.Canvas().Pixel(x, y));
+                    disabled += pixel == yellow;
+                    text += pixel == ColorToRGB(edit->DisabledTextColor());
+                }
+            EXPECT_EQ(disabled + text, (Form->ClientWidth() - 12) * (bottom - 12));
+            EXPECT_EQ(text > 0, edit == Files[0] && height == 21);
+            edit->SetBounds(10, 10, 120, 21);
+            edit->SetEnabled(true);
+        }
 }
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editcontrols/EcSpeedButton.h"
-#include "platform/graphics/CanvasHook.h"
 #include "platform/stdctrls/ImgList.h"
+#include "platform/testing/CanvasRecording.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -652,15 +652,11 @@ TEST_F(SpeedButtonForm, AButtonFarTallerThanItsFormPaintsThePartItShows)
 {
     Buttons[0]->SetHeight(1 << 24);
     TestProcess();
-    Integer tallest = 0;
-    const auto hook = CanvasOperationHook;
-    CanvasOperationHook = [&](TCanvas& canvas, const TCanvasOp&) {
-        if (canvas.Device()) tallest = std::max(tallest, canvas.Device()->DeviceSize().cy);
-    };
-    Buttons[0]->Invalidate();
-    Form->Update();
-    TestProcess();
-    CanvasOperationHook = hook;
+    const Integer tallest = LargestPicturesDrawnOn([&] {
+        Buttons[0]->Invalidate();
+        Form->Update();
+        TestProcess();
+    }).cy;
     EXPECT_GT(tallest, 0);
     EXPECT_LE(tallest, Form->ClientHeight());
     EXPECT_EQ(TestPixel(Form.get(), 25, Form->ClientHeight() - 1), ColorToRGB(clBtnFace));

@@ -6,6 +6,7 @@
 #include "listcontrols/GxCombo.h"
 #include "platform/forms/Frames.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/testing/CanvasRecording.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -207,6 +208,33 @@ TEST_F(ComboFixture, TheLabelStandsWhereItsPositionSays)
 }
 
 // A flat box takes its parent's colour while disabled and its own back when enabled again.
+// An empty box shows its placeholder in grey at the start of its edit; disabled and 2^24 pixels
+// tall, far taller than its form, it draws it on no picture larger than the form.
+TEST_F(ComboFixture, AnEmptyBoxFarTallerThanItsFormDrawsItsPlaceholderOnThePartShown)
+{
+    Combo->SetItemIndex(-1);
+    Combo->SetEmptyText("none");
+    Combo->SetEnabled(false);
+    for (const Integer height : {21, 1 << 24}) {
+        SCOPED_TRACE(height);
+        Combo->SetHeight(height);
+        TestProcess();
+        TBitmap shot;
+        const TSize largest = LargestPicturesDrawnOn([&] {
+            Combo->Invalidate();
+            Edit()->Invalidate();
+            TestProcess();
+            TestGrab(Form.get(), shot);
+        });
+        EXPECT_LE(largest.cx, Form->ClientWidth());
+        EXPECT_LE(largest.cy, Form->ClientHeight());
+        Integer grey = 0;
+        for (Integer y = 15; y < 15 + 21; ++y)
+            for (Integer x = 82; x < 82 + 40; ++x) grey += ColorToRGB(shot.Canvas().Pixel(x, y)) == 0x808080;
+        EXPECT_GT(grey, 10);
+    }
+}
+
 TEST_F(ComboFixture, DisablingAFlatBoxGivesItTheParentsColour)
 {
     Form->SetColor(clSilver);

@@ -80,11 +80,11 @@ struct TWindowHandle {
         QRect Window;
     };
     TNormalPlace NormalPlace, PlaceBefore;
-    // A native window: what the control's device contexts drew over it and the last paintings
-    // showed (0x00RRGGBB, TWinControl::NotDrawnOver where nothing), kept until the toolkit paints
-    // that part again.
+    // A native window: what the control's device contexts drew over the area of it shown and the
+    // last paintings showed (0x00RRGGBB, TWinControl::NotDrawnOver where nothing), kept until the
+    // toolkit paints that part again.
     std::vector<Cardinal> Overlay;
-    QSize OverlaySize;
+    QRect OverlayArea;
 };
 
 namespace qtbackend {

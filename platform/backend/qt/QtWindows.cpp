@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <type_traits>
@@ -563,22 +564,26 @@ protected:
         return QBase::event(&filtered);
     }
 
-    // The text of an edit drawn by its control, over the native painting.
+    // The text of an edit drawn by its control, over the native painting, on a picture of the
+    // part of the edit shown: an edit may be far larger than its form.
     void PaintCustomText(TWinControl* ctl)
     {
         auto* edit = dynamic_cast<TCustomEdit*>(ctl);
         if (!edit) return;
-        TBitmap picture(std::max(this->width(), 1), std::max(this->height(), 1));
+        const TRect shown = edit->ShownRect();
+        if (shown.IsEmpty()) return;
+        TBitmap picture(shown.Width(), shown.Height());
+        picture.Canvas().SetViewportOrg(-shown.Left, -shown.Top);
         TRect r;
         CallProtected(edit, [&] {
             edit->PaintCustomText(picture.Canvas());
             r = edit->CustomTextRect();
         });
-        IntersectRect(r, r, Rect(0, 0, picture.Width(), picture.Height()));
+        IntersectRect(r, r, shown);
         if (r.IsEmpty()) return;
         QImage area(r.Width(), r.Height(), QImage::Format_RGB32);
         for (Integer y = 0; y < r.Height(); ++y) {
-            const Byte* row = picture.ScanLine(r.Top + y) + r.Left * 4;
+            const Byte* row = picture.ScanLine(r.Top - shown.Top + y) + (r.Left - shown.Left) * 4;
             auto* line = reinterpret_cast<QRgb*>(area.scanLine(y));
             for (Integer x = 0; x < r.Width(); ++x) line[x] = qRgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
         }
@@ -589,41 +594,43 @@ protected:
     // What the control draws over the native painting through its window's device context: the
     // drawings that earlier paintings showed, where the toolkit did not paint again, and those
     // made since, the control's answer to WM_NCPAINT last.  A picture of the window shows them
-    // all but leaves them as they are.
+    // all but leaves them as they are.  Both lie in the part of the window shown.
     void PaintOverlay(TWinControl* ctl, const QRegion& painted)
     {
-        TSize size;
+        TRect area;
         std::vector<Cardinal> drawn;
-        CallProtected(ctl, [&] { drawn = ctl->TakeNativeOverlay(size); });
+        CallProtected(ctl, [&] { drawn = ctl->TakeNativeOverlay(area); });
         if (!H || H->Control != ctl) return;
         std::vector<Cardinal> shown = H->Overlay;
-        QSize shownSize = H->OverlaySize;
+        QRect shownArea = H->OverlayArea;
         if (!shown.empty() && !gGrabbing)
-            for (const QRect& r : painted)
-                for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), shownSize.height() - 1); ++y)
-                    for (int x = std::max(r.left(), 0); x <= std::min(r.right(), shownSize.width() - 1); ++x)
-                        shown[static_cast<size_t>(y) * shownSize.width() + x] = TWinControl::NotDrawnOver;
+            for (const QRect& r : painted.intersected(shownArea))
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    std::fill_n(shown.begin() + static_cast<ptrdiff_t>(y - shownArea.top()) * shownArea.width() +
+                                    (r.left() - shownArea.left()),
+                                r.width(), TWinControl::NotDrawnOver);
         if (!drawn.empty()) {
-            if (shownSize != QSize(size.cx, size.cy)) {
+            const QRect drawnArea(area.Left, area.Top, area.Width(), area.Height());
+            if (shownArea != drawnArea) {
                 shown.assign(drawn.size(), TWinControl::NotDrawnOver);
-                shownSize = QSize(size.cx, size.cy);
+                shownArea = drawnArea;
             }
             for (size_t i = 0; i < drawn.size(); ++i)
                 if (drawn[i] != TWinControl::NotDrawnOver) shown[i] = drawn[i];
         }
         if (shown.empty()) return;
-        QImage layer(shownSize, QImage::Format_ARGB32);
-        for (int y = 0; y < shownSize.height(); ++y) {
-            const Cardinal* row = shown.data() + static_cast<size_t>(y) * shownSize.width();
+        QImage layer(shownArea.size(), QImage::Format_ARGB32);
+        for (int y = 0; y < shownArea.height(); ++y) {
+            const Cardinal* row = shown.data() + static_cast<size_t>(y) * shownArea.width();
             auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
-            for (int x = 0; x < shownSize.width(); ++x)
+            for (int x = 0; x < shownArea.width(); ++x)
                 line[x] = row[x] == TWinControl::NotDrawnOver ? 0 : 0xFF000000 | row[x];
         }
         QPainter p(this);
-        p.drawImage(QPoint(0, 0), layer);
+        p.drawImage(shownArea.topLeft(), layer);
         if (gGrabbing) return;
         H->Overlay = std::move(shown);
-        H->OverlaySize = shownSize;
+        H->OverlayArea = shownArea;
     }
 
     bool Paint(QPaintEvent* pe)

@@ -381,6 +381,32 @@ TEST_F(FormFixture, AWindowLyingBeyondWhatItsSurfaceHoldsGetsAnEmptySurface)
     }
 }
 
+// The part of a control its window shows, in the control's coordinates: the mark, in the 200 x 120
+// plot, shows what lies within the plot's client area, however far it reaches beyond it either
+// way.  Its size from its top-left corner reaches that part's far corner, or is nothing where what
+// a surface holds from that corner ends before the plot begins.
+TEST_F(FormFixture, AControlShowsThePartOfItWithinItsParentsClientArea)
+{
+    constexpr Integer Far = 1 << 24;
+    struct Case {
+        TRect Bounds, Shown;
+        TSize Size;
+    } cases[] = {
+        {Rect(150, 60, 170, 80), Rect(0, 0, 20, 20), {20, 20}},
+        {Rect(190, 110, 230, 150), Rect(0, 0, 10, 10), {10, 10}},
+        {Rect(-5, -7, 15, 13), Rect(5, 7, 20, 20), {20, 20}},
+        {Rect(100 - Far, 50 - Far, 100, 50), Rect(Far - 100, Far - 50, Far, Far), {0, 0}},
+        {Rect(50, 0, 50 + Far, 20), Rect(0, 0, 150, 20), {150, 20}},
+        {Rect(-50, 0, -10, 20), Rect(40, 0, 40, 20), {0, 0}},
+        {Rect(300, 0, 320, 20), Rect(0, 0, 0, 20), {0, 20}},
+    };
+    for (const Case& c : cases) {
+        Mark->SetBoundsRect(c.Bounds);
+        EXPECT_EQ(Mark->ShownRect(), c.Shown) << c.Bounds.Left << ", " << c.Bounds.Top;
+        EXPECT_EQ(Mark->ShownSize(), c.Size) << c.Bounds.Left << ", " << c.Bounds.Top;
+    }
+}
+
 // A form description with ten windows each as large as a window may be, over the whole of a large
 // form: alone, each would have all of the form's pixels; together they hold no more than eight
 // screens' pixels or one largest surface (2^25 pixels, 128 MB), the more of the two, so the form

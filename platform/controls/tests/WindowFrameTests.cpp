@@ -5,6 +5,7 @@
 #include "platform/classes/FormWriter.h"
 #include "platform/graphics/Bitmaps.h"
 #include "platform/stdctrls/Edits.h"
+#include "platform/testing/CanvasRecording.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -113,6 +114,34 @@ TEST_F(WindowFrame, TheWindowDCDrawsOverANativeWindowUntilTheToolkitPaintsItAgai
     EXPECT_EQ(shot.Canvas().Pixel(0, 0), clRed);
     EXPECT_EQ(shot.Canvas().Pixel(79, 20), clRed);
     EXPECT_EQ(shot.Canvas().Pixel(1, 1), plain.Canvas().Pixel(1, 1));
+}
+
+// Native edits far larger than the 200 x 120 form, one of them reaching far to its left: a ring
+// drawn round the whole of each through its window DC is drawn on a layer of the part of it the
+// form shows, and shows there: the near sides of the first, nothing of the second, whose window
+// in the toolkit ends long before the form.
+TEST_F(WindowFrame, TheWindowDCOfANativeWindowFarLargerThanItsFormHoldsThePartShown)
+{
+    constexpr Integer Far = 1 << 24;
+    auto* edit = new TRingedEdit(Form);
+    edit->SetParent(Form);
+    for (const TRect bounds : {Rect(20, 60, 20 + Far, 60 + 900), Rect(100 - Far, 60, 100, 81)}) {
+        SCOPED_TRACE(testing::Message() << bounds.Left);
+        edit->SetBoundsRect(bounds);
+        TestProcess();
+        const TSize largest = LargestPicturesDrawnOn([&] {
+            TRingedEdit::DrawRing(edit, clBlue);
+            TestProcess();
+        });
+        EXPECT_LE(largest.cx, Form->ClientWidth());
+        EXPECT_LE(largest.cy, Form->ClientHeight());
+        TBitmap shot;
+        TestGrab(Form, shot);
+        const bool near = bounds.Left > 0;
+        EXPECT_EQ(shot.Canvas().Pixel(20, 100) == clBlue, near);
+        EXPECT_EQ(shot.Canvas().Pixel(150, 60) == clBlue, near);
+        EXPECT_NE(shot.Canvas().Pixel(99, 70), clBlue);
+    }
 }
 
 TEST_F(WindowFrame, HitTestsTellClientFrameAndOutside)

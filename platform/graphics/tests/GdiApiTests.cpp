@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -272,6 +273,46 @@ TEST(Regions, UnionsAndCombinationsHoldTheirPixels)
             }
         }
     }
+}
+
+// A polygon's, an ellipse's or a rounded rectangle's region made within a rectangle holds the
+// pixels its whole region holds there (a polygon's by either fill rule); one of a triangle or an
+// ellipse 2^24 pixels a side made within a 100 x 50 rectangle holds no more than its 50 rows.
+TEST(Regions, AShapesRegionWithinARectangleHoldsItsPixelsThere)
+{
+    const std::vector<TPoint> star = {{20, 0}, {32, 38}, {0, 14}, {40, 14}, {8, 38}};
+    const std::vector<TPoint> diagonal = {{0, 30}, {40, 0}, {0, 0}};
+    const TRect box = Rect(2, 3, 39, 31);
+    using TMade = std::function<TRegion(const TRect*)>;
+    const std::pair<const char*, TMade> shapes[] = {
+        {"star, alternate", [&](const TRect* w) { return TRegion::Polygon(star, false, w); }},
+        {"star, winding", [&](const TRect* w) { return TRegion::Polygon(star, true, w); }},
+        {"diagonal", [&](const TRect* w) { return TRegion::Polygon(diagonal, false, w); }},
+        {"ellipse", [&](const TRect* w) { return TRegion::Ellipse(box, w); }},
+        {"rounded rectangle", [&](const TRect* w) { return TRegion::RoundRect(box, 14, 10, w); }},
+    };
+    for (const auto& [name, made] : shapes)
+        for (const TRect within : {Rect(5, 5, 30, 20), Rect(-10, -10, 10, 50), Rect(30, 30, 60, 60), Rect(10, 10, 10, 20),
+                                   Rect(0, 0, 40, 38)}) {
+            TRegion whole = made(nullptr);
+            whole.Combine(TRegion(within), RGN_AND);
+            EXPECT_TRUE(made(&within) == whole) << name << " within " << within.Left << "," << within.Top;
+        }
+    constexpr Integer Far = 1 << 24;
+    const TRect window = Rect(Far - 100, 0, Far, 50);
+    const TRegion far = TRegion::Polygon({{0, Far}, {Far, Far}, {Far, 0}}, false, &window);
+    EXPECT_LE(far.BandCount(), 50u);
+    // row y from Far - y to Far: the diagonal's pixels start where it crosses the row's top
+    EXPECT_EQ(far.BoundingRect(), Rect(Far - 49, 1, Far, 50));
+    EXPECT_FALSE(far.Contains(Far - 1, 0));
+    EXPECT_TRUE(far.Contains(Far - 1, 1));
+    EXPECT_TRUE(far.Contains(Far - 49, 49));
+    EXPECT_FALSE(far.Contains(Far - 50, 49));
+    const TRegion round = TRegion::Ellipse(Rect(0, 0, Far, Far), &window);
+    EXPECT_LE(round.BandCount(), 50u);
+    EXPECT_TRUE(round.IsEmpty());   // the corner lies outside the ellipse
+    const TRect middle = Rect(Far / 2 - 50, 0, Far / 2 + 50, 50);
+    EXPECT_EQ(TRegion::Ellipse(Rect(0, 0, Far, Far), &middle).BoundingRect(), middle);
 }
 
 TEST(Regions, ExcludedRectangleStaysUntouched)

@@ -3,11 +3,9 @@
 // long text, search and replace with their prompts, and the edit messages.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "platform/graphics/CanvasHook.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/Menus.h"
+#include "platform/testing/CanvasRecording.h"
 #include "platform/testing/Driver.h"
 #include "foundation/StyThemes.h"
 #include "styledcontrols/StyCustomEdit.h"
@@ -569,17 +567,11 @@ TEST_F(StyEdits, AnEditFarLargerThanItsFormPaintsThePartItShows)
         SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
         Edit->SetBounds(10, 10, size.cx, size.cy);
         TestProcess();
-        TSize largest{0, 0};
-        const auto hook = CanvasOperationHook;
-        CanvasOperationHook = [&](TCanvas& canvas, const TCanvasOp&) {
-            if (!canvas.Device()) return;
-            largest.cx = std::max(largest.cx, canvas.Device()->DeviceSize().cx);
-            largest.cy = std::max(largest.cy, canvas.Device()->DeviceSize().cy);
-        };
-        Edit->Invalidate();
-        Form->Update();
-        TestProcess();
-        CanvasOperationHook = hook;
+        const TSize largest = LargestPicturesDrawnOn([&] {
+            Edit->Invalidate();
+            Form->Update();
+            TestProcess();
+        });
         EXPECT_LE(largest.cx, Form->ClientWidth());
         EXPECT_LE(largest.cy, Form->ClientHeight());
         bool dark = false;   // the letters in the first row of text

@@ -4,12 +4,16 @@
 // held presses on the halves of the diagonal spin button, and form descriptions.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/graphics/Clipbrd.h"
 #include "foundation/StyButton.h"
+#include "platform/testing/CanvasRecording.h"
 #include "platform/testing/Driver.h"
 #include "styledcontrols/StyCustomSimpleLabel.h"
 #include "styledcontrols/StySpeedButton.h"
@@ -347,6 +351,40 @@ TEST_F(StySpinEdits, ClicksOnEachHalfOfTheDiagonalButtonStepTheValue)
         EXPECT_EQ(Edit->Text(), c.text) << c.x << "," << c.y;
     }
     EXPECT_TRUE(Edit->Focused());
+}
+
+// A spin edit 2^24 pixels tall, far taller than its form: its button, as wide as the edit is
+// tall, reaches far to the edit's left.  It paints without an error (each answered and kept), on
+// no picture taller than the form, nor wider than the eight images of its parts' states side by
+// side, each no wider than the form, and shows the diagonal between its halves running down to
+// the left from its upper right corner.
+TEST_F(StySpinEdits, ASpinEditFarTallerThanItsFormPaintsThePartItShows)
+{
+    std::vector<String> errors;
+    const auto answer = std::exchange(MessageBoxHook, [&](const TMessageBoxRequest& box) {
+        errors.push_back(box.Text);
+        return std::optional<Integer>(mrOk);
+    });
+    Edit->SetAutoSize(false);
+    Edit->SetHeight(1 << 24);
+    TestProcess();
+    TBitmap shot;
+    const TSize largest = LargestPicturesDrawnOn([&] {
+        Edit->Invalidate();
+        TestProcess();
+        TestGrab(Form, shot);
+    });
+    MessageBoxHook = answer;
+    EXPECT_EQ(errors, std::vector<String>{});
+    EXPECT_LE(largest.cx, 8 * Form->ClientWidth());
+    EXPECT_LE(largest.cy, Form->ClientHeight());
+    TestScreenshot(Form, "styled-spin-edit-far-taller-than-its-form", shot);
+    const TPoint form = Form->ClientToScreen(Point(0, 0));
+    for (Integer k = 2; k < 30; ++k) {
+        const TPoint p = Button()->ClientToScreen(Point(Button()->Width() - 1 - k, k));
+        const TColor pixel = shot.Canvas().Pixel(p.X - form.X, p.Y - form.Y);
+        EXPECT_TRUE(pixel == clSilver || pixel == clWhite) << k;
+    }
 }
 
 // While the font size holds 20, out of 8..14, a press on a styled button, a styled speed button or
