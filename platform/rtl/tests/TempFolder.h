@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,14 +138,19 @@ public:
 
     const std::string& Path() const { return FPath; }
     std::string operator/(const std::string& name) const { return FPath + "/" + name; }
-    // Fills what room is left with a file of that name.
-    void Fill(const std::string& name = "filler") const
+    // Fills the room left with a file of that name but for `leave` bytes (whole pages of memory).
+    void Fill(size_t leave = 0, const std::string& name = "filler") const
     {
         std::FILE* file = std::fopen((*this / name).c_str(), "wb");
-        if (!file) return;
-        const std::string block(1024, 'f');
-        while (std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
+        struct statvfs room {};
+        if (!file || ::statvfs(FPath.c_str(), &room) != 0) {
+            if (file) std::fclose(file);
+            return;
         }
+        const size_t free = static_cast<size_t>(room.f_bavail) * room.f_frsize;
+        const std::string block(4096, 'f');
+        for (size_t written = 0; written + leave < free; written += block.size())
+            if (std::fwrite(block.data(), 1, block.size(), file) != block.size() || std::fflush(file) != 0) break;
         std::fclose(file);
     }
 
