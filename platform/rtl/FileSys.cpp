@@ -470,6 +470,28 @@ int WriteWholeFile(const String& fileName, std::string_view bytes)
     return file.Write(bytes) && file.Commit() ? 0 : file.Error();
 }
 
+TStagedFile::TStagedFile()
+{
+    FHandle = ::open(GetTempDir().ToUtf8().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    FError = FHandle < 0 ? errno : 0;
+    if (FHandle >= 0) FName = "/proc/self/fd/" + std::to_string(FHandle);
+}
+
+TStagedFile::~TStagedFile()
+{
+    if (FHandle >= 0) ::close(FHandle);
+}
+
+int TStagedFile::SaveTo(const String& fileName)
+{
+    struct stat written {};
+    if (FHandle < 0 || ::fstat(FHandle, &written) != 0) return FError ? FError : errno;
+    std::string bytes(static_cast<size_t>(written.st_size), '\0');
+    const ssize_t read = ::pread(FHandle, bytes.data(), bytes.size(), 0);
+    if (read != static_cast<ssize_t>(bytes.size())) return read < 0 ? errno : EIO;
+    return WriteWholeFile(fileName, bytes);
+}
+
 String SystemErrorText(int error) { return String(std::strerror(error)); }
 
 namespace {

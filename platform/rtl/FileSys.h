@@ -91,6 +91,28 @@ private:
 // system's error number.
 int WriteWholeFile(const String& fileName, std::string_view bytes);
 
+// A user's file written by a library that opens files by their names, written whole all the same:
+// the library writes to Name(), an unnamed file of the temp folder that vanishes with the process,
+// and SaveTo then gives what it wrote to the user's file through a replacement that keeps links.
+class TStagedFile {
+public:
+    TStagedFile();
+    ~TStagedFile();
+    TStagedFile(const TStagedFile&) = delete;
+    TStagedFile& operator=(const TStagedFile&) = delete;
+
+    // The name for the library; empty when no unnamed file could be made (Error).
+    const std::string& Name() const { return FName; }
+    // What the library wrote, as the file's whole content; 0, else the system's error number.
+    int SaveTo(const String& fileName);
+    int Error() const { return FError; }
+
+private:
+    int FHandle = -1;
+    int FError = 0;
+    std::string FName;
+};
+
 // The system's words for one of its error numbers: "No space left on device".
 String SystemErrorText(int error);
 

@@ -612,3 +612,28 @@ TEST(FileSys, FindFirstAndNextMatchWildcards)
     EXPECT_EQ(FindFirst(String(dir.Path()) + "/*.xls", faAnyFile, rec), 2);
     EXPECT_EQ(FindFirst(String(dir.Path()) + "/missing/*", faAnyFile, rec), 2);
 }
+
+// What a library writes to a staged file by its name reaches the user's file only on SaveTo, and
+// then whole, through the file's other name too; nothing of it is left in the temp folder, and a
+// place that cannot be written says why.
+TEST(FileSys, AStagedFileGivesWhatWasWrittenToItsNameToTheFile)
+{
+    TempFolder dir;
+    const std::string place = dir.Make("report.pdf", "previous");
+    std::filesystem::create_hard_link(place, dir / "second name.pdf");
+    const std::string temp = dir.Folder("temp");
+    const EnvScope tempFolder("TMPDIR", temp.c_str());
+    {
+        TStagedFile staged;
+        ASSERT_FALSE(staged.Name().empty()) << SystemErrorText(staged.Error());
+        std::FILE* library = std::fopen(staged.Name().c_str(), "wb");
+        ASSERT_NE(library, nullptr);
+        std::fputs("written by the library", library);
+        std::fclose(library);
+        EXPECT_EQ(ReadAllBytes(place), "previous");
+        EXPECT_EQ(staged.SaveTo(String(dir / "second name.pdf")), 0);
+        EXPECT_EQ(staged.SaveTo(String(dir / "missing/report.pdf")), ENOENT);
+    }
+    EXPECT_EQ(ReadAllBytes(place), "written by the library");
+    EXPECT_TRUE(NamesIn(temp).empty());
+}
