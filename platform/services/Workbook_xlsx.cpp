@@ -1,9 +1,6 @@
 // The workbook written as an .xlsx file: numbers as numbers, texts as strings, dates as numbers
 // in a date format, empty values as blank cells that keep their style, notes as comments, merged
 // ranges, row heights and column widths.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -134,29 +131,20 @@ String PackageFailure(lxw_error error, int systemError)
 
 }  // namespace
 
-// The library writes the package to a file it opens by name: an unnamed file in the temp
-// folder, which vanishes with the process, whose bytes then go whole to the workbook's place.
+// The library writes the package to a file it opens by its name: a staged file, whose bytes then
+// go whole to the workbook's place.
 void TWorkbook::SaveAs(const String& fileName) const
 {
-    auto fail = [&](const String& why) { throw EWorkbookError("Cannot write the workbook \"" + fileName + "\": " + why); };
-    const int package = ::open(GetTempDir().ToUtf8().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (package < 0) fail("the temporary folder " + GetTempDir() + ": " + SystemErrorText(errno));
-    std::string bytes;
+    TStagedFile package;
     String failure;
-    {
-        TXlsxWriter writer(*this, "/proc/self/fd/" + std::to_string(package));
+    if (package.Name().empty()) {
+        failure = "the temporary folder " + GetTempDir() + ": " + SystemErrorText(package.Error());
+    } else {
+        TXlsxWriter writer(*this, package.Name());
         errno = 0;
-        const lxw_error error = writer.Write();
-        if (error != LXW_NO_ERROR) failure = PackageFailure(error, errno);
+        if (const lxw_error error = writer.Write(); error != LXW_NO_ERROR) failure = PackageFailure(error, errno);
     }
-    struct stat written {};
-    if (failure.IsEmpty() && ::fstat(package, &written) == 0) {
-        bytes.resize(static_cast<size_t>(written.st_size));
-        if (::pread(package, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
-            failure = "the temporary folder " + GetTempDir() + ": " + SystemErrorText(errno ? errno : EIO);
-    }
-    ::close(package);
     if (failure.IsEmpty())
-        if (const int error = WriteWholeFile(fileName, bytes)) failure = SystemErrorText(error);
-    if (!failure.IsEmpty()) fail(failure);
+        if (const int error = package.SaveTo(fileName)) failure = SystemErrorText(error);
+    if (!failure.IsEmpty()) throw EWorkbookError("Cannot write the workbook \"" + fileName + "\": " + failure);
 }
