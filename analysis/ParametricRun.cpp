@@ -613,7 +613,7 @@ TAccelerations TKeptInputs::ScaledAccelerations(double a) const
     return acc;
 }
 
-TStudyTextFile::TStudyTextFile(const String& fileName) : FName(fileName), FFile(fileName)
+TStudyTextFile::TStudyTextFile(const String& fileName) : FName(fileName), FFile(fileName, TLinkRule::Replace)
 {
     Check(FFile.Error() == 0);
 }
@@ -729,9 +729,27 @@ void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
         std::rethrow_exception(failure);
 }
 
+void TStudyTextFile::Ready()
+{
+    Check(FFile.Prepare());
+}
+
 void TStudyTextFile::Close()
 {
     Check(FFile.Commit());
+}
+
+TStudyTextFile& TStudyFileSet::Add(const String& fileName)
+{
+    return *FFiles.emplace_back(std::make_unique<TStudyTextFile>(fileName));
+}
+
+void TStudyFileSet::Commit()
+{
+    for (const std::unique_ptr<TStudyTextFile>& file : FFiles)
+        file->Ready();
+    for (const std::unique_ptr<TStudyTextFile>& file : FFiles)
+        file->Close();
 }
 
 void TStudyTextFile::Check(bool written)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,9 +293,10 @@ void ParallelFor(int threads, int count, const std::function<void(int)>& work);
 
 // A text file written by a run, under the name its host gave (StudyFileName), every line ended by
 // CR LF, whole or not at all: its lines go to a new file beside it, which Close puts in its place,
-// replacing whatever stands there, a link too, never written through (TFileReplacement). A file
-// dropped before Close, or that cannot be written, leaves the place as it was and raises
-// EInOutError with the system's reason: "Cannot write file "/dams/mc.out": No space left on device".
+// replacing whatever stands there, a link too, never written through (TFileReplacement), and
+// keeping the owner, group and permissions of the file replaced. A file dropped before Close, or
+// that cannot be written, leaves the place as it was and raises EInOutError with the system's
+// reason: "Cannot write file "/dams/mc.out": No space left on device".
 class TStudyTextFile {
 public:
     explicit TStudyTextFile(const String& fileName);
@@ -304,6 +306,8 @@ public:
     // Lines 1..count, each written in the file's code page by line(out, i) from `out`, which
     // has `room` bytes, up to the end it returns, on up to `threads` threads, written in order.
     void WriteNumberedLines(int count, int threads, size_t room, const std::function<char*(char* out, int i)>& line);
+    // Every line on disk under the new file's name, the place still as it was.
+    void Ready();
     void Close();
 
 private:
@@ -312,4 +316,16 @@ private:
 
     String FName;
     TFileReplacement FFile;
+};
+
+// The files of one run, put in their places as one set: Commit makes every file ready (whole
+// under its new name) before any is put in its place, so that a failure leaves the files the run
+// would have replaced as they were, and raises the failure of the file that failed.
+class TStudyFileSet {
+public:
+    TStudyTextFile& Add(const String& fileName);
+    void Commit();
+
+private:
+    std::vector<std::unique_ptr<TStudyTextFile>> FFiles;
 };

@@ -134,11 +134,10 @@ void Store(TStatResult& result, int index, const TSummary& s)
 // failure, then those of its standard error, the bounds of its 95 % interval and the
 // reliability index: no value for the results without a failure probability, nor for a
 // reliability index without a finite value (no simulation fails, or every one).
-void WriteValuesFile(const String& name, const TParametres& model, const std::vector<TSummarised>& quantities,
+void WriteValuesFile(TStudyTextFile& file, const TParametres& model, const std::vector<TSummarised>& quantities,
                      int count, const TFormatSettings& settings, bool withSummary, int threads)
 {
     const TStudyColumn column = StatisticColumn(settings);
-    TStudyTextFile file(name);
     String labels;
     for (const TSummarised& q : quantities)
         labels += q.Label;
@@ -171,18 +170,16 @@ void WriteValuesFile(const String& name, const TParametres& model, const std::ve
                 return HasFailureProbability(index - NRandomVariables) ? e.*value : NoValue;
             });
     }
-    file.Close();
 }
 
 // Label line, then for each class k = 1..n + 1 the abscissa, the density and the
 // cumulative probability of every quantity (written with `format`); a quantity without any
 // value has NoValueMark in the three columns (written with `noValueFormat`).
-void WriteDensityFile(const String& name, const TParametres& model, const std::vector<TSummarised>& quantities,
+void WriteDensityFile(TStudyTextFile& file, const TParametres& model, const std::vector<TSummarised>& quantities,
                       const String& format, const String& noValueFormat, const TFormatSettings& settings)
 {
     const int n = model.Statistiques.nPoints;
     const TStatResult& s = model.StatResult;
-    TStudyTextFile file(name);
     String line;
     for (const TSummarised& q : quantities)
         line += q.DensityLabel;
@@ -204,7 +201,6 @@ void WriteDensityFile(const String& name, const TParametres& model, const std::v
         }
         file.WriteLine(line);
     }
-    file.Close();
 }
 
 // The characters of a line from its first one that is not a blank, tab or other control
@@ -554,7 +550,7 @@ TSummaries Summaries(const TParametres& model, int count, int threads)
 
 // The summaries into StatResult and the files, in the order of the files: a group's summaries
 // reach StatResult once the files before them are written. Each file goes under the name the
-// host gives for its stored one when it is asked for.
+// host gives for its stored one when it is asked for; the files take their places as one set.
 void WriteStatistics(TParametres& Param, int count, const TSummaries& summaries, ILongRunHost& host,
                      const TFormatSettings& settings, int threads)
 {
@@ -567,16 +563,18 @@ void WriteStatistics(TParametres& Param, int count, const TSummaries& summaries,
     };
     auto fileName = [&](bool asked, const String& stored) { return asked ? host.StudyFileName(stored) : String(); };
     Param.StatResult.simulations = count;
+    TStudyFileSet files;
     if (const String name = fileName(st.SauverParametres, st.FichierInput); !name.IsEmpty())
-        WriteValuesFile(name, Param, inputs, count, settings, false, threads);
+        WriteValuesFile(files.Add(name), Param, inputs, count, settings, false, threads);
     store(inputs, 0);
     if (const String name = fileName(st.SauverInputCDF, st.FichierInCDF); !name.IsEmpty())
-        WriteDensityFile(name, Param, inputs, "%10.3f %8.6f %8.6f", "%10s %8s %8s", settings);
+        WriteDensityFile(files.Add(name), Param, inputs, "%10.3f %8.6f %8.6f", "%10s %8s %8s", settings);
     store(results, inputs.size());
     if (const String name = fileName(st.SauverOutPutCDF, st.FichierOutCDF); !name.IsEmpty())
-        WriteDensityFile(name, Param, results, "%10.3f %7.5f %7.5f", "%10s %7s %7s", settings);
+        WriteDensityFile(files.Add(name), Param, results, "%10.3f %7.5f %7.5f", "%10s %7s %7s", settings);
     if (const String name = fileName(st.SauverResultats, st.FichierOutput); !name.IsEmpty())
-        WriteValuesFile(name, Param, results, count, settings, true, threads);
+        WriteValuesFile(files.Add(name), Param, results, count, settings, true, threads);
+    files.Commit();
 }
 
 } // namespace

@@ -339,8 +339,10 @@ bool TMainForm::OpenFile(const String& FileName, bool AddToRecent)
 bool TMainForm::WriteModel(const String& FileName, TParametres& Model)
 {
     String field;
-    if (SaveModelFile(FileName, Model, &field)) return true;
-    String message = "Unable to write the file " + FileName + "\rThe model is not saved.";
+    int error = 0;
+    if (SaveModelFile(FileName, Model, &field, &error)) return true;
+    String message = "Unable to write the file " + FileName + (error ? ": " + SystemErrorText(error) : String()) +
+                     "\rThe model is not saved.";
     if (!field.IsEmpty()) message += "\rThe value of " + field + " is not valid.";
     MessageDlg(message, mtError, {mbOK}, 0);
     return false;

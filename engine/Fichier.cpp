@@ -712,29 +712,23 @@ bool ReadWholeFile(const String& fileName, std::vector<Byte>& data)
     return ok;
 }
 
-// A file the user may not write is kept, as writing it in place would fail. The superuser
-// may write any file, yet a file without any write permission stays read-only for him too.
-bool MayReplace(const fs::path& target)
+// Why the file may not be written: the system's error number, 0 when it may. A file the user may
+// not write is kept; the superuser may write any file, yet a file without any write permission
+// stays read-only for him too.
+int ReplacementRefused(const fs::path& target)
 {
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) return errno == ENOENT;  // a new file
-    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
-           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (::stat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;  // a new file
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 0 : EACCES;
 }
 
-// The file image goes to a new file beside the target, which then replaces the target. A link
-// is followed: the file it leads to is replaced.
-bool ReplaceFile(const String& fileName, const std::vector<Byte>& data)
+// The file image written whole (TFileReplacement: a link is followed, the file keeps its owner,
+// group, permissions and other names); 0, else the system's error number.
+int ReplaceFile(const String& fileName, const std::vector<Byte>& data)
 {
-    fs::path target = PathOf(fileName);
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        target = fs::canonical(target, ec);
-        if (ec) return false;
-    }
-    if (!MayReplace(target)) return false;
-    TFileReplacement file{String(target.string())};
-    return file.Write(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())) && file.Commit();
+    if (const int refused = ReplacementRefused(PathOf(fileName))) return refused;
+    return WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 // ---- Reading the groups of a file -----------------------------------------------------------------
@@ -960,10 +954,11 @@ void EcritureFichier(std::vector<Byte>& file, TParametres& model)
     ModelBody(out, m);
 }
 
-bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField)
+bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField, int* error)
 {
     const bool changed = model.Donnees.Contains(daChanged);
     bool ok = false;
+    if (error) *error = 0;
     try {
         std::vector<Byte> image;
         EcritureFichier(image, model);
@@ -973,8 +968,12 @@ bool SaveModelFile(const String& fileName, TParametres& model, String* refusedFi
         if (ReadImage(image, readBack, &field) != TReadOutcome::Read) {
             if (refusedField) *refusedField = String(field.c_str());
         } else {
-            ok = ReplaceFile(fileName, image);
+            const int failure = ReplaceFile(fileName, image);
+            if (error) *error = failure;
+            ok = failure == 0;
         }
+    } catch (const std::bad_alloc&) {
+        if (error) *error = ENOMEM;
     } catch (const std::exception&) {
         ok = false;
     }

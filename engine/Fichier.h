@@ -58,15 +58,17 @@ constexpr Integer MaxFileDivisions = 10000;
 // buffer, with the running program's version as head.
 void EcritureFichier(std::vector<Byte>& file, TParametres& model);
 
-// Writes the model to the file: the image goes to a temporary file in the same folder that
-// replaces the old file only once it is completely written, and the folder is synced so
-// that the new file keeps its name. A file the user may not write (no write permission, for
-// the superuser too) is not replaced, and a model whose file could not be read again (a
-// number that is not finite, a count above its bound …) is not written. Returns false when anything failed; the model then
-// keeps daChanged as it was, and the old file is untouched unless only the folder's sync
-// failed. When the model holds a value its file cannot keep, refusedField receives the
-// field's path ("ChopraC.Alpha", "UserDefinedPDF.elem[3]"), empty where no one field is at fault.
-bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField = nullptr);
+// Writes the model to the file whole or not at all (TFileReplacement): the file keeps its owner,
+// group, permissions, access control lists and other names, a symbolic link leads to the file
+// written, and the folder is synced so that the file keeps its name. A file the user may not
+// write (no write permission, for the superuser too) is not replaced, and a model whose file
+// could not be read again (a number that is not finite, a count above its bound …) is not
+// written. Returns false when anything failed; the model then keeps daChanged as it was, and the
+// old file is untouched unless only the folder's sync failed. When the model holds a value its
+// file cannot keep, refusedField receives the field's path ("ChopraC.Alpha",
+// "UserDefinedPDF.elem[3]"), empty where no one field is at fault; when the system refused the
+// file, error receives its error number (ENOSPC, EACCES ...), else 0.
+bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField = nullptr, int* error = nullptr);
 
 // The warning of a file with a length, elevation or level out of its bounds begins so and goes
 // on with the text that names the field (OutOfBoundsText) and a full stop.

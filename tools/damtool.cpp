@@ -77,8 +77,12 @@ bool ReadModelFile(const std::string& fileName, TParametres& model)
 
 bool WriteModelFile(const std::string& fileName, TParametres& model)
 {
-    if (SaveModelFile(String(fileName), model)) return true;
-    std::cerr << "Cannot write " << fileName << "\n";
+    String field;
+    int error = 0;
+    if (SaveModelFile(String(fileName), model, &field, &error)) return true;
+    std::cerr << "Cannot write " << fileName
+              << (error ? ": " + SystemErrorText(error) : field.IsEmpty() ? String() : ": the value of " + field + " is not valid")
+              << "\n";
     return false;
 }
 

@@ -135,9 +135,9 @@ TEST_F(DamToolStudiesTest, AThreadCountThatIsNoWholeNumberFromOneTo1024IsRefused
     EXPECT_EQ(Run("incremental", "steps.dam", "out", "1024", "DORVANE_THREADS=x"), 0);   // the argument first
 }
 
-// SIGINT or SIGTERM while the tool writes a study file (caught as soon as that file changes or a
-// new name beside it appears) ends it and leaves the files written before it whole, the others
-// whole or as the previous run left them, and no other file.
+// SIGINT or SIGTERM while the tool writes a study file (caught as soon as the tool holds as many
+// new files open in the folder as that file's place in the set) ends it and leaves the previous
+// run's files, or where the tool put its set in place meanwhile, its whole files, and no other file.
 TEST_F(DamToolStudiesTest, ASignalWhileTheFilesAreWrittenLeavesNoFileCutShort)
 {
     constexpr int Simulations = 100000;
@@ -170,14 +170,13 @@ TEST_F(DamToolStudiesTest, ASignalWhileTheFilesAreWrittenLeavesNoFileCutShort)
             ::execv(arguments[0], const_cast<char* const*>(arguments));
             ::_exit(127);
         }
+        // The files the tool holds open in the folder: its new files, unnamed or not.
         auto writing = [&] {
-            for (const auto& entry : std::filesystem::directory_iterator(out)) {
-                const std::string name = entry.path().filename().string();
-                std::error_code ec;
-                if (name.starts_with(during) && (name != during || std::filesystem::file_size(entry.path(), ec) != 8))
-                    return true;
-            }
-            return false;
+            size_t open = 0;
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd", ec))
+                open += std::filesystem::read_symlink(entry.path(), ec).string().starts_with(out + "/") ? 1 : 0;
+            return open > c.During;
         };
         int status = 0;
         bool signalled = false;
@@ -197,12 +196,11 @@ TEST_F(DamToolStudiesTest, ASignalWhileTheFilesAreWrittenLeavesNoFileCutShort)
         for (const auto& entry : std::filesystem::directory_iterator(out))
             names.insert(entry.path().filename().string());
         EXPECT_EQ(names, (std::set<std::string>{"PDF_CDF.in", "PDF_CDF.out", "Statistic.in", "Statistic.out"}));
-        // The file written when the signal came, and those after it, are most often the previous
-        // ones; a slow look at the folder may have let the tool put one more in place.
-        for (size_t i = 0; i < files.size(); ++i) {
-            const std::string file = out + "/" + files[i].first;
-            if (i < c.During || ReadBytes(file) != "previous") {
-                EXPECT_EQ(ReadCrLfLines(file).size(), files[i].second) << files[i].first;
+        // Most often the previous files; a slow look at the tool may have let it put its set in place.
+        for (const auto& [name, lines] : files) {
+            const std::string file = out + "/" + name;
+            if (ReadBytes(file) != "previous") {
+                EXPECT_EQ(ReadCrLfLines(file).size(), lines) << name;
             }
         }
     }

@@ -1,6 +1,11 @@
 #include "analysis/ParametricRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +182,118 @@ TEST(ParametricRunTest, AStudyWhoseFileFillsItsPlaceLeavesThePreviousFileOrNone)
                     EXPECT_EQ(ReadBytes(place), "previous") << trace;
                 }
             }
+}
+
+namespace {
+
+// The Monte-Carlo study writing its four files into the folder, in the order it writes them.
+const char* const MonteCarloFiles[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
+
+TParametres MonteCarloInto(const std::string& folder)
+{
+    TParametres m = Analysed(MonteCarloModel(200));
+    TStatistiques& st = m.Statistiques;
+    for (auto [stored, name] : {std::pair{&st.FichierInput, 0}, {&st.FichierInCDF, 1}, {&st.FichierOutCDF, 2},
+                                {&st.FichierOutput, 3}})
+        *stored = folder + "/" + MonteCarloFiles[name];
+    return m;
+}
+
+// Pages of memory a file of `bytes` takes on a tmpfs.
+size_t Pages(size_t bytes)
+{
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page;
+}
+
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+// A study's files take their places as one set, only once all are written whole. On a disk with
+// room for the files before one of them but not for it, the run says which file and why, and the
+// previous run's files are all there as they were, nothing beside them; the same for the
+// incremental study's file.
+TEST(ParametricRunTest, AFullDiskLeavesThePreviousSetOfStudyFilesWhole)
+{
+    if (SmallFileSystem(64).Path().empty()) GTEST_SKIP() << "no small file system can be mounted here (it wants the superuser)";
+    ScratchFolder scratch;
+    TParametres first = MonteCarloInto(scratch.Path());
+    TSilentLongRunHost firstHost;
+    ASSERT_EQ(ParametricRuns(firstHost).StatisticalAnalyses(first), TStudyOutcome::Done);
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    for (size_t k = 0; k <= std::size(MonteCarloFiles); ++k) {   // k = 4: the incremental study's file
+        const bool incremental = k == std::size(MonteCarloFiles);
+        const SmallFileSystem disk(1024);
+        std::set<std::string> previous{"filler"};
+        for (const char* name : MonteCarloFiles) previous.insert(name);
+        previous.insert("Incremental.out");
+        for (const std::string& name : previous) WriteAllBytes(disk / name, "previous " + name);
+        size_t room = 0;
+        for (size_t i = 0; i < k && !incremental; ++i) room += Pages(std::filesystem::file_size(scratch / MonteCarloFiles[i]));
+        room += incremental ? 0 : Pages(std::filesystem::file_size(scratch / MonteCarloFiles[k])) - 1;
+        disk.Fill(room * page);
+        const std::string failing = disk / (incremental ? "Incremental.out" : MonteCarloFiles[k]);
+        TParametres m = incremental ? Analysed(IncrementalModel()) : MonteCarloInto(disk.Path());
+        m.IncrementLoad.FichierOutput = disk / "Incremental.out";
+        StoppingHost host(0);
+        const TParametricRuns runs = ParametricRuns(host);
+        EXPECT_EQ(incremental ? runs.IncrementalLoadAnalysis(m) : runs.StatisticalAnalyses(m), TStudyOutcome::Failed)
+            << failing;
+        EXPECT_EQ(host.Warnings, std::vector<String>{(incremental ? "Incremental load" : "Probabilistic") +
+                                                     std::string(" analysis stopped: Cannot write file \"") + failing +
+                                                     "\": No space left on device."});
+        EXPECT_EQ(NamesIn(disk.Path()), previous) << failing;
+        previous.erase("filler");
+        for (const std::string& name : previous) EXPECT_EQ(ReadBytes(disk / name), "previous " + name) << failing;
+    }
+}
+
+// A study killed outright (SIGKILL) while it writes its files leaves the previous ones as they
+// were, and after the next run into the folder nothing but that run's files is there.
+TEST(ParametricRunTest, AStudyKilledWhileWritingLeavesNothingOnceRunAgain)
+{
+    ScratchFolder folder;
+    for (const char* name : MonteCarloFiles) WriteAllBytes(folder / name, std::string("previous ") + name);
+    int writing[2];
+    ASSERT_EQ(::pipe(writing), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Stopped as it is about to write the last file, the three before it written.
+        struct : TSilentLongRunHost {
+            String StudyFileName(const String& stored) override
+            {
+                if (++Files == 4 && ::write(Signal, "w", 1) == 1) ::pause();
+                return TSilentLongRunHost::StudyFileName(stored);
+            }
+            int Files = 0, Signal = -1;
+        } host;
+        host.Signal = writing[1];
+        TParametres m = MonteCarloInto(folder.Path());
+        ParametricRuns(host).StatisticalAnalyses(m);
+        ::_exit(0);
+    }
+    ::close(writing[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(writing[0], &byte, 1), 1);
+    ::close(writing[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    for (const char* name : MonteCarloFiles) EXPECT_EQ(ReadBytes(folder / name), std::string("previous ") + name);
+
+    TParametres m = MonteCarloInto(folder.Path());
+    TSilentLongRunHost host;
+    ASSERT_EQ(ParametricRuns(host).StatisticalAnalyses(m), TStudyOutcome::Done);
+    EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>(std::begin(MonteCarloFiles), std::end(MonteCarloFiles)));
+    EXPECT_EQ(ReadCrLfLines(folder / "Statistic.in").size(), 201u);
 }
 
 // The stresses a study records for a joint: none where the combination table says the joint

@@ -358,11 +358,12 @@ TEST_F(StatisticFilesTest, OnlyTheRequestedFilesAreWritten)
     EXPECT_TRUE(std::filesystem::exists(Folder / "out.txt"));
 }
 
+// The files are one set: the one written before the failing one does not take its place either.
 TEST_F(StatisticFilesTest, AFileThatCannotBeWrittenEndsTheStatistics)
 {
     Model.Statistiques.FichierInCDF = Folder / "missing/incdf.txt";
     EXPECT_THROW(MakeStatistics(Model, 4, Host, TFormatSettings::English()), EInOutError);
-    EXPECT_TRUE(std::filesystem::exists(Folder / "in.txt"));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "in.txt"));
     EXPECT_FALSE(std::filesystem::exists(Folder / "out.txt"));
     EXPECT_EQ(Model.StatResult.moyenne[StatIndex(StatResults, 1)], 0);  // the results were not summarised
 }

@@ -1,5 +1,6 @@
 #include "engine/Fichier.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 
 #include "engine/tests/ModelSamples.h"
 #include "numerics/VEZ_vector.h"
+#include "platform/rtl/FileSys.h"
+#include "platform/rtl/tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -1013,20 +1016,94 @@ TEST_F(ModelFile, AModelWhoseFileCouldNotBeOpenedAgainIsNotSaved)
     }
 }
 
+// A model saved keeps what its file had. As Ben of the group Dams: a colleague's model in the
+// group's folder keeps its owner, group and permissions; his own model in a folder he may not
+// write is saved in place; a model with a second name is seen new by both names; a name of 250
+// bytes is saved, new and again.
+TEST_F(ModelFile, AModelIsSavedAsItsFileWas)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "only the superuser can act as the users Ana and Ben here";
+    const fs::path group = FDir / "group", anas = FDir / "anas";
+    fs::create_directories(group);
+    fs::create_directories(anas);
+    ASSERT_EQ(::chown(group.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+    ASSERT_EQ(::chmod(group.c_str(), 0775), 0);
+    ASSERT_EQ(::chown(anas.c_str(), TTestUsers::Ana, TTestUsers::AnaGroup), 0);
+    ASSERT_EQ(::chown(FDir.c_str(), TTestUsers::Ben, TTestUsers::BenGroup), 0);
+    const std::string longName = std::string(246, 'd') + ".dam";
+    const struct {
+        std::string Name, OtherName;   // the other name: a hard link made to the file
+        uid_t Owner;
+        gid_t Group;
+        mode_t Mode;
+    } cases[] = {{"group/colleague's.dam", "", TTestUsers::Ana, TTestUsers::Dams, 0664},
+                 {"anas/his own.dam", "", TTestUsers::Ben, TTestUsers::BenGroup, 0644},
+                 {"two names.dam", "second name.dam", TTestUsers::Ben, TTestUsers::BenGroup, 0640},
+                 {longName, "", TTestUsers::Ben, TTestUsers::BenGroup, 0600}};
+    TParametres model = RichModel();
+    const std::vector<Byte> image = ImageOf(model);
+    for (const auto& c : cases) {
+        const String path = WriteBytes(c.Name, {1, 2, 3});
+        ASSERT_EQ(::chown(path.ToUtf8().c_str(), c.Owner, c.Group), 0);
+        ASSERT_EQ(::chmod(path.ToUtf8().c_str(), c.Mode), 0);
+        if (!c.OtherName.empty()) fs::create_hard_link(FDir / c.Name, FDir / c.OtherName);
+        const int saved = RunAsUser(TTestUsers::Ben, TTestUsers::BenGroup, {TTestUsers::Dams}, [&] {
+            TParametres copy = model;
+            int error = -1;
+            return SaveModelFile(path, copy, nullptr, &error) ? 0 : error;
+        });
+        EXPECT_EQ(saved, 0) << c.Name;
+        struct stat after {};
+        ASSERT_EQ(::stat(path.ToUtf8().c_str(), &after), 0) << c.Name;
+        EXPECT_EQ(after.st_uid, c.Owner) << c.Name;
+        EXPECT_EQ(after.st_gid, c.Group) << c.Name;
+        EXPECT_EQ(after.st_mode & 07777, c.Mode) << c.Name;
+        for (const std::string& name : {c.Name, c.OtherName.empty() ? c.Name : c.OtherName}) {
+            std::ifstream in(FDir / name, std::ios::binary);
+            EXPECT_EQ(std::vector<Byte>(std::istreambuf_iterator<char>(in), {}), image) << name;
+        }
+    }
+    const String fresh = PathTo(std::string(246, 'n') + ".dam");
+    EXPECT_TRUE(SaveModelFile(fresh, model));
+    EXPECT_EQ(fs::file_size(fresh.ToUtf8()), image.size());
+    EXPECT_EQ(std::distance(fs::directory_iterator(FDir), fs::directory_iterator()), 6);   // no leftovers
+    EXPECT_EQ(std::distance(fs::directory_iterator(group), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(anas), fs::directory_iterator()), 1);
+}
+
+// A save that fails keeps the old file and the changed flag, and gives the system's reason: a
+// full disk, a folder that does not exist, a file in a folder of a read-only file system.
 TEST_F(ModelFile, AFailedSaveKeepsTheOldFileAndTheChangedFlag)
 {
-    // A name so long that no temporary file can be made beside it.
-    const std::string longName = std::string(250, 'd') + ".dam";
-    const String path = WriteBytes(longName, {1, 2, 3});
-    TParametres model = RichModel();
-    model.Donnees.Include(daChanged);
-    EXPECT_FALSE(SaveModelFile(path, model));
-    EXPECT_TRUE(model.Donnees.Contains(daChanged));
-    EXPECT_EQ(fs::file_size(FDir / longName), 3u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(FDir), fs::directory_iterator()), 1);
+    const SmallFileSystem disk(64);
+    if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here (it wants the superuser)";
+    const std::vector<Byte> old(100, 7);
+    const String full = String(disk / "model.dam");
+    WriteAllBytes(disk / "model.dam", std::string(old.begin(), old.end()));
+    disk.Fill();
+    const struct {
+        String Name;
+        int Error;
+        const char* Reason;
+    } cases[] = {{full, ENOSPC, "No space left on device"},
+                 {PathTo("no-such-folder/model.dam"), ENOENT, "No such file or directory"}};
+    for (const auto& c : cases) {
+        TParametres model = RichModel();
+        model.Donnees.Include(daChanged);
+        int error = 0;
+        EXPECT_FALSE(SaveModelFile(c.Name, model, nullptr, &error)) << c.Name;
+        EXPECT_EQ(error, c.Error) << c.Name;
+        EXPECT_EQ(SystemErrorText(error), c.Reason);
+        EXPECT_TRUE(model.Donnees.Contains(daChanged)) << c.Name;
+    }
+    EXPECT_EQ(ReadAllBytes(disk / "model.dam"), std::string(old.begin(), old.end()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk.Path()), fs::directory_iterator()), 2);
 
-    EXPECT_FALSE(SaveModelFile(PathTo("no-such-folder/model.dam"), model));
-    EXPECT_TRUE(model.Donnees.Contains(daChanged));
+    ASSERT_EQ(::mount(nullptr, disk.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    TParametres model = RichModel();
+    int error = 0;
+    EXPECT_FALSE(SaveModelFile(full, model, nullptr, &error));
+    EXPECT_EQ(SystemErrorText(error), "Read-only file system");
 }
 
 }  // namespace

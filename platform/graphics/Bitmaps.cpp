@@ -73,8 +73,9 @@ void TGraphic::LoadFromFile(const String& fileName)
 
 void TGraphic::SaveToFile(const String& fileName)
 {
-    TFileStream stream(fileName, fmCreate);
-    SaveToStream(stream);
+    TMemoryStream image;
+    SaveToStream(image);
+    image.SaveToFile(fileName);
 }
 
 void TGraphic::SetTransparent(bool value)

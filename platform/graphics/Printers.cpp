@@ -1,5 +1,7 @@
 #include "platform/graphics/Printers.h"
 
+#include <exception>
+
 // Answers the device queries of the printer outside a job.
 class TPrinter::TInfoDevice : public TPaintDevice {
 public:
@@ -109,10 +111,16 @@ void TPrinter::NewPage()
 void TPrinter::EndDoc()
 {
     if (!FJob) throw EPrinter("Printer is not currently printing");
-    FJob->End();
+    std::exception_ptr failure;   // a file that cannot be written: raised once the job is over
+    try {
+        FJob->End();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     FJob.reset();
     FPageNumber = 0;
     Restart();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TPrinter::Abort()

@@ -1,20 +1,27 @@
 #include "platform/rtl/FileSys.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,16 +174,154 @@ bool SyncFolder(const std::string& folder)
 
 constexpr size_t ReplacementBufferSize = 64 * 1024;
 
+// The hidden names of new files: ".dorvane-", 16 lower-case hex digits, ".tmp".
+constexpr std::string_view NewFilePrefix = ".dorvane-", NewFileSuffix = ".tmp";
+constexpr size_t NewFileDigits = 16;
+
+std::string NewFileName(const std::string& folder)
+{
+    static const uint64_t seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    static std::atomic<uint64_t> serial{0};
+    const uint64_t n = seed ^ (uint64_t(::getpid()) << 40) ^ (++serial * 0x9E3779B97F4A7C15ull);
+    char digits[NewFileDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(n));
+    return folder + "/" + std::string(NewFilePrefix) + digits + std::string(NewFileSuffix);
+}
+
+bool IsNewFileName(std::string_view name)
+{
+    if (name.size() != NewFilePrefix.size() + NewFileDigits + NewFileSuffix.size() || !name.starts_with(NewFilePrefix) ||
+        !name.ends_with(NewFileSuffix))
+        return false;
+    const std::string_view digits = name.substr(NewFilePrefix.size(), NewFileDigits);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The new files that replacements left in the folder when their process was killed, removed: a
+// replacement holds a lock on its new file while it lives, so a file whose lock can be taken has
+// nobody writing it.
+void RemoveLeftNewFiles(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int at = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsNewFileName(entry->d_name)) continue;
+        int handle = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (handle < 0) handle = ::openat(at, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (handle < 0) continue;
+        struct stat held {}, named {};
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::fstat(handle, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev)
+            ::unlinkat(at, entry->d_name, 0);
+        ::close(handle);
+    }
+    ::closedir(dir);
+}
+
+// Whether the name leads to the open file.
+bool NamesFile(const std::string& name, int handle)
+{
+    struct stat named {}, held {};
+    return ::lstat(name.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 && named.st_ino == held.st_ino &&
+           named.st_dev == held.st_dev;
+}
+
+// The names of the extended attributes that list(buffer, size) gives; none on a file system
+// without them, nothing when they cannot be read.
+template <class TList>
+std::optional<std::vector<std::string>> AttributeNames(TList list)
+{
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0) return errno == ENOTSUP ? std::optional(std::vector<std::string>()) : std::nullopt;
+        std::string names(static_cast<size_t>(size), '\0');
+        const ssize_t got = list(names.data(), names.size());
+        if (got < 0 && errno == ERANGE) continue;   // grown meanwhile
+        if (got < 0) return std::nullopt;
+        std::vector<std::string> out;
+        for (size_t from = 0; from < static_cast<size_t>(got);) {
+            const size_t end = names.find('\0', from);
+            out.push_back(names.substr(from, end - from));
+            from = end + 1;
+        }
+        return out;
+    }
+}
+
+// The value of a file's extended attribute; nothing when it cannot be read.
+std::optional<std::string> AttributeValue(const std::string& file, const std::string& name)
+{
+    for (;;) {
+        const ssize_t size = ::lgetxattr(file.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0) return std::nullopt;
+        std::string value(static_cast<size_t>(size), '\0');
+        const ssize_t got = ::lgetxattr(file.c_str(), name.c_str(), value.data(), value.size());
+        if (got < 0 && errno == ERANGE) continue;
+        if (got < 0) return std::nullopt;
+        value.resize(static_cast<size_t>(got));
+        return value;
+    }
+}
+
+// The open new file given the owner, group, extended attributes (access control lists among
+// them) and permissions of the file `file`, whose status is `place`; false when it cannot take
+// them all.
+bool GiveAttributes(int handle, const std::string& file, const struct stat& place)
+{
+    struct stat made {};
+    if (::fstat(handle, &made) != 0) return false;
+    if ((made.st_uid != place.st_uid || made.st_gid != place.st_gid) && ::fchown(handle, place.st_uid, place.st_gid) != 0)
+        return false;
+    const auto kept = AttributeNames([&](char* list, size_t size) { return ::llistxattr(file.c_str(), list, size); });
+    if (!kept) return false;
+    for (const std::string& name : *kept) {
+        const std::optional<std::string> value = AttributeValue(file, name);
+        if (!value || ::fsetxattr(handle, name.c_str(), value->data(), value->size(), 0) != 0) return false;
+    }
+    // What the folder gave the new file (a default access control list) and the file had not.
+    const auto given = AttributeNames([&](char* list, size_t size) { return ::flistxattr(handle, list, size); });
+    if (!given) return false;
+    for (const std::string& name : *given)
+        if (std::find(kept->begin(), kept->end(), name) == kept->end() && ::fremovexattr(handle, name.c_str()) != 0 &&
+            errno != ENODATA)
+            return false;
+    return ::fchmod(handle, place.st_mode & 07777) == 0;   // after the owner, which clears the set-id bits
+}
+
+// Room on the disk for the file to hold `size` bytes, taken without changing what it holds; a
+// file system that cannot take room beyond the end of a file has it taken by the file's growth,
+// its bytes kept, and given back when that fails.
+bool TakeRoom(int handle, off_t size)
+{
+    if (size == 0 || ::fallocate(handle, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    struct stat before {};
+    if (::fstat(handle, &before) != 0) return false;
+    const int error = ::posix_fallocate(handle, 0, size);
+    if (error != 0 && ::ftruncate(handle, before.st_size) != 0) return false;
+    errno = error;
+    return error == 0;
+}
+
+// Unnamed files want a file system that has them, and the process's file links to give one a name.
+bool UnnamedFilesPossible() { return ::access("/proc/self/fd", X_OK) == 0; }
+
 }  // namespace
 
-TFileReplacement::TFileReplacement(const String& fileName)
+TFileReplacement::TFileReplacement(const String& fileName, TLinkRule links)
 {
     std::error_code ec;
-    FTarget = fs::absolute(ToPath(fileName), ec).string();
+    fs::path target = fs::absolute(ToPath(fileName), ec);
+    struct stat link {};
+    if (!ec && links == TLinkRule::Keep && ::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        target = fs::weakly_canonical(target, ec);
     if (ec) {
         FError = ec.value();
         return;
     }
+    FTarget = target.string();
     // A folder, a device, a pipe or a socket at the place is no file to replace.
     struct stat place {};
     const bool placeHeld = ::lstat(FTarget.c_str(), &place) == 0;
@@ -184,16 +329,55 @@ TFileReplacement::TFileReplacement(const String& fileName)
         FError = S_ISDIR(place.st_mode) ? EISDIR : EPERM;
         return;
     }
-    static std::atomic<unsigned> serial{0};
-    int attempts = 0;
-    do {
-        FNew = FTarget + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    const bool regular = placeHeld && S_ISREG(place.st_mode);
+    const bool inPlaceWorks = regular && (links == TLinkRule::Keep || place.st_nlink == 1);
+    FInPlace = links == TLinkRule::Keep && regular && place.st_nlink > 1;
+    if (!FInPlace && !MakeNewFile(regular ? &place : nullptr, inPlaceWorks))
+        FInPlace = inPlaceWorks && (FError == 0 || FError == EACCES || FError == EPERM || FError == EROFS);
+    if (FInPlace) OpenInPlace();
+}
+
+bool TFileReplacement::MakeNewFile(const struct stat* place, bool inPlaceWorks)
+{
+    const std::string folder = fs::path(FTarget).parent_path().string();
+    RemoveLeftNewFiles(folder);
+    if (UnnamedFilesPossible()) {
+        FHandle = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (FHandle < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            FError = errno;
+            return false;
+        }
+        if (FHandle >= 0) ::flock(FHandle, LOCK_EX);
+    }
+    for (int attempt = 0; FHandle < 0 && attempt < 100; ++attempt) {
+        FNew = NewFileName(folder);
         FSlot = HoldPendingName(FNew);
         FHandle = ::open(FNew.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        FError = FHandle < 0 ? errno : 0;
-        if (FHandle < 0) ReleasePendingName(FSlot);
-    } while (FError == EEXIST && ++attempts < 100);
-    if (FHandle >= 0 && placeHeld && S_ISREG(place.st_mode)) ::fchmod(FHandle, place.st_mode & 07777);
+        if (FHandle < 0) {
+            FError = errno;
+            FNew.clear();
+            ReleasePendingName(FSlot);
+            if (FError != EEXIST) return false;
+        } else if (::flock(FHandle, LOCK_EX | LOCK_NB) != 0 || !NamesFile(FNew, FHandle)) {
+            // Taken for a left file by another process's replacement, which removes it.
+            ::close(std::exchange(FHandle, -1));
+            FNew.clear();
+            ReleasePendingName(FSlot);
+        }
+    }
+    if (FHandle < 0) return false;
+    FError = 0;
+    if (place && !GiveAttributes(FHandle, FTarget, *place) && inPlaceWorks) {
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+void TFileReplacement::OpenInPlace()
+{
+    FHandle = ::open(FTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    FError = FHandle < 0 ? errno : 0;
 }
 
 TFileReplacement::~TFileReplacement()
@@ -204,7 +388,8 @@ TFileReplacement::~TFileReplacement()
 void TFileReplacement::Abandon()
 {
     if (FHandle >= 0) ::close(std::exchange(FHandle, -1));
-    ::unlink(FNew.c_str());
+    if (!FNew.empty()) ::unlink(FNew.c_str());
+    FNew.clear();
     ReleasePendingName(FSlot);
 }
 
@@ -224,24 +409,87 @@ bool TFileReplacement::Flush()
 
 bool TFileReplacement::Write(std::string_view bytes)
 {
-    if (FHandle < 0) return false;
-    if (FBuffer.size() + bytes.size() < ReplacementBufferSize) {
+    if (FHandle < 0 || FPrepared) return false;
+    if (FInPlace || FBuffer.size() + bytes.size() < ReplacementBufferSize) {
         FBuffer.append(bytes);
         return true;
     }
     return Flush() && (WriteAll(FHandle, bytes) || Fail());
 }
 
+bool TFileReplacement::Prepare()
+{
+    if (FHandle < 0) return false;
+    if (FPrepared) return true;
+    if (FInPlace) {
+        if (!TakeRoom(FHandle, static_cast<off_t>(FBuffer.size()))) return Fail();
+    } else {
+        if (!Flush()) return false;
+        if (::fsync(FHandle) != 0) return Fail();
+        // An unnamed file takes a name of its own in the folder, to be renamed to the place's.
+        const std::string link = "/proc/self/fd/" + std::to_string(FHandle);
+        const std::string folder = fs::path(FTarget).parent_path().string();
+        for (int attempt = 0; FNew.empty(); ++attempt) {
+            FNew = NewFileName(folder);
+            FSlot = HoldPendingName(FNew);
+            if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, FNew.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+            const int error = errno;
+            FNew.clear();
+            ReleasePendingName(FSlot);
+            errno = error;
+            if (error != EEXIST || attempt == 100) return Fail();
+        }
+    }
+    FPrepared = true;
+    return true;
+}
+
 bool TFileReplacement::Commit()
 {
-    if (FHandle < 0 || !Flush()) return false;
-    if (::fsync(FHandle) != 0 || ::close(std::exchange(FHandle, -1)) != 0 ||
-        ::rename(FNew.c_str(), FTarget.c_str()) != 0)
-        return Fail();
+    if (!Prepare()) return false;
+    if (FInPlace) {
+        // The room is taken: the bytes overwrite the file's, which then ends where they do.
+        if (!WriteAll(FHandle, FBuffer) || ::ftruncate(FHandle, static_cast<off_t>(FBuffer.size())) != 0 ||
+            ::fsync(FHandle) != 0 || ::close(std::exchange(FHandle, -1)) != 0)
+            return Fail();
+        FBuffer.clear();
+        return true;
+    }
+    if (::rename(FNew.c_str(), FTarget.c_str()) != 0) return Fail();
+    FNew.clear();
+    ::close(std::exchange(FHandle, -1));   // the lock is let go once the new file has its name
     ReleasePendingName(FSlot);
     if (SyncFolder(fs::path(FTarget).parent_path().string())) return true;
     FError = errno;
     return false;
+}
+
+int WriteWholeFile(const String& fileName, std::string_view bytes)
+{
+    TFileReplacement file(fileName, TLinkRule::Keep);
+    return file.Write(bytes) && file.Commit() ? 0 : file.Error();
+}
+
+TStagedFile::TStagedFile()
+{
+    FHandle = ::open(GetTempDir().ToUtf8().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    FError = FHandle < 0 ? errno : 0;
+    if (FHandle >= 0) FName = "/proc/self/fd/" + std::to_string(FHandle);
+}
+
+TStagedFile::~TStagedFile()
+{
+    if (FHandle >= 0) ::close(FHandle);
+}
+
+int TStagedFile::SaveTo(const String& fileName)
+{
+    struct stat written {};
+    if (FHandle < 0 || ::fstat(FHandle, &written) != 0) return FError ? FError : errno;
+    std::string bytes(static_cast<size_t>(written.st_size), '\0');
+    const ssize_t read = ::pread(FHandle, bytes.data(), bytes.size(), 0);
+    if (read != static_cast<ssize_t>(bytes.size())) return read < 0 ? errno : EIO;
+    return WriteWholeFile(fileName, bytes);
 }
 
 String SystemErrorText(int error) { return String(std::strerror(error)); }

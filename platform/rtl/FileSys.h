@@ -21,31 +21,57 @@ bool RenameFile(const String& oldName, const String& newName);
 // read-only grants none.
 bool CanWrite(const String& name);
 
-// A file written whole or not at all. Its bytes go to a new file beside it, in the same folder,
-// named after it with ".tmp", the process id and a serial number; Commit puts them on disk and
-// gives that file the name, replacing whatever stood there: the file there keeps its bytes until
-// then, and a link there, symbolic or hard, is itself replaced, never written through. A
-// replacement dropped before its Commit, or that failed, removes its new file and leaves the
-// place as it was. The new file takes the permissions of the file it replaces, else the user's
-// default ones. A folder at the place is not replaced (EISDIR), nor a device, a pipe or a socket
-// (EPERM). The first failure is kept as the system's error number; the calls after it do
-// nothing and answer false.
+// How a replacement treats a link at its place.
+enum class TLinkRule {
+    // A symbolic link leads to the file replaced; a file with other names is written in place,
+    // so that every name sees the new bytes.
+    Keep,
+    // A link at the place, symbolic or hard, is itself replaced, never written through.
+    Replace,
+};
+
+// A file written whole or not at all, that keeps what the user had: its owner, group,
+// permissions, access control lists and other extended attributes.
+//
+// Its bytes go to a new file in the same folder: an unnamed one where the file system has them,
+// else one with a hidden name of bounded length (".dorvane-" and 16 hex digits, ".tmp"), locked
+// while it is written, which a later replacement in the folder removes once its process is gone.
+// Commit gives that file the name, replacing whatever stood there: the file there keeps its
+// bytes until then. The new file takes the owner, group, permissions and extended attributes of
+// the file it replaces, else the user's defaults. Where it cannot take all of them (a user
+// gives no file to another), where the folder takes no new file, or where the file has other
+// names to keep, the file is written in place instead: its bytes are kept in memory until
+// Commit, the room for them is taken on the disk before the first byte is overwritten, and they
+// are then synced. A folder at the place is not replaced (EISDIR), nor a device, a pipe or a
+// socket (EPERM). A replacement dropped before its Commit, or that failed, removes its new file
+// and leaves the place as it was. The first failure is kept as the system's error number; the
+// calls after it do nothing and answer false.
 class TFileReplacement {
 public:
-    explicit TFileReplacement(const String& fileName);
+    explicit TFileReplacement(const String& fileName, TLinkRule links = TLinkRule::Replace);
     ~TFileReplacement();
     TFileReplacement(const TFileReplacement&) = delete;
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
     // Buffered; false once anything has failed.
     bool Write(std::string_view bytes);
+    // Every byte ready without the place being touched: on disk under the new file's name, or,
+    // for a file written in place, the room for them taken. Replacements made ready together
+    // can then be committed together. False when it failed.
+    bool Prepare();
     // The bytes on disk under the file's name, then the folder's entry on disk too. False when
     // it failed: the place then holds what it held, unless only the folder's sync failed.
     bool Commit();
     // The system's error number of the first failure (ENOSPC, EACCES ...); 0 while none.
     int Error() const { return FError; }
+    // Whether the file is written in place.
+    bool InPlace() const { return FInPlace; }
 
 private:
+    // A new file in the folder with the attributes of the place; false when none can be made,
+    // or when it cannot take them all and the place can be written in place instead.
+    bool MakeNewFile(const struct stat* place, bool inPlaceWorks);
+    void OpenInPlace();
     bool Flush();
     // The new file closed and removed.
     void Abandon();
@@ -57,14 +83,42 @@ private:
     int FHandle = -1;
     int FSlot = -1;
     int FError = 0;
+    bool FInPlace = false;
+    bool FPrepared = false;
+};
+
+// The bytes as the file's whole content, through a replacement that keeps links; 0, else the
+// system's error number.
+int WriteWholeFile(const String& fileName, std::string_view bytes);
+
+// A user's file written by a library that opens files by their names, written whole all the same:
+// the library writes to Name(), an unnamed file of the temp folder that vanishes with the process,
+// and SaveTo then gives what it wrote to the user's file through a replacement that keeps links.
+class TStagedFile {
+public:
+    TStagedFile();
+    ~TStagedFile();
+    TStagedFile(const TStagedFile&) = delete;
+    TStagedFile& operator=(const TStagedFile&) = delete;
+
+    // The name for the library; empty when no unnamed file could be made (Error).
+    const std::string& Name() const { return FName; }
+    // What the library wrote, as the file's whole content; 0, else the system's error number.
+    int SaveTo(const String& fileName);
+    int Error() const { return FError; }
+
+private:
+    int FHandle = -1;
+    int FError = 0;
+    std::string FName;
 };
 
 // The system's words for one of its error numbers: "No space left on device".
 String SystemErrorText(int error);
 
 // From now on SIGHUP, SIGINT, SIGQUIT and SIGTERM, and a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT), remove the new files of the replacements under way before they end the process as
-// they would have; a signal the process ignores stays ignored. For a program's start.
+// SIGABRT), remove the named new files of the replacements under way before they end the process
+// as they would have; a signal the process ignores stays ignored. For a program's start.
 void RemoveReplacementsOnSignals();
 
 // Name parts.  The path keeps its trailing delimiter, the folder does not

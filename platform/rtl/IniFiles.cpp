@@ -383,13 +383,8 @@ TIniLines TIniFile::Load() const
 
 void TIniFile::Save(const TIniLines& content) const
 {
-    const std::string data = JoinLines(content).ToUtf8();
-    try {
-        TFileStream file(FFileName, fmCreate);
-        file.WriteBuffer(data.data(), static_cast<Integer>(data.size()));
-    } catch (const EStreamError&) {
-        throw EIniFileException("Unable to write to " + FFileName);
-    }
+    if (const int error = WriteWholeFile(FFileName, JoinLines(content).ToUtf8()))
+        throw EIniFileException("Unable to write to " + FFileName + ": " + SystemErrorText(error));
 }
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& defaultValue)

@@ -515,8 +515,7 @@ void TStrings::LoadFromFile(const String& fileName, TEncoding encoding)
 
 void TStrings::SaveToFile(const String& fileName, TEncoding encoding) const
 {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(file, encoding);
+    SaveBytesToFile(fileName, EncodeText(Text(), encoding));
 }
 
 // ---------------------------------------------------------------- TStringList

@@ -137,6 +137,7 @@ public:
     void LoadFromStream(TStream& stream, TEncoding encoding = TEncoding::Default);
     void SaveToStream(TStream& stream, TEncoding encoding = TEncoding::Default) const;
     void LoadFromFile(const String& fileName, TEncoding encoding = TEncoding::Default);
+    // The text as the file's whole content, written whole or not at all (SaveBytesToFile).
     void SaveToFile(const String& fileName, TEncoding encoding = TEncoding::Default) const;
 
 protected:

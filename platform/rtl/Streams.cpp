@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileSys.h"
 
 // ---------------------------------------------------------------- TStream
 
@@ -126,8 +127,13 @@ void TMemoryStream::LoadFromFile(const String& fileName)
 
 void TMemoryStream::SaveToFile(const String& fileName) const
 {
-    TFileStream file(fileName, fmCreate);
-    SaveToStream(file);
+    SaveBytesToFile(fileName, std::string_view(reinterpret_cast<const char*>(FData.data()), FData.size()));
+}
+
+void SaveBytesToFile(const String& fileName, std::string_view bytes)
+{
+    if (const int error = WriteWholeFile(fileName, bytes))
+        throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemErrorText(error));
 }
 
 // ---------------------------------------------------------------- TFileStream

@@ -3,6 +3,7 @@
 // descendants.  Positions and sizes are in bytes from the start of the stream.
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Types.h"
@@ -52,6 +53,7 @@ public:
     void LoadFromStream(TStream& source);
     void SaveToStream(TStream& dest) const;
     void LoadFromFile(const String& fileName);
+    // The content as the file's, written whole or not at all (SaveBytesToFile).
     void SaveToFile(const String& fileName) const;
 
 protected:
@@ -74,6 +76,11 @@ enum : Word {
     fmShareDenyNone = 0x0040,
     fmCreate = 0xFF00,   // create or truncate, then read and write
 };
+
+// The bytes as the whole content of the file, which keeps its owner, permissions and links
+// (TFileReplacement); raises EFCreateError 'Cannot create file "<name>". <reason>' when it cannot
+// be written, the file then left as it was.
+void SaveBytesToFile(const String& fileName, std::string_view bytes);
 
 class TFileStream : public TStream {
 public:

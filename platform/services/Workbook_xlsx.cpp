@@ -1,10 +1,12 @@
 // The workbook written as an .xlsx file: numbers as numbers, texts as strings, dates as numbers
 // in a date format, empty values as blank cells that keep their style, notes as comments, merged
 // ranges, row heights and column widths.
-#include <cstdio>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <new>
+
+#include "platform/rtl/FileSys.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/services/Workbook.h"
 
@@ -13,18 +15,18 @@ public:
     TXlsxWriter(const TWorkbook& book, const std::string& fileName) : FBook(book)
     {
         FWorkbook = workbook_new(fileName.c_str());
-        if (!FWorkbook) throw EWorkbookError("Cannot create the workbook \"" + String(fileName) + "\"");
+        if (!FWorkbook) throw std::bad_alloc();
     }
     ~TXlsxWriter()
     {
         if (FWorkbook) workbook_close(FWorkbook);
     }
 
-    // Writes the sheet and closes the file; the empty text when all went well, else why not.
-    String Write()
+    // Writes the sheet and closes the file.
+    lxw_error Write()
     {
         lxw_worksheet* sheet = workbook_add_worksheet(FWorkbook, FBook.FSheetName.ToUtf8().c_str());
-        if (!sheet) return "invalid sheet name \"" + FBook.FSheetName + "\"";
+        if (!sheet) return LXW_ERROR_INVALID_SHEETNAME_CHARACTER;
         worksheet_set_default_row(sheet, TWorkbook::DefaultRowHeight, LXW_FALSE);
         for (const auto& [col, width] : FBook.FColWidths)
             worksheet_set_column(sheet, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), width, nullptr);
@@ -34,7 +36,7 @@ public:
         for (const auto& [key, cell] : FBook.FCells) {
             error = WriteCell(sheet, key.first, key.second, cell);
             if (error == LXW_NO_ERROR && !cell.Note.IsEmpty()) error = WriteNote(sheet, key.first, key.second, cell.Note);
-            if (error != LXW_NO_ERROR) return lxw_strerror(error);
+            if (error != LXW_NO_ERROR) return error;
         }
         for (const TCellRange& m : FBook.FMerges) {
             const auto first = FBook.FCells.find({m.Row1, m.Col1});
@@ -43,11 +45,11 @@ public:
                                           static_cast<lxw_row_t>(m.Row2 - 1), static_cast<lxw_col_t>(m.Col2 - 1), "",
                                           CellFormat(cell));
             if (error == LXW_NO_ERROR) error = WriteCell(sheet, m.Row1, m.Col1, cell);
-            if (error != LXW_NO_ERROR) return lxw_strerror(error);
+            if (error != LXW_NO_ERROR) return error;
         }
         error = workbook_close(FWorkbook);
         FWorkbook = nullptr;
-        return error == LXW_NO_ERROR ? String() : String(lxw_strerror(error));
+        return error;
     }
 
 private:
@@ -109,18 +111,40 @@ private:
     std::map<std::pair<int, bool>, lxw_format*> FFormats;
 };
 
+namespace {
+
+// Why the library could not write the package: the system's reason for a failure of its files
+// (errno as the library left it), the library's own words for a workbook it refuses.
+String PackageFailure(lxw_error error, int systemError)
+{
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return "the temporary folder " + GetTempDir() + ": " + SystemErrorText(systemError ? systemError : EIO);
+    default: return String(lxw_strerror(error));
+    }
+}
+
+}  // namespace
+
+// The library writes the package to a file it opens by its name: a staged file, whose bytes then
+// go whole to the workbook's place.
 void TWorkbook::SaveAs(const String& fileName) const
 {
-    const std::string target = fileName.ToUtf8();
-    const std::string part = target + Format(".%d.part", {static_cast<int>(getpid())}).ToUtf8();
+    TStagedFile package;
     String failure;
-    try {
-        failure = TXlsxWriter(*this, part).Write();
-    } catch (const EWorkbookError&) {
-        failure = "the folder cannot be written";
+    if (package.Name().empty()) {
+        failure = "the temporary folder " + GetTempDir() + ": " + SystemErrorText(package.Error());
+    } else {
+        TXlsxWriter writer(*this, package.Name());
+        errno = 0;
+        if (const lxw_error error = writer.Write(); error != LXW_NO_ERROR) failure = PackageFailure(error, errno);
     }
-    if (failure.IsEmpty() && std::rename(part.c_str(), target.c_str()) != 0) failure = "it cannot replace the file there";
-    if (failure.IsEmpty()) return;
-    std::remove(part.c_str());
-    throw EWorkbookError("Cannot write the workbook \"" + fileName + "\": " + failure);
+    if (failure.IsEmpty())
+        if (const int error = package.SaveTo(fileName)) failure = SystemErrorText(error);
+    if (!failure.IsEmpty()) throw EWorkbookError("Cannot write the workbook \"" + fileName + "\": " + failure);
 }

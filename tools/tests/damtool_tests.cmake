@@ -77,3 +77,97 @@ file(READ ${WORK_DIR}/lowest-first.dam reordered HEX)
 if(NOT reordered STREQUAL sample)
   message(FATAL_ERROR "a model with its joints lowest first is not written as the sample")
 endif()
+
+# copy writes a name of 250 bytes, and a model with a second name is seen new by both names.
+string(REPEAT "n" 246 long)
+run(0 copy ${WORK_DIR}/sample.dam ${WORK_DIR}/${long}.dam)
+file(WRITE ${WORK_DIR}/two-names.dam "previous")
+file(CREATE_LINK ${WORK_DIR}/two-names.dam ${WORK_DIR}/second-name.dam)
+run(0 copy ${WORK_DIR}/sample.dam ${WORK_DIR}/two-names.dam)
+file(READ ${WORK_DIR}/second-name.dam second HEX)
+if(NOT second STREQUAL sample)
+  message(FATAL_ERROR "the second name of a model copied over keeps the old model")
+endif()
+
+# Where the tests run as the superuser: as Ben of the group Dams (setpriv), copy over a
+# colleague's model in the group's folder keeps its owner, group and permissions, and one into a
+# folder he may not write, over his own model, writes it in place; on a full disk (a small tmpfs
+# in a mount namespace of its own) copy says why and leaves the file whole.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND unshare --mount true RESULT_VARIABLE no_mounts OUTPUT_QUIET ERROR_QUIET)
+if(NOT uid STREQUAL "0" OR NOT no_mounts EQUAL 0)
+  message(STATUS "damtool as another user and on a full disk: skipped, it wants the superuser")
+  return()
+endif()
+
+# as_ben <expected rc> ARGS: damtool run as Ben.
+function(as_ben expected_rc)
+  execute_process(COMMAND setpriv --reuid=42002 --regid=42002 --groups=42000 ${DAMTOOL} ${ARGN}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "damtool ${ARGN} as Ben: exit ${rc}, expected ${expected_rc}\n${err}")
+  endif()
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# expect_file <file> <owner:group:mode> <hex content>
+function(expect_file file status content)
+  execute_process(COMMAND stat -c %u:%g:%a ${file} OUTPUT_VARIABLE got OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(READ ${file} bytes HEX)
+  if(NOT got STREQUAL status OR NOT bytes STREQUAL content)
+    message(FATAL_ERROR "${file}: ${got}, expected ${status}, content as expected: ${bytes} ${content}")
+  endif()
+endfunction()
+
+foreach(folder group anas)
+  file(MAKE_DIRECTORY ${WORK_DIR}/${folder})
+endforeach()
+file(WRITE ${WORK_DIR}/group/colleague.dam "previous")
+file(WRITE ${WORK_DIR}/anas/his-own.dam "previous")
+execute_process(COMMAND chown 42001:42000 ${WORK_DIR}/group ${WORK_DIR}/group/colleague.dam)
+execute_process(COMMAND chown 42001:42001 ${WORK_DIR}/anas)
+execute_process(COMMAND chown 42002:42002 ${WORK_DIR}/anas/his-own.dam)
+execute_process(COMMAND chmod 0775 ${WORK_DIR}/group)
+execute_process(COMMAND chmod 0664 ${WORK_DIR}/group/colleague.dam ${WORK_DIR}/anas/his-own.dam)
+as_ben(0 copy ${WORK_DIR}/sample.dam ${WORK_DIR}/group/colleague.dam)
+expect_file(${WORK_DIR}/group/colleague.dam 42001:42000:664 "${sample}")
+as_ben(0 copy ${WORK_DIR}/sample.dam ${WORK_DIR}/anas/his-own.dam)
+expect_file(${WORK_DIR}/anas/his-own.dam 42002:42002:664 "${sample}")
+as_ben(1 copy ${WORK_DIR}/sample.dam ${WORK_DIR}/anas/new.dam)
+if(NOT err STREQUAL "Cannot write ${WORK_DIR}/anas/new.dam: Permission denied\n")
+  message(FATAL_ERROR "a new model in a folder Ben may not write reported as: ${err}")
+endif()
+
+# full_disk <command ...>: runs damtool with the arguments, "{disk}" standing for a small file
+# system holding previous.dam (a copy of new.dam) as FILE, filled; then compares FILE with it.
+function(full_disk file)
+  list(TRANSFORM ARGN REPLACE "{disk}" "${WORK_DIR}/disk")
+  file(MAKE_DIRECTORY ${WORK_DIR}/disk)
+  execute_process(
+    COMMAND unshare --mount sh -c "mount -t tmpfs -o size=64k tmpfs \"$1\" && cp \"$2\" \"$1/$3\" && \
+(cat /dev/zero > \"$1/filler\") 2>/dev/null; shift 3; \"$@\"; rc=$?; cmp -s \"$0\" \"${WORK_DIR}/disk/${file}\" || rc=9; exit $rc"
+            ${WORK_DIR}/new.dam ${WORK_DIR}/disk ${WORK_DIR}/new.dam ${file} ${DAMTOOL} ${ARGN}
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  set(rc "${rc}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+full_disk(dam.dam copy ${WORK_DIR}/sample.dam {disk}/dam.dam)
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "Cannot write ${WORK_DIR}/disk/dam.dam: No space left on device\n")
+  message(FATAL_ERROR "copy onto a full disk: exit ${rc} (9: the file changed), ${err}")
+endif()
+
+# The workbook command the same: as Ben over a colleague's workbook in the group's folder, the
+# workbook keeps its owner, group and permissions; on a full disk it says why and leaves the file.
+file(WRITE ${WORK_DIR}/group/Input.xlsx "previous")
+execute_process(COMMAND chown 42001:42000 ${WORK_DIR}/group/Input.xlsx)
+execute_process(COMMAND chmod 0664 ${WORK_DIR}/group/Input.xlsx)
+as_ben(0 workbook ${WORK_DIR}/sample.dam input ${WORK_DIR}/group/Input.xlsx)
+execute_process(COMMAND stat -c %u:%g:%a ${WORK_DIR}/group/Input.xlsx OUTPUT_VARIABLE got OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(READ ${WORK_DIR}/group/Input.xlsx head LIMIT 2 HEX)
+if(NOT got STREQUAL "42001:42000:664" OR NOT head STREQUAL "504b")
+  message(FATAL_ERROR "a colleague's workbook written by Ben: ${got}, starting with ${head}")
+endif()
+full_disk(Input.xlsx workbook ${WORK_DIR}/sample.dam input {disk}/Input.xlsx)
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "Cannot write the workbook \"${WORK_DIR}/disk/Input.xlsx\": No space left on device\n")
+  message(FATAL_ERROR "workbook onto a full disk: exit ${rc} (9: the file changed), ${err}")
+endif()

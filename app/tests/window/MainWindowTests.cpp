@@ -1,6 +1,8 @@
 // The program started headless: opening the sample from the command line, the open dialog, a
 // drop and the recent files; saving, closing with each answer of the save prompt, the unit
 // system, the settings file, and the tool bars following the documents.
+#include <sys/mount.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -575,6 +577,42 @@ TEST(MainWindow, ExitWithANameDialogCancelledKeepsTheProgramAndTheDocument)
     EXPECT_EQ(program.SettingsText().find("Window State"), std::string::npos);   // nothing written
 }
 
+// A model saved over a file on a full disk says why it is not saved and leaves the file whole;
+// the same disk mounted read-only says so.
+TEST(MainWindow, SavingOnAFullDiskSaysWhyAndKeepsTheFile)
+{
+    const SmallFileSystem disk(256);
+    if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here (it wants the superuser)";
+    TRunningProgram program({"{sample}"});
+    TMDIChild* document = program.Active();
+    const String model = String(disk / "dam.dam");
+    std::filesystem::copy_file(program.Sample().ToUtf8(), model.ToUtf8());
+    const std::string before = ReadAllBytes(model.ToUtf8());
+    disk.Fill();
+    document->Param.Infos.Titre = "A dam saved on a full disk";
+    document->Param.Donnees.Include(daChanged);
+    document->MakeCurrent();
+    const struct {
+        bool ReadOnly;
+        const char* Reason;
+    } cases[] = {{false, "No space left on device"}, {true, "Read-only file system"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        if (c.ReadOnly) {
+            ASSERT_EQ(::mount(nullptr, disk.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        }
+        TestAnswerNextMessageBox(mrOk);
+        TestAnswerNextFileDialog({model});
+        program.Main()->FileSaveAsItem->Click();
+        ASSERT_EQ(TestMessageBoxes().size(), i + 1) << c.Reason;
+        EXPECT_EQ(TestMessageBoxes()[i].Text,
+                  "Unable to write the file " + model + ": " + c.Reason + "\rThe model is not saved.");
+        EXPECT_EQ(document->Caption(), program.Sample());
+        EXPECT_TRUE(document->Param.Donnees.Contains(daChanged));
+        EXPECT_EQ(ReadAllBytes(model.ToUtf8()), before);
+    }
+}
+
 TEST(MainWindow, AFileThatCannotBeWrittenIsReportedAndTheModelStaysChanged)
 {
     TRunningProgram program({"{sample}"});
@@ -589,7 +627,8 @@ TEST(MainWindow, AFileThatCannotBeWrittenIsReportedAndTheModelStaysChanged)
     TestAnswerNextFileDialog({unwritable});
     program.Main()->FileSaveAsItem->Click();
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
-    EXPECT_EQ(TestMessageBoxes()[0].Text, "Unable to write the file " + unwritable + "\rThe model is not saved.");
+    EXPECT_EQ(TestMessageBoxes()[0].Text,
+              "Unable to write the file " + unwritable + ": No such file or directory\rThe model is not saved.");
     EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Error);
     EXPECT_EQ(document->Caption(), program.Sample());
     EXPECT_TRUE(document->Param.Donnees.Contains(daChanged));
@@ -615,7 +654,8 @@ TEST(MainWindow, AFileThatCannotBeWrittenIsReportedAndTheModelStaysChanged)
     TestAnswerNextMessageBox(mrOk);
     program.Main()->FileSaveItem->Click();
     ASSERT_EQ(TestMessageBoxes().size(), 3u);
-    EXPECT_EQ(TestMessageBoxes()[2].Text, "Unable to write the file " + program.Sample() + "\rThe model is not saved.");
+    EXPECT_EQ(TestMessageBoxes()[2].Text,
+              "Unable to write the file " + program.Sample() + ": Is a directory\rThe model is not saved.");
     EXPECT_TRUE(document->Param.Donnees.Contains(daChanged));
     TestAnswerNextMessageBox(mrYes);
     TestAnswerNextMessageBox(mrOk);

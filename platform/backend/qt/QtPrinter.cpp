@@ -1,13 +1,16 @@
-// Print jobs on Qt's printer: the system's printers, or a PDF file.
+// Print jobs on Qt's printer: the system's printers, or a PDF file, which the printer writes to a
+// staged file so that the file is written whole once the job ends.
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
+#include <optional>
 
 #include "platform/backend/qt/QtPainting.h"
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Printers.h"
+#include "platform/rtl/FileSys.h"
 
 namespace qtbackend {
 
@@ -15,13 +18,15 @@ namespace {
 
 constexpr int PrinterDpi = 600;
 
-void Configure(QPrinter& printer, const TPrintSettings& s)
+// The printer set up for the settings; a PDF file goes to `outputFile` (the settings' file, or
+// where it is staged).
+void Configure(QPrinter& printer, const TPrintSettings& s, const String& outputFile)
 {
     printer.setResolution(PrinterDpi);
     printer.setFullPage(false);
     if (!s.OutputFileName.IsEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QS(s.OutputFileName));
+        printer.setOutputFileName(QS(outputFile));
     } else if (!s.PrinterName.IsEmpty()) {
         printer.setPrinterName(QS(s.PrinterName));
     }
@@ -44,9 +49,11 @@ TPrinterInfo InfoOf(QPrinter& printer)
 
 class TQtPrintJob : public TPrintJob {
 public:
-    explicit TQtPrintJob(const TPrintSettings& settings)
+    explicit TQtPrintJob(const TPrintSettings& settings) : FOutputFile(settings.OutputFileName)
     {
-        Configure(FPrinter, settings);
+        if (!FOutputFile.IsEmpty() && FStaged.emplace().Name().empty())
+            throw EPrinter("Cannot write the file \"" + FOutputFile + "\": " + SystemErrorText(FStaged->Error()));
+        Configure(FPrinter, settings, FStaged ? String(FStaged->Name()) : String());
         FInfo = InfoOf(FPrinter);
         if (settings.OutputFileName.IsEmpty() && !FPrinter.isValid()) throw EPrinter("No printer is available");
         if (!FPainter.begin(&FPrinter)) throw EPrinter("The print job could not be started");
@@ -113,7 +120,14 @@ public:
         FPrinter.newPage();
         FPainterSet = false;
     }
-    void End() override { FPainter.end(); }
+    // A PDF file raises once the job is over when it cannot be written, the file there left as it was.
+    void End() override
+    {
+        FPainter.end();
+        if (!FStaged) return;
+        if (const int error = FStaged->SaveTo(FOutputFile))
+            throw EPrinter("Cannot write the file \"" + FOutputFile + "\": " + SystemErrorText(error));
+    }
     void Abort() override
     {
         FPrinter.abort();
@@ -130,6 +144,8 @@ private:
         FPainterSet = true;
     }
 
+    String FOutputFile;
+    std::optional<TStagedFile> FStaged;   // where a PDF file is written first
     QPrinter FPrinter{QPrinter::HighResolution};
     QPainter FPainter;
     TPrinterInfo FInfo;
@@ -149,7 +165,7 @@ public:
     TPrinterInfo Info(const TPrintSettings& settings) override
     {
         QPrinter printer(QPrinter::HighResolution);
-        Configure(printer, settings);
+        Configure(printer, settings, settings.OutputFileName);
         return InfoOf(printer);
     }
     std::unique_ptr<TPrintJob> Begin(const TPrintSettings& settings) override

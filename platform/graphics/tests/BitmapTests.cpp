@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "TestSupport.h"
 #include "platform/classes/FormReader.h"
@@ -10,6 +11,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/graphics/Codecs.h"
 #include "platform/graphics/Raster.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/tests/TempFolder.h"
 
 namespace {
@@ -99,6 +101,29 @@ TEST(BitmapFiles, BottomRowComesFirst)
     bmp.SaveToFile(file);
     std::vector<Byte> b = FileBytes(file);
     EXPECT_EQ(std::vector<Byte>(b.begin() + 54, b.end()), (std::vector<Byte>{255, 0, 0, 0, 0, 0, 255, 0}));
+}
+
+// A picture saved over a file keeps the file's other name, and one that cannot be written
+// leaves the file there as it was, the error naming it with the system's reason.
+TEST(BitmapFiles, APictureSavedOverAFileWritesItWholeOrNotAtAll)
+{
+    TBitmap bmp(2, 2, TPixelFormat::pf24bit);
+    TempFolder folder;
+    const String file = folder / "drawing.bmp";
+    WriteAllBytes(folder / "drawing.bmp", "previous");
+    std::filesystem::create_hard_link(folder / "drawing.bmp", folder / "second name.bmp");
+    bmp.SaveToFile(folder / "second name.bmp");
+    EXPECT_EQ(FileBytes(file).size(), 54u + 2 * 8);   // two rows of 6 bytes padded to 8
+    std::filesystem::remove(folder / "second name.bmp");
+    WriteAllBytes(folder / "drawing.bmp", "previous");
+    const FileSizeLimit limit(20);
+    try {
+        bmp.SaveToFile(file);
+        ADD_FAILURE() << "saved beyond the limit";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Cannot create file \"" + file + "\". File too large");
+    }
+    EXPECT_EQ(ReadAllBytes(folder / "drawing.bmp"), "previous");
 }
 
 TEST(BitmapFiles, RoundTripsEveryPixelFormat)

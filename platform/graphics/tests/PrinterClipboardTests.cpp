@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -215,6 +216,40 @@ TEST(Printer, PolygonsPrintByTheFillModeAsOneFigure)
         EXPECT_EQ(page.At(4000, 1500), centres) << mode;   // the inner square
         EXPECT_EQ(page.At(3200, 1500), clBlack) << mode;   // the ring between the squares
         EXPECT_EQ(page.At(2800, 1500), clWhite) << mode;   // between the figures
+    }
+}
+
+// A PDF file printed over a file with a second name is seen by both names, and is there only once
+// the job is over; on a full disk the job ends, the file there stays as it was and the error names
+// it with the system's reason.
+TEST(Printer, APdfFileIsWrittenWholeOnceTheJobIsOver)
+{
+    TempFolder folder;
+    WriteAllBytes(folder / "page.pdf", "previous");
+    std::filesystem::create_hard_link(folder / "page.pdf", folder / "second name.pdf");
+    const SmallFileSystem disk(64);
+    if (!disk.Path().empty()) {
+        WriteAllBytes(disk / "page.pdf", "previous");
+        disk.Fill();
+    }
+    for (const std::string& file : {folder / "second name.pdf", disk.Path().empty() ? std::string() : disk / "page.pdf"}) {
+        if (file.empty()) continue;
+        TPrinter printer;
+        printer.SetOutputFileName(String(file));
+        printer.BeginDoc();
+        printer.Canvas().Ellipse(0, 0, printer.PageWidth() / 2, printer.PageHeight() / 2);
+        EXPECT_EQ(ReadAllBytes(file), "previous") << file;
+        try {
+            printer.EndDoc();
+            EXPECT_EQ(file, folder / "second name.pdf");
+        } catch (const EPrinter& e) {
+            EXPECT_EQ(e.Message(), "Cannot write the file \"" + String(file) + "\": No space left on device");
+        }
+        EXPECT_FALSE(printer.Printing()) << file;
+    }
+    EXPECT_EQ(ReadAllBytes(folder / "page.pdf").substr(0, 5), "%PDF-");
+    if (!disk.Path().empty()) {
+        EXPECT_EQ(ReadAllBytes(disk / "page.pdf"), "previous");
     }
 }
 

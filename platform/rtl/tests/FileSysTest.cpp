@@ -4,11 +4,15 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -133,6 +137,17 @@ std::set<std::string> NamesIn(const std::string& folder)
     return names;
 }
 
+// A new file's name: ".dorvane-", 16 hex digits, ".tmp".
+bool IsNewFileName(const std::string& name) { return std::regex_match(name, std::regex(R"(\.dorvane-[0-9a-f]{16}\.tmp)")); }
+
+// The identity of the file a name leads to.
+std::pair<dev_t, ino_t> FileIdentity(const std::string& name)
+{
+    struct stat st {};
+    ::stat(name.c_str(), &st);
+    return {st.st_dev, st.st_ino};
+}
+
 // The status of a child process once it has ended; one still running after ten seconds is killed.
 int EndOf(pid_t child)
 {
@@ -148,9 +163,10 @@ int EndOf(pid_t child)
 
 }  // namespace
 
-// A replacement committed gives the name its bytes, keeps the permissions of the file it
-// replaces and replaces a link, symbolic or hard, instead of writing through it; one dropped
-// before its commit leaves the place as it was. Neither leaves a new file behind.
+// A replacement that replaces links, committed, gives the name its bytes, keeps the permissions
+// of the file it replaces and replaces a link, symbolic or hard, instead of writing through it;
+// one dropped before its commit, even once ready beside the place under a short hidden name,
+// leaves the place as it was. Neither leaves a new file behind.
 TEST(FileSys, AReplacementTakesTheNameOnlyOnceWhole)
 {
     namespace fs = std::filesystem;
@@ -167,14 +183,18 @@ TEST(FileSys, AReplacementTakesTheNameOnlyOnceWhole)
         const std::string before = ReadAllBytes(place);
         const size_t names = NamesIn(dir / "out").size();
         {
-            TFileReplacement dropped((String(place)));
+            TFileReplacement dropped(String(place), TLinkRule::Replace);
             EXPECT_TRUE(dropped.Write("dropped"));
-            EXPECT_EQ(NamesIn(dir / "out").size(), names + 1) << name;   // the new file beside
+            EXPECT_TRUE(dropped.Prepare());
+            EXPECT_FALSE(dropped.Write("more")) << name;
+            const std::set<std::string> beside = NamesIn(dir / "out");
+            EXPECT_EQ(beside.size(), names + 1) << name;
+            EXPECT_EQ(std::count_if(beside.begin(), beside.end(), IsNewFileName), 1) << name;
         }
         EXPECT_EQ(ReadAllBytes(place), before) << name;
         EXPECT_EQ(fs::exists(fs::symlink_status(place)), existed) << name;
 
-        TFileReplacement file((String(place)));
+        TFileReplacement file(String(place), TLinkRule::Replace);
         EXPECT_TRUE(file.Write("whole ")) << name;
         EXPECT_TRUE(file.Write(big)) << name;
         EXPECT_TRUE(file.Commit()) << name;
@@ -232,7 +252,9 @@ TEST(FileSys, AReplacementThatFailsLeavesThePlaceAsItWas)
 }
 
 // A process that ends on a signal, or aborts, while it writes a replacement leaves the place as it
-// was and no new file; a signal it ignores stays ignored.
+// was and no new file; a signal it ignores stays ignored. One killed outright (SIGKILL) leaves
+// nothing of a new file still unnamed, and a named one that the next replacement in the folder
+// removes.
 TEST(FileSys, ASignalThatEndsTheProcessRemovesTheNewFiles)
 {
     TempFolder dir;
@@ -241,9 +263,12 @@ TEST(FileSys, ASignalThatEndsTheProcessRemovesTheNewFiles)
         int Signal;       // sent once the new file is written to; 0: the process aborts
         bool Ignored;     // the process ignores the signal; SIGTERM then ends it
         int EndedBy;
-    } cases[] = {{SIGINT, false, SIGINT}, {SIGTERM, false, SIGTERM}, {SIGHUP, false, SIGHUP},
-                 {0, false, SIGABRT}, {SIGINT, true, SIGTERM}};
+        bool Prepared;    // the new file is ready under its name when the signal comes
+    } cases[] = {{SIGINT, false, SIGINT, true},   {SIGTERM, false, SIGTERM, true}, {SIGHUP, false, SIGHUP, true},
+                 {0, false, SIGABRT, true},       {SIGINT, true, SIGTERM, true},   {SIGTERM, false, SIGTERM, false},
+                 {SIGKILL, false, SIGKILL, false}, {SIGKILL, false, SIGKILL, true}};
     for (const auto& c : cases) {
+        const std::string trace = std::to_string(c.Signal) + (c.Prepared ? " prepared" : "");
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -256,6 +281,7 @@ TEST(FileSys, ASignalThatEndsTheProcessRemovesTheNewFiles)
             RemoveReplacementsOnSignals();
             TFileReplacement file((String(place)));
             file.Write(std::string(100000, 'x'));
+            if (c.Prepared) file.Prepare();
             if (::write(ready[1], "w", 1) != 1 || c.Signal == 0) ::abort();
             for (;;) ::pause();
         }
@@ -264,19 +290,179 @@ TEST(FileSys, ASignalThatEndsTheProcessRemovesTheNewFiles)
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);
         ::close(ready[0]);
         if (c.Signal != 0) {
-            EXPECT_EQ(NamesIn(dir / "out").size(), 2u) << c.Signal;   // the new file beside
+            if (c.Prepared) {
+                EXPECT_EQ(NamesIn(dir / "out").size(), 2u) << trace;   // the new file beside
+            }
             ::kill(child, c.Signal);
         }
         if (c.Ignored) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "ignored " << c.Signal;
+            EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "ignored " << trace;
             ::kill(child, SIGTERM);
         }
         const int status = EndOf(child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.EndedBy) << c.Signal << ": " << status;
-        EXPECT_EQ(NamesIn(dir / "out"), std::set<std::string>{"Statistic.out"}) << c.Signal;
-        EXPECT_EQ(ReadAllBytes(place), "previous") << c.Signal;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.EndedBy) << trace << ": " << status;
+        if (c.Signal == SIGKILL) {
+            TFileReplacement next(String(dir / "out/other.txt"));   // the next run into the folder
+        }
+        EXPECT_EQ(NamesIn(dir / "out"), std::set<std::string>{"Statistic.out"}) << trace;
+        EXPECT_EQ(ReadAllBytes(place), "previous") << trace;
     }
+}
+
+// A replacement that keeps links writes through a symbolic link, and writes a file with another
+// name in place, so that both names see the new bytes; a file of another owner and group keeps
+// them, with its permissions, its access control list and its other extended attributes; a name
+// as long as the file system takes (255 bytes) is written, new or replaced.
+TEST(FileSys, AReplacementKeepsTheLinksAndAttributesOfTheFile)
+{
+    namespace fs = std::filesystem;
+    TempFolder dir;
+    const std::string file = dir.Make("data/model.dam", "previous");
+    fs::create_symlink(file, dir / "link.dam");
+    fs::create_hard_link(file, dir / "second name.dam");
+    ASSERT_EQ(WriteWholeFile(String(dir / "link.dam"), "through the link"), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.dam"));
+    EXPECT_EQ(ReadAllBytes(dir / "second name.dam"), "through the link");
+    ASSERT_EQ(WriteWholeFile(String(dir / "second name.dam"), "by the second name"), 0);
+    EXPECT_EQ(ReadAllBytes(file), "by the second name");
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+    EXPECT_EQ(NamesIn(dir / "data"), std::set<std::string>{"model.dam"});
+
+    const std::string shared = dir.Make("shared.dam", "previous");
+    if (CanActAsOtherUsers()) {
+        ASSERT_EQ(::chown(shared.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 02640), 0);
+    // An access control list granting Ben reading and writing: version 2, then the entries
+    // (tag, permissions, id) of the owner, Ben, the owning group, the mask and the others.
+    std::string list;
+    auto entry = [&](uint16_t tag, uint16_t permissions, uint32_t id) {
+        for (int b = 0; b < 2; ++b) list += char(tag >> (8 * b));
+        for (int b = 0; b < 2; ++b) list += char(permissions >> (8 * b));
+        for (int b = 0; b < 4; ++b) list += char(id >> (8 * b));
+    };
+    list = std::string("\x02\0\0\0", 4);
+    entry(0x01, 6, ~0u);
+    entry(0x02, 6, TTestUsers::Ben);
+    entry(0x04, 4, ~0u);
+    entry(0x10, 6, ~0u);
+    entry(0x20, 0, ~0u);
+    const std::string note = "checked by Ana";
+    const bool acls = ::setxattr(shared.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0;
+    const bool notes = ::setxattr(shared.c_str(), "user.dorvane.note", note.data(), note.size(), 0) == 0;
+    struct stat before {};
+    ASSERT_EQ(::stat(shared.c_str(), &before), 0);
+    ASSERT_EQ(WriteWholeFile(String(shared), "saved again"), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(shared.c_str(), &after), 0);
+    EXPECT_EQ(ReadAllBytes(shared), "saved again");
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    auto attribute = [&](const char* name) {
+        std::string value(256, '\0');
+        const ssize_t n = ::getxattr(shared.c_str(), name, value.data(), value.size());
+        return n < 0 ? std::string("none") : value.substr(0, size_t(n));
+    };
+    if (acls) {
+        EXPECT_EQ(attribute("system.posix_acl_access"), list);
+    } else {
+        std::cout << "the temp folder's file system keeps no access control lists\n";
+    }
+    if (notes) {
+        EXPECT_EQ(attribute("user.dorvane.note"), note);
+    } else {
+        std::cout << "the temp folder's file system keeps no extended attributes\n";
+    }
+
+    for (const std::string& name : {dir / std::string(255, 'n'), dir.Make(std::string(250, 'r') + ".dam")}) {
+        EXPECT_EQ(WriteWholeFile(String(name), "long name"), 0) << name.size();
+        EXPECT_EQ(ReadAllBytes(name), "long name") << name.size();
+    }
+}
+
+// As an ordinary user, Ben in the group Dams: a colleague's file in the group's folder keeps its
+// owner, group and permissions and is written in place, as is his own file in a folder he may
+// not write; his own file in the group's folder is replaced with its group. A file he may not
+// write, or a new file in a folder he may not write, is refused and nothing is left.
+TEST(FileSys, AnOrdinaryUsersReplacementKeepsTheOwnerGroupAndPermissions)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "only the superuser can act as the users Ana and Ben here";
+    TempFolder dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string group = dir.Folder("group"), anas = dir.Folder("anas");
+    ASSERT_EQ(::chown(group.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+    ASSERT_EQ(::chmod(group.c_str(), 0775), 0);
+    ASSERT_EQ(::chown(anas.c_str(), TTestUsers::Ana, TTestUsers::AnaGroup), 0);
+    const struct {
+        const char* Name;
+        uid_t Owner;
+        gid_t Group;
+        mode_t Mode;
+        int Error;
+        bool InPlace;
+    } cases[] = {{"group/colleague's.dam", TTestUsers::Ana, TTestUsers::Dams, 0664, 0, true},
+                 {"group/his own.dam", TTestUsers::Ben, TTestUsers::Dams, 0640, 0, false},
+                 {"anas/his own.dam", TTestUsers::Ben, TTestUsers::BenGroup, 0644, 0, true},
+                 {"anas/ana's.dam", TTestUsers::Ana, TTestUsers::AnaGroup, 0644, EACCES, true},
+                 {"anas/new.dam", 0, 0, 0, EACCES, false}};
+    for (const auto& c : cases) {
+        const std::string place = dir / c.Name;
+        if (c.Mode != 0) {
+            WriteAllBytes(place, "previous");
+            ASSERT_EQ(::chown(place.c_str(), c.Owner, c.Group), 0);
+            ASSERT_EQ(::chmod(place.c_str(), c.Mode), 0);
+        }
+        const auto identity = FileIdentity(place);
+        const int error = RunAsUser(TTestUsers::Ben, TTestUsers::BenGroup, {TTestUsers::Dams}, [&] {
+            TFileReplacement file((String(place)));
+            return file.Write("saved by Ben") && file.Commit() ? 0 : file.Error();
+        });
+        EXPECT_EQ(error, c.Error) << c.Name;
+        if (c.Mode == 0) {
+            EXPECT_FALSE(std::filesystem::exists(place)) << c.Name;
+            continue;
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(place.c_str(), &after), 0) << c.Name;
+        EXPECT_EQ(ReadAllBytes(place), c.Error ? "previous" : "saved by Ben") << c.Name;
+        EXPECT_EQ(after.st_uid, c.Owner) << c.Name;
+        EXPECT_EQ(after.st_gid, c.Group) << c.Name;
+        EXPECT_EQ(after.st_mode & 07777, c.Mode) << c.Name;
+        EXPECT_EQ(FileIdentity(place) == identity, c.InPlace) << c.Name;
+    }
+    EXPECT_EQ(NamesIn(dir / "group"), (std::set<std::string>{"colleague's.dam", "his own.dam"}));
+    EXPECT_EQ(NamesIn(dir / "anas"), (std::set<std::string>{"ana's.dam", "his own.dam"}));
+}
+
+// On a disk that is full, a replacement and a file written in place (it has a second name) are
+// refused with the system's reason before anything is lost, and leave nothing beside; a file
+// written in place that takes no more room than it had is written.
+TEST(FileSys, AFullDiskRefusesTheReplacementBeforeAnythingIsLost)
+{
+    const SmallFileSystem disk(64);
+    if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here (it wants the superuser)";
+    const std::string previous(3000, 'p');
+    WriteAllBytes(disk / "one name.dam", previous);
+    WriteAllBytes(disk / "two names.dam", previous);
+    std::filesystem::create_hard_link(disk / "two names.dam", disk / "second name.dam");
+    disk.Fill();
+    const struct {
+        const char* Name;
+        size_t Size;
+        int Error;
+    } cases[] = {{"one name.dam", 8000, ENOSPC}, {"two names.dam", 8000, ENOSPC}, {"two names.dam", 2000, 0}};
+    for (const auto& c : cases) {
+        const std::string bytes(c.Size, 'n');
+        const int error = WriteWholeFile(String(disk / c.Name), bytes);
+        EXPECT_EQ(error, c.Error) << c.Name << " " << c.Size;
+        EXPECT_EQ(ReadAllBytes(disk / c.Name), c.Error ? previous : bytes) << c.Name << " " << c.Size;
+    }
+    EXPECT_EQ(SystemErrorText(ENOSPC), "No space left on device");
+    EXPECT_EQ(ReadAllBytes(disk / "second name.dam"), std::string(2000, 'n'));
+    EXPECT_EQ(NamesIn(disk.Path()),
+              (std::set<std::string>{"filler", "one name.dam", "second name.dam", "two names.dam"}));
 }
 
 TEST(FileSys, SameFileThroughTwoSpellingsIsEqualButCaseDiffers)
@@ -425,4 +611,29 @@ TEST(FileSys, FindFirstAndNextMatchWildcards)
     EXPECT_EQ(rec.Size, 5);
     EXPECT_EQ(FindFirst(String(dir.Path()) + "/*.xls", faAnyFile, rec), 2);
     EXPECT_EQ(FindFirst(String(dir.Path()) + "/missing/*", faAnyFile, rec), 2);
+}
+
+// What a library writes to a staged file by its name reaches the user's file only on SaveTo, and
+// then whole, through the file's other name too; nothing of it is left in the temp folder, and a
+// place that cannot be written says why.
+TEST(FileSys, AStagedFileGivesWhatWasWrittenToItsNameToTheFile)
+{
+    TempFolder dir;
+    const std::string place = dir.Make("report.pdf", "previous");
+    std::filesystem::create_hard_link(place, dir / "second name.pdf");
+    const std::string temp = dir.Folder("temp");
+    const EnvScope tempFolder("TMPDIR", temp.c_str());
+    {
+        TStagedFile staged;
+        ASSERT_FALSE(staged.Name().empty()) << SystemErrorText(staged.Error());
+        std::FILE* library = std::fopen(staged.Name().c_str(), "wb");
+        ASSERT_NE(library, nullptr);
+        std::fputs("written by the library", library);
+        std::fclose(library);
+        EXPECT_EQ(ReadAllBytes(place), "previous");
+        EXPECT_EQ(staged.SaveTo(String(dir / "second name.pdf")), 0);
+        EXPECT_EQ(staged.SaveTo(String(dir / "missing/report.pdf")), ENOENT);
+    }
+    EXPECT_EQ(ReadAllBytes(place), "written by the library");
+    EXPECT_TRUE(NamesIn(temp).empty());
 }

@@ -193,7 +193,7 @@ TEST(IniFile, WritesThroughAtOnceInUtf8)
         nowhere.WriteString("A", "B", "C");
         FAIL() << "no exception";
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.Message(), "Unable to write to " + String(dir / "no/such/dir.ini"));
+        EXPECT_EQ(e.Message(), "Unable to write to " + String(dir / "no/such/dir.ini") + ": No such file or directory");
     }
 }
 

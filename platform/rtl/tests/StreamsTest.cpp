@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/tests/TempFolder.h"
 
@@ -146,6 +150,45 @@ TEST(FileStream, FailuresNameTheFile)
         EXPECT_EQ(Copy(e.Message(), 1, Length(expected)), expected);
     }
     EXPECT_THROW(TFileStream(String(dir.Path()), fmOpenRead), EFOpenError);   // a folder is no file
+}
+
+// A memory stream and a string list saved to a file write it whole: a file with a second name is
+// written in place, both names then holding the new content; on a full disk the file stays as it
+// was and the error names it with the system's reason.
+TEST(FileStream, SavingToAFileWritesItWholeOrNotAtAll)
+{
+    const SmallFileSystem disk(64);
+    if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here (it wants the superuser)";
+    TMemoryStream stream;
+    const std::string streamed(5000, 's');
+    stream.WriteBuffer(streamed.data(), static_cast<Integer>(streamed.size()));
+    TStringList list;
+    list.SetText(String(std::string(5000, 'l')));
+    const struct {
+        const char* Saver;
+        std::function<void(const String&)> Save;
+        std::string Saved;
+    } cases[] = {{"memory stream", [&](const String& name) { stream.SaveToFile(name); }, streamed},
+                 {"string list", [&](const String& name) { list.SaveToFile(name); }, std::string(5000, 'l') + "\r\n"}};
+    for (const auto& c : cases) {
+        WriteAllBytes(disk / "report.txt", "previous");
+        std::filesystem::create_hard_link(disk / "report.txt", disk / "second name.txt");
+        c.Save(String(disk / "second name.txt"));
+        EXPECT_EQ(ReadAllBytes(disk / "report.txt"), c.Saved) << c.Saver;
+        std::filesystem::remove(disk / "second name.txt");
+
+        WriteAllBytes(disk / "report.txt", "previous");
+        disk.Fill();
+        try {
+            c.Save(String(disk / "report.txt"));
+            ADD_FAILURE() << c.Saver << ": saved on a full disk";
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(e.Message(), "Cannot create file \"" + String(disk / "report.txt") + "\". No space left on device")
+                << c.Saver;
+        }
+        EXPECT_EQ(ReadAllBytes(disk / "report.txt"), "previous") << c.Saver;
+        std::filesystem::remove(disk / "filler");
+    }
 }
 
 TEST(ResourceStream, LooksUpRegisteredResourcesByNameAndType)

@@ -1,14 +1,23 @@
 #pragma once
 // A fresh folder under the system's temp folder, removed with its content at
 // the end of the test.
+#include <grp.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <string>
+#include <vector>
 
 class TempFolder {
 public:
@@ -81,4 +90,71 @@ public:
 
 private:
     struct rlimit FBefore {};
+};
+
+// Users and a group of the tests that file owners need, with no entry in the user database:
+// Ana and Ben are both in the group Dams, each also has a group of their own.
+struct TTestUsers {
+    static constexpr uid_t Ana = 42001, Ben = 42002;
+    static constexpr gid_t Dams = 42000, AnaGroup = 42001, BenGroup = 42002;
+};
+
+// Whether the process may act as another user (the superuser, in CI).
+inline bool CanActAsOtherUsers() { return ::geteuid() == 0; }
+
+// body() run in a child process as the ordinary user `uid` of the primary group `gid` and the
+// supplementary ones `groups`; the child's exit status (body's answer), or -1 when the child
+// could not become that user or did not end by itself.
+inline int RunAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(255);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A small file system (a tmpfs) mounted on a fresh folder, in a mount namespace of the process's
+// own, so that a test can fill a disk; Path() is empty where the system does not let the process
+// mount one (an ordinary user, a container without the right).
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(int kilobytes)
+    {
+        static const bool ownMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0777";
+        if (ownMounts && ::mount("tmpfs", FFolder.Path().c_str(), "tmpfs", 0, options.c_str()) == 0) FPath = FFolder.Path();
+    }
+    ~SmallFileSystem()
+    {
+        if (!FPath.empty()) ::umount2(FPath.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    const std::string& Path() const { return FPath; }
+    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
+    // Fills the room left with a file of that name but for `leave` bytes (whole pages of memory).
+    void Fill(size_t leave = 0, const std::string& name = "filler") const
+    {
+        std::FILE* file = std::fopen((*this / name).c_str(), "wb");
+        struct statvfs room {};
+        if (!file || ::statvfs(FPath.c_str(), &room) != 0) {
+            if (file) std::fclose(file);
+            return;
+        }
+        const size_t free = static_cast<size_t>(room.f_bavail) * room.f_frsize;
+        const std::string block(4096, 'f');
+        for (size_t written = 0; written + leave < free; written += block.size())
+            if (std::fwrite(block.data(), 1, block.size(), file) != block.size() || std::fflush(file) != 0) break;
+        std::fclose(file);
+    }
+
+private:
+    TempFolder FFolder;
+    std::string FPath;
 };

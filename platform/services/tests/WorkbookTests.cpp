@@ -294,22 +294,45 @@ TEST(WorkbookTests, NotesMoveWithTheirCellsAndAreWrittenAsComments)
     }
 }
 
-TEST(WorkbookTests, AFailedWriteLeavesNoFileBehind)
+// A workbook that cannot be written leaves the file there as it was and nothing beside it, and
+// says why in the system's words: a folder where the file should go, a folder that does not
+// exist, a full disk. One written over a file with a second name is seen by both names.
+TEST(WorkbookTests, AFailedWriteLeavesThePreviousFileAndSaysWhy)
 {
     TempFolder folder;
     TWorkbook book = Grid();
-    // A folder stands where the file should go: the rename fails after the whole write.
     const std::string blocked = folder.Folder("Results.xlsx");
     std::filesystem::create_directories(blocked + "/inside");
-    try {
-        book.SaveAs(blocked);
-        ADD_FAILURE();
-    } catch (const EWorkbookError& e) {
-        EXPECT_EQ(e.Message().ToUtf8().rfind("Cannot write the workbook \"" + blocked + "\": ", 0), 0u) << e.Message();
+    const SmallFileSystem disk(64);
+    const bool full = !disk.Path().empty();
+    if (full) {
+        WriteAllBytes(disk / "Results.xlsx", "previous");
+        disk.Fill();
     }
-    EXPECT_THROW(book.SaveAs(folder / "missing/Results.xlsx"), EWorkbookError);
+    const struct {
+        std::string Place;
+        const char* Reason;
+    } cases[] = {{blocked, "Is a directory"},
+                 {folder / "missing/Results.xlsx", "No such file or directory"},
+                 {full ? disk / "Results.xlsx" : blocked, full ? "No space left on device" : "Is a directory"}};
+    for (const auto& c : cases) {
+        try {
+            book.SaveAs(c.Place);
+            ADD_FAILURE() << c.Place;
+        } catch (const EWorkbookError& e) {
+            EXPECT_EQ(e.Message(), "Cannot write the workbook \"" + c.Place + "\": " + c.Reason);
+        }
+    }
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, (std::vector<std::string>{"Results.xlsx", "inside"}));
+    if (full) {
+        EXPECT_EQ(ReadAllBytes(disk / "Results.xlsx"), "previous");
+    }
+
+    WriteAllBytes(folder / "Loads.xlsx", "previous");
+    std::filesystem::create_hard_link(folder / "Loads.xlsx", folder / "second name.xlsx");
+    book.SaveAs(folder / "second name.xlsx");
+    EXPECT_EQ(ReadAllBytes(folder / "Loads.xlsx").substr(0, 2), "PK");   // a zip package
 }
