@@ -257,6 +257,7 @@ private:
         TFont Font;
     };
     void Realize();
+    void KeepClipOnDevice();
     void Run(const TCanvasOp& op);
     void Rasterize(const TCanvasOp& op, const TPixelBuffer& buf);
     void RasterizeAtRatio(const TCanvasOp& op, const TPixelBuffer& buf, Integer ratio);

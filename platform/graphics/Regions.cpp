@@ -81,6 +81,25 @@ private:
 };
 }  // namespace
 
+const std::vector<TRegion::TBand>& TRegion::Bands() const
+{
+    static const std::vector<TBand> none;
+    return FShape ? FShape->Bands : none;
+}
+
+const std::vector<TRegion::TSpan>& TRegion::AllSpans() const
+{
+    static const std::vector<TSpan> none;
+    return FShape ? FShape->Spans : none;
+}
+
+TRegion::TShape& TRegion::Own()
+{
+    if (!FShape) FShape = std::make_shared<TShape>();
+    else if (FShape.use_count() > 1) FShape = std::make_shared<TShape>(*FShape);
+    return *FShape;
+}
+
 TRegion::TRegion(const TRect& r)
 {
     const TSpan span{r.Left, r.Right};
@@ -90,13 +109,13 @@ TRegion::TRegion(const TRect& r)
 void TRegion::AddBand(Integer top, Integer bottom, std::span<const TSpan> spans)
 {
     if (spans.empty() || bottom <= top) return;
-    if (!FBands.empty() && FBands.back().Bottom == top &&
-        std::ranges::equal(SpansOf(FBands.back()), spans)) {
-        FBands.back().Bottom = bottom;
+    TShape& shape = Own();
+    if (!shape.Bands.empty() && shape.Bands.back().Bottom == top && std::ranges::equal(SpansOf(shape.Bands.back()), spans)) {
+        shape.Bands.back().Bottom = bottom;
         return;
     }
-    FBands.push_back({top, bottom, FSpans.size(), FSpans.size() + spans.size()});
-    FSpans.insert(FSpans.end(), spans.begin(), spans.end());
+    shape.Bands.push_back({top, bottom, shape.Spans.size(), shape.Spans.size() + spans.size()});
+    shape.Spans.insert(shape.Spans.end(), spans.begin(), spans.end());
 }
 
 template <class RowSpan>
@@ -186,8 +205,8 @@ TRegion TRegion::Union(const std::vector<TRect>& rects)
 std::span<const TSpan> TRegion::Row(Integer y) const
 {
     // the last band starting at or above the row
-    auto band = std::upper_bound(FBands.begin(), FBands.end(), y, [](Integer row, const TBand& b) { return row < b.Top; });
-    if (band == FBands.begin() || y >= (--band)->Bottom) return {};
+    auto band = std::upper_bound(Bands().begin(), Bands().end(), y, [](Integer row, const TBand& b) { return row < b.Top; });
+    if (band == Bands().begin() || y >= (--band)->Bottom) return {};
     return SpansOf(*band);
 }
 
@@ -201,8 +220,8 @@ bool TRegion::Contains(Integer x, Integer y) const
 bool TRegion::Intersects(const TRect& r) const
 {
     if (r.IsEmpty()) return false;
-    auto band = std::upper_bound(FBands.begin(), FBands.end(), r.Top, [](Integer row, const TBand& b) { return row < b.Bottom; });
-    for (; band != FBands.end() && band->Top < r.Bottom; ++band)
+    auto band = std::upper_bound(Bands().begin(), Bands().end(), r.Top, [](Integer row, const TBand& b) { return row < b.Bottom; });
+    for (; band != Bands().end() && band->Top < r.Bottom; ++band)
         for (const TSpan& s : SpansOf(*band))
             if (s.first < r.Right && s.second > r.Left) return true;
     return false;
@@ -210,11 +229,11 @@ bool TRegion::Intersects(const TRect& r) const
 
 TRect TRegion::BoundingRect() const
 {
-    if (FBands.empty()) return {};
-    TRect r{INT32_MAX, FBands.front().Top, INT32_MIN, FBands.back().Bottom};
-    for (const TBand& b : FBands) {
-        r.Left = std::min(r.Left, FSpans[b.First].first);
-        r.Right = std::max(r.Right, FSpans[b.End - 1].second);
+    if (Bands().empty()) return {};
+    TRect r{INT32_MAX, Bands().front().Top, INT32_MIN, Bands().back().Bottom};
+    for (const TBand& b : Bands()) {
+        r.Left = std::min(r.Left, AllSpans()[b.First].first);
+        r.Right = std::max(r.Right, AllSpans()[b.End - 1].second);
     }
     return r;
 }
@@ -222,25 +241,27 @@ TRect TRegion::BoundingRect() const
 std::vector<TRect> TRegion::Rects() const
 {
     std::vector<TRect> out;
-    out.reserve(FSpans.size());
-    for (const TBand& b : FBands)
+    out.reserve(AllSpans().size());
+    for (const TBand& b : Bands())
         for (const TSpan& s : SpansOf(b)) out.push_back({s.first, b.Top, s.second, b.Bottom});
     return out;
 }
 
 int TRegion::Kind() const
 {
-    if (FBands.empty()) return NULLREGION;
-    return FBands.size() == 1 && FSpans.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    if (Bands().empty()) return NULLREGION;
+    return Bands().size() == 1 && AllSpans().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 void TRegion::Offset(Integer dx, Integer dy)
 {
-    for (TBand& b : FBands) {
+    if (!FShape) return;
+    TShape& shape = Own();
+    for (TBand& b : shape.Bands) {
         b.Top += dy;
         b.Bottom += dy;
     }
-    for (TSpan& s : FSpans) {
+    for (TSpan& s : shape.Spans) {
         s.first += dx;
         s.second += dx;
     }
@@ -248,11 +269,13 @@ void TRegion::Offset(Integer dx, Integer dy)
 
 void TRegion::Scale(Integer factor)
 {
-    for (TBand& b : FBands) {
+    if (!FShape) return;
+    TShape& shape = Own();
+    for (TBand& b : shape.Bands) {
         b.Top *= factor;
         b.Bottom *= factor;
     }
-    for (TSpan& s : FSpans) {
+    for (TSpan& s : shape.Spans) {
         s.first *= factor;
         s.second *= factor;
     }
@@ -272,8 +295,8 @@ void TRegion::Combine(const TRegion& other, int op)
         Combine(same, op);
         return;
     }
-    const std::vector<TBand>& a = FBands;
-    const std::vector<TBand>& b = other.FBands;
+    const std::vector<TBand>& a = Bands();
+    const std::vector<TBand>& b = other.Bands();
     const bool otherAlone = op == RGN_OR || op == RGN_XOR;   // the other's rows count where this has none
     auto firstBelow = [](const std::vector<TBand>& bands, Integer y) {
         return size_t(std::upper_bound(bands.begin(), bands.end(), y, [](Integer row, const TBand& band) { return row < band.Bottom; }) -
@@ -283,8 +306,8 @@ void TRegion::Combine(const TRegion& other, int op)
     if (!otherAlone && !a.empty()) j = firstBelow(b, a.front().Top);
     if (op == RGN_AND && !b.empty()) i = firstBelow(a, b.front().Top);
     TRegion out;
-    out.FBands.reserve(a.size() + (otherAlone ? b.size() : 0));
-    out.FSpans.reserve(FSpans.size() + (otherAlone ? other.FSpans.size() : 0));
+    out.Own().Bands.reserve(a.size() + (otherAlone ? b.size() : 0));
+    out.Own().Spans.reserve(AllSpans().size() + (otherAlone ? other.AllSpans().size() : 0));
     Spans combined;
     Integer y = std::min(i < a.size() ? a[i].Top : INT32_MAX, j < b.size() ? b[j].Top : INT32_MAX);
     for (;;) {
@@ -307,15 +330,16 @@ void TRegion::Combine(const TRegion& other, int op)
         }
         y = next;
     }
+    if (out.Bands().empty()) out.FShape.reset();
     *this = std::move(out);
 }
 
 bool operator==(const TRegion& a, const TRegion& b)
 {
-    if (a.FBands.size() != b.FBands.size() || a.FSpans != b.FSpans) return false;
-    for (size_t i = 0; i < a.FBands.size(); ++i)
-        if (a.FBands[i].Top != b.FBands[i].Top || a.FBands[i].Bottom != b.FBands[i].Bottom ||
-            a.FBands[i].First != b.FBands[i].First)
+    const std::vector<TRegion::TBand>&ab = a.Bands(), &bb = b.Bands();
+    if (ab.size() != bb.size() || a.AllSpans() != b.AllSpans()) return false;
+    for (size_t i = 0; i < ab.size(); ++i)
+        if (ab[i].Top != bb[i].Top || ab[i].Bottom != bb[i].Bottom || ab[i].First != bb[i].First)
             return false;
     return true;
 }

@@ -275,6 +275,29 @@ TEST(Regions, UnionsAndCombinationsHoldTheirPixels)
     }
 }
 
+// A copy of a region is a region of its own: moving, scaling or combining either leaves the other
+// as it was.
+TEST(Regions, CopiesChangeApart)
+{
+    const TRegion original = TRegion::Union({Rect(0, 0, 4, 4), Rect(6, 2, 9, 8)});
+    const std::vector<TRect> rects = original.Rects();
+    const std::function<void(TRegion&)> changes[] = {
+        [](TRegion& r) { r.Offset(3, -2); },
+        [](TRegion& r) { r.Scale(2); },
+        [](TRegion& r) { r.Combine(TRegion(Rect(1, 1, 7, 3)), RGN_XOR); },
+        [](TRegion& r) { r.Combine(TRegion(), RGN_AND); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        TRegion copy = original, other = copy;
+        changes[i](copy);
+        EXPECT_FALSE(copy == original) << i;
+        EXPECT_EQ(original.Rects(), rects) << i;
+        EXPECT_TRUE(other == original) << i;
+        changes[i](other);
+        EXPECT_TRUE(other == copy) << i;
+    }
+}
+
 // A polygon's, an ellipse's or a rounded rectangle's region made within a rectangle holds the
 // pixels its whole region holds there (a polygon's by either fill rule); one of a triangle or an
 // ellipse 2^24 pixels a side made within a 100 x 50 rectangle holds no more than its 50 rows.
