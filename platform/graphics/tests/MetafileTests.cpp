@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <uwmf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/support/CutMetafileRecords.h"
 #include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 
@@ -838,6 +840,151 @@ TEST(Metafile, ARecordedClipReachesAsFarAsThePicture)
             if (y + 1 < small.cy) expected += '/';
         }
         EXPECT_EQ(Picture(played, clBlue), expected) << c.Name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every record kind cut short at every length, the last record before an end-of-file record as
+// short as the format allows: the file is read and drawn at two sizes without a byte read past it
+// (the sanitizer build watches every read), and a record cut within its fixed fields draws nothing.
+TEST(Metafile, RecordsCutShortAreSkippedAndNeverReadPast)
+{
+    const struct {
+        const char* Name;
+        std::vector<TMetafileRecordKind> Kinds;
+        size_t Head, Step;   // a record's size and type; its size counts in these
+        std::string (*File)(const TMetafileRecordKind&, size_t);
+    } formats[] = {{"enhanced", EnhancedRecordKinds(), 8, 4, EnhancedFileWithRecordCut},
+                   {"Windows", WindowsRecordKinds(), 6, 2, WindowsFileWithRecordCut}};
+    for (const auto& format : formats) {
+        for (const TMetafileRecordKind& kind : format.Kinds) {
+            ASSERT_GE(kind.Record.size(), kind.Fixed) << format.Name << " " << kind.Name;
+            for (size_t length = format.Head; length < kind.Record.size(); length += format.Step) {
+                TMetafile mf;
+                LoadMetafile(mf, format.File(kind, length));
+                ASSERT_EQ(mf.Width(), 64) << format.Name << " " << kind.Name << " cut to " << length;
+                for (const Integer scale : {1, 3}) {
+                    TBitmap bmp;
+                    WhiteBitmap(bmp, 64 * scale, 48 * scale);
+                    bmp.Canvas().StretchDraw(Rect(0, 0, 64 * scale, 48 * scale), mf);
+                    const std::vector<Cardinal> pixels = Pixels(bmp);
+                    if (length >= kind.Fixed) continue;
+                    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFFFFFFu), Int64(pixels.size()))
+                        << format.Name << " " << kind.Name << " cut to " << length;
+                }
+            }
+        }
+    }
+}
+
+// A 64 x 48 picture drawing a blue rectangle over its whole frame after records that restore
+// states it never saved (the latest, five back, the first): its caller's saved state, clip, pen
+// and brush stay as they were, and the rectangle is drawn where the picture is placed.
+TEST(Metafile, APictureRestoresOnlyTheStatesItSaved)
+{
+    auto blueFill = [](std::vector<char*> restores) {
+        std::vector<char*> records = std::move(restores);
+        records.push_back(U_EMRCREATEBRUSHINDIRECT_set(1, U_LOGBRUSH{U_BS_SOLID, colorref3_set(0, 0, 255), 0}));
+        records.push_back(U_EMRSELECTOBJECT_set(1));
+        records.push_back(U_EMRSELECTOBJECT_set(U_NULL_PEN));
+        records.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 65, 49}));
+        return EnhancedMetafile(records, 64, 48);
+    };
+    auto blueFillWindows = [](std::vector<char*> restores) {
+        std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{64, 48})};
+        records.insert(records.end(), restores.begin(), restores.end());
+        records.push_back(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, colorref_set(0, 0, 255), 0)));
+        records.push_back(U_WMRSELECTOBJECT_set(0));
+        records.push_back(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))));
+        records.push_back(U_WMRSELECTOBJECT_set(1));
+        records.push_back(U_WMRRECTANGLE_set(Rect16(0, 0, 65, 49)));
+        return WindowsMetafile(records, 2);
+    };
+    const struct {
+        const char* Name;
+        std::string File, Plain;   // the picture without the restores
+    } cases[] = {
+        {"enhanced, the latest", blueFill({U_EMRRESTOREDC_set(-1)}), blueFill({})},
+        {"enhanced, five back", blueFill({U_EMRRESTOREDC_set(-5)}), blueFill({})},
+        {"enhanced, its own save, then one more",
+         blueFill({U_EMRSAVEDC_set(), U_EMRRESTOREDC_set(-1), U_EMRRESTOREDC_set(-1)}), blueFill({})},
+        {"Windows, the latest", blueFillWindows({U_WMRRESTOREDC_set(-1)}), blueFillWindows({})},
+        {"Windows, the first", blueFillWindows({U_WMRRESTOREDC_set(1)}), blueFillWindows({})},
+    };
+    for (const auto& c : cases) {
+        TMetafile mf, plain;
+        LoadMetafile(mf, c.File);
+        LoadMetafile(plain, c.Plain);
+        TBitmap bmp, expected;
+        WhiteBitmap(bmp, 12, 10);
+        WhiteBitmap(expected, 12, 10);
+        expected.Canvas().StretchDraw(Rect(2, 2, 8, 6), plain);
+        TCanvas& canvas = bmp.Canvas();
+        canvas.Pen().SetColor(clRed);
+        canvas.Brush().SetColor(clLime);
+        const int callers = canvas.SaveDC();
+        canvas.IntersectClipRect(0, 0, 10, 8);
+        canvas.StretchDraw(Rect(2, 2, 8, 6), mf);
+        EXPECT_EQ(Picture(bmp, clBlue), Picture(expected, clBlue)) << c.Name;
+        EXPECT_NE(Picture(bmp, clBlue).find('X'), std::string::npos) << c.Name;
+        EXPECT_EQ(canvas.Pen().Color(), clRed) << c.Name;
+        EXPECT_EQ(canvas.Brush().Color(), clLime) << c.Name;
+        ASSERT_TRUE(canvas.ClipRegion()) << c.Name;
+        EXPECT_EQ(canvas.ClipRegion()->BoundingRect(), Rect(0, 0, 10, 8)) << c.Name;
+        EXPECT_TRUE(canvas.RestoreDC(callers)) << c.Name;
+        EXPECT_FALSE(canvas.ClipRegion()) << c.Name;
+    }
+}
+
+// Records that say nothing draw nothing: polygons drawn together of no polygon (their points
+// left in the record), and a clip region given with a mode that does not exist, before a fill.
+TEST(Metafile, APolyPolygonOfNoPolygonAndAClipOfNoModeDrawNothing)
+{
+    const U_POINTL points[3] = {{0, 0}, {63, 0}, {0, 47}};
+    const U_POINT16 points16[3] = {{0, 0}, {63, 0}, {0, 47}};
+    const uint32_t none[1] = {3};
+    const uint16_t one16[1] = {3};
+    // a Windows record of one polygon whose number of polygons is then made 0
+    char* noPolygon = U_WMRPOLYPOLYGON_set(1, one16, points16);
+    std::memset(noPolygon + 6, 0, 2);
+    const U_RECTL frame{0, 0, 63, 47};
+    U_RECTL inside{10, 10, 20, 20};
+    PU_RGNDATA region = rgndata_set(rgndataheader_set(1, inside), &inside);
+    std::vector<char*> clipThenFill{U_EMREXTSELECTCLIPRGN_set(U_RGN_DIFF, region),
+                                    U_EMRCREATEBRUSHINDIRECT_set(1, U_LOGBRUSH{U_BS_SOLID, colorref3_set(0, 0, 255), 0}),
+                                    U_EMRSELECTOBJECT_set(1), U_EMRRECTANGLE_set(U_RECTL{0, 0, 64, 48})};
+    std::string clipFile = EnhancedMetafile(clipThenFill, 64, 48);
+    std::free(region);
+    // the mode's word follows the clip record's type, size and the region's size; the record
+    // follows the header
+    uint32_t header = 0;
+    std::memcpy(&header, clipFile.data() + 4, 4);
+    const uint32_t noMode = 6;
+    std::memcpy(clipFile.data() + header + 12, &noMode, 4);
+    const struct {
+        const char* Name;
+        std::string File;
+        std::string Expected;   // the pixels at (15, 15) and (2, 2): blue or not
+    } cases[] = {
+        {"32-bit points", EnhancedMetafile({U_EMRPOLYPOLYGON_set(frame, 0, none, 3, points)}, 64, 48), ".."},
+        {"16-bit points", EnhancedMetafile({U_EMRPOLYPOLYGON16_set(frame, 0, none, 3, points16)}, 64, 48), ".."},
+        {"Windows", WindowsMetafile({U_WMRSETWINDOWEXT_set(U_POINT16{64, 48}), noPolygon}, 0), ".."},
+        {"a clip of no mode", clipFile, "XX"},
+    };
+    for (const auto& c : cases) {
+        TMetafile mf;
+        LoadMetafile(mf, c.File);
+        TBitmap bmp;
+        WhiteBitmap(bmp, 64, 48);
+        bmp.Canvas().Draw(0, 0, mf);
+        const std::vector<Cardinal> pixels = Pixels(bmp);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFFFFFFu), c.Expected == ".." ? 64 * 48 : 0) << c.Name;
+        std::string probes;
+        for (const TPoint p : {TPoint{15, 15}, TPoint{2, 2}}) probes += bmp.Canvas().Pixel(p.X, p.Y) == clBlue ? 'X' : '.';
+        EXPECT_EQ(probes, c.Expected) << c.Name;
     }
 }
 
