@@ -122,6 +122,27 @@ public:
 
     void SetFrame(const TRect& frame) { FFrame = frame; }
 
+    // A clip rectangle in logical units, and saved states, recorded as they come: the clip is then
+    // the picture's own, set by its records alone, whatever the canvas's.
+    void ClipRect(TCanvas& c, const TRect& r, int mode)
+    {
+        FClipByRecords = true;
+        SyncState(c, false);
+        Add(mode == RGN_AND ? U_EMRINTERSECTCLIPRECT_set(RL(r)) : U_EMREXCLUDECLIPRECT_set(RL(r)));
+    }
+    void SaveState(TCanvas& c)
+    {
+        FClipByRecords = true;
+        SyncState(c, false);
+        Add(U_EMRSAVEDC_set());
+    }
+    // The state `back` saves back is restored: whatever was recorded since is recorded again.
+    void RestoreState(int back)
+    {
+        Add(U_EMRRESTOREDC_set(-back));
+        FStateValid = FPenValid = FBrushValid = FFontValid = FHasPosition = false;
+    }
+
     // The finished EMF image: header, records, end of file.
     std::string Finish(TPoint& origin, TSize& size)
     {
@@ -258,6 +279,7 @@ private:
     // takes one rectangle after another out of its clip records no more than those.
     void SyncClip(TCanvas& c)
     {
+        if (FClipByRecords) return;
         const std::optional<TRegion>& clip = c.ClipRegion();
         if (FStateValid && clip.has_value() == FClip.has_value() && (!clip || *clip == *FClip)) return;
         if (!clip) {
@@ -377,6 +399,7 @@ private:
     TPoint FWindowOrg, FViewportOrg;
     TColor FBkColor = 0, FTextColor = 0;
     std::optional<TRegion> FClip;
+    bool FClipByRecords = false;
     TPen FPen;
     TBrush FBrush;
     TFont FFont;
@@ -396,6 +419,9 @@ TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, HDC referenceDevice)
 }
 
 void TMetafileCanvas::SetFrame(const TRect& frame) { FRecorder->SetFrame(frame); }
+void TMetafileCanvas::RecordClipRect(const TRect& r, int mode) { FRecorder->ClipRect(*this, r, mode); }
+void TMetafileCanvas::RecordSaveDC() { FRecorder->SaveState(*this); }
+void TMetafileCanvas::RecordRestoreDC(int back) { FRecorder->RestoreState(back); }
 
 TMetafileCanvas::~TMetafileCanvas()
 {

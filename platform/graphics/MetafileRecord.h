@@ -62,29 +62,33 @@ class TPictureStates {
 public:
     static constexpr int MaxSaved = 10000;
     explicit TPictureStates(TCanvas& canvas) : FCanvas(canvas) {}
-    void Save()
+    // Whether the canvas saved its state.
+    bool Save()
     {
         if (FSaved == MaxSaved) {
             ++FRefused;
-            return;
+            return false;
         }
         FCanvas.SaveDC();
         ++FSaved;
+        return true;
     }
     // Negative: that many states back from the latest; positive: the state of that number,
-    // counted from the picture's first.
-    void Restore(int which)
+    // counted from the picture's first.  Answers how many of the canvas's states it took back.
+    int Restore(int which)
     {
         const Int64 saves = Int64{FSaved} + FRefused;
         const Int64 back = which < 0 ? -Int64{which} : saves - which + 1;
-        if (back < 1 || back > saves) return;
+        if (back < 1 || back > saves) return 0;
         // the refused saves are the latest: taking them back restores nothing of the canvas
-        const Int64 refused = std::min<Int64>(back, FRefused);
-        FRefused -= static_cast<int>(refused);
-        if (back > refused) {
-            FCanvas.RestoreDC(-static_cast<int>(back - refused));
-            FSaved -= static_cast<int>(back - refused);
+        const int refused = static_cast<int>(std::min<Int64>(back, FRefused));
+        const int restored = static_cast<int>(back) - refused;
+        FRefused -= refused;
+        if (restored > 0) {
+            FCanvas.RestoreDC(-restored);
+            FSaved -= restored;
         }
+        return restored;
     }
 
 private:

@@ -95,7 +95,7 @@ size_t FixedSize(uint8_t type)
 // viewport belongs to the player: it maps the metafile's window onto the picture.
 class TWmfPlayer {
 public:
-    TWmfPlayer(TCanvas& canvas, size_t objects) : C(canvas), Objects(std::max<size_t>(objects, 1)) {}
+    TWmfPlayer(TMetafileCanvas& canvas, size_t objects) : C(canvas), Objects(std::max<size_t>(objects, 1)) {}
 
     void Play(const TMetafileRecord& r)
     {
@@ -130,17 +130,21 @@ public:
                                Saturated(Int64{C.WindowExt().cy} * ratio[1] / ratio[0]));
             break;
         }
-        case U_WMR_SAVEDC: States.Save(); break;
+        // the clip and the saved states are recorded as records, the clip kept by them alone
+        case U_WMR_SAVEDC:
+            if (States.Save()) C.RecordSaveDC();
+            break;
         case U_WMR_RESTOREDC: {
             int16_t which = 0;
-            if (U_WMRRESTOREDC_get(d, &which)) States.Restore(which);
+            if (!U_WMRRESTOREDC_get(d, &which)) break;
+            if (const int back = States.Restore(which)) C.RecordRestoreDC(back);
             break;
         }
         case U_WMR_INTERSECTCLIPRECT:
-            if (U_WMRINTERSECTCLIPRECT_get(d, &box)) C.IntersectClipRect(box.left, box.top, box.right, box.bottom);
+            if (U_WMRINTERSECTCLIPRECT_get(d, &box)) C.RecordClipRect(RectOf(box), RGN_AND);
             break;
         case U_WMR_EXCLUDECLIPRECT:
-            if (U_WMREXCLUDECLIPRECT_get(d, &box)) C.ExcludeClipRect(box.left, box.top, box.right, box.bottom);
+            if (U_WMREXCLUDECLIPRECT_get(d, &box)) C.RecordClipRect(RectOf(box), RGN_DIFF);
             break;
         case U_WMR_CREATEPENINDIRECT:
         case U_WMR_CREATEBRUSHINDIRECT:
@@ -394,7 +398,7 @@ private:
                    .Source = &bmp, .SourceRect = Bounds(src.x, top, srcSize.x, srcSize.y)});
     }
 
-    TCanvas& C;
+    TMetafileCanvas& C;
     std::vector<TObject> Objects;
     TPictureStates States{C};
 };

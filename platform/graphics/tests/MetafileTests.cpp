@@ -989,3 +989,66 @@ TEST(Metafile, APolyPolygonOfNoPolygonAndAClipOfNoModeDrawNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The number of records of a type in an enhanced metafile's data.
+size_t RecordCount(const std::string& data, Cardinal type)
+{
+    size_t count = 0;
+    for (size_t at = 0; at + 8 <= data.size();) {
+        Cardinal head[2];
+        std::memcpy(head, data.data() + at, 8);
+        count += head[0] == type;
+        at += head[1];
+    }
+    return count;
+}
+
+// A Windows metafile that cuts its clip into a grid of 24 x 24 strips (a strip every other unit
+// of its 64 x 48 window), fills it blue, restores the state saved before the strips and fills the
+// lower half green: the recording keeps the 48 strips as 48 records, never the grid's pieces, and
+// draws as the canvas does at the picture's size and at twice it.
+TEST(Metafile, AWindowsMetafilesClipStripsAreRecordedAsItsRecords)
+{
+    std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{64, 48}),
+                               U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))),
+                               U_WMRSELECTOBJECT_set(0), U_WMRSAVEDC_set()};
+    auto draw = [](TCanvas& c, Integer scale) {
+        c.Pen().SetStyle(TPenStyle::psClear);
+        const int saved = c.SaveDC();
+        for (Integer i = 0; i < 24; ++i) {
+            c.ExcludeClipRect(2 * i * scale, 0, (2 * i + 1) * scale, 48 * scale);
+            c.ExcludeClipRect(0, 2 * i * scale, 64 * scale, (2 * i + 1) * scale);
+        }
+        c.Brush().SetColor(clBlue);
+        c.Rectangle(0, 0, 65 * scale, 49 * scale);
+        c.RestoreDC(saved);
+        c.Brush().SetColor(clLime);
+        c.Rectangle(0, 24 * scale, 65 * scale, 49 * scale);
+    };
+    for (int16_t i = 0; i < 24; ++i) {
+        records.push_back(U_WMREXCLUDECLIPRECT_set(Rect16(int16_t(2 * i), 0, int16_t(2 * i + 1), 48)));
+        records.push_back(U_WMREXCLUDECLIPRECT_set(Rect16(0, int16_t(2 * i), 64, int16_t(2 * i + 1))));
+    }
+    for (char* r : {U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, colorref_set(0, 0, 255), 0)),
+                    U_WMRSELECTOBJECT_set(1), U_WMRRECTANGLE_set(Rect16(0, 0, 65, 49)), U_WMRRESTOREDC_set(-1),
+                    U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, colorref_set(0, 255, 0), 0)),
+                    U_WMRSELECTOBJECT_set(2), U_WMRRECTANGLE_set(Rect16(0, 24, 65, 49))})
+        records.push_back(r);
+    TMetafile mf;
+    LoadMetafile(mf, WindowsMetafile(records, 3));
+    EXPECT_EQ(RecordCount(mf.Data(), U_EMR_EXCLUDECLIPRECT), 48u);
+    EXPECT_EQ(RecordCount(mf.Data(), U_EMR_EXTSELECTCLIPRGN), 0u);
+    for (const Integer scale : {1, 2}) {
+        TBitmap played, direct;
+        WhiteBitmap(played, 64 * scale, 48 * scale);
+        WhiteBitmap(direct, 64 * scale, 48 * scale);
+        played.Canvas().StretchDraw(Rect(0, 0, 64 * scale, 48 * scale), mf);
+        draw(direct.Canvas(), scale);
+        EXPECT_EQ(Picture(played, clBlue), Picture(direct, clBlue)) << scale;
+        EXPECT_EQ(Picture(played, clLime), Picture(direct, clLime)) << scale;
+    }
+}
+
+}  // namespace
