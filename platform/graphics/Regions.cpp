@@ -281,6 +281,54 @@ void TRegion::Scale(Integer factor)
     }
 }
 
+// The rectangle taken out of the bands of its rows; the bands above and below are copied as they
+// are, the first one below after the others, as it may now have the same spans as the last.
+void TRegion::Subtract(const TRect& r)
+{
+    const std::vector<TBand>& bands = Bands();
+    if (r.IsEmpty()) return;
+    const auto first = std::upper_bound(bands.begin(), bands.end(), r.Top, [](Integer row, const TBand& b) { return row < b.Bottom; });
+    const auto last = std::lower_bound(first, bands.end(), r.Bottom, [](const TBand& b, Integer row) { return b.Top < row; });
+    // the spans of a row from the first one ending right of the rectangle's left edge
+    auto from = [&](const TBand& b) {
+        const std::span<const TSpan> spans = SpansOf(b);
+        return std::upper_bound(spans.begin(), spans.end(), r.Left, [](Integer x, const TSpan& s) { return x < s.second; });
+    };
+    if (std::none_of(first, last, [&](const TBand& b) {
+            const auto s = from(b);
+            return s != SpansOf(b).end() && s->first < r.Right;
+        }))
+        return;
+    TRegion out;
+    TShape& shape = out.Own();
+    shape.Bands.assign(bands.begin(), first);
+    const std::vector<TSpan>& spans = AllSpans();
+    shape.Spans.assign(spans.begin(), spans.begin() + std::ptrdiff_t(first == bands.end() ? spans.size() : first->First));
+    Spans cut;
+    for (auto b = first; b != last; ++b) {
+        const std::span<const TSpan> row = SpansOf(*b);
+        auto s = from(*b);
+        cut.assign(row.begin(), s);
+        for (; s != row.end() && s->first < r.Right; ++s) {
+            if (s->first < r.Left) cut.push_back({s->first, r.Left});
+            if (s->second > r.Right) cut.push_back({r.Right, s->second});
+        }
+        cut.insert(cut.end(), s, row.end());
+        out.AddBand(b->Top, std::min(b->Bottom, r.Top), row);
+        out.AddBand(std::max(b->Top, r.Top), std::min(b->Bottom, r.Bottom), cut);
+        out.AddBand(std::max(b->Top, r.Bottom), b->Bottom, row);
+    }
+    if (last != bands.end()) {
+        out.AddBand(last->Top, last->Bottom, SpansOf(*last));
+        const std::ptrdiff_t shift = std::ptrdiff_t(shape.Spans.size()) - std::ptrdiff_t(last->End);
+        for (auto b = last + 1; b != bands.end(); ++b)
+            shape.Bands.push_back({b->Top, b->Bottom, size_t(std::ptrdiff_t(b->First) + shift), size_t(std::ptrdiff_t(b->End) + shift)});
+        shape.Spans.insert(shape.Spans.end(), spans.begin() + std::ptrdiff_t(last->End), spans.end());
+    }
+    if (shape.Bands.empty()) out.FShape.reset();
+    *this = std::move(out);
+}
+
 // The two regions' bands walked down at once, a band of the result between each two of their
 // edges.  An intersection and a difference take only the rows of this region (and an
 // intersection those of the other as well): the other's bands elsewhere are passed over.
@@ -294,6 +342,12 @@ void TRegion::Combine(const TRegion& other, int op)
         const TRegion same = other;
         Combine(same, op);
         return;
+    }
+    if (other.Kind() == SIMPLEREGION && (op == RGN_DIFF || op == RGN_AND)) {
+        const TRect r = other.BoundingRect();
+        if (op == RGN_DIFF) return Subtract(r);
+        TRect kept;
+        if (IsEmpty() || (IntersectRect(kept, r, BoundingRect()) && kept == BoundingRect())) return;
     }
     const std::vector<TBand>& a = Bands();
     const std::vector<TBand>& b = other.Bands();

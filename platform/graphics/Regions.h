@@ -38,7 +38,8 @@ public:
     void Offset(Integer dx, Integer dy);
     // Every coordinate multiplied by a factor of at least 1.
     void Scale(Integer factor);
-    // this := this <op> other
+    // this := this <op> other.  A rectangle taken out changes only the bands of its rows, and
+    // nothing when it meets none of their spans; one that holds the region keeps it as it is.
     void Combine(const TRegion& other, int op);
     friend bool operator==(const TRegion& a, const TRegion& b);
 
@@ -62,6 +63,7 @@ private:
     // Adds a band below the others; one of no spans is left out, and one just below a band of the
     // same spans makes it taller.
     void AddBand(Integer top, Integer bottom, std::span<const TSpan> spans);
+    void Subtract(const TRect& r);
     // The region of a shape of one span per row of its box, `row` giving the span of a row.
     template <class RowSpan>
     static TRegion ByRows(const TRect& box, const TRect* within, RowSpan row);
