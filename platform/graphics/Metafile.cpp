@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "platform/graphics/MetafileRecord.h"
 #include "platform/graphics/Raster.h"
@@ -24,6 +27,47 @@ Integer Hundredths(Integer pixels) { return Saturated(std::llround(pixels * 2540
 Integer DevicePosition(double v)
 {
     return static_cast<Integer>(std::lround(std::clamp(v, -double(MaxDeviceCoordinate), double(MaxDeviceCoordinate))));
+}
+
+// A ratio of integers near `v` > 0, its numerator at most 2^30 and its denominator 2^20: the
+// exact one when `v` is the quotient of two such integers (the size a picture is drawn at and its
+// own).
+std::pair<Int64, Int64> Fraction(double v)
+{
+    Int64 h0 = 0, h1 = 1, k0 = 1, k1 = 0;   // the last two convergents, h / k
+    double x = v;
+    while (true) {
+        const double a = std::floor(x);
+        if (a * h1 + h0 > double(1 << 30) || a * k1 + k0 > double(1 << 20)) break;
+        const Int64 h = Int64(a) * h1 + h0, k = Int64(a) * k1 + k0;
+        h0 = std::exchange(h1, h);
+        k0 = std::exchange(k1, k);
+        if (x == a || std::abs(double(h1) / double(k1) - v) <= 1e-12 * v) break;
+        x = 1 / (x - a);
+    }
+    if (k1 == 0 || h1 == 0) return {std::clamp<Int64>(std::llround(v * (1 << 20)), 1, 1 << 30), 1 << 20};
+    return {h1, k1};
+}
+
+// Window and viewport extents of the ratio v / w, within the integer range.
+std::pair<Integer, Integer> Extents(Int64 w, Int64 v)
+{
+    const Int64 common = std::gcd(w, v);
+    if (common > 1) {
+        w /= common;
+        v /= common;
+    }
+    const double over = double(std::max(std::abs(w), std::abs(v))) / INT32_MAX;
+    if (over <= 1) return {Integer(w), Integer(v)};
+    auto cut = [&](Int64 e) { return Integer(std::clamp<Int64>(std::llround(double(e) / over), e < 0 ? INT32_MIN : 1, e < 0 ? -1 : INT32_MAX)); };
+    return {cut(w), cut(v)};
+}
+
+// Extents whose ratio is viewport / window times `scale`, within the integer range.
+std::pair<Integer, Integer> ScaledExtents(Integer window, Integer viewport, double scale)
+{
+    const auto [n, d] = Fraction(scale);
+    return Extents(Int64{window} * d, Int64{viewport} * n);
 }
 
 // Object table slots: each kind alternates between two, so the new object is selected before the
@@ -210,24 +254,41 @@ private:
         return RL(r);
     }
 
+    // The canvas's mapping as records give it: a placement (a picture played into the recording,
+    // stretched and moved) is folded into an anisotropic viewport, so that the recording draws
+    // where the canvas drew.
+    struct TMapping {
+        int Mode;
+        TPoint WindowOrg, ViewportOrg;
+        TSize WindowExt, ViewportExt;
+    };
+    static TMapping MappingOf(const TCanvas& c)
+    {
+        TMapping m{c.GetMapMode(), c.WindowOrg(), c.ViewportOrg(), c.WindowExt(), c.ViewportExt()};
+        const TCanvas::TPlacement p = c.Placement();
+        if (p.ScaleX == 1 && p.ScaleY == 1 && p.OffsetX == 0 && p.OffsetY == 0) return m;
+        m.Mode = MM_ANISOTROPIC;
+        std::tie(m.WindowExt.cx, m.ViewportExt.cx) = ScaledExtents(m.WindowExt.cx, m.ViewportExt.cx, p.ScaleX);
+        std::tie(m.WindowExt.cy, m.ViewportExt.cy) = ScaledExtents(m.WindowExt.cy, m.ViewportExt.cy, p.ScaleY);
+        m.ViewportOrg = {DevicePosition(m.ViewportOrg.X * p.ScaleX + p.OffsetX), DevicePosition(m.ViewportOrg.Y * p.ScaleY + p.OffsetY)};
+        return m;
+    }
+
     void SyncState(TCanvas& c, bool clearBrush)
     {
-        if (!FStateValid || c.GetMapMode() != FMapMode) {
-            Add(U_EMRSETMAPMODE_set(static_cast<uint32_t>(c.GetMapMode())));
-            FMapMode = c.GetMapMode();
-            FWindowExt = FViewportExt = TSize{-1, -1};
+        const TMapping m = MappingOf(c);
+        if (!FStateValid || m.Mode != FMapping.Mode) {
+            Add(U_EMRSETMAPMODE_set(static_cast<uint32_t>(m.Mode)));
+            FMapping.Mode = m.Mode;
+            FMapping.WindowExt = FMapping.ViewportExt = TSize{0, 0};
         }
-        if (c.GetMapMode() >= MM_ISOTROPIC && !(c.WindowExt() == FWindowExt)) {
-            FWindowExt = c.WindowExt();
-            Add(U_EMRSETWINDOWEXTEX_set(sizel_set(FWindowExt.cx, FWindowExt.cy)));
-        }
-        if (c.GetMapMode() >= MM_ISOTROPIC && !(c.ViewportExt() == FViewportExt)) {
-            FViewportExt = c.ViewportExt();
-            Add(U_EMRSETVIEWPORTEXTEX_set(sizel_set(FViewportExt.cx, FViewportExt.cy)));
-        }
-        if (!FStateValid || !(c.WindowOrg() == FWindowOrg)) Add(U_EMRSETWINDOWORGEX_set(PL(FWindowOrg = c.WindowOrg())));
-        if (!FStateValid || !(c.ViewportOrg() == FViewportOrg))
-            Add(U_EMRSETVIEWPORTORGEX_set(PL(FViewportOrg = c.ViewportOrg())));
+        if (m.Mode >= MM_ISOTROPIC && !(m.WindowExt == FMapping.WindowExt))
+            Add(U_EMRSETWINDOWEXTEX_set(sizel_set((FMapping.WindowExt = m.WindowExt).cx, m.WindowExt.cy)));
+        if (m.Mode >= MM_ISOTROPIC && !(m.ViewportExt == FMapping.ViewportExt))
+            Add(U_EMRSETVIEWPORTEXTEX_set(sizel_set((FMapping.ViewportExt = m.ViewportExt).cx, m.ViewportExt.cy)));
+        if (!FStateValid || !(m.WindowOrg == FMapping.WindowOrg)) Add(U_EMRSETWINDOWORGEX_set(PL(FMapping.WindowOrg = m.WindowOrg)));
+        if (!FStateValid || !(m.ViewportOrg == FMapping.ViewportOrg))
+            Add(U_EMRSETVIEWPORTORGEX_set(PL(FMapping.ViewportOrg = m.ViewportOrg)));
         if (!FStateValid || c.GetROP2() != FRop2) Add(U_EMRSETROP2_set(static_cast<uint32_t>(FRop2 = c.GetROP2())));
         if (!FStateValid || c.GetBkMode() != FBkMode) Add(U_EMRSETBKMODE_set(static_cast<uint32_t>(FBkMode = c.GetBkMode())));
         if (!FStateValid || c.GetBkColor() != FBkColor) Add(U_EMRSETBKCOLOR_set(CR(FBkColor = c.GetBkColor())));
@@ -394,9 +455,8 @@ private:
     TRect FBounds;
     bool FTouched = false;
     bool FStateValid = false, FPenValid = false, FBrushValid = false, FFontValid = false;
-    int FMapMode = 0, FRop2 = 0, FBkMode = 0, FTextAlign = 0, FPolyFillMode = 0;
-    TSize FWindowExt, FViewportExt;
-    TPoint FWindowOrg, FViewportOrg;
+    TMapping FMapping{};
+    int FRop2 = 0, FBkMode = 0, FTextAlign = 0, FPolyFillMode = 0;
     TColor FBkColor = 0, FTextColor = 0;
     std::optional<TRegion> FClip;
     bool FClipByRecords = false;

@@ -1052,3 +1052,39 @@ TEST(Metafile, AWindowsMetafilesClipStripsAreRecordedAsItsRecords)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture drawn on a recording at any rectangle, its own size elsewhere, stretched by any
+// ratio or shrunk, reads back, written and read, drawing the pixels the same picture drawn there
+// directly gives: its figures, texts and clips where the rectangle puts them.
+TEST(Metafile, APictureDrawnOnARecordingAtAnyRectangleReadsBackDrawingTheSamePixels)
+{
+    TMetafile scene;
+    {
+        TMetafileCanvas mc(scene);
+        Scene(mc);
+    }
+    for (const TRect& at : {Rect(10, 6, 74, 54), Rect(5, 3, 133, 99), Rect(7, 2, 407, 302), Rect(3, 1, 35, 25), Rect(0, 0, 75, 56)}) {
+        TBitmap direct;
+        WhiteBitmap(direct, 410, 305);
+        direct.Canvas().StretchDraw(at, scene);
+        TMetafile recorded;
+        recorded.SetSize(410, 305);
+        {
+            TMetafileCanvas mc(recorded);
+            mc.StretchDraw(at, scene);
+        }
+        TMemoryStream file;
+        recorded.SaveToStream(file);
+        file.SetPosition(0);
+        TMetafile read;
+        read.LoadFromStream(file);
+        TBitmap played;
+        WhiteBitmap(played, 410, 305);
+        played.Canvas().Draw(0, 0, read);
+        EXPECT_EQ(Pixels(played), Pixels(direct)) << at.Left << "," << at.Top << "," << at.Right << "," << at.Bottom;
+    }
+}
+
+}  // namespace
