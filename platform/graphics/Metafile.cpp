@@ -599,7 +599,11 @@ struct TPlayer {
     TCanvas& C;
     double SX, SY, OX, OY;
     std::optional<TRegion> BaseClip;
+    U_SIZEL DevicePixels, DeviceMillimetres;   // the picture's reference device, from its header
     TPictureStates States{C};
+    // Whether the picture's mapping mode is one of fixed units, now and in each state it saved.
+    bool FixedMapping = false;
+    std::vector<bool> SavedFixedMapping{};
 
     struct TObject {
         enum { None, Pen, Brush, Font } Kind = None;
@@ -851,6 +855,38 @@ struct TPlayer {
         C.Execute(op);
     }
 
+    // A mapping mode of fixed units counts them against the picture's reference device, whatever
+    // the canvas's: printed, a tenth of a millimetre is as large against the picture as on the
+    // screen it was made on.  The window and viewport of such a mode do not change.
+    void MapMode(int mode)
+    {
+        static const Int64 unitsPerInch[] = {0, 0, 254, 2540, 100, 1000, 1440};
+        if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return;
+        FixedMapping = mode >= MM_LOMETRIC && mode <= MM_TWIPS;
+        if (!FixedMapping) {
+            C.SetMapMode(mode);
+            return;
+        }
+        // units across the device: its millimetres / 25.4 * units per inch; y grows upwards
+        const auto [wx, vx] = Extents(std::abs(Int64{DeviceMillimetres.cx}) * unitsPerInch[mode] * 10, std::abs(Int64{DevicePixels.cx}) * 254);
+        const auto [wy, vy] = Extents(std::abs(Int64{DeviceMillimetres.cy}) * unitsPerInch[mode] * 10, std::abs(Int64{DevicePixels.cy}) * 254);
+        C.SetMapMode(MM_ANISOTROPIC);
+        C.SetWindowExt(wx, wy);
+        C.SetViewportExt(vx, -vy);
+    }
+
+    void Save()
+    {
+        if (States.Save()) SavedFixedMapping.push_back(FixedMapping);
+    }
+    void Restore(Integer which)
+    {
+        const int restored = States.Restore(which);
+        if (restored == 0) return;
+        FixedMapping = SavedFixedMapping[SavedFixedMapping.size() - size_t(restored)];
+        SavedFixedMapping.resize(SavedFixedMapping.size() - size_t(restored));
+    }
+
     void Record(const TMetafileRecord& r)
     {
         const Cardinal type = *r.Field<Cardinal>(0);
@@ -858,9 +894,9 @@ struct TPlayer {
         const std::optional<Cardinal> value = r.Field<Cardinal>(8);
         const std::optional<Integer> second = r.Field<Integer>(12);
         switch (type) {
-        case U_EMR_SETMAPMODE: if (value) C.SetMapMode(static_cast<int>(*value)); break;
-        case U_EMR_SETWINDOWEXTEX: if (second) C.SetWindowExt(Integer(*value), *second); break;
-        case U_EMR_SETVIEWPORTEXTEX: if (second) C.SetViewportExt(Integer(*value), *second); break;
+        case U_EMR_SETMAPMODE: if (value) MapMode(static_cast<int>(*value)); break;
+        case U_EMR_SETWINDOWEXTEX: if (second && !FixedMapping) C.SetWindowExt(Integer(*value), *second); break;
+        case U_EMR_SETVIEWPORTEXTEX: if (second && !FixedMapping) C.SetViewportExt(Integer(*value), *second); break;
         case U_EMR_SETWINDOWORGEX: if (second) C.SetWindowOrg(Integer(*value), *second); break;
         case U_EMR_SETVIEWPORTORGEX: if (second) C.SetViewportOrg(Integer(*value), *second); break;
         case U_EMR_SETROP2: if (value) C.SetROP2(static_cast<int>(*value)); break;
@@ -876,9 +912,9 @@ struct TPlayer {
         case U_EMR_INTERSECTCLIPRECT: ClipRect(r, RGN_AND); break;
         case U_EMR_EXCLUDECLIPRECT: ClipRect(r, RGN_DIFF); break;
         case U_EMR_SETPOLYFILLMODE: if (value) C.SetPolyFillMode(static_cast<int>(*value)); break;
-        case U_EMR_SAVEDC: States.Save(); break;
+        case U_EMR_SAVEDC: Save(); break;
         // the level is back from the latest state, never a state counted from the first
-        case U_EMR_RESTOREDC: if (value && Integer(*value) < 0) States.Restore(Integer(*value)); break;
+        case U_EMR_RESTOREDC: if (value && Integer(*value) < 0) Restore(Integer(*value)); break;
         case U_EMR_CREATEPEN: CreatePen(r); break;
         case U_EMR_CREATEBRUSHINDIRECT: CreateBrush(r); break;
         case U_EMR_EXTCREATEFONTINDIRECTW: CreateFont(r); break;
@@ -933,7 +969,10 @@ void TMetafile::DrawOn(TCanvas& canvas, const TRect& dest)
     TRect d = canvas.LPtoDP(dest);
     const double sx = double(d.Width()) / FWidth, sy = double(d.Height()) / FHeight;
     const int saved = canvas.SaveDC();
-    TPlayer player{canvas, sx, sy, d.Left - FOrigin.X * sx, d.Top - FOrigin.Y * sy, canvas.ClipRegion()};
+    // the header's fields as far as its record holds them (SetData checked the device's size)
+    const auto header = TMetafileRecord(std::string_view(FData).substr(0, Get32(FData, 4))).Fixed<U_EMRHEADER>(0);
+    TPlayer player{canvas, sx, sy, d.Left - FOrigin.X * sx, d.Top - FOrigin.Y * sy, canvas.ClipRegion(), header->szlDevice,
+                   header->szlMillimeters};
     canvas.SetMapMode(MM_TEXT);
     canvas.SetWindowOrg(0, 0);
     canvas.SetViewportOrg(0, 0);

@@ -1055,6 +1055,101 @@ TEST(Metafile, AWindowsMetafilesClipStripsAreRecordedAsItsRecords)
 
 namespace {
 
+// The box of the pixels of a colour, right and bottom exclusive; empty when none has it.
+TRect InkBox(TBitmap& bmp, TColor ink)
+{
+    TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (Integer y = 0; y < bmp.Height(); ++y)
+        for (Integer x = 0; x < bmp.Width(); ++x)
+            if (bmp.Canvas().Pixel(x, y) == ink) box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                                                        std::max(box.Bottom, y + 1)};
+    return box.Left == INT32_MAX ? TRect{} : box;
+}
+
+// Paper of 600 pixels per inch, as a printer counts them: a bitmap's pixels.
+class TPaper : public TPaintDevice {
+public:
+    explicit TPaper(TBitmap& bitmap) : FBitmap(bitmap) {}
+    bool GetPixels(TPixelBuffer& buffer) override { return FBitmap.GetPixels(buffer); }
+    TSize DeviceSize() const override { return {FBitmap.Width(), FBitmap.Height()}; }
+    Integer LogPixelsX() const override { return 600; }
+    Integer LogPixelsY() const override { return 600; }
+
+private:
+    TBitmap& FBitmap;
+};
+
+// The records of a blue fill of a rectangle given by its corner and size, with a blue brush.
+std::vector<char*> BlueFill(std::vector<char*> before, int32_t x, int32_t y, int32_t cx, int32_t cy)
+{
+    before.insert(before.begin(), {U_EMRCREATEBRUSHINDIRECT_set(1, U_LOGBRUSH{U_BS_SOLID, colorref3_set(0, 0, 255), 0}),
+                                   U_EMRSELECTOBJECT_set(1)});
+    before.push_back(U_EMRBITBLT_set(U_RECTL{0, 0, 0, 0}, U_POINTL{x, y}, U_POINTL{cx, cy}, U_POINTL{0, 0}, xform_set(1, 0, 0, 1, 0, 0),
+                                     colorref3_set(0, 0, 0), U_DIB_RGB_COLORS, PATCOPY, nullptr, 0, nullptr));
+    return before;
+}
+
+// Clip records are mapped as the figures are, at any size the picture is drawn at, on the screen
+// and on paper of 600 pixels per inch: a rectangle taken into the clip in logical units lands
+// where a figure there lands; a clip region is in the picture's device units, under whatever
+// mapping its figures have; units of a fixed size (tenths of a millimetre) are those of the
+// screen the picture was made on, on paper as on the screen.
+TEST(Metafile, ClipRecordsLandWhereTheFiguresOfTheirPlaceLand)
+{
+    const U_RECTL clip{10, 10, 60, 45};
+    U_RECTL piece = clip;
+    PU_RGNDATA region = rgndata_set(rgndataheader_set(1, clip), &piece);
+    U_RECTL middle{24, 24, 72, 72};
+    PU_RGNDATA inch = rgndata_set(rgndataheader_set(1, middle), &middle);
+    const struct {
+        const char* Name;
+        std::string Picture;
+        TSize Size;
+        TRect Blue;   // the blue pixels' box drawn at Size
+    } cases[] = {
+        // 75 x 56 stretched to 400 x 300: (10,10)-(60,45) lands on (53.3,53.6)-(320,241.1)
+        {"a rectangle into the clip, stretched", EnhancedMetafile(BlueFill({U_EMRINTERSECTCLIPRECT_set(clip)}, 0, 0, 75, 56), 75, 56),
+         {400, 300}, Rect(53, 54, 320, 241)},
+        // a window of 75 x 56 units on 64 x 48 pixels stretched to 400 x 300: the rectangle and
+        // the figure of the same units land together, the region of (10,10)-(60,45) pixels on
+        // (62.5,62.5)-(375,281.25)
+        {"a rectangle into the clip under a mapping, stretched",
+         EnhancedMetafile(BlueFill({U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_EMRSETWINDOWEXTEX_set(U_SIZEL{75, 56}),
+                                    U_EMRSETVIEWPORTEXTEX_set(U_SIZEL{64, 48}), U_EMRINTERSECTCLIPRECT_set(clip)},
+                                   0, 0, 75, 56),
+                          64, 48),
+         {400, 300}, Rect(53, 54, 320, 241)},
+        {"a region under a mapping, stretched",
+         EnhancedMetafile(BlueFill({U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_EMRSETWINDOWEXTEX_set(U_SIZEL{75, 56}),
+                                    U_EMRSETVIEWPORTEXTEX_set(U_SIZEL{64, 48}), U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, region)},
+                                   0, 0, 75, 56),
+                          64, 48),
+         {400, 300}, Rect(63, 63, 375, 281)},
+        // an inch square of tenths of a millimetre, the upper left half inch filled, the middle
+        // half inch (24,24)-(72,72) the clip: drawn 400 pixels square, (100,100)-(200,200)
+        {"tenths of a millimetre under a region",
+         EnhancedMetafile(BlueFill({U_EMRSETMAPMODE_set(U_MM_LOMETRIC), U_EMRSETWINDOWEXTEX_set(U_SIZEL{1, 1}),
+                                    U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, inch)},
+                                   0, -127, 127, 127),
+                          96, 96),
+         {400, 400}, Rect(100, 100, 200, 200)},
+    };
+    std::free(region);
+    std::free(inch);
+    for (const auto& c : cases) {
+        TMetafile mf;
+        LoadMetafile(mf, c.Picture);
+        for (const bool paper : {false, true}) {
+            TBitmap bmp;
+            WhiteBitmap(bmp, c.Size.cx, c.Size.cy);
+            TPaper device(bmp);
+            TCanvas onPaper(&device);
+            (paper ? onPaper : bmp.Canvas()).StretchDraw(Rect(0, 0, c.Size.cx, c.Size.cy), mf);
+            EXPECT_EQ(InkBox(bmp, clBlue), c.Blue) << c.Name << (paper ? ", on paper" : ", on the screen");
+        }
+    }
+}
+
 // A picture drawn on a recording at any rectangle, its own size elsewhere, stretched by any
 // ratio or shrunk, reads back, written and read, drawing the pixels the same picture drawn there
 // directly gives: its figures, texts and clips where the rectangle puts them.
