@@ -833,12 +833,14 @@ void SaveMetafile(TMetafile& picture, const fs::path& file)
 void SeedFillRulesAndClips(const fs::path& dir)
 {
     // the picture drawn on a white bitmap of `size`, row after row: 'X' for a blue pixel, '.' for
-    // another
+    // another; the pixels are read in the bitmap's own units, whatever mapping the drawing chose
     auto drawn = [](TSize size, const std::function<void(TCanvas&)>& draw) {
         TBitmap bmp(size.cx, size.cy);
         bmp.Canvas().Brush().SetColor(clWhite);
         bmp.Canvas().FillRect(Rect(0, 0, size.cx, size.cy));
+        const int saved = bmp.Canvas().SaveDC();
         draw(bmp.Canvas());
+        bmp.Canvas().RestoreDC(saved);
         std::string blue;
         for (Integer y = 0; y < size.cy; ++y)
             for (Integer x = 0; x < size.cx; ++x) blue += bmp.Canvas().Pixel(x, y) == clBlue ? 'X' : '.';
