@@ -281,57 +281,84 @@ void TRegion::Scale(Integer factor)
     }
 }
 
-// The rectangle taken out of the bands of its rows; the bands above and below are copied as they
-// are, the first one below after the others, as it may now have the same spans as the last.
-void TRegion::Subtract(const TRect& r)
+// The index of the first band ending below row y.
+size_t TRegion::FirstBelow(std::span<const TBand> bands, Integer y)
+{
+    return size_t(std::upper_bound(bands.begin(), bands.end(), y, [](Integer row, const TBand& b) { return row < b.Bottom; }) -
+                  bands.begin());
+}
+
+// The index of the first band starting at or below row y.
+size_t TRegion::FirstFrom(std::span<const TBand> bands, Integer y)
+{
+    return size_t(std::lower_bound(bands.begin(), bands.end(), y, [](const TBand& b, Integer row) { return b.Top < row; }) -
+                  bands.begin());
+}
+
+// The region made again with the bands [first, last) replaced by those `middle` adds: the bands
+// above and below are copied as they are, the first one below after the others, as it may now
+// have the same spans as the last.
+template <class Middle>
+void TRegion::Splice(size_t first, size_t last, Middle middle)
 {
     const std::vector<TBand>& bands = Bands();
-    if (r.IsEmpty()) return;
-    const auto first = std::upper_bound(bands.begin(), bands.end(), r.Top, [](Integer row, const TBand& b) { return row < b.Bottom; });
-    const auto last = std::lower_bound(first, bands.end(), r.Bottom, [](const TBand& b, Integer row) { return b.Top < row; });
-    // the spans of a row from the first one ending right of the rectangle's left edge
-    auto from = [&](const TBand& b) {
-        const std::span<const TSpan> spans = SpansOf(b);
-        return std::upper_bound(spans.begin(), spans.end(), r.Left, [](Integer x, const TSpan& s) { return x < s.second; });
-    };
-    if (std::none_of(first, last, [&](const TBand& b) {
-            const auto s = from(b);
-            return s != SpansOf(b).end() && s->first < r.Right;
-        }))
-        return;
+    const std::vector<TSpan>& spans = AllSpans();
     TRegion out;
     TShape& shape = out.Own();
-    shape.Bands.assign(bands.begin(), first);
-    const std::vector<TSpan>& spans = AllSpans();
-    shape.Spans.assign(spans.begin(), spans.begin() + std::ptrdiff_t(first == bands.end() ? spans.size() : first->First));
-    Spans cut;
-    for (auto b = first; b != last; ++b) {
-        const std::span<const TSpan> row = SpansOf(*b);
-        auto s = from(*b);
-        cut.assign(row.begin(), s);
-        for (; s != row.end() && s->first < r.Right; ++s) {
-            if (s->first < r.Left) cut.push_back({s->first, r.Left});
-            if (s->second > r.Right) cut.push_back({r.Right, s->second});
-        }
-        cut.insert(cut.end(), s, row.end());
-        out.AddBand(b->Top, std::min(b->Bottom, r.Top), row);
-        out.AddBand(std::max(b->Top, r.Top), std::min(b->Bottom, r.Bottom), cut);
-        out.AddBand(std::max(b->Top, r.Bottom), b->Bottom, row);
-    }
-    if (last != bands.end()) {
-        out.AddBand(last->Top, last->Bottom, SpansOf(*last));
-        const std::ptrdiff_t shift = std::ptrdiff_t(shape.Spans.size()) - std::ptrdiff_t(last->End);
-        for (auto b = last + 1; b != bands.end(); ++b)
-            shape.Bands.push_back({b->Top, b->Bottom, size_t(std::ptrdiff_t(b->First) + shift), size_t(std::ptrdiff_t(b->End) + shift)});
-        shape.Spans.insert(shape.Spans.end(), spans.begin() + std::ptrdiff_t(last->End), spans.end());
+    shape.Bands.assign(bands.begin(), bands.begin() + std::ptrdiff_t(first));
+    shape.Spans.assign(spans.begin(), spans.begin() + std::ptrdiff_t(first < bands.size() ? bands[first].First : spans.size()));
+    middle(out);
+    if (last < bands.size()) {
+        out.AddBand(bands[last].Top, bands[last].Bottom, SpansOf(bands[last]));
+        const std::ptrdiff_t shift = std::ptrdiff_t(shape.Spans.size()) - std::ptrdiff_t(bands[last].End);
+        for (size_t k = last + 1; k < bands.size(); ++k)
+            shape.Bands.push_back({bands[k].Top, bands[k].Bottom, size_t(std::ptrdiff_t(bands[k].First) + shift),
+                                   size_t(std::ptrdiff_t(bands[k].End) + shift)});
+        shape.Spans.insert(shape.Spans.end(), spans.begin() + std::ptrdiff_t(bands[last].End), spans.end());
     }
     if (shape.Bands.empty()) out.FShape.reset();
     *this = std::move(out);
 }
 
+// The rectangle taken out of the bands of its rows, when it meets one of their spans.
+void TRegion::Subtract(const TRect& r)
+{
+    const std::vector<TBand>& bands = Bands();
+    if (r.IsEmpty()) return;
+    const size_t first = FirstBelow(bands, r.Top), last = first + FirstFrom(std::span(bands).subspan(first), r.Bottom);
+    // the spans of a row from the first one ending right of the rectangle's left edge
+    auto from = [&](const TBand& b) {
+        const std::span<const TSpan> spans = SpansOf(b);
+        return std::upper_bound(spans.begin(), spans.end(), r.Left, [](Integer x, const TSpan& s) { return x < s.second; });
+    };
+    if (std::none_of(bands.begin() + std::ptrdiff_t(first), bands.begin() + std::ptrdiff_t(last), [&](const TBand& b) {
+            const auto s = from(b);
+            return s != SpansOf(b).end() && s->first < r.Right;
+        }))
+        return;
+    Splice(first, last, [&](TRegion& out) {
+        Spans cut;
+        for (size_t k = first; k < last; ++k) {
+            const TBand& b = bands[k];
+            const std::span<const TSpan> row = SpansOf(b);
+            auto s = from(b);
+            cut.assign(row.begin(), s);
+            for (; s != row.end() && s->first < r.Right; ++s) {
+                if (s->first < r.Left) cut.push_back({s->first, r.Left});
+                if (s->second > r.Right) cut.push_back({r.Right, s->second});
+            }
+            cut.insert(cut.end(), s, row.end());
+            out.AddBand(b.Top, std::min(b.Bottom, r.Top), row);
+            out.AddBand(std::max(b.Top, r.Top), std::min(b.Bottom, r.Bottom), cut);
+            out.AddBand(std::max(b.Top, r.Bottom), b.Bottom, row);
+        }
+    });
+}
+
 // The two regions' bands walked down at once, a band of the result between each two of their
-// edges.  An intersection and a difference take only the rows of this region (and an
-// intersection those of the other as well): the other's bands elsewhere are passed over.
+// edges.  A union, an exclusive or and a difference change only the rows of the other region:
+// this region's bands elsewhere are copied as they are.  An intersection takes only the rows of
+// both.
 void TRegion::Combine(const TRegion& other, int op)
 {
     if (op == RGN_COPY) {
@@ -349,43 +376,43 @@ void TRegion::Combine(const TRegion& other, int op)
         TRect kept;
         if (IsEmpty() || (IntersectRect(kept, r, BoundingRect()) && kept == BoundingRect())) return;
     }
-    const std::vector<TBand>& a = Bands();
+    const std::vector<TBand>& bands = Bands();
     const std::vector<TBand>& b = other.Bands();
-    const bool otherAlone = op == RGN_OR || op == RGN_XOR;   // the other's rows count where this has none
-    auto firstBelow = [](const std::vector<TBand>& bands, Integer y) {
-        return size_t(std::upper_bound(bands.begin(), bands.end(), y, [](Integer row, const TBand& band) { return row < band.Bottom; }) -
-                      bands.begin());
-    };
-    size_t i = 0, j = 0;
-    if (!otherAlone && !a.empty()) j = firstBelow(b, a.front().Top);
-    if (op == RGN_AND && !b.empty()) i = firstBelow(a, b.front().Top);
-    TRegion out;
-    out.Own().Bands.reserve(a.size() + (otherAlone ? b.size() : 0));
-    out.Own().Spans.reserve(AllSpans().size() + (otherAlone ? other.AllSpans().size() : 0));
-    Spans combined;
-    Integer y = std::min(i < a.size() ? a[i].Top : INT32_MAX, j < b.size() ? b[j].Top : INT32_MAX);
-    for (;;) {
-        while (i < a.size() && a[i].Bottom <= y) ++i;
-        while (j < b.size() && b[j].Bottom <= y) ++j;
-        if (i == a.size() && (j == b.size() || !otherAlone)) break;
-        if (op == RGN_AND && j == b.size()) break;
-        const bool inA = i < a.size() && a[i].Top <= y, inB = j < b.size() && b[j].Top <= y;
-        Integer next = INT32_MAX;
-        if (i < a.size()) next = std::min(next, inA ? a[i].Bottom : a[i].Top);
-        if (j < b.size()) next = std::min(next, inB ? b[j].Bottom : b[j].Top);
-        if (inA && inB) {
-            combined.clear();
-            CombineSpans(SpansOf(a[i]), other.SpansOf(b[j]), op, combined);
-            out.AddBand(y, next, combined);
-        } else if (inA && op != RGN_AND) {
-            out.AddBand(y, next, SpansOf(a[i]));
-        } else if (inB && otherAlone) {
-            out.AddBand(y, next, other.SpansOf(b[j]));
-        }
-        y = next;
+    if (b.empty() && op != RGN_AND) return;
+    size_t first = 0, last = bands.size();
+    if (op != RGN_AND) {
+        first = FirstBelow(bands, b.front().Top);
+        last = first + FirstFrom(std::span(bands).subspan(first), b.back().Bottom);
     }
-    if (out.Bands().empty()) out.FShape.reset();
-    *this = std::move(out);
+    const std::span<const TBand> a = std::span(bands).subspan(first, last - first);
+    const bool otherAlone = op == RGN_OR || op == RGN_XOR;   // the other's rows count where this has none
+    Splice(first, last, [&](TRegion& out) {
+        size_t i = 0, j = 0;
+        if (!otherAlone && !a.empty()) j = FirstBelow(b, a.front().Top);
+        if (op == RGN_AND && !b.empty()) i = FirstBelow(a, b.front().Top);
+        Spans combined;
+        Integer y = std::min(i < a.size() ? a[i].Top : INT32_MAX, j < b.size() ? b[j].Top : INT32_MAX);
+        for (;;) {
+            while (i < a.size() && a[i].Bottom <= y) ++i;
+            while (j < b.size() && b[j].Bottom <= y) ++j;
+            if (i == a.size() && (j == b.size() || !otherAlone)) break;
+            if (op == RGN_AND && j == b.size()) break;
+            const bool inA = i < a.size() && a[i].Top <= y, inB = j < b.size() && b[j].Top <= y;
+            Integer next = INT32_MAX;
+            if (i < a.size()) next = std::min(next, inA ? a[i].Bottom : a[i].Top);
+            if (j < b.size()) next = std::min(next, inB ? b[j].Bottom : b[j].Top);
+            if (inA && inB) {
+                combined.clear();
+                CombineSpans(SpansOf(a[i]), other.SpansOf(b[j]), op, combined);
+                out.AddBand(y, next, combined);
+            } else if (inA && op != RGN_AND) {
+                out.AddBand(y, next, SpansOf(a[i]));
+            } else if (inB && otherAlone) {
+                out.AddBand(y, next, other.SpansOf(b[j]));
+            }
+            y = next;
+        }
+    });
 }
 
 bool operator==(const TRegion& a, const TRegion& b)

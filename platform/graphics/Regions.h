@@ -38,8 +38,9 @@ public:
     void Offset(Integer dx, Integer dy);
     // Every coordinate multiplied by a factor of at least 1.
     void Scale(Integer factor);
-    // this := this <op> other.  A rectangle taken out changes only the bands of its rows, and
-    // nothing when it meets none of their spans; one that holds the region keeps it as it is.
+    // this := this <op> other.  Only the bands of the other's rows change, unless the regions are
+    // intersected: a rectangle taken out changes nothing when it meets none of their spans, one
+    // kept that holds the region keeps it as it is.
     void Combine(const TRegion& other, int op);
     friend bool operator==(const TRegion& a, const TRegion& b);
 
@@ -63,7 +64,10 @@ private:
     // Adds a band below the others; one of no spans is left out, and one just below a band of the
     // same spans makes it taller.
     void AddBand(Integer top, Integer bottom, std::span<const TSpan> spans);
+    static size_t FirstBelow(std::span<const TBand> bands, Integer y);
+    static size_t FirstFrom(std::span<const TBand> bands, Integer y);
     void Subtract(const TRect& r);
+    template <class Middle> void Splice(size_t first, size_t last, Middle middle);
     // The region of a shape of one span per row of its box, `row` giving the span of a row.
     template <class RowSpan>
     static TRegion ByRows(const TRect& box, const TRect* within, RowSpan row);
