@@ -201,6 +201,29 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         all.emplace_back("Windows, the same strips, then 10 000 saved states", WindowsMetafile(gridSaved, 0));
         all.emplace_back("enhanced, 3 000 strips a pixel apart out of the clip", EnhancedMetafile(strips, 200, 150));
         all.emplace_back("enhanced, 130 000 saved states", EnhancedMetafile(saves, 200, 150));
+        // a megabyte of clip records: strips a pixel apart each way, then the pieces they leave
+        // taken out one by one, over and over; and 9 000 pixels put back into a clip of 7 500
+        // holes, one at a time, each taken out again
+        std::vector<char*> pieces, back;
+        for (int32_t x = 0; x < 200; x += 2) pieces.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{x, 0, x + 1, 150}));
+        for (int32_t y = 0; y < 150; y += 2) pieces.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{0, y, 200, y + 1}));
+        for (int32_t x = 0; x < 200; x += 2)
+            for (int32_t y = 0; y < 150; y += 2) back.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{x, y, x + 1, y + 1}));
+        for (size_t i = 0; pieces.size() < 43000; ++i) {
+            const int32_t x = int32_t(i * 2 % 200) + 1, y = int32_t(i * 2 / 200 % 150) + 1;
+            pieces.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{x, y, x + 1, y + 1}));
+            if (back.size() < 7500 + 2 * 9000) {
+                U_RECTL pixel{x - 1, y - 1, x, y};
+                PU_RGNDATA region = rgndata_set(rgndataheader_set(1, pixel), &pixel);
+                back.push_back(U_EMREXTSELECTCLIPRGN_set(U_RGN_OR, region));
+                back.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{x - 1, y - 1, x, y}));
+                std::free(region);
+            }
+        }
+        pieces.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 200, 150}));
+        back.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 200, 150}));
+        all.emplace_back("enhanced, a megabyte of rectangles out of the clip", EnhancedMetafile(pieces, 200, 150));
+        all.emplace_back("enhanced, pixels put back one at a time into a clip of 7 500 holes and taken out again", EnhancedMetafile(back, 200, 150));
         return all;
     }();
     return inputs;
@@ -245,7 +268,7 @@ void ReadShowAndWriteBackAMetafile(benchmark::State& state)
     }
     state.counters["waits"] = benchmark::Counter(double(Waits() - waited), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
 
 // Read and printed on a page (into a PDF file).
 void ReadAndPrintAMetafile(benchmark::State& state)
@@ -266,6 +289,6 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
     DeleteFile(file);
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
 
 }  // namespace
