@@ -604,6 +604,7 @@ struct TPlayer {
     // Whether the picture's mapping mode is one of fixed units, now and in each state it saved.
     bool FixedMapping = false;
     std::vector<bool> SavedFixedMapping{};
+    std::vector<TRect> Excluded{};   // rectangles out of the clip not yet taken out, device units
 
     struct TObject {
         enum { None, Pen, Brush, Font } Kind = None;
@@ -691,15 +692,35 @@ struct TPlayer {
         else C.ExtSelectClipRgn(&region, static_cast<int>(*mode));
     }
 
-    // A rectangle in the picture's logical units taken into the clip (RGN_AND) or out of it (RGN_DIFF).
+    // A rectangle in the picture's logical units taken into the clip (RGN_AND) or out of it
+    // (RGN_DIFF).  Those taken out one after another are taken out together, before the next
+    // record of another kind: a clip cut by thousands of strips is cut once.
     void ClipRect(const TMetafileRecord& r, int mode)
     {
         const auto rec = r.Fixed<U_EMRINTERSECTCLIPRECT>();
         if (!rec) return;
         const TRect clip = R(rec->rclClip);
         const TPoint a = C.ToDevice(clip.TopLeft()), b = C.ToDevice(clip.BottomRight());
-        const TRegion region(Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)));
+        const TRect device = Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
+        if (mode == RGN_DIFF) {
+            Excluded.push_back(device);
+            return;
+        }
+        const TRegion region(device);
         C.ExtSelectClipRgn(&region, mode);
+    }
+    void TakeOutExcluded()
+    {
+        if (Excluded.empty()) return;
+        // only their parts within the clip's box count: the clip (the device's area while none is
+        // chosen, which taking out nothing chooses) holds nothing beyond it
+        const TRegion nothing;
+        if (!C.ClipRegion()) C.ExtSelectClipRgn(&nothing, RGN_DIFF);
+        const TRect box = C.ClipRegion()->BoundingRect();
+        for (TRect& r : Excluded) IntersectRect(r, r, box);
+        const TRegion region = TRegion::Union(Excluded);
+        Excluded.clear();
+        C.ExtSelectClipRgn(&region, RGN_DIFF);
     }
 
     void Select(Cardinal index)
@@ -890,6 +911,7 @@ struct TPlayer {
     void Record(const TMetafileRecord& r)
     {
         const Cardinal type = *r.Field<Cardinal>(0);
+        if (type != U_EMR_EXCLUDECLIPRECT) TakeOutExcluded();
         // records of one value after their type and size, and of two
         const std::optional<Cardinal> value = r.Field<Cardinal>(8);
         const std::optional<Integer> second = r.Field<Integer>(12);
