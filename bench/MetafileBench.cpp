@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -20,6 +21,7 @@
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/EnhancedMetafiles.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 
 namespace {
@@ -176,6 +178,52 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
             texts.push_back(U_WMREXTTEXTOUT_set(U_POINT16{int16_t(p.X), int16_t(p.Y)}, int16_t(sizeof words - 1), 0, words,
                                                 advances.data(), U_RECT16{0, 0, 0, 0}));
         all.emplace_back("Windows, 1 000 turned texts given their advances", InAWindow(texts, 1));
+        // clips cut into grids of strips, and saved states by the thousand after them
+        std::vector<char*> grid{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{30000, 30000})};
+        std::vector<char*> strips;
+        for (int16_t i = 0; i < 1500; ++i) {
+            grid.push_back(U_WMREXCLUDECLIPRECT_set(U_RECT16{int16_t(i * 20), 0, int16_t(i * 20 + 10), 30000}));
+            grid.push_back(U_WMREXCLUDECLIPRECT_set(U_RECT16{0, int16_t(i * 20), 30000, int16_t(i * 20 + 10)}));
+            strips.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{i % 100 * 2, 0, i % 100 * 2 + 1, 150}));
+            strips.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{0, i % 75 * 2, 200, i % 75 * 2 + 1}));
+        }
+        grid.push_back(U_WMRRECTANGLE_set(U_RECT16{0, 0, 30000, 30000}));
+        strips.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 200, 150}));
+        std::vector<char*> gridSaved;
+        for (char* r : grid) {
+            const size_t size = U_wmr_size(reinterpret_cast<U_METARECORD*>(r));
+            gridSaved.push_back(static_cast<char*>(std::memcpy(std::malloc(size), r, size)));
+        }
+        for (int i = 0; i < 10000; ++i) gridSaved.push_back(U_WMRSAVEDC_set());
+        std::vector<char*> saves;
+        for (int i = 0; i < 130000; ++i) saves.push_back(U_EMRSAVEDC_set());
+        all.emplace_back("Windows, 1 500 strips each way out of the clip of a window 30 000 wide", WindowsMetafile(grid, 0));
+        all.emplace_back("Windows, the same strips, then 10 000 saved states", WindowsMetafile(gridSaved, 0));
+        all.emplace_back("enhanced, 3 000 strips a pixel apart out of the clip", EnhancedMetafile(strips, 200, 150));
+        all.emplace_back("enhanced, 130 000 saved states", EnhancedMetafile(saves, 200, 150));
+        // a megabyte of clip records: strips a pixel apart each way, then the pieces they leave
+        // taken out one by one, over and over; and 9 000 pixels put back into a clip of 7 500
+        // holes, one at a time, each taken out again
+        std::vector<char*> pieces, back;
+        for (int32_t x = 0; x < 200; x += 2) pieces.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{x, 0, x + 1, 150}));
+        for (int32_t y = 0; y < 150; y += 2) pieces.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{0, y, 200, y + 1}));
+        for (int32_t x = 0; x < 200; x += 2)
+            for (int32_t y = 0; y < 150; y += 2) back.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{x, y, x + 1, y + 1}));
+        for (size_t i = 0; pieces.size() < 43000; ++i) {
+            const int32_t x = int32_t(i * 2 % 200) + 1, y = int32_t(i * 2 / 200 % 150) + 1;
+            pieces.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{x, y, x + 1, y + 1}));
+            if (back.size() < 7500 + 2 * 9000) {
+                U_RECTL pixel{x - 1, y - 1, x, y};
+                PU_RGNDATA region = rgndata_set(rgndataheader_set(1, pixel), &pixel);
+                back.push_back(U_EMREXTSELECTCLIPRGN_set(U_RGN_OR, region));
+                back.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{x - 1, y - 1, x, y}));
+                std::free(region);
+            }
+        }
+        pieces.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 200, 150}));
+        back.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 200, 150}));
+        all.emplace_back("enhanced, a megabyte of rectangles out of the clip", EnhancedMetafile(pieces, 200, 150));
+        all.emplace_back("enhanced, pixels put back one at a time into a clip of 7 500 holes and taken out again", EnhancedMetafile(back, 200, 150));
         return all;
     }();
     return inputs;
@@ -220,7 +268,7 @@ void ReadShowAndWriteBackAMetafile(benchmark::State& state)
     }
     state.counters["waits"] = benchmark::Counter(double(Waits() - waited), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
 
 // Read and printed on a page (into a PDF file).
 void ReadAndPrintAMetafile(benchmark::State& state)
@@ -241,6 +289,6 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
     DeleteFile(file);
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 12)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
 
 }  // namespace

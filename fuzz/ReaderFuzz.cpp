@@ -43,6 +43,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gif_lib.h>
@@ -88,8 +89,10 @@
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/Grids.h"
 #include "platform/stdctrls/ListBox.h"
+#include "platform/stdctrls/ToolBar.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/PublishedDefaults.h"
+#include "platform/testing/support/CutMetafileRecords.h"
 #include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 #include "styledcontrols/StyHTMLUnit.h"
@@ -829,21 +832,21 @@ void SaveMetafile(TMetafile& picture, const fs::path& file)
 // a seed that reads or draws otherwise than the canvas draws it directly stops the seeding.
 void SeedFillRulesAndClips(const fs::path& dir)
 {
-    // the picture drawn on a white bitmap, row after row: 'X' for a blue pixel, '.' for another
-    auto drawn = [](const std::function<void(TCanvas&)>& draw) {
-        TBitmap bmp(64, 48);
+    // the picture drawn on a white bitmap of `size`, row after row: 'X' for a blue pixel, '.' for
+    // another; the pixels are read in the bitmap's own units, whatever mapping the drawing chose
+    auto drawn = [](TSize size, const std::function<void(TCanvas&)>& draw) {
+        TBitmap bmp(size.cx, size.cy);
         bmp.Canvas().Brush().SetColor(clWhite);
-        bmp.Canvas().FillRect(Rect(0, 0, 64, 48));
+        bmp.Canvas().FillRect(Rect(0, 0, size.cx, size.cy));
+        const int saved = bmp.Canvas().SaveDC();
         draw(bmp.Canvas());
+        bmp.Canvas().RestoreDC(saved);
         std::string blue;
-        for (Integer y = 0; y < 48; ++y)
-            for (Integer x = 0; x < 64; ++x) blue += bmp.Canvas().Pixel(x, y) == clBlue ? 'X' : '.';
+        for (Integer y = 0; y < size.cy; ++y)
+            for (Integer x = 0; x < size.cx; ++x) blue += bmp.Canvas().Pixel(x, y) == clBlue ? 'X' : '.';
         return blue;
     };
     for (const TFillRulePicture& picture : FillRulePictures()) {
-        const std::string direct = drawn([&](TCanvas& c) { picture.Paint(c); });
-        Expect((direct[size_t(picture.Probe.Y) * 64 + size_t(picture.Probe.X)] == 'X') == picture.Filled,
-               "a picture of the fill rules is drawn against its rule");
         TMetafile recorded;
         recorded.SetSize(64, 48);
         {
@@ -858,14 +861,101 @@ void SeedFillRulesAndClips(const fs::path& dir)
             files.push_back(dir / "wmf" / (name + ".wmf"));
             WriteBytes(files.back(), picture.Windows);
         }
-        for (const fs::path& file : files) {
-            TMemoryStream m = StreamOf(String(file.c_str()));
-            TMetafile read;
-            read.LoadFromStream(m);
-            if (drawn([&](TCanvas& c) { c.Draw(0, 0, read); }) == direct) continue;
-            std::cerr << file << '\n';
-            Expect(false, "the seed draws otherwise than the picture of its fill rule or clip");
+        // at its size, stretched to three times it and shrunk to half of it: the drawing made
+        // directly, mapped to that size, is the picture each file must give
+        for (const TSize size : {TSize{64, 48}, TSize{192, 144}, TSize{32, 24}}) {
+            const std::string direct = drawn(size, [&](TCanvas& c) {
+                c.SetMapMode(MM_ANISOTROPIC);
+                c.SetWindowExt(64, 48);
+                c.SetViewportExt(size.cx, size.cy);
+                picture.Paint(c);
+            });
+            if (size.cx == 64)
+                Expect((direct[size_t(picture.Probe.Y) * 64 + size_t(picture.Probe.X)] == 'X') == picture.Filled,
+                       "a picture of the fill rules is drawn against its rule");
+            for (const fs::path& file : files) {
+                TMemoryStream m = StreamOf(String(file.c_str()));
+                TMetafile read;
+                read.LoadFromStream(m);
+                if (drawn(size, [&](TCanvas& c) { c.StretchDraw(Rect(0, 0, size.cx, size.cy), read); }) == direct) continue;
+                std::cerr << file << " at " << size.cx << " x " << size.cy << '\n';
+                Expect(false, "the seed draws otherwise than the picture of its fill rule or clip");
+            }
         }
+    }
+}
+
+// Every record kind cut short at every length, the last record before the shortest end of file;
+// clips cut into grids of strips, by records and by one region, and saved states piled up by the
+// thousand after them; restores of states the picture never saved.
+void SeedMetafileBounds(const fs::path& dir)
+{
+    for (const auto& [reader, kinds, head, step, file] :
+         {std::tuple{"emf", EnhancedRecordKinds(), size_t(8), size_t(4), &EnhancedFileWithRecordCut},
+          std::tuple{"wmf", WindowsRecordKinds(), size_t(6), size_t(2), &WindowsFileWithRecordCut}})
+        for (const TMetafileRecordKind& kind : kinds)
+            for (size_t length = head; length < kind.Record.size(); length += step)
+                WriteBytes(dir / reader / ("cut-" + std::string(kind.Name) + "-" + std::to_string(length) + "." + reader),
+                           file(kind, length));
+    // 1 500 strips each way across a window 30 000 units wide, a rectangle under them, then 10 000
+    // saved states
+    std::vector<char*> grid{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{30000, 30000})};
+    std::vector<char*> enhancedGrid;
+    std::vector<U_RECTL> pieces;
+    for (int16_t i = 0; i < 1500; ++i) {
+        const int16_t at = int16_t(i * 20);
+        grid.push_back(U_WMREXCLUDECLIPRECT_set(U_RECT16{at, 0, int16_t(at + 10), 30000}));
+        grid.push_back(U_WMREXCLUDECLIPRECT_set(U_RECT16{0, at, 30000, int16_t(at + 10)}));
+        // in a 200 x 150 picture, a strip every other pixel
+        enhancedGrid.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{i % 200 * 2 % 200, 0, i % 200 * 2 % 200 + 1, 150}));
+        enhancedGrid.push_back(U_EMREXCLUDECLIPRECT_set(U_RECTL{0, i % 150 * 2 % 150, 200, i % 150 * 2 % 150 + 1}));
+    }
+    for (int32_t x = 0; x < 200; x += 2)
+        for (int32_t y = 0; y < 150; y += 2) pieces.push_back(U_RECTL{x, y, x + 1, y + 1});
+    PU_RGNDATA region = rgndata_set(rgndataheader_set(U_NUM_RECTL(pieces.size()), U_RECTL{0, 0, 200, 150}), pieces.data());
+    grid.push_back(U_WMRRECTANGLE_set(U_RECT16{0, 0, 30000, 30000}));
+    enhancedGrid.push_back(U_EMREXTSELECTCLIPRGN_set(U_RGN_OR, region));
+    enhancedGrid.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 200, 150}));
+    std::free(region);
+    auto copies = [](const std::vector<char*>& records, auto copy) {
+        std::vector<char*> out;
+        for (char* r : records) out.push_back(copy(r));
+        return out;
+    };
+    auto copyWindows = [](char* r) {
+        const size_t size = U_wmr_size(reinterpret_cast<U_METARECORD*>(r));
+        return static_cast<char*>(std::memcpy(std::malloc(size), r, size));
+    };
+    auto copyEnhanced = [](char* r) {
+        const size_t size = reinterpret_cast<U_EMR*>(r)->nSize;
+        return static_cast<char*>(std::memcpy(std::malloc(size), r, size));
+    };
+    std::vector<char*> gridSaved = copies(grid, copyWindows), enhancedSaved = copies(enhancedGrid, copyEnhanced);
+    for (int i = 0; i < 10000; ++i) {
+        gridSaved.push_back(U_WMRSAVEDC_set());
+        enhancedSaved.push_back(U_EMRSAVEDC_set());
+    }
+    WriteBytes(dir / "wmf" / "clipgrid.wmf", WindowsMetafile(grid, 0));
+    WriteBytes(dir / "wmf" / "clipgrid-saved.wmf", WindowsMetafile(gridSaved, 0));
+    WriteBytes(dir / "emf" / "clipgrid.emf", EnhancedMetafile(enhancedGrid, 200, 150));
+    WriteBytes(dir / "emf" / "clipgrid-saved.emf", EnhancedMetafile(enhancedSaved, 200, 150));
+    // as many saved states as a megabyte holds
+    std::vector<char*> saves, windowsSaves{U_WMRSETWINDOWEXT_set(U_POINT16{200, 150})};
+    for (int i = 0; i < 130000; ++i) saves.push_back(U_EMRSAVEDC_set());
+    for (int i = 0; i < 170000; ++i) windowsSaves.push_back(U_WMRSAVEDC_set());
+    WriteBytes(dir / "emf" / "saves.emf", EnhancedMetafile(saves, 200, 150));
+    WriteBytes(dir / "wmf" / "saves.wmf", WindowsMetafile(windowsSaves, 0));
+    // a blue rectangle after restores of states never saved: the latest, five back, the first
+    for (const int32_t which : {-1, -5, 1}) {
+        const std::string name = "restore" + std::to_string(which);
+        WriteBytes(dir / "emf" / (name + ".emf"),
+                   EnhancedMetafile({U_EMRRESTOREDC_set(which), U_EMRSELECTOBJECT_set(U_BLACK_BRUSH),
+                                     U_EMRRECTANGLE_set(U_RECTL{0, 0, 64, 48})},
+                                    64, 48));
+        WriteBytes(dir / "wmf" / (name + ".wmf"),
+                   WindowsMetafile({U_WMRSETWINDOWEXT_set(U_POINT16{64, 48}), U_WMRRESTOREDC_set(int16_t(which)),
+                                    U_WMRRECTANGLE_set(U_RECT16{0, 0, 64, 48})},
+                                   0));
     }
 }
 
@@ -1065,6 +1155,7 @@ void SeedMetafiles(const fs::path& dir)
     }
     WriteBytes(dir / "wmf" / "rop2.wmf", WindowsMetafile(records, 0));
     SeedFillRulesAndClips(dir);
+    SeedMetafileBounds(dir);
 }
 
 void SeedSettings(const fs::path& dir)
@@ -1480,6 +1571,26 @@ void SeedForms(const fs::path& dir)
     auto* items = Place(new TListBox(&texts), texts, "ListBox2", Bounds(210, 0, 180, 150));
     for (Integer i = 0; i < 200; ++i) items->Items().Add(String(std::string(size_t(i) * 10 % 700, 'd')));
     WriteBytes(dir / "form" / "texts.txt", WriteComponentText(&texts).ToUtf8());
+
+    // Controls aligned in scroll boxes that are aligned themselves, one inside another: a panel,
+    // a splitter and a tool bar, each of them written back after the form is made small and large
+    // again.
+    const std::pair<const char*, TAlign> inner[] = {{"left", alLeft}, {"top", alTop}, {"client", alClient}};
+    for (const auto& [name, align] : inner) {
+        TForm nested(nullptr);
+        nested.SetName("NestedForm");
+        nested.SetBounds(0, 0, 480, 360);
+        auto* outer = Place(new TScrollBox(&nested), nested, "ScrollBox1", Bounds(0, 0, 300, 200));
+        outer->SetAlign(alClient);
+        auto* panel = Place(new TPanel(&nested), *outer, "Panel1", Bounds(0, 0, 185, 41));
+        panel->SetAlign(alLeft);
+        Place(new TSplitter(&nested), *outer, "Splitter1", Bounds(185, 0, 3, 41))->SetAlign(alLeft);
+        Place(new TToolBar(&nested), *outer, "ToolBar1", Bounds(188, 0, 150, 29))->SetAlign(alTop);
+        auto* box = Place(new TScrollBox(&nested), *outer, "ScrollBox2", Bounds(190, 40, 200, 120));
+        box->SetAlign(align);
+        Place(new TPanel(&nested), *box, "Panel2", Bounds(0, 0, 120, 60))->SetAlign(alBottom);
+        WriteBytes(dir / "form" / ("scrollbox-" + std::string(name) + ".txt"), WriteComponentText(&nested).ToUtf8());
+    }
 }
 
 // The classes made only inside another: the class of their holder.

@@ -139,11 +139,10 @@ bool KillTimer(HWND window, std::uintptr_t id)
 
 // ---------------------------------------------------------------- scroll bars
 namespace {
-// Applies a change of a bar; the client area may change with the bar's visibility.
-void ScrollBarChanged(HWND window, bool wasShown)
+// Applies a change of a bar; the client area may change with the bar's visibility, from
+// `before`, the client area the window had before the change.
+void ScrollBarChanged(HWND window, const TRect& before)
 {
-    TRect before = window->ClientRect();
-    (void)wasShown;
     window->UpdateScrollBars();
     TRect after = window->ClientRect();
     if (before != after) {
@@ -164,7 +163,7 @@ Integer SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, bool)
 {
     if (!window || !info || bar == SB_CTL) return 0;
     auto& state = window->ScrollBarState(bar);
-    bool was = window->HasScrollBar(bar);
+    const TRect before = window->ClientRect();
     if (info->fMask & SIF_RANGE) {
         state.Info.nMin = info->nMin;
         state.Info.nMax = info->nMax;
@@ -175,7 +174,7 @@ Integer SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, bool)
     if (info->fMask & SIF_POS) state.Info.nPos = info->nPos;
     state.KeepShown = (info->fMask & SIF_DISABLENOSCROLL) != 0;
     state.Info.nPos = ClampPos(state.Info, state.Info.nPos);
-    ScrollBarChanged(window, was);
+    ScrollBarChanged(window, before);
     return state.Info.nPos;
 }
 
@@ -229,9 +228,10 @@ bool GetScrollRange(HWND window, int bar, Integer* minPos, Integer* maxPos)
 bool ShowScrollBar(HWND window, int bar, bool show)
 {
     if (!window) return false;
+    const TRect before = window->ClientRect();
     for (int b : {SB_HORZ, SB_VERT})
         if (bar == b || bar == SB_BOTH) window->ScrollBarState(b).Shown = show;
-    ScrollBarChanged(window, !show);
+    ScrollBarChanged(window, before);
     return true;
 }
 
@@ -245,15 +245,17 @@ bool InitializeFlatSB(HWND window)
 bool UninitializeFlatSB(HWND window)
 {
     if (!window || !window->FlatScrollBars()) return false;
+    const TRect before = window->ClientRect();
     window->SetFlatScrollBars(false);
     for (int bar : {SB_HORZ, SB_VERT}) window->ScrollBarState(bar).Look = TScrollBarLook();
-    ScrollBarChanged(window, true);
+    ScrollBarChanged(window, before);
     return true;
 }
 
 bool FlatSB_SetScrollProp(HWND window, unsigned index, std::intptr_t value, bool)
 {
     if (!window || !window->FlatScrollBars()) return false;
+    const TRect before = window->ClientRect();
     TScrollBarLook& vertical = window->ScrollBarState(SB_VERT).Look;
     TScrollBarLook& horizontal = window->ScrollBarState(SB_HORZ).Look;
     switch (index) {
@@ -265,7 +267,7 @@ bool FlatSB_SetScrollProp(HWND window, unsigned index, std::intptr_t value, bool
     case WSB_PROP_CYHSCROLL: horizontal.Size = static_cast<Integer>(value); break;
     default: return false;
     }
-    ScrollBarChanged(window, true);
+    ScrollBarChanged(window, before);
     return true;
 }
 

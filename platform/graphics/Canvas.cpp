@@ -550,9 +550,20 @@ int TCanvas::GetROP2() const { return raster::PenModeToRop2(FPen.Mode()); }
 
 int TCanvas::SelectClipRgn(const TRegion* region)
 {
-    if (region) FState.Clip = *region;
-    else FState.Clip.reset();
+    if (region) {
+        FState.Clip = *region;
+        KeepClipOnDevice();
+    } else {
+        FState.Clip.reset();
+    }
     return FState.Clip ? FState.Clip->Kind() : SIMPLEREGION;
+}
+
+// The clip holds only what the device can reach: its pieces never outnumber what the device's
+// pixels tell apart, whatever regions were taken into it.
+void TCanvas::KeepClipOnDevice()
+{
+    if (FDevice && FState.Clip) FState.Clip->Combine(TRegion(FDevice->ClipArea()), RGN_AND);
 }
 
 void TCanvas::SetVisibleRegion(const TRegion* region)
@@ -566,6 +577,7 @@ int TCanvas::ExtSelectClipRgn(const TRegion* region, int mode)
     if (mode == RGN_COPY || !region) return SelectClipRgn(mode == RGN_COPY ? region : nullptr);
     if (!FState.Clip) FState.Clip = TRegion(FDevice ? FDevice->ClipArea() : TRect{});
     FState.Clip->Combine(*region, mode);
+    if (mode == RGN_OR || mode == RGN_XOR) KeepClipOnDevice();
     return FState.Clip->Kind();
 }
 

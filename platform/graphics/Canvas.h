@@ -213,6 +213,10 @@ public:
     // Extra scaling and offset applied after the mapping: a metafile being played places its picture
     // with it, a windowless control painted on its parent's surface its origin.  Saved with SaveDC.
     void SetPlacement(double scaleX, double scaleY, double offsetX, double offsetY);
+    struct TPlacement {
+        double ScaleX, ScaleY, OffsetX, OffsetY;
+    };
+    TPlacement Placement() const { return {FState.PlaceSX, FState.PlaceSY, FState.PlaceDX, FState.PlaceDY}; }
     // Runs an operation as the canvas's own calls do (a metafile being played, a device).
     void Execute(const TCanvasOp& op);
     TFontSpec DeviceFont();   // the font scaled to device pixels
@@ -257,6 +261,7 @@ private:
         TFont Font;
     };
     void Realize();
+    void KeepClipOnDevice();
     void Run(const TCanvasOp& op);
     void Rasterize(const TCanvasOp& op, const TPixelBuffer& buf);
     void RasterizeAtRatio(const TCanvasOp& op, const TPixelBuffer& buf, Integer ratio);

@@ -6,7 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
+#include "platform/graphics/MetafileRecord.h"
 #include "platform/graphics/Raster.h"
 
 IMPLEMENT_CLASS(TMetafile, TGraphic, NewObject<TMetafile>)
@@ -22,6 +27,47 @@ Integer Hundredths(Integer pixels) { return Saturated(std::llround(pixels * 2540
 Integer DevicePosition(double v)
 {
     return static_cast<Integer>(std::lround(std::clamp(v, -double(MaxDeviceCoordinate), double(MaxDeviceCoordinate))));
+}
+
+// A ratio of integers near `v` > 0, its numerator at most 2^30 and its denominator 2^20: the
+// exact one when `v` is the quotient of two such integers (the size a picture is drawn at and its
+// own).
+std::pair<Int64, Int64> Fraction(double v)
+{
+    Int64 h0 = 0, h1 = 1, k0 = 1, k1 = 0;   // the last two convergents, h / k
+    double x = v;
+    while (true) {
+        const double a = std::floor(x);
+        if (a * h1 + h0 > double(1 << 30) || a * k1 + k0 > double(1 << 20)) break;
+        const Int64 h = Int64(a) * h1 + h0, k = Int64(a) * k1 + k0;
+        h0 = std::exchange(h1, h);
+        k0 = std::exchange(k1, k);
+        if (x == a || std::abs(double(h1) / double(k1) - v) <= 1e-12 * v) break;
+        x = 1 / (x - a);
+    }
+    if (k1 == 0 || h1 == 0) return {std::clamp<Int64>(std::llround(v * (1 << 20)), 1, 1 << 30), 1 << 20};
+    return {h1, k1};
+}
+
+// Window and viewport extents of the ratio v / w, within the integer range.
+std::pair<Integer, Integer> Extents(Int64 w, Int64 v)
+{
+    const Int64 common = std::gcd(w, v);
+    if (common > 1) {
+        w /= common;
+        v /= common;
+    }
+    const double over = double(std::max(std::abs(w), std::abs(v))) / INT32_MAX;
+    if (over <= 1) return {Integer(w), Integer(v)};
+    auto cut = [&](Int64 e) { return Integer(std::clamp<Int64>(std::llround(double(e) / over), e < 0 ? INT32_MIN : 1, e < 0 ? -1 : INT32_MAX)); };
+    return {cut(w), cut(v)};
+}
+
+// Extents whose ratio is viewport / window times `scale`, within the integer range.
+std::pair<Integer, Integer> ScaledExtents(Integer window, Integer viewport, double scale)
+{
+    const auto [n, d] = Fraction(scale);
+    return Extents(Int64{window} * d, Int64{viewport} * n);
 }
 
 // Object table slots: each kind alternates between two, so the new object is selected before the
@@ -120,6 +166,27 @@ public:
 
     void SetFrame(const TRect& frame) { FFrame = frame; }
 
+    // A clip rectangle in logical units, and saved states, recorded as they come: the clip is then
+    // the picture's own, set by its records alone, whatever the canvas's.
+    void ClipRect(TCanvas& c, const TRect& r, int mode)
+    {
+        FClipByRecords = true;
+        SyncState(c, false);
+        Add(mode == RGN_AND ? U_EMRINTERSECTCLIPRECT_set(RL(r)) : U_EMREXCLUDECLIPRECT_set(RL(r)));
+    }
+    void SaveState(TCanvas& c)
+    {
+        FClipByRecords = true;
+        SyncState(c, false);
+        Add(U_EMRSAVEDC_set());
+    }
+    // The state `back` saves back is restored: whatever was recorded since is recorded again.
+    void RestoreState(int back)
+    {
+        Add(U_EMRRESTOREDC_set(-back));
+        FStateValid = FPenValid = FBrushValid = FFontValid = FHasPosition = false;
+    }
+
     // The finished EMF image: header, records, end of file.
     std::string Finish(TPoint& origin, TSize& size)
     {
@@ -187,24 +254,41 @@ private:
         return RL(r);
     }
 
+    // The canvas's mapping as records give it: a placement (a picture played into the recording,
+    // stretched and moved) is folded into an anisotropic viewport, so that the recording draws
+    // where the canvas drew.
+    struct TMapping {
+        int Mode;
+        TPoint WindowOrg, ViewportOrg;
+        TSize WindowExt, ViewportExt;
+    };
+    static TMapping MappingOf(const TCanvas& c)
+    {
+        TMapping m{c.GetMapMode(), c.WindowOrg(), c.ViewportOrg(), c.WindowExt(), c.ViewportExt()};
+        const TCanvas::TPlacement p = c.Placement();
+        if (p.ScaleX == 1 && p.ScaleY == 1 && p.OffsetX == 0 && p.OffsetY == 0) return m;
+        m.Mode = MM_ANISOTROPIC;
+        std::tie(m.WindowExt.cx, m.ViewportExt.cx) = ScaledExtents(m.WindowExt.cx, m.ViewportExt.cx, p.ScaleX);
+        std::tie(m.WindowExt.cy, m.ViewportExt.cy) = ScaledExtents(m.WindowExt.cy, m.ViewportExt.cy, p.ScaleY);
+        m.ViewportOrg = {DevicePosition(m.ViewportOrg.X * p.ScaleX + p.OffsetX), DevicePosition(m.ViewportOrg.Y * p.ScaleY + p.OffsetY)};
+        return m;
+    }
+
     void SyncState(TCanvas& c, bool clearBrush)
     {
-        if (!FStateValid || c.GetMapMode() != FMapMode) {
-            Add(U_EMRSETMAPMODE_set(static_cast<uint32_t>(c.GetMapMode())));
-            FMapMode = c.GetMapMode();
-            FWindowExt = FViewportExt = TSize{-1, -1};
+        const TMapping m = MappingOf(c);
+        if (!FStateValid || m.Mode != FMapping.Mode) {
+            Add(U_EMRSETMAPMODE_set(static_cast<uint32_t>(m.Mode)));
+            FMapping.Mode = m.Mode;
+            FMapping.WindowExt = FMapping.ViewportExt = TSize{0, 0};
         }
-        if (c.GetMapMode() >= MM_ISOTROPIC && !(c.WindowExt() == FWindowExt)) {
-            FWindowExt = c.WindowExt();
-            Add(U_EMRSETWINDOWEXTEX_set(sizel_set(FWindowExt.cx, FWindowExt.cy)));
-        }
-        if (c.GetMapMode() >= MM_ISOTROPIC && !(c.ViewportExt() == FViewportExt)) {
-            FViewportExt = c.ViewportExt();
-            Add(U_EMRSETVIEWPORTEXTEX_set(sizel_set(FViewportExt.cx, FViewportExt.cy)));
-        }
-        if (!FStateValid || !(c.WindowOrg() == FWindowOrg)) Add(U_EMRSETWINDOWORGEX_set(PL(FWindowOrg = c.WindowOrg())));
-        if (!FStateValid || !(c.ViewportOrg() == FViewportOrg))
-            Add(U_EMRSETVIEWPORTORGEX_set(PL(FViewportOrg = c.ViewportOrg())));
+        if (m.Mode >= MM_ISOTROPIC && !(m.WindowExt == FMapping.WindowExt))
+            Add(U_EMRSETWINDOWEXTEX_set(sizel_set((FMapping.WindowExt = m.WindowExt).cx, m.WindowExt.cy)));
+        if (m.Mode >= MM_ISOTROPIC && !(m.ViewportExt == FMapping.ViewportExt))
+            Add(U_EMRSETVIEWPORTEXTEX_set(sizel_set((FMapping.ViewportExt = m.ViewportExt).cx, m.ViewportExt.cy)));
+        if (!FStateValid || !(m.WindowOrg == FMapping.WindowOrg)) Add(U_EMRSETWINDOWORGEX_set(PL(FMapping.WindowOrg = m.WindowOrg)));
+        if (!FStateValid || !(m.ViewportOrg == FMapping.ViewportOrg))
+            Add(U_EMRSETVIEWPORTORGEX_set(PL(FMapping.ViewportOrg = m.ViewportOrg)));
         if (!FStateValid || c.GetROP2() != FRop2) Add(U_EMRSETROP2_set(static_cast<uint32_t>(FRop2 = c.GetROP2())));
         if (!FStateValid || c.GetBkMode() != FBkMode) Add(U_EMRSETBKMODE_set(static_cast<uint32_t>(FBkMode = c.GetBkMode())));
         if (!FStateValid || c.GetBkColor() != FBkColor) Add(U_EMRSETBKCOLOR_set(CR(FBkColor = c.GetBkColor())));
@@ -256,6 +340,7 @@ private:
     // takes one rectangle after another out of its clip records no more than those.
     void SyncClip(TCanvas& c)
     {
+        if (FClipByRecords) return;
         const std::optional<TRegion>& clip = c.ClipRegion();
         if (FStateValid && clip.has_value() == FClip.has_value() && (!clip || *clip == *FClip)) return;
         if (!clip) {
@@ -370,11 +455,11 @@ private:
     TRect FBounds;
     bool FTouched = false;
     bool FStateValid = false, FPenValid = false, FBrushValid = false, FFontValid = false;
-    int FMapMode = 0, FRop2 = 0, FBkMode = 0, FTextAlign = 0, FPolyFillMode = 0;
-    TSize FWindowExt, FViewportExt;
-    TPoint FWindowOrg, FViewportOrg;
+    TMapping FMapping{};
+    int FRop2 = 0, FBkMode = 0, FTextAlign = 0, FPolyFillMode = 0;
     TColor FBkColor = 0, FTextColor = 0;
     std::optional<TRegion> FClip;
+    bool FClipByRecords = false;
     TPen FPen;
     TBrush FBrush;
     TFont FFont;
@@ -394,6 +479,9 @@ TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, HDC referenceDevice)
 }
 
 void TMetafileCanvas::SetFrame(const TRect& frame) { FRecorder->SetFrame(frame); }
+void TMetafileCanvas::RecordClipRect(const TRect& r, int mode) { FRecorder->ClipRect(*this, r, mode); }
+void TMetafileCanvas::RecordSaveDC() { FRecorder->SaveState(*this); }
+void TMetafileCanvas::RecordRestoreDC(int back) { FRecorder->RestoreState(back); }
 
 TMetafileCanvas::~TMetafileCanvas()
 {
@@ -504,11 +592,19 @@ Integer RowFromBottom(const TBitmap& bmp, Integer y, Integer height)
     return Saturated(Int64{bmp.Height()} - y - height);
 }
 
+// Plays an enhanced metafile's records on a canvas, each read through its record: a record too
+// short for the fixed part of its type is skipped, and the parts after it are read as far as the
+// record holds them.
 struct TPlayer {
     TCanvas& C;
-    const std::string& D;
     double SX, SY, OX, OY;
     std::optional<TRegion> BaseClip;
+    U_SIZEL DevicePixels, DeviceMillimetres;   // the picture's reference device, from its header
+    TPictureStates States{C};
+    // Whether the picture's mapping mode is one of fixed units, now and in each state it saved.
+    bool FixedMapping = false;
+    std::vector<bool> SavedFixedMapping{};
+    std::vector<TRect> Excluded{};   // rectangles out of the clip not yet taken out, device units
 
     struct TObject {
         enum { None, Pen, Brush, Font } Kind = None;
@@ -518,58 +614,50 @@ struct TPlayer {
     };
     std::vector<TObject> Objects = std::vector<TObject>(64);
 
-    template <class T> T Rec(size_t at) const
-    {
-        T r;
-        std::memset(&r, 0, sizeof r);
-        std::memcpy(&r, D.data() + at, std::min(sizeof r, size_t(Get32(D, at + 4))));
-        return r;
-    }
     TPoint P(U_POINTL p) const { return {p.x, p.y}; }
     TRect R(U_RECTL r) const { return {r.left, r.top, r.right, r.bottom}; }
     TObject* Obj(Cardinal index) { return index < Objects.size() ? &Objects[index] : nullptr; }
 
     // `count` points from `offset` on in the record, as far as it holds them: pairs of 32-bit
     // coordinates, or of 16-bit ones.
-    std::vector<TPoint> PointList(size_t at, size_t offset, Cardinal count, bool small) const
+    static std::vector<TPoint> PointList(const TMetafileRecord& r, size_t offset, Cardinal count, bool small)
     {
-        const size_t size = Get32(D, at + 4), step = small ? 4 : 8;
+        const size_t step = small ? 4 : 8;
         std::vector<TPoint> pts;
-        for (Cardinal i = 0; i < count && offset + (i + 1) * step <= size; ++i) {
-            const size_t p = at + offset + i * step;
-            if (small) {
-                int16_t xy[2];
-                std::memcpy(xy, D.data() + p, 4);
-                pts.push_back({xy[0], xy[1]});
-            } else {
-                pts.push_back({static_cast<Integer>(Get32(D, p)), static_cast<Integer>(Get32(D, p + 4))});
-            }
+        for (Cardinal i = 0; i < count && r.Holds(offset + i * step, step); ++i) {
+            const size_t p = offset + i * step;
+            if (small) pts.push_back({*r.Field<int16_t>(p), *r.Field<int16_t>(p + 2)});
+            else pts.push_back({*r.Field<Integer>(p), *r.Field<Integer>(p + 4)});
         }
         return pts;
     }
     // A polyline's or polygon's points: rclBounds (16 bytes), their count, then the points.
-    std::vector<TPoint> Points(size_t at, bool small) const { return PointList(at, 28, Get32(D, at + 24), small); }
+    static std::optional<std::vector<TPoint>> Points(const TMetafileRecord& r, bool small)
+    {
+        const std::optional<Cardinal> count = r.Field<Cardinal>(24);
+        if (!count) return std::nullopt;
+        return PointList(r, 28, *count, small);
+    }
 
     // Polygons filled together: rclBounds, their number, that of all their points, the count of
-    // each, then the points; counts that do not add up to the points the record holds draw nothing.
-    TCanvasOp PolyPolygon(size_t at, bool small) const
+    // each, then the points; counts the record does not hold draw nothing, and neither do no
+    // polygons.
+    void PolyPolygon(const TMetafileRecord& r, bool small)
     {
-        const size_t size = Get32(D, at + 4);
-        const Cardinal polygons = Get32(D, at + 24), total = Get32(D, at + 28);
+        const std::optional<Cardinal> polygons = r.Field<Cardinal>(24), total = r.Field<Cardinal>(28);
+        if (!polygons || !total || *polygons == 0 || !r.Holds(32, size_t(*polygons) * 4)) return;
         TCanvasOp op{.Kind = TCanvasOp::opPolygon};
-        const size_t points = 32 + size_t(polygons) * 4;
-        if (points > size) return op;
-        for (Cardinal i = 0; i < polygons; ++i) op.Counts.push_back(static_cast<Integer>(Get32(D, at + 32 + i * 4)));
-        op.Points = PointList(at, points, total, small);
-        return op;
+        for (Cardinal i = 0; i < *polygons; ++i) op.Counts.push_back(static_cast<Integer>(*r.Field<Cardinal>(32 + i * 4)));
+        op.Points = PointList(r, 32 + size_t(*polygons) * 4, *total, small);
+        C.Execute(op);
     }
 
     // A DIB inside a record (info header at offBmi, rows at offBits) as a bitmap.
-    bool Dib(size_t at, Cardinal offBmi, Cardinal cbBmi, Cardinal offBits, Cardinal cbBits, TBitmap& bmp) const
+    static bool Dib(const TMetafileRecord& r, Cardinal offBmi, Cardinal cbBmi, Cardinal offBits, Cardinal cbBits, TBitmap& bmp)
     {
-        const size_t size = Get32(D, at + 4);
-        if (!cbBmi || offBmi + size_t(cbBmi) > size || offBits + size_t(cbBits) > size) return false;
-        std::string dib = D.substr(at + offBmi, cbBmi) + D.substr(at + offBits, cbBits);
+        const auto info = r.Bytes(offBmi, cbBmi), bits = r.Bytes(offBits, cbBits);
+        if (!cbBmi || !info || !bits) return false;
+        const std::string dib = std::string(*info) + std::string(*bits);
         try {
             bmp.LoadDib(reinterpret_cast<const Byte*>(dib.data()), dib.size(), false);
         } catch (const EInvalidGraphic&) {
@@ -578,35 +666,61 @@ struct TPlayer {
         return true;
     }
 
-    void Clip(size_t at)
+    // A region taken into the clip: its size and the mode, then the region's header (its
+    // rectangles' count at 8) and rectangles in the picture's device units.  A mode the platform
+    // does not have is refused.
+    void Clip(const TMetafileRecord& r)
     {
-        const Cardinal cb = Get32(D, at + 8), mode = Get32(D, at + 12);
-        if (cb == 0) {
-            if (mode == RGN_COPY) C.SelectClipRgn(BaseClip ? &*BaseClip : nullptr);
+        const std::optional<Cardinal> cb = r.Field<Cardinal>(8), mode = r.Field<Cardinal>(12);
+        if (!cb || !mode || *mode < RGN_AND || *mode > RGN_COPY) return;
+        if (*cb == 0) {
+            if (*mode == RGN_COPY) C.SelectClipRgn(BaseClip ? &*BaseClip : nullptr);
             return;
         }
-        const Cardinal count = Get32(D, at + 16 + 8);
+        const std::optional<Cardinal> count = r.Field<Cardinal>(16 + 8);
+        if (!count) return;
         std::vector<TRect> rects;
-        const size_t size = Get32(D, at + 4);
-        for (Cardinal i = 0; i < count && 16 + 32 + (i + 1) * 16 <= size; ++i) {
-            const size_t r = at + 16 + 32 + i * 16;
-            auto x = [&](size_t o) { return DevicePosition(Integer(Get32(D, r + o)) * SX + OX); };
-            auto y = [&](size_t o) { return DevicePosition(Integer(Get32(D, r + o)) * SY + OY); };
-            rects.push_back(Rect(x(0), y(4), x(8), y(12)));
+        for (Cardinal i = 0; i < *count && r.Holds(48 + size_t(i) * 16, 16); ++i) {
+            const auto rect = *r.Field<U_RECTL>(48 + size_t(i) * 16);
+            auto x = [&](Integer v) { return DevicePosition(v * SX + OX); };
+            auto y = [&](Integer v) { return DevicePosition(v * SY + OY); };
+            rects.push_back(Rect(x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)));
         }
         TRegion region = TRegion::Union(rects);
         if (BaseClip) region.Combine(*BaseClip, RGN_AND);
-        if (mode == RGN_COPY) C.SelectClipRgn(&region);
-        else C.ExtSelectClipRgn(&region, static_cast<int>(mode));
+        if (*mode == RGN_COPY) C.SelectClipRgn(&region);
+        else C.ExtSelectClipRgn(&region, static_cast<int>(*mode));
     }
 
-    // A rectangle in the picture's logical units taken into the clip (RGN_AND) or out of it (RGN_DIFF).
-    void ClipRect(size_t at, int mode)
+    // A rectangle in the picture's logical units taken into the clip (RGN_AND) or out of it
+    // (RGN_DIFF).  Those taken out one after another are taken out together, before the next
+    // record of another kind: a clip cut by thousands of strips is cut once.
+    void ClipRect(const TMetafileRecord& r, int mode)
     {
-        const TRect r = R(Rec<U_EMRINTERSECTCLIPRECT>(at).rclClip);
-        const TPoint a = C.ToDevice(r.TopLeft()), b = C.ToDevice(r.BottomRight());
-        const TRegion region(Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)));
+        const auto rec = r.Fixed<U_EMRINTERSECTCLIPRECT>();
+        if (!rec) return;
+        const TRect clip = R(rec->rclClip);
+        const TPoint a = C.ToDevice(clip.TopLeft()), b = C.ToDevice(clip.BottomRight());
+        const TRect device = Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
+        if (mode == RGN_DIFF) {
+            Excluded.push_back(device);
+            return;
+        }
+        const TRegion region(device);
         C.ExtSelectClipRgn(&region, mode);
+    }
+    void TakeOutExcluded()
+    {
+        if (Excluded.empty()) return;
+        // only their parts within the clip's box count: the clip (the device's area while none is
+        // chosen, which taking out nothing chooses) holds nothing beyond it
+        const TRegion nothing;
+        if (!C.ClipRegion()) C.ExtSelectClipRgn(&nothing, RGN_DIFF);
+        const TRect box = C.ClipRegion()->BoundingRect();
+        for (TRect& r : Excluded) IntersectRect(r, r, box);
+        const TRegion region = TRegion::Union(Excluded);
+        Excluded.clear();
+        C.ExtSelectClipRgn(&region, RGN_DIFF);
     }
 
     void Select(Cardinal index)
@@ -640,169 +754,230 @@ struct TPlayer {
         }
     }
 
-    void Record(size_t at)
+    void CreatePen(const TMetafileRecord& r)
     {
-        const Cardinal type = Get32(D, at);
+        const auto rec = r.Fixed<U_EMRCREATEPEN>();
+        TObject* o = rec ? Obj(rec->ihPen) : nullptr;
+        if (!o) return;
+        o->Kind = TObject::Pen;
+        o->P.SetColor(FromCR(rec->lopn.lopnColor));
+        o->P.SetWidth(rec->lopn.lopnWidth.x);
+        o->P.SetStyle(rec->lopn.lopnStyle <= 8 ? static_cast<TPenStyle>(rec->lopn.lopnStyle) : TPenStyle::psSolid);
+    }
+
+    void CreateBrush(const TMetafileRecord& r)
+    {
+        const auto rec = r.Fixed<U_EMRCREATEBRUSHINDIRECT>();
+        TObject* o = rec ? Obj(rec->ihBrush) : nullptr;
+        if (!o) return;
+        const U_LOGBRUSH& lb = rec->lb;
+        o->Kind = TObject::Brush;
+        o->B.SetColor(FromCR(lb.lbColor));
+        o->B.SetStyle(lb.lbStyle == U_BS_NULL      ? TBrushStyle::bsClear
+                      : lb.lbStyle == U_BS_HATCHED ? static_cast<TBrushStyle>(int(TBrushStyle::bsHorizontal) +
+                                                                              int(std::min(lb.lbHatch, 5u)))
+                                                   : TBrushStyle::bsSolid);
+    }
+
+    // A font: its slot, then a logical font (the longer forms' names after it are not needed).
+    void CreateFont(const TMetafileRecord& r)
+    {
+        const auto rec = r.Fixed<U_EMREXTCREATEFONTINDIRECTW>(offsetof(U_EMREXTCREATEFONTINDIRECTW, elfw) + sizeof(U_LOGFONT));
+        TObject* o = rec ? Obj(rec->ihFont) : nullptr;
+        if (!o) return;
+        const U_LOGFONT& lf = rec->elfw.elfLogFont;
+        o->Kind = TObject::Font;
+        std::u16string name;
+        for (int i = 0; i < U_LF_FACESIZE && lf.lfFaceName[i]; ++i) name += char16_t(lf.lfFaceName[i]);
+        o->F.SetName(String(name));
+        o->F.SetHeight(lf.lfHeight);
+        o->F.SetOrientation(lf.lfEscapement);
+        TFontStyles style;
+        if (lf.lfWeight >= 600) style.Include(TFontStyle::fsBold);
+        if (lf.lfItalic) style.Include(TFontStyle::fsItalic);
+        if (lf.lfUnderline) style.Include(TFontStyle::fsUnderline);
+        if (lf.lfStrikeOut) style.Include(TFontStyle::fsStrikeOut);
+        o->F.SetStyle(style);
+        o->F.SetCharset(lf.lfCharSet);
+        o->F.SetPitch(static_cast<TFontPitch>(std::min<int>(lf.lfPitchAndFamily & 3, 2)));
+        o->F.SetColor(C.GetTextColor());
+    }
+
+    // A text: the record's fixed part, then its rectangle unless the options say it has none,
+    // the offset of the advances, the characters and the advances where the offsets put them.
+    void Text(const TMetafileRecord& r)
+    {
+        const auto rec = r.Fixed<U_EMREXTTEXTOUTW>();
+        if (!rec) return;
+        const U_EMRTEXT& t = rec->emrtext;
+        const auto chars = r.Bytes(t.offString, size_t(t.nChars) * 2);
+        if (!chars) return;
+        std::u16string text(t.nChars, u'\0');
+        std::memcpy(text.data(), chars->data(), chars->size());
+        TRect box;
+        size_t offDxAt = sizeof(U_EMREXTTEXTOUTW);
+        if (!(t.fOptions & U_ETO_NO_RECT)) {
+            const std::optional<U_RECTL> rcl = r.Field<U_RECTL>(offDxAt);
+            if (!rcl) return;
+            box = R(*rcl);
+            offDxAt += sizeof(U_RECTL);
+        }
+        // the characters' advances: the text keeps the room it took where it was recorded
+        std::vector<Integer> advances;
+        const Cardinal offDx = r.Field<Cardinal>(offDxAt).value_or(0);
+        if (offDx != 0 && r.Holds(offDx, size_t(t.nChars) * 4))
+            for (Cardinal i = 0; i < t.nChars; ++i) advances.push_back(*r.Field<Integer>(offDx + size_t(i) * 4));
+        C.Execute({.Kind = TCanvasOp::opText, .Points = {P(t.ptlReference)}, .Rect = box,
+                   .Param1 = static_cast<Integer>(t.fOptions & (ETO_OPAQUE | ETO_CLIPPED)), .Text = String(text),
+                   .Advances = std::move(advances)});
+    }
+
+    void BitBlt(const TMetafileRecord& r)
+    {
+        const auto rec = r.Fixed<U_EMRBITBLT>();
+        if (!rec) return;
+        const TRect dest = Bounds(rec->Dest.x, rec->Dest.y, rec->cDest.x, rec->cDest.y);
+        if (rec->cbBmiSrc == 0) {
+            C.Execute({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Param1 = static_cast<Integer>(rec->dwRop)});
+            return;
+        }
+        TBitmap bmp;
+        if (Dib(r, rec->offBmiSrc, rec->cbBmiSrc, rec->offBitsSrc, rec->cbBitsSrc, bmp))
+            C.Execute({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Param1 = static_cast<Integer>(rec->dwRop),
+                       .Source = &bmp, .SourceRect = Bounds(rec->Src.x, rec->Src.y, rec->cDest.x, rec->cDest.y)});
+    }
+
+    // A DIB stretched, or blended by its alpha; the source rectangle is measured from the DIB's
+    // bottom row, and the DIB's own alpha bytes are kept as they were recorded.
+    template <class TRecord> void StretchDib(const TMetafileRecord& r, TCanvasOp::TKind kind)
+    {
+        const auto rec = r.Fixed<TRecord>();
+        TBitmap bmp;
+        if (!rec || !Dib(r, rec->offBmiSrc, rec->cbBmiSrc, rec->offBitsSrc, rec->cbBitsSrc, bmp)) return;
+        const Integer top = RowFromBottom(bmp, rec->Src.y, rec->cSrc.y);
+        TCanvasOp op{.Kind = kind, .Rect = Bounds(rec->Dest.x, rec->Dest.y, rec->cDest.x, rec->cDest.y), .Source = &bmp,
+                     .SourceRect = Bounds(rec->Src.x, top, rec->cSrc.x, rec->cSrc.y)};
+        if constexpr (std::is_same_v<TRecord, U_EMRALPHABLEND>) op.Param2 = rec->Blend.Global | (rec->Blend.Op << 8);
+        else op.Param1 = static_cast<Integer>(rec->dwRop);
+        C.Execute(op);
+    }
+
+    // A figure given by its box (and, for arcs, its start and end points).
+    template <class TRecord> void Shape(const TMetafileRecord& r, TCanvasOp::TKind kind)
+    {
+        const auto rec = r.Fixed<TRecord>();
+        if (!rec) return;
+        TCanvasOp op{.Kind = kind, .Rect = R(rec->rclBox)};
+        if constexpr (std::is_same_v<TRecord, U_EMRARC>) op.Points = {P(rec->ptlStart), P(rec->ptlEnd)};
+        if constexpr (std::is_same_v<TRecord, U_EMRROUNDRECT>) {
+            op.Param1 = rec->szlCorner.cx;
+            op.Param2 = rec->szlCorner.cy;
+        }
+        C.Execute(op);
+    }
+
+    // A mapping mode of fixed units counts them against the picture's reference device, whatever
+    // the canvas's: printed, a tenth of a millimetre is as large against the picture as on the
+    // screen it was made on.  The window and viewport of such a mode do not change.
+    void MapMode(int mode)
+    {
+        static const Int64 unitsPerInch[] = {0, 0, 254, 2540, 100, 1000, 1440};
+        if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return;
+        FixedMapping = mode >= MM_LOMETRIC && mode <= MM_TWIPS;
+        if (!FixedMapping) {
+            C.SetMapMode(mode);
+            return;
+        }
+        // units across the device: its millimetres / 25.4 * units per inch; y grows upwards
+        const auto [wx, vx] = Extents(std::abs(Int64{DeviceMillimetres.cx}) * unitsPerInch[mode] * 10, std::abs(Int64{DevicePixels.cx}) * 254);
+        const auto [wy, vy] = Extents(std::abs(Int64{DeviceMillimetres.cy}) * unitsPerInch[mode] * 10, std::abs(Int64{DevicePixels.cy}) * 254);
+        C.SetMapMode(MM_ANISOTROPIC);
+        C.SetWindowExt(wx, wy);
+        C.SetViewportExt(vx, -vy);
+    }
+
+    void Save()
+    {
+        if (States.Save()) SavedFixedMapping.push_back(FixedMapping);
+    }
+    void Restore(Integer which)
+    {
+        const int restored = States.Restore(which);
+        if (restored == 0) return;
+        FixedMapping = SavedFixedMapping[SavedFixedMapping.size() - size_t(restored)];
+        SavedFixedMapping.resize(SavedFixedMapping.size() - size_t(restored));
+    }
+
+    void Record(const TMetafileRecord& r)
+    {
+        const Cardinal type = *r.Field<Cardinal>(0);
+        if (type != U_EMR_EXCLUDECLIPRECT) TakeOutExcluded();
+        // records of one value after their type and size, and of two
+        const std::optional<Cardinal> value = r.Field<Cardinal>(8);
+        const std::optional<Integer> second = r.Field<Integer>(12);
         switch (type) {
-        case U_EMR_SETMAPMODE: C.SetMapMode(static_cast<int>(Get32(D, at + 8))); break;
-        case U_EMR_SETWINDOWEXTEX: C.SetWindowExt(Integer(Get32(D, at + 8)), Integer(Get32(D, at + 12))); break;
-        case U_EMR_SETVIEWPORTEXTEX: C.SetViewportExt(Integer(Get32(D, at + 8)), Integer(Get32(D, at + 12))); break;
-        case U_EMR_SETWINDOWORGEX: C.SetWindowOrg(Integer(Get32(D, at + 8)), Integer(Get32(D, at + 12))); break;
-        case U_EMR_SETVIEWPORTORGEX: C.SetViewportOrg(Integer(Get32(D, at + 8)), Integer(Get32(D, at + 12))); break;
-        case U_EMR_SETROP2: C.SetROP2(static_cast<int>(Get32(D, at + 8))); break;
-        case U_EMR_SETBKMODE: C.SetBkMode(static_cast<int>(Get32(D, at + 8))); break;
-        case U_EMR_SETBKCOLOR: C.SetBkColor(FromCR(Rec<U_EMRSETBKCOLOR>(at).crColor)); break;
-        case U_EMR_SETTEXTCOLOR: C.SetTextColor(FromCR(Rec<U_EMRSETTEXTCOLOR>(at).crColor)); break;
-        case U_EMR_SETTEXTALIGN: C.SetTextAlign(static_cast<int>(Get32(D, at + 8))); break;
-        case U_EMR_EXTSELECTCLIPRGN: Clip(at); break;
-        case U_EMR_INTERSECTCLIPRECT: ClipRect(at, RGN_AND); break;
-        case U_EMR_EXCLUDECLIPRECT: ClipRect(at, RGN_DIFF); break;
-        case U_EMR_SETPOLYFILLMODE: C.SetPolyFillMode(static_cast<int>(Get32(D, at + 8))); break;
-        case U_EMR_SAVEDC: C.SaveDC(); break;
-        case U_EMR_RESTOREDC: C.RestoreDC(static_cast<int>(Get32(D, at + 8))); break;
-        case U_EMR_CREATEPEN: {
-            auto r = Rec<U_EMRCREATEPEN>(at);
-            if (TObject* o = Obj(r.ihPen)) {
-                o->Kind = TObject::Pen;
-                o->P.SetColor(FromCR(r.lopn.lopnColor));
-                o->P.SetWidth(r.lopn.lopnWidth.x);
-                o->P.SetStyle(r.lopn.lopnStyle <= 8 ? static_cast<TPenStyle>(r.lopn.lopnStyle) : TPenStyle::psSolid);
-            }
+        case U_EMR_SETMAPMODE: if (value) MapMode(static_cast<int>(*value)); break;
+        case U_EMR_SETWINDOWEXTEX: if (second && !FixedMapping) C.SetWindowExt(Integer(*value), *second); break;
+        case U_EMR_SETVIEWPORTEXTEX: if (second && !FixedMapping) C.SetViewportExt(Integer(*value), *second); break;
+        case U_EMR_SETWINDOWORGEX: if (second) C.SetWindowOrg(Integer(*value), *second); break;
+        case U_EMR_SETVIEWPORTORGEX: if (second) C.SetViewportOrg(Integer(*value), *second); break;
+        case U_EMR_SETROP2: if (value) C.SetROP2(static_cast<int>(*value)); break;
+        case U_EMR_SETBKMODE: if (value) C.SetBkMode(static_cast<int>(*value)); break;
+        case U_EMR_SETBKCOLOR:
+            if (const auto rec = r.Fixed<U_EMRSETBKCOLOR>()) C.SetBkColor(FromCR(rec->crColor));
             break;
-        }
-        case U_EMR_CREATEBRUSHINDIRECT: {
-            auto r = Rec<U_EMRCREATEBRUSHINDIRECT>(at);
-            if (TObject* o = Obj(r.ihBrush)) {
-                o->Kind = TObject::Brush;
-                o->B.SetColor(FromCR(r.lb.lbColor));
-                o->B.SetStyle(r.lb.lbStyle == U_BS_NULL      ? TBrushStyle::bsClear
-                              : r.lb.lbStyle == U_BS_HATCHED ? static_cast<TBrushStyle>(
-                                                                   int(TBrushStyle::bsHorizontal) + int(std::min(r.lb.lbHatch, 5u)))
-                                                             : TBrushStyle::bsSolid);
-            }
+        case U_EMR_SETTEXTCOLOR:
+            if (const auto rec = r.Fixed<U_EMRSETTEXTCOLOR>()) C.SetTextColor(FromCR(rec->crColor));
             break;
-        }
-        case U_EMR_EXTCREATEFONTINDIRECTW: {
-            auto r = Rec<U_EMREXTCREATEFONTINDIRECTW>(at);
-            if (TObject* o = Obj(r.ihFont)) {
-                const U_LOGFONT& lf = r.elfw.elfLogFont;
-                o->Kind = TObject::Font;
-                std::u16string name;
-                for (int i = 0; i < U_LF_FACESIZE && lf.lfFaceName[i]; ++i) name += char16_t(lf.lfFaceName[i]);
-                o->F.SetName(String(name));
-                o->F.SetHeight(lf.lfHeight);
-                o->F.SetOrientation(lf.lfEscapement);
-                TFontStyles style;
-                if (lf.lfWeight >= 600) style.Include(TFontStyle::fsBold);
-                if (lf.lfItalic) style.Include(TFontStyle::fsItalic);
-                if (lf.lfUnderline) style.Include(TFontStyle::fsUnderline);
-                if (lf.lfStrikeOut) style.Include(TFontStyle::fsStrikeOut);
-                o->F.SetStyle(style);
-                o->F.SetCharset(lf.lfCharSet);
-                o->F.SetPitch(static_cast<TFontPitch>(std::min<int>(lf.lfPitchAndFamily & 3, 2)));
-                o->F.SetColor(C.GetTextColor());
-            }
-            break;
-        }
-        case U_EMR_SELECTOBJECT: Select(Get32(D, at + 8)); break;
+        case U_EMR_SETTEXTALIGN: if (value) C.SetTextAlign(static_cast<int>(*value)); break;
+        case U_EMR_EXTSELECTCLIPRGN: Clip(r); break;
+        case U_EMR_INTERSECTCLIPRECT: ClipRect(r, RGN_AND); break;
+        case U_EMR_EXCLUDECLIPRECT: ClipRect(r, RGN_DIFF); break;
+        case U_EMR_SETPOLYFILLMODE: if (value) C.SetPolyFillMode(static_cast<int>(*value)); break;
+        case U_EMR_SAVEDC: Save(); break;
+        // the level is back from the latest state, never a state counted from the first
+        case U_EMR_RESTOREDC: if (value && Integer(*value) < 0) Restore(Integer(*value)); break;
+        case U_EMR_CREATEPEN: CreatePen(r); break;
+        case U_EMR_CREATEBRUSHINDIRECT: CreateBrush(r); break;
+        case U_EMR_EXTCREATEFONTINDIRECTW: CreateFont(r); break;
+        case U_EMR_SELECTOBJECT: if (value) Select(*value); break;
         case U_EMR_DELETEOBJECT:
-            if (TObject* o = Obj(Get32(D, at + 8))) o->Kind = TObject::None;
+            if (TObject* o = value ? Obj(*value) : nullptr) o->Kind = TObject::None;
             break;
-        case U_EMR_MOVETOEX: C.SetPenPos(P(Rec<U_EMRMOVETOEX>(at).ptl)); break;
-        case U_EMR_LINETO: {
-            TPoint to = P(Rec<U_EMRLINETO>(at).ptl);
-            C.Execute({.Kind = TCanvasOp::opLine, .Points = {C.PenPos(), to}});
-            C.SetPenPos(to);
+        case U_EMR_MOVETOEX: if (second) C.SetPenPos({Integer(*value), *second}); break;
+        case U_EMR_LINETO:
+            if (second) {
+                const TPoint to{Integer(*value), *second};
+                C.Execute({.Kind = TCanvasOp::opLine, .Points = {C.PenPos(), to}});
+                C.SetPenPos(to);
+            }
             break;
-        }
         case U_EMR_POLYLINE:
         case U_EMR_POLYLINE16:
-            C.Execute({.Kind = TCanvasOp::opPolyline, .Points = Points(at, type == U_EMR_POLYLINE16)});
+            if (auto points = Points(r, type == U_EMR_POLYLINE16))
+                C.Execute({.Kind = TCanvasOp::opPolyline, .Points = std::move(*points)});
             break;
         case U_EMR_POLYGON:
-        case U_EMR_POLYGON16: C.Execute({.Kind = TCanvasOp::opPolygon, .Points = Points(at, type == U_EMR_POLYGON16)}); break;
+        case U_EMR_POLYGON16:
+            if (auto points = Points(r, type == U_EMR_POLYGON16))
+                C.Execute({.Kind = TCanvasOp::opPolygon, .Points = std::move(*points)});
+            break;
         case U_EMR_POLYPOLYGON:
-        case U_EMR_POLYPOLYGON16: C.Execute(PolyPolygon(at, type == U_EMR_POLYPOLYGON16)); break;
-        case U_EMR_RECTANGLE: C.Execute({.Kind = TCanvasOp::opRectangle, .Rect = R(Rec<U_EMRRECTANGLE>(at).rclBox)}); break;
-        case U_EMR_ELLIPSE: C.Execute({.Kind = TCanvasOp::opEllipse, .Rect = R(Rec<U_EMRELLIPSE>(at).rclBox)}); break;
-        case U_EMR_ROUNDRECT: {
-            auto r = Rec<U_EMRROUNDRECT>(at);
-            C.Execute({.Kind = TCanvasOp::opRoundRect, .Rect = R(r.rclBox), .Param1 = r.szlCorner.cx, .Param2 = r.szlCorner.cy});
+        case U_EMR_POLYPOLYGON16: PolyPolygon(r, type == U_EMR_POLYPOLYGON16); break;
+        case U_EMR_RECTANGLE: Shape<U_EMRRECTANGLE>(r, TCanvasOp::opRectangle); break;
+        case U_EMR_ELLIPSE: Shape<U_EMRELLIPSE>(r, TCanvasOp::opEllipse); break;
+        case U_EMR_ROUNDRECT: Shape<U_EMRROUNDRECT>(r, TCanvasOp::opRoundRect); break;
+        case U_EMR_ARC: Shape<U_EMRARC>(r, TCanvasOp::opArc); break;
+        case U_EMR_PIE: Shape<U_EMRARC>(r, TCanvasOp::opPie); break;
+        case U_EMR_CHORD: Shape<U_EMRARC>(r, TCanvasOp::opChord); break;
+        case U_EMR_SETPIXELV:
+            if (const auto rec = r.Fixed<U_EMRSETPIXELV>())
+                C.Execute({.Kind = TCanvasOp::opPixel, .Points = {P(rec->ptlPixel)}, .Color = FromCR(rec->crColor)});
             break;
-        }
-        case U_EMR_ARC:
-        case U_EMR_PIE:
-        case U_EMR_CHORD: {
-            auto r = Rec<U_EMRARC>(at);
-            auto kind = type == U_EMR_ARC ? TCanvasOp::opArc : type == U_EMR_PIE ? TCanvasOp::opPie : TCanvasOp::opChord;
-            C.Execute({.Kind = kind, .Points = {P(r.ptlStart), P(r.ptlEnd)}, .Rect = R(r.rclBox)});
-            break;
-        }
-        case U_EMR_SETPIXELV: {
-            auto r = Rec<U_EMRSETPIXELV>(at);
-            C.Execute({.Kind = TCanvasOp::opPixel, .Points = {P(r.ptlPixel)}, .Color = FromCR(r.crColor)});
-            break;
-        }
-        case U_EMR_EXTTEXTOUTW: {
-            auto r = Rec<U_EMREXTTEXTOUTW>(at);
-            const size_t size = Get32(D, at + 4);
-            const U_EMRTEXT& t = r.emrtext;
-            if (t.offString + size_t(t.nChars) * 2 > size) break;
-            std::u16string text(t.nChars, u'\0');
-            std::memcpy(text.data(), D.data() + at + t.offString, size_t(t.nChars) * 2);
-            TRect box;
-            size_t offDxAt = offsetof(U_EMREXTTEXTOUTW, emrtext) + sizeof(U_EMRTEXT);
-            if (!(t.fOptions & U_ETO_NO_RECT)) {
-                U_RECTL rcl;
-                std::memcpy(&rcl, D.data() + at + offDxAt, sizeof rcl);
-                box = R(rcl);
-                offDxAt += sizeof rcl;
-            }
-            // the characters' advances: the text keeps the room it took where it was recorded
-            std::vector<Integer> advances;
-            const size_t offDx = offDxAt + 4 <= size ? Get32(D, at + offDxAt) : 0;
-            if (offDx != 0 && offDx + size_t(t.nChars) * 4 <= size)
-                for (Cardinal i = 0; i < t.nChars; ++i) advances.push_back(static_cast<Integer>(Get32(D, at + offDx + i * 4)));
-            C.Execute({.Kind = TCanvasOp::opText, .Points = {P(t.ptlReference)}, .Rect = box,
-                       .Param1 = static_cast<Integer>(t.fOptions & (ETO_OPAQUE | ETO_CLIPPED)), .Text = String(text),
-                       .Advances = std::move(advances)});
-            break;
-        }
-        case U_EMR_BITBLT: {
-            auto r = Rec<U_EMRBITBLT>(at);
-            TRect dest = Bounds(r.Dest.x, r.Dest.y, r.cDest.x, r.cDest.y);
-            if (r.cbBmiSrc == 0) {
-                C.Execute({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Param1 = static_cast<Integer>(r.dwRop)});
-                break;
-            }
-            TBitmap bmp;
-            if (Dib(at, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc, bmp))
-                C.Execute({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Param1 = static_cast<Integer>(r.dwRop),
-                           .Source = &bmp, .SourceRect = Bounds(r.Src.x, r.Src.y, r.cDest.x, r.cDest.y)});
-            break;
-        }
-        case U_EMR_STRETCHDIBITS: {
-            auto r = Rec<U_EMRSTRETCHDIBITS>(at);
-            TBitmap bmp;
-            if (!Dib(at, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc, bmp)) break;
-            // the source rectangle is measured from the DIB's bottom row
-            const Integer top = RowFromBottom(bmp, r.Src.y, r.cSrc.y);
-            C.Execute({.Kind = TCanvasOp::opStretchBlt, .Rect = Bounds(r.Dest.x, r.Dest.y, r.cDest.x, r.cDest.y),
-                       .Param1 = static_cast<Integer>(r.dwRop), .Source = &bmp,
-                       .SourceRect = Bounds(r.Src.x, top, r.cSrc.x, r.cSrc.y)});
-            break;
-        }
-        case U_EMR_ALPHABLEND: {
-            auto r = Rec<U_EMRALPHABLEND>(at);
-            TBitmap bmp;
-            if (!Dib(at, r.offBmiSrc, r.cbBmiSrc, r.offBitsSrc, r.cbBitsSrc, bmp)) break;
-            // the DIB's own alpha bytes are kept as they were recorded
-            const Integer top = RowFromBottom(bmp, r.Src.y, r.cSrc.y);
-            C.Execute({.Kind = TCanvasOp::opAlphaBlend, .Rect = Bounds(r.Dest.x, r.Dest.y, r.cDest.x, r.cDest.y),
-                       .Param2 = r.Blend.Global | (r.Blend.Op << 8), .Source = &bmp,
-                       .SourceRect = Bounds(r.Src.x, top, r.cSrc.x, r.cSrc.y)});
-            break;
-        }
+        case U_EMR_EXTTEXTOUTW: Text(r); break;
+        case U_EMR_BITBLT: BitBlt(r); break;
+        case U_EMR_STRETCHDIBITS: StretchDib<U_EMRSTRETCHDIBITS>(r, TCanvasOp::opStretchBlt); break;
+        case U_EMR_ALPHABLEND: StretchDib<U_EMRALPHABLEND>(r, TCanvasOp::opAlphaBlend); break;
         default: break;
         }
     }
@@ -816,18 +991,21 @@ void TMetafile::DrawOn(TCanvas& canvas, const TRect& dest)
     TRect d = canvas.LPtoDP(dest);
     const double sx = double(d.Width()) / FWidth, sy = double(d.Height()) / FHeight;
     const int saved = canvas.SaveDC();
-    TPlayer player{canvas, FData, sx, sy, d.Left - FOrigin.X * sx, d.Top - FOrigin.Y * sy, canvas.ClipRegion()};
+    // the header's fields as far as its record holds them (SetData checked the device's size)
+    const auto header = TMetafileRecord(std::string_view(FData).substr(0, Get32(FData, 4))).Fixed<U_EMRHEADER>(0);
+    TPlayer player{canvas, sx, sy, d.Left - FOrigin.X * sx, d.Top - FOrigin.Y * sy, canvas.ClipRegion(), header->szlDevice,
+                   header->szlMillimeters};
     canvas.SetMapMode(MM_TEXT);
     canvas.SetWindowOrg(0, 0);
     canvas.SetViewportOrg(0, 0);
     canvas.SetPlacement(player.SX, player.SY, player.OX, player.OY);
     const TPoint penPos = canvas.PenPos();
-    size_t at = 0;
-    while (at + 8 <= FData.size()) {
-        const Cardinal type = Get32(FData, at), size = Get32(FData, at + 4);
-        if (type == U_EMR_EOF) break;
-        player.Record(at);
-        at += size;
+    // the records chain up to the end-of-file record: SetData checked them
+    for (size_t at = 0; at + 8 <= FData.size();) {
+        const TMetafileRecord record(std::string_view(FData).substr(at, Get32(FData, at + 4)));
+        if (*record.Field<Cardinal>(0) == U_EMR_EOF) break;
+        player.Record(record);
+        at += record.Size();
     }
     canvas.RestoreDC(saved);
     canvas.SetPenPos(penPos);

@@ -50,6 +50,14 @@ public:
     explicit TMetafileCanvas(TMetafile& metafile, HDC referenceDevice = nullptr);
     ~TMetafileCanvas() override;   // closes the recording into the metafile
 
+    // A picture played into the recording (a Windows metafile read) records its clip rectangles
+    // (logical, RGN_AND or RGN_DIFF) and saved states as records, mapped and restored when the
+    // recording plays: a clip cut by thousands of rectangles costs what its records do, never
+    // what its pieces would.  The canvas's own clip is then no longer recorded.
+    void RecordClipRect(const TRect& r, int mode);
+    void RecordSaveDC();
+    void RecordRestoreDC(int back);   // the state `back` saves before the latest one
+
 private:
     friend class TMetafile;
     // The picture's frame in device units, instead of the bounds of what was drawn.

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/MetafileRecord.h"
 
 namespace {
 
@@ -39,32 +40,72 @@ bool IsMetafileHeader(std::string_view d)
            (Get16(d, 4) == 0x100 || Get16(d, 4) == 0x300);
 }
 
-// A record of a metafile, copied with zeros after it, so that reading the fixed fields of a record
-// too short for its type stays inside the copy (and reads zeros).
-struct TWmfRecord {
-    static constexpr size_t Padding = 64;
-    TWmfRecord(const char* data, size_t size) : Bytes(data, size), Size(size) { Bytes.append(Padding, '\0'); }
-    const char* Data() const { return Bytes.data(); }
-    uint8_t Type() const { return reinterpret_cast<const U_METARECORD*>(Data())->iType; }
-    std::string Bytes;
-    size_t Size;
-};
+uint8_t TypeOf(const TMetafileRecord& r) { return r.Field<uint8_t>(4).value_or(0); }
+
+// The bytes every record of a type holds (its size and type included): its fixed fields, before
+// any text, points or bitmap.  A record shorter than that is skipped; its fields are never read.
+size_t FixedSize(uint8_t type)
+{
+    switch (type) {
+    case U_WMR_SAVEDC: return 6;
+    case U_WMR_SETBKMODE:
+    case U_WMR_SETMAPMODE:
+    case U_WMR_SETROP2:
+    case U_WMR_SETPOLYFILLMODE:
+    case U_WMR_SETTEXTALIGN:
+    case U_WMR_SETTEXTCHAREXTRA:
+    case U_WMR_RESTOREDC:
+    case U_WMR_SELECTOBJECT:
+    case U_WMR_DELETEOBJECT:
+    case U_WMR_POLYLINE:
+    case U_WMR_POLYGON:
+    case U_WMR_POLYPOLYGON:
+    case U_WMR_TEXTOUT: return 8;
+    case U_WMR_SETBKCOLOR:
+    case U_WMR_SETTEXTCOLOR:
+    case U_WMR_SETWINDOWORG:
+    case U_WMR_SETWINDOWEXT:
+    case U_WMR_OFFSETWINDOWORG:
+    case U_WMR_MOVETO:
+    case U_WMR_LINETO: return 10;
+    case U_WMR_SCALEWINDOWEXT:
+    case U_WMR_INTERSECTCLIPRECT:
+    case U_WMR_EXCLUDECLIPRECT:
+    case U_WMR_CREATEBRUSHINDIRECT:
+    case U_WMR_RECTANGLE:
+    case U_WMR_ELLIPSE:
+    case U_WMR_SETPIXEL:
+    case U_WMR_EXTTEXTOUT: return 14;
+    case U_WMR_CREATEPENINDIRECT: return 16;
+    case U_WMR_ROUNDRECT:
+    case U_WMR_PATBLT: return 18;
+    case U_WMR_ARC:
+    case U_WMR_PIE:
+    case U_WMR_CHORD:
+    case U_WMR_DIBBITBLT: return 22;
+    case U_WMR_CREATEFONTINDIRECT: return 24;
+    case U_WMR_DIBSTRETCHBLT: return 26;
+    case U_WMR_STRETCHDIB: return 28;
+    default: return 6;
+    }
+}
 
 // Plays the records on the canvas: objects in the metafile's table (a new one takes the first free
 // slot), drawing tools selected from it, mapping and clipping as the records set them.  The
 // viewport belongs to the player: it maps the metafile's window onto the picture.
 class TWmfPlayer {
 public:
-    TWmfPlayer(TCanvas& canvas, size_t objects) : C(canvas), Objects(std::max<size_t>(objects, 1)) {}
+    TWmfPlayer(TMetafileCanvas& canvas, size_t objects) : C(canvas), Objects(std::max<size_t>(objects, 1)) {}
 
-    void Play(const TWmfRecord& r)
+    void Play(const TMetafileRecord& r)
     {
+        if (r.Size() < FixedSize(TypeOf(r))) return;
         const char* d = r.Data();
         U_POINT16 p{}, q{};
         U_RECT16 box{};
         U_COLORREF color{};
         uint16_t mode = 0;
-        switch (r.Type()) {
+        switch (TypeOf(r)) {
         case U_WMR_SETBKCOLOR: if (U_WMRSETBKCOLOR_get(d, &color)) C.SetBkColor(ColorOfRef(color)); break;
         case U_WMR_SETTEXTCOLOR: if (U_WMRSETTEXTCOLOR_get(d, &color)) C.SetTextColor(ColorOfRef(color)); break;
         case U_WMR_SETBKMODE: if (U_WMRSETBKMODE_get(d, &mode)) C.SetBkMode(mode); break;
@@ -84,18 +125,26 @@ public:
             // y's denominator and numerator, then x's (read here: the library's reader mixes them up)
             int16_t ratio[4];
             std::memcpy(ratio, d + 6, sizeof ratio);
-            if (r.Size >= 14 && ratio[0] && ratio[2])
+            if (ratio[0] && ratio[2])
                 C.SetWindowExt(Saturated(Int64{C.WindowExt().cx} * ratio[3] / ratio[2]),
                                Saturated(Int64{C.WindowExt().cy} * ratio[1] / ratio[0]));
             break;
         }
-        case U_WMR_SAVEDC: C.SaveDC(); ++FSaved; break;
-        case U_WMR_RESTOREDC: RestoreDC(d); break;
+        // the clip and the saved states are recorded as records, the clip kept by them alone
+        case U_WMR_SAVEDC:
+            if (States.Save()) C.RecordSaveDC();
+            break;
+        case U_WMR_RESTOREDC: {
+            int16_t which = 0;
+            if (!U_WMRRESTOREDC_get(d, &which)) break;
+            if (const int back = States.Restore(which)) C.RecordRestoreDC(back);
+            break;
+        }
         case U_WMR_INTERSECTCLIPRECT:
-            if (U_WMRINTERSECTCLIPRECT_get(d, &box)) C.IntersectClipRect(box.left, box.top, box.right, box.bottom);
+            if (U_WMRINTERSECTCLIPRECT_get(d, &box)) C.RecordClipRect(RectOf(box), RGN_AND);
             break;
         case U_WMR_EXCLUDECLIPRECT:
-            if (U_WMREXCLUDECLIPRECT_get(d, &box)) C.ExcludeClipRect(box.left, box.top, box.right, box.bottom);
+            if (U_WMREXCLUDECLIPRECT_get(d, &box)) C.RecordClipRect(RectOf(box), RGN_DIFF);
             break;
         case U_WMR_CREATEPENINDIRECT:
         case U_WMR_CREATEBRUSHINDIRECT:
@@ -144,20 +193,24 @@ public:
         }
         case U_WMR_TEXTOUT: {
             // the point follows the text: a length that passes the record's end is refused first
-            int16_t length = 0;
-            std::memcpy(&length, d + 6, 2);
+            const int16_t length = *r.Field<int16_t>(6);
             const char* text = nullptr;
-            if (length >= 0 && 8 + size_t((length + 1) & ~1) + 4 <= r.Size &&
-                U_WMRTEXTOUT_get(d, &p, &length, &text) && Inside(r, text, length))
-                Text(p, 0, nullptr, Decode(text, length));
+            int16_t read = 0;
+            if (length >= 0 && r.Holds(8 + size_t((length + 1) & ~1), 4) &&
+                U_WMRTEXTOUT_get(d, &p, &read, &text) && r.Holds(text, size_t(read)))
+                Text(p, 0, nullptr, Decode(text, read));
             break;
         }
         case U_WMR_EXTTEXTOUT: {
+            // the rectangle follows the fixed fields when the options clip or fill by it
             int16_t length = 0;
-            uint16_t options = 0;
+            uint16_t options = *r.Field<uint16_t>(12);
             const char* text = nullptr;
             const int16_t* dx = nullptr;
-            if (!U_WMREXTTEXTOUT_get(d, &p, &length, &options, &text, &dx, &box) || !Inside(r, text, length)) break;
+            if ((options & (U_ETO_OPAQUE | U_ETO_CLIPPED)) && !r.Holds(14, 8)) break;
+            if (!U_WMREXTTEXTOUT_get(d, &p, &length, &options, &text, &dx, &box) || length < 0 ||
+                !r.Holds(text, size_t(length)))
+                break;
             const TRect rect = RectOf(box);
             const int clip = options & (U_ETO_OPAQUE | U_ETO_CLIPPED);
             Text(p, clip, clip ? &rect : nullptr, Decode(text, length));
@@ -200,11 +253,6 @@ private:
         std::vector<char> F;   // the font record's bytes from its height on
     };
 
-    bool Inside(const TWmfRecord& r, const char* p, Integer count) const
-    {
-        return p && count >= 0 && p >= r.Data() && p + count <= r.Data() + r.Size;
-    }
-
     static String Decode(const char* text, int16_t length)
     {
         return String(Cp1252ToUtf16(std::string_view(text, static_cast<size_t>(length))));
@@ -229,37 +277,26 @@ private:
         C.Execute(op);
     }
 
-    void RestoreDC(const char* d)
-    {
-        int16_t which = 0;
-        if (!U_WMRRESTOREDC_get(d, &which)) return;
-        // only states the metafile saved itself: relative (negative) levels back from the latest
-        const int back = which < 0 ? -which : FSaved - which + 1;
-        if (back < 1 || back > FSaved) return;
-        C.RestoreDC(-back);
-        FSaved -= back;
-    }
-
-    void Create(const TWmfRecord& r)
+    void Create(const TMetafileRecord& r)
     {
         auto slot = std::find_if(Objects.begin(), Objects.end(), [](const TObject& o) { return o.Kind == TObject::Free; });
         if (slot == Objects.end()) return;   // more objects than the header announced
         TObject o;
         o.Kind = TObject::Other;
         const char* p = nullptr;
-        switch (r.Type()) {
+        switch (TypeOf(r)) {
         case U_WMR_CREATEPENINDIRECT:
             if (U_WMRCREATEPENINDIRECT_get(r.Data(), &o.P)) o.Kind = TObject::Pen;
             break;
         case U_WMR_CREATEBRUSHINDIRECT:
-            if (U_WMRCREATEBRUSHINDIRECT_get(r.Data(), &p) && Inside(r, p, sizeof(U_WLOGBRUSH))) {
+            if (U_WMRCREATEBRUSHINDIRECT_get(r.Data(), &p) && r.Holds(p, sizeof(U_WLOGBRUSH))) {
                 std::memcpy(&o.B, p, sizeof o.B);
                 o.Kind = TObject::Brush;
             }
             break;
         case U_WMR_CREATEFONTINDIRECT:
-            if (U_WMRCREATEFONTINDIRECT_get(r.Data(), &p) && Inside(r, p, offsetof(U_FONT, FaceName))) {
-                o.F.assign(p, r.Data() + r.Size);
+            if (U_WMRCREATEFONTINDIRECT_get(r.Data(), &p) && r.Holds(p, offsetof(U_FONT, FaceName))) {
+                o.F.assign(p, r.Data() + r.Size());
                 o.F.push_back('\0');   // the face name ends inside the copy
                 o.Kind = TObject::Font;
             }
@@ -304,26 +341,27 @@ private:
     }
 
     // The points of a polyline or polygon: a count, then x, y pairs.
-    std::vector<TPoint> PointList(const TWmfRecord& r) const
+    std::vector<TPoint> PointList(const TMetafileRecord& r) const
     {
         uint16_t count = 0;
         const char* data = nullptr;
         std::vector<TPoint> points;
-        if (!U_WMRPOLYLINE_get(r.Data(), &count, &data) || !Inside(r, data, Integer(count) * 4)) return points;
+        if (!U_WMRPOLYLINE_get(r.Data(), &count, &data) || !r.Holds(data, size_t(count) * 4)) return points;
         for (uint16_t i = 0; i < count; ++i)
             points.push_back({static_cast<int16_t>(Get16({data, size_t(count) * 4}, i * 4)),
                               static_cast<int16_t>(Get16({data, size_t(count) * 4}, i * 4 + 2))});
         return points;
     }
 
-    // Polygons filled together, as one figure: their number, the count of each, then the points.
-    void PolyPolygon(const TWmfRecord& r)
+    // Polygons filled together, as one figure: their number, the count of each, then the points;
+    // no polygons draw nothing.
+    void PolyPolygon(const TMetafileRecord& r)
     {
         uint16_t polygons = 0;
         const uint16_t* counts = nullptr;
         const char* data = nullptr;
-        if (!U_WMRPOLYPOLYGON_get(r.Data(), &polygons, &counts, &data) ||
-            !Inside(r, reinterpret_cast<const char*>(counts), Integer(polygons) * 2))
+        if (!U_WMRPOLYPOLYGON_get(r.Data(), &polygons, &counts, &data) || polygons == 0 ||
+            !r.Holds(reinterpret_cast<const char*>(counts), size_t(polygons) * 2))
             return;
         TCanvasOp op{.Kind = TCanvasOp::opPolygon};
         for (uint16_t i = 0; i < polygons; ++i) {
@@ -332,7 +370,7 @@ private:
             op.Counts.push_back(n);
         }
         const size_t total = std::accumulate(op.Counts.begin(), op.Counts.end(), size_t(0));
-        if (total > r.Size / 4 || !Inside(r, data, Integer(total) * 4)) return;
+        if (!r.Holds(data, total * 4)) return;
         const std::string_view points(data, total * 4);
         for (size_t k = 0; k < total; ++k)
             op.Points.push_back({static_cast<int16_t>(Get16(points, k * 4)), static_cast<int16_t>(Get16(points, k * 4 + 2))});
@@ -341,17 +379,17 @@ private:
 
     // A device-independent bitmap stretched onto the destination; the source rectangle of a
     // stretched DIB counts its rows from the bottom, that of a blit from the top.
-    void Blit(const TWmfRecord& r, const char* dib, const TRect& dest, U_POINT16 src, U_POINT16 srcSize, uint32_t rop,
+    void Blit(const TMetafileRecord& r, const char* dib, const TRect& dest, U_POINT16 src, U_POINT16 srcSize, uint32_t rop,
               bool fromBottom)
     {
         if (!dib) {
             PatBlt(dest, rop);
             return;
         }
-        if (!Inside(r, dib, 0)) return;
+        if (!r.Holds(dib, 0)) return;
         TBitmap bmp;
         try {
-            bmp.LoadDib(reinterpret_cast<const Byte*>(dib), size_t(r.Data() + r.Size - dib), false);
+            bmp.LoadDib(reinterpret_cast<const Byte*>(dib), size_t(r.Data() + r.Size() - dib), false);
         } catch (const EInvalidGraphic&) {
             return;
         }
@@ -360,23 +398,23 @@ private:
                    .Source = &bmp, .SourceRect = Bounds(src.x, top, srcSize.x, srcSize.y)});
     }
 
-    TCanvas& C;
+    TMetafileCanvas& C;
     std::vector<TObject> Objects;
-    int FSaved = 0;
+    TPictureStates States{C};
 };
 
 // The records after the header, checked to chain up to the end-of-file record (or the end of the
 // data); EInvalidGraphic when one runs past the data.
-std::vector<TWmfRecord> Records(const std::string& bytes, size_t at)
+std::vector<TMetafileRecord> Records(const std::string& bytes, size_t at)
 {
-    std::vector<TWmfRecord> records;
+    std::vector<TMetafileRecord> records;
     const char* end = bytes.data() + bytes.size();
     while (at < bytes.size()) {
         const size_t size = bytes.size() - at < 6 ? 0 : U_WMRRECSAFE_get(bytes.data() + at, end);
         if (size < 6) throw EInvalidGraphic("Metafile is not valid");
-        TWmfRecord r(bytes.data() + at, size);
-        if (r.Type() == U_WMR_EOF) break;
-        records.push_back(std::move(r));
+        const TMetafileRecord r(std::string_view(bytes).substr(at, size));
+        if (TypeOf(r) == U_WMR_EOF) break;
+        records.push_back(r);
         at += size;
     }
     return records;
@@ -394,7 +432,7 @@ void TMetafile::ReadWindowsMetafile(const std::string& bytes)
     if (bytes.size() < headerAt || !IsMetafileHeader(std::string_view(bytes).substr(headerAt)))
         throw EInvalidGraphic("Metafile is not valid");
     const uint16_t objects = Get16(bytes, headerAt + 10);
-    const std::vector<TWmfRecord> records = Records(bytes, headerAt + Get16(bytes, headerAt + 2) * 2);
+    const std::vector<TMetafileRecord> records = Records(bytes, headerAt + Get16(bytes, headerAt + 2) * 2);
 
     // The picture's box in logical units and their number per inch; a plain file's window, if it
     // sets one, is its box at one unit to the pixel.
@@ -408,9 +446,10 @@ void TMetafile::ReadWindowsMetafile(const std::string& bytes)
         hasBox = true;
     } else {
         U_POINT16 origin{}, extent{};
-        for (const TWmfRecord& r : records) {
-            if (r.Type() == U_WMR_SETWINDOWORG && !hasBox) U_WMRSETWINDOWORG_get(r.Data(), &origin);
-            if (r.Type() == U_WMR_SETWINDOWEXT && U_WMRSETWINDOWEXT_get(r.Data(), &extent)) {
+        for (const TMetafileRecord& r : records) {
+            if (r.Size() < FixedSize(TypeOf(r))) continue;
+            if (TypeOf(r) == U_WMR_SETWINDOWORG && !hasBox) U_WMRSETWINDOWORG_get(r.Data(), &origin);
+            if (TypeOf(r) == U_WMR_SETWINDOWEXT && U_WMRSETWINDOWEXT_get(r.Data(), &extent)) {
                 hasBox = true;
                 break;
             }
@@ -432,5 +471,5 @@ void TMetafile::ReadWindowsMetafile(const std::string& bytes)
         canvas.SetViewportExt(width, height);
     }
     TWmfPlayer player(canvas, objects);
-    for (const TWmfRecord& r : records) player.Play(r);
+    for (const TMetafileRecord& r : records) player.Play(r);
 }

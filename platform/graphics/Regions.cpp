@@ -81,6 +81,25 @@ private:
 };
 }  // namespace
 
+const std::vector<TRegion::TBand>& TRegion::Bands() const
+{
+    static const std::vector<TBand> none;
+    return FShape ? FShape->Bands : none;
+}
+
+const std::vector<TRegion::TSpan>& TRegion::AllSpans() const
+{
+    static const std::vector<TSpan> none;
+    return FShape ? FShape->Spans : none;
+}
+
+TRegion::TShape& TRegion::Own()
+{
+    if (!FShape) FShape = std::make_shared<TShape>();
+    else if (FShape.use_count() > 1) FShape = std::make_shared<TShape>(*FShape);
+    return *FShape;
+}
+
 TRegion::TRegion(const TRect& r)
 {
     const TSpan span{r.Left, r.Right};
@@ -90,13 +109,13 @@ TRegion::TRegion(const TRect& r)
 void TRegion::AddBand(Integer top, Integer bottom, std::span<const TSpan> spans)
 {
     if (spans.empty() || bottom <= top) return;
-    if (!FBands.empty() && FBands.back().Bottom == top &&
-        std::ranges::equal(SpansOf(FBands.back()), spans)) {
-        FBands.back().Bottom = bottom;
+    TShape& shape = Own();
+    if (!shape.Bands.empty() && shape.Bands.back().Bottom == top && std::ranges::equal(SpansOf(shape.Bands.back()), spans)) {
+        shape.Bands.back().Bottom = bottom;
         return;
     }
-    FBands.push_back({top, bottom, FSpans.size(), FSpans.size() + spans.size()});
-    FSpans.insert(FSpans.end(), spans.begin(), spans.end());
+    shape.Bands.push_back({top, bottom, shape.Spans.size(), shape.Spans.size() + spans.size()});
+    shape.Spans.insert(shape.Spans.end(), spans.begin(), spans.end());
 }
 
 template <class RowSpan>
@@ -186,8 +205,8 @@ TRegion TRegion::Union(const std::vector<TRect>& rects)
 std::span<const TSpan> TRegion::Row(Integer y) const
 {
     // the last band starting at or above the row
-    auto band = std::upper_bound(FBands.begin(), FBands.end(), y, [](Integer row, const TBand& b) { return row < b.Top; });
-    if (band == FBands.begin() || y >= (--band)->Bottom) return {};
+    auto band = std::upper_bound(Bands().begin(), Bands().end(), y, [](Integer row, const TBand& b) { return row < b.Top; });
+    if (band == Bands().begin() || y >= (--band)->Bottom) return {};
     return SpansOf(*band);
 }
 
@@ -201,8 +220,8 @@ bool TRegion::Contains(Integer x, Integer y) const
 bool TRegion::Intersects(const TRect& r) const
 {
     if (r.IsEmpty()) return false;
-    auto band = std::upper_bound(FBands.begin(), FBands.end(), r.Top, [](Integer row, const TBand& b) { return row < b.Bottom; });
-    for (; band != FBands.end() && band->Top < r.Bottom; ++band)
+    auto band = std::upper_bound(Bands().begin(), Bands().end(), r.Top, [](Integer row, const TBand& b) { return row < b.Bottom; });
+    for (; band != Bands().end() && band->Top < r.Bottom; ++band)
         for (const TSpan& s : SpansOf(*band))
             if (s.first < r.Right && s.second > r.Left) return true;
     return false;
@@ -210,11 +229,11 @@ bool TRegion::Intersects(const TRect& r) const
 
 TRect TRegion::BoundingRect() const
 {
-    if (FBands.empty()) return {};
-    TRect r{INT32_MAX, FBands.front().Top, INT32_MIN, FBands.back().Bottom};
-    for (const TBand& b : FBands) {
-        r.Left = std::min(r.Left, FSpans[b.First].first);
-        r.Right = std::max(r.Right, FSpans[b.End - 1].second);
+    if (Bands().empty()) return {};
+    TRect r{INT32_MAX, Bands().front().Top, INT32_MIN, Bands().back().Bottom};
+    for (const TBand& b : Bands()) {
+        r.Left = std::min(r.Left, AllSpans()[b.First].first);
+        r.Right = std::max(r.Right, AllSpans()[b.End - 1].second);
     }
     return r;
 }
@@ -222,25 +241,27 @@ TRect TRegion::BoundingRect() const
 std::vector<TRect> TRegion::Rects() const
 {
     std::vector<TRect> out;
-    out.reserve(FSpans.size());
-    for (const TBand& b : FBands)
+    out.reserve(AllSpans().size());
+    for (const TBand& b : Bands())
         for (const TSpan& s : SpansOf(b)) out.push_back({s.first, b.Top, s.second, b.Bottom});
     return out;
 }
 
 int TRegion::Kind() const
 {
-    if (FBands.empty()) return NULLREGION;
-    return FBands.size() == 1 && FSpans.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    if (Bands().empty()) return NULLREGION;
+    return Bands().size() == 1 && AllSpans().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 void TRegion::Offset(Integer dx, Integer dy)
 {
-    for (TBand& b : FBands) {
+    if (!FShape) return;
+    TShape& shape = Own();
+    for (TBand& b : shape.Bands) {
         b.Top += dy;
         b.Bottom += dy;
     }
-    for (TSpan& s : FSpans) {
+    for (TSpan& s : shape.Spans) {
         s.first += dx;
         s.second += dx;
     }
@@ -248,19 +269,96 @@ void TRegion::Offset(Integer dx, Integer dy)
 
 void TRegion::Scale(Integer factor)
 {
-    for (TBand& b : FBands) {
+    if (!FShape) return;
+    TShape& shape = Own();
+    for (TBand& b : shape.Bands) {
         b.Top *= factor;
         b.Bottom *= factor;
     }
-    for (TSpan& s : FSpans) {
+    for (TSpan& s : shape.Spans) {
         s.first *= factor;
         s.second *= factor;
     }
 }
 
+// The index of the first band ending below row y.
+size_t TRegion::FirstBelow(std::span<const TBand> bands, Integer y)
+{
+    return size_t(std::upper_bound(bands.begin(), bands.end(), y, [](Integer row, const TBand& b) { return row < b.Bottom; }) -
+                  bands.begin());
+}
+
+// The index of the first band starting at or below row y.
+size_t TRegion::FirstFrom(std::span<const TBand> bands, Integer y)
+{
+    return size_t(std::lower_bound(bands.begin(), bands.end(), y, [](const TBand& b, Integer row) { return b.Top < row; }) -
+                  bands.begin());
+}
+
+// The region made again with the bands [first, last) replaced by those `middle` adds: the bands
+// above and below are copied as they are, the first one below after the others, as it may now
+// have the same spans as the last.
+template <class Middle>
+void TRegion::Splice(size_t first, size_t last, Middle middle)
+{
+    const std::vector<TBand>& bands = Bands();
+    const std::vector<TSpan>& spans = AllSpans();
+    TRegion out;
+    TShape& shape = out.Own();
+    shape.Bands.assign(bands.begin(), bands.begin() + std::ptrdiff_t(first));
+    shape.Spans.assign(spans.begin(), spans.begin() + std::ptrdiff_t(first < bands.size() ? bands[first].First : spans.size()));
+    middle(out);
+    if (last < bands.size()) {
+        out.AddBand(bands[last].Top, bands[last].Bottom, SpansOf(bands[last]));
+        const std::ptrdiff_t shift = std::ptrdiff_t(shape.Spans.size()) - std::ptrdiff_t(bands[last].End);
+        for (size_t k = last + 1; k < bands.size(); ++k)
+            shape.Bands.push_back({bands[k].Top, bands[k].Bottom, size_t(std::ptrdiff_t(bands[k].First) + shift),
+                                   size_t(std::ptrdiff_t(bands[k].End) + shift)});
+        shape.Spans.insert(shape.Spans.end(), spans.begin() + std::ptrdiff_t(bands[last].End), spans.end());
+    }
+    if (shape.Bands.empty()) out.FShape.reset();
+    *this = std::move(out);
+}
+
+// The rectangle taken out of the bands of its rows, when it meets one of their spans.
+void TRegion::Subtract(const TRect& r)
+{
+    const std::vector<TBand>& bands = Bands();
+    if (r.IsEmpty()) return;
+    const size_t first = FirstBelow(bands, r.Top), last = first + FirstFrom(std::span(bands).subspan(first), r.Bottom);
+    // the spans of a row from the first one ending right of the rectangle's left edge
+    auto from = [&](const TBand& b) {
+        const std::span<const TSpan> spans = SpansOf(b);
+        return std::upper_bound(spans.begin(), spans.end(), r.Left, [](Integer x, const TSpan& s) { return x < s.second; });
+    };
+    if (std::none_of(bands.begin() + std::ptrdiff_t(first), bands.begin() + std::ptrdiff_t(last), [&](const TBand& b) {
+            const auto s = from(b);
+            return s != SpansOf(b).end() && s->first < r.Right;
+        }))
+        return;
+    Splice(first, last, [&](TRegion& out) {
+        Spans cut;
+        for (size_t k = first; k < last; ++k) {
+            const TBand& b = bands[k];
+            const std::span<const TSpan> row = SpansOf(b);
+            auto s = from(b);
+            cut.assign(row.begin(), s);
+            for (; s != row.end() && s->first < r.Right; ++s) {
+                if (s->first < r.Left) cut.push_back({s->first, r.Left});
+                if (s->second > r.Right) cut.push_back({r.Right, s->second});
+            }
+            cut.insert(cut.end(), s, row.end());
+            out.AddBand(b.Top, std::min(b.Bottom, r.Top), row);
+            out.AddBand(std::max(b.Top, r.Top), std::min(b.Bottom, r.Bottom), cut);
+            out.AddBand(std::max(b.Top, r.Bottom), b.Bottom, row);
+        }
+    });
+}
+
 // The two regions' bands walked down at once, a band of the result between each two of their
-// edges.  An intersection and a difference take only the rows of this region (and an
-// intersection those of the other as well): the other's bands elsewhere are passed over.
+// edges.  A union, an exclusive or and a difference change only the rows of the other region:
+// this region's bands elsewhere are copied as they are.  An intersection takes only the rows of
+// both.
 void TRegion::Combine(const TRegion& other, int op)
 {
     if (op == RGN_COPY) {
@@ -272,50 +370,57 @@ void TRegion::Combine(const TRegion& other, int op)
         Combine(same, op);
         return;
     }
-    const std::vector<TBand>& a = FBands;
-    const std::vector<TBand>& b = other.FBands;
-    const bool otherAlone = op == RGN_OR || op == RGN_XOR;   // the other's rows count where this has none
-    auto firstBelow = [](const std::vector<TBand>& bands, Integer y) {
-        return size_t(std::upper_bound(bands.begin(), bands.end(), y, [](Integer row, const TBand& band) { return row < band.Bottom; }) -
-                      bands.begin());
-    };
-    size_t i = 0, j = 0;
-    if (!otherAlone && !a.empty()) j = firstBelow(b, a.front().Top);
-    if (op == RGN_AND && !b.empty()) i = firstBelow(a, b.front().Top);
-    TRegion out;
-    out.FBands.reserve(a.size() + (otherAlone ? b.size() : 0));
-    out.FSpans.reserve(FSpans.size() + (otherAlone ? other.FSpans.size() : 0));
-    Spans combined;
-    Integer y = std::min(i < a.size() ? a[i].Top : INT32_MAX, j < b.size() ? b[j].Top : INT32_MAX);
-    for (;;) {
-        while (i < a.size() && a[i].Bottom <= y) ++i;
-        while (j < b.size() && b[j].Bottom <= y) ++j;
-        if (i == a.size() && (j == b.size() || !otherAlone)) break;
-        if (op == RGN_AND && j == b.size()) break;
-        const bool inA = i < a.size() && a[i].Top <= y, inB = j < b.size() && b[j].Top <= y;
-        Integer next = INT32_MAX;
-        if (i < a.size()) next = std::min(next, inA ? a[i].Bottom : a[i].Top);
-        if (j < b.size()) next = std::min(next, inB ? b[j].Bottom : b[j].Top);
-        if (inA && inB) {
-            combined.clear();
-            CombineSpans(SpansOf(a[i]), other.SpansOf(b[j]), op, combined);
-            out.AddBand(y, next, combined);
-        } else if (inA && op != RGN_AND) {
-            out.AddBand(y, next, SpansOf(a[i]));
-        } else if (inB && otherAlone) {
-            out.AddBand(y, next, other.SpansOf(b[j]));
-        }
-        y = next;
+    if (other.Kind() == SIMPLEREGION && (op == RGN_DIFF || op == RGN_AND)) {
+        const TRect r = other.BoundingRect();
+        if (op == RGN_DIFF) return Subtract(r);
+        TRect kept;
+        if (IsEmpty() || (IntersectRect(kept, r, BoundingRect()) && kept == BoundingRect())) return;
     }
-    *this = std::move(out);
+    const std::vector<TBand>& bands = Bands();
+    const std::vector<TBand>& b = other.Bands();
+    if (b.empty() && op != RGN_AND) return;
+    size_t first = 0, last = bands.size();
+    if (op != RGN_AND) {
+        first = FirstBelow(bands, b.front().Top);
+        last = first + FirstFrom(std::span(bands).subspan(first), b.back().Bottom);
+    }
+    const std::span<const TBand> a = std::span(bands).subspan(first, last - first);
+    const bool otherAlone = op == RGN_OR || op == RGN_XOR;   // the other's rows count where this has none
+    Splice(first, last, [&](TRegion& out) {
+        size_t i = 0, j = 0;
+        if (!otherAlone && !a.empty()) j = FirstBelow(b, a.front().Top);
+        if (op == RGN_AND && !b.empty()) i = FirstBelow(a, b.front().Top);
+        Spans combined;
+        Integer y = std::min(i < a.size() ? a[i].Top : INT32_MAX, j < b.size() ? b[j].Top : INT32_MAX);
+        for (;;) {
+            while (i < a.size() && a[i].Bottom <= y) ++i;
+            while (j < b.size() && b[j].Bottom <= y) ++j;
+            if (i == a.size() && (j == b.size() || !otherAlone)) break;
+            if (op == RGN_AND && j == b.size()) break;
+            const bool inA = i < a.size() && a[i].Top <= y, inB = j < b.size() && b[j].Top <= y;
+            Integer next = INT32_MAX;
+            if (i < a.size()) next = std::min(next, inA ? a[i].Bottom : a[i].Top);
+            if (j < b.size()) next = std::min(next, inB ? b[j].Bottom : b[j].Top);
+            if (inA && inB) {
+                combined.clear();
+                CombineSpans(SpansOf(a[i]), other.SpansOf(b[j]), op, combined);
+                out.AddBand(y, next, combined);
+            } else if (inA && op != RGN_AND) {
+                out.AddBand(y, next, SpansOf(a[i]));
+            } else if (inB && otherAlone) {
+                out.AddBand(y, next, other.SpansOf(b[j]));
+            }
+            y = next;
+        }
+    });
 }
 
 bool operator==(const TRegion& a, const TRegion& b)
 {
-    if (a.FBands.size() != b.FBands.size() || a.FSpans != b.FSpans) return false;
-    for (size_t i = 0; i < a.FBands.size(); ++i)
-        if (a.FBands[i].Top != b.FBands[i].Top || a.FBands[i].Bottom != b.FBands[i].Bottom ||
-            a.FBands[i].First != b.FBands[i].First)
+    const std::vector<TRegion::TBand>&ab = a.Bands(), &bb = b.Bands();
+    if (ab.size() != bb.size() || a.AllSpans() != b.AllSpans()) return false;
+    for (size_t i = 0; i < ab.size(); ++i)
+        if (ab[i].Top != bb[i].Top || ab[i].Bottom != bb[i].Bottom || ab[i].First != bb[i].First)
             return false;
     return true;
 }

@@ -2,6 +2,9 @@
 // Regions: sets of pixels made of rectangles, combined with the usual boolean operations.
 // A region is held as horizontal bands, each with sorted, disjoint x intervals; the intervals of
 // all bands lie in one array, so a region copies and combines without an allocation per band.
+// Copies share the bands until one of them changes: a clip kept by every saved state of a canvas
+// is held once.
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -26,7 +29,7 @@ public:
     // The pixels of any of the rectangles.
     static TRegion Union(const std::vector<TRect>& rects);
 
-    bool IsEmpty() const { return FBands.empty(); }
+    bool IsEmpty() const { return !FShape; }
     bool Contains(Integer x, Integer y) const;
     bool Intersects(const TRect& r) const;
     TRect BoundingRect() const;
@@ -35,11 +38,13 @@ public:
     void Offset(Integer dx, Integer dy);
     // Every coordinate multiplied by a factor of at least 1.
     void Scale(Integer factor);
-    // this := this <op> other
+    // this := this <op> other.  Only the bands of the other's rows change, unless the regions are
+    // intersected: a rectangle taken out changes nothing when it meets none of their spans, one
+    // kept that holds the region keeps it as it is.
     void Combine(const TRegion& other, int op);
     friend bool operator==(const TRegion& a, const TRegion& b);
 
-    size_t BandCount() const { return FBands.size(); }
+    size_t BandCount() const { return FShape ? FShape->Bands.size() : 0; }
     // The spans of row y, left to right; none outside the region's bands.
     std::span<const TSpan> Row(Integer y) const;
 
@@ -48,15 +53,25 @@ private:
         Integer Top, Bottom;
         size_t First, End;   // its spans: FSpans[First, End)
     };
-    std::span<const TSpan> SpansOf(const TBand& band) const { return {FSpans.data() + band.First, band.End - band.First}; }
+    struct TShape {
+        std::vector<TBand> Bands;
+        std::vector<TSpan> Spans;   // the bands' spans in their order, nothing between
+    };
+    const std::vector<TBand>& Bands() const;
+    const std::vector<TSpan>& AllSpans() const;
+    TShape& Own();   // the shape, no longer shared, to change
+    std::span<const TSpan> SpansOf(const TBand& band) const { return {AllSpans().data() + band.First, band.End - band.First}; }
     // Adds a band below the others; one of no spans is left out, and one just below a band of the
     // same spans makes it taller.
     void AddBand(Integer top, Integer bottom, std::span<const TSpan> spans);
+    static size_t FirstBelow(std::span<const TBand> bands, Integer y);
+    static size_t FirstFrom(std::span<const TBand> bands, Integer y);
+    void Subtract(const TRect& r);
+    template <class Middle> void Splice(size_t first, size_t last, Middle middle);
     // The region of a shape of one span per row of its box, `row` giving the span of a row.
     template <class RowSpan>
     static TRegion ByRows(const TRect& box, const TRect* within, RowSpan row);
-    std::vector<TBand> FBands;
-    std::vector<TSpan> FSpans;   // the bands' spans in their order, nothing between
+    std::shared_ptr<TShape> FShape;   // none: the empty region
 };
 
 using HRGN = TRegion*;

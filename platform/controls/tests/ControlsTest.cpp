@@ -903,11 +903,16 @@ protected:
     }
 };
 
+// A bar that shows or hides takes its room from the client area or gives it back, and the
+// controls aligned in the window follow.
 TEST_F(FormFixture, ScrollBarsTakeClientSpaceAndMoveOnlyAsTheControlSays)
 {
     auto* s = new TScroller(Form);
     s->SetBounds(0, 0, 120, 100);
     s->SetParent(Form);
+    auto* filler = new TScroller(Form);
+    filler->SetParent(s);
+    filler->SetAlign(alClient);
     TestProcess();
     EXPECT_EQ(s->ClientRect(), Rect(0, 0, 116, 96));   // client edge of 2, no bars yet
     SCROLLINFO info;
@@ -918,6 +923,7 @@ TEST_F(FormFixture, ScrollBarsTakeClientSpaceAndMoveOnlyAsTheControlSays)
     info.nPos = 95;
     EXPECT_EQ(SetScrollInfo(s, SB_VERT, &info, true), 90);   // clamped to max - page + 1
     EXPECT_EQ(s->ClientRect(), Rect(0, 0, 116 - ScrollBarSize, 96));
+    EXPECT_EQ(filler->BoundsRect(), s->ClientRect());
     SetScrollPos(s, SB_VERT, 0, true);
     // A click on the bar's lower arrow: SB_LINEDOWN then SB_ENDSCROLL; the handler moves it.
     TestClick(s, 116 - ScrollBarSize + 5, 96 - 5);
@@ -925,10 +931,18 @@ TEST_F(FormFixture, ScrollBarsTakeClientSpaceAndMoveOnlyAsTheControlSays)
     EXPECT_EQ(GetScrollPos(s, SB_VERT), 1);
     ShowScrollBar(s, SB_VERT, false);
     EXPECT_EQ(s->ClientRect(), Rect(0, 0, 116, 96));
-    // a new range shows the hidden bar again when it asks for one
+    EXPECT_EQ(filler->BoundsRect(), s->ClientRect());
+    // a new range shows the hidden bar again when it asks for one, and a page as large as the
+    // range hides it
     info.fMask = SIF_RANGE;
     SetScrollInfo(s, SB_VERT, &info, true);
     EXPECT_EQ(s->ClientRect(), Rect(0, 0, 116 - ScrollBarSize, 96));
+    EXPECT_EQ(filler->BoundsRect(), s->ClientRect());
+    info.fMask = SIF_PAGE;
+    info.nPage = 100;
+    SetScrollInfo(s, SB_VERT, &info, true);
+    EXPECT_EQ(s->ClientRect(), Rect(0, 0, 116, 96));
+    EXPECT_EQ(filler->BoundsRect(), s->ClientRect());
 }
 
 }  // namespace

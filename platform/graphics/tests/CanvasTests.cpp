@@ -276,6 +276,24 @@ TEST_F(CanvasPixels, ClipRegionLimitsDrawing)
     DeleteObject(b);
 }
 
+// The clip holds only what the 12 x 8 device can reach, whatever regions are taken into it: a
+// region reaching past the device, a grid of pieces beyond it added or exclusive-ored in.
+TEST_F(CanvasPixels, ClipRegionKeepsToTheDevice)
+{
+    std::vector<TRect> grid;
+    for (Integer i = 0; i < 50; ++i)
+        for (Integer j = 0; j < 50; ++j) grid.push_back(Rect(20 + 2 * i, -100 - 2 * j, 21 + 2 * i, -99 - 2 * j));
+    const TRegion beyond = TRegion::Union(grid), reaching(Rect(-5, -5, 6, 20));
+    C().SelectClipRgn(&reaching);
+    EXPECT_TRUE(*C().ClipRegion() == TRegion(Rect(0, 0, 6, 8)));
+    for (const int mode : {RGN_OR, RGN_XOR}) {
+        C().ExtSelectClipRgn(&beyond, mode);
+        EXPECT_TRUE(*C().ClipRegion() == TRegion(Rect(0, 0, 6, 8))) << mode;
+    }
+    C().SelectClipRgn(&beyond);
+    EXPECT_TRUE(C().ClipRegion()->IsEmpty());
+}
+
 // A window being painted reaches only its update region: a clip region selected inside it, or
 // no clip region at all, never draws outside, and SaveDC / RestoreDC leave it alone.
 TEST_F(CanvasPixels, VisibleRegionHoldsWhateverTheClipRegion)

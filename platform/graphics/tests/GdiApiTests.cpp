@@ -275,6 +275,60 @@ TEST(Regions, UnionsAndCombinationsHoldTheirPixels)
     }
 }
 
+// Rectangles taken out of a region one after another, and the region cut down to rectangles,
+// leave the pixels the operations give pixel by pixel, in the bands the same pixels make however
+// they were made.
+TEST(Regions, RectanglesTakenOutOrKeptOneAfterAnotherLeaveTheirPixels)
+{
+    std::mt19937 gen(96);
+    bool grid[30][40];
+    for (int round = 0; round < 20; ++round) {
+        TRegion region = TRegion::Union({Rect(0, 0, 40, 30)});
+        for (auto& row : grid) std::fill(std::begin(row), std::end(row), true);
+        for (int step = 0; step < 60; ++step) {
+            const Integer x = Integer(gen() % 46) - 3, y = Integer(gen() % 36) - 3;
+            // strips across the region, pieces, and now and then a rectangle kept
+            const TRect r = step % 3 == 0 ? Rect(x, -5, x + 1 + Integer(gen() % 2), 40)
+                            : step % 3 == 1 ? Rect(-5, y, 50, y + 1)
+                                            : Rect(x, y, x + Integer(gen() % 9), y + Integer(gen() % 7));
+            const bool keep = step % 17 == 16;
+            region.Combine(TRegion(r), keep ? RGN_AND : RGN_DIFF);
+            TRegion rows;
+            for (Integer py = 0; py < 30; ++py)
+                for (Integer px = 0; px < 40; ++px) {
+                    grid[py][px] = grid[py][px] && r.Contains({px, py}) == keep;
+                    if (grid[py][px]) rows.Combine(TRegion(Rect(px, py, px + 1, py + 1)), RGN_OR);
+                }
+            ASSERT_TRUE(region == rows) << round << " step " << step << " " << r.Left << "," << r.Top << "," << r.Right << ","
+                                        << r.Bottom;
+        }
+    }
+}
+
+// A copy of a region is a region of its own: moving, scaling or combining either leaves the other
+// as it was.
+TEST(Regions, CopiesChangeApart)
+{
+    const TRegion original = TRegion::Union({Rect(0, 0, 4, 4), Rect(6, 2, 9, 8)});
+    const std::vector<TRect> rects = original.Rects();
+    const std::function<void(TRegion&)> changes[] = {
+        [](TRegion& r) { r.Offset(3, -2); },
+        [](TRegion& r) { r.Scale(2); },
+        [](TRegion& r) { r.Combine(TRegion(Rect(1, 1, 7, 3)), RGN_XOR); },
+        [](TRegion& r) { r.Combine(TRegion(Rect(1, 1, 7, 3)), RGN_DIFF); },
+        [](TRegion& r) { r.Combine(TRegion(), RGN_AND); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        TRegion copy = original, other = copy;
+        changes[i](copy);
+        EXPECT_FALSE(copy == original) << i;
+        EXPECT_EQ(original.Rects(), rects) << i;
+        EXPECT_TRUE(other == original) << i;
+        changes[i](other);
+        EXPECT_TRUE(other == copy) << i;
+    }
+}
+
 // A polygon's, an ellipse's or a rounded rectangle's region made within a rectangle holds the
 // pixels its whole region holds there (a polygon's by either fill rule); one of a triangle or an
 // ellipse 2^24 pixels a side made within a 100 x 50 rectangle holds no more than its 50 rows.

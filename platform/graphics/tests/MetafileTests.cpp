@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <uwmf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/support/CutMetafileRecords.h"
 #include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 
@@ -838,6 +840,345 @@ TEST(Metafile, ARecordedClipReachesAsFarAsThePicture)
             if (y + 1 < small.cy) expected += '/';
         }
         EXPECT_EQ(Picture(played, clBlue), expected) << c.Name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every record kind cut short at every length, the last record before an end-of-file record as
+// short as the format allows: the file is read and drawn at two sizes without a byte read past it
+// (the sanitizer build watches every read), and a record cut within its fixed fields draws nothing.
+TEST(Metafile, RecordsCutShortAreSkippedAndNeverReadPast)
+{
+    const struct {
+        const char* Name;
+        std::vector<TMetafileRecordKind> Kinds;
+        size_t Head, Step;   // a record's size and type; its size counts in these
+        std::string (*File)(const TMetafileRecordKind&, size_t);
+    } formats[] = {{"enhanced", EnhancedRecordKinds(), 8, 4, EnhancedFileWithRecordCut},
+                   {"Windows", WindowsRecordKinds(), 6, 2, WindowsFileWithRecordCut}};
+    for (const auto& format : formats) {
+        for (const TMetafileRecordKind& kind : format.Kinds) {
+            ASSERT_GE(kind.Record.size(), kind.Fixed) << format.Name << " " << kind.Name;
+            for (size_t length = format.Head; length < kind.Record.size(); length += format.Step) {
+                TMetafile mf;
+                LoadMetafile(mf, format.File(kind, length));
+                ASSERT_EQ(mf.Width(), 64) << format.Name << " " << kind.Name << " cut to " << length;
+                for (const Integer scale : {1, 3}) {
+                    TBitmap bmp;
+                    WhiteBitmap(bmp, 64 * scale, 48 * scale);
+                    bmp.Canvas().StretchDraw(Rect(0, 0, 64 * scale, 48 * scale), mf);
+                    const std::vector<Cardinal> pixels = Pixels(bmp);
+                    if (length >= kind.Fixed) continue;
+                    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFFFFFFu), Int64(pixels.size()))
+                        << format.Name << " " << kind.Name << " cut to " << length;
+                }
+            }
+        }
+    }
+}
+
+// A 64 x 48 picture drawing a blue rectangle over its whole frame after records that restore
+// states it never saved (the latest, five back, the first): its caller's saved state, clip, pen
+// and brush stay as they were, and the rectangle is drawn where the picture is placed.
+TEST(Metafile, APictureRestoresOnlyTheStatesItSaved)
+{
+    auto blueFill = [](std::vector<char*> restores) {
+        std::vector<char*> records = std::move(restores);
+        records.push_back(U_EMRCREATEBRUSHINDIRECT_set(1, U_LOGBRUSH{U_BS_SOLID, colorref3_set(0, 0, 255), 0}));
+        records.push_back(U_EMRSELECTOBJECT_set(1));
+        records.push_back(U_EMRSELECTOBJECT_set(U_NULL_PEN));
+        records.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 65, 49}));
+        return EnhancedMetafile(records, 64, 48);
+    };
+    auto blueFillWindows = [](std::vector<char*> restores) {
+        std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{64, 48})};
+        records.insert(records.end(), restores.begin(), restores.end());
+        records.push_back(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, colorref_set(0, 0, 255), 0)));
+        records.push_back(U_WMRSELECTOBJECT_set(0));
+        records.push_back(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))));
+        records.push_back(U_WMRSELECTOBJECT_set(1));
+        records.push_back(U_WMRRECTANGLE_set(Rect16(0, 0, 65, 49)));
+        return WindowsMetafile(records, 2);
+    };
+    const struct {
+        const char* Name;
+        std::string File, Plain;   // the picture without the restores
+    } cases[] = {
+        {"enhanced, the latest", blueFill({U_EMRRESTOREDC_set(-1)}), blueFill({})},
+        {"enhanced, five back", blueFill({U_EMRRESTOREDC_set(-5)}), blueFill({})},
+        {"enhanced, its own save, then one more",
+         blueFill({U_EMRSAVEDC_set(), U_EMRRESTOREDC_set(-1), U_EMRRESTOREDC_set(-1)}), blueFill({})},
+        {"Windows, the latest", blueFillWindows({U_WMRRESTOREDC_set(-1)}), blueFillWindows({})},
+        {"Windows, the first", blueFillWindows({U_WMRRESTOREDC_set(1)}), blueFillWindows({})},
+    };
+    for (const auto& c : cases) {
+        TMetafile mf, plain;
+        LoadMetafile(mf, c.File);
+        LoadMetafile(plain, c.Plain);
+        TBitmap bmp, expected;
+        WhiteBitmap(bmp, 12, 10);
+        WhiteBitmap(expected, 12, 10);
+        expected.Canvas().StretchDraw(Rect(2, 2, 8, 6), plain);
+        TCanvas& canvas = bmp.Canvas();
+        canvas.Pen().SetColor(clRed);
+        canvas.Brush().SetColor(clLime);
+        const int callers = canvas.SaveDC();
+        canvas.IntersectClipRect(0, 0, 10, 8);
+        canvas.StretchDraw(Rect(2, 2, 8, 6), mf);
+        EXPECT_EQ(Picture(bmp, clBlue), Picture(expected, clBlue)) << c.Name;
+        EXPECT_NE(Picture(bmp, clBlue).find('X'), std::string::npos) << c.Name;
+        EXPECT_EQ(canvas.Pen().Color(), clRed) << c.Name;
+        EXPECT_EQ(canvas.Brush().Color(), clLime) << c.Name;
+        ASSERT_TRUE(canvas.ClipRegion()) << c.Name;
+        EXPECT_EQ(canvas.ClipRegion()->BoundingRect(), Rect(0, 0, 10, 8)) << c.Name;
+        EXPECT_TRUE(canvas.RestoreDC(callers)) << c.Name;
+        EXPECT_FALSE(canvas.ClipRegion()) << c.Name;
+    }
+}
+
+// Records that say nothing draw nothing: polygons drawn together of no polygon (their points
+// left in the record), and a clip region given with a mode that does not exist, before a fill.
+TEST(Metafile, APolyPolygonOfNoPolygonAndAClipOfNoModeDrawNothing)
+{
+    const U_POINTL points[3] = {{0, 0}, {63, 0}, {0, 47}};
+    const U_POINT16 points16[3] = {{0, 0}, {63, 0}, {0, 47}};
+    const uint32_t none[1] = {3};
+    const uint16_t one16[1] = {3};
+    // a Windows record of one polygon whose number of polygons is then made 0
+    char* noPolygon = U_WMRPOLYPOLYGON_set(1, one16, points16);
+    std::memset(noPolygon + 6, 0, 2);
+    const U_RECTL frame{0, 0, 63, 47};
+    U_RECTL inside{10, 10, 20, 20};
+    PU_RGNDATA region = rgndata_set(rgndataheader_set(1, inside), &inside);
+    std::vector<char*> clipThenFill{U_EMREXTSELECTCLIPRGN_set(U_RGN_DIFF, region),
+                                    U_EMRCREATEBRUSHINDIRECT_set(1, U_LOGBRUSH{U_BS_SOLID, colorref3_set(0, 0, 255), 0}),
+                                    U_EMRSELECTOBJECT_set(1), U_EMRRECTANGLE_set(U_RECTL{0, 0, 64, 48})};
+    std::string clipFile = EnhancedMetafile(clipThenFill, 64, 48);
+    std::free(region);
+    // the mode's word follows the clip record's type, size and the region's size; the record
+    // follows the header
+    uint32_t header = 0;
+    std::memcpy(&header, clipFile.data() + 4, 4);
+    const uint32_t noMode = 6;
+    std::memcpy(clipFile.data() + header + 12, &noMode, 4);
+    const struct {
+        const char* Name;
+        std::string File;
+        std::string Expected;   // the pixels at (15, 15) and (2, 2): blue or not
+    } cases[] = {
+        {"32-bit points", EnhancedMetafile({U_EMRPOLYPOLYGON_set(frame, 0, none, 3, points)}, 64, 48), ".."},
+        {"16-bit points", EnhancedMetafile({U_EMRPOLYPOLYGON16_set(frame, 0, none, 3, points16)}, 64, 48), ".."},
+        {"Windows", WindowsMetafile({U_WMRSETWINDOWEXT_set(U_POINT16{64, 48}), noPolygon}, 0), ".."},
+        {"a clip of no mode", clipFile, "XX"},
+    };
+    for (const auto& c : cases) {
+        TMetafile mf;
+        LoadMetafile(mf, c.File);
+        TBitmap bmp;
+        WhiteBitmap(bmp, 64, 48);
+        bmp.Canvas().Draw(0, 0, mf);
+        const std::vector<Cardinal> pixels = Pixels(bmp);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFFFFFFu), c.Expected == ".." ? 64 * 48 : 0) << c.Name;
+        std::string probes;
+        for (const TPoint p : {TPoint{15, 15}, TPoint{2, 2}}) probes += bmp.Canvas().Pixel(p.X, p.Y) == clBlue ? 'X' : '.';
+        EXPECT_EQ(probes, c.Expected) << c.Name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The number of records of a type in an enhanced metafile's data.
+size_t RecordCount(const std::string& data, Cardinal type)
+{
+    size_t count = 0;
+    for (size_t at = 0; at + 8 <= data.size();) {
+        Cardinal head[2];
+        std::memcpy(head, data.data() + at, 8);
+        count += head[0] == type;
+        at += head[1];
+    }
+    return count;
+}
+
+// A Windows metafile that cuts its clip into a grid of 24 x 24 strips (a strip every other unit
+// of its 64 x 48 window), fills it blue, restores the state saved before the strips and fills the
+// lower half green: the recording keeps the 48 strips as 48 records, never the grid's pieces, and
+// draws as the canvas does at the picture's size and at twice it.
+TEST(Metafile, AWindowsMetafilesClipStripsAreRecordedAsItsRecords)
+{
+    std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{64, 48}),
+                               U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))),
+                               U_WMRSELECTOBJECT_set(0), U_WMRSAVEDC_set()};
+    auto draw = [](TCanvas& c, Integer scale) {
+        c.Pen().SetStyle(TPenStyle::psClear);
+        const int saved = c.SaveDC();
+        for (Integer i = 0; i < 24; ++i) {
+            c.ExcludeClipRect(2 * i * scale, 0, (2 * i + 1) * scale, 48 * scale);
+            c.ExcludeClipRect(0, 2 * i * scale, 64 * scale, (2 * i + 1) * scale);
+        }
+        c.Brush().SetColor(clBlue);
+        c.Rectangle(0, 0, 65 * scale, 49 * scale);
+        c.RestoreDC(saved);
+        c.Brush().SetColor(clLime);
+        c.Rectangle(0, 24 * scale, 65 * scale, 49 * scale);
+    };
+    for (int16_t i = 0; i < 24; ++i) {
+        records.push_back(U_WMREXCLUDECLIPRECT_set(Rect16(int16_t(2 * i), 0, int16_t(2 * i + 1), 48)));
+        records.push_back(U_WMREXCLUDECLIPRECT_set(Rect16(0, int16_t(2 * i), 64, int16_t(2 * i + 1))));
+    }
+    for (char* r : {U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, colorref_set(0, 0, 255), 0)),
+                    U_WMRSELECTOBJECT_set(1), U_WMRRECTANGLE_set(Rect16(0, 0, 65, 49)), U_WMRRESTOREDC_set(-1),
+                    U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, colorref_set(0, 255, 0), 0)),
+                    U_WMRSELECTOBJECT_set(2), U_WMRRECTANGLE_set(Rect16(0, 24, 65, 49))})
+        records.push_back(r);
+    TMetafile mf;
+    LoadMetafile(mf, WindowsMetafile(records, 3));
+    EXPECT_EQ(RecordCount(mf.Data(), U_EMR_EXCLUDECLIPRECT), 48u);
+    EXPECT_EQ(RecordCount(mf.Data(), U_EMR_EXTSELECTCLIPRGN), 0u);
+    for (const Integer scale : {1, 2}) {
+        TBitmap played, direct;
+        WhiteBitmap(played, 64 * scale, 48 * scale);
+        WhiteBitmap(direct, 64 * scale, 48 * scale);
+        played.Canvas().StretchDraw(Rect(0, 0, 64 * scale, 48 * scale), mf);
+        draw(direct.Canvas(), scale);
+        EXPECT_EQ(Picture(played, clBlue), Picture(direct, clBlue)) << scale;
+        EXPECT_EQ(Picture(played, clLime), Picture(direct, clLime)) << scale;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The box of the pixels of a colour, right and bottom exclusive; empty when none has it.
+TRect InkBox(TBitmap& bmp, TColor ink)
+{
+    TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (Integer y = 0; y < bmp.Height(); ++y)
+        for (Integer x = 0; x < bmp.Width(); ++x)
+            if (bmp.Canvas().Pixel(x, y) == ink) box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                                                        std::max(box.Bottom, y + 1)};
+    return box.Left == INT32_MAX ? TRect{} : box;
+}
+
+// Paper of 600 pixels per inch, as a printer counts them: a bitmap's pixels.
+class TPaper : public TPaintDevice {
+public:
+    explicit TPaper(TBitmap& bitmap) : FBitmap(bitmap) {}
+    bool GetPixels(TPixelBuffer& buffer) override { return FBitmap.GetPixels(buffer); }
+    TSize DeviceSize() const override { return {FBitmap.Width(), FBitmap.Height()}; }
+    Integer LogPixelsX() const override { return 600; }
+    Integer LogPixelsY() const override { return 600; }
+
+private:
+    TBitmap& FBitmap;
+};
+
+// The records of a blue fill of a rectangle given by its corner and size, with a blue brush.
+std::vector<char*> BlueFill(std::vector<char*> before, int32_t x, int32_t y, int32_t cx, int32_t cy)
+{
+    before.insert(before.begin(), {U_EMRCREATEBRUSHINDIRECT_set(1, U_LOGBRUSH{U_BS_SOLID, colorref3_set(0, 0, 255), 0}),
+                                   U_EMRSELECTOBJECT_set(1)});
+    before.push_back(U_EMRBITBLT_set(U_RECTL{0, 0, 0, 0}, U_POINTL{x, y}, U_POINTL{cx, cy}, U_POINTL{0, 0}, xform_set(1, 0, 0, 1, 0, 0),
+                                     colorref3_set(0, 0, 0), U_DIB_RGB_COLORS, PATCOPY, nullptr, 0, nullptr));
+    return before;
+}
+
+// Clip records are mapped as the figures are, at any size the picture is drawn at, on the screen
+// and on paper of 600 pixels per inch: a rectangle taken into the clip in logical units lands
+// where a figure there lands; a clip region is in the picture's device units, under whatever
+// mapping its figures have; units of a fixed size (tenths of a millimetre) are those of the
+// screen the picture was made on, on paper as on the screen.
+TEST(Metafile, ClipRecordsLandWhereTheFiguresOfTheirPlaceLand)
+{
+    const U_RECTL clip{10, 10, 60, 45};
+    U_RECTL piece = clip;
+    PU_RGNDATA region = rgndata_set(rgndataheader_set(1, clip), &piece);
+    U_RECTL middle{24, 24, 72, 72};
+    PU_RGNDATA inch = rgndata_set(rgndataheader_set(1, middle), &middle);
+    const struct {
+        const char* Name;
+        std::string Picture;
+        TSize Size;
+        TRect Blue;   // the blue pixels' box drawn at Size
+    } cases[] = {
+        // 75 x 56 stretched to 400 x 300: (10,10)-(60,45) lands on (53.3,53.6)-(320,241.1)
+        {"a rectangle into the clip, stretched", EnhancedMetafile(BlueFill({U_EMRINTERSECTCLIPRECT_set(clip)}, 0, 0, 75, 56), 75, 56),
+         {400, 300}, Rect(53, 54, 320, 241)},
+        // a window of 75 x 56 units on 64 x 48 pixels stretched to 400 x 300: the rectangle and
+        // the figure of the same units land together, the region of (10,10)-(60,45) pixels on
+        // (62.5,62.5)-(375,281.25)
+        {"a rectangle into the clip under a mapping, stretched",
+         EnhancedMetafile(BlueFill({U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_EMRSETWINDOWEXTEX_set(U_SIZEL{75, 56}),
+                                    U_EMRSETVIEWPORTEXTEX_set(U_SIZEL{64, 48}), U_EMRINTERSECTCLIPRECT_set(clip)},
+                                   0, 0, 75, 56),
+                          64, 48),
+         {400, 300}, Rect(53, 54, 320, 241)},
+        {"a region under a mapping, stretched",
+         EnhancedMetafile(BlueFill({U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_EMRSETWINDOWEXTEX_set(U_SIZEL{75, 56}),
+                                    U_EMRSETVIEWPORTEXTEX_set(U_SIZEL{64, 48}), U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, region)},
+                                   0, 0, 75, 56),
+                          64, 48),
+         {400, 300}, Rect(63, 63, 375, 281)},
+        // an inch square of tenths of a millimetre, the upper left half inch filled, the middle
+        // half inch (24,24)-(72,72) the clip: drawn 400 pixels square, (100,100)-(200,200)
+        {"tenths of a millimetre under a region",
+         EnhancedMetafile(BlueFill({U_EMRSETMAPMODE_set(U_MM_LOMETRIC), U_EMRSETWINDOWEXTEX_set(U_SIZEL{1, 1}),
+                                    U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, inch)},
+                                   0, -127, 127, 127),
+                          96, 96),
+         {400, 400}, Rect(100, 100, 200, 200)},
+    };
+    std::free(region);
+    std::free(inch);
+    for (const auto& c : cases) {
+        TMetafile mf;
+        LoadMetafile(mf, c.Picture);
+        for (const bool paper : {false, true}) {
+            TBitmap bmp;
+            WhiteBitmap(bmp, c.Size.cx, c.Size.cy);
+            TPaper device(bmp);
+            TCanvas onPaper(&device);
+            (paper ? onPaper : bmp.Canvas()).StretchDraw(Rect(0, 0, c.Size.cx, c.Size.cy), mf);
+            EXPECT_EQ(InkBox(bmp, clBlue), c.Blue) << c.Name << (paper ? ", on paper" : ", on the screen");
+        }
+    }
+}
+
+// A picture drawn on a recording at any rectangle, its own size elsewhere, stretched by any
+// ratio or shrunk, reads back, written and read, drawing the pixels the same picture drawn there
+// directly gives: its figures, texts and clips where the rectangle puts them.
+TEST(Metafile, APictureDrawnOnARecordingAtAnyRectangleReadsBackDrawingTheSamePixels)
+{
+    TMetafile scene;
+    {
+        TMetafileCanvas mc(scene);
+        Scene(mc);
+    }
+    for (const TRect& at : {Rect(10, 6, 74, 54), Rect(5, 3, 133, 99), Rect(7, 2, 407, 302), Rect(3, 1, 35, 25), Rect(0, 0, 75, 56)}) {
+        TBitmap direct;
+        WhiteBitmap(direct, 410, 305);
+        direct.Canvas().StretchDraw(at, scene);
+        TMetafile recorded;
+        recorded.SetSize(410, 305);
+        {
+            TMetafileCanvas mc(recorded);
+            mc.StretchDraw(at, scene);
+        }
+        TMemoryStream file;
+        recorded.SaveToStream(file);
+        file.SetPosition(0);
+        TMetafile read;
+        read.LoadFromStream(file);
+        TBitmap played;
+        WhiteBitmap(played, 410, 305);
+        played.Canvas().Draw(0, 0, read);
+        EXPECT_EQ(Pixels(played), Pixels(direct)) << at.Left << "," << at.Top << "," << at.Right << "," << at.Bottom;
     }
 }
 

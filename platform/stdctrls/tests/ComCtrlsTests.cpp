@@ -9,6 +9,7 @@
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdCtrls.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
+#include "platform/stdctrls/ToolBar.h"
 #include "platform/stdctrls/UpDown.h"
 #include "platform/testing/Driver.h"
 
@@ -240,6 +241,39 @@ TEST_F(ComCtrlsTest, ScrollBoxMovesItsChildrenWithItsBars)
     EXPECT_EQ(inner->Left(), -8);
     box->ScrollTo(0, 0);
     EXPECT_EQ(inner->BoundsRect(), (TRect{0, 0, 300, 400}));
+}
+
+// Controls aligned in a scroll box that fills its form fill the box's client area again after
+// the form is made too small for them (the box's bars show) and large again (they hide): a tool
+// bar across the top is as wide as the client area, a panel and a splitter down the left side
+// reach from the bar to its bottom.
+TEST_F(ComCtrlsTest, ControlsAlignedInAnAlignedScrollBoxFillItAgainAfterTheFormIsResized)
+{
+    auto* box = new TScrollBox(&Host);
+    box->SetParent(&Host);
+    box->SetAlign(alClient);
+    auto* panel = new TPanel(&Host);
+    panel->SetParent(box);
+    panel->SetBounds(0, 0, 185, 41);
+    panel->SetAlign(alLeft);
+    auto* splitter = new TSplitter(&Host);
+    splitter->SetParent(box);
+    splitter->SetBounds(185, 0, 3, 41);
+    splitter->SetAlign(alLeft);
+    auto* bar = new TToolBar(&Host);
+    bar->SetParent(box);
+    bar->SetBounds(188, 0, 150, 29);
+    bar->SetAlign(alTop);
+    Host.SetBounds(0, 0, 480, 360);
+    TestProcess();
+    for (const TSize size : {TSize{120, 90}, TSize{480, 360}, TSize{120, 360}, TSize{480, 90}, TSize{480, 360}}) {
+        Host.SetBounds(0, 0, size.cx, size.cy);
+        TestProcess();
+        EXPECT_EQ(box->BoundsRect(), Host.ClientRect()) << size.cx << " x " << size.cy;
+        EXPECT_EQ(bar->Width(), box->ClientWidth()) << size.cx << " x " << size.cy;
+        EXPECT_EQ(panel->BoundsRect(), Rect(0, bar->Height(), 185, box->ClientHeight())) << size.cx << " x " << size.cy;
+        EXPECT_EQ(splitter->BoundsRect(), Rect(185, bar->Height(), 188, box->ClientHeight())) << size.cx << " x " << size.cy;
+    }
 }
 
 TEST_F(ComCtrlsTest, TrackBarFollowsKeysClicksAndTheDraggedThumb)
