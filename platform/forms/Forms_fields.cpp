@@ -102,15 +102,6 @@ String Titled(const String& title, const String& name)
     return title + ": " + name;
 }
 
-// A text typed into a field as a warning quotes it: one too long to read at a glance (hundreds of
-// digits) by its start and its end.
-String ShortenedText(const String& typed)
-{
-    constexpr Integer Longest = 24, Start = 16, End = 4;
-    if (typed.Length() <= Longest) return typed;
-    return Copy(typed, 1, Start) + u'\u2026' + Copy(typed, typed.Length() - End + 1, End);
-}
-
 // "between 1 and 10", "at least 1", "at most 10"; empty without bounds.
 String RangeText(const TRangeViolation& v)
 {
