@@ -117,6 +117,11 @@ enum : Cardinal {
     CN_KEYUP = CN_BASE + WM_KEYUP, CN_CHAR = CN_BASE + WM_CHAR, CN_NOTIFY = CN_BASE + WM_NOTIFY
 };
 
+// A control refused a text put into it other than by typing (pasted, dropped): sent to its form
+// with the control (WParam) and the reason, a String* (LParam); the form shows the reason in a hint
+// at the control.
+constexpr Cardinal CM_TEXTREFUSED = CM_BASE + 0x101;
+
 // WM_NOTIFY and CN_NOTIFY carry a TNMHdr* in LParam (or a record that starts with one).
 class TWinControl;
 struct TNMHdr {

@@ -50,6 +50,7 @@ TClass TCustomForm::StaticClass()
         m.OnMessage(WM_HELP, &TCustomForm::WMHelp);
         m.OnMessage(WM_NEXTDLGCTL, &TCustomForm::WMNextDlgCtl);
         m.OnMessage(CM_FIELDREFUSED, &TCustomForm::CMFieldRefused);
+        m.OnMessage(CM_TEXTREFUSED, &TCustomForm::CMTextRefused);
     });
     return &meta;
 }
@@ -958,6 +959,24 @@ void TApplication::ShowHintNow()
     OffsetRect(r, info.HintPos.X, info.HintPos.Y);
     FHintWindow->ActivateHint(r, info.HintStr);
     StartLayerTimer(this, static_cast<Cardinal>(FHintHidePause), [this] {
+        StopLayerTimer(this);
+        CancelHint();
+    });
+}
+
+void TApplication::ShowControlHint(TControl* Control, const String& Text)
+{
+    CancelHint();
+    if (!Control || Text.IsEmpty()) return;
+    FHintControl = Control;
+    Control->FreeNotification(this);
+    UseHintWindowClass(THintWindow::StaticClass());
+    FHintWindow->SetColor(FHintColor);
+    TRect r = FHintWindow->CalcHintRect(300, Text);
+    const TPoint at = Control->ClientToScreen(TPoint{0, Control->Height()});
+    OffsetRect(r, at.X, at.Y);
+    FHintWindow->ActivateHint(r, Text);
+    StartLayerTimer(this, ControlHintPause, [this] {
         StopLayerTimer(this);
         CancelHint();
     });

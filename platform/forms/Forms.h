@@ -178,6 +178,8 @@ private:
     // The warning of a field that refused a number, posted to the form by AcceptField.
     static constexpr Cardinal CM_FIELDREFUSED = CM_BASE + 0x100;
     void CMFieldRefused(TMessage& message);
+    // A control's refusal of a text put into it, shown in a hint at the control.
+    void CMTextRefused(TMessage& message);
     void ApplyFrame();   // border style, border icons and stay-on-top to the window
     void UpdateMenuBar();
     void UpdateWindowMenu();
@@ -311,6 +313,10 @@ public:
     TColor HintColor() const { return FHintColor; }
     void SetHintColor(TColor value) { FHintColor = value; }
     void CancelHint();
+    // A hint the program shows at a control, under it, without the mouse resting there: it goes
+    // after ControlHintPause, or when the mouse moves to another control.
+    void ShowControlHint(TControl* Control, const String& Text);
+    static constexpr Cardinal ControlHintPause = 6000;
     // The mouse moved over control (the back end reports it for hints).
     void HintMouseMessage(TControl* Control);
     // The hint window currently shown, or null.

@@ -168,6 +168,12 @@ void TCustomForm::CMFieldRefused(TMessage&)
     if (!warning.IsEmpty()) MessageDlg(warning, mtWarning, {mbOK}, 0);
 }
 
+void TCustomForm::CMTextRefused(TMessage& message)
+{
+    const auto* control = reinterpret_cast<TControl*>(message.WParam);
+    Application->ShowControlHint(const_cast<TControl*>(control), *reinterpret_cast<const String*>(message.LParam));
+}
+
 bool TCustomForm::AcceptFields()
 {
     if (FFocusedControl && !AcceptField(FFocusedControl)) return false;

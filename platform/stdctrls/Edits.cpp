@@ -46,6 +46,8 @@ bool TCustomEdit::TextAccepted(const String&) { return true; }
 
 String TCustomEdit::PastedText(const String& text) { return text; }
 
+String TCustomEdit::RefusalHint(const String&) { return String(); }
+
 bool TCustomEdit::PutText(const String& text, Integer start, Integer end)
 {
     if (ReadOnly()) return false;
@@ -53,7 +55,10 @@ bool TCustomEdit::PutText(const String& text, Integer start, Integer end)
     String whole = Text();
     ::Delete(whole, start + 1, end - start);
     ::Insert(piece, whole, start + 1);
-    if (!TextAccepted(whole)) return false;
+    if (!TextAccepted(whole)) {
+        ShowRefusal(RefusalHint(whole));
+        return false;
+    }
     Perform(EM_SETSEL, start, end);
     SetSelText(piece);
     return true;
