@@ -253,7 +253,7 @@ TCustomForm* GetParentForm(const TControl* Control);
 // the caption of the nearest label left of it on its row, after the title of the group box it is
 // in ("Reservoir operating level: Upstream elevation") and the caption of the page it is on
 // ("Flood: Crack Initiation"), without accelerator marks and without "=" or ":" at the ends of the
-// captions.
+// captions; a field of a table by the caption heading its column and its row ("Mean (row 2)").
 String FieldName(const TWinControl* field);
 // The warning of a number out of its field's range: "Number of analyses = 500 is not between 1000
 // and 10000000.", "... is not at least 0.001.", "... is not at most 1.", without bounds "... is no
