@@ -1005,7 +1005,7 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation)
     if (Operation != opRemove) return;
     if (AComponent == FMainForm) FMainForm = nullptr;
     if (AComponent == FHintWindow) FHintWindow = nullptr;
-    if (AComponent == FHintControl) FHintControl = nullptr;
+    if (AComponent == FHintControl) CancelHint();   // a hint goes with its control
 }
 
 String TApplication::ExeName() const

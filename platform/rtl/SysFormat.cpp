@@ -1412,6 +1412,12 @@ bool MayBecomeNumber(const String& before, const String& after, const TFormatSet
     return typed && (Run(AndAllAfter(typed, notation), after.u16(), settings, notation) & AcceptingStates);
 }
 
+char16_t TypedNumberChar(char16_t key, bool decimalKey, const TFormatSettings& settings)
+{
+    if (decimalKey || ((key == u'.' || key == u',') && key != settings.ThousandSeparator)) return settings.DecimalSeparator;
+    return key;
+}
+
 String ShortenedText(const String& text)
 {
     constexpr Integer Longest = 24, Start = 16, End = 4;
@@ -1425,6 +1431,11 @@ String NoNumberHint(const String& text, const TFormatSettings& settings, const T
     if (!notation.Decimals) return quoted + "whole numbers only, thousands in groups of three.";
     return quoted + u"decimals are written with \u201C" + String::FromChar(settings.DecimalSeparator) +
            u"\u201D, thousands in groups of three.";
+}
+
+String DecimalsHint(const String& text, int places)
+{
+    return u"\u201C" + ShortenedText(text) + u"\u201D has more decimals than the field takes (" + IntToStr(places) + ").";
 }
 
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)

@@ -174,10 +174,17 @@ TNumberReading ReadDouble(const String& text, const TFormatSettings& settings, c
 // on the way to "2,400"; "-" or "." first).
 bool MayBecomeNumber(const String& before, const String& after, const TFormatSettings& settings,
                      const TNumberNotation& notation = {});
+// The character a key typed into a number field gives: a "." or "," that is not the thousands
+// separator, and the keypad's decimal key, give the decimal separator; the thousands separator
+// typed stays one.
+char16_t TypedNumberChar(char16_t key, bool decimalKey, const TFormatSettings& settings);
 // What a field says of a text pasted into it that holds no number: "“1,5” is no number here:
 // decimals are written with “.”, thousands in groups of three."  A long text is quoted by its
 // start and end (ShortenedText).
 String NoNumberHint(const String& text, const TFormatSettings& settings, const TNumberNotation& notation = {});
+// What a field says of a text pasted into it with more decimals than it takes: "“1.2345” has
+// more decimals than the field takes (3)."
+String DecimalsHint(const String& text, int places);
 // A text as a message quotes it: one too long to read at a glance (hundreds of digits) by its
 // first 16 and last 4 characters around "…".
 String ShortenedText(const String& text);

@@ -55,8 +55,9 @@ bool TCustomEdit::PutText(const String& text, Integer start, Integer end)
     String whole = Text();
     ::Delete(whole, start + 1, end - start);
     ::Insert(piece, whole, start + 1);
-    if (!TextAccepted(whole)) {
-        ShowRefusal(RefusalHint(whole));
+    const String why = RefusalHint(whole);
+    if (!why.IsEmpty() || !TextAccepted(whole)) {
+        ShowRefusal(why);
         return false;
     }
     Perform(EM_SETSEL, start, end);

@@ -45,9 +45,10 @@ public:
     void TextEdited();
     // Text the user puts in other than by typing (a paste, a middle click, a drop) in place of the
     // characters from `start` to `end` (0-based, `end` excluded): what the edit makes of it
-    // (PastedText) goes in when the edit's filter takes the whole text that gives (TextAccepted);
-    // a text refused leaves the text, the selection and the undo history as they were, and the
-    // edit says why (RefusalHint).  Answers whether it went in.
+    // (PastedText) goes in when the edit has no reason to refuse the whole text that gives
+    // (RefusalHint) and its filter takes it (TextAccepted); a text refused leaves the text, the
+    // selection and the undo history as they were, and the edit says why.  Answers whether it
+    // went in.
     bool PutText(const String& text, Integer start, Integer end);
 
     // The EM_* state, read and written through the messages.
@@ -111,8 +112,9 @@ protected:
     // as its whole text.  An edit of numbers takes a number, or a text that typing on could make
     // one; the plain edit takes every text.
     virtual bool TextAccepted(const String& text);
-    // Why the filter refuses a text put in other than by typing, which the edit then shows in a
-    // hint (ShowRefusal); the plain edit gives no reason.
+    // Why the edit refuses a text put in other than by typing (a paste, a drop), which it then
+    // shows in a hint (ShowRefusal); empty when it has no reason (the plain edit).  An edit of
+    // numbers takes a number there, where an undo may give back a text typing led to.
     virtual String RefusalHint(const String& text);
     // What the edit makes of a text put into it from elsewhere (pasted, dropped): an edit of
     // numbers leaves out the white space around a number; the plain edit takes it as it is.

@@ -168,7 +168,10 @@ public:
 
 protected:
     bool TextAccepted(const String& text) override { return text.u16().find_first_not_of(u"0123456789") == std::u16string::npos; }
-    String RefusalHint(const String& text) override { return "\u201C" + text + "\u201D holds more than digits."; }
+    String RefusalHint(const String& text) override
+    {
+        return TextAccepted(text) ? String() : "\u201C" + text + "\u201D holds more than digits.";
+    }
 };
 
 // A text refused says why at once, under the field, without the mouse resting there; the hint goes

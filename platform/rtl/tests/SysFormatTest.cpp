@@ -732,6 +732,22 @@ TEST(SysFormat, ATextMayBecomeANumberWhileItIsTyped)
     EXPECT_FALSE(MayBecomeNumber("1e", "", English, {true, false}));
 }
 
+// A "." or "," typed is the decimal separator unless it groups digits; the keypad's decimal key
+// is the decimal separator always.
+TEST(SysFormat, APointOrACommaTypedIsTheDecimalSeparatorUnlessItGroups)
+{
+    struct Case { const char* locale; char16_t key; bool keypad; char16_t typed; };
+    const Case cases[] = {
+        {"en_US", u'.', false, u'.'}, {"en_US", u',', false, u','}, {"en_US", u',', true, u'.'},
+        {"de_DE", u',', false, u','}, {"de_DE", u'.', false, u'.'}, {"de_DE", u'.', true, u','},
+        {"fr_FR", u'.', false, u','}, {"fr_FR", u',', false, u','}, {"de_CH", u',', false, u'.'},
+        {"C", u',', false, u'.'}, {"en_US", u'7', false, u'7'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypedNumberChar(c.key, c.keypad, SettingsNamed(c.locale)), c.typed)
+            << c.locale << " " << char(c.key) << (c.keypad ? " (keypad)" : "");
+}
+
 TEST(SysFormat, ATextThatIsNoNumberIsExplainedInTheLocalesTerms)
 {
     EXPECT_EQ(NoNumberHint("1,5", English), u"\u201C1,5\u201D is no number here: decimals are written with \u201C.\u201D, "
