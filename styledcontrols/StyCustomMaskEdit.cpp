@@ -33,6 +33,19 @@ String Sep(char16_t c) { return String::FromChar(c); }
 
 bool IsFloatType(TStyMaskType t) { return t == meFloat || t == meFloatFixed || t == meFloatNumber; }
 
+bool IsDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The fewest significant digits, from the 15 FloatToStr writes up to 18, that write the value so
+// that it reads back as itself.
+int ReadBackPrecision(double value)
+{
+    for (int precision = 15; precision < 18; ++precision) {
+        const TNumberReading r = ReadDouble(FloatToStrF(value, ffGeneral, precision, 0), FormatSettings);
+        if (r.Fit == nfNumber && r.Value == value) return precision;
+    }
+    return 18;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- number text
@@ -40,7 +53,17 @@ bool IsFloatType(TStyMaskType t) { return t == meFloat || t == meFloatFixed || t
 Int64 StyTextToInt(const String& text, TStyNumberBase base)
 {
     if (text == "-") return 0;
-    if (base == 10) return StrToInt64(text);
+    if (base == 10) {
+        // A whole number as the locale writes it: once the grammar has its thousands separators
+        // where they may stand, its sign and digits are read exactly.
+        std::u16string digits;
+        for (const char16_t c : text.u16())
+            if (c == u'-' || IsDecimalDigit(c)) digits += c;
+        Int64 value = 0;
+        if (ReadDouble(text, FormatSettings, {false, false}).Fit == nfNoNumber || !TryStrToInt64(String(digits), value))
+            throw EConvertError("'" + text + "' is not a valid integer value");
+        return value;
+    }
     Int64 sum = 0;
     Integer power = 0;
     for (Integer i = text.Length(); i >= 1; --i, ++power) {
@@ -64,10 +87,31 @@ String StyIntToText(Int64 value, TStyNumberBase base)
     return value < 0 ? "-" + s : s;
 }
 
+String StyWholeToText(double value, TStyNumberBase base)
+{
+    const double whole = std::trunc(value);
+    if (!std::isfinite(whole)) return FloatToStr(whole);
+    constexpr double Beyond64 = 9223372036854775808.0;   // 2^63
+    if (std::fabs(whole) < Beyond64) return StyIntToText(static_cast<Int64>(whole), base);
+    if (base != 10) return StyIntToText(whole < 0 ? INT64_MIN : INT64_MAX, base);
+    // The digits that read back as the number, then zeros up to its units.
+    const TFloatRec rec = FloatToDecimal(whole, ReadBackPrecision(whole), 0);
+    std::string digits = rec.Digits.str();
+    digits.append(static_cast<size_t>(rec.Exponent) - digits.size(), '0');
+    return String(rec.Negative ? "-" : "") + String(digits.c_str());
+}
+
+String StyExactFloatText(double value) { return FloatToStrF(value, ffGeneral, ReadBackPrecision(value), 0); }
+
 Extended StyTextToFloat(const String& text, TStyNumberBase base)
 {
     String s = Trim(text);
     if (s.IsEmpty() || s == "-") return 0;
+    if (base == 10) {
+        const TNumberReading r = ReadDouble(s, FormatSettings);
+        if (r.Fit != nfNumber) throw EConvertError("'" + text + "' is not a valid floating point value");
+        return r.Value;
+    }
     const char16_t decimal = FormatSettings.DecimalSeparator;
     if (s.Length() >= 2 && s[1] == u'-' && s[2] == decimal) Insert("0", s, 2);
     const Integer sep = Pos(Sep(decimal), s);
@@ -86,7 +130,13 @@ Extended StyTextToFloat(const String& text, TStyNumberBase base)
 
 String StyFloatToText(Extended value, TStyNumberBase base, Integer digits)
 {
-    if (base == 10) return FloatToStrF(value, ffFixed, 18, digits);
+    if (base == 10) {
+        if (!(std::fabs(value) >= 1e18)) return FloatToStrF(value, ffFixed, 18, digits);
+        // Beyond 18 integer digits, where the fixed formatting turns to an exponent: the whole
+        // number in full, and its decimals.
+        const String whole = StyWholeToText(static_cast<double>(value), 10);
+        return digits > 0 ? whole + Sep(FormatSettings.DecimalSeparator) + StringOfChar(u'0', digits) : whole;
+    }
     String s = StyIntToText(static_cast<Integer>(Trunc(value)), base) + Sep(FormatSettings.DecimalSeparator);
     Extended fraction = std::fabs(value - Trunc(value));
     for (Integer i = 0; i < digits; ++i) {
@@ -119,8 +169,9 @@ String StyRenderNumber(const String& text, TStyNumberType type, Integer c)
     case ntFloatFixed: pad(c); break;
     case ntFloatNumber: {
         const Integer first = !s.IsEmpty() && s[1] == u'-' ? 2 : 1;
-        for (Integer at = (sep > 0 ? sep : s.Length() + 1) - 3; at > first; at -= 3)
-            Insert(Sep(FormatSettings.ThousandSeparator), s, at);
+        const char16_t group = FormatSettings.ThousandSeparator;   // 0: the locale groups no digits
+        for (Integer at = (sep > 0 ? sep : s.Length() + 1) - 3; group != 0 && at > first; at -= 3)
+            Insert(Sep(group), s, at);
         break;
     }
     case ntCurrency:

@@ -6,6 +6,7 @@
 // conversion goes to OnValidationError and gives 0; asking for a value of the wrong kind raises
 // EStyWrongDataType.
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysFormat.h"
 #include "styledcontrols/StyCurrencySettings.h"
 #include "styledcontrols/StyCustomEdit.h"
 #include "styledcontrols/StyTimeFormat.h"
@@ -26,10 +27,19 @@ public:
 };
 
 // The number text routines of the typed edits (digits of a base, separators of FormatSettings).
+// Base 10 reads a number as the locale's grammar of number texts does (ReadDouble): thousands
+// separators only in groups of three; a text that is none raises EConvertError.
 Int64 StyTextToInt(const String& text, TStyNumberBase base);
 String StyIntToText(Int64 value, TStyNumberBase base);
+// The whole number a value truncates to, however large: base 10 writes in full a number beyond
+// the 64-bit integers, in digits that read back as it.
+String StyWholeToText(double value, TStyNumberBase base);
 Extended StyTextToFloat(const String& text, TStyNumberBase base);
+// `digits` decimals; base 10 writes a value beyond 18 integer digits in full, not with an exponent.
 String StyFloatToText(Extended value, TStyNumberBase base, Integer digits);
+// A value as FloatToStr writes it (an exponent beyond 15 integer digits or below 0.0001), with as
+// many more digits, up to 18, as it takes to read back as the value.
+String StyExactFloatText(double value);
 // A float text finished for a presentation: c fraction digits for ntFloatFixed.
 String StyRenderNumber(const String& text, TStyNumberType type, Integer c);
 

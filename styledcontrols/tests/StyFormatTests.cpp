@@ -2,6 +2,7 @@
 // amounts as text and back, dates and times with their fields, and number text in any base.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdint>
 
 #include "platform/classes/TypInfo.h"
@@ -311,6 +312,59 @@ TEST(StyNumberText, DigitsOfAnyBaseBothWays)
     const Case toText[] = {{"FF", 16, 255},   {"-1A", 16, -26}, {"0", 2, 0}, {"1010", 2, 10}, {"-2147483647", 10, -2147483647},
                            {"3000000000", 10, 3000000000LL}, {"-9223372036854775808", 10, INT64_MIN}};
     for (const Case& c : toText) EXPECT_EQ(StyIntToText(c.value, c.base), c.text) << c.value << " base " << c.base;
+}
+
+// Base 10 reads a number as the locale's grammar of number texts does: thousands separators in
+// groups of three only, its own decimal separator; any other text is no number, never a number with
+// its separators left out.  A whole number beyond the 64-bit integers is none; a float is the
+// double it is.
+TEST_F(Settings, NumbersOfBase10ReadByTheLocalesGrammar)
+{
+    Use(TFormatSettings::English());
+    EXPECT_EQ(StyTextToInt("1,234", 10), 1234);
+    EXPECT_EQ(StyTextToInt("-9,223,372,036,854,775,808", 10), INT64_MIN);
+    for (const char* text : {"1,5", "12,34,567", "1.5", "1 000", "9223372036854775808", "+-1"})
+        EXPECT_THROW(StyTextToInt(text, 10), EConvertError) << text;
+    EXPECT_EQ(StyTextToFloat("1,234.5", 10), 1234.5L);
+    EXPECT_EQ(StyTextToFloat("9223372036854775808", 10), 9223372036854775808.0L);
+    EXPECT_EQ(StyTextToFloat("1.5E3", 10), 1500.0L);
+    for (const char* text : {"1,5", "1.000,5", "12,34,567", "1e400", "1.5.2"})
+        EXPECT_THROW(StyTextToFloat(text, 10), EConvertError) << text;
+    Use(TFormatSettings::French());
+    EXPECT_EQ(StyTextToFloat("1 234,5", 10), 1234.5L);
+    EXPECT_THROW(StyTextToFloat("1.5", 10), EConvertError);
+}
+
+// Whole numbers are written in full however large, in the fewest digits from 15 on that read back as
+// the number and zeros after them; a plain float in those digits; the presentations with decimals
+// without an exponent.
+TEST_F(Settings, NumbersAreWrittenSoThatTheyReadBack)
+{
+    Use(TFormatSettings::English());
+    struct Case {
+        String text, expected;
+    };
+    const Case cases[] = {
+        {StyWholeToText(-2.7, 10), "-2"},
+        {StyWholeToText(9223372036854775808.0, 10), "9223372036854776000"},   // 2^63
+        {StyWholeToText(-1e20, 10), "-100000000000000000000"},
+        {StyWholeToText(DBL_MAX, 10), "17976931348623157" + StringOfChar(u'0', 292)},
+        {StyExactFloatText(0.1), "0.1"},
+        {StyExactFloatText(1234567.891), "1234567.891"},
+        {StyExactFloatText(0.1 + 0.2), "0.30000000000000004"},
+        {StyExactFloatText(9223372036854775808.0), "9.223372036854776E18"},
+        {StyExactFloatText(DBL_MAX), "1.7976931348623157E308"},
+        {StyExactFloatText(4.9406564584124654e-324), "4.94065645841247E-324"},
+        {StyFloatToText(1e20, 10, 1), "100000000000000000000.0"},
+        {StyRenderNumber(StyFloatToText(-1e20, 10, 1), ntFloatNumber, 0), "-100,000,000,000,000,000,000.0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+    Use(TFormatSettings::French());
+    EXPECT_EQ(StyExactFloatText(-2.5), "-2,5");
+    TFormatSettings ungrouped = TFormatSettings::English();
+    ungrouped.ThousandSeparator = 0;   // as in the C locale
+    Use(ungrouped);
+    EXPECT_EQ(StyRenderNumber("1234567.5", ntFloatNumber, 0), "1234567.5");
 }
 
 TEST_F(Settings, FloatTextInEachPresentation)
