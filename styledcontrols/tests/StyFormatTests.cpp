@@ -85,6 +85,47 @@ TEST_F(Settings, CurrencyTextReadsBackWithItsSign)
     }
 }
 
+// An amount holds a number as the grammar reads it with the currency's delimiters, around it the
+// symbol, parentheses and one minus sign: its group delimiters stand in threes.
+TEST_F(Settings, AnAmountGroupsItsDigitsInThrees)
+{
+    struct Case {
+        bool french;
+        const char* text;
+        bool amount;
+    };
+    const Case cases[] = {
+        {false, "$2,468.25", true},   {false, "($2,468.25)", true}, {false, "2468.25", true},  {false, "$-5.00", true},
+        {false, "5.00-", true},       {false, "$1,5", false},       {false, "12,34,567", false}, {false, "1.000,5", false},
+        {false, "--5", false},        {false, "1 000", false},      {false, "$", false},        {false, "5x", false},
+        {true, "-2 468,25 \u20AC", true}, {true, "1.5 \u20AC", false}, {true, "12 34 \u20AC", false},
+    };
+    for (const Case& c : cases) {
+        Use(c.french ? TFormatSettings::French() : TFormatSettings::English());
+        const TStyCurrencySettings cur(nullptr);
+        EXPECT_EQ(cur.HoldsAmount(c.text), c.amount) << c.text;
+    }
+    Use(TFormatSettings::English());
+    EXPECT_EQ(TStyCurrencySettings(nullptr).NoAmountHint("$1,5"),
+              u"\u201C$1,5\u201D is no number here: decimals are written with \u201C.\u201D, thousands in groups of three.");
+}
+
+// Where the locale's group delimiter is no comma, a negative amount still shows its sign's pattern
+// and reads back negative; a locale without one groups no digits.
+TEST_F(Settings, ANegativeAmountReadsBackWhateverTheGroupDelimiter)
+{
+    for (const char16_t group : {char16_t(0), u'\u2019'}) {
+        TFormatSettings settings = TFormatSettings::English();
+        settings.ThousandSeparator = group;
+        Use(settings);
+        const TStyCurrencySettings cur(nullptr);
+        const String text = cur.toStr(-12345678900);
+        EXPECT_EQ(text, group == 0 ? String("($1234567.89)") : String(u"($1\u2019234\u2019567.89)"));
+        EXPECT_TRUE(cur.IsNegative(text));
+        EXPECT_EQ(cur.toCur(text), -12345678900);
+    }
+}
+
 TEST_F(Settings, CurrencySettingsOfTheUserStayUntilTheLocaleIsAskedForAgain)
 {
     Use(TFormatSettings::English());
