@@ -186,10 +186,12 @@ TEST_F(StySpinEdits, TheNumberOfSimulationsIsTheNumberTyped)
     Key(VK_UP);   // a step from the typed number
     EXPECT_EQ(Edit->Text(), "1005");
 
-    // Digits beyond what the field reads as a whole number would turn it into 0: they are refused.
+    // Digits beyond the whole numbers of the form's property stay as typed, never turned into 0:
+    // the number is out of the range.
     Edit->SelectAll();
     Type("99999999999");
-    EXPECT_EQ(Edit->Text(), "999999999");
+    EXPECT_EQ(Edit->Text(), "99999999999");
+    EXPECT_EQ(Edit->RangeViolation()->Typed, "99999999999");
     Edit->SetValue(1000);
     struct Case {
         Word key;
