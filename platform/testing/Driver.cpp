@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <utility>
 
 #include "platform/backend/qt/QtServices.h"
 #include "platform/backend/qt/QtWindows.h"
@@ -184,6 +185,8 @@ void TestDropText(TWinControl* window, const String& text, TPoint point)
     SendTextDrop(window->WindowHandle(), text, point);
     TestProcess();
 }
+
+void TestSetDesktopSelection(std::optional<String> text) { SetDesktopSelection(std::move(text)); }
 
 void TestSystemThemeChange()
 {

@@ -3,6 +3,7 @@
 // the next modal form, message box or file dialog, grabs windows to pictures and reads pixels.
 // Coordinates are client coordinates of the control named.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/forms/Dialogs.h"
@@ -57,6 +58,9 @@ void TestDropFiles(TWinControl* window, const std::vector<String>& files, TPoint
 // Another program's text dragged over the window and dropped at a client point (an edit puts it
 // in there).
 void TestDropText(TWinControl* window, const String& text, TPoint point = TPoint{10, 10});
+// Text selected in another program: the desktop's selection, which a middle click pastes, as an
+// X11 desktop keeps it (the offscreen toolkit keeps none); nothing: none again.
+void TestSetDesktopSelection(std::optional<String> text);
 
 // The user picks another theme for the desktop: the toolkit tells its windows, and the layer's
 // top-level windows hear WM_THEMECHANGED.

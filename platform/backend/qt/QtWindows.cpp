@@ -6,6 +6,7 @@
 
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/backend/qt/QtWindowOwners.h"
+#include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/ScrollBars.h"
 
 #include <QClipboard>
@@ -724,7 +725,8 @@ protected:
         e->accept();
         if constexpr (Line) {
             if (this->rect().contains(e->position().toPoint()))
-                Put(QGuiApplication::clipboard()->text(QClipboard::Selection), this->cursorPositionAt(e->position().toPoint()));
+                if (const std::optional<String> selection = DesktopSelectionText())
+                    Put(QS(*selection), this->cursorPositionAt(e->position().toPoint()));
         }
     }
 
@@ -735,10 +737,10 @@ private:
     std::optional<TSelection> FDrag;   // the line edit's before a drag came over it
 
     TCustomEdit* Edit() const { return this->H ? dynamic_cast<TCustomEdit*>(this->H->Control) : nullptr; }
-    // A middle click pasting the selection, which a line edit's control puts in.
+    // A middle click pasting the desktop's selection, which a line edit's control puts in.
     bool SelectionPaste(const QMouseEvent* e) const
     {
-        return Line && e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection();
+        return Line && e->button() == Qt::MiddleButton && DesktopSelectionText();
     }
     // The text put in at the place by the control, when it takes it.
     bool Put(const QString& text, int at)

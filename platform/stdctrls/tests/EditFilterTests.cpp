@@ -1,6 +1,7 @@
 // The text that enters a native edit other than by typing, on the real back end: every way the
 // toolkit puts text in (the keys' paste, its menu's Paste, Undo and Redo, the undo and redo keys, a
-// drop) goes through the edit's filter, which judges the whole text it would give.
+// drop, a middle click pasting the desktop's selection) goes through the edit's filter, which
+// judges the whole text it would give.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,6 +33,7 @@ struct FilteredEditForm : ::testing::Test {
     }
     void TearDown() override
     {
+        TestSetDesktopSelection(std::nullopt);
         delete Form;
         TestProcess();
     }
@@ -39,6 +41,12 @@ struct FilteredEditForm : ::testing::Test {
     {
         TestAnswerNextPopup(item);
         TestClick(Spin, 20, 10, mbRight);
+    }
+    // The text selected in another program, pasted by a middle click before the edit's text.
+    void MiddleClick(const String& selected)
+    {
+        TestSetDesktopSelection(selected);
+        TestClick(Spin, 2, 10, mbMiddle);
     }
 };
 
@@ -58,6 +66,8 @@ TEST_F(FilteredEditForm, EveryWayTheToolkitPutsTextInGoesThroughTheEditsFilter)
         {"menu Paste", [this] { Menu("Paste"); }, "25"},
         {"drop", [this] { TestDropText(Spin, "12ab", {2, 10}); }, "25"},
         {"drop of digits", [this] { TestDropText(Spin, "3", {2, 10}); }, "325"},
+        {"middle click", [this] { MiddleClick("12ab"); }, "25"},
+        {"middle click of digits", [this] { MiddleClick("3"); }, "325"},
         {"menu Undo back to letters",
          [this] {
              Spin->SetSelText("ab");
@@ -125,6 +135,7 @@ TEST_F(FilteredEditForm, ARefusedChangeIsNoChange)
              TestPressKey(Spin, 'V', {ssCtrl});
          }},
         {"drop", [this] { TestDropText(Spin, "x", {2, 10}); }},
+        {"middle click", [this] { MiddleClick("x"); }},
         {"menu Paste of a sign after a digit",
          [this] {
              Clipboard().SetAsText("-");
@@ -212,6 +223,7 @@ TEST_F(FilteredEditForm, WhiteSpaceAroundAPastedNumberIsLeftOut)
         {"Shift+Insert", [this] { TestPressKey(Spin, VK_INSERT, {ssShift}); }},
         {"menu Paste", [this] { Menu("Paste"); }},
         {"drop", [this] { TestDropText(Spin, Clipboard().AsText(), {2, 10}); }},
+        {"middle click", [this] { MiddleClick(Clipboard().AsText()); }},
     };
     for (const char* copied : {"120\n", "120\r\n", " 120", "120 ", "\t120\r\n"}) {
         for (const auto& [way, put] : ways) {
