@@ -144,6 +144,9 @@ TShiftState ModifiersToShift(Qt::KeyboardModifiers m);
 Qt::KeyboardModifiers ShiftToModifiers(Cardinal shiftKeys);
 Word VkFromQt(int k);
 int QtFromVk(Word vk);
+// The keys the desktop binds to the standard keys the edits act on, for a test: an X11 desktop's
+// under the offscreen toolkit; nothing: the toolkit's own again.
+void SetKeyBindings(std::function<QList<QKeySequence>(QKeySequence::StandardKey)> bindings);
 QImage SurfaceImage(const TWindowSurface& s);
 QCursor ToQCursor(TCursor c);
 std::map<TCursor, QCursor>& CustomCursors();

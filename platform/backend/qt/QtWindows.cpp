@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,7 @@ Word VkFromQt(int k)
 {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<Word>('A' + (k - Qt::Key_A));
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<Word>('0' + (k - Qt::Key_0));
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return static_cast<Word>(VK_F1 + (k - Qt::Key_F1));
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (k - Qt::Key_F1));
     for (const TKeyPair& p : KeyPairs)
         if (p.Qt == k) return p.Vk;
     return 0;
@@ -132,7 +133,7 @@ int QtFromVk(Word vk)
 {
     if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
     if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
-    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
+    if (vk >= VK_F1 && vk <= VK_F24) return Qt::Key_F1 + (vk - VK_F1);
     for (const TKeyPair& p : KeyPairs)
         if (p.Vk == vk) return p.Qt;
     return Qt::Key_unknown;
@@ -667,19 +668,98 @@ protected:
     }
 };
 
+// The check a line edit makes of every change of its text: the toolkit takes back a change whose
+// text the validator finds invalid, with what the change left in the undo history.
+class TTextGate : public QValidator {
+public:
+    TTextGate(std::function<bool(const QString&)> takes, QObject* parent) : QValidator(parent), FTakes(std::move(takes)) {}
+    State validate(QString& text, int&) const override { return FTakes(text) ? Acceptable : Invalid; }
+
+private:
+    std::function<bool(const QString&)> FTakes;
+};
+
+// The keys the desktop binds to a standard key: the toolkit's, or those a test gives.
+std::function<QList<QKeySequence>(QKeySequence::StandardKey)> gKeyBindings;
+
+// Whether the key pressed is bound to the standard key (the keypad's keys count as the others).
+bool IsBound(const QKeyEvent& e, QKeySequence::StandardKey key)
+{
+    if (!gKeyBindings) return e.matches(key);
+    const QKeyCombination pressed(e.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier), Qt::Key(e.key()));
+    return gKeyBindings(key).contains(QKeySequence(pressed));
+}
+
+// The edit's command of a key the desktop binds to cut, copy, paste, undo or redo; 0 for others.
+Cardinal EditCommandOfKey(const QKeyEvent& e)
+{
+    const std::pair<QKeySequence::StandardKey, Cardinal> commands[] = {
+        {QKeySequence::Cut, WM_CUT},   {QKeySequence::Copy, WM_COPY}, {QKeySequence::Paste, WM_PASTE},
+        {QKeySequence::Undo, WM_UNDO}, {QKeySequence::Redo, EM_REDO}};
+    for (const auto& [key, command] : commands)
+        if (IsBound(e, key)) return command;
+    return 0;
+}
+
+// Ctrl+Shift+Insert, which pastes the desktop's selection where it keeps one (as the toolkit does
+// on X11).
+bool PastesSelection(const QKeyEvent& e)
+{
+    return e.key() == Qt::Key_Insert && (e.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A key whose change the control has judged itself: a character it let through, Backspace (its
+// character) and Delete (its key-down) without Ctrl, Alt or Meta.
+bool Typed(const QKeyEvent& e)
+{
+    if (e.key() == Qt::Key_Backspace || e.key() == Qt::Key_Delete)
+        return !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return !e.text().isEmpty() && e.text().front().isPrint();
+}
+
 // A native edit: the toolkit's own menu of the edit shows through ShowEditMenu.  The changes a
 // line edit would make of its own accord other than by typing reach its control first, which
-// judges the whole text they would give (TCustomEdit::PutText, Undo, Redo): its menu's Undo, Redo
-// and Paste, a drop, and the paste of a middle click where the selection is the clipboard.  A
-// drag passing over the edit moves its caret to show where a drop would go: a drag that leaves,
-// or a drop refused, puts the caret and the selection back.  (The memo takes every text.)
+// judges the whole text they would give: the keys the desktop binds to cut, copy, paste, undo and
+// redo (the control's messages, TCustomEdit::EditKeyCommand; Ctrl+Shift+Insert pastes the
+// desktop's selection where it keeps one, as the toolkit does on X11), its menu's commands, a
+// drop, and the paste of a middle click where the desktop keeps a selection (TCustomEdit::PutText).
+// Any other key the line edit changes the text with of its own accord (one deleting a word, or the
+// line) changes it when the control's filter takes the text it gives (TCustomEdit::TakesChange);
+// refused, the text, the caret, the selection and the undo history stay as they were.  A drag
+// passing over the edit moves its caret to show where a drop would go: a drag that leaves, or a
+// drop refused, puts the caret and the selection back.  (The memo takes every text: only its
+// keys' commands are its control's.)
 template <class QBase>
 class TEditHost : public THost<QBase> {
 public:
-    using THost<QBase>::THost;
+    template <class... A>
+    explicit TEditHost(TWindowHandle* h, A&&... a) : THost<QBase>(h, std::forward<A>(a)...)
+    {
+        if constexpr (Line) this->setValidator(new TTextGate([this](const QString& text) { return Takes(text); }, this));
+    }
 
 protected:
     static constexpr bool Line = std::is_same_v<QBase, QLineEdit>;
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        TCustomEdit* edit = Edit();
+        if (!edit) return QBase::keyPressEvent(e);
+        if (const Cardinal command = EditCommandOfKey(*e)) {
+            e->accept();
+            const std::optional<String> selection =
+                command == WM_PASTE && PastesSelection(*e) ? DesktopSelectionText() : std::nullopt;
+            CallProtected(edit, [&] {
+                if (selection) edit->PasteText(*selection);
+                else edit->EditKeyCommand(command);
+            });
+            return;
+        }
+        if constexpr (Line) {
+            if (!Typed(*e)) return JudgedKey(e);
+        }
+        QBase::keyPressEvent(e);
+    }
 
     void contextMenuEvent(QContextMenuEvent* e) override
     {
@@ -691,7 +771,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override
     {
         if constexpr (Line) {
-            if (!FDrag) FDrag = TSelection{this->cursorPosition(), this->selectionStart(), static_cast<int>(this->selectedText().size())};
+            if (!FDrag) FDrag = SelectionNow();
         }
         QBase::dragEnterEvent(e);
     }
@@ -735,6 +815,8 @@ private:
         int Cursor, Start, Length;
     };
     std::optional<TSelection> FDrag;   // the line edit's before a drag came over it
+    bool FJudging = false;             // a key changes the text of the line edit's own accord
+    bool FRefused = false;             // and the control refused the text it gave
 
     TCustomEdit* Edit() const { return this->H ? dynamic_cast<TCustomEdit*>(this->H->Control) : nullptr; }
     // A middle click pasting the desktop's selection, which a line edit's control puts in.
@@ -750,20 +832,56 @@ private:
         if (edit && !text.isNull()) CallProtected(edit, [&] { put = edit->PutText(VS(text), at, at); });
         return put;
     }
+    TSelection SelectionNow() const
+    {
+        return TSelection{this->cursorPosition(), this->selectionStart(), static_cast<int>(this->selectedText().size())};
+    }
+    void Select(const TSelection& s)
+    {
+        if (s.Length > 0)
+            this->setSelection(s.Cursor == s.Start ? s.Start + s.Length : s.Start, s.Cursor == s.Start ? -s.Length : s.Length);
+        else this->setCursorPosition(s.Cursor);
+    }
     void PutSelectionBack()
     {
         if (!FDrag) return;
-        if (FDrag->Length > 0)
-            this->setSelection(FDrag->Cursor == FDrag->Start ? FDrag->Start + FDrag->Length : FDrag->Start,
-                               FDrag->Cursor == FDrag->Start ? -FDrag->Length : FDrag->Length);
-        else this->setCursorPosition(FDrag->Cursor);
+        Select(*FDrag);
         FDrag.reset();
     }
-    // The menu's Undo, Redo and Paste, known by the toolkit's own captions, are the control's.
+    // A key the line edit changes the text with of its own accord: the validator asks the control
+    // (Takes), and a change refused puts the caret and the selection back.
+    void JudgedKey(QKeyEvent* e)
+    {
+        QPointer<QWidget> self(this);
+        const TSelection before = SelectionNow();
+        FJudging = true;
+        FRefused = false;
+        QBase::keyPressEvent(e);
+        if (!self) return;
+        FJudging = false;
+        if (FRefused) Select(before);
+    }
+    // The validator's answer: a change a key makes of the line edit's own accord goes in when the
+    // control takes its text; any other change was the control's own or judged by it.
+    bool Takes(const QString& text)
+    {
+        TCustomEdit* edit = Edit();
+        if (!FJudging || !edit) return true;
+        bool taken = false;
+        CallProtected(edit, [&] { taken = edit->TakesChange(VS(text)); });
+        FRefused = !taken;
+        return taken;
+    }
+    // The menu's Undo, Redo, Cut, Paste and Delete, known by the toolkit's own captions, are the
+    // control's.
     void TakeMenuCommands(QMenu* menu)
     {
         const std::pair<const char*, void (TCustomEdit::*)()> commands[] = {
-            {"&Undo", &TCustomEdit::Undo}, {"&Redo", &TCustomEdit::Redo}, {"&Paste", &TCustomEdit::PasteFromClipboard}};
+            {"&Undo", &TCustomEdit::Undo},
+            {"&Redo", &TCustomEdit::Redo},
+            {"Cu&t", &TCustomEdit::CutToClipboard},
+            {"&Paste", &TCustomEdit::PasteFromClipboard},
+            {"Delete", &TCustomEdit::ClearSelection}};
         for (QAction* action : menu->actions())
             for (const auto& [caption, command] : commands)
                 if (action->text().section(u'\t', 0, 0) == QBase::tr(caption)) {
@@ -977,6 +1095,11 @@ void ApplyFrame(TWindowHandle* h)
 }
 
 }  // namespace
+
+void SetKeyBindings(std::function<QList<QKeySequence>(QKeySequence::StandardKey)> bindings)
+{
+    gKeyBindings = std::move(bindings);
+}
 
 TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind kind)
 {

@@ -237,4 +237,59 @@ TEST_F(FilteredEditForm, WhiteSpaceAroundAPastedNumberIsLeftOut)
     }
 }
 
+// An edit whose filter refuses a text ending in a blank.
+class TNoTrailingBlankEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    int Changes = 0;
+
+protected:
+    bool TextAccepted(const String& text) override { return text.IsEmpty() || text[text.Length()] != u' '; }
+    void Change() override { ++Changes; }
+};
+
+// A key the toolkit's line edit changes the text with of its own accord (Ctrl+Backspace and
+// Ctrl+Delete delete a word) is judged by the whole text it gives: refused, the text, the caret
+// and the undo history stay as they were, and the edit hears of no change.  The text is "dam 25",
+// " 25" typed after the program's "dam".
+TEST(LineEditKeys, AKeyDeletingAWordIsJudgedByTheWholeTextItGives)
+{
+    TestInitialize();
+    auto* form = new TForm(nullptr);
+    form->SetBounds(0, 0, 200, 100);
+    auto* edit = new TNoTrailingBlankEdit(form);
+    edit->SetBounds(10, 10, 120, 21);
+    edit->SetParent(form);
+    form->Show();
+    edit->SetFocus();
+    TestProcess();
+    struct Case {
+        Integer caret;
+        Word key;
+        const char* after;   // as it was: refused
+    } cases[] = {
+        {6, VK_BACK, "dam 25"},
+        {3, VK_BACK, " 25"},
+        {0, VK_DELETE, "25"},
+        {4, VK_DELETE, "dam 25"},
+    };
+    for (const Case& c : cases) {
+        edit->SetText("dam");
+        edit->SetSelStart(3);
+        TestTypeText(edit, " 25");
+        edit->SetSelStart(c.caret);
+        edit->Changes = 0;
+        TestPressKey(edit, c.key, {ssCtrl});
+        EXPECT_EQ(edit->Text(), c.after) << c.caret << " " << c.key;
+        if (String(c.after) != "dam 25") continue;
+        EXPECT_EQ(edit->Changes, 0) << c.caret << " " << c.key;
+        EXPECT_EQ(edit->SelStart(), c.caret) << c.key;
+        EXPECT_EQ(edit->SelLength(), 0) << c.key;
+        TestPressKey(edit, 'Z', {ssCtrl});
+        EXPECT_EQ(edit->Text(), "dam") << c.caret << " " << c.key << ": the typing undone";
+    }
+    delete form;
+    TestProcess();
+}
+
 }  // namespace

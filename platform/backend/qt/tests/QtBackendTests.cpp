@@ -111,7 +111,7 @@ TEST(QtBackend, KeysTranslateBothWays)
         {VK_DELETE, Qt::Key_Delete}, {VK_INSERT, Qt::Key_Insert}, {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End},
         {VK_PRIOR, Qt::Key_PageUp}, {VK_NEXT, Qt::Key_PageDown}, {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right},
         {VK_UP, Qt::Key_Up},       {VK_DOWN, Qt::Key_Down},    {VK_F1, Qt::Key_F1},      {VK_F12, Qt::Key_F12},
-        {VK_SPACE, Qt::Key_Space},
+        {VK_F13, Qt::Key_F13},     {VK_F18, Qt::Key_F18},      {VK_F24, Qt::Key_F24},    {VK_SPACE, Qt::Key_Space},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QtFromVk(c.vk), c.qt) << c.vk;
