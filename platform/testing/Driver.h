@@ -34,6 +34,9 @@ void TestWheelDelta(TWinControl* control, Integer x, Integer y, TPoint delta, TS
 void TestPressKey(TWinControl* control, Word vk, TShiftState shift = {});
 // Each character as a key press (letters, digits, space and punctuation).
 void TestTypeText(TWinControl* control, const String& text);
+// The keypad's decimal key, typing the character the keyboard's layout gives it ("." on a US
+// keyboard, "," on a German one).
+void TestPressKeypadDecimal(TWinControl* control, char16_t typed = u'.');
 
 // The pointer rests on a menu item (in its open menu, or on the tool button that shows it).
 void TestHighlightMenuItem(TMenuItem* item);

@@ -119,8 +119,15 @@ const TKeyPair KeyPairs[] = {
     {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_NumLock, VK_NUMLOCK}, {Qt::Key_ScrollLock, VK_SCROLL},
 };
 
-Word VkFromQt(int k)
+// The keypad's keys with a virtual key of their own, which the toolkit tells apart by the keypad
+// modifier: the decimal key gives "." or "," as the keyboard's layout has it.
+const TKeyPair KeypadPairs[] = {{Qt::Key_Period, VK_DECIMAL}, {Qt::Key_Comma, VK_DECIMAL}};
+
+Word VkFromQt(int k, Qt::KeyboardModifiers m)
 {
+    if (m & Qt::KeypadModifier)
+        for (const TKeyPair& p : KeypadPairs)
+            if (p.Qt == k) return p.Vk;
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<Word>('A' + (k - Qt::Key_A));
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<Word>('0' + (k - Qt::Key_0));
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (k - Qt::Key_F1));
@@ -136,7 +143,16 @@ int QtFromVk(Word vk)
     if (vk >= VK_F1 && vk <= VK_F24) return Qt::Key_F1 + (vk - VK_F1);
     for (const TKeyPair& p : KeyPairs)
         if (p.Vk == vk) return p.Qt;
+    for (const TKeyPair& p : KeypadPairs)
+        if (p.Vk == vk) return p.Qt;
     return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers KeypadModifierOf(Word vk)
+{
+    for (const TKeyPair& p : KeypadPairs)
+        if (p.Vk == vk) return Qt::KeypadModifier;
+    return Qt::NoModifier;
 }
 
 QImage SurfaceImage(const TWindowSurface& s)
@@ -413,7 +429,7 @@ protected:
             auto* ke = static_cast<QKeyEvent*>(e);
             // a key-up says the key was down before (bit 30) and is going up (bit 31)
             const std::intptr_t upBits = std::intptr_t(3) << 30;
-            TMessage m{WM_KEYUP, VkFromQt(ke->key()), ShiftStateToKeyData(ModifiersToShift(ke->modifiers())) | upBits, 0};
+            TMessage m{WM_KEYUP, VkFromQt(ke->key(), ke->modifiers()), ShiftStateToKeyData(ModifiersToShift(ke->modifiers())) | upBits, 0};
             Deliver(ctl, m, [&](TMessage&) { QBase::event(e); });
             e->accept();
             return true;
@@ -515,7 +531,7 @@ protected:
         TWinControl* ctl = H->Control;
         QPointer<QWidget> self(this);
         bool keyDownPassed = false;
-        TMessage down{WM_KEYDOWN, VkFromQt(ke->key()), ShiftStateToKeyData(ModifiersToShift(ke->modifiers())), 0};
+        TMessage down{WM_KEYDOWN, VkFromQt(ke->key(), ke->modifiers()), ShiftStateToKeyData(ModifiersToShift(ke->modifiers())), 0};
         if (PreviewKey(ctl, static_cast<Word>(down.WParam))) return true;
         // the characters wait while the key-down is handled: PeekMessage sees them and may take them
         const QString text = ke->key() == Qt::Key_Delete ? QString() : ke->text();
