@@ -1011,15 +1011,14 @@ void TStyCustomMaskEdit::CutToClipboard()
     if (suffix.IsEmpty() || FSelStart + FSelLength <= GetLength() - suffix.Length() + 1) TStyCustomEdit::CutToClipboard();
 }
 
-void TStyCustomMaskEdit::PasteFromClipboard()
+void TStyCustomMaskEdit::PasteText(const String& Text)
 {
     const String suffix = VisibleSuffix();
     if (!suffix.IsEmpty() && FSelStart + FSelLength > GetLength() - suffix.Length() + 1) return;
     // Pasting into a character mask overwrites as many positions as it brings characters; a text
     // the mask refuses leaves the edit as it was.
     if (FMaskType == meMask && FOptions.Contains(eoAllowPaste)) {
-        String text;
-        GetClipboardText(text);
+        String text = Text;
         const bool grown = FSelLength == 0;
         if (grown) SetSelLength(std::min(text.Length(), GetLength() - FSelStart + 1));
         String rest = FText;
@@ -1030,7 +1029,7 @@ void TStyCustomMaskEdit::PasteFromClipboard()
             return;
         }
     }
-    TStyCustomEdit::PasteFromClipboard();
+    TStyCustomEdit::PasteText(Text);
 }
 
 // ---------------------------------------------------------------- keys

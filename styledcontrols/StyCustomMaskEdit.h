@@ -116,7 +116,7 @@ public:
     Integer PrevEditChar();
     void ForceMaskValidation();
     void CutToClipboard() override;
-    void PasteFromClipboard() override;
+    void PasteText(const String& Text) override;
 
     TStyOnUserRule OnUserRule;
     TStyOnRangeError OnRangeError;

@@ -219,6 +219,30 @@ TEST_F(CalcEditForm, WhiteSpaceAroundAPastedNumberIsLeftOut)
     EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{});
 }
 
+// A middle click pastes the desktop's selection where it is clicked, left of the field's "4",
+// through the field's filter as any paste: a number goes in, without the white space around it,
+// and is the field's value; letters are refused.
+TEST_F(CalcEditForm, AMiddleClickPastesTheDesktopsSelectionThroughTheFieldsFilter)
+{
+    Edit->SetDecimalPlaces(3);
+    struct Case {
+        const char* selected;
+        const char* text;
+        long double value;
+    };
+    const Case cases[] = {{"1", "14", 14.0L}, {" 1\n", "14", 14.0L}, {"ab", "4", 4.0L}};
+    for (const Case& c : cases) {
+        Edit->SetValue(4);
+        Enter();
+        TestSetDesktopSelection(c.selected);
+        TestClick(Edit, 2, 10, mbMiddle);
+        EXPECT_EQ(Edit->Text(), String(c.text)) << c.selected;
+        Leave();
+        EXPECT_EQ(Edit->Value(), c.value) << c.selected;
+    }
+    TestSetDesktopSelection(std::nullopt);
+}
+
 // An undo and a redo, by the keys or the menu, are judged by the whole text they give back.
 TEST_F(CalcEditForm, AnUndoOrARedoGivesBackTheWholeText)
 {

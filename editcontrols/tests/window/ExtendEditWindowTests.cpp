@@ -309,6 +309,34 @@ TEST_F(ExtendEditForm, TextPutInOtherThanByTypingGoesInWhenTheWholeTextCouldBeTy
     }
 }
 
+// A middle click pastes the desktop's selection where it is clicked, through the field's filter as
+// any paste: a digit before the digits goes in, so does a number with white space around it, left
+// out; letters and a minus after the digits are refused.  The edit is 120 pixels wide, its text
+// at its left.
+TEST_F(ExtendEditForm, AMiddleClickPastesTheDesktopsSelectionThroughTheFieldsFilter)
+{
+    TSettingsScope scope(TFormatSettings::English());
+    Edit->SetEditStyle(esFloat);
+    Edit->SetDecimalPlaces(3);
+    struct Case {
+        const char* selected;
+        Integer x;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"2", 2, "21,000"}, {" 2\n", 2, "21,000"}, {"abc", 2, "1,000"}, {"-", 118, "1,000"}, {"-", 2, "-1,000"},
+    };
+    for (const Case& c : cases) {
+        Enter();
+        Prepare(Edit, "1,000|");
+        TestSetDesktopSelection(c.selected);
+        TestClick(Edit, c.x, 10, mbMiddle);
+        EXPECT_EQ(Edit->Text(), InLocale(c.after)) << c.selected << " at " << c.x;
+        Leave();
+    }
+    TestSetDesktopSelection(std::nullopt);
+}
+
 // Without a range, as with one, the field is not left with a text that does not read as a number
 // as it stands, whatever put it there: it is never read as 0 or as the digits it holds.
 TEST_F(ExtendEditForm, AFieldWithoutARangeIsNotLeftWithATextThatIsNoNumber)
