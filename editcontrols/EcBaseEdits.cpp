@@ -31,14 +31,6 @@ int Sign(Extended x)
     return x > 0 ? 1 : (x < 0 ? -1 : 0);
 }
 
-// A text the edit writes of a value: the format's, or, where a value next to the largest double
-// is rounded to fewer digits beyond the doubles, its 17 digits, which read back as the value.
-String ReadableText(const String& written, Extended value, const TFormatSettings& settings)
-{
-    if (ReadDouble(written, settings, TEcNumberRules::Notation).Fit != nfTooLarge) return written;
-    return FloatToStrF(value, ffGeneral, 17, 0, settings);
-}
-
 }  // namespace
 
 TNumberReading TEcNumberRules::Reading(const String& text) const
@@ -122,17 +114,36 @@ String TEcNumberRules::EditFormat() const
     return ",0." + StringOfChar(DecimalPlacesAlwaysShown ? u'0' : u'#', static_cast<int>(DecimalPlaces));
 }
 
+// The format's text of a value (the general one's for an empty format), or, where it has an
+// exponent whose decimals could not be typed back or lies beyond the doubles (a value of 18
+// integer digits or more), the value's 15 digits in full.
+String TEcNumberRules::WrittenText(const String& format, Extended value) const
+{
+    const String text = format.IsEmpty() ? FloatToStr(value, Settings()) : FormatFloat(format, value, Settings());
+    const std::u16string_view t = text.u16();
+    const size_t exponent = t.find_first_of(u"Ee"), point = t.find(Settings().DecimalSeparator);
+    if (exponent == std::u16string_view::npos) return text;
+    const size_t decimals = point < exponent ? exponent - point - 1 : 0;
+    if (decimals <= DecimalPlaces && Reading(text).Fit == nfNumber) return text;
+    return DigitsInFull(static_cast<double>(value), 15, Pos(",", format) > 0, Settings());
+}
+
+Extended TEcNumberRules::HeldValue(Extended value) const
+{
+    const TNumberReading read = Reading(EditText(value));
+    return read.Fit == nfNumber ? read.Value : value;
+}
+
 String TEcNumberRules::EditText(Extended value) const
 {
     if (value == 0 && ZeroEmpty) return String();
     const String format = FormatOnEditing ? EditFormat() : Copy(EditFormat(), EditFormat()[1] == u',' ? 2 : 1);
-    return ReadableText(FormatFloat(format, value, Settings()), value, Settings());
+    return WrittenText(format, value);
 }
 
 String TEcNumberRules::DisplayText(Extended value) const
 {
-    if (DisplayFormat.IsEmpty()) return ReadableText(FloatToStr(value, Settings()), value, Settings());
-    return ReadableText(FormatFloat(DisplayFormat, value, Settings()), value, Settings());
+    return WrittenText(DisplayFormat, HeldValue(value));
 }
 
 String TEcNumberRules::GroupDigits(const String& s, bool grouping) const
@@ -188,14 +199,19 @@ bool TEcNumberRules::IsCalculatorKey(char16_t c) const
     return IsDigit(c) || c == Settings().DecimalSeparator || String("\b\r%*+,-./=CQR_").u16().find(c) != std::u16string::npos;
 }
 
-// The decimals of a number text: from its decimal separator to its exponent or its end.
+// The decimals of the number a text writes: those from its decimal separator to its exponent or
+// its end, less the exponent ("1.5E3" has none, "1.5E-3" four).
 Integer TEcNumberRules::Decimals(const String& text) const
 {
     const std::u16string_view t = text.u16();
-    const size_t point = t.find(Settings().DecimalSeparator);
-    if (point == std::u16string_view::npos) return 0;
-    const size_t exponent = std::min(t.find_first_of(u"Ee", point), t.size());
-    return static_cast<Integer>(exponent - point - 1);
+    const size_t exponent = std::min(t.find_first_of(u"Ee"), t.size());
+    const size_t point = t.substr(0, exponent).find(Settings().DecimalSeparator);
+    const long long written = point == std::u16string_view::npos ? 0 : static_cast<long long>(exponent - point - 1);
+    long long power = 0;
+    for (const char16_t c : t.substr(std::min(exponent + 1, t.size())))
+        if (c >= u'0' && c <= u'9') power = std::min(power * 10 + (c - u'0'), 100000LL);
+    if (exponent + 1 < t.size() && t[exponent + 1] == u'-') power = -power;
+    return static_cast<Integer>(std::clamp(written - power, 0LL, 100000LL));
 }
 
 bool TEcNumberRules::NegativeRefused(const TNumberReading& read) const
@@ -435,7 +451,7 @@ void TEcCustomNumEdit::KeyPress(char16_t& Key)
         Key = 0;
         return;
     }
-    Key = TypedNumberChar(Key, false, FRules.Settings());
+    Key = TypedNumberChar(Key, CharKey() == VK_DECIMAL, FRules.Settings());
     TEcCustomComboEdit::KeyPress(Key);
     if (Key == 0) return;
     // A key changing a number the edit grouped while it is typed changes its digits: the edit

@@ -68,10 +68,16 @@ public:
     // "0" without decimals, else ",0." and DecimalPlaces times "0" (always shown) or "#".
     String EditFormat() const;
     // The window text of a value: its edit format, grouped only when FormatOnEditing, empty for
-    // zero when ZeroEmpty.
+    // zero when ZeroEmpty.  A value the format would write with an exponent whose decimals could
+    // not be typed back (18 integer digits or more) is written in full (WrittenText).
     String EditText(Extended value) const;
-    // What the unfocused edit shows: DisplayFormat (general format when empty), zero included.
+    // The number the edit holds once it wrote a value: its window text's, at most DecimalPlaces
+    // decimals.
+    Extended HeldValue(Extended value) const;
+    // What the unfocused edit shows: the number it holds in DisplayFormat (general format when
+    // empty), zero included, so that it shows no digit the program does not get.
     String DisplayText(Extended value) const;
+    String WrittenText(const String& format, Extended value) const;
 
     // The integer digits of a number text grouped in threes with the thousands separator
     // (when grouping), the sign, decimal part and exponent kept.
@@ -89,7 +95,8 @@ public:
     bool IsCalculatorKey(char16_t c) const;
     // Whether c typed over the selection (0-based start, length) leaves a text typing on can
     // still make a number of the grammar (MayBecomeNumber), with no more than DecimalPlaces
-    // decimals, and not below 0 when the range is not.  With ownSeparators the text's
+    // decimals (those of the number written: "1.5E3" has none), and not below 0 when the range
+    // is not.  With ownSeparators the text's
     // thousands separators are the edit's own grouping, taken out before the key is judged.
     bool AcceptsChar(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators = false) const;
     // Whether a text given back by an undo or a redo may stand: one typing leads to (as

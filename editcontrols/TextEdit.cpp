@@ -142,26 +142,13 @@ void TExtendEdit::SetDecimalPlaces(TDecWidth value)
 namespace {
 
 // v in fixed notation, 15 significant digits and `decimals` decimals, never with an exponent,
-// which the edit does not read ("1E-5" holds no number for it).
-// Beyond 15 integer digits, where the fixed notation turns to the exponent, the digits are
-// followed by zeros.
-// A value next to the largest double, rounded to 15 digits, lies beyond the doubles: it is
-// written with 17, which read back as the value.
+// which the edit does not read ("1E-5" holds no number for it): beyond 15 integer digits, where
+// the fixed notation turns to the exponent, the digits are written in full (DigitsInFull).
 String PositionalText(double v, int decimals)
 {
     const String fixed = FloatToStrF(v, ffFixed, 15, decimals, FormatSettings);
     if (!std::isfinite(v) || Pos("E", fixed) == 0) return fixed;
-    String text;
-    for (const int significant : {15, 17}) {
-        char scientific[40];   // d.dddddddddddddddde+XXX
-        std::snprintf(scientific, sizeof scientific, "%.*e", significant - 1, std::fabs(v));
-        const int exponent = std::atoi(scientific + significant + 2);
-        std::string digits = scientific[0] + std::string(scientific + 2, static_cast<size_t>(significant - 1)) +
-                             std::string(static_cast<size_t>(exponent - significant + 1), '0');
-        if (v < 0) digits.insert(0, 1, '-');
-        text = String(digits);
-        if (ReadDouble(text, FormatSettings).Fit == nfNumber) break;
-    }
+    String text = DigitsInFull(v, 15, false, FormatSettings);
     if (decimals > 0) text += String::FromChar(FormatSettings.DecimalSeparator) + StringOfChar(u'0', decimals);
     return text;
 }
@@ -450,7 +437,7 @@ void TExtendEdit::KeyPress(char16_t& Key)
     if (FEditStyle != esGeneral) {
         const String text = Text();
         const Integer selStart = SelStart(), selLength = SelLength();
-        Key = TypedNumberChar(Key, false, FormatSettings);
+        Key = TypedNumberChar(Key, CharKey() == VK_DECIMAL, FormatSettings);
         if (!KeyAccepted(text, selStart, selLength, Key)) Key = 0;
     }
     TEdit::KeyPress(Key);

@@ -710,13 +710,13 @@ void TStyCustomMaskEdit::TypingSides(String& before, String& after) const
 }
 
 // A "." or "," typed into a number is its decimal separator, unless it is its thousands separator
-// (the currency's delimiters in an amount).
+// (the currency's delimiters in an amount); the keypad's decimal key is the decimal separator.
 char16_t TStyCustomMaskEdit::TypedSeparator(char16_t ch) const
 {
     const bool amount = FMaskType == meCurrency;
     const char16_t decimal = amount ? FCurSet->FractionDelim() : FormatSettings.DecimalSeparator;
     const char16_t group = amount ? FCurSet->GroupDelim() : FormatSettings.ThousandSeparator;
-    return (ch == u'.' || ch == u',') && ch != group ? decimal : ch;
+    return CharKey() == VK_DECIMAL || ((ch == u'.' || ch == u',') && ch != group) ? decimal : ch;
 }
 
 bool TStyCustomMaskEdit::IsAmountChar(char16_t c) const

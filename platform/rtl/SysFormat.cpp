@@ -1189,6 +1189,26 @@ char* TFloatMask::Write(char* out, double value) const
     return WriteFormatted(out, plan.Format, value, plan.Settings);
 }
 
+String DigitsInFull(double value, int precision, bool grouped, const TFormatSettings& settings)
+{
+    const auto write = [&](int digitsKept) {
+        const TFloatRec rec = FloatToDecimal(std::trunc(value), digitsKept, 0);
+        if (rec.Nan || rec.Infinite) return String(SpecialText(rec));
+        std::string digits = rec.Digits.empty() ? std::string("0") : rec.Digits.str();
+        if (rec.Exponent > static_cast<int>(digits.size())) digits.append(static_cast<size_t>(rec.Exponent) - digits.size(), '0');
+        std::u16string text;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (grouped && settings.ThousandSeparator != 0 && i > 0 && (digits.size() - i) % 3 == 0)
+                text += settings.ThousandSeparator;
+            text += static_cast<char16_t>(digits[i]);
+        }
+        if (rec.Negative && digits != "0") text.insert(0, 1, u'-');
+        return String(text);
+    };
+    const String text = write(precision);
+    return ReadDouble(text, settings).Fit == nfTooLarge ? write(17) : text;
+}
+
 // ---- Text to float ------------------------------------------------------
 
 namespace {

@@ -134,6 +134,11 @@ private:
     std::unique_ptr<const TPlan> FPlan;
 };
 
+// A value's whole part written in full, never with an exponent however large: its first
+// `precision` significant digits, then zeros to its units, in groups of three where `grouped`;
+// where those digits round beyond the doubles, 17, which read back as the value.
+String DigitsInFull(double value, int precision, bool grouped, const TFormatSettings& settings);
+
 // Text to number with the settings' decimal separator: blanks around, a sign,
 // digits, the separator, digits, an optional exponent.  No thousands
 // separators.
