@@ -20,8 +20,9 @@ void TypeTenThousandKeysIntoANumericEdit(benchmark::State& state)
         for (int key = 0; key < 10000; ++key) {
             const size_t i = static_cast<size_t>(key) % number.size();
             if (i == 0) text = String();
-            const char16_t c = rules.TypedChar(number[i], text);
-            if (rules.AcceptsChar(text, text.Length(), 0, c)) text = rules.RegroupedText(text + c);
+            const char16_t c = TypedNumberChar(number[i], false, french);
+            const bool own = rules.GroupedNumber(text);
+            if (rules.AcceptsChar(text, text.Length(), 0, c, own)) text = rules.RegroupedText(text + c, own);
         }
         benchmark::DoNotOptimize(text);
     }

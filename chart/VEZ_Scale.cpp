@@ -30,9 +30,16 @@ constexpr TStepRow HourRow{{1, 2, 3, 6, 8, 12}, {1, 1, 1, 2, 2, 3}};
 constexpr TStepRow MinSecRow{{1, 2, 5, 10, 20, 30}, {1, 1, 1, 2, 5, 10}};
 constexpr TStepRow HundredthRow{{1, 2, 5, 10, 20, 50}, {1, 1, 1, 5, 10, 10}};
 
+// The locale's decimal separator, as the axis writes it in its labels.
+String DecimalPoint() { return String::FromChar(FormatSettings.DecimalSeparator); }
+
+// A tick's number with `decimals` decimals (-1: scientific), written as the user's locale writes
+// numbers.
 String NumberText(double v, Integer decimals)
 {
-    return FormatFixed(1, decimals == -1 ? -2 : decimals, v);
+    String text = FormatFixed(1, decimals == -1 ? -2 : decimals, v);
+    if (const Integer point = Pos(".", text); point > 0) text[point] = FormatSettings.DecimalSeparator;
+    return text;
 }
 
 String Quoted(char16_t c)
@@ -294,7 +301,7 @@ private:
         const double width = S.FRangeHigh - S.FRangeLow;
         String text;
         if (std::fabs(v / width) < 1e-14)
-            text = std::fabs(width) <= 100000 ? NumberText(0, p) : String(p == 0 ? "0" : "0.0");
+            text = std::fabs(width) <= 100000 ? NumberText(0, p) : p == 0 ? String("0") : "0" + DecimalPoint() + "0";
         else
             text = NumberText(v, p);
         text = Copy(text, 1, 14);
@@ -333,9 +340,11 @@ private:
                     if (k == 1) text = NumberText(static_cast<double>(Round(std::log10(base * M))), 0);
                 } else {
                     text = Copy(NumberText(v, p), 1, 14);
-                    if (S.FDecPlaces == -2 && Pos(".", text) > 0 && Pos("e", text) == 0 && Pos("E", text) == 0) {
+                    const bool exponent = Pos("e", text) > 0 || Pos("E", text) > 0;
+                    if (S.FDecPlaces == -2 && Pos(DecimalPoint(), text) > 0 && !exponent) {
                         while (text.Length() > 0 && text[text.Length()] == u'0') text = Copy(text, 1, text.Length() - 1);
-                        if (text.Length() > 0 && text[text.Length()] == u'.') text = Copy(text, 1, text.Length() - 1);
+                        if (text.Length() > 0 && text[text.Length()] == FormatSettings.DecimalSeparator)
+                            text = Copy(text, 1, text.Length() - 1);
                     }
                 }
                 text = S.FLabelType == ftUserText ? UserTickField(S.FUserTicktext, labelCount)

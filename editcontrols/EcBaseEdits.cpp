@@ -21,41 +21,6 @@ String TrimBlanks(const String& s)
     return Copy(s, first, last - first + 1);
 }
 
-// The thousands separator of the text; where it is the blank, the no-break and narrow no-break
-// spaces that other programs group digits with count as one.
-bool IsThousandSeparator(char16_t c, char16_t thou)
-{
-    return thou != 0 && (c == thou || (thou == u' ' && (c == u'\u00A0' || c == u'\u202F')));
-}
-
-// What normalising a number text keeps besides signs, digits and separators.
-enum class TKept { Everything, Number, NumberAndExponent };
-
-// Blanks around and thousands separators removed, "." and "," made the decimal separator where
-// neither is a separator of the locale; "" becomes "0" and "-" becomes "-0".  Unless everything
-// is kept, every character that cannot belong to a number is dropped, the exponent letter with
-// NumberAndExponent excepted.
-String NormaliseNumber(const String& s, const TFormatSettings& fs, TKept kept)
-{
-    const char16_t dec = fs.DecimalSeparator;
-    const char16_t thou = fs.ThousandSeparator;
-    const String trimmed = TrimBlanks(s);
-    String result;
-    for (int i = 1; i <= trimmed.Length(); ++i) {
-        char16_t c = trimmed[i];
-        if (thou != dec && IsThousandSeparator(c, thou)) continue;
-        if (c == u'.' && dec != u'.' && thou != u'.') c = dec;
-        if (c == u',' && dec != u',' && thou != u',') c = dec;
-        const bool number = c == u'+' || c == u'-' || IsDigit(c) || c == dec || (thou != 0 && c == thou);
-        const bool exponent = kept == TKept::NumberAndExponent && (c == u'E' || c == u'e');
-        if (kept != TKept::Everything && !number && !exponent) continue;
-        result += c;
-    }
-    if (result.IsEmpty()) return "0";
-    if (result == "-") return "-0";
-    return result;
-}
-
 Extended PowerOfTen(Extended exponent)
 {
     return std::exp(std::log(10.0L) * exponent);
@@ -68,26 +33,18 @@ int Sign(Extended x)
 
 }  // namespace
 
-String TEcNumberRules::NumberText(const String& s) const
-{
-    return NormaliseNumber(s, Settings(), TKept::Number);
-}
-
-String TEcNumberRules::ConvertibleText(const String& s) const
-{
-    return NormaliseNumber(s, Settings(), TKept::NumberAndExponent);
-}
-
 TNumberReading TEcNumberRules::Reading(const String& text) const
 {
-    return ReadDouble(NormaliseNumber(text, Settings(), TKept::Everything), Settings());
+    if (TrimBlanks(text).IsEmpty()) return {nfNumber, 0};
+    return ReadDouble(text, Settings(), Notation);
 }
 
 // The number in the precision the edit keeps.
 Extended TEcNumberRules::TextValue(const String& text) const
 {
-    if (Reading(text).Fit != nfNumber) throw EConvertError("'" + text + "' is not a valid floating point value");
-    return StrToFloat(NormaliseNumber(text, Settings(), TKept::Everything), Settings());
+    const TNumberReading read = Reading(text);
+    if (read.Fit != nfNumber) throw EConvertError("'" + text + "' is not a valid floating point value");
+    return read.Value;
 }
 
 Extended TEcNumberRules::ReadValue(const String& text) const
@@ -113,16 +70,18 @@ Extended TEcNumberRules::RoundValue(Extended x) const
     return std::trunc(x * PowerOfTen(places) + Sign(x) * 0.50000001L) * PowerOfTen(-places);
 }
 
+// The program keeps its numbers in doubles: a bound is the double nearest it, so that a number
+// typed as the bound reads as it.
 Extended TEcNumberRules::Lowest() const
 {
     const bool lower = MinValue < MaxValue || (MinValue > MaxValue && MaxValue == 0);
-    return lower ? MinValue : -std::numeric_limits<Extended>::infinity();
+    return lower ? static_cast<double>(MinValue) : -std::numeric_limits<Extended>::infinity();
 }
 
 Extended TEcNumberRules::Highest() const
 {
     const bool upper = MinValue < MaxValue || (MinValue > MaxValue && MinValue == 0);
-    return upper ? MaxValue : std::numeric_limits<Extended>::infinity();
+    return upper ? static_cast<double>(MaxValue) : std::numeric_limits<Extended>::infinity();
 }
 
 Extended TEcNumberRules::LimitValue(Extended x, bool raiseError) const
@@ -155,16 +114,36 @@ String TEcNumberRules::EditFormat() const
     return ",0." + StringOfChar(DecimalPlacesAlwaysShown ? u'0' : u'#', static_cast<int>(DecimalPlaces));
 }
 
+// The format's text of a value (the general one's for an empty format), or, where it has an
+// exponent whose decimals could not be typed back or lies beyond the doubles (a value of 18
+// integer digits or more), the value's 15 digits in full.
+String TEcNumberRules::WrittenText(const String& format, Extended value) const
+{
+    const String text = format.IsEmpty() ? FloatToStr(value, Settings()) : FormatFloat(format, value, Settings());
+    const std::u16string_view t = text.u16();
+    const size_t exponent = t.find_first_of(u"Ee"), point = t.find(Settings().DecimalSeparator);
+    if (exponent == std::u16string_view::npos) return text;
+    const size_t decimals = point < exponent ? exponent - point - 1 : 0;
+    if (decimals <= DecimalPlaces && Reading(text).Fit == nfNumber) return text;
+    return DigitsInFull(static_cast<double>(value), 15, Pos(",", format) > 0, Settings());
+}
+
+Extended TEcNumberRules::HeldValue(Extended value) const
+{
+    const TNumberReading read = Reading(EditText(value));
+    return read.Fit == nfNumber ? read.Value : value;
+}
+
 String TEcNumberRules::EditText(Extended value) const
 {
     if (value == 0 && ZeroEmpty) return String();
-    return FormatFloat(EditFormat(), value, Settings());
+    const String format = FormatOnEditing ? EditFormat() : Copy(EditFormat(), EditFormat()[1] == u',' ? 2 : 1);
+    return WrittenText(format, value);
 }
 
 String TEcNumberRules::DisplayText(Extended value) const
 {
-    if (DisplayFormat.IsEmpty()) return FloatToStr(value, Settings());
-    return FormatFloat(DisplayFormat, value, Settings());
+    return WrittenText(DisplayFormat, HeldValue(value));
 }
 
 String TEcNumberRules::GroupDigits(const String& s, bool grouping) const
@@ -190,11 +169,27 @@ String TEcNumberRules::GroupDigits(const String& s, bool grouping) const
     return result;
 }
 
-String TEcNumberRules::RegroupedText(const String& text) const
+String TEcNumberRules::Ungrouped(const String& text) const
 {
-    String t = text;
-    if (!t.IsEmpty() && t != "-") t = ConvertibleText(t);
-    return GroupDigits(t, Pos(",", DisplayFormat) > 0);
+    const char16_t thou = Settings().ThousandSeparator;
+    if (thou == 0 || thou == Settings().DecimalSeparator) return text;
+    const auto space = [](char16_t c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F'; };
+    String result;
+    for (const char16_t c : text.u16())
+        if (c != thou && !(space(thou) && space(c))) result += c;
+    return result;
+}
+
+bool TEcNumberRules::GroupedNumber(const String& text) const
+{
+    return Ungrouped(text) != text && Reading(text).Fit != nfNoNumber;
+}
+
+String TEcNumberRules::RegroupedText(const String& text, bool ownSeparators) const
+{
+    const String t = ownSeparators ? Ungrouped(text) : text;
+    if (TrimBlanks(t).IsEmpty() || Reading(t).Fit == nfNoNumber) return t;
+    return GroupDigits(Ungrouped(TrimBlanks(t)), Pos(",", DisplayFormat) > 0);
 }
 
 bool TEcNumberRules::IsCalculatorKey(char16_t c) const
@@ -204,37 +199,53 @@ bool TEcNumberRules::IsCalculatorKey(char16_t c) const
     return IsDigit(c) || c == Settings().DecimalSeparator || String("\b\r%*+,-./=CQR_").u16().find(c) != std::u16string::npos;
 }
 
-char16_t TEcNumberRules::TypedChar(char16_t c, const String& text) const
+// The decimals of the number a text writes: those from its decimal separator to its exponent or
+// its end, less the exponent ("1.5E3" has none, "1.5E-3" four).
+Integer TEcNumberRules::Decimals(const String& text) const
 {
-    if (c != u'.' && c != u',') return c;
-    const bool separated = text.u16().find(Settings().DecimalSeparator) != std::u16string::npos;
-    if (c != Settings().ThousandSeparator || (DecimalPlaces > 0 && !separated)) return Settings().DecimalSeparator;
-    return c;
+    const std::u16string_view t = text.u16();
+    const size_t exponent = std::min(t.find_first_of(u"Ee"), t.size());
+    const size_t point = t.substr(0, exponent).find(Settings().DecimalSeparator);
+    const long long written = point == std::u16string_view::npos ? 0 : static_cast<long long>(exponent - point - 1);
+    long long power = 0;
+    for (const char16_t c : t.substr(std::min(exponent + 1, t.size())))
+        if (c >= u'0' && c <= u'9') power = std::min(power * 10 + (c - u'0'), 100000LL);
+    if (exponent + 1 < t.size() && t[exponent + 1] == u'-') power = -power;
+    return static_cast<Integer>(std::clamp(written - power, 0LL, 100000LL));
 }
 
-bool TEcNumberRules::AcceptsChar(const String& text, int selStart, int selLength, char16_t c) const
+bool TEcNumberRules::NegativeRefused(const TNumberReading& read) const
 {
-    String candidate = text;
-    Delete(candidate, selStart + 1, selLength);
-    Insert(String::FromChar(c), candidate, selStart + 1);
-    return AcceptsText(candidate);
+    return MinValue >= 0 && MaxValue > 0 && read.Fit != nfNoNumber && read.Value < 0;
+}
+
+bool TEcNumberRules::AcceptsChar(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators) const
+{
+    String t = text;
+    if (ownSeparators) {
+        selLength = Ungrouped(Copy(text, selStart + 1, selLength)).Length();
+        selStart = Ungrouped(Copy(text, 1, selStart)).Length();
+        t = Ungrouped(text);
+    }
+    const String before = Copy(t, 1, selStart) + String::FromChar(c), after = Copy(t, selStart + selLength + 1);
+    const String candidate = before + after;
+    return MayBecomeNumber(before, after, Settings(), Notation) && Decimals(candidate) <= static_cast<Integer>(DecimalPlaces) &&
+           !NegativeRefused(Reading(candidate));
 }
 
 bool TEcNumberRules::AcceptsText(const String& text) const
 {
-    const String candidate = NormaliseNumber(text, Settings(), TKept::Everything);
+    return (Reading(text).Fit != nfNoNumber || MayBecomeNumber(text, String(), Settings(), Notation)) &&
+           Decimals(text) <= static_cast<Integer>(DecimalPlaces) && !NegativeRefused(Reading(text));
+}
 
-    const char16_t dec = Settings().DecimalSeparator;
-    const int point = Pos(String::FromChar(dec), candidate);
-    if (point > 0 && candidate.Length() - point > static_cast<int>(DecimalPlaces)) return false;
-
-    for (int i = 1; i <= candidate.Length(); ++i) {
-        const char16_t ch = candidate[i];
-        if (!(ch == u'+' || ch == u'-' || IsDigit(ch) || ch == dec)) return false;
-    }
-    Extended value = 0;
-    if (!TextToFloat(candidate, value, Settings())) return false;
-    return !(MinValue >= 0 && MaxValue > 0 && value < 0);
+String TEcNumberRules::PasteRefusal(const String& text) const
+{
+    const TNumberReading read = Reading(text);
+    if (read.Fit == nfNoNumber) return NoNumberHint(text, Settings(), Notation);
+    if (Decimals(text) > static_cast<Integer>(DecimalPlaces)) return DecimalsHint(text, static_cast<int>(DecimalPlaces));
+    if (NegativeRefused(read)) return u"\u201C" + ShortenedText(text) + u"\u201D is below 0, which the field does not take.";
+    return String();
 }
 
 // ---------------------------------------------------------------- TEcCustomNumEdit
@@ -315,7 +326,7 @@ void TEcCustomNumEdit::SetDecimalPlaceRound(bool value)
     if (value == FRules.DecimalPlaceRound) return;
     FRules.DecimalPlaceRound = value;
     SetValue(FValue);
-    if (FFocused && FFormatOnEditing) RegroupEditText();
+    if (FFocused && FRules.FormatOnEditing) RegroupEditText();
 }
 
 void TEcCustomNumEdit::SetDisplayFormat(const String& value)
@@ -328,10 +339,10 @@ void TEcCustomNumEdit::SetDisplayFormat(const String& value)
 
 void TEcCustomNumEdit::SetFormatOnEditing(bool value)
 {
-    if (value == FFormatOnEditing) return;
-    FFormatOnEditing = value;
+    if (value == FRules.FormatOnEditing) return;
+    FRules.FormatOnEditing = value;
     ApplyOptions();
-    if (!FFocused) return;
+    if (!FFocused) return RefreshText();
     if (value) {
         RegroupEditText();
     } else {
@@ -357,7 +368,7 @@ void TEcCustomNumEdit::SetAlignment(TAlignment value)
 
 Cardinal TEcCustomNumEdit::EditAlignmentStyle() const
 {
-    return FFormatOnEditing ? TEcCustomComboEdit::EditAlignmentStyle() : ES_LEFT;
+    return FRules.FormatOnEditing ? TEcCustomComboEdit::EditAlignmentStyle() : ES_LEFT;
 }
 
 void TEcCustomNumEdit::SetBeepOnError(bool value)
@@ -416,7 +427,7 @@ void TEcCustomNumEdit::RegroupEditText()
     const bool modified = Modified();
     const String before = Text();
     const Integer selStart = SelStart();
-    const String after = FRules.RegroupedText(before);
+    const String after = FRules.RegroupedText(before, std::exchange(FRegroupDigits, false));
     SetWindowText(after);
     if (Focused()) SetSelStart(std::max(0, selStart + after.Length() - before.Length()));
     SetModified(modified);
@@ -440,23 +451,33 @@ void TEcCustomNumEdit::KeyPress(char16_t& Key)
         Key = 0;
         return;
     }
-    String rest = Text();
-    ::Delete(rest, SelStart() + 1, SelLength());
-    Key = FRules.TypedChar(Key, rest);
+    Key = TypedNumberChar(Key, CharKey() == VK_DECIMAL, FRules.Settings());
     TEcCustomComboEdit::KeyPress(Key);
     if (Key == 0) return;
+    // A key changing a number the edit grouped while it is typed changes its digits: the edit
+    // groups them again.
+    const bool ownSeparators = FRules.FormatOnEditing && FRules.GroupedNumber(Text()) && Key != FRules.Settings().ThousandSeparator;
     if (Key < 32) {
         if (Key == 27) {
             RefreshText();
             SelectAll();
             Key = 0;
         }
+        FRegroupDigits = ownSeparators && Key == u'\b';
         return;
     }
-    if (!FRules.AcceptsChar(Text(), SelStart(), SelLength(), Key)) {
+    if (!FRules.AcceptsChar(Text(), SelStart(), SelLength(), Key, ownSeparators)) {
         ErrorBeep();
         Key = 0;
+        return;
     }
+    FRegroupDigits = ownSeparators;
+}
+
+void TEcCustomNumEdit::KeyDown(Word& Key, TShiftState Shift)
+{
+    TEcCustomComboEdit::KeyDown(Key, Shift);
+    if (Key == VK_DELETE) FRegroupDigits = FRules.FormatOnEditing && FRules.GroupedNumber(Text());
 }
 
 bool TEcCustomNumEdit::TextAccepted(const String& text)
@@ -466,10 +487,17 @@ bool TEcCustomNumEdit::TextAccepted(const String& text)
     return accepted;
 }
 
+String TEcCustomNumEdit::RefusalHint(const String& text)
+{
+    const String why = FRules.PasteRefusal(text);
+    if (!why.IsEmpty()) ErrorBeep();
+    return why;
+}
+
 void TEcCustomNumEdit::DoEnter()
 {
     SetFocusedState(true);
-    if (FFormatOnEditing) RegroupEditText();
+    if (FRules.FormatOnEditing) RegroupEditText();
     TEcCustomComboEdit::DoEnter();
     if (AutoSelect() && !ControlState().Contains(csLButtonDown)) SelectAll();
 }
@@ -499,13 +527,14 @@ void TEcCustomNumEdit::DoExit()
 void TEcCustomNumEdit::Change()
 {
     if (FFormatting) return;
-    if (FFormatOnEditing && FFocused && !PopupVisible()) RegroupEditText();
+    if (FRules.FormatOnEditing && FFocused && !PopupVisible()) RegroupEditText();
+    FRegroupDigits = false;
     TEcCustomComboEdit::Change();
 }
 
 void TEcCustomNumEdit::WritePopupValue(const String& value)
 {
-    TEcCustomComboEdit::WritePopupValue(value.IsEmpty() ? value : FRules.ConvertibleText(value));
+    TEcCustomComboEdit::WritePopupValue(FRules.Reading(value).Fit == nfNoNumber ? value : FRules.Ungrouped(value));
 }
 
 // The calculator's result goes into the edit as a typed value would: out of the range it stays, for

@@ -23,26 +23,24 @@ public:
     bool DecimalPlacesAlwaysShown = false;
     bool DecimalPlaceRound = false;
     bool ZeroEmpty = true;
+    // The edit groups the digits of its text while it is typed; an edit that does not writes
+    // them ungrouped while it has the focus, so that no separator of its own meets the digits
+    // typed.
+    bool FormatOnEditing = false;
     String DisplayFormat = BaseDisplayFormat();
 
     static String BaseDisplayFormat() { return ",0.##"; }
     // The most decimals an edit shows and takes typed, as many as an Extended carries digits (a
     // damaged form description may ask for any number).
     static constexpr Cardinal MaxDecimalPlaces = 18;
+    // The edit reads decimals and an exponent: it writes a value beyond the digits of its
+    // format with one ("1E20").
+    static constexpr TNumberNotation Notation{true, true};
     const TFormatSettings& Settings() const { return *FSettings; }
 
-    // A typed text made readable by the locale's string-to-float conversion: blanks around
-    // and thousands separators removed, "." and "," made the decimal separator, every other
-    // character dropped; "" reads "0" and "-" reads "-0".
-    String NumberText(const String& s) const;
-    // NumberText that keeps the exponent letter: the edit writes a value beyond the digits of
-    // its format with an exponent ("1E20"), and its own text reads back as that value.
-    String ConvertibleText(const String& s) const;
-    // The number an edit text holds, the one reading of the edit's texts: the text normalised
-    // (blanks around and thousands separators removed, "." and "," made the decimal separator;
-    // "" reads 0) is a number of the locale's conversion, exponent included, within the doubles
-    // the program keeps its numbers in; beyond them it is too large (or too small) for the edit,
-    // and a text with anything else in it (a letter, a sign out of its place) holds no number.
+    // The number an edit text holds, the one reading of the edit's texts: the number of the
+    // locale's grammar (ReadDouble), an empty text 0; beyond the doubles the program keeps its
+    // numbers in it is too large (or too small) for the edit, and any other text holds no number.
     TNumberReading Reading(const String& text) const;
     // The number of an edit text (Reading); EConvertError when it holds none the edit can take.
     Extended TextValue(const String& text) const;
@@ -57,7 +55,7 @@ public:
     Extended RoundValue(Extended x) const;
     // The bounds the range keeps a value within: Min = Max none; Min < Max both bounds; Min > Max
     // the lower bound alone when Max = 0, the upper bound alone when Min = 0.  An infinity stands
-    // for a side without a bound.
+    // for a side without a bound; a bound is the double nearest it, as the numbers read are.
     Extended Lowest() const;
     Extended Highest() const;
     // RoundValue, then the value kept within the bounds.  With raiseError a value the range
@@ -69,36 +67,50 @@ public:
 
     // "0" without decimals, else ",0." and DecimalPlaces times "0" (always shown) or "#".
     String EditFormat() const;
-    // The window text of a value: its edit format, empty for zero when ZeroEmpty.
+    // The window text of a value: its edit format, grouped only when FormatOnEditing, empty for
+    // zero when ZeroEmpty.  A value the format would write with an exponent whose decimals could
+    // not be typed back (18 integer digits or more) is written in full (WrittenText).
     String EditText(Extended value) const;
-    // What the unfocused edit shows: DisplayFormat (general format when empty), zero included.
+    // The number the edit holds once it wrote a value: its window text's, at most DecimalPlaces
+    // decimals.
+    Extended HeldValue(Extended value) const;
+    // What the unfocused edit shows: the number it holds in DisplayFormat (general format when
+    // empty), zero included, so that it shows no digit the program does not get.
     String DisplayText(Extended value) const;
+    String WrittenText(const String& format, Extended value) const;
 
     // The integer digits of a number text grouped in threes with the thousands separator
     // (when grouping), the sign, decimal part and exponent kept.
     String GroupDigits(const String& s, bool grouping) const;
-    // The text regrouped while typing: normalised (unless empty or "-"), then grouped when the
-    // display format groups.
-    String RegroupedText(const String& text) const;
+    // The text regrouped while typing: a number's integer digits grouped again when the display
+    // format groups; with ownSeparators the thousands separators in the text are the edit's own
+    // grouping and are taken out first.  Any other text stays as typed ("1,5" in an edit whose
+    // thousands separator is "," is never made 15).
+    String RegroupedText(const String& text, bool ownSeparators) const;
+    // The text without its thousands separators (where they are a space, without any space).
+    String Ungrouped(const String& text) const;
 
     // Whether a key typed into the edit while its calculator is open belongs to the calculator:
     // digits, operators, Enter, backspace, "C", "Q", "R", "_", "." and "," (unless it groups).
     bool IsCalculatorKey(char16_t c) const;
-    // A typed "." or "," stands for the decimal separator: in a field of decimals where the text
-    // typed into (less its selection) has none yet, as the keypad's decimal key does ("1.5"
-    // typed where "." groups digits is 1,5, never 15), and elsewhere where it is not the
-    // thousands separator.
-    char16_t TypedChar(char16_t c, const String& text) const;
-    // Whether the text stays a number when the selection (0-based start, length) is replaced
-    // by c (AcceptsText).
-    bool AcceptsChar(const String& text, int selStart, int selLength, char16_t c) const;
-    // Whether a text is a number, or one that typing on makes a number ("", "-"): normalised as
-    // NumberText does but dropping nothing, it holds only signs, digits and the decimal separator
-    // (no exponent), no more than DecimalPlaces decimals, converts, and is not negative when the
-    // range is not.
+    // Whether c typed over the selection (0-based start, length) leaves a text typing on can
+    // still make a number of the grammar (MayBecomeNumber), with no more than DecimalPlaces
+    // decimals (those of the number written: "1.5E3" has none), and not below 0 when the range
+    // is not.  With ownSeparators the text's
+    // thousands separators are the edit's own grouping, taken out before the key is judged.
+    bool AcceptsChar(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators = false) const;
+    // Whether a text given back by an undo or a redo may stand: one typing leads to (as
+    // AcceptsChar) or a number.
     bool AcceptsText(const String& text) const;
+    // Why a text pasted or dropped is refused: it holds no number, more decimals than
+    // DecimalPlaces, or a number below 0 where the range takes none; empty when it goes in.
+    String PasteRefusal(const String& text) const;
+    // Whether the text is a number the edit grouped itself: grouped, and a number.
+    bool GroupedNumber(const String& text) const;
 
 private:
+    Integer Decimals(const String& text) const;
+    bool NegativeRefused(const TNumberReading& read) const;
     const TFormatSettings* FSettings;
 };
 
@@ -132,7 +144,7 @@ public:
     const String& DisplayFormat() const { return FRules.DisplayFormat; }
     void SetDisplayFormat(const String& value);
     String EditFormat() const { return FRules.EditFormat(); }
-    bool FormatOnEditing() const { return FFormatOnEditing; }
+    bool FormatOnEditing() const { return FRules.FormatOnEditing; }
     void SetFormatOnEditing(bool value);
     bool ZeroEmpty() const { return FRules.ZeroEmpty; }
     void SetZeroEmpty(bool value);
@@ -177,10 +189,13 @@ protected:
     String PaintedText() const override { return DisplayText(); }
     TAlignment PaintedAlignment() const override { return PopupVisible() ? taLeftJustify : Alignment(); }
     Cardinal EditAlignmentStyle() const override;
-    // A change other than typing goes in when the rules take the whole text it gives (a refused
-    // one beeps); white space around a text pasted or dropped is left out.
+    // An undo or a redo goes in when the rules take the whole text it gives, a paste or a drop
+    // when that is a number the edit takes (a refused one beeps and says why); white space around
+    // a text pasted or dropped is left out.
     bool TextAccepted(const String& text) override;
+    String RefusalHint(const String& text) override;
     String PastedText(const String& text) override { return Trim(text); }
+    void KeyDown(Word& Key, TShiftState Shift) override;
 
     // The mask check (the edit has no mask: it passes), then the value taken from the edit text,
     // rounded but not limited: a typed value out of the range is the form's to refuse;
@@ -194,9 +209,11 @@ protected:
     Extended FValue = 0;
     bool FFocused = false;
     bool FFormatting = false;
+    // The key at hand changes a number the edit grouped itself: the change is regrouped from its
+    // digits.
+    bool FRegroupDigits = false;
 
 private:
-    bool FFormatOnEditing = false;
     bool FCheckOnExit = false;   // the range check on leaving (the combo edit's is the mask check)
 };
 

@@ -1,10 +1,12 @@
 #include "editcontrols/TextEdit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/RtlMath.h"
@@ -140,70 +142,93 @@ void TExtendEdit::SetDecimalPlaces(TDecWidth value)
 namespace {
 
 // v in fixed notation, 15 significant digits and `decimals` decimals, never with an exponent,
-// which the edit does not read ("1E-5" holds no number for it).
-// Beyond 15 integer digits, where the fixed notation turns to the exponent, the digits are
-// followed by zeros.
+// which the edit does not read ("1E-5" holds no number for it): beyond 15 integer digits, where
+// the fixed notation turns to the exponent, the digits are written in full (DigitsInFull).
 String PositionalText(double v, int decimals)
 {
     const String fixed = FloatToStrF(v, ffFixed, 15, decimals, FormatSettings);
     if (!std::isfinite(v) || Pos("E", fixed) == 0) return fixed;
-    char scientific[32];   // d.dddddddddddddde+XXX
-    std::snprintf(scientific, sizeof scientific, "%.14e", std::fabs(v));
-    const int exponent = std::atoi(scientific + 17);
-    std::string digits = scientific[0] + std::string(scientific + 2, 14) + std::string(static_cast<size_t>(exponent - 14), '0');
-    if (v < 0) digits.insert(0, 1, '-');
-    String text(digits);
+    String text = DigitsInFull(v, 15, false, FormatSettings);
     if (decimals > 0) text += String::FromChar(FormatSettings.DecimalSeparator) + StringOfChar(u'0', decimals);
     return text;
+}
+
+// The general float text of x (15 significant digits), or its 17 digits where the 15 lie beyond
+// the doubles.
+String GeneralText(double x)
+{
+    const String text = FloatToStr(x, FormatSettings);
+    if (ReadDouble(text, FormatSettings).Fit != nfTooLarge) return text;
+    return FloatToStrF(x, ffGeneral, 17, 0, FormatSettings);
 }
 
 }  // namespace
 
 namespace {
 
-// A text in the style's notation, as typed: a "-" first or "(" ... ")" around, the style's mark
-// (the currency sign before or after the digits, "%" after them), digits with one decimal
-// separator at most (none in the integer style).  Begun: typing on can make a number of it
-// ("", "-", "(12", "12,"); whole: it holds one.  Its number is written "-", digits and the
-// locale's decimal separator.
-struct TNotation {
-    bool Begun = false, Whole = false;
-    String Number;
-    Integer Decimals = 0;
+// A text in the style's notation: a number of the locale's grammar, negative with a "-" or
+// inside "(" and ")", with the style's mark: "%" after it, or the currency sign before or after
+// it (after the sign, if any).  Its core is the number without the marks, which stood at the
+// places `Removed` of the text (0-based).
+struct TMarked {
+    String Core;
+    std::vector<Integer> Removed;
+    bool Parenthesised = false, Closed = false;
+    // The place in the core of a place in the text.
+    Integer CorePlace(Integer at) const
+    {
+        return at - static_cast<Integer>(std::count_if(Removed.begin(), Removed.end(), [at](Integer r) { return r < at; }));
+    }
 };
 
-TNotation NotationOf(const String& text, TEditType style)
+TMarked Unmarked(const String& text, TEditType style)
 {
-    TNotation n;
-    std::u16string_view t = text.u16();
-    const bool negative = !t.empty() && (t.front() == u'-' || t.front() == u'(');
-    const bool opened = negative && t.front() == u'(';
-    if (negative) t.remove_prefix(1);
-    const bool closed = opened && !t.empty() && t.back() == u')';
-    if (closed) t.remove_suffix(1);
+    TMarked m;
+    std::u16string t(text.u16());
+    auto remove = [&](size_t i) {   // the i-th character left, at its place in the text
+        Integer at = static_cast<Integer>(i);
+        std::vector<Integer> before = m.Removed;
+        std::sort(before.begin(), before.end());
+        for (const Integer r : before) at += r <= at ? 1 : 0;
+        m.Removed.push_back(at);
+        t.erase(i, 1);
+    };
+    m.Parenthesised = !t.empty() && t.front() == u'(';
+    if (m.Parenthesised) remove(0);
+    m.Closed = m.Parenthesised && !t.empty() && t.back() == u')';
+    if (m.Closed) remove(t.size() - 1);
     const String currency = FormatSettings.CurrencyString;
     const char16_t mark = style == esPercentage ? u'%' : style == esCurrency && !currency.IsEmpty() ? currency[1] : 0;
-    const bool marked = mark && !t.empty() && t.back() == mark;
-    if (marked) t.remove_suffix(1);
-    else if (mark && style == esCurrency && !t.empty() && t.front() == mark) t.remove_prefix(1);
-    const char16_t separator = FormatSettings.DecimalSeparator;
-    size_t digits = 0;
-    bool separated = false;
-    n.Number = negative ? "-" : "";
-    for (const char16_t c : t) {
-        if (c >= u'0' && c <= u'9') {
-            ++digits;
-            if (separated) ++n.Decimals;
-        } else if (c == separator && style != esInteger && !separated) {
-            separated = true;
-        } else {
-            return TNotation{};
-        }
-        n.Number += c;
-    }
-    n.Whole = digits > 0 && opened == closed;
-    n.Begun = n.Whole || ((digits > 0 || !marked) && !closed);   // what closes a number follows digits
-    return n;
+    const size_t first = !t.empty() && (t.front() == u'-' || t.front() == u'+') ? 1 : 0;
+    if (mark && !t.empty() && t.back() == mark) remove(t.size() - 1);
+    else if (mark && style == esCurrency && t.size() > first && t[first] == mark) remove(first);
+    m.Core = String(t);
+    return m;
+}
+
+TNumberNotation NotationOf(TEditType style) { return {style != esInteger, false}; }
+
+// Whether the core holds a sign where parentheses already say the number is negative.
+bool TwiceSigned(const TMarked& m)
+{
+    const String core = Trim(m.Core);
+    return m.Parenthesised && !core.IsEmpty() && (core[1] == u'-' || core[1] == u'+');
+}
+
+// The number of a text in the notation, which an opening parenthesis must close.
+TNumberReading ReadMarked(const TMarked& m, TEditType style)
+{
+    if (TwiceSigned(m) || m.Parenthesised != m.Closed) return {};
+    TNumberReading read = ReadDouble(m.Core, FormatSettings, NotationOf(style));
+    if (m.Parenthesised) read.Value = -read.Value;
+    return read;
+}
+
+// The decimals of a number text, from its decimal separator on (at most 99 counted).
+Integer DecimalsOf(const String& text)
+{
+    const auto at = text.u16().find(FormatSettings.DecimalSeparator);
+    return at == std::u16string::npos ? 0 : std::min<Integer>(text.Length() - static_cast<Integer>(at) - 1, 99);
 }
 
 // The number of a text as the edit writes it: its digits and its first decimal separator (none
@@ -228,14 +253,14 @@ double TextScale(TEditType style) { return style == esPercentage ? 100 : 1; }
 
 }  // namespace
 
-// A text the edit writes (the currency format groups digits and places the sign and the currency
-// as the locale does) reads as the number it was written of.
+// A text the edit writes (the currency format places the sign and the currency as the locale
+// does) reads as the number it was written of.
 TNumberReading TExtendEdit::ReadNumber(const String& text) const
 {
     if (FEditStyle == esGeneral) return {};
-    const TNotation typed = NotationOf(text, FEditStyle);
-    if (typed.Whole) return ReadDouble(typed.Number, FormatSettings);
-    const TNumberReading written = ReadDouble(WrittenNumber(text, FEditStyle), FormatSettings);
+    const TNumberReading read = ReadMarked(Unmarked(text, FEditStyle), FEditStyle);
+    if (read.Fit != nfNoNumber) return read;
+    const TNumberReading written = ReadDouble(WrittenNumber(text, FEditStyle), FormatSettings, NotationOf(FEditStyle));
     if (written.Fit == nfNumber && text == DisplayText(written.Value / TextScale(FEditStyle))) return written;
     return {};
 }
@@ -257,7 +282,7 @@ double TExtendEdit::ValueFigure()
 void TExtendEdit::SetValue(double x)
 {
     if (FEditStyle != esGeneral) {
-        const String text = FloatToStr(x, FormatSettings);
+        const String text = GeneralText(x);
         const TNumberReading written = ReadDouble(text, FormatSettings);
         const double v = written.Value / TextScale(FEditStyle);
         SetText(written.Fit != nfNumber ? text : FActiveFocus && Focused() ? FocusedText(v) : DisplayText(v));
@@ -372,81 +397,47 @@ void TExtendEdit::DoExit()
     TEdit::DoExit();
 }
 
-namespace {
-
-// Whether the signs of a text stand where they leave a number: a "-" or "(" first, a ")" last
-// closing that "(", and none elsewhere.
-bool SignsInPlace(const String& text)
-{
-    const std::u16string_view t = text.u16();
-    const bool opened = !t.empty() && (t.front() == u'-' || t.front() == u'(');
-    const bool closed = opened && t.front() == u'(' && t.size() > 1 && t.back() == u')';
-    const std::u16string_view inside = t.substr(opened ? 1 : 0, t.size() - (opened ? 1 : 0) - (closed ? 1 : 0));
-    return inside.find_first_of(u"-()") == std::u16string_view::npos;
-}
-
-}  // namespace
-
-// Whether a typed character may go into the text: the characters of the style, no more decimals
-// than DecimalPlaces once the text has a decimal separator, and no key that puts a sign out of
-// its place (SignsInPlace) in a text whose signs are in place.
+// Whether a typed character may go into the text: the characters of the style, a text typing
+// on can still make a number of the style's notation, and no more decimals than DecimalPlaces.
 bool TExtendEdit::KeyAccepted(const String& text, Integer selStart, Integer selLength, char16_t key) const
 {
-    const char16_t separator = FormatSettings.DecimalSeparator;
+    if (key == u'\b') return true;
     String candidate = text;
     ::Delete(candidate, selStart + 1, selLength);
-    Integer caret = selStart;
-    if (key == u'\b') {
-        if (selLength == 0 && caret > 0) ::Delete(candidate, caret--, 1);
-    } else {
-        ::Insert(String::FromChar(key), candidate, caret + 1);
-    }
-
-    String accepted = "0123456789-()";
-    switch (FEditStyle) {
-    case esFloat: accepted += separator; break;
-    case esCurrency:
-        accepted += separator;
-        if (!FormatSettings.CurrencyString.IsEmpty()) accepted += FormatSettings.CurrencyString[1];
-        break;
-    case esPercentage: accepted += separator; accepted += u'%'; break;
-    default: break;
-    }
-    bool ok = accepted.u16().find(key) != std::u16string::npos;
-    if (text.u16().find(separator) != std::u16string::npos) {
-        const auto at = candidate.u16().find(separator);
-        const Integer decimals = at == std::u16string::npos
-                                     ? 0 : std::min<Integer>(candidate.Length() - static_cast<Integer>(at) - 1, 99);
-        ok = ok && decimals <= FDecPlaces && key != separator;
-    }
-    ok = ok && (SignsInPlace(candidate) || !SignsInPlace(text));
-    return ok || key == u'\b';
+    ::Insert(String::FromChar(key), candidate, selStart + 1);
+    const TMarked marked = Unmarked(candidate, FEditStyle);
+    const Integer caret = marked.CorePlace(selStart + 1);
+    return !TwiceSigned(marked) &&
+           MayBecomeNumber(Copy(marked.Core, 1, caret), Copy(marked.Core, caret + 1), FormatSettings, NotationOf(FEditStyle)) &&
+           DecimalsOf(marked.Core) <= FDecPlaces;
 }
 
+// An undo or a redo gives a text typing leads to, or one the edit reads.
 bool TExtendEdit::TextAccepted(const String& text)
 {
     if (FEditStyle == esGeneral) return true;
-    const TNotation typed = NotationOf(text, FEditStyle);
-    return (typed.Begun && typed.Decimals <= FDecPlaces) || (!typed.Whole && ReadNumber(text).Fit == nfNumber);
+    const TMarked marked = Unmarked(text, FEditStyle);
+    const bool typed = !TwiceSigned(marked) && MayBecomeNumber(marked.Core, String(), FormatSettings, NotationOf(FEditStyle)) &&
+                       DecimalsOf(marked.Core) <= FDecPlaces;
+    return typed || ReadNumber(text).Fit != nfNoNumber;
+}
+
+String TExtendEdit::RefusalHint(const String& text)
+{
+    if (FEditStyle == esGeneral) return String();
+    if (ReadNumber(text).Fit == nfNoNumber) return NoNumberHint(text, FormatSettings, NotationOf(FEditStyle));
+    if (DecimalsOf(Unmarked(text, FEditStyle).Core) > FDecPlaces) return DecimalsHint(text, FDecPlaces);
+    return String();
 }
 
 String TExtendEdit::PastedText(const String& text) { return FEditStyle == esGeneral ? text : Trim(text); }
-
-char16_t TExtendEdit::DecimalKey(const String& text, Integer selStart, Integer selLength, char16_t key) const
-{
-    const char16_t separator = FormatSettings.DecimalSeparator;
-    if ((key != u'.' && key != u',') || key == separator || FEditStyle == esGeneral || FEditStyle == esInteger) return key;
-    String rest = text;
-    ::Delete(rest, selStart + 1, selLength);
-    return rest.u16().find(separator) == std::u16string::npos ? separator : key;
-}
 
 void TExtendEdit::KeyPress(char16_t& Key)
 {
     if (FEditStyle != esGeneral) {
         const String text = Text();
         const Integer selStart = SelStart(), selLength = SelLength();
-        Key = DecimalKey(text, selStart, selLength, Key);
+        Key = TypedNumberChar(Key, CharKey() == VK_DECIMAL, FormatSettings);
         if (!KeyAccepted(text, selStart, selLength, Key)) Key = 0;
     }
     TEdit::KeyPress(Key);

@@ -80,9 +80,9 @@ public:
     double ValueFigure();
 
     // The number a text holds as the edit reads it, the one reading of the edit's texts: a text
-    // the edit writes of a number, or digits with at most one decimal separator (none for
-    // esInteger) after a "-" or inside "(" and ")", with the style's "%" after them or its
-    // currency sign before or after them; a number beyond the doubles is too large (or too
+    // the edit writes of a number, or a number of the locale's grammar without exponent (nor
+    // decimals for esInteger) after a "-" or inside "(" and ")", with the style's "%" after it
+    // or its currency sign before or after it; a number beyond the doubles is too large (or too
     // small) for the edit; anything else (a lone sign, letters, nothing) holds no number.  The
     // percent figure for esPercentage; no number in esGeneral.
     TNumberReading ReadNumber(const String& text) const;
@@ -98,10 +98,12 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void KeyPress(char16_t& Key) override;
-    // A change other than typing goes in when it gives a number, or a text that typing on could
-    // make one (the style's notation, no more decimals than DecimalPlaces), or a text the edit
-    // writes of a number; white space around a text pasted or dropped is left out.
+    // An undo or a redo goes in when it gives a text typing leads to (the style's notation, no
+    // more decimals than DecimalPlaces) or one the edit reads; a paste or a drop when it gives a
+    // number the edit reads, with no more decimals than DecimalPlaces, else the edit says why.
+    // White space around a text pasted or dropped is left out.
     bool TextAccepted(const String& text) override;
+    String RefusalHint(const String& text) override;
     String PastedText(const String& text) override;
 
 private:
@@ -116,10 +118,6 @@ private:
     String FixedText(double v) const;
     // Whether the style takes the key typed over the selection of the text.
     bool KeyAccepted(const String& text, Integer selStart, Integer selLength, char16_t key) const;
-    // The key as the style takes it: a "." or "," typed into a text of decimals with no decimal
-    // separator outside the selection stands for the locale's, as the keypad's decimal key does
-    // ("1.5" typed under a comma locale is 1,5, never 15).
-    char16_t DecimalKey(const String& text, Integer selStart, Integer selLength, char16_t key) const;
 
     TEditType FEditStyle = esGeneral;
     bool FActiveFocus = true;

@@ -204,7 +204,12 @@ public:
     bool CanRedo() const { return FCanRedo; }
     void CopyToClipboard();
     virtual void CutToClipboard();
+    // The clipboard's text pasted (PasteText).
     virtual void PasteFromClipboard();
+    // Text pasted in place of the selection (the clipboard's, or the desktop's selection a middle
+    // click pastes): the one way a pasted text goes in, judged as the editor judges every change
+    // (CanChangeText); none without eoAllowPaste.
+    virtual void PasteText(const String& Text);
     void ClearSelection() { SetSelText(String()); }
     virtual void Clear();
     void SetSelTextBuf(const char16_t* Buffer) { SetSelText(String(std::u16string(Buffer))); }
@@ -385,6 +390,9 @@ private:
     // The text typed in by the input method: inserted as one replacement, by CharCase.
     void TypeComposition(String Text);
     void ClickPositioning();
+    // A middle click at the point pastes the desktop's selection there, where the desktop keeps
+    // one; refused, the caret and the selection stay as they were.
+    void PasteSelectionAt(TPoint P);
     void ScrollTimerTick(TObject* Sender);
     void StopScrollTimer();
     void CountClick(TMessage& message);

@@ -1,8 +1,10 @@
 // The editor's input and output: the three nested rectangles of its client area, painting through
 // a back buffer, the key bindings, click positioning, selection by dragging with the 200 ms
-// scrolling timer, dragging selected text, double and triple clicks, and the focus.
+// scrolling timer, dragging selected text, the middle click pasting the desktop's selection, double
+// and triple clicks, and the focus.
 #include "foundation/StyStrings.h"
 #include "platform/forms/Forms.h"
+#include "platform/graphics/Clipbrd.h"
 #include "platform/rtl/Threads.h"
 #include "styledcontrols/StyBaseEdit.h"
 
@@ -327,8 +329,9 @@ void TStyBaseEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
     TStyCustomBevelPanel::MouseDown(Button, Shift, X, Y);
     if (!Enabled()) return;
     FMousePos = Point(X, Y);
-    if (Button == mbRight) {
+    if (Button == mbRight || Button == mbMiddle) {
         if (!Focused()) SetFocus();
+        if (Button == mbMiddle) PasteSelectionAt(FMousePos);
         return;
     }
     if (Button != mbLeft) return;
@@ -346,6 +349,28 @@ void TStyBaseEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
                                                    FUseGlobalTimer);
     } catch (...) {
         FFocusFromMouse = false;
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TStyBaseEdit::PasteSelectionAt(TPoint P)
+{
+    const std::optional<String> selection = DesktopSelectionText();
+    if (!selection || !FEnableKeyInput) return;
+    BeginUpdate();
+    const String before = FText;
+    const Integer current = FCurrentChar, selStart = FSelStart, selLength = FSelLength;
+    try {
+        SetCurrentChar(CharFromPoint(P));
+        PasteText(*selection);
+        if (FText == before) {
+            SetCurrentChar(current);
+            FSelStart = selStart;
+            SetSelLength(selLength);
+        }
+    } catch (...) {
         EndUpdate();
         throw;
     }

@@ -74,12 +74,17 @@ void TStyBaseEdit::CutToClipboard()
 
 void TStyBaseEdit::PasteFromClipboard()
 {
-    if (!FOptions.Contains(eoAllowPaste)) return;
     String text;
     GetClipboardText(text);
+    PasteText(text);
+}
+
+void TStyBaseEdit::PasteText(const String& Text)
+{
+    if (!FOptions.Contains(eoAllowPaste)) return;
     FIsPasting = true;
     try {
-        SetSelText(text);
+        SetSelText(Text);
     } catch (...) {
         FIsPasting = false;
         throw;

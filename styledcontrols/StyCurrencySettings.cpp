@@ -145,7 +145,8 @@ void TStyCurrencySettings::UpdateSignature()
     for (int i = 1; i <= FNegFormatStr.Length(); ++i) {
         const char16_t c = FNegFormatStr[i];
         if (c == CurrencySign || (FSymbol.Length() == 1 && c == FSymbol[1])) FNegFormatSignature += FSymbol;
-        else if (c != FCurrencyGroup && c != FFractionDelim && c != u'1') FNegFormatSignature += c;
+        else if (c == u'1') i += 2;   // "1,1" stands for the number, whatever the delimiters
+        else if (c != FCurrencyGroup && c != FFractionDelim) FNegFormatSignature += c;
     }
     FNegFormatContainsMinus = Pos("-", FNegFormatSignature) > 0;
 }
@@ -182,7 +183,7 @@ String TStyCurrencySettings::FormatNumber(Int64 value) const
     }
     const bool minus = !s.IsEmpty() && s[1] == u'-';
     if (minus) Delete(s, 1, 1);
-    if (FGroup > 0) {
+    if (FGroup > 0 && FCurrencyGroup != 0) {   // a locale without a group delimiter groups nothing
         const Integer fraction = Pos(String::FromChar(FFractionDelim), s);
         for (Integer at = (fraction > 0 ? fraction : s.Length() + 1) - FGroup; at > 1; at -= FGroup)
             Insert(String::FromChar(FCurrencyGroup), s, at);
@@ -233,6 +234,33 @@ Int64 TStyCurrencySettings::toCur(const String& text) const
     const Extended amount = static_cast<Extended>(Round(f * 10000));
     const Extended sign = minusCount % 2 == 1 ? -1 : 1;
     return Round(std::fabs(amount / 10000) * factor * sign * 10000);
+}
+
+TFormatSettings TStyCurrencySettings::AmountSettings() const
+{
+    TFormatSettings settings = FormatSettings;
+    settings.DecimalSeparator = FFractionDelim;
+    settings.ThousandSeparator = FCurrencyGroup;
+    return settings;
+}
+
+// The number of an amount is what its text holds but the symbol, the parentheses around it and
+// one minus sign before or after it, blanks apart.
+bool TStyCurrencySettings::HoldsAmount(const String& text) const
+{
+    String s = text;
+    if (const Integer symbol = FSymbol.IsEmpty() ? 0 : Pos(FSymbol, s); symbol > 0) Delete(s, symbol, FSymbol.Length());
+    s = Trim(s);
+    if (s.Length() >= 2 && s[1] == u'(' && s[s.Length()] == u')') s = Trim(Copy(s, 2, s.Length() - 2));
+    if (!s.IsEmpty() && s[1] == u'-') s = Trim(Copy(s, 2, s.Length() - 1));
+    else if (!s.IsEmpty() && s[s.Length()] == u'-') s = Trim(Copy(s, 1, s.Length() - 1));
+    const bool sign = !s.IsEmpty() && (s[1] == u'-' || s[1] == u'+');
+    return !sign && ReadDouble(s, AmountSettings(), AmountNotation()).Fit != nfNoNumber;
+}
+
+String TStyCurrencySettings::NoAmountHint(const String& text) const
+{
+    return NoNumberHint(text, AmountSettings(), AmountNotation());
 }
 
 Integer TStyCurrencySettings::firstDigitPos(Int64 value) const

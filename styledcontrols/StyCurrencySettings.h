@@ -5,6 +5,7 @@
 // times 10000.
 #include "foundation/StyObject.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/SysFormat.h"
 
 enum TStyCurrencyMode { cmSystem, cmUser };
 const TEnumTypeInfo& TypeInfoOf(TStyCurrencyMode);
@@ -36,13 +37,21 @@ public:
 
     String toStr(bool minus, Int64 value) const;
     String toStr(Int64 value) const { return toStr(false, value); }
+    // The amount of a text: its digits and fraction delimiter, whatever stands between them.
     Int64 toCur(const String& text) const;
+    // Whether a text holds an amount as the number grammar reads one with the currency's
+    // delimiters (groups of three, Digits decimals at most), the symbol, a minus sign and
+    // parentheses around it; and what a field says of a text that holds none.
+    bool HoldsAmount(const String& text) const;
+    String NoAmountHint(const String& text) const;
     bool IsNegative(const String& text) const;
     // The 1-based position of the number in the pattern of a value of this sign, 0 for none.
     Integer firstDigitPos(Int64 value) const;
 
 private:
     void UpdateSignature();
+    TFormatSettings AmountSettings() const;
+    TNumberNotation AmountNotation() const { return {FDigits > 0, false}; }
     String FormatNumber(Int64 value) const;
 
     TStyCurrencyMode FSystem = cmSystem;

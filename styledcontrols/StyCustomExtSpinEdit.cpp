@@ -103,17 +103,12 @@ TStyCustomExtSpinEdit::~TStyCustomExtSpinEdit()
 
 String TStyCustomExtSpinEdit::RenderValue() const
 {
-    switch (FType) {
-    case ntInteger: return StyIntToText(static_cast<Integer>(Trunc(FValue)), FNumberBase);
-    case ntFloat: return StyRenderNumber(StyFloatToText(FValue, FNumberBase, FDecimals), ntInteger, 0);
-    case ntFloatFixed: return StyRenderNumber(StyFloatToText(FValue, FNumberBase, FDecimals), ntFloatFixed, 1);
-    case ntFloatNumber: return StyRenderNumber(StyFloatToText(FValue, FNumberBase, FDecimals), ntFloatNumber, 0);
-    case ntCurrency: return FloatToStrF(FValue, ffCurrency, 15, FormatSettings.CurrencyDecimals);
-    }
-    return String();
+    if (FType == ntCurrency) return FloatToStrF(FValue, ffCurrency, 15, FormatSettings.CurrencyDecimals);
+    return NumberText(FValue, FType);
 }
 
-// A vetoed change still rewrites the text, so a refused typed text gives way to the old value.
+// A vetoed change still rewrites the text, so a refused typed text gives way to the old value.  A
+// whole-number edit holds the whole number it shows.
 void TStyCustomExtSpinEdit::ChangeValue(double v, bool bounded)
 {
     if (v == FValue) return;
@@ -125,33 +120,26 @@ void TStyCustomExtSpinEdit::ChangeValue(double v, bool bounded)
         if (!FInfiniteMax && FMaxValue < FValue) FValue = FMaxValue;
         if (!FInfiniteMin && !(FMinValue <= FValue)) FValue = FMinValue;
     }
+    if (FType == ntInteger) FValue = std::trunc(FValue);
     if (FAutoDisableButtons) UpdateButtons();
-    SetTextKeepCaret(RenderValue() + VisibleSuffix());
+    // A text typed that reads as the value stays as typed, its digits as they are.
+    if (const TNumberReading shown = TextReading(); !(shown.Fit == nfNumber && shown.Value == FValue))
+        SetTextKeepCaret(RenderValue() + VisibleSuffix());
     if (!(FValue == old)) DoValueChanged(this, old, FValue);
 }
 
-double TStyCustomExtSpinEdit::ParsedText()
-{
-    switch (FType) {
-    case ntInteger: return AsInteger();
-    case ntCurrency: return AsCurrency();
-    default: return AsFloat();
-    }
-}
-
-// An emptied field with bounds stays empty, holding no number, for the form to refuse: its value
-// is not read as 0 and written back.
+// A typed text on its way to a number, or holding none the edit reads, leaves the value as it is:
+// the form refuses it when the edit is left.
 void TStyCustomExtSpinEdit::TextChanged()
 {
-    if (!HoldsNoNumber()) ChangeValue(ParsedText(), false);
+    if (const TNumberReading read = EditedReading(); read.Fit == nfNumber) ChangeValue(read.Value, false);
     TStyCustomMaskEdit::TextChanged();
 }
 
 std::optional<TRangeViolation> TStyCustomExtSpinEdit::RangeViolation()
 {
-    if (FInfiniteMin && FInfiniteMax) return std::nullopt;
     const double infinity = std::numeric_limits<double>::infinity();
-    return RangeViolationOf(AsString(), FValue, FInfiniteMin ? -infinity : FMinValue,
+    return RangeViolationOf(AsString(), TextReading(), FInfiniteMin ? -infinity : FMinValue,
                             FInfiniteMax ? infinity : FMaxValue);
 }
 

@@ -5,6 +5,8 @@
 // program within its bounds unless CheckOnExitOnly defers that, shows the value and reports
 // OnValueChanged when it really changed.  A typed value stays as typed: outside the bounds it is
 // the form's to refuse when the control is left or the form confirmed.
+#include <cmath>
+
 #include "styledcontrols/StyCustomMaskEdit.h"
 #include "styledcontrols/StySpinButton.h"
 
@@ -45,7 +47,8 @@ public:
     const String& Suffix() const { return FSuffix; }
     void SetSuffix(const String& Value);
     TStySpinButton* SpinButton() { return FSpinBtn; }
-    // The value out of the bounds, or an emptied text; none without bounds.
+    // The number typed out of the bounds, beyond the doubles, a text that holds none, or an emptied
+    // text.
     std::optional<TRangeViolation> RangeViolation() override;
 
     TNotifyEvent OnSpinBtnUpClick, OnSpinBtnDownClick;
@@ -59,6 +62,8 @@ protected:
     virtual void DoValueChanged(TObject* Sender, double OldVal, double NewVal) { OnValueChanged(Sender, OldVal, NewVal); }
 
     void TextChanged() override;
+    // The value is a double: a whole number of any size.
+    double WholeNumberLimit() const override { return HUGE_VAL; }
     bool CanChangeText(const String& S) override;
     void KeyProcessing(Word& Key) override;
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
@@ -71,8 +76,6 @@ protected:
 
     // The value setter: asks, keeps the value within the bounds when asked to, shows it, reports.
     void ChangeValue(double v, bool bounded);
-    // The value read from the text by the number type.
-    double ParsedText();
     String RenderValue() const;
     void StepBy(double x, bool increase);
     void UpdateButtons();

@@ -33,6 +33,24 @@ String Sep(char16_t c) { return String::FromChar(c); }
 
 bool IsFloatType(TStyMaskType t) { return t == meFloat || t == meFloatFixed || t == meFloatNumber; }
 
+bool IsDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool HoldsSign(const String& s) { return s.u16().find_first_of(u"+-") != std::u16string::npos; }
+
+// The largest whole numbers AsInteger and AsCardinal read.
+constexpr double IntegerLimit = 2147483647, WordLimit = 4294967295.0;
+
+// The fewest significant digits, from the 15 FloatToStr writes up to 18, that write the value so
+// that it reads back as itself.
+int ReadBackPrecision(double value)
+{
+    for (int precision = 15; precision < 18; ++precision) {
+        const TNumberReading r = ReadDouble(FloatToStrF(value, ffGeneral, precision, 0), FormatSettings);
+        if (r.Fit == nfNumber && r.Value == value) return precision;
+    }
+    return 18;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- number text
@@ -40,7 +58,17 @@ bool IsFloatType(TStyMaskType t) { return t == meFloat || t == meFloatFixed || t
 Int64 StyTextToInt(const String& text, TStyNumberBase base)
 {
     if (text == "-") return 0;
-    if (base == 10) return StrToInt64(text);
+    if (base == 10) {
+        // A whole number as the locale writes it: once the grammar has its thousands separators
+        // where they may stand, its sign and digits are read exactly.
+        std::u16string digits;
+        for (const char16_t c : text.u16())
+            if (c == u'-' || IsDecimalDigit(c)) digits += c;
+        Int64 value = 0;
+        if (ReadDouble(text, FormatSettings, {false, false}).Fit == nfNoNumber || !TryStrToInt64(String(digits), value))
+            throw EConvertError("'" + text + "' is not a valid integer value");
+        return value;
+    }
     Int64 sum = 0;
     Integer power = 0;
     for (Integer i = text.Length(); i >= 1; --i, ++power) {
@@ -64,10 +92,31 @@ String StyIntToText(Int64 value, TStyNumberBase base)
     return value < 0 ? "-" + s : s;
 }
 
+String StyWholeToText(double value, TStyNumberBase base)
+{
+    const double whole = std::trunc(value);
+    if (!std::isfinite(whole)) return FloatToStr(whole);
+    constexpr double Beyond64 = 9223372036854775808.0;   // 2^63
+    if (std::fabs(whole) < Beyond64) return StyIntToText(static_cast<Int64>(whole), base);
+    if (base != 10) return StyIntToText(whole < 0 ? INT64_MIN : INT64_MAX, base);
+    // The digits that read back as the number, then zeros up to its units.
+    const TFloatRec rec = FloatToDecimal(whole, ReadBackPrecision(whole), 0);
+    std::string digits = rec.Digits.str();
+    digits.append(static_cast<size_t>(rec.Exponent) - digits.size(), '0');
+    return String(rec.Negative ? "-" : "") + String(digits.c_str());
+}
+
+String StyExactFloatText(double value) { return FloatToStrF(value, ffGeneral, ReadBackPrecision(value), 0); }
+
 Extended StyTextToFloat(const String& text, TStyNumberBase base)
 {
     String s = Trim(text);
     if (s.IsEmpty() || s == "-") return 0;
+    if (base == 10) {
+        const TNumberReading r = ReadDouble(s, FormatSettings);
+        if (r.Fit != nfNumber) throw EConvertError("'" + text + "' is not a valid floating point value");
+        return r.Value;
+    }
     const char16_t decimal = FormatSettings.DecimalSeparator;
     if (s.Length() >= 2 && s[1] == u'-' && s[2] == decimal) Insert("0", s, 2);
     const Integer sep = Pos(Sep(decimal), s);
@@ -86,7 +135,13 @@ Extended StyTextToFloat(const String& text, TStyNumberBase base)
 
 String StyFloatToText(Extended value, TStyNumberBase base, Integer digits)
 {
-    if (base == 10) return FloatToStrF(value, ffFixed, 18, digits);
+    if (base == 10) {
+        if (!(std::fabs(value) >= 1e18)) return FloatToStrF(value, ffFixed, 18, digits);
+        // Beyond 18 integer digits, where the fixed formatting turns to an exponent: the whole
+        // number in full, and its decimals.
+        const String whole = StyWholeToText(static_cast<double>(value), 10);
+        return digits > 0 ? whole + Sep(FormatSettings.DecimalSeparator) + StringOfChar(u'0', digits) : whole;
+    }
     String s = StyIntToText(static_cast<Integer>(Trunc(value)), base) + Sep(FormatSettings.DecimalSeparator);
     Extended fraction = std::fabs(value - Trunc(value));
     for (Integer i = 0; i < digits; ++i) {
@@ -119,8 +174,9 @@ String StyRenderNumber(const String& text, TStyNumberType type, Integer c)
     case ntFloatFixed: pad(c); break;
     case ntFloatNumber: {
         const Integer first = !s.IsEmpty() && s[1] == u'-' ? 2 : 1;
-        for (Integer at = (sep > 0 ? sep : s.Length() + 1) - 3; at > first; at -= 3)
-            Insert(Sep(FormatSettings.ThousandSeparator), s, at);
+        const char16_t group = FormatSettings.ThousandSeparator;   // 0: the locale groups no digits
+        for (Integer at = (sep > 0 ? sep : s.Length() + 1) - 3; group != 0 && at > first; at -= 3)
+            Insert(Sep(group), s, at);
         break;
     }
     case ntCurrency:
@@ -166,12 +222,14 @@ String TStyCustomMaskEdit::VisibleSuffix() const
                                                                                                           : FSuffix;
 }
 
-void TStyCustomMaskEdit::GetPureText(String& Result) const
+void TStyCustomMaskEdit::GetPureText(String& Result) const { Result = PureText(FText); }
+
+String TStyCustomMaskEdit::PureText(String text) const
 {
-    Result = FText;
     const String suffix = VisibleSuffix();
-    const Integer at = suffix.IsEmpty() ? 0 : Pos(suffix, Result);
-    if (at > 0) Delete(Result, at, suffix.Length());
+    const Integer at = suffix.IsEmpty() ? 0 : Pos(suffix, text);
+    if (at > 0) Delete(text, at, suffix.Length());
+    return text;
 }
 
 String TStyCustomMaskEdit::AsString() const
@@ -197,11 +255,11 @@ void TStyCustomMaskEdit::SetValue(double Value)
 {
     String s;
     switch (FMaskType) {
-    case meInteger: s = StyIntToText(static_cast<Integer>(Trunc(Value)), FNumberBase); break;
-    case meWord: s = StyIntToText(std::llabs(Trunc(Value)), FNumberBase); break;
-    case meFloat: s = StyRenderNumber(StyFloatToText(Value, FNumberBase, FDecimals), ntInteger, 0); break;
-    case meFloatFixed: s = StyRenderNumber(StyFloatToText(Value, FNumberBase, FDecimals), ntFloatFixed, FDecimals); break;
-    case meFloatNumber: s = StyRenderNumber(StyFloatToText(Value, FNumberBase, FDecimals), ntFloatNumber, 0); break;
+    case meInteger: s = NumberText(Value, ntInteger); break;
+    case meWord: s = NumberText(std::fabs(Value), ntInteger); break;
+    case meFloat: s = NumberText(Value, ntFloat); break;
+    case meFloatFixed: s = NumberText(Value, ntFloatFixed); break;
+    case meFloatNumber: s = NumberText(Value, ntFloatNumber); break;
     case meCurrency: s = FCurSet->toStr(Round(static_cast<Extended>(Value) * 10000)); break;
     case meDate: s = FDateSet->DateToStr(Value); break;
     case meTime: s = FTimeSet->TimeToStr(Value); break;
@@ -209,6 +267,40 @@ void TStyCustomMaskEdit::SetValue(double Value)
     default: return;
     }
     SetTextWithSuffix(s);
+}
+
+// A whole number shows truncated, in full however large; a plain float in full, as it reads back;
+// the fixed and grouped presentations with FDecimals decimals.
+String TStyCustomMaskEdit::NumberText(double Value, TStyNumberType type) const
+{
+    switch (type) {
+    case ntInteger: return StyWholeToText(Value, FNumberBase);
+    case ntFloat:
+        if (FNumberBase == 10) return StyExactFloatText(Value);
+        return StyRenderNumber(StyFloatToText(Value, FNumberBase, FDecimals), ntInteger, 0);
+    default: return StyRenderNumber(StyFloatToText(Value, FNumberBase, FDecimals), type, FDecimals);
+    }
+}
+
+// A number typed, written again from its own digits, not from the double nearest them, which may
+// have other digits: its sign, its integer digits without leading zeros, and `count` decimals, the
+// ones typed beyond them cut off (the thousands separators and blanks left out).
+String TStyCustomMaskEdit::PlainDigits(const String& text, Integer count) const
+{
+    const char16_t decimal = FormatSettings.DecimalSeparator;
+    std::u16string whole, decimals;
+    bool negative = false, fraction = false;
+    for (const char16_t c : text.u16()) {
+        if (c == u'-') negative = true;
+        else if (c == decimal) fraction = true;
+        else if (IsDecimalDigit(c)) (fraction ? decimals : whole) += c;
+    }
+    const size_t first = whole.find_first_not_of(u'0');
+    whole = first == std::u16string::npos ? u"0" : whole.substr(first);
+    decimals.resize(static_cast<size_t>(count), u'0');
+    String s = String(negative ? u"-" : u"") + String(whole);
+    if (count > 0) s += Sep(decimal) + String(decimals);
+    return s;
 }
 
 // Reads the text with `read`; a conversion that fails calls DoError and gives 0.
@@ -227,12 +319,8 @@ Integer TStyCustomMaskEdit::AsInteger()
 {
     if (FMaskType != meInteger && FMaskType != meMask) throw EStyWrongDataType("No Integer entered");
     const String s = FMaskType == meMask ? UnMaskedText() : AsString();
-    if (s.IsEmpty()) return 0;
-    return Convert<Integer>(this, &TStyCustomMaskEdit::DoError, [&] {
-        const Int64 v = StyTextToInt(s, FNumberBase);
-        if (v < -2147483647 || v > 2147483647) throw EConvertError("'" + s + "' is not a valid integer value");
-        return static_cast<Integer>(v);
-    });
+    if (s.IsEmpty() || s == "-") return 0;
+    return static_cast<Integer>(ValueOf(ReadWhole(s, -IntegerLimit, IntegerLimit)));
 }
 
 Cardinal TStyCustomMaskEdit::AsCardinal()
@@ -240,8 +328,7 @@ Cardinal TStyCustomMaskEdit::AsCardinal()
     if (FMaskType != meWord) throw EStyWrongDataType("No Word entered");
     const String s = AsString();
     if (s.IsEmpty()) return 0;
-    return Convert<Cardinal>(this, &TStyCustomMaskEdit::DoError,
-                             [&] { return static_cast<Cardinal>(StyTextToInt(s, FNumberBase)); });
+    return static_cast<Cardinal>(ValueOf(ReadAs(s)));
 }
 
 Int64 TStyCustomMaskEdit::AsInt64()
@@ -252,15 +339,69 @@ Int64 TStyCustomMaskEdit::AsInt64()
     return Convert<Int64>(this, &TStyCustomMaskEdit::DoError, [&] { return StyTextToInt(s, FNumberBase); });
 }
 
+// A currency text holds its amount.
 double TStyCustomMaskEdit::AsFloat()
 {
-    if (!IsFloatType(FMaskType) && FMaskType != meCurrency) throw EStyWrongDataType("No float entered");
-    String s = StringReplace(AsString(), Sep(FormatSettings.ThousandSeparator), "", rfReplaceAll);
+    if (FMaskType == meCurrency) return AsCurrency();
+    if (!IsFloatType(FMaskType)) throw EStyWrongDataType("No float entered");
+    const String s = AsString();
     if (s.IsEmpty()) return 0;
-    const Integer sep = Pos(Sep(FormatSettings.DecimalSeparator), s);
-    if (FMaskType != meFloat && sep > 0 && s.Length() - sep > FDecimals) SetLength(s, sep + FDecimals);
-    return Convert<double>(this, &TStyCustomMaskEdit::DoError,
-                           [&] { return static_cast<double>(StyTextToFloat(s, FNumberBase)); });
+    return ValueOf(ReadAs(s));
+}
+
+double TStyCustomMaskEdit::ValueOf(const TNumberReading& read)
+{
+    if (read.Fit == nfNumber) return read.Value;
+    DoError();
+    return 0;
+}
+
+TNumberNotation TStyCustomMaskEdit::Notation() const { return {IsFloatType(FMaskType), FMaskType == meFloat}; }
+
+TNumberReading TStyCustomMaskEdit::TextReading() const { return ReadAs(AsString()); }
+
+TNumberReading TStyCustomMaskEdit::ReadAs(const String& s) const
+{
+    switch (FMaskType) {
+    case meInteger: return ReadWhole(s, -WholeNumberLimit(), WholeNumberLimit());
+    case meWord: return HoldsSign(s) ? TNumberReading{} : ReadWhole(s, 0, WordLimit);
+    case meFloat:
+    case meFloatFixed:
+    case meFloatNumber: return ReadFloat(s);
+    case meCurrency: return {nfNumber, static_cast<double>(FCurSet->toCur(s)) / 10000};
+    default: return {};
+    }
+}
+
+TNumberReading TStyCustomMaskEdit::ReadWhole(const String& s, double lowest, double highest) const
+{
+    TNumberReading read;
+    if (FNumberBase == 10) read = ReadDouble(s, FormatSettings, Notation());
+    else if (!s.IsEmpty()) read = {nfNumber, static_cast<double>(StyTextToInt(s, FNumberBase))};
+    if (read.Fit == nfNumber && !(read.Value >= lowest && read.Value <= highest))
+        read = {nfTooLarge, std::copysign(HUGE_VAL, read.Value)};
+    return read;
+}
+
+// The fixed and grouped presentations hold FDecimals decimals: digits typed beyond them are cut
+// off.  Another base than 10 reads its digits, the thousands separators the field put between them
+// left out.
+TNumberReading TStyCustomMaskEdit::ReadFloat(String s) const
+{
+    auto cut = [&] {
+        const Integer sep = Pos(Sep(FormatSettings.DecimalSeparator), s);
+        if (FMaskType != meFloat && sep > 0 && s.Length() - sep > FDecimals) SetLength(s, sep + FDecimals);
+    };
+    if (FNumberBase == 10) {
+        const TNumberReading read = ReadDouble(s, FormatSettings, Notation());
+        if (read.Fit == nfNoNumber || FMaskType == meFloat) return read;
+        cut();
+        return ReadDouble(s, FormatSettings, Notation());
+    }
+    s = Ungrouped(s);
+    if (s.IsEmpty()) return {};
+    cut();
+    return {nfNumber, static_cast<double>(StyTextToFloat(s, FNumberBase))};
 }
 
 double TStyCustomMaskEdit::AsCurrency()
@@ -389,21 +530,30 @@ void TStyCustomMaskEdit::TextChanged()
         if (!pure.IsEmpty() && pure[1] == u'-' && (s.IsEmpty() || s[1] != u'-')) s = "-" + s;
         return s;
     };
+    // A text on its way to a number, or holding none the field reads, stays as it is.
     switch (HoldsNoNumber() ? meNone : FMaskType) {
     case meInteger:
         if (pure.IsEmpty()) SetTextKeepCaret("0" + VisibleSuffix());
         else if (pure == "-") SetTextKeepCaret("-0" + VisibleSuffix());
-        else SetTextKeepCaret(keepMinus(StyIntToText(AsInteger(), FNumberBase)) + VisibleSuffix());
+        else if (TextReading().Fit == nfNumber)
+            SetTextKeepCaret((FNumberBase == 10 ? PlainDigits(pure, 0) : keepMinus(StyIntToText(AsInteger(), FNumberBase))) +
+                             VisibleSuffix());
         break;
     case meFloatFixed:
     case meFloatNumber: {
-        String s = FMaskType == meFloatFixed
-                       ? StyRenderNumber(StyFloatToText(AsFloat(), FNumberBase, FDecimals), ntFloatFixed, FDecimals)
-                       : StyRenderNumber(StyFloatToText(AsFloat(), FNumberBase, FDecimals), ntFloatNumber, 0);
-        if (FMaxLength > 0) s = ::Copy(s, 1, FMaxLength);
-        if (s.Length() > 1) s = keepMinus(s);
-        if (s != pure) SetTextKeepCaret(s + VisibleSuffix());
-        if (FMaskType == meFloatNumber && std::exchange(FPlaceCaret, false)) PlaceCaretAfterEdit();
+        const TNumberReading read = pure.IsEmpty() || pure == "-" ? TNumberReading{nfNumber, 0} : EditedReading();
+        String s = pure;
+        if (read.Fit == nfNumber) {
+            const TStyNumberType type = FMaskType == meFloatFixed ? ntFloatFixed : ntFloatNumber;
+            s = FNumberBase == 10 ? StyRenderNumber(PlainDigits(pure, FDecimals), type, FDecimals)
+                                  : NumberText(read.Value, type);
+            if (FMaxLength > 0) s = ::Copy(s, 1, FMaxLength);
+            if (s.Length() > 1) s = keepMinus(s);
+            if (s != pure) SetTextKeepCaret(s + VisibleSuffix());
+        }
+        // The caret keeps its place among the digits the field grouped again; a text left as typed
+        // keeps it where it is.
+        if (FMaskType == meFloatNumber && std::exchange(FPlaceCaret, false) && s != pure) PlaceCaretAfterEdit();
         break;
     }
     case meCurrency: {
@@ -467,13 +617,10 @@ void TStyCustomMaskEdit::ZeroReplacement(char16_t ch)
     if (FText.IsEmpty() || FSelLength > 0 || ch < 32 || ch == FDecimalDelim) return;
     if (!StyApplication()->EditMode().Contains(emInsert)) return;
     const Integer p = Pos(Sep(FDecimalDelim), FText);
-    double v = 0;
-    try {
-        v = ReadNumber();
-    } catch (const Exception&) {
-        return;
-    }
-    if (!((v == 0 && p == 0) || (Trunc(v) == 0 && p >= 2 && FCurrentChar <= p))) return;
+    const TNumberReading read = TextReading();
+    if (read.Fit != nfNumber) return;
+    const double v = read.Value;
+    if (!((v == 0 && p == 0) || (std::trunc(v) == 0 && p >= 2 && FCurrentChar <= p))) return;
     Integer at = p > 0 ? p - 1 : 1;
     if (FText[at] == u'-') ++at;
     if (at > GetLength()) return;
@@ -485,6 +632,7 @@ void TStyCustomMaskEdit::ZeroReplacement(char16_t ch)
 
 bool TStyCustomMaskEdit::AcceptNumberChar(char16_t ch)
 {
+    if (FNumberBase == 10 && FMaskType != meCurrency) return AcceptTypedNumberChar(ch);
     const bool beforeMinus = !FText.IsEmpty() && FCurrentChar <= Pos("-", FText);
     switch (FMaskType) {
     case meInteger:
@@ -506,6 +654,12 @@ bool TStyCustomMaskEdit::AcceptNumberChar(char16_t ch)
     }
     case meCurrency: {
         FMinus = ch == u'-' && FCurSet->IsNegative(FText);
+        // A group delimiter typed stays one: it goes in where it groups the amount in threes.
+        if (ch == FCurSet->GroupDelim()) {
+            String before, after;
+            TypingSides(before, after);
+            return FCurSet->HoldsAmount(before + Sep(ch) + after);
+        }
         if (ch == FCurSet->FractionDelim()) {
             const Integer sep = Pos(Sep(ch), FText);
             if (FSelLength == 0) {
@@ -518,6 +672,51 @@ bool TStyCustomMaskEdit::AcceptNumberChar(char16_t ch)
     }
     default: return true;
     }
+}
+
+// A key typed into a number of base 10 goes in when the text can still become a number there:
+// MayBecomeNumber of the text before what it takes the place of, with it, and the text after.  A
+// minus sign toggles the sign of the number, unless it is the sign of an exponent; an unsigned word
+// takes no sign.  A key refused on the decimal separator steps over it, as typing over
+// it does, unless it is the thousands separator, which a grouped number typed on keeps meeting
+// there.
+bool TStyCustomMaskEdit::AcceptTypedNumberChar(char16_t ch)
+{
+    String before, after;
+    TypingSides(before, after);
+    if (Regroups(Sep(ch))) before = Ungrouped(before), after = Ungrouped(after);
+    const bool exponentSign = Notation().Exponent && !before.IsEmpty() && CharToUpper(before[before.Length()]) == u'E';
+    if (ch == u'-' && FMaskType != meWord && !exponentSign) return ToggleSign(), false;
+    if (FMaskType == meWord && (ch == u'-' || ch == u'+')) return false;
+    const Integer sep = IsFloatType(FMaskType) ? Pos(Sep(FormatSettings.DecimalSeparator), FText) : 0;
+    if (IsDecimalDigit(ch) && sep > 0 && FCurrentChar == sep && FForceOverwriteMode) return false;
+    if (MayBecomeNumber(before + Sep(ch), after, FormatSettings, Notation())) return true;
+    if (sep > 0 && FCurrentChar == sep && ch != FormatSettings.ThousandSeparator && !FIsDeleting)
+        SetCurrentChar(sep + 1);
+    return false;
+}
+
+// The number text (without the suffix) before and after what a typed character takes the place
+// of: the selection, the character it overwrites, or nothing.
+void TStyCustomMaskEdit::TypingSides(String& before, String& after) const
+{
+    const String pure = AsString();
+    const Integer start = FSelLength > 0 ? FSelStart : FCurrentChar;
+    Integer end = start + FSelLength;
+    const bool overwrite = !StyApplication()->EditMode().Contains(emInsert) || FForceOverwriteMode;
+    if (FSelLength == 0 && overwrite && start <= pure.Length()) ++end;
+    before = ::Copy(pure, 1, start - 1);
+    after = ::Copy(pure, end, pure.Length());
+}
+
+// A "." or "," typed into a number is its decimal separator, unless it is its thousands separator
+// (the currency's delimiters in an amount); the keypad's decimal key is the decimal separator.
+char16_t TStyCustomMaskEdit::TypedSeparator(char16_t ch) const
+{
+    const bool amount = FMaskType == meCurrency;
+    const char16_t decimal = amount ? FCurSet->FractionDelim() : FormatSettings.DecimalSeparator;
+    const char16_t group = amount ? FCurSet->GroupDelim() : FormatSettings.ThousandSeparator;
+    return CharKey() == VK_DECIMAL || ((ch == u'.' || ch == u',') && ch != group) ? decimal : ch;
 }
 
 bool TStyCustomMaskEdit::IsAmountChar(char16_t c) const
@@ -554,6 +753,7 @@ void TStyCustomMaskEdit::HandleKeyPress(char16_t& Key)
             if (Key == FBlankChar && !FProcessBlankChar) accepted = false;
         }
         if (FMaskType < meCurrency) Key = CharToUpper(Key);
+        if (FMaskType <= meCurrency) Key = TypedSeparator(Key);
         if (FForceMaskCheck && Key == 13) {
             ForceMaskValidation();
             EndUpdate();
@@ -665,6 +865,42 @@ void TStyCustomMaskEdit::AdjustInsertText(Integer APos, String& S)
     TStyCustomEdit::AdjustInsertText(APos, S);
     if (FIsPasting && FMaskType <= meCurrency) S = Trim(S);   // a number copied with a line break or blanks
     if (S.IsEmpty()) return;
+    if (FMaskType == meMask) FitIntoMask(FText, APos, FIsPasting, S);
+    if (FMaskType > meCurrency || FUndoing || FRedoing) return;
+    if (FNumberBase != 10 && FMaskType != meCurrency) {
+        KeepDigitsOfBase(APos, S);
+        return;
+    }
+    String whole = FText;
+    ::Insert(S, whole, APos);
+    whole = PureText(whole);
+    if (FIsPasting) {
+        if (!PutAccepted(whole, S)) S = String();
+        return;
+    }
+    if (FMaskType == meCurrency) return;   // the rendering after the change judges an amount typed
+    // Typed, or put in by the field itself: text that can still become a number.
+    const Integer end = APos + S.Length();
+    String before = ::Copy(whole, 1, end - 1), after = ::Copy(whole, end, whole.Length());
+    if (Regroups(S)) before = Ungrouped(before), after = Ungrouped(after);
+    if (!MayBecomeNumber(before, after, FormatSettings, Notation()) || (FMaskType == meWord && HoldsSign(S))) S = String();
+}
+
+// The gate of every text put in other than by typing (a paste, a drop, a middle click): it goes in
+// when the whole text then holds a number of the field's notation, or one beyond what the field
+// reads, which leaving it refuses as too large.  Otherwise the field keeps its text and says why.
+bool TStyCustomMaskEdit::PutAccepted(const String& whole, const String& piece)
+{
+    const bool amount = FMaskType == meCurrency;
+    if (amount ? FCurSet->HoldsAmount(whole) : EditedReading(whole, piece).Fit != nfNoNumber) return true;
+    ShowRefusal(amount ? FCurSet->NoAmountHint(whole) : NoNumberHint(whole, FormatSettings, Notation()));
+    return false;
+}
+
+// Numbers of another base than 10 take the digits of the base: a whole number a leading minus sign
+// besides them, a float one separator and a leading minus sign at most.
+void TStyCustomMaskEdit::KeepDigitsOfBase(Integer APos, String& S)
+{
     auto allDigits = [&](const String& t, Integer from) {
         for (Integer i = from; i <= t.Length(); ++i)
             if (!IsDigitOfBase(t[i])) return false;
@@ -673,9 +909,11 @@ void TStyCustomMaskEdit::AdjustInsertText(Integer APos, String& S)
     switch (FMaskType) {
     case meInteger: {
         const bool minus = S[1] == u'-';
+        String whole = FText;
+        ::Insert(S, whole, APos);
         if (minus && !FText.IsEmpty() && FText[1] == u'-' && APos != 1) S = String();
         else if (!allDigits(UpperCase(S), minus ? 2 : 1)) S = String();
-        else if (!ReadsAsInteger(APos, S)) S = String();
+        else if (BeyondTheIntegerType(PureText(whole))) S = String();
         break;
     }
     case meWord:
@@ -695,29 +933,33 @@ void TStyCustomMaskEdit::AdjustInsertText(Integer APos, String& S)
         }
         break;
     }
-    case meMask: {
-        FitIntoMask(FText, APos, FIsPasting, S);
-        break;
-    }
     default: break;
     }
 }
 
-// A whole number beyond what AsInteger reads would read, and show, as 0: its digits are refused.
-bool TStyCustomMaskEdit::ReadsAsInteger(Integer APos, const String& S) const
+// A whole number beyond what AsInteger reads would read, and show, as 0: its digits are not typed.
+bool TStyCustomMaskEdit::BeyondTheIntegerType(const String& text) const
 {
-    String text = FText;
-    ::Insert(S, text, APos);
-    const String suffix = VisibleSuffix();
-    const Integer at = suffix.IsEmpty() ? 0 : Pos(suffix, text);
-    if (at > 0) ::Delete(text, at, suffix.Length());
-    if (text.IsEmpty() || text == "-") return true;
-    try {
-        const Int64 v = StyTextToInt(text, FNumberBase);
-        return v >= -2147483647 && v <= 2147483647;
-    } catch (const EConvertError&) {
-        return false;
-    }
+    return ReadWhole(text, -IntegerLimit, IntegerLimit).Fit == nfTooLarge;
+}
+
+// The number of a text just edited, `inserted` put in (nothing for a deletion).
+TNumberReading TStyCustomMaskEdit::EditedReading(const String& text, const String& inserted) const
+{
+    return ReadAs(Regroups(inserted) ? Ungrouped(text) : text);
+}
+
+bool TStyCustomMaskEdit::Regroups(const String& inserted) const
+{
+    const bool digits = inserted.u16().find_first_not_of(u"0123456789+-") == std::u16string::npos;
+    return FMaskType == meFloatNumber && FNumberBase == 10 && FormatSettings.ThousandSeparator != 0 && digits &&
+           ReadAs(PureText(FOldText)).Fit == nfNumber;
+}
+
+String TStyCustomMaskEdit::Ungrouped(const String& text) const
+{
+    const char16_t group = FormatSettings.ThousandSeparator;
+    return group == 0 ? text : StringReplace(text, Sep(group), "", rfReplaceAll);
 }
 
 Integer TStyCustomMaskEdit::GroupDelimsBeforeCaret() const
@@ -769,15 +1011,14 @@ void TStyCustomMaskEdit::CutToClipboard()
     if (suffix.IsEmpty() || FSelStart + FSelLength <= GetLength() - suffix.Length() + 1) TStyCustomEdit::CutToClipboard();
 }
 
-void TStyCustomMaskEdit::PasteFromClipboard()
+void TStyCustomMaskEdit::PasteText(const String& Text)
 {
     const String suffix = VisibleSuffix();
     if (!suffix.IsEmpty() && FSelStart + FSelLength > GetLength() - suffix.Length() + 1) return;
     // Pasting into a character mask overwrites as many positions as it brings characters; a text
     // the mask refuses leaves the edit as it was.
     if (FMaskType == meMask && FOptions.Contains(eoAllowPaste)) {
-        String text;
-        GetClipboardText(text);
+        String text = Text;
         const bool grown = FSelLength == 0;
         if (grown) SetSelLength(std::min(text.Length(), GetLength() - FSelStart + 1));
         String rest = FText;
@@ -788,7 +1029,7 @@ void TStyCustomMaskEdit::PasteFromClipboard()
             return;
         }
     }
-    TStyCustomEdit::PasteFromClipboard();
+    TStyCustomEdit::PasteText(Text);
 }
 
 // ---------------------------------------------------------------- keys
@@ -884,8 +1125,8 @@ void TStyCustomMaskEdit::FocusLost()
         if (AsString() == "-") SetTextWithSuffix(String());
         // A value out of the range goes to OnRangeError, which may bring it in; one left out
         // stays as typed, for the form to refuse.
-        if (RangeChecked()) {
-            Extended v = ReadNumber();
+        if (const TNumberReading read = TextReading(); RangeChecked() && read.Fit == nfNumber) {
+            Extended v = read.Value;
             if (!(v >= FMinValue && v <= FMaxValue)) {
                 OnRangeError(this, FMinValue, FMaxValue, v);
                 if (v >= FMinValue && v <= FMaxValue) SetValue(static_cast<double>(v));
@@ -907,10 +1148,15 @@ bool TStyCustomMaskEdit::RangeChecked() const
     return FRangeCheck && FMaskType <= meCurrency;
 }
 
+// Without a range a number field still refuses a text that holds no number, or one beyond what
+// it reads; not an empty one.
 std::optional<TRangeViolation> TStyCustomMaskEdit::RangeViolation()
 {
-    if (!RangeChecked()) return std::nullopt;
-    return RangeViolationOf(AsString(), ReadNumber(), FMinValue, FMaxValue);
+    if (FMaskType > meCurrency) return std::nullopt;
+    const String typed = AsString();
+    if (RangeChecked()) return RangeViolationOf(typed, TextReading(), FMinValue, FMaxValue);
+    if (Trim(typed).IsEmpty()) return std::nullopt;
+    return RangeViolationOf(typed, TextReading(), -HUGE_VAL, HUGE_VAL);
 }
 
 void TStyCustomMaskEdit::ForceMaskValidation()
@@ -939,13 +1185,19 @@ void TStyCustomMaskEdit::Loaded()
 }
 
 // A number stored with another decimal separator reads with the local one: the last character
-// of the number that is not a digit becomes the separator, unless it is the leading minus sign.
-// The number is the text before the suffix.
+// of the number, before an exponent, that is not a digit becomes the separator, unless it is the
+// leading minus sign.  The number is the text before the suffix.
 void TStyCustomMaskEdit::LocalDecimalDelim()
 {
     const String suffix = VisibleSuffix();
     const Integer at = suffix.IsEmpty() ? 0 : Pos(suffix, FText);
     Integer i = at > 0 ? at - 1 : FText.Length();
+    if (FNumberBase == 10) {   // an exponent, "E", a sign and digits, follows the decimals
+        Integer e = i;
+        while (e > 1 && IsDecimalDigit(FText[e])) --e;
+        if (e > 1 && e < i && (FText[e] == u'+' || FText[e] == u'-')) --e;
+        if (e > 1 && e < i && CharToUpper(FText[e]) == u'E') i = e - 1;
+    }
     while (i > 1 && IsDigitOfBase(FText[i])) --i;
     if (i >= 1 && !IsDigitOfBase(FText[i]) && !(i == 1 && FText[1] == u'-')) FText[i] = FDecimalDelim;
 }

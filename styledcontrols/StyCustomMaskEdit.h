@@ -1,11 +1,13 @@
 #pragma once
 // The typed single-line edit: whole numbers, unsigned words, floating numbers in three
 // presentations, currency amounts, dates, times, dates with times, free text, or text that follows
-// a character mask.  Numbers take the digits of a base from 2 to 36; the text is rendered again
-// after every change, and the As* accessors convert between the text and values.  A failed
-// conversion goes to OnValidationError and gives 0; asking for a value of the wrong kind raises
-// EStyWrongDataType.
+// a character mask.  Numbers take the digits of a base from 2 to 36; in base 10 they are texts of
+// the locale's one grammar of numbers (ReadDouble), which their keys, their pastes, their checks
+// and their values follow.  A number is rendered again after every change, and the As* accessors
+// convert between the text and values.  A failed conversion goes to OnValidationError and gives 0;
+// asking for a value of the wrong kind raises EStyWrongDataType.
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysFormat.h"
 #include "styledcontrols/StyCurrencySettings.h"
 #include "styledcontrols/StyCustomEdit.h"
 #include "styledcontrols/StyTimeFormat.h"
@@ -26,10 +28,19 @@ public:
 };
 
 // The number text routines of the typed edits (digits of a base, separators of FormatSettings).
+// Base 10 reads a number as the locale's grammar of number texts does (ReadDouble): thousands
+// separators only in groups of three; a text that is none raises EConvertError.
 Int64 StyTextToInt(const String& text, TStyNumberBase base);
 String StyIntToText(Int64 value, TStyNumberBase base);
+// The whole number a value truncates to, however large: base 10 writes in full a number beyond
+// the 64-bit integers, in digits that read back as it.
+String StyWholeToText(double value, TStyNumberBase base);
 Extended StyTextToFloat(const String& text, TStyNumberBase base);
+// `digits` decimals; base 10 writes a value beyond 18 integer digits in full, not with an exponent.
 String StyFloatToText(Extended value, TStyNumberBase base, Integer digits);
+// A value as FloatToStr writes it (an exponent beyond 15 integer digits or below 0.0001), with as
+// many more digits, up to 18, as it takes to read back as the value.
+String StyExactFloatText(double value);
 // A float text finished for a presentation: c fraction digits for ntFloatFixed.
 String StyRenderNumber(const String& text, TStyNumberType type, Integer c);
 
@@ -80,7 +91,8 @@ public:
     bool ForceMaskCheck() const { return FForceMaskCheck; }
     void SetForceMaskCheck(bool Value) { FForceMaskCheck = Value; }
     // Leaving the control with a number out of MinValue .. MaxValue asks OnRangeError first; a
-    // number it leaves outside is the form's to refuse.
+    // number it leaves outside is the form's to refuse, as is, with or without the range, a text
+    // that holds no number or one beyond what the mode reads.
     bool RangeCheck() const { return FRangeCheck; }
     void SetRangeCheck(bool Value) { FRangeCheck = Value; }
     std::optional<TRangeViolation> RangeViolation() override;
@@ -104,7 +116,7 @@ public:
     Integer PrevEditChar();
     void ForceMaskValidation();
     void CutToClipboard() override;
-    void PasteFromClipboard() override;
+    void PasteText(const String& Text) override;
 
     TStyOnUserRule OnUserRule;
     TStyOnRangeError OnRangeError;
@@ -123,8 +135,23 @@ protected:
     virtual void TextChanged();
     // The text of a number type is empty and the field's range refuses it: nothing renders it.
     bool HoldsNoNumber();
+    // What a number of base 10 takes besides a sign and digits: decimals in the float types, an
+    // exponent in the plain float.
+    TNumberNotation Notation() const;
+    // The number the text holds, as the mode reads it (TNumberReading.Fit nfNoNumber for a text
+    // on its way to a number or holding none, nfTooLarge beyond the whole numbers it reads).
+    TNumberReading TextReading() const;
+    // The same of the text just edited: a grouped number regroups its digits.
+    TNumberReading EditedReading() const { return EditedReading(AsString(), FEditedText); }
+    // A value as the mode shows it in that presentation (the currency apart).
+    String NumberText(double Value, TStyNumberType type) const;
+    String PlainDigits(const String& text, Integer count) const;
+    // The largest whole number the edit reads in meInteger, AsInteger's.
+    virtual double WholeNumberLimit() const { return 2147483647; }
 
     String VisibleSuffix() const;
+    // A text of the edit without the visible suffix.
+    String PureText(String text) const;
     // Replaces the text and puts the caret back where it stood.
     void SetTextKeepCaret(const String& s);
     void DoChange() override;
@@ -170,10 +197,25 @@ protected:
 
 private:
     double ReadNumber();
+    // The value read, or 0 after DoError for a text that holds none the field reads.
+    double ValueOf(const TNumberReading& read);
+    // A text without suffix read by the mode; a whole number within lowest .. highest (beyond it too
+    // large), a float cut to the decimals of its presentation.
+    TNumberReading ReadAs(const String& s) const;
+    TNumberReading ReadWhole(const String& s, double lowest, double highest) const;
+    TNumberReading ReadFloat(String s) const;
     // The range is checked: RangeCheck on a number type.
     bool RangeChecked() const;
-    // Whether the whole-number text with S inserted at APos is one AsInteger reads.
-    bool ReadsAsInteger(Integer APos, const String& S) const;
+    // The number of a text just edited, `inserted` put in.
+    TNumberReading EditedReading(const String& text, const String& inserted) const;
+    // Digits or a sign put into a grouped number, or taken from it, leave its thousands separators
+    // where the field had placed them: they are its own, and the number is its digits, to be grouped
+    // again.  Any other text reads as it stands.
+    bool Regroups(const String& inserted) const;
+    String Ungrouped(const String& text) const;
+    bool BeyondTheIntegerType(const String& text) const;
+    bool PutAccepted(const String& whole, const String& piece);
+    void KeepDigitsOfBase(Integer APos, String& S);
     bool IsDigitOfBase(char16_t c) const;
     // The decimal separator of a number read from a form made the local one.
     void LocalDecimalDelim();
@@ -187,6 +229,9 @@ private:
     void PlaceCaretAfterEdit();
     void ZeroReplacement(char16_t ch);
     bool AcceptNumberChar(char16_t ch);
+    bool AcceptTypedNumberChar(char16_t ch);
+    void TypingSides(String& before, String& after) const;
+    char16_t TypedSeparator(char16_t ch) const;
     bool IsAmountChar(char16_t c) const;
     void HandleKeyPress(char16_t& Key);
     bool AcceptMaskChar(char16_t& ch);

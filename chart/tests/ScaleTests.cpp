@@ -184,6 +184,60 @@ TEST_F(Axis, LogarithmicTicksAndLabels)
     }
 }
 
+// Labels write numbers as the user's locale does, with its decimal separator: fixed, scientific
+// and logarithmic ones alike (no label groups thousands).
+TEST_F(Axis, LabelsWriteTheLocalesDecimalSeparator)
+{
+    struct Case {
+        char16_t Decimal, Thousands;
+        std::vector<std::string> Fixed, Scientific, Logarithmic;
+    };
+    // The zero of a scientific axis is written "0.0", the others with a blank for their sign.
+    const Case cases[] = {
+        {u'.', 0,
+         {"0.00", "0.20", "0.40", "0.60", "0.80", "1.00"},
+         {"0.0", " 1.0E+06", " 2.0E+06", " 3.0E+06", " 4.0E+06"},
+         {"0.01", "0.1", "1", "10"}},
+        {u'.', u',',
+         {"0.00", "0.20", "0.40", "0.60", "0.80", "1.00"},
+         {"0.0", " 1.0E+06", " 2.0E+06", " 3.0E+06", " 4.0E+06"},
+         {"0.01", "0.1", "1", "10"}},
+        {u',', u'.',
+         {"0,00", "0,20", "0,40", "0,60", "0,80", "1,00"},
+         {"0,0", " 1,0E+06", " 2,0E+06", " 3,0E+06", " 4,0E+06"},
+         {"0,01", "0,1", "1", "10"}},
+        {u',', u'\u202F',
+         {"0,00", "0,20", "0,40", "0,60", "0,80", "1,00"},
+         {"0,0", " 1,0E+06", " 2,0E+06", " 3,0E+06", " 4,0E+06"},
+         {"0,01", "0,1", "1", "10"}},
+        {u'.', u'\u2019',
+         {"0.00", "0.20", "0.40", "0.60", "0.80", "1.00"},
+         {"0.0", " 1.0E+06", " 2.0E+06", " 3.0E+06", " 4.0E+06"},
+         {"0.01", "0.1", "1", "10"}},
+    };
+    const TFormatSettings saved = FormatSettings;
+    S.SetScaleType(sctYL);
+    S.SetShortTicks(false);
+    for (const Case& c : cases) {
+        FormatSettings.DecimalSeparator = c.Decimal;
+        FormatSettings.ThousandSeparator = c.Thousands;
+        S.SetLogarithmic(false);
+        S.SetRange(0, 1);
+        S.SetMinTicks(4);
+        Paint();
+        EXPECT_EQ(Log.Texts, c.Fixed) << static_cast<char>(c.Decimal);
+        S.SetRange(0, 4e6);
+        Paint();
+        EXPECT_EQ(Log.Texts, c.Scientific) << static_cast<char>(c.Decimal);
+        S.SetRange(0.01, 10);
+        S.SetLogarithmic(true);
+        S.SetMinTicks(3);
+        Paint();
+        EXPECT_EQ(Log.Texts, c.Logarithmic) << static_cast<char>(c.Decimal);
+    }
+    FormatSettings = saved;
+}
+
 TEST_F(Axis, TimeTicksInSeconds)
 {
     S.SetScaleType(sctYL);

@@ -11,44 +11,48 @@ namespace {
 const TFormatSettings English = TFormatSettings::English();   // "." decimals, "," thousands
 const TFormatSettings French = TFormatSettings::French();     // "," decimals, " " thousands
 
-TEST(EcNumberRules, NumberTextKeepsOnlyWhatTheConversionReads)
+// The edit reads the locale's grammar: thousands separators only in groups of three, its decimal
+// separator, an exponent; an empty text is the 0 the edit writes so.
+TEST(EcNumberRules, ReadingTakesTheLocalesGrammar)
 {
-    struct Case { const char *S, *English, *French; };
+    struct Case { const char* S; double English, French; };   // NaN: no number
     const Case cases[] = {
-        {"  1,234.5  ", "1234.5", "1,234,5"},
-        {"1 234,5", "12345", "1234,5"},
-        {"1.5", "1.5", "1,5"},
-        {"-3,25", "-325", "-3,25"},
-        {"+7", "+7", "+7"},
-        {"12 m", "12", "12"},
-        {"1,5E3", "153", "1,53"},   // the letter is dropped: an exponent is never typed
-        {"", "0", "0"},
-        {"   ", "0", "0"},
-        {"abc", "0", "0"},
-        {"-", "-0", "-0"},
+        {"  1,234.5  ", 1234.5, NAN},
+        {"1 234,5", NAN, 1234.5},
+        {"1\u00a0234,5", NAN, 1234.5},
+        {"1\u202f234,5", NAN, 1234.5},
+        {"1.5", 1.5, NAN},
+        {"1,5", NAN, 1.5},
+        {"-3,25", NAN, -3.25},
+        {"+7", 7, 7},
+        {"12 m", NAN, NAN},
+        {"1,5E3", NAN, 1500},
+        {"1.5E3", 1500, NAN},
+        {"", 0, 0},
+        {"   ", 0, 0},
+        {"abc", NAN, NAN},
+        {"-", NAN, NAN},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TEcNumberRules(English).NumberText(c.S), String(c.English)) << c.S;
-        EXPECT_EQ(TEcNumberRules(French).NumberText(c.S), String(c.French)) << c.S;
+        for (const auto& [settings, expected] : {std::pair{&English, c.English}, std::pair{&French, c.French}}) {
+            const TNumberReading read = TEcNumberRules(*settings).Reading(c.S);
+            EXPECT_EQ(read.Fit, std::isnan(expected) ? nfNoNumber : nfNumber) << c.S;
+            if (!std::isnan(expected)) {
+                EXPECT_EQ(read.Value, expected) << c.S;
+            }
+        }
     }
-}
-
-TEST(EcNumberRules, NoBreakSpacesGroupDigitsWhereTheThousandsSeparatorIsABlank)
-{
-    for (const char* s : {"1\u00a0234,5", "1\u202f234,5", "1 234,5"})
-        EXPECT_EQ(TEcNumberRules(French).NumberText(s), String("1234,5")) << s;
-    EXPECT_EQ(TEcNumberRules(English).NumberText("1\u00a0234.5"), String("1234.5"));   // dropped as a letter is
 }
 
 TEST(EcNumberRules, TextValueReadsTheEditsOwnTextsExponentAndAll)
 {
     const TEcNumberRules french(French), english(English);
-    EXPECT_EQ(french.TextValue("1 234,568"), 1234.568L);
-    EXPECT_EQ(french.TextValue(""), 0.0L);
-    EXPECT_EQ(english.TextValue("-1,234.5"), -1234.5L);
-    EXPECT_EQ(french.TextValue("1,5E25"), 1.5e25L);
-    EXPECT_EQ(english.TextValue("-1.5E25"), -1.5e25L);
-    EXPECT_EQ(french.ConvertibleText(" 1,5E+25 m"), String("1,5E+25"));
+    // the double nearest the text
+    EXPECT_EQ(french.TextValue("1 234,568"), 1234.568);
+    EXPECT_EQ(french.TextValue(""), 0.0);
+    EXPECT_EQ(english.TextValue("-1,234.5"), -1234.5);
+    EXPECT_EQ(french.TextValue("1,5E25"), 1.5e25);
+    EXPECT_EQ(english.TextValue("-1.5E25"), -1.5e25);
     for (const char* text : {"1E", "1-2", "E5"}) EXPECT_THROW(french.TextValue(text), EConvertError) << text;
 }
 
@@ -68,7 +72,7 @@ TEST(EcNumberRules, AValueBeyondTheDigitsOfTheFormatReadsBackFromItsText)
             EXPECT_GT(Pos("E", text), 0);
             EXPECT_DOUBLE_EQ(static_cast<double>(rules.ReadValue(text)), static_cast<double>(value));
             EXPECT_DOUBLE_EQ(static_cast<double>(rules.ExitValue(text, true)), static_cast<double>(value));
-            EXPECT_EQ(rules.RegroupedText(text), text);
+            EXPECT_EQ(rules.RegroupedText(text, false), text);
         }
     }
 }
@@ -94,7 +98,8 @@ TEST(EcNumberRules, LimitValueAppliesTheThreeRangeCases)
             TEcNumberRules rules(*settings);
             rules.MinValue = c.Min;
             rules.MaxValue = c.Max;
-            EXPECT_EQ(rules.LimitValue(c.X, false), c.Expected) << c.Min << ".." << c.Max << ": " << c.X;
+            const Extended expected = c.Expected == c.Min || c.Expected == c.Max ? static_cast<double>(c.Expected) : c.Expected;
+            EXPECT_EQ(rules.LimitValue(c.X, false), expected) << c.Min << ".." << c.Max << ": " << c.X;
         }
     }
 }
@@ -157,6 +162,8 @@ TEST(EcNumberRules, ANumberBeyondTheDoublesIsTooLargeForTheEdit)
 {
     const TSettingsScope scope(TFormatSettings::French());
     const String nines = StringOfChar(u'9', 400);
+    String groupedNines = "1 000 000 000";   // 409 digits in groups of three
+    for (int i = 0; i < 133; ++i) groupedNines += " 999";
     struct Case {
         String Text;
         TNumberFit Fit;
@@ -168,7 +175,8 @@ TEST(EcNumberRules, ANumberBeyondTheDoublesIsTooLargeForTheEdit)
         {"1E400", nfTooLarge, INFINITY},
         {"1E999", nfTooLarge, INFINITY},
         {"-1e99999", nfTooLarge, -INFINITY},
-        {"1 000 000 000 " + nines, nfTooLarge, INFINITY},
+        {groupedNines, nfTooLarge, INFINITY},
+        {"1 000 000 000 " + nines, nfNoNumber, NAN},
         {"1E-400", nfTooSmall, 0},
         {StringOfChar(u'9', 308), nfNumber, 1e308},
         {"1,5E300", nfNumber, 1.5e300},
@@ -260,6 +268,8 @@ TEST(EcNumberRules, EditFormatShowsTheDecimalPlaces)
     }
 }
 
+// The edit texts below are those of an edit grouping its digits while they are typed; one that
+// does not writes them ungrouped.
 TEST(EcNumberRules, EditAndDisplayTextsRoundAwayFromZeroAndShowZeroApart)
 {
     struct Case {
@@ -284,7 +294,10 @@ TEST(EcNumberRules, EditAndDisplayTextsRoundAwayFromZeroAndShowZeroApart)
             rules.DecimalPlaces = c.Places;
             rules.DisplayFormat = c.DisplayFormat;
             rules.ZeroEmpty = c.ZeroEmpty;
-            EXPECT_EQ(rules.EditText(c.Value), String(french ? c.EditFrench : c.EditEnglish)) << c.Value;
+            const String edit = french ? c.EditFrench : c.EditEnglish;
+            EXPECT_EQ(rules.EditText(c.Value), rules.Ungrouped(edit)) << c.Value;
+            rules.FormatOnEditing = true;
+            EXPECT_EQ(rules.EditText(c.Value), edit) << c.Value;
             EXPECT_EQ(rules.DisplayText(c.Value), String(french ? c.DisplayFrench : c.DisplayEnglish)) << c.Value;
         }
     }
@@ -295,7 +308,7 @@ TEST(EcNumberRules, ValueReadBackHasTheEditTextsDecimals)
     TEcNumberRules rules(French);
     rules.DecimalPlaces = 3;
     rules.DisplayFormat = ",0.###";
-    EXPECT_EQ(rules.TextValue(rules.EditText(1234.56789L)), 1234.568L);
+    EXPECT_EQ(rules.TextValue(rules.EditText(1234.56789L)), 1234.568);
     rules.MinValue = 1;
     rules.MaxValue = 10;
     EXPECT_EQ(rules.LimitValue(rules.TextValue(rules.EditText(0)), false), 1.0L);   // empty text reads 0
@@ -307,9 +320,10 @@ TEST(EcNumberRules, ReadingNeverRaisesWhileLeavingMayRaiseTheRange)
     rules.MinValue = -0.0001L;
     rules.MaxValue = 10;
     rules.DecimalPlaces = 4;
-    EXPECT_EQ(rules.ReadValue("-5"), -0.0001L);     // typed below the range, read at its bound
+    const Extended lowest = static_cast<double>(-0.0001L);   // the bound as the program keeps numbers
+    EXPECT_EQ(rules.ReadValue("-5"), lowest);     // typed below the range, read at its bound
     EXPECT_EQ(rules.ReadValue("12"), 10.0L);
-    EXPECT_EQ(rules.ReadValue("1-2"), -0.0001L);    // no number: the lower bound
+    EXPECT_EQ(rules.ReadValue("1-2"), -0.0001L);  // no number: the lower bound as it is given
     EXPECT_EQ(rules.ReadValue("1,5E3"), 10.0L);     // 1500 limited, never 1.53
     EXPECT_EQ(rules.ExitValue("12", false), 10.0L);
     EXPECT_EQ(rules.ExitValue("2,5", true), 2.5L);
@@ -350,6 +364,8 @@ TEST(EcNumberRules, GroupDigitsGroupsTheIntegerPartOnly)
     EXPECT_EQ(TEcNumberRules(French).GroupDigits("-1234,5678", true), String("-1 234,5678"));
 }
 
+// Digits typed into a number the edit grouped are grouped again; a text whose separators the user
+// typed is regrouped only when it is a number, and otherwise stays as typed.
 TEST(EcNumberRules, TypingRegroupsTheDigitsWhenTheDisplayFormatGroups)
 {
     TEcNumberRules french(French);
@@ -357,50 +373,22 @@ TEST(EcNumberRules, TypingRegroupsTheDigitsWhenTheDisplayFormatGroups)
     String text;
     for (char16_t key : u"1234567") {
         if (key == 0) break;
-        text = french.RegroupedText(text + key);
+        text = french.RegroupedText(text + key, true);
     }
     EXPECT_EQ(text, String("1 234 567"));
-    EXPECT_EQ(french.RegroupedText("1 234 5678"), String("12 345 678"));
-    EXPECT_EQ(french.RegroupedText("12,"), String("12,"));
-    EXPECT_EQ(french.RegroupedText("-"), String("-"));
-    EXPECT_EQ(french.RegroupedText(""), String(""));
+    EXPECT_EQ(french.RegroupedText("1 234 5678", true), String("12 345 678"));
+    EXPECT_EQ(french.RegroupedText("1 234 5678", false), String("1 234 5678"));
+    EXPECT_EQ(french.RegroupedText("1234 567", false), String("1234 567"));
+    EXPECT_EQ(french.RegroupedText("1234567", false), String("1 234 567"));
+    EXPECT_EQ(french.RegroupedText("12,", false), String("12,"));
+    EXPECT_EQ(french.RegroupedText("-", true), String("-"));
+    EXPECT_EQ(french.RegroupedText("", true), String(""));
     french.DisplayFormat = "0.###";
-    EXPECT_EQ(french.RegroupedText("1 234 567"), String("1234567"));
+    EXPECT_EQ(french.RegroupedText("1 234 567", false), String("1234567"));
     TEcNumberRules english(English);
-    EXPECT_EQ(english.RegroupedText("1,2345.5"), String("12,345.5"));
-}
-
-// A typed "." or "," is the decimal separator where a text of decimals has none yet, as the
-// keypad's decimal key is; elsewhere it is the decimal separator unless it groups digits.
-TEST(EcNumberRules, TypedPointOrCommaIsTheDecimalSeparatorUnlessItGroups)
-{
-    TFormatSettings german = French;   // "," decimals, "." thousands
-    german.ThousandSeparator = u'.';
-    struct Case {
-        const TFormatSettings* Settings;
-        Cardinal Places;
-        const char* Text;
-        char16_t Key, Typed;
-    };
-    const Case cases[] = {
-        {&French, 2, "12", u'.', u','},
-        {&French, 2, "12", u',', u','},
-        {&French, 2, "12,5", u'.', u','},   // a second one, which the edit refuses
-        {&English, 2, "12", u'.', u'.'},
-        {&English, 2, "12", u',', u'.'},    // "1,5" typed is 1.5, never 15
-        {&English, 2, "", u',', u'.'},
-        {&English, 2, "12.5", u',', u','},  // groups digits: the text has its decimals
-        {&English, 0, "12", u',', u','},    // no decimals: it groups digits
-        {&English, 2, "12", u'7', u'7'},
-        {&german, 3, "1", u'.', u','},
-        {&german, 3, "1,5", u'.', u'.'},
-        {&german, 0, "1", u'.', u'.'},
-    };
-    for (const Case& c : cases) {
-        TEcNumberRules rules(*c.Settings);
-        rules.DecimalPlaces = c.Places;
-        EXPECT_EQ(rules.TypedChar(c.Key, c.Text), c.Typed) << c.Text << " + " << char(c.Key) << ", " << c.Places << " places";
-    }
+    EXPECT_EQ(english.RegroupedText("1,2345.5", true), String("12,345.5"));
+    EXPECT_EQ(english.RegroupedText("1,5", false), String("1,5"));   // never 15
+    EXPECT_EQ(english.RegroupedText("1,500", false), String("1,500"));
 }
 
 struct KeyCase { const char* Text; int SelStart, SelLength; char16_t Key; bool Accepted; };
@@ -424,17 +412,25 @@ TEST(EcNumberRules, AcceptsCharKeepsTheTextANumberUnderEnglishSettings)
         {"12.345", 3, 3, u'9', true},
         {"12", 2, 0, u'.', true},
         {"12.5", 4, 0, u'.', false},
-        {"1,234", 5, 0, u'5', true},     // thousands separators do not count
+        {"", 0, 0, u'.', true},          // ".5" on its way
+        {"2", 1, 0, u',', true},         // "2,400" on its way
+        {"1,234", 5, 0, u'5', false},    // groups of three only
+        {"1,234", 1, 0, u'5', true},     // "15,234"
+        {"1234", 1, 0, u',', true},
+        {"1234", 4, 0, u',', false},
         {"", 0, 0, u'-', true},
         {"-", 1, 0, u'3', true},
         {"12", 0, 0, u'+', true},
         {"12", 1, 0, u'-', false},
         {"12", 2, 0, u'a', false},
-        {"12", 2, 0, u' ', true},        // blanks around are trimmed
-        // no exponent: NumberText would drop the letter and read "1.5E3" as 1.53
-        {"1.5", 3, 0, u'E', false},
-        {"1.5", 3, 0, u'e', false},
+        {"12", 2, 0, u' ', true},        // blanks around
+        {"1.5", 3, 0, u'E', true},       // the exponent the edit writes large values with
+        {"1.5E", 4, 0, u'-', true},
+        {"1.5E-", 5, 0, u'.', false},
     });
+    // Digits typed into a number the edit grouped itself change its digits.
+    EXPECT_TRUE(rules.AcceptsChar("1,234", 5, 0, u'5', true));
+    EXPECT_TRUE(rules.AcceptsChar("1,234", 1, 1, u'5', true));
 }
 
 TEST(EcNumberRules, AcceptsCharKeepsTheTextANumberUnderFrenchSettings)
@@ -445,14 +441,14 @@ TEST(EcNumberRules, AcceptsCharKeepsTheTextANumberUnderFrenchSettings)
         {"12,34", 5, 0, u'5', true},
         {"12,345", 6, 0, u'6', false},
         {"12", 2, 0, u',', true},
-        {"12", 2, 0, u'.', true},        // read as the decimal separator
+        {"12", 2, 0, u'.', false},       // the edit types the decimal separator for it
         {"12,5", 4, 0, u',', false},
-        {"1 234", 5, 0, u'5', true},
+        {"1 23", 4, 0, u'4', true},
+        {"1 234", 5, 0, u'5', false},
         {"1 234,567", 9, 0, u'8', false},
-        {"1\u00a0234", 5, 0, u'5', true},   // a pasted no-break space groups as the blank does
+        {"1\u00a023", 4, 0, u'4', true},   // a pasted no-break space groups as the blank does
         {"1\u202f234,5", 7, 0, u'6', true},
-        {"1,5", 3, 0, u'E', false},
-        {"1,5", 3, 0, u'e', false},
+        {"1,5", 3, 0, u'E', true},
     });
     rules.DecimalPlaces = 0;
     CheckKeys(rules, {{"12", 2, 0, u',', true}, {"12,", 3, 0, u'5', false}});
@@ -463,7 +459,7 @@ TEST(EcNumberRules, AcceptsCharRefusesANegativeTextWhenTheRangeIsNot)
     TEcNumberRules rules(English);
     rules.MinValue = 1;
     rules.MaxValue = 10;
-    // a lone "-" reads as -0, which is not below 0; the digit after it is refused
+    // a lone "-" is on its way to a number; the digit after it makes one below 0
     CheckKeys(rules, {{"", 0, 0, u'-', true}, {"-", 1, 0, u'1', false}, {"5", 0, 0, u'-', false}});
     rules.MinValue = -0.0001L;
     CheckKeys(rules, {{"-", 1, 0, u'1', true}});

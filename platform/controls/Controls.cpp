@@ -467,6 +467,13 @@ void TControl::BringToFront()
         Invalidate();
 }
 
+void TControl::ShowRefusal(const String& why)
+{
+    TWinControl* form = FormWindow();
+    if (form && !why.IsEmpty())
+        form->Perform(CM_TEXTREFUSED, reinterpret_cast<std::intptr_t>(this), reinterpret_cast<std::intptr_t>(&why));
+}
+
 TWinControl* TControl::FormWindow() const
 {
     const TControl* c = this;

@@ -369,6 +369,10 @@ public:
     // The form the control is on: the nearest windowed ancestor (or itself) that is a form
     // window, else the topmost parent; null for a control without parent that is no window.
     TWinControl* FormWindow() const;
+    // Tells the user why the control refused a text put into it other than by typing (a paste, a
+    // drop): its form shows the reason in a hint at the control that goes by itself
+    // (CM_TEXTREFUSED).  Nothing without a form or a reason.
+    void ShowRefusal(const String& why);
 
     // ---- text, colour, font, cursor, hint
     String Caption() const { return GetText(); }
@@ -811,6 +815,11 @@ public:
     // True once after a WM_KEYDOWN whose key a dialog key (Tab, Enter, Escape) used up: the
     // key then produces no WM_CHAR.
     bool TakeDialogKeyUsed();
+    // The virtual key of the key-down the character being handled belongs to (in WM_CHAR and
+    // KeyPress): the key last pressed in the window while it is down, VK_DECIMAL for the keypad's
+    // decimal key (whose character is "." or "," as the keyboard's layout has it); 0 for a
+    // character no key pressed in the window typed (an input method's text).
+    Word CharKey() const { return FCharKey; }
 
     // ---- what forms add (a form is the root of focus and key preview)
     virtual bool IsFormWindow() const { return false; }
@@ -927,6 +936,7 @@ protected:
     Integer FAlignLevel = 0;
     bool FInPaint = false;
     bool FDialogKeyUsed = false;
+    Word FCharKey = 0;   // the key down whose characters come (CharKey)
     TScrollBarState FScrollBars[2];
     bool FFlatScrollBars = false;   // InitializeFlatSB
     // While the control paints itself onto a device context that is not its own (a child that

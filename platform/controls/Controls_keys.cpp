@@ -216,6 +216,7 @@ bool TWinControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
 void TWinControl::WMKeyDown(TMessage& message)
 {
     FDialogKeyUsed = false;
+    FCharKey = static_cast<Word>(message.WParam);
     if (DoKeyDown(message)) return;
     const Word key = static_cast<Word>(message.WParam);
     if (key == VK_F1)
@@ -239,6 +240,7 @@ void TWinControl::WMKeyDown(TMessage& message)
 
 void TWinControl::WMKeyUp(TMessage& message)
 {
+    if (message.WParam == FCharKey) FCharKey = 0;
     if (!DoKeyUp(message)) DefaultHandler(message);
 }
 
@@ -267,7 +269,11 @@ void TWinControl::WMSetFocus(TMessage& message)
     if (LiveControls().contains(this)) DefaultHandler(message);
 }
 
-void TWinControl::WMKillFocus(TMessage& message) { DefaultHandler(message); }
+void TWinControl::WMKillFocus(TMessage& message)
+{
+    FCharKey = 0;   // the key's going up comes to the window that takes the focus
+    DefaultHandler(message);
+}
 
 void TWinControl::WMMouseWheel(TMessage& message)
 {

@@ -50,6 +50,7 @@ TClass TCustomForm::StaticClass()
         m.OnMessage(WM_HELP, &TCustomForm::WMHelp);
         m.OnMessage(WM_NEXTDLGCTL, &TCustomForm::WMNextDlgCtl);
         m.OnMessage(CM_FIELDREFUSED, &TCustomForm::CMFieldRefused);
+        m.OnMessage(CM_TEXTREFUSED, &TCustomForm::CMTextRefused);
     });
     return &meta;
 }
@@ -963,6 +964,24 @@ void TApplication::ShowHintNow()
     });
 }
 
+void TApplication::ShowControlHint(TControl* Control, const String& Text)
+{
+    CancelHint();
+    if (!Control || Text.IsEmpty()) return;
+    FHintControl = Control;
+    Control->FreeNotification(this);
+    UseHintWindowClass(THintWindow::StaticClass());
+    FHintWindow->SetColor(FHintColor);
+    TRect r = FHintWindow->CalcHintRect(300, Text);
+    const TPoint at = Control->ClientToScreen(TPoint{0, Control->Height()});
+    OffsetRect(r, at.X, at.Y);
+    FHintWindow->ActivateHint(r, Text);
+    StartLayerTimer(this, ControlHintPause, [this] {
+        StopLayerTimer(this);
+        CancelHint();
+    });
+}
+
 // The hint window is made again when a hint asks for another class; a class that is no hint
 // window gives the plain one.
 void TApplication::UseHintWindowClass(THintWindowClass cls)
@@ -986,7 +1005,7 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation)
     if (Operation != opRemove) return;
     if (AComponent == FMainForm) FMainForm = nullptr;
     if (AComponent == FHintWindow) FHintWindow = nullptr;
-    if (AComponent == FHintControl) FHintControl = nullptr;
+    if (AComponent == FHintControl) CancelHint();   // a hint goes with its control
 }
 
 String TApplication::ExeName() const

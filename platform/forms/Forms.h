@@ -178,6 +178,8 @@ private:
     // The warning of a field that refused a number, posted to the form by AcceptField.
     static constexpr Cardinal CM_FIELDREFUSED = CM_BASE + 0x100;
     void CMFieldRefused(TMessage& message);
+    // A control's refusal of a text put into it, shown in a hint at the control.
+    void CMTextRefused(TMessage& message);
     void ApplyFrame();   // border style, border icons and stay-on-top to the window
     void UpdateMenuBar();
     void UpdateWindowMenu();
@@ -251,7 +253,7 @@ TCustomForm* GetParentForm(const TControl* Control);
 // the caption of the nearest label left of it on its row, after the title of the group box it is
 // in ("Reservoir operating level: Upstream elevation") and the caption of the page it is on
 // ("Flood: Crack Initiation"), without accelerator marks and without "=" or ":" at the ends of the
-// captions.
+// captions; a field of a table by the caption heading its column and its row ("Mean (row 2)").
 String FieldName(const TWinControl* field);
 // The warning of a number out of its field's range: "Number of analyses = 500 is not between 1000
 // and 10000000.", "... is not at least 0.001.", "... is not at most 1.", without bounds "... is no
@@ -311,6 +313,10 @@ public:
     TColor HintColor() const { return FHintColor; }
     void SetHintColor(TColor value) { FHintColor = value; }
     void CancelHint();
+    // A hint the program shows at a control, under it, without the mouse resting there: it goes
+    // after ControlHintPause, or when the mouse moves to another control.
+    void ShowControlHint(TControl* Control, const String& Text);
+    static constexpr Cardinal ControlHintPause = 6000;
     // The mouse moved over control (the back end reports it for hints).
     void HintMouseMessage(TControl* Control);
     // The hint window currently shown, or null.

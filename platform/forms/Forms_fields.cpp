@@ -48,6 +48,29 @@ void SortByPlace(std::vector<const TCustomLabel*>& labels)
     });
 }
 
+// Whether a label heads the field's column: as wide as the field, in line with it, above it.
+bool HeadsColumn(const TCustomLabel* label, const TWinControl* field)
+{
+    return label->Left() == field->Left() && label->Width() == field->Width() && label->Top() + label->Height() <= field->Top();
+}
+
+// The field's row in the table whose column the label heads, counted from 1 below the heading;
+// 0 for a column of one field.
+Integer RowInColumn(const TWinControl* field, const TCustomLabel* heading)
+{
+    Integer row = 1, fields = 0;
+    const TWinControl* parent = field->Parent();
+    for (Integer i = 0; i < parent->ControlCount(); ++i) {
+        const auto* other = dynamic_cast<const TWinControl*>(parent->Controls(i));
+        if (!other || !other->Visible() || other->Left() != field->Left() || other->Width() != field->Width() ||
+            other->Top() < heading->Top() + heading->Height())
+            continue;
+        ++fields;
+        if (other->Top() < field->Top()) ++row;
+    }
+    return fields > 1 ? row : 0;
+}
+
 // The labels that name the field: those whose focus control it is, else the nearest one above it
 // that heads its column (as wide as the field and in line with it: the fields of a table take the
 // name of their column, whatever stands before them on their row, a unit for one), else the
@@ -64,9 +87,7 @@ std::vector<const TCustomLabel*> FieldLabels(const TWinControl* field)
         if (label->FocusControl() == field) focusing.push_back(label);
         const bool onRow = label->Top() < field->Top() + field->Height() && label->Top() + label->Height() > field->Top();
         const Integer right = label->Left() + label->Width();
-        if (label->Left() == field->Left() && label->Width() == field->Width() && label->Top() + label->Height() <= field->Top() &&
-            (!header || label->Top() > header->Top()))
-            header = label;
+        if (HeadsColumn(label, field) && (!header || label->Top() > header->Top())) header = label;
         if (onRow && label->Left() < field->Left() && (!left || right > left->Left() + left->Width())) left = label;
         if (onRow && label->Left() >= field->Left() + field->Width() && Trim(label->Caption()).u16().starts_with(u"*") &&
             (!multiplied || label->Left() < multiplied->Left()))
@@ -102,15 +123,6 @@ String Titled(const String& title, const String& name)
     return title + ": " + name;
 }
 
-// A text typed into a field as a warning quotes it: one too long to read at a glance (hundreds of
-// digits) by its start and its end.
-String ShortenedText(const String& typed)
-{
-    constexpr Integer Longest = 24, Start = 16, End = 4;
-    if (typed.Length() <= Longest) return typed;
-    return Copy(typed, 1, Start) + u'\u2026' + Copy(typed, typed.Length() - End + 1, End);
-}
-
 // "between 1 and 10", "at least 1", "at most 10"; empty without bounds.
 String RangeText(const TRangeViolation& v)
 {
@@ -126,11 +138,15 @@ String FieldName(const TWinControl* field)
 {
     if (!field->Parent()) return String();
     String name;
-    for (const TCustomLabel* label : FieldLabels(field)) {
+    const std::vector<const TCustomLabel*> labels = FieldLabels(field);
+    for (const TCustomLabel* label : labels) {
         const String part = NameText(label->Caption());
         if (part.IsEmpty()) continue;
         name += (name.IsEmpty() ? "" : " ") + part;
     }
+    // A field of a table is named by its column and its row.
+    if (labels.size() == 1 && !name.IsEmpty() && HeadsColumn(labels[0], field) && labels[0]->FocusControl() != field)
+        if (const Integer row = RowInColumn(field, labels[0])) name += " (row " + IntToStr(row) + ")";
     const auto* group = Around<TCustomGroupBox>(field);
     const String title = group ? NameText(group->Caption()) : String();
     name = Titled(title, name);
@@ -175,6 +191,12 @@ void TCustomForm::CMFieldRefused(TMessage&)
 {
     const String warning = std::exchange(FRefusal, String());
     if (!warning.IsEmpty()) MessageDlg(warning, mtWarning, {mbOK}, 0);
+}
+
+void TCustomForm::CMTextRefused(TMessage& message)
+{
+    const auto* control = reinterpret_cast<TControl*>(message.WParam);
+    Application->ShowControlHint(const_cast<TControl*>(control), *reinterpret_cast<const String*>(message.LParam));
 }
 
 bool TCustomForm::AcceptFields()

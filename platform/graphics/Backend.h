@@ -2,6 +2,7 @@
 // The services the graphics layer needs from the toolkit back end: font rendering, print jobs,
 // the clipboard and the picture formats read through the toolkit's image readers.  The back end registers them at start-up (platform/backend/qt).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ public:
     virtual void SetData(const std::vector<std::pair<std::string, std::string>>& formats) = 0;   // replaces all
     virtual std::vector<std::string> Formats() = 0;
     virtual std::string GetData(const std::string& mime) = 0;
+    // The desktop's selection as text (X11's primary selection); nothing where it keeps none.
+    virtual std::optional<std::string> SelectionText() = 0;
 };
 
 // A picture as the image readers and writers exchange it: rows of 0xAARRGGBB pixels, straight

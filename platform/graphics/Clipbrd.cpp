@@ -146,3 +146,9 @@ TClipboard& Clipboard()
     static TClipboard clipboard;
     return clipboard;
 }
+
+std::optional<String> DesktopSelectionText()
+{
+    const std::optional<std::string> text = ClipboardBackend().SelectionText();
+    return text ? std::optional<String>(String(*text)) : std::nullopt;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The clipboard: text, bitmaps, metafiles and registered formats.  Bitmaps travel as PNG image
 // data, metafiles as EMF with a PNG picture beside, registered formats as "application/x-<name>".
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,7 @@ private:
 };
 
 TClipboard& Clipboard();
+
+// The desktop's selection: the text selected last in any window, which a middle click pastes
+// (X11's primary selection); nothing where the desktop keeps none.
+std::optional<String> DesktopSelectionText();

@@ -1189,6 +1189,26 @@ char* TFloatMask::Write(char* out, double value) const
     return WriteFormatted(out, plan.Format, value, plan.Settings);
 }
 
+String DigitsInFull(double value, int precision, bool grouped, const TFormatSettings& settings)
+{
+    const auto write = [&](int digitsKept) {
+        const TFloatRec rec = FloatToDecimal(std::trunc(value), digitsKept, 0);
+        if (rec.Nan || rec.Infinite) return String(SpecialText(rec));
+        std::string digits = rec.Digits.empty() ? std::string("0") : rec.Digits.str();
+        if (rec.Exponent > static_cast<int>(digits.size())) digits.append(static_cast<size_t>(rec.Exponent) - digits.size(), '0');
+        std::u16string text;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (grouped && settings.ThousandSeparator != 0 && i > 0 && (digits.size() - i) % 3 == 0)
+                text += settings.ThousandSeparator;
+            text += static_cast<char16_t>(digits[i]);
+        }
+        if (rec.Negative && digits != "0") text.insert(0, 1, u'-');
+        return String(text);
+    };
+    const String text = write(precision);
+    return ReadDouble(text, settings).Fit == nfTooLarge ? write(17) : text;
+}
+
 // ---- Text to float ------------------------------------------------------
 
 namespace {
@@ -1261,24 +1281,181 @@ bool ScanWholeFloat(const String& text, char16_t decimal, std::string& ascii)
     return ok && pos == s.size();
 }
 
-} // namespace
+// The grammar of a number text, followed as the set of states the text may be in after each
+// character: a blank may be a thousands separator inside the digits and a blank after them.
+enum TNumberState : unsigned {
+    nsLead, nsSign,                            // blanks before, the sign
+    nsInt1, nsInt2, nsInt3, nsIntMore,         // integer digits not grouped: 1, 2, 3, more
+    nsGroup0, nsGroup1, nsGroup2, nsGroup3,    // the digits of a group after a thousands separator
+    nsPointFirst, nsPoint,                     // the decimal separator before any digit, after integer digits
+    nsDecimals, nsExponent, nsExponentSign, nsExponentDigits, nsTrail,
+    nsNone
+};
+using TNumberStates = unsigned;
+constexpr TNumberStates StateBit(TNumberState s) { return 1u << s; }
+constexpr TNumberStates AcceptingStates = StateBit(nsInt1) | StateBit(nsInt2) | StateBit(nsInt3) | StateBit(nsIntMore) |
+                                          StateBit(nsGroup3) | StateBit(nsPoint) | StateBit(nsDecimals) |
+                                          StateBit(nsExponentDigits) | StateBit(nsTrail);
 
-TNumberReading ReadDouble(const String& text, const TFormatSettings& settings)
+enum TNumberChar : unsigned { ncBlank, ncSign, ncDigit, ncThousands, ncDecimal, ncExponent, ncKinds };
+
+// Where a state goes on a kind of character (nsNone: the text is no number any more).
+TNumberState NextState(TNumberState s, TNumberChar c, const TNumberNotation& notation)
+{
+    const bool integerPart = (s >= nsInt1 && s <= nsIntMore) || s == nsGroup3;
+    switch (c) {
+    case ncBlank:
+        if (s == nsLead) return nsLead;
+        return StateBit(s) & AcceptingStates ? nsTrail : nsNone;
+    case ncSign:
+        if (s == nsLead) return nsSign;
+        return s == nsExponent ? nsExponentSign : nsNone;
+    case ncDigit:
+        switch (s) {
+        case nsLead: case nsSign: return nsInt1;
+        case nsInt1: return nsInt2;
+        case nsInt2: return nsInt3;
+        case nsInt3: case nsIntMore: return nsIntMore;
+        case nsGroup0: return nsGroup1;
+        case nsGroup1: return nsGroup2;
+        case nsGroup2: return nsGroup3;
+        case nsPointFirst: case nsPoint: case nsDecimals: return nsDecimals;
+        case nsExponent: case nsExponentSign: case nsExponentDigits: return nsExponentDigits;
+        default: return nsNone;
+        }
+    case ncThousands: return integerPart && s != nsIntMore ? nsGroup0 : nsNone;
+    case ncDecimal:
+        if (!notation.Decimals) return nsNone;
+        if (s == nsLead || s == nsSign) return nsPointFirst;
+        return integerPart ? nsPoint : nsNone;
+    case ncExponent:
+        return notation.Exponent && (integerPart || s == nsPoint || s == nsDecimals) ? nsExponent : nsNone;
+    case ncKinds: break;
+    }
+    return nsNone;
+}
+
+bool IsSpaceSeparator(char16_t c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F'; }
+
+// The kinds a character is of, one bit each: the space and the no-break and narrow no-break
+// spaces other programs write are blanks, and where the thousands separator is a space they may
+// be one.
+unsigned CharKinds(char16_t c, const TFormatSettings& settings)
+{
+    const char16_t dec = settings.DecimalSeparator;
+    const char16_t thou = settings.ThousandSeparator == dec ? 0 : settings.ThousandSeparator;
+    unsigned kinds = 0;
+    if (IsSpaceSeparator(c)) kinds |= 1u << ncBlank;
+    if (c == u'+' || c == u'-') kinds |= 1u << ncSign;
+    if (IsDigit(c)) kinds |= 1u << ncDigit;
+    if (c == dec) kinds |= 1u << ncDecimal;
+    else if (thou != 0 && (c == thou || (IsSpaceSeparator(thou) && IsSpaceSeparator(c)))) kinds |= 1u << ncThousands;
+    if (c == u'e' || c == u'E') kinds |= 1u << ncExponent;
+    return kinds;
+}
+
+// The states one of `kinds` of character leads the states to.
+TNumberStates Step(TNumberStates states, unsigned kinds, const TNumberNotation& notation)
+{
+    TNumberStates next = 0;
+    for (unsigned s = 0; s < nsNone; ++s) {
+        if (!(states & (1u << s))) continue;
+        for (unsigned k = 0; k < ncKinds; ++k) {
+            if (!(kinds & (1u << k))) continue;
+            const TNumberState to = NextState(static_cast<TNumberState>(s), static_cast<TNumberChar>(k), notation);
+            if (to != nsNone) next |= StateBit(to);
+        }
+    }
+    return next;
+}
+
+TNumberStates Run(TNumberStates states, std::u16string_view text, const TFormatSettings& settings,
+                  const TNumberNotation& notation)
+{
+    for (size_t i = 0; i < text.size() && states; ++i) states = Step(states, CharKinds(text[i], settings), notation);
+    return states;
+}
+
+// The states, and every state more characters lead them to.
+TNumberStates AndAllAfter(TNumberStates states, const TNumberNotation& notation)
+{
+    constexpr unsigned everyKind = (1u << ncKinds) - 1;
+    for (TNumberStates before = 0; before != states;) {
+        before = states;
+        states |= Step(states, everyKind, notation);
+    }
+    return states;
+}
+
+// A number the grammar takes, in C syntax: signs and digits kept, the decimal separator a point,
+// the exponent letter "e", blanks and thousands separators left out.
+std::string AsciiNumber(std::u16string_view text, const TFormatSettings& settings)
 {
     std::string ascii;
-    if (!ScanWholeFloat(text, settings.DecimalSeparator, ascii)) return {};
-    const bool negative = ascii[0] == '-';
+    ascii.reserve(text.size());
+    for (const char16_t c : text) {
+        const unsigned kinds = CharKinds(c, settings);
+        if (kinds & ((1u << ncSign) | (1u << ncDigit))) ascii += static_cast<char>(c);
+        else if (kinds & (1u << ncDecimal)) ascii += '.';
+        else if (kinds & (1u << ncExponent)) ascii += 'e';
+    }
+    return ascii;
+}
+
+// The double nearest a number in C syntax (from_chars rounds correctly, as strtod does), or what
+// it is beyond the doubles.
+TNumberReading NearestDouble(const std::string& ascii)
+{
+    const bool negative = !ascii.empty() && ascii[0] == '-';
     const double infinity = negative ? -HUGE_VAL : HUGE_VAL, zero = negative ? -0.0 : 0.0;
-    const char* first = ascii.data() + (ascii[0] == '+' ? 1 : 0);
-    Extended v = 0;
+    const char* first = ascii.data() + (!ascii.empty() && (ascii[0] == '+' || ascii[0] == '-') ? 1 : 0);
+    double v = 0;
     const auto r = std::from_chars(first, ascii.data() + ascii.size(), v);
     if (r.ec == std::errc::result_out_of_range)
         return BeyondTheLargest(ascii) ? TNumberReading{nfTooLarge, infinity} : TNumberReading{nfTooSmall, zero};
     if (r.ec != std::errc() || r.ptr != ascii.data() + ascii.size()) return {};
-    if (std::fabs(v) > static_cast<Extended>(__DBL_MAX__)) return {nfTooLarge, infinity};
-    const double d = static_cast<double>(v);
-    if (d == 0 && v != 0) return {nfTooSmall, zero};
-    return {nfNumber, d};
+    return {nfNumber, negative ? -v : v};
+}
+
+} // namespace
+
+TNumberReading ReadDouble(const String& text, const TFormatSettings& settings, const TNumberNotation& notation)
+{
+    if (!(Run(StateBit(nsLead), text.u16(), settings, notation) & AcceptingStates)) return {};
+    return NearestDouble(AsciiNumber(text.u16(), settings));
+}
+
+bool MayBecomeNumber(const String& before, const String& after, const TFormatSettings& settings,
+                     const TNumberNotation& notation)
+{
+    const TNumberStates typed = Run(StateBit(nsLead), before.u16(), settings, notation);
+    return typed && (Run(AndAllAfter(typed, notation), after.u16(), settings, notation) & AcceptingStates);
+}
+
+char16_t TypedNumberChar(char16_t key, bool decimalKey, const TFormatSettings& settings)
+{
+    if (decimalKey || ((key == u'.' || key == u',') && key != settings.ThousandSeparator)) return settings.DecimalSeparator;
+    return key;
+}
+
+String ShortenedText(const String& text)
+{
+    constexpr Integer Longest = 24, Start = 16, End = 4;
+    if (text.Length() <= Longest) return text;
+    return Copy(text, 1, Start) + u'\u2026' + Copy(text, text.Length() - End + 1, End);
+}
+
+String NoNumberHint(const String& text, const TFormatSettings& settings, const TNumberNotation& notation)
+{
+    const String quoted = u"\u201C" + ShortenedText(text) + u"\u201D is no number here: ";
+    if (!notation.Decimals) return quoted + "whole numbers only, thousands in groups of three.";
+    return quoted + u"decimals are written with \u201C" + String::FromChar(settings.DecimalSeparator) +
+           u"\u201D, thousands in groups of three.";
+}
+
+String DecimalsHint(const String& text, int places)
+{
+    return u"\u201C" + ShortenedText(text) + u"\u201D has more decimals than the field takes (" + IntToStr(places) + ").";
 }
 
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)

@@ -134,6 +134,11 @@ private:
     std::unique_ptr<const TPlan> FPlan;
 };
 
+// A value's whole part written in full, never with an exponent however large: its first
+// `precision` significant digits, then zeros to its units, in groups of three where `grouped`;
+// where those digits round beyond the doubles, 17, which read back as the value.
+String DigitsInFull(double value, int precision, bool grouped, const TFormatSettings& settings);
+
 // Text to number with the settings' decimal separator: blanks around, a sign,
 // digits, the separator, digits, an optional exponent.  No thousands
 // separators.
@@ -148,16 +153,46 @@ Extended StrToFloat(const String& text, const TFormatSettings& settings);
 Extended StrToFloatDef(const String& text, Extended defaultValue);
 Extended StrToFloatDef(const String& text, Extended defaultValue, const TFormatSettings& settings);
 
-// What a number text holds for a double: a number, no number (TextToFloat's syntax does not
-// take it), or a number beyond the doubles, too large either way from 0 or, not being 0, too
-// small to be told from it.
+// What a number text holds for a double: a number, no number, or a number beyond the doubles,
+// too large either way from 0 or, not being 0, too small to be told from it.
 enum TNumberFit { nfNumber, nfNoNumber, nfTooLarge, nfTooSmall };
 struct TNumberReading {
     TNumberFit Fit = nfNoNumber;
     // The number; the infinity of its sign when too large, 0 when too small, NaN when none.
     double Value = std::numeric_limits<double>::quiet_NaN();
 };
-TNumberReading ReadDouble(const String& text, const TFormatSettings& settings);
+
+// What a number field takes besides a sign and integer digits: decimals, an exponent.
+struct TNumberNotation {
+    bool Decimals = true;
+    bool Exponent = true;
+};
+
+// The one grammar of a number text under a locale, which every number field reads by: blanks
+// around (spaces, no-break spaces); a sign; integer digits, which the thousands separator may group in threes only (the
+// first group of one to three digits; where the separator is a space, the no-break and narrow
+// no-break spaces are one too); the decimal separator and decimals; "E" or "e", a sign and
+// digits.  Anything else holds no number.  The number is the double nearest it, as strtod reads
+// the same number written in C.
+TNumberReading ReadDouble(const String& text, const TFormatSettings& settings, const TNumberNotation& notation = {});
+// Whether text typed between `before` and `after` can still make a number of the grammar ("2,"
+// on the way to "2,400"; "-" or "." first).
+bool MayBecomeNumber(const String& before, const String& after, const TFormatSettings& settings,
+                     const TNumberNotation& notation = {});
+// The character a key typed into a number field gives: a "." or "," that is not the thousands
+// separator, and the keypad's decimal key, give the decimal separator; the thousands separator
+// typed stays one.
+char16_t TypedNumberChar(char16_t key, bool decimalKey, const TFormatSettings& settings);
+// What a field says of a text pasted into it that holds no number: "“1,5” is no number here:
+// decimals are written with “.”, thousands in groups of three."  A long text is quoted by its
+// start and end (ShortenedText).
+String NoNumberHint(const String& text, const TFormatSettings& settings, const TNumberNotation& notation = {});
+// What a field says of a text pasted into it with more decimals than it takes: "“1.2345” has
+// more decimals than the field takes (3)."
+String DecimalsHint(const String& text, int places);
+// A text as a message quotes it: one too long to read at a glance (hundreds of digits) by its
+// first 16 and last 4 characters around "…".
+String ShortenedText(const String& text);
 
 // Pascal Str of a real, always with "." as decimal point and right-aligned in
 // `width`.  Str(x, w): scientific, " d.dddE+dddd" with w - 9 decimals (1 to 17),

@@ -46,6 +46,8 @@ bool TCustomEdit::TextAccepted(const String&) { return true; }
 
 String TCustomEdit::PastedText(const String& text) { return text; }
 
+String TCustomEdit::RefusalHint(const String&) { return String(); }
+
 bool TCustomEdit::PutText(const String& text, Integer start, Integer end)
 {
     if (ReadOnly()) return false;
@@ -53,10 +55,21 @@ bool TCustomEdit::PutText(const String& text, Integer start, Integer end)
     String whole = Text();
     ::Delete(whole, start + 1, end - start);
     ::Insert(piece, whole, start + 1);
-    if (!TextAccepted(whole)) return false;
+    const String why = RefusalHint(whole);
+    if (!why.IsEmpty() || !TextAccepted(whole)) {
+        ShowRefusal(why);
+        return false;
+    }
     Perform(EM_SETSEL, start, end);
     SetSelText(piece);
     return true;
+}
+
+void TCustomEdit::PasteText(const String& text)
+{
+    Integer start = 0, end = 0;
+    Perform(EM_GETSEL, reinterpret_cast<std::intptr_t>(&start), reinterpret_cast<std::intptr_t>(&end));
+    PutText(text, start, end);
 }
 
 void TCustomEdit::Change() { OnChange(this); }
@@ -192,13 +205,15 @@ void TCustomEdit::DefaultHandler(TMessage& message)
     if (message.Msg >= WM_CUT && message.Msg <= WM_UNDO) return ClipboardMessage(message);
     if (message.Msg == EM_REDO || message.Msg == EM_CANREDO) return EditMessage(message);
     if (message.Msg == WM_KEYDOWN) {
-        if (const Cardinal edit = EditKeyMessage(message)) {
-            if (!ReadOnly() || (edit != WM_UNDO && edit != EM_REDO)) Perform(edit);
-            return;
-        }
+        if (const Cardinal command = EditKeyMessage(message)) return EditKeyCommand(command);
     }
     if (IsEditKeyChar(message)) return;   // done by its key-down
     TWinControl::DefaultHandler(message);
+}
+
+void TCustomEdit::EditKeyCommand(Cardinal command)
+{
+    if (!ReadOnly() || (command != WM_UNDO && command != EM_REDO)) Perform(command);
 }
 
 // Cut, copy, paste, clear and undo; the text goes through the clipboard as plain text.
@@ -215,11 +230,7 @@ void TCustomEdit::ClipboardMessage(TMessage& message)
         }
         break;
     case WM_PASTE:
-        if (editable && Clipboard().HasFormat(CF_TEXT)) {
-            Integer start = 0, end = 0;
-            Perform(EM_GETSEL, reinterpret_cast<std::intptr_t>(&start), reinterpret_cast<std::intptr_t>(&end));
-            PutText(Clipboard().AsText(), start, end);
-        }
+        if (editable && Clipboard().HasFormat(CF_TEXT)) PasteText(Clipboard().AsText());
         break;
     case WM_CLEAR:
         if (editable) SetSelText(String());

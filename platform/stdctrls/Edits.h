@@ -39,16 +39,24 @@ public:
     TNotifyEvent OnChange;
     // The toolkit reports a change of the text it made: typed keys (which the edit's key filter
     // let through), characters taken away, and the changes the edit let it make.  A change other
-    // than typing (a paste by the keys or the menu, a middle click, a drop, an undo, a redo)
-    // reaches the edit before it is made (PutText, Undo, Redo), which judges the whole text it
-    // would give.
+    // than typing (a paste by the keys or the menu, a middle click, a drop, an undo, a redo, a key
+    // deleting a word) reaches the edit before it is made (PutText, Undo, Redo, TakesChange), which
+    // judges the whole text it would give.
     void TextEdited();
     // Text the user puts in other than by typing (a paste, a middle click, a drop) in place of the
     // characters from `start` to `end` (0-based, `end` excluded): what the edit makes of it
-    // (PastedText) goes in when the edit's filter takes the whole text that gives (TextAccepted);
-    // a text refused leaves the text, the selection and the undo history as they were.  Answers
-    // whether it went in.
+    // (PastedText) goes in when the edit has no reason to refuse the whole text that gives
+    // (RefusalHint) and its filter takes it (TextAccepted); a text refused leaves the text, the
+    // selection and the undo history as they were, and the edit says why.  Answers whether it
+    // went in.
     bool PutText(const String& text, Integer start, Integer end);
+    // Text pasted from elsewhere than the clipboard (the desktop's selection) in place of the
+    // selection, as WM_PASTE puts the clipboard's (PutText).
+    void PasteText(const String& text);
+    // A change of the text the native edit makes of its own accord, other than typing (a key
+    // deleting a word or the rest of the line): whether the edit's filter takes the whole text it
+    // would give (TextAccepted).
+    bool TakesChange(const String& text) { return TextAccepted(text); }
 
     // The EM_* state, read and written through the messages.
     Integer MaxLength() const { return FOptions.MaxLength; }
@@ -90,9 +98,13 @@ public:
     // The native edit's window procedure for the EM_* messages.  The keyboard's cut, copy and
     // paste (Ctrl+X, Ctrl+C, Ctrl+V, Shift+Delete, Ctrl+Insert, Shift+Insert) reach the edit as
     // WM_CUT, WM_COPY and WM_PASTE, its undo (Ctrl+Z, Alt+Backspace) as WM_UNDO and its redo
-    // (Ctrl+Y, Ctrl+Shift+Z, Alt+Shift+Backspace) as EM_REDO (which a read-only edit's keys do not
-    // send), so a control that answers those answers the keys too.
+    // (Ctrl+Y, Ctrl+Shift+Z, Alt+Shift+Backspace) as EM_REDO (EditKeyCommand), so a control that
+    // answers those answers the keys too.
     void DefaultHandler(TMessage& message) override;
+    // The command of a key bound to cut, copy, paste, undo or redo (WM_CUT, WM_COPY, WM_PASTE,
+    // WM_UNDO, EM_REDO), the keys above and the others the desktop binds (F18 pastes on an X11
+    // desktop): sent as the message, which a read-only edit's undo and redo keys do not send.
+    void EditKeyCommand(Cardinal command);
 
     // An edit whose control has csCustomPaint in its state draws its text itself: after the
     // native painting, PaintWindow draws on a canvas of the client area, and what it draws inside
@@ -111,6 +123,10 @@ protected:
     // as its whole text.  An edit of numbers takes a number, or a text that typing on could make
     // one; the plain edit takes every text.
     virtual bool TextAccepted(const String& text);
+    // Why the edit refuses a text put in other than by typing (a paste, a drop), which it then
+    // shows in a hint (ShowRefusal); empty when it has no reason (the plain edit).  An edit of
+    // numbers takes a number there, where an undo may give back a text typing led to.
+    virtual String RefusalHint(const String& text);
     // What the edit makes of a text put into it from elsewhere (pasted, dropped): an edit of
     // numbers leaves out the white space around a number; the plain edit takes it as it is.
     virtual String PastedText(const String& text);

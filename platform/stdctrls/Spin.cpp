@@ -1,6 +1,7 @@
 #include "platform/stdctrls/Spin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/classes/TypInfo.h"
@@ -145,15 +146,18 @@ Integer TSpinEdit::Value() const
     return read.Fit == nfNumber ? static_cast<Integer>(read.Value) : FMinValue;
 }
 
+namespace {
+
+// Whole numbers: no decimals, no exponent.
+constexpr TNumberNotation WholeNumbers{false, false};
+
+}  // namespace
+
 TNumberReading TSpinEdit::ReadNumber(const String& text) const
 {
-    const String number = Trim(text);
-    const std::u16string_view t = number.u16();
-    const size_t signs = !t.empty() && (t.front() == u'-' || t.front() == u'+') ? 1 : 0;
-    if (t.size() == signs || t.find_first_not_of(u"0123456789", signs) != std::u16string_view::npos) return {};
-    Integer v = 0;
-    if (TryStrToInt(number, v)) return {nfNumber, static_cast<double>(v)};
-    return {nfTooLarge, t.front() == u'-' ? -INFINITY : INFINITY};
+    const TNumberReading read = ReadDouble(text, FormatSettings, WholeNumbers);
+    if (read.Fit != nfNumber || (read.Value >= INT_MIN && read.Value <= INT_MAX)) return read;
+    return {nfTooLarge, read.Value < 0 ? -INFINITY : INFINITY};
 }
 
 void TSpinEdit::SetValue(Integer value)
@@ -183,23 +187,27 @@ void TSpinEdit::KeyDown(Word& Key, TShiftState Shift)
     TCustomEdit::KeyDown(Key, Shift);
 }
 
-namespace {
-
-bool IsNumberChar(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+'; }
-
-}  // namespace
-
-// Digits and signs, and the control keys; nothing typed when the editor is off.
+// A key that leaves a text typing on can still make a whole number, and the control keys;
+// nothing typed when the editor is off.
 void TSpinEdit::KeyPress(char16_t& Key)
 {
     TCustomEdit::KeyPress(Key);
-    const bool control = Key != 0 && Key < 32;
-    if (!control && (!IsNumberChar(Key) || !FEditorEnabled)) Key = 0;
+    if (Key == 0 || Key < 32) return;
+    const String text = Text();
+    const Integer start = SelStart();
+    if (!FEditorEnabled ||
+        !MayBecomeNumber(Copy(text, 1, start) + String::FromChar(Key), Copy(text, start + SelLength() + 1), FormatSettings, WholeNumbers))
+        Key = 0;
 }
 
 bool TSpinEdit::TextAccepted(const String& text)
 {
-    return FEditorEnabled && (text.IsEmpty() || text == "-" || text == "+" || ReadNumber(text).Fit != nfNoNumber);
+    return FEditorEnabled && (MayBecomeNumber(text, String(), FormatSettings, WholeNumbers) || ReadNumber(text).Fit != nfNoNumber);
+}
+
+String TSpinEdit::RefusalHint(const String& text)
+{
+    return FEditorEnabled && ReadNumber(text).Fit == nfNoNumber ? NoNumberHint(text, FormatSettings, WholeNumbers) : String();
 }
 
 std::optional<TRangeViolation> TSpinEdit::RangeViolation()

@@ -43,9 +43,10 @@ public:
     // The number the text holds (ReadNumber; MinValue when it holds none); setting it writes the
     // value, brought within the limits, as text.
     Integer Value() const;
-    // The number a text holds as the field reads it, the one reading of its texts: digits after
-    // a sign or none, blanks around; beyond the whole numbers the field holds it is too large,
-    // and anything else (a lone sign, letters, a sign after the digits) holds no number.
+    // The number a text holds as the field reads it, the one reading of its texts: a whole
+    // number of the locale's grammar (digits grouped in threes or not, a sign or none, blanks
+    // around); beyond the whole numbers the field holds it is too large, and anything else (a
+    // lone sign, letters, decimals, a sign after the digits) holds no number.
     TNumberReading ReadNumber(const String& text) const;
     void SetValue(Integer value);
     // Whether the number may be typed; the buttons and keys step it either way.
@@ -59,9 +60,11 @@ public:
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
-    // A change other than typing goes in when it gives a whole number, or a lone sign or nothing
-    // that typing on makes one; white space around a text pasted or dropped is left out.
+    // An undo or a redo goes in when it gives a whole number, or a text typing on can make one;
+    // a paste or a drop when it gives a whole number, else the field says why.  White space
+    // around a text pasted or dropped is left out.
     bool TextAccepted(const String& text) override;
+    String RefusalHint(const String& text) override;
     String PastedText(const String& text) override { return Trim(text); }
     void Resize() override;
     void CMExit(TMessage& message);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <utility>
 
 #include "platform/backend/qt/QtServices.h"
 #include "platform/backend/qt/QtWindows.h"
@@ -185,6 +186,8 @@ void TestDropText(TWinControl* window, const String& text, TPoint point)
     TestProcess();
 }
 
+void TestSetDesktopSelection(std::optional<String> text) { SetDesktopSelection(std::move(text)); }
+
 void TestSystemThemeChange()
 {
     SendSystemThemeChange();
@@ -240,6 +243,19 @@ void TestWheelDelta(TWinControl* control, Integer x, Integer y, TPoint delta, TS
     TestProcess();
 }
 
+namespace {
+
+// The key pressed, typing the text, and let go.
+void PressAndRelease(TWinControl* control, Word vk, const String& text, Cardinal keys)
+{
+    control->HandleNeeded();
+    WindowSystem().SendKey(control->WindowHandle(), vk, text, keys, false);
+    if (control->HandleAllocated()) WindowSystem().SendKey(control->WindowHandle(), vk, String(), keys, true);
+    TestProcess();
+}
+
+}  // namespace
+
 void TestPressKey(TWinControl* control, Word vk, TShiftState shift)
 {
     String text;
@@ -251,10 +267,12 @@ void TestPressKey(TWinControl* control, Word vk, TShiftState shift)
     else if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
         text = String::FromChar(shift.Contains(ssShift) || vk <= '9' ? vk : static_cast<char16_t>(vk + 32));
     if (shift.Contains(ssCtrl)) text = String();
-    control->HandleNeeded();
-    WindowSystem().SendKey(control->WindowHandle(), vk, text, Keys(shift), false);
-    if (control->HandleAllocated()) WindowSystem().SendKey(control->WindowHandle(), vk, String(), Keys(shift), true);
-    TestProcess();
+    PressAndRelease(control, vk, text, Keys(shift));
+}
+
+void TestPressKeypadDecimal(TWinControl* control, char16_t typed)
+{
+    PressAndRelease(control, VK_DECIMAL, String::FromChar(typed), 0);
 }
 
 void TestTypeText(TWinControl* control, const String& text)
@@ -268,11 +286,7 @@ void TestTypeText(TWinControl* control, const String& text)
         else if (ch == u'.') vk = VK_OEM_PERIOD;
         else if (ch == u',') vk = VK_OEM_COMMA;
         else if (ch == u'-') vk = VK_OEM_MINUS;
-        control->HandleNeeded();
-        Cardinal shift = (ch >= u'A' && ch <= u'Z') ? Cardinal{MK_SHIFT} : Cardinal{0};
-        WindowSystem().SendKey(control->WindowHandle(), vk, String::FromChar(ch), shift, false);
-        if (control->HandleAllocated()) WindowSystem().SendKey(control->WindowHandle(), vk, String(), shift, true);
-        TestProcess();
+        PressAndRelease(control, vk, String::FromChar(ch), (ch >= u'A' && ch <= u'Z') ? Cardinal{MK_SHIFT} : Cardinal{0});
     }
 }
 

@@ -3,6 +3,7 @@
 // the next modal form, message box or file dialog, grabs windows to pictures and reads pixels.
 // Coordinates are client coordinates of the control named.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/forms/Dialogs.h"
@@ -33,6 +34,9 @@ void TestWheelDelta(TWinControl* control, Integer x, Integer y, TPoint delta, TS
 void TestPressKey(TWinControl* control, Word vk, TShiftState shift = {});
 // Each character as a key press (letters, digits, space and punctuation).
 void TestTypeText(TWinControl* control, const String& text);
+// The keypad's decimal key, typing the character the keyboard's layout gives it ("." on a US
+// keyboard, "," on a German one).
+void TestPressKeypadDecimal(TWinControl* control, char16_t typed = u'.');
 
 // The pointer rests on a menu item (in its open menu, or on the tool button that shows it).
 void TestHighlightMenuItem(TMenuItem* item);
@@ -57,6 +61,9 @@ void TestDropFiles(TWinControl* window, const std::vector<String>& files, TPoint
 // Another program's text dragged over the window and dropped at a client point (an edit puts it
 // in there).
 void TestDropText(TWinControl* window, const String& text, TPoint point = TPoint{10, 10});
+// Text selected in another program: the desktop's selection, which a middle click pastes, as an
+// X11 desktop keeps it (the offscreen toolkit keeps none); nothing: none again.
+void TestSetDesktopSelection(std::optional<String> text);
 
 // The user picks another theme for the desktop: the toolkit tells its windows, and the layer's
 // top-level windows hear WM_THEMECHANGED.

@@ -2,6 +2,7 @@
 // amounts as text and back, dates and times with their fields, and number text in any base.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdint>
 
 #include "platform/classes/TypInfo.h"
@@ -81,6 +82,47 @@ TEST_F(Settings, CurrencyTextReadsBackWithItsSign)
         TStyCurrencySettings cur(nullptr);
         EXPECT_EQ(cur.toCur(c.text), c.value) << c.text;
         if (!String(c.text).IsEmpty()) { EXPECT_EQ(cur.IsNegative(c.text), c.negative) << c.text; }
+    }
+}
+
+// An amount holds a number as the grammar reads it with the currency's delimiters, around it the
+// symbol, parentheses and one minus sign: its group delimiters stand in threes.
+TEST_F(Settings, AnAmountGroupsItsDigitsInThrees)
+{
+    struct Case {
+        bool french;
+        const char* text;
+        bool amount;
+    };
+    const Case cases[] = {
+        {false, "$2,468.25", true},   {false, "($2,468.25)", true}, {false, "2468.25", true},  {false, "$-5.00", true},
+        {false, "5.00-", true},       {false, "$1,5", false},       {false, "12,34,567", false}, {false, "1.000,5", false},
+        {false, "--5", false},        {false, "1 000", false},      {false, "$", false},        {false, "5x", false},
+        {true, "-2 468,25 \u20AC", true}, {true, "1.5 \u20AC", false}, {true, "12 34 \u20AC", false},
+    };
+    for (const Case& c : cases) {
+        Use(c.french ? TFormatSettings::French() : TFormatSettings::English());
+        const TStyCurrencySettings cur(nullptr);
+        EXPECT_EQ(cur.HoldsAmount(c.text), c.amount) << c.text;
+    }
+    Use(TFormatSettings::English());
+    EXPECT_EQ(TStyCurrencySettings(nullptr).NoAmountHint("$1,5"),
+              u"\u201C$1,5\u201D is no number here: decimals are written with \u201C.\u201D, thousands in groups of three.");
+}
+
+// Where the locale's group delimiter is no comma, a negative amount still shows its sign's pattern
+// and reads back negative; a locale without one groups no digits.
+TEST_F(Settings, ANegativeAmountReadsBackWhateverTheGroupDelimiter)
+{
+    for (const char16_t group : {char16_t(0), u'\u2019'}) {
+        TFormatSettings settings = TFormatSettings::English();
+        settings.ThousandSeparator = group;
+        Use(settings);
+        const TStyCurrencySettings cur(nullptr);
+        const String text = cur.toStr(-12345678900);
+        EXPECT_EQ(text, group == 0 ? String("($1234567.89)") : String(u"($1\u2019234\u2019567.89)"));
+        EXPECT_TRUE(cur.IsNegative(text));
+        EXPECT_EQ(cur.toCur(text), -12345678900);
     }
 }
 
@@ -311,6 +353,59 @@ TEST(StyNumberText, DigitsOfAnyBaseBothWays)
     const Case toText[] = {{"FF", 16, 255},   {"-1A", 16, -26}, {"0", 2, 0}, {"1010", 2, 10}, {"-2147483647", 10, -2147483647},
                            {"3000000000", 10, 3000000000LL}, {"-9223372036854775808", 10, INT64_MIN}};
     for (const Case& c : toText) EXPECT_EQ(StyIntToText(c.value, c.base), c.text) << c.value << " base " << c.base;
+}
+
+// Base 10 reads a number as the locale's grammar of number texts does: thousands separators in
+// groups of three only, its own decimal separator; any other text is no number, never a number with
+// its separators left out.  A whole number beyond the 64-bit integers is none; a float is the
+// double it is.
+TEST_F(Settings, NumbersOfBase10ReadByTheLocalesGrammar)
+{
+    Use(TFormatSettings::English());
+    EXPECT_EQ(StyTextToInt("1,234", 10), 1234);
+    EXPECT_EQ(StyTextToInt("-9,223,372,036,854,775,808", 10), INT64_MIN);
+    for (const char* text : {"1,5", "12,34,567", "1.5", "1 000", "9223372036854775808", "+-1"})
+        EXPECT_THROW(StyTextToInt(text, 10), EConvertError) << text;
+    EXPECT_EQ(StyTextToFloat("1,234.5", 10), 1234.5L);
+    EXPECT_EQ(StyTextToFloat("9223372036854775808", 10), 9223372036854775808.0L);
+    EXPECT_EQ(StyTextToFloat("1.5E3", 10), 1500.0L);
+    for (const char* text : {"1,5", "1.000,5", "12,34,567", "1e400", "1.5.2"})
+        EXPECT_THROW(StyTextToFloat(text, 10), EConvertError) << text;
+    Use(TFormatSettings::French());
+    EXPECT_EQ(StyTextToFloat("1 234,5", 10), 1234.5L);
+    EXPECT_THROW(StyTextToFloat("1.5", 10), EConvertError);
+}
+
+// Whole numbers are written in full however large, in the fewest digits from 15 on that read back as
+// the number and zeros after them; a plain float in those digits; the presentations with decimals
+// without an exponent.
+TEST_F(Settings, NumbersAreWrittenSoThatTheyReadBack)
+{
+    Use(TFormatSettings::English());
+    struct Case {
+        String text, expected;
+    };
+    const Case cases[] = {
+        {StyWholeToText(-2.7, 10), "-2"},
+        {StyWholeToText(9223372036854775808.0, 10), "9223372036854776000"},   // 2^63
+        {StyWholeToText(-1e20, 10), "-100000000000000000000"},
+        {StyWholeToText(DBL_MAX, 10), "17976931348623157" + StringOfChar(u'0', 292)},
+        {StyExactFloatText(0.1), "0.1"},
+        {StyExactFloatText(1234567.891), "1234567.891"},
+        {StyExactFloatText(0.1 + 0.2), "0.30000000000000004"},
+        {StyExactFloatText(9223372036854775808.0), "9.223372036854776E18"},
+        {StyExactFloatText(DBL_MAX), "1.7976931348623157E308"},
+        {StyExactFloatText(4.9406564584124654e-324), "4.94065645841247E-324"},
+        {StyFloatToText(1e20, 10, 1), "100000000000000000000.0"},
+        {StyRenderNumber(StyFloatToText(-1e20, 10, 1), ntFloatNumber, 0), "-100,000,000,000,000,000,000.0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+    Use(TFormatSettings::French());
+    EXPECT_EQ(StyExactFloatText(-2.5), "-2,5");
+    TFormatSettings ungrouped = TFormatSettings::English();
+    ungrouped.ThousandSeparator = 0;   // as in the C locale
+    Use(ungrouped);
+    EXPECT_EQ(StyRenderNumber("1234567.5", ntFloatNumber, 0), "1234567.5");
 }
 
 TEST_F(Settings, FloatTextInEachPresentation)

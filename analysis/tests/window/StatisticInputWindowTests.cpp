@@ -310,7 +310,7 @@ TEST(StatisticInput, RefusedValuesGiveTheFocusToTheFieldAtFaultOfTheFirstFailing
 
 // A number beyond the doubles, pasted into a row's field or put there by the program, is refused
 // when OK is pressed with one warning naming the field by its column (not by the unit before
-// it), the focus on the field; the window stores nothing, never an infinite number.
+// it) and its row, the focus on the field; the window stores nothing, never an infinite number.
 TEST(StatisticInput, ANumberBeyondTheDoublesIsRefusedNamingTheFieldsColumn)
 {
     const String nines = StringOfChar(u'9', 400);
@@ -327,17 +327,20 @@ TEST(StatisticInput, ANumberBeyondTheDoublesIsRefusedNamingTheFieldsColumn)
         const char* warning;
     };
     const Case cases[] = {
-        {0, paste(nines), "Mean = 9999999999999999\u20269999 is too large."},
-        {1, put("1E400"), "Std deviation = 1E400 is too large."},
-        {2, paste("-" + nines), "lower bound = -999999999999999\u20269999 is too large."},
-        {3, put("1E-400"), "higher bound = 1E-400 is too small."},
+        {0, paste(nines), "Mean (row 2) = 9999999999999999\u20269999 is too large."},
+        {1, put("1E400"), "Std deviation (row 2) = 1E400 is too large."},
+        {2, paste("-" + nines), "lower bound (row 2) = -999999999999999\u20269999 is too large."},
+        {3, put("1E-400"), "higher bound (row 2) = 1E-400 is too small."},
     };
     for (const Case& c : cases) {
         TestClearMessageBoxes();
         TestAnswerNextMessageBox(mrOk);
-        TParametres after;
-        const TModalResult result = WithInputWindow(StudyModel(), [&](TStatisticDlg* w) {
-            TEcCalcEdit* const row[] = {w->Means[1], w->Deviations[1], w->Lows[1], w->Highs[1]};
+        TParametres model = StudyModel(), after;
+        model.Statistiques.Selection[2] = true;   // the second row of the table in use
+        model.Statistiques.Distribution[2] = 1;
+        model.Statistiques.Deviation[2] = 10;
+        const TModalResult result = WithInputWindow(model, [&](TStatisticDlg* w) {
+            TEcCalcEdit* const row[] = {w->Means[2], w->Deviations[2], w->Lows[2], w->Highs[2]};
             TEcCalcEdit* field = row[c.column];
             field->SetFocus();
             TestProcess();

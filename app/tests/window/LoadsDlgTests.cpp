@@ -1,6 +1,7 @@
 // The load combinations dialog opened from the document window on the sample model: the five
 // combinations with every load factor 1 (no ice with an earthquake), seismic #1 pseudo-static,
 // seismic #2 pseudo-dynamic, the post-seismic case after seismic #1.
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -231,25 +232,37 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
     }
 }
 
-// The other convention's decimal key typed into the Dead load factor goes in as the locale's
-// decimal separator, as the keypad's does: "1,5" typed under a point locale, or "1.5" under a comma
-// locale, is saved 1.5, never 15; pasted, such a text keeps being refused ("1.500" may be 1500).
-TEST(LoadsDlg, TheOtherConventionsDecimalKeyIsTheLocalesSeparator)
+// A "." or "," typed into the Dead load factor that groups no digits is the locale's decimal
+// separator ("1.5" under a French setting is 1,5); the thousands separator typed stays one, so
+// "1,5" typed where "," groups digits, or "1.5" where "." does, is refused at OK as no number,
+// never saved as 15 or 1.5.  Pasted, a text that is no number is refused at once with a hint.
+TEST(LoadsDlg, ATypedThousandsSeparatorStaysOneAndADecimalKeyThatGroupsNothingIsTheSeparator)
 {
     TRunningProgram program({"{sample}"});
     TMDIChild* d = program.Active();
     const TFormatSettings saved = FormatSettings;
+    TFormatSettings german = TFormatSettings::French();
+    german.ThousandSeparator = u'.';
     struct Case {
-        TFormatSettings settings;
+        const TFormatSettings* settings;
         const char* typed;
         const char* shown;
+        double saved;   // NaN: refused at OK
         const char* pasted;   // refused
     };
-    const Case cases[] = {{TFormatSettings::English(), "1,5", "1.5", "1,500"}, {TFormatSettings::French(), "1.5", "1,5", "1.500"}};
+    const TFormatSettings english = TFormatSettings::English(), french = TFormatSettings::French();
+    const Case cases[] = {
+        {&english, "1,5", "1,5", NAN, "1,5"},
+        {&english, "1.5", "1.5", 1.5, "1,5,0,0"},
+        {&french, "1.5", "1,5", 1.5, "1.500"},
+        {&german, "1.5", "1.5", NAN, "1.5"},
+        {&german, "1,5", "1,5", 1.5, "1,500.5"},
+    };
     for (const Case& c : cases) {
-        FormatSettings = c.settings;
+        FormatSettings = *c.settings;
         d->Param.Combination.Usual.D = 1;
         d->MakeCurrent();
+        TestClearMessageBoxes();
         TestAnswerNextModal([&](TCustomForm* form) {
             auto* dead = DialogControl<TExtendEdit>(form, "editUsD");
             dead->SetFocus();
@@ -258,13 +271,23 @@ TEST(LoadsDlg, TheOtherConventionsDecimalKeyIsTheLocalesSeparator)
             Clipboard().SetAsText(c.pasted);
             TestPressKey(dead, 'V', {ssCtrl});
             EXPECT_EQ(dead->Text(), before) << c.pasted;
+            ASSERT_TRUE(Application->HintWindow() && Application->HintWindow()->Visible()) << c.pasted;
+            EXPECT_EQ(Application->HintWindow()->Caption(), NoNumberHint(c.pasted, FormatSettings, {true, false}));
+            Application->CancelHint();
             dead->SelectAll();
             TestTypeText(dead, c.typed);
             EXPECT_EQ(dead->Text(), String(c.shown)) << c.typed;
+            TestAnswerNextMessageBox(mrOk);
             ClickButton(form, "OKButton");
+            if (std::isnan(c.saved)) {
+                ASSERT_EQ(TestMessageBoxes().size(), 1u) << c.typed;
+                EXPECT_EQ(TestMessageBoxes()[0].Text, "Usual: Usual Loads: Dead load = " + String(c.shown) + " is no number.");
+                ClickButton(form, "CancelButton");
+            }
         });
         d->LoadCombinations1->Click();
-        EXPECT_EQ(d->Param.Combination.Usual.D, 1.5) << c.typed;
+        EXPECT_EQ(d->Param.Combination.Usual.D, std::isnan(c.saved) ? 1 : c.saved) << c.typed;
+        TestDropUnusedAnswers();
     }
     FormatSettings = saved;
 }

@@ -140,7 +140,7 @@ TEST(SeismicCoefficientDlg, PeriodAndDepthLimitKeepWithinTheirRanges)
         double shownPeriod, shownLimit, storedPeriod, storedLimit;
     };
     const Case cases[] = {
-        {"-5", "-7", 0, 0, 0.01, 0},
+        {"0", "0", 0, 0, 0.01, 0},
         {"1000", "10000000000", 1000, 1e10, 1000, 1e10},
         {"2.5", "40", 2.5, 40, 2.5, 40},
     };
@@ -156,6 +156,9 @@ TEST(SeismicCoefficientDlg, PeriodAndDepthLimitKeepWithinTheirRanges)
             auto* limit = DialogControl<TEcCalcEdit>(form, "EditLimit");
             EXPECT_EQ(EnterRefusedText(period, "5000"), String("Hydro-dynamic (Westergaard): Wertergaard correction for water compressibility: "
                                                                "Earthquake accelerogram period = 5000 is not between 0 and 1000."));
+            // "-5" typed where no number below 0 is taken: the digit is refused, and "-" is no number
+            EXPECT_EQ(EnterRefusedText(period, "-5"), String("Hydro-dynamic (Westergaard): Wertergaard correction for water "
+                                                             "compressibility: Earthquake accelerogram period = - is not between 0 and 1000."));
             EnterText(period, c.period);
             EXPECT_EQ(EnterRefusedText(limit, "20000000000"),
                       String("Hydro-dynamic (Westergaard): Reservoir depth where Westergaard pressure remains constant = "

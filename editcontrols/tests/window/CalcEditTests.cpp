@@ -98,42 +98,60 @@ TEST_F(CalcEditForm, TypingOverASelectionKeepsANumber)
     EXPECT_EQ(Edit->Text(), String("7,251"));
     Edit->SetSelStart(0);
     Edit->SetSelLength(1);
-    TestTypeText(Edit, "E");          // no exponent
+    TestTypeText(Edit, "E");          // no exponent before the digits
     EXPECT_EQ(Edit->Text(), String("7,251"));
     TestTypeText(Edit, "4");
     EXPECT_EQ(Edit->Text(), String("4,251"));
     Leave();
-    EXPECT_EQ(Edit->Value(), 4.251L);
+    EXPECT_EQ(Edit->Value(), 4.251);
 }
 
-// The other convention's decimal key typed where the text has no decimal separator yet goes in as
-// the locale's, as the keypad's does, where "," would group digits: "1,5" is 1.5, never 15.
-TEST_F(CalcEditForm, TheOtherConventionsDecimalKeyIsTheLocalesSeparator)
+// The thousands separator typed stays one: "1,5" typed where "," groups digits is no number, and
+// the field says so when it is left, never reading it as 15 or 1.5; "2,400" is 2400.  A "." or ","
+// that groups nothing is the decimal separator.
+TEST_F(CalcEditForm, ATypedThousandsSeparatorStaysOne)
 {
     TSettingsScope english(TFormatSettings::English());
     Edit->SetDecimalPlaces(3);
     Edit->SetValue(4);
     Enter();
     TestTypeText(Edit, "1,5");
-    EXPECT_EQ(Edit->Text(), String("1.5"));
+    EXPECT_EQ(Edit->Text(), String("1,5"));
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    Leave();
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, String("1,5 is no number."));
+    EXPECT_TRUE(Edit->Focused());
+    Edit->SelectAll();
+    TestTypeText(Edit, "2,400");
+    Leave();
+    EXPECT_EQ(Edit->Value(), 2400.0L);
+
+    TSettingsScope french(TFormatSettings::French());
+    Enter();
+    TestTypeText(Edit, "1.5");
+    EXPECT_EQ(Edit->Text(), String("1,5"));
     Leave();
     EXPECT_EQ(Edit->Value(), 1.5L);
 }
 
 // A paste, by the keyboard, by program or from the edit's own menu, replaces the selection when
-// its characters could be typed there; a text that is no number, holds a letter ("12 m" is no 12)
-// or an exponent (read without its letter, "1,5E3" would be 1.53), or has more decimals than the
-// field takes, is taken back whole.
+// it gives a number of the locale's grammar, exponent included; a text that is no number there
+// ("12 m" is no 12, "2.5" no number where "," is the decimal separator), or has more decimals than
+// the field takes, is taken back whole, and a hint under the field says why.
 TEST_F(CalcEditForm, APasteThatIsNoNumberIsTakenBack)
 {
-    struct Case { const char* Clip; const char* Text; Extended Value; };
+    struct Case { const char* Clip; const char* Text; Extended Value; const char* Hint; };
+    const char* const noNumber = " is no number here: decimals are written with \u201C,\u201D, thousands in groups of three.";
     const Case cases[] = {
-        {"1,5E3", "4", 4}, {"2e1", "4", 4}, {"1E", "4", 4}, {"1-2", "4", 4}, {"12-", "4", 4},
-        {"12 m", "4", 4}, {"abc", "4", 4}, {"1,2345", "4", 4},
-        {"1\u00a0234,5", "1\u00a0234,5", 1234.5L},   // copied from a French text elsewhere
-        {"1 234,568", "1 234,568", 1234.568L},
-        {"2.5", "2.5", 2.5L},
-        {"-7", "-7", -7},
+        {"1,5E3", "1,5E3", 1500, ""}, {"2e1", "2e1", 20, ""},
+        {"1E", "4", 4, noNumber}, {"1-2", "4", 4, noNumber}, {"12-", "4", 4, noNumber},
+        {"12 m", "4", 4, noNumber}, {"abc", "4", 4, noNumber}, {"2.5", "4", 4, noNumber},
+        {"1,2345", "4", 4, " has more decimals than the field takes (3)."},
+        {"1\u00a0234,5", "1\u00a0234,5", 1234.5L, ""},   // copied from a French text elsewhere
+        {"1 234,568", "1 234,568", 1234.568, ""},
+        {"-7", "-7", -7, ""},
     };
     Edit->SetDecimalPlaces(3);
     const char* const routes[] = {"Ctrl+V", "program", "menu"};
@@ -142,6 +160,7 @@ TEST_F(CalcEditForm, APasteThatIsNoNumberIsTakenBack)
             Edit->SetValue(4);
             Enter();
             ASSERT_EQ(Edit->SelLength(), 1);
+            Application->CancelHint();
             Clipboard().SetAsText(c.Clip);
             if (route == routes[0]) {
                 TestPressKey(Edit, 'V', {ssCtrl});
@@ -153,6 +172,13 @@ TEST_F(CalcEditForm, APasteThatIsNoNumberIsTakenBack)
             }
             EXPECT_EQ(Edit->Text(), String(c.Text)) << c.Clip << " " << route;
             EXPECT_EQ(Edit->Value(), c.Value) << c.Clip << " " << route;
+            THintWindow* hint = Application->HintWindow();
+            const bool hinted = hint && hint->Visible();
+            EXPECT_EQ(hinted, *c.Hint != 0) << c.Clip << " " << route;
+            if (hinted) {
+                EXPECT_EQ(hint->Caption(), u"\u201C" + String(c.Clip) + u"\u201D" + c.Hint) << c.Clip << " " << route;
+            }
+            Application->CancelHint();
             Leave();
             EXPECT_EQ(Edit->Value(), c.Value) << c.Clip << " " << route;
         }
@@ -191,6 +217,30 @@ TEST_F(CalcEditForm, WhiteSpaceAroundAPastedNumberIsLeftOut)
         }
     }
     EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{});
+}
+
+// A middle click pastes the desktop's selection where it is clicked, left of the field's "4",
+// through the field's filter as any paste: a number goes in, without the white space around it,
+// and is the field's value; letters are refused.
+TEST_F(CalcEditForm, AMiddleClickPastesTheDesktopsSelectionThroughTheFieldsFilter)
+{
+    Edit->SetDecimalPlaces(3);
+    struct Case {
+        const char* selected;
+        const char* text;
+        long double value;
+    };
+    const Case cases[] = {{"1", "14", 14.0L}, {" 1\n", "14", 14.0L}, {"ab", "4", 4.0L}};
+    for (const Case& c : cases) {
+        Edit->SetValue(4);
+        Enter();
+        TestSetDesktopSelection(c.selected);
+        TestClick(Edit, 2, 10, mbMiddle);
+        EXPECT_EQ(Edit->Text(), String(c.text)) << c.selected;
+        Leave();
+        EXPECT_EQ(Edit->Value(), c.value) << c.selected;
+    }
+    TestSetDesktopSelection(std::nullopt);
 }
 
 // An undo and a redo, by the keys or the menu, are judged by the whole text they give back.
@@ -289,7 +339,7 @@ TEST_F(CalcEditForm, ANumberOutOfTheRangeStaysAsTypedAndTheFieldIsNotLeft)
     Enter();
     TestTypeText(Edit, "12345,6789");   // the fourth decimal is refused
     EXPECT_EQ(Edit->Text(), String("12345,678"));
-    EXPECT_EQ(Edit->Value(), 12345.678L);
+    EXPECT_EQ(Edit->Value(), 12345.678);
     TestClearMessageBoxes();
     TestAnswerNextMessageBox(mrOk);
     Leave();
@@ -300,19 +350,19 @@ TEST_F(CalcEditForm, ANumberOutOfTheRangeStaysAsTypedAndTheFieldIsNotLeft)
 
     TestPressKey(Edit, VK_F2);
     TestTypeText(Edit, "2*6000=");
-    EXPECT_EQ(Edit->Text(), String("12 000"));
+    EXPECT_EQ(Edit->Text(), String("12000"));   // the field groups no digits while it has the focus
     EXPECT_EQ(Edit->Value(), 12000.0L);
     TestAnswerNextMessageBox(mrOk);
     Leave();
     ASSERT_EQ(TestMessageBoxes().size(), 2u);
-    EXPECT_EQ(TestMessageBoxes()[1].Text, String("12 000 is not between 0 and 10000."));
+    EXPECT_EQ(TestMessageBoxes()[1].Text, String("12000 is not between 0 and 10000."));
 
     Edit->SelectAll();
     TestTypeText(Edit, "9876,5");
     Leave();
     EXPECT_FALSE(Edit->Focused());
     EXPECT_EQ(Edit->Value(), 9876.5L);
-    EXPECT_EQ(Edit->Text(), String("9 876,5"));
+    EXPECT_EQ(Edit->Text(), String("9876,5"));
     EXPECT_EQ(Edit->DisplayText(), String("9 876,5"));
 }
 
@@ -519,7 +569,7 @@ TEST(CalcEditDescription, AFormDescriptionCreatesTheEditWithItsSettings)
     EXPECT_TRUE(angle->FormatOnEditing());
     EXPECT_EQ(angle->MinValue(), 0.001L);
     EXPECT_EQ(angle->MaxValue(), 89.999L);
-    EXPECT_EQ(angle->Value(), 89.999L);   // limited to the range
+    EXPECT_EQ(angle->Value(), 89.999);   // limited to the range, as the program keeps numbers
     EXPECT_EQ(angle->DisplayText(), String("89.999"));
     EXPECT_EQ(FindClass("TEcCalcEdit"), TEcCalcEdit::StaticClass());
     auto* locked = dynamic_cast<TEcCalcEdit*>(root->FindComponent("Locked"));

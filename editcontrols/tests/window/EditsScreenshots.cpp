@@ -1,6 +1,7 @@
 // The numeric edits, the calculator they drop down and speed buttons, written to
 // build/screenshots/editcontrols-edits.png for people to look at, with file-name edits; the list
-// of proposed names under a file-name edit, to build/screenshots/editcontrols-autosuggest.png.
+// of proposed names under a file-name edit, to build/screenshots/editcontrols-autosuggest.png; the
+// hint under a numeric edit that refused a paste, to build/screenshots/editcontrols-refused-paste.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "editcontrols/EcCalc.h"
 #include "editcontrols/tests/EditControlsTestSupport.h"
 #include "platform/backend/qt/QtServices.h"
+#include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/EditCompletion.h"
 #include "platform/testing/Driver.h"
 
@@ -79,6 +81,32 @@ TEST(EditsScreenshots, NumericEditsAndTheirCalculator)
     TestScreenshot(&form, {left->Popup()}, "editcontrols-edits", picture);
     EXPECT_EQ(left->Popup()->Width(), 137);
     EXPECT_EQ(left->Popup()->Height(), 127);
+}
+
+// "1,5" pasted under an English setting, where "," groups thousands: the field keeps its number and
+// says why under it.
+TEST(EditsScreenshots, AFieldThatRefusesAPasteSaysWhyUnderIt)
+{
+    TestInitialize();
+    TSettingsScope scope(TFormatSettings::English());
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 330, 110);
+    form.SetCaption("Material");
+    TEcCalcEdit* mass = NumericEdit(form, 10, 2400, ",0.###");
+    form.Show();
+    TestProcess();
+    mass->SetFocus();
+    TestProcess();
+    Clipboard().SetAsText("1,5");
+    TestPressKey(mass, 'V', {ssCtrl});
+    TestProcess();
+    THintWindow* hint = Application->HintWindow();
+    ASSERT_TRUE(hint && hint->Visible());
+    EXPECT_EQ(mass->Text(), String("2400"));
+
+    TBitmap picture;
+    TestScreenshot(&form, {hint}, "editcontrols-refused-paste", picture);
+    Application->CancelHint();
 }
 
 // A folder of model files; "gravity s" typed in the file-name edit proposes the three sections,

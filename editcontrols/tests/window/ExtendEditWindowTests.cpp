@@ -47,55 +47,63 @@ struct ExtendEditForm : ::testing::Test {
     TExtendEdit* Other = nullptr;
 };
 
-// What one typed character does to the text of a focused edit with 3 decimal places.
+// What one typed character does to the text of a focused edit with 3 decimal places, in a French
+// and an English setting.
 struct KeyCase {
     TEditType Style;
     const char* Text;   // "|" marks the caret, "[...]" the selection
-    const char* Key;    // "," and "." stand for the locale's separator and the other one
-    const char* After;  // the text afterwards ("," as the locale's separator)
+    const char* Key;    // "d" stands for the locale's decimal separator, "o" for the other convention's
+    const char *French, *English;   // the text afterwards
 };
+// In texts "," is the locale's decimal separator and "T" its thousands separator.
 const KeyCase KeyCases[] = {
-    {esFloat, "12|", "5", "125"},
-    {esFloat, "12|", ",", "12,"},
-    {esFloat, "12|", ".", "12,"},               // the other locale's separator is the decimal key
-    {esFloat, "12,5|", ".", "12,5"},            // but not a second separator
-    {esFloat, "12[,5]00", ".", "12,500"},       // nor one where the text has it selected
-    {esFloat, "1|", ".", "1,"},
-    {esFloat, "12|", "a", "12"},
-    {esFloat, "|12", "-", "-12"},               // a sign only where it leaves a number
-    {esFloat, "12|", "-", "12"},
-    {esFloat, "1|2", "-", "12"},
-    {esFloat, "-|12", "-", "-12"},
-    {esFloat, "[12]", "-", "-"},
-    {esFloat, "|-12", "5", "-12"},              // nor a digit before the sign
-    {esFloat, "|12", "(", "(12"},
-    {esFloat, "(12|", ")", "(12)"},
-    {esFloat, "12|", ")", "12"},
-    {esFloat, "(12)|", "5", "(12)"},
-    {esFloat, "12,5|", ",", "12,5"},            // a second separator
-    {esFloat, "12,500|", "1", "12,500"},        // a fourth decimal
-    {esFloat, "12,50|", "1", "12,501"},
-    {esFloat, "1|2,500", "9", "192,500"},       // digits before the separator do not count
-    {esFloat, "12,[500]", "7", "12,7"},         // typing over selected decimals
-    {esFloat, "12,500|", "\b", "12,50"},        // backspace always goes through
-    {esFloat, "12[,5]00", ",", "12,500"},       // the text has a separator, even if selected
-    {esInteger, "12|", ",", "12"},
-    {esInteger, "12|", ".", "12"},
-    {esPercentage, "12|", ".", "12,"},
-    {esInteger, "12|", "3", "123"},
-    {esCurrency, "12|", "$", "12$"},            // the first character of the currency symbol
-    {esCurrency, "12|", "%", "12"},
-    {esPercentage, "12|", "%", "12%"},
-    {esPercentage, "12|", "$", "12"},
-    {esGeneral, "12,5|", "x", "12,5x"},         // every key
+    {esFloat, "12|", "5", "125", "125"},
+    {esFloat, "12|", "d", "12,", "12,"},
+    {esFloat, "12|", "o", "12,", "12T"},            // "." groups nothing in French: the decimal key
+    {esFloat, "12,5|", "o", "12,5", "12,5"},        // no second separator, no thousands among decimals
+    {esFloat, "12[,5]00", "d", "12,00", "12,00"},   // the separator typed over the selected one
+    {esFloat, "1|", "o", "1,", "1T"},
+    {esFloat, "1T23|", "4", "1T234", "1T234"},
+    {esFloat, "1T234|", "5", "1T234", "1T234"},     // thousands in groups of three only
+    {esFloat, "1|234", "T", "1T234", "1T234"},
+    {esFloat, "12|", "a", "12", "12"},
+    {esFloat, "|12", "-", "-12", "-12"},            // a sign only where it leaves a number
+    {esFloat, "12|", "-", "12", "12"},
+    {esFloat, "1|2", "-", "12", "12"},
+    {esFloat, "-|12", "-", "-12", "-12"},
+    {esFloat, "[12]", "-", "-", "-"},
+    {esFloat, "|-12", "5", "-12", "-12"},           // nor a digit before the sign
+    {esFloat, "|12", "(", "(12", "(12"},
+    {esFloat, "(|12", "-", "(12", "(12"},           // nor a sign inside the parentheses
+    {esFloat, "(12|", ")", "(12)", "(12)"},
+    {esFloat, "12|", ")", "12", "12"},
+    {esFloat, "(12)|", "5", "(12)", "(12)"},
+    {esFloat, "12,5|", "d", "12,5", "12,5"},        // a second separator
+    {esFloat, "12,500|", "1", "12,500", "12,500"},  // a fourth decimal
+    {esFloat, "12,50|", "1", "12,501", "12,501"},
+    {esFloat, "1|2,500", "9", "192,500", "192,500"},   // digits before the separator do not count
+    {esFloat, "12,[500]", "7", "12,7", "12,7"},     // typing over selected decimals
+    {esFloat, "12,500|", "\b", "12,50", "12,50"},   // backspace always goes through
+    {esInteger, "12|", "d", "12", "12"},
+    {esInteger, "12|", "o", "12", "12T"},
+    {esPercentage, "12|", "o", "12,", "12T"},
+    {esInteger, "12|", "3", "123", "123"},
+    {esCurrency, "12|", "$", "12$", "12$"},         // the first character of the currency symbol
+    {esCurrency, "12|", "%", "12", "12"},
+    {esPercentage, "12|", "%", "12%", "12%"},
+    {esPercentage, "12|", "$", "12", "12"},
+    {esGeneral, "12,5|", "x", "12,5x", "12,5x"},    // every key
 };
 
-// The text with "," standing for the locale's decimal separator.
+// The text with "," standing for the locale's decimal separator and "T" for its thousands
+// separator.
 String InLocale(const String& text)
 {
     String written = text;
-    for (Integer i = 1; i <= written.Length(); ++i)
+    for (Integer i = 1; i <= written.Length(); ++i) {
         if (written[i] == u',') written[i] = FormatSettings.DecimalSeparator;
+        else if (written[i] == u'T') written[i] = FormatSettings.ThousandSeparator;
+    }
     return written;
 }
 
@@ -108,9 +116,9 @@ void Prepare(TExtendEdit* edit, const String& marked)
         const char16_t c = marked[i];
         if (c == u'|' || c == u'[') start = text.Length();
         if (c == u'|' || c == u']') end = text.Length();
-        if (c != u'|' && c != u'[' && c != u']') text += c == u',' ? FormatSettings.DecimalSeparator : c;
+        if (c != u'|' && c != u'[' && c != u']') text += c;
     }
-    edit->SetText(text);
+    edit->SetText(InLocale(text));
     edit->Perform(EM_SETSEL, start, end);
 }
 
@@ -118,19 +126,20 @@ TEST_F(ExtendEditForm, KeystrokeFilterUnderBothLocales)
 {
     for (const bool french : {true, false}) {
         TSettingsScope scope(french ? TFormatSettings::French() : TFormatSettings::English());
-        const char16_t separator = FormatSettings.DecimalSeparator, other = french ? u'.' : u',';
+        const char16_t other = french ? u'.' : u',';
         for (const KeyCase& c : KeyCases) {
             Edit->SetEditStyle(c.Style);
             Edit->SetDecimalPlaces(3);
             Enter();
             Prepare(Edit, c.Text);
             String key = c.Key;
-            if (key == ",") key = String::FromChar(separator);
-            else if (key == ".") key = String::FromChar(other);
+            if (key == "d") key = String::FromChar(FormatSettings.DecimalSeparator);
+            else if (key == "o") key = String::FromChar(other);
+            else if (key == "T") key = String::FromChar(FormatSettings.ThousandSeparator);
             else if (key == "$") key = Copy(FormatSettings.CurrencyString, 1, 1);
             if (key == "\b") TestPressKey(Edit, VK_BACK);
             else TestTypeText(Edit, key);
-            String after = InLocale(c.After);
+            String after = InLocale(french ? c.French : c.English);
             if (c.Style == esCurrency && after == "12$") after = "12" + key;
             EXPECT_EQ(Edit->Text(), after) << (french ? "French " : "English ") << c.Text << " + " << c.Key;
             Edit->SetText("0");   // a text such as "(12" is no number yet: the field would not be left
@@ -298,6 +307,34 @@ TEST_F(ExtendEditForm, TextPutInOtherThanByTypingGoesInWhenTheWholeTextCouldBeTy
         EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << c.what;
         Leave();
     }
+}
+
+// A middle click pastes the desktop's selection where it is clicked, through the field's filter as
+// any paste: a digit before the digits goes in, so does a number with white space around it, left
+// out; letters and a minus after the digits are refused.  The edit is 120 pixels wide, its text
+// at its left.
+TEST_F(ExtendEditForm, AMiddleClickPastesTheDesktopsSelectionThroughTheFieldsFilter)
+{
+    TSettingsScope scope(TFormatSettings::English());
+    Edit->SetEditStyle(esFloat);
+    Edit->SetDecimalPlaces(3);
+    struct Case {
+        const char* selected;
+        Integer x;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"2", 2, "21,000"}, {" 2\n", 2, "21,000"}, {"abc", 2, "1,000"}, {"-", 118, "1,000"}, {"-", 2, "-1,000"},
+    };
+    for (const Case& c : cases) {
+        Enter();
+        Prepare(Edit, "1,000|");
+        TestSetDesktopSelection(c.selected);
+        TestClick(Edit, c.x, 10, mbMiddle);
+        EXPECT_EQ(Edit->Text(), InLocale(c.after)) << c.selected << " at " << c.x;
+        Leave();
+    }
+    TestSetDesktopSelection(std::nullopt);
 }
 
 // Without a range, as with one, the field is not left with a text that does not read as a number

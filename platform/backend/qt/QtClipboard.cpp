@@ -1,13 +1,16 @@
-// The clipboard on Qt's: formats by MIME type.
+// The clipboard on Qt's: formats by MIME type; the desktop's selection where the toolkit keeps it.
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 
 #include "platform/backend/qt/QtSupport.h"
+#include "platform/backend/qt/QtWindows.h"
 
 namespace qtbackend {
 
 namespace {
+
+std::optional<String> gSelectionStandIn;   // the test driver's
 
 class TQtClipboard : public TClipboardBackend {
 public:
@@ -37,6 +40,14 @@ public:
         QByteArray bytes = data->data(QString::fromStdString(mime));
         return std::string(bytes.constData(), size_t(bytes.size()));
     }
+
+    std::optional<std::string> SelectionText() override
+    {
+        if (gSelectionStandIn) return gSelectionStandIn->ToUtf8();
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection()) return std::nullopt;
+        return clipboard->text(QClipboard::Selection).toStdString();
+    }
 };
 
 }  // namespace
@@ -48,3 +59,5 @@ TClipboardBackend& QtClipboardBackend()
 }
 
 }  // namespace qtbackend
+
+void SetDesktopSelection(std::optional<String> text) { qtbackend::gSelectionStandIn = std::move(text); }

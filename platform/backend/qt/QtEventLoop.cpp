@@ -80,7 +80,8 @@ void TQtWindowSystem::SendMouse(TWindowHandle* h, TMouseAction action, int butto
 void TQtWindowSystem::SendKey(TWindowHandle* h, Word vk, const String& text, Cardinal shift, bool release)
 {
     if (!h->W) return;
-    QKeyEvent ev(release ? QEvent::KeyRelease : QEvent::KeyPress, QtFromVk(vk), ShiftToModifiers(shift), QS(text));
+    QKeyEvent ev(release ? QEvent::KeyRelease : QEvent::KeyPress, QtFromVk(vk), ShiftToModifiers(shift) | KeypadModifierOf(vk),
+                 QS(text));
     QApplication::sendEvent(h->W, &ev);
 }
 

@@ -142,8 +142,14 @@ TWinControl* CaptureTakingInput(const TWinControl* control);
 void GatePresses();
 TShiftState ModifiersToShift(Qt::KeyboardModifiers m);
 Qt::KeyboardModifiers ShiftToModifiers(Cardinal shiftKeys);
-Word VkFromQt(int k);
+// A key's virtual key: the keypad's decimal key (with the keypad modifier) is VK_DECIMAL.
+Word VkFromQt(int k, Qt::KeyboardModifiers m);
+// The toolkit's key of a virtual key, and the keypad modifier it comes with (VK_DECIMAL).
 int QtFromVk(Word vk);
+Qt::KeyboardModifiers KeypadModifierOf(Word vk);
+// The keys the desktop binds to the standard keys the edits act on, for a test: an X11 desktop's
+// under the offscreen toolkit; nothing: the toolkit's own again.
+void SetKeyBindings(std::function<QList<QKeySequence>(QKeySequence::StandardKey)> bindings);
 QImage SurfaceImage(const TWindowSurface& s);
 QCursor ToQCursor(TCursor c);
 std::map<TCursor, QCursor>& CustomCursors();

@@ -6,12 +6,14 @@
 
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/backend/qt/QtWindowOwners.h"
+#include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/ScrollBars.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -117,11 +119,18 @@ const TKeyPair KeyPairs[] = {
     {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_NumLock, VK_NUMLOCK}, {Qt::Key_ScrollLock, VK_SCROLL},
 };
 
-Word VkFromQt(int k)
+// The keypad's keys with a virtual key of their own, which the toolkit tells apart by the keypad
+// modifier: the decimal key gives "." or "," as the keyboard's layout has it.
+const TKeyPair KeypadPairs[] = {{Qt::Key_Period, VK_DECIMAL}, {Qt::Key_Comma, VK_DECIMAL}};
+
+Word VkFromQt(int k, Qt::KeyboardModifiers m)
 {
+    if (m & Qt::KeypadModifier)
+        for (const TKeyPair& p : KeypadPairs)
+            if (p.Qt == k) return p.Vk;
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<Word>('A' + (k - Qt::Key_A));
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<Word>('0' + (k - Qt::Key_0));
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return static_cast<Word>(VK_F1 + (k - Qt::Key_F1));
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (k - Qt::Key_F1));
     for (const TKeyPair& p : KeyPairs)
         if (p.Qt == k) return p.Vk;
     return 0;
@@ -131,10 +140,19 @@ int QtFromVk(Word vk)
 {
     if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
     if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
-    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
+    if (vk >= VK_F1 && vk <= VK_F24) return Qt::Key_F1 + (vk - VK_F1);
     for (const TKeyPair& p : KeyPairs)
         if (p.Vk == vk) return p.Qt;
+    for (const TKeyPair& p : KeypadPairs)
+        if (p.Vk == vk) return p.Qt;
     return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers KeypadModifierOf(Word vk)
+{
+    for (const TKeyPair& p : KeypadPairs)
+        if (p.Vk == vk) return Qt::KeypadModifier;
+    return Qt::NoModifier;
 }
 
 QImage SurfaceImage(const TWindowSurface& s)
@@ -411,7 +429,7 @@ protected:
             auto* ke = static_cast<QKeyEvent*>(e);
             // a key-up says the key was down before (bit 30) and is going up (bit 31)
             const std::intptr_t upBits = std::intptr_t(3) << 30;
-            TMessage m{WM_KEYUP, VkFromQt(ke->key()), ShiftStateToKeyData(ModifiersToShift(ke->modifiers())) | upBits, 0};
+            TMessage m{WM_KEYUP, VkFromQt(ke->key(), ke->modifiers()), ShiftStateToKeyData(ModifiersToShift(ke->modifiers())) | upBits, 0};
             Deliver(ctl, m, [&](TMessage&) { QBase::event(e); });
             e->accept();
             return true;
@@ -513,7 +531,7 @@ protected:
         TWinControl* ctl = H->Control;
         QPointer<QWidget> self(this);
         bool keyDownPassed = false;
-        TMessage down{WM_KEYDOWN, VkFromQt(ke->key()), ShiftStateToKeyData(ModifiersToShift(ke->modifiers())), 0};
+        TMessage down{WM_KEYDOWN, VkFromQt(ke->key(), ke->modifiers()), ShiftStateToKeyData(ModifiersToShift(ke->modifiers())), 0};
         if (PreviewKey(ctl, static_cast<Word>(down.WParam))) return true;
         // the characters wait while the key-down is handled: PeekMessage sees them and may take them
         const QString text = ke->key() == Qt::Key_Delete ? QString() : ke->text();
@@ -666,19 +684,98 @@ protected:
     }
 };
 
+// The check a line edit makes of every change of its text: the toolkit takes back a change whose
+// text the validator finds invalid, with what the change left in the undo history.
+class TTextGate : public QValidator {
+public:
+    TTextGate(std::function<bool(const QString&)> takes, QObject* parent) : QValidator(parent), FTakes(std::move(takes)) {}
+    State validate(QString& text, int&) const override { return FTakes(text) ? Acceptable : Invalid; }
+
+private:
+    std::function<bool(const QString&)> FTakes;
+};
+
+// The keys the desktop binds to a standard key: the toolkit's, or those a test gives.
+std::function<QList<QKeySequence>(QKeySequence::StandardKey)> gKeyBindings;
+
+// Whether the key pressed is bound to the standard key (the keypad's keys count as the others).
+bool IsBound(const QKeyEvent& e, QKeySequence::StandardKey key)
+{
+    if (!gKeyBindings) return e.matches(key);
+    const QKeyCombination pressed(e.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier), Qt::Key(e.key()));
+    return gKeyBindings(key).contains(QKeySequence(pressed));
+}
+
+// The edit's command of a key the desktop binds to cut, copy, paste, undo or redo; 0 for others.
+Cardinal EditCommandOfKey(const QKeyEvent& e)
+{
+    const std::pair<QKeySequence::StandardKey, Cardinal> commands[] = {
+        {QKeySequence::Cut, WM_CUT},   {QKeySequence::Copy, WM_COPY}, {QKeySequence::Paste, WM_PASTE},
+        {QKeySequence::Undo, WM_UNDO}, {QKeySequence::Redo, EM_REDO}};
+    for (const auto& [key, command] : commands)
+        if (IsBound(e, key)) return command;
+    return 0;
+}
+
+// Ctrl+Shift+Insert, which pastes the desktop's selection where it keeps one (as the toolkit does
+// on X11).
+bool PastesSelection(const QKeyEvent& e)
+{
+    return e.key() == Qt::Key_Insert && (e.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A key whose change the control has judged itself: a character it let through, Backspace (its
+// character) and Delete (its key-down) without Ctrl, Alt or Meta.
+bool Typed(const QKeyEvent& e)
+{
+    if (e.key() == Qt::Key_Backspace || e.key() == Qt::Key_Delete)
+        return !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return !e.text().isEmpty() && e.text().front().isPrint();
+}
+
 // A native edit: the toolkit's own menu of the edit shows through ShowEditMenu.  The changes a
 // line edit would make of its own accord other than by typing reach its control first, which
-// judges the whole text they would give (TCustomEdit::PutText, Undo, Redo): its menu's Undo, Redo
-// and Paste, a drop, and the paste of a middle click where the selection is the clipboard.  A
-// drag passing over the edit moves its caret to show where a drop would go: a drag that leaves,
-// or a drop refused, puts the caret and the selection back.  (The memo takes every text.)
+// judges the whole text they would give: the keys the desktop binds to cut, copy, paste, undo and
+// redo (the control's messages, TCustomEdit::EditKeyCommand; Ctrl+Shift+Insert pastes the
+// desktop's selection where it keeps one, as the toolkit does on X11), its menu's commands, a
+// drop, and the paste of a middle click where the desktop keeps a selection (TCustomEdit::PutText).
+// Any other key the line edit changes the text with of its own accord (one deleting a word, or the
+// line) changes it when the control's filter takes the text it gives (TCustomEdit::TakesChange);
+// refused, the text, the caret, the selection and the undo history stay as they were.  A drag
+// passing over the edit moves its caret to show where a drop would go: a drag that leaves, or a
+// drop refused, puts the caret and the selection back.  (The memo takes every text: only its
+// keys' commands are its control's.)
 template <class QBase>
 class TEditHost : public THost<QBase> {
 public:
-    using THost<QBase>::THost;
+    template <class... A>
+    explicit TEditHost(TWindowHandle* h, A&&... a) : THost<QBase>(h, std::forward<A>(a)...)
+    {
+        if constexpr (Line) this->setValidator(new TTextGate([this](const QString& text) { return Takes(text); }, this));
+    }
 
 protected:
     static constexpr bool Line = std::is_same_v<QBase, QLineEdit>;
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        TCustomEdit* edit = Edit();
+        if (!edit) return QBase::keyPressEvent(e);
+        if (const Cardinal command = EditCommandOfKey(*e)) {
+            e->accept();
+            const std::optional<String> selection =
+                command == WM_PASTE && PastesSelection(*e) ? DesktopSelectionText() : std::nullopt;
+            CallProtected(edit, [&] {
+                if (selection) edit->PasteText(*selection);
+                else edit->EditKeyCommand(command);
+            });
+            return;
+        }
+        if constexpr (Line) {
+            if (!Typed(*e)) return JudgedKey(e);
+        }
+        QBase::keyPressEvent(e);
+    }
 
     void contextMenuEvent(QContextMenuEvent* e) override
     {
@@ -690,7 +787,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override
     {
         if constexpr (Line) {
-            if (!FDrag) FDrag = TSelection{this->cursorPosition(), this->selectionStart(), static_cast<int>(this->selectedText().size())};
+            if (!FDrag) FDrag = SelectionNow();
         }
         QBase::dragEnterEvent(e);
     }
@@ -724,7 +821,8 @@ protected:
         e->accept();
         if constexpr (Line) {
             if (this->rect().contains(e->position().toPoint()))
-                Put(QGuiApplication::clipboard()->text(QClipboard::Selection), this->cursorPositionAt(e->position().toPoint()));
+                if (const std::optional<String> selection = DesktopSelectionText())
+                    Put(QS(*selection), this->cursorPositionAt(e->position().toPoint()));
         }
     }
 
@@ -733,12 +831,14 @@ private:
         int Cursor, Start, Length;
     };
     std::optional<TSelection> FDrag;   // the line edit's before a drag came over it
+    bool FJudging = false;             // a key changes the text of the line edit's own accord
+    bool FRefused = false;             // and the control refused the text it gave
 
     TCustomEdit* Edit() const { return this->H ? dynamic_cast<TCustomEdit*>(this->H->Control) : nullptr; }
-    // A middle click pasting the selection, which a line edit's control puts in.
+    // A middle click pasting the desktop's selection, which a line edit's control puts in.
     bool SelectionPaste(const QMouseEvent* e) const
     {
-        return Line && e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection();
+        return Line && e->button() == Qt::MiddleButton && DesktopSelectionText();
     }
     // The text put in at the place by the control, when it takes it.
     bool Put(const QString& text, int at)
@@ -748,20 +848,56 @@ private:
         if (edit && !text.isNull()) CallProtected(edit, [&] { put = edit->PutText(VS(text), at, at); });
         return put;
     }
+    TSelection SelectionNow() const
+    {
+        return TSelection{this->cursorPosition(), this->selectionStart(), static_cast<int>(this->selectedText().size())};
+    }
+    void Select(const TSelection& s)
+    {
+        if (s.Length > 0)
+            this->setSelection(s.Cursor == s.Start ? s.Start + s.Length : s.Start, s.Cursor == s.Start ? -s.Length : s.Length);
+        else this->setCursorPosition(s.Cursor);
+    }
     void PutSelectionBack()
     {
         if (!FDrag) return;
-        if (FDrag->Length > 0)
-            this->setSelection(FDrag->Cursor == FDrag->Start ? FDrag->Start + FDrag->Length : FDrag->Start,
-                               FDrag->Cursor == FDrag->Start ? -FDrag->Length : FDrag->Length);
-        else this->setCursorPosition(FDrag->Cursor);
+        Select(*FDrag);
         FDrag.reset();
     }
-    // The menu's Undo, Redo and Paste, known by the toolkit's own captions, are the control's.
+    // A key the line edit changes the text with of its own accord: the validator asks the control
+    // (Takes), and a change refused puts the caret and the selection back.
+    void JudgedKey(QKeyEvent* e)
+    {
+        QPointer<QWidget> self(this);
+        const TSelection before = SelectionNow();
+        FJudging = true;
+        FRefused = false;
+        QBase::keyPressEvent(e);
+        if (!self) return;
+        FJudging = false;
+        if (FRefused) Select(before);
+    }
+    // The validator's answer: a change a key makes of the line edit's own accord goes in when the
+    // control takes its text; any other change was the control's own or judged by it.
+    bool Takes(const QString& text)
+    {
+        TCustomEdit* edit = Edit();
+        if (!FJudging || !edit) return true;
+        bool taken = false;
+        CallProtected(edit, [&] { taken = edit->TakesChange(VS(text)); });
+        FRefused = !taken;
+        return taken;
+    }
+    // The menu's Undo, Redo, Cut, Paste and Delete, known by the toolkit's own captions, are the
+    // control's.
     void TakeMenuCommands(QMenu* menu)
     {
         const std::pair<const char*, void (TCustomEdit::*)()> commands[] = {
-            {"&Undo", &TCustomEdit::Undo}, {"&Redo", &TCustomEdit::Redo}, {"&Paste", &TCustomEdit::PasteFromClipboard}};
+            {"&Undo", &TCustomEdit::Undo},
+            {"&Redo", &TCustomEdit::Redo},
+            {"Cu&t", &TCustomEdit::CutToClipboard},
+            {"&Paste", &TCustomEdit::PasteFromClipboard},
+            {"Delete", &TCustomEdit::ClearSelection}};
         for (QAction* action : menu->actions())
             for (const auto& [caption, command] : commands)
                 if (action->text().section(u'\t', 0, 0) == QBase::tr(caption)) {
@@ -975,6 +1111,11 @@ void ApplyFrame(TWindowHandle* h)
 }
 
 }  // namespace
+
+void SetKeyBindings(std::function<QList<QKeySequence>(QKeySequence::StandardKey)> bindings)
+{
+    gKeyBindings = std::move(bindings);
+}
 
 TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind kind)
 {

@@ -23,6 +23,9 @@ void SendSystemThemeChange();
 // the caption of the item to choose ("&" and the shortcut ignored; none there: nothing chosen), or
 // nothing, and the menu shows at the screen point.
 void SetEditMenuAnswer(std::function<std::optional<String>(TPoint screen)> answer);
+// For the test driver: the desktop keeps a selection holding the text, as an X11 desktop does (the
+// offscreen toolkit keeps none); nothing: the toolkit's own again.
+void SetDesktopSelection(std::optional<String> text);
 // For the test driver: another program's text dropped at a client point of the window.
 void SendTextDrop(TWindowHandle* window, const String& text, TPoint point);
 

@@ -2,6 +2,8 @@
 // cancelling the mouse mode and broadcasting to children.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/stdctrls/Edits.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/InputMethod.h"
@@ -159,23 +161,35 @@ class TCharacterLog : public TCustomControl {
 public:
     explicit TCharacterLog(TComponent* o) : TCustomControl(o) { SetTabStop(true); }
     std::u16string Units;
+    std::vector<Word> Keys;   // the key each character belongs to
     void RefuseX(TObject*, char16_t& key)
     {
         if (key == u'x') key = 0;
     }
 
 protected:
-    void KeyPress(char16_t& key) override { Units += key; }
+    void KeyPress(char16_t& key) override
+    {
+        Units += key;
+        Keys.push_back(CharKey());
+    }
 };
+
+// A character log of 50 x 50 at (10, 100) of the form.
+TCharacterLog* AddCharacterLog(TForm* form)
+{
+    auto* log = new TCharacterLog(form);
+    log->SetBounds(10, 100, 50, 50);
+    log->SetParent(form);
+    TestProcess();
+    return log;
+}
 
 // Text an input method commits arrives as characters, one UTF-16 unit each (a character beyond
 // the first plane as its two halves); a native edit receives the characters its control let pass.
 TEST_F(InputFixture, InputMethodTextArrivesAsCharacters)
 {
-    auto* log = new TCharacterLog(Form);
-    log->SetBounds(10, 100, 50, 50);
-    log->SetParent(Form);
-    TestProcess();
+    TCharacterLog* log = AddCharacterLog(Form);
     TestCommitInputMethodText(log, u"\u00e9t\u00e9 \U0001F30A");
     EXPECT_EQ(log->Units, std::u16string({0x00E9, u't', 0x00E9, u' ', 0xD83C, 0xDF0A}));
 
@@ -187,6 +201,20 @@ TEST_F(InputFixture, InputMethodTextArrivesAsCharacters)
     edit->SetFocus();
     TestCommitInputMethodText(edit, u"\u00e9xa");
     EXPECT_EQ(edit->Text(), String(u"\u00e9a"));
+}
+
+// A character knows the key that typed it: the keypad's decimal key is VK_DECIMAL, whichever
+// character the keyboard's layout gives it, the main keyboard's "." is VK_OEM_PERIOD; a character
+// an input method commits belongs to no key.
+TEST_F(InputFixture, ACharacterKnowsTheKeyThatTypedIt)
+{
+    TCharacterLog* log = AddCharacterLog(Form);
+    TestPressKeypadDecimal(log, u'.');
+    TestPressKeypadDecimal(log, u',');
+    TestTypeText(log, ".");
+    TestCommitInputMethodText(log, u"5");
+    EXPECT_EQ(log->Units, u".,.5");
+    EXPECT_EQ(log->Keys, (std::vector<Word>{VK_DECIMAL, VK_DECIMAL, VK_OEM_PERIOD, 0}));
 }
 
 TEST_F(InputFixture, PeekSeesTheCharactersOfTheKeyBeingHandledAndCanTakeThem)

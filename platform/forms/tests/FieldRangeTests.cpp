@@ -602,6 +602,35 @@ TEST(FieldNames, AFieldIsNamedByItsLabelsAfterItsGroupsTitle)
     }
 }
 
+// The fields of a table 100 wide at x = 150, one every 24 pixels under the heading "Mean": each is
+// named by the column and its row, counted from the first below the heading.
+TEST(FieldNames, AFieldOfATableIsNamedByItsColumnAndItsRow)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 320, 200);
+    auto* heading = new TLabel(&form);
+    heading->SetAutoSize(false);
+    heading->SetBounds(150, 2, 100, 13);
+    heading->SetCaption("Mean");
+    heading->SetParent(&form);
+    std::vector<TEdit*> rows;
+    for (Integer i = 0; i < 3; ++i) {
+        auto* field = new TEdit(&form);
+        field->SetBounds(150, 20 + 24 * i, 100, 21);
+        field->SetParent(&form);
+        auto* unit = new TLabel(&form);
+        unit->SetBounds(110, 24 + 24 * i, 30, 13);
+        unit->SetCaption("kPa");
+        unit->SetParent(&form);
+        rows.push_back(field);
+    }
+    EXPECT_EQ(FieldName(rows[0]), "Mean (row 1)");
+    EXPECT_EQ(FieldName(rows[2]), "Mean (row 3)");
+    rows[1]->SetVisible(false);   // a row hidden is no row of the table
+    EXPECT_EQ(FieldName(rows[2]), "Mean (row 2)");
+}
+
 namespace {
 
 // A field the layer draws (no native edit), holding a number out of 8 .. 14 while Bad.

@@ -161,6 +161,48 @@ TEST_F(HintForm, ANonZeroAnswerOrAnEmptyTextShowsNoHint)
     }
 }
 
+// An edit that takes digits only, and says so of any other text pasted into it.
+class TDigitsEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+
+protected:
+    bool TextAccepted(const String& text) override { return text.u16().find_first_not_of(u"0123456789") == std::u16string::npos; }
+    String RefusalHint(const String& text) override
+    {
+        return TextAccepted(text) ? String() : "\u201C" + text + "\u201D holds more than digits.";
+    }
+};
+
+// A text refused says why at once, under the field, without the mouse resting there; the hint goes
+// by itself, or when the mouse goes to another control.
+TEST_F(HintForm, ATextPutIntoAFieldThatRefusesItSaysWhyUnderTheField)
+{
+    auto* edit = new TDigitsEdit(Form.get());
+    edit->SetBounds(20, 100, 100, 24);
+    edit->SetParent(Form.get());
+    TestProcess();
+    TTestClock clock;
+    EXPECT_TRUE(edit->PutText("12", 0, 0));
+    EXPECT_FALSE(Application->HintWindow() && Application->HintWindow()->Visible());
+    EXPECT_FALSE(edit->PutText("3x", 2, 2));
+    EXPECT_EQ(edit->Text(), "12");
+    THintWindow* w = Application->HintWindow();
+    ASSERT_TRUE(w && w->Visible());
+    EXPECT_EQ(w->Caption(), "\u201C123x\u201D holds more than digits.");
+    EXPECT_EQ(w->BoundsRect().TopLeft(), edit->ClientToScreen(TPoint{0, 24}));
+    TestMouseMove(edit, 5, 5);   // over the field it stays
+    clock.Advance(TApplication::ControlHintPause - 1);
+    EXPECT_TRUE(w->Visible());
+    clock.Advance(1);
+    EXPECT_FALSE(w->Visible());
+
+    EXPECT_FALSE(edit->PutText("y", 0, 2));
+    ASSERT_TRUE(Application->HintWindow()->Visible());
+    TestMouseMove(Panel, 5, 5);
+    EXPECT_FALSE(Application->HintWindow()->Visible());
+}
+
 }  // namespace
 
 // A shown hint window takes the mouse, moves included, as the windows of styled hints with links

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -613,6 +617,147 @@ TEST(SysFormat, ReadDoubleSaysWhenANumberIsBeyondTheDoubles)
         }
     }
     EXPECT_EQ(ReadDouble("-1,5", French).Value, -1.5);
+}
+
+namespace {
+
+// The separators of the locales a number is tried in: decimal, thousands.
+struct TLocaleSeparators { const char* name; char16_t decimal, thousands; };
+const TLocaleSeparators Locales[] = {
+    {"C", u'.', 0}, {"en_US", u'.', u','}, {"de_DE", u',', u'.'}, {"fr_FR", u',', u'\u202F'}, {"de_CH", u'.', u'\u2019'},
+};
+
+TFormatSettings SettingsOf(const TLocaleSeparators& locale)
+{
+    TFormatSettings s = TFormatSettings::English();
+    s.DecimalSeparator = locale.decimal;
+    s.ThousandSeparator = locale.thousands;
+    return s;
+}
+
+const TFormatSettings& SettingsNamed(const char* name)
+{
+    static std::vector<std::pair<std::string, TFormatSettings>> settings;
+    if (settings.empty())
+        for (const TLocaleSeparators& l : Locales) settings.emplace_back(l.name, SettingsOf(l));
+    for (const auto& [n, s] : settings)
+        if (n == name) return s;
+    throw std::out_of_range(name);
+}
+
+} // namespace
+
+// One grammar under each locale: its decimal separator, thousands only in groups of three after a
+// first group of one to three digits; "1,5" and "12,34,567" are no number where "," groups, nor
+// "1.5" where "." does.
+TEST(SysFormat, ANumberTextHasOneGrammarPerLocale)
+{
+    struct Case { const char* locale; const char* text; double value; };   // NaN: no number
+    const Case cases[] = {
+        {"en_US", "2,400", 2400}, {"en_US", "2.400", 2.4}, {"en_US", "1,5", NAN}, {"en_US", "1,5,0,0", NAN},
+        {"en_US", "1,35", NAN}, {"en_US", "12,34,567", NAN}, {"en_US", "1,234,567.891", 1234567.891},
+        {"en_US", "1.000,5", NAN}, {"en_US", "1234,567", NAN}, {"en_US", ",123", NAN}, {"en_US", "1,234,", NAN},
+        {"en_US", "1,234.5,6", NAN}, {"en_US", "1.5e3", 1500}, {"en_US", "1,500e-3", 1.5}, {"en_US", "1e3,000", NAN},
+        {"en_US", ".5", 0.5}, {"en_US", "-.5", -0.5}, {"en_US", "5.", 5}, {"en_US", "+5", 5}, {"en_US", " -5 ", -5},
+        {"en_US", "00,001", 1}, {"en_US", "-", NAN}, {"en_US", ".", NAN}, {"en_US", "", NAN}, {"en_US", "1 000", NAN},
+        {"en_US", "5-", NAN}, {"en_US", "--5", NAN}, {"en_US", "1e", NAN}, {"en_US", "1e+", NAN}, {"en_US", "e5", NAN},
+        {"de_DE", "2.400", 2400}, {"de_DE", "2,400", 2.4}, {"de_DE", "1.5", NAN}, {"de_DE", "1.000,5", 1000.5},
+        {"de_DE", ",5", 0.5}, {"de_DE", ".5", NAN}, {"de_DE", "1.234.567,891", 1234567.891}, {"de_DE", "1,5e3", 1500},
+        {"fr_FR", "2 400", 2400}, {"fr_FR", "2\u00A0400", 2400}, {"fr_FR", "2\u202F400", 2400}, {"fr_FR", "1 000 000,5", 1000000.5},
+        {"fr_FR", "1.5", NAN}, {"fr_FR", "12 34", NAN}, {"fr_FR", " 12 ", 12}, {"fr_FR", "12  ", 12}, {"fr_FR", "1 2", NAN},
+        {"de_CH", "1\u2019234.5", 1234.5}, {"de_CH", "1'234.5", NAN}, {"de_CH", "2,400", NAN},
+        {"C", "2400.5", 2400.5}, {"C", "2,400", NAN}, {"C", "2 400", NAN},
+    };
+    for (const Case& c : cases) {
+        const TNumberReading read = ReadDouble(String(c.text), SettingsNamed(c.locale));
+        EXPECT_EQ(read.Fit, std::isnan(c.value) ? nfNoNumber : nfNumber) << c.locale << " \"" << c.text << '"';
+        if (!std::isnan(c.value)) {
+            EXPECT_EQ(read.Value, c.value) << c.locale << " \"" << c.text << '"';
+        }
+    }
+    // A field without decimals or without an exponent takes neither.
+    EXPECT_EQ(ReadDouble("1.5", English, {false, false}).Fit, nfNoNumber);
+    EXPECT_EQ(ReadDouble("1,500", English, {false, false}).Value, 1500);
+    EXPECT_EQ(ReadDouble("1e3", English, {true, false}).Fit, nfNoNumber);
+}
+
+// The number is the double nearest the text, as strtod reads it in C, never rounded twice.
+TEST(SysFormat, ANumberTextReadsAsTheNearestDouble)
+{
+    std::mt19937_64 random(20261214);
+    for (int i = 0; i < 20000; ++i) {
+        const double x = std::bit_cast<double>(random());
+        if (!std::isfinite(x)) continue;
+        for (int digits : {15, 17, 25}) {
+            char c[64];
+            std::snprintf(c, sizeof c, "%.*e", digits - 1, x);
+            const TNumberReading read = ReadDouble(String(c), English);
+            const double expected = std::strtod(c, nullptr);
+            const TNumberFit fit = expected == 0 && x != 0 ? nfTooSmall : std::isinf(expected) ? nfTooLarge : nfNumber;
+            EXPECT_EQ(read.Fit, fit) << c;
+            if (fit == nfNumber) {
+                EXPECT_EQ(read.Value, expected) << c;
+            }
+        }
+    }
+    EXPECT_EQ(ReadDouble("9007199254740993.0000000000000000001", English).Value, 9007199254740994.0);
+    EXPECT_EQ(ReadDouble("9,007,199,254,740,993.0000000000000000001", English).Value, 9007199254740994.0);
+    EXPECT_EQ(ReadDouble("2.4703282292062328e-324", English).Value, 4.9406564584124654e-324);
+    EXPECT_EQ(ReadDouble("2.4703282292062327e-324", English).Fit, nfTooSmall);
+    EXPECT_EQ(ReadDouble("1.7976931348623158e308", English).Value, DBL_MAX);
+    EXPECT_EQ(ReadDouble("1.79769313486232E308", English).Fit, nfTooLarge);
+    EXPECT_EQ(ReadDouble("-0", English).Value, 0.0);
+    EXPECT_TRUE(std::signbit(ReadDouble("-0", English).Value));
+}
+
+// A key goes in when typing on where it was typed can still make a number.
+TEST(SysFormat, ATextMayBecomeANumberWhileItIsTyped)
+{
+    struct Case { const char* locale; const char* before; const char* after; bool may; };
+    const Case cases[] = {
+        {"en_US", "", "", true}, {"en_US", "-", "", true}, {"en_US", ".", "", true}, {"en_US", "-.", "", true},
+        {"en_US", "2,", "", true}, {"en_US", "2,4", "", true}, {"en_US", "2,40", "", true}, {"en_US", "2,4000", "", false},
+        {"en_US", "1234,", "", false}, {"en_US", "1,", "234", true}, {"en_US", "1,23", "4,567", true},
+        {"en_US", "12,34,", "", false}, {"en_US", "1.5,", "", false}, {"en_US", "1.5.", "", false},
+        {"en_US", "1e", "", true}, {"en_US", "1e-", "", true}, {"en_US", "1e-3.", "", false}, {"en_US", "x", "", false},
+        {"en_US", ".", "5", true}, {"en_US", "-", ".5", true}, {"en_US", "5", "-", false}, {"en_US", "1", ",5", false}, {"en_US", "1", ",500", true},
+        {"en_US", "12,3", "", true}, {"en_US", "1.", "000,5", false},
+        {"de_DE", "1.", "", true}, {"de_DE", "1.5", "", true}, {"de_DE", "1.500,", "", true}, {"de_DE", ",", "", true},
+        {"fr_FR", "2 ", "", true}, {"fr_FR", "2 4", "", true}, {"fr_FR", "2 4 ", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MayBecomeNumber(String(c.before), String(c.after), SettingsNamed(c.locale)), c.may)
+            << c.locale << " \"" << c.before << "|" << c.after << '"';
+    EXPECT_FALSE(MayBecomeNumber("1.", "", English, {false, false}));
+    EXPECT_FALSE(MayBecomeNumber("1e", "", English, {true, false}));
+}
+
+// A "." or "," typed is the decimal separator unless it groups digits; the keypad's decimal key
+// is the decimal separator always.
+TEST(SysFormat, APointOrACommaTypedIsTheDecimalSeparatorUnlessItGroups)
+{
+    struct Case { const char* locale; char16_t key; bool keypad; char16_t typed; };
+    const Case cases[] = {
+        {"en_US", u'.', false, u'.'}, {"en_US", u',', false, u','}, {"en_US", u',', true, u'.'},
+        {"de_DE", u',', false, u','}, {"de_DE", u'.', false, u'.'}, {"de_DE", u'.', true, u','},
+        {"fr_FR", u'.', false, u','}, {"fr_FR", u',', false, u','}, {"de_CH", u',', false, u'.'},
+        {"C", u',', false, u'.'}, {"en_US", u'7', false, u'7'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypedNumberChar(c.key, c.keypad, SettingsNamed(c.locale)), c.typed)
+            << c.locale << " " << char(c.key) << (c.keypad ? " (keypad)" : "");
+}
+
+TEST(SysFormat, ATextThatIsNoNumberIsExplainedInTheLocalesTerms)
+{
+    EXPECT_EQ(NoNumberHint("1,5", English), u"\u201C1,5\u201D is no number here: decimals are written with \u201C.\u201D, "
+                                            u"thousands in groups of three.");
+    EXPECT_EQ(NoNumberHint("1.5", SettingsNamed("de_DE")),
+              u"\u201C1.5\u201D is no number here: decimals are written with \u201C,\u201D, thousands in groups of three.");
+    EXPECT_EQ(NoNumberHint("1.5", English, {false, false}),
+              u"\u201C1.5\u201D is no number here: whole numbers only, thousands in groups of three.");
+    const String long400 = String(std::string(400, '9').c_str()) + "x";
+    EXPECT_EQ(Copy(NoNumberHint(long400, English), 1, 23), u"\u201C9999999999999999\u2026999x\u201D");
 }
 
 TEST(SysFormat, StrToFloatOfGarbageRaisesConvertError)

@@ -1,6 +1,7 @@
 // The text that enters a native edit other than by typing, on the real back end: every way the
 // toolkit puts text in (the keys' paste, its menu's Paste, Undo and Redo, the undo and redo keys, a
-// drop) goes through the edit's filter, which judges the whole text it would give.
+// drop, a middle click pasting the desktop's selection) goes through the edit's filter, which
+// judges the whole text it would give.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,6 +33,7 @@ struct FilteredEditForm : ::testing::Test {
     }
     void TearDown() override
     {
+        TestSetDesktopSelection(std::nullopt);
         delete Form;
         TestProcess();
     }
@@ -39,6 +41,12 @@ struct FilteredEditForm : ::testing::Test {
     {
         TestAnswerNextPopup(item);
         TestClick(Spin, 20, 10, mbRight);
+    }
+    // The text selected in another program, pasted by a middle click before the edit's text.
+    void MiddleClick(const String& selected)
+    {
+        TestSetDesktopSelection(selected);
+        TestClick(Spin, 2, 10, mbMiddle);
     }
 };
 
@@ -58,6 +66,8 @@ TEST_F(FilteredEditForm, EveryWayTheToolkitPutsTextInGoesThroughTheEditsFilter)
         {"menu Paste", [this] { Menu("Paste"); }, "25"},
         {"drop", [this] { TestDropText(Spin, "12ab", {2, 10}); }, "25"},
         {"drop of digits", [this] { TestDropText(Spin, "3", {2, 10}); }, "325"},
+        {"middle click", [this] { MiddleClick("12ab"); }, "25"},
+        {"middle click of digits", [this] { MiddleClick("3"); }, "325"},
         {"menu Undo back to letters",
          [this] {
              Spin->SetSelText("ab");
@@ -125,6 +135,7 @@ TEST_F(FilteredEditForm, ARefusedChangeIsNoChange)
              TestPressKey(Spin, 'V', {ssCtrl});
          }},
         {"drop", [this] { TestDropText(Spin, "x", {2, 10}); }},
+        {"middle click", [this] { MiddleClick("x"); }},
         {"menu Paste of a sign after a digit",
          [this] {
              Clipboard().SetAsText("-");
@@ -212,6 +223,7 @@ TEST_F(FilteredEditForm, WhiteSpaceAroundAPastedNumberIsLeftOut)
         {"Shift+Insert", [this] { TestPressKey(Spin, VK_INSERT, {ssShift}); }},
         {"menu Paste", [this] { Menu("Paste"); }},
         {"drop", [this] { TestDropText(Spin, Clipboard().AsText(), {2, 10}); }},
+        {"middle click", [this] { MiddleClick(Clipboard().AsText()); }},
     };
     for (const char* copied : {"120\n", "120\r\n", " 120", "120 ", "\t120\r\n"}) {
         for (const auto& [way, put] : ways) {
@@ -223,6 +235,61 @@ TEST_F(FilteredEditForm, WhiteSpaceAroundAPastedNumberIsLeftOut)
             EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << way;
         }
     }
+}
+
+// An edit whose filter refuses a text ending in a blank.
+class TNoTrailingBlankEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    int Changes = 0;
+
+protected:
+    bool TextAccepted(const String& text) override { return text.IsEmpty() || text[text.Length()] != u' '; }
+    void Change() override { ++Changes; }
+};
+
+// A key the toolkit's line edit changes the text with of its own accord (Ctrl+Backspace and
+// Ctrl+Delete delete a word) is judged by the whole text it gives: refused, the text, the caret
+// and the undo history stay as they were, and the edit hears of no change.  The text is "dam 25",
+// " 25" typed after the program's "dam".
+TEST(LineEditKeys, AKeyDeletingAWordIsJudgedByTheWholeTextItGives)
+{
+    TestInitialize();
+    auto* form = new TForm(nullptr);
+    form->SetBounds(0, 0, 200, 100);
+    auto* edit = new TNoTrailingBlankEdit(form);
+    edit->SetBounds(10, 10, 120, 21);
+    edit->SetParent(form);
+    form->Show();
+    edit->SetFocus();
+    TestProcess();
+    struct Case {
+        Integer caret;
+        Word key;
+        const char* after;   // as it was: refused
+    } cases[] = {
+        {6, VK_BACK, "dam 25"},
+        {3, VK_BACK, " 25"},
+        {0, VK_DELETE, "25"},
+        {4, VK_DELETE, "dam 25"},
+    };
+    for (const Case& c : cases) {
+        edit->SetText("dam");
+        edit->SetSelStart(3);
+        TestTypeText(edit, " 25");
+        edit->SetSelStart(c.caret);
+        edit->Changes = 0;
+        TestPressKey(edit, c.key, {ssCtrl});
+        EXPECT_EQ(edit->Text(), c.after) << c.caret << " " << c.key;
+        if (String(c.after) != "dam 25") continue;
+        EXPECT_EQ(edit->Changes, 0) << c.caret << " " << c.key;
+        EXPECT_EQ(edit->SelStart(), c.caret) << c.key;
+        EXPECT_EQ(edit->SelLength(), 0) << c.key;
+        TestPressKey(edit, 'Z', {ssCtrl});
+        EXPECT_EQ(edit->Text(), "dam") << c.caret << " " << c.key << ": the typing undone";
+    }
+    delete form;
+    TestProcess();
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ struct TClipboardHook : TObject {
     bool RefusePaste = false;
     void Proc(TMessage& m)
     {
-        if (m.Msg >= WM_CUT && m.Msg <= WM_PASTE) Seen.push_back(m.Msg);
+        if (m.Msg >= WM_CUT && m.Msg <= WM_CLEAR) Seen.push_back(m.Msg);
         if (!(RefusePaste && m.Msg == WM_PASTE)) Inherited(m);
     }
 };
@@ -151,6 +151,38 @@ TEST_F(EditsForm, TheKeyboardsCutCopyAndPasteAreTheEditsMessages)
         }
         e->WindowProc = hook.Inherited;
     }
+}
+
+// The toolkit's own menu of a line edit cuts, pastes and deletes by the edit's messages.
+TEST_F(EditsForm, TheEditMenusCutPasteAndDeleteAreTheEditsMessages)
+{
+    TClipboardHook hook;
+    hook.Inherited = Edit->WindowProc;
+    Edit->WindowProc = TWndMethod(&hook, &TClipboardHook::Proc);
+    Edit->SetFocus();
+    Edit->SetText("upstream face");
+    struct Step {
+        Integer SelStart, SelLength;
+        const char* Item;
+        Cardinal Msg;
+        const char* Text;
+    };
+    const Step steps[] = {
+        {9, 4, "Cut", WM_CUT, "upstream "},
+        {0, 0, "Paste", WM_PASTE, "faceupstream "},
+        {0, 4, "Delete", WM_CLEAR, "upstream "},
+    };
+    for (const Step& step : steps) {
+        Edit->SetSelStart(step.SelStart);
+        Edit->SetSelLength(step.SelLength);
+        hook.Seen.clear();
+        TestAnswerNextPopup(step.Item);
+        TestClick(Edit, 20, 10, mbRight);
+        EXPECT_EQ(hook.Seen, std::vector<Cardinal>{step.Msg}) << step.Item;
+        EXPECT_EQ(Edit->Text(), step.Text) << step.Item;
+    }
+    EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{});
+    Edit->WindowProc = hook.Inherited;
 }
 
 }  // namespace

@@ -104,13 +104,17 @@ TEST_F(SpinForm, AHeldButtonRepeatsItsStepWhileThePointerStaysOnIt)
 // numbers.
 TEST_F(SpinForm, TypedNumbersStayAsTypedAndTheFormRefusesThemOutsideTheLimits)
 {
+    const TFormatSettings saved = FormatSettings;
+    FormatSettings = TFormatSettings::English();   // "," groups thousands
     struct Case {
         const char* typed;
         const char* shown;   // after leaving
         const char* warning;   // empty: none, the field is left
     };
     const Case cases[] = {
-        {"3x0-0", "30-0", "30-0 is not between 25 and 250."},   // the letter is refused
+        {"3x0-0", "300", "300 is not between 25 and 250."},   // the letter and the sign out of its place are refused
+        {"1,000", "1,000", "1,000 is not between 25 and 250."},
+        {"1,50", "1,50", "1,50 is not between 25 and 250."},
         {"400", "400", "400 is not between 25 and 250."},
         {"-30", "-30", "-30 is not between 25 and 250."},
         {"", "", "The field is empty; it takes a number between 25 and 250."},
@@ -137,6 +141,7 @@ TEST_F(SpinForm, TypedNumbersStayAsTypedAndTheFormRefusesThemOutsideTheLimits)
             EXPECT_EQ(Form->ActiveControl(), Other) << c.typed;
         }
     }
+    FormatSettings = saved;
     TestDropUnusedAnswers();
     EXPECT_EQ(Spin->Value(), 25);
 

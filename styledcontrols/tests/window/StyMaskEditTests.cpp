@@ -99,7 +99,7 @@ TEST_F(StyMaskEdits, TypingNumbersReplacesTheLeadingZeroAndTogglesTheSign)
         {false, meWord, 0, "-4", "4"},            // no sign at all
         {false, meFloat, 0, "2.5", "2.5"},
         {true, meFloat, 0, "2,5", "2,5"},
-        {true, meFloat, 0, "2.5", "25"},          // the English separator is no separator here
+        {true, meFloat, 0, "2.5", "2,5"},         // a "." typed that groups no thousands is the decimal separator
         {false, meFloat, 1.5, ".7", "1.57"},      // one separator only
         {false, meFloat, 0, "-3", "-3"},
         {true, meInteger, 0, "1234", "1234"},

@@ -1,7 +1,8 @@
 // The spin edit on a shown form: the program's two spin edits (the number of simulations and the
 // font size of the stability drawings), the order of the value setter's events, typed numbers kept
 // as typed and refused out of the bounds on leaving, the arrows, Page keys and the wheel, clicks and
-// held presses on the halves of the diagonal spin button, and form descriptions.
+// held presses on the halves of the diagonal spin button, the middle click's paste, and form
+// descriptions.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -84,6 +85,7 @@ struct StySpinEdits : ::testing::Test {
     }
     void TearDown() override
     {
+        TestSetDesktopSelection(std::nullopt);
         delete Form;
         TestProcess();
         Clock.reset();
@@ -186,10 +188,12 @@ TEST_F(StySpinEdits, TheNumberOfSimulationsIsTheNumberTyped)
     Key(VK_UP);   // a step from the typed number
     EXPECT_EQ(Edit->Text(), "1005");
 
-    // Digits beyond what the field reads as a whole number would turn it into 0: they are refused.
+    // Digits beyond the whole numbers of the form's property stay as typed, never turned into 0:
+    // the number is out of the range.
     Edit->SelectAll();
     Type("99999999999");
-    EXPECT_EQ(Edit->Text(), "999999999");
+    EXPECT_EQ(Edit->Text(), "99999999999");
+    EXPECT_EQ(Edit->RangeViolation()->Typed, "99999999999");
     Edit->SetValue(1000);
     struct Case {
         Word key;
@@ -261,6 +265,33 @@ TEST_F(StySpinEdits, WhiteSpaceAroundAPastedNumberIsLeftOut)
         TestPressKey(Edit, 'V', {ssCtrl});
         EXPECT_EQ(Edit->Text(), "120") << '"' << copied << '"';
         EXPECT_EQ(Edit->Value(), 120) << '"' << copied << '"';
+    }
+}
+
+// A middle click pastes the desktop's selection at the character clicked, the way a paste goes: a
+// number goes in without the white space around it, letters are refused and leave the text and
+// the selection as they were; where the desktop keeps no selection it pastes nothing.  The click is
+// right of the field's "20".
+TEST_F(StySpinEdits, AMiddleClickPastesTheDesktopsSelectionAsAPasteDoes)
+{
+    Edit->SetMinValue(0);
+    Edit->SetMaxValue(100000);
+    struct Case {
+        std::optional<String> selected;
+        const char* after;
+    };
+    const Case cases[] = {{"1", "201"}, {" 3\n", "203"}, {"1a", "20"}, {std::nullopt, "20"}};
+    for (const Case& c : cases) {
+        const std::string what = c.selected ? c.selected->ToUtf8() : "no selection";
+        Edit->SetValue(20);
+        Edit->SetFocus();
+        TestProcess();
+        Edit->SelectAll();
+        TestSetDesktopSelection(c.selected);
+        TestClick(Edit, 90, 10, mbMiddle);
+        EXPECT_EQ(Edit->Text(), c.after) << what;
+        if (String(c.after) == "20") EXPECT_EQ(Edit->SelLength(), 2) << what;
+        else EXPECT_EQ(Edit->Value(), std::stoi(c.after)) << what;
     }
 }
 

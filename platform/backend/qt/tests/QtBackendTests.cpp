@@ -111,12 +111,27 @@ TEST(QtBackend, KeysTranslateBothWays)
         {VK_DELETE, Qt::Key_Delete}, {VK_INSERT, Qt::Key_Insert}, {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End},
         {VK_PRIOR, Qt::Key_PageUp}, {VK_NEXT, Qt::Key_PageDown}, {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right},
         {VK_UP, Qt::Key_Up},       {VK_DOWN, Qt::Key_Down},    {VK_F1, Qt::Key_F1},      {VK_F12, Qt::Key_F12},
-        {VK_SPACE, Qt::Key_Space},
+        {VK_F13, Qt::Key_F13},     {VK_F18, Qt::Key_F18},      {VK_F24, Qt::Key_F24},    {VK_SPACE, Qt::Key_Space},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QtFromVk(c.vk), c.qt) << c.vk;
-        EXPECT_EQ(VkFromQt(c.qt), c.vk) << c.vk;
+        EXPECT_EQ(KeypadModifierOf(c.vk), Qt::NoModifier) << c.vk;
+        EXPECT_EQ(VkFromQt(c.qt, Qt::NoModifier), c.vk) << c.vk;
     }
+    // The keypad's decimal key, "." or "," as the keyboard's layout has it, is a key of its own;
+    // the keypad's digits are the digits.
+    const struct {
+        int qt;
+        Qt::KeyboardModifiers modifiers;
+        Word vk;
+    } keypad[] = {
+        {Qt::Key_Period, Qt::KeypadModifier, VK_DECIMAL}, {Qt::Key_Comma, Qt::KeypadModifier, VK_DECIMAL},
+        {Qt::Key_Period, Qt::NoModifier, VK_OEM_PERIOD},  {Qt::Key_Comma, Qt::NoModifier, VK_OEM_COMMA},
+        {Qt::Key_5, Qt::KeypadModifier, '5'},
+    };
+    for (const auto& k : keypad) EXPECT_EQ(VkFromQt(k.qt, k.modifiers), k.vk) << k.qt << " " << k.modifiers.toInt();
+    EXPECT_EQ(QtFromVk(VK_DECIMAL), Qt::Key_Period);
+    EXPECT_EQ(KeypadModifierOf(VK_DECIMAL), Qt::KeypadModifier);
 }
 
 // A window with a sunken frame of two pixels that notes its presses and wheel turns ("v" up

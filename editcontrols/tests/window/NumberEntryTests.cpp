@@ -1,0 +1,313 @@
+// Numbers in the calculator edit, the range-limited edit and the spin edit under five locales:
+// every text a field writes, focused or not, typed key by key or pasted, gives its number back; a
+// text that is no number in the locale is refused with the reason under the field; keys go in where
+// typing on can still make a number.  The numbers expected are read by the C library (strtod) from
+// the text with its thousands separators left out and a point for its decimal separator.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editcontrols/EcBaseEdits.h"
+#include "editcontrols/TextEdit.h"
+#include "platform/graphics/Clipbrd.h"
+#include "platform/stdctrls/Spin.h"
+#include "platform/testing/Driver.h"
+
+namespace {
+
+// The separators of the locales numbers are tried in: decimal, thousands (0: none).
+struct TLocale {
+    const char* Name;
+    char16_t Decimal, Thousands;
+};
+const TLocale Locales[] = {
+    {"C", u'.', 0}, {"en_US", u'.', u','}, {"de_DE", u',', u'.'}, {"fr_FR", u',', u'\u202F'}, {"de_CH", u'.', u'\u2019'},
+};
+
+const TLocale& LocaleNamed(const std::string& name)
+{
+    for (const TLocale& l : Locales)
+        if (name == l.Name) return l;
+    throw std::out_of_range(name);
+}
+
+// The field kinds of the input dialogs: calculator edits with 3 decimals shown as ",0.###" (most
+// fields), with 18, and with 7 grouped while typed; the range-limited edit with 3 decimals (the load
+// factors) and as a percentage with 1; the spin edit of whole numbers.
+enum TKind { kCalc3, kCalc18, kCalcGrouped, kRange, kPercent, kSpin };
+const char* const KindNames[] = {"calc3", "calc18", "calc grouped", "range", "percent", "spin"};
+
+// The number a text shows: its thousands separators (any space where one is a space) and blanks
+// left out, "%" too, a point for the decimal separator, read by strtod.
+double Shown(const String& text, const TLocale& locale)
+{
+    std::string c;
+    for (const char16_t ch : text.u16()) {
+        if (ch == locale.Decimal) c += '.';
+        else if (ch == u'-' || ch == u'+' || ch == u'e' || ch == u'E' || (ch >= u'0' && ch <= u'9')) c += static_cast<char>(ch);
+    }
+    return std::strtod(c.c_str(), nullptr);
+}
+
+// A 200 x 21 field of one kind at (10, 10) of a form, and an edit below it to take the focus.
+struct NumberEntry : ::testing::Test {
+    TFormatSettings Saved = FormatSettings;
+    TLocale Locale = Locales[0];
+    TForm* Form = nullptr;
+    TCustomEdit* Field = nullptr;
+    TEdit* Other = nullptr;
+    TKind Kind = kCalc3;
+
+    void SetUp() override { TestInitialize(); }
+    void TearDown() override
+    {
+        Application->CancelHint();
+        delete Form;
+        TestProcess();
+        FormatSettings = Saved;
+    }
+    void Make(TKind kind, const TLocale& locale)
+    {
+        Application->CancelHint();
+        delete Form;
+        Kind = kind;
+        Locale = locale;
+        FormatSettings = TFormatSettings::English();
+        FormatSettings.DecimalSeparator = locale.Decimal;
+        FormatSettings.ThousandSeparator = locale.Thousands;
+        Form = new TForm(nullptr);
+        Form->SetBounds(0, 0, 400, 120);
+        if (kind == kRange || kind == kPercent) {
+            auto* edit = new TExtendEdit(Form);
+            edit->SetEditStyle(kind == kRange ? esFloat : esPercentage);
+            edit->SetDecimalPlaces(kind == kRange ? 3 : 1);
+            Field = edit;
+        } else if (kind == kSpin) {
+            Field = new TSpinEdit(Form);
+        } else {
+            auto* edit = new TEcCalcEdit(Form);
+            edit->SetDecimalPlaces(kind == kCalc18 ? 18 : kind == kCalc3 ? 3 : 7);
+            edit->SetDisplayFormat(kind == kCalc18 ? ",0.##################" : kind == kCalc3 ? ",0.###" : ",0.#######");
+            edit->SetFormatOnEditing(kind == kCalcGrouped);
+            Field = edit;
+        }
+        Field->SetBounds(10, 10, 200, 21);
+        Field->SetParent(Form);
+        Other = new TEdit(Form);
+        Other->SetBounds(10, 60, 200, 21);
+        Other->SetParent(Form);
+        Form->Show();
+        TestProcess();
+    }
+    void Write(double v)
+    {
+        if (auto* calc = dynamic_cast<TEcCalcEdit*>(Field)) calc->SetValue(v);
+        else if (auto* range = dynamic_cast<TExtendEdit*>(Field)) range->SetValue(v);
+        else static_cast<TSpinEdit*>(Field)->SetValue(static_cast<Integer>(v));
+    }
+    // The number the field holds, as the program reads it; a percentage's percent figure.
+    double Held() const
+    {
+        if (auto* calc = dynamic_cast<TEcCalcEdit*>(Field)) return static_cast<double>(calc->Value());
+        if (auto* range = dynamic_cast<TExtendEdit*>(Field)) return range->ValueFigure();
+        return static_cast<TSpinEdit*>(Field)->Value();
+    }
+    // What the field shows while it does not have the focus.
+    String Unfocused() const
+    {
+        if (auto* calc = dynamic_cast<TEcCalcEdit*>(Field)) return calc->DisplayText();
+        return Field->Text();
+    }
+    void Enter()
+    {
+        Field->SetFocus();
+        TestProcess();
+        Field->SelectAll();
+    }
+    void Leave()
+    {
+        Other->SetFocus();
+        TestProcess();
+    }
+    void Paste(const String& text)
+    {
+        Clipboard().SetAsText(text);
+        TestPressKey(Field, 'V', {ssCtrl});
+    }
+    THintWindow* ShownHint() const
+    {
+        THintWindow* w = Application->HintWindow();
+        return w && w->Visible() ? w : nullptr;
+    }
+    std::string Row(double v, const String& text) const
+    {
+        char value[40];
+        std::snprintf(value, sizeof value, "%.17g", v);
+        return std::string(KindNames[Kind]) + " " + Locale.Name + " " + value + " \"" + text.ToUtf8() + "\"";
+    }
+};
+
+std::vector<double> Values()
+{
+    std::vector<double> values = {0, -0.0, 0.5, 2400, 1234567.891, 1e-300, DBL_MAX, -DBL_MAX, 4.9406564584124654e-324,
+                                  0.123456789012345678, -98765.123456789012345678, 1e20, INT_MAX, INT_MIN + 1.0};
+    std::mt19937_64 random(9494);
+    std::uniform_real_distribution<double> moderate(-1e9, 1e9), exponent(-30, 30);
+    for (int i = 0; i < 3; ++i) values.push_back(moderate(random));
+    for (int i = 0; i < 3; ++i) values.push_back(moderate(random) * std::pow(10.0, std::round(exponent(random))));
+    return values;
+}
+
+}  // namespace
+
+// What a field writes of any value it may hold reads as the number it shows and holds; that text,
+// the focused one and the one shown unfocused, typed key by key over the selected text or pasted
+// over it, gives the same number back.
+TEST_F(NumberEntry, EveryTextAFieldWritesTypedOrPastedGivesItsNumberBack)
+{
+    const std::vector<double> values = Values();
+    for (const TLocale& locale : Locales) {
+        for (const TKind kind : {kCalc3, kCalc18, kCalcGrouped, kRange, kPercent, kSpin}) {
+            Make(kind, locale);
+            for (double v : values) {
+                if (kind == kSpin && !(v >= INT_MIN && v <= INT_MAX)) continue;
+                Write(v);
+                Enter();
+                const String focused = Field->Text();
+                const double held = Held();
+                EXPECT_EQ(held, Shown(focused, locale)) << Row(v, focused) << " written";
+                Leave();
+                const String unfocused = Unfocused();
+                for (const String& written : {focused, unfocused}) {
+                    const std::string row = Row(v, written);
+                    Enter();
+                    TestTypeText(Field, written);
+                    EXPECT_EQ(Held(), held) << row << " typed";
+                    EXPECT_FALSE(Field->RangeViolation()) << row << " typed";
+                    Write(1);
+                    Enter();
+                    Paste(written);
+                    EXPECT_EQ(Held(), held) << row << " pasted";
+                    EXPECT_EQ(ShownHint(), nullptr) << row << " pasted";
+                    Leave();
+                    EXPECT_EQ(Held(), held) << row << " left";
+                }
+            }
+        }
+    }
+}
+
+// A text that holds no number in the locale, pasted over the selected text of any number field,
+// leaves the field as it was and says why in a hint under the field.
+TEST_F(NumberEntry, APasteThatIsNoNumberIsRefusedWithTheReasonUnderTheField)
+{
+    struct Case {
+        const char* locale;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en_US", "1,5"},   {"en_US", "12,34,567"}, {"en_US", "1.000,5"}, {"en_US", "1 000"}, {"en_US", "1,5,0,0"},
+        {"en_US", "1,35"},  {"en_US", ",5"},        {"de_DE", "1.5"},     {"de_DE", ".5"},    {"de_DE", "1,000.5"},
+        {"fr_FR", "1.5"},   {"fr_FR", "12 34"},     {"de_CH", "1'234.5"}, {"de_CH", "2,400"}, {"C", "2,400"},
+        {"C", "2 400"},     {"en_US", "12ab"},      {"en_US", "--5"},     {"en_US", "1e3x"},
+    };
+    for (const Case& c : cases) {
+        for (const TKind kind : {kCalc3, kCalcGrouped, kRange, kPercent, kSpin}) {
+            Make(kind, LocaleNamed(c.locale));
+            Write(12);
+            Enter();
+            const String before = Field->Text();
+            const std::string row = std::string(KindNames[kind]) + " " + c.locale + " \"" + c.text + "\"";
+            Paste(c.text);
+            EXPECT_EQ(Field->Text(), before) << row;
+            EXPECT_EQ(Held(), 12) << row;
+            THintWindow* hint = ShownHint();
+            ASSERT_NE(hint, nullptr) << row;
+            const TNumberNotation notation{kind != kSpin, kind == kCalc3 || kind == kCalcGrouped};
+            EXPECT_EQ(hint->Caption(), NoNumberHint(c.text, FormatSettings, notation)) << row;
+            EXPECT_EQ(hint->BoundsRect().TopLeft(), Field->ClientToScreen(TPoint{0, Field->Height()})) << row;
+        }
+    }
+}
+
+// A key goes in where typing on can still make a number: a "." or "," that groups no digits is
+// the decimal separator, the keypad's decimal key always is, the thousands separator typed stays
+// one, a decimal separator can come first.  What the keys leave is read, or refused when the field
+// is left, with a word.
+TEST_F(NumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
+{
+    struct Case {
+        const char* locale;
+        TKind kind;
+        const char* keys;     // typed over the selected text; "#" the keypad's decimal key
+        const char* text;     // what the field then shows
+        double value;         // what it holds; NaN: none, and leaving says so
+        const char* warning;  // what leaving says
+    };
+    const Case cases[] = {
+        {"en_US", kCalc3, ".5", ".5", 0.5, ""},
+        {"en_US", kCalc3, "-.5", "-.5", -0.5, ""},
+        {"de_DE", kCalc3, ",5", ",5", 0.5, ""},
+        {"de_DE", kCalc3, "#5", ",5", 0.5, ""},
+        {"de_DE", kCalc3, "1#5", "1,5", 1.5, ""},
+        {"en_US", kCalc3, "1#5", "1.5", 1.5, ""},
+        {"fr_FR", kCalc3, "2.5", "2,5", 2.5, ""},
+        {"de_CH", kCalc3, "2,5", "2.5", 2.5, ""},
+        {"C", kCalc3, "2,5", "2.5", 2.5, ""},
+        {"en_US", kCalc3, "2,400", "2,400", 2400, ""},
+        {"de_DE", kCalc3, "2.400", "2.400", 2400, ""},
+        {"de_DE", kCalc3, "1.000,5", "1.000,5", 1000.5, ""},
+        {"en_US", kCalc3, "1,5", "1,5", NAN, "1,5 is no number."},
+        {"de_DE", kCalc3, "1.5", "1.5", NAN, "1.5 is no number."},
+        {"en_US", kCalc3, "1,35", "1,35", NAN, "1,35 is no number."},
+        {"en_US", kCalc3, "1,23,4", "1,234", 1234, ""},   // the second "," can lead to no number
+        {"en_US", kCalc3, "1.5e-3", "1.5e-", NAN, "1.5e- is no number."},   // 0.0015 has a fourth decimal
+        {"en_US", kCalc3, "1.5e-2", "1.5e-2", 0.015, ""},
+        {"en_US", kCalc3, "1.2345e3", "1.234e3", 1234, ""},
+        {"en_US", kCalcGrouped, "2400", "2,400", 2400, ""},
+        {"en_US", kCalcGrouped, "1,5", "1,5", NAN, "1,5 is no number."},
+        {"en_US", kCalcGrouped, "1,500", "1,500", 1500, ""},
+        {"de_DE", kCalcGrouped, "1234567,5", "1.234.567,5", 1234567.5, ""},
+        {"en_US", kRange, ".5", ".5", 0.5, ""},
+        {"de_DE", kRange, "#5", ",5", 0.5, ""},
+        {"en_US", kRange, "2,400", "2,400", 2400, ""},
+        {"de_DE", kRange, "1.5", "1.5", NAN, "1.5 is no number."},
+        {"fr_FR", kRange, "1.5", "1,5", 1.5, ""},
+        {"en_US", kPercent, "12,5%", "12,5%", NAN, "12,5% is no number."},
+        {"en_US", kSpin, "2,400", "2,400", 2400, ""},
+        {"en_US", kSpin, "1,5", "1,5", NAN, "1,5 is no number."},
+        {"de_DE", kSpin, "1,5", "15", 15, ""},   // no decimals: the separator can lead to no whole number
+    };
+    for (const Case& c : cases) {
+        Make(c.kind, LocaleNamed(c.locale));
+        const std::string row = std::string(KindNames[c.kind]) + " " + c.locale + " " + c.keys;
+        Enter();
+        const String keys = c.keys;
+        for (const char16_t key : keys.u16()) {
+            if (key == u'#') TestPressKeypadDecimal(Field, c.locale == std::string("de_DE") ? u',' : u'.');
+            else TestTypeText(Field, String::FromChar(key));
+        }
+        EXPECT_EQ(Field->Text(), String(c.text)) << row;
+        if (!std::isnan(c.value)) {
+            EXPECT_EQ(Held(), c.value) << row;
+        }
+        TestClearMessageBoxes();
+        if (*c.warning) TestAnswerNextMessageBox(mrOk);
+        Leave();
+        if (*c.warning) {
+            ASSERT_EQ(TestMessageBoxes().size(), 1u) << row;
+            EXPECT_EQ(TestMessageBoxes()[0].Text, String(c.warning)) << row;
+            EXPECT_TRUE(Field->Focused()) << row;
+        } else {
+            EXPECT_TRUE(TestMessageBoxes().empty()) << row;
+            EXPECT_TRUE(Other->Focused()) << row;
+        }
+        TestDropUnusedAnswers();
+    }
+}

@@ -1,0 +1,368 @@
+// Numbers in the styled spin edit and the masked edit's number kinds under five locales: every text
+// a field writes, typed key by key or pasted, gives its number back; a text that is no number in the
+// locale is refused with the reason under the field; keys go in where typing on can still make a
+// number.  The expected numbers come from the C library (strtod, "%.1f"), not from the fields.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Clipbrd.h"
+#include "platform/testing/Driver.h"
+#include "styledcontrols/StySpinEdit.h"
+
+namespace {
+
+// The separators of the locales numbers are tried in: decimal, thousands (0: none).
+struct TLocale {
+    const char* Name;
+    char16_t Decimal, Thousands;
+};
+const TLocale Locales[] = {
+    {"C", u'.', 0}, {"en_US", u'.', u','}, {"de_DE", u',', u'.'}, {"fr_FR", u',', u'\u202F'}, {"de_CH", u'.', u'\u2019'},
+};
+
+const TLocale& LocaleNamed(const std::string& name)
+{
+    for (const TLocale& l : Locales)
+        if (name == l.Name) return l;
+    throw std::out_of_range(name);
+}
+
+// The number kinds: the styled spin edit (a whole-number edit over a double value) and the masked
+// edit's whole numbers, unsigned words, plain, fixed and grouped floats and currency amounts.
+enum TKind { kSpin, kInteger, kWord, kFloat, kFixed, kGrouped, kCurrency };
+const char* const KindNames[] = {"spin", "integer", "word", "float", "fixed", "grouped", "currency"};
+const TStyMaskType MaskTypes[] = {meInteger, meInteger, meWord, meFloat, meFloatFixed, meFloatNumber, meCurrency};
+
+TNumberNotation NotationOf(TKind kind)
+{
+    switch (kind) {
+    case kFloat: return {true, true};
+    case kFixed:
+    case kGrouped:
+    case kCurrency: return {true, false};
+    default: return {false, false};
+    }
+}
+
+// The number a kind holds once the program wrote v: a whole number truncated (an unsigned word
+// without its sign), a plain float as it is, the fixed and grouped ones rounded to their one decimal.
+double Expected(TKind kind, double v)
+{
+    switch (kind) {
+    case kWord: return std::fabs(std::trunc(v));
+    case kFloat: return v;
+    case kFixed:
+    case kGrouped: {
+        std::vector<char> text(400);
+        std::snprintf(text.data(), text.size(), "%.1f", v);
+        return std::strtod(text.data(), nullptr);
+    }
+    default: return std::trunc(v);
+    }
+}
+
+// Counts the conversions the fields report as failed.
+struct TErrorLog : TObject {
+    Integer Errors = 0;
+    void Error(TObject*) { ++Errors; }
+};
+
+// A 300 x 21 field of one kind at (10, 10) of a form, and an edit of free text below it to take the
+// focus.
+struct StyNumberEntry : ::testing::Test {
+    TFormatSettings Saved = FormatSettings;
+    TFormatSettings Settings;
+    TForm* Form = nullptr;
+    TStyCustomMaskEdit* Edit = nullptr;
+    TStyCustomMaskEdit* Other = nullptr;
+    TKind Kind = kSpin;
+    TErrorLog Log;
+    std::unique_ptr<TTestClock> Clock;
+
+    void SetUp() override
+    {
+        TestInitialize();
+        Clock = std::make_unique<TTestClock>();
+        StyApplication()->SetEditMode({emInsert});
+    }
+    void TearDown() override
+    {
+        Application->CancelHint();
+        delete Form;
+        TestProcess();
+        Clock.reset();
+        FormatSettings = Saved;
+    }
+    void Make(TKind kind, const TLocale& locale)
+    {
+        Application->CancelHint();
+        delete Form;
+        Kind = kind;
+        Settings = TFormatSettings::English();
+        Settings.DecimalSeparator = locale.Decimal;
+        Settings.ThousandSeparator = locale.Thousands;
+        FormatSettings = Settings;
+        Form = new TForm(nullptr);
+        Form->SetBounds(0, 0, 400, 120);
+        if (kind == kSpin) {
+            auto* spin = new TStySpinEdit(Form);
+            spin->TStyCustomMaskEdit::SetMinValue(-DBL_MAX);
+            spin->TStyCustomMaskEdit::SetMaxValue(DBL_MAX);
+            Edit = spin;
+        } else {
+            Edit = new TStyCustomMaskEdit(Form);
+            Edit->SetMaskType(MaskTypes[kind]);
+        }
+        Edit->SetBounds(10, 10, 300, 21);
+        Edit->SetParent(Form);
+        Edit->OnValidationError = TNotifyEvent(&Log, &TErrorLog::Error);
+        Other = new TStyCustomMaskEdit(Form);
+        Other->SetMaskType(meNone);
+        Other->SetBounds(10, 60, 300, 21);
+        Other->SetParent(Form);
+        Form->Show();
+        Edit->SetFocus();
+        TestProcess();
+        Log.Errors = 0;
+    }
+    void Write(double v)
+    {
+        if (Kind == kSpin) static_cast<TStyCustomExtSpinEdit*>(Edit)->SetValueChecked(v);
+        else Edit->SetValue(v);
+    }
+    void Paste(const String& text)
+    {
+        Clipboard().SetAsText(text);
+        TestPressKey(Edit, 'V', {ssCtrl});
+    }
+    void SelectAndType(const String& text)
+    {
+        Edit->SetFocus();
+        Edit->SelectAll();
+        TestTypeText(Edit, text);
+    }
+    void SelectAndPaste(const String& text)
+    {
+        Edit->SetFocus();
+        Edit->SelectAll();
+        Paste(text);
+    }
+    // The field's text reads as the number e in its locale and notation, and the field's own reader
+    // gives it where its type holds it.
+    void ExpectHolds(double e, const std::string& row)
+    {
+        const TNumberReading read = ReadDouble(Edit->Text(), Settings, NotationOf(Kind));
+        EXPECT_EQ(read.Fit, nfNumber) << row;
+        EXPECT_EQ(read.Value, e) << row;
+        switch (Kind) {
+        case kSpin: EXPECT_EQ(static_cast<TStyCustomExtSpinEdit*>(Edit)->Value(), e) << row; break;
+        case kInteger:
+            if (std::fabs(e) < 9223372036854775808.0) {
+                EXPECT_EQ(Edit->AsInt64(), static_cast<Int64>(e)) << row;
+            }
+            break;
+        case kWord:
+            if (e <= 4294967295.0) {
+                EXPECT_EQ(Edit->AsCardinal(), static_cast<Cardinal>(e)) << row;
+            }
+            break;
+        default: EXPECT_EQ(Edit->AsFloat(), e) << row;
+        }
+    }
+    std::string Row(const TLocale& locale, double v) const
+    {
+        char value[40];
+        std::snprintf(value, sizeof value, "%.17g", v);
+        return std::string(KindNames[Kind]) + " " + locale.Name + " " + value;
+    }
+    THintWindow* ShownHint() const
+    {
+        THintWindow* w = Application->HintWindow();
+        return w && w->Visible() ? w : nullptr;
+    }
+};
+
+}  // namespace
+
+// What a field writes for any value it may hold, the largest and the smallest doubles, 2^63, 18
+// decimals and random ones included, reads back as the number it holds; typed key by key over the
+// selected text, or pasted over it, it stands as written and holds the same number.
+TEST_F(StyNumberEntry, EveryTextAFieldWritesTypedOrPastedGivesItsNumberBack)
+{
+    std::vector<double> values = {0, -0.0, 0.5, 2400, 1234567.891, 1e-300, DBL_MAX, 4.9406564584124654e-324,
+                                  9223372036854775808.0, 0.123456789012345678, -98765.123456789012345678};
+    // Random ones: all 53 bits of their significands, up to 10^30 either way.
+    std::mt19937_64 random(9402);
+    std::uniform_real_distribution<double> moderate(-1e9, 1e9), exponent(-30, 30);
+    for (int i = 0; i < 2; ++i) values.push_back(moderate(random));
+    for (int i = 0; i < 2; ++i) values.push_back(moderate(random) * std::pow(10.0, std::round(exponent(random))));
+    for (const TLocale& locale : Locales) {
+        for (const TKind kind : {kSpin, kInteger, kWord, kFloat, kFixed, kGrouped}) {
+            Make(kind, locale);
+            for (const double v : values) {
+                Write(v);
+                const String written = Edit->Text();
+                const double e = Expected(kind, v);
+                const std::string row = Row(locale, v) + " \"" + written.ToUtf8() + "\"";
+                ExpectHolds(e, row + " written");
+                SelectAndType(written);
+                EXPECT_EQ(Edit->Text(), written) << row << " typed";
+                ExpectHolds(e, row + " typed");
+                Write(1);
+                SelectAndPaste(written);
+                EXPECT_EQ(Edit->Text(), written) << row << " pasted";
+                ExpectHolds(e, row + " pasted");
+                EXPECT_EQ(ShownHint(), nullptr) << row;
+            }
+            EXPECT_EQ(Log.Errors, 0) << KindNames[kind] << " " << locale.Name;
+        }
+    }
+}
+
+// A currency amount written reads back as itself, and pasted over the selected text it stands as
+// written.
+TEST_F(StyNumberEntry, ACurrencyAmountPastedAsTheFieldWritesItKeepsItsAmount)
+{
+    for (const TLocale& locale : Locales) {
+        Make(kCurrency, locale);
+        for (const double v : {0.0, 0.5, 2400.0, 1234567.89, -1234567.89}) {
+            Write(v);
+            const String written = Edit->Text();
+            const std::string row = Row(locale, v) + " \"" + written.ToUtf8() + "\"";
+            EXPECT_EQ(Edit->AsCurrency(), v) << row;
+            Write(1);
+            SelectAndPaste(written);
+            EXPECT_EQ(Edit->Text(), written) << row;
+            EXPECT_EQ(Edit->AsCurrency(), v) << row;
+            EXPECT_EQ(ShownHint(), nullptr) << row;
+        }
+    }
+}
+
+// A text that holds no number in the locale, pasted over the selected text of any number field,
+// leaves the field as it was and says why in a hint under the field.
+TEST_F(StyNumberEntry, APasteThatIsNoNumberIsRefusedWithTheReasonUnderTheField)
+{
+    struct Case {
+        const char* locale;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en_US", "1,5"},     {"en_US", "12,34,567"}, {"en_US", "1.000,5"}, {"en_US", "1 000"}, {"en_US", "1,5,0,0"},
+        {"en_US", ",5"},      {"de_DE", "1.5"},       {"de_DE", ".5"},      {"de_DE", "1,000.5"}, {"fr_FR", "1.5"},
+        {"fr_FR", "12 34"},   {"de_CH", "1'234.5"},   {"de_CH", "2,400"},   {"C", "2,400"},     {"C", "2 400"},
+        {"en_US", "12ab"},    {"en_US", "--5"},
+    };
+    for (const Case& c : cases) {
+        for (const TKind kind : {kSpin, kInteger, kWord, kFloat, kFixed, kGrouped, kCurrency}) {
+            Make(kind, LocaleNamed(c.locale));
+            Write(12);
+            const String before = Edit->Text();
+            const std::string row = std::string(KindNames[kind]) + " " + c.locale + " \"" + c.text + "\"";
+            SelectAndPaste(c.text);
+            EXPECT_EQ(Edit->Text(), before) << row;
+            if (kind == kSpin) {
+                EXPECT_EQ(static_cast<TStyCustomExtSpinEdit*>(Edit)->Value(), 12) << row;
+            }
+            THintWindow* hint = ShownHint();
+            ASSERT_NE(hint, nullptr) << row;
+            EXPECT_EQ(hint->Caption(), NoNumberHint(c.text, Settings, NotationOf(kind))) << row;
+            EXPECT_EQ(hint->BoundsRect().TopLeft(), Edit->ClientToScreen(TPoint{0, Edit->Height()})) << row;
+        }
+    }
+}
+
+// A key goes in where typing on can still make a number: a "." or "," that is not the thousands
+// separator is the decimal one, the thousands separator stays one, a decimal separator can come
+// first.  What the keys leave is read, or refused when the field is left, with a word.
+TEST_F(StyNumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
+{
+    struct Case {
+        const char* locale;
+        TKind kind;
+        const char* keys;     // typed over the selected text
+        const char* text;     // what the field then shows
+        double value;         // what it holds; NaN: none, and leaving says
+        const char* warning;  // what leaving says
+    };
+    const Case cases[] = {
+        {"en_US", kFloat, ".5", ".5", 0.5, ""},
+        {"en_US", kFloat, "-.5", "-.5", -0.5, ""},
+        {"de_DE", kFloat, ",5", ",5", 0.5, ""},
+        {"de_DE", kFloat, ".5", "5", 5, ""},   // "." groups thousands here: it cannot start a number
+        {"fr_FR", kFloat, "2.5", "2,5", 2.5, ""},
+        {"de_CH", kFloat, "2,5", "2.5", 2.5, ""},
+        {"C", kFloat, "2,5", "2.5", 2.5, ""},
+        {"en_US", kFloat, "2,400", "2,400", 2400, ""},
+        {"de_DE", kFloat, "2.400", "2.400", 2400, ""},
+        {"de_DE", kFloat, "1.000,5", "1.000,5", 1000.5, ""},
+        {"en_US", kFloat, "1,5", "1,5", NAN, "1,5 is no number."},
+        {"de_DE", kFloat, "1.5", "1.5", NAN, "1.5 is no number."},
+        {"en_US", kFloat, "1,23,4", "1,234", 1234, ""},   // the second "," can lead to no number
+        {"en_US", kFloat, "1.5e-3", "1.5E-3", 0.0015, ""},   // the sign of the exponent, not of the number
+        {"en_US", kFloat, "9223372036854775808", "9223372036854775808", 9223372036854775808.0, ""},
+        {"en_US", kFixed, "2,400", "2400.0", 2400, ""},
+        {"de_DE", kFixed, "2.400", "2400,0", 2400, ""},
+        {"en_US", kGrouped, "2,400", "2,400.0", 2400, ""},
+        {"en_US", kGrouped, "1234567", "1,234,567.0", 1234567, ""},
+        {"en_US", kInteger, "2,400", "2400", 2400, ""},
+        {"de_DE", kInteger, "2.400", "2400", 2400, ""},
+        {"en_US", kInteger, "1,5", "1,5", NAN, "1,5 is no number."},
+        {"en_US", kInteger, "99999999999", "99999999999", NAN, "99999999999 is too large."},
+        {"en_US", kSpin, "2,400", "2400", 2400, ""},
+        {"en_US", kSpin, "1,5", "1,5", NAN, "1,5 is not between 0 and 1000000."},
+    };
+    for (const Case& c : cases) {
+        Make(c.kind, LocaleNamed(c.locale));
+        if (c.kind == kSpin) Edit->TStyCustomMaskEdit::SetMinValue(0), Edit->TStyCustomMaskEdit::SetMaxValue(1e6);
+        const std::string row = std::string(KindNames[c.kind]) + " " + c.locale + " " + c.keys;
+        SelectAndType(c.keys);
+        EXPECT_EQ(Edit->Text(), String(c.text)) << row;
+        if (!std::isnan(c.value)) ExpectHolds(c.value, row);
+        TestClearMessageBoxes();
+        if (*c.warning) TestAnswerNextMessageBox(mrOk);
+        Other->SetFocus();
+        TestProcess();
+        if (*c.warning) {
+            ASSERT_EQ(TestMessageBoxes().size(), 1u) << row;
+            EXPECT_EQ(TestMessageBoxes()[0].Text, String(c.warning)) << row;
+            EXPECT_TRUE(Edit->Focused()) << row;
+        } else {
+            EXPECT_TRUE(TestMessageBoxes().empty()) << row;
+            EXPECT_TRUE(Other->Focused()) << row;
+        }
+        EXPECT_EQ(Edit->Text(), String(c.text)) << row;
+        TestDropUnusedAnswers();
+        EXPECT_EQ(Log.Errors, 0) << row;
+    }
+}
+
+// A float field reads a number beyond the 64-bit integers as the double it is, never as 0; beyond
+// the doubles it is too large, and leaving the field says so.
+TEST_F(StyNumberEntry, AFloatBeyondTheIntegersIsTheDoubleItIsOrTooLarge)
+{
+    for (const TKind kind : {kFloat, kFixed, kGrouped}) {
+        Make(kind, LocaleNamed("en_US"));
+        SelectAndType("9223372036854775808");
+        EXPECT_EQ(Edit->AsFloat(), 9223372036854775808.0) << KindNames[kind];
+        EXPECT_EQ(Log.Errors, 0) << KindNames[kind];
+        const String huge = "1" + StringOfChar(u'0', 400);
+        SelectAndPaste(huge);
+        ASSERT_TRUE(Edit->RangeViolation()) << KindNames[kind];
+        EXPECT_EQ(Edit->RangeViolation()->Beyond, nfTooLarge) << KindNames[kind];
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Other->SetFocus();
+        TestProcess();
+        ASSERT_EQ(TestMessageBoxes().size(), 1u) << KindNames[kind];
+        EXPECT_EQ(TestMessageBoxes()[0].Text, ShortenedText(Edit->Text()) + " is too large.") << KindNames[kind];
+        EXPECT_TRUE(Edit->Focused()) << KindNames[kind];
+    }
+}
