@@ -18,24 +18,9 @@
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/Spin.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/NumberLocales.h"
 
 namespace {
-
-// The separators of the locales numbers are tried in: decimal, thousands (0: none).
-struct TLocale {
-    const char* Name;
-    char16_t Decimal, Thousands;
-};
-const TLocale Locales[] = {
-    {"C", u'.', 0}, {"en_US", u'.', u','}, {"de_DE", u',', u'.'}, {"fr_FR", u',', u'\u202F'}, {"de_CH", u'.', u'\u2019'},
-};
-
-const TLocale& LocaleNamed(const std::string& name)
-{
-    for (const TLocale& l : Locales)
-        if (name == l.Name) return l;
-    throw std::out_of_range(name);
-}
 
 // The field kinds of the input dialogs: calculator edits with 3 decimals shown as ",0.###" (most
 // fields), with 18, and with 7 grouped while typed; the range-limited edit with 3 decimals (the load
@@ -45,7 +30,7 @@ const char* const KindNames[] = {"calc3", "calc18", "calc grouped", "range", "pe
 
 // The number a text shows: its thousands separators (any space where one is a space) and blanks
 // left out, "%" too, a point for the decimal separator, read by strtod.
-double Shown(const String& text, const TLocale& locale)
+double Shown(const String& text, const TNumberLocale& locale)
 {
     std::string c;
     for (const char16_t ch : text.u16()) {
@@ -58,7 +43,7 @@ double Shown(const String& text, const TLocale& locale)
 // A 200 x 21 field of one kind at (10, 10) of a form, and an edit below it to take the focus.
 struct NumberEntry : ::testing::Test {
     TFormatSettings Saved = FormatSettings;
-    TLocale Locale = Locales[0];
+    TNumberLocale Locale = NumberLocales[0];
     TForm* Form = nullptr;
     TCustomEdit* Field = nullptr;
     TEdit* Other = nullptr;
@@ -72,15 +57,13 @@ struct NumberEntry : ::testing::Test {
         TestProcess();
         FormatSettings = Saved;
     }
-    void Make(TKind kind, const TLocale& locale)
+    void Make(TKind kind, const TNumberLocale& locale)
     {
         Application->CancelHint();
         delete Form;
         Kind = kind;
         Locale = locale;
-        FormatSettings = TFormatSettings::English();
-        FormatSettings.DecimalSeparator = locale.Decimal;
-        FormatSettings.ThousandSeparator = locale.Thousands;
+        FormatSettings = SettingsOf(locale);
         Form = new TForm(nullptr);
         Form->SetBounds(0, 0, 400, 120);
         if (kind == kRange || kind == kPercent) {
@@ -140,11 +123,6 @@ struct NumberEntry : ::testing::Test {
         Clipboard().SetAsText(text);
         TestPressKey(Field, 'V', {ssCtrl});
     }
-    THintWindow* ShownHint() const
-    {
-        THintWindow* w = Application->HintWindow();
-        return w && w->Visible() ? w : nullptr;
-    }
     std::string Row(double v, const String& text) const
     {
         char value[40];
@@ -172,7 +150,7 @@ std::vector<double> Values()
 TEST_F(NumberEntry, EveryTextAFieldWritesTypedOrPastedGivesItsNumberBack)
 {
     const std::vector<double> values = Values();
-    for (const TLocale& locale : Locales) {
+    for (const TNumberLocale& locale : NumberLocales) {
         for (const TKind kind : {kCalc3, kCalc18, kCalcGrouped, kRange, kPercent, kSpin}) {
             Make(kind, locale);
             for (double v : values) {
@@ -207,30 +185,23 @@ TEST_F(NumberEntry, EveryTextAFieldWritesTypedOrPastedGivesItsNumberBack)
 // leaves the field as it was and says why in a hint under the field.
 TEST_F(NumberEntry, APasteThatIsNoNumberIsRefusedWithTheReasonUnderTheField)
 {
-    struct Case {
-        const char* locale;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"en_US", "1,5"},   {"en_US", "12,34,567"}, {"en_US", "1.000,5"}, {"en_US", "1 000"}, {"en_US", "1,5,0,0"},
-        {"en_US", "1,35"},  {"en_US", ",5"},        {"de_DE", "1.5"},     {"de_DE", ".5"},    {"de_DE", "1,000.5"},
-        {"fr_FR", "1.5"},   {"fr_FR", "12 34"},     {"de_CH", "1'234.5"}, {"de_CH", "2,400"}, {"C", "2,400"},
-        {"C", "2 400"},     {"en_US", "12ab"},      {"en_US", "--5"},     {"en_US", "1e3x"},
-    };
-    for (const Case& c : cases) {
+    std::vector<TNoNumberText> cases(std::begin(NoNumberTexts), std::end(NoNumberTexts));
+    cases.push_back({"en_US", "1,35"});
+    cases.push_back({"en_US", "1e3x"});
+    for (const TNoNumberText& c : cases) {
         for (const TKind kind : {kCalc3, kCalcGrouped, kRange, kPercent, kSpin}) {
-            Make(kind, LocaleNamed(c.locale));
+            Make(kind, NumberLocaleNamed(c.Locale));
             Write(12);
             Enter();
             const String before = Field->Text();
-            const std::string row = std::string(KindNames[kind]) + " " + c.locale + " \"" + c.text + "\"";
-            Paste(c.text);
+            const std::string row = std::string(KindNames[kind]) + " " + c.Locale + " \"" + c.Text + "\"";
+            Paste(c.Text);
             EXPECT_EQ(Field->Text(), before) << row;
             EXPECT_EQ(Held(), 12) << row;
             THintWindow* hint = ShownHint();
             ASSERT_NE(hint, nullptr) << row;
             const TNumberNotation notation{kind != kSpin, kind == kCalc3 || kind == kCalcGrouped};
-            EXPECT_EQ(hint->Caption(), NoNumberHint(c.text, FormatSettings, notation)) << row;
+            EXPECT_EQ(hint->Caption(), NoNumberHint(c.Text, FormatSettings, notation)) << row;
             EXPECT_EQ(hint->BoundsRect().TopLeft(), Field->ClientToScreen(TPoint{0, Field->Height()})) << row;
         }
     }
@@ -285,7 +256,7 @@ TEST_F(NumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
         {"de_DE", kSpin, "1,5", "15", 15, ""},   // no decimals: the separator can lead to no whole number
     };
     for (const Case& c : cases) {
-        Make(c.kind, LocaleNamed(c.locale));
+        Make(c.kind, NumberLocaleNamed(c.locale));
         const std::string row = std::string(KindNames[c.kind]) + " " + c.locale + " " + c.keys;
         Enter();
         const String keys = c.keys;

@@ -14,25 +14,10 @@
 
 #include "platform/graphics/Clipbrd.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/NumberLocales.h"
 #include "styledcontrols/StySpinEdit.h"
 
 namespace {
-
-// The separators of the locales numbers are tried in: decimal, thousands (0: none).
-struct TLocale {
-    const char* Name;
-    char16_t Decimal, Thousands;
-};
-const TLocale Locales[] = {
-    {"C", u'.', 0}, {"en_US", u'.', u','}, {"de_DE", u',', u'.'}, {"fr_FR", u',', u'\u202F'}, {"de_CH", u'.', u'\u2019'},
-};
-
-const TLocale& LocaleNamed(const std::string& name)
-{
-    for (const TLocale& l : Locales)
-        if (name == l.Name) return l;
-    throw std::out_of_range(name);
-}
 
 // The number kinds: the styled spin edit (a whole-number edit over a double value) and the masked
 // edit's whole numbers, unsigned words, plain, fixed and grouped floats and currency amounts.
@@ -100,14 +85,12 @@ struct StyNumberEntry : ::testing::Test {
         Clock.reset();
         FormatSettings = Saved;
     }
-    void Make(TKind kind, const TLocale& locale)
+    void Make(TKind kind, const TNumberLocale& locale)
     {
         Application->CancelHint();
         delete Form;
         Kind = kind;
-        Settings = TFormatSettings::English();
-        Settings.DecimalSeparator = locale.Decimal;
-        Settings.ThousandSeparator = locale.Thousands;
+        Settings = SettingsOf(locale);
         FormatSettings = Settings;
         Form = new TForm(nullptr);
         Form->SetBounds(0, 0, 400, 120);
@@ -176,16 +159,11 @@ struct StyNumberEntry : ::testing::Test {
         default: EXPECT_EQ(Edit->AsFloat(), e) << row;
         }
     }
-    std::string Row(const TLocale& locale, double v) const
+    std::string Row(const TNumberLocale& locale, double v) const
     {
         char value[40];
         std::snprintf(value, sizeof value, "%.17g", v);
         return std::string(KindNames[Kind]) + " " + locale.Name + " " + value;
-    }
-    THintWindow* ShownHint() const
-    {
-        THintWindow* w = Application->HintWindow();
-        return w && w->Visible() ? w : nullptr;
     }
 };
 
@@ -203,7 +181,7 @@ TEST_F(StyNumberEntry, EveryTextAFieldWritesTypedOrPastedGivesItsNumberBack)
     std::uniform_real_distribution<double> moderate(-1e9, 1e9), exponent(-30, 30);
     for (int i = 0; i < 2; ++i) values.push_back(moderate(random));
     for (int i = 0; i < 2; ++i) values.push_back(moderate(random) * std::pow(10.0, std::round(exponent(random))));
-    for (const TLocale& locale : Locales) {
+    for (const TNumberLocale& locale : NumberLocales) {
         for (const TKind kind : {kSpin, kInteger, kWord, kFloat, kFixed, kGrouped}) {
             Make(kind, locale);
             for (const double v : values) {
@@ -230,7 +208,7 @@ TEST_F(StyNumberEntry, EveryTextAFieldWritesTypedOrPastedGivesItsNumberBack)
 // written.
 TEST_F(StyNumberEntry, ACurrencyAmountPastedAsTheFieldWritesItKeepsItsAmount)
 {
-    for (const TLocale& locale : Locales) {
+    for (const TNumberLocale& locale : NumberLocales) {
         Make(kCurrency, locale);
         for (const double v : {0.0, 0.5, 2400.0, 1234567.89, -1234567.89}) {
             Write(v);
@@ -250,30 +228,20 @@ TEST_F(StyNumberEntry, ACurrencyAmountPastedAsTheFieldWritesItKeepsItsAmount)
 // leaves the field as it was and says why in a hint under the field.
 TEST_F(StyNumberEntry, APasteThatIsNoNumberIsRefusedWithTheReasonUnderTheField)
 {
-    struct Case {
-        const char* locale;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"en_US", "1,5"},     {"en_US", "12,34,567"}, {"en_US", "1.000,5"}, {"en_US", "1 000"}, {"en_US", "1,5,0,0"},
-        {"en_US", ",5"},      {"de_DE", "1.5"},       {"de_DE", ".5"},      {"de_DE", "1,000.5"}, {"fr_FR", "1.5"},
-        {"fr_FR", "12 34"},   {"de_CH", "1'234.5"},   {"de_CH", "2,400"},   {"C", "2,400"},     {"C", "2 400"},
-        {"en_US", "12ab"},    {"en_US", "--5"},
-    };
-    for (const Case& c : cases) {
+    for (const TNoNumberText& c : NoNumberTexts) {
         for (const TKind kind : {kSpin, kInteger, kWord, kFloat, kFixed, kGrouped, kCurrency}) {
-            Make(kind, LocaleNamed(c.locale));
+            Make(kind, NumberLocaleNamed(c.Locale));
             Write(12);
             const String before = Edit->Text();
-            const std::string row = std::string(KindNames[kind]) + " " + c.locale + " \"" + c.text + "\"";
-            SelectAndPaste(c.text);
+            const std::string row = std::string(KindNames[kind]) + " " + c.Locale + " \"" + c.Text + "\"";
+            SelectAndPaste(c.Text);
             EXPECT_EQ(Edit->Text(), before) << row;
             if (kind == kSpin) {
                 EXPECT_EQ(static_cast<TStyCustomExtSpinEdit*>(Edit)->Value(), 12) << row;
             }
             THintWindow* hint = ShownHint();
             ASSERT_NE(hint, nullptr) << row;
-            EXPECT_EQ(hint->Caption(), NoNumberHint(c.text, Settings, NotationOf(kind))) << row;
+            EXPECT_EQ(hint->Caption(), NoNumberHint(c.Text, Settings, NotationOf(kind))) << row;
             EXPECT_EQ(hint->BoundsRect().TopLeft(), Edit->ClientToScreen(TPoint{0, Edit->Height()})) << row;
         }
     }
@@ -320,7 +288,7 @@ TEST_F(StyNumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
         {"en_US", kSpin, "1,5", "1,5", NAN, "1,5 is not between 0 and 1000000."},
     };
     for (const Case& c : cases) {
-        Make(c.kind, LocaleNamed(c.locale));
+        Make(c.kind, NumberLocaleNamed(c.locale));
         if (c.kind == kSpin) Edit->TStyCustomMaskEdit::SetMinValue(0), Edit->TStyCustomMaskEdit::SetMaxValue(1e6);
         const std::string row = std::string(KindNames[c.kind]) + " " + c.locale + " " + c.keys;
         SelectAndType(c.keys);
@@ -349,7 +317,7 @@ TEST_F(StyNumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
 TEST_F(StyNumberEntry, AFloatBeyondTheIntegersIsTheDoubleItIsOrTooLarge)
 {
     for (const TKind kind : {kFloat, kFixed, kGrouped}) {
-        Make(kind, LocaleNamed("en_US"));
+        Make(kind, NumberLocaleNamed("en_US"));
         SelectAndType("9223372036854775808");
         EXPECT_EQ(Edit->AsFloat(), 9223372036854775808.0) << KindNames[kind];
         EXPECT_EQ(Log.Errors, 0) << KindNames[kind];
