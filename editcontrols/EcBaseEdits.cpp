@@ -169,17 +169,6 @@ String TEcNumberRules::GroupDigits(const String& s, bool grouping) const
     return result;
 }
 
-String TEcNumberRules::Ungrouped(const String& text) const
-{
-    const char16_t thou = Settings().ThousandSeparator;
-    if (thou == 0 || thou == Settings().DecimalSeparator) return text;
-    const auto space = [](char16_t c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F'; };
-    String result;
-    for (const char16_t c : text.u16())
-        if (c != thou && !(space(thou) && space(c))) result += c;
-    return result;
-}
-
 bool TEcNumberRules::GroupedNumber(const String& text) const
 {
     return Ungrouped(text) != text && Reading(text).Fit != nfNoNumber;
@@ -235,8 +224,7 @@ bool TEcNumberRules::AcceptsChar(const String& text, int selStart, int selLength
 
 bool TEcNumberRules::AcceptsText(const String& text) const
 {
-    return (Reading(text).Fit != nfNoNumber || MayBecomeNumber(text, String(), Settings(), Notation)) &&
-           Decimals(text) <= static_cast<Integer>(DecimalPlaces) && !NegativeRefused(Reading(text));
+    return MayBecomeNumber(text, String(), Settings(), Notation) && Decimals(text) <= static_cast<Integer>(DecimalPlaces) && !NegativeRefused(Reading(text));
 }
 
 String TEcNumberRules::PasteRefusal(const String& text) const

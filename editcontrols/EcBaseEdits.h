@@ -88,7 +88,7 @@ public:
     // thousands separator is "," is never made 15).
     String RegroupedText(const String& text, bool ownSeparators) const;
     // The text without its thousands separators (where they are a space, without any space).
-    String Ungrouped(const String& text) const;
+    String Ungrouped(const String& text) const { return ::Ungrouped(text, Settings()); }
 
     // Whether a key typed into the edit while its calculator is open belongs to the calculator:
     // digits, operators, Enter, backspace, "C", "Q", "R", "_", "." and "," (unless it groups).

@@ -184,25 +184,21 @@ struct TMarked {
 TMarked Unmarked(const String& text, TEditType style)
 {
     TMarked m;
-    std::u16string t(text.u16());
-    auto remove = [&](size_t i) {   // the i-th character left, at its place in the text
-        Integer at = static_cast<Integer>(i);
-        std::vector<Integer> before = m.Removed;
-        std::sort(before.begin(), before.end());
-        for (const Integer r : before) at += r <= at ? 1 : 0;
-        m.Removed.push_back(at);
-        t.erase(i, 1);
-    };
-    m.Parenthesised = !t.empty() && t.front() == u'(';
-    if (m.Parenthesised) remove(0);
-    m.Closed = m.Parenthesised && !t.empty() && t.back() == u')';
-    if (m.Closed) remove(t.size() - 1);
+    const std::u16string_view t = text.u16();
+    Integer first = 0, end = static_cast<Integer>(t.size());   // the text inside the parentheses
+    m.Parenthesised = end > 0 && t[0] == u'(';
+    if (m.Parenthesised) m.Removed.push_back(first++);
+    m.Closed = m.Parenthesised && end > first && t[end - 1] == u')';
+    if (m.Closed) m.Removed.push_back(--end);
     const String currency = FormatSettings.CurrencyString;
     const char16_t mark = style == esPercentage ? u'%' : style == esCurrency && !currency.IsEmpty() ? currency[1] : 0;
-    const size_t first = !t.empty() && (t.front() == u'-' || t.front() == u'+') ? 1 : 0;
-    if (mark && !t.empty() && t.back() == mark) remove(t.size() - 1);
-    else if (mark && style == esCurrency && t.size() > first && t[first] == mark) remove(first);
-    m.Core = String(t);
+    const Integer afterSign = end > first && (t[first] == u'-' || t[first] == u'+') ? first + 1 : first;
+    if (mark && end > first && t[end - 1] == mark) m.Removed.push_back(end - 1);
+    else if (mark && style == esCurrency && end > afterSign && t[afterSign] == mark) m.Removed.push_back(afterSign);
+    std::u16string core;
+    for (Integer i = 0; i < static_cast<Integer>(t.size()); ++i)
+        if (std::find(m.Removed.begin(), m.Removed.end(), i) == m.Removed.end()) core += t[i];
+    m.Core = String(core);
     return m;
 }
 

@@ -956,12 +956,6 @@ bool TStyCustomMaskEdit::Regroups(const String& inserted) const
            ReadAs(PureText(FOldText)).Fit == nfNumber;
 }
 
-String TStyCustomMaskEdit::Ungrouped(const String& text) const
-{
-    const char16_t group = FormatSettings.ThousandSeparator;
-    return group == 0 ? text : StringReplace(text, Sep(group), "", rfReplaceAll);
-}
-
 Integer TStyCustomMaskEdit::GroupDelimsBeforeCaret() const
 {
     const char16_t group = FMaskType == meCurrency ? FCurSet->GroupDelim() : FThousandDelim;

@@ -212,7 +212,7 @@ private:
     // where the field had placed them: they are its own, and the number is its digits, to be grouped
     // again.  Any other text reads as it stands.
     bool Regroups(const String& inserted) const;
-    String Ungrouped(const String& text) const;
+    String Ungrouped(const String& text) const { return ::Ungrouped(text, FormatSettings); }
     bool BeyondTheIntegerType(const String& text) const;
     bool PutAccepted(const String& whole, const String& piece);
     void KeepDigitsOfBase(Integer APos, String& S);

@@ -1438,6 +1438,16 @@ char16_t TypedNumberChar(char16_t key, bool decimalKey, const TFormatSettings& s
     return key;
 }
 
+String Ungrouped(const String& text, const TFormatSettings& settings)
+{
+    const char16_t thou = settings.ThousandSeparator;
+    if (thou == 0 || thou == settings.DecimalSeparator) return text;
+    String result;
+    for (const char16_t c : text.u16())
+        if (c != thou && !(IsSpaceSeparator(thou) && IsSpaceSeparator(c))) result += c;
+    return result;
+}
+
 String ShortenedText(const String& text)
 {
     constexpr Integer Longest = 24, Start = 16, End = 4;

@@ -190,6 +190,9 @@ String NoNumberHint(const String& text, const TFormatSettings& settings, const T
 // What a field says of a text pasted into it with more decimals than it takes: "“1.2345” has
 // more decimals than the field takes (3)."
 String DecimalsHint(const String& text, int places);
+// A number text without its thousands separators (where the separator is a space, without any
+// space): the digits a field grouped itself, ungrouped.
+String Ungrouped(const String& text, const TFormatSettings& settings);
 // A text as a message quotes it: one too long to read at a glance (hundreds of digits) by its
 // first 16 and last 4 characters around "…".
 String ShortenedText(const String& text);

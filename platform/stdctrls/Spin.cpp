@@ -202,7 +202,7 @@ void TSpinEdit::KeyPress(char16_t& Key)
 
 bool TSpinEdit::TextAccepted(const String& text)
 {
-    return FEditorEnabled && (MayBecomeNumber(text, String(), FormatSettings, WholeNumbers) || ReadNumber(text).Fit != nfNoNumber);
+    return FEditorEnabled && MayBecomeNumber(text, String(), FormatSettings, WholeNumbers);
 }
 
 String TSpinEdit::RefusalHint(const String& text)
