@@ -613,7 +613,7 @@ TAccelerations TKeptInputs::ScaledAccelerations(double a) const
     return acc;
 }
 
-TStudyTextFile::TStudyTextFile(const String& fileName) : FName(fileName), FFile(fileName, TLinkRule::Replace)
+TStudyTextFile::TStudyTextFile(const String& fileName) : FName(fileName), FFile(fileName)
 {
     Check(FFile.Error() == 0);
 }

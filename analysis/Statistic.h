@@ -62,8 +62,9 @@ TStudyColumn StatisticColumn(const TFormatSettings& settings);
 // no value (StatResult.withoutValue counts them); without any value, its mean, deviation,
 // minimum and maximum are NoValue, and the files write NoValueMark for them. Each file is
 // written under the name host.StudyFileName gives for its stored one, and not at all when that
-// is empty. A file that cannot be written raises EInOutError; the later statistics and files
-// are then not made. nPoints must be at least 1, and every selected quantity needs its sample
+// is empty. A file that cannot be written raises EInOutError, and no file of the run takes its
+// place (a full disk may show only when the files take their places, after the statistics are
+// in StatResult). nPoints must be at least 1, and every selected quantity needs its sample
 // in AnalysesStatistiques. The lines of the value files, and the statistics of the
 // quantities of a group, are made on up to `threads` threads.
 void MakeStatistics(TParametres& Param, int count, ILongRunHost& host, const TFormatSettings& settings = FormatSettings,

@@ -9,15 +9,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/ModelBounds.h"
 #include "platform/rtl/FileSys.h"
-
-namespace fs = std::filesystem;
 
 const char* const FileOutOfBoundsMessage = "The file is not opened. ";
 
@@ -682,8 +679,6 @@ private:
 
 // ---- File system --------------------------------------------------------------------------------
 
-fs::path PathOf(const String& fileName) { return fs::path(fileName.ToUtf8()); }
-
 // Largest file the counts allow; anything bigger is not a model file.
 constexpr size_t MaxFileSize =
     8 + 16 + 2 + 752 + 8 + 104 + size_t{MaxFileMasses} * 32 + 56 + 32 + 184 + 32 + 56 + 3 + 72 + 20 +
@@ -710,25 +705,6 @@ bool ReadWholeFile(const String& fileName, std::vector<Byte>& data)
     }
     ::close(fd);
     return ok;
-}
-
-// Why the file may not be written: the system's error number, 0 when it may. A file the user may
-// not write is kept; the superuser may write any file, yet a file without any write permission
-// stays read-only for him too.
-int ReplacementRefused(const fs::path& target)
-{
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;  // a new file
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 0 : EACCES;
-}
-
-// The file image written whole (TFileReplacement: a link is followed, the file keeps its owner,
-// group, permissions and other names); 0, else the system's error number.
-int ReplaceFile(const String& fileName, const std::vector<Byte>& data)
-{
-    if (const int refused = ReplacementRefused(PathOf(fileName))) return refused;
-    return WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 // ---- Reading the groups of a file -----------------------------------------------------------------
@@ -968,7 +944,7 @@ bool SaveModelFile(const String& fileName, TParametres& model, String* refusedFi
         if (ReadImage(image, readBack, &field) != TReadOutcome::Read) {
             if (refusedField) *refusedField = String(field.c_str());
         } else {
-            const int failure = ReplaceFile(fileName, image);
+            const int failure = WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
             if (error) *error = failure;
             ok = failure == 0;
         }

@@ -197,6 +197,12 @@ bool IsNewFileName(std::string_view name)
     return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+// Whether two statuses are of one file.
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
+
+// The name under which the process reaches an open file, unnamed or not.
+std::string FdName(int handle) { return "/proc/self/fd/" + std::to_string(handle); }
+
 // The new files that replacements left in the folder when their process was killed, removed: a
 // replacement holds a lock on its new file while it lives, so a file whose lock can be taken has
 // nobody writing it.
@@ -212,8 +218,7 @@ void RemoveLeftNewFiles(const std::string& folder)
         if (handle < 0) continue;
         struct stat held {}, named {};
         if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::fstat(handle, &held) == 0 && S_ISREG(held.st_mode) &&
-            ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
-            named.st_dev == held.st_dev)
+            ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, held))
             ::unlinkat(at, entry->d_name, 0);
         ::close(handle);
     }
@@ -224,8 +229,7 @@ void RemoveLeftNewFiles(const std::string& folder)
 bool NamesFile(const std::string& name, int handle)
 {
     struct stat named {}, held {};
-    return ::lstat(name.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 && named.st_ino == held.st_ino &&
-           named.st_dev == held.st_dev;
+    return ::lstat(name.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 && SameFile(named, held);
 }
 
 // The names of the extended attributes that list(buffer, size) gives; none on a file system
@@ -306,7 +310,22 @@ bool TakeRoom(int handle, off_t size)
 }
 
 // Unnamed files want a file system that has them, and the process's file links to give one a name.
-bool UnnamedFilesPossible() { return ::access("/proc/self/fd", X_OK) == 0; }
+bool UnnamedFilesPossible()
+{
+    static const bool possible = ::access("/proc/self/fd", X_OK) == 0;
+    return possible;
+}
+
+// Why the file at the place may not be written: the system's error number, 0 when it may (or
+// when there is none). A file the user may not write is kept; the superuser may write any file,
+// yet a file without any write permission stays read-only for him too.
+int WriteRefused(const std::string& place)
+{
+    struct stat st {};
+    if (::stat(place.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (::faccessat(AT_FDCWD, place.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 0 : EACCES;
+}
 
 }  // namespace
 
@@ -365,7 +384,10 @@ bool TFileReplacement::MakeNewFile(const struct stat* place, bool inPlaceWorks)
             ReleasePendingName(FSlot);
         }
     }
-    if (FHandle < 0) return false;
+    if (FHandle < 0) {
+        if (FError == 0) FError = EEXIST;   // every name tried was taken
+        return false;
+    }
     FError = 0;
     if (place && !GiveAttributes(FHandle, FTarget, *place) && inPlaceWorks) {
         Abandon();
@@ -374,10 +396,15 @@ bool TFileReplacement::MakeNewFile(const struct stat* place, bool inPlaceWorks)
     return true;
 }
 
+// Opened for reading too where the user may: a file system that cannot take room beyond a file's
+// end has it taken by reading and writing every block.
 void TFileReplacement::OpenInPlace()
 {
-    FHandle = ::open(FTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    FError = FHandle < 0 ? errno : 0;
+    FHandle = ::open(FTarget.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (FHandle < 0 && errno == EACCES) FHandle = ::open(FTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat held {};
+    FError = FHandle < 0 ? errno : ::fstat(FHandle, &held) != 0 ? errno : 0;
+    FKeptSize = held.st_size;
 }
 
 TFileReplacement::~TFileReplacement()
@@ -387,6 +414,8 @@ TFileReplacement::~TFileReplacement()
 
 void TFileReplacement::Abandon()
 {
+    // Room taken by the file's growth is given back.
+    if (FInPlace && FPrepared && FHandle >= 0) (void)::ftruncate(FHandle, FKeptSize);
     if (FHandle >= 0) ::close(std::exchange(FHandle, -1));
     if (!FNew.empty()) ::unlink(FNew.c_str());
     FNew.clear();
@@ -427,7 +456,7 @@ bool TFileReplacement::Prepare()
         if (!Flush()) return false;
         if (::fsync(FHandle) != 0) return Fail();
         // An unnamed file takes a name of its own in the folder, to be renamed to the place's.
-        const std::string link = "/proc/self/fd/" + std::to_string(FHandle);
+        const std::string link = FdName(FHandle);
         const std::string folder = fs::path(FTarget).parent_path().string();
         for (int attempt = 0; FNew.empty(); ++attempt) {
             FNew = NewFileName(folder);
@@ -466,20 +495,31 @@ bool TFileReplacement::Commit()
 
 int WriteWholeFile(const String& fileName, std::string_view bytes)
 {
+    if (const int refused = WriteRefused(ToPath(fileName).string())) return refused;
     TFileReplacement file(fileName, TLinkRule::Keep);
-    return file.Write(bytes) && file.Commit() ? 0 : file.Error();
+    if (file.Write(bytes) && file.Commit()) return 0;
+    return file.Error() ? file.Error() : EIO;
 }
 
 TStagedFile::TStagedFile()
 {
-    FHandle = ::open(GetTempDir().ToUtf8().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const std::string folder = GetTempDir().ToUtf8();
+    FHandle = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (FHandle >= 0) {
+        FName = FdName(FHandle);
+        return;
+    }
+    // A temp folder without unnamed files: a named file, removed with the staged file.
+    std::string name = folder + "dorvane-XXXXXX";
+    FHandle = ::mkostemp(name.data(), O_CLOEXEC);
     FError = FHandle < 0 ? errno : 0;
-    if (FHandle >= 0) FName = "/proc/self/fd/" + std::to_string(FHandle);
+    if (FHandle >= 0) FName = FNamed = name;
 }
 
 TStagedFile::~TStagedFile()
 {
     if (FHandle >= 0) ::close(FHandle);
+    if (!FNamed.empty()) ::unlink(FNamed.c_str());
 }
 
 int TStagedFile::SaveTo(const String& fileName)

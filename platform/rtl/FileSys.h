@@ -64,8 +64,6 @@ public:
     bool Commit();
     // The system's error number of the first failure (ENOSPC, EACCES ...); 0 while none.
     int Error() const { return FError; }
-    // Whether the file is written in place.
-    bool InPlace() const { return FInPlace; }
 
 private:
     // A new file in the folder with the attributes of the place; false when none can be made,
@@ -83,17 +81,19 @@ private:
     int FHandle = -1;
     int FSlot = -1;
     int FError = 0;
+    long long FKeptSize = 0;   // the size of a file written in place before its bytes were ready
     bool FInPlace = false;
     bool FPrepared = false;
 };
 
 // The bytes as the file's whole content, through a replacement that keeps links; 0, else the
-// system's error number.
+// system's error number. A file the user may not write is kept (EACCES), and so is one without
+// any write permission for the superuser too.
 int WriteWholeFile(const String& fileName, std::string_view bytes);
 
 // A user's file written by a library that opens files by their names, written whole all the same:
-// the library writes to Name(), an unnamed file of the temp folder that vanishes with the process,
-// and SaveTo then gives what it wrote to the user's file through a replacement that keeps links.
+// the library writes to Name(), an unnamed file of the temp folder that vanishes with the process
+// (a named one, removed with the staged file, where the folder has no unnamed files), and SaveTo then gives what it wrote to the user's file through a replacement that keeps links.
 class TStagedFile {
 public:
     TStagedFile();
@@ -101,7 +101,7 @@ public:
     TStagedFile(const TStagedFile&) = delete;
     TStagedFile& operator=(const TStagedFile&) = delete;
 
-    // The name for the library; empty when no unnamed file could be made (Error).
+    // The name for the library; empty when no file could be made (Error).
     const std::string& Name() const { return FName; }
     // What the library wrote, as the file's whole content; 0, else the system's error number.
     int SaveTo(const String& fileName);
@@ -111,6 +111,7 @@ private:
     int FHandle = -1;
     int FError = 0;
     std::string FName;
+    std::string FNamed;   // the named file made where the temp folder has no unnamed ones
 };
 
 // The system's words for one of its error numbers: "No space left on device".

@@ -113,6 +113,9 @@ private:
 
 namespace {
 
+// A failure of the temporary folder the package is written in, in the system's words.
+String TempFolderFailure(int systemError) { return "the temporary folder " + GetTempDir() + ": " + SystemErrorText(systemError); }
+
 // Why the library could not write the package: the system's reason for a failure of its files
 // (errno as the library left it), the library's own words for a workbook it refuses.
 String PackageFailure(lxw_error error, int systemError)
@@ -124,7 +127,7 @@ String PackageFailure(lxw_error error, int systemError)
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_FILE_ADD:
     case LXW_ERROR_ZIP_CLOSE:
-        return "the temporary folder " + GetTempDir() + ": " + SystemErrorText(systemError ? systemError : EIO);
+        return TempFolderFailure(systemError ? systemError : EIO);
     default: return String(lxw_strerror(error));
     }
 }
@@ -138,7 +141,7 @@ void TWorkbook::SaveAs(const String& fileName) const
     TStagedFile package;
     String failure;
     if (package.Name().empty()) {
-        failure = "the temporary folder " + GetTempDir() + ": " + SystemErrorText(package.Error());
+        failure = TempFolderFailure(package.Error());
     } else {
         TXlsxWriter writer(*this, package.Name());
         errno = 0;

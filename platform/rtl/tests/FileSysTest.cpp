@@ -382,6 +382,18 @@ TEST(FileSys, AReplacementKeepsTheLinksAndAttributesOfTheFile)
     }
 }
 
+// A file without any write permission is kept, whoever saves over it (the superuser too), and
+// nothing is left beside it.
+TEST(FileSys, AFileWithoutWritePermissionIsKept)
+{
+    TempFolder dir;
+    const std::string kept = dir.Make("kept.dam", "previous");
+    ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
+    EXPECT_EQ(WriteWholeFile(String(kept), "saved over"), EACCES);
+    EXPECT_EQ(ReadAllBytes(kept), "previous");
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"kept.dam"});
+}
+
 // As an ordinary user, Ben in the group Dams: a colleague's file in the group's folder keeps its
 // owner, group and permissions and is written in place, as is his own file in a folder he may
 // not write; his own file in the group's folder is replaced with its group. A file he may not
