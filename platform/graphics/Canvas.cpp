@@ -436,18 +436,23 @@ void TCanvas::SetPlacement(double scaleX, double scaleY, double offsetX, double 
     FState.PlaceDY = offsetY;
 }
 
+Integer FixedUnitsPerInch(int mapMode)
+{
+    static const Integer unitsPerInch[] = {0, 0, 254, 2540, 100, 1000, 1440};
+    return mapMode >= MM_LOMETRIC && mapMode <= MM_TWIPS ? unitsPerInch[mapMode] : 0;
+}
+
 int TCanvas::SetMapMode(int mode)
 {
     int old = FState.MapMode;
     if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
     FState.MapMode = mode;
     // Fixed modes: window units per inch against the device's pixels per inch; y grows upwards.
-    static const Integer unitsPerInch[] = {0, 0, 254, 2540, 100, 1000, 1440};
     Integer dpiX = GetDeviceCaps(LOGPIXELSX), dpiY = GetDeviceCaps(LOGPIXELSY);
     if (mode == MM_TEXT) {
         FState.WindowExt = FState.ViewportExt = {1, 1};
     } else if (mode <= MM_TWIPS) {
-        FState.WindowExt = {unitsPerInch[mode], unitsPerInch[mode]};
+        FState.WindowExt = {FixedUnitsPerInch(mode), FixedUnitsPerInch(mode)};
         FState.ViewportExt = {dpiX, -dpiY};
     }
     // isotropic and anisotropic start from the extents of the mode before
@@ -574,6 +579,7 @@ void TCanvas::SetVisibleRegion(const TRegion* region)
 
 int TCanvas::ExtSelectClipRgn(const TRegion* region, int mode)
 {
+    if (mode < RGN_AND || mode > RGN_COPY) return ERROR;
     if (mode == RGN_COPY || !region) return SelectClipRgn(mode == RGN_COPY ? region : nullptr);
     if (!FState.Clip) FState.Clip = TRegion(FDevice ? FDevice->ClipArea() : TRect{});
     FState.Clip->Combine(*region, mode);

@@ -22,6 +22,9 @@ using HDC = TCanvas*;
 // Mapping modes, background modes, text alignment.
 enum { MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, MM_HIENGLISH = 5, MM_TWIPS = 6,
        MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
+// The window units per inch of a mapping mode of fixed units (MM_LOMETRIC to MM_TWIPS); 0 for
+// the others.
+Integer FixedUnitsPerInch(int mapMode);
 enum { TRANSPARENT = 1, OPAQUE = 2 };
 enum { ALTERNATE = 1, WINDING = 2 };
 enum { TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0, TA_BOTTOM = 8,
@@ -151,7 +154,8 @@ public:
     int GetTextAlign() const { return FState.TextAlign; }
     int SetROP2(int r2);   // the pen's mode
     int GetROP2() const;
-    // Clipping, in device units as the platform has it.  None: the whole device.
+    // Clipping, in device units as the platform has it.  None: the whole device.  A combining
+    // mode that does not exist is refused (ERROR), the clip kept.
     int SelectClipRgn(const TRegion* region);
     int ExtSelectClipRgn(const TRegion* region, int mode);
     int IntersectClipRect(Integer left, Integer top, Integer right, Integer bottom);   // logical

@@ -668,11 +668,11 @@ struct TPlayer {
 
     // A region taken into the clip: its size and the mode, then the region's header (its
     // rectangles' count at 8) and rectangles in the picture's device units.  A mode the platform
-    // does not have is refused.
+    // does not have is refused (by the canvas).
     void Clip(const TMetafileRecord& r)
     {
         const std::optional<Cardinal> cb = r.Field<Cardinal>(8), mode = r.Field<Cardinal>(12);
-        if (!cb || !mode || *mode < RGN_AND || *mode > RGN_COPY) return;
+        if (!cb || !mode) return;
         if (*cb == 0) {
             if (*mode == RGN_COPY) C.SelectClipRgn(BaseClip ? &*BaseClip : nullptr);
             return;
@@ -699,9 +699,7 @@ struct TPlayer {
     {
         const auto rec = r.Fixed<U_EMRINTERSECTCLIPRECT>();
         if (!rec) return;
-        const TRect clip = R(rec->rclClip);
-        const TPoint a = C.ToDevice(clip.TopLeft()), b = C.ToDevice(clip.BottomRight());
-        const TRect device = Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
+        const TRect device = C.LPtoDP(R(rec->rclClip));
         if (mode == RGN_DIFF) {
             Excluded.push_back(device);
             return;
@@ -881,7 +879,6 @@ struct TPlayer {
     // screen it was made on.  The window and viewport of such a mode do not change.
     void MapMode(int mode)
     {
-        static const Int64 unitsPerInch[] = {0, 0, 254, 2540, 100, 1000, 1440};
         if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return;
         FixedMapping = mode >= MM_LOMETRIC && mode <= MM_TWIPS;
         if (!FixedMapping) {
@@ -889,8 +886,9 @@ struct TPlayer {
             return;
         }
         // units across the device: its millimetres / 25.4 * units per inch; y grows upwards
-        const auto [wx, vx] = Extents(std::abs(Int64{DeviceMillimetres.cx}) * unitsPerInch[mode] * 10, std::abs(Int64{DevicePixels.cx}) * 254);
-        const auto [wy, vy] = Extents(std::abs(Int64{DeviceMillimetres.cy}) * unitsPerInch[mode] * 10, std::abs(Int64{DevicePixels.cy}) * 254);
+        const Int64 unitsPerInch = FixedUnitsPerInch(mode);
+        const auto [wx, vx] = Extents(std::abs(Int64{DeviceMillimetres.cx}) * unitsPerInch * 10, std::abs(Int64{DevicePixels.cx}) * 254);
+        const auto [wy, vy] = Extents(std::abs(Int64{DeviceMillimetres.cy}) * unitsPerInch * 10, std::abs(Int64{DevicePixels.cy}) * 254);
         C.SetMapMode(MM_ANISOTROPIC);
         C.SetWindowExt(wx, wy);
         C.SetViewportExt(vx, -vy);

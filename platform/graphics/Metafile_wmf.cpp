@@ -99,7 +99,6 @@ public:
 
     void Play(const TMetafileRecord& r)
     {
-        if (r.Size() < FixedSize(TypeOf(r))) return;
         const char* d = r.Data();
         U_POINT16 p{}, q{};
         U_RECT16 box{};
@@ -404,7 +403,7 @@ private:
 };
 
 // The records after the header, checked to chain up to the end-of-file record (or the end of the
-// data); EInvalidGraphic when one runs past the data.
+// data), those too short for their fixed fields left out; EInvalidGraphic when one runs past the data.
 std::vector<TMetafileRecord> Records(const std::string& bytes, size_t at)
 {
     std::vector<TMetafileRecord> records;
@@ -414,7 +413,7 @@ std::vector<TMetafileRecord> Records(const std::string& bytes, size_t at)
         if (size < 6) throw EInvalidGraphic("Metafile is not valid");
         const TMetafileRecord r(std::string_view(bytes).substr(at, size));
         if (TypeOf(r) == U_WMR_EOF) break;
-        records.push_back(r);
+        if (r.Size() >= FixedSize(TypeOf(r))) records.push_back(r);   // one too short is skipped
         at += size;
     }
     return records;
@@ -447,7 +446,6 @@ void TMetafile::ReadWindowsMetafile(const std::string& bytes)
     } else {
         U_POINT16 origin{}, extent{};
         for (const TMetafileRecord& r : records) {
-            if (r.Size() < FixedSize(TypeOf(r))) continue;
             if (TypeOf(r) == U_WMR_SETWINDOWORG && !hasBox) U_WMRSETWINDOWORG_get(r.Data(), &origin);
             if (TypeOf(r) == U_WMR_SETWINDOWEXT && U_WMRSETWINDOWEXT_get(r.Data(), &extent)) {
                 hasBox = true;

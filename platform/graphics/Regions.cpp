@@ -221,9 +221,10 @@ bool TRegion::Intersects(const TRect& r) const
 {
     if (r.IsEmpty()) return false;
     auto band = std::upper_bound(Bands().begin(), Bands().end(), r.Top, [](Integer row, const TBand& b) { return row < b.Bottom; });
-    for (; band != Bands().end() && band->Top < r.Bottom; ++band)
-        for (const TSpan& s : SpansOf(*band))
-            if (s.first < r.Right && s.second > r.Left) return true;
+    for (; band != Bands().end() && band->Top < r.Bottom; ++band) {
+        const auto s = FirstEndingRightOf(SpansOf(*band), r.Left);
+        if (s != SpansOf(*band).end() && s->first < r.Right) return true;
+    }
     return false;
 }
 
@@ -295,6 +296,11 @@ size_t TRegion::FirstFrom(std::span<const TBand> bands, Integer y)
                   bands.begin());
 }
 
+std::span<const TRegion::TSpan>::iterator TRegion::FirstEndingRightOf(std::span<const TSpan> spans, Integer x)
+{
+    return std::upper_bound(spans.begin(), spans.end(), x, [](Integer left, const TSpan& s) { return left < s.second; });
+}
+
 // The region made again with the bands [first, last) replaced by those `middle` adds: the bands
 // above and below are copied as they are, the first one below after the others, as it may now
 // have the same spans as the last.
@@ -323,25 +329,15 @@ void TRegion::Splice(size_t first, size_t last, Middle middle)
 // The rectangle taken out of the bands of its rows, when it meets one of their spans.
 void TRegion::Subtract(const TRect& r)
 {
+    if (!Intersects(r)) return;
     const std::vector<TBand>& bands = Bands();
-    if (r.IsEmpty()) return;
     const size_t first = FirstBelow(bands, r.Top), last = first + FirstFrom(std::span(bands).subspan(first), r.Bottom);
-    // the spans of a row from the first one ending right of the rectangle's left edge
-    auto from = [&](const TBand& b) {
-        const std::span<const TSpan> spans = SpansOf(b);
-        return std::upper_bound(spans.begin(), spans.end(), r.Left, [](Integer x, const TSpan& s) { return x < s.second; });
-    };
-    if (std::none_of(bands.begin() + std::ptrdiff_t(first), bands.begin() + std::ptrdiff_t(last), [&](const TBand& b) {
-            const auto s = from(b);
-            return s != SpansOf(b).end() && s->first < r.Right;
-        }))
-        return;
     Splice(first, last, [&](TRegion& out) {
         Spans cut;
         for (size_t k = first; k < last; ++k) {
             const TBand& b = bands[k];
             const std::span<const TSpan> row = SpansOf(b);
-            auto s = from(b);
+            auto s = FirstEndingRightOf(row, r.Left);
             cut.assign(row.begin(), s);
             for (; s != row.end() && s->first < r.Right; ++s) {
                 if (s->first < r.Left) cut.push_back({s->first, r.Left});
@@ -445,7 +441,7 @@ HRGN CreatePolygonRgn(const TPoint* points, int count, int fillMode)
 
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode)
 {
-    if (!dest || !src1 || (mode != RGN_COPY && !src2)) return ERROR;
+    if (!dest || !src1 || (mode != RGN_COPY && !src2) || mode < RGN_AND || mode > RGN_COPY) return ERROR;
     TRegion r = *src1;
     if (mode != RGN_COPY) r.Combine(*src2, mode);
     *dest = std::move(r);

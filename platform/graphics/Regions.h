@@ -66,6 +66,8 @@ private:
     void AddBand(Integer top, Integer bottom, std::span<const TSpan> spans);
     static size_t FirstBelow(std::span<const TBand> bands, Integer y);
     static size_t FirstFrom(std::span<const TBand> bands, Integer y);
+    // The first of a row's spans ending right of x.
+    static std::span<const TSpan>::iterator FirstEndingRightOf(std::span<const TSpan> spans, Integer x);
     void Subtract(const TRect& r);
     template <class Middle> void Splice(size_t first, size_t last, Middle middle);
     // The region of a shape of one span per row of its box, `row` giving the span of a row.
@@ -80,7 +82,7 @@ HRGN CreateRectRgnIndirect(const TRect& r);
 HRGN CreateEllipticRgn(Integer left, Integer top, Integer right, Integer bottom);
 HRGN CreateRoundRectRgn(Integer left, Integer top, Integer right, Integer bottom, Integer width, Integer height);
 HRGN CreatePolygonRgn(const TPoint* points, int count, int fillMode);
-int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);
+int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);   // ERROR for a mode that does not exist
 int OffsetRgn(HRGN rgn, Integer dx, Integer dy);
 int GetRgnBox(HRGN rgn, TRect* r);
 bool PtInRegion(HRGN rgn, Integer x, Integer y);

@@ -290,6 +290,12 @@ TEST_F(CanvasPixels, ClipRegionKeepsToTheDevice)
         C().ExtSelectClipRgn(&beyond, mode);
         EXPECT_TRUE(*C().ClipRegion() == TRegion(Rect(0, 0, 6, 8))) << mode;
     }
+    // a mode that does not exist is refused, the clip kept
+    for (const int mode : {0, 6}) {
+        EXPECT_EQ(C().ExtSelectClipRgn(&reaching, mode), ERROR) << mode;
+        EXPECT_EQ(C().ExtSelectClipRgn(nullptr, mode), ERROR) << mode;
+        EXPECT_TRUE(*C().ClipRegion() == TRegion(Rect(0, 0, 6, 8))) << mode;
+    }
     C().SelectClipRgn(&beyond);
     EXPECT_TRUE(C().ClipRegion()->IsEmpty());
 }

@@ -220,6 +220,11 @@ TEST(Regions, CombineModes)
         EXPECT_EQ(PtInRegion(r, 3, 3), c.At33) << c.Mode;
         EXPECT_EQ(PtInRegion(r, 5, 5), c.At55) << c.Mode;
     }
+    // a mode that does not exist is refused, the region left as it was
+    for (const int mode : {0, 6, -1}) {
+        EXPECT_EQ(CombineRgn(r, a, b, mode), ERROR) << mode;
+        EXPECT_TRUE(PtInRegion(r, 1, 1) && !PtInRegion(r, 3, 3)) << mode;
+    }
     HRGN e = CreateEllipticRgn(0, 0, 10, 10);
     EXPECT_TRUE(PtInRegion(e, 5, 5));
     EXPECT_FALSE(PtInRegion(e, 0, 0));
