@@ -138,6 +138,8 @@ TEST_F(DamToolStudiesTest, AThreadCountThatIsNoWholeNumberFromOneTo1024IsRefused
 // SIGINT or SIGTERM while the tool writes a study file (caught as soon as the tool holds as many
 // new files open in the folder as that file's place in the set) ends it and leaves the previous
 // run's files, or where the tool put its set in place meanwhile, its whole files, and no other file.
+// The tool is stopped for a second look at its files, so that the signal finds it as seen; a run
+// that ended before any look found it writing (a busy machine) is made again.
 TEST_F(DamToolStudiesTest, ASignalWhileTheFilesAreWrittenLeavesNoFileCutShort)
 {
     constexpr int Simulations = 100000;
@@ -148,61 +150,86 @@ TEST_F(DamToolStudiesTest, ASignalWhileTheFilesAreWrittenLeavesNoFileCutShort)
                                                                {"PDF_CDF.in", classes + 2},
                                                                {"PDF_CDF.out", classes + 2},
                                                                {"Statistic.out", Simulations + 1 + 1 + 9}};
-    const struct {
-        int Signal;
-        size_t During;   // the file written when the signal comes
-    } cases[] = {{SIGINT, 0}, {SIGTERM, 0}, {SIGINT, 3}};
-    for (const auto& c : cases) {
-        const std::string during = files[c.During].first;
-        SCOPED_TRACE("signal " + std::to_string(c.Signal) + " during " + during);
-        for (const auto& [name, count] : files)
-            Folder.Make("out/" + name, "previous");
-        const std::string tool = DAMTOOL, model = Folder / "study.dam", out = Folder / "out",
-                          console = Folder / "console.txt";
-        const char* const arguments[] = {tool.c_str(), "montecarlo", model.c_str(), out.c_str(), "2", nullptr};
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const int output = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            ::dup2(output, 1);
-            ::dup2(output, 2);
-            ::signal(c.Signal, SIG_DFL);   // as a shell starts it in the foreground
-            ::execv(arguments[0], const_cast<char* const*>(arguments));
-            ::_exit(127);
-        }
-        // The files the tool holds open in the folder: its new files, unnamed or not.
-        auto writing = [&] {
-            size_t open = 0;
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd", ec))
-                open += std::filesystem::read_symlink(entry.path(), ec).string().starts_with(out + "/") ? 1 : 0;
-            return open > c.During;
-        };
-        int status = 0;
-        bool signalled = false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (!signalled && writing()) {
-                ::kill(child, c.Signal);
-                signalled = true;
-            }
-            if (std::chrono::steady_clock::now() > end)
-                ::kill(child, SIGKILL);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        EXPECT_TRUE(signalled);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << status << " " << ReadBytes(console);
+    const std::string tool = DAMTOOL, model = Folder / "study.dam", out = Folder / "out",
+                      console = Folder / "console.txt";
+    // The set in the folder: the previous files, or whole files of the run.
+    auto expectNoFileCutShort = [&] {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(out))
             names.insert(entry.path().filename().string());
         EXPECT_EQ(names, (std::set<std::string>{"PDF_CDF.in", "PDF_CDF.out", "Statistic.in", "Statistic.out"}));
-        // Most often the previous files; a slow look at the tool may have let it put its set in place.
         for (const auto& [name, lines] : files) {
             const std::string file = out + "/" + name;
             if (ReadBytes(file) != "previous") {
                 EXPECT_EQ(ReadCrLfLines(file).size(), lines) << name;
             }
         }
+    };
+    const struct {
+        int Signal;
+        size_t During;   // the file written when the signal comes
+    } cases[] = {{SIGINT, 0}, {SIGTERM, 0}, {SIGINT, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("signal " + std::to_string(c.Signal) + " during " + files[c.During].first);
+        bool signalled = false;
+        for (int attempt = 0; attempt < 5 && !signalled; ++attempt) {
+            for (const auto& [name, count] : files)
+                Folder.Make("out/" + name, "previous");
+            const char* const arguments[] = {tool.c_str(), "montecarlo", model.c_str(), out.c_str(), "2", nullptr};
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const int output = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+                ::dup2(output, 1);
+                ::dup2(output, 2);
+                // As a shell starts it in the foreground.
+                ::signal(c.Signal, SIG_DFL);
+                sigset_t blocked;
+                sigemptyset(&blocked);
+                sigaddset(&blocked, c.Signal);
+                ::sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
+                ::execv(arguments[0], const_cast<char* const*>(arguments));
+                ::_exit(127);
+            }
+            // Whether the tool holds the file open: as many new files in the folder, unnamed or not,
+            // as its place in the set.
+            auto writing = [&] {
+                size_t open = 0;
+                std::error_code ec;
+                for (const auto& entry :
+                     std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd", ec))
+                    open += std::filesystem::read_symlink(entry.path(), ec).string().starts_with(out + "/") ? 1 : 0;
+                return open > c.During;
+            };
+            int status = 0;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (::waitpid(child, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > end)
+                    ::kill(child, SIGKILL);
+                if (writing()) {
+                    // A second look with the tool stopped, which the signal then finds as it was.
+                    ::kill(child, SIGSTOP);
+                    if (::waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status))
+                        break;   // it ended
+                    signalled = writing();
+                    if (signalled)
+                        ::kill(child, c.Signal);
+                    ::kill(child, SIGCONT);
+                    if (signalled) {
+                        ::waitpid(child, &status, 0);
+                        break;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            if (signalled) {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << status << " " << ReadBytes(console);
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << ReadBytes(console);
+            }
+            expectNoFileCutShort();
+        }
+        EXPECT_TRUE(signalled);
     }
 }
 
