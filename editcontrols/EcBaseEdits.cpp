@@ -114,9 +114,6 @@ String TEcNumberRules::EditFormat() const
     return ",0." + StringOfChar(DecimalPlacesAlwaysShown ? u'0' : u'#', static_cast<int>(DecimalPlaces));
 }
 
-// The format's text of a value (the general one's for an empty format), or, where it has an
-// exponent whose decimals could not be typed back or lies beyond the doubles (a value of 18
-// integer digits or more), the value's 15 digits in full.
 String TEcNumberRules::WrittenText(const String& format, Extended value) const
 {
     const String text = format.IsEmpty() ? FloatToStr(value, Settings()) : FormatFloat(format, value, Settings());
@@ -216,15 +213,19 @@ bool TEcNumberRules::AcceptsChar(const String& text, int selStart, int selLength
         selStart = Ungrouped(Copy(text, 1, selStart)).Length();
         t = Ungrouped(text);
     }
-    const String before = Copy(t, 1, selStart) + String::FromChar(c), after = Copy(t, selStart + selLength + 1);
-    const String candidate = before + after;
-    return MayBecomeNumber(before, after, Settings(), Notation) && Decimals(candidate) <= static_cast<Integer>(DecimalPlaces) &&
-           !NegativeRefused(Reading(candidate));
+    return Typable(Copy(t, 1, selStart) + String::FromChar(c), Copy(t, selStart + selLength + 1));
 }
 
 bool TEcNumberRules::AcceptsText(const String& text) const
 {
-    return MayBecomeNumber(text, String(), Settings(), Notation) && Decimals(text) <= static_cast<Integer>(DecimalPlaces) && !NegativeRefused(Reading(text));
+    return Typable(text, String());
+}
+
+bool TEcNumberRules::Typable(const String& before, const String& after) const
+{
+    const String text = before + after;
+    return MayBecomeNumber(before, after, Settings(), Notation) && Decimals(text) <= static_cast<Integer>(DecimalPlaces) &&
+           !NegativeRefused(Reading(text));
 }
 
 String TEcNumberRules::PasteRefusal(const String& text) const

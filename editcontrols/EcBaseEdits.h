@@ -77,7 +77,6 @@ public:
     // What the unfocused edit shows: the number it holds in DisplayFormat (general format when
     // empty), zero included, so that it shows no digit the program does not get.
     String DisplayText(Extended value) const;
-    String WrittenText(const String& format, Extended value) const;
 
     // The integer digits of a number text grouped in threes with the thousands separator
     // (when grouping), the sign, decimal part and exponent kept.
@@ -109,7 +108,14 @@ public:
     bool GroupedNumber(const String& text) const;
 
 private:
+    // The format's text of a value (the general one's for an empty format), or, where it has an
+    // exponent whose decimals could not be typed back or lies beyond the doubles (a value of 18
+    // integer digits or more), the value's 15 digits in full.
+    String WrittenText(const String& format, Extended value) const;
     Integer Decimals(const String& text) const;
+    // Whether a text with the caret between `before` and `after` can still become a number of the
+    // grammar with no more than DecimalPlaces decimals, and not below 0 when the range is not.
+    bool Typable(const String& before, const String& after) const;
     bool NegativeRefused(const TNumberReading& read) const;
     const TFormatSettings* FSettings;
 };

@@ -93,7 +93,8 @@ int WriteWholeFile(const String& fileName, std::string_view bytes);
 
 // A user's file written by a library that opens files by their names, written whole all the same:
 // the library writes to Name(), an unnamed file of the temp folder that vanishes with the process
-// (a named one, removed with the staged file, where the folder has no unnamed files), and SaveTo then gives what it wrote to the user's file through a replacement that keeps links.
+// (a named one, removed with the staged file, where the folder has no unnamed files), and SaveTo
+// then gives what it wrote to the user's file through a replacement that keeps links.
 class TStagedFile {
 public:
     TStagedFile();
