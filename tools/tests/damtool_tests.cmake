@@ -171,3 +171,24 @@ full_disk(Input.xlsx workbook ${WORK_DIR}/sample.dam input {disk}/Input.xlsx)
 if(NOT rc EQUAL 1 OR NOT err STREQUAL "Cannot write the workbook \"${WORK_DIR}/disk/Input.xlsx\": No space left on device\n")
   message(FATAL_ERROR "workbook onto a full disk: exit ${rc} (9: the file changed), ${err}")
 endif()
+
+# Each workbook written with a temp folder (a small file system) left with 0, 16 or 20 KB: the
+# library fails, or packs a part cut short without a word; damtool says the folder is full (after
+# the library's own lines, where it has any) and leaves the previous workbook.
+file(MAKE_DIRECTORY ${WORK_DIR}/temp)
+foreach(kind input loads results)
+  foreach(left 0 16 20)
+    file(WRITE ${WORK_DIR}/previous.xlsx "previous")
+    execute_process(
+      COMMAND unshare --mount sh -c "mount -t tmpfs -o size=256k tmpfs \"$0\" && \
+dd if=/dev/zero of=\"$0/filler\" bs=1k count=$((256 - $1)) 2>/dev/null; shift; TMPDIR=\"$0\" \"$@\""
+              ${WORK_DIR}/temp ${left} ${DAMTOOL} workbook ${WORK_DIR}/sample.dam ${kind} ${WORK_DIR}/previous.xlsx
+      RESULT_VARIABLE rc ERROR_VARIABLE err)
+    string(REGEX REPLACE "^(\\[ERROR\\][^\n]*\n)+" "" err "${err}")
+    file(READ ${WORK_DIR}/previous.xlsx kept)
+    if(NOT rc EQUAL 1 OR NOT kept STREQUAL "previous" OR NOT err STREQUAL
+       "Cannot write the workbook \"${WORK_DIR}/previous.xlsx\": the temporary folder ${WORK_DIR}/temp/: No space left on device\n")
+      message(FATAL_ERROR "the ${kind} workbook with ${left} KB left in the temp folder: exit ${rc}, ${err}")
+    endif()
+  endforeach()
+endforeach()
