@@ -318,7 +318,8 @@ double PageFittingScale(TDIzure& Chart)
 }
 
 // The chart prints on landscape paper when it is wider than tall, as the stability drawings do,
-// else on portrait paper; the printer keeps the orientation it had for the next print.
+// else on portrait paper; the printer keeps the orientation it had for the next print. A PDF file
+// that cannot be written is named with the system's reason.
 void TGraphStatistics::ButtonPrintClick(TObject*)
 {
     TPrinter& printer = Printer();
@@ -329,6 +330,8 @@ void TGraphStatistics::ButtonPrintClick(TObject*)
         DIzure->PrintIt(PageFittingScale(*DIzure), false);
     } catch (const EAbort&) {
         // no printer here, and the user named no PDF file to print into
+    } catch (const EPrintFileError& e) {
+        MessageDlg(e.Message(), mtError, {mbOK}, 0);
     } catch (const Exception&) {
         if (printer.Printing()) printer.Abort();
         MessageDlg("Printing Error.  Check printer availability.", mtError, {mbOK}, 0);

@@ -169,7 +169,8 @@ TRect PrintedPictureRect(const TRect& page, Integer pictureWidth, Integer pictur
 
 // The drawing shown is played again on the printer's canvas, at the printer's resolution, on
 // landscape paper; the printer keeps the orientation it had for the next print. A failed job is
-// abandoned, so the printer is free for the next one.
+// abandoned, so the printer is free for the next one; a PDF file that cannot be written is named
+// with the system's reason.
 void TReportEpures::ButtonPrintClick(TObject*)
 {
     TPrinter& printer = Printer();
@@ -185,6 +186,8 @@ void TReportEpures::ButtonPrintClick(TObject*)
         printer.EndDoc();
     } catch (const EAbort&) {
         // no printer here, and the user named no PDF file to print into
+    } catch (const EPrintFileError& e) {
+        MessageDlg(e.Message(), mtError, {mbOK}, 0);
     } catch (const Exception&) {
         if (printer.Printing()) printer.Abort();
         MessageDlg("Printing Error.  Check printer availability.", mtError, {mbOK}, 0);

@@ -686,25 +686,28 @@ constexpr size_t MaxFileSize =
     size_t{MaxFileForces} * 32 + 160 + 2136 + 384 + 240 + 2 + 18 + 1568 +
     NRandomVariables * (4 + size_t{MaxFileDensityValues} * 8) + 80 + 456;
 
-// The whole file; false when it cannot be read or is too big to be a model file.
-bool ReadWholeFile(const String& fileName, std::vector<Byte>& data)
+// The whole file: 0, else the system's error number of the failure to read it. A file that
+// cannot be a model (a pipe, a device, a file bigger than the counts allow) is read as nothing.
+int ReadModelBytes(const String& fileName, std::vector<Byte>& data)
 {
-    int fd = ::open(fileName.ToUtf8().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a pipe must not block the reader
-    if (fd < 0) return false;
+    data.clear();
+    const int fd = ::open(fileName.ToUtf8().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a pipe must not block the reader
+    if (fd < 0) return errno;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= MaxFileSize;
-    if (ok) {
+    int error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (!error && S_ISDIR(st.st_mode)) error = EISDIR;
+    if (!error && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= MaxFileSize) {
         data.resize(static_cast<size_t>(st.st_size));
         size_t done = 0;
-        while (ok && done < data.size()) {
-            ssize_t n = ::read(fd, data.data() + done, data.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ok = false;
-            else done += static_cast<size_t>(n);
+        while (!error && done < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+            if (n > 0) done += static_cast<size_t>(n);
+            else if (n == 0) data.resize(done);   // the file grew shorter while read
+            else if (errno != EINTR) error = errno;
         }
     }
     ::close(fd);
-    return ok;
+    return error;
 }
 
 // ---- Reading the groups of a file -----------------------------------------------------------------
@@ -870,7 +873,7 @@ void OrderJointsHighestFirst(TParametres& m)
 }
 
 // Outcome of reading the file into a model image.
-enum class TReadOutcome { Read, OldVersion, WrongFormat, OutOfBounds };
+enum class TReadOutcome { Read, Unreadable, OldVersion, WrongFormat, OutOfBounds };
 
 // The model of a file image, with its base joint rebuilt from the section. A file whose layout
 // is sound but with a length, elevation or level out of its bounds is refused with the text
@@ -906,10 +909,12 @@ TReadOutcome ReadImage(const std::vector<Byte>& data, TParametres& image, std::s
     return TReadOutcome::Read;
 }
 
-TReadOutcome ReadFileImage(const String& fileName, TParametres& image, String& boundsText)
+// A file that cannot be read gives its system error number.
+TReadOutcome ReadFileImage(const String& fileName, TParametres& image, String& boundsText, int& error)
 {
     std::vector<Byte> data;
-    if (!ReadWholeFile(fileName, data)) return TReadOutcome::WrongFormat;
+    error = ReadModelBytes(fileName, data);
+    if (error) return TReadOutcome::Unreadable;
     return ReadImage(data, image, nullptr, &boundsText);
 }
 
@@ -970,7 +975,12 @@ void LectureFichier1_0(IDamFileHost& host, const String& fileName)
         TParametres& current = host.CurrentModel();
         TParametres image;
         String boundsText;
-        switch (ReadFileImage(fileName, image, boundsText)) {
+        int error = 0;
+        switch (ReadFileImage(fileName, image, boundsText, error)) {
+        case TReadOutcome::Unreadable:
+            host.ShowWarning("Unable to read the file " + fileName + ": " + SystemErrorText(error));
+            host.SetProceedFlag(false);
+            return;
         case TReadOutcome::OldVersion:
             host.ShowWarning("Dorva is unable to load the file");
             host.SetProceedFlag(false);

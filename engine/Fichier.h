@@ -74,9 +74,10 @@ bool SaveModelFile(const String& fileName, TParametres& model, String* refusedFi
 // on with the text that names the field (OutOfBoundsText) and a full stop.
 extern const char* const FileOutOfBoundsMessage;
 
-// Reads the file into the host's current model, its lift joints highest first, or shows why not;
-// sets the proceed flag at its start and clears it on every failure, leaving the current model
-// unchanged.
+// Reads the file into the host's current model, its lift joints highest first, or shows why not:
+// a file that cannot be read with the system's reason ("Unable to read the file /dams/dam.dam:
+// Permission denied"), a file read that holds no model as "Wrong file format!". Sets the proceed
+// flag at its start and clears it on every failure, leaving the current model unchanged.
 void LectureFichier1_0(IDamFileHost& host, const String& fileName);
 
 // Every field the file stores, as "path" and "value" text in file order ("Dim.Elev.A",

@@ -1,7 +1,5 @@
 #include "tools/damtool.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -41,18 +39,6 @@ int RunCommand(const TDamToolCommand& command, const TDamToolArgs& args)
     return ExitFailed;
 }
 
-// Why the file cannot be read, as the system says it ("No such file or directory", "Permission
-// denied", "Is a directory"); empty when it can.
-std::string UnreadableReason(const std::string& fileName)
-{
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) return std::strerror(errno);
-    std::fgetc(file);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    return error ? std::strerror(error) : std::string();
-}
-
 }  // namespace
 
 bool RegisterDamToolCommand(const TDamToolCommand& command)
@@ -63,10 +49,6 @@ bool RegisterDamToolCommand(const TDamToolCommand& command)
 
 bool ReadModelFile(const std::string& fileName, TParametres& model)
 {
-    if (const std::string reason = UnreadableReason(fileName); !reason.empty()) {
-        std::cerr << "Cannot read " << fileName << ": " << reason << "\n";
-        return false;
-    }
     TDamFileHostHeadless host;
     LectureFichier1_0(host, String(fileName));
     for (const String& warning : host.Warnings) std::cerr << warning << "\n";

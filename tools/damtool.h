@@ -24,9 +24,9 @@ bool RegisterDamToolCommand(const TDamToolCommand& command);
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-// Reads a model file as the program does (no document open); when the file cannot be read
-// (missing, not readable, a folder) prints its name and the reason on stderr, when it is refused
-// the warning, and returns false.
+// Reads a model file as the program does (no document open); when the file cannot be read or is
+// refused, prints the program's warning on stderr ("Unable to read the file /dams/dam.dam:
+// Permission denied", "Wrong file format!") and returns false.
 bool ReadModelFile(const std::string& fileName, TParametres& model);
 
 // Saves the model; prints the failure on stderr and returns false when it was not written.

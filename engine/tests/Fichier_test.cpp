@@ -1,5 +1,6 @@
 #include "engine/Fichier.h"
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -866,17 +867,70 @@ TEST_F(ModelFile, MaterialIndexOutsideTheMaterialsIsWrongFormat)
     ExpectRefused(bytes, "Wrong file format!", "NJointMaterials 0");
 }
 
-TEST_F(ModelFile, MissingFileOrFolderIsWrongFormat)
+// For the life of the scope the process has no file handle left: the next file it opens fails
+// with "Too many open files".
+class NoFreeFileHandles {
+public:
+    NoFreeFileHandles()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &FBefore);
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowestFree);
+        struct rlimit limit = FBefore;
+        limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ~NoFreeFileHandles() { ::setrlimit(RLIMIT_NOFILE, &FBefore); }
+    NoFreeFileHandles(const NoFreeFileHandles&) = delete;
+    NoFreeFileHandles& operator=(const NoFreeFileHandles&) = delete;
+
+private:
+    struct rlimit FBefore {};
+};
+
+// A file that cannot be read is named with the system's reason: a missing file, a folder, a file
+// the user may not read (Ben's, only its owner may read; Ana reads it where the tests run as the
+// superuser), a process without a free file handle. A file read that holds no model is a wrong
+// format. The current model stays as it was.
+TEST_F(ModelFile, AFileThatCannotBeReadIsNamedWithTheSystemsReason)
 {
-    LectureFichier1_0(Host, PathTo("absent.dam"));
-    EXPECT_FALSE(Host.ProceedFlag());
-    ASSERT_EQ(Host.Warnings.size(), 1u);
-    EXPECT_EQ(Host.Warnings[0], "Wrong file format!");
-    Host.Warnings.clear();
-    LectureFichier1_0(Host, String(FDir.string()));
-    EXPECT_FALSE(Host.ProceedFlag());
-    ASSERT_EQ(Host.Warnings.size(), 1u);
-    EXPECT_EQ(Host.Warnings[0], "Wrong file format!");
+    const String model = WriteBytes("model.dam", ImageOf(RichModel()));
+    const String unreadable = WriteBytes("unreadable.dam", ImageOf(RichModel()));
+    ASSERT_EQ(::chmod(unreadable.ToUtf8().c_str(), 0600), 0);
+    if (CanActAsOtherUsers()) ASSERT_EQ(::chown(unreadable.ToUtf8().c_str(), TTestUsers::Ben, TTestUsers::BenGroup), 0);
+    else ASSERT_EQ(::chmod(unreadable.ToUtf8().c_str(), 0), 0);
+    const String text = WriteBytes("text.dam", std::vector<Byte>{'n', 'o', ' ', 'd', 'a', 'm'});
+    enum TWay { Plainly, AsAnotherUser, WithoutFileHandles };
+    const struct {
+        String File;
+        TWay Way;
+        String Message;
+    } cases[] = {
+        {PathTo("absent.dam"), Plainly, "Unable to read the file " + PathTo("absent.dam") + ": No such file or directory"},
+        {String(FDir.string()), Plainly, "Unable to read the file " + String(FDir.string()) + ": Is a directory"},
+        {unreadable, AsAnotherUser, "Unable to read the file " + unreadable + ": Permission denied"},
+        {model, WithoutFileHandles, "Unable to read the file " + model + ": Too many open files"},
+        {text, Plainly, "Wrong file format!"},
+    };
+    // The one warning of a refused file that left the model as it was.
+    const std::vector<Byte> before = ImageOf(Host.Model);
+    const auto warning = [&](const String& file) {
+        Host.Warnings.clear();
+        LectureFichier1_0(Host, file);
+        const bool refused = !Host.ProceedFlag() && Host.Warnings.size() == 1 && ImageOf(Host.Model) == before;
+        return refused ? Host.Warnings[0] : String("read, or not one warning");
+    };
+    for (const auto& c : cases) {
+        if (c.Way == AsAnotherUser && CanActAsOtherUsers()) {
+            const auto asAna = [&] { return warning(c.File) == c.Message ? 0 : 1; };
+            EXPECT_EQ(RunAsUser(TTestUsers::Ana, TTestUsers::AnaGroup, {}, asAna), 0) << c.Message;
+        } else if (c.Way == WithoutFileHandles) {
+            const NoFreeFileHandles handles;
+            EXPECT_EQ(warning(c.File), c.Message);
+        } else {
+            EXPECT_EQ(warning(c.File), c.Message);
+        }
+    }
 }
 
 TEST_F(ModelFile, FilesThatCannotBeModelsAreNotLoaded)

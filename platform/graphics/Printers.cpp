@@ -1,6 +1,8 @@
 #include "platform/graphics/Printers.h"
 
+#include <charconv>
 #include <exception>
+#include <string>
 
 // Answers the device queries of the printer outside a job.
 class TPrinter::TInfoDevice : public TPaintDevice {
@@ -140,4 +142,57 @@ TPrinter& Printer()
 {
     static TPrinter printer;
     return printer;
+}
+
+namespace {
+
+// Where the text goes on after the blanks and ends of lines at `at`.
+size_t AfterBlanks(std::string_view text, size_t at)
+{
+    const size_t next = text.find_first_not_of(" \r\n", at);
+    return next == std::string_view::npos ? text.size() : next;
+}
+
+// The number written at `at` after blanks, `at` moved past it; none where there is no number.
+std::optional<size_t> NumberAt(std::string_view text, size_t& at)
+{
+    at = AfterBlanks(text, at);
+    size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    if (error != std::errc()) return std::nullopt;
+    at = static_cast<size_t>(end - text.data());
+    return value;
+}
+
+}  // namespace
+
+// The file ends with "startxref", the table's offset and "%%EOF". The table holds sections of
+// entries numbered from their first, each entry 20 bytes: the object's offset in 10 digits, its
+// generation in 5, "n" for an object in use.
+bool PdfFileIsWhole(std::string_view pdf)
+{
+    const size_t end = pdf.find_last_not_of(" \r\n");
+    if (pdf.substr(0, 5) != "%PDF-" || end == std::string_view::npos || end < 4 || pdf.substr(end - 4, 5) != "%%EOF")
+        return false;
+    const size_t tail = pdf.rfind("startxref", end);
+    size_t at = tail + 9;
+    const std::optional<size_t> table = tail == std::string_view::npos ? std::nullopt : NumberAt(pdf, at);
+    if (!table || *table >= tail || pdf.substr(*table, 4) != "xref") return false;
+    at = *table + 4;
+    while (true) {
+        at = AfterBlanks(pdf, at);
+        if (pdf.substr(at, 7) == "trailer") return at < tail;
+        const std::optional<size_t> first = NumberAt(pdf, at), count = NumberAt(pdf, at);
+        if (!first || !count || at >= tail) return false;
+        at = pdf.find('\n', at) + 1;
+        for (size_t object = *first; object < *first + *count; ++object, at += 20) {
+            if (at == 0 || at + 20 > tail) return false;
+            const std::string_view entry = pdf.substr(at, 20);
+            if (entry[17] != 'n') continue;
+            size_t digits = 0;
+            const std::optional<size_t> offset = NumberAt(entry, digits), generation = NumberAt(entry, digits);
+            const std::string header = std::to_string(object) + " " + std::to_string(generation.value_or(0)) + " obj";
+            if (!offset || !generation || *offset >= tail || pdf.substr(*offset, header.size()) != header) return false;
+        }
+    }
 }

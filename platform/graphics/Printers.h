@@ -5,12 +5,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/graphics/Backend.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 
 DORVANE_EXCEPTION(EPrinter, Exception);
+// A PDF file that a job could not write; the message names the file and the system's reason
+// ("Unable to write the file /dams/page.pdf: No space left on device").
+DORVANE_EXCEPTION(EPrintFileError, EPrinter);
 
 enum class TPrinterOrientation { poPortrait, poLandscape };
 
@@ -72,3 +76,9 @@ TPrintToFileRequest& PrintToFileRequest();
 
 // The process-wide printer.
 TPrinter& Printer();
+
+// Whether the bytes are a PDF file read back whole: every object its cross-reference table lists
+// begins where the table puts it, and the file ends with the table's trailer. A file cut short,
+// or with bytes missing, as a writer that does not check its writes leaves it on a full disk, is
+// not.
+bool PdfFileIsWhole(std::string_view pdf);

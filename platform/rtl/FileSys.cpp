@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -533,6 +534,33 @@ int TStagedFile::SaveTo(const String& fileName)
 }
 
 String SystemErrorText(int error) { return String(std::strerror(error)); }
+
+String TempFolderErrorText(int error) { return "the temporary folder " + GetTempDir() + ": " + SystemErrorText(error); }
+
+int ReadWholeFile(const String& fileName, std::string& bytes)
+{
+    const int fd = ::open(fileName.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    bytes.clear();
+    for (char block[65536]; !error;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n > 0) bytes.append(block, static_cast<size_t>(n));
+        else if (n == 0) break;
+        else if (errno != EINTR) error = errno;
+    }
+    ::close(fd);
+    return error;
+}
+
+int UnreportedWriteError(Int64 bytes)
+{
+    constexpr Int64 LibraryBuffers = 1 << 20;
+    struct statvfs room {};
+    if (::statvfs(GetTempDir().ToUtf8().c_str(), &room) != 0) return EIO;
+    const Int64 left = static_cast<Int64>(room.f_bavail) * static_cast<Int64>(room.f_frsize);
+    return left < bytes + LibraryBuffers ? ENOSPC : EIO;
+}
 
 namespace {
 

@@ -118,6 +118,18 @@ private:
 // The system's words for one of its error numbers: "No space left on device".
 String SystemErrorText(int error);
 
+// A failure of the temp folder in words: "the temporary folder /tmp/: No space left on device".
+String TempFolderErrorText(int error);
+
+// The file's whole content: 0, else the system's error number.
+int ReadWholeFile(const String& fileName, std::string& bytes);
+
+// The failure most likely behind a file that a library wrote in the temp folder and left damaged
+// without reporting any error (a library that does not check its writes): ENOSPC where the folder
+// has less room left than the file's bytes and a megabyte, what the library may have held in its
+// buffers, else EIO.
+int UnreportedWriteError(Int64 bytes);
+
 // From now on SIGHUP, SIGINT, SIGQUIT and SIGTERM, and a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
 // SIGABRT), remove the named new files of the replacements under way before they end the process
 // as they would have; a signal the process ignores stays ignored. For a program's start.

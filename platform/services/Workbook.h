@@ -4,6 +4,7 @@
 // shifts, row-wise merge, cut, row heights, auto-fit) and written as an .xlsx file. A cell may
 // carry a note (a comment) from its template, which moves with it.
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -144,8 +145,9 @@ public:
     int LastRow() const;
     int LastCol() const;
 
-    // Writes the sheet as an .xlsx file. The file appears whole or not at all: it is written
-    // beside its final name and renamed; on failure nothing is left and EWorkbookError tells why.
+    // Writes the sheet as an .xlsx file. The file appears whole or not at all: the package is
+    // made in the temp folder and read back whole before it takes the file's place; on failure
+    // the file there is left as it was and EWorkbookError tells why.
     void SaveAs(const String& fileName) const;
 
 private:
@@ -173,3 +175,8 @@ private:
     std::map<int, double> FRowHeights;
     std::map<int, double> FColWidths;
 };
+
+// Whether the bytes are a workbook package read back whole: every member its directory lists
+// unpacks to the size and CRC-32 the directory gives, and every XML part is well-formed, which a
+// part cut short is not. `unpacked` receives the sizes of the members the directory lists.
+bool XlsxPackageIsWhole(std::string_view package, Int64* unpacked = nullptr);

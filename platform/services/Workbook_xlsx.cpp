@@ -12,9 +12,13 @@
 
 class TXlsxWriter {
 public:
-    TXlsxWriter(const TWorkbook& book, const std::string& fileName) : FBook(book)
+    // The library writes each part to a file of its own in the folder named here, the temp folder,
+    // before it packs it; left to itself it takes TMPDIR, or /tmp where TMPDIR takes no file.
+    TXlsxWriter(const TWorkbook& book, const std::string& fileName) : FBook(book), FTempDir(GetTempDir().ToUtf8())
     {
-        FWorkbook = workbook_new(fileName.c_str());
+        lxw_workbook_options options{};
+        options.tmpdir = FTempDir.data();
+        FWorkbook = workbook_new_opt(fileName.c_str(), &options);
         if (!FWorkbook) throw std::bad_alloc();
     }
     ~TXlsxWriter()
@@ -107,14 +111,12 @@ private:
     }
 
     const TWorkbook& FBook;
+    std::string FTempDir;
     lxw_workbook* FWorkbook = nullptr;
     std::map<std::pair<int, bool>, lxw_format*> FFormats;
 };
 
 namespace {
-
-// A failure of the temporary folder the package is written in, in the system's words.
-String TempFolderFailure(int systemError) { return "the temporary folder " + GetTempDir() + ": " + SystemErrorText(systemError); }
 
 // Why the library could not write the package: the system's reason for a failure of its files
 // (errno as the library left it), the library's own words for a workbook it refuses.
@@ -127,25 +129,37 @@ String PackageFailure(lxw_error error, int systemError)
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_FILE_ADD:
     case LXW_ERROR_ZIP_CLOSE:
-        return TempFolderFailure(systemError ? systemError : EIO);
+        return TempFolderErrorText(systemError ? systemError : EIO);
     default: return String(lxw_strerror(error));
     }
+}
+
+// Why the package the library wrote cannot be used; empty when it reads back whole. The library
+// says nothing of a part it could not write whole in the temp folder: the folder's likely reason.
+String DamagedPackage(const TStagedFile& package)
+{
+    std::string bytes;
+    if (const int error = ReadWholeFile(String(package.Name()), bytes)) return TempFolderErrorText(error);
+    Int64 unpacked = 0;
+    if (XlsxPackageIsWhole(bytes, &unpacked)) return String();
+    return TempFolderErrorText(UnreportedWriteError(static_cast<Int64>(bytes.size()) + unpacked));
 }
 
 }  // namespace
 
 // The library writes the package to a file it opens by its name: a staged file, whose bytes then
-// go whole to the workbook's place.
+// go whole to the workbook's place once they are read back whole.
 void TWorkbook::SaveAs(const String& fileName) const
 {
     TStagedFile package;
     String failure;
     if (package.Name().empty()) {
-        failure = TempFolderFailure(package.Error());
+        failure = TempFolderErrorText(package.Error());
     } else {
         TXlsxWriter writer(*this, package.Name());
         errno = 0;
         if (const lxw_error error = writer.Write(); error != LXW_NO_ERROR) failure = PackageFailure(error, errno);
+        else failure = DamagedPackage(package);
     }
     if (failure.IsEmpty())
         if (const int error = package.SaveTo(fileName)) failure = SystemErrorText(error);

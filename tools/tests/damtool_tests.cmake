@@ -58,11 +58,11 @@ run(2 nonsense)
 
 # A file that cannot be read is named, with the reason.
 run(1 copy ${WORK_DIR}/missing.dam ${WORK_DIR}/never.dam)
-if(NOT err STREQUAL "Cannot read ${WORK_DIR}/missing.dam: No such file or directory\n")
+if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}/missing.dam: No such file or directory\n")
   message(FATAL_ERROR "missing file reported as: ${err}")
 endif()
 run(1 dump ${WORK_DIR})
-if(NOT err STREQUAL "Cannot read ${WORK_DIR}: Is a directory\n")
+if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}: Is a directory\n")
   message(FATAL_ERROR "folder reported as: ${err}")
 endif()
 
@@ -171,3 +171,54 @@ full_disk(Input.xlsx workbook ${WORK_DIR}/sample.dam input {disk}/Input.xlsx)
 if(NOT rc EQUAL 1 OR NOT err STREQUAL "Cannot write the workbook \"${WORK_DIR}/disk/Input.xlsx\": No space left on device\n")
   message(FATAL_ERROR "workbook onto a full disk: exit ${rc} (9: the file changed), ${err}")
 endif()
+
+# A model Ben may not read, and one the disk cannot read (on a btrfs whose checksum of the file's
+# data no longer matches), are named with the system's reason.
+file(COPY_FILE ${WORK_DIR}/sample.dam ${WORK_DIR}/private.dam)
+execute_process(COMMAND chown 42001:42001 ${WORK_DIR}/private.dam)
+execute_process(COMMAND chmod 0600 ${WORK_DIR}/private.dam)
+as_ben(1 dump ${WORK_DIR}/private.dam)
+if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}/private.dam: Permission denied\n")
+  message(FATAL_ERROR "a model Ben may not read reported as: ${err}")
+endif()
+find_program(MKFS_BTRFS mkfs.btrfs PATHS /usr/sbin /sbin)
+if(MKFS_BTRFS)
+  file(MAKE_DIRECTORY ${WORK_DIR}/btrfs)
+  execute_process(
+    COMMAND unshare --mount sh -c "{ truncate -s 128M \"$0.img\" && \"$1\" -q \"$0.img\" && \
+mount -o loop \"$0.img\" \"$0\" && cp \"$2\" \"$0/dam.dam\" && umount \"$0\"; } >/dev/null 2>&1 || exit 77; \
+/usr/bin/python3 -c 'import sys; img = open(sys.argv[1], \"r+b\"); data = img.read(); \
+at = data.find(open(sys.argv[2], \"rb\").read()[:256]) + 300; img.seek(at); img.write(bytes([data[at] ^ 255]))' \
+\"$0.img\" \"$2\" && mount -o loop \"$0.img\" \"$0\" && { \"$3\" dump \"$0/dam.dam\"; rc=$?; umount \"$0\"; exit $rc; }"
+            ${WORK_DIR}/btrfs ${MKFS_BTRFS} ${WORK_DIR}/sample.dam ${DAMTOOL}
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  file(REMOVE ${WORK_DIR}/btrfs.img)
+  if(rc EQUAL 77)
+    message(STATUS "a model the disk cannot read: skipped, no btrfs can be mounted here")
+  elseif(NOT rc EQUAL 1 OR NOT err STREQUAL "Unable to read the file ${WORK_DIR}/btrfs/dam.dam: Input/output error\n")
+    message(FATAL_ERROR "a model the disk cannot read: exit ${rc}, ${err}")
+  endif()
+else()
+  message(STATUS "a model the disk cannot read: skipped, no mkfs.btrfs")
+endif()
+
+# Each workbook written with a temp folder (a small file system) left with 0, 16 or 20 KB: the
+# library fails, or packs a part cut short without a word; damtool says the folder is full (after
+# the library's own lines, where it has any) and leaves the previous workbook.
+file(MAKE_DIRECTORY ${WORK_DIR}/temp)
+foreach(kind input loads results)
+  foreach(left 0 16 20)
+    file(WRITE ${WORK_DIR}/previous.xlsx "previous")
+    execute_process(
+      COMMAND unshare --mount sh -c "mount -t tmpfs -o size=256k tmpfs \"$0\" && \
+dd if=/dev/zero of=\"$0/filler\" bs=1k count=$((256 - $1)) 2>/dev/null; shift; TMPDIR=\"$0\" \"$@\""
+              ${WORK_DIR}/temp ${left} ${DAMTOOL} workbook ${WORK_DIR}/sample.dam ${kind} ${WORK_DIR}/previous.xlsx
+      RESULT_VARIABLE rc ERROR_VARIABLE err)
+    string(REGEX REPLACE "^(\\[ERROR\\][^\n]*\n)+" "" err "${err}")
+    file(READ ${WORK_DIR}/previous.xlsx kept)
+    if(NOT rc EQUAL 1 OR NOT kept STREQUAL "previous" OR NOT err STREQUAL
+       "Cannot write the workbook \"${WORK_DIR}/previous.xlsx\": the temporary folder ${WORK_DIR}/temp/: No space left on device\n")
+      message(FATAL_ERROR "the ${kind} workbook with ${left} KB left in the temp folder: exit ${rc}, ${err}")
+    endif()
+  endforeach()
+endforeach()

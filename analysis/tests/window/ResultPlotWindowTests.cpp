@@ -187,7 +187,8 @@ TEST(ProbabilisticPlots, TitledPlotIsCopiedSavedAndPrinted)
         TestAnswerNextMessageBox(mrOk);
         TestClick(w->ButtonPrint, 5, 5);
         ASSERT_EQ(TestMessageBoxes().size(), 1u);
-        EXPECT_EQ(TestMessageBoxes()[0].Text, "Printing Error.  Check printer availability.");
+        EXPECT_EQ(TestMessageBoxes()[0].Text,
+                  "Unable to write the file " + String(folder / "missing/plot.pdf") + ": No such file or directory");
         EXPECT_FALSE(Printer().Printing());
         Printer().SetOutputFileName(String(folder / "plot.pdf"));
         TestClick(w->ButtonPrint, 5, 5);

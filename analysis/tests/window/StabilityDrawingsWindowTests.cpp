@@ -382,8 +382,9 @@ std::pair<double, double> PdfPageSize(const std::filesystem::path& pdf)
     return size;
 }
 
-// A print that fails leaves the printer free: the next one prints, on landscape paper, and the
-// printer keeps its own orientation for the prints after.
+// A print into a PDF file that cannot be written names the file and the system's reason and
+// leaves the printer free: the next one prints, on landscape paper, and the printer keeps its own
+// orientation for the prints after.
 TEST(StabilityDrawingsWindow, PrintsLandscapeUnderItsJobTitleOrReportsTheFailure)
 {
     TempFolder folder;
@@ -394,7 +395,8 @@ TEST(StabilityDrawingsWindow, PrintsLandscapeUnderItsJobTitleOrReportsTheFailure
         TestAnswerNextMessageBox(mrOk);
         TestClick(Control(window, "ButtonPrint"), 5, 5);
         ASSERT_EQ(TestMessageBoxes().size(), 1u);
-        EXPECT_EQ(TestMessageBoxes()[0].Text, "Printing Error.  Check printer availability.");
+        EXPECT_EQ(TestMessageBoxes()[0].Text,
+                  "Unable to write the file " + String(folder / "missing/drawing.pdf") + ": No such file or directory");
         EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Error);
         EXPECT_TRUE(window->Visible());
         EXPECT_FALSE(Printer().Printing());

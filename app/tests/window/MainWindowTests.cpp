@@ -673,7 +673,7 @@ TEST(MainWindow, ANameThatCannotBeReadIsReportedAndTheNextArgumentOpensAlone)
     ASSERT_EQ(program.Documents(), 1);
     EXPECT_EQ(program.Active()->Caption(), program.Sample());
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
-    EXPECT_EQ(TestMessageBoxes()[0].Text, String("Wrong file format!"));
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "Unable to read the file " + String(missing) + ": No such file or directory");
 }
 
 // Help > User Manual shows the program's manual in its document window at the first page; a

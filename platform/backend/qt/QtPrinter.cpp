@@ -52,7 +52,7 @@ public:
     explicit TQtPrintJob(const TPrintSettings& settings) : FOutputFile(settings.OutputFileName)
     {
         if (!FOutputFile.IsEmpty() && FStaged.emplace().Name().empty())
-            throw EPrinter("Cannot write the file \"" + FOutputFile + "\": " + SystemErrorText(FStaged->Error()));
+            throw EPrintFileError(UnwritableFile(TempFolderErrorText(FStaged->Error())));
         Configure(FPrinter, settings, FStaged ? String(FStaged->Name()) : String());
         FInfo = InfoOf(FPrinter);
         if (settings.OutputFileName.IsEmpty() && !FPrinter.isValid()) throw EPrinter("No printer is available");
@@ -120,13 +120,18 @@ public:
         FPrinter.newPage();
         FPainterSet = false;
     }
-    // A PDF file raises once the job is over when it cannot be written, the file there left as it was.
+    // A PDF file raises once the job is over when it cannot be written, the file there left as it
+    // was. The toolkit reports no failed write: what it wrote is read back whole first.
     void End() override
     {
         FPainter.end();
         if (!FStaged) return;
-        if (const int error = FStaged->SaveTo(FOutputFile))
-            throw EPrinter("Cannot write the file \"" + FOutputFile + "\": " + SystemErrorText(error));
+        std::string pdf;
+        if (const int error = ReadWholeFile(String(FStaged->Name()), pdf))
+            throw EPrintFileError(UnwritableFile(TempFolderErrorText(error)));
+        if (!PdfFileIsWhole(pdf))
+            throw EPrintFileError(UnwritableFile(TempFolderErrorText(UnreportedWriteError(static_cast<Int64>(pdf.size())))));
+        if (const int error = FStaged->SaveTo(FOutputFile)) throw EPrintFileError(UnwritableFile(SystemErrorText(error)));
     }
     void Abort() override
     {
@@ -135,6 +140,8 @@ public:
     }
 
 private:
+    // The PDF file named with the reason it cannot be written.
+    String UnwritableFile(const String& reason) const { return "Unable to write the file " + FOutputFile + ": " + reason; }
     // Notes the painter's clip as sent for the canvas's clip `clip` (none: no clipping) within
     // `area` (none: everywhere).
     void Sent(const std::optional<TRegion>& clip, const std::optional<TRegion>& area)

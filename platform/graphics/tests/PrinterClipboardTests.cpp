@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <cmath>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -219,38 +221,98 @@ TEST(Printer, PolygonsPrintByTheFillModeAsOneFigure)
     }
 }
 
+// A page of 3000 lines drawn from a fixed sequence: a PDF file of some 60 KB.
+void DrawManyLines(TPrinter& printer)
+{
+    std::minstd_rand numbers(1);
+    TCanvas& c = printer.Canvas();
+    for (int i = 0; i < 3000; ++i) {
+        c.MoveTo(Integer(numbers() % 4000), Integer(numbers() % 6000));
+        c.LineTo(Integer(numbers() % 4000), Integer(numbers() % 6000));
+    }
+}
+
 // A PDF file printed over a file with a second name is seen by both names, and is there only once
-// the job is over; on a full disk the job ends, the file there stays as it was and the error names
-// it with the system's reason.
+// the job is over. Where it cannot be written the job ends all the same, the file there stays as
+// it was and the error names it with the system's reason: a full disk, a read-only one, and a
+// full temp folder (with 0 and 16 KB left), where the toolkit writes the file cut short without a
+// word.
 TEST(Printer, APdfFileIsWrittenWholeOnceTheJobIsOver)
 {
     TempFolder folder;
     WriteAllBytes(folder / "page.pdf", "previous");
     std::filesystem::create_hard_link(folder / "page.pdf", folder / "second name.pdf");
-    const SmallFileSystem disk(64);
-    if (!disk.Path().empty()) {
-        WriteAllBytes(disk / "page.pdf", "previous");
-        disk.Fill();
-    }
-    for (const std::string& file : {folder / "second name.pdf", disk.Path().empty() ? std::string() : disk / "page.pdf"}) {
-        if (file.empty()) continue;
+    const SmallFileSystem disk(64), readOnly(64), temp(256);
+    if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here";
+    WriteAllBytes(disk / "page.pdf", "previous");
+    disk.Fill();
+    WriteAllBytes(readOnly / "page.pdf", "previous");
+    ASSERT_EQ(::mount(nullptr, readOnly.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const String tempFull = "the temporary folder " + String(temp.Path()) + "/: No space left on device";
+    const struct {
+        std::string File;
+        size_t TempLeft;   // KB left in the temp folder; all of it where none is given
+        String Reason;     // empty: written
+    } cases[] = {
+        {folder / "second name.pdf", 256, ""},
+        {disk / "page.pdf", 256, "No space left on device"},
+        {readOnly / "page.pdf", 256, "Read-only file system"},
+        {folder / "page.pdf", 0, tempFull},
+        {folder / "page.pdf", 16, tempFull},
+    };
+    const EnvScope tempFolder("TMPDIR", temp.Path().c_str());
+    for (const auto& c : cases) {
+        temp.Fill(c.TempLeft * 1024);
+        const std::string before = ReadAllBytes(c.File);
         TPrinter printer;
-        printer.SetOutputFileName(String(file));
+        printer.SetOutputFileName(String(c.File));
         printer.BeginDoc();
-        printer.Canvas().Ellipse(0, 0, printer.PageWidth() / 2, printer.PageHeight() / 2);
-        EXPECT_EQ(ReadAllBytes(file), "previous") << file;
+        DrawManyLines(printer);
+        EXPECT_EQ(ReadAllBytes(c.File), before) << c.File;
         try {
             printer.EndDoc();
-            EXPECT_EQ(file, folder / "second name.pdf");
-        } catch (const EPrinter& e) {
-            EXPECT_EQ(e.Message(), "Cannot write the file \"" + String(file) + "\": No space left on device");
+            EXPECT_TRUE(c.Reason.IsEmpty()) << c.File << ", " << c.TempLeft << " KB left";
+            EXPECT_TRUE(PdfFileIsWhole(ReadAllBytes(c.File)));
+        } catch (const EPrintFileError& e) {
+            EXPECT_EQ(e.Message(), "Unable to write the file " + String(c.File) + ": " + c.Reason) << c.TempLeft << " KB left";
+            EXPECT_EQ(ReadAllBytes(c.File), before) << c.File;
         }
-        EXPECT_FALSE(printer.Printing()) << file;
+        EXPECT_FALSE(printer.Printing()) << c.File;
     }
-    EXPECT_EQ(ReadAllBytes(folder / "page.pdf").substr(0, 5), "%PDF-");
-    if (!disk.Path().empty()) {
-        EXPECT_EQ(ReadAllBytes(disk / "page.pdf"), "previous");
-    }
+    EXPECT_EQ(ReadAllBytes(folder / "page.pdf"), ReadAllBytes(folder / "second name.pdf"));
+    EXPECT_EQ(ReadAllBytes(disk / "page.pdf"), "previous");
+    EXPECT_EQ(ReadAllBytes(readOnly / "page.pdf"), "previous");
+}
+
+// A PDF file is whole when every object its table lists begins where the table says and the file
+// ends with the trailer: a file cut short anywhere, with bytes missing in the middle, or with an
+// entry of the table changed is not.
+TEST(Printer, APdfFileIsWholeOnlyWithEveryObjectWhereItsTableSays)
+{
+    TempFolder folder;
+    TPrinter printer;
+    printer.SetOutputFileName(String(folder / "page.pdf"));
+    printer.BeginDoc();
+    DrawManyLines(printer);
+    printer.EndDoc();
+    const std::string pdf = ReadAllBytes(folder / "page.pdf");
+    ASSERT_TRUE(PdfFileIsWhole(pdf));
+    const size_t table = pdf.rfind("xref\n0 ");
+    ASSERT_NE(table, std::string::npos);
+    std::string entryChanged = pdf;
+    entryChanged[pdf.find(" n ", table) - 7] ^= 1;   // a digit of the first object's offset
+    const struct {
+        const char* What;
+        std::string Bytes;
+    } cases[] = {
+        {"cut before its last line", pdf.substr(0, pdf.rfind("%%EOF"))},
+        {"cut within its table", pdf.substr(0, table + 40)},
+        {"cut in half", pdf.substr(0, pdf.size() / 2)},
+        {"without 4096 bytes in the middle", pdf.substr(0, 8192) + pdf.substr(12288)},
+        {"with an entry of its table changed", entryChanged},
+        {"nothing", std::string()},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(PdfFileIsWhole(c.Bytes)) << c.What;
 }
 
 // Outside a job the canvas answers for the printer as it is set now: turned to landscape, its

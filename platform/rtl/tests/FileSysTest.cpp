@@ -541,33 +541,6 @@ TEST(FileSys, ProgramAndTempFolders)
     DeleteFile(b);
 }
 
-namespace {
-
-// Sets an environment variable for one scope and puts the old value back after.
-class EnvScope {
-public:
-    EnvScope(const char* name, const char* value) : FName(name)
-    {
-        const char* old = ::getenv(name);
-        FHad = old != nullptr;
-        if (old) FOld = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~EnvScope()
-    {
-        if (FHad) ::setenv(FName, FOld.c_str(), 1);
-        else ::unsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    bool FHad = false;
-    std::string FOld;
-};
-
-}  // namespace
-
 TEST(FileSys, UserFoldersFollowTheBaseDirectoryVariables)
 {
     EnvScope home("HOME", "/home/engineer");
@@ -648,4 +621,38 @@ TEST(FileSys, AStagedFileGivesWhatWasWrittenToItsNameToTheFile)
     }
     EXPECT_EQ(ReadAllBytes(place), "written by the library");
     EXPECT_TRUE(NamesIn(temp).empty());
+}
+
+// A file is read whole, by a name of the process's own open files too; one that cannot be read
+// gives the system's reason.
+TEST(FileSys, AFileIsReadWholeOrTheReasonGiven)
+{
+    TempFolder dir;
+    const std::string text(100000, 'd');
+    const std::string file = dir.Make("report.pdf", text);
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(String(file), bytes), 0);
+    EXPECT_EQ(bytes, text);
+    TStagedFile staged;
+    ASSERT_FALSE(staged.Name().empty()) << SystemErrorText(staged.Error());
+    WriteAllBytes(staged.Name(), "staged");
+    EXPECT_EQ(ReadWholeFile(String(staged.Name()), bytes), 0);
+    EXPECT_EQ(bytes, "staged");
+    EXPECT_EQ(ReadWholeFile(String(dir / "missing.pdf"), bytes), ENOENT);
+    EXPECT_EQ(ReadWholeFile(String(dir.Path()), bytes), EISDIR);
+}
+
+// A file that a library left damaged in the temp folder without a word: on a temp folder of 4 MB
+// an input/output error while it has room, the full disk once 16 KB are left; the failure in
+// words names the folder.
+TEST(FileSys, AnUnreportedWriteErrorIsTheFullDiskWhereTheTempFolderIsFull)
+{
+    const SmallFileSystem disk(4096);
+    if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here";
+    const EnvScope tempFolder("TMPDIR", disk.Path().c_str());
+    EXPECT_EQ(TempFolderErrorText(ENOSPC), "the temporary folder " + String(disk.Path()) + "/: No space left on device");
+    EXPECT_EQ(UnreportedWriteError(12288), EIO);
+    disk.Fill(16384);
+    EXPECT_EQ(UnreportedWriteError(12288), ENOSPC);
+    EXPECT_EQ(UnreportedWriteError(0), ENOSPC);
 }

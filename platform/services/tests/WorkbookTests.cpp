@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 
@@ -39,6 +40,45 @@ std::string Picture(const TWorkbook& book, int rows, int cols)
         picture += "\n";
     }
     return picture;
+}
+
+// A workbook of 1500 rows of five numbers: its sheet's part is about 75 KB before it is packed.
+TWorkbook LargeBook()
+{
+    TVariantArray values(1, 1500, 1, 5);
+    for (int row = 1; row <= 1500; ++row)
+        for (int col = 1; col <= 5; ++col) values(row, col) = row * 1.25 + col;
+    TWorkbook book;
+    book.SetValues("A1:E1500", values);
+    return book;
+}
+
+// A package of stored members, laid out as any zip writer lays it: each member's local header
+// and bytes, then the central directory and its end; fields are little-endian, of 2 or 4 bytes.
+std::string StoredPackage(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    const auto put = [](std::string& out, std::initializer_list<std::pair<size_t, int>> fields) {
+        for (const auto& [value, bytes] : fields)
+            for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    std::string package, directory;
+    for (const auto& [name, text] : members) {
+        const size_t crc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+        // its directory entry: signature, versions, flags, method (stored), time and date,
+        // checksum, sizes, lengths of name, extra and comment, disk, attributes, header's offset
+        put(directory, {{0x02014b50, 4}, {20, 2}, {20, 2}, {0, 2}, {0, 2}, {0, 4}, {crc, 4}, {text.size(), 4},
+                        {text.size(), 4}, {name.size(), 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 4}, {package.size(), 4}});
+        directory += name;
+        // its local header: signature, version, flags, method, time and date, checksum, sizes,
+        // lengths of name and extra
+        put(package, {{0x04034b50, 4}, {20, 2}, {0, 2}, {0, 2}, {0, 4}, {crc, 4}, {text.size(), 4}, {text.size(), 4},
+                      {name.size(), 2}, {0, 2}});
+        package += name + text;
+    }
+    const size_t at = package.size();
+    package += directory;
+    put(package, {{0x06054b50, 4}, {0, 2}, {0, 2}, {members.size(), 2}, {members.size(), 2}, {directory.size(), 4}, {at, 4}, {0, 2}});
+    return package;
 }
 
 }  // namespace
@@ -335,4 +375,72 @@ TEST(WorkbookTests, AFailedWriteLeavesThePreviousFileAndSaysWhy)
     std::filesystem::create_hard_link(folder / "Loads.xlsx", folder / "second name.xlsx");
     book.SaveAs(folder / "second name.xlsx");
     EXPECT_EQ(ReadAllBytes(folder / "Loads.xlsx").substr(0, 2), "PK");   // a zip package
+}
+
+// A package is used only when it reads back whole: a package cut short, a member whose bytes or
+// checksum or size are not its directory's, and a part cut short though packed with its own
+// checksum (as the library packs a part it could not write whole) are refused.
+TEST(WorkbookTests, APackageIsUsedOnlyWhenItReadsBackWhole)
+{
+    TempFolder folder;
+    Grid().SaveAs(folder / "Grid.xlsx");
+    const std::string written = ReadAllBytes(folder / "Grid.xlsx");
+    ASSERT_TRUE(XlsxPackageIsWhole(written));
+    const size_t directory = written.find("PK\1\2");
+    // after the first local header and its name
+    const size_t firstData = 30 + static_cast<unsigned char>(written[26]) + static_cast<unsigned char>(written[28]);
+    const auto changed = [&](size_t at) {
+        std::string bytes = written;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+        return bytes;
+    };
+    const std::string sheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1.5</v></c></row></sheetData></worksheet>";
+    const std::string types = "<?xml version=\"1.0\"?>\n<Types><Default Extension=\"xml\"/></Types>\n";
+    const struct {
+        const char* What;
+        std::string Package;
+        bool Whole;
+    } cases[] = {
+        {"cut before its last byte", written.substr(0, written.size() - 1), false},
+        {"cut in half", written.substr(0, written.size() / 2), false},
+        {"nothing", std::string(), false},
+        {"a byte of a member's packed data changed", changed(firstData + 4), false},
+        {"a member's checksum changed in the directory", changed(directory + 16), false},
+        {"a member's size changed in the directory", changed(directory + 24), false},
+        {"stored whole", StoredPackage({{"[Content_Types].xml", types}, {"xl/worksheets/sheet1.xml", sheet}}), true},
+        {"a part cut short, stored with its own checksum",
+         StoredPackage({{"[Content_Types].xml", types}, {"xl/worksheets/sheet1.xml", sheet.substr(0, 60)}}), false},
+        {"an empty part", StoredPackage({{"[Content_Types].xml", types}, {"_rels/.rels", ""}}), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XlsxPackageIsWhole(c.Package), c.Whole) << c.What;
+}
+
+// The library writes the parts of a package in the temp folder: where the folder is full, the
+// workbook is not written, the failure names the folder and the full disk, the file there stays
+// as it was and nothing is left in the folder. With 12 KB left the library packs its sheet cut
+// short without a word.
+TEST(WorkbookTests, AFullTempFolderLeavesThePreviousWorkbookAndSaysSo)
+{
+    const SmallFileSystem disk(1024);
+    if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here";
+    TempFolder folder;
+    const std::string file = folder.Make("Results.xlsx", "previous");
+    const EnvScope tempFolder("TMPDIR", disk.Path().c_str());
+    const TWorkbook book = LargeBook();
+    for (const size_t left : {0, 4, 12, 16, 20, 32, 64}) {
+        disk.Fill(left * 1024);
+        try {
+            book.SaveAs(file);
+            ADD_FAILURE() << left << " KB left";
+        } catch (const EWorkbookError& e) {
+            EXPECT_EQ(e.Message(), "Cannot write the workbook \"" + String(file) + "\": the temporary folder " +
+                                       String(disk.Path()) + "/: No space left on device")
+                << left << " KB left";
+        }
+        EXPECT_TRUE(ReadAllBytes(file) == "previous") << left << " KB left";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Path()), {}), 1) << left << " KB left";
+    }
+    std::filesystem::remove(disk / "filler");
+    book.SaveAs(file);
+    EXPECT_TRUE(XlsxPackageIsWhole(ReadAllBytes(file)));
 }
