@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -96,7 +97,7 @@ std::set<std::string> NamesBelow(const std::string& folder)
 {
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.insert(fs::relative(entry.path(), folder).string());
+        names.insert(entry.path().lexically_relative(folder).string());
     return names;
 }
 
@@ -306,7 +307,10 @@ TScenario Workbook()
 TEST(SaveFaults, EverySaveLeavesThePreviousOrTheNewContentWhole)
 {
     using namespace savefaults;
-    // The next open runs in the temp folder of each scenario's own.
+    // On a tmpfs where one can be mounted, whose syncs cost nothing: the runs are many.
+    const SmallFileSystem disk(64 * 1024);
+    std::optional<EnvScope> onDisk;
+    if (!disk.Path().empty()) onDisk.emplace("TMPDIR", disk.Path().c_str());
     std::vector<TScenario> scenarios = {Model("a model replaced", false, false), Model("a model with two names", true, false),
                                         StudySet(false), Workbook()};
     if (CanActAsOtherUsers()) {
@@ -340,4 +344,86 @@ TEST(SaveFaults, AMountThatRefusesChmodStillSavesByReplacement)
     SetFileCallCheck(nullptr);
     ::umask(mask);
     EXPECT_EQ(savefaults::NamesBelow(dir.Path()), (std::set<std::string>{"plain.dam", "closed.dam"}));
+}
+
+// A file written in place whose end cannot be cut, nor its previous bytes put back (the disk
+// failing from then on): the save says the file may be damaged and names the rollback file, which
+// holds the previous bytes; the next open puts them back and says so.
+TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
+{
+    TempFolder dir;
+    const std::string place = dir.Make("dam.dam", savefaults::Bytes("previous", 9000));
+    std::filesystem::create_hard_link(place, dir / "second name.dam");
+    static bool failing = false;
+    failing = false;
+    SetFileCallCheck([](const char* call) {
+        failing = failing || std::strcmp(call, "ftruncate") == 0;
+        return failing ? EIO : 0;
+    });
+    String kept;
+    EXPECT_EQ(WriteWholeFile(String(place), savefaults::Bytes("new", 5000), &kept), EIO);
+    SetFileCallCheck(nullptr);
+    ASSERT_FALSE(kept.IsEmpty());
+    EXPECT_EQ(KeptFileText(kept), "The file may be damaged: its previous content is kept in " + kept + ".");
+    EXPECT_EQ(KeptFileText(String()), "The file is as it was.");
+    EXPECT_NE(ReadAllBytes(place), savefaults::Bytes("previous", 9000));
+    EXPECT_EQ(ReadAllBytes(kept.ToUtf8()).substr(0, 17), "Dorvane rollback\n");
+
+    static std::vector<String> notices;
+    notices.clear();
+    SetFileNotice([](const String& sentence) { notices.push_back(sentence); });
+    RecoverRollbacks(String(place));
+    SetFileNotice(nullptr);
+    EXPECT_EQ(notices, std::vector<String>{"The file " + String(place) + " was put back as it was before a save that did not finish."});
+    EXPECT_EQ(ReadAllBytes(dir / "second name.dam"), savefaults::Bytes("previous", 9000));
+    EXPECT_EQ(savefaults::NamesBelow(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
+}
+
+// A staged file that is named (the temp folder has no unnamed files) is removed when a signal ends
+// the process; one left by a killed process is removed by the next staged file's sweep, which
+// leaves what is no regular file of the user's own: another user's file, a pipe, a link.
+TEST(SaveFaults, AStagedFileIsRemovedOnASignalAndLeftOnesByTheSweep)
+{
+    TempFolder dir;
+    const std::string temp = dir.Folder("temp");
+    const EnvScope tempFolder("TMPDIR", temp.c_str());
+    auto namedStagedFile = [] {
+        static bool unnamedRefused = false;
+        unnamedRefused = false;
+        SetFileCallCheck([](const char* call) {
+            const bool first = !std::exchange(unnamedRefused, true);
+            return first && std::strcmp(call, "open") == 0 ? EOPNOTSUPP : 0;
+        });
+    };
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGTERM, SIG_DFL);
+            RemoveReplacementsOnSignals();
+            namedStagedFile();
+            TStagedFile staged;
+            if (staged.Name().find("/temp/dorvane-") == std::string::npos) ::_exit(1);
+            ::raise(signal);
+            ::_exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(savefaults::NamesBelow(temp).size(), signal == SIGKILL ? 1u : 0u) << signal;
+    }
+    const std::string outside = dir.Make("outside.txt", "kept");
+    std::set<std::string> kept = {"dorvane-pipe01", "dorvane-link01"};
+    ASSERT_EQ(::mkfifo((dir / "temp/dorvane-pipe01").c_str(), 0600), 0);
+    std::filesystem::create_symlink(outside, dir / "temp/dorvane-link01");
+    if (CanActAsOtherUsers()) {
+        WriteAllBytes(dir / "temp/dorvane-anas01", "Ana's");
+        ASSERT_EQ(::chown((dir / "temp/dorvane-anas01").c_str(), TTestUsers::Ana, TTestUsers::AnaGroup), 0);
+        kept.insert("dorvane-anas01");
+    }
+    {
+        TStagedFile next;
+        EXPECT_EQ(savefaults::NamesBelow(temp), kept);
+    }
+    EXPECT_EQ(ReadAllBytes(outside), "kept");
 }
