@@ -597,25 +597,30 @@ bool OfTheSave(const struct stat& st, const TRollback& r)
     return st.st_dev == r.Device && (st.st_ino == r.Inode || st.st_ino == r.NewInode);
 }
 
-// Whether the file's bytes are what the save left: its new blocks, then at most one block cut
-// between them, then its previous blocks (or the zeros of room taken past their end).
+// Whether the file's bytes are what the save left, block by block: each block is the new bytes'
+// block, or the previous bytes' (with the zeros of room taken past their end), or, where the new
+// bytes end before their end was cut, the new bytes up to there and the previous ones after. A
+// write is cut short by a kill only at a block's edge.
 bool LeftBySave(std::string_view content, const TRollback& r)
 {
-    const size_t previousSize = r.Previous.size(), newSize = static_cast<size_t>(r.NewSize);
-    if (content.size() > std::max(previousSize, newSize)) return false;
-    bool pastNew = false, cutSeen = false;
+    const std::string_view previous = r.Previous;
+    const size_t newSize = static_cast<size_t>(r.NewSize);
+    if (content.size() > std::max(previous.size(), newSize)) return false;
+    // Whether the bytes at `from` are the previous bytes there, or zeros past their end.
+    auto isPrevious = [&](std::string_view bytes, size_t from) {
+        const size_t kept = from < previous.size() ? std::min(bytes.size(), previous.size() - from) : 0;
+        return bytes.substr(0, kept) == previous.substr(std::min(from, previous.size()), kept) &&
+               std::all_of(bytes.begin() + kept, bytes.end(), [](char c) { return c == 0; });
+    };
     for (size_t from = 0, b = 0; from < content.size(); from += SumBlock, ++b) {
         const std::string_view block = content.substr(from, SumBlock);
-        const bool isNew = from < newSize && std::min(SumBlock, newSize - from) == block.size() && b < r.Sums.size() &&
-                           Checksum(block) == r.Sums[b];
-        if (!pastNew && isNew) continue;
-        pastNew = true;
-        const size_t kept = from < previousSize ? std::min(block.size(), previousSize - from) : 0;
-        const bool isPrevious = block.substr(0, kept) == std::string_view(r.Previous).substr(std::min(from, previousSize), kept) &&
-                                std::all_of(block.begin() + kept, block.end(), [](char c) { return c == 0; });
-        if (isPrevious) continue;
-        if (cutSeen) return false;
-        cutSeen = true;
+        const size_t newLength = from < newSize ? std::min(SumBlock, newSize - from) : 0;
+        const bool hasNew = b < r.Sums.size() && newLength > 0;
+        if (hasNew && block.size() == newLength && Checksum(block) == r.Sums[b]) continue;
+        if (isPrevious(block, from)) continue;
+        if (!hasNew || block.size() <= newLength || Checksum(block.substr(0, newLength)) != r.Sums[b] ||
+            !isPrevious(block.substr(newLength), from + newLength))
+            return false;
     }
     return true;
 }
