@@ -1085,6 +1085,7 @@ bool TFileReplacement::Commit()
 int CommitTogether(const std::vector<TFileReplacement*>& files)
 {
     if (files.empty()) return -1;
+    if (files.size() == 1) return files[0]->Commit() ? -1 : 0;
     for (size_t i = 0; i < files.size(); ++i)
         if (files[i]->Error() != 0 || files[i]->FHandle < 0) return static_cast<int>(i);
     // The set file, then each file's rollback file naming it, then the set file lists them all.
