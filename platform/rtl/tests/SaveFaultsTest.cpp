@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/rtl/FileSys.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/tests/TempFolder.h"
 
 namespace savefaults {
@@ -377,6 +378,22 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
     EXPECT_EQ(notices, std::vector<String>{"The file " + String(place) + " was put back as it was before a save that did not finish."});
     EXPECT_EQ(ReadAllBytes(dir / "second name.dam"), savefaults::Bytes("previous", 9000));
     EXPECT_EQ(savefaults::NamesBelow(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
+
+    failing = false;
+    SetFileCallCheck([](const char* call) {
+        failing = failing || std::strcmp(call, "ftruncate") == 0;
+        return failing ? EIO : 0;
+    });
+    try {
+        SaveBytesToFile(String(place), "new");
+        ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& e) {
+        EXPECT_TRUE(e.Message().ToUtf8().starts_with("Cannot create file \"" + place +
+                                                     "\". Input/output error. The file may be damaged: its previous "
+                                                     "content is kept in " + dir.Path() + "/.dorvane-rollback-"))
+            << e.Message().ToUtf8();
+    }
+    SetFileCallCheck(nullptr);
 }
 
 // A staged file that is named (the temp folder has no unnamed files) is removed when a signal ends
