@@ -57,6 +57,29 @@ private:
     std::string FPath;
 };
 
+// Sets an environment variable for one scope and puts the old value back after.
+class EnvScope {
+public:
+    EnvScope(const char* name, const char* value) : FName(name)
+    {
+        const char* old = ::getenv(name);
+        FHad = old != nullptr;
+        if (old) FOld = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~EnvScope()
+    {
+        if (FHad) ::setenv(FName, FOld.c_str(), 1);
+        else ::unsetenv(FName);
+    }
+
+private:
+    const char* FName;
+    bool FHad = false;
+    std::string FOld;
+};
+
 inline std::string ReadAllBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -90,31 +113,6 @@ public:
 
 private:
     struct rlimit FBefore {};
-};
-
-// Sets an environment variable for one scope and puts the old value back after.
-class EnvScope {
-public:
-    EnvScope(const char* name, const char* value) : FName(name)
-    {
-        const char* old = ::getenv(name);
-        FHad = old != nullptr;
-        if (old) FOld = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~EnvScope()
-    {
-        if (FHad) ::setenv(FName, FOld.c_str(), 1);
-        else ::unsetenv(FName);
-    }
-    EnvScope(const EnvScope&) = delete;
-    EnvScope& operator=(const EnvScope&) = delete;
-
-private:
-    const char* FName;
-    bool FHad = false;
-    std::string FOld;
 };
 
 // Users and a group of the tests that file owners need, with no entry in the user database:
