@@ -729,11 +729,6 @@ void TStudyTextFile::WriteNumberedLines(int count, int threads, size_t room,
         std::rethrow_exception(failure);
 }
 
-void TStudyTextFile::Ready()
-{
-    Check(FFile.Prepare());
-}
-
 void TStudyTextFile::Close()
 {
     Check(FFile.Commit());
@@ -744,16 +739,46 @@ TStudyTextFile& TStudyFileSet::Add(const String& fileName)
     return *FFiles.emplace_back(std::make_unique<TStudyTextFile>(fileName));
 }
 
+namespace {
+
+// "; the file "<name>" may be damaged: its previous content is kept in <rollback>", for a file
+// whose previous bytes could not be put back; empty for another.
+String DamagedText(const String& name, const TFileReplacement& file)
+{
+    if (file.KeptRollback().empty()) return String();
+    return "; the file \"" + name + "\" may be damaged: its previous content is kept in " + String(file.KeptRollback());
+}
+
+}  // namespace
+
 void TStudyFileSet::Commit()
 {
+    std::vector<TFileReplacement*> files;
     for (const std::unique_ptr<TStudyTextFile>& file : FFiles)
-        file->Ready();
-    for (const std::unique_ptr<TStudyTextFile>& file : FFiles)
-        file->Close();
+        files.push_back(&file->FFile);
+    const int failed = CommitTogether(files);
+    if (failed < 0)
+        return;
+    const TStudyTextFile& failing = *FFiles[static_cast<size_t>(failed)];
+    String message = "Cannot write file \"" + failing.FName + "\": " + SystemErrorText(failing.FFile.Error());
+    std::vector<String> kept;
+    String damaged;
+    for (const std::unique_ptr<TStudyTextFile>& file : FFiles) {
+        if (file->FFile.KeptRollback().empty())
+            kept.push_back("\"" + file->FName + "\"");
+        damaged += DamagedText(file->FName, file->FFile);
+    }
+    if (FFiles.size() > 1 && !kept.empty()) {
+        message += kept.size() == 1 ? "; the file " + kept[0] + " is as it was" : String("; the files ");
+        for (size_t i = 0; kept.size() > 1 && i < kept.size(); ++i)
+            message += kept[i] + (i + 2 < kept.size() ? ", " : i + 2 == kept.size() ? " and " : " are as they were");
+    }
+    throw EInOutError(message + damaged, failing.FFile.Error());
 }
 
 void TStudyTextFile::Check(bool written)
 {
     if (!written)
-        throw EInOutError("Cannot write file \"" + FName + "\": " + SystemErrorText(FFile.Error()), FFile.Error());
+        throw EInOutError("Cannot write file \"" + FName + "\": " + SystemErrorText(FFile.Error()) + DamagedText(FName, FFile),
+                          FFile.Error());
 }

@@ -306,11 +306,10 @@ public:
     // Lines 1..count, each written in the file's code page by line(out, i) from `out`, which
     // has `room` bytes, up to the end it returns, on up to `threads` threads, written in order.
     void WriteNumberedLines(int count, int threads, size_t room, const std::function<char*(char* out, int i)>& line);
-    // Every line on disk under the new file's name, the place still as it was.
-    void Ready();
     void Close();
 
 private:
+    friend class TStudyFileSet;
     // Raises the failure when `written` is false.
     void Check(bool written);
 
@@ -318,9 +317,13 @@ private:
     TFileReplacement FFile;
 };
 
-// The files of one run, put in their places as one set: Commit makes every file ready (whole
-// under its new name) before any is put in its place, so that a failure leaves the files the run
-// would have replaced as they were, and raises the failure of the file that failed.
+// The files of one run, put in their places as one set (CommitTogether): Commit makes every file
+// ready (whole under its new name) and keeps the previous ones before any is put in its place, so
+// that a failure, or a crash, leaves the files the run would have replaced as they were. It
+// raises the failure of the file that failed, naming every file of the set as it was:
+// "Cannot write file "/dams/Statistic.out": No space left on device; the files "/dams/Statistic.in",
+// ... and "/dams/Statistic.out" are as they were", and a file whose previous bytes could not be
+// put back: "; the file "/dams/PDF_CDF.in" may be damaged: its previous content is kept in <rollback>".
 class TStudyFileSet {
 public:
     TStudyTextFile& Add(const String& fileName);

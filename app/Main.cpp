@@ -338,11 +338,11 @@ bool TMainForm::OpenFile(const String& FileName, bool AddToRecent)
 
 bool TMainForm::WriteModel(const String& FileName, TParametres& Model)
 {
-    String field;
+    String field, rollback;
     int error = 0;
-    if (SaveModelFile(FileName, Model, &field, &error)) return true;
+    if (SaveModelFile(FileName, Model, &field, &error, &rollback)) return true;
     String message = "Unable to write the file " + FileName + (error ? ": " + SystemErrorText(error) : String()) +
-                     "\rThe model is not saved.";
+                     "\rThe model is not saved." + (error ? "\r" + KeptFileText(rollback) : String());
     if (!field.IsEmpty()) message += "\rThe value of " + field + " is not valid.";
     MessageDlg(message, mtError, {mbOK}, 0);
     return false;
@@ -691,8 +691,14 @@ void ProgramStart(const std::function<void()>& WhileSplash)
     MainForm->Show();
 }
 
+namespace {
+// A file put back as it was before a save that did not finish, told in a box of its own.
+void ShowFileNotice(const String& sentence) { MessageDlg(sentence, mtInformation, {mbOK}, 0); }
+}  // namespace
+
 int ProgramMain()
 {
+    SetFileNotice(ShowFileNotice);
     CommandLineArguments.clear();
     for (Integer i = 1; i <= ParamCount(); ++i) CommandLineArguments.push_back(ParamStr(i));
     ProgramStart();

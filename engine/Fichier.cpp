@@ -935,7 +935,7 @@ void EcritureFichier(std::vector<Byte>& file, TParametres& model)
     ModelBody(out, m);
 }
 
-bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField, int* error)
+bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField, int* error, String* keptRollback)
 {
     const bool changed = model.Donnees.Contains(daChanged);
     bool ok = false;
@@ -949,7 +949,8 @@ bool SaveModelFile(const String& fileName, TParametres& model, String* refusedFi
         if (ReadImage(image, readBack, &field) != TReadOutcome::Read) {
             if (refusedField) *refusedField = String(field.c_str());
         } else {
-            const int failure = WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+            const int failure =
+                WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()), keptRollback);
             if (error) *error = failure;
             ok = failure == 0;
         }
@@ -971,6 +972,7 @@ void LectureFichier1_0(IDamFileHost& host, const String& fileName)
         host.ShowWarning("file already opened!");
         return;
     }
+    RecoverRollbacks(fileName);   // a save that did not finish is undone before the file is read
     try {
         TParametres& current = host.CurrentModel();
         TParametres image;

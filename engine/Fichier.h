@@ -64,11 +64,14 @@ void EcritureFichier(std::vector<Byte>& file, TParametres& model);
 // write (no write permission, for the superuser too) is not replaced, and a model whose file
 // could not be read again (a number that is not finite, a count above its bound …) is not
 // written. Returns false when anything failed; the model then keeps daChanged as it was, and the
-// old file is untouched unless only the folder's sync failed. When the model holds a value its
+// old file holds what it held, unless even putting it back failed. When the model holds a value its
 // file cannot keep, refusedField receives the field's path ("ChopraC.Alpha",
 // "UserDefinedPDF.elem[3]"), empty where no one field is at fault; when the system refused the
-// file, error receives its error number (ENOSPC, EACCES ...), else 0.
-bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField = nullptr, int* error = nullptr);
+// file, error receives its error number (ENOSPC, EACCES ...), else 0, and keptRollback the
+// rollback file that holds the file's previous bytes where they could not be put back
+// (KeptFileText tells what is left of the file).
+bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField = nullptr, int* error = nullptr,
+                   String* keptRollback = nullptr);
 
 // The warning of a file with a length, elevation or level out of its bounds begins so and goes
 // on with the text that names the field (OutOfBoundsText) and a full stop.
@@ -77,7 +80,8 @@ extern const char* const FileOutOfBoundsMessage;
 // Reads the file into the host's current model, its lift joints highest first, or shows why not:
 // a file that cannot be read with the system's reason ("Unable to read the file /dams/dam.dam:
 // Permission denied"), a file read that holds no model as "Wrong file format!". Sets the proceed
-// flag at its start and clears it on every failure, leaving the current model unchanged.
+// flag at its start and clears it on every failure, leaving the current model unchanged. A save
+// of the file that did not finish is undone first (RecoverRollbacks).
 void LectureFichier1_0(IDamFileHost& host, const String& fileName);
 
 // Every field the file stores, as "path" and "value" text in file order ("Dim.Elev.A",

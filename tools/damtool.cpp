@@ -59,11 +59,12 @@ bool ReadModelFile(const std::string& fileName, TParametres& model)
 
 bool WriteModelFile(const std::string& fileName, TParametres& model)
 {
-    String field;
+    String field, rollback;
     int error = 0;
-    if (SaveModelFile(String(fileName), model, &field, &error)) return true;
+    if (SaveModelFile(String(fileName), model, &field, &error, &rollback)) return true;
     std::cerr << "Cannot write " << fileName
-              << (error ? ": " + SystemErrorText(error) : field.IsEmpty() ? String() : ": the value of " + field + " is not valid")
+              << (error ? ": " + SystemErrorText(error) + ". " + KeptFileText(rollback)
+                        : field.IsEmpty() ? String() : ": the value of " + field + " is not valid")
               << "\n";
     return false;
 }

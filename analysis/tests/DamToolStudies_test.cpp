@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "analysis/Statistic.h"
+#include "platform/rtl/FileSys.h"
 #include "analysis/tests/StudyModel.h"
 #include "analysis/tests/StudyTestSupport.h"
 
@@ -231,6 +233,54 @@ TEST_F(DamToolStudiesTest, ASignalWhileTheFilesAreWrittenLeavesNoFileCutShort)
         }
         EXPECT_TRUE(signalled);
     }
+}
+
+// A run killed as its set of files takes its places, the first file in its place and the others
+// not: the next run into the folder puts the previous set back first, saying so on stderr in one
+// sentence for the file put back, then writes its own whole files, and nothing else is left.
+TEST_F(DamToolStudiesTest, ASetKilledWhileTakingItsPlacesIsPutBackByTheNextRun)
+{
+    Save("study.dam", MonteCarloModel(500));
+    const std::string out = Folder / "out";
+    const char* const names[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
+    for (const char* name : names) Folder.Make(std::string("out/") + name, std::string("previous ") + name);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetFileCallCheck([](const char* call) {
+            static int renames = 0;
+            if (std::strcmp(call, "rename") == 0 && ++renames == 2) ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        TParametres model = Analysed(MonteCarloModel(500));
+        TStatistiques& st = model.Statistiques;
+        for (auto [stored, name] : {std::pair{&st.FichierInput, 0}, {&st.FichierInCDF, 1}, {&st.FichierOutCDF, 2},
+                                    {&st.FichierOutput, 3}})
+            *stored = out + "/" + names[name];
+        TSilentLongRunHost host;
+        StatisticalAnalyses(model, host);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NE(ReadBytes(out + "/Statistic.in"), "previous Statistic.in");
+    EXPECT_EQ(ReadBytes(out + "/Statistic.out"), "previous Statistic.out");
+
+    ASSERT_EQ(Run("montecarlo", "study.dam", "out"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_TRUE(ReadBytes(Folder / "stderr.txt")
+                    .starts_with("The file " + out + "/Statistic.in was put back as it was before a save that did not finish.\n"
+                                 "500 simulations in "))
+        << ReadBytes(Folder / "stderr.txt");
+    ASSERT_EQ(Run("montecarlo", "study.dam", "again"), 0);
+    std::set<std::string> expected;
+    for (const char* name : names) {
+        EXPECT_EQ(ReadBytes(out + "/" + name), ReadBytes(Folder / "again/" + name)) << name;
+        expected.insert(std::string("out/") + name);
+        expected.insert(std::string("again/") + name);
+    }
+    expected.insert("study.dam");
+    EXPECT_EQ(WrittenFiles(), expected);
 }
 
 // A link at a study file's place, symbolic or hard, is replaced by the study's file, never written

@@ -245,9 +245,13 @@ TEST(ParametricRunTest, AFullDiskLeavesThePreviousSetOfStudyFilesWhole)
         const TParametricRuns runs = ParametricRuns(host);
         EXPECT_EQ(incremental ? runs.IncrementalLoadAnalysis(m) : runs.StatisticalAnalyses(m), TStudyOutcome::Failed)
             << failing;
+        const std::string asTheyWere =
+            incremental ? std::string()
+                        : "; the files \"" + disk / "Statistic.in" + "\", \"" + disk / "PDF_CDF.in" + "\", \"" +
+                              disk / "PDF_CDF.out" + "\" and \"" + disk / "Statistic.out" + "\" are as they were";
         EXPECT_EQ(host.Warnings, std::vector<String>{(incremental ? "Incremental load" : "Probabilistic") +
                                                      std::string(" analysis stopped: Cannot write file \"") + failing +
-                                                     "\": No space left on device."});
+                                                     "\": No space left on device" + asTheyWere + "."});
         EXPECT_EQ(NamesIn(disk.Path()), previous) << failing;
         previous.erase("filler");
         for (const std::string& name : previous) EXPECT_EQ(ReadBytes(disk / name), "previous " + name) << failing;

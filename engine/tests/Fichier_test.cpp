@@ -1,8 +1,10 @@
 #include "engine/Fichier.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -1084,6 +1087,9 @@ TEST_F(ModelFile, AModelIsSavedAsItsFileWas)
     ASSERT_EQ(::chmod(group.c_str(), 0775), 0);
     ASSERT_EQ(::chown(anas.c_str(), TTestUsers::Ana, TTestUsers::AnaGroup), 0);
     ASSERT_EQ(::chown(FDir.c_str(), TTestUsers::Ben, TTestUsers::BenGroup), 0);
+    const TempFolder bensData;   // where "his own.dam", in a folder he may not write, keeps its rollback file
+    ASSERT_EQ(::chown(bensData.Path().c_str(), TTestUsers::Ben, TTestUsers::BenGroup), 0);
+    const EnvScope data("XDG_DATA_HOME", bensData.Path().c_str());
     const std::string longName = std::string(246, 'd') + ".dam";
     const struct {
         std::string Name, OtherName;   // the other name: a hard link made to the file
@@ -1158,6 +1164,100 @@ TEST_F(ModelFile, AFailedSaveKeepsTheOldFileAndTheChangedFlag)
     int error = 0;
     EXPECT_FALSE(SaveModelFile(full, model, nullptr, &error));
     EXPECT_EQ(SystemErrorText(error), "Read-only file system");
+}
+
+// ---- A save that did not finish ----------------------------------------------------------------
+
+std::vector<String> Notices;
+
+// A model with a second name, written in place by a child process killed once the new model
+// overwrote the old one's start, before its end was cut: what is left holds both.
+class KilledSave : public ModelFile {
+protected:
+    void SetUp() override
+    {
+        ModelFile::SetUp();
+        Notices.clear();
+        SetFileNotice([](const String& sentence) { Notices.push_back(sentence); });
+        Previous = ImageOf(RichModel());
+        Model = WriteBytes("dam.dam", Previous);
+        fs::create_hard_link(FDir / "dam.dam", FDir / "second name.dam");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SetFileCallCheck([](const char* call) {
+                if (std::strcmp(call, "ftruncate") == 0) ::kill(::getpid(), SIGKILL);
+                return 0;
+            });
+            TParametres smaller = DefaultModel();
+            SaveModelFile(Model, smaller);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_NE(ReadFile(), Previous);
+    }
+    void TearDown() override
+    {
+        SetFileNotice(nullptr);
+        ModelFile::TearDown();
+    }
+
+    std::vector<Byte> ReadFile() const
+    {
+        std::ifstream in(FDir / "dam.dam", std::ios::binary);
+        return std::vector<Byte>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(FDir)) names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    std::vector<Byte> Previous;
+    String Model;
+};
+
+// The model is put back as it was before the save when it is opened, the user told in one
+// sentence, and nothing is left beside it.
+TEST_F(KilledSave, TheModelIsPutBackWhenOpened)
+{
+    LectureFichier1_0(Host, Model);
+    EXPECT_TRUE(Host.ProceedFlag());
+    EXPECT_TRUE(Host.Warnings.empty());
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + Model + " was put back as it was before a save that did not finish."});
+    EXPECT_EQ(ReadFile(), Previous);
+    EXPECT_EQ(ImageOf(Host.Model), Previous);
+    EXPECT_EQ(Names(), (std::set<std::string>{"dam.dam", "second name.dam"}));
+}
+
+// A model another program wrote over since is never written over: the rollback file is kept,
+// named in the sentence, and the model read is the newer one.
+TEST_F(KilledSave, ANewerModelIsKeptAndTheRollbackFileNamed)
+{
+    TParametres newer = RichModel();
+    newer.Infos.Titre = "Newer";
+    const std::vector<Byte> image = ImageOf(newer);
+    {
+        std::fstream out(FDir / "dam.dam", std::ios::binary | std::ios::in | std::ios::out);   // in place, as a copy does
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+    fs::resize_file(FDir / "dam.dam", image.size());
+    LectureFichier1_0(Host, Model);
+    EXPECT_TRUE(Host.ProceedFlag());
+    EXPECT_EQ(ImageOf(Host.Model), image);
+    std::set<std::string> names = Names();
+    ASSERT_EQ(names.size(), 3u);
+    names.erase("dam.dam");
+    names.erase("second name.dam");
+    const std::string kept = *names.begin();
+    EXPECT_TRUE(kept.starts_with(".dorvane-rollback-") && kept.ends_with(".kept")) << kept;
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + Model + " has changed since a save that did not finish: its previous content is kept in " +
+                                           PathTo(kept) + "."});
+    Notices.clear();
+    LectureFichier1_0(Host, Model);
+    EXPECT_TRUE(Notices.empty());   // told once
 }
 
 }  // namespace

@@ -383,8 +383,10 @@ TIniLines TIniFile::Load() const
 
 void TIniFile::Save(const TIniLines& content) const
 {
-    if (const int error = WriteWholeFile(FFileName, JoinLines(content).ToUtf8()))
-        throw EIniFileException("Unable to write to " + FFileName + ": " + SystemErrorText(error));
+    String kept;
+    if (const int error = WriteWholeFile(FFileName, JoinLines(content).ToUtf8(), &kept))
+        throw EIniFileException("Unable to write to " + FFileName + ": " + SystemErrorText(error) +
+                                (kept.IsEmpty() ? String() : ". " + KeptFileText(kept)));
 }
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& defaultValue)

@@ -132,8 +132,10 @@ void TMemoryStream::SaveToFile(const String& fileName) const
 
 void SaveBytesToFile(const String& fileName, std::string_view bytes)
 {
-    if (const int error = WriteWholeFile(fileName, bytes))
-        throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemErrorText(error));
+    String kept;
+    if (const int error = WriteWholeFile(fileName, bytes, &kept))
+        throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemErrorText(error) +
+                            (kept.IsEmpty() ? String() : ". " + KeptFileText(kept)));
 }
 
 // ---------------------------------------------------------------- TFileStream

@@ -79,7 +79,9 @@ enum : Word {
 
 // The bytes as the whole content of the file, which keeps its owner, permissions and links
 // (TFileReplacement); raises EFCreateError 'Cannot create file "<name>". <reason>' when it cannot
-// be written, the file then left as it was.
+// be written, the file then left as it was, or, where even its previous bytes could not be put
+// back, 'Cannot create file "<name>". <reason>. The file may be damaged: its previous content is
+// kept in <rollback file>.'.
 void SaveBytesToFile(const String& fileName, std::string_view bytes);
 
 class TFileStream : public TStream {

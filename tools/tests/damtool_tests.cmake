@@ -102,7 +102,8 @@ endif()
 
 # as_ben <expected rc> ARGS: damtool run as Ben.
 function(as_ben expected_rc)
-  execute_process(COMMAND setpriv --reuid=42002 --regid=42002 --groups=42000 ${DAMTOOL} ${ARGN}
+  execute_process(COMMAND setpriv --reuid=42002 --regid=42002 --groups=42000
+                          env XDG_DATA_HOME=${WORK_DIR}/bens-data ${DAMTOOL} ${ARGN}
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL expected_rc)
     message(FATAL_ERROR "damtool ${ARGN} as Ben: exit ${rc}, expected ${expected_rc}\n${err}")
@@ -119,9 +120,10 @@ function(expect_file file status content)
   endif()
 endfunction()
 
-foreach(folder group anas)
+foreach(folder group anas bens-data)
   file(MAKE_DIRECTORY ${WORK_DIR}/${folder})
 endforeach()
+execute_process(COMMAND chown 42002:42002 ${WORK_DIR}/bens-data)   # his data folder
 file(WRITE ${WORK_DIR}/group/colleague.dam "previous")
 file(WRITE ${WORK_DIR}/anas/his-own.dam "previous")
 execute_process(COMMAND chown 42001:42000 ${WORK_DIR}/group ${WORK_DIR}/group/colleague.dam)
@@ -134,7 +136,7 @@ expect_file(${WORK_DIR}/group/colleague.dam 42001:42000:664 "${sample}")
 as_ben(0 copy ${WORK_DIR}/sample.dam ${WORK_DIR}/anas/his-own.dam)
 expect_file(${WORK_DIR}/anas/his-own.dam 42002:42002:664 "${sample}")
 as_ben(1 copy ${WORK_DIR}/sample.dam ${WORK_DIR}/anas/new.dam)
-if(NOT err STREQUAL "Cannot write ${WORK_DIR}/anas/new.dam: Permission denied\n")
+if(NOT err STREQUAL "Cannot write ${WORK_DIR}/anas/new.dam: Permission denied. The file is as it was.\n")
   message(FATAL_ERROR "a new model in a folder Ben may not write reported as: ${err}")
 endif()
 
@@ -152,7 +154,7 @@ function(full_disk file)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 full_disk(dam.dam copy ${WORK_DIR}/sample.dam {disk}/dam.dam)
-if(NOT rc EQUAL 1 OR NOT err STREQUAL "Cannot write ${WORK_DIR}/disk/dam.dam: No space left on device\n")
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "Cannot write ${WORK_DIR}/disk/dam.dam: No space left on device. The file is as it was.\n")
   message(FATAL_ERROR "copy onto a full disk: exit ${rc} (9: the file changed), ${err}")
 endif()
 

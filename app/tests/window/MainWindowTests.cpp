@@ -606,7 +606,7 @@ TEST(MainWindow, SavingOnAFullDiskSaysWhyAndKeepsTheFile)
         program.Main()->FileSaveAsItem->Click();
         ASSERT_EQ(TestMessageBoxes().size(), i + 1) << c.Reason;
         EXPECT_EQ(TestMessageBoxes()[i].Text,
-                  "Unable to write the file " + model + ": " + c.Reason + "\rThe model is not saved.");
+                  "Unable to write the file " + model + ": " + c.Reason + "\rThe model is not saved.\rThe file is as it was.");
         EXPECT_EQ(document->Caption(), program.Sample());
         EXPECT_TRUE(document->Param.Donnees.Contains(daChanged));
         EXPECT_EQ(ReadAllBytes(model.ToUtf8()), before);
@@ -628,7 +628,7 @@ TEST(MainWindow, AFileThatCannotBeWrittenIsReportedAndTheModelStaysChanged)
     program.Main()->FileSaveAsItem->Click();
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
     EXPECT_EQ(TestMessageBoxes()[0].Text,
-              "Unable to write the file " + unwritable + ": No such file or directory\rThe model is not saved.");
+              "Unable to write the file " + unwritable + ": No such file or directory\rThe model is not saved.\rThe file is as it was.");
     EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Error);
     EXPECT_EQ(document->Caption(), program.Sample());
     EXPECT_TRUE(document->Param.Donnees.Contains(daChanged));
@@ -655,7 +655,7 @@ TEST(MainWindow, AFileThatCannotBeWrittenIsReportedAndTheModelStaysChanged)
     program.Main()->FileSaveItem->Click();
     ASSERT_EQ(TestMessageBoxes().size(), 3u);
     EXPECT_EQ(TestMessageBoxes()[2].Text,
-              "Unable to write the file " + program.Sample() + ": Is a directory\rThe model is not saved.");
+              "Unable to write the file " + program.Sample() + ": Is a directory\rThe model is not saved.\rThe file is as it was.");
     EXPECT_TRUE(document->Param.Donnees.Contains(daChanged));
     TestAnswerNextMessageBox(mrYes);
     TestAnswerNextMessageBox(mrOk);

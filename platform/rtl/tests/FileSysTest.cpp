@@ -407,6 +407,9 @@ TEST(FileSys, AnOrdinaryUsersReplacementKeepsTheOwnerGroupAndPermissions)
     ASSERT_EQ(::chown(group.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
     ASSERT_EQ(::chmod(group.c_str(), 0775), 0);
     ASSERT_EQ(::chown(anas.c_str(), TTestUsers::Ana, TTestUsers::AnaGroup), 0);
+    const std::string bens = dir.Folder("bens data");   // where a file of a folder he may not write keeps its rollback file
+    ASSERT_EQ(::chown(bens.c_str(), TTestUsers::Ben, TTestUsers::BenGroup), 0);
+    const EnvScope data("XDG_DATA_HOME", bens.c_str());
     const struct {
         const char* Name;
         uid_t Owner;
@@ -446,6 +449,7 @@ TEST(FileSys, AnOrdinaryUsersReplacementKeepsTheOwnerGroupAndPermissions)
     }
     EXPECT_EQ(NamesIn(dir / "group"), (std::set<std::string>{"colleague's.dam", "his own.dam"}));
     EXPECT_EQ(NamesIn(dir / "anas"), (std::set<std::string>{"ana's.dam", "his own.dam"}));
+    EXPECT_TRUE(NamesIn(bens).empty());
 }
 
 // On a disk that is full, a replacement and a file written in place (it has a second name) are

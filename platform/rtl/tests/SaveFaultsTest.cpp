@@ -1,0 +1,446 @@
+// Every system call of a save failed in turn, and the process killed before each: a model
+// replaced, a model written in place (two names; a colleague's, saved by an ordinary user), a
+// study's set and a workbook through its staged file each leave the previous content or the new
+// one, whole, the previous one wherever the save said it failed, and nothing beside once the file
+// is opened again.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <grp.h>
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/FileSys.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/tests/TempFolder.h"
+
+namespace savefaults {
+
+namespace fs = std::filesystem;
+
+// What goes wrong at the call numbered Point (from 1) of a save: the call fails with the error the
+// system gives it on a full or failing disk, a write writes half its bytes (and the next call
+// fails, or not), or the process is killed before the call.
+enum class TFault { None, Fail, Short, ShortThenFail, Kill };
+
+struct TPlan {
+    int Point = 0;
+    TFault Fault = TFault::None;
+};
+
+TPlan Plan;
+int Calls = 0;
+std::string CallNames;   // the calls of a save without faults, one letter each: 'w' a write
+
+int ErrorOf(const char* call)
+{
+    const std::string c = call;
+    if (c == "write" || c == "fallocate") return ENOSPC;
+    if (c == "rename" || c == "link" || c == "fchmod" || c == "fchown") return EPERM;
+    if (c == "open") return EACCES;
+    if (c == "fsetxattr") return ENOTSUP;
+    return EIO;
+}
+
+int CheckCall(const char* call)
+{
+    ++Calls;
+    if (Plan.Fault == TFault::None) CallNames += std::strcmp(call, "write") == 0 ? 'w' : '.';
+    if (Plan.Fault == TFault::ShortThenFail && Calls == Plan.Point + 1) return ErrorOf(call);
+    if (Calls != Plan.Point) return 0;
+    switch (Plan.Fault) {
+    case TFault::Fail: return ErrorOf(call);
+    case TFault::Short:
+    case TFault::ShortThenFail: return FileCallShort;
+    case TFault::Kill: ::kill(::getpid(), SIGKILL); for (;;) ::pause();
+    case TFault::None: break;
+    }
+    return 0;
+}
+
+// The outcome of a save run in a child process.
+constexpr int Saved = 0, Refused = 1, Damaged = 2, NotRun = 3;
+
+// A save of files whose previous and new contents are known, in a folder made anew for each run.
+struct TScenario {
+    const char* Name;
+    bool AsBen;                                     // run by the ordinary user Ben
+    std::function<void(const TempFolder&)> Setup;   // the previous files
+    std::vector<std::string> Places;                // the files written, relative to the folder
+    std::vector<std::string> Previous, New;         // their contents; "" for no file
+    std::set<std::string> Folders;                  // the folders of the tree; no other name but the places
+    std::function<int(const TempFolder&)> Save;     // Saved, Refused or Damaged
+    std::set<std::string> OtherNames = {};          // other names of the places
+};
+
+std::string Bytes(const std::string& tag, size_t size)
+{
+    std::string bytes;
+    while (bytes.size() < size) bytes += tag + " " + std::to_string(bytes.size()) + "\r\n";
+    bytes.resize(size);
+    return bytes;
+}
+
+// The names below the folder, relative to it, the folders among them.
+std::set<std::string> NamesBelow(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.insert(entry.path().lexically_relative(folder).string());
+    return names;
+}
+
+// body() in a child process, as Ben of the group Dams where asked: its exit status, 128 and the
+// signal that ended it, or NotRun.
+int InChild(bool asBen, const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t dams = TTestUsers::Dams;
+        if (asBen && (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::BenGroup) != 0 || ::setuid(TTestUsers::Ben) != 0))
+            ::_exit(NotRun);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return NotRun;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : NotRun;
+}
+
+// Which content each place holds: 'p' the previous, 'n' the new, '?' neither.
+std::string Contents(const TempFolder& dir, const TScenario& s)
+{
+    std::string found;
+    for (size_t i = 0; i < s.Places.size(); ++i) {
+        const std::string place = dir / s.Places[i];
+        const std::string bytes = fs::exists(place) ? ReadAllBytes(place) : std::string();
+        const bool exists = fs::exists(place);
+        const bool previous = exists ? bytes == s.Previous[i] && !s.Previous[i].empty() : s.Previous[i].empty();
+        const bool made = exists ? bytes == s.New[i] : s.New[i].empty();
+        found += previous ? 'p' : made ? 'n' : '?';
+    }
+    return found;
+}
+
+// Runs the scenario with each fault at each point of its save; EXPECTs what every run leaves.
+void RunEveryFault(const TScenario& s)
+{
+    size_t points = 0;
+    auto run = [&](const TPlan& plan, std::string& calls) {
+        TempFolder dir;
+        ::chmod(dir.Path().c_str(), 0755);
+        s.Setup(dir);
+        int counted[2];
+        EXPECT_EQ(::pipe(counted), 0);
+        const int outcome = InChild(s.AsBen, [&] {
+            ::close(counted[0]);
+            Plan = plan;
+            Calls = 0;
+            CallNames.clear();
+            SetFileCallCheck(CheckCall);
+            const int saved = s.Save(dir);
+            SetFileCallCheck(nullptr);
+            if (plan.Fault == TFault::None) (void)!::write(counted[1], CallNames.data(), CallNames.size());
+            return saved;
+        });
+        ::close(counted[1]);
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(counted[0], buffer, sizeof buffer)) > 0;) calls.append(buffer, size_t(n));
+        ::close(counted[0]);
+
+        const std::string trace = std::string(s.Name) + ", call " + std::to_string(plan.Point) + " of " +
+                                  std::to_string(points) + ", fault " + std::to_string(int(plan.Fault)) +
+                                  ", outcome " + std::to_string(outcome);
+        const std::string previous(s.Places.size(), 'p'), made(s.Places.size(), 'n');
+        const std::string before = Contents(dir, s);
+        if (outcome == Saved) {
+            EXPECT_EQ(before, made) << trace;
+        }
+        if (outcome == Refused) {
+            EXPECT_EQ(before, previous) << trace;
+        }
+        EXPECT_TRUE(outcome == Saved || outcome == Refused || outcome == 128 + SIGKILL) << trace;
+        if (plan.Fault == TFault::Kill) {
+            EXPECT_EQ(outcome, 128 + SIGKILL) << trace;
+        }
+        // The next open of each file, then of a staged file.
+        InChild(s.AsBen, [&] {
+            const EnvScope data("XDG_DATA_HOME", (dir / "data").c_str());
+            const EnvScope temp("TMPDIR", (dir / "temp").c_str());
+            SetFileNotice([](const String&) {});
+            for (const std::string& place : s.Places) RecoverRollbacks(String(dir / place));
+            TStagedFile next;
+            return 0;
+        });
+        const std::string after = Contents(dir, s);
+        EXPECT_TRUE(after == previous || after == made) << trace << ": " << after;
+        if (outcome != 128 + SIGKILL) {
+            EXPECT_EQ(after, before) << trace;
+        }
+        std::set<std::string> names = s.Folders;
+        for (size_t i = 0; i < s.Places.size(); ++i)
+            if (!(after[i] == 'p' ? s.Previous[i] : s.New[i]).empty()) names.insert(s.Places[i]);
+        for (const std::string& other : s.OtherNames) names.insert(other);
+        EXPECT_EQ(NamesBelow(dir.Path()), names) << trace;
+    };
+    std::string calls;
+    run(TPlan{}, calls);
+    points = calls.size();
+    ASSERT_GT(points, 0u) << s.Name;
+    for (int point = 1; point <= static_cast<int>(calls.size()); ++point) {
+        std::string ignored;
+        for (const TFault fault : {TFault::Fail, TFault::Kill}) run(TPlan{point, fault}, ignored);
+        if (calls[size_t(point - 1)] == 'w')
+            for (const TFault fault : {TFault::Short, TFault::ShortThenFail}) run(TPlan{point, fault}, ignored);
+    }
+}
+
+int Outcome(int error, const String& kept) { return error == 0 ? Saved : kept.IsEmpty() ? Refused : Damaged; }
+
+// The four files of a Monte-Carlo study, written as one set; the first and the last are Ana's
+// where Ben runs it (written in place), the third is new.
+const char* const StudyFiles[] = {"group/Statistic.in", "group/PDF_CDF.in", "group/PDF_CDF.out", "group/Statistic.out"};
+
+TScenario StudySet(bool asBen)
+{
+    TScenario s{asBen ? "a study's set, two of its files a colleague's" : "a study's set", asBen, nullptr, {}, {}, {}, {}, nullptr};
+    s.Places.assign(std::begin(StudyFiles), std::end(StudyFiles));
+    s.Previous = {Bytes("old in", 9000), Bytes("old cdf", 300), "", Bytes("old out", 20000)};
+    s.New = {Bytes("new in", 13000), Bytes("new cdf", 5000), Bytes("new cdf out", 100), Bytes("new out", 7000)};
+    s.Folders = {"group", "data", "temp"};
+    s.Setup = [=](const TempFolder& dir) {
+        for (const char* folder : {"group", "data", "temp"}) dir.Folder(folder);
+        for (size_t i = 0; i < std::size(StudyFiles); ++i) {
+            if (s.Previous[i].empty()) continue;
+            WriteAllBytes(dir / StudyFiles[i], s.Previous[i]);
+            if (!asBen) continue;
+            const bool anas = i == 0 || i == 3;
+            (void)!::chown((dir / StudyFiles[i]).c_str(), anas ? TTestUsers::Ana : TTestUsers::Ben, TTestUsers::Dams);
+            ::chmod((dir / StudyFiles[i]).c_str(), 0664);
+        }
+        if (!asBen) return;
+        (void)!::chown((dir / "group").c_str(), TTestUsers::Ana, TTestUsers::Dams);
+        ::chmod((dir / "group").c_str(), 0775);
+        (void)!::chown((dir / "data").c_str(), TTestUsers::Ben, TTestUsers::BenGroup);
+    };
+    s.Save = [=](const TempFolder& dir) {
+        const EnvScope data("XDG_DATA_HOME", (dir / "data").c_str());
+        std::vector<std::unique_ptr<TFileReplacement>> files;
+        std::vector<TFileReplacement*> set;
+        for (size_t i = 0; i < std::size(StudyFiles); ++i) {
+            files.push_back(std::make_unique<TFileReplacement>(String(dir / StudyFiles[i])));
+            set.push_back(files.back().get());
+            files.back()->Write(s.New[i]);
+        }
+        const int failed = CommitTogether(set);
+        if (failed < 0) return Saved;
+        for (TFileReplacement* file : set)
+            if (!file->KeptRollback().empty()) return Damaged;
+        return Refused;
+    };
+    return s;
+}
+
+// A model saved by WriteWholeFile: its own, replaced; one with a second name, written in place;
+// or a colleague's in the group's folder, which Ben saves in place.
+TScenario Model(const char* name, bool secondName, bool colleagues)
+{
+    TScenario s{name, colleagues, nullptr, {"group/dam.dam"}, {Bytes("previous model", 6000)}, {Bytes("new model", 4500)},
+                {"group", "data", "temp"}, nullptr};
+    if (secondName) s.OtherNames.insert("group/second name.dam");
+    if (colleagues) s.New = {Bytes("new model", 9100)};
+    s.Setup = [=](const TempFolder& dir) {
+        for (const char* folder : {"group", "data", "temp"}) dir.Folder(folder);
+        WriteAllBytes(dir / "group/dam.dam", s.Previous[0]);
+        if (secondName) fs::create_hard_link(dir / "group/dam.dam", dir / "group/second name.dam");
+        if (!colleagues) return;
+        for (const char* folder : {"group", "group/dam.dam"})
+            (void)!::chown((dir / folder).c_str(), TTestUsers::Ana, TTestUsers::Dams);
+        ::chmod((dir / "group").c_str(), 0775);
+        ::chmod((dir / "group/dam.dam").c_str(), 0664);
+        (void)!::chown((dir / "data").c_str(), TTestUsers::Ben, TTestUsers::BenGroup);
+    };
+    s.Save = [=](const TempFolder& dir) {
+        const EnvScope data("XDG_DATA_HOME", (dir / "data").c_str());
+        String kept;
+        return Outcome(WriteWholeFile(String(dir / "group/dam.dam"), s.New[0], &kept), kept);
+    };
+    return s;
+}
+
+// A workbook a library writes by its name to a staged file in the temp folder, then saved.
+TScenario Workbook()
+{
+    TScenario s{"a workbook through its staged file", false, nullptr, {"group/Loads.xlsx"}, {Bytes("previous book", 12000)},
+                {Bytes("new book", 30000)}, {"group", "data", "temp"}, nullptr};
+    s.Setup = [=](const TempFolder& dir) {
+        for (const char* folder : {"group", "data", "temp"}) dir.Folder(folder);
+        WriteAllBytes(dir / "group/Loads.xlsx", s.Previous[0]);
+    };
+    s.Save = [=](const TempFolder& dir) {
+        const EnvScope data("XDG_DATA_HOME", (dir / "data").c_str());
+        const EnvScope temp("TMPDIR", (dir / "temp").c_str());
+        TStagedFile staged;
+        if (staged.Name().empty()) return Refused;
+        std::FILE* library = std::fopen(staged.Name().c_str(), "wb");
+        if (!library) return Refused;
+        std::fwrite(s.New[0].data(), 1, s.New[0].size(), library);
+        std::fclose(library);
+        String kept;
+        return Outcome(staged.SaveTo(String(dir / "group/Loads.xlsx"), &kept), kept);
+    };
+    return s;
+}
+
+}  // namespace savefaults
+
+TEST(SaveFaults, EverySaveLeavesThePreviousOrTheNewContentWhole)
+{
+    using namespace savefaults;
+    // On a tmpfs where one can be mounted, whose syncs cost nothing: the runs are many.
+    const SmallFileSystem disk(64 * 1024);
+    std::optional<EnvScope> onDisk;
+    if (!disk.Path().empty()) onDisk.emplace("TMPDIR", disk.Path().c_str());
+    std::vector<TScenario> scenarios = {Model("a model replaced", false, false), Model("a model with two names", true, false),
+                                        StudySet(false), Workbook()};
+    if (CanActAsOtherUsers()) {
+        scenarios.push_back(Model("a colleague's model", false, true));
+        scenarios.push_back(StudySet(true));
+    } else {
+        std::cout << "a colleague's files want the superuser to act as Ben: left out\n";
+    }
+    for (const TScenario& s : scenarios) RunEveryFault(s);
+}
+
+// On a mount that refuses every change of permissions, a file whose new file has them already is
+// replaced all the same; one whose permissions the new file cannot take is written in place.
+TEST(SaveFaults, AMountThatRefusesChmodStillSavesByReplacement)
+{
+    TempFolder dir;
+    const mode_t mask = ::umask(022);
+    const std::string plain = dir.Make("plain.dam", "previous"), closed = dir.Make("closed.dam", "previous");
+    ::chmod(plain.c_str(), 0644);
+    ::chmod(closed.c_str(), 0600);
+    SetFileCallCheck([](const char* call) { return std::strcmp(call, "fchmod") == 0 ? EPERM : 0; });
+    for (const auto& [place, replaced] : {std::pair{plain, true}, std::pair{closed, false}}) {
+        struct stat before {}, after {};
+        ::stat(place.c_str(), &before);
+        EXPECT_EQ(WriteWholeFile(String(place), "saved"), 0) << place;
+        ::stat(place.c_str(), &after);
+        EXPECT_EQ(ReadAllBytes(place), "saved") << place;
+        EXPECT_EQ(after.st_ino != before.st_ino, replaced) << place;
+        EXPECT_EQ(after.st_mode, before.st_mode) << place;
+    }
+    SetFileCallCheck(nullptr);
+    ::umask(mask);
+    EXPECT_EQ(savefaults::NamesBelow(dir.Path()), (std::set<std::string>{"plain.dam", "closed.dam"}));
+}
+
+// A file written in place whose end cannot be cut, nor its previous bytes put back (the disk
+// failing from then on): the save says the file may be damaged and names the rollback file, which
+// holds the previous bytes; the next open puts them back and says so.
+TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
+{
+    TempFolder dir;
+    const std::string place = dir.Make("dam.dam", savefaults::Bytes("previous", 9000));
+    std::filesystem::create_hard_link(place, dir / "second name.dam");
+    static bool failing = false;
+    failing = false;
+    SetFileCallCheck([](const char* call) {
+        failing = failing || std::strcmp(call, "ftruncate") == 0;
+        return failing ? EIO : 0;
+    });
+    String kept;
+    EXPECT_EQ(WriteWholeFile(String(place), savefaults::Bytes("new", 5000), &kept), EIO);
+    SetFileCallCheck(nullptr);
+    ASSERT_FALSE(kept.IsEmpty());
+    EXPECT_EQ(KeptFileText(kept), "The file may be damaged: its previous content is kept in " + kept + ".");
+    EXPECT_EQ(KeptFileText(String()), "The file is as it was.");
+    EXPECT_NE(ReadAllBytes(place), savefaults::Bytes("previous", 9000));
+    EXPECT_EQ(ReadAllBytes(kept.ToUtf8()).substr(0, 17), "Dorvane rollback\n");
+
+    static std::vector<String> notices;
+    notices.clear();
+    SetFileNotice([](const String& sentence) { notices.push_back(sentence); });
+    RecoverRollbacks(String(place));
+    SetFileNotice(nullptr);
+    EXPECT_EQ(notices, std::vector<String>{"The file " + String(place) + " was put back as it was before a save that did not finish."});
+    EXPECT_EQ(ReadAllBytes(dir / "second name.dam"), savefaults::Bytes("previous", 9000));
+    EXPECT_EQ(savefaults::NamesBelow(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
+
+    failing = false;
+    SetFileCallCheck([](const char* call) {
+        failing = failing || std::strcmp(call, "ftruncate") == 0;
+        return failing ? EIO : 0;
+    });
+    try {
+        SaveBytesToFile(String(place), "new");
+        ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& e) {
+        EXPECT_TRUE(e.Message().ToUtf8().starts_with("Cannot create file \"" + place +
+                                                     "\". Input/output error. The file may be damaged: its previous "
+                                                     "content is kept in " + dir.Path() + "/.dorvane-rollback-"))
+            << e.Message().ToUtf8();
+    }
+    SetFileCallCheck(nullptr);
+}
+
+// A staged file that is named (the temp folder has no unnamed files) is removed when a signal ends
+// the process; one left by a killed process is removed by the next staged file's sweep, which
+// leaves what is no regular file of the user's own: another user's file, a pipe, a link.
+TEST(SaveFaults, AStagedFileIsRemovedOnASignalAndLeftOnesByTheSweep)
+{
+    TempFolder dir;
+    const std::string temp = dir.Folder("temp");
+    const EnvScope tempFolder("TMPDIR", temp.c_str());
+    auto namedStagedFile = [] {
+        static bool unnamedRefused = false;
+        unnamedRefused = false;
+        SetFileCallCheck([](const char* call) {
+            const bool first = !std::exchange(unnamedRefused, true);
+            return first && std::strcmp(call, "open") == 0 ? EOPNOTSUPP : 0;
+        });
+    };
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGTERM, SIG_DFL);
+            RemoveReplacementsOnSignals();
+            namedStagedFile();
+            TStagedFile staged;
+            if (staged.Name().find("/temp/dorvane-") == std::string::npos) ::_exit(1);
+            ::raise(signal);
+            ::_exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(savefaults::NamesBelow(temp).size(), signal == SIGKILL ? 1u : 0u) << signal;
+    }
+    const std::string outside = dir.Make("outside.txt", "kept");
+    std::set<std::string> kept = {"dorvane-pipe01", "dorvane-link01"};
+    ASSERT_EQ(::mkfifo((dir / "temp/dorvane-pipe01").c_str(), 0600), 0);
+    std::filesystem::create_symlink(outside, dir / "temp/dorvane-link01");
+    if (CanActAsOtherUsers()) {
+        WriteAllBytes(dir / "temp/dorvane-anas01", "Ana's");
+        ASSERT_EQ(::chown((dir / "temp/dorvane-anas01").c_str(), TTestUsers::Ana, TTestUsers::AnaGroup), 0);
+        kept.insert("dorvane-anas01");
+    }
+    {
+        TStagedFile next;
+        EXPECT_EQ(savefaults::NamesBelow(temp), kept);
+    }
+    EXPECT_EQ(ReadAllBytes(outside), "kept");
+}
