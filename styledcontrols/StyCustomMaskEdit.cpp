@@ -679,7 +679,7 @@ bool TStyCustomMaskEdit::AcceptNumberChar(char16_t ch)
 // minus sign toggles the sign of the number, unless it is the sign of an exponent; an unsigned word
 // takes no sign.  A key refused on the decimal separator steps over it, as typing over
 // it does, unless it is the thousands separator, which a grouped number typed on keeps meeting
-// there.
+// there; any other key refused says why under the field.
 bool TStyCustomMaskEdit::AcceptTypedNumberChar(char16_t ch)
 {
     String before, after;
@@ -693,6 +693,8 @@ bool TStyCustomMaskEdit::AcceptTypedNumberChar(char16_t ch)
     if (MayBecomeNumber(before + Sep(ch), after, FormatSettings, Notation())) return true;
     if (sep > 0 && FCurrentChar == sep && ch != FormatSettings.ThousandSeparator && !FIsDeleting)
         SetCurrentChar(sep + 1);
+    else if (ch >= 32 && !FIsDeleting)
+        ShowRefusal(KeyRefusalHint(ch, FormatSettings, Notation()));
     return false;
 }
 

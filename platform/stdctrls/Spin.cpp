@@ -195,9 +195,13 @@ void TSpinEdit::KeyPress(char16_t& Key)
     if (Key == 0 || Key < 32) return;
     const String text = Text();
     const Integer start = SelStart();
-    if (!FEditorEnabled ||
-        !MayBecomeNumber(Copy(text, 1, start) + String::FromChar(Key), Copy(text, start + SelLength() + 1), FormatSettings, WholeNumbers))
+    if (!FEditorEnabled) {
         Key = 0;
+    } else if (!MayBecomeNumber(Copy(text, 1, start) + String::FromChar(Key), Copy(text, start + SelLength() + 1),
+                                FormatSettings, WholeNumbers)) {
+        ShowRefusal(KeyRefusalHint(Key, FormatSettings, WholeNumbers));
+        Key = 0;
+    }
 }
 
 bool TSpinEdit::TextAccepted(const String& text)

@@ -282,3 +282,50 @@ TEST_F(NumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
         TestDropUnusedAnswers();
     }
 }
+
+// A key the field does not take leaves the text the user sees as it was, and says why under the
+// field as a refused paste does; the keys after it go in as typed.
+TEST_F(NumberEntry, AKeyTheFieldDoesNotTakeSaysWhyUnderTheField)
+{
+    struct Case {
+        const char* locale;
+        TKind kind;
+        const char* keys;     // typed over the selected "12"
+        int refused;          // the 0-based place of the key refused in them
+        const char* hint;
+        const char* text;     // what the field shows once all are typed
+    };
+    const Case cases[] = {
+        {"en_US", kCalc3, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D", "5"},
+        {"en_US", kRange, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D", "5"},
+        {"de_DE", kCalc3, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
+        {"de_DE", kRange, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
+        {"de_DE", kCalcGrouped, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
+        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only", "50005"},
+        {"de_DE", kSpin, "1,5", 1, "\u201C,\u201D is not taken here: the field takes whole numbers only", "15"},
+        {"en_US", kCalc3, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most", "1.234"},
+        {"en_US", kRange, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most", "1.234"},
+        {"en_US", kCalc3, "12a", 2,
+         "\u201Ca\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three", "12"},
+        {"en_US", kSpin, "12a", 2, "\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three", "12"},
+    };
+    for (const Case& c : cases) {
+        Make(c.kind, NumberLocaleNamed(c.locale));
+        Write(12);
+        Enter();
+        const String keys = c.keys;
+        const std::string row = std::string(KindNames[c.kind]) + " " + c.locale + " " + c.keys;
+        for (int i = 0; i < keys.Length(); ++i) {
+            const String before = Field->Text();
+            TestTypeText(Field, String::FromChar(keys[i + 1]));
+            if (i != c.refused) continue;
+            EXPECT_EQ(Field->Text(), before) << row;
+            THintWindow* hint = ShownHint();
+            ASSERT_NE(hint, nullptr) << row;
+            EXPECT_EQ(hint->Caption(), String(c.hint)) << row;
+            EXPECT_EQ(hint->BoundsRect().TopLeft(), Field->ClientToScreen(TPoint{0, Field->Height()})) << row;
+        }
+        EXPECT_EQ(Field->Text(), String(c.text)) << row;
+        Application->CancelHint();
+    }
+}

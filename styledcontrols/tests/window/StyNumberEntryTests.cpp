@@ -334,3 +334,41 @@ TEST_F(StyNumberEntry, AFloatBeyondTheIntegersIsTheDoubleItIsOrTooLarge)
         EXPECT_TRUE(Edit->Focused()) << KindNames[kind];
     }
 }
+
+// A key the field does not take leaves its text as it was and says why under the field: the
+// "Number of analyses" spin edit takes whole numbers only.
+TEST_F(StyNumberEntry, AKeyTheFieldDoesNotTakeSaysWhyUnderTheField)
+{
+    struct Case {
+        const char* locale;
+        TKind kind;
+        const char* keys;
+        int refused;   // the 0-based place of the key refused
+        const char* hint;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only", "50005"},
+        {"en_US", kFloat, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D", "5"},
+        {"de_DE", kFloat, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
+    };
+    for (const Case& c : cases) {
+        Make(c.kind, NumberLocaleNamed(c.locale));
+        Write(12);
+        Edit->SelectAll();
+        const String keys = c.keys;
+        const std::string row = std::string(KindNames[c.kind]) + " " + c.locale + " " + c.keys;
+        for (int i = 0; i < keys.Length(); ++i) {
+            const String before = Edit->Text();
+            TestTypeText(Edit, String::FromChar(keys[i + 1]));
+            if (i != c.refused) continue;
+            EXPECT_EQ(Edit->Text(), before) << row;
+            THintWindow* hint = ShownHint();
+            ASSERT_NE(hint, nullptr) << row;
+            EXPECT_EQ(hint->Caption(), String(c.hint)) << row;
+            EXPECT_EQ(hint->BoundsRect().TopLeft(), Edit->ClientToScreen(TPoint{0, Edit->Height()})) << row;
+        }
+        EXPECT_EQ(Edit->Text(), String(c.text)) << row;
+        Application->CancelHint();
+    }
+}
