@@ -140,7 +140,13 @@ String TEcNumberRules::EditText(Extended value) const
 
 String TEcNumberRules::DisplayText(Extended value) const
 {
-    return WrittenText(DisplayFormat, HeldValue(value));
+    const Extended held = HeldValue(value);
+    const String text = WrittenText(DisplayFormat, held);
+    const TNumberReading shown = Reading(text);
+    if (held == 0 || shown.Fit != nfNumber || shown.Value != 0) return text;
+    // A number the format rounds to 0 is written with the decimals it holds, grouped as the format.
+    const String decimals = StringOfChar(u'#', static_cast<int>(DecimalPlaces));
+    return WrittenText(String(Pos(",", DisplayFormat) > 0 ? "," : "") + "0." + decimals, held);
 }
 
 String TEcNumberRules::GroupDigits(const String& s, bool grouping) const

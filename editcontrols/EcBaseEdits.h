@@ -75,7 +75,8 @@ public:
     // decimals.
     Extended HeldValue(Extended value) const;
     // What the unfocused edit shows: the number it holds in DisplayFormat (general format when
-    // empty), zero included, so that it shows no digit the program does not get.
+    // empty), zero included, so that it shows no digit the program does not get; a number that is
+    // not 0 but that the format would show as 0 with the decimals it holds ("0.0000123").
     String DisplayText(Extended value) const;
 
     // The integer digits of a number text grouped in threes with the thousands separator

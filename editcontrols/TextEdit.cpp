@@ -386,10 +386,12 @@ void TExtendEdit::DoEnter()
     TEdit::DoEnter();
 }
 
+// The edit left shows its text from the start, a number from its first digit.
 void TExtendEdit::DoExit()
 {
     ShowRangeState();
     ShowDisplayText();
+    SetSelStart(0);
     TEdit::DoExit();
 }
 

@@ -187,8 +187,8 @@ void TSpinEdit::KeyDown(Word& Key, TShiftState Shift)
     TCustomEdit::KeyDown(Key, Shift);
 }
 
-// A key that leaves a text typing on can still make a whole number, and the control keys;
-// nothing typed when the editor is off.
+// A key that leaves a text typing on can still make a whole number, and the control keys; any
+// other key is refused with the reason under the field.  Nothing typed when the editor is off.
 void TSpinEdit::KeyPress(char16_t& Key)
 {
     TCustomEdit::KeyPress(Key);
@@ -223,11 +223,13 @@ std::optional<TRangeViolation> TSpinEdit::RangeViolation()
 }
 
 // Leaving the field writes its number as the field writes numbers ("007" is 7); a number out of
-// the limits, or no number where there are limits, stays as typed.
+// the limits, or no number where there are limits, stays as typed.  The field left shows its text
+// from the start.
 void TSpinEdit::CMExit(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
     if (!RangeViolation() && IntToStr(Value()) != Text()) SetValue(Value());
+    SetSelStart(0);
 }
 
 void PublishSpinEdit()
