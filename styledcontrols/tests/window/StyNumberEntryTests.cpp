@@ -53,6 +53,15 @@ double Expected(TKind kind, double v)
     }
 }
 
+// Whether a kind reads back the whole number a value truncates to: the masked edit's whole numbers
+// up to the 32-bit integers, its words up to the unsigned ones.
+bool ReadsBack(TKind kind, double v)
+{
+    if (kind == kInteger) return std::fabs(std::trunc(v)) <= 2147483647;
+    if (kind == kWord) return std::fabs(std::trunc(v)) <= 4294967295.0;
+    return true;
+}
+
 // Counts the conversions the fields report as failed.
 struct TErrorLog : TObject {
     Integer Errors = 0;
@@ -185,6 +194,7 @@ TEST_F(StyNumberEntry, EveryTextAFieldWritesTypedOrPastedGivesItsNumberBack)
         for (const TKind kind : {kSpin, kInteger, kWord, kFloat, kFixed, kGrouped}) {
             Make(kind, locale);
             for (const double v : values) {
+                if (!ReadsBack(kind, v)) continue;   // refused: see TheCurrencyAndWholeNumberKindsAtTheirEnds
                 Write(v);
                 const String written = Edit->Text();
                 const double e = Expected(kind, v);
@@ -333,6 +343,69 @@ TEST_F(StyNumberEntry, AFloatBeyondTheIntegersIsTheDoubleItIsOrTooLarge)
         EXPECT_EQ(TestMessageBoxes()[0].Text, ShortenedText(Edit->Text()) + " is too large.") << KindNames[kind];
         EXPECT_TRUE(Edit->Focused()) << KindNames[kind];
     }
+}
+
+// The currency kind holds amounts in ten-thousandths of the 64-bit integers, up to
+// ±922 337 203 685 477.58 with its two decimals, and rounds an amount to them; the whole-number kind
+// reads the 32-bit integers.  A value beyond what the kind reads is refused with the range error that
+// leaving the field gives, the text staying as it was; an amount pasted beyond them stays as it is,
+// and leaving the field says it is too large, never 0.
+TEST_F(StyNumberEntry, TheCurrencyAndWholeNumberKindsAtTheirEnds)
+{
+    struct Written {
+        TKind kind;
+        double value;
+        const char* text;     // what the field shows; empty: refused
+        const char* refusal;  // the range error
+    };
+    const Written written[] = {
+        {kCurrency, 922337203685477.5, "$922,337,203,685,477.50", ""},
+        {kCurrency, -922337203685477.5, "($922,337,203,685,477.50)", ""},
+        {kCurrency, 123.456, "$123.46", ""},
+        {kCurrency, 922337203685477.625, "", "922337203685478 is too large."},   // the next double
+        {kCurrency, -1e20, "", "-1E20 is too large."},
+        {kInteger, 2147483647, "2147483647", ""},
+        {kInteger, -2147483647, "-2147483647", ""},
+        {kInteger, 9007199254740992.0, "", "9007199254740992 is too large."},
+        {kInteger, 1e21, "", "1000000000000000000000 is too large."},
+    };
+    for (const Written& w : written) {
+        Make(w.kind, NumberLocaleNamed("en_US"));
+        Write(7);
+        const String before = Edit->Text();
+        const std::string row = Row(NumberLocaleNamed("en_US"), w.value);
+        if (*w.text) {
+            Write(w.value);
+            EXPECT_EQ(Edit->Text(), String(w.text)) << row;
+            EXPECT_FALSE(Edit->RangeViolation()) << row;
+            continue;
+        }
+        try {
+            Write(w.value);
+            ADD_FAILURE() << row << " written";
+        } catch (const ERangeError& e) {
+            EXPECT_EQ(e.Message(), String(w.refusal)) << row;
+        }
+        EXPECT_EQ(Edit->Text(), before) << row;
+    }
+
+    Make(kCurrency, NumberLocaleNamed("en_US"));
+    SelectAndPaste("$922,337,203,685,477.58");
+    EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.58"));
+    EXPECT_EQ(Edit->AsCurrency(), 922337203685477.58);
+    EXPECT_FALSE(Edit->RangeViolation());
+    SelectAndPaste("$922,337,203,685,477.59");
+    EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.59"));
+    ASSERT_TRUE(Edit->RangeViolation());
+    EXPECT_EQ(Edit->RangeViolation()->Beyond, nfTooLarge);
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    Other->SetFocus();
+    TestProcess();
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, String("$922,337,203,685,477.59 is too large."));
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.59"));
 }
 
 // A key the field does not take leaves its text as it was and says why under the field: the
