@@ -140,7 +140,13 @@ String TEcNumberRules::EditText(Extended value) const
 
 String TEcNumberRules::DisplayText(Extended value) const
 {
-    return WrittenText(DisplayFormat, HeldValue(value));
+    const Extended held = HeldValue(value);
+    const String text = WrittenText(DisplayFormat, held);
+    const TNumberReading shown = Reading(text);
+    if (held == 0 || shown.Fit != nfNumber || shown.Value != 0) return text;
+    // A number the format rounds to 0 is written with the decimals it holds, grouped as the format.
+    const String decimals = StringOfChar(u'#', static_cast<int>(DecimalPlaces));
+    return WrittenText(String(Pos(",", DisplayFormat) > 0 ? "," : "") + "0." + decimals, held);
 }
 
 String TEcNumberRules::GroupDigits(const String& s, bool grouping) const
@@ -207,25 +213,33 @@ bool TEcNumberRules::NegativeRefused(const TNumberReading& read) const
 
 bool TEcNumberRules::AcceptsChar(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators) const
 {
+    return KeyRefusal(text, selStart, selLength, c, ownSeparators).IsEmpty();
+}
+
+String TEcNumberRules::KeyRefusal(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators) const
+{
     String t = text;
     if (ownSeparators) {
         selLength = Ungrouped(Copy(text, selStart + 1, selLength)).Length();
         selStart = Ungrouped(Copy(text, 1, selStart)).Length();
         t = Ungrouped(text);
     }
-    return Typable(Copy(t, 1, selStart) + String::FromChar(c), Copy(t, selStart + selLength + 1));
+    return Untypable(Copy(t, 1, selStart) + String::FromChar(c), Copy(t, selStart + selLength + 1), c);
 }
 
 bool TEcNumberRules::AcceptsText(const String& text) const
 {
-    return Typable(text, String());
+    return text.IsEmpty() || Untypable(text, String(), text[text.Length()]).IsEmpty();
 }
 
-bool TEcNumberRules::Typable(const String& before, const String& after) const
+String TEcNumberRules::Untypable(const String& before, const String& after, char16_t key) const
 {
     const String text = before + after;
-    return MayBecomeNumber(before, after, Settings(), Notation) && Decimals(text) <= static_cast<Integer>(DecimalPlaces) &&
-           !NegativeRefused(Reading(text));
+    if (!MayBecomeNumber(before, after, Settings(), Notation)) return KeyRefusalHint(key, Settings(), Notation);
+    if (Decimals(text) > static_cast<Integer>(DecimalPlaces)) return DecimalsKeyHint(key, static_cast<int>(DecimalPlaces));
+    if (NegativeRefused(Reading(text)))
+        return u"\u201C" + String::FromChar(key) + u"\u201D is not taken here: the field takes no number below 0";
+    return String();
 }
 
 String TEcNumberRules::PasteRefusal(const String& text) const
@@ -455,8 +469,10 @@ void TEcCustomNumEdit::KeyPress(char16_t& Key)
         FRegroupDigits = ownSeparators && Key == u'\b';
         return;
     }
-    if (!FRules.AcceptsChar(Text(), SelStart(), SelLength(), Key, ownSeparators)) {
+    const String why = FRules.KeyRefusal(Text(), SelStart(), SelLength(), Key, ownSeparators);
+    if (!why.IsEmpty()) {
         ErrorBeep();
+        ShowRefusal(why);
         Key = 0;
         return;
     }

@@ -75,7 +75,8 @@ public:
     // decimals.
     Extended HeldValue(Extended value) const;
     // What the unfocused edit shows: the number it holds in DisplayFormat (general format when
-    // empty), zero included, so that it shows no digit the program does not get.
+    // empty), zero included, so that it shows no digit the program does not get; a number that is
+    // not 0 but that the format would show as 0 with the decimals it holds ("0.0000123").
     String DisplayText(Extended value) const;
 
     // The integer digits of a number text grouped in threes with the thousands separator
@@ -98,6 +99,9 @@ public:
     // is not.  With ownSeparators the text's
     // thousands separators are the edit's own grouping, taken out before the key is judged.
     bool AcceptsChar(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators = false) const;
+    // Why the edit does not take c typed so (KeyRefusalHint, DecimalsKeyHint, below 0); empty
+    // when it takes it (AcceptsChar).
+    String KeyRefusal(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators = false) const;
     // Whether a text given back by an undo or a redo may stand: one typing leads to (as
     // AcceptsChar) or a number.
     bool AcceptsText(const String& text) const;
@@ -113,9 +117,10 @@ private:
     // integer digits or more), the value's 15 digits in full.
     String WrittenText(const String& format, Extended value) const;
     Integer Decimals(const String& text) const;
-    // Whether a text with the caret between `before` and `after` can still become a number of the
-    // grammar with no more than DecimalPlaces decimals, and not below 0 when the range is not.
-    bool Typable(const String& before, const String& after) const;
+    // Why a text with the caret between `before` and `after`, `key` typed last, cannot become a
+    // number of the grammar with no more than DecimalPlaces decimals, and not below 0 when the
+    // range is not; empty when it can.
+    String Untypable(const String& before, const String& after, char16_t key) const;
     bool NegativeRefused(const TNumberReading& read) const;
     const TFormatSettings* FSettings;
 };

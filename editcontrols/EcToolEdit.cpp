@@ -587,7 +587,8 @@ void TEcCustomComboEdit::UpdateTextPainting()
 }
 
 // The text drawn by the edit: on the edit's colour in the font's, or on DisabledColor in
-// DisabledTextColor while disabled, aligned in the text area.
+// DisabledTextColor while disabled, aligned in the text area; a text wider than the area shows its
+// start.
 void TEcCustomComboEdit::PaintWindow(TCanvas& canvas)
 {
     if (ComponentState().Contains(csDestroying)) return;
@@ -603,8 +604,8 @@ void TEcCustomComboEdit::PaintWindow(TCanvas& canvas)
     const String text = PaintedText();
     const Integer width = canvas.TextWidth(text) + ExtraTextWidth();
     switch (PaintedAlignment()) {
-    case taRightJustify: r.Left = r.Right - width; break;
-    case taCenter: r.Left = (r.Left + r.Right - width) / 2; break;
+    case taRightJustify: r.Left = std::max(r.Left, r.Right - width); break;
+    case taCenter: r.Left = std::max(r.Left, (r.Left + r.Right - width) / 2); break;
     default: break;
     }
     DrawText(canvas.Handle(), text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

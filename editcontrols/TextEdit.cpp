@@ -386,26 +386,30 @@ void TExtendEdit::DoEnter()
     TEdit::DoEnter();
 }
 
+// The edit left shows its text from the start, a number from its first digit.
 void TExtendEdit::DoExit()
 {
     ShowRangeState();
     ShowDisplayText();
+    SetSelStart(0);
     TEdit::DoExit();
 }
 
-// Whether a typed character may go into the text: the characters of the style, a text typing
-// on can still make a number of the style's notation, and no more decimals than DecimalPlaces.
-bool TExtendEdit::KeyAccepted(const String& text, Integer selStart, Integer selLength, char16_t key) const
+// A typed character goes into the text where it leaves the characters of the style, a text typing
+// on can still make a number of the style's notation, with no more decimals than DecimalPlaces.
+String TExtendEdit::KeyRefusal(const String& text, Integer selStart, Integer selLength, char16_t key) const
 {
-    if (key == u'\b') return true;
+    if (key == u'\b') return String();
     String candidate = text;
     ::Delete(candidate, selStart + 1, selLength);
     ::Insert(String::FromChar(key), candidate, selStart + 1);
     const TMarked marked = Unmarked(candidate, FEditStyle);
     const Integer caret = marked.CorePlace(selStart + 1);
-    return !TwiceSigned(marked) &&
-           MayBecomeNumber(Copy(marked.Core, 1, caret), Copy(marked.Core, caret + 1), FormatSettings, NotationOf(FEditStyle)) &&
-           DecimalsOf(marked.Core) <= FDecPlaces;
+    if (TwiceSigned(marked) ||
+        !MayBecomeNumber(Copy(marked.Core, 1, caret), Copy(marked.Core, caret + 1), FormatSettings, NotationOf(FEditStyle)))
+        return KeyRefusalHint(key, FormatSettings, NotationOf(FEditStyle));
+    if (DecimalsOf(marked.Core) > FDecPlaces) return DecimalsKeyHint(key, FDecPlaces);
+    return String();
 }
 
 // An undo or a redo gives a text typing leads to, or one the edit reads.
@@ -434,7 +438,11 @@ void TExtendEdit::KeyPress(char16_t& Key)
         const String text = Text();
         const Integer selStart = SelStart(), selLength = SelLength();
         Key = TypedNumberChar(Key, CharKey() == VK_DECIMAL, FormatSettings);
-        if (!KeyAccepted(text, selStart, selLength, Key)) Key = 0;
+        const String why = KeyRefusal(text, selStart, selLength, Key);
+        if (!why.IsEmpty()) {
+            if (Key >= 32) ShowRefusal(why);   // a control character is no key typed into the number
+            Key = 0;
+        }
     }
     TEdit::KeyPress(Key);
 }

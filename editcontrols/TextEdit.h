@@ -116,8 +116,9 @@ private:
     String DisplayText(double v) const;
     String FocusedText(double v) const;
     String FixedText(double v) const;
-    // Whether the style takes the key typed over the selection of the text.
-    bool KeyAccepted(const String& text, Integer selStart, Integer selLength, char16_t key) const;
+    // Why the style does not take the key typed over the selection of the text; empty when it
+    // takes it.
+    String KeyRefusal(const String& text, Integer selStart, Integer selLength, char16_t key) const;
 
     TEditType FEditStyle = esGeneral;
     bool FActiveFocus = true;

@@ -393,6 +393,8 @@ private:
     // A middle click at the point pastes the desktop's selection there, where the desktop keeps
     // one; refused, the caret and the selection stay as they were.
     void PasteSelectionAt(TPoint P);
+    // Ctrl+Shift+Insert: the desktop's selection pasted where it keeps one, else the clipboard.
+    void PasteDesktopSelection();
     void ScrollTimerTick(TObject* Sender);
     void StopScrollTimer();
     void CountClick(TMessage& message);

@@ -241,7 +241,8 @@ void TStyBaseEdit::KeyProcessing(Word& Key)
             }
             break;
         case VK_INSERT:
-            if (shift && FEnableKeyInput) PasteFromClipboard();
+            if (shift && ctrl && FEnableKeyInput) PasteDesktopSelection();
+            else if (shift && FEnableKeyInput) PasteFromClipboard();
             else if (ctrl) CopyToClipboard();
             else if (!alt) {
                 TStyEditModes m = StyApplication()->EditMode();
@@ -353,6 +354,13 @@ void TStyBaseEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
         throw;
     }
     EndUpdate();
+}
+
+// As the native edits do.
+void TStyBaseEdit::PasteDesktopSelection()
+{
+    if (const std::optional<String> selection = DesktopSelectionText()) PasteText(*selection);
+    else PasteFromClipboard();
 }
 
 void TStyBaseEdit::PasteSelectionAt(TPoint P)

@@ -2,6 +2,9 @@
 // and the formatting and parsing of amounts.
 #include "styledcontrols/StyCurrencySettings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/StySysIn.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysFormat.h"
@@ -163,41 +166,33 @@ bool TStyCurrencySettings::IsNegative(const String& text) const
     return collected == FNegFormatSignature;
 }
 
-// The amount's number: cut (not rounded) to Digits fraction digits, padded with zeros, grouped.
+// The amount's number: rounded to Digits fraction digits (halves away from 0), padded with zeros,
+// grouped; its digits worked out in whole numbers, so that every amount keeps all of them.
 String TStyCurrencySettings::FormatNumber(Int64 value) const
 {
-    String s = FloatToStr(static_cast<Extended>(value) / 10000);
-    const char16_t decimal = FormatSettings.DecimalSeparator;
-    Integer sep = Pos(String::FromChar(decimal), s);
-    if (sep > 0) {
-        if (s.Length() - sep > FDigits) SetLength(s, sep + FDigits);
-        if (s.Length() == sep && FDigits == 0) SetLength(s, sep - 1), sep = 0;
-        else s[sep] = FFractionDelim;
-    }
+    const int kept = std::min<int>(FDigits, 4);   // the amount holds 4 fraction digits
+    uint64_t unit = 1, scale = 1;
+    for (int i = kept; i < 4; ++i) unit *= 10;
+    for (int i = 0; i < kept; ++i) scale *= 10;
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const uint64_t rounded = (magnitude + unit / 2) / unit;
+    String s = IntToStr(static_cast<Int64>(rounded / scale));
+    if (FGroup > 0 && FCurrencyGroup != 0)   // a locale without a group delimiter groups nothing
+        for (Integer at = s.Length() + 1 - FGroup; at > 1; at -= FGroup) Insert(String::FromChar(FCurrencyGroup), s, at);
     if (FDigits > 0) {
-        if (sep == 0) {
-            s += FFractionDelim;
-            sep = s.Length();
-        }
-        while (s.Length() - sep < FDigits) s += u'0';
+        const String fraction = IntToStr(static_cast<Int64>(rounded % scale + scale));   // "1" and its digits
+        s += String::FromChar(FFractionDelim) + Copy(fraction, 2, kept) + StringOfChar(u'0', FDigits - kept);
     }
-    const bool minus = !s.IsEmpty() && s[1] == u'-';
-    if (minus) Delete(s, 1, 1);
-    if (FGroup > 0 && FCurrencyGroup != 0) {   // a locale without a group delimiter groups nothing
-        const Integer fraction = Pos(String::FromChar(FFractionDelim), s);
-        for (Integer at = (fraction > 0 ? fraction : s.Length() + 1) - FGroup; at > 1; at -= FGroup)
-            Insert(String::FromChar(FCurrencyGroup), s, at);
-    }
-    return minus ? "-" + s : s;
+    return value < 0 && rounded != 0 ? "-" + s : s;
 }
 
 String TStyCurrencySettings::toStr(bool minus, Int64 value) const
 {
-    const bool negative = value < 0 || (value == 0 && minus);
-    const String& pattern = negative ? FNegFormatStr : FPosFormatStr;
+    // An amount that rounds to 0 is no negative one.
     String number = FormatNumber(value);
     const Integer dash = Pos("-", number);
     if (dash > 0) Delete(number, dash, 1);
+    const String& pattern = dash > 0 || (value == 0 && minus) ? FNegFormatStr : FPosFormatStr;
     String result;
     for (int i = 1; i <= pattern.Length(); ++i) {
         const char16_t c = pattern[i];
@@ -212,7 +207,12 @@ String TStyCurrencySettings::toStr(bool minus, Int64 value) const
     return result;
 }
 
-Int64 TStyCurrencySettings::toCur(const String& text) const
+bool TStyCurrencySettings::HoldsValue(double value)
+{
+    return std::fabs(static_cast<Extended>(value)) * 10000 < MaxAmount;
+}
+
+Extended TStyCurrencySettings::SignedAmount(const String& text) const
 {
     if (text.IsEmpty()) return 0;
     const Extended factor = !FNegFormatContainsMinus && IsNegative(text) ? -1 : 1;
@@ -229,11 +229,22 @@ Int64 TStyCurrencySettings::toCur(const String& text) const
     }
     Extended f = 0;
     if (number.IsEmpty() || !TryStrToFloat(number, f)) return 0;
+    return minusCount % 2 == 1 ? -f * factor : f * factor;
+}
+
+Int64 TStyCurrencySettings::toCur(const String& text) const
+{
+    const Extended amount = SignedAmount(text);
     // An amount beyond the 64-bit range is no amount, as text that is no number.
-    if (!(std::fabs(f * 10000) < 9223372036854775807.0L)) return 0;
-    const Extended amount = static_cast<Extended>(Round(f * 10000));
-    const Extended sign = minusCount % 2 == 1 ? -1 : 1;
-    return Round(std::fabs(amount / 10000) * factor * sign * 10000);
+    if (!(std::fabs(amount) * 10000 < MaxAmount)) return 0;
+    return Round(amount * 10000);
+}
+
+TNumberReading TStyCurrencySettings::AmountReading(const String& text) const
+{
+    const Extended amount = SignedAmount(text);
+    if (!(std::fabs(amount) * 10000 < MaxAmount)) return {nfTooLarge, amount < 0 ? -HUGE_VAL : HUGE_VAL};
+    return {nfNumber, static_cast<double>(Round(amount * 10000)) / 10000};
 }
 
 TFormatSettings TStyCurrencySettings::AmountSettings() const

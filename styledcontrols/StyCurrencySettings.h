@@ -35,10 +35,16 @@ public:
     char16_t FractionDelim() const { return FFractionDelim; }
     void SetFractionDelim(char16_t Value);
 
+    // An amount (times 10000) as the patterns write it, rounded to Digits fraction digits.
     String toStr(bool minus, Int64 value) const;
     String toStr(Int64 value) const { return toStr(false, value); }
-    // The amount of a text: its digits and fraction delimiter, whatever stands between them.
+    // The amount of a text: its digits and fraction delimiter, whatever stands between them; 0 for
+    // one beyond the amounts.
     Int64 toCur(const String& text) const;
+    // The same as a number: beyond the amounts (±922 337 203 685 477.5807) too large.
+    TNumberReading AmountReading(const String& text) const;
+    // Whether a value lies within the amounts.
+    static bool HoldsValue(double value);
     // Whether a text holds an amount as the number grammar reads one with the currency's
     // delimiters (groups of three, Digits decimals at most), the symbol, a minus sign and
     // parentheses around it; and what a field says of a text that holds none.
@@ -53,6 +59,10 @@ private:
     TFormatSettings AmountSettings() const;
     TNumberNotation AmountNotation() const { return {FDigits > 0, false}; }
     String FormatNumber(Int64 value) const;
+    // The amount a text holds, its sign included, in currency units (not rounded).
+    Extended SignedAmount(const String& text) const;
+    // The amounts times 10000 lie below it either way: the 64-bit integers, rounded.
+    static constexpr Extended MaxAmount = 9223372036854775807.5L;
 
     TStyCurrencyMode FSystem = cmSystem;
     String FPosFormatStr;

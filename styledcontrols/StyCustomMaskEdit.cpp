@@ -10,6 +10,7 @@
 #include "foundation/StySysInfo.h"
 #include "platform/classes/Persistent.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Forms.h"
 #include "platform/rtl/RtlMath.h"
 
 IMPLEMENT_CLASS(TStyCustomMaskEdit, TStyCustomEdit, nullptr)
@@ -251,6 +252,8 @@ void TStyCustomMaskEdit::SetTextKeepCaret(const String& s)
 
 // ---------------------------------------------------------------- values
 
+// A number kind writes only a value it reads back: beyond what it reads, the value is refused with
+// the range error that leaving the field would give its text ("9007199254740992 is too large.").
 void TStyCustomMaskEdit::SetValue(double Value)
 {
     String s;
@@ -260,11 +263,21 @@ void TStyCustomMaskEdit::SetValue(double Value)
     case meFloat: s = NumberText(Value, ntFloat); break;
     case meFloatFixed: s = NumberText(Value, ntFloatFixed); break;
     case meFloatNumber: s = NumberText(Value, ntFloatNumber); break;
-    case meCurrency: s = FCurSet->toStr(Round(static_cast<Extended>(Value) * 10000)); break;
+    case meCurrency:
+        s = TStyCurrencySettings::HoldsValue(Value) ? FCurSet->toStr(Round(static_cast<Extended>(Value) * 10000))
+                                                    : FloatToStr(Value);
+        break;
     case meDate: s = FDateSet->DateToStr(Value); break;
     case meTime: s = FTimeSet->TimeToStr(Value); break;
     case meDateTime: s = FDateSet->DateToStr(Value) + " " + FTimeSet->TimeToStr(Value); break;
     default: return;
+    }
+    if (FMaskType <= meCurrency) {
+        const TNumberReading read = FMaskType == meCurrency && !TStyCurrencySettings::HoldsValue(Value)
+                                        ? TNumberReading{nfTooLarge, Value}
+                                        : ReadAs(s);
+        if (const std::optional<TRangeViolation> v = RangeViolationOf(s, read, -HUGE_VAL, HUGE_VAL))
+            throw ERangeError(RangeViolationText(String(), *v));
     }
     SetTextWithSuffix(s);
 }
@@ -368,7 +381,7 @@ TNumberReading TStyCustomMaskEdit::ReadAs(const String& s) const
     case meFloat:
     case meFloatFixed:
     case meFloatNumber: return ReadFloat(s);
-    case meCurrency: return {nfNumber, static_cast<double>(FCurSet->toCur(s)) / 10000};
+    case meCurrency: return FCurSet->AmountReading(s);
     default: return {};
     }
 }
@@ -408,7 +421,7 @@ double TStyCustomMaskEdit::AsCurrency()
 {
     const String s = AsString();
     if (s.IsEmpty()) return 0;
-    return static_cast<double>(FCurSet->toCur(s)) / 10000;
+    return ValueOf(FCurSet->AmountReading(s));
 }
 
 TDateTime TStyCustomMaskEdit::AsDate()
@@ -479,13 +492,18 @@ void TStyCustomMaskEdit::SetMaskType(TStyMaskType Value)
     case meFloatFixed:
     case meFloatNumber:
     case meCurrency: {
+        // A number the new kind does not read leaves the text as it was.
         double v = 0;
         try {
             v = ReadNumber();
         } catch (const Exception&) {
             DoError();
         }
-        SetValue(v);
+        try {
+            SetValue(v);
+        } catch (const ERangeError&) {
+            DoError();
+        }
         break;
     }
     case meDate: FUserSelect = false, SetValue(Date()); break;
@@ -557,7 +575,9 @@ void TStyCustomMaskEdit::TextChanged()
         break;
     }
     case meCurrency: {
-        String s = FCurSet->toStr(FMinus, Round(static_cast<Extended>(AsCurrency()) * 10000));
+        // An amount beyond the amounts stays as typed, for leaving the field to refuse.
+        if (TextReading().Fit != nfNumber) break;
+        String s = FCurSet->toStr(FMinus, FCurSet->toCur(pure));
         if (FMaxLength > 0) s = ::Copy(s, 1, FMaxLength);
         if (s != FText) {
             const Integer caret = FCurrentChar;
@@ -679,7 +699,7 @@ bool TStyCustomMaskEdit::AcceptNumberChar(char16_t ch)
 // minus sign toggles the sign of the number, unless it is the sign of an exponent; an unsigned word
 // takes no sign.  A key refused on the decimal separator steps over it, as typing over
 // it does, unless it is the thousands separator, which a grouped number typed on keeps meeting
-// there.
+// there; any other key refused says why under the field.
 bool TStyCustomMaskEdit::AcceptTypedNumberChar(char16_t ch)
 {
     String before, after;
@@ -693,6 +713,8 @@ bool TStyCustomMaskEdit::AcceptTypedNumberChar(char16_t ch)
     if (MayBecomeNumber(before + Sep(ch), after, FormatSettings, Notation())) return true;
     if (sep > 0 && FCurrentChar == sep && ch != FormatSettings.ThousandSeparator && !FIsDeleting)
         SetCurrentChar(sep + 1);
+    else if (ch >= 32 && !FIsDeleting)
+        ShowRefusal(KeyRefusalHint(ch, FormatSettings, Notation()));
     return false;
 }
 
@@ -1169,9 +1191,10 @@ void TStyCustomMaskEdit::Loaded()
     if (FMaskType == meMask && !ValidMaskText(FText)) FText = EmptyMaskText();
     if (IsDateOrTime()) FUserSelect = false;
     if (FCurSet->SystemDefaults() == cmSystem) {
-        const double amount = FMaskType == meCurrency ? AsCurrency() : 0;
+        const bool amount = FMaskType == meCurrency && TextReading().Fit == nfNumber;
+        const Int64 value = amount ? FCurSet->toCur(AsString()) : 0;
         FCurSet->LoadDefaults();
-        if (FMaskType == meCurrency) SetText(FCurSet->toStr(Round(static_cast<Extended>(amount) * 10000)));
+        if (amount) SetText(FCurSet->toStr(value));
     }
     FOldText = FText;
     NotifyChange(euTextChanged, 1);

@@ -369,9 +369,9 @@ public:
     // The form the control is on: the nearest windowed ancestor (or itself) that is a form
     // window, else the topmost parent; null for a control without parent that is no window.
     TWinControl* FormWindow() const;
-    // Tells the user why the control refused a text put into it other than by typing (a paste, a
-    // drop): its form shows the reason in a hint at the control that goes by itself
-    // (CM_TEXTREFUSED).  Nothing without a form or a reason.
+    // Tells the user why the control refused a key typed or a text put into it (a paste, a drop):
+    // its form shows the reason in a hint at the control that goes by itself (CM_TEXTREFUSED).
+    // Nothing without a form or a reason.
     void ShowRefusal(const String& why);
 
     // ---- text, colour, font, cursor, hint

@@ -1468,6 +1468,28 @@ String DecimalsHint(const String& text, int places)
     return u"\u201C" + ShortenedText(text) + u"\u201D has more decimals than the field takes (" + IntToStr(places) + ").";
 }
 
+namespace {
+
+String KeyNotTaken(char16_t key) { return u"\u201C" + String::FromChar(key) + u"\u201D is not taken here: "; }
+
+}  // namespace
+
+String KeyRefusalHint(char16_t key, const TFormatSettings& settings, const TNumberNotation& notation)
+{
+    const bool separator = key == u'.' || key == u',' || key == settings.DecimalSeparator || key == settings.ThousandSeparator;
+    if (separator && !notation.Decimals) return KeyNotTaken(key) + "the field takes whole numbers only";
+    const String decimals = u"decimals are written with \u201C" + String::FromChar(settings.DecimalSeparator) + u"\u201D";
+    if (separator && key != settings.DecimalSeparator) return KeyNotTaken(key) + decimals;
+    if (!notation.Decimals) return KeyNotTaken(key) + "whole numbers only, thousands in groups of three";
+    return KeyNotTaken(key) + decimals + ", thousands in groups of three";
+}
+
+String DecimalsKeyHint(char16_t key, int places)
+{
+    if (places == 0) return KeyNotTaken(key) + "the field takes whole numbers only";
+    return KeyNotTaken(key) + "the field takes " + IntToStr(places) + " decimals at most";
+}
+
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)
 {
     std::string ascii;

@@ -190,6 +190,14 @@ String NoNumberHint(const String& text, const TFormatSettings& settings, const T
 // What a field says of a text pasted into it with more decimals than it takes: "“1.2345” has
 // more decimals than the field takes (3)."
 String DecimalsHint(const String& text, int places);
+// What a field says of a key it does not take, where typing on could make no number of the
+// grammar: a "." or "," that has no place there, "“,” is not taken here: decimals are written with
+// “.”" (a field of whole numbers: "… the field takes whole numbers only"), any other key the
+// grammar as NoNumberHint gives it ("… decimals are written with “.”, thousands in groups of three").
+String KeyRefusalHint(char16_t key, const TFormatSettings& settings, const TNumberNotation& notation = {});
+// What a field says of a digit typed beyond the decimals it takes: "“5” is not taken here: the
+// field takes 3 decimals at most".
+String DecimalsKeyHint(char16_t key, int places);
 // A number text without its thousands separators (where the separator is a space, without any
 // space): the digits a field grouped itself, ungrouped.
 String Ungrouped(const String& text, const TFormatSettings& settings);

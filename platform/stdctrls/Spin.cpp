@@ -187,17 +187,21 @@ void TSpinEdit::KeyDown(Word& Key, TShiftState Shift)
     TCustomEdit::KeyDown(Key, Shift);
 }
 
-// A key that leaves a text typing on can still make a whole number, and the control keys;
-// nothing typed when the editor is off.
+// A key that leaves a text typing on can still make a whole number, and the control keys; any
+// other key is refused with the reason under the field.  Nothing typed when the editor is off.
 void TSpinEdit::KeyPress(char16_t& Key)
 {
     TCustomEdit::KeyPress(Key);
     if (Key == 0 || Key < 32) return;
     const String text = Text();
     const Integer start = SelStart();
-    if (!FEditorEnabled ||
-        !MayBecomeNumber(Copy(text, 1, start) + String::FromChar(Key), Copy(text, start + SelLength() + 1), FormatSettings, WholeNumbers))
+    if (!FEditorEnabled) {
         Key = 0;
+    } else if (!MayBecomeNumber(Copy(text, 1, start) + String::FromChar(Key), Copy(text, start + SelLength() + 1),
+                                FormatSettings, WholeNumbers)) {
+        ShowRefusal(KeyRefusalHint(Key, FormatSettings, WholeNumbers));
+        Key = 0;
+    }
 }
 
 bool TSpinEdit::TextAccepted(const String& text)
@@ -219,11 +223,13 @@ std::optional<TRangeViolation> TSpinEdit::RangeViolation()
 }
 
 // Leaving the field writes its number as the field writes numbers ("007" is 7); a number out of
-// the limits, or no number where there are limits, stays as typed.
+// the limits, or no number where there are limits, stays as typed.  The field left shows its text
+// from the start.
 void TSpinEdit::CMExit(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
     if (!RangeViolation() && IntToStr(Value()) != Text()) SetValue(Value());
+    SetSelStart(0);
 }
 
 void PublishSpinEdit()

@@ -34,7 +34,7 @@ std::ostream& operator<<(std::ostream& os, const Ymd& d) { return os << d.Y << "
 
 }  // namespace
 
-TEST_F(Settings, CurrencyTextFollowsTheLocalePatternsAndCutsExtraDigits)
+TEST_F(Settings, CurrencyTextFollowsTheLocalePatternsAndRoundsToItsDigits)
 {
     struct Case {
         bool french;
@@ -44,11 +44,16 @@ TEST_F(Settings, CurrencyTextFollowsTheLocalePatternsAndCutsExtraDigits)
     };
     const Case cases[] = {
         {true, false, -76543210000, "-7 654 321,00 \u20AC"},   // pattern 8: minus, number, space, symbol
-        {true, false, 12345678, "1 234,56 \u20AC"},             // 1234.5678 is cut, not rounded
+        {true, false, 12345678, "1 234,57 \u20AC"},             // 1234.5678 is rounded
         {true, true, 0, "-0,00 \u20AC"},                        // a zero with a typed minus sign
         {true, false, 0, "0,00 \u20AC"},
         {false, false, -24682500, "($2,468.25)"},               // pattern 0: in parentheses
-        {false, false, 12390, "$1.23"},                         // 1.239 shows 1.23
+        {false, false, 12390, "$1.24"},                         // 1.239 shows 1.24
+        {false, false, 12350, "$1.24"},                         // halves away from 0
+        {false, false, -12350, "($1.24)"},
+        {false, false, -49, "$0.00"},                           // no negative 0
+        {false, false, INT64_MAX, "$922,337,203,685,477.58"},   // the ends of the amounts
+        {false, false, -INT64_MAX, "($922,337,203,685,477.58)"},
         {false, false, 1000000000, "$100,000.00"},
         {false, false, 5000, "$0.50"},
     };

@@ -109,6 +109,36 @@ TEST(EditsScreenshots, AFieldThatRefusesAPasteSaysWhyUnderIt)
     Application->CancelHint();
 }
 
+// "," typed under an English setting, where "," groups thousands and no number starts with it: the
+// field keeps its text and says why under it, as for a refused paste.  Beside it, a field of 7
+// decimals shown with 3 holding 0.0000123 and a narrow one holding 1234567.891 (from its start).
+TEST(EditsScreenshots, AFieldThatRefusesAKeySaysWhyUnderIt)
+{
+    TestInitialize();
+    TSettingsScope scope(TFormatSettings::English());
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 330, 160);
+    form.SetCaption("Section");
+    TEcCalcEdit* mass = NumericEdit(form, 10, 2400, ",0.###");
+    NumericEdit(form, 70, 1.23e-05L, ",0.###");
+    NumericEdit(form, 100, 1234567.891L, ",0.###")->SetWidth(80);
+    form.Show();
+    TestProcess();
+    mass->SetFocus();
+    TestProcess();
+    mass->SelectAll();
+    TestTypeText(mass, ",");
+    TestProcess();
+    THintWindow* hint = Application->HintWindow();
+    ASSERT_TRUE(hint && hint->Visible());
+    EXPECT_EQ(hint->Caption(), String(u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"));
+    EXPECT_EQ(mass->Text(), String("2400"));
+
+    TBitmap picture;
+    TestScreenshot(&form, {hint}, "editcontrols-refused-key", picture);
+    Application->CancelHint();
+}
+
 // A folder of model files; "gravity s" typed in the file-name edit proposes the three sections,
 // the second chosen with the arrow key.
 TEST(EditsScreenshots, TheNamesProposedUnderAFileNameEdit)

@@ -40,6 +40,25 @@ double Shown(const String& text, const TNumberLocale& locale)
     return std::strtod(c.c_str(), nullptr);
 }
 
+// The calculator edits of the program's forms: the decimals they take and the display format they
+// show unfocused.
+struct TCalcKind {
+    Cardinal Decimals;
+    const char* DisplayFormat;
+};
+const TCalcKind FormCalcKinds[] = {{3, ",0.###"},     {4, ",0.###"},      {7, ",0.#######"},
+                                   {7, ",0.######"},  {7, ",0.#####"},    {7, ",0.###"},
+                                   {8, ",0.########"}, {8, ",0.####"},    {9, ",0.###"}};
+
+// Whether two pictures of a field differ in any pixel.
+bool Differ(TBitmap& a, TBitmap& b)
+{
+    for (Integer y = 0; y < a.Height(); ++y)
+        for (Integer x = 0; x < a.Width(); ++x)
+            if (a.Canvas().Pixel(x, y) != b.Canvas().Pixel(x, y)) return true;
+    return false;
+}
+
 // A 200 x 21 field of one kind at (10, 10) of a form, and an edit below it to take the focus.
 struct NumberEntry : ::testing::Test {
     TFormatSettings Saved = FormatSettings;
@@ -87,6 +106,19 @@ struct NumberEntry : ::testing::Test {
         Other->SetParent(Form);
         Form->Show();
         TestProcess();
+    }
+    // A field 64 pixels wide, as the load factors, without the focus; a calculator edit with the
+    // decimals and the display format of a form's.
+    void MakeNarrow(TKind kind, const TNumberLocale& locale, const TCalcKind& calc = FormCalcKinds[0])
+    {
+        Make(kind, locale);
+        if (auto* edit = dynamic_cast<TEcCalcEdit*>(Field)) {
+            edit->SetDecimalPlaces(calc.Decimals);
+            edit->SetDisplayFormat(calc.DisplayFormat);
+        }
+        Field->SetWidth(64);
+        Write(0);
+        Leave();
     }
     void Write(double v)
     {
@@ -280,5 +312,121 @@ TEST_F(NumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
             EXPECT_TRUE(Other->Focused()) << row;
         }
         TestDropUnusedAnswers();
+    }
+}
+
+// Unfocused, every field kind of the program's forms, as narrow as the load factors, shows a number
+// it holds that is not 0 as a number that is not 0, never "0" or "-0", whatever decimals its
+// display format shows (with the decimals it needs), and from its start: with the sign changed it
+// shows another picture, though the text is wider than the field.  So whether the program wrote
+// the number into it, or the user entered the field and left it.
+TEST_F(NumberEntry, UnfocusedAFieldShowsANumberThatIsNot0AsSuchFromItsStart)
+{
+    const double values[] = {1.23e-05, 0.0004, -0.0004, 9.80665, 1234567.891, DBL_MAX};
+    struct TFieldKind {
+        TKind Kind;
+        TCalcKind Calc;
+    };
+    std::vector<TFieldKind> kinds;
+    for (const TCalcKind& calc : FormCalcKinds) kinds.push_back({kCalc3, calc});
+    for (const TKind kind : {kRange, kPercent, kSpin}) kinds.push_back({kind, FormCalcKinds[0]});
+    for (const TNumberLocale& locale : NumberLocales) {
+        for (const TFieldKind& kind : kinds) {
+            MakeNarrow(kind.Kind, locale, kind.Calc);
+            for (const double v : values) {
+                if (kind.Kind == kSpin && !(v >= INT_MIN && v <= INT_MAX)) continue;
+                for (const bool left : {false, true}) {
+                    const auto show = [&](double w) {
+                        Write(w);
+                        if (!left) return;
+                        Enter();
+                        Leave();
+                    };
+                    TBitmap pictures[2];
+                    show(-v);
+                    TestGrab(Field, pictures[1]);
+                    show(v);
+                    TestGrab(Field, pictures[0]);
+                    const String shown = Unfocused();
+                    const std::string row = Row(v, shown) + " " + std::to_string(kind.Calc.Decimals) + " " +
+                                            kind.Calc.DisplayFormat + (left ? " left" : " written");
+                    if (Held() == 0) continue;
+                    EXPECT_NE(Shown(shown, locale), 0) << row;
+                    EXPECT_TRUE(Differ(pictures[0], pictures[1])) << row << ": its start is out of view";
+                }
+            }
+        }
+    }
+}
+
+// The display format's rounding stays where it shows a number as one that is not 0; where it would
+// show 0, the number is written with the decimals it needs, grouped and signed as the format does.
+TEST_F(NumberEntry, ACalculatorEditShowsUnfocusedWithTheDecimalsItNeedsOnlyWhereItsFormatShows0)
+{
+    struct Case {
+        const char* locale;
+        TCalcKind calc;
+        double value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"en_US", {7, ",0.###"}, 9.80665, "9.807"},
+        {"en_US", {7, ",0.###"}, 1.23e-05, "0.0000123"},
+        {"de_DE", {7, ",0.###"}, -0.0004, "-0,0004"},
+        {"en_US", {8, ",0.####"}, 0.00001234, "0.00001234"},
+        {"en_US", {7, ",0.###"}, 0.00000004, "0"},   // beyond the field's decimals: it holds 0
+        {"de_CH", {7, ",0.###"}, 1234567.891, "1\u2019234\u2019567.891"},
+    };
+    for (const Case& c : cases) {
+        MakeNarrow(kCalc3, NumberLocaleNamed(c.locale), c.calc);
+        Write(c.value);
+        EXPECT_EQ(Unfocused(), String(c.shown)) << c.locale << " " << c.value;
+    }
+}
+
+// A key the field does not take leaves the text the user sees as it was, and says why under the
+// field as a refused paste does; the keys after it go in as typed.
+TEST_F(NumberEntry, AKeyTheFieldDoesNotTakeSaysWhyUnderTheField)
+{
+    struct Case {
+        const char* locale;
+        TKind kind;
+        const char* keys;     // typed over the selected "12"
+        int refused;          // the 0-based place of the key refused in them
+        const char* hint;
+        const char* text;     // what the field shows once all are typed
+    };
+    const Case cases[] = {
+        {"en_US", kCalc3, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D", "5"},
+        {"en_US", kRange, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D", "5"},
+        {"de_DE", kCalc3, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
+        {"de_DE", kRange, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
+        {"de_DE", kCalcGrouped, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
+        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only", "50005"},
+        {"de_DE", kSpin, "1,5", 1, "\u201C,\u201D is not taken here: the field takes whole numbers only", "15"},
+        {"en_US", kCalc3, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most", "1.234"},
+        {"en_US", kRange, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most", "1.234"},
+        {"en_US", kCalc3, "12a", 2,
+         "\u201Ca\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three", "12"},
+        {"en_US", kSpin, "12a", 2, "\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three", "12"},
+    };
+    for (const Case& c : cases) {
+        Make(c.kind, NumberLocaleNamed(c.locale));
+        Write(12);
+        Enter();
+        const String keys = c.keys;
+        const std::string row = std::string(KindNames[c.kind]) + " " + c.locale + " " + c.keys;
+        for (int i = 0; i < keys.Length(); ++i) {
+            const String before = Field->Text();
+            TestTypeText(Field, String::FromChar(keys[i + 1]));
+            if (i != c.refused) continue;
+            EXPECT_EQ(Field->Text(), before) << row;
+            THintWindow* hint = ShownHint();
+            ASSERT_NE(hint, nullptr) << row;
+            EXPECT_EQ(hint->Caption(), String(c.hint)) << row;
+            EXPECT_EQ(hint->BoundsRect().TopLeft(), Field->ClientToScreen(TPoint{0, Field->Height()})) << row;
+        }
+        EXPECT_EQ(Field->Text(), String(c.text)) << row;
+        Application->CancelHint();
     }
 }

@@ -1352,7 +1352,10 @@ void TQtWindowSystem::SetEnabled(TWindowHandle* h, bool enabled)
 void TQtWindowSystem::SetText(TWindowHandle* h, const String& text)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) {
-        if (e->text() != QS(text)) e->setText(QS(text));
+        if (e->text() == QS(text)) return;
+        e->setText(QS(text));
+        // An edit not being edited shows a text written into it from its start, not its end.
+        if (!e->hasFocus()) e->setCursorPosition(0);
     } else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
         const QString plain = MemoText(text);
         if (m->toPlainText() != plain) {

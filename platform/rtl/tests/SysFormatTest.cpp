@@ -760,6 +760,31 @@ TEST(SysFormat, ATextThatIsNoNumberIsExplainedInTheLocalesTerms)
     EXPECT_EQ(Copy(NoNumberHint(long400, English), 1, 23), u"\u201C9999999999999999\u2026999x\u201D");
 }
 
+// A key a field does not take is explained by what the key is: a separator that has no place
+// there, a digit beyond the decimals, or any other.
+TEST(SysFormat, AKeyThatIsNotTakenIsExplainedInTheLocalesTerms)
+{
+    struct Case {
+        const char* locale;
+        char16_t key;
+        TNumberNotation notation;
+        const char16_t* hint;
+    };
+    const Case cases[] = {
+        {"en_US", u',', {}, u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"},
+        {"de_DE", u'.', {}, u"\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D"},
+        {"en_US", u'.', {false, false}, u"\u201C.\u201D is not taken here: the field takes whole numbers only"},
+        {"de_DE", u',', {false, false}, u"\u201C,\u201D is not taken here: the field takes whole numbers only"},
+        {"en_US", u'.', {},
+         u"\u201C.\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
+        {"en_US", u'a', {false, false}, u"\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyRefusalHint(c.key, SettingsNamed(c.locale), c.notation), String(c.hint)) << c.locale << " " << char(c.key);
+    EXPECT_EQ(DecimalsKeyHint(u'5', 3), u"\u201C5\u201D is not taken here: the field takes 3 decimals at most");
+    EXPECT_EQ(DecimalsKeyHint(u'5', 0), u"\u201C5\u201D is not taken here: the field takes whole numbers only");
+}
+
 TEST(SysFormat, StrToFloatOfGarbageRaisesConvertError)
 {
     try {

@@ -144,7 +144,9 @@ TEST_F(StyMaskEdits, ValuesShowByTheMaskTypeAndTheLocale)
         {true, meFloatNumber, -987654, "-987 654,0"},
         {false, meCurrency, -2468.25, "($2,468.25)"},
         {true, meCurrency, -2468.25, "-2 468,25 \u20AC"},
-        {true, meCurrency, 1.239, "1,23 \u20AC"},   // cut, not rounded
+        {true, meCurrency, 1.239, "1,24 \u20AC"},   // rounded to the currency's decimals
+        {false, meCurrency, 123.456, "$123.46"},
+        {false, meCurrency, -0.125, "($0.13)"},     // halves away from 0
         {true, meDate, EncodeDate(2024, 2, 29), "29/02/2024"},
         {false, meDate, EncodeDate(2024, 2, 29), "2/29/2024"},
         {true, meTime, EncodeTime(7, 5, 0, 0), "07:05"},

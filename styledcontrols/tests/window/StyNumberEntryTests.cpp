@@ -53,6 +53,15 @@ double Expected(TKind kind, double v)
     }
 }
 
+// Whether a kind reads back the whole number a value truncates to: the masked edit's whole numbers
+// up to the 32-bit integers, its words up to the unsigned ones.
+bool ReadsBack(TKind kind, double v)
+{
+    if (kind == kInteger) return std::fabs(std::trunc(v)) <= 2147483647;
+    if (kind == kWord) return std::fabs(std::trunc(v)) <= 4294967295.0;
+    return true;
+}
+
 // Counts the conversions the fields report as failed.
 struct TErrorLog : TObject {
     Integer Errors = 0;
@@ -185,6 +194,7 @@ TEST_F(StyNumberEntry, EveryTextAFieldWritesTypedOrPastedGivesItsNumberBack)
         for (const TKind kind : {kSpin, kInteger, kWord, kFloat, kFixed, kGrouped}) {
             Make(kind, locale);
             for (const double v : values) {
+                if (!ReadsBack(kind, v)) continue;   // refused: see TheCurrencyAndWholeNumberKindsAtTheirEnds
                 Write(v);
                 const String written = Edit->Text();
                 const double e = Expected(kind, v);
@@ -332,5 +342,106 @@ TEST_F(StyNumberEntry, AFloatBeyondTheIntegersIsTheDoubleItIsOrTooLarge)
         ASSERT_EQ(TestMessageBoxes().size(), 1u) << KindNames[kind];
         EXPECT_EQ(TestMessageBoxes()[0].Text, ShortenedText(Edit->Text()) + " is too large.") << KindNames[kind];
         EXPECT_TRUE(Edit->Focused()) << KindNames[kind];
+    }
+}
+
+// The currency kind holds amounts in ten-thousandths of the 64-bit integers, up to
+// ±922 337 203 685 477.58 with its two decimals, and rounds an amount to them; the whole-number kind
+// reads the 32-bit integers.  A value beyond what the kind reads is refused with the range error that
+// leaving the field gives, the text staying as it was; an amount pasted beyond them stays as it is,
+// and leaving the field says it is too large, never 0.
+TEST_F(StyNumberEntry, TheCurrencyAndWholeNumberKindsAtTheirEnds)
+{
+    struct Written {
+        TKind kind;
+        double value;
+        const char* text;     // what the field shows; empty: refused
+        const char* refusal;  // the range error
+    };
+    const Written written[] = {
+        {kCurrency, 922337203685477.5, "$922,337,203,685,477.50", ""},
+        {kCurrency, -922337203685477.5, "($922,337,203,685,477.50)", ""},
+        {kCurrency, 123.456, "$123.46", ""},
+        {kCurrency, 922337203685477.625, "", "922337203685478 is too large."},   // the next double
+        {kCurrency, -1e20, "", "-1E20 is too large."},
+        {kInteger, 2147483647, "2147483647", ""},
+        {kInteger, -2147483647, "-2147483647", ""},
+        {kInteger, 9007199254740992.0, "", "9007199254740992 is too large."},
+        {kInteger, 1e21, "", "1000000000000000000000 is too large."},
+    };
+    for (const Written& w : written) {
+        Make(w.kind, NumberLocaleNamed("en_US"));
+        Write(7);
+        const String before = Edit->Text();
+        const std::string row = Row(NumberLocaleNamed("en_US"), w.value);
+        if (*w.text) {
+            Write(w.value);
+            EXPECT_EQ(Edit->Text(), String(w.text)) << row;
+            EXPECT_FALSE(Edit->RangeViolation()) << row;
+            continue;
+        }
+        try {
+            Write(w.value);
+            ADD_FAILURE() << row << " written";
+        } catch (const ERangeError& e) {
+            EXPECT_EQ(e.Message(), String(w.refusal)) << row;
+        }
+        EXPECT_EQ(Edit->Text(), before) << row;
+    }
+
+    Make(kCurrency, NumberLocaleNamed("en_US"));
+    SelectAndPaste("$922,337,203,685,477.58");
+    EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.58"));
+    EXPECT_EQ(Edit->AsCurrency(), 922337203685477.58);
+    EXPECT_FALSE(Edit->RangeViolation());
+    SelectAndPaste("$922,337,203,685,477.59");
+    EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.59"));
+    ASSERT_TRUE(Edit->RangeViolation());
+    EXPECT_EQ(Edit->RangeViolation()->Beyond, nfTooLarge);
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    Other->SetFocus();
+    TestProcess();
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, String("$922,337,203,685,477.59 is too large."));
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.59"));
+}
+
+// A key the field does not take leaves its text as it was and says why under the field: the
+// "Number of analyses" spin edit takes whole numbers only.
+TEST_F(StyNumberEntry, AKeyTheFieldDoesNotTakeSaysWhyUnderTheField)
+{
+    struct Case {
+        const char* locale;
+        TKind kind;
+        const char* keys;
+        int refused;   // the 0-based place of the key refused
+        const char* hint;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only", "50005"},
+        {"en_US", kFloat, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D", "5"},
+        {"de_DE", kFloat, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
+    };
+    for (const Case& c : cases) {
+        Make(c.kind, NumberLocaleNamed(c.locale));
+        Write(12);
+        Edit->SelectAll();
+        const String keys = c.keys;
+        const std::string row = std::string(KindNames[c.kind]) + " " + c.locale + " " + c.keys;
+        for (int i = 0; i < keys.Length(); ++i) {
+            const String before = Edit->Text();
+            TestTypeText(Edit, String::FromChar(keys[i + 1]));
+            if (i != c.refused) continue;
+            EXPECT_EQ(Edit->Text(), before) << row;
+            THintWindow* hint = ShownHint();
+            ASSERT_NE(hint, nullptr) << row;
+            EXPECT_EQ(hint->Caption(), String(c.hint)) << row;
+            EXPECT_EQ(hint->BoundsRect().TopLeft(), Edit->ClientToScreen(TPoint{0, Edit->Height()})) << row;
+        }
+        EXPECT_EQ(Edit->Text(), String(c.text)) << row;
+        Application->CancelHint();
     }
 }

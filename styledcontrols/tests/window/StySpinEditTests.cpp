@@ -295,6 +295,38 @@ TEST_F(StySpinEdits, AMiddleClickPastesTheDesktopsSelectionAsAPasteDoes)
     }
 }
 
+// Ctrl+Shift+Insert pastes the desktop's selection, as it does into the native edits, where the
+// desktop keeps one, else the clipboard; Shift+Insert and Ctrl+V paste the clipboard.
+TEST_F(StySpinEdits, CtrlShiftInsertPastesTheDesktopsSelectionAsInTheNativeEdits)
+{
+    Edit->SetMinValue(0);
+    Edit->SetMaxValue(100000);
+    struct Case {
+        std::optional<String> selected;
+        Word key;
+        TShiftState shift;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"7", VK_INSERT, {ssCtrl, ssShift}, "7"},
+        {std::nullopt, VK_INSERT, {ssCtrl, ssShift}, "4"},
+        {"7", VK_INSERT, {ssShift}, "4"},
+        {"7", 'V', {ssCtrl}, "4"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = (c.selected ? c.selected->ToUtf8() : "no selection") + " " + std::to_string(c.key);
+        Edit->SetValue(20);
+        Edit->SetFocus();
+        TestProcess();
+        Edit->SelectAll();
+        TestSetDesktopSelection(c.selected);
+        Clipboard().SetAsText("4");
+        TestPressKey(Edit, c.key, c.shift);
+        EXPECT_EQ(Edit->Text(), c.after) << what;
+    }
+    TestSetDesktopSelection(std::nullopt);
+}
+
 // A touchpad or a fine wheel turns by parts of a notch: the value steps once a whole notch has
 // added up, and a sideways swipe does not step it.
 TEST_F(StySpinEdits, ATouchpadStepsTheValueOncePerWholeNotch)

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -215,6 +216,31 @@ TEST(QtBackend, FreedWindowsLeaveNoWidgetBehind)
     delete form;
     TestProcess();
     EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
+
+// A text the program writes into an edit that is not being edited shows from its start (the toolkit
+// scrolls its text to the caret), the caret before its first character, however much wider than the
+// edit; the edit being edited has the
+// caret after the text, as the toolkit puts it.
+TEST_F(QtBackendForm, AnEditNotBeingEditedShowsATextWrittenIntoItFromItsStart)
+{
+    auto* edit = new TEdit(Form);
+    edit->SetBounds(100, 20, 60, 21);
+    edit->SetParent(Form);
+    auto* other = new TEdit(Form);
+    other->SetBounds(100, 60, 60, 21);
+    other->SetParent(Form);
+    TestProcess();
+    other->SetFocus();
+    TestProcess();
+    auto* line = qobject_cast<QLineEdit*>(Widget(edit));
+    ASSERT_NE(line, nullptr);
+    edit->SetText("1234567890123456789012345");
+    EXPECT_EQ(line->cursorPosition(), 0);
+    edit->SetFocus();
+    TestProcess();
+    edit->SetText("98765432109876543210");
+    EXPECT_EQ(line->cursorPosition(), 20);
 }
 
 TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
