@@ -652,14 +652,14 @@ struct TPlayer {
         C.Execute(op);
     }
 
-    // A DIB inside a record (info header at offBmi, rows at offBits) as a bitmap.
+    // A DIB inside a record (info header and colours at offBmi, rows at offBits) as a bitmap.
     static bool Dib(const TMetafileRecord& r, Cardinal offBmi, Cardinal cbBmi, Cardinal offBits, Cardinal cbBits, TBitmap& bmp)
     {
         const auto info = r.Bytes(offBmi, cbBmi), bits = r.Bytes(offBits, cbBits);
         if (!cbBmi || !info || !bits) return false;
-        const std::string dib = std::string(*info) + std::string(*bits);
         try {
-            bmp.LoadDib(reinterpret_cast<const Byte*>(dib.data()), dib.size(), false);
+            bmp.LoadDib(reinterpret_cast<const Byte*>(info->data()), info->size(), reinterpret_cast<const Byte*>(bits->data()),
+                        bits->size());
         } catch (const EInvalidGraphic&) {
             return false;
         }
