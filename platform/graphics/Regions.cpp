@@ -202,6 +202,13 @@ TRegion TRegion::Union(const std::vector<TRect>& rects)
     return region;
 }
 
+TRegion TRegion::ExclusiveOr(std::vector<TRegion> regions)
+{
+    for (size_t step = 1; step < regions.size(); step *= 2)
+        for (size_t i = 0; i + step < regions.size(); i += 2 * step) regions[i].Combine(regions[i + step], RGN_XOR);
+    return regions.empty() ? TRegion() : std::move(regions[0]);
+}
+
 std::span<const TSpan> TRegion::Row(Integer y) const
 {
     // the last band starting at or above the row

@@ -28,6 +28,9 @@ public:
     static TRegion Polygon(const std::vector<TPoint>& points, bool winding, const TRect* within = nullptr);
     // The pixels of any of the rectangles.
     static TRegion Union(const std::vector<TRect>& rects);
+    // The pixels in an odd number of the regions, taken together pair by pair: many small regions
+    // cost their pieces' count times its logarithm.
+    static TRegion ExclusiveOr(std::vector<TRegion> regions);
 
     bool IsEmpty() const { return !FShape; }
     bool Contains(Integer x, Integer y) const;
