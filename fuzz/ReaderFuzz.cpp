@@ -894,7 +894,9 @@ void SeedFillRulesAndClips(const fs::path& dir)
 
 // Every record kind cut short at every length, the last record before the shortest end of file;
 // clips cut into grids of strips, by records and by one region, and saved states piled up by the
-// thousand after them; restores of states the picture never saved.
+// thousand after them, each owning a clip or not; restores of states the picture never saved;
+// bitmaps of every header size, bit count and compression in every record that carries one, and
+// in files of their own.
 void SeedMetafileBounds(const fs::path& dir)
 {
     for (const auto& [reader, kinds, head, step, file] :
@@ -968,6 +970,16 @@ void SeedMetafileBounds(const fs::path& dir)
         WriteBytes(dir / "emf" / ("bitmaps-" + std::to_string(size) + ".emf"), EnhancedFileWithDibs(dibs));
         WriteBytes(dir / "wmf" / ("bitmaps-" + std::to_string(size) + ".wmf"), WindowsFileWithDibs(dibs));
     }
+    // and as files of their own, those of the usual header sizes and one between them: the file
+    // header, then the bitmap
+    for (const uint32_t size : {12u, 40u, 44u, 52u, 56u, 108u, 124u})
+        for (size_t i = 0; i < bySize[size].size(); ++i) {
+            const TDibPicture& dib = bySize[size][i];
+            std::string file = "BM" + std::string(12, '\0') + dib.Info + dib.Rows;
+            const uint32_t fields[3] = {uint32_t(file.size()), 0, uint32_t(14 + dib.Info.size())};
+            std::memcpy(file.data() + 2, fields, sizeof fields);
+            WriteBytes(dir / "bmp" / ("header" + std::to_string(size) + "-" + std::to_string(i) + ".bmp"), file);
+        }
     // a blue rectangle after restores of states never saved: the latest, five back, the first
     for (const int32_t which : {-1, -5, 1}) {
         const std::string name = "restore" + std::to_string(which);
