@@ -5,8 +5,11 @@
 // the toolkit shared the fills of their letters out to; 0.45 s without); a pen 30 wide along a
 // path of 20 000 segments 4 s, along one of 20 000 short steps 0.27 s (a second and more on a busy
 // machine), 20 000 triangles 8 s, and 3 000 rectangles out of the clip with a line after each
-// printed in 1.1 s into a PDF of 2.1 MB.
+// printed in 1.1 s into a PDF of 2.1 MB.  Shown at 400 x 300, 10 000 saved states each taking a
+// pixel out of a clip cut by strips took 15 s and 2 GB (a whole clip kept by each state), a clip
+// region of 20 000 strips crossing each other 21 s and 2 GB, over the picture or far from it.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <uwmf.h>
 
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -21,6 +25,7 @@
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/EnhancedMetafiles.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 
@@ -224,6 +229,12 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         back.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 200, 150}));
         all.emplace_back("enhanced, a megabyte of rectangles out of the clip", EnhancedMetafile(pieces, 200, 150));
         all.emplace_back("enhanced, pixels put back one at a time into a clip of 7 500 holes and taken out again", EnhancedMetafile(back, 200, 150));
+        const auto [enhancedSaved, windowsSaved] = SavedClipPictures(10000);
+        all.emplace_back("enhanced, 400 x 300, 10 000 saved states each taking a pixel out of a clip cut by strips", enhancedSaved);
+        all.emplace_back("Windows, 400 x 300, 10 000 saved states each taking a pixel out of a clip cut by strips", windowsSaved);
+        all.emplace_back("enhanced, 400 x 300, a clip region of 20 000 crossing strips over the picture", CrossingStripsPicture(0));
+        all.emplace_back("enhanced, 400 x 300, a clip region of 20 000 crossing strips far from the picture",
+                         CrossingStripsPicture(1000000));
         return all;
     }();
     return inputs;
@@ -245,6 +256,23 @@ long Waits()
     return usage.ru_nvcsw;
 }
 
+// Read, shown at its size and stretched on a screen of `size` of one and of two pixels a unit,
+// written back.
+void ReadShowAndWriteBack(const std::string& bytes, TSize size)
+{
+    TMetafile picture;
+    Read(picture, bytes);
+    for (const Integer ratio : {1, 2}) {
+        TBitmap screen(size.cx, size.cy);
+        screen.SetPixelRatio(ratio);
+        screen.Canvas().Draw(0, 0, picture);
+        screen.Canvas().StretchDraw(Rect(0, 0, size.cx, size.cy), picture);
+    }
+    TMemoryStream out;
+    picture.SaveToStream(out);
+    benchmark::DoNotOptimize(out.Size());
+}
+
 // Read, shown at its size and stretched on a screen of one and of two pixels a unit, written back;
 // with the times it waited for other threads.
 void ReadShowAndWriteBackAMetafile(benchmark::State& state)
@@ -253,22 +281,42 @@ void ReadShowAndWriteBackAMetafile(benchmark::State& state)
     const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
     state.SetLabel(name);
     const long waited = Waits();
-    for (auto _ : state) {
-        TMetafile picture;
-        Read(picture, bytes);
-        for (const Integer ratio : {1, 2}) {
-            TBitmap screen(200, 150);
-            screen.SetPixelRatio(ratio);
-            screen.Canvas().Draw(0, 0, picture);
-            screen.Canvas().StretchDraw(Rect(0, 0, 200, 150), picture);
-        }
-        TMemoryStream out;
-        picture.SaveToStream(out);
-        benchmark::DoNotOptimize(out.Size());
-    }
+    for (auto _ : state) ReadShowAndWriteBack(bytes, {200, 150});
     state.counters["waits"] = benchmark::Counter(double(Waits() - waited), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 22)->Unit(benchmark::kMillisecond);
+
+// A figure of /proc/self/status, in kB.
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+
+// The most memory the process held while `run` ran, in MB, beyond what it held before.
+double PeakMegabytes(const std::function<void()>& run)
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";   // the peak starts again from what is held now
+    const long before = StatusKb("VmRSS:");
+    run();
+    return double(StatusKb("VmHWM:") - before) / 1024;
+}
+
+// The 400 x 300 pictures read, shown at their size and stretched on a 400 x 300 screen of one and
+// of two pixels a unit, and written back; with the most memory that took.
+void ReadShowAt400x300AndWriteBackAMetafile(benchmark::State& state)
+{
+    TestInitialize();
+    const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
+    state.SetLabel(name);
+    double peak = 0;
+    for (auto _ : state) peak = std::max(peak, PeakMegabytes([&] { ReadShowAndWriteBack(bytes, {400, 300}); }));
+    state.counters["peak MB"] = peak;
+}
+BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->Unit(benchmark::kMillisecond);
 
 // Read and printed on a page (into a PDF file).
 void ReadAndPrintAMetafile(benchmark::State& state)
@@ -289,6 +337,6 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
     DeleteFile(file);
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 22)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -92,7 +92,9 @@
 #include "platform/stdctrls/ToolBar.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/PublishedDefaults.h"
+#include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/CutMetafileRecords.h"
+#include "platform/testing/support/DibPictures.h"
 #include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 #include "styledcontrols/StyHTMLUnit.h"
@@ -137,10 +139,10 @@ TMemoryStream StreamOf(const String& file)
 
 String TextOf(const String& file) { return String(ReadBytes(file).c_str()); }
 
-// A 200 x 150 picture to draw on, at `ratio` pixels a unit (2: a dense screen's).
+// A picture to draw on, 200 x 150 unless said, at `ratio` pixels a unit (2: a dense screen's).
 struct TSheet {
-    explicit TSheet(Integer ratio = 1) { Bitmap.SetPixelRatio(ratio); }
-    TBitmap Bitmap{200, 150};
+    explicit TSheet(Integer ratio = 1, TSize size = {200, 150}) : Bitmap(size.cx, size.cy) { Bitmap.SetPixelRatio(ratio); }
+    TBitmap Bitmap;
     TCanvas& Canvas() { return Bitmap.Canvas(); }
 };
 
@@ -177,6 +179,9 @@ struct TOutFile {
     String Name;
 };
 
+// Drawn stretched over a 200 x 150 sheet and at its size, at one and two pixels a unit, and at its
+// size on a sheet of 400 x 300, which holds a picture of that size whole: there the pieces of a
+// clip of single pixels stay, which the smaller sheet merges.
 void DrawPicture(TGraphic& picture)
 {
     for (Integer ratio : Ratios) {
@@ -184,6 +189,8 @@ void DrawPicture(TGraphic& picture)
         sheet.Canvas().StretchDraw(Rect(0, 0, 200, 150), picture);
         sheet.Canvas().Draw(3, 4, picture);
     }
+    TSheet large(1, {400, 300});
+    large.Canvas().Draw(0, 0, picture);
 }
 
 template <class TPictureClass>
@@ -887,7 +894,9 @@ void SeedFillRulesAndClips(const fs::path& dir)
 
 // Every record kind cut short at every length, the last record before the shortest end of file;
 // clips cut into grids of strips, by records and by one region, and saved states piled up by the
-// thousand after them; restores of states the picture never saved.
+// thousand after them, each owning a clip or not; restores of states the picture never saved;
+// bitmaps of every header size, bit count and compression in every record that carries one, and
+// in files of their own.
 void SeedMetafileBounds(const fs::path& dir)
 {
     for (const auto& [reader, kinds, head, step, file] :
@@ -945,6 +954,32 @@ void SeedMetafileBounds(const fs::path& dir)
     for (int i = 0; i < 170000; ++i) windowsSaves.push_back(U_WMRSAVEDC_set());
     WriteBytes(dir / "emf" / "saves.emf", EnhancedMetafile(saves, 200, 150));
     WriteBytes(dir / "wmf" / "saves.wmf", WindowsMetafile(windowsSaves, 0));
+    // 400 x 300: 6 000 saved states each owning a clip of its own (seconds and a gigabyte where
+    // each keeps a copy of it, a few seconds in the sanitizer build where none does), clip regions
+    // of strips crossing each other over the picture and far from it
+    const auto [enhancedSavedClips, windowsSavedClips] = SavedClipPictures(6000);
+    WriteBytes(dir / "emf" / "saved-clips.emf", enhancedSavedClips);
+    WriteBytes(dir / "wmf" / "saved-clips.wmf", windowsSavedClips);
+    WriteBytes(dir / "emf" / "crossing-strips.emf", CrossingStripsPicture(0));
+    WriteBytes(dir / "emf" / "crossing-strips-far.emf", CrossingStripsPicture(1000000));
+    // bitmaps of every header size, bit count and compression in every record that carries one,
+    // a picture for each header size
+    std::map<uint32_t, std::vector<TDibPicture>> bySize;
+    for (TDibPicture& dib : DibPictures()) bySize[dib.HeaderSize].push_back(std::move(dib));
+    for (const auto& [size, dibs] : bySize) {
+        WriteBytes(dir / "emf" / ("bitmaps-" + std::to_string(size) + ".emf"), EnhancedFileWithDibs(dibs));
+        WriteBytes(dir / "wmf" / ("bitmaps-" + std::to_string(size) + ".wmf"), WindowsFileWithDibs(dibs));
+    }
+    // and as files of their own, those of the usual header sizes and one between them: the file
+    // header, then the bitmap
+    for (const uint32_t size : {12u, 40u, 44u, 52u, 56u, 108u, 124u})
+        for (size_t i = 0; i < bySize[size].size(); ++i) {
+            const TDibPicture& dib = bySize[size][i];
+            std::string file = "BM" + std::string(12, '\0') + dib.Info + dib.Rows;
+            const uint32_t fields[3] = {uint32_t(file.size()), 0, uint32_t(14 + dib.Info.size())};
+            std::memcpy(file.data() + 2, fields, sizeof fields);
+            WriteBytes(dir / "bmp" / ("header" + std::to_string(size) + "-" + std::to_string(i) + ".bmp"), file);
+        }
     // a blue rectangle after restores of states never saved: the latest, five back, the first
     for (const int32_t which : {-1, -5, 1}) {
         const std::string name = "restore" + std::to_string(which);
@@ -1590,6 +1625,22 @@ void SeedForms(const fs::path& dir)
         box->SetAlign(align);
         Place(new TPanel(&nested), *box, "Panel2", Bounds(0, 0, 120, 60))->SetAlign(alBottom);
         WriteBytes(dir / "form" / ("scrollbox-" + std::string(name) + ".txt"), WriteComponentText(&nested).ToUtf8());
+    }
+    // A control held larger than the scroll box aligned to its form that it is aligned in: a
+    // panel by its smallest width, a tool bar by its smallest height, a panel beside a splitter
+    // 2^24 long.
+    for (const char* name : {"panel", "toolbar", "splitter"}) {
+        TForm held(nullptr);
+        held.SetName("HeldForm");
+        held.SetBounds(0, 0, 640, 480);
+        auto* box = Place(new TScrollBox(&held), held, "ScrollBox1", Bounds(0, 0, 300, 200));
+        box->SetAlign(alClient);
+        TControl* child = std::string(name) == "toolbar" ? static_cast<TControl*>(new TToolBar(&held)) : new TPanel(&held);
+        Place(child, *box, "Held1", Bounds(0, 0, 185, 41))->SetAlign(alClient);
+        if (std::string(name) == "panel") child->Constraints().SetMinWidth(840);
+        if (std::string(name) == "toolbar") child->Constraints().SetMinHeight(600);
+        if (std::string(name) == "splitter") Place(new TSplitter(&held), *box, "Splitter1", Bounds(0, 0, 1 << 24, 3));
+        WriteBytes(dir / "form" / ("scrollbox-held-" + std::string(name) + ".txt"), WriteComponentText(&held).ToUtf8());
     }
 }
 

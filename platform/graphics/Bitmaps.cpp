@@ -463,10 +463,19 @@ void TBitmap::LoadFromStream(TStream& stream)
     LoadDib(data.data(), data.size(), false);
 }
 
-void TBitmap::LoadDib(const Byte* data, size_t size, bool iconImage)
+void TBitmap::LoadDib(const Byte* data, size_t size, bool iconImage) { ReadDib(data, size, nullptr, 0, iconImage); }
+
+void TBitmap::LoadDib(const Byte* info, size_t infoSize, const Byte* bits, size_t bitsSize)
+{
+    ReadDib(info, infoSize, bits, bitsSize, false);
+}
+
+// The header of 12 bytes (16-bit sizes, 3-byte colours) or of 40 and more (the masks of
+// BI_BITFIELDS after a header of 40, inside one of 52 and more); then the colours, then the rows.
+void TBitmap::ReadDib(const Byte* data, size_t size, const Byte* rows, size_t rowsSize, bool iconImage)
 {
     auto invalid = [] { throw EInvalidGraphic(SInvalidBitmap); };
-    if (size < 12) invalid();
+    if (size < 4) invalid();
     const Cardinal headerSize = Get32(data);
     if (headerSize > size || (headerSize != 12 && headerSize < 40)) invalid();
     Int64 width, height;
@@ -492,20 +501,17 @@ void TBitmap::LoadDib(const Byte* data, size_t size, bool iconImage)
     size_t pos = headerSize;
     Cardinal masks[3] = {0, 0, 0};
     if (compression == 3) {
-        if (headerSize == 40) {
-            if (pos + 12 > size) invalid();
-            for (int i = 0; i < 3; ++i) masks[i] = Get32(data + pos + 4 * i);
-            pos += 12;
-        } else {
-            for (int i = 0; i < 3; ++i) masks[i] = Get32(data + 40 + 4 * i);
-        }
+        const size_t at = headerSize == 40 ? pos : 40;
+        if ((headerSize > 40 && headerSize < 52) || at + 12 > size) invalid();
+        for (int i = 0; i < 3; ++i) masks[i] = Get32(data + at + 4 * i);
+        if (headerSize == 40) pos += 12;
     }
     std::vector<Cardinal> palette;
     if (bits <= 8) {
         size_t count = colorsUsed ? colorsUsed : size_t(1) << bits;
         if (count > 256) invalid();
         const size_t entry = headerSize == 12 ? 3 : 4;
-        if (pos + count * entry > size) invalid();
+        if (count * entry > size - pos) invalid();
         for (size_t i = 0; i < count; ++i) {
             const Byte* e = data + pos + i * entry;
             palette.push_back(Cardinal(e[2]) << 16 | Cardinal(e[1]) << 8 | e[0]);
@@ -513,8 +519,12 @@ void TBitmap::LoadDib(const Byte* data, size_t size, bool iconImage)
         pos += count * entry;
         palette.resize(size_t(1) << bits, 0);
     }
+    if (!rows) {
+        rows = data + pos;
+        rowsSize = size - pos;
+    }
     const size_t rowBytes = ((size_t(width) * bits + 31) / 32) * 4;
-    if (pos + rowBytes * size_t(height) > size) invalid();
+    if (rowBytes * size_t(height) > rowsSize) invalid();
 
     TPixelFormat format = bits == 1    ? TPixelFormat::pf1bit
                           : bits == 4  ? TPixelFormat::pf4bit
@@ -531,7 +541,7 @@ void TBitmap::LoadDib(const Byte* data, size_t size, bool iconImage)
     FNative.assign(rowBytes * size_t(height), 0);
     FPixels.assign(size_t(FWidth) * FHeight, 0);
     for (Integer y = 0; y < FHeight; ++y) {
-        const Byte* src = data + pos + rowBytes * size_t(topDown ? y : FHeight - 1 - y);
+        const Byte* src = rows + rowBytes * size_t(topDown ? y : FHeight - 1 - y);
         if (bits == 32) std::memcpy(FPixels.data() + size_t(y) * FWidth, src, size_t(FWidth) * 4);
         else std::memcpy(FNative.data() + rowBytes * size_t(y), src, rowBytes);
     }
@@ -552,12 +562,12 @@ void TBitmap::LoadDib(const Byte* data, size_t size, bool iconImage)
         // the AND mask after the colour rows makes the masked pixels transparent
         SyncPixels();
         const size_t maskRow = ((size_t(width) + 31) / 32) * 4;
-        const size_t maskPos = pos + rowBytes * size_t(height);
+        const size_t maskPos = rowBytes * size_t(height);
         for (Integer y = 0; y < FHeight; ++y)
             for (Integer x = 0; x < FWidth; ++x) {
                 bool clear = false;
                 size_t at = maskPos + maskRow * size_t(topDown ? y : FHeight - 1 - y) + size_t(x / 8);
-                if (at < size) clear = (data[at] >> (7 - x % 8)) & 1;
+                if (at < rowsSize) clear = (rows[at] >> (7 - x % 8)) & 1;
                 Cardinal& p = FPixels[size_t(y) * FWidth + x];
                 p = (p & 0xFFFFFF) | (clear ? 0 : 0xFF000000u);
             }

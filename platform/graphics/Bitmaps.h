@@ -126,6 +126,11 @@ public:
     // Reads a device-independent bitmap (an info header, colours and rows) from memory; an icon's
     // image has twice its height and an AND mask after the colour rows.
     void LoadDib(const Byte* data, size_t size, bool iconImage);
+    // The same with the rows (not null) apart from the header and colours, as a picture's record
+    // holds them.
+    // Each part is read only within the bytes that hold it: a header of a size or kind not known,
+    // or a part that does not fit, is EInvalidGraphic.
+    void LoadDib(const Byte* info, size_t infoSize, const Byte* bits, size_t bitsSize);
 
 private:
     class TDevice;
@@ -135,6 +140,8 @@ private:
     Cardinal Nearest(Cardinal pixel) const;
     Integer PixelWidth() const { return FWidth * FRatio; }
     Integer PixelHeight() const { return FHeight * FRatio; }
+    // The DIB with its rows in `bits`, or after its colours in `info` when `bits` is null.
+    void ReadDib(const Byte* info, size_t infoSize, const Byte* bits, size_t bitsSize, bool iconImage);
     // The pixels for a new size or ratio, those that still fit kept.
     void Reshape(Integer width, Integer height, Integer ratio);
 

@@ -553,22 +553,42 @@ int TCanvas::SetROP2(int r2)
 
 int TCanvas::GetROP2() const { return raster::PenModeToRop2(FPen.Mode()); }
 
+// The clip holds only what the device can reach: its pieces never outnumber what the device's
+// pixels tell apart, whatever regions were taken into it.
 int TCanvas::SelectClipRgn(const TRegion* region)
 {
+    std::optional<TRegion> clip;
     if (region) {
-        FState.Clip = *region;
-        KeepClipOnDevice();
-    } else {
-        FState.Clip.reset();
+        clip = *region;
+        if (FDevice) clip->Combine(TRegion(FDevice->ClipArea()), RGN_AND);
     }
+    ReplaceClip(std::move(clip));
     return FState.Clip ? FState.Clip->Kind() : SIMPLEREGION;
 }
 
-// The clip holds only what the device can reach: its pieces never outnumber what the device's
-// pixels tell apart, whatever regions were taken into it.
-void TCanvas::KeepClipOnDevice()
+void TCanvas::ReplaceClip(std::optional<TRegion> clip)
 {
-    if (FDevice && FState.Clip) FState.Clip->Combine(TRegion(FDevice->ClipArea()), RGN_AND);
+    if (!FSaved.empty()) {
+        TRegion changed = FState.Clip.value_or(TRegion());
+        if (clip) changed.Combine(*clip, RGN_XOR);
+        FSaved.back().ClipChange.Combine(changed, RGN_XOR);
+    }
+    FState.Clip = std::move(clip);
+}
+
+void TCanvas::CombineClip(const TRegion& region, int mode)
+{
+    TRegion& clip = *FState.Clip;
+    if (!FSaved.empty()) {
+        // the pixels of the clip the region leaves out or takes out, those of the region the clip
+        // lacks, or the region's own
+        TRegion changed = mode == RGN_AND || mode == RGN_DIFF ? clip : region;
+        if (mode == RGN_AND) changed.Combine(region, RGN_DIFF);
+        else if (mode == RGN_DIFF) changed.Combine(region, RGN_AND);
+        else if (mode == RGN_OR) changed.Combine(clip, RGN_DIFF);
+        FSaved.back().ClipChange.Combine(changed, RGN_XOR);
+    }
+    clip.Combine(region, mode);
 }
 
 void TCanvas::SetVisibleRegion(const TRegion* region)
@@ -581,9 +601,19 @@ int TCanvas::ExtSelectClipRgn(const TRegion* region, int mode)
 {
     if (mode < RGN_AND || mode > RGN_COPY) return ERROR;
     if (mode == RGN_COPY || !region) return SelectClipRgn(mode == RGN_COPY ? region : nullptr);
-    if (!FState.Clip) FState.Clip = TRegion(FDevice ? FDevice->ClipArea() : TRect{});
-    FState.Clip->Combine(*region, mode);
-    if (mode == RGN_OR || mode == RGN_XOR) KeepClipOnDevice();
+    if (!FState.Clip) ReplaceClip(TRegion(FDevice ? FDevice->ClipArea() : TRect{}));
+    if (FDevice && (mode == RGN_OR || mode == RGN_XOR)) {
+        // what the union or difference adds stays on the device, as the clip does
+        const TRect area = FDevice->ClipArea();
+        TRect box;
+        if (!IntersectRect(box, FState.Clip->BoundingRect(), area) || !(box == FState.Clip->BoundingRect()))
+            CombineClip(TRegion(area), RGN_AND);
+        TRegion within = *region;
+        within.Combine(TRegion(area), RGN_AND);
+        CombineClip(within, mode);
+    } else {
+        CombineClip(*region, mode);
+    }
     return FState.Clip->Kind();
 }
 
@@ -959,7 +989,8 @@ void TCanvas::StrokeAndFillPath()
 
 int TCanvas::SaveDC()
 {
-    FSaved.push_back({FState, {}, {}, {}});
+    FSaved.push_back({FState, {}, {}, {}, {}});
+    if (FState.Clip) FSaved.back().State.Clip = TRegion();
     FSaved.back().Pen.Assign(FPen);
     FSaved.back().Brush.Assign(FBrush);
     FSaved.back().Font.Assign(FFont);
@@ -970,8 +1001,14 @@ bool TCanvas::RestoreDC(int saved)
 {
     int index = saved < 0 ? static_cast<int>(FSaved.size()) + saved + 1 : saved;
     if (index < 1 || index > static_cast<int>(FSaved.size())) return false;
+    // the state's clip: the canvas's own with every change since taken back
+    std::vector<TRegion> changes;
+    for (size_t i = size_t(index - 1); i < FSaved.size(); ++i) changes.push_back(std::move(FSaved[i].ClipChange));
+    TRegion clip = FState.Clip.value_or(TRegion());
+    clip.Combine(TRegion::ExclusiveOr(std::move(changes)), RGN_XOR);
     TSaved& s = FSaved[size_t(index - 1)];
-    FState = s.State;
+    FState = std::move(s.State);
+    if (FState.Clip) FState.Clip = std::move(clip);
     FPen.Assign(s.Pen);
     FBrush.Assign(s.Brush);
     FFont.Assign(s.Font);

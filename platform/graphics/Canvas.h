@@ -259,13 +259,20 @@ private:
         double PlaceSX = 1, PlaceSY = 1, PlaceDX = 0, PlaceDY = 0;
     };
     struct TSaved {
-        TState State;
+        TState State;   // its clip tells only whether there was one: ClipChange keeps it
         TPen Pen;
         TBrush Brush;
         TFont Font;
+        // The pixels where the state's clip differs from that of the state saved after it, or
+        // from the canvas's own for the latest, no clip counting as no pixels: a clip changed a
+        // little after each of many saves keeps a little for each.
+        TRegion ClipChange;
     };
     void Realize();
-    void KeepClipOnDevice();
+    // The clip replaced, or combined with a region (RGN_AND, RGN_OR, RGN_XOR or RGN_DIFF), the
+    // change noted in the latest saved state.
+    void ReplaceClip(std::optional<TRegion> clip);
+    void CombineClip(const TRegion& region, int mode);
     void Run(const TCanvasOp& op);
     void Rasterize(const TCanvasOp& op, const TPixelBuffer& buf);
     void RasterizeAtRatio(const TCanvasOp& op, const TPixelBuffer& buf, Integer ratio);

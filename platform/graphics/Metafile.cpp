@@ -652,14 +652,14 @@ struct TPlayer {
         C.Execute(op);
     }
 
-    // A DIB inside a record (info header at offBmi, rows at offBits) as a bitmap.
+    // A DIB inside a record (info header and colours at offBmi, rows at offBits) as a bitmap.
     static bool Dib(const TMetafileRecord& r, Cardinal offBmi, Cardinal cbBmi, Cardinal offBits, Cardinal cbBits, TBitmap& bmp)
     {
         const auto info = r.Bytes(offBmi, cbBmi), bits = r.Bytes(offBits, cbBits);
         if (!cbBmi || !info || !bits) return false;
-        const std::string dib = std::string(*info) + std::string(*bits);
         try {
-            bmp.LoadDib(reinterpret_cast<const Byte*>(dib.data()), dib.size(), false);
+            bmp.LoadDib(reinterpret_cast<const Byte*>(info->data()), info->size(), reinterpret_cast<const Byte*>(bits->data()),
+                        bits->size());
         } catch (const EInvalidGraphic&) {
             return false;
         }
@@ -679,12 +679,19 @@ struct TPlayer {
         }
         const std::optional<Cardinal> count = r.Field<Cardinal>(16 + 8);
         if (!count) return;
+        // only the rectangles' parts on the device, within the caller's clip, count: the clip
+        // holds nothing beyond them, and the pieces of many rectangles crossing each other there
+        // are no more than its pixels
+        TRect within = C.Device() ? C.Device()->ClipArea() : TRect{};
+        if (BaseClip) IntersectRect(within, within, BaseClip->BoundingRect());
         std::vector<TRect> rects;
         for (Cardinal i = 0; i < *count && r.Holds(48 + size_t(i) * 16, 16); ++i) {
             const auto rect = *r.Field<U_RECTL>(48 + size_t(i) * 16);
             auto x = [&](Integer v) { return DevicePosition(v * SX + OX); };
             auto y = [&](Integer v) { return DevicePosition(v * SY + OY); };
-            rects.push_back(Rect(x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)));
+            TRect piece;
+            if (IntersectRect(piece, Rect(x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)), within))
+                rects.push_back(piece);
         }
         TRegion region = TRegion::Union(rects);
         if (BaseClip) region.Combine(*BaseClip, RGN_AND);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <vector>
 
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/MetafileRecord.h"
@@ -215,31 +216,9 @@ public:
             Text(p, clip, clip ? &rect : nullptr, Decode(text, length));
             break;
         }
-        case U_WMR_STRETCHDIB: {
-            U_POINT16 dest{}, destSize{}, src{}, srcSize{};
-            uint16_t usage = 0;
-            uint32_t rop = 0;
-            const char* dib = nullptr;
-            if (U_WMRSTRETCHDIB_get(d, &dest, &destSize, &src, &srcSize, &usage, &rop, &dib))
-                Blit(r, dib, Bounds(dest.x, dest.y, destSize.x, destSize.y), src, srcSize, rop, true);
-            break;
-        }
-        case U_WMR_DIBSTRETCHBLT: {
-            U_POINT16 dest{}, destSize{}, src{}, srcSize{};
-            uint32_t rop = 0;
-            const char* dib = nullptr;
-            if (U_WMRDIBSTRETCHBLT_get(d, &dest, &destSize, &src, &srcSize, &rop, &dib))
-                Blit(r, dib, Bounds(dest.x, dest.y, destSize.x, destSize.y), src, srcSize, rop, false);
-            break;
-        }
-        case U_WMR_DIBBITBLT: {
-            U_POINT16 dest{}, size{}, src{};
-            uint32_t rop = 0;
-            const char* dib = nullptr;
-            if (U_WMRDIBBITBLT_get(d, &dest, &size, &src, &rop, &dib))
-                Blit(r, dib, Bounds(dest.x, dest.y, size.x, size.y), src, size, rop, false);
-            break;
-        }
+        case U_WMR_STRETCHDIB:
+        case U_WMR_DIBSTRETCHBLT:
+        case U_WMR_DIBBITBLT: Bitmap(r); break;
         default: break;   // palettes, escapes, regions as clips: nothing to draw
         }
     }
@@ -376,25 +355,40 @@ private:
         C.Execute(op);
     }
 
-    // A device-independent bitmap stretched onto the destination; the source rectangle of a
-    // stretched DIB counts its rows from the bottom, that of a blit from the top.
-    void Blit(const TMetafileRecord& r, const char* dib, const TRect& dest, U_POINT16 src, U_POINT16 srcSize, uint32_t rop,
-              bool fromBottom)
+    // A device-independent bitmap blitted or stretched onto the destination: the raster
+    // operation, a stretched DIB's colour usage, the source's height and width when stretched,
+    // its y and x, the destination's height, width, y and x, then the bitmap packed up to the
+    // record's end and read there by its own header alone.  A blit or stretch of the size its
+    // function tells, with a reserved word before the destination's size, holds no bitmap: the
+    // brush fills.  The source rectangle of a stretched DIB counts its rows from the bottom, that
+    // of a blit from the top.
+    void Bitmap(const TMetafileRecord& r)
     {
-        if (!dib) {
+        const uint8_t type = TypeOf(r);
+        const size_t fixed = FixedSize(type);
+        const bool none = type != U_WMR_STRETCHDIB && r.Size() == fixed + 2 && r.Size() == (size_t(*r.Field<uint8_t>(5)) + 3) * 2;
+        std::vector<int16_t> w;
+        for (size_t at = type == U_WMR_STRETCHDIB ? 12 : 10; at + 2 <= fixed + (none ? 2 : 0); at += 2) w.push_back(*r.Field<int16_t>(at));
+        if (none) w.erase(w.end() - 5);
+        const size_t n = w.size();
+        const uint32_t rop = *r.Field<uint32_t>(6);
+        const TRect dest = Bounds(w[n - 1], w[n - 2], w[n - 3], w[n - 4]);
+        if (none) {
             PatBlt(dest, rop);
             return;
         }
-        if (!r.Holds(dib, 0)) return;
+        const bool stretched = type != U_WMR_DIBBITBLT;
+        const Integer srcX = w[n - 5], srcY = w[n - 6], srcWidth = stretched ? w[n - 7] : w[n - 3],
+                      srcHeight = stretched ? w[n - 8] : w[n - 4];
         TBitmap bmp;
         try {
-            bmp.LoadDib(reinterpret_cast<const Byte*>(dib), size_t(r.Data() + r.Size() - dib), false);
+            bmp.LoadDib(reinterpret_cast<const Byte*>(r.Data()) + fixed, r.Size() - fixed, false);
         } catch (const EInvalidGraphic&) {
             return;
         }
-        const Integer top = fromBottom ? Saturated(Int64{bmp.Height()} - src.y - srcSize.y) : src.y;
+        const Integer top = type == U_WMR_STRETCHDIB ? Saturated(Int64{bmp.Height()} - srcY - srcHeight) : srcY;
         C.Execute({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Color = clWhite, .Param1 = static_cast<Integer>(rop),
-                   .Source = &bmp, .SourceRect = Bounds(src.x, top, srcSize.x, srcSize.y)});
+                   .Source = &bmp, .SourceRect = Bounds(srcX, top, srcWidth, srcHeight)});
     }
 
     TMetafileCanvas& C;

@@ -31,6 +31,15 @@ void CombineSpans(std::span<const TSpan> a, std::span<const TSpan> b, int op, Sp
     }
 }
 
+// The elements [from, to) of `v` replaced by `with`, those after them moved along.
+template <class T> void ReplaceRange(std::vector<T>& v, size_t from, size_t to, const std::vector<T>& with)
+{
+    const size_t common = std::min(to - from, with.size());
+    std::copy(with.begin(), with.begin() + std::ptrdiff_t(common), v.begin() + std::ptrdiff_t(from));
+    if (with.size() > common) v.insert(v.begin() + std::ptrdiff_t(to), with.begin() + std::ptrdiff_t(common), with.end());
+    else v.erase(v.begin() + std::ptrdiff_t(from + common), v.begin() + std::ptrdiff_t(to));
+}
+
 // The union of x intervals opened and closed one at a time: a tree over the intervals' ends that
 // counts, for each of its ranges, the intervals covering all of it.  The covered spans are read
 // in a time that grows with their number.
@@ -202,6 +211,13 @@ TRegion TRegion::Union(const std::vector<TRect>& rects)
     return region;
 }
 
+TRegion TRegion::ExclusiveOr(std::vector<TRegion> regions)
+{
+    for (size_t step = 1; step < regions.size(); step *= 2)
+        for (size_t i = 0; i + step < regions.size(); i += 2 * step) regions[i].Combine(regions[i + step], RGN_XOR);
+    return regions.empty() ? TRegion() : std::move(regions[0]);
+}
+
 std::span<const TSpan> TRegion::Row(Integer y) const
 {
     // the last band starting at or above the row
@@ -301,29 +317,36 @@ std::span<const TRegion::TSpan>::iterator TRegion::FirstEndingRightOf(std::span<
     return std::upper_bound(spans.begin(), spans.end(), x, [](Integer left, const TSpan& s) { return left < s.second; });
 }
 
-// The region made again with the bands [first, last) replaced by those `middle` adds: the bands
-// above and below are copied as they are, the first one below after the others, as it may now
-// have the same spans as the last.
+// The bands [first, last) replaced by those `middle` adds, the band above and the one below made
+// again with them, as the first and the last may now have the same spans as those.  The bands
+// further off stay where they are: a region no other shares changes only where it changes.
 template <class Middle>
 void TRegion::Splice(size_t first, size_t last, Middle middle)
 {
     const std::vector<TBand>& bands = Bands();
-    const std::vector<TSpan>& spans = AllSpans();
-    TRegion out;
-    TShape& shape = out.Own();
-    shape.Bands.assign(bands.begin(), bands.begin() + std::ptrdiff_t(first));
-    shape.Spans.assign(spans.begin(), spans.begin() + std::ptrdiff_t(first < bands.size() ? bands[first].First : spans.size()));
-    middle(out);
-    if (last < bands.size()) {
-        out.AddBand(bands[last].Top, bands[last].Bottom, SpansOf(bands[last]));
-        const std::ptrdiff_t shift = std::ptrdiff_t(shape.Spans.size()) - std::ptrdiff_t(bands[last].End);
-        for (size_t k = last + 1; k < bands.size(); ++k)
-            shape.Bands.push_back({bands[k].Top, bands[k].Bottom, size_t(std::ptrdiff_t(bands[k].First) + shift),
-                                   size_t(std::ptrdiff_t(bands[k].End) + shift)});
-        shape.Spans.insert(shape.Spans.end(), spans.begin() + std::ptrdiff_t(bands[last].End), spans.end());
+    const size_t from = first > 0 ? first - 1 : 0, to = std::min(last + 1, bands.size());
+    TRegion made;
+    if (first > 0) made.AddBand(bands[from].Top, bands[from].Bottom, SpansOf(bands[from]));
+    middle(made);
+    if (last < bands.size()) made.AddBand(bands[last].Top, bands[last].Bottom, SpansOf(bands[last]));
+    if (from == 0 && to == bands.size()) {
+        *this = std::move(made);
+        return;
     }
-    if (shape.Bands.empty()) out.FShape.reset();
-    *this = std::move(out);
+    TShape& shape = Own();
+    const size_t spansFrom = shape.Bands[from].First, spansTo = shape.Bands[to - 1].End;
+    std::vector<TBand> placed = made.Bands();
+    for (TBand& band : placed) {
+        band.First += spansFrom;
+        band.End += spansFrom;
+    }
+    const std::ptrdiff_t shift = std::ptrdiff_t(made.AllSpans().size()) - std::ptrdiff_t(spansTo - spansFrom);
+    ReplaceRange(shape.Spans, spansFrom, spansTo, made.AllSpans());
+    ReplaceRange(shape.Bands, from, to, placed);
+    for (size_t k = from + placed.size(); k < shape.Bands.size(); ++k) {
+        shape.Bands[k].First = size_t(std::ptrdiff_t(shape.Bands[k].First) + shift);
+        shape.Bands[k].End = size_t(std::ptrdiff_t(shape.Bands[k].End) + shift);
+    }
 }
 
 // The rectangle taken out of the bands of its rows, when it meets one of their spans.

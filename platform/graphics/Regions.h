@@ -2,8 +2,8 @@
 // Regions: sets of pixels made of rectangles, combined with the usual boolean operations.
 // A region is held as horizontal bands, each with sorted, disjoint x intervals; the intervals of
 // all bands lie in one array, so a region copies and combines without an allocation per band.
-// Copies share the bands until one of them changes: a clip kept by every saved state of a canvas
-// is held once.
+// Copies share the bands until one of them changes; a region no other shares changes in place,
+// where it changes.
 #include <memory>
 #include <span>
 #include <vector>
@@ -28,6 +28,9 @@ public:
     static TRegion Polygon(const std::vector<TPoint>& points, bool winding, const TRect* within = nullptr);
     // The pixels of any of the rectangles.
     static TRegion Union(const std::vector<TRect>& rects);
+    // The pixels in an odd number of the regions, taken together pair by pair: many small regions
+    // cost their pieces' count times its logarithm.
+    static TRegion ExclusiveOr(std::vector<TRegion> regions);
 
     bool IsEmpty() const { return !FShape; }
     bool Contains(Integer x, Integer y) const;

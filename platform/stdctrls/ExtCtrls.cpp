@@ -561,25 +561,38 @@ void TScrollBox::Resize()
     UpdateScrollBars();
 }
 
+void TScrollBox::Loaded()
+{
+    TCustomControl::Loaded();
+    UpdateScrollBars();
+}
+
 void TScrollBox::UpdateScrollBars()
 {
-    if (!HandleAllocated()) return;
-    Integer extent[2] = {0, 0};
-    for (Integer i = 0; i < ControlCount(); ++i) {
-        TControl* c = Controls(i);
-        if (!c->Visible()) continue;
-        extent[0] = std::max(extent[0], c->Left() + c->Width() + FPos[0]);
-        extent[1] = std::max(extent[1], c->Top() + c->Height() + FPos[1]);
+    if (FUpdatingBars) return;
+    FUpdatingBars = true;
+    // each bar shown or hidden may move the aligned children: a few passes until the client area stays
+    for (int pass = 0; pass < 3; ++pass) {
+        const TRect before = ClientRect();
+        Integer extent[2] = {0, 0};
+        for (Integer i = 0; i < ControlCount(); ++i) {
+            TControl* c = Controls(i);
+            if (!c->Visible()) continue;
+            extent[0] = std::max(extent[0], c->Left() + c->Width() + FPos[0]);
+            extent[1] = std::max(extent[1], c->Top() + c->Height() + FPos[1]);
+        }
+        for (int bar : {SB_HORZ, SB_VERT}) {
+            SCROLLINFO info;
+            info.fMask = SIF_ALL;
+            info.nMin = 0;
+            info.nMax = extent[bar] - 1;
+            info.nPage = static_cast<Cardinal>(bar == SB_HORZ ? ClientWidth() : ClientHeight());
+            info.nPos = FPos[bar];
+            SetScrollInfo(this, bar, &info, true);
+        }
+        if (ClientRect() == before) break;
     }
-    for (int bar : {SB_HORZ, SB_VERT}) {
-        SCROLLINFO info;
-        info.fMask = SIF_ALL;
-        info.nMin = 0;
-        info.nMax = extent[bar] - 1;
-        info.nPage = static_cast<Cardinal>(bar == SB_HORZ ? ClientWidth() : ClientHeight());
-        info.nPos = FPos[bar];
-        SetScrollInfo(Handle(), bar, &info, true);
-    }
+    FUpdatingBars = false;
 }
 
 void TScrollBox::ScrollTo(Integer x, Integer y)

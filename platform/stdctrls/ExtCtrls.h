@@ -216,7 +216,9 @@ public:
     Integer HorzPosition() const { return FPos[0]; }
     Integer VertPosition() const { return FPos[1]; }
     void ScrollTo(Integer x, Integer y);
-    // The bars' ranges follow the children.
+    // The bars' ranges follow the children, with a window or without: a bar shown takes room from
+    // the client area, where the aligned children take their places again, so that a box read
+    // from its description is laid out as the box shown was.
     void UpdateScrollBars();
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle value);
@@ -225,6 +227,7 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
     void Resize() override;
+    void Loaded() override;
     void WMHScroll(TMessage& message);
     void WMVScroll(TMessage& message);
 
@@ -232,4 +235,5 @@ private:
     void Scrolled(int bar, TMessage& message);
     Integer FPos[2] = {0, 0};
     TBorderStyle FBorderStyle = bsSingle;
+    bool FUpdatingBars = false;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/graphics/CanvasHook.h"
@@ -298,6 +300,64 @@ TEST_F(CanvasPixels, ClipRegionKeepsToTheDevice)
     }
     C().SelectClipRgn(&beyond);
     EXPECT_TRUE(C().ClipRegion()->IsEmpty());
+}
+
+// Saved states give back the clips they were saved with, whatever changed it after them: clips
+// selected, none selected, regions of rectangles within the 12 x 8 device and reaching past it
+// taken in by every mode, rectangles taken in and out, states saved and restored one, several or
+// all at a time, against the pixels each state's clip holds.
+TEST_F(CanvasPixels, SavedStatesGiveBackTheirClips)
+{
+    using TPixels = std::optional<std::vector<bool>>;   // none: no clip
+    auto pixelsOf = [](const TRect& r) {
+        std::vector<bool> in(96);
+        for (Integer y = 0; y < 8; ++y)
+            for (Integer x = 0; x < 12; ++x) in[size_t(y * 12 + x)] = r.Contains({x, y});
+        return in;
+    };
+    std::mt19937 random(101);
+    auto between = [&](Integer low, Integer high) { return std::uniform_int_distribution<Integer>(low, high)(random); };
+    TPixels clip;
+    std::vector<TPixels> saved;
+    for (int step = 0; step < 3000; ++step) {
+        const TRect r = Rect(between(-3, 12), between(-3, 8), between(-1, 15), between(-1, 11));
+        const std::vector<bool> area = pixelsOf(r);
+        std::vector<bool> now = clip.value_or(std::vector<bool>(96, true));
+        const int action = between(0, 9);
+        if (action <= 4) {
+            const int mode = between(RGN_AND, RGN_DIFF);
+            const TRegion region(r);
+            C().ExtSelectClipRgn(&region, mode);
+            for (size_t i = 0; i < 96; ++i)
+                now[i] = mode == RGN_AND  ? now[i] && area[i]
+                         : mode == RGN_OR  ? now[i] || area[i]
+                         : mode == RGN_XOR ? now[i] != area[i]
+                                           : now[i] && !area[i];
+            clip = now;
+        } else if (action == 5) {
+            if (between(0, 3) == 0) {
+                C().SelectClipRgn(nullptr);
+                clip.reset();
+            } else {
+                const TRegion region(r);
+                C().SelectClipRgn(&region);
+                clip = area;
+            }
+        } else if (action <= 7 || saved.empty()) {
+            C().SaveDC();
+            saved.push_back(clip);
+        } else {
+            const int back = between(0, 4) == 0 ? int(saved.size()) : between(1, std::min<int>(3, int(saved.size())));
+            ASSERT_TRUE(C().RestoreDC(-back));
+            clip = saved[saved.size() - size_t(back)];
+            saved.resize(saved.size() - size_t(back));
+        }
+        ASSERT_EQ(C().ClipRegion().has_value(), clip.has_value()) << step;
+        if (!clip) continue;
+        for (Integer y = 0; y < 8; ++y)
+            for (Integer x = 0; x < 12; ++x)
+                ASSERT_EQ(C().ClipRegion()->Contains(x, y), (*clip)[size_t(y * 12 + x)]) << step << " at " << x << ", " << y;
+    }
 }
 
 // A window being painted reaches only its update region: a clip region selected inside it, or

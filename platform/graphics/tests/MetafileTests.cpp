@@ -12,6 +12,7 @@
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/CutMetafileRecords.h"
+#include "platform/testing/support/DibPictures.h"
 #include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 
@@ -876,6 +877,30 @@ TEST(Metafile, RecordsCutShortAreSkippedAndNeverReadPast)
                         << format.Name << " " << kind.Name << " cut to " << length;
                 }
             }
+        }
+    }
+}
+
+// A bitmap in a picture, of every header size, bit count and compression, in every record that
+// carries one: a bitmap the reader knows is drawn whole, red on the picture's three squares; one of
+// another kind, or whose rows or header the record holds short of, is skipped, its square left
+// white.  Nothing is read past the header, colours and rows (the sanitizer build watches every
+// read), so the masks of a header of 41 to 51 bytes are never taken from beyond it.
+TEST(Metafile, ABitmapIsReadWithinItsHeaderColoursAndRowsOrSkipped)
+{
+    for (const TDibPicture& dib : DibPictures()) {
+        for (const auto& [format, file] : {std::pair{"enhanced", EnhancedFileWithDibs({dib})}, std::pair{"Windows", WindowsFileWithDibs({dib})}}) {
+            TMetafile mf;
+            LoadMetafile(mf, file);
+            TBitmap bmp;
+            WhiteBitmap(bmp, 48, 16);
+            bmp.Canvas().StretchDraw(Rect(0, 0, 48, 16), mf);
+            std::string squares;
+            for (const Integer x : {8, 24, 40}) {
+                const TColor c = bmp.Canvas().Pixel(x, 8);
+                squares += c == clWhite ? '.' : (c & 0xFFFF00) == 0 && (c & 0xFF) >= 0xF0 ? 'R' : '?';
+            }
+            EXPECT_EQ(squares, dib.Readable ? "RRR" : "...") << format << ", " << dib.Name;
         }
     }
 }

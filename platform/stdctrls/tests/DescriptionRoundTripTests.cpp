@@ -6,8 +6,10 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/PublishedDefaults.h"
 
 namespace {
 
@@ -254,6 +256,45 @@ TEST(DescriptionRoundTrip, AShownFormWritesTheDescriptionItWasReadFrom)
         std::unique_ptr<TComponent> again(ReadComponentText(written));
         TestProcess();
         EXPECT_EQ(WriteComponentText(again.get()).ToUtf8(), written.ToUtf8()) << c.Name;
+    }
+}
+
+// A control held larger than the scroll box it is aligned in (by its constraints, or by its own
+// size beside it): the box shows a bar, the controls aligned in it take the client area the bar
+// leaves, and the form shown, shrunk and grown again is written as it is laid out, the
+// description reading back laid out the same, bar and all.
+TEST(DescriptionRoundTrip, AControlLargerThanItsScrollBoxReadsBackWithTheBoxsBar)
+{
+    TestInitialize();
+    RegisterFormClasses();
+    const struct {
+        const char* Name;
+        const char* Children;
+        int Bar;   // the bar the box shows
+    } cases[] = {
+        {"a panel at least 840 wide", "    object Held: TPanel\n      Align = alClient\n      Constraints.MinWidth = 840\n    end\n", SB_HORZ},
+        {"a tool bar at least 600 high",
+         "    object Held: TToolBar\n      Align = alClient\n      Constraints.MinHeight = 600\n    end\n", SB_VERT},
+        {"a splitter 2^24 long beside a panel",
+         "    object Long: TSplitter\n      Left = 0\n      Top = 0\n      Width = 16777216\n      Height = 3\n    end\n"
+         "    object Held: TPanel\n      Align = alClient\n    end\n",
+         SB_HORZ},
+    };
+    for (const auto& c : cases) {
+        const String description = String("object Form: TForm\n  Width = 640\n  Height = 480\n"
+                                          "  object Box: TScrollBox\n    Align = alClient\n") +
+                                   c.Children + "  end\nend\n";
+        std::unique_ptr<TComponent> root(ReadComponentText(description));
+        auto* form = static_cast<TForm*>(root.get());
+        auto* box = static_cast<TScrollBox*>(form->FindChildControl("Box"));
+        TestShowSizeAndGrab(form);
+        const TControl* held = box->FindChildControl("Held");
+        EXPECT_TRUE(box->HasScrollBar(c.Bar)) << c.Name;
+        EXPECT_FALSE(box->HasScrollBar(c.Bar == SB_HORZ ? SB_VERT : SB_HORZ)) << c.Name;
+        EXPECT_EQ(c.Bar == SB_HORZ ? held->Height() : held->Width(), c.Bar == SB_HORZ ? box->ClientHeight() : box->ClientWidth())
+            << c.Name;
+        EXPECT_EQ(ReadBackFault(form).ToUtf8(), "") << c.Name;
+        form->Hide();
     }
 }
 
