@@ -309,6 +309,14 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b
 // The name under which the process reaches an open file, unnamed or not.
 std::string FdName(int handle) { return "/proc/self/fd/" + std::to_string(handle); }
 
+// What the symbolic link of the name leads to; empty when it is none.
+std::string LinkTarget(const std::string& name)
+{
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(name, ec);
+    return ec ? std::string() : target.string();
+}
+
 // Whether the name leads to the open file.
 bool NamesFile(const std::string& name, int handle)
 {
@@ -448,6 +456,7 @@ int WriteRefused(const std::string& place)
 //   Dorvane rollback
 //   file <length> <the file's absolute name>
 //   set <length> <the set file's name, or nothing>
+//   link <length> <the target of the symbolic link that stood at the place, or nothing>
 //   identity <device> <inode> <the inode of the new file that takes its name; the same in place>
 //   previous <size, -1 for no file> <checksum>
 //   new <size> <number of block checksums>
@@ -479,7 +488,7 @@ bool IsRollbackName(std::string_view name, std::string_view suffix)
 }
 
 struct TRollback {
-    std::string Target, Set;
+    std::string Target, Set, Link;
     unsigned long long Device = 0, Inode = 0, NewInode = 0;
     long long PreviousSize = -1;
     uint64_t PreviousSum = 0;
@@ -495,7 +504,7 @@ std::string Field(std::string_view key, const std::string& text)
 
 std::string RollbackHeader(const TRollback& r)
 {
-    std::string header = std::string(RollbackHead) + Field("file", r.Target) + Field("set", r.Set) + "identity " +
+    std::string header = std::string(RollbackHead) + Field("file", r.Target) + Field("set", r.Set) + Field("link", r.Link) + "identity " +
                          std::to_string(r.Device) + " " + std::to_string(r.Inode) + " " + std::to_string(r.NewInode) +
                          "\nprevious " + std::to_string(r.PreviousSize) + " " + std::to_string(r.PreviousSum) + "\nnew " +
                          std::to_string(r.NewSize) + " " + std::to_string(r.Sums.size()) + "\n";
@@ -535,7 +544,7 @@ bool TakeField(std::string_view& rest, std::string_view key, std::string& text)
 bool ParseRollback(std::string_view rest, TRollback& r)
 {
     size_t sums = 0;
-    if (!Take(rest, RollbackHead) || !TakeField(rest, "file", r.Target) || !TakeField(rest, "set", r.Set) ||
+    if (!Take(rest, RollbackHead) || !TakeField(rest, "file", r.Target) || !TakeField(rest, "set", r.Set) || !TakeField(rest, "link", r.Link) ||
         !Take(rest, "identity ") || !TakeNumber(rest, r.Device, ' ') || !TakeNumber(rest, r.Inode, ' ') ||
         !TakeNumber(rest, r.NewInode, '\n') || !Take(rest, "previous ") || !TakeNumber(rest, r.PreviousSize, ' ') ||
         !TakeNumber(rest, r.PreviousSum, '\n') || !Take(rest, "new ") || !TakeNumber(rest, r.NewSize, ' ') ||
@@ -632,7 +641,9 @@ enum class TFound { AsItWas, LeftBySave, Changed };
 TFound Examine(const TRollback& r)
 {
     struct stat st {};
-    if (::lstat(r.Target.c_str(), &st) != 0) return errno == ENOENT && r.PreviousSize < 0 ? TFound::AsItWas : TFound::Changed;
+    if (::lstat(r.Target.c_str(), &st) != 0)
+        return errno == ENOENT && r.PreviousSize < 0 && r.Link.empty() ? TFound::AsItWas : TFound::Changed;
+    if (S_ISLNK(st.st_mode) && !r.Link.empty() && LinkTarget(r.Target) == r.Link) return TFound::AsItWas;
     if (!S_ISREG(st.st_mode) || !OfTheSave(st, r)) return TFound::Changed;
     if (r.PreviousSize < 0) return st.st_ino == r.NewInode ? TFound::LeftBySave : TFound::Changed;
     const int handle = ::open(r.Target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -650,8 +661,19 @@ bool PutPreviousBack(const TRollback& r)
 {
     struct stat st {};
     if (r.PreviousSize < 0) {
-        if (::lstat(r.Target.c_str(), &st) != 0) return errno == ENOENT;
-        return st.st_dev == r.Device && st.st_ino == r.NewInode && SysUnlink(r.Target.c_str()) == 0 && SyncFolder(FolderOf(r.Target));
+        if (::lstat(r.Target.c_str(), &st) != 0) return errno == ENOENT && r.Link.empty();
+        if (st.st_dev != r.Device || st.st_ino != r.NewInode) return false;
+        if (r.Link.empty()) return SysUnlink(r.Target.c_str()) == 0 && SyncFolder(FolderOf(r.Target));
+        // The link made again beside the place under a name of its own, then given the place's.
+        const std::string link = NewFileName(FolderOf(r.Target));
+        if (::symlink(r.Link.c_str(), link.c_str()) != 0) return false;
+        if (SysRename(link.c_str(), r.Target.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(link.c_str());
+            errno = error;
+            return false;
+        }
+        return SyncFolder(FolderOf(r.Target));
     }
     const int handle = SysOpen(r.Target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (handle < 0) return false;
@@ -839,6 +861,7 @@ TFileReplacement::TFileReplacement(const String& fileName, TLinkRule links)
     }
     const bool regular = placeHeld && S_ISREG(place.st_mode);
     FHadPrevious = regular;
+    if (placeHeld && S_ISLNK(place.st_mode)) FPreviousLink = LinkTarget(FTarget);
     FDevice = place.st_dev;
     FInode = place.st_ino;
     const bool inPlaceWorks = regular && (links == TLinkRule::Keep || place.st_nlink == 1);
@@ -977,6 +1000,7 @@ bool TFileReplacement::KeepPrevious()
     r.NewInode = made.st_ino;
     r.PreviousSize = FHadPrevious ? static_cast<long long>(FPrevious.size()) : -1;
     r.PreviousSum = Checksum(FPrevious);
+    r.Link = FPreviousLink;
     r.NewSize = static_cast<long long>(bytes.size());
     r.Sums = BlockSums(bytes);
     FNewInode = made.st_ino;
@@ -1048,6 +1072,7 @@ bool TFileReplacement::PutBack()
     r.NewInode = FNewInode;
     r.PreviousSize = FHadPrevious ? static_cast<long long>(FPrevious.size()) : -1;
     r.Previous = FPrevious;
+    r.Link = FPreviousLink;
     FTouched = false;
     const bool back = PutPreviousBack(r);
     if (!back) FKept = FRollback;

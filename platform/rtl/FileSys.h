@@ -99,6 +99,7 @@ private:
     std::string FSet;        // the set file of replacements committed together
     std::string FRollback;   // the rollback file while the place may be touched
     std::string FPrevious;   // the bytes the place held
+    std::string FPreviousLink;   // the target of the symbolic link that stood at the place
     std::string FKept;
     unsigned long long FDevice = 0, FInode = 0, FNewInode = 0;
     int FHandle = -1;
@@ -112,8 +113,8 @@ private:
     bool FTouched = false;       // the place may hold new bytes
 };
 
-// Replacements that take their places as one set: each keeps its place's previous bytes in a
-// rollback file, and a set file lists them, before any place is touched; until the last new file
+// Replacements that take their places as one set: each keeps its place's previous bytes (or the
+// symbolic link that stood there) in a rollback file, and a set file lists them, before any place is touched; until the last new file
 // has its name the previous ones are kept, and a failure part-way puts every place touched back
 // as it was. A crash part-way is rolled back by RecoverRollbacks. -1 when every file took its
 // place; else the index of the file that failed (its Error), every place then as it was except

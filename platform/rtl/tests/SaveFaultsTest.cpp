@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <filesystem>
@@ -83,6 +84,7 @@ struct TScenario {
     std::set<std::string> Folders;                  // the folders of the tree; no other name but the places
     std::function<int(const TempFolder&)> Save;     // Saved, Refused or Damaged
     std::set<std::string> OtherNames = {};          // other names of the places
+    std::map<std::string, std::string> Links = {};  // places that are symbolic links, and the files they lead to
 };
 
 std::string Bytes(const std::string& tag, size_t size)
@@ -193,6 +195,15 @@ void RunEveryFault(const TScenario& s)
             if (!(after[i] == 'p' ? s.Previous[i] : s.New[i]).empty()) names.insert(s.Places[i]);
         for (const std::string& other : s.OtherNames) names.insert(other);
         EXPECT_EQ(NamesBelow(dir.Path()), names) << trace;
+        // A link at a place is replaced, never written through, and stands again where the place is as it was.
+        for (size_t i = 0; i < s.Places.size(); ++i) {
+            const auto link = s.Links.find(s.Places[i]);
+            if (link == s.Links.end()) continue;
+            EXPECT_EQ(ReadAllBytes(dir / link->second), s.Previous[i]) << trace;
+            if (after[i] == 'p') {
+                EXPECT_TRUE(fs::is_symlink(dir / s.Places[i])) << trace;
+            }
+        }
     };
     std::string calls;
     run(TPlan{}, calls);
@@ -209,7 +220,8 @@ void RunEveryFault(const TScenario& s)
 int Outcome(int error, const String& kept) { return error == 0 ? Saved : kept.IsEmpty() ? Refused : Damaged; }
 
 // The four files of a Monte-Carlo study, written as one set; the first and the last are Ana's
-// where Ben runs it (written in place), the third is new.
+// where Ben runs it (written in place), the third is new; where the user runs it, the third is
+// a symbolic link to a file beside.
 const char* const StudyFiles[] = {"group/Statistic.in", "group/PDF_CDF.in", "group/PDF_CDF.out", "group/Statistic.out"};
 
 TScenario StudySet(bool asBen)
@@ -219,10 +231,19 @@ TScenario StudySet(bool asBen)
     s.Previous = {Bytes("old in", 9000), Bytes("old cdf", 300), "", Bytes("old out", 20000)};
     s.New = {Bytes("new in", 13000), Bytes("new cdf", 5000), Bytes("new cdf out", 100), Bytes("new out", 7000)};
     s.Folders = {"group", "data", "temp"};
+    if (!asBen) {
+        s.Previous[2] = Bytes("linked cdf out", 800);
+        s.Links = {{StudyFiles[2], "group/linked.txt"}};
+        s.OtherNames = {"group/linked.txt"};
+    }
     s.Setup = [=](const TempFolder& dir) {
         for (const char* folder : {"group", "data", "temp"}) dir.Folder(folder);
+        for (const auto& [place, linked] : s.Links) {
+            WriteAllBytes(dir / linked, s.Previous[2]);
+            fs::create_symlink(fs::path(linked).filename(), dir / place);
+        }
         for (size_t i = 0; i < std::size(StudyFiles); ++i) {
-            if (s.Previous[i].empty()) continue;
+            if (s.Previous[i].empty() || s.Links.count(StudyFiles[i])) continue;
             WriteAllBytes(dir / StudyFiles[i], s.Previous[i]);
             if (!asBen) continue;
             const bool anas = i == 0 || i == 3;
