@@ -138,8 +138,9 @@ TEST_F(DamToolStudiesTest, AThreadCountThatIsNoWholeNumberFromOneTo1024IsRefused
 }
 
 // SIGINT or SIGTERM while the tool writes a study file (caught as soon as the tool holds as many
-// new files open in the folder as that file's place in the set) ends it and leaves the previous
-// run's files, or where the tool put its set in place meanwhile, its whole files, and no other file.
+// new files open in the folder as that file's place in the set), or while the set takes its places
+// (more files held open than the set has), ends it and leaves the previous run's files, or where the
+// tool put its set in place meanwhile, its whole files, and no other file.
 // The tool is stopped for a second look at its files, so that the signal finds it as seen; a run
 // that ended before any look found it writing (a busy machine) is made again.
 TEST_F(DamToolStudiesTest, ASignalWhileTheFilesAreWrittenLeavesNoFileCutShort)
@@ -169,10 +170,11 @@ TEST_F(DamToolStudiesTest, ASignalWhileTheFilesAreWrittenLeavesNoFileCutShort)
     };
     const struct {
         int Signal;
-        size_t During;   // the file written when the signal comes
-    } cases[] = {{SIGINT, 0}, {SIGTERM, 0}, {SIGINT, 3}};
+        size_t During;   // the file written when the signal comes, or past the last: the set put in place
+    } cases[] = {{SIGINT, 0}, {SIGTERM, 0}, {SIGINT, 3}, {SIGTERM, 4}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("signal " + std::to_string(c.Signal) + " during " + files[c.During].first);
+        SCOPED_TRACE("signal " + std::to_string(c.Signal) + " during " +
+                     (c.During < files.size() ? files[c.During].first : "the renames"));
         bool signalled = false;
         for (int attempt = 0; attempt < 5 && !signalled; ++attempt) {
             for (const auto& [name, count] : files)

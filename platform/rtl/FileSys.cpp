@@ -197,6 +197,54 @@ void ReleasePendingName(int& slot)
     slot = -1;
 }
 
+constexpr int EndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction ActionsBefore[std::size(EndingSignals)];
+
+// Saves putting their files in their places (TPlacing), and the signal sent meanwhile that ends
+// the process once they are done.
+std::atomic<int> PlacingSaves{0};
+std::atomic<int> WaitingSignal{0};
+
+// The new files removed and the action before ours put back.
+void RemovePendingFiles(int signal)
+{
+    for (TPendingFile& file : PendingFiles)
+        if (file.State.load() == SlotHeld) ::unlink(file.Name);
+    for (size_t i = 0; i < std::size(EndingSignals); ++i)
+        if (EndingSignals[i] == signal) ::sigaction(signal, &ActionsBefore[i], nullptr);
+}
+
+// A signal sent (SIGHUP, SIGINT, SIGQUIT, SIGTERM) while files take their places waits until they
+// have them or are put back, so that the set and its rollback files are whole when it ends the
+// process; a second one ends it at once. The action before ours then has the signal: a fault
+// comes back once the handler returns, a signal sent is sent again.
+void OnEndingSignal(int signal, siginfo_t* info, void*)
+{
+    const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+    // The save may end between the two looks: whichever takes the signal back ends the process.
+    if (!fault && signal != SIGABRT && PlacingSaves.load() > 0 && WaitingSignal.exchange(signal) == 0 &&
+        (PlacingSaves.load() > 0 || WaitingSignal.exchange(0) == 0))
+        return;
+    RemovePendingFiles(signal);
+    if (!fault || info->si_code <= 0) ::raise(signal);
+}
+
+// While it lives, files are put in their places: a signal sent waits for its end.
+class TPlacing {
+public:
+    TPlacing() { ++PlacingSaves; }
+    ~TPlacing()
+    {
+        if (--PlacingSaves > 0) return;
+        if (const int signal = WaitingSignal.exchange(0)) {
+            RemovePendingFiles(signal);
+            ::raise(signal);
+        }
+    }
+    TPlacing(const TPlacing&) = delete;
+    TPlacing& operator=(const TPlacing&) = delete;
+};
+
 bool WriteAll(int handle, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -1094,6 +1142,7 @@ bool TFileReplacement::DropRollback()
 
 bool TFileReplacement::Commit()
 {
+    const TPlacing placing;
     if (!Prepare()) return false;
     // The new bytes hold once the rollback file is gone; one that cannot be removed has them put back.
     if (Place() && DropRollback()) {
@@ -1112,6 +1161,7 @@ int CommitTogether(const std::vector<TFileReplacement*>& files)
 {
     if (files.empty()) return -1;
     if (files.size() == 1) return files[0]->Commit() ? -1 : 0;
+    const TPlacing placing;
     for (size_t i = 0; i < files.size(); ++i)
         if (files[i]->Error() != 0 || files[i]->FHandle < 0) return static_cast<int>(i);
     // The set file, then each file's rollback file naming it, then the set file lists them all.
@@ -1230,24 +1280,6 @@ int UnreportedWriteError(Int64 bytes)
     return left < bytes + LibraryBuffers ? ENOSPC : EIO;
 }
 
-namespace {
-
-constexpr int EndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-struct sigaction ActionsBefore[std::size(EndingSignals)];
-
-// The new files removed, the action before ours is put back and has the signal: a fault comes back
-// once the handler returns, a signal sent is sent again.
-void RemovePendingFilesAndEnd(int signal, siginfo_t* info, void*)
-{
-    for (TPendingFile& file : PendingFiles)
-        if (file.State.load() == SlotHeld) ::unlink(file.Name);
-    for (size_t i = 0; i < std::size(EndingSignals); ++i)
-        if (EndingSignals[i] == signal) ::sigaction(signal, &ActionsBefore[i], nullptr);
-    const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
-    if (!fault || info->si_code <= 0) ::raise(signal);
-}
-
-}  // namespace
 
 void RemoveReplacementsOnSignals()
 {
@@ -1258,7 +1290,7 @@ void RemoveReplacementsOnSignals()
         if (::sigaction(EndingSignals[i], nullptr, &before) != 0) continue;
         if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
-        action.sa_sigaction = RemovePendingFilesAndEnd;
+        action.sa_sigaction = OnEndingSignal;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         ::sigaction(EndingSignals[i], &action, nullptr);

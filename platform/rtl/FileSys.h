@@ -201,7 +201,9 @@ int UnreportedWriteError(Int64 bytes);
 // From now on SIGHUP, SIGINT, SIGQUIT and SIGTERM, and a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
 // SIGABRT), remove the named new files of the replacements under way and the named staged files
 // before they end the process as they would have; a signal the process ignores stays ignored.
-// For a program's start.
+// One of the four sent while a replacement or a set commits waits until its files have their
+// places or are put back (a second one does not wait), so that none is left half-placed with its
+// rollback files. For a program's start.
 void RemoveReplacementsOnSignals();
 
 // Name parts.  The path keeps its trailing delimiter, the folder does not

@@ -1,8 +1,8 @@
-// Every system call of a save failed in turn, and the process killed before each: a model
-// replaced, a model written in place (two names; a colleague's, saved by an ordinary user), a
-// study's set and a workbook through its staged file each leave the previous content or the new
-// one, whole, the previous one wherever the save said it failed, and nothing beside once the file
-// is opened again.
+// Every system call of a save failed in turn, and the process killed or sent a signal before
+// each: a model replaced, a model written in place (two names; a colleague's, saved by an ordinary
+// user), a study's set and a workbook through its staged file each leave the previous content or
+// the new one, whole, the previous one wherever the save said it failed, and nothing beside once
+// the file is opened again (after a signal, at once).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -33,8 +33,9 @@ namespace fs = std::filesystem;
 
 // What goes wrong at the call numbered Point (from 1) of a save: the call fails with the error the
 // system gives it on a full or failing disk, a write writes half its bytes (and the next call
-// fails, or not), or the process is killed before the call.
-enum class TFault { None, Fail, Short, ShortThenFail, Kill };
+// fails, or not), the process is killed before the call, or is sent SIGTERM once (as a user ends
+// it) or twice (as an impatient user does).
+enum class TFault { None, Fail, Short, ShortThenFail, Kill, Signal, TwoSignals };
 
 struct TPlan {
     int Point = 0;
@@ -66,6 +67,8 @@ int CheckCall(const char* call)
     case TFault::Short:
     case TFault::ShortThenFail: return FileCallShort;
     case TFault::Kill: ::kill(::getpid(), SIGKILL); for (;;) ::pause();
+    case TFault::TwoSignals: ::raise(SIGTERM); [[fallthrough]];
+    case TFault::Signal: ::raise(SIGTERM); break;
     case TFault::None: break;
     }
     return 0;
@@ -150,6 +153,7 @@ void RunEveryFault(const TScenario& s)
             Plan = plan;
             Calls = 0;
             CallNames.clear();
+            RemoveReplacementsOnSignals();
             SetFileCallCheck(CheckCall);
             const int saved = s.Save(dir);
             SetFileCallCheck(nullptr);
@@ -165,6 +169,14 @@ void RunEveryFault(const TScenario& s)
                                   std::to_string(points) + ", fault " + std::to_string(int(plan.Fault)) +
                                   ", outcome " + std::to_string(outcome);
         const std::string previous(s.Places.size(), 'p'), made(s.Places.size(), 'n');
+        // The names the folder holds with these contents of the places.
+        auto namesWith = [&](const std::string& contents) {
+            std::set<std::string> names = s.Folders;
+            for (size_t i = 0; i < s.Places.size(); ++i)
+                if (!(contents[i] == 'p' ? s.Previous[i] : s.New[i]).empty()) names.insert(s.Places[i]);
+            for (const std::string& other : s.OtherNames) names.insert(other);
+            return names;
+        };
         const std::string before = Contents(dir, s);
         if (outcome == Saved) {
             EXPECT_EQ(before, made) << trace;
@@ -172,9 +184,17 @@ void RunEveryFault(const TScenario& s)
         if (outcome == Refused) {
             EXPECT_EQ(before, previous) << trace;
         }
-        EXPECT_TRUE(outcome == Saved || outcome == Refused || outcome == 128 + SIGKILL) << trace;
+        const bool signalled = plan.Fault == TFault::Signal || plan.Fault == TFault::TwoSignals;
+        EXPECT_TRUE(outcome == Saved || outcome == Refused || outcome == 128 + SIGKILL || (signalled && outcome == 128 + SIGTERM))
+            << trace;
         if (plan.Fault == TFault::Kill) {
             EXPECT_EQ(outcome, 128 + SIGKILL) << trace;
+        }
+        // A signal ends the save once its files have their places, or before any is touched.
+        if (plan.Fault == TFault::Signal) {
+            EXPECT_EQ(outcome, 128 + SIGTERM) << trace;
+            EXPECT_TRUE(before == previous || before == made) << trace << ": " << before;
+            EXPECT_EQ(NamesBelow(dir.Path()), namesWith(before)) << trace;
         }
         // The next open of each file, then of a staged file.
         InChild(s.AsBen, [&] {
@@ -187,14 +207,10 @@ void RunEveryFault(const TScenario& s)
         });
         const std::string after = Contents(dir, s);
         EXPECT_TRUE(after == previous || after == made) << trace << ": " << after;
-        if (outcome != 128 + SIGKILL) {
+        if (outcome == Saved || outcome == Refused || plan.Fault == TFault::Signal) {
             EXPECT_EQ(after, before) << trace;
         }
-        std::set<std::string> names = s.Folders;
-        for (size_t i = 0; i < s.Places.size(); ++i)
-            if (!(after[i] == 'p' ? s.Previous[i] : s.New[i]).empty()) names.insert(s.Places[i]);
-        for (const std::string& other : s.OtherNames) names.insert(other);
-        EXPECT_EQ(NamesBelow(dir.Path()), names) << trace;
+        EXPECT_EQ(NamesBelow(dir.Path()), namesWith(after)) << trace;
         // A link at a place is replaced, never written through, and stands again where the place is as it was.
         for (size_t i = 0; i < s.Places.size(); ++i) {
             const auto link = s.Links.find(s.Places[i]);
@@ -211,7 +227,8 @@ void RunEveryFault(const TScenario& s)
     ASSERT_GT(points, 0u) << s.Name;
     for (int point = 1; point <= static_cast<int>(calls.size()); ++point) {
         std::string ignored;
-        for (const TFault fault : {TFault::Fail, TFault::Kill}) run(TPlan{point, fault}, ignored);
+        for (const TFault fault : {TFault::Fail, TFault::Kill, TFault::Signal, TFault::TwoSignals})
+            run(TPlan{point, fault}, ignored);
         if (calls[size_t(point - 1)] == 'w')
             for (const TFault fault : {TFault::Short, TFault::ShortThenFail}) run(TPlan{point, fault}, ignored);
     }
