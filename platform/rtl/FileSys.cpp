@@ -131,12 +131,6 @@ bool Refused(const char* call, bool* shortWrite = nullptr)
 
 int SysOpen(const char* name, int flags, mode_t mode = 0) { return Refused("open") ? -1 : ::open(name, flags, mode); }
 ssize_t SysPread(int handle, void* bytes, size_t size, off_t at) { return Refused("read") ? -1 : ::pread(handle, bytes, size, at); }
-ssize_t SysPwrite(int handle, const void* bytes, size_t size, off_t at)
-{
-    bool half = false;
-    if (Refused("write", &half)) return -1;
-    return ::pwrite(handle, bytes, half && size > 1 ? size / 2 : size, at);
-}
 ssize_t SysWrite(int handle, const void* bytes, size_t size)
 {
     bool half = false;
@@ -255,22 +249,6 @@ bool WriteAll(int handle, std::string_view bytes)
             return false;
         }
         bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// The bytes at the file's start.
-bool WriteAllAt(int handle, std::string_view bytes)
-{
-    for (off_t at = 0; !bytes.empty();) {
-        const ssize_t n = SysPwrite(handle, bytes.data(), bytes.size(), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-        at += n;
     }
     return true;
 }
@@ -725,7 +703,7 @@ bool PutPreviousBack(const TRollback& r)
     }
     const int handle = SysOpen(r.Target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (handle < 0) return false;
-    const bool ok = ::fstat(handle, &st) == 0 && OfTheSave(st, r) && WriteAllAt(handle, r.Previous) &&
+    const bool ok = ::fstat(handle, &st) == 0 && OfTheSave(st, r) && WriteAll(handle, r.Previous) &&
                     SysFtruncate(handle, static_cast<off_t>(r.Previous.size())) == 0 && SysFsync(handle) == 0;
     const int error = errno;
     const bool closed = SysClose(handle) == 0;
@@ -826,6 +804,7 @@ void Recover(const std::string& name, const std::string& onlyFolder)
     if (!ReadAll(handle, bytes) || !ParseRollback(bytes, r)) {
         ::unlink(name.c_str());   // cut short while made: its place was not touched
     } else if (!onlyFolder.empty() && FolderOf(r.Target) != onlyFolder) {
+        // a file of another folder, left for a save there
     } else if (r.Set.empty()) {
         Resolve(name, r);
     } else {
@@ -842,11 +821,11 @@ void Recover(const std::string& name, const std::string& onlyFolder)
 }
 
 // The rollback and set files in the folder, and those of the user's data folder for its files,
-// dealt with.
+// dealt with; then the new files that killed replacements left in the folder removed.
 void RecoverFolder(const std::string& folder)
 {
     std::vector<std::string> folders = {folder};
-    if (DataFolder() != folder) folders.push_back(DataFolder());
+    if (const std::string data = DataFolder(); data != folder) folders.push_back(data);
     for (const std::string& at : folders) {
         std::vector<std::string> names;
         if (DIR* dir = ::opendir(at.c_str())) {
@@ -862,6 +841,7 @@ void RecoverFolder(const std::string& folder)
                 Recover(at + "/" + name, at == folder ? std::string() : folder);
         }
     }
+    RemoveLeftFiles(folder, IsNewFileName);
 }
 
 }  // namespace
@@ -876,7 +856,6 @@ void RecoverRollbacks(const String& fileName)
     const fs::path name = fs::absolute(ToPath(fileName), ec);
     if (ec) return;
     RecoverFolder(name.parent_path().string());
-    RemoveLeftFiles(name.parent_path().string(), IsNewFileName);
 }
 
 String KeptFileText(const String& keptRollback)
@@ -897,9 +876,7 @@ TFileReplacement::TFileReplacement(const String& fileName, TLinkRule links)
         return;
     }
     FTarget = target.string();
-    const std::string folder = FolderOf(FTarget);
-    RecoverFolder(folder);
-    RemoveLeftFiles(folder, IsNewFileName);
+    RecoverFolder(FolderOf(FTarget));
     // A folder, a device, a pipe or a socket at the place is no file to replace.
     struct stat place {};
     const bool placeHeld = ::lstat(FTarget.c_str(), &place) == 0;
@@ -1088,9 +1065,10 @@ bool TFileReplacement::Prepare()
 bool TFileReplacement::Place()
 {
     if (FInPlace) {
-        // The room is taken: the bytes overwrite the file's, which then ends where they do.
+        // The room is taken: the bytes overwrite the file's from its start (only read at offsets
+        // so far), and it then ends where they do.
         FTouched = true;
-        const bool ok = WriteAllAt(FHandle, FBuffer) && SysFtruncate(FHandle, static_cast<off_t>(FBuffer.size())) == 0 &&
+        const bool ok = WriteAll(FHandle, FBuffer) && SysFtruncate(FHandle, static_cast<off_t>(FBuffer.size())) == 0 &&
                         SysFsync(FHandle) == 0;
         const int error = errno;
         const bool closed = SysClose(std::exchange(FHandle, -1)) == 0;
@@ -1242,32 +1220,16 @@ TStagedFile::~TStagedFile()
     if (FHandle >= 0) ::close(FHandle);
 }
 
-int TStagedFile::SaveTo(const String& fileName, String* keptRollback)
-{
-    if (keptRollback) *keptRollback = String();
-    std::string bytes;
-    if (FHandle < 0) return FError ? FError : EBADF;
-    if (!ReadAll(FHandle, bytes)) return errno;
-    return WriteWholeFile(fileName, bytes, keptRollback);
-}
-
 String SystemErrorText(int error) { return String(std::strerror(error)); }
 
 String TempFolderErrorText(int error) { return "the temporary folder " + GetTempDir() + ": " + SystemErrorText(error); }
 
 int ReadWholeFile(const String& fileName, std::string& bytes)
 {
-    const int fd = ::open(fileName.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = 0;
-    bytes.clear();
-    for (char block[65536]; !error;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n > 0) bytes.append(block, static_cast<size_t>(n));
-        else if (n == 0) break;
-        else if (errno != EINTR) error = errno;
-    }
-    ::close(fd);
+    const int handle = SysOpen(fileName.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) return errno;
+    const int error = ReadAll(handle, bytes) ? 0 : errno;
+    ::close(handle);
     return error;
 }
 
@@ -1279,7 +1241,6 @@ int UnreportedWriteError(Int64 bytes)
     const Int64 left = static_cast<Int64>(room.f_bavail) * static_cast<Int64>(room.f_frsize);
     return left < bytes + LibraryBuffers ? ENOSPC : EIO;
 }
-
 
 void RemoveReplacementsOnSignals()
 {

@@ -114,9 +114,9 @@ private:
 };
 
 // Replacements that take their places as one set: each keeps its place's previous bytes (or the
-// symbolic link that stood there) in a rollback file, and a set file lists them, before any place is touched; until the last new file
-// has its name the previous ones are kept, and a failure part-way puts every place touched back
-// as it was. A crash part-way is rolled back by RecoverRollbacks. -1 when every file took its
+// symbolic link that stood there) in a rollback file, and a set file lists them, before any
+// place is touched; until the last new file has its name the previous ones are kept, and a
+// failure part-way puts every place touched back as it was. A crash part-way is rolled back by RecoverRollbacks. -1 when every file took its
 // place; else the index of the file that failed (its Error), every place then as it was except
 // those whose KeptRollback is not empty.
 int CommitTogether(const std::vector<TFileReplacement*>& files);
@@ -160,8 +160,8 @@ void SetFileCallCheck(TFileCallCheck check);
 // the library writes to Name(), an unnamed file of the temp folder that vanishes with the process
 // (a named one, "dorvane-" and six characters, locked while it lives and removed with the staged
 // file, on a signal (RemoveReplacementsOnSignals) and by a later staged file's sweep of the temp
-// folder, where the folder has no unnamed files), and SaveTo then gives what it wrote to the
-// user's file through a replacement that keeps links.
+// folder, where the folder has no unnamed files); what it wrote is read back (ReadWholeFile of
+// Name()), checked whole, and given to the user's file by WriteWholeFile.
 class TStagedFile {
 public:
     TStagedFile();
@@ -171,8 +171,6 @@ public:
 
     // The name for the library; empty when no file could be made (Error).
     const std::string& Name() const { return FName; }
-    // What the library wrote, as the file's whole content; 0, else the system's error number.
-    int SaveTo(const String& fileName, String* keptRollback = nullptr);
     int Error() const { return FError; }
 
 private:
@@ -189,7 +187,8 @@ String SystemErrorText(int error);
 // A failure of the temp folder in words: "the temporary folder /tmp/: No space left on device".
 String TempFolderErrorText(int error);
 
-// The file's whole content: 0, else the system's error number.
+// The file's whole content, by a name of the process's own open files too (a staged file's): 0,
+// else the system's error number.
 int ReadWholeFile(const String& fileName, std::string& bytes);
 
 // The failure most likely behind a file that a library wrote in the temp folder and left damaged

@@ -134,11 +134,11 @@ String PackageFailure(lxw_error error, int systemError)
     }
 }
 
-// Why the package the library wrote cannot be used; empty when it reads back whole. The library
-// says nothing of a part it could not write whole in the temp folder: the folder's likely reason.
-String DamagedPackage(const TStagedFile& package)
+// Why the package the library wrote, read back into `bytes`, cannot be used; empty when it is
+// whole. The library says nothing of a part it could not write whole in the temp folder: the
+// folder's likely reason.
+String DamagedPackage(const TStagedFile& package, std::string& bytes)
 {
-    std::string bytes;
     if (const int error = ReadWholeFile(String(package.Name()), bytes)) return TempFolderErrorText(error);
     Int64 unpacked = 0;
     if (XlsxPackageIsWhole(bytes, &unpacked)) return String();
@@ -152,6 +152,7 @@ String DamagedPackage(const TStagedFile& package)
 void TWorkbook::SaveAs(const String& fileName) const
 {
     TStagedFile package;
+    std::string bytes;
     String failure;
     if (package.Name().empty()) {
         failure = TempFolderErrorText(package.Error());
@@ -159,9 +160,9 @@ void TWorkbook::SaveAs(const String& fileName) const
         TXlsxWriter writer(*this, package.Name());
         errno = 0;
         if (const lxw_error error = writer.Write(); error != LXW_NO_ERROR) failure = PackageFailure(error, errno);
-        else failure = DamagedPackage(package);
+        else failure = DamagedPackage(package, bytes);
     }
     if (failure.IsEmpty())
-        if (const int error = package.SaveTo(fileName)) failure = SystemErrorText(error);
+        if (const int error = WriteWholeFile(fileName, bytes)) failure = SystemErrorText(error);
     if (!failure.IsEmpty()) throw EWorkbookError("Cannot write the workbook \"" + fileName + "\": " + failure);
 }

@@ -131,7 +131,7 @@ public:
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(error)));
         if (!PdfFileIsWhole(pdf))
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(UnreportedWriteError(static_cast<Int64>(pdf.size())))));
-        if (const int error = FStaged->SaveTo(FOutputFile)) throw EPrintFileError(UnwritableFile(SystemErrorText(error)));
+        if (const int error = WriteWholeFile(FOutputFile, pdf)) throw EPrintFileError(UnwritableFile(SystemErrorText(error)));
     }
     void Abort() override
     {

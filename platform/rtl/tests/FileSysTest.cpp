@@ -602,9 +602,9 @@ TEST(FileSys, FindFirstAndNextMatchWildcards)
     EXPECT_EQ(FindFirst(String(dir.Path()) + "/missing/*", faAnyFile, rec), 2);
 }
 
-// What a library writes to a staged file by its name reaches the user's file only on SaveTo, and
-// then whole, through the file's other name too; nothing of it is left in the temp folder, and a
-// place that cannot be written says why.
+// What a library writes to a staged file by its name reaches the user's file only once read back
+// and written, and then whole, through the file's other name too; nothing of it is left in the
+// temp folder, and a place that cannot be written says why.
 TEST(FileSys, AStagedFileGivesWhatWasWrittenToItsNameToTheFile)
 {
     TempFolder dir;
@@ -620,8 +620,10 @@ TEST(FileSys, AStagedFileGivesWhatWasWrittenToItsNameToTheFile)
         std::fputs("written by the library", library);
         std::fclose(library);
         EXPECT_EQ(ReadAllBytes(place), "previous");
-        EXPECT_EQ(staged.SaveTo(String(dir / "second name.pdf")), 0);
-        EXPECT_EQ(staged.SaveTo(String(dir / "missing/report.pdf")), ENOENT);
+        std::string written;
+        ASSERT_EQ(ReadWholeFile(String(staged.Name()), written), 0);
+        EXPECT_EQ(WriteWholeFile(String(dir / "second name.pdf"), written), 0);
+        EXPECT_EQ(WriteWholeFile(String(dir / "missing/report.pdf"), written), ENOENT);
     }
     EXPECT_EQ(ReadAllBytes(place), "written by the library");
     EXPECT_TRUE(NamesIn(temp).empty());

@@ -335,8 +335,10 @@ TScenario Workbook()
         if (!library) return Refused;
         std::fwrite(s.New[0].data(), 1, s.New[0].size(), library);
         std::fclose(library);
+        std::string written;
+        if (ReadWholeFile(String(staged.Name()), written) != 0) return Refused;
         String kept;
-        return Outcome(staged.SaveTo(String(dir / "group/Loads.xlsx"), &kept), kept);
+        return Outcome(WriteWholeFile(String(dir / "group/Loads.xlsx"), written, &kept), kept);
     };
     return s;
 }
