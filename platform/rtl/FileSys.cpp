@@ -864,6 +864,11 @@ String KeptFileText(const String& keptRollback)
                                    : "The file may be damaged: its previous content is kept in " + keptRollback + ".";
 }
 
+String SaveFailureText(int error, const String& keptRollback)
+{
+    return SystemErrorText(error) + (keptRollback.IsEmpty() ? String() : ". " + KeptFileText(keptRollback));
+}
+
 TFileReplacement::TFileReplacement(const String& fileName, TLinkRule links)
 {
     std::error_code ec;

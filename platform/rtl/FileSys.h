@@ -131,6 +131,10 @@ int WriteWholeFile(const String& fileName, std::string_view bytes, String* keptR
 // previous bytes could not be put back, "The file may be damaged: its previous content is kept
 // in <rollback>."
 String KeptFileText(const String& keptRollback);
+// Why a save failed, in the system's words, and where the file's previous content is kept when a
+// failure could not put it back: "Input/output error. The file may be damaged: its previous
+// content is kept in <rollback>."
+String SaveFailureText(int error, const String& keptRollback);
 
 // Rollback files are named ".dorvane-rollback-" and 16 hex digits; a set file adds ".set", and
 // one kept because its file changed since adds ".kept". Each begins with a line

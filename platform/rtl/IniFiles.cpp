@@ -385,8 +385,7 @@ void TIniFile::Save(const TIniLines& content) const
 {
     String kept;
     if (const int error = WriteWholeFile(FFileName, JoinLines(content).ToUtf8(), &kept))
-        throw EIniFileException("Unable to write to " + FFileName + ": " + SystemErrorText(error) +
-                                (kept.IsEmpty() ? String() : ". " + KeptFileText(kept)));
+        throw EIniFileException("Unable to write to " + FFileName + ": " + SaveFailureText(error, kept));
 }
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& defaultValue)

@@ -134,8 +134,7 @@ void SaveBytesToFile(const String& fileName, std::string_view bytes)
 {
     String kept;
     if (const int error = WriteWholeFile(fileName, bytes, &kept))
-        throw EFCreateError("Cannot create file \"" + fileName + "\". " + SystemErrorText(error) +
-                            (kept.IsEmpty() ? String() : ". " + KeptFileText(kept)));
+        throw EFCreateError("Cannot create file \"" + fileName + "\". " + SaveFailureText(error, kept));
 }
 
 // ---------------------------------------------------------------- TFileStream

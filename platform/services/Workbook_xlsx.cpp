@@ -162,7 +162,8 @@ void TWorkbook::SaveAs(const String& fileName) const
         if (const lxw_error error = writer.Write(); error != LXW_NO_ERROR) failure = PackageFailure(error, errno);
         else failure = DamagedPackage(package, bytes);
     }
+    String kept;
     if (failure.IsEmpty())
-        if (const int error = WriteWholeFile(fileName, bytes)) failure = SystemErrorText(error);
+        if (const int error = WriteWholeFile(fileName, bytes, &kept)) failure = SaveFailureText(error, kept);
     if (!failure.IsEmpty()) throw EWorkbookError("Cannot write the workbook \"" + fileName + "\": " + failure);
 }

@@ -131,7 +131,9 @@ public:
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(error)));
         if (!PdfFileIsWhole(pdf))
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(UnreportedWriteError(static_cast<Int64>(pdf.size())))));
-        if (const int error = WriteWholeFile(FOutputFile, pdf)) throw EPrintFileError(UnwritableFile(SystemErrorText(error)));
+        String kept;
+        if (const int error = WriteWholeFile(FOutputFile, pdf, &kept))
+            throw EPrintFileError(UnwritableFile(SaveFailureText(error, kept)));
     }
     void Abort() override
     {

@@ -282,6 +282,24 @@ TEST(Printer, APdfFileIsWrittenWholeOnceTheJobIsOver)
     EXPECT_EQ(ReadAllBytes(folder / "page.pdf"), ReadAllBytes(folder / "second name.pdf"));
     EXPECT_EQ(ReadAllBytes(disk / "page.pdf"), "previous");
     EXPECT_EQ(ReadAllBytes(readOnly / "page.pdf"), "previous");
+
+    // Written in place where the disk fails from the cut of its end on, the previous bytes not put
+    // back either: the message says where they are kept.
+    temp.Fill(256 * 1024);
+    TPrinter printer;
+    printer.SetOutputFileName(String(folder / "page.pdf"));
+    printer.BeginDoc();
+    DrawManyLines(printer);
+    const DiskFailingFrom failing("ftruncate");
+    try {
+        printer.EndDoc();
+        ADD_FAILURE() << "printed";
+    } catch (const EPrintFileError& e) {
+        EXPECT_TRUE(e.Message().ToUtf8().starts_with("Unable to write the file " + folder / "page.pdf" +
+                                                     ": Input/output error. The file may be damaged: its previous "
+                                                     "content is kept in " + folder.Path() + "/.dorvane-rollback-"))
+            << e.Message().ToUtf8();
+    }
 }
 
 // A PDF file is whole when every object its table lists begins where the table says and the file

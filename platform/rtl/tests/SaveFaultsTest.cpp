@@ -395,15 +395,11 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
     TempFolder dir;
     const std::string place = dir.Make("dam.dam", savefaults::Bytes("previous", 9000));
     std::filesystem::create_hard_link(place, dir / "second name.dam");
-    static bool failing = false;
-    failing = false;
-    SetFileCallCheck([](const char* call) {
-        failing = failing || std::strcmp(call, "ftruncate") == 0;
-        return failing ? EIO : 0;
-    });
     String kept;
-    EXPECT_EQ(WriteWholeFile(String(place), savefaults::Bytes("new", 5000), &kept), EIO);
-    SetFileCallCheck(nullptr);
+    {
+        const DiskFailingFrom failing("ftruncate");
+        EXPECT_EQ(WriteWholeFile(String(place), savefaults::Bytes("new", 5000), &kept), EIO);
+    }
     ASSERT_FALSE(kept.IsEmpty());
     EXPECT_EQ(KeptFileText(kept), "The file may be damaged: its previous content is kept in " + kept + ".");
     EXPECT_EQ(KeptFileText(String()), "The file is as it was.");
@@ -419,11 +415,7 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
     EXPECT_EQ(ReadAllBytes(dir / "second name.dam"), savefaults::Bytes("previous", 9000));
     EXPECT_EQ(savefaults::NamesBelow(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
 
-    failing = false;
-    SetFileCallCheck([](const char* call) {
-        failing = failing || std::strcmp(call, "ftruncate") == 0;
-        return failing ? EIO : 0;
-    });
+    const DiskFailingFrom failing("ftruncate");
     try {
         SaveBytesToFile(String(place), "new");
         ADD_FAILURE() << "saved";
@@ -433,7 +425,6 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
                                                      "content is kept in " + dir.Path() + "/.dorvane-rollback-"))
             << e.Message().ToUtf8();
     }
-    SetFileCallCheck(nullptr);
 }
 
 // A staged file that is named (the temp folder has no unnamed files) is removed when a signal ends

@@ -10,14 +10,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/rtl/FileSys.h"
 
 class TempFolder {
 public:
@@ -93,6 +97,30 @@ inline void WriteAllBytes(const std::string& path, const std::string& bytes)
 
 // For the life of the scope no file of the process grows beyond `bytes`: a write past them fails
 // as on a disk that fills, with "File too large", for the superuser too.
+// While it lives, every system call of a save fails with EIO from the first `call` on: a disk that
+// fails part-way through a save, where the previous bytes cannot be put back either.
+class DiskFailingFrom {
+public:
+    explicit DiskFailingFrom(const char* call)
+    {
+        First = call;
+        Failing = false;
+        SetFileCallCheck(Check);
+    }
+    ~DiskFailingFrom() { SetFileCallCheck(nullptr); }
+    DiskFailingFrom(const DiskFailingFrom&) = delete;
+    DiskFailingFrom& operator=(const DiskFailingFrom&) = delete;
+
+private:
+    static int Check(const char* call)
+    {
+        Failing = Failing || std::strcmp(call, First) == 0;
+        return Failing ? EIO : 0;
+    }
+    static inline const char* First = nullptr;
+    static inline bool Failing = false;
+};
+
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)

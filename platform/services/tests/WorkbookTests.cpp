@@ -375,6 +375,19 @@ TEST(WorkbookTests, AFailedWriteLeavesThePreviousFileAndSaysWhy)
     std::filesystem::create_hard_link(folder / "Loads.xlsx", folder / "second name.xlsx");
     book.SaveAs(folder / "second name.xlsx");
     EXPECT_EQ(ReadAllBytes(folder / "Loads.xlsx").substr(0, 2), "PK");   // a zip package
+
+    // Written in place where the disk fails from the cut of its end on, the previous bytes not put
+    // back either: the message says where they are kept.
+    const DiskFailingFrom failing("ftruncate");
+    try {
+        book.SaveAs(folder / "Loads.xlsx");
+        ADD_FAILURE() << "saved";
+    } catch (const EWorkbookError& e) {
+        EXPECT_TRUE(e.Message().ToUtf8().starts_with("Cannot write the workbook \"" + folder / "Loads.xlsx" +
+                                                     "\": Input/output error. The file may be damaged: its previous "
+                                                     "content is kept in " + folder.Path() + "/.dorvane-rollback-"))
+            << e.Message().ToUtf8();
+    }
 }
 
 // A package is used only when it reads back whole: a package cut short, a member whose bytes or
