@@ -769,9 +769,9 @@ void TStudyFileSet::Commit()
         damaged += DamagedText(file->FName, file->FFile);
     }
     if (FFiles.size() > 1 && !kept.empty()) {
-        message += kept.size() == 1 ? "; the file " + kept[0] + " is as it was" : String("; the files ");
-        for (size_t i = 0; kept.size() > 1 && i < kept.size(); ++i)
-            message += kept[i] + (i + 2 < kept.size() ? ", " : i + 2 == kept.size() ? " and " : " are as they were");
+        String names = kept[0];
+        for (size_t i = 1; i < kept.size(); ++i) names += (i + 1 == kept.size() ? " and " : ", ") + kept[i];
+        message += kept.size() == 1 ? "; the file " + names + " is as it was" : "; the files " + names + " are as they were";
     }
     throw EInOutError(message + damaged, failing.FFile.Error());
 }
