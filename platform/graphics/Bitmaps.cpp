@@ -501,9 +501,8 @@ void TBitmap::ReadDib(const Byte* data, size_t size, const Byte* rows, size_t ro
     size_t pos = headerSize;
     Cardinal masks[3] = {0, 0, 0};
     if (compression == 3) {
-        const size_t at = headerSize == 40 ? pos : 40;
-        if ((headerSize > 40 && headerSize < 52) || at + 12 > size) invalid();
-        for (int i = 0; i < 3; ++i) masks[i] = Get32(data + at + 4 * i);
+        if ((headerSize > 40 && headerSize < 52) || size < 52) invalid();
+        for (int i = 0; i < 3; ++i) masks[i] = Get32(data + 40 + 4 * i);
         if (headerSize == 40) pos += 12;
     }
     std::vector<Cardinal> palette;

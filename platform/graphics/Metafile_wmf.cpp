@@ -366,20 +366,22 @@ private:
     {
         const uint8_t type = TypeOf(r);
         const size_t fixed = FixedSize(type);
+        const bool stretched = type != U_WMR_DIBBITBLT;
         const bool none = type != U_WMR_STRETCHDIB && r.Size() == fixed + 2 && r.Size() == (size_t(*r.Field<uint8_t>(5)) + 3) * 2;
-        std::vector<int16_t> w;
-        for (size_t at = type == U_WMR_STRETCHDIB ? 12 : 10; at + 2 <= fixed + (none ? 2 : 0); at += 2) w.push_back(*r.Field<int16_t>(at));
-        if (none) w.erase(w.end() - 5);
-        const size_t n = w.size();
         const uint32_t rop = *r.Field<uint32_t>(6);
-        const TRect dest = Bounds(w[n - 1], w[n - 2], w[n - 3], w[n - 4]);
+        size_t at = type == U_WMR_STRETCHDIB ? 12 : 10;
+        auto next = [&] {
+            at += 2;
+            return Integer(*r.Field<int16_t>(at - 2));
+        };
+        const Integer srcHeight = stretched ? next() : 0, srcWidth = stretched ? next() : 0, srcY = next(), srcX = next();
+        if (none) at += 2;   // the reserved word
+        const Integer height = next(), width = next(), y = next(), x = next();
+        const TRect dest = Bounds(x, y, width, height);
         if (none) {
             PatBlt(dest, rop);
             return;
         }
-        const bool stretched = type != U_WMR_DIBBITBLT;
-        const Integer srcX = w[n - 5], srcY = w[n - 6], srcWidth = stretched ? w[n - 7] : w[n - 3],
-                      srcHeight = stretched ? w[n - 8] : w[n - 4];
         TBitmap bmp;
         try {
             bmp.LoadDib(reinterpret_cast<const Byte*>(r.Data()) + fixed, r.Size() - fixed, false);
@@ -388,7 +390,7 @@ private:
         }
         const Integer top = type == U_WMR_STRETCHDIB ? Saturated(Int64{bmp.Height()} - srcY - srcHeight) : srcY;
         C.Execute({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Color = clWhite, .Param1 = static_cast<Integer>(rop),
-                   .Source = &bmp, .SourceRect = Bounds(srcX, top, srcWidth, srcHeight)});
+                   .Source = &bmp, .SourceRect = stretched ? Bounds(srcX, top, srcWidth, srcHeight) : Bounds(srcX, top, width, height)});
     }
 
     TMetafileCanvas& C;

@@ -175,18 +175,20 @@ bool PdfFileIsWhole(std::string_view pdf)
     if (pdf.substr(0, 5) != "%PDF-" || end == std::string_view::npos || end < 4 || pdf.substr(end - 4, 5) != "%%EOF")
         return false;
     const size_t tail = pdf.rfind("startxref", end);
+    if (tail == std::string_view::npos) return false;
     size_t at = tail + 9;
-    const std::optional<size_t> table = tail == std::string_view::npos ? std::nullopt : NumberAt(pdf, at);
+    const std::optional<size_t> table = NumberAt(pdf, at);
     if (!table || *table >= tail || pdf.substr(*table, 4) != "xref") return false;
     at = *table + 4;
     while (true) {
         at = AfterBlanks(pdf, at);
         if (pdf.substr(at, 7) == "trailer") return at < tail;
         const std::optional<size_t> first = NumberAt(pdf, at), count = NumberAt(pdf, at);
+        at = pdf.find('\n', at);   // the entries begin on the next line
         if (!first || !count || at >= tail) return false;
-        at = pdf.find('\n', at) + 1;
+        ++at;
         for (size_t object = *first; object < *first + *count; ++object, at += 20) {
-            if (at == 0 || at + 20 > tail) return false;
+            if (at + 20 > tail) return false;
             const std::string_view entry = pdf.substr(at, 20);
             if (entry[17] != 'n') continue;
             size_t digits = 0;
