@@ -171,9 +171,9 @@ bool TStyCurrencySettings::IsNegative(const String& text) const
 String TStyCurrencySettings::FormatNumber(Int64 value) const
 {
     const int kept = std::min<int>(FDigits, 4);   // the amount holds 4 fraction digits
-    uint64_t unit = 1, scale = 1;
-    for (int i = kept; i < 4; ++i) unit *= 10;
+    uint64_t scale = 1;
     for (int i = 0; i < kept; ++i) scale *= 10;
+    const uint64_t unit = 10000 / scale;   // the amount's ten-thousandths in the last digit kept
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     const uint64_t rounded = (magnitude + unit / 2) / unit;
     String s = IntToStr(static_cast<Int64>(rounded / scale));
@@ -207,10 +207,7 @@ String TStyCurrencySettings::toStr(bool minus, Int64 value) const
     return result;
 }
 
-bool TStyCurrencySettings::HoldsValue(double value)
-{
-    return std::fabs(static_cast<Extended>(value)) * 10000 < MaxAmount;
-}
+bool TStyCurrencySettings::HoldsValue(Extended value) { return std::fabs(value) * 10000 < MaxAmount; }
 
 Extended TStyCurrencySettings::SignedAmount(const String& text) const
 {
@@ -236,14 +233,14 @@ Int64 TStyCurrencySettings::toCur(const String& text) const
 {
     const Extended amount = SignedAmount(text);
     // An amount beyond the 64-bit range is no amount, as text that is no number.
-    if (!(std::fabs(amount) * 10000 < MaxAmount)) return 0;
+    if (!HoldsValue(amount)) return 0;
     return Round(amount * 10000);
 }
 
 TNumberReading TStyCurrencySettings::AmountReading(const String& text) const
 {
     const Extended amount = SignedAmount(text);
-    if (!(std::fabs(amount) * 10000 < MaxAmount)) return {nfTooLarge, amount < 0 ? -HUGE_VAL : HUGE_VAL};
+    if (!HoldsValue(amount)) return {nfTooLarge, amount < 0 ? -HUGE_VAL : HUGE_VAL};
     return {nfNumber, static_cast<double>(Round(amount * 10000)) / 10000};
 }
 

@@ -43,8 +43,8 @@ public:
     Int64 toCur(const String& text) const;
     // The same as a number: beyond the amounts (±922 337 203 685 477.5807) too large.
     TNumberReading AmountReading(const String& text) const;
-    // Whether a value lies within the amounts.
-    static bool HoldsValue(double value);
+    // Whether a value lies within the amounts; a NaN does not.
+    static bool HoldsValue(Extended value);
     // Whether a text holds an amount as the number grammar reads one with the currency's
     // delimiters (groups of three, Digits decimals at most), the symbol, a minus sign and
     // parentheses around it; and what a field says of a text that holds none.

@@ -461,6 +461,7 @@ TEST(EcNumberRules, AcceptsCharRefusesANegativeTextWhenTheRangeIsNot)
     rules.MaxValue = 10;
     // a lone "-" is on its way to a number; the digit after it makes one below 0
     CheckKeys(rules, {{"", 0, 0, u'-', true}, {"-", 1, 0, u'1', false}, {"5", 0, 0, u'-', false}});
+    EXPECT_EQ(rules.KeyRefusal("-", 1, 0, u'1'), String(u"\u201C1\u201D is not taken here: the field takes no number below 0"));
     rules.MinValue = -0.0001L;
     CheckKeys(rules, {{"-", 1, 0, u'1', true}});
     rules.MinValue = 0;

@@ -1455,12 +1455,27 @@ String ShortenedText(const String& text)
     return Copy(text, 1, Start) + u'\u2026' + Copy(text, text.Length() - End + 1, End);
 }
 
+namespace {
+
+String DecimalsWords(const TFormatSettings& settings)
+{
+    return u"decimals are written with \u201C" + String::FromChar(settings.DecimalSeparator) + u"\u201D";
+}
+
+// The number grammar in words: "decimals are written with “.”, thousands in groups of three".
+String GrammarWords(const TFormatSettings& settings, const TNumberNotation& notation)
+{
+    if (!notation.Decimals) return "whole numbers only, thousands in groups of three";
+    return DecimalsWords(settings) + ", thousands in groups of three";
+}
+
+String KeyNotTaken(char16_t key) { return u"\u201C" + String::FromChar(key) + u"\u201D is not taken here: "; }
+
+}  // namespace
+
 String NoNumberHint(const String& text, const TFormatSettings& settings, const TNumberNotation& notation)
 {
-    const String quoted = u"\u201C" + ShortenedText(text) + u"\u201D is no number here: ";
-    if (!notation.Decimals) return quoted + "whole numbers only, thousands in groups of three.";
-    return quoted + u"decimals are written with \u201C" + String::FromChar(settings.DecimalSeparator) +
-           u"\u201D, thousands in groups of three.";
+    return u"\u201C" + ShortenedText(text) + u"\u201D is no number here: " + GrammarWords(settings, notation) + ".";
 }
 
 String DecimalsHint(const String& text, int places)
@@ -1468,20 +1483,12 @@ String DecimalsHint(const String& text, int places)
     return u"\u201C" + ShortenedText(text) + u"\u201D has more decimals than the field takes (" + IntToStr(places) + ").";
 }
 
-namespace {
-
-String KeyNotTaken(char16_t key) { return u"\u201C" + String::FromChar(key) + u"\u201D is not taken here: "; }
-
-}  // namespace
-
 String KeyRefusalHint(char16_t key, const TFormatSettings& settings, const TNumberNotation& notation)
 {
     const bool separator = key == u'.' || key == u',' || key == settings.DecimalSeparator || key == settings.ThousandSeparator;
     if (separator && !notation.Decimals) return KeyNotTaken(key) + "the field takes whole numbers only";
-    const String decimals = u"decimals are written with \u201C" + String::FromChar(settings.DecimalSeparator) + u"\u201D";
-    if (separator && key != settings.DecimalSeparator) return KeyNotTaken(key) + decimals;
-    if (!notation.Decimals) return KeyNotTaken(key) + "whole numbers only, thousands in groups of three";
-    return KeyNotTaken(key) + decimals + ", thousands in groups of three";
+    if (separator && key != settings.DecimalSeparator) return KeyNotTaken(key) + DecimalsWords(settings);
+    return KeyNotTaken(key) + GrammarWords(settings, notation);
 }
 
 String DecimalsKeyHint(char16_t key, int places)

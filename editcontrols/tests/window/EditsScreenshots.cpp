@@ -1,7 +1,8 @@
 // The numeric edits, the calculator they drop down and speed buttons, written to
 // build/screenshots/editcontrols-edits.png for people to look at, with file-name edits; the list
 // of proposed names under a file-name edit, to build/screenshots/editcontrols-autosuggest.png; the
-// hint under a numeric edit that refused a paste, to build/screenshots/editcontrols-refused-paste.png.
+// hint under a numeric edit that refused a paste, to build/screenshots/editcontrols-refused-paste.png,
+// and a key, to build/screenshots/editcontrols-refused-key.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -220,8 +220,7 @@ TEST(QtBackend, FreedWindowsLeaveNoWidgetBehind)
 
 // A text the program writes into an edit that is not being edited shows from its start (the toolkit
 // scrolls its text to the caret), the caret before its first character, however much wider than the
-// edit; the edit being edited has the
-// caret after the text, as the toolkit puts it.
+// edit; the edit being edited has the caret after the text, as the toolkit puts it.
 TEST_F(QtBackendForm, AnEditNotBeingEditedShowsATextWrittenIntoItFromItsStart)
 {
     auto* edit = new TEdit(Form);
