@@ -745,8 +745,8 @@ namespace {
 // whose previous bytes could not be put back; empty for another.
 String DamagedText(const String& name, const TFileReplacement& file)
 {
-    if (file.KeptRollback().empty()) return String();
-    return "; the file \"" + name + "\" may be damaged: its previous content is kept in " + String(file.KeptRollback());
+    if (file.Failure().Kept.IsEmpty()) return String();
+    return "; the file \"" + name + "\" may be damaged: its previous content is kept in " + file.Failure().Kept;
 }
 
 }  // namespace
@@ -760,11 +760,11 @@ void TStudyFileSet::Commit()
     if (failed < 0)
         return;
     const TStudyTextFile& failing = *FFiles[static_cast<size_t>(failed)];
-    String message = "Cannot write file \"" + failing.FName + "\": " + SystemErrorText(failing.FFile.Error());
+    String message = "Cannot write file \"" + failing.FName + "\": " + failing.FFile.Failure().Reason;
     std::vector<String> kept;
     String damaged;
     for (const std::unique_ptr<TStudyTextFile>& file : FFiles) {
-        if (file->FFile.KeptRollback().empty())
+        if (file->FFile.Failure().Kept.IsEmpty())
             kept.push_back("\"" + file->FName + "\"");
         damaged += DamagedText(file->FName, file->FFile);
     }
@@ -779,6 +779,6 @@ void TStudyFileSet::Commit()
 void TStudyTextFile::Check(bool written)
 {
     if (!written)
-        throw EInOutError("Cannot write file \"" + FName + "\": " + SystemErrorText(FFile.Error()) + DamagedText(FName, FFile),
+        throw EInOutError("Cannot write file \"" + FName + "\": " + FFile.Failure().Reason + DamagedText(FName, FFile),
                           FFile.Error());
 }

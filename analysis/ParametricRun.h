@@ -15,6 +15,7 @@
 
 #include "analysis/AnalysisRun.h"
 #include "engine/Unites.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/rtl/UString.h"

@@ -13,6 +13,7 @@
 #include "listcontrols/slstbox.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/rtl/Rollback.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/services/HtmlHelp.h"
 #include "platform/services/Process.h"
@@ -338,11 +339,12 @@ bool TMainForm::OpenFile(const String& FileName, bool AddToRecent)
 
 bool TMainForm::WriteModel(const String& FileName, TParametres& Model)
 {
-    String field, rollback;
-    int error = 0;
-    if (SaveModelFile(FileName, Model, &field, &error, &rollback)) return true;
-    String message = "Unable to write the file " + FileName + (error ? ": " + SystemErrorText(error) : String()) +
-                     "\rThe model is not saved." + (error ? "\r" + KeptFileText(rollback) : String());
+    String field;
+    TSaveFailure failure;
+    if (SaveModelFile(FileName, Model, &field, &failure)) return true;
+    const bool refused = failure.Error != 0;
+    String message = "Unable to write the file " + FileName + (refused ? ": " + failure.Reason : String()) +
+                     "\rThe model is not saved." + (refused ? "\r" + KeptFileText(failure.Kept) : String());
     if (!field.IsEmpty()) message += "\rThe value of " + field + " is not valid.";
     MessageDlg(message, mtError, {mbOK}, 0);
     return false;

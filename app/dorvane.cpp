@@ -2,7 +2,7 @@
 #include "app/Main.h"
 #include "platform/backend/qt/QtServices.h"
 #include "platform/backend/qt/QtWindows.h"
-#include "platform/rtl/FileSys.h"
+#include "platform/rtl/FileCalls.h"
 
 #include <cstdio>
 

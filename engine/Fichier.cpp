@@ -15,6 +15,7 @@
 
 #include "engine/ModelBounds.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/rtl/Rollback.h"
 
 const char* const FileOutOfBoundsMessage = "The file is not opened. ";
 
@@ -935,11 +936,11 @@ void EcritureFichier(std::vector<Byte>& file, TParametres& model)
     ModelBody(out, m);
 }
 
-bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField, int* error, String* keptRollback)
+bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField, TSaveFailure* failure)
 {
     const bool changed = model.Donnees.Contains(daChanged);
     bool ok = false;
-    if (error) *error = 0;
+    if (failure) *failure = TSaveFailure();
     try {
         std::vector<Byte> image;
         EcritureFichier(image, model);
@@ -949,13 +950,13 @@ bool SaveModelFile(const String& fileName, TParametres& model, String* refusedFi
         if (ReadImage(image, readBack, &field) != TReadOutcome::Read) {
             if (refusedField) *refusedField = String(field.c_str());
         } else {
-            const int failure =
-                WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()), keptRollback);
-            if (error) *error = failure;
-            ok = failure == 0;
+            const TSaveFailure saved =
+                WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+            if (failure) *failure = saved;
+            ok = saved.Error == 0;
         }
     } catch (const std::bad_alloc&) {
-        if (error) *error = ENOMEM;
+        if (failure) *failure = {ENOMEM, SystemErrorText(ENOMEM), String()};
     } catch (const std::exception&) {
         ok = false;
     }
@@ -972,7 +973,12 @@ void LectureFichier1_0(IDamFileHost& host, const String& fileName)
         host.ShowWarning("file already opened!");
         return;
     }
-    RecoverRollbacks(fileName);   // a save that did not finish is undone before the file is read
+    // A save that did not finish is undone before the file is read; one under way is waited for.
+    if (const String refusal = RecoverRollbacks(fileName); !refusal.IsEmpty()) {
+        host.ShowWarning(refusal + ".");
+        host.SetProceedFlag(false);
+        return;
+    }
     try {
         TParametres& current = host.CurrentModel();
         TParametres image;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Unites.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/UString.h"
 
 // What the model-file reader needs from the main window: the open documents (each
@@ -67,11 +68,10 @@ void EcritureFichier(std::vector<Byte>& file, TParametres& model);
 // old file holds what it held, unless even putting it back failed. When the model holds a value its
 // file cannot keep, refusedField receives the field's path ("ChopraC.Alpha",
 // "UserDefinedPDF.elem[3]"), empty where no one field is at fault; when the system refused the
-// file, error receives its error number (ENOSPC, EACCES ...), else 0, and keptRollback the
-// rollback file that holds the file's previous bytes where they could not be put back
-// (KeptFileText tells what is left of the file).
-bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField = nullptr, int* error = nullptr,
-                   String* keptRollback = nullptr);
+// file, failure receives its error number (ENOSPC, EACCES ...), else 0, the reason in words, and
+// where the file's previous content is kept where it could not be put back (KeptFileText tells
+// what is left of the file).
+bool SaveModelFile(const String& fileName, TParametres& model, String* refusedField = nullptr, TSaveFailure* failure = nullptr);
 
 // The warning of a file with a length, elevation or level out of its bounds begins so and goes
 // on with the text that names the field (OutOfBoundsText) and a full stop.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/Fichier.h"
+#include "platform/rtl/FileCalls.h"
 #include "platform/rtl/FileSys.h"
 
 namespace {
@@ -59,12 +60,12 @@ bool ReadModelFile(const std::string& fileName, TParametres& model)
 
 bool WriteModelFile(const std::string& fileName, TParametres& model)
 {
-    String field, rollback;
-    int error = 0;
-    if (SaveModelFile(String(fileName), model, &field, &error, &rollback)) return true;
+    String field;
+    TSaveFailure failure;
+    if (SaveModelFile(String(fileName), model, &field, &failure)) return true;
     std::cerr << "Cannot write " << fileName
-              << (error ? ": " + SystemErrorText(error) + ". " + KeptFileText(rollback)
-                        : field.IsEmpty() ? String() : ": the value of " + field + " is not valid")
+              << (failure.Error ? ": " + failure.Reason + ". " + KeptFileText(failure.Kept)
+                                : field.IsEmpty() ? String() : ": the value of " + field + " is not valid")
               << "\n";
     return false;
 }

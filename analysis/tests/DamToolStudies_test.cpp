@@ -249,7 +249,7 @@ TEST_F(DamToolStudiesTest, ASetKilledWhileTakingItsPlacesIsPutBackByTheNextRun)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SetFileCallCheck([](const char* call) {
+        SetFileCallCheck([](const char* call, size_t*) {
             static int renames = 0;
             if (std::strcmp(call, "rename") == 0 && ++renames == 2) ::kill(::getpid(), SIGKILL);
             return 0;

@@ -1109,8 +1109,8 @@ TEST_F(ModelFile, AModelIsSavedAsItsFileWas)
         if (!c.OtherName.empty()) fs::create_hard_link(FDir / c.Name, FDir / c.OtherName);
         const int saved = RunAsUser(TTestUsers::Ben, TTestUsers::BenGroup, {TTestUsers::Dams}, [&] {
             TParametres copy = model;
-            int error = -1;
-            return SaveModelFile(path, copy, nullptr, &error) ? 0 : error;
+            TSaveFailure failure;
+            return SaveModelFile(path, copy, nullptr, &failure) ? 0 : failure.Error;
         });
         EXPECT_EQ(saved, 0) << c.Name;
         struct stat after {};
@@ -1150,10 +1150,10 @@ TEST_F(ModelFile, AFailedSaveKeepsTheOldFileAndTheChangedFlag)
     for (const auto& c : cases) {
         TParametres model = RichModel();
         model.Donnees.Include(daChanged);
-        int error = 0;
-        EXPECT_FALSE(SaveModelFile(c.Name, model, nullptr, &error)) << c.Name;
-        EXPECT_EQ(error, c.Error) << c.Name;
-        EXPECT_EQ(SystemErrorText(error), c.Reason);
+        TSaveFailure failure;
+        EXPECT_FALSE(SaveModelFile(c.Name, model, nullptr, &failure)) << c.Name;
+        EXPECT_EQ(failure.Error, c.Error) << c.Name;
+        EXPECT_EQ(failure.Reason, c.Reason);
         EXPECT_TRUE(model.Donnees.Contains(daChanged)) << c.Name;
     }
     EXPECT_EQ(ReadAllBytes(disk / "model.dam"), std::string(old.begin(), old.end()));
@@ -1161,9 +1161,9 @@ TEST_F(ModelFile, AFailedSaveKeepsTheOldFileAndTheChangedFlag)
 
     ASSERT_EQ(::mount(nullptr, disk.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     TParametres model = RichModel();
-    int error = 0;
-    EXPECT_FALSE(SaveModelFile(full, model, nullptr, &error));
-    EXPECT_EQ(SystemErrorText(error), "Read-only file system");
+    TSaveFailure failure;
+    EXPECT_FALSE(SaveModelFile(full, model, nullptr, &failure));
+    EXPECT_EQ(failure.Reason, "Read-only file system");
 }
 
 // ---- A save that did not finish ----------------------------------------------------------------
@@ -1184,7 +1184,7 @@ protected:
         fs::create_hard_link(FDir / "dam.dam", FDir / "second name.dam");
         const pid_t child = ::fork();
         if (child == 0) {
-            SetFileCallCheck([](const char* call) {
+            SetFileCallCheck([](const char* call, size_t*) {
                 if (std::strcmp(call, "ftruncate") == 0) ::kill(::getpid(), SIGKILL);
                 return 0;
             });
@@ -1232,9 +1232,9 @@ TEST_F(KilledSave, TheModelIsPutBackWhenOpened)
     EXPECT_EQ(Names(), (std::set<std::string>{"dam.dam", "second name.dam"}));
 }
 
-// A model another program wrote over since is never written over: the rollback file is kept,
-// named in the sentence, and the model read is the newer one.
-TEST_F(KilledSave, ANewerModelIsKeptAndTheRollbackFileNamed)
+// A model another program wrote over since is never written over: its previous content is kept
+// beside it as a model of its own, named in the sentence, and the model read is the newer one.
+TEST_F(KilledSave, ANewerModelIsKeptAndThePreviousOneBesideIt)
 {
     TParametres newer = RichModel();
     newer.Infos.Titre = "Newer";
@@ -1247,17 +1247,15 @@ TEST_F(KilledSave, ANewerModelIsKeptAndTheRollbackFileNamed)
     LectureFichier1_0(Host, Model);
     EXPECT_TRUE(Host.ProceedFlag());
     EXPECT_EQ(ImageOf(Host.Model), image);
-    std::set<std::string> names = Names();
-    ASSERT_EQ(names.size(), 3u);
-    names.erase("dam.dam");
-    names.erase("second name.dam");
-    const std::string kept = *names.begin();
-    EXPECT_TRUE(kept.starts_with(".dorvane-rollback-") && kept.ends_with(".kept")) << kept;
+    EXPECT_EQ(Names(), (std::set<std::string>{"dam.dam", "second name.dam", "dam.previous.dam"}));
     EXPECT_EQ(Notices, std::vector<String>{"The file " + Model + " has changed since a save that did not finish: its previous content is kept in " +
-                                           PathTo(kept) + "."});
+                                           PathTo("dam.previous.dam") + "."});
     Notices.clear();
     LectureFichier1_0(Host, Model);
     EXPECT_TRUE(Notices.empty());   // told once
+    LectureFichier1_0(Host, PathTo("dam.previous.dam"));
+    EXPECT_TRUE(Host.ProceedFlag());
+    EXPECT_EQ(ImageOf(Host.Model), Previous);
 }
 
 }  // namespace

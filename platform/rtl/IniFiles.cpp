@@ -4,6 +4,7 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/Streams.h"
 
@@ -383,9 +384,8 @@ TIniLines TIniFile::Load() const
 
 void TIniFile::Save(const TIniLines& content) const
 {
-    String kept;
-    if (const int error = WriteWholeFile(FFileName, JoinLines(content).ToUtf8(), &kept))
-        throw EIniFileException("Unable to write to " + FFileName + ": " + SaveFailureText(error, kept));
+    if (const TSaveFailure failure = WriteWholeFile(FFileName, JoinLines(content).ToUtf8()); failure.Error)
+        throw EIniFileException("Unable to write to " + FFileName + ": " + SaveFailureText(failure));
 }
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& defaultValue)

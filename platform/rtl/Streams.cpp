@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileSys.h"
 
 // ---------------------------------------------------------------- TStream
@@ -132,9 +133,8 @@ void TMemoryStream::SaveToFile(const String& fileName) const
 
 void SaveBytesToFile(const String& fileName, std::string_view bytes)
 {
-    String kept;
-    if (const int error = WriteWholeFile(fileName, bytes, &kept))
-        throw EFCreateError("Cannot create file \"" + fileName + "\". " + SaveFailureText(error, kept));
+    if (const TSaveFailure failure = WriteWholeFile(fileName, bytes); failure.Error)
+        throw EFCreateError("Cannot create file \"" + fileName + "\". " + SaveFailureText(failure));
 }
 
 // ---------------------------------------------------------------- TFileStream

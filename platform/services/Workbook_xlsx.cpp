@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/services/Workbook.h"
@@ -162,8 +163,7 @@ void TWorkbook::SaveAs(const String& fileName) const
         if (const lxw_error error = writer.Write(); error != LXW_NO_ERROR) failure = PackageFailure(error, errno);
         else failure = DamagedPackage(package, bytes);
     }
-    String kept;
     if (failure.IsEmpty())
-        if (const int error = WriteWholeFile(fileName, bytes, &kept)) failure = SaveFailureText(error, kept);
+        if (const TSaveFailure saved = WriteWholeFile(fileName, bytes); saved.Error) failure = SaveFailureText(saved);
     if (!failure.IsEmpty()) throw EWorkbookError("Cannot write the workbook \"" + fileName + "\": " + failure);
 }

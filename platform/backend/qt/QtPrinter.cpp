@@ -10,6 +10,7 @@
 #include "platform/backend/qt/QtPainting.h"
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Printers.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileSys.h"
 
 namespace qtbackend {
@@ -131,9 +132,8 @@ public:
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(error)));
         if (!PdfFileIsWhole(pdf))
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(UnreportedWriteError(static_cast<Int64>(pdf.size())))));
-        String kept;
-        if (const int error = WriteWholeFile(FOutputFile, pdf, &kept))
-            throw EPrintFileError(UnwritableFile(SaveFailureText(error, kept)));
+        if (const TSaveFailure failure = WriteWholeFile(FOutputFile, pdf); failure.Error)
+            throw EPrintFileError(UnwritableFile(SaveFailureText(failure)));
     }
     void Abort() override
     {

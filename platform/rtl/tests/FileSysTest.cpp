@@ -138,7 +138,7 @@ std::set<std::string> NamesIn(const std::string& folder)
 }
 
 // A new file's name: ".dorvane-", 16 hex digits, ".tmp".
-bool IsNewFileName(const std::string& name) { return std::regex_match(name, std::regex(R"(\.dorvane-[0-9a-f]{16}\.tmp)")); }
+bool LooksLikeNewFile(const std::string& name) { return std::regex_match(name, std::regex(R"(\.dorvane-[0-9a-f]{16}\.tmp)")); }
 
 // The identity of the file a name leads to.
 std::pair<dev_t, ino_t> FileIdentity(const std::string& name)
@@ -189,7 +189,7 @@ TEST(FileSys, AReplacementTakesTheNameOnlyOnceWhole)
             EXPECT_FALSE(dropped.Write("more")) << name;
             const std::set<std::string> beside = NamesIn(dir / "out");
             EXPECT_EQ(beside.size(), names + 1) << name;
-            EXPECT_EQ(std::count_if(beside.begin(), beside.end(), IsNewFileName), 1) << name;
+            EXPECT_EQ(std::count_if(beside.begin(), beside.end(), LooksLikeNewFile), 1) << name;
         }
         EXPECT_EQ(ReadAllBytes(place), before) << name;
         EXPECT_EQ(fs::exists(fs::symlink_status(place)), existed) << name;
@@ -321,10 +321,10 @@ TEST(FileSys, AReplacementKeepsTheLinksAndAttributesOfTheFile)
     const std::string file = dir.Make("data/model.dam", "previous");
     fs::create_symlink(file, dir / "link.dam");
     fs::create_hard_link(file, dir / "second name.dam");
-    ASSERT_EQ(WriteWholeFile(String(dir / "link.dam"), "through the link"), 0);
+    ASSERT_EQ(WriteWholeFile(String(dir / "link.dam"), "through the link").Error, 0);
     EXPECT_TRUE(fs::is_symlink(dir / "link.dam"));
     EXPECT_EQ(ReadAllBytes(dir / "second name.dam"), "through the link");
-    ASSERT_EQ(WriteWholeFile(String(dir / "second name.dam"), "by the second name"), 0);
+    ASSERT_EQ(WriteWholeFile(String(dir / "second name.dam"), "by the second name").Error, 0);
     EXPECT_EQ(ReadAllBytes(file), "by the second name");
     EXPECT_EQ(fs::hard_link_count(file), 2u);
     EXPECT_EQ(NamesIn(dir / "data"), std::set<std::string>{"model.dam"});
@@ -353,7 +353,7 @@ TEST(FileSys, AReplacementKeepsTheLinksAndAttributesOfTheFile)
     const bool notes = ::setxattr(shared.c_str(), "user.dorvane.note", note.data(), note.size(), 0) == 0;
     struct stat before {};
     ASSERT_EQ(::stat(shared.c_str(), &before), 0);
-    ASSERT_EQ(WriteWholeFile(String(shared), "saved again"), 0);
+    ASSERT_EQ(WriteWholeFile(String(shared), "saved again").Error, 0);
     struct stat after {};
     ASSERT_EQ(::stat(shared.c_str(), &after), 0);
     EXPECT_EQ(ReadAllBytes(shared), "saved again");
@@ -377,7 +377,7 @@ TEST(FileSys, AReplacementKeepsTheLinksAndAttributesOfTheFile)
     }
 
     for (const std::string& name : {dir / std::string(255, 'n'), dir.Make(std::string(250, 'r') + ".dam")}) {
-        EXPECT_EQ(WriteWholeFile(String(name), "long name"), 0) << name.size();
+        EXPECT_EQ(WriteWholeFile(String(name), "long name").Error, 0) << name.size();
         EXPECT_EQ(ReadAllBytes(name), "long name") << name.size();
     }
 }
@@ -389,7 +389,7 @@ TEST(FileSys, AFileWithoutWritePermissionIsKept)
     TempFolder dir;
     const std::string kept = dir.Make("kept.dam", "previous");
     ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
-    EXPECT_EQ(WriteWholeFile(String(kept), "saved over"), EACCES);
+    EXPECT_EQ(WriteWholeFile(String(kept), "saved over").Error, EACCES);
     EXPECT_EQ(ReadAllBytes(kept), "previous");
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"kept.dam"});
 }
@@ -449,7 +449,8 @@ TEST(FileSys, AnOrdinaryUsersReplacementKeepsTheOwnerGroupAndPermissions)
     }
     EXPECT_EQ(NamesIn(dir / "group"), (std::set<std::string>{"colleague's.dam", "his own.dam"}));
     EXPECT_EQ(NamesIn(dir / "anas"), (std::set<std::string>{"ana's.dam", "his own.dam"}));
-    EXPECT_TRUE(NamesIn(bens).empty());
+    EXPECT_EQ(NamesIn(bens), std::set<std::string>{"dorvane"});   // the folder of his rollback files, left empty
+    EXPECT_TRUE(NamesIn(bens + "/dorvane").empty());
 }
 
 // On a disk that is full, a replacement and a file written in place (it has a second name) are
@@ -471,7 +472,7 @@ TEST(FileSys, AFullDiskRefusesTheReplacementBeforeAnythingIsLost)
     } cases[] = {{"one name.dam", 8000, ENOSPC}, {"two names.dam", 8000, ENOSPC}, {"two names.dam", 2000, 0}};
     for (const auto& c : cases) {
         const std::string bytes(c.Size, 'n');
-        const int error = WriteWholeFile(String(disk / c.Name), bytes);
+        const int error = WriteWholeFile(String(disk / c.Name), bytes).Error;
         EXPECT_EQ(error, c.Error) << c.Name << " " << c.Size;
         EXPECT_EQ(ReadAllBytes(disk / c.Name), c.Error ? previous : bytes) << c.Name << " " << c.Size;
     }
@@ -622,8 +623,8 @@ TEST(FileSys, AStagedFileGivesWhatWasWrittenToItsNameToTheFile)
         EXPECT_EQ(ReadAllBytes(place), "previous");
         std::string written;
         ASSERT_EQ(ReadWholeFile(String(staged.Name()), written), 0);
-        EXPECT_EQ(WriteWholeFile(String(dir / "second name.pdf"), written), 0);
-        EXPECT_EQ(WriteWholeFile(String(dir / "missing/report.pdf"), written), ENOENT);
+        EXPECT_EQ(WriteWholeFile(String(dir / "second name.pdf"), written).Error, 0);
+        EXPECT_EQ(WriteWholeFile(String(dir / "missing/report.pdf"), written).Error, ENOENT);
     }
     EXPECT_EQ(ReadAllBytes(place), "written by the library");
     EXPECT_TRUE(NamesIn(temp).empty());

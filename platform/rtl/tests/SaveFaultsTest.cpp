@@ -56,7 +56,7 @@ int ErrorOf(const char* call)
     return EIO;
 }
 
-int CheckCall(const char* call)
+int CheckCall(const char* call, size_t* bytes)
 {
     ++Calls;
     if (Plan.Fault == TFault::None) CallNames += std::strcmp(call, "write") == 0 ? 'w' : '.';
@@ -65,7 +65,9 @@ int CheckCall(const char* call)
     switch (Plan.Fault) {
     case TFault::Fail: return ErrorOf(call);
     case TFault::Short:
-    case TFault::ShortThenFail: return FileCallShort;
+    case TFault::ShortThenFail:
+        if (bytes && *bytes > 1) *bytes /= 2;
+        return 0;
     case TFault::Kill: ::kill(::getpid(), SIGKILL); for (;;) ::pause();
     case TFault::TwoSignals: ::raise(SIGTERM); [[fallthrough]];
     case TFault::Signal: ::raise(SIGTERM); break;
@@ -98,12 +100,15 @@ std::string Bytes(const std::string& tag, size_t size)
     return bytes;
 }
 
-// The names below the folder, relative to it, the folders among them.
+// The names below the folder, relative to it, the folders among them but for an empty folder of
+// rollback files in the user's data folder ("data/dorvane"), made by a save that wanted it.
 std::set<std::string> NamesBelow(const std::string& folder)
 {
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         names.insert(entry.path().lexically_relative(folder).string());
+    std::error_code none;
+    if (fs::is_empty(folder + "/data/dorvane", none)) names.erase("data/dorvane");
     return names;
 }
 
@@ -234,7 +239,7 @@ void RunEveryFault(const TScenario& s)
     }
 }
 
-int Outcome(int error, const String& kept) { return error == 0 ? Saved : kept.IsEmpty() ? Refused : Damaged; }
+int Outcome(const TSaveFailure& failure) { return failure.Error == 0 ? Saved : failure.Kept.IsEmpty() ? Refused : Damaged; }
 
 // The four files of a Monte-Carlo study, written as one set; the first and the last are Ana's
 // where Ben runs it (written in place), the third is new; where the user runs it, the third is
@@ -284,7 +289,7 @@ TScenario StudySet(bool asBen)
         const int failed = CommitTogether(set);
         if (failed < 0) return Saved;
         for (TFileReplacement* file : set)
-            if (!file->KeptRollback().empty()) return Damaged;
+            if (!file->Failure().Kept.IsEmpty()) return Damaged;
         return Refused;
     };
     return s;
@@ -311,8 +316,7 @@ TScenario Model(const char* name, bool secondName, bool colleagues)
     };
     s.Save = [=](const TempFolder& dir) {
         const EnvScope data("XDG_DATA_HOME", (dir / "data").c_str());
-        String kept;
-        return Outcome(WriteWholeFile(String(dir / "group/dam.dam"), s.New[0], &kept), kept);
+        return Outcome(WriteWholeFile(String(dir / "group/dam.dam"), s.New[0]));
     };
     return s;
 }
@@ -337,8 +341,7 @@ TScenario Workbook()
         std::fclose(library);
         std::string written;
         if (ReadWholeFile(String(staged.Name()), written) != 0) return Refused;
-        String kept;
-        return Outcome(WriteWholeFile(String(dir / "group/Loads.xlsx"), written, &kept), kept);
+        return Outcome(WriteWholeFile(String(dir / "group/Loads.xlsx"), written));
     };
     return s;
 }
@@ -372,11 +375,11 @@ TEST(SaveFaults, AMountThatRefusesChmodStillSavesByReplacement)
     const std::string plain = dir.Make("plain.dam", "previous"), closed = dir.Make("closed.dam", "previous");
     ::chmod(plain.c_str(), 0644);
     ::chmod(closed.c_str(), 0600);
-    SetFileCallCheck([](const char* call) { return std::strcmp(call, "fchmod") == 0 ? EPERM : 0; });
+    SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "fchmod") == 0 ? EPERM : 0; });
     for (const auto& [place, replaced] : {std::pair{plain, true}, std::pair{closed, false}}) {
         struct stat before {}, after {};
         ::stat(place.c_str(), &before);
-        EXPECT_EQ(WriteWholeFile(String(place), "saved"), 0) << place;
+        EXPECT_EQ(WriteWholeFile(String(place), "saved").Error, 0) << place;
         ::stat(place.c_str(), &after);
         EXPECT_EQ(ReadAllBytes(place), "saved") << place;
         EXPECT_EQ(after.st_ino != before.st_ino, replaced) << place;
@@ -387,24 +390,26 @@ TEST(SaveFaults, AMountThatRefusesChmodStillSavesByReplacement)
     EXPECT_EQ(savefaults::NamesBelow(dir.Path()), (std::set<std::string>{"plain.dam", "closed.dam"}));
 }
 
-// A file written in place whose end cannot be cut, nor its previous bytes put back (the disk
-// failing from then on): the save says the file may be damaged and names the rollback file, which
-// holds the previous bytes; the next open puts them back and says so.
+// A file written in place whose end cannot be cut, nor its previous bytes put back, nor a plain
+// copy of them written (the disk failing from then on): the save says the file may be damaged and
+// names the rollback file, which keeps the previous bytes; the next open puts them back and says so.
 TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
 {
     TempFolder dir;
-    const std::string place = dir.Make("dam.dam", savefaults::Bytes("previous", 9000));
-    std::filesystem::create_hard_link(place, dir / "second name.dam");
-    String kept;
+    const EnvScope data("XDG_DATA_HOME", dir.Folder("data").c_str());
+    const std::string place = dir.Make("group/dam.dam", savefaults::Bytes("previous", 9000));
+    std::filesystem::create_hard_link(place, dir / "group/second name.dam");
+    TSaveFailure failure;
     {
         const DiskFailingFrom failing("ftruncate");
-        EXPECT_EQ(WriteWholeFile(String(place), savefaults::Bytes("new", 5000), &kept), EIO);
+        failure = WriteWholeFile(String(place), savefaults::Bytes("new", 5000));
     }
-    ASSERT_FALSE(kept.IsEmpty());
-    EXPECT_EQ(KeptFileText(kept), "The file may be damaged: its previous content is kept in " + kept + ".");
+    EXPECT_EQ(failure.Error, EIO);
+    ASSERT_FALSE(failure.Kept.IsEmpty());
+    EXPECT_EQ(KeptFileText(failure.Kept), "The file may be damaged: its previous content is kept in " + failure.Kept + ".");
     EXPECT_EQ(KeptFileText(String()), "The file is as it was.");
     EXPECT_NE(ReadAllBytes(place), savefaults::Bytes("previous", 9000));
-    EXPECT_EQ(ReadAllBytes(kept.ToUtf8()).substr(0, 17), "Dorvane rollback\n");
+    EXPECT_TRUE(ReadAllBytes(failure.Kept.ToUtf8()).starts_with("Dorvane rollback 2\n"));
 
     static std::vector<String> notices;
     notices.clear();
@@ -412,8 +417,8 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
     RecoverRollbacks(String(place));
     SetFileNotice(nullptr);
     EXPECT_EQ(notices, std::vector<String>{"The file " + String(place) + " was put back as it was before a save that did not finish."});
-    EXPECT_EQ(ReadAllBytes(dir / "second name.dam"), savefaults::Bytes("previous", 9000));
-    EXPECT_EQ(savefaults::NamesBelow(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
+    EXPECT_EQ(ReadAllBytes(dir / "group/second name.dam"), savefaults::Bytes("previous", 9000));
+    EXPECT_EQ(savefaults::NamesBelow(dir / "group"), (std::set<std::string>{"dam.dam", "second name.dam"}));
 
     const DiskFailingFrom failing("ftruncate");
     try {
@@ -422,9 +427,71 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
     } catch (const EFCreateError& e) {
         EXPECT_TRUE(e.Message().ToUtf8().starts_with("Cannot create file \"" + place +
                                                      "\". Input/output error. The file may be damaged: its previous "
-                                                     "content is kept in " + dir.Path() + "/.dorvane-rollback-"))
+                                                     "content is kept in " + dir.Path() + "/group/.dorvane-rollback-"))
             << e.Message().ToUtf8();
     }
+}
+
+namespace savefaults {
+
+// A write in place that stops after `Stop` of its new bytes, the disk failing then, and whose
+// putting back fails too; every other call runs.
+struct TStoppingWrite {
+    static inline long Stop = 0;
+    static inline int Phase = 0;   // 0 until the room is taken, 1 writing, 2 putting back, 3 after
+    static int Check(const char* call, size_t* bytes)
+    {
+        const std::string c = call;
+        if (Phase == 0 && c == "fallocate") Phase = 1;
+        else if (Phase == 1 && c == "write" && Stop > 0) {
+            *bytes = std::min<size_t>(*bytes, size_t(Stop));
+            Stop -= long(*bytes);
+        } else if ((Phase == 1 && (c == "write" || c == "ftruncate" || c == "fsync")) || (Phase == 2 && c == "write")) {
+            ++Phase;
+            return EIO;
+        }
+        return 0;
+    }
+};
+
+}  // namespace savefaults
+
+// A write in place that stops at any byte of its new bytes, and whose previous bytes cannot be
+// put back: the save names a plain file beside the model that holds them, and the next open puts
+// them back, whichever byte the write stopped at, shorter or longer than the model was.
+TEST(SaveFaults, AWriteStoppedAtAnyByteIsPutBackByTheNextOpen)
+{
+    using savefaults::TStoppingWrite;
+    const SmallFileSystem disk(4096);
+    const TempFolder folder;
+    const std::string at = disk.Path().empty() ? folder.Path() : disk.Path();
+    const EnvScope data("XDG_DATA_HOME", (at + "/data").c_str());
+    const std::string place = at + "/dam.dam", kept = at + "/dam.previous.dam";
+    SetFileNotice([](const String&) {});
+    for (const auto& [previousSize, newSize] : {std::pair{700, 500}, std::pair{300, 600}}) {
+        const std::string previous = savefaults::Bytes("previous", size_t(previousSize)), made = savefaults::Bytes("new", size_t(newSize));
+        for (long stop = 0; stop < newSize; ++stop) {
+            const std::string trace = std::to_string(previousSize) + " to " + std::to_string(newSize) + ", stopped at " + std::to_string(stop);
+            WriteAllBytes(place, previous);
+            ::link(place.c_str(), (at + "/second name.dam").c_str());   // written in place
+            TStoppingWrite::Stop = stop;
+            TStoppingWrite::Phase = 0;
+            SetFileCallCheck(TStoppingWrite::Check);
+            const TSaveFailure failure = WriteWholeFile(String(place), made);
+            SetFileCallCheck(nullptr);
+            EXPECT_EQ(failure.Error, EIO) << trace;
+            EXPECT_EQ(failure.Kept, String(kept)) << trace;
+            EXPECT_EQ(ReadAllBytes(kept), previous) << trace;
+            EXPECT_EQ(ReadAllBytes(place), made.substr(0, size_t(stop)) + previous.substr(std::min(previous.size(), size_t(stop)))) << trace;
+            EXPECT_EQ(RecoverRollbacks(String(place)), String()) << trace;
+            EXPECT_EQ(ReadAllBytes(place), previous) << trace;
+            EXPECT_EQ(savefaults::NamesBelow(at).count("second name.dam"), 1u) << trace;
+            ::unlink(kept.c_str());
+            ::unlink((at + "/second name.dam").c_str());
+        }
+    }
+    SetFileNotice(nullptr);
+    EXPECT_EQ(savefaults::NamesBelow(at), (std::set<std::string>{"dam.dam"}));
 }
 
 // A staged file that is named (the temp folder has no unnamed files) is removed when a signal ends
@@ -438,7 +505,7 @@ TEST(SaveFaults, AStagedFileIsRemovedOnASignalAndLeftOnesByTheSweep)
     auto namedStagedFile = [] {
         static bool unnamedRefused = false;
         unnamedRefused = false;
-        SetFileCallCheck([](const char* call) {
+        SetFileCallCheck([](const char* call, size_t*) {
             const bool first = !std::exchange(unnamedRefused, true);
             return first && std::strcmp(call, "open") == 0 ? EOPNOTSUPP : 0;
         });

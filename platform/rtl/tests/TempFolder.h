@@ -21,7 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/FileCalls.h"
+#include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/rtl/Rollback.h"
 
 class TempFolder {
 public:
@@ -112,7 +115,7 @@ public:
     DiskFailingFrom& operator=(const DiskFailingFrom&) = delete;
 
 private:
-    static int Check(const char* call)
+    static int Check(const char* call, size_t*)
     {
         Failing = Failing || std::strcmp(call, First) == 0;
         return Failing ? EIO : 0;

@@ -1,0 +1,354 @@
+#include "platform/rtl/FileCalls.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <random>
+#include <utility>
+
+namespace {
+
+TFileCallCheck FileCallCheck = nullptr;
+
+// True when the test has the call fail, errno then set.
+bool Refused(const char* call, size_t* bytes = nullptr)
+{
+    const int error = FileCallCheck ? FileCallCheck(call, bytes) : 0;
+    if (error > 0) errno = error;
+    return error > 0;
+}
+
+}  // namespace
+
+void SetFileCallCheck(TFileCallCheck check) { FileCallCheck = check; }
+
+int SysOpen(const char* name, int flags, mode_t mode) { return Refused("open") ? -1 : ::open(name, flags, mode); }
+ssize_t SysPread(int handle, void* bytes, size_t size, off_t at) { return Refused("read") ? -1 : ::pread(handle, bytes, size, at); }
+int SysFallocate(int handle, int mode, off_t size) { return Refused("fallocate") ? -1 : ::fallocate(handle, mode, 0, size); }
+int SysPosixFallocate(int handle, off_t size) { return Refused("fallocate") ? errno : ::posix_fallocate(handle, 0, size); }
+int SysFsync(int handle) { return Refused("fsync") ? -1 : ::fsync(handle); }
+int SysFtruncate(int handle, off_t size) { return Refused("ftruncate") ? -1 : ::ftruncate(handle, size); }
+int SysRename(const char* from, const char* to) { return Refused("rename") ? -1 : ::rename(from, to); }
+int SysLink(const char* from, const char* to, bool followLink)
+{
+    return Refused("link") ? -1 : ::linkat(AT_FDCWD, from, AT_FDCWD, to, followLink ? AT_SYMLINK_FOLLOW : 0);
+}
+int SysUnlink(const char* name) { return Refused("unlink") ? -1 : ::unlink(name); }
+int SysFchmod(int handle, mode_t mode) { return Refused("fchmod") ? -1 : ::fchmod(handle, mode); }
+int SysFchown(int handle, uid_t owner, gid_t group) { return Refused("fchown") ? -1 : ::fchown(handle, owner, group); }
+int SysFsetxattr(int handle, const char* name, const std::string& value)
+{
+    return Refused("fsetxattr") ? -1 : ::fsetxattr(handle, name, value.data(), value.size(), 0);
+}
+int SysFlock(int handle, int operation) { return Refused("flock") ? -1 : ::flock(handle, operation); }
+
+int SysClose(int handle)
+{
+    if (!Refused("close")) return ::close(handle);
+    const int error = errno;
+    ::close(handle);
+    errno = error;
+    return -1;
+}
+
+namespace {
+
+// One write of at most `size` bytes, at the file's offset or from `at` (>= 0).
+ssize_t SysWrite(int handle, const void* bytes, size_t size, off_t at)
+{
+    if (Refused("write", &size)) return -1;
+    return at < 0 ? ::write(handle, bytes, size) : ::pwrite(handle, bytes, size, at);
+}
+
+bool WriteFrom(int handle, std::string_view bytes, off_t at)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = SysWrite(handle, bytes.data(), bytes.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+        if (at >= 0) at += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteAll(int handle, std::string_view bytes) { return WriteFrom(handle, bytes, -1); }
+bool WriteAllAt(int handle, std::string_view bytes, off_t at) { return WriteFrom(handle, bytes, at); }
+
+bool ReadAt(int handle, std::string& bytes, off_t at, size_t size)
+{
+    bytes.resize(size);
+    for (size_t got = 0; got < size;) {
+        const ssize_t n = SysPread(handle, bytes.data() + got, size - got, at + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            bytes.resize(got);
+            return n == 0;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int handle, std::string& bytes)
+{
+    struct stat held {};
+    return ::fstat(handle, &held) == 0 && ReadAt(handle, bytes, 0, static_cast<size_t>(held.st_size));
+}
+
+bool CopyBytes(int from, off_t fromAt, int to, off_t toAt, off_t size)
+{
+    constexpr off_t Chunk = 1 << 20;
+    std::string chunk;
+    for (off_t done = 0; done < size; done += Chunk) {
+        const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
+        if (!ReadAt(from, chunk, fromAt + done, part)) return false;
+        if (chunk.size() != part) {
+            errno = EIO;   // the source ends before its bytes
+            return false;
+        }
+        if (!WriteAllAt(to, chunk, toAt + done)) return false;
+    }
+    return true;
+}
+
+bool SyncFolder(const std::string& folder)
+{
+    const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return true;
+    const bool ok = SysFsync(handle) == 0 || errno == EINVAL;   // a file system that cannot sync a folder
+    const int error = errno;
+    ::close(handle);
+    errno = error;
+    return ok;
+}
+
+std::string FolderOf(const std::string& file) { return std::filesystem::path(file).parent_path().string(); }
+
+bool NameWithoutReplacing(const std::string& from, const std::string& to, bool unnamed)
+{
+    if (unnamed) return SysLink(from.c_str(), to.c_str(), true) == 0;
+    if (Refused("rename")) return false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that renames only by replacing: a second name, then the first removed.
+    if (SysLink(from.c_str(), to.c_str(), false) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+std::string RandomDigits()
+{
+    static const uint64_t seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    static std::atomic<uint64_t> serial{0};
+    return HexDigits(seed ^ (uint64_t(::getpid()) << 40) ^ (++serial * 0x9E3779B97F4A7C15ull));
+}
+
+bool AreHexDigits(std::string_view digits)
+{
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+uint64_t Checksum(std::string_view bytes, uint64_t sum)
+{
+    for (const unsigned char c : bytes) sum = (sum ^ c) * 1099511628211ull;
+    return sum;
+}
+
+std::string HexDigits(uint64_t n)
+{
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(n));
+    return digits;
+}
+
+namespace {
+constexpr std::string_view NewFilePrefix = ".dorvane-", NewFileSuffix = ".tmp";
+constexpr size_t NewFileDigits = 16;
+}  // namespace
+
+std::string NewFileName(const std::string& folder)
+{
+    return folder + "/" + std::string(NewFilePrefix) + RandomDigits() + std::string(NewFileSuffix);
+}
+
+bool IsNewFileName(std::string_view name)
+{
+    return name.size() == NewFilePrefix.size() + NewFileDigits + NewFileSuffix.size() && name.starts_with(NewFilePrefix) &&
+           name.ends_with(NewFileSuffix) && AreHexDigits(name.substr(NewFilePrefix.size(), NewFileDigits));
+}
+
+std::string FdName(int handle) { return "/proc/self/fd/" + std::to_string(handle); }
+
+int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& slot)
+{
+    name.clear();
+    // Unnamed files want a file system that has them, and the process's file links to give one a name.
+    static const bool unnamedPossible = ::access("/proc/self/fd", X_OK) == 0;
+    if (unnamedPossible) {
+        const int handle = SysOpen(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        if (handle >= 0) {
+            ::flock(handle, LOCK_EX);
+            return handle;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = NewFileName(folder);
+        slot = HoldPendingName(name);
+        const int handle = SysOpen(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (handle < 0) {
+            const int error = errno;
+            name.clear();
+            ReleasePendingName(slot);
+            if (error != EEXIST) {
+                errno = error;
+                return -1;
+            }
+            continue;
+        }
+        struct stat named {}, held {};
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 &&
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+            return handle;
+        // Taken for a left file by another process's sweep, which removes it.
+        ::close(handle);
+        name.clear();
+        ReleasePendingName(slot);
+    }
+    errno = EEXIST;   // every name tried was taken
+    return -1;
+}
+
+// ---- Signals ------------------------------------------------------------------------------------
+
+namespace {
+
+// The new files of the saves under way, and the named staged files, where a signal handler finds
+// them: a slot's name counts while the slot is held.
+enum : int { SlotFree, SlotFilling, SlotHeld };
+struct TPendingFile {
+    std::atomic<int> State{SlotFree};
+    char Name[PATH_MAX];
+};
+TPendingFile PendingFiles[32];
+
+constexpr int EndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction ActionsBefore[std::size(EndingSignals)];
+
+// Saves putting their files in their places, and the signal sent meanwhile that ends the process
+// once they are done.
+std::atomic<int> PlacingSaves{0};
+std::atomic<int> WaitingSignal{0};
+
+// The new files removed and the action before ours put back.
+void RemovePendingFiles(int signal)
+{
+    for (TPendingFile& file : PendingFiles)
+        if (file.State.load() == SlotHeld) ::unlink(file.Name);
+    for (size_t i = 0; i < std::size(EndingSignals); ++i)
+        if (EndingSignals[i] == signal) ::sigaction(signal, &ActionsBefore[i], nullptr);
+}
+
+// A signal sent (SIGHUP, SIGINT, SIGQUIT, SIGTERM) while files take their places waits until they
+// have them or are put back; a second one ends the process at once. The action before ours then
+// has the signal: a fault comes back once the handler returns, a signal sent is sent again.
+void OnEndingSignal(int signal, siginfo_t* info, void*)
+{
+    const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+    // The save may end between the two looks: whichever takes the signal back ends the process.
+    if (!fault && signal != SIGABRT && PlacingSaves.load() > 0 && WaitingSignal.exchange(signal) == 0 &&
+        (PlacingSaves.load() > 0 || WaitingSignal.exchange(0) == 0))
+        return;
+    RemovePendingFiles(signal);
+    if (!fault || info->si_code <= 0) ::raise(signal);
+}
+
+}  // namespace
+
+int HoldPendingName(const std::string& name)
+{
+    if (name.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < static_cast<int>(std::size(PendingFiles)); ++i) {
+        int expected = SlotFree;
+        if (PendingFiles[i].State.compare_exchange_strong(expected, SlotFilling)) {
+            std::memcpy(PendingFiles[i].Name, name.c_str(), name.size() + 1);
+            PendingFiles[i].State.store(SlotHeld);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ReleasePendingName(int& slot)
+{
+    if (slot >= 0) PendingFiles[slot].State.store(SlotFree);
+    slot = -1;
+}
+
+TPlacing::TPlacing() { ++PlacingSaves; }
+
+TPlacing::~TPlacing()
+{
+    if (--PlacingSaves > 0) return;
+    if (const int signal = WaitingSignal.exchange(0)) {
+        RemovePendingFiles(signal);
+        ::raise(signal);
+    }
+}
+
+void RemoveReplacementsOnSignals()
+{
+    static bool installed = false;
+    if (std::exchange(installed, true)) return;
+    for (size_t i = 0; i < std::size(EndingSignals); ++i) {
+        struct sigaction& before = ActionsBefore[i];
+        if (::sigaction(EndingSignals[i], nullptr, &before) != 0) continue;
+        if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_sigaction = OnEndingSignal;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(EndingSignals[i], &action, nullptr);
+    }
+}
+
+void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view name))
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int at = ::dirfd(dir);
+    auto same = [](const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; };
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat named {}, held {};
+        if (!left(std::string_view(entry->d_name)) || ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+            continue;
+        int handle = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (handle < 0) handle = ::openat(at, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (handle < 0) continue;
+        if (::fstat(handle, &held) == 0 && same(named, held) && ::flock(handle, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same(named, held))
+            ::unlinkat(at, entry->d_name, 0);
+        ::close(handle);
+    }
+    ::closedir(dir);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The system calls of a save, each asked of the tests' check first; the files a signal removes
+// and the saves a signal waits for; the plain reading, writing and naming that saves share.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// For tests: a check run before each system call of a save (its name: "open", "read", "write",
+// "fallocate", "fsync", "ftruncate", "rename", "link", "unlink", "close", "fchmod", "fchown",
+// "fsetxattr", "flock"): it answers an error number to fail the call with, or 0 to let it run;
+// for a write it may lower *bytes, the bytes the write is asked to write, to have it write fewer
+// (bytes is null for the other calls). Null: none.
+using TFileCallCheck = int (*)(const char* call, size_t* bytes);
+void SetFileCallCheck(TFileCallCheck check);
+
+// From now on SIGHUP, SIGINT, SIGQUIT and SIGTERM, and a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT), remove the named new files of the saves under way and the named staged files before
+// they end the process as they would have; a signal the process ignores stays ignored. One of the
+// four sent while a save puts its files in their places (TPlacing) waits until they have them or
+// are put back (a second one does not wait), so that none is left half-placed. For a program's
+// start.
+void RemoveReplacementsOnSignals();
+
+// ---- For the save machinery of this folder ----------------------------------------------------
+
+int SysOpen(const char* name, int flags, mode_t mode = 0);
+ssize_t SysPread(int handle, void* bytes, size_t size, off_t at);
+int SysFallocate(int handle, int mode, off_t size);
+int SysPosixFallocate(int handle, off_t size);   // the error number, 0 when done
+int SysFsync(int handle);
+int SysFtruncate(int handle, off_t size);
+int SysRename(const char* from, const char* to);
+int SysLink(const char* from, const char* to, bool followLink);
+int SysUnlink(const char* name);
+int SysFchmod(int handle, mode_t mode);
+int SysFchown(int handle, uid_t owner, gid_t group);
+int SysFsetxattr(int handle, const char* name, const std::string& value);
+int SysFlock(int handle, int operation);
+// A close the test fails closes the file all the same, as the system's does.
+int SysClose(int handle);
+
+// The bytes written whole at the file's offset, or from `at`; false with errno when they are not.
+bool WriteAll(int handle, std::string_view bytes);
+bool WriteAllAt(int handle, std::string_view bytes, off_t at);
+// `size` bytes read from `at`, fewer only where the file ends first; false with errno on a failure.
+bool ReadAt(int handle, std::string& bytes, off_t at, size_t size);
+// The open file's bytes, all of them; false when they cannot be read.
+bool ReadAll(int handle, std::string& bytes);
+// `size` bytes copied from one open file to another; false with errno when they are not.
+bool CopyBytes(int from, off_t fromAt, int to, off_t toAt, off_t size);
+
+// A folder's entries made durable: a name given, changed or removed keeps over a power loss only
+// once its folder is synced. False when the sync fails; a folder that cannot be opened for it
+// (no read permission) is left to the system.
+bool SyncFolder(const std::string& folder);
+std::string FolderOf(const std::string& file);
+
+// The file given the name `to` in its folder where no other file holds it (EEXIST otherwise):
+// a named file renamed, or an open unnamed file (`from` its /proc/self/fd name) linked.
+bool NameWithoutReplacing(const std::string& from, const std::string& to, bool unnamed);
+
+// 16 lower-case hex digits, new at each call.
+std::string RandomDigits();
+bool AreHexDigits(std::string_view digits);
+// 64-bit FNV-1a over the bytes, continuing `sum`; as 16 lower-case hex digits.
+uint64_t Checksum(std::string_view bytes, uint64_t sum = 14695981039346656037ull);
+std::string HexDigits(uint64_t n);
+
+// The hidden names of new files: ".dorvane-", 16 lower-case hex digits, ".tmp".
+std::string NewFileName(const std::string& folder);
+bool IsNewFileName(std::string_view name);
+
+// The name under which the process reaches an open file, unnamed or not.
+std::string FdName(int handle);
+
+// A new file in the folder for what a save writes: unnamed where the file system has them (`name`
+// left empty), else with a hidden name (NewFileName, its slot held for the signals) and locked
+// while it lives. Its handle; -1 with errno when none can be made.
+int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& slot);
+
+// A named new file that a signal ending the process removes while its slot is held; -1 when every
+// slot is taken (the file is then left to the next sweep of its folder).
+int HoldPendingName(const std::string& name);
+void ReleasePendingName(int& slot);
+
+// While it lives, files are put in their places: a signal sent waits for its end.
+class TPlacing {
+public:
+    TPlacing();
+    ~TPlacing();
+    TPlacing(const TPlacing&) = delete;
+    TPlacing& operator=(const TPlacing&) = delete;
+};
+
+// The files that saves left in the folder when their process was killed, those whose names
+// `left` takes, removed: a save holds a lock on such a file while it lives, so a file whose lock
+// can be taken has nobody writing it. A name is looked at without being opened: only a regular
+// file of the user running the sweep is opened and removed.
+void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view name));

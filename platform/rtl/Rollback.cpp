@@ -1,0 +1,826 @@
+#include "platform/rtl/Rollback.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <thread>
+
+#include "platform/rtl/FileCalls.h"
+#include "platform/rtl/FileSys.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view RollbackPrefix = ".dorvane-rollback-", SetPrefix = ".dorvane-set-", AsidePrefix = ".dorvane-aside-";
+constexpr std::string_view RollbackHead = "Dorvane rollback 2\n", SetHead = "Dorvane rollback set 2\n";
+// A rollback file's header and a set file hold names of at most 255 bytes each: what is larger
+// is no file of ours.
+constexpr size_t MaxHeaderSize = 4096, MaxSetFileSize = 1 << 20;
+constexpr auto LockWait = std::chrono::seconds(3);
+
+void NoticeOnStandardError(const String& sentence) { std::fprintf(stderr, "%s\n", sentence.ToUtf8().c_str()); }
+TFileNotice FileNotice = NoticeOnStandardError;
+
+// ---- Places and identities
+
+struct TIdentity {
+    unsigned long long Device = 0, Inode = 0;
+    bool operator==(const TIdentity&) const = default;
+};
+
+TIdentity IdentityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+
+bool FolderIdentity(const std::string& folder, TIdentity& identity)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return false;
+    identity = IdentityOf(st);
+    return true;
+}
+
+std::string IdentityText(const TIdentity& identity) { return std::to_string(identity.Device) + " " + std::to_string(identity.Inode); }
+
+std::string RollbackBeside(const TFilePlace& place)
+{
+    return place.Folder + "/" + std::string(RollbackPrefix) + HexDigits(Checksum(place.Name));
+}
+
+std::string RollbackInData(const std::string& data, const TIdentity& folder, const std::string& name)
+{
+    return data + "/" + std::string(RollbackPrefix) + HexDigits(Checksum(name, Checksum(IdentityText(folder) + "/")));
+}
+
+std::string SetBeside(const std::string& folder) { return folder + "/" + std::string(SetPrefix) + std::to_string(::geteuid()); }
+
+std::string SetInData(const std::string& data, const TIdentity& folder)
+{
+    return data + "/" + std::string(SetPrefix) + HexDigits(Checksum(IdentityText(folder)));
+}
+
+// The data folder where it is the user's own: owned by the user, that no one else may write.
+// Made where `make` (each new level synced into its parent); empty with errno where it is not.
+std::string DataFolderName() { return ExcludeTrailingPathDelimiter(UserDataDir()).ToUtf8() + "/dorvane"; }
+
+std::string DataFolder(bool make)
+{
+    const std::string folder = DataFolderName();
+    if (make) {
+        std::vector<std::string> missing;
+        for (fs::path level = folder; !level.empty() && level != level.root_path() && !fs::exists(level); level = level.parent_path())
+            missing.push_back(level.string());
+        for (auto level = missing.rbegin(); level != missing.rend(); ++level)
+            if ((::mkdir(level->c_str(), 0700) != 0 && errno != EEXIST) || !SyncFolder(FolderOf(*level))) return std::string();
+    }
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return std::string();
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0) {
+        errno = EPERM;
+        return std::string();
+    }
+    return folder;
+}
+
+// ---- Trust
+
+// A file the user made for a save: a regular file with one name, owned by the user, that no one
+// else may read or write (an access control list shows in the group bits).
+bool IsOwn(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0; }
+
+enum class TFound { Missing, Foreign, Own };
+
+// What the name holds, looked at without opening it.
+TFound Look(const std::string& name)
+{
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) return TFound::Missing;
+    return IsOwn(st) ? TFound::Own : TFound::Foreign;
+}
+
+// The user's own file of that name, opened without following a link or waiting on a pipe and
+// looked at again once open; -1 where it is none.
+int OpenOwn(const std::string& name, int flags)
+{
+    const int handle = ::open(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (handle >= 0 && ::fstat(handle, &st) == 0 && IsOwn(st)) return handle;
+    if (handle >= 0) ::close(handle);
+    return -1;
+}
+
+// A file made for a save, readable and writable by its maker alone: the access control list a
+// folder's default gave it removed.
+bool MakeOwnerOnly(int handle)
+{
+    struct stat st {};
+    if (::fremovexattr(handle, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP) return false;
+    return ::fstat(handle, &st) == 0 && ((st.st_mode & 07777) == 0600 || SysFchmod(handle, 0600) == 0);
+}
+
+void Notice(const String& sentence) { FileNotice(sentence); }
+
+void NoticeForeign(const String& what, const std::string& found)
+{
+    Notice("A save of " + what + " by another user did not finish; its previous content is in " + ShownName(found) + ".");
+}
+
+// ---- Reading what a save wrote
+
+bool Take(std::string_view& rest, std::string_view text)
+{
+    if (!rest.starts_with(text)) return false;
+    rest.remove_prefix(text.size());
+    return true;
+}
+
+template <class TNumber>
+bool TakeNumber(std::string_view& rest, TNumber& n, char end)
+{
+    const auto [past, error] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+    if (error != std::errc() || past == rest.data() + rest.size() || *past != end) return false;
+    rest.remove_prefix(static_cast<size_t>(past - rest.data()) + 1);
+    return true;
+}
+
+bool TakeIdentity(std::string_view& rest, TIdentity& identity)
+{
+    return TakeNumber(rest, identity.Device, ' ') && TakeNumber(rest, identity.Inode, '\n');
+}
+
+// "key <length> <text>" and an end: the text holds any byte but the end's.
+bool TakeField(std::string_view& rest, std::string_view key, std::string& text, char end = '\n')
+{
+    size_t length = 0;
+    if (!Take(rest, key) || !Take(rest, " ") || !TakeNumber(rest, length, ' ') || length >= rest.size() || rest[length] != end)
+        return false;
+    text = std::string(rest.substr(0, length));
+    rest.remove_prefix(length + 1);
+    return true;
+}
+
+std::string Field(std::string_view key, const std::string& text, char end = '\n')
+{
+    return std::string(key) + " " + std::to_string(text.size()) + " " + text + end;
+}
+
+// "sum <checksum of what came before>" ends a header or a set file.
+std::string Sealed(const std::string& text) { return text + "sum " + std::to_string(Checksum(text)) + "\n"; }
+
+bool TakeSeal(std::string_view whole, std::string_view& rest)
+{
+    const std::string_view sealed = whole.substr(0, whole.size() - rest.size());
+    uint64_t sum = 0;
+    return Take(rest, "sum ") && TakeNumber(rest, sum, '\n') && sum == Checksum(sealed);
+}
+
+// The first `size` bytes of the file at `a` and `b` that are the same; -1 where they cannot be read.
+long long SameLength(int a, off_t aAt, int b, off_t bAt, long long size)
+{
+    constexpr long long Chunk = 1 << 16;
+    std::string x, y;
+    for (long long done = 0; done < size; done += Chunk) {
+        const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
+        if (!ReadAt(a, x, aAt + done, part) || !ReadAt(b, y, bAt + done, part)) return -1;
+        const auto differ = std::mismatch(x.begin(), x.end(), y.begin(), y.end());
+        if (differ.first != x.end() || x.size() != part) return done + (differ.first - x.begin());
+    }
+    return std::max(size, 0ll);
+}
+
+bool AllZeros(int handle, off_t at, long long size)
+{
+    constexpr long long Chunk = 1 << 16;
+    std::string bytes;
+    for (long long done = 0; done < size; done += Chunk) {
+        const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
+        if (!ReadAt(handle, bytes, at + done, part) || bytes.size() != part ||
+            std::any_of(bytes.begin(), bytes.end(), [](char c) { return c != 0; }))
+            return false;
+    }
+    return true;
+}
+
+bool SumOf(int handle, off_t at, long long size, uint64_t& sum)
+{
+    constexpr long long Chunk = 1 << 20;
+    std::string bytes;
+    sum = Checksum({});
+    for (long long done = 0; done < size; done += Chunk) {
+        const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
+        if (!ReadAt(handle, bytes, at + done, part) || bytes.size() != part) return false;
+        sum = Checksum(bytes, sum);
+    }
+    return true;
+}
+
+// The file a save's bytes go to first: a new one in the folder, readable and writable by the user
+// alone, then given `name` where no file holds it. Its handle, -1 with errno.
+int MakeNamed(const std::string& folder, const std::string& name, const std::function<bool(int)>& fill)
+{
+    std::string made;
+    int slot = -1;
+    const int handle = OpenNewFile(folder, 0600, made, slot);
+    if (handle < 0) return -1;
+    const bool named = MakeOwnerOnly(handle) && fill(handle) && SysFsync(handle) == 0 &&
+                       NameWithoutReplacing(made.empty() ? FdName(handle) : made, name, made.empty()) && SyncFolder(folder);
+    const int error = errno;
+    if (!named) {
+        if (!made.empty()) ::unlink(made.c_str());
+        ::close(handle);
+    }
+    ReleasePendingName(slot);
+    errno = error;
+    return named ? handle : -1;
+}
+
+// A file opened for its recovery, or -1 (errno ENOENT where it is gone).
+int OpenForRecovery(const std::string& file)
+{
+    int handle = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0 && errno == EACCES) handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (handle >= 0 && (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(handle);
+        errno = EPERM;
+        return -1;
+    }
+    return handle;
+}
+
+// The file at the place opened and locked for its recovery: -1 where it cannot be (`refusal` then
+// says so where another program holds it; errno ENOENT where it is gone).
+int OpenLocked(const std::string& file, String& refusal)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int handle = OpenForRecovery(file);
+        if (handle < 0) return -1;
+        if (!LockForSave(handle)) {
+            refusal = BeingSavedText(file);
+            ::close(handle);
+            return -1;
+        }
+        // Replaced while we waited: the file at the place is locked instead.
+        struct stat named {}, held {};
+        if (::lstat(file.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 && IdentityOf(named) == IdentityOf(held))
+            return handle;
+        ::close(handle);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// ---- Sets
+
+const char* const KindNames[] = {"new", "aside", "inplace"};
+
+std::string SetText(const TIdentity& folder, const std::vector<TSetMember>& members)
+{
+    std::string text = std::string(SetHead) + "folder " + IdentityText(folder) + "\n";
+    for (const TSetMember& m : members) {
+        text += Field("member", m.Name, ' ') + KindNames[m.Kind];
+        if (m.Kind == TSetMember::Replaced) text += " " + m.Aside;
+        if (m.Kind == TSetMember::InPlace)
+            text += " " + std::to_string(m.PreviousSize) + " " + std::to_string(m.PreviousSum) + " " + std::to_string(m.NewSize) + " " +
+                    std::to_string(m.NewSum);
+        else
+            text += " " + std::to_string(m.PreviousInode) + " " + std::to_string(m.NewInode);
+        text += "\n";
+    }
+    return Sealed(text + "end\n");
+}
+
+// A name a set file gives: one of its folder, neither "." nor "..".
+bool IsPlainName(const std::string& name) { return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos; }
+
+bool IsAsideName(std::string_view name)
+{
+    return name.size() == AsidePrefix.size() + 16 && name.starts_with(AsidePrefix) && AreHexDigits(name.substr(AsidePrefix.size()));
+}
+
+bool ParseSet(std::string_view whole, TIdentity& folder, std::vector<TSetMember>& members)
+{
+    std::string_view rest = whole;
+    if (!Take(rest, SetHead) || !Take(rest, "folder ") || !TakeIdentity(rest, folder)) return false;
+    while (!Take(rest, "end\n")) {
+        TSetMember m;
+        if (!TakeField(rest, "member", m.Name, ' ') || !IsPlainName(m.Name)) return false;
+        if (Take(rest, "new ")) {
+            m.Kind = TSetMember::New;
+        } else if (Take(rest, "aside ")) {
+            m.Kind = TSetMember::Replaced;
+            m.Aside = std::string(rest.substr(0, AsidePrefix.size() + 16));
+            if (!IsAsideName(m.Aside) || !Take(rest, m.Aside) || !Take(rest, " ")) return false;
+        } else if (Take(rest, "inplace ")) {
+            m.Kind = TSetMember::InPlace;
+            if (!TakeNumber(rest, m.PreviousSize, ' ') || !TakeNumber(rest, m.PreviousSum, ' ') || !TakeNumber(rest, m.NewSize, ' ') ||
+                !TakeNumber(rest, m.NewSum, '\n'))
+                return false;
+            members.push_back(m);
+            continue;
+        } else {
+            return false;
+        }
+        if (!TakeNumber(rest, m.PreviousInode, ' ') || !TakeNumber(rest, m.NewInode, '\n')) return false;
+        members.push_back(m);
+    }
+    return TakeSeal(whole, rest) && rest.empty();
+}
+
+}  // namespace
+
+// ---- Rollback files -----------------------------------------------------------------------------
+//
+// A rollback file holds a header, then the file's previous bytes, then the new bytes:
+//   Dorvane rollback 2
+//   name <length> <the file's name in its folder>
+//   folder <device> <inode>        of the file's folder
+//   file <device> <inode>          of the file
+//   previous <size> <checksum>
+//   new <size> <checksum>
+//   sum <checksum of the lines before>
+// A set file:
+//   Dorvane rollback set 2
+//   folder <device> <inode>
+//   member <length> <name> new <previous inode> <new inode>
+//   member <length> <name> aside <aside name> <previous inode> <new inode>
+//   member <length> <name> inplace <previous size> <checksum> <new size> <checksum>
+//   end
+//   sum <checksum of the lines before>
+
+TFilePlace PlaceOf(const std::string& fileName, bool followLink)
+{
+    std::error_code ec;
+    fs::path path = fs::absolute(fileName, ec).lexically_normal();
+    struct stat st {};
+    if (followLink && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) path = fs::weakly_canonical(path, ec);
+    fs::path folder = path.parent_path();
+    if (const fs::path real = fs::canonical(folder, ec); !ec) folder = real;
+    return {folder.string(), path.filename().string()};
+}
+
+std::string RollbackDataFolder() { return DataFolder(true); }
+
+String BeingSavedText(const std::string& file) { return ShownName(file) + " is being saved by another program"; }
+
+bool LockForSave(int handle)
+{
+    const auto until = std::chrono::steady_clock::now() + LockWait;
+    for (;;) {
+        if (SysFlock(handle, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= until) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+String ShownName(const std::string& name)
+{
+    std::string shown;
+    auto escaped = [&](unsigned code) {
+        char text[8];
+        std::snprintf(text, sizeof text, "\\x%02x", code);
+        shown += text;
+    };
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const unsigned char next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+        if (c < 0x20 || c == 0x7f)
+            escaped(c);
+        else if (c == 0xc2 && next >= 0x80 && next <= 0x9f)   // the C1 controls, two bytes in UTF-8
+            escaped(next), ++i;
+        else
+            shown += static_cast<char>(c);
+    }
+    return String(shown);
+}
+
+TRollback::~TRollback()
+{
+    if (FHandle >= 0) ::close(FHandle);
+}
+
+bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBytes)
+{
+    struct stat file {};
+    TIdentity folder;
+    const bool known = ::fstat(target, &file) == 0 && FolderIdentity(place.Folder, folder);
+    FPreviousSize = file.st_size;
+    FNewSize = static_cast<long long>(newBytes.size());
+    FNewSum = Checksum(newBytes);
+    if (!known || !SumOf(target, 0, FPreviousSize, FPreviousSum)) {
+        FError = errno ? errno : EIO;
+        FReason = SystemErrorText(FError);
+        return false;
+    }
+    const std::string header = Sealed(std::string(RollbackHead) + Field("name", place.Name) + "folder " + IdentityText(folder) +
+                                      "\nfile " + IdentityText(IdentityOf(file)) + "\nprevious " + std::to_string(FPreviousSize) +
+                                      " " + std::to_string(FPreviousSum) + "\nnew " + std::to_string(FNewSize) + " " +
+                                      std::to_string(FNewSum) + "\n");
+    FPreviousAt = static_cast<off_t>(header.size());
+    auto fill = [&](int handle) {
+        return WriteAllAt(handle, header, 0) && CopyBytes(target, 0, handle, FPreviousAt, FPreviousSize) &&
+               WriteAllAt(handle, newBytes, FPreviousAt + FPreviousSize);
+    };
+    // Beside the file, else in the data folder; why each refused it.
+    std::string why;
+    int first = 0;
+    for (const bool beside : {true, false}) {
+        const std::string at = beside ? place.Folder : DataFolder(true);
+        if (!at.empty()) {
+            FName = beside ? RollbackBeside(place) : RollbackInData(at, folder, place.Name);
+            FHandle = MakeNamed(at, FName, fill);
+            if (FHandle >= 0) return true;
+        }
+        const int error = errno;
+        if (!first) first = error;
+        why += (beside ? "folder " + place.Folder : "; " + DataFolderName()) + ": " + SystemErrorText(error).ToUtf8();
+    }
+    FName.clear();
+    FError = first;
+    FReason = "no room for a copy of its previous content (" + ShownName(why) + ")";
+    return false;
+}
+
+bool TRollback::PutBack(int target) const
+{
+    return CopyBytes(FHandle, FPreviousAt, target, 0, FPreviousSize) && SysFtruncate(target, FPreviousSize) == 0 && SysFsync(target) == 0;
+}
+
+std::string TRollback::KeepCopy(const TFilePlace& place) const
+{
+    const fs::path name(place.Name);
+    const std::string stem = name.stem().string(), extension = name.extension().string();
+    for (const bool beside : {true, false}) {
+        const std::string folder = beside ? place.Folder : DataFolder(true);
+        for (int n = 1; !folder.empty() && n <= 99; ++n) {
+            const std::string kept = folder + "/" + stem + ".previous" + (n > 1 ? "-" + std::to_string(n) : "") + extension;
+            const int handle = SysOpen(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (handle < 0 && errno == EEXIST) continue;
+            if (handle < 0) break;
+            const bool written = MakeOwnerOnly(handle) && CopyBytes(FHandle, FPreviousAt, handle, 0, FPreviousSize) &&
+                                 SysFsync(handle) == 0;
+            if (SysClose(handle) == 0 && written && SyncFolder(folder)) return kept;
+            ::unlink(kept.c_str());
+            break;
+        }
+    }
+    return std::string();
+}
+
+bool TRollback::Drop()
+{
+    if (FName.empty()) return true;
+    if (SysUnlink(FName.c_str()) != 0) return false;
+    SyncFolder(FolderOf(FName));
+    FName.clear();
+    if (FHandle >= 0) ::close(std::exchange(FHandle, -1));
+    return true;
+}
+
+bool TRollback::Open(const std::string& name, const TFilePlace& place)
+{
+    TIdentity folder;
+    FHandle = OpenOwn(name, O_RDONLY);
+    struct stat st {};
+    if (FHandle < 0 || !FolderIdentity(place.Folder, folder) || ::fstat(FHandle, &st) != 0) return false;
+    FName = name;
+    std::string head;
+    if (!ReadAt(FHandle, head, 0, std::min<size_t>(MaxHeaderSize, static_cast<size_t>(st.st_size)))) return false;
+    std::string_view rest = head;
+    std::string named;
+    TIdentity recordedFolder, file;
+    if (!Take(rest, RollbackHead) || !TakeField(rest, "name", named) || !Take(rest, "folder ") || !TakeIdentity(rest, recordedFolder) ||
+        !Take(rest, "file ") || !TakeIdentity(rest, file) || !Take(rest, "previous ") || !TakeNumber(rest, FPreviousSize, ' ') ||
+        !TakeNumber(rest, FPreviousSum, '\n') || !Take(rest, "new ") || !TakeNumber(rest, FNewSize, ' ') ||
+        !TakeNumber(rest, FNewSum, '\n') || !TakeSeal(head, rest) || FPreviousSize < 0 || FNewSize < 0)
+        return false;
+    FFileDevice = file.Device;
+    FFileInode = file.Inode;
+    FBound = named == place.Name && recordedFolder == folder;
+    FPreviousAt = static_cast<off_t>(head.size() - rest.size());
+    uint64_t previous = 0, made = 0;
+    FWhole = st.st_size == FPreviousAt + FPreviousSize + FNewSize && SumOf(FHandle, FPreviousAt, FPreviousSize, previous) &&
+             previous == FPreviousSum && SumOf(FHandle, FPreviousAt + FPreviousSize, FNewSize, made) && made == FNewSum;
+    return true;
+}
+
+TRollback::TState TRollback::Examine(int target) const
+{
+    struct stat st {};
+    if (target < 0 || ::fstat(target, &st) != 0 || st.st_dev != FFileDevice || st.st_ino != FFileInode) return Changed;
+    const long long size = st.st_size;
+    const off_t newAt = FPreviousAt + FPreviousSize;
+    if (size == FPreviousSize && SameLength(target, 0, FHandle, FPreviousAt, size) == size) return Previous;
+    if (size == FNewSize && SameLength(target, 0, FHandle, newAt, size) == size) return New;
+    if (size > std::max(FPreviousSize, FNewSize)) return Changed;
+    // A write in place overwrites the file from its start, its room taken first (past the previous
+    // end as zeros where the file system cannot take it otherwise): the new bytes up to the cut,
+    // the previous ones after it, then zeros.
+    const long long cut = SameLength(target, 0, FHandle, newAt, std::min(size, FNewSize));
+    if (cut < 0) return Changed;
+    const long long previousEnd = std::min(size, FPreviousSize), zerosFrom = std::max(cut, FPreviousSize);
+    const bool previousAfter = cut >= previousEnd || SameLength(target, cut, FHandle, FPreviousAt + cut, previousEnd - cut) == previousEnd - cut;
+    return previousAfter && AllZeros(target, zerosFrom, size - zerosFrom) ? Mixed : Changed;
+}
+
+namespace {
+
+String DamagedText(const std::string& file, const std::string& rollback)
+{
+    return "The file " + ShownName(file) + " may be damaged: a save of it did not finish, and the copy of its previous content in " +
+           ShownName(rollback) + " is damaged.";
+}
+
+String PutBackText(const std::string& file)
+{
+    return "The file " + ShownName(file) + " was put back as it was before a save that did not finish.";
+}
+
+// What was kept of a file that changed since, or could not be put back, in a sentence.
+String KeptText(const std::string& file, bool changed, const std::string& kept)
+{
+    return "The file " + ShownName(file) +
+           (changed ? " has changed since a save that did not finish" : " could not be put back as it was before a save that did not finish") +
+           ": its previous content is kept in " + ShownName(kept) + ".";
+}
+
+// Whether the open file holds exactly the bytes of that size and checksum.
+bool Holds(int target, long long size, uint64_t sum)
+{
+    struct stat st {};
+    uint64_t held = 0;
+    return target >= 0 && ::fstat(target, &st) == 0 && st.st_size == size && SumOf(target, 0, size, held) && held == sum;
+}
+
+}  // namespace
+
+void TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
+{
+    const std::string file = place.Path();
+    if (!FWhole) {
+        // A damaged rollback file goes only where its file is whole: all its previous or new bytes.
+        if (Holds(target, FPreviousSize, FPreviousSum) || Holds(target, FNewSize, FNewSum))
+            Drop();
+        else
+            Notice(DamagedText(file, FName));
+        return;
+    }
+    const TState state = Examine(target);
+    if (state == Previous || (state == New && !putBackNew)) {
+        Drop();
+        return;
+    }
+    if (state != Changed && PutBack(target)) {
+        Drop();
+        Notice(PutBackText(file));
+        return;
+    }
+    const std::string kept = KeepCopy(place);
+    Notice(KeptText(file, state == Changed, kept.empty() ? FName : kept));
+    // Changed since: once its previous content is kept, nothing is left to do. Not put back: the
+    // rollback file stays for the next open to try again.
+    if (state == Changed && !kept.empty()) Drop();
+}
+
+// ---- Set files ----------------------------------------------------------------------------------
+
+std::string NewAsideName(const std::string& folder) { return folder + "/" + std::string(AsidePrefix) + RandomDigits(); }
+
+TSetFile::~TSetFile()
+{
+    if (FHandle >= 0) ::close(FHandle);
+}
+
+bool TSetFile::Make(const std::string& folder, const std::vector<TSetMember>& members)
+{
+    TIdentity identity;
+    if (!FolderIdentity(folder, identity)) return false;
+    const std::string text = SetText(identity, members);
+    int error = 0;
+    for (const bool beside : {true, false}) {
+        const std::string at = beside ? folder : DataFolder(true);
+        if (!at.empty()) {
+            FName = beside ? SetBeside(folder) : SetInData(at, identity);
+            FHandle = MakeNamed(at, FName, [&](int handle) { return WriteAllAt(handle, text, 0); });
+            if (FHandle >= 0) return true;
+        }
+        if (!error) error = errno;
+    }
+    FName.clear();
+    errno = error;
+    return false;
+}
+
+void TSetFile::Drop()
+{
+    if (FName.empty()) return;
+    ::unlink(FName.c_str());
+    SyncFolder(FolderOf(FName));
+    FName.clear();
+    if (FHandle >= 0) ::close(std::exchange(FHandle, -1));
+}
+
+namespace {
+
+// A file of a set found by the recovery: what it holds, and what it takes to put it back.
+struct TMemberFound {
+    TRollback::TState State = TRollback::Previous;
+    int Target = -1;                    // InPlace: the file, locked
+    std::optional<TRollback> Rollback;  // InPlace: its rollback file, where one is whole
+    bool AsideHeld = false;             // Replaced: the aside name holds the previous file
+
+    TMemberFound() = default;
+    TMemberFound(const TMemberFound&) = delete;
+    ~TMemberFound()
+    {
+        if (Target >= 0) ::close(Target);
+    }
+};
+
+// The previous file kept under the aside name given the place's name again, or, where the place
+// holds another file since, a plain name of its own beside it ("<name>.previous<extension>"): the
+// name it then has, empty where it could not be moved.
+std::string MoveAsideBack(const std::string& folder, const TSetMember& m, bool changed)
+{
+    const std::string aside = folder + "/" + m.Aside;
+    if (!changed) return SysRename(aside.c_str(), (folder + "/" + m.Name).c_str()) == 0 ? folder + "/" + m.Name : std::string();
+    const fs::path name(m.Name);
+    for (int n = 1; n <= 99; ++n) {
+        const std::string kept =
+            folder + "/" + name.stem().string() + ".previous" + (n > 1 ? "-" + std::to_string(n) : "") + name.extension().string();
+        if (NameWithoutReplacing(aside, kept, false)) return kept;
+        if (errno != EEXIST) break;
+    }
+    return std::string();
+}
+
+// What one file of the set holds; false where it is being saved by another program.
+bool FindMember(const std::string& folder, const TIdentity& identity, const TSetMember& m, TMemberFound& found, String& refusal)
+{
+    const std::string file = folder + "/" + m.Name;
+    if (m.Kind != TSetMember::InPlace) {
+        struct stat st {};
+        found.AsideHeld = m.Kind == TSetMember::Replaced && ::lstat((folder + "/" + m.Aside).c_str(), &st) == 0 && st.st_ino == m.PreviousInode;
+        if (::lstat(file.c_str(), &st) != 0)
+            found.State = m.Kind == TSetMember::New || found.AsideHeld ? TRollback::Previous : TRollback::Changed;
+        else
+            found.State = st.st_ino == m.NewInode ? TRollback::New : st.st_ino == m.PreviousInode && m.Kind == TSetMember::Replaced ? TRollback::Previous
+                                                                                                                               : TRollback::Changed;
+        return true;
+    }
+    found.Target = OpenLocked(file, refusal);
+    if (found.Target < 0 && !refusal.IsEmpty()) return false;
+    const TFilePlace place{folder, m.Name};
+    const std::string data = DataFolder(false);
+    for (const std::string& name : {RollbackBeside(place), data.empty() ? std::string() : RollbackInData(data, identity, m.Name)}) {
+        if (found.Rollback || name.empty() || Look(name) != TFound::Own) continue;
+        if (TRollback& r = found.Rollback.emplace(); !r.Open(name, place) || !r.Bound() || !r.Whole()) found.Rollback.reset();
+    }
+    // Without its rollback file (never made, or let go once the set took its places) the
+    // checksums the set file keeps tell.
+    found.State = found.Rollback                                       ? found.Rollback->Examine(found.Target)
+                  : Holds(found.Target, m.NewSize, m.NewSum)           ? TRollback::New
+                  : Holds(found.Target, m.PreviousSize, m.PreviousSum) ? TRollback::Previous
+                                                                       : TRollback::Changed;
+    return true;
+}
+
+// The files of a set of the user's own dealt with: where none holds its previous content, whole or
+// in part, the set took its places and what it kept of the previous ones is let go; else each is
+// put back as it was, and one that changed since keeps its previous content in a plain file.
+// False where one of them is being saved by another program: the set is left for later.
+bool ResolveSet(const std::string& folder, const TIdentity& identity, const std::vector<TSetMember>& members, String& refusal)
+{
+    std::vector<TMemberFound> found(members.size());
+    for (size_t i = 0; i < members.size(); ++i)
+        if (!FindMember(folder, identity, members[i], found[i], refusal)) return false;
+    const bool placed = std::none_of(found.begin(), found.end(), [](const TMemberFound& f) {
+        return f.State == TRollback::Previous || f.State == TRollback::Mixed;
+    });
+    for (size_t i = 0; i < members.size(); ++i) {
+        const TSetMember& m = members[i];
+        TMemberFound& f = found[i];
+        const std::string file = folder + "/" + m.Name;
+        if (m.Kind == TSetMember::InPlace) {
+            if (f.Rollback && placed)
+                f.Rollback->Drop();
+            else if (f.Rollback)
+                f.Rollback->Resolve({folder, m.Name}, f.Target, true);
+            continue;
+        }
+        const bool putBack = !placed && f.State != TRollback::Previous;
+        if (m.Kind == TSetMember::New) {
+            if (putBack && f.State == TRollback::New && SysUnlink(file.c_str()) == 0) Notice(PutBackText(file));
+            continue;
+        }
+        if (!f.AsideHeld) continue;
+        struct stat st {};
+        const bool placeHoldsPrevious = ::lstat(file.c_str(), &st) == 0 && st.st_ino == m.PreviousInode;
+        if (placed || placeHoldsPrevious) {
+            ::unlink((folder + "/" + m.Aside).c_str());   // a second name of the previous file, or of one let go
+            continue;
+        }
+        const std::string moved = MoveAsideBack(folder, m, f.State == TRollback::Changed);
+        if (f.State == TRollback::Changed)
+            Notice(KeptText(file, true, moved.empty() ? folder + "/" + m.Aside : moved));
+        else if (!moved.empty())
+            Notice(PutBackText(file));
+        else
+            Notice(KeptText(file, false, folder + "/" + m.Aside));
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+// The set files of the user's own for the folder dealt with; one another process holds is a set
+// under way, left to it. Empty, else why a file of the folder may not be read or written now.
+String RecoverSets(const std::string& folder, const TIdentity& identity)
+{
+    const std::string data = DataFolder(false);
+    String refusal;
+    for (const std::string& name : {SetBeside(folder), data.empty() ? std::string() : SetInData(data, identity)}) {
+        const TFound look = name.empty() ? TFound::Missing : Look(name);
+        if (look == TFound::Foreign) NoticeForeign("the files of " + ShownName(folder), name);
+        if (look != TFound::Own) continue;
+        const int handle = OpenOwn(name, O_RDONLY);
+        if (handle < 0) continue;
+        std::string text;
+        TIdentity recorded;
+        std::vector<TSetMember> members;
+        struct stat st {};
+        if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+            ::close(handle);
+            continue;
+        }
+        const bool whole = ::fstat(handle, &st) == 0 && static_cast<size_t>(st.st_size) <= MaxSetFileSize &&
+                           ReadAll(handle, text) && ParseSet(text, recorded, members);
+        if (!whole)
+            Notice("The files of " + ShownName(folder) + " may be damaged: a save of them did not finish, and the list of what it kept in " +
+                   ShownName(name) + " is damaged.");
+        else if (recorded == identity && ResolveSet(folder, identity, members, refusal)) {
+            ::unlink(name.c_str());
+            SyncFolder(FolderOf(name));
+        }
+        ::close(handle);
+        if (!refusal.IsEmpty()) break;
+    }
+    return refusal;
+}
+
+}  // namespace
+
+String RecoverPlace(const TFilePlace& place, int locked)
+{
+    TIdentity folder;
+    if (!FolderIdentity(place.Folder, folder)) return String();
+    // A signal sent meanwhile waits until the files are put back.
+    const TPlacing placing;
+    if (String refusal = locked >= 0 ? String() : RecoverSets(place.Folder, folder); !refusal.IsEmpty()) return refusal;
+    const std::string data = DataFolder(false);
+    for (const std::string& name : {RollbackBeside(place), data.empty() ? std::string() : RollbackInData(data, folder, place.Name)}) {
+        const TFound look = name.empty() ? TFound::Missing : Look(name);
+        if (look == TFound::Foreign) NoticeForeign(ShownName(place.Path()), name);
+        if (look != TFound::Own) continue;
+        // The file locked: a save under way holds it until its rollback file is gone.
+        String refusal;
+        const int target = locked >= 0 ? locked : OpenLocked(place.Path(), refusal);
+        if (!refusal.IsEmpty()) return refusal;
+        if (target >= 0 || errno == ENOENT) {
+            TRollback rollback;
+            if (Look(name) != TFound::Own) {
+                // dealt with meanwhile
+            } else if (!rollback.Open(name, place)) {
+                Notice(DamagedText(place.Path(), name));
+            } else if (rollback.Bound()) {
+                rollback.Resolve(place, target);
+            }
+        }
+        if (target >= 0 && target != locked) ::close(target);
+    }
+    return String();
+}
+
+String RecoverRollbacks(const String& fileName)
+{
+    const TFilePlace place = PlaceOf(fileName.ToUtf8(), true);
+    String refusal = RecoverPlace(place);
+    RemoveLeftFiles(place.Folder, IsNewFileName);
+    return refusal;
+}
+
+void SetFileNotice(TFileNotice notice) { FileNotice = notice ? notice : NoticeOnStandardError; }

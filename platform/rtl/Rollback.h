@@ -1,0 +1,164 @@
+#pragma once
+// What a save keeps of a file's previous content while it writes the file in place, or puts the
+// files of a folder in their places as one set, and how the next open or save deals with what a
+// save that did not finish left behind.
+//
+// Which file a rollback or set file acts for is fixed by its place and its name, never by what it
+// holds. A file's rollback file lies beside it, named ".dorvane-rollback-" and 16 hex digits
+// derived from the file's name, or, where the folder takes no new file, in the user's own data
+// folder (RollbackDataFolder), named from the folder's identity and the file's name. A set file
+// lies in the folder of its files, named ".dorvane-set-" and the user's number, or in the data
+// folder, named from the folder's identity; it names its files in that folder. Only what the user
+// running the program made is read, locked or acted on: a regular file with one name, owned by
+// the user, that no one else may read or write. Another one is named to the user once ("A save of
+// X by another user did not finish; its previous content is in R.") and left as it is.
+//
+// A rollback file holds the file's previous bytes and the new ones. It is made, filled and synced
+// under a name of its own, and takes the name the recovery looks for only once whole, while the
+// save holds the file's lock (LockForSave), which the recovery takes too: saves of one file and
+// its recovery go one at a time.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/UString.h"
+
+// A file's place: its folder (absolute, links resolved, no trailing "/") and its name there.
+struct TFilePlace {
+    std::string Folder, Name;
+    std::string Path() const { return Folder + "/" + Name; }
+};
+
+// The place of the file a name gives, made absolute; a symbolic link at the place is followed to
+// the file it leads to where `followLink`.
+TFilePlace PlaceOf(const std::string& fileName, bool followLink);
+
+// The user's own folder of rollback and set files for files whose folder takes none, made where
+// it is missing (only the user may enter it): UserDataDir() and "dorvane". Empty, with errno,
+// where it cannot be made or is not the user's alone.
+std::string RollbackDataFolder();
+
+// Why a file cannot be saved or read now: "X is being saved by another program".
+String BeingSavedText(const std::string& file);
+
+// The open file locked for a save or a recovery, waiting up to three seconds for another
+// program's save to end; false with errno (EWOULDBLOCK where the wait ran out).
+bool LockForSave(int handle);
+
+// A name as the user is shown it: its control characters written as "\x1b".
+String ShownName(const std::string& name);
+
+// The rollback file of a file written in place.
+class TRollback {
+public:
+    TRollback() = default;
+    ~TRollback();
+    TRollback(const TRollback&) = delete;
+    TRollback& operator=(const TRollback&) = delete;
+
+    // The previous bytes of the open file `target` at the place and the new bytes, made whole and
+    // synced, then named beside the file, else in the data folder. False where no place takes it:
+    // Error() and Reason() then say why, naming each place ("no room for a copy of its previous
+    // content (folder F: Permission denied; D: No space left on device)").
+    bool Make(const TFilePlace& place, int target, std::string_view newBytes);
+    // The previous bytes written over the target, which then ends where they do, synced.
+    bool PutBack(int target) const;
+    // The previous bytes kept as a plain file that opens as the file did: beside it (or in the
+    // data folder) under the file's name with ".previous" before its extension. Its name; empty
+    // where none could be written.
+    std::string KeepCopy(const TFilePlace& place) const;
+    // The rollback file removed and its folder synced; false when it could not be removed.
+    bool Drop();
+
+    // For the recovery: the user's own rollback file of that name, opened. False where it is
+    // none, or where its header cannot be read (a damaged file).
+    bool Open(const std::string& name, const TFilePlace& place);
+    bool Whole() const { return FWhole; }
+    bool Bound() const { return FBound; }
+    // What the file at the place holds (its open handle; -1 where it is gone) against the bytes
+    // kept: all its previous bytes, all its new bytes, the new bytes up to some point and the
+    // previous ones after it (a write in place that did not end), or something else.
+    enum TState { Previous, New, Mixed, Changed };
+    TState Examine(int target) const;
+    // The file at the place, opened and locked, dealt with: as it was or with all its new bytes,
+    // the rollback file removed (where `putBackNew`, one with all its new bytes is put back);
+    // holding what the save left, its previous bytes put back; changed since, its previous bytes
+    // kept as a plain file. The user is told what was done.
+    void Resolve(const TFilePlace& place, int target, bool putBackNew = false);
+
+    const std::string& Name() const { return FName; }
+    int Error() const { return FError; }
+    const String& Reason() const { return FReason; }
+    // What a set file records of the member it is made for.
+    long long PreviousSize() const { return FPreviousSize; }
+    uint64_t PreviousSum() const { return FPreviousSum; }
+    long long NewSize() const { return FNewSize; }
+    uint64_t NewSum() const { return FNewSum; }
+
+private:
+    std::string FName;
+    int FHandle = -1;
+    off_t FPreviousAt = 0;
+    long long FPreviousSize = 0, FNewSize = 0;
+    uint64_t FPreviousSum = 0, FNewSum = 0;
+    unsigned long long FFileDevice = 0, FFileInode = 0;   // of the file it was made for
+    bool FBound = false;   // made for the file at the place it is opened for
+    bool FWhole = false;   // its parts add up and have their checksums
+    int FError = 0;
+    String FReason;
+};
+
+// A file of a set as its set file records it.
+struct TSetMember {
+    enum TKind { New, Replaced, InPlace };
+    TKind Kind = New;
+    std::string Name;    // in the set's folder
+    std::string Aside;   // Replaced: the name that keeps the previous file meanwhile (NewAsideName)
+    unsigned long long PreviousInode = 0, NewInode = 0;          // New, Replaced
+    long long PreviousSize = 0, NewSize = 0;                     // InPlace
+    uint64_t PreviousSum = 0, NewSum = 0;                        // InPlace
+};
+
+// A free name in the folder for a set's previous file: ".dorvane-aside-" and 16 hex digits.
+std::string NewAsideName(const std::string& folder);
+
+// The set file of the members of one folder, made whole and synced under a name of its own, then
+// named in the folder, else in the data folder, and locked while it lives.
+class TSetFile {
+public:
+    TSetFile() = default;
+    ~TSetFile();
+    TSetFile(const TSetFile&) = delete;
+    TSetFile& operator=(const TSetFile&) = delete;
+
+    // False with errno where no place takes it.
+    bool Make(const std::string& folder, const std::vector<TSetMember>& members);
+    // Removed and its folder synced.
+    void Drop();
+
+private:
+    std::string FName;
+    int FHandle = -1;
+};
+
+// What saves that did not finish left for the file at the place dealt with, one process at a
+// time: the sets of its folder, then the file's own rollback file; where the caller holds the
+// file's lock (its open handle `locked`), only the file's own rollback file. Where the file holds what such a save left (the new bytes up to
+// some point and the previous bytes after it, or all the new bytes of a set that did not take
+// every place), the previous content is put back: "The file X was put back as it was before a
+// save that did not finish."; where it changed since, it is kept and its previous content kept
+// as a plain file K: "The file X has changed since a save that did not finish: its previous
+// content is kept in K."; a file whose save wrote all its new bytes keeps them. Empty, else why
+// the file may not be read or written now (BeingSavedText).
+String RecoverPlace(const TFilePlace& place, int locked = -1);
+
+// RecoverPlace for the file the name gives (a symbolic link followed), then the new files that
+// killed saves left in its folder removed. For opening a file.
+String RecoverRollbacks(const String& fileName);
+
+// What the recovery tells the user goes to the notice; by default to stderr, a line each.
+using TFileNotice = void (*)(const String& sentence);
+void SetFileNotice(TFileNotice notice);
