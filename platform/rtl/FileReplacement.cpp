@@ -341,7 +341,7 @@ void TFileReplacement::Finish()
     // The new bytes are whole and synced: a rollback file that cannot be removed is let go by the
     // next open, which finds them. The file's lock goes last.
     FRollback.Drop();
-    if (!FAside.empty()) ::unlink(FAside.c_str());
+    if (!FAside.empty()) SysUnlink(FAside.c_str());
     FAside.clear();
     FTouched = false;
     if (FHandle >= 0) ::close(std::exchange(FHandle, -1));

@@ -629,7 +629,7 @@ bool TSetFile::Make(const std::string& folder, const std::vector<TSetMember>& me
 void TSetFile::Drop()
 {
     if (FName.empty()) return;
-    ::unlink(FName.c_str());
+    SysUnlink(FName.c_str());
     SyncFolder(FolderOf(FName));
     FName.clear();
     if (FHandle >= 0) ::close(std::exchange(FHandle, -1));
@@ -794,7 +794,7 @@ String RecoverPlace(const TFilePlace& place, int locked)
     const std::string data = DataFolder(false);
     for (const std::string& name : {RollbackBeside(place), data.empty() ? std::string() : RollbackInData(data, folder, place.Name)}) {
         const TFound look = name.empty() ? TFound::Missing : Look(name);
-        if (look == TFound::Foreign) NoticeForeign(ShownName(place.Path()), name);
+        if (look == TFound::Foreign && locked < 0) NoticeForeign(ShownName(place.Path()), name);   // told at the save's start
         if (look != TFound::Own) continue;
         // The file locked: a save under way holds it until its rollback file is gone.
         String refusal;

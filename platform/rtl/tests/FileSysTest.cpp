@@ -334,20 +334,8 @@ TEST(FileSys, AReplacementKeepsTheLinksAndAttributesOfTheFile)
         ASSERT_EQ(::chown(shared.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
     }
     ASSERT_EQ(::chmod(shared.c_str(), 02640), 0);
-    // An access control list granting Ben reading and writing: version 2, then the entries
-    // (tag, permissions, id) of the owner, Ben, the owning group, the mask and the others.
-    std::string list;
-    auto entry = [&](uint16_t tag, uint16_t permissions, uint32_t id) {
-        for (int b = 0; b < 2; ++b) list += char(tag >> (8 * b));
-        for (int b = 0; b < 2; ++b) list += char(permissions >> (8 * b));
-        for (int b = 0; b < 4; ++b) list += char(id >> (8 * b));
-    };
-    list = std::string("\x02\0\0\0", 4);
-    entry(0x01, 6, ~0u);
-    entry(0x02, 6, TTestUsers::Ben);
-    entry(0x04, 4, ~0u);
-    entry(0x10, 6, ~0u);
-    entry(0x20, 0, ~0u);
+    // An access control list granting Ben reading and writing.
+    const std::string list = AccessControlList({{0x01, 6}, {0x02, 6, TTestUsers::Ben}, {0x04, 4}, {0x10, 6}, {0x20, 0}});
     const std::string note = "checked by Ana";
     const bool acls = ::setxattr(shared.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0;
     const bool notes = ::setxattr(shared.c_str(), "user.dorvane.note", note.data(), note.size(), 0) == 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +153,25 @@ struct TTestUsers {
     static constexpr uid_t Ana = 42001, Ben = 42002;
     static constexpr gid_t Dams = 42000, AnaGroup = 42001, BenGroup = 42002;
 };
+
+// An access control list as the system keeps it in "system.posix_acl_access" or
+// "system.posix_acl_default": version 2, then each entry's tag (0x01 the owner, 0x02 a user, 0x04
+// the owning group, 0x08 a group, 0x10 the mask, 0x20 the others), permissions and id (~0 where
+// the tag takes none).
+struct TAclEntry {
+    uint16_t Tag, Permissions;
+    uint32_t Id = ~0u;
+};
+inline std::string AccessControlList(const std::vector<TAclEntry>& entries)
+{
+    std::string list("\x02\0\0\0", 4);
+    for (const TAclEntry& e : entries) {
+        for (int b = 0; b < 2; ++b) list += char(e.Tag >> (8 * b));
+        for (int b = 0; b < 2; ++b) list += char(e.Permissions >> (8 * b));
+        for (int b = 0; b < 4; ++b) list += char(e.Id >> (8 * b));
+    }
+    return list;
+}
 
 // Whether the process may act as another user (the superuser, in CI).
 inline bool CanActAsOtherUsers() { return ::geteuid() == 0; }

@@ -1,0 +1,510 @@
+// What a save keeps of a file's previous content acts only for that save, of that user: files a
+// colleague plants in a shared folder are never acted on, saves of one file go one at a time, a
+// save reported done stays done, and what is kept is kept where only its maker reads it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/tests/TempFolder.h"
+
+namespace rollback {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const std::string& tag, size_t size)
+{
+    std::string bytes;
+    while (bytes.size() < size) bytes += tag + " " + std::to_string(bytes.size()) + "\n";
+    bytes.resize(size);
+    return bytes;
+}
+
+// The names directly in a folder.
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// 64-bit FNV-1a as 16 hex digits: how a rollback file's name is made from its file's name.
+std::string NameSum(const std::string& text)
+{
+    uint64_t sum = 14695981039346656037ull;
+    for (const unsigned char c : text) sum = (sum ^ c) * 1099511628211ull;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(sum));
+    return digits;
+}
+
+std::string RollbackBeside(const std::string& name) { return ".dorvane-rollback-" + NameSum(name); }
+
+// A child process's exit status, or -1 where it did not exit.
+int ExitOf(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A save of the file in place killed once the new bytes overwrote the start of the previous ones,
+// before the file's end was cut: the file holds both, its rollback file beside it (or in the
+// data folder). As the user `uid` where given.
+void KillSaveInPlace(const std::string& place, const std::string& bytes, std::optional<uid_t> uid = std::nullopt)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t dams = TTestUsers::Dams;
+        if (uid && (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(*uid) != 0)) ::_exit(1);
+        SetFileCallCheck([](const char* call, size_t*) {
+            if (std::strcmp(call, "ftruncate") == 0) ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        WriteWholeFile(String(place), bytes);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << place;
+}
+
+std::vector<String> Notices;
+void Collect(const String& sentence) { Notices.push_back(sentence); }
+
+}  // namespace rollback
+
+using namespace rollback;
+
+// As Ana, a colleague of Ben in the group Dams, plant files in a group folder and in a sticky
+// folder where Ben keeps models: rollback and set files under the names Ben's saves would give
+// them, claiming Ben's model with Ana's bytes, a set that would remove his model, an old rollback
+// naming a file in his home, a link to his shell's start file, a huge sparse file and a pipe.
+// Ben (and the superuser) opening and saving there leave every file of theirs as it was, save
+// what they meant to, are told once of each file that is not theirs, its name shown without its
+// control characters, and leave Ana's files as they were.
+TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "only the superuser can act as the users Ana and Ben here";
+    for (const uid_t victim : {TTestUsers::Ben, uid_t(0)}) {
+        for (const mode_t folderMode : {mode_t(02775), mode_t(01777)}) {
+            const std::string trace = "victim " + std::to_string(victim) + ", folder mode " + std::to_string(folderMode);
+            TempFolder base;
+            ::chmod(base.Path().c_str(), 0755);
+            const std::string home = base.Folder("home"), shared = base.Folder("shared");
+            ASSERT_EQ(::chown(home.c_str(), victim, TTestUsers::Dams), 0);
+            ASSERT_EQ(::chown(shared.c_str(), folderMode == 01777 ? 0 : TTestUsers::Ana, TTestUsers::Dams), 0);
+            ASSERT_EQ(::chmod(shared.c_str(), folderMode), 0);
+            // The victim's files.
+            const std::vector<std::string> own = {base.Make("home/notes.txt", "notes"), base.Make("home/work/thesis.dam", "thesis"),
+                                                  base.Make("home/.bashrc", "echo hello")};
+            base.Folder("home/data");
+            const std::string model = shared + "/model.dam", second = shared + "/model copy.dam";
+            const std::string control = shared + "/red\x1b[31m\x1b[2J.dam";
+            const std::string previous = Bytes("previous", 6000), made = Bytes("new model", 4500);
+            for (const std::string& file : {model, control}) WriteAllBytes(file, previous);
+            ::link(model.c_str(), second.c_str());
+            for (const std::string& file : std::vector<std::string>{model, control, own[0], own[1], own[2], home + "/work", home + "/data"}) {
+                ASSERT_EQ(::chown(file.c_str(), victim, TTestUsers::Dams), 0);
+                ::chmod(file.c_str(), file == own[1] ? 0600 : file == home + "/work" ? 0711 : file == home + "/data" ? 0700 : 0664);
+            }
+            struct stat modelStatus {};
+            ::stat(model.c_str(), &modelStatus);
+
+            // Ana's files, each a well-formed one of its kind where it claims something.
+            auto rollback = [&](const std::string& name, const std::string& was, const std::string& now) {
+                struct stat folder {};
+                ::stat(shared.c_str(), &folder);
+                std::string head = "Dorvane rollback 2\nname " + std::to_string(name.size()) + " " + name + "\nfolder " +
+                                   std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino) + "\nfile " +
+                                   std::to_string(modelStatus.st_dev) + " " + std::to_string(modelStatus.st_ino) + "\n";
+                auto sum = [](const std::string& bytes) {
+                    uint64_t s = 14695981039346656037ull;
+                    for (const unsigned char c : bytes) s = (s ^ c) * 1099511628211ull;
+                    return std::to_string(s);
+                };
+                head += "previous " + std::to_string(was.size()) + " " + sum(was) + "\nnew " + std::to_string(now.size()) + " " + sum(now) + "\n";
+                return head + "sum " + sum(head) + "\n" + was + now;
+            };
+            // A set whose putting back would remove the model, as a file it made.
+            const std::string setName = ".dorvane-set-" + std::to_string(victim);
+            struct stat folderStatus {};
+            ::stat(shared.c_str(), &folderStatus);
+            const std::string setLines = "Dorvane rollback set 2\nfolder " + std::to_string(folderStatus.st_dev) + " " +
+                                         std::to_string(folderStatus.st_ino) + "\nmember 9 model.dam new 0 " +
+                                         std::to_string(modelStatus.st_ino) + "\nmember 10 absent.dam new 0 1\nend\n";
+            const std::string setText = setLines + "sum " + std::to_string(std::stoull(NameSum(setLines), nullptr, 16)) + "\n";
+            const std::vector<std::pair<std::string, std::string>> planted = {
+                {RollbackBeside("model.dam"), rollback("model.dam", "ATTACKER CODE RAN", previous + "more")},
+                {setName, setText},
+                {".dorvane-rollback-0123456789abcdef", "Dorvane rollback\nfile " + std::to_string(own[0].size()) + " " + own[0] + "\n"},
+                {RollbackBeside("../home/.bashrc"), rollback("../home/.bashrc", "ATTACKER CODE RAN", "x")},
+            };
+            const int plantedAll = RunAsUser(TTestUsers::Ana, TTestUsers::AnaGroup, {TTestUsers::Dams}, [&] {
+                for (const auto& [name, text] : planted) {
+                    WriteAllBytes(shared + "/" + name, text);
+                    ::chmod((shared + "/" + name).c_str(), 0600);
+                }
+                const int sparse = ::open((shared + "/" + RollbackBeside("model copy.dam")).c_str(), O_WRONLY | O_CREAT, 0644);
+                const bool made = sparse >= 0 && ::ftruncate(sparse, 64ll << 30) == 0;
+                if (sparse >= 0) ::close(sparse);
+                return made && ::symlink((home + "/.bashrc").c_str(), (shared + "/" + RollbackBeside(fs::path(control).filename())).c_str()) == 0 &&
+                               ::mkfifo((shared + "/" + RollbackBeside("Statistic.in")).c_str(), 0666) == 0
+                           ? 0
+                           : 1;
+            });
+            ASSERT_EQ(plantedAll, 0) << trace;
+            const std::set<std::string> plantedNames = NamesIn(shared);
+
+            // The victim opens and saves every file there, and runs a study into the folder.
+            const EnvScope data("XDG_DATA_HOME", (home + "/data").c_str());
+            const EnvScope homeFolder("HOME", home.c_str());
+            const std::string told = home + "/notices.txt";
+            const int saved = RunAsUser(victim, TTestUsers::Dams, {TTestUsers::Dams}, [&] {
+                std::string notices;
+                static std::string* into = nullptr;
+                into = &notices;
+                SetFileNotice([](const String& sentence) { *into += sentence.ToUtf8() + "\n"; });
+                int failures = 0;
+                for (const std::string& file : {model, second, control}) failures += !RecoverRollbacks(String(file)).IsEmpty();
+                failures += WriteWholeFile(String(model), made).Error != 0;
+                failures += WriteWholeFile(String(control), made).Error != 0;
+                TFileReplacement in(String(shared + "/Statistic.in")), out(String(shared + "/Statistic.out"));
+                in.Write("in");
+                out.Write("out");
+                failures += CommitTogether({&in, &out}) != -1;
+                WriteAllBytes(told, notices);
+                return failures;
+            });
+            EXPECT_EQ(saved, 0) << trace;
+            EXPECT_EQ(ReadAllBytes(model), made) << trace;
+            EXPECT_EQ(ReadAllBytes(second), made) << trace;
+            EXPECT_EQ(ReadAllBytes(control), made) << trace;
+            EXPECT_EQ(ReadAllBytes(shared + "/Statistic.out"), "out") << trace;
+            EXPECT_EQ(ReadAllBytes(own[0]), "notes") << trace;
+            EXPECT_EQ(ReadAllBytes(own[1]), "thesis") << trace;
+            EXPECT_EQ(ReadAllBytes(own[2]), "echo hello") << trace;
+            EXPECT_FALSE(fs::is_symlink(own[2])) << trace;
+            // Ana's files are where she put them, as she wrote them.
+            std::set<std::string> expected = plantedNames;
+            expected.insert({"Statistic.in", "Statistic.out"});
+            EXPECT_EQ(NamesIn(shared), expected) << trace;
+            for (const auto& [name, text] : planted) EXPECT_EQ(ReadAllBytes(shared + "/" + name), text) << trace << ": " << name;
+            EXPECT_EQ(fs::file_size(shared + "/" + RollbackBeside("model copy.dam")), 64ull << 30) << trace;
+            // Told of each, once an open or save, in words with no control character.
+            const std::string notices = ReadAllBytes(told);
+            EXPECT_EQ(notices.find('\x1b'), std::string::npos) << trace;
+            EXPECT_NE(notices.find("A save of " + model + " by another user did not finish; its previous content is in " + shared + "/" +
+                                   RollbackBeside("model.dam") + ".\n"),
+                      std::string::npos)
+                << trace << ":\n" << notices;
+            EXPECT_NE(notices.find("A save of " + shared + "/red\\x1b[31m\\x1b[2J.dam by another user"), std::string::npos)
+                << trace << ":\n" << notices;
+            EXPECT_NE(notices.find("A save of the files of " + shared + " by another user did not finish; its previous content is in " +
+                                   shared + "/" + setName + ".\n"),
+                      std::string::npos)
+                << trace << ":\n" << notices;
+            EXPECT_EQ(notices.find("put back"), std::string::npos) << trace;
+        }
+    }
+}
+
+// A colleague who may read the user's model holds a lock on it while the user's own save of it
+// did not finish: the user's open waits, then refuses to read the model half written, saying why;
+// once the lock goes, the open puts the model back.
+TEST(Rollback, ALockHeldOnTheModelMakesTheOpenWaitThenRefuse)
+{
+    TempFolder dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string model = dir.Make("dam.dam", Bytes("previous", 9000));
+    ::chmod(model.c_str(), 0644);
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    KillSaveInPlace(model, Bytes("new", 5000));
+    const std::string left = ReadAllBytes(model);
+    ASSERT_NE(left, Bytes("previous", 9000));
+
+    int locked[2], release[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t colleague = ::fork();
+    if (colleague == 0) {
+        if (CanActAsOtherUsers() && ::setuid(TTestUsers::Ana) != 0) ::_exit(1);
+        const int handle = ::open(model.c_str(), O_RDONLY);
+        char byte = 0;
+        if (handle < 0 || ::flock(handle, LOCK_SH) != 0 || ::write(locked[1], "l", 1) != 1 || ::read(release[0], &byte, 1) < 0) ::_exit(1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(model)), String(model + " is being saved by another program"));
+    EXPECT_EQ(ReadAllBytes(model), left);
+    ASSERT_EQ(::write(release[1], "r", 1), 1);
+    EXPECT_EQ(ExitOf(colleague), 0);
+    EXPECT_EQ(RecoverRollbacks(String(model)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(ReadAllBytes(model), Bytes("previous", 9000));
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) + " was put back as it was before a save that did not finish."});
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
+}
+
+// Two programs saving one model with two names (written in place) at the same moment, round after
+// round: both say it is saved, and the model is one of the two, whole; nothing is left beside.
+// A program saving a model again and again while another opens it again and again: every save
+// that says it is saved finds its model read back as it saved it.
+TEST(Rollback, SavesOfOneFileInPlaceGoOneAtATime)
+{
+    const SmallFileSystem disk(16 * 1024);
+    const TempFolder folder;
+    const std::string at = disk.Path().empty() ? folder.Path() : disk.Path();
+    const std::string model = at + "/dam.dam";
+    const std::string first = Bytes("first", 6735), second = Bytes("second", 9000);
+    WriteAllBytes(model, first);
+    ::link(model.c_str(), (at + "/second name.dam").c_str());
+    for (int round = 0; round < 200; ++round) {
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t savers[2];
+        for (int i = 0; i < 2; ++i) {
+            savers[i] = ::fork();
+            if (savers[i] == 0) {
+                char byte = 0;
+                ::close(go[1]);
+                if (::read(go[0], &byte, 1) != 0) ::_exit(2);
+                ::_exit(WriteWholeFile(String(model), i == 0 ? first : second).Error == 0 ? 0 : 1);
+            }
+        }
+        ::close(go[0]);
+        ::close(go[1]);   // both go
+        EXPECT_EQ(ExitOf(savers[0]), 0) << round;
+        EXPECT_EQ(ExitOf(savers[1]), 0) << round;
+        const std::string now = ReadAllBytes(model);
+        ASSERT_TRUE(now == first || now == second) << round << ": " << now.size() << " bytes";
+    }
+    EXPECT_EQ(NamesIn(at), (std::set<std::string>{"dam.dam", "second name.dam"}));
+
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t neighbour = ::fork();
+    if (neighbour == 0) {
+        ::close(done[1]);
+        SetFileNotice([](const String&) {});
+        char byte = 0;
+        ::fcntl(done[0], F_SETFL, O_NONBLOCK);
+        while (::read(done[0], &byte, 1) < 0) RecoverRollbacks(String(model));
+        ::_exit(0);
+    }
+    ::close(done[0]);
+    int lost = 0;
+    for (int save = 0; save < 500; ++save) {
+        const std::string& bytes = save % 2 ? first : second;
+        if (WriteWholeFile(String(model), bytes).Error == 0 && ReadAllBytes(model) != bytes) ++lost;
+    }
+    ::close(done[1]);
+    EXPECT_EQ(ExitOf(neighbour), 0);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(NamesIn(at), (std::set<std::string>{"dam.dam", "second name.dam"}));
+}
+
+namespace rollback {
+
+// The saving machinery's own files in a folder, kept by a second name each as the save lets them
+// go, then given their names again: what a power cut after the save would leave on a disk that
+// had not yet written their removal.
+struct TCleanupLost {
+    static inline std::string Folder;
+    static inline bool Taken = false;
+    static int Check(const char* call, size_t*)
+    {
+        if (Taken || std::strcmp(call, "unlink") != 0) return 0;
+        Taken = true;
+        for (const std::string& name : NamesIn(Folder))
+            if (name.starts_with(".dorvane-")) ::link((Folder + "/" + name).c_str(), (Folder + "/kept-" + name).c_str());
+        return 0;
+    }
+    static void Restore()
+    {
+        for (const std::string& name : NamesIn(Folder))
+            if (name.starts_with("kept-")) ::rename((Folder + "/" + name).c_str(), (Folder + "/" + name.substr(5)).c_str());
+    }
+};
+
+}  // namespace rollback
+
+// A save said to be done stays done where its rollback and set files come back (a power cut
+// before their removal reached the disk): a model written in place, and a study's files, one
+// new, one replaced and one written in place, keep their new content at the next open, and
+// nothing of the save is left.
+TEST(Rollback, ASaveSaidToBeDoneStaysDoneWhereItsCleanupIsLost)
+{
+    TempFolder dir;
+    const EnvScope data("XDG_DATA_HOME", (dir / "data").c_str());
+    TCleanupLost::Folder = dir.Path();
+    const std::string model = dir.Make("dam.dam", Bytes("previous", 3000));
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    TCleanupLost::Taken = false;
+    SetFileCallCheck(TCleanupLost::Check);
+    EXPECT_EQ(WriteWholeFile(String(model), Bytes("new", 2000)).Error, 0);
+    SetFileCallCheck(nullptr);
+    ASSERT_TRUE(TCleanupLost::Taken);
+    TCleanupLost::Restore();
+    ASSERT_EQ(NamesIn(dir.Path()).size(), 3u);   // its rollback file back
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(model)), String());
+    EXPECT_EQ(ReadAllBytes(model), Bytes("new", 2000));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
+
+    const std::string replaced = dir.Make("Statistic.out", "previous out");
+    const std::string inPlace = dir.Make("PDF_CDF.in", "previous cdf");
+    ::link(inPlace.c_str(), (dir / "cdf second name").c_str());
+    TFileReplacement fresh(String(dir / "Statistic.in")), out((String(replaced))), cdf(String(inPlace), TLinkRule::Keep);
+    fresh.Write("new in");
+    out.Write("new out");
+    cdf.Write("new cdf");
+    TCleanupLost::Taken = false;
+    SetFileCallCheck(TCleanupLost::Check);
+    EXPECT_EQ(CommitTogether({&fresh, &out, &cdf}), -1);
+    SetFileCallCheck(nullptr);
+    ASSERT_TRUE(TCleanupLost::Taken);
+    TCleanupLost::Restore();
+    EXPECT_GE(NamesIn(dir.Path()).size(), 8u);   // the set file, a second name of the previous out, the rollback file of cdf
+    EXPECT_EQ(RecoverRollbacks(String(model)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(ReadAllBytes(dir / "Statistic.in"), "new in");
+    EXPECT_EQ(ReadAllBytes(replaced), "new out");
+    EXPECT_EQ(ReadAllBytes(inPlace), "new cdf");
+    EXPECT_TRUE(Notices.empty());
+    EXPECT_EQ(NamesIn(dir.Path()),
+              (std::set<std::string>{"dam.dam", "second name.dam", "Statistic.in", "Statistic.out", "PDF_CDF.in", "cdf second name"}));
+}
+
+namespace rollback {
+
+// What a rollback file beside the file is like while its save runs.
+struct TRollbackSeen {
+    static inline std::string Name;
+    static inline struct stat Status {};
+    static inline bool HasList = true;
+    static int Check(const char* call, size_t*)
+    {
+        if (std::strcmp(call, "fallocate") == 0 && ::stat(Name.c_str(), &Status) == 0)
+            HasList = ::getxattr(Name.c_str(), "system.posix_acl_access", nullptr, 0) >= 0;
+        return 0;
+    }
+};
+
+}  // namespace rollback
+
+// The copy of a model's previous content that a save in place keeps is readable and writable by
+// its maker alone: a model with an access control list shutting a user out, in a folder whose
+// default list grants that user reading, has a rollback file with neither list.
+TEST(Rollback, TheCopyOfThePreviousContentIsTheMakersAlone)
+{
+    TempFolder dir;
+    const std::string folder = dir.Folder("group");
+    const uint32_t carl = 42003;
+    const std::string grant = AccessControlList({{0x01, 7}, {0x02, 4, carl}, {0x04, 5}, {0x10, 7}, {0x20, 5}});
+    const std::string deny = AccessControlList({{0x01, 6}, {0x02, 0, carl}, {0x04, 4}, {0x10, 4}, {0x20, 4}});
+    const bool lists = ::setxattr(folder.c_str(), "system.posix_acl_default", grant.data(), grant.size(), 0) == 0;
+    const std::string model = dir.Make("group/dam.dam", "previous");
+    if (lists) ::setxattr(model.c_str(), "system.posix_acl_access", deny.data(), deny.size(), 0);
+    ::link(model.c_str(), (folder + "/second name.dam").c_str());
+    TRollbackSeen::Name = folder + "/" + RollbackBeside("dam.dam");
+    TRollbackSeen::Status = {};
+    SetFileCallCheck(TRollbackSeen::Check);
+    EXPECT_EQ(WriteWholeFile(String(model), "saved").Error, 0);
+    SetFileCallCheck(nullptr);
+    EXPECT_TRUE(S_ISREG(TRollbackSeen::Status.st_mode));
+    EXPECT_EQ(TRollbackSeen::Status.st_mode & 07777, 0600u);
+    EXPECT_EQ(TRollbackSeen::Status.st_uid, ::geteuid());
+    EXPECT_FALSE(TRollbackSeen::HasList);
+    if (!lists) std::cout << "the temp folder's file system keeps no access control lists\n";
+}
+
+// Ben writes in place a model of Ana's that he may write, in her folder that takes no new file
+// of his: its rollback file goes to his data folder, and is found again whichever way the model's
+// name is spelled, through a link to the folder too. Where his data folder takes none either,
+// the save is refused before anything is touched, naming both places and why.
+TEST(Rollback, ACopyInTheDataFolderIsFoundWhateverTheSpellingOrNamedWhereThereIsNone)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "only the superuser can act as the users Ana and Ben here";
+    TempFolder dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string anas = dir.Folder("anas"), bens = dir.Folder("bens data"), closed = dir.Folder("closed");
+    ASSERT_EQ(::chown(anas.c_str(), TTestUsers::Ana, TTestUsers::AnaGroup), 0);
+    ASSERT_EQ(::chown(bens.c_str(), TTestUsers::Ben, TTestUsers::BenGroup), 0);
+    const std::string model = dir.Make("anas/dam.dam", Bytes("previous", 5000));
+    ASSERT_EQ(::chown(model.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+    ASSERT_EQ(::chmod(model.c_str(), 0664), 0);
+    fs::create_directory_symlink(anas, dir / "link to anas");
+    const EnvScope data("XDG_DATA_HOME", bens.c_str());
+    for (const std::string& spelling : {std::string("./anas/../anas/dam.dam"), dir / "link to anas/dam.dam", model}) {
+        KillSaveInPlace(model, Bytes("new", 3000), TTestUsers::Ben);
+        ASSERT_NE(ReadAllBytes(model), Bytes("previous", 5000));
+        const int recovered = RunAsUser(TTestUsers::Ben, TTestUsers::BenGroup, {TTestUsers::Dams}, [&] {
+            SetFileNotice([](const String&) {});
+            return ::chdir(dir.Path().c_str()) == 0 && RecoverRollbacks(String(spelling)).IsEmpty() ? 0 : 1;
+        });
+        EXPECT_EQ(recovered, 0) << spelling;
+        EXPECT_EQ(ReadAllBytes(model), Bytes("previous", 5000)) << spelling;
+        EXPECT_TRUE(NamesIn(bens + "/dorvane").empty()) << spelling;
+    }
+    const EnvScope none("XDG_DATA_HOME", closed.c_str());
+    std::string reason;
+    const int refused = RunAsUser(TTestUsers::Ben, TTestUsers::BenGroup, {TTestUsers::Dams}, [&] {
+        const TSaveFailure failure = WriteWholeFile(String(model), "saved");
+        WriteAllBytes(bens + "/reason.txt", SaveFailureText(failure).ToUtf8() + " " + KeptFileText(failure.Kept).ToUtf8());
+        return failure.Error;
+    });
+    EXPECT_EQ(refused, EACCES);
+    EXPECT_EQ(ReadAllBytes(bens + "/reason.txt"), "no room for a copy of its previous content (folder " + anas + ": Permission denied; " +
+                                                      closed + "/dorvane: Permission denied) The file is as it was.");
+    EXPECT_EQ(ReadAllBytes(model), Bytes("previous", 5000));
+    EXPECT_EQ(NamesIn(anas), std::set<std::string>{"dam.dam"});
+}
+
+// A rollback file damaged since its save (a bit of its previous content, a byte of its header) is
+// kept and named while its model is not whole, and let go once the model is whole again.
+TEST(Rollback, ADamagedRollbackFileIsKeptWhileItsFileIsNotWhole)
+{
+    for (const bool header : {false, true}) {
+        TempFolder dir;
+        const std::string model = dir.Make("dam.dam", Bytes("previous", 4000));
+        ::link(model.c_str(), (dir / "second name.dam").c_str());
+        KillSaveInPlace(model, Bytes("new", 3000));
+        const std::string rollbackFile = dir / RollbackBeside("dam.dam");
+        std::string bytes = ReadAllBytes(rollbackFile);
+        ASSERT_FALSE(bytes.empty());
+        bytes[header ? 30 : bytes.size() - 3500] ^= 0x10;
+        WriteAllBytes(rollbackFile, bytes);
+        Notices.clear();
+        SetFileNotice(Collect);
+        RecoverRollbacks(String(model));
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) + " may be damaged: a save of it did not finish, and the copy of its "
+                                               "previous content in " + String(rollbackFile) + " is damaged."})
+            << header;
+        EXPECT_TRUE(fs::exists(rollbackFile)) << header;
+        WriteAllBytes(model, Bytes("previous", 4000));   // from the user's own copy
+        Notices.clear();
+        RecoverRollbacks(String(model));
+        SetFileNotice(nullptr);
+        EXPECT_EQ(fs::exists(rollbackFile), header) << header;   // a header that cannot be read tells nothing of the model
+        EXPECT_EQ(Notices.size(), header ? 1u : 0u) << header;
+    }
+}
