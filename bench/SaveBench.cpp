@@ -1,0 +1,57 @@
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/FileReplacement.h"
+#include "platform/rtl/FileSys.h"
+
+// The four files of a Monte-Carlo study, range(0) bytes each, written as one set into an empty
+// folder, or over the four files of a previous run, which the set keeps by a second name each
+// until every new file has its place: both cost the same writes. Over a previous run the file
+// system also frees the previous files, as it does where each file replaces its previous one
+// alone (the last row).
+enum class TPreviousRun { None, ReplacedAsASet, ReplacedOneByOne };
+
+static void BM_StudyFileSet(benchmark::State& state, TPreviousRun previous)
+{
+    namespace fs = std::filesystem;
+    std::string folder = (GetTempDir() + "dorvane-bench-XXXXXX").ToUtf8();
+    if (!::mkdtemp(folder.data())) {
+        state.SkipWithError("no temp folder");
+        return;
+    }
+    const std::string bytes(static_cast<size_t>(state.range(0)), 's');
+    const char* const names[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
+    auto writeSet = [&](bool oneByOne) {
+        std::vector<std::unique_ptr<TFileReplacement>> files;
+        std::vector<TFileReplacement*> set;
+        bool written = true;
+        for (const char* name : names) {
+            files.push_back(std::make_unique<TFileReplacement>(String(folder + "/" + name)));
+            files.back()->Write(bytes);
+            set.push_back(files.back().get());
+            if (oneByOne) written = files.back()->Commit() && written;
+        }
+        return oneByOne ? written : CommitTogether(set) == -1;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* name : names) fs::remove(folder + "/" + name);
+        if (previous != TPreviousRun::None && !writeSet(false)) state.SkipWithError("the previous set was not written");
+        state.ResumeTiming();
+        if (!writeSet(previous == TPreviousRun::ReplacedOneByOne)) state.SkipWithError("the set was not written");
+    }
+    fs::remove_all(folder);
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 4);
+}
+BENCHMARK_CAPTURE(BM_StudyFileSet, into_an_empty_folder, TPreviousRun::None)->Arg(64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StudyFileSet, over_a_previous_run, TPreviousRun::ReplacedAsASet)->Arg(64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StudyFileSet, over_a_previous_run_file_by_file, TPreviousRun::ReplacedOneByOne)
+    ->Arg(64 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
