@@ -128,15 +128,6 @@ TEST(FileSys, CanWriteWhatTheSystemLetsTheUserWrite)
 
 namespace {
 
-// The names in a folder.
-std::set<std::string> NamesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // A new file's name: ".dorvane-", 16 hex digits, ".tmp".
 bool LooksLikeNewFile(const std::string& name) { return std::regex_match(name, std::regex(R"(\.dorvane-[0-9a-f]{16}\.tmp)")); }
 

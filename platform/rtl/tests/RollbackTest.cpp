@@ -26,22 +26,6 @@ namespace rollback {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const std::string& tag, size_t size)
-{
-    std::string bytes;
-    while (bytes.size() < size) bytes += tag + " " + std::to_string(bytes.size()) + "\n";
-    bytes.resize(size);
-    return bytes;
-}
-
-// The names directly in a folder.
-std::set<std::string> NamesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 // 64-bit FNV-1a as 16 hex digits: how a rollback file's name is made from its file's name.
 std::string NameSum(const std::string& text)
 {
@@ -115,7 +99,7 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
             base.Folder("home/data");
             const std::string model = shared + "/model.dam", second = shared + "/model copy.dam";
             const std::string control = shared + "/red\x1b[31m\x1b[2J.dam";
-            const std::string previous = Bytes("previous", 6000), made = Bytes("new model", 4500);
+            const std::string previous = TaggedBytes("previous", 6000), made = TaggedBytes("new model", 4500);
             for (const std::string& file : {model, control}) WriteAllBytes(file, previous);
             ::link(model.c_str(), second.c_str());
             for (const std::string& file : std::vector<std::string>{model, control, own[0], own[1], own[2], home + "/work", home + "/data"}) {
@@ -230,12 +214,12 @@ TEST(Rollback, ALockHeldOnTheModelMakesTheOpenWaitThenRefuse)
 {
     TempFolder dir;
     ::chmod(dir.Path().c_str(), 0755);
-    const std::string model = dir.Make("dam.dam", Bytes("previous", 9000));
+    const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 9000));
     ::chmod(model.c_str(), 0644);
     ::link(model.c_str(), (dir / "second name.dam").c_str());
-    KillSaveInPlace(model, Bytes("new", 5000));
+    KillSaveInPlace(model, TaggedBytes("new", 5000));
     const std::string left = ReadAllBytes(model);
-    ASSERT_NE(left, Bytes("previous", 9000));
+    ASSERT_NE(left, TaggedBytes("previous", 9000));
 
     int locked[2], release[2];
     ASSERT_EQ(::pipe(locked), 0);
@@ -258,7 +242,7 @@ TEST(Rollback, ALockHeldOnTheModelMakesTheOpenWaitThenRefuse)
     EXPECT_EQ(ExitOf(colleague), 0);
     EXPECT_EQ(RecoverRollbacks(String(model)), String());
     SetFileNotice(nullptr);
-    EXPECT_EQ(ReadAllBytes(model), Bytes("previous", 9000));
+    EXPECT_EQ(ReadAllBytes(model), TaggedBytes("previous", 9000));
     EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) + " was put back as it was before a save that did not finish."});
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
 }
@@ -273,7 +257,7 @@ TEST(Rollback, SavesOfOneFileInPlaceGoOneAtATime)
     const TempFolder folder;
     const std::string at = disk.Path().empty() ? folder.Path() : disk.Path();
     const std::string model = at + "/dam.dam";
-    const std::string first = Bytes("first", 6735), second = Bytes("second", 9000);
+    const std::string first = TaggedBytes("first", 6735), second = TaggedBytes("second", 9000);
     WriteAllBytes(model, first);
     ::link(model.c_str(), (at + "/second name.dam").c_str());
     for (int round = 0; round < 200; ++round) {
@@ -355,11 +339,11 @@ TEST(Rollback, ASaveSaidToBeDoneStaysDoneWhereItsCleanupIsLost)
     TempFolder dir;
     const EnvScope data("XDG_DATA_HOME", (dir / "data").c_str());
     TCleanupLost::Folder = dir.Path();
-    const std::string model = dir.Make("dam.dam", Bytes("previous", 3000));
+    const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 3000));
     ::link(model.c_str(), (dir / "second name.dam").c_str());
     TCleanupLost::Taken = false;
     SetFileCallCheck(TCleanupLost::Check);
-    EXPECT_EQ(WriteWholeFile(String(model), Bytes("new", 2000)).Error, 0);
+    EXPECT_EQ(WriteWholeFile(String(model), TaggedBytes("new", 2000)).Error, 0);
     SetFileCallCheck(nullptr);
     ASSERT_TRUE(TCleanupLost::Taken);
     TCleanupLost::Restore();
@@ -367,7 +351,7 @@ TEST(Rollback, ASaveSaidToBeDoneStaysDoneWhereItsCleanupIsLost)
     Notices.clear();
     SetFileNotice(Collect);
     EXPECT_EQ(RecoverRollbacks(String(model)), String());
-    EXPECT_EQ(ReadAllBytes(model), Bytes("new", 2000));
+    EXPECT_EQ(ReadAllBytes(model), TaggedBytes("new", 2000));
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
 
     const std::string replaced = dir.Make("Statistic.out", "previous out");
@@ -449,20 +433,20 @@ TEST(Rollback, ACopyInTheDataFolderIsFoundWhateverTheSpellingOrNamedWhereThereIs
     const std::string anas = dir.Folder("anas"), bens = dir.Folder("bens data"), closed = dir.Folder("closed");
     ASSERT_EQ(::chown(anas.c_str(), TTestUsers::Ana, TTestUsers::AnaGroup), 0);
     ASSERT_EQ(::chown(bens.c_str(), TTestUsers::Ben, TTestUsers::BenGroup), 0);
-    const std::string model = dir.Make("anas/dam.dam", Bytes("previous", 5000));
+    const std::string model = dir.Make("anas/dam.dam", TaggedBytes("previous", 5000));
     ASSERT_EQ(::chown(model.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
     ASSERT_EQ(::chmod(model.c_str(), 0664), 0);
     fs::create_directory_symlink(anas, dir / "link to anas");
     const EnvScope data("XDG_DATA_HOME", bens.c_str());
     for (const std::string& spelling : {std::string("./anas/../anas/dam.dam"), dir / "link to anas/dam.dam", model}) {
-        KillSaveInPlace(model, Bytes("new", 3000), TTestUsers::Ben);
-        ASSERT_NE(ReadAllBytes(model), Bytes("previous", 5000));
+        KillSaveInPlace(model, TaggedBytes("new", 3000), TTestUsers::Ben);
+        ASSERT_NE(ReadAllBytes(model), TaggedBytes("previous", 5000));
         const int recovered = RunAsUser(TTestUsers::Ben, TTestUsers::BenGroup, {TTestUsers::Dams}, [&] {
             SetFileNotice([](const String&) {});
             return ::chdir(dir.Path().c_str()) == 0 && RecoverRollbacks(String(spelling)).IsEmpty() ? 0 : 1;
         });
         EXPECT_EQ(recovered, 0) << spelling;
-        EXPECT_EQ(ReadAllBytes(model), Bytes("previous", 5000)) << spelling;
+        EXPECT_EQ(ReadAllBytes(model), TaggedBytes("previous", 5000)) << spelling;
         EXPECT_TRUE(NamesIn(bens + "/dorvane").empty()) << spelling;
     }
     const EnvScope none("XDG_DATA_HOME", closed.c_str());
@@ -475,7 +459,7 @@ TEST(Rollback, ACopyInTheDataFolderIsFoundWhateverTheSpellingOrNamedWhereThereIs
     EXPECT_EQ(refused, EACCES);
     EXPECT_EQ(ReadAllBytes(bens + "/reason.txt"), "no room for a copy of its previous content (folder " + anas + ": Permission denied; " +
                                                       closed + "/dorvane: Permission denied) The file is as it was.");
-    EXPECT_EQ(ReadAllBytes(model), Bytes("previous", 5000));
+    EXPECT_EQ(ReadAllBytes(model), TaggedBytes("previous", 5000));
     EXPECT_EQ(NamesIn(anas), std::set<std::string>{"dam.dam"});
 }
 
@@ -485,9 +469,9 @@ TEST(Rollback, ADamagedRollbackFileIsKeptWhileItsFileIsNotWhole)
 {
     for (const bool header : {false, true}) {
         TempFolder dir;
-        const std::string model = dir.Make("dam.dam", Bytes("previous", 4000));
+        const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 4000));
         ::link(model.c_str(), (dir / "second name.dam").c_str());
-        KillSaveInPlace(model, Bytes("new", 3000));
+        KillSaveInPlace(model, TaggedBytes("new", 3000));
         const std::string rollbackFile = dir / RollbackBeside("dam.dam");
         std::string bytes = ReadAllBytes(rollbackFile);
         ASSERT_FALSE(bytes.empty());
@@ -500,7 +484,7 @@ TEST(Rollback, ADamagedRollbackFileIsKeptWhileItsFileIsNotWhole)
                                                "previous content in " + String(rollbackFile) + " is damaged."})
             << header;
         EXPECT_TRUE(fs::exists(rollbackFile)) << header;
-        WriteAllBytes(model, Bytes("previous", 4000));   // from the user's own copy
+        WriteAllBytes(model, TaggedBytes("previous", 4000));   // from the user's own copy
         Notices.clear();
         RecoverRollbacks(String(model));
         SetFileNotice(nullptr);

@@ -92,14 +92,6 @@ struct TScenario {
     std::map<std::string, std::string> Links = {};  // places that are symbolic links, and the files they lead to
 };
 
-std::string Bytes(const std::string& tag, size_t size)
-{
-    std::string bytes;
-    while (bytes.size() < size) bytes += tag + " " + std::to_string(bytes.size()) + "\r\n";
-    bytes.resize(size);
-    return bytes;
-}
-
 // The names below the folder, relative to it, the folders among them but for an empty folder of
 // rollback files in the user's data folder ("data/dorvane"), made by a save that wanted it.
 std::set<std::string> NamesBelow(const std::string& folder)
@@ -250,11 +242,11 @@ TScenario StudySet(bool asBen)
 {
     TScenario s{asBen ? "a study's set, two of its files a colleague's" : "a study's set", asBen, nullptr, {}, {}, {}, {}, nullptr};
     s.Places.assign(std::begin(StudyFiles), std::end(StudyFiles));
-    s.Previous = {Bytes("old in", 9000), Bytes("old cdf", 300), "", Bytes("old out", 20000)};
-    s.New = {Bytes("new in", 13000), Bytes("new cdf", 5000), Bytes("new cdf out", 100), Bytes("new out", 7000)};
+    s.Previous = {TaggedBytes("old in", 9000), TaggedBytes("old cdf", 300), "", TaggedBytes("old out", 20000)};
+    s.New = {TaggedBytes("new in", 13000), TaggedBytes("new cdf", 5000), TaggedBytes("new cdf out", 100), TaggedBytes("new out", 7000)};
     s.Folders = {"group", "data", "temp"};
     if (!asBen) {
-        s.Previous[2] = Bytes("linked cdf out", 800);
+        s.Previous[2] = TaggedBytes("linked cdf out", 800);
         s.Links = {{StudyFiles[2], "group/linked.txt"}};
         s.OtherNames = {"group/linked.txt"};
     }
@@ -299,10 +291,10 @@ TScenario StudySet(bool asBen)
 // or a colleague's in the group's folder, which Ben saves in place.
 TScenario Model(const char* name, bool secondName, bool colleagues)
 {
-    TScenario s{name, colleagues, nullptr, {"group/dam.dam"}, {Bytes("previous model", 6000)}, {Bytes("new model", 4500)},
+    TScenario s{name, colleagues, nullptr, {"group/dam.dam"}, {TaggedBytes("previous model", 6000)}, {TaggedBytes("new model", 4500)},
                 {"group", "data", "temp"}, nullptr};
     if (secondName) s.OtherNames.insert("group/second name.dam");
-    if (colleagues) s.New = {Bytes("new model", 9100)};
+    if (colleagues) s.New = {TaggedBytes("new model", 9100)};
     s.Setup = [=](const TempFolder& dir) {
         for (const char* folder : {"group", "data", "temp"}) dir.Folder(folder);
         WriteAllBytes(dir / "group/dam.dam", s.Previous[0]);
@@ -324,8 +316,8 @@ TScenario Model(const char* name, bool secondName, bool colleagues)
 // A workbook a library writes by its name to a staged file in the temp folder, then saved.
 TScenario Workbook()
 {
-    TScenario s{"a workbook through its staged file", false, nullptr, {"group/Loads.xlsx"}, {Bytes("previous book", 12000)},
-                {Bytes("new book", 30000)}, {"group", "data", "temp"}, nullptr};
+    TScenario s{"a workbook through its staged file", false, nullptr, {"group/Loads.xlsx"}, {TaggedBytes("previous book", 12000)},
+                {TaggedBytes("new book", 30000)}, {"group", "data", "temp"}, nullptr};
     s.Setup = [=](const TempFolder& dir) {
         for (const char* folder : {"group", "data", "temp"}) dir.Folder(folder);
         WriteAllBytes(dir / "group/Loads.xlsx", s.Previous[0]);
@@ -397,18 +389,18 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
 {
     TempFolder dir;
     const EnvScope data("XDG_DATA_HOME", dir.Folder("data").c_str());
-    const std::string place = dir.Make("group/dam.dam", savefaults::Bytes("previous", 9000));
+    const std::string place = dir.Make("group/dam.dam", TaggedBytes("previous", 9000));
     std::filesystem::create_hard_link(place, dir / "group/second name.dam");
     TSaveFailure failure;
     {
         const DiskFailingFrom failing("ftruncate");
-        failure = WriteWholeFile(String(place), savefaults::Bytes("new", 5000));
+        failure = WriteWholeFile(String(place), TaggedBytes("new", 5000));
     }
     EXPECT_EQ(failure.Error, EIO);
     ASSERT_FALSE(failure.Kept.IsEmpty());
     EXPECT_EQ(KeptFileText(failure.Kept), "The file may be damaged: its previous content is kept in " + failure.Kept + ".");
     EXPECT_EQ(KeptFileText(String()), "The file is as it was.");
-    EXPECT_NE(ReadAllBytes(place), savefaults::Bytes("previous", 9000));
+    EXPECT_NE(ReadAllBytes(place), TaggedBytes("previous", 9000));
     EXPECT_TRUE(ReadAllBytes(failure.Kept.ToUtf8()).starts_with("Dorvane rollback 2\n"));
 
     static std::vector<String> notices;
@@ -417,7 +409,7 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
     RecoverRollbacks(String(place));
     SetFileNotice(nullptr);
     EXPECT_EQ(notices, std::vector<String>{"The file " + String(place) + " was put back as it was before a save that did not finish."});
-    EXPECT_EQ(ReadAllBytes(dir / "group/second name.dam"), savefaults::Bytes("previous", 9000));
+    EXPECT_EQ(ReadAllBytes(dir / "group/second name.dam"), TaggedBytes("previous", 9000));
     EXPECT_EQ(savefaults::NamesBelow(dir / "group"), (std::set<std::string>{"dam.dam", "second name.dam"}));
 
     const DiskFailingFrom failing("ftruncate");
@@ -469,7 +461,7 @@ TEST(SaveFaults, AWriteStoppedAtAnyByteIsPutBackByTheNextOpen)
     const std::string place = at + "/dam.dam", kept = at + "/dam.previous.dam";
     SetFileNotice([](const String&) {});
     for (const auto& [previousSize, newSize] : {std::pair{700, 500}, std::pair{300, 600}}) {
-        const std::string previous = savefaults::Bytes("previous", size_t(previousSize)), made = savefaults::Bytes("new", size_t(newSize));
+        const std::string previous = TaggedBytes("previous", size_t(previousSize)), made = TaggedBytes("new", size_t(newSize));
         for (long stop = 0; stop < newSize; ++stop) {
             const std::string trace = std::to_string(previousSize) + " to " + std::to_string(newSize) + ", stopped at " + std::to_string(stop);
             WriteAllBytes(place, previous);

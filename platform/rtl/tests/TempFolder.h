@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,24 @@ private:
     bool FHad = false;
     std::string FOld;
 };
+
+// `size` bytes of lines "<tag> <offset>", each its own: a file's content whose every part shows
+// where it came from.
+inline std::string TaggedBytes(const std::string& tag, size_t size)
+{
+    std::string bytes;
+    while (bytes.size() < size) bytes += tag + " " + std::to_string(bytes.size()) + "\r\n";
+    bytes.resize(size);
+    return bytes;
+}
+
+// The names directly in a folder.
+inline std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
 
 inline std::string ReadAllBytes(const std::string& path)
 {
