@@ -336,16 +336,16 @@ bool TFileReplacement::PutBack()
     return false;
 }
 
-void TFileReplacement::Finish()
+bool TFileReplacement::Finish()
 {
     // The new bytes are whole and synced: a rollback file that cannot be removed is let go by the
     // next open, which finds them. The file's lock goes last.
-    FRollback.Drop();
-    if (!FAside.empty()) SysUnlink(FAside.c_str());
+    const bool done = FRollback.Drop() && (FAside.empty() || SysUnlink(FAside.c_str()) == 0);
     FAside.clear();
     FTouched = false;
     if (FHandle >= 0) ::close(std::exchange(FHandle, -1));
     Abandon();
+    return done;
 }
 
 void TFileReplacement::Drop()
@@ -403,8 +403,11 @@ int CommitTogether(const std::vector<TFileReplacement*>& files)
     // Every new file has its name, on disk once the folders are synced: the set is saved.
     for (const auto& [folder, first] : folders)
         if (!SyncFolder(folder)) return fail(first, errno);
-    for (TFileReplacement* file : files) file->Finish();
-    for (const auto& set : sets) set->Drop();
+    // The set files go once what they list is gone: else the next open finds what is left.
+    bool done = true;
+    for (TFileReplacement* file : files) done = file->Finish() && done;
+    if (done)
+        for (const auto& set : sets) set->Drop();
     return -1;
 }
 

@@ -78,8 +78,9 @@ public:
     // The place as it was once Place touched it (or failed); false where it could not be put
     // back, Failure().Kept then naming where the previous content is kept.
     bool PutBack();
-    // Done: what was kept of the previous file let go, the lock let go.
-    void Finish();
+    // Done: what was kept of the previous file let go, the lock let go; false where something
+    // kept could not be removed (the next open of a file of the folder removes it).
+    bool Finish();
     // Dropped: the place put back where it was touched, the new file removed.
     void Drop();
     // The save failed for a reason of the set: `error`, in the system's words (the first failure
