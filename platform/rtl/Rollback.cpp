@@ -678,9 +678,10 @@ bool FindMember(const std::string& folder, const TIdentity& identity, const TSet
         found.AsideHeld = m.Kind == TSetMember::Replaced && ::lstat((folder + "/" + m.Aside).c_str(), &st) == 0 && st.st_ino == m.PreviousInode;
         if (::lstat(file.c_str(), &st) != 0)
             found.State = m.Kind == TSetMember::New || found.AsideHeld ? TRollback::Previous : TRollback::Changed;
+        else if (st.st_ino == m.NewInode)
+            found.State = TRollback::New;
         else
-            found.State = st.st_ino == m.NewInode ? TRollback::New : st.st_ino == m.PreviousInode && m.Kind == TSetMember::Replaced ? TRollback::Previous
-                                                                                                                               : TRollback::Changed;
+            found.State = m.Kind == TSetMember::Replaced && st.st_ino == m.PreviousInode ? TRollback::Previous : TRollback::Changed;
         return true;
     }
     found.Target = OpenLocked(file, refusal);
