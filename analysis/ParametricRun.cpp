@@ -741,7 +741,7 @@ TStudyTextFile& TStudyFileSet::Add(const String& fileName)
 
 namespace {
 
-// "; the file "<name>" may be damaged: its previous content is kept in <rollback>", for a file
+// "; the file "<name>" may be damaged: its previous content is kept in <kept>", for a file
 // whose previous bytes could not be put back; empty for another.
 String DamagedText(const String& name, const TFileReplacement& file)
 {
