@@ -324,7 +324,7 @@ private:
 // raises the failure of the file that failed, naming every file of the set as it was:
 // "Cannot write file "/dams/Statistic.out": No space left on device; the files "/dams/Statistic.in",
 // ... and "/dams/Statistic.out" are as they were", and a file whose previous bytes could not be
-// put back: "; the file "/dams/PDF_CDF.in" may be damaged: its previous content is kept in "/dams/PDF_CDF.previous.in".
+// put back: "; the file "/dams/PDF_CDF.in" may be damaged: its previous content is kept in /dams/PDF_CDF.previous.in".
 class TStudyFileSet {
 public:
     TStudyTextFile& Add(const String& fileName);
