@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <thread>
 
@@ -131,8 +133,18 @@ bool MakeOwnerOnly(int handle)
 
 void Notice(const String& sentence) { FileNotice(sentence); }
 
+// Another user's file where one of ours would lie, told once in the process's life (again once
+// it is another file).
 void NoticeForeign(const String& what, const std::string& found)
 {
+    static std::mutex guard;
+    static std::set<std::pair<std::string, ino_t>> told;
+    struct stat st {};
+    ::lstat(found.c_str(), &st);
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!told.emplace(found, st.st_ino).second) return;
+    }
     Notice("A save of " + what + " by another user did not finish; its previous content is in " + ShownName(found) + ".");
 }
 
