@@ -672,8 +672,14 @@ void SetProgramIcon()
 }
 }  // namespace
 
+namespace {
+// What the saving machinery tells of saves that did not finish, in a box of its own.
+void ShowFileNotice(const String& sentence) { MessageDlg(sentence, mtInformation, {mbOK}, 0); }
+}  // namespace
+
 void ProgramStart(const std::function<void()>& WhileSplash)
 {
+    SetFileNotice(ShowFileNotice);
     RegisterProgramClasses();
     auto* splash = CreateForm<TSplashScreen>(Application);
     splash->Show();
@@ -693,14 +699,8 @@ void ProgramStart(const std::function<void()>& WhileSplash)
     MainForm->Show();
 }
 
-namespace {
-// A file put back as it was before a save that did not finish, told in a box of its own.
-void ShowFileNotice(const String& sentence) { MessageDlg(sentence, mtInformation, {mbOK}, 0); }
-}  // namespace
-
 int ProgramMain()
 {
-    SetFileNotice(ShowFileNotice);
     CommandLineArguments.clear();
     for (Integer i = 1; i <= ParamCount(); ++i) CommandLineArguments.push_back(ParamStr(i));
     ProgramStart();

@@ -1,6 +1,7 @@
 #include "engine/Fichier.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -1230,6 +1231,21 @@ TEST_F(KilledSave, TheModelIsPutBackWhenOpened)
     EXPECT_EQ(ReadFile(), Previous);
     EXPECT_EQ(ImageOf(Host.Model), Previous);
     EXPECT_EQ(Names(), (std::set<std::string>{"dam.dam", "second name.dam"}));
+}
+
+// A model another program holds a lock on, as a save of it under way does: the open waits a few
+// seconds, then refuses to read what may be half written, saying why.
+TEST_F(KilledSave, AModelBeingSavedByAnotherProgramIsNotRead)
+{
+    const int other = ::open((FDir / "dam.dam").c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    LectureFichier1_0(Host, Model);
+    ::close(other);
+    EXPECT_FALSE(Host.ProceedFlag());
+    EXPECT_EQ(Host.Warnings, std::vector<String>{Model + " is being saved by another program."});
+    EXPECT_TRUE(Notices.empty());
+    EXPECT_NE(ReadFile(), Previous);   // left for the open after
 }
 
 // A model another program wrote over since is never written over: its previous content is kept

@@ -302,6 +302,44 @@ TEST(MainWindow, SaveAsWritesTheModelUnderTheNewNameAndRefusesAnOpenFile)
     EXPECT_EQ(CurrentModel.NJoints, document == nullptr ? 0 : CurrentModel.NJoints);
 }
 
+// A colleague's file lies where the rollback file of a model would: File > Open says so in a box
+// of its own and opens the model as it is; saving it (in place: it has a second name) says nothing
+// more; neither touches the colleague's file.
+TEST(MainWindow, AColleaguesFileWhereARollbackFileWouldLieIsToldOnceAndLeft)
+{
+    TRunningProgram program;
+    const String model = program.InFolder("model.dam");
+    std::filesystem::copy_file(program.Sample().ToUtf8(), model.ToUtf8());
+    std::filesystem::create_hard_link(model.ToUtf8(), program.InFolder("second name.dam").ToUtf8());
+    const std::string sample = ReadAllBytes(model.ToUtf8());
+    // The name a rollback file of "model.dam" takes: 16 hex digits of the name's 64-bit FNV-1a.
+    uint64_t sum = 14695981039346656037ull;
+    for (const unsigned char c : std::string("model.dam")) sum = (sum ^ c) * 1099511628211ull;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(sum));
+    const std::string planted = program.InFolder(std::string(".dorvane-rollback-") + digits).ToUtf8();
+    WriteAllBytes(planted, "Dorvane rollback 2\nname 9 model.dam\n");
+    ::chmod(planted.c_str(), 0644);   // readable by others: no file the program made
+    if (CanActAsOtherUsers()) ASSERT_EQ(::chown(planted.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+
+    TestAnswerNextMessageBox(mrOk);
+    TestAnswerNextFileDialog({model});
+    program.Main()->FileOpenItem->Click();
+    ASSERT_EQ(program.Documents(), 1);
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text,
+              "A save of " + model + " by another user did not finish; its previous content is in " + String(planted) + ".");
+    EXPECT_EQ(ReadAllBytes(model.ToUtf8()), sample);
+
+    program.Active()->Param.Infos.Titre = "Saved beside the colleague's file";
+    program.Active()->Param.Donnees.Include(daChanged);
+    program.Active()->MakeCurrent();
+    program.Main()->FileSaveItem->Click();
+    EXPECT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_NE(ReadAllBytes(program.InFolder("second name.dam").ToUtf8()), sample);
+    EXPECT_EQ(ReadAllBytes(planted), "Dorvane rollback 2\nname 9 model.dam\n");
+}
+
 TEST(MainWindow, ClosingAChangedDocumentAsksAndFollowsTheAnswer)
 {
     TRunningProgram program;
