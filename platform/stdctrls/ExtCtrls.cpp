@@ -567,6 +567,14 @@ void TScrollBox::Loaded()
     UpdateScrollBars();
 }
 
+void TScrollBox::AlignControls(TControl* AControl, TRect& Rect)
+{
+    TCustomControl::AlignControls(AControl, Rect);
+    UpdateScrollBars();
+}
+
+void TScrollBox::ChildPlacementChanged(TControl*) { Realign(); }
+
 void TScrollBox::UpdateScrollBars()
 {
     if (FUpdatingBars) return;
@@ -602,8 +610,10 @@ void TScrollBox::ScrollTo(Integer x, Integer y)
     if (dx == 0 && dy == 0) return;
     FPos[0] = want[0];
     FPos[1] = want[1];
+    // the range follows once all the children have moved
+    DisableAlign();
     ScrollBy(dx, dy);
-    UpdateScrollBars();
+    EnableAlign();
 }
 
 void TScrollBox::Scrolled(int bar, TMessage& message)
