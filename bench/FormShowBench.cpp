@@ -1,7 +1,8 @@
 // A form description read and used as a window is: shown, grabbed, resized smaller and larger,
 // grabbed again and written back.  Descriptions of what a damaged or hostile file may ask: a
 // chart, a number label, a scale, a slider, a styled edit and a track bar of ticks 16777216 pixels
-// wide, a speed button as tall, a chart of margins far beyond it, a calculator edit of 10^9
+// wide, a speed button as tall, a scroll box held as wide by its constraints holding a scroll box
+// aligned in it with a splitter as long, a chart of margins far beyond it, a calculator edit of 10^9
 // decimals, panels nested as deep as a form may hold them (32), over the whole of each other or
 // each 16777216 pixels a side, as many buttons, panels, calculator edits or section lists as a form
 // may hold (1000 objects), a panel and a form of 2^31 pixels a side, a memo of one line of 250 000
@@ -131,6 +132,11 @@ BENCHMARK_CAPTURE(ShowForm, Slider16777216Wide, FormOf(ControlOf("TEcxSlider", "
 BENCHMARK_CAPTURE(ShowForm, StyledEdit16777216Wide, FormOf(ControlOf("TStyCustomEdit", "Width = 16777216")))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowForm, SpeedButton16777216Tall, FormOf(ControlOf("TEcSpeedButton", "Height = 16777216")))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowForm, ScrollBoxHeld16777216WideHoldingABoxWithASplitterAsLong,
+                  FormOf("object Outer: TScrollBox\nConstraints.MinWidth = 16777216\n"
+                         "object Inner: TScrollBox\nAlign = alClient\n"
+                         "object Long: TSplitter\nWidth = 16777216\nend\nend\nend\n"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowForm, CalculatorEditDisabled16777216x900,
                   FormOf(ControlOf("TEcCalcEdit", "Width = 16777216\nHeight = 900\nEnabled = False")))

@@ -1642,6 +1642,25 @@ void SeedForms(const fs::path& dir)
         if (std::string(name) == "splitter") Place(new TSplitter(&held), *box, "Splitter1", Bounds(0, 0, 1 << 24, 3));
         WriteBytes(dir / "form" / ("scrollbox-held-" + std::string(name) + ".txt"), WriteComponentText(&held).ToUtf8());
     }
+    // A free panel held wider than the scroll box it lies in, beside the panel aligned there, the
+    // box keeping its place on the form; a scroll box held 2^24 wide holding a scroll box aligned
+    // in it, with a splitter 2^24 long.
+    TForm free(nullptr);
+    free.SetName("FreeForm");
+    free.SetBounds(0, 0, 320, 240);
+    auto* placedBox = Place(new TScrollBox(&free), free, "ScrollBox1", Bounds(8, 8, 200, 150));
+    Place(new TPanel(&free), *placedBox, "Panel1", Bounds(8, 16, 80, 40))->Constraints().SetMinWidth(840);
+    Place(new TPanel(&free), *placedBox, "Panel2", Bounds(0, 0, 185, 41))->SetAlign(alClient);
+    WriteBytes(dir / "form" / "scrollbox-free-held.txt", WriteComponentText(&free).ToUtf8());
+    TForm wide(nullptr);
+    wide.SetName("WideForm");
+    wide.SetBounds(0, 0, 640, 480);
+    auto* wideBox = Place(new TScrollBox(&wide), wide, "ScrollBox1", Bounds(0, 0, 185, 41));
+    wideBox->Constraints().SetMinWidth(1 << 24);
+    auto* alignedBox = Place(new TScrollBox(&wide), *wideBox, "ScrollBox2", Bounds(0, 0, 185, 41));
+    alignedBox->SetAlign(alClient);
+    Place(new TSplitter(&wide), *alignedBox, "Splitter1", Bounds(0, 0, 1 << 24, 3));
+    WriteBytes(dir / "form" / "scrollbox-held-wide.txt", WriteComponentText(&wide).ToUtf8());
 }
 
 // The classes made only inside another: the class of their holder.

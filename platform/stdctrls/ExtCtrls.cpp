@@ -567,26 +567,45 @@ void TScrollBox::Loaded()
     UpdateScrollBars();
 }
 
+void TScrollBox::AlignControls(TControl* AControl, TRect& Rect)
+{
+    TCustomControl::AlignControls(AControl, Rect);
+    UpdateScrollBars();
+}
+
+void TScrollBox::ChildPlacementChanged(TControl*) { Realign(); }
+
 void TScrollBox::UpdateScrollBars()
 {
     if (FUpdatingBars) return;
     FUpdatingBars = true;
-    // each bar shown or hidden may move the aligned children: a few passes until the client area stays
-    for (int pass = 0; pass < 3; ++pass) {
+    // A bar shows where the children reach past the client area without bars, or beside the other
+    // bar where that one shows, whatever bars showed before (two could otherwise keep each other).
+    // A bar shown or hidden moves the aligned children: a few passes until the client area stays.
+    // By bar (SB_HORZ, SB_VERT): its thickness, the client area's length without bars and beside
+    // the other bar, the children's extent.
+    const Integer thickness[2] = {ScrollBarState(SB_HORZ).Look.Size, ScrollBarState(SB_VERT).Look.Size};
+    const Integer bare[2] = {std::max(Width() - 2 * BorderWidthNC(), 0), std::max(Height() - 2 * BorderWidthNC(), 0)};
+    const Integer beside[2] = {std::max(bare[SB_HORZ] - thickness[SB_VERT], 0), std::max(bare[SB_VERT] - thickness[SB_HORZ], 0)};
+    auto other = [](int bar) { return bar == SB_HORZ ? SB_VERT : SB_HORZ; };
+    for (int pass = 0; pass < 4; ++pass) {
         const TRect before = ClientRect();
         Integer extent[2] = {0, 0};
         for (Integer i = 0; i < ControlCount(); ++i) {
             TControl* c = Controls(i);
             if (!c->Visible()) continue;
-            extent[0] = std::max(extent[0], c->Left() + c->Width() + FPos[0]);
-            extent[1] = std::max(extent[1], c->Top() + c->Height() + FPos[1]);
+            extent[SB_HORZ] = std::max(extent[SB_HORZ], c->Left() + c->Width() + FPos[SB_HORZ]);
+            extent[SB_VERT] = std::max(extent[SB_VERT], c->Top() + c->Height() + FPos[SB_VERT]);
         }
+        bool shown[2] = {extent[SB_HORZ] > bare[SB_HORZ], extent[SB_VERT] > bare[SB_VERT]};
+        if (shown[SB_HORZ] != shown[SB_VERT])
+            for (int bar : {SB_HORZ, SB_VERT}) shown[bar] = shown[bar] || extent[bar] > beside[bar];
         for (int bar : {SB_HORZ, SB_VERT}) {
             SCROLLINFO info;
             info.fMask = SIF_ALL;
             info.nMin = 0;
             info.nMax = extent[bar] - 1;
-            info.nPage = static_cast<Cardinal>(bar == SB_HORZ ? ClientWidth() : ClientHeight());
+            info.nPage = static_cast<Cardinal>(shown[other(bar)] ? beside[bar] : bare[bar]);
             info.nPos = FPos[bar];
             SetScrollInfo(this, bar, &info, true);
         }
@@ -602,8 +621,10 @@ void TScrollBox::ScrollTo(Integer x, Integer y)
     if (dx == 0 && dy == 0) return;
     FPos[0] = want[0];
     FPos[1] = want[1];
+    // the range follows once all the children have moved
+    DisableAlign();
     ScrollBy(dx, dy);
-    UpdateScrollBars();
+    EnableAlign();
 }
 
 void TScrollBox::Scrolled(int bar, TMessage& message)

@@ -218,7 +218,9 @@ public:
     void ScrollTo(Integer x, Integer y);
     // The bars' ranges follow the children, with a window or without: a bar shown takes room from
     // the client area, where the aligned children take their places again, so that a box read
-    // from its description is laid out as the box shown was.
+    // from its description is laid out as the box shown was.  They follow each child moved or
+    // sized, aligned or not (a constraint taking hold once the child is read, a child placed by
+    // the program), once the box has laid its children out.
     void UpdateScrollBars();
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle value);
@@ -228,6 +230,8 @@ protected:
     void Paint() override;
     void Resize() override;
     void Loaded() override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void ChildPlacementChanged(TControl* child) override;
     void WMHScroll(TMessage& message);
     void WMVScroll(TMessage& message);
 

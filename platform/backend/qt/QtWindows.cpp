@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QValidator>
 
 #include <algorithm>
@@ -264,7 +265,8 @@ private:
     // An arrow or the thumb of a scroll bar, unless pressed (the toolkit shows a pressed arrow), and
     // the track of a window scroll bar given a colour of its own.  A window scroll bar made flat
     // shows its arrows and thumb flat: framed by the shadow colour, or in the Encarta look without
-    // a frame.
+    // a frame.  Only the pixels this painting reaches are drawn: a bar may be as long as a window
+    // far larger than the screen.
     static bool DrawScrollBarPart(ControlElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget)
     {
@@ -272,15 +274,18 @@ private:
         if (!bar || option->rect.isEmpty()) return false;
         const int mode = widget ? widget->property("flatMode").toInt() : FSB_REGULAR_MODE;
         const QVariant track = widget ? widget->property("trackColor") : QVariant();
-        TBitmap part(option->rect.width(), option->rect.height());
-        TRect r = Rect(0, 0, part.Width(), part.Height());
-        HDC dc = part.Canvas().Handle();
         const bool arrow = element == CE_ScrollBarAddLine || element == CE_ScrollBarSubLine;
-        if (element == CE_ScrollBarAddPage || element == CE_ScrollBarSubPage) {
-            if (!track.isValid()) return false;
-            part.Canvas().FillRectColor(r, static_cast<TColor>(track.toInt()));
-        } else if ((!arrow && element != CE_ScrollBarSlider) || (option->state & State_Sunken)) {
+        const bool page = element == CE_ScrollBarAddPage || element == CE_ScrollBarSubPage;
+        if (page ? !track.isValid() : ((!arrow && element != CE_ScrollBarSlider) || (option->state & State_Sunken)))
             return false;
+        const QRect shown = PaintedPart(option->rect, *painter);
+        if (shown.isEmpty()) return true;
+        TBitmap part(shown.width(), shown.height());
+        part.Canvas().SetWindowOrg(shown.left() - option->rect.left(), shown.top() - option->rect.top());
+        TRect r = Rect(0, 0, option->rect.width(), option->rect.height());
+        HDC dc = part.Canvas().Handle();
+        if (page) {
+            part.Canvas().FillRectColor(r, static_cast<TColor>(track.toInt()));
         } else if (arrow) {
             const bool forward = element == CE_ScrollBarAddLine, horizontal = bar->orientation == Qt::Horizontal;
             const UINT kind = horizontal ? (forward ? DFCS_SCROLLRIGHT : DFCS_SCROLLLEFT) : (forward ? DFCS_SCROLLDOWN : DFCS_SCROLLUP);
@@ -291,12 +296,22 @@ private:
         } else {
             part.Canvas().FillRectColor(r, clBtnFace);
         }
-        if (mode == FSB_FLAT_MODE && element != CE_ScrollBarAddPage && element != CE_ScrollBarSubPage) {
+        if (mode == FSB_FLAT_MODE && !page) {
             part.Canvas().Brush().SetColor(clBtnShadow);
             part.Canvas().FrameRect(r);
         }
-        painter->drawImage(option->rect.topLeft(), BitmapImage(part));
+        painter->drawImage(shown.topLeft(), BitmapImage(part));
         return true;
+    }
+    // The part of the rectangle this painting of a window reaches (its region being painted, in the
+    // device's pixels); all of it where the painting has no such region.
+    static QRect PaintedPart(const QRect& rect, QPainter& painter)
+    {
+        const QRegion painted = painter.paintEngine()->systemClip();
+        bool invertible = false;
+        const QTransform toLogical = painter.deviceTransform().inverted(&invertible);
+        if (painted.isEmpty() || !invertible) return rect;
+        return rect & toLogical.mapRect(QRectF(painted.boundingRect())).toAlignedRect();
     }
 };
 

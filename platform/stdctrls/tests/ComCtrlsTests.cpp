@@ -243,6 +243,35 @@ TEST_F(ComCtrlsTest, ScrollBoxMovesItsChildrenWithItsBars)
     EXPECT_EQ(inner->BoundsRect(), (TRect{0, 0, 300, 400}));
 }
 
+// A box of 200 x 150 (a client area of 196 x 146 inside its edge) holding a panel the program
+// places: the box shows the bars the panel reaches past, the client area without bars or beside
+// the other bar (179 wide, 129 high), and hides them as the panel shrinks, also where two bars
+// would each leave the other too little room (190 x 140 fits without bars, not beside both).
+TEST_F(ComCtrlsTest, ScrollBoxShowsTheBarsItsChildrenReachPast)
+{
+    auto* box = new TScrollBox(&Host);
+    box->SetParent(&Host);
+    box->SetBounds(0, 0, 200, 150);
+    auto* panel = new TPanel(&Host);
+    panel->SetParent(box);
+    const struct {
+        Integer Width, Height;
+        bool Horizontal, Vertical;   // the bars shown
+    } cases[] = {
+        {100, 100, false, false}, {300, 100, true, false}, {100, 300, false, true}, {190, 140, false, false},
+        {300, 300, true, true},   {190, 140, false, false}, {190, 300, true, true}, {300, 140, true, true},
+        {300, 120, true, false},  {180, 140, false, false},
+    };
+    for (const auto& c : cases) {
+        panel->SetBounds(0, 0, c.Width, c.Height);
+        TestProcess();
+        EXPECT_EQ(box->HasScrollBar(SB_HORZ), c.Horizontal) << c.Width << " x " << c.Height;
+        EXPECT_EQ(box->HasScrollBar(SB_VERT), c.Vertical) << c.Width << " x " << c.Height;
+        EXPECT_EQ(box->ClientWidth(), c.Vertical ? 179 : 196) << c.Width << " x " << c.Height;
+        EXPECT_EQ(box->ClientHeight(), c.Horizontal ? 129 : 146) << c.Width << " x " << c.Height;
+    }
+}
+
 // Controls aligned in a scroll box that fills its form fill the box's client area again after
 // the form is made too small for them (the box's bars show) and large again (they hide): a tool
 // bar across the top is as wide as the client area, a panel and a splitter down the left side

@@ -259,36 +259,57 @@ TEST(DescriptionRoundTrip, AShownFormWritesTheDescriptionItWasReadFrom)
     }
 }
 
-// A control held larger than the scroll box it is aligned in (by its constraints, or by its own
-// size beside it): the box shows a bar, the controls aligned in it take the client area the bar
-// leaves, and the form shown, shrunk and grown again is written as it is laid out, the
-// description reading back laid out the same, bar and all.
+// A control held larger than a scroll box (by its constraints, or by its own size beside it),
+// aligned in it or free beside the control aligned there: the box shows a bar, the control aligned
+// in it takes the client area the bar leaves, and the form shown, shrunk and grown again is written
+// as it is laid out, the description reading back laid out the same, bar and all.  The box of the
+// form is aligned to it, or keeps the place it is given (the form's sizes move nothing in it).
 TEST(DescriptionRoundTrip, AControlLargerThanItsScrollBoxReadsBackWithTheBoxsBar)
 {
     TestInitialize();
     RegisterFormClasses();
+    const char* const aligned = "    Align = alClient\n";
+    const char* const placed = "    Left = 8\n    Top = 8\n    Width = 200\n    Height = 150\n";
     const struct {
         const char* Name;
-        const char* Children;
-        int Bar;   // the bar the box shows
+        const char* Box;        // the properties of the form's scroll box
+        const char* Children;   // Held is the control aligned in the box that shows the bar
+        int Bar;                // the bar that box shows
     } cases[] = {
-        {"a panel at least 840 wide", "    object Held: TPanel\n      Align = alClient\n      Constraints.MinWidth = 840\n    end\n", SB_HORZ},
-        {"a tool bar at least 600 high",
+        {"a panel at least 840 wide", aligned,
+         "    object Held: TPanel\n      Align = alClient\n      Constraints.MinWidth = 840\n    end\n", SB_HORZ},
+        {"a tool bar at least 600 high", aligned,
          "    object Held: TToolBar\n      Align = alClient\n      Constraints.MinHeight = 600\n    end\n", SB_VERT},
-        {"a splitter 2^24 long beside a panel",
+        {"a splitter 2^24 long beside a panel", aligned,
          "    object Long: TSplitter\n      Left = 0\n      Top = 0\n      Width = 16777216\n      Height = 3\n    end\n"
          "    object Held: TPanel\n      Align = alClient\n    end\n",
+         SB_HORZ},
+        {"a free panel at least 840 wide beside a panel", placed,
+         "    object Free: TPanel\n      Left = 8\n      Top = 16\n      Width = 80\n      Height = 40\n"
+         "      Constraints.MinWidth = 840\n    end\n"
+         "    object Held: TPanel\n      Align = alClient\n    end\n",
+         SB_HORZ},
+        {"a free panel at least 840 high, anchored to all sides, beside a panel", placed,
+         "    object Free: TPanel\n      Left = 8\n      Top = 16\n      Width = 80\n      Height = 40\n"
+         "      Anchors = [akLeft, akTop, akRight, akBottom]\n      Constraints.MinHeight = 840\n    end\n"
+         "    object Held: TPanel\n      Align = alClient\n    end\n",
+         SB_VERT},
+        {"a box at least 2^24 wide holding an aligned box, a splitter 2^24 long beside a panel",
+         "    Constraints.MinWidth = 16777216\n",
+         "    object Inner: TScrollBox\n      Align = alClient\n"
+         "      object Long: TSplitter\n        Width = 16777216\n      end\n"
+         "      object Held: TPanel\n        Align = alClient\n      end\n    end\n",
          SB_HORZ},
     };
     for (const auto& c : cases) {
         const String description = String("object Form: TForm\n  Width = 640\n  Height = 480\n"
-                                          "  object Box: TScrollBox\n    Align = alClient\n") +
-                                   c.Children + "  end\nend\n";
+                                          "  object Box: TScrollBox\n") +
+                                   c.Box + c.Children + "  end\nend\n";
         std::unique_ptr<TComponent> root(ReadComponentText(description));
         auto* form = static_cast<TForm*>(root.get());
-        auto* box = static_cast<TScrollBox*>(form->FindChildControl("Box"));
         TestShowSizeAndGrab(form);
-        const TControl* held = box->FindChildControl("Held");
+        const auto* held = static_cast<const TControl*>(form->FindComponent("Held"));
+        const auto* box = static_cast<const TScrollBox*>(held->Parent());
         EXPECT_TRUE(box->HasScrollBar(c.Bar)) << c.Name;
         EXPECT_FALSE(box->HasScrollBar(c.Bar == SB_HORZ ? SB_VERT : SB_HORZ)) << c.Name;
         EXPECT_EQ(c.Bar == SB_HORZ ? held->Height() : held->Width(), c.Bar == SB_HORZ ? box->ClientHeight() : box->ClientWidth())

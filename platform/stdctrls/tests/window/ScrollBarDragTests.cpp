@@ -227,3 +227,49 @@ TEST(ScrollBarLook, TheScrollBarControlLooksAsAWindowsScrollBar)
                              << " units, page " << c.Page << ", at " << c.Pos;
     }
 }
+
+// A window reaching far out of its form, on the right or on the left, shows the part of its scroll
+// bar in view as the window wholly in view shows it: arrows, track and thumb cut at the form's
+// edges (a thumb across the right edge, one across the left edge, one out of view), regular or
+// flat with a track colour of its own.
+TEST(ScrollBarLook, AWindowPartlyOutOfItsFormShowsTheBarInViewAsWhole)
+{
+    TestInitialize();
+    // 100 units, 40 a page, in a bar 900 long: the thumb is 346 pixels of the 866 of the track, from
+    // 17 + 8.66 pixels a unit of position
+    const struct {
+        Integer Left;   // the window's place in a form 300 wide
+        Integer Pos;
+        bool Flat;
+    } cases[] = {{8, 0, false}, {8, 20, false}, {-600, 20, false}, {-600, 60, false}, {8, 20, true}, {-600, 60, true}};
+    for (const auto& c : cases) {
+        // in the form 300 wide, and wholly in view 8 pixels from the left of a form 1000 wide
+        TBitmap cut, whole;
+        for (TBitmap* picture : {&cut, &whole}) {
+            TForm form(nullptr);
+            form.SetBounds(0, 0, picture == &cut ? 300 : 1000, 200);
+            auto* window = new TBareWindow(&form);
+            window->SetParent(&form);
+            window->SetBounds(picture == &cut ? c.Left : 8, 8, 900, 60);
+            if (c.Flat) {
+                InitializeFlatSB(window);
+                FlatSB_SetScrollProp(window, WSB_PROP_HSTYLE, FSB_FLAT_MODE, true);
+                FlatSB_SetScrollProp(window, WSB_PROP_HBKGCOLOR, clRed, true);
+            }
+            SCROLLINFO info;
+            info.fMask = SIF_ALL;
+            info.nMin = 0;
+            info.nMax = 99;
+            info.nPage = 40;
+            info.nPos = c.Pos;
+            SetScrollInfo(window, SB_HORZ, &info, true);
+            form.Show();
+            TestProcess();
+            TestGrab(&form, *picture);
+        }
+        Integer differ = 0;
+        for (Integer y = 0; y < cut.Height(); ++y)
+            for (Integer x = 0; x < cut.Width(); ++x) differ += cut.Canvas().Pixel(x, y) != whole.Canvas().Pixel(x + 8 - c.Left, y);
+        EXPECT_EQ(differ, 0) << "at " << c.Left << ", thumb at " << c.Pos << (c.Flat ? ", flat" : "");
+    }
+}
