@@ -272,8 +272,7 @@ std::vector<TRect> TRegion::Rects() const
 {
     std::vector<TRect> out;
     out.reserve(AllSpans().size());
-    for (const TBand& b : Bands())
-        for (const TSpan& s : SpansOf(b)) out.push_back({s.first, b.Top, s.second, b.Bottom});
+    ForEachRect([&](const TRect& r) { out.push_back(r); });
     return out;
 }
 
@@ -462,7 +461,9 @@ void TRegion::Compact(TShape& shape)
 TRegion TRegion::Within(const TRect& r) const
 {
     TRegion out;
-    if (r.IsEmpty()) return out;
+    TRect kept;
+    if (!IntersectRect(kept, r, BoundingRect())) return out;
+    if (kept == BoundingRect()) return *this;
     Spans cut;
     for (size_t k = FirstBelow(Bands(), r.Top); k < Bands().size() && Bands()[k].Top < r.Bottom; ++k) {
         const TBand& b = Bands()[k];
@@ -560,6 +561,7 @@ void TRegion::Combine(const TRegion& other, int op)
 
 bool operator==(const TRegion& a, const TRegion& b)
 {
+    if (a.FShape == b.FShape) return true;
     const std::vector<TRegion::TBand>&ab = a.Bands(), &bb = b.Bands();
     if (ab.size() != bb.size()) return false;
     for (size_t i = 0; i < ab.size(); ++i)

@@ -39,6 +39,12 @@ public:
     bool Intersects(const TRect& r) const;
     TRect BoundingRect() const;
     std::vector<TRect> Rects() const;   // disjoint, sorted by top then left
+    // Each of Rects() given to `visit` in turn, none gathered.
+    template <class Visit> void ForEachRect(Visit visit) const
+    {
+        for (const TBand& b : Bands())
+            for (const TSpan& s : SpansOf(b)) visit(TRect{s.first, b.Top, s.second, b.Bottom});
+    }
     int Kind() const;
     void Offset(Integer dx, Integer dy);
     // Every coordinate multiplied by a factor of at least 1.
