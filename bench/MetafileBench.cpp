@@ -242,7 +242,7 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                          GridClipPicture(4000, 3000, 1499, 0));
         all.emplace_back("enhanced, 400 x 300, a grid of holes intersected 40 000 times with the whole picture",
                          GridClipPicture(400, 300, 0, 40000));
-        all.emplace_back("Windows, 400 x 300, 11 000 times the clip intersected with the picture and a strip taken out",
+        all.emplace_back("Windows, 400 x 300, 11 000 times the clip intersected with the picture and a strip down or across taken out",
                          IntersectAndExcludePicture(11000));
         all.emplace_back("enhanced, 4000 x 3000, a clip region of 3 500 crossing strips", GridClipPicture(4000, 3000, 0, 0));
         return all;

@@ -73,15 +73,15 @@ inline std::string GridClipPicture(int32_t width, int32_t height, int32_t shrink
 }
 
 // A Windows metafile of 400 x 300 units whose clip is intersected with the whole picture, then a
-// strip a unit wide taken out of it, `pairs` times (the strips across the picture, left to right,
-// over and over), then a rectangle over the picture.
+// strip a unit wide taken out of it, `pairs` times (strips down and across by turns, every other
+// unit, over and over: a grid of holes), then a rectangle over the picture.
 inline std::string IntersectAndExcludePicture(int pairs)
 {
     std::vector<char*> records{U_WMRSETWINDOWEXT_set(U_POINT16{400, 300})};
     for (int i = 0; i < pairs; ++i) {
-        const int16_t x = int16_t(i % 200 * 2);
+        const int16_t x = int16_t(i / 2 % 200 * 2), y = int16_t(i / 2 % 150 * 2);
         records.push_back(U_WMRINTERSECTCLIPRECT_set(U_RECT16{0, 0, 400, 300}));
-        records.push_back(U_WMREXCLUDECLIPRECT_set(U_RECT16{x, 0, int16_t(x + 1), 300}));
+        records.push_back(U_WMREXCLUDECLIPRECT_set(i % 2 ? U_RECT16{0, y, 400, int16_t(y + 1)} : U_RECT16{x, 0, int16_t(x + 1), 300}));
     }
     records.push_back(U_WMRRECTANGLE_set(U_RECT16{0, 0, 400, 300}));
     return WindowsMetafile(records, 0);
