@@ -315,16 +315,23 @@ double PeakMegabytes(const std::function<void()>& run)
     return double(StatusKb("VmHWM:") - before) / 1024;
 }
 
-// The 400 x 300 pictures read, shown at their size and stretched on a 400 x 300 screen of one and
-// of two pixels a unit, and written back; with the most memory that took.
-void ReadShowAt400x300AndWriteBackAMetafile(benchmark::State& state)
+// `run` on the bytes of the state's picture, named by its label, each time; with the most memory a
+// run took.
+void RunWithItsPeak(benchmark::State& state, const std::function<void(const std::string&)>& run)
 {
     TestInitialize();
     const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
     state.SetLabel(name);
     double peak = 0;
-    for (auto _ : state) peak = std::max(peak, PeakMegabytes([&] { ReadShowAndWriteBack(bytes, {400, 300}); }));
+    for (auto _ : state) peak = std::max(peak, PeakMegabytes([&] { run(bytes); }));
     state.counters["peak MB"] = peak;
+}
+
+// The 400 x 300 pictures read, shown at their size and stretched on a 400 x 300 screen of one and
+// of two pixels a unit, and written back; with the most memory that took.
+void ReadShowAt400x300AndWriteBackAMetafile(benchmark::State& state)
+{
+    RunWithItsPeak(state, [](const std::string& bytes) { ReadShowAndWriteBack(bytes, {400, 300}); });
 }
 BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->Unit(benchmark::kMillisecond);
 
@@ -332,21 +339,15 @@ BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->Unit(benc
 // that took.
 void ReadShowAtItsSizeAndWriteBackAMetafile(benchmark::State& state)
 {
-    TestInitialize();
-    const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
-    state.SetLabel(name);
-    double peak = 0;
-    for (auto _ : state)
-        peak = std::max(peak, PeakMegabytes([&] {
-                            TMetafile picture;
-                            Read(picture, bytes);
-                            TBitmap screen(picture.Width(), picture.Height());
-                            screen.Canvas().Draw(0, 0, picture);
-                            TMemoryStream out;
-                            picture.SaveToStream(out);
-                            benchmark::DoNotOptimize(out.Size());
-                        }));
-    state.counters["peak MB"] = peak;
+    RunWithItsPeak(state, [](const std::string& bytes) {
+        TMetafile picture;
+        Read(picture, bytes);
+        TBitmap screen(picture.Width(), picture.Height());
+        screen.Canvas().Draw(0, 0, picture);
+        TMemoryStream out;
+        picture.SaveToStream(out);
+        benchmark::DoNotOptimize(out.Size());
+    });
 }
 BENCHMARK(ReadShowAtItsSizeAndWriteBackAMetafile)->DenseRange(23, 27)->Unit(benchmark::kMillisecond);
 
@@ -354,25 +355,19 @@ BENCHMARK(ReadShowAtItsSizeAndWriteBackAMetafile)->DenseRange(23, 27)->Unit(benc
 // memory that took and the recording's size.
 void ReadAndRecordAMetafile(benchmark::State& state)
 {
-    TestInitialize();
-    const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
-    state.SetLabel(name);
-    double peak = 0;
     size_t recorded = 0;
-    for (auto _ : state)
-        peak = std::max(peak, PeakMegabytes([&] {
-                            TMetafile picture, recording;
-                            Read(picture, bytes);
-                            recording.SetSize(picture.Width(), picture.Height());
-                            {
-                                TMetafileCanvas canvas(recording);
-                                canvas.Draw(0, 0, picture);
-                            }
-                            TMemoryStream out;
-                            recording.SaveToStream(out);
-                            recorded = size_t(out.Size());
-                        }));
-    state.counters["peak MB"] = peak;
+    RunWithItsPeak(state, [&](const std::string& bytes) {
+        TMetafile picture, recording;
+        Read(picture, bytes);
+        recording.SetSize(picture.Width(), picture.Height());
+        {
+            TMetafileCanvas canvas(recording);
+            canvas.Draw(0, 0, picture);
+        }
+        TMemoryStream out;
+        recording.SaveToStream(out);
+        recorded = size_t(out.Size());
+    });
     state.counters["recorded KB"] = double(recorded) / 1024;
 }
 BENCHMARK(ReadAndRecordAMetafile)->Arg(21)->DenseRange(23, 27)->Unit(benchmark::kMillisecond);
@@ -380,22 +375,16 @@ BENCHMARK(ReadAndRecordAMetafile)->Arg(21)->DenseRange(23, 27)->Unit(benchmark::
 // Read and printed on a page (into a PDF file); with the most memory that took.
 void ReadAndPrintAMetafile(benchmark::State& state)
 {
-    TestInitialize();
-    const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
-    state.SetLabel(name);
     const String file = "/tmp/dorvane-metafile-bench.pdf";
     TPrinter printer;
     printer.SetOutputFileName(file);
-    double peak = 0;
-    for (auto _ : state)
-        peak = std::max(peak, PeakMegabytes([&] {
-                            TMetafile picture;
-                            Read(picture, bytes);
-                            printer.BeginDoc();
-                            printer.Canvas().StretchDraw(Rect(0, 0, printer.PageWidth(), printer.PageHeight()), picture);
-                            printer.EndDoc();
-                        }));
-    state.counters["peak MB"] = peak;
+    RunWithItsPeak(state, [&](const std::string& bytes) {
+        TMetafile picture;
+        Read(picture, bytes);
+        printer.BeginDoc();
+        printer.Canvas().StretchDraw(Rect(0, 0, printer.PageWidth(), printer.PageHeight()), picture);
+        printer.EndDoc();
+    });
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
     DeleteFile(file);
 }
