@@ -299,8 +299,10 @@ void PaintOpClippedInAnImage(QPainter& painter, TCanvas& canvas, const TCanvasOp
     }
     const double left = std::floor((box.Left - ox) / sx), top = std::floor((box.Top - oy) / sy);
     const int width = int(std::ceil((box.Right - ox) / sx) - left), height = int(std::ceil((box.Bottom - oy) / sy) - top);
+    // transparent pixels are white, as the paper, for a viewer that blends neighbouring pixels
+    constexpr QRgb Clear = 0x00FFFFFF;
     QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    image.fill(Clear);
     {
         QPainter onImage(&image);
         onImage.setTransform(QTransform(1 / sx, 0, 0, 1 / sy, -ox / sx - left, -oy / sy - top));
@@ -312,10 +314,10 @@ void PaintOpClippedInAnImage(QPainter& painter, TCanvas& canvas, const TCanvasOp
         QRgb* pixels = reinterpret_cast<QRgb*>(image.scanLine(row));
         int x = 0;
         for (const auto& [from, to] : clip.Row(Integer(std::floor(oy + (top + row + 0.5) * sy)))) {
-            std::fill(pixels + x, pixels + std::max(x, column(from)), 0);
+            std::fill(pixels + x, pixels + std::max(x, column(from)), Clear);
             x = std::max(x, column(to));
         }
-        std::fill(pixels + x, pixels + width, 0);
+        std::fill(pixels + x, pixels + width, Clear);
     }
     painter.save();
     painter.setClipping(false);
