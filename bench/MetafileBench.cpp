@@ -235,6 +235,16 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         all.emplace_back("enhanced, 400 x 300, a clip region of 20 000 crossing strips over the picture", CrossingStripsPicture(0));
         all.emplace_back("enhanced, 400 x 300, a clip region of 20 000 crossing strips far from the picture",
                          CrossingStripsPicture(1000000));
+        // clips intersected with rectangles, pictures at their own size
+        all.emplace_back("enhanced, 1920 x 1080, a grid of holes intersected 539 times, a pixel less each time",
+                         GridClipPicture(1920, 1080, 539, 0));
+        all.emplace_back("enhanced, 4000 x 3000, a grid of holes intersected 1 499 times, a pixel less each time",
+                         GridClipPicture(4000, 3000, 1499, 0));
+        all.emplace_back("enhanced, 400 x 300, a grid of holes intersected 40 000 times with the whole picture",
+                         GridClipPicture(400, 300, 0, 40000));
+        all.emplace_back("Windows, 400 x 300, 11 000 times the clip intersected with the picture and a strip down or across taken out",
+                         IntersectAndExcludePicture(11000));
+        all.emplace_back("enhanced, 4000 x 3000, a clip region of 3 500 crossing strips", GridClipPicture(4000, 3000, 0, 0));
         return all;
     }();
     return inputs;
@@ -305,38 +315,79 @@ double PeakMegabytes(const std::function<void()>& run)
     return double(StatusKb("VmHWM:") - before) / 1024;
 }
 
-// The 400 x 300 pictures read, shown at their size and stretched on a 400 x 300 screen of one and
-// of two pixels a unit, and written back; with the most memory that took.
-void ReadShowAt400x300AndWriteBackAMetafile(benchmark::State& state)
+// `run` on the bytes of the state's picture, named by its label, each time; with the most memory a
+// run took.
+void RunWithItsPeak(benchmark::State& state, const std::function<void(const std::string&)>& run)
 {
     TestInitialize();
     const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
     state.SetLabel(name);
     double peak = 0;
-    for (auto _ : state) peak = std::max(peak, PeakMegabytes([&] { ReadShowAndWriteBack(bytes, {400, 300}); }));
+    for (auto _ : state) peak = std::max(peak, PeakMegabytes([&] { run(bytes); }));
     state.counters["peak MB"] = peak;
+}
+
+// The 400 x 300 pictures read, shown at their size and stretched on a 400 x 300 screen of one and
+// of two pixels a unit, and written back; with the most memory that took.
+void ReadShowAt400x300AndWriteBackAMetafile(benchmark::State& state)
+{
+    RunWithItsPeak(state, [](const std::string& bytes) { ReadShowAndWriteBack(bytes, {400, 300}); });
 }
 BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->Unit(benchmark::kMillisecond);
 
-// Read and printed on a page (into a PDF file).
+// Read, shown at its own size on a screen of one pixel a unit, written back; with the most memory
+// that took.
+void ReadShowAtItsSizeAndWriteBackAMetafile(benchmark::State& state)
+{
+    RunWithItsPeak(state, [](const std::string& bytes) {
+        TMetafile picture;
+        Read(picture, bytes);
+        TBitmap screen(picture.Width(), picture.Height());
+        screen.Canvas().Draw(0, 0, picture);
+        TMemoryStream out;
+        picture.SaveToStream(out);
+        benchmark::DoNotOptimize(out.Size());
+    });
+}
+BENCHMARK(ReadShowAtItsSizeAndWriteBackAMetafile)->DenseRange(23, 27)->Unit(benchmark::kMillisecond);
+
+// Read and recorded at its size onto a metafile canvas, the recording written out; with the most
+// memory that took and the recording's size.
+void ReadAndRecordAMetafile(benchmark::State& state)
+{
+    size_t recorded = 0;
+    RunWithItsPeak(state, [&](const std::string& bytes) {
+        TMetafile picture, recording;
+        Read(picture, bytes);
+        recording.SetSize(picture.Width(), picture.Height());
+        {
+            TMetafileCanvas canvas(recording);
+            canvas.Draw(0, 0, picture);
+        }
+        TMemoryStream out;
+        recording.SaveToStream(out);
+        recorded = size_t(out.Size());
+    });
+    state.counters["recorded KB"] = double(recorded) / 1024;
+}
+BENCHMARK(ReadAndRecordAMetafile)->Arg(21)->DenseRange(23, 27)->Unit(benchmark::kMillisecond);
+
+// Read and printed on a page (into a PDF file); with the most memory that took.
 void ReadAndPrintAMetafile(benchmark::State& state)
 {
-    TestInitialize();
-    const auto& [name, bytes] = Inputs()[size_t(state.range(0))];
-    state.SetLabel(name);
     const String file = "/tmp/dorvane-metafile-bench.pdf";
     TPrinter printer;
     printer.SetOutputFileName(file);
-    for (auto _ : state) {
+    RunWithItsPeak(state, [&](const std::string& bytes) {
         TMetafile picture;
         Read(picture, bytes);
         printer.BeginDoc();
         printer.Canvas().StretchDraw(Rect(0, 0, printer.PageWidth(), printer.PageHeight()), picture);
         printer.EndDoc();
-    }
+    });
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
     DeleteFile(file);
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 22)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 27)->Unit(benchmark::kMillisecond);
 
 }  // namespace

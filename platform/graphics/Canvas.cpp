@@ -566,12 +566,26 @@ int TCanvas::SelectClipRgn(const TRegion* region)
     return FState.Clip ? FState.Clip->Kind() : SIMPLEREGION;
 }
 
+void TCanvas::TSaved::NoteClipChange(TRegion changed)
+{
+    if (changed.IsEmpty()) return;
+    ChangedRects += changed.RectCount();
+    ClipChanges.push_back(std::move(changed));
+    if (ChangedRects <= JoinedRects + 4096) return;
+    JoinedClipChanges.Combine(TRegion::ExclusiveOr(std::move(ClipChanges)), RGN_XOR);
+    ClipChanges.clear();
+    ChangedRects = 0;
+    JoinedRects = JoinedClipChanges.RectCount();
+}
+
+bool TCanvas::KeepsClipChanges() const { return !FSaved.empty() && FSaved.back().State.Clip; }
+
 void TCanvas::ReplaceClip(std::optional<TRegion> clip)
 {
-    if (!FSaved.empty()) {
+    if (KeepsClipChanges()) {
         TRegion changed = FState.Clip.value_or(TRegion());
         if (clip) changed.Combine(*clip, RGN_XOR);
-        FSaved.back().ClipChange.Combine(changed, RGN_XOR);
+        FSaved.back().NoteClipChange(std::move(changed));
     }
     FState.Clip = std::move(clip);
 }
@@ -579,14 +593,22 @@ void TCanvas::ReplaceClip(std::optional<TRegion> clip)
 void TCanvas::CombineClip(const TRegion& region, int mode)
 {
     TRegion& clip = *FState.Clip;
-    if (!FSaved.empty()) {
-        // the pixels of the clip the region leaves out or takes out, those of the region the clip
-        // lacks, or the region's own
-        TRegion changed = mode == RGN_AND || mode == RGN_DIFF ? clip : region;
-        if (mode == RGN_AND) changed.Combine(region, RGN_DIFF);
-        else if (mode == RGN_DIFF) changed.Combine(region, RGN_AND);
-        else if (mode == RGN_OR) changed.Combine(clip, RGN_DIFF);
-        FSaved.back().ClipChange.Combine(changed, RGN_XOR);
+    if (KeepsClipChanges()) {
+        // the pixels of the clip the region leaves out or takes out (found from the rectangle's
+        // sides for a rectangle), those of the region the clip lacks, or the region's own
+        const bool rectangle = region.Kind() == SIMPLEREGION;
+        TRegion changed;
+        if (mode == RGN_AND && rectangle) {
+            changed = clip.Outside(region.BoundingRect());
+        } else if (mode == RGN_DIFF && rectangle) {
+            changed = clip.Within(region.BoundingRect());
+        } else {
+            changed = mode == RGN_AND || mode == RGN_DIFF ? clip : region;
+            if (mode == RGN_AND) changed.Combine(region, RGN_DIFF);
+            else if (mode == RGN_DIFF) changed.Combine(region, RGN_AND);
+            else if (mode == RGN_OR) changed.Combine(clip, RGN_DIFF);
+        }
+        FSaved.back().NoteClipChange(std::move(changed));
     }
     clip.Combine(region, mode);
 }
@@ -1001,14 +1023,21 @@ bool TCanvas::RestoreDC(int saved)
 {
     int index = saved < 0 ? static_cast<int>(FSaved.size()) + saved + 1 : saved;
     if (index < 1 || index > static_cast<int>(FSaved.size())) return false;
-    // the state's clip: the canvas's own with every change since taken back
-    std::vector<TRegion> changes;
-    for (size_t i = size_t(index - 1); i < FSaved.size(); ++i) changes.push_back(std::move(FSaved[i].ClipChange));
-    TRegion clip = FState.Clip.value_or(TRegion());
-    clip.Combine(TRegion::ExclusiveOr(std::move(changes)), RGN_XOR);
+    // the state's clip, if it had one: the clip of the first state saved after it without one
+    // (none), else the canvas's own, with every change since taken back
     TSaved& s = FSaved[size_t(index - 1)];
+    if (s.State.Clip) {
+        std::vector<TRegion> changes;
+        size_t i = size_t(index - 1);
+        for (; i < FSaved.size() && FSaved[i].State.Clip; ++i) {
+            changes.push_back(std::move(FSaved[i].JoinedClipChanges));
+            for (TRegion& change : FSaved[i].ClipChanges) changes.push_back(std::move(change));
+        }
+        TRegion clip = i == FSaved.size() ? FState.Clip.value_or(TRegion()) : TRegion();
+        clip.Combine(TRegion::ExclusiveOr(std::move(changes)), RGN_XOR);
+        s.State.Clip = std::move(clip);
+    }
     FState = std::move(s.State);
-    if (FState.Clip) FState.Clip = std::move(clip);
     FPen.Assign(s.Pen);
     FBrush.Assign(s.Brush);
     FFont.Assign(s.Font);

@@ -263,16 +263,23 @@ private:
         TPen Pen;
         TBrush Brush;
         TFont Font;
-        // The pixels where the state's clip differs from that of the state saved after it, or
-        // from the canvas's own for the latest, no clip counting as no pixels: a clip changed a
-        // little after each of many saves keeps a little for each.
-        TRegion ClipChange;
+        // For a state with a clip, the pixels where its clip differs from that of the state
+        // saved after it, or from the canvas's own for the latest, no clip counting as no pixels:
+        // a clip changed a little after each of many saves keeps a little for each.  They are
+        // kept as the changes that made them, taken together by exclusive or once these hold
+        // more rectangles than those taken together before: each change costs what it changed.
+        TRegion JoinedClipChanges;
+        std::vector<TRegion> ClipChanges;
+        size_t ChangedRects = 0, JoinedRects = 0;
+        void NoteClipChange(TRegion changed);
     };
     void Realize();
     // The clip replaced, or combined with a region (RGN_AND, RGN_OR, RGN_XOR or RGN_DIFF), the
     // change noted in the latest saved state.
     void ReplaceClip(std::optional<TRegion> clip);
     void CombineClip(const TRegion& region, int mode);
+    // Whether the latest saved state had a clip, to be given back from the changes made since.
+    bool KeepsClipChanges() const;
     void Run(const TCanvasOp& op);
     void Rasterize(const TCanvasOp& op, const TPixelBuffer& buf);
     void RasterizeAtRatio(const TCanvasOp& op, const TPixelBuffer& buf, Integer ratio);

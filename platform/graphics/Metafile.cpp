@@ -117,6 +117,7 @@ public:
     }
     Integer LogPixelsX() const override { return FDpiX; }
     Integer LogPixelsY() const override { return FDpiY; }
+    bool IsRecording() const override { return true; }
 
     void Execute(TCanvas& c, const TCanvasOp& op) override
     {
@@ -196,11 +197,12 @@ public:
         const U_RECTL frame{Hundredths(b.Left), Hundredths(b.Top), Hundredths(b.Right), Hundredths(b.Bottom)};
         char* rec = U_EMRHEADER_set(bounds, frame, nullptr, 0, nullptr, sizel_set(RefPixelsX, RefPixelsY),
                                     sizel_set(RefMillimetresX, RefMillimetresY), 0);
-        std::string out(rec, reinterpret_cast<U_EMR*>(rec)->nSize);
+        // the records are not copied: the header goes before them
+        std::string out = std::move(FRecords);
+        const Cardinal eof[5] = {U_EMR_EOF, 20, 0, 16, 20};   // end of file: no palette entries
+        out.reserve(out.size() + reinterpret_cast<U_EMR*>(rec)->nSize + sizeof eof);
+        out.insert(0, rec, reinterpret_cast<U_EMR*>(rec)->nSize);
         std::free(rec);
-        out += FRecords;
-        // end of file: no palette entries
-        const Cardinal eof[5] = {U_EMR_EOF, 20, 0, 16, 20};
         out.append(reinterpret_cast<const char*>(eof), sizeof eof);
         auto* header = reinterpret_cast<U_EMRHEADER*>(out.data());
         header->nBytes = static_cast<uint32_t>(out.size());
@@ -356,17 +358,24 @@ private:
         FClip = clip;
     }
 
+    // The region's rectangles written straight into the records: its size, the mode, the
+    // region's header, the rectangles (one of nothing for no pixels).
     void AddClip(const TRegion& region, int mode)
     {
-        std::vector<U_RECTL> rects;
-        for (const TRect& r : region.Rects()) rects.push_back(RL(r));
-        if (rects.empty()) rects.push_back({0, 0, 0, 0});   // clipped to nothing
-        const TRect b = region.BoundingRect();
-        U_RGNDATAHEADER rdh = rgndataheader_set(static_cast<U_NUM_RECTL>(rects.size()), RL(b));
-        PU_RGNDATA data = rgndata_set(rdh, rects.data());
-        if (!data) return;
-        Add(U_EMREXTSELECTCLIPRGN_set(static_cast<uint32_t>(mode), data));
-        std::free(data);
+        const Cardinal count = static_cast<Cardinal>(std::max<size_t>(region.RectCount(), 1));
+        const Cardinal data = sizeof(U_RGNDATAHEADER) + sizeof(U_RECTL) * count;
+        const U_RGNDATAHEADER header = rgndataheader_set(count, RL(region.BoundingRect()));
+        const Cardinal fixed[4] = {U_EMR_EXTSELECTCLIPRGN, 16 + data, data, static_cast<Cardinal>(mode)};
+        FRecords.reserve(FRecords.size() + 16 + data);
+        FRecords.append(reinterpret_cast<const char*>(fixed), sizeof fixed);
+        FRecords.append(reinterpret_cast<const char*>(&header), sizeof header);
+        auto add = [&](const TRect& r) {
+            const U_RECTL rect = RL(r);
+            FRecords.append(reinterpret_cast<const char*>(&rect), sizeof rect);
+        };
+        if (region.IsEmpty()) add(TRect{});
+        region.ForEachRect(add);
+        ++FCount;
     }
 
     void SelectBrush(TColor color, TBrushStyle style)
@@ -598,6 +607,7 @@ Integer RowFromBottom(const TBitmap& bmp, Integer y, Integer height)
 struct TPlayer {
     TCanvas& C;
     double SX, SY, OX, OY;
+    TRect Frame;   // the picture's frame as placed, device units
     std::optional<TRegion> BaseClip;
     U_SIZEL DevicePixels, DeviceMillimetres;   // the picture's reference device, from its header
     TPictureStates States{C};
@@ -681,8 +691,10 @@ struct TPlayer {
         if (!count) return;
         // only the rectangles' parts on the device, within the caller's clip, count: the clip
         // holds nothing beyond them, and the pieces of many rectangles crossing each other there
-        // are no more than its pixels
+        // are no more than its pixels; a recording has no edges, its picture's clip keeps to
+        // the picture's frame
         TRect within = C.Device() ? C.Device()->ClipArea() : TRect{};
+        if (C.Device() && C.Device()->IsRecording()) IntersectRect(within, within, Frame);
         if (BaseClip) IntersectRect(within, within, BaseClip->BoundingRect());
         std::vector<TRect> rects;
         for (Cardinal i = 0; i < *count && r.Holds(48 + size_t(i) * 16, 16); ++i) {
@@ -998,7 +1010,7 @@ void TMetafile::DrawOn(TCanvas& canvas, const TRect& dest)
     const int saved = canvas.SaveDC();
     // the header's fields as far as its record holds them (SetData checked the device's size)
     const auto header = TMetafileRecord(std::string_view(FData).substr(0, Get32(FData, 4))).Fixed<U_EMRHEADER>(0);
-    TPlayer player{canvas, sx, sy, d.Left - FOrigin.X * sx, d.Top - FOrigin.Y * sy, canvas.ClipRegion(), header->szlDevice,
+    TPlayer player{canvas, sx, sy, d.Left - FOrigin.X * sx, d.Top - FOrigin.Y * sy, d, canvas.ClipRegion(), header->szlDevice,
                    header->szlMillimeters};
     canvas.SetMapMode(MM_TEXT);
     canvas.SetWindowOrg(0, 0);

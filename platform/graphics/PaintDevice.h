@@ -60,6 +60,8 @@ public:
     virtual TSize PhysicalSize() const { return DeviceSize(); }
     virtual TPoint PhysicalOffset() const { return {}; }
     virtual bool IsPrinter() const { return false; }
+    // A metafile being recorded, whose clip reaches as far as its picture: it has no edges.
+    virtual bool IsRecording() const { return false; }
     // Monochrome raster devices (1-bit bitmaps) take colour blits by the source's background colour.
     virtual bool Monochrome() const { return false; }
     // A raster device learns which device pixels a drawing touched (a window shows them).

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <queue>
 
 #include "platform/graphics/Raster.h"
 
@@ -211,11 +213,22 @@ TRegion TRegion::Union(const std::vector<TRect>& rects)
     return region;
 }
 
+// The two with the fewest rectangles taken together first, as long as two are left.
 TRegion TRegion::ExclusiveOr(std::vector<TRegion> regions)
 {
-    for (size_t step = 1; step < regions.size(); step *= 2)
-        for (size_t i = 0; i + step < regions.size(); i += 2 * step) regions[i].Combine(regions[i + step], RGN_XOR);
-    return regions.empty() ? TRegion() : std::move(regions[0]);
+    using TSized = std::pair<size_t, size_t>;   // rectangles, index
+    std::priority_queue<TSized, std::vector<TSized>, std::greater<>> smallest;
+    for (size_t i = 0; i < regions.size(); ++i) smallest.push({regions[i].RectCount(), i});
+    while (smallest.size() > 1) {
+        const size_t a = smallest.top().second;
+        smallest.pop();
+        const size_t b = smallest.top().second;
+        smallest.pop();
+        regions[b].Combine(regions[a], RGN_XOR);
+        regions[a] = TRegion();
+        smallest.push({regions[b].RectCount(), b});
+    }
+    return smallest.empty() ? TRegion() : std::move(regions[smallest.top().second]);
 }
 
 std::span<const TSpan> TRegion::Row(Integer y) const
@@ -259,15 +272,21 @@ std::vector<TRect> TRegion::Rects() const
 {
     std::vector<TRect> out;
     out.reserve(AllSpans().size());
-    for (const TBand& b : Bands())
-        for (const TSpan& s : SpansOf(b)) out.push_back({s.first, b.Top, s.second, b.Bottom});
+    ForEachRect([&](const TRect& r) { out.push_back(r); });
     return out;
+}
+
+size_t TRegion::RectCount() const
+{
+    size_t count = 0;
+    for (const TBand& b : Bands()) count += b.End - b.First;
+    return count;
 }
 
 int TRegion::Kind() const
 {
     if (Bands().empty()) return NULLREGION;
-    return Bands().size() == 1 && AllSpans().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    return Bands().size() == 1 && Bands()[0].End - Bands()[0].First == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 void TRegion::Offset(Integer dx, Integer dy)
@@ -374,6 +393,116 @@ void TRegion::Subtract(const TRect& r)
     });
 }
 
+void TRegion::Intersect(const TRect& r)
+{
+    if (IsEmpty()) return;
+    TRect kept;
+    if (!IntersectRect(kept, r, BoundingRect())) {
+        FShape.reset();
+        return;
+    }
+    if (kept == BoundingRect()) return;
+    TShape& shape = Own();
+    const size_t first = FirstBelow(shape.Bands, kept.Top);
+    const size_t last = first + FirstFrom(std::span(shape.Bands).subspan(first), kept.Bottom);
+    std::vector<TBand> bands;
+    bool lastChanged = false;   // whether the band last kept changed
+    for (size_t k = first; k < last; ++k) {
+        TBand band = shape.Bands[k];
+        const std::span<const TSpan> row = SpansOf(band);
+        const auto from = FirstEndingRightOf(row, kept.Left);
+        const auto to = std::lower_bound(from, row.end(), kept.Right, [](const TSpan& p, Integer right) { return p.first < right; });
+        if (from == to) continue;
+        band.First += size_t(from - row.begin());
+        band.End = band.First + size_t(to - from);
+        bool changed = band.First != shape.Bands[k].First || band.End != shape.Bands[k].End;
+        TSpan& left = shape.Spans[band.First];
+        TSpan& right = shape.Spans[band.End - 1];
+        changed = changed || left.first < kept.Left || right.second > kept.Right;
+        left.first = std::max(left.first, kept.Left);
+        right.second = std::min(right.second, kept.Right);
+        band.Top = std::max(band.Top, kept.Top);
+        band.Bottom = std::min(band.Bottom, kept.Bottom);
+        // a band that changed may now hold the spans of the one above it
+        if ((changed || lastChanged) && !bands.empty() && bands.back().Bottom == band.Top &&
+            std::ranges::equal(SpansOf(bands.back()), SpansOf(band))) {
+            bands.back().Bottom = band.Bottom;
+            lastChanged = true;
+            continue;
+        }
+        bands.push_back(band);
+        lastChanged = changed;
+    }
+    if (bands.empty()) {
+        FShape.reset();
+        return;
+    }
+    shape.Bands = std::move(bands);
+    Compact(shape);
+}
+
+void TRegion::Compact(TShape& shape)
+{
+    size_t used = 0;
+    for (const TBand& b : shape.Bands) used += b.End - b.First;
+    if (shape.Spans.size() <= 2 * used + 64) return;
+    size_t at = 0;
+    for (TBand& b : shape.Bands) {
+        std::copy(shape.Spans.begin() + std::ptrdiff_t(b.First), shape.Spans.begin() + std::ptrdiff_t(b.End),
+                  shape.Spans.begin() + std::ptrdiff_t(at));
+        b.End = at + (b.End - b.First);
+        b.First = at;
+        at = b.End;
+    }
+    shape.Spans.resize(at);
+    shape.Spans.shrink_to_fit();
+}
+
+TRegion TRegion::Within(const TRect& r) const
+{
+    TRegion out;
+    TRect kept;
+    if (!IntersectRect(kept, r, BoundingRect())) return out;
+    if (kept == BoundingRect()) return *this;
+    Spans cut;
+    for (size_t k = FirstBelow(Bands(), r.Top); k < Bands().size() && Bands()[k].Top < r.Bottom; ++k) {
+        const TBand& b = Bands()[k];
+        const std::span<const TSpan> row = SpansOf(b);
+        cut.clear();
+        for (auto s = FirstEndingRightOf(row, r.Left); s != row.end() && s->first < r.Right; ++s)
+            cut.push_back({std::max(s->first, r.Left), std::min(s->second, r.Right)});
+        out.AddBand(std::max(b.Top, r.Top), std::min(b.Bottom, r.Bottom), cut);
+    }
+    return out;
+}
+
+// The bands above and below the rectangle's rows whole; within them, the spans' parts left and
+// right of it, found from the rectangle's sides.
+TRegion TRegion::Outside(const TRect& r) const
+{
+    if (r.IsEmpty()) return *this;
+    TRegion out;
+    const size_t first = FirstBelow(Bands(), r.Top), last = first + FirstFrom(std::span(Bands()).subspan(first), r.Bottom);
+    for (size_t k = 0; k < first; ++k) out.AddBand(Bands()[k].Top, Bands()[k].Bottom, SpansOf(Bands()[k]));
+    Spans cut;
+    for (size_t k = first; k < last; ++k) {
+        const TBand& b = Bands()[k];
+        const std::span<const TSpan> row = SpansOf(b);
+        cut.clear();
+        const auto left = FirstEndingRightOf(row, r.Left);
+        cut.assign(row.begin(), left);
+        if (left != row.end() && left->first < r.Left) cut.push_back({left->first, std::min(left->second, r.Left)});
+        const auto right = std::upper_bound(left, row.end(), r.Right, [](Integer at, const TSpan& p) { return at < p.second; });
+        for (auto s = right; s != row.end(); ++s)
+            cut.push_back({std::max(s->first, r.Right), s->second});
+        out.AddBand(b.Top, std::min(b.Bottom, r.Top), row);
+        out.AddBand(std::max(b.Top, r.Top), std::min(b.Bottom, r.Bottom), cut);
+        out.AddBand(std::max(b.Top, r.Bottom), b.Bottom, row);
+    }
+    for (size_t k = last; k < Bands().size(); ++k) out.AddBand(Bands()[k].Top, Bands()[k].Bottom, SpansOf(Bands()[k]));
+    return out;
+}
+
 // The two regions' bands walked down at once, a band of the result between each two of their
 // edges.  A union, an exclusive or and a difference change only the rows of the other region:
 // this region's bands elsewhere are copied as they are.  An intersection takes only the rows of
@@ -389,12 +518,8 @@ void TRegion::Combine(const TRegion& other, int op)
         Combine(same, op);
         return;
     }
-    if (other.Kind() == SIMPLEREGION && (op == RGN_DIFF || op == RGN_AND)) {
-        const TRect r = other.BoundingRect();
-        if (op == RGN_DIFF) return Subtract(r);
-        TRect kept;
-        if (IsEmpty() || (IntersectRect(kept, r, BoundingRect()) && kept == BoundingRect())) return;
-    }
+    if (other.Kind() == SIMPLEREGION && (op == RGN_DIFF || op == RGN_AND))
+        return op == RGN_DIFF ? Subtract(other.BoundingRect()) : Intersect(other.BoundingRect());
     const std::vector<TBand>& bands = Bands();
     const std::vector<TBand>& b = other.Bands();
     if (b.empty() && op != RGN_AND) return;
@@ -436,10 +561,11 @@ void TRegion::Combine(const TRegion& other, int op)
 
 bool operator==(const TRegion& a, const TRegion& b)
 {
+    if (a.FShape == b.FShape) return true;
     const std::vector<TRegion::TBand>&ab = a.Bands(), &bb = b.Bands();
-    if (ab.size() != bb.size() || a.AllSpans() != b.AllSpans()) return false;
+    if (ab.size() != bb.size()) return false;
     for (size_t i = 0; i < ab.size(); ++i)
-        if (ab[i].Top != bb[i].Top || ab[i].Bottom != bb[i].Bottom || ab[i].First != bb[i].First)
+        if (ab[i].Top != bb[i].Top || ab[i].Bottom != bb[i].Bottom || !std::ranges::equal(a.SpansOf(ab[i]), b.SpansOf(bb[i])))
             return false;
     return true;
 }

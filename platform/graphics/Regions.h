@@ -1,9 +1,10 @@
 #pragma once
 // Regions: sets of pixels made of rectangles, combined with the usual boolean operations.
 // A region is held as horizontal bands, each with sorted, disjoint x intervals; the intervals of
-// all bands lie in one array, so a region copies and combines without an allocation per band.
-// Copies share the bands until one of them changes; a region no other shares changes in place,
-// where it changes.
+// all bands lie in one array, in the bands' order, so a region copies and combines without an
+// allocation per band.  Copies share the bands until one of them changes; a region no other
+// shares changes in place, where it changes: a band cut at its ends keeps its place in the array,
+// the intervals it no longer holds left unused there until they outnumber those in use.
 #include <memory>
 #include <span>
 #include <vector>
@@ -28,8 +29,9 @@ public:
     static TRegion Polygon(const std::vector<TPoint>& points, bool winding, const TRect* within = nullptr);
     // The pixels of any of the rectangles.
     static TRegion Union(const std::vector<TRect>& rects);
-    // The pixels in an odd number of the regions, taken together pair by pair: many small regions
-    // cost their pieces' count times its logarithm.
+    // The pixels in an odd number of the regions, taken together pair by pair, the smallest first:
+    // many small regions cost their pieces' count times its logarithm, a large one among them its
+    // own pieces once.
     static TRegion ExclusiveOr(std::vector<TRegion> regions);
 
     bool IsEmpty() const { return !FShape; }
@@ -37,6 +39,12 @@ public:
     bool Intersects(const TRect& r) const;
     TRect BoundingRect() const;
     std::vector<TRect> Rects() const;   // disjoint, sorted by top then left
+    // Each of Rects() given to `visit` in turn, none gathered.
+    template <class Visit> void ForEachRect(Visit visit) const
+    {
+        for (const TBand& b : Bands())
+            for (const TSpan& s : SpansOf(b)) visit(TRect{s.first, b.Top, s.second, b.Bottom});
+    }
     int Kind() const;
     void Offset(Integer dx, Integer dy);
     // Every coordinate multiplied by a factor of at least 1.
@@ -45,9 +53,14 @@ public:
     // intersected: a rectangle taken out changes nothing when it meets none of their spans, one
     // kept that holds the region keeps it as it is.
     void Combine(const TRegion& other, int op);
+    // Its pixels within the rectangle, and those outside it: made in a time that grows with the
+    // bands of the rectangle's rows and the rectangles they give, not with the whole region.
+    TRegion Within(const TRect& r) const;
+    TRegion Outside(const TRect& r) const;
     friend bool operator==(const TRegion& a, const TRegion& b);
 
     size_t BandCount() const { return FShape ? FShape->Bands.size() : 0; }
+    size_t RectCount() const;   // the rectangles Rects() gives
     // The spans of row y, left to right; none outside the region's bands.
     std::span<const TSpan> Row(Integer y) const;
 
@@ -72,6 +85,11 @@ private:
     // The first of a row's spans ending right of x.
     static std::span<const TSpan>::iterator FirstEndingRightOf(std::span<const TSpan> spans, Integer x);
     void Subtract(const TRect& r);
+    // Cut down to the rectangle in place: the bands outside its rows dropped, those within cut at
+    // their ends, a band that comes to hold the spans of the one above joined to it.
+    void Intersect(const TRect& r);
+    // The spans in use moved together, once the unused ones outnumber them.
+    static void Compact(TShape& shape);
     template <class Middle> void Splice(size_t first, size_t last, Middle middle);
     // The region of a shape of one span per row of its box, `row` giving the span of a row.
     template <class RowSpan>

@@ -277,4 +277,53 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     painter.restore();
 }
 
+void PaintOpClippedInAnImage(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box)
+{
+    constexpr double MaxPixels = 4000.0 * 3000.0;
+    if (!IntersectRect(box, box, clip.BoundingRect())) return;
+    // an image pixel is (sx, sy) device units, its grid from (ox, oy): a picture pixel as placed
+    const TCanvas::TPlacement place = canvas.Placement();
+    double sx = std::abs(place.ScaleX), sy = std::abs(place.ScaleY), ox = place.OffsetX, oy = place.OffsetY;
+    if (!(sx > 1)) {
+        sx = 1;
+        ox = 0;
+    }
+    if (!(sy > 1)) {
+        sy = 1;
+        oy = 0;
+    }
+    const double over = std::sqrt(double(box.Width()) / sx * (double(box.Height()) / sy) / MaxPixels);
+    if (over > 1) {
+        sx *= over;
+        sy *= over;
+    }
+    const double left = std::floor((box.Left - ox) / sx), top = std::floor((box.Top - oy) / sy);
+    const int width = int(std::ceil((box.Right - ox) / sx) - left), height = int(std::ceil((box.Bottom - oy) / sy) - top);
+    // transparent pixels are white, as the paper, for a viewer that blends neighbouring pixels
+    constexpr QRgb Clear = 0x00FFFFFF;
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Clear);
+    {
+        QPainter onImage(&image);
+        onImage.setTransform(QTransform(1 / sx, 0, 0, 1 / sy, -ox / sx - left, -oy / sy - top));
+        PaintOp(onImage, canvas, op);
+    }
+    // a pixel whose centre lies outside the clip made transparent
+    auto column = [&](Integer x) { return std::clamp(int(std::ceil((x - ox) / sx - 0.5 - left)), 0, width); };
+    for (int row = 0; row < height; ++row) {
+        QRgb* pixels = reinterpret_cast<QRgb*>(image.scanLine(row));
+        int x = 0;
+        for (const auto& [from, to] : clip.Row(Integer(std::floor(oy + (top + row + 0.5) * sy)))) {
+            std::fill(pixels + x, pixels + std::max(x, column(from)), Clear);
+            x = std::max(x, column(to));
+        }
+        std::fill(pixels + x, pixels + width, Clear);
+    }
+    painter.save();
+    painter.setClipping(false);
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.drawImage(QRectF(ox + left * sx, oy + top * sy, width * sx, height * sy), image);
+    painter.restore();
+}
+
 }  // namespace qtbackend

@@ -16,5 +16,10 @@ void SetClipAround(QPainter& painter, const TRect& box, std::vector<TRect> holes
 std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op);
 // One operation, within the painter's clip.
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op);
+// One operation within a clip of more pieces than a page should carry: drawn into an image of the
+// part of `box` (device units) the clip reaches, its pixels outside the clip left transparent,
+// and the image put on the page.  The image has the pixels of the picture being played where it
+// is drawn larger than the page's pixels, else the page's, at most 4000 x 3000 of them.
+void PaintOpClippedInAnImage(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box);
 
 }  // namespace qtbackend

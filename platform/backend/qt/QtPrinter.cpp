@@ -67,11 +67,22 @@ public:
     // from what the operation may paint: an operation wholly inside the clip goes unclipped.  The
     // clip sent is made for the area the operation may paint, and serves the operations after it
     // under the same clip that stay within that area; a text, which may turn and overhang, takes
-    // the whole clip.
+    // the whole clip.  An operation whose clip there would take more rectangles than a page
+    // should carry goes to the page as an image, clipped.
     void Execute(TCanvas& canvas, const TCanvasOp& op) override
     {
+        constexpr size_t MaxClipRects = 8192;
         const std::optional<TRegion>& clip = canvas.ClipRegion();
         const std::optional<TRegion> area = clip ? PaintedArea(canvas, op) : std::nullopt;
+        if (clip) {
+            // the holes of a band are at least its rectangles less one
+            const TRect box = area ? area->BoundingRect() : clip->BoundingRect();
+            const TRegion within = clip->Within(box);
+            if (within.RectCount() > MaxClipRects + within.BandCount()) {
+                PaintOpClippedInAnImage(FPainter, canvas, op, within, box);
+                return;
+            }
+        }
         // the parts of the clip's holes within the area's box that meet the area
         std::vector<TRect> holes;
         if (area) {

@@ -360,6 +360,54 @@ TEST_F(CanvasPixels, SavedStatesGiveBackTheirClips)
     }
 }
 
+// Saved states give back their clips after thousands of changes each: a clip of a grid of holes
+// in a 100 x 80 device cut a pixel less each side again and again, pixels taken out and put back
+// by the thousand, states saved with no clip between them, against the pixels each state's clip
+// held.
+TEST(CanvasClip, SavedStatesGiveBackTheirClipsAfterThousandsOfChanges)
+{
+    TBitmap bitmap(100, 80);
+    TCanvas& c = bitmap.Canvas();
+    auto pixels = [&] {
+        std::vector<bool> in{c.ClipRegion().has_value()};
+        for (Integer y = 0; y < 80; ++y)
+            for (Integer x = 0; x < 100; ++x) in.push_back(c.ClipRegion() && c.ClipRegion()->Contains(x, y));
+        return in;
+    };
+    std::vector<TRect> strips;
+    for (Integer x = 0; x < 100; x += 2) strips.push_back(Rect(x, 0, x + 1, 80));
+    for (Integer y = 0; y < 80; y += 2) strips.push_back(Rect(0, y, 100, y + 1));
+    const TRegion grid = TRegion::Union(strips);
+    c.SelectClipRgn(&grid);
+    std::mt19937 random(107);
+    auto number = [&](Integer low, Integer high) { return std::uniform_int_distribution<Integer>(low, high)(random); };
+    std::vector<std::vector<bool>> saved;
+    for (int level = 0; level < 4; ++level) {
+        if (level == 2) {
+            c.SaveDC();   // a state with no clip between states with one
+            saved.push_back(pixels());
+            c.SelectClipRgn(&grid);
+        }
+        c.SaveDC();
+        saved.push_back(pixels());
+        for (int step = 0; step < 3000; ++step) {
+            const Integer x = number(0, 99), y = number(0, 79), i = step % 40;
+            if (step % 3 == 0) c.IntersectClipRect(i, i, 100 - i, 80 - i);
+            else if (step % 3 == 1) c.ExcludeClipRect(x, y, x + 1, y + 1);
+            else {
+                const TRegion pixel(Rect(x, y, x + 1, y + 1));
+                c.ExtSelectClipRgn(&pixel, step % 2 ? RGN_OR : RGN_XOR);
+            }
+            if (step % 40 == 39) c.SelectClipRgn(&grid);
+        }
+    }
+    while (!saved.empty()) {
+        ASSERT_TRUE(c.RestoreDC(-1));
+        ASSERT_EQ(pixels(), saved.back()) << saved.size();
+        saved.pop_back();
+    }
+}
+
 // A window being painted reaches only its update region: a clip region selected inside it, or
 // no clip region at all, never draws outside, and SaveDC / RestoreDC leave it alone.
 TEST_F(CanvasPixels, VisibleRegionHoldsWhateverTheClipRegion)

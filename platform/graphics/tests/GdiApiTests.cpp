@@ -310,6 +310,57 @@ TEST(Regions, RectanglesTakenOutOrKeptOneAfterAnotherLeaveTheirPixels)
     }
 }
 
+// A region's pixels within a rectangle and outside it, and the region cut down to rectangles in
+// place (a grid of holes a pixel less each side each time, scattered rectangles cut by rectangles
+// holding them, meeting them, or beside them), are the pixels the rectangle gives pixel by pixel,
+// in the bands the same pixels make however they were made; a copy made before keeps its pixels.
+TEST(Regions, ARegionCutByARectangleHoldsItsPixelsWithinAndOutside)
+{
+    const TRect area = Rect(-4, -4, 50, 40);
+    auto byPixels = [&](const std::function<bool(Integer, Integer)>& in) {
+        TRegion rows;
+        for (Integer y = area.Top; y < area.Bottom; ++y)
+            for (Integer x = area.Left; x < area.Right; ++x)
+                if (in(x, y)) rows.Combine(TRegion(Rect(x, y, x + 1, y + 1)), RGN_OR);
+        return rows;
+    };
+    std::vector<TRect> strips;
+    for (Integer x = 0; x < 40; x += 2) strips.push_back(Rect(x, 0, x + 1, 30));
+    for (Integer y = 0; y < 30; y += 2) strips.push_back(Rect(0, y, 40, y + 1));
+    TRegion grid = TRegion::Union(strips);
+    for (Integer i = 1; i < 16; ++i) {
+        const TRegion before = grid, copy = grid;
+        const TRect r = Rect(i, i, 40 - i, 30 - i);
+        grid.Combine(TRegion(r), RGN_AND);
+        ASSERT_TRUE(grid == byPixels([&](Integer x, Integer y) { return before.Contains(x, y) && r.Contains({x, y}); })) << i;
+        ASSERT_TRUE(copy == before) << i;
+    }
+    std::mt19937 gen(107);
+    auto number = [&](Integer low, Integer high) { return std::uniform_int_distribution<Integer>(low, high)(gen); };
+    for (int round = 0; round < 60; ++round) {
+        std::vector<TRect> rects;
+        for (int k = number(1, 12); k > 0; --k) {
+            const Integer x = number(-2, 38), y = number(-2, 28);
+            rects.push_back(Rect(x, y, x + number(1, 9), y + number(1, 6)));
+        }
+        const TRegion region = TRegion::Union(rects);
+        const TRect box = region.BoundingRect();
+        const Integer x = number(-3, 40), y = number(-3, 30);
+        const TRect cases[] = {Rect(x, y, x + number(0, 20), y + number(0, 14)), box, Rect(box.Left - 1, box.Top, box.Right, box.Bottom + 2),
+                               Rect(box.Left + 1, box.Top, box.Right - 1, box.Bottom), Rect(box.Right, box.Top, box.Right + 5, box.Bottom)};
+        for (const TRect& r : cases) {
+            const TRegion within = byPixels([&](Integer px, Integer py) { return region.Contains(px, py) && r.Contains({px, py}); });
+            const TRegion outside = byPixels([&](Integer px, Integer py) { return region.Contains(px, py) && !r.Contains({px, py}); });
+            EXPECT_TRUE(region.Within(r) == within) << round << " " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+            EXPECT_TRUE(region.Outside(r) == outside) << round << " " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+            TRegion cut = region;
+            cut.Combine(TRegion(r), RGN_AND);
+            EXPECT_TRUE(cut == within) << round << " " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+            EXPECT_EQ(cut.RectCount(), cut.Rects().size()) << round;
+        }
+    }
+}
+
 // A copy of a region is a region of its own: moving, scaling or combining either leaves the other
 // as it was.
 TEST(Regions, CopiesChangeApart)

@@ -13,6 +13,7 @@
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/CutMetafileRecords.h"
 #include "platform/testing/support/DibPictures.h"
+#include "platform/testing/support/EnhancedMetafiles.h"
 #include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 
@@ -842,6 +843,34 @@ TEST(Metafile, ARecordedClipReachesAsFarAsThePicture)
         }
         EXPECT_EQ(Picture(played, clBlue), expected) << c.Name;
     }
+}
+
+// A picture of 40 x 30 clipped to a region of 4 000 strips a pixel wide crossing each other far
+// beyond it (4 million pieces in all) and recorded onto a metafile canvas keeps the clip within
+// its frame: the recording is smaller than the picture, and draws the picture's pixels.
+TEST(Metafile, APictureRecordedKeepsItsClipRegionsWithinItsFrame)
+{
+    std::vector<U_RECTL> strips;
+    for (int32_t i = 0; i < 4000; i += 2) {
+        strips.push_back(U_RECTL{i, 0, i + 1, 4000});
+        strips.push_back(U_RECTL{0, i, 4000, i + 1});
+    }
+    PU_RGNDATA region = rgndata_set(rgndataheader_set(U_NUM_RECTL(strips.size()), U_RECTL{0, 0, 4000, 4000}), strips.data());
+    TMetafile picture, recording;
+    picture.SetData(EnhancedMetafile({U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, region), U_EMRRECTANGLE_set(U_RECTL{0, 0, 40, 30})}, 40, 30));
+    std::free(region);
+    {
+        TMetafileCanvas canvas(recording);
+        canvas.Draw(0, 0, picture);
+    }
+    EXPECT_LT(recording.Data().size(), picture.Data().size() / 4);
+    TBitmap direct, recorded;
+    WhiteBitmap(direct, 40, 30);
+    WhiteBitmap(recorded, 40, 30);
+    direct.Canvas().Draw(0, 0, picture);
+    recorded.Canvas().Draw(0, 0, recording);
+    EXPECT_EQ(Picture(recorded, clBlack), Picture(direct, clBlack));
+    EXPECT_NE(Picture(direct, clBlack).find('X'), std::string::npos);
 }
 
 }  // namespace

@@ -195,6 +195,59 @@ TEST(Printer, AClipChangedBeforeEachLineGoesToThePageOnlyWithALineMeetingItsHole
     EXPECT_EQ(page.At(2800, 2800), clBlack);
 }
 
+// A picture clipped to a grid of holes (some 11 000 rectangles, more than a page should carry as
+// a clip), then to a strip of it (some 300 there), printed five printer pixels to its pixel shows,
+// read at a fifth of the printer's resolution, the pixels it shows on the screen: the rectangles
+// drawn in each with their brush and pen, the holes white; and its PDF file is a twentieth of the
+// picture's size at most.
+TEST(Printer, APictureClippedToThousandsOfPiecesPrintsItsScreenPixels)
+{
+    constexpr Integer Width = 240, Height = 180, Scale = 5;
+    std::vector<TRect> strips;
+    for (Integer x = 0; x < Width; x += 2) strips.push_back(Rect(x, 0, x + 1, Height));
+    for (Integer y = 0; y < Height; y += 2) strips.push_back(Rect(0, y, Width, y + 1));
+    TMetafile picture;
+    picture.SetSize(Width, Height);
+    {
+        TMetafileCanvas c(picture);
+        const TRegion grid = TRegion::Union(strips);
+        c.SelectClipRgn(&grid);
+        c.Brush().SetColor(clBlue);
+        c.Pen().SetColor(clRed);
+        c.Rectangle(0, 0, Width, Height);
+        c.IntersectClipRect(100, 0, 140, Height);
+        c.Brush().SetColor(clYellow);
+        c.Rectangle(90, 90, 150, 120);
+    }
+    TBitmap screen;
+    WhiteBitmap(screen, Width, Height);
+    screen.Canvas().Draw(0, 0, picture);
+
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/grid.pdf";
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    // the picture placed where a fifth of the printer's pixels, counted from the page's corner, begin
+    const TPoint offset{printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
+    const TPoint at{Scale - offset.X % Scale, Scale - offset.Y % Scale};
+    printer.BeginDoc();
+    printer.Canvas().StretchDraw(Bounds(at.X, at.Y, Width * Scale, Height * Scale), picture);
+    printer.EndDoc();
+    EXPECT_LT(static_cast<size_t>(std::filesystem::file_size(pdf)), picture.Data().size() / 20);
+    // the cairo renderer puts a masked image's pixels where they fall, the other one blends them
+    Shell("pdftocairo -r " + std::to_string(600 / Scale) + " -f 1 -l 1 -png -singlefile '" + pdf + "' '" + pdf + "'");
+    TPicture page;
+    page.LoadFromFile((pdf + ".png").c_str());
+    TBitmap printed;
+    printed.Assign(page.Graphic());
+    int differing = 0;
+    for (Integer y = 0; y < Height; ++y)
+        for (Integer x = 0; x < Width; ++x)
+            if (printed.Canvas().Pixel((offset.X + at.X) / Scale + x, (offset.Y + at.Y) / Scale + y) != screen.Canvas().Pixel(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
 // Polygons print by the canvas's fill mode, and polygons drawn together as one figure: a
 // pentagram's centre is inside it by the winding rule only, a square inside another, going the
 // same way, is a hole by the alternate rule only.
