@@ -14,7 +14,7 @@ void TypeTenThousandKeysIntoANumericEdit(benchmark::State& state)
     TEcNumberRules rules(french);
     rules.DecimalPlaces = 3;
     rules.DisplayFormat = ",0.###";
-    const std::u16string number = u"-1234567.891";   // 12 keys, the last refused (a fourth decimal)
+    const std::u16string number = u"-1234567.891";   // 12 keys, each judged with the text it gives
     for (auto _ : state) {
         String text;
         for (int key = 0; key < 10000; ++key) {
@@ -22,7 +22,8 @@ void TypeTenThousandKeysIntoANumericEdit(benchmark::State& state)
             if (i == 0) text = String();
             const char16_t c = TypedNumberChar(number[i], false, french);
             const bool own = rules.GroupedNumber(text);
-            if (rules.AcceptsChar(text, text.Length(), 0, c, own)) text = rules.RegroupedText(text + c, own);
+            benchmark::DoNotOptimize(rules.KeyRefusal(text, text.Length(), 0, c, own));
+            text = rules.RegroupedText(text + c, own);
         }
         benchmark::DoNotOptimize(text);
     }

@@ -102,6 +102,8 @@ Extended TEcNumberRules::LimitValue(Extended x, bool raiseError) const
 std::optional<TRangeViolation> TEcNumberRules::Violation(const String& text) const
 {
     TNumberReading read = Reading(text);
+    if (read.Fit == nfNumber && Decimals(text) > static_cast<Integer>(DecimalPlaces))
+        return TRangeViolation{text, {}, {}, nfNumber, static_cast<Integer>(DecimalPlaces)};
     if (read.Fit == nfNumber) read.Value = static_cast<double>(RoundValue(TextValue(text)));
     const bool zero = ZeroEmpty && TrimBlanks(text).IsEmpty();
     if (zero && read.Value >= Lowest() && read.Value <= Highest()) return std::nullopt;
@@ -211,9 +213,9 @@ bool TEcNumberRules::NegativeRefused(const TNumberReading& read) const
     return MinValue >= 0 && MaxValue > 0 && read.Fit != nfNoNumber && read.Value < 0;
 }
 
-bool TEcNumberRules::AcceptsChar(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators) const
+String TEcNumberRules::TypedRefusal(const String& text) const
 {
-    return KeyRefusal(text, selStart, selLength, c, ownSeparators).IsEmpty();
+    return TypedTextRefusal(text, [this](const String& before, char16_t key) { return CharRefusal(before, key); });
 }
 
 String TEcNumberRules::KeyRefusal(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators) const
@@ -224,18 +226,13 @@ String TEcNumberRules::KeyRefusal(const String& text, int selStart, int selLengt
         selStart = Ungrouped(Copy(text, 1, selStart)).Length();
         t = Ungrouped(text);
     }
-    return Untypable(Copy(t, 1, selStart) + String::FromChar(c), Copy(t, selStart + selLength + 1), c);
+    return TypedRefusal(Copy(t, 1, selStart) + String::FromChar(c) + Copy(t, selStart + selLength + 1));
 }
 
-bool TEcNumberRules::AcceptsText(const String& text) const
+String TEcNumberRules::CharRefusal(const String& before, char16_t key) const
 {
-    return text.IsEmpty() || Untypable(text, String(), text[text.Length()]).IsEmpty();
-}
-
-String TEcNumberRules::Untypable(const String& before, const String& after, char16_t key) const
-{
-    const String text = before + after;
-    if (!MayBecomeNumber(before, after, Settings(), Notation)) return KeyRefusalHint(key, Settings(), Notation);
+    const String text = before + String::FromChar(key);
+    if (!MayBecomeNumber(text, String(), Settings(), Notation)) return KeyRefusalHint(key, Settings(), Notation);
     if (Decimals(text) > static_cast<Integer>(DecimalPlaces)) return DecimalsKeyHint(key, static_cast<int>(DecimalPlaces));
     if (NegativeRefused(Reading(text)))
         return u"\u201C" + String::FromChar(key) + u"\u201D is not taken here: the field takes no number below 0";
@@ -258,6 +255,7 @@ TEcCustomNumEdit::TEcCustomNumEdit(TComponent* AOwner) : TEcCustomComboEdit(AOwn
 {
     FControlStyle.Exclude(csSetCaption);
     TEcCustomComboEdit::SetAlignment(taRightJustify);
+    SetMarksCutText(true);
     RefreshText();
     SetImageKind(ikDefault);
     UpdateTextPainting();
@@ -473,8 +471,6 @@ void TEcCustomNumEdit::KeyPress(char16_t& Key)
     if (!why.IsEmpty()) {
         ErrorBeep();
         ShowRefusal(why);
-        Key = 0;
-        return;
     }
     FRegroupDigits = ownSeparators;
 }
@@ -483,13 +479,6 @@ void TEcCustomNumEdit::KeyDown(Word& Key, TShiftState Shift)
 {
     TEcCustomComboEdit::KeyDown(Key, Shift);
     if (Key == VK_DELETE) FRegroupDigits = FRules.FormatOnEditing && FRules.GroupedNumber(Text());
-}
-
-bool TEcCustomNumEdit::TextAccepted(const String& text)
-{
-    const bool accepted = FRules.AcceptsText(text);
-    if (!accepted) ErrorBeep();
-    return accepted;
 }
 
 String TEcCustomNumEdit::RefusalHint(const String& text)

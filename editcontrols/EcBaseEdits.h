@@ -61,8 +61,9 @@ public:
     // RoundValue, then the value kept within the bounds.  With raiseError a value the range
     // changes raises ERangeError "Value must be between %.*f and %.*f".
     Extended LimitValue(Extended x, bool raiseError) const;
-    // A typed text whose number (Reading), rounded, lies outside the bounds, or that holds no
-    // number the edit can take; an empty one but where ZeroEmpty makes it the 0 the range takes.
+    // A typed text whose number (Reading) has more decimals than DecimalPlaces, or, rounded, lies
+    // outside the bounds, or that holds no number the edit can take; an empty one but where
+    // ZeroEmpty makes it the 0 the range takes.
     std::optional<TRangeViolation> Violation(const String& text) const;
 
     // "0" without decimals, else ",0." and DecimalPlaces times "0" (always shown) or "#".
@@ -93,18 +94,19 @@ public:
     // Whether a key typed into the edit while its calculator is open belongs to the calculator:
     // digits, operators, Enter, backspace, "C", "Q", "R", "_", "." and "," (unless it groups).
     bool IsCalculatorKey(char16_t c) const;
-    // Whether c typed over the selection (0-based start, length) leaves a text typing on can
-    // still make a number of the grammar (MayBecomeNumber), with no more than DecimalPlaces
-    // decimals (those of the number written: "1.5E3" has none), and not below 0 when the range
-    // is not.  With ownSeparators the text's
-    // thousands separators are the edit's own grouping, taken out before the key is judged.
-    bool AcceptsChar(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators = false) const;
-    // Why the edit does not take c typed so (KeyRefusalHint, DecimalsKeyHint, below 0); empty
-    // when it takes it (AcceptsChar).
+    // Why a text typed into the edit is none it takes (TypedTextRefusal): a character after which
+    // typing on can make no number of the grammar (MayBecomeNumber), a decimal beyond DecimalPlaces
+    // (those of the number written: "1.5E3" has none), a digit that makes a number below 0 where the
+    // range takes none; empty when typing on can still make a number the edit takes.
+    String TypedRefusal(const String& text) const;
+    // Why the text c typed over the selection (0-based start, length) gives is none the edit
+    // takes (TypedRefusal); whether it takes it.  With ownSeparators the text's thousands
+    // separators are the edit's own grouping, taken out before the key is typed.
     String KeyRefusal(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators = false) const;
-    // Whether a text given back by an undo or a redo may stand: one typing leads to (as
-    // AcceptsChar) or a number.
-    bool AcceptsText(const String& text) const;
+    bool AcceptsChar(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators = false) const
+    {
+        return KeyRefusal(text, selStart, selLength, c, ownSeparators).IsEmpty();
+    }
     // Why a text pasted or dropped is refused: it holds no number, more decimals than
     // DecimalPlaces, or a number below 0 where the range takes none; empty when it goes in.
     String PasteRefusal(const String& text) const;
@@ -117,18 +119,16 @@ private:
     // integer digits or more), the value's 15 digits in full.
     String WrittenText(const String& format, Extended value) const;
     Integer Decimals(const String& text) const;
-    // Why a text with the caret between `before` and `after`, `key` typed last, cannot become a
-    // number of the grammar with no more than DecimalPlaces decimals, and not below 0 when the
-    // range is not; empty when it can.
-    String Untypable(const String& before, const String& after, char16_t key) const;
+    // Why the edit does not take `key` typed after `before`; empty when it does.
+    String CharRefusal(const String& before, char16_t key) const;
     bool NegativeRefused(const TNumberReading& read) const;
     const TFormatSettings* FSettings;
 };
 
 // The numeric logic of the edit: a value the program writes kept in the range, a typed one (or the
 // calculator's) kept as typed for the form to refuse when out of it, shown in DisplayFormat while
-// the edit does not have the focus and in the edit format while it has it; only keystrokes that
-// keep the text a number get through.
+// the edit does not have the focus and in the edit format while it has it; every key typed goes
+// in, a text typing on can make no number the edit takes said so under the edit.
 class TEcCustomNumEdit : public TEcCustomComboEdit {
     DECLARE_CLASS(TEcCustomNumEdit, TEcCustomComboEdit)
 public:
@@ -200,10 +200,9 @@ protected:
     String PaintedText() const override { return DisplayText(); }
     TAlignment PaintedAlignment() const override { return PopupVisible() ? taLeftJustify : Alignment(); }
     Cardinal EditAlignmentStyle() const override;
-    // An undo or a redo goes in when the rules take the whole text it gives, a paste or a drop
-    // when that is a number the edit takes (a refused one beeps and says why); white space around
-    // a text pasted or dropped is left out.
-    bool TextAccepted(const String& text) override;
+    // A paste or a drop goes in when it gives a number the edit takes (a refused one beeps and
+    // says why); white space around a text pasted or dropped is left out.  An undo or a redo gives
+    // back a text the edit held.
     String RefusalHint(const String& text) override;
     String PastedText(const String& text) override { return Trim(text); }
     void KeyDown(Word& Key, TShiftState Shift) override;

@@ -586,9 +586,17 @@ void TEcCustomComboEdit::UpdateTextPainting()
     Invalidate();
 }
 
+TRect TEcCustomComboEdit::ShownTextRect()
+{
+    TRect r = CustomTextRect();
+    InflateRect(r, -1, 0);
+    r.Right -= ExtraTextWidth();
+    return r;
+}
+
 // The text drawn by the edit: on the edit's colour in the font's, or on DisabledColor in
 // DisabledTextColor while disabled, aligned in the text area; a text wider than the area shows its
-// start.
+// start, a number cut with its mark.
 void TEcCustomComboEdit::PaintWindow(TCanvas& canvas)
 {
     if (ComponentState().Contains(csDestroying)) return;
@@ -601,7 +609,7 @@ void TEcCustomComboEdit::PaintWindow(TCanvas& canvas)
     canvas.SetBkMode(TRANSPARENT);
     TRect r = area;
     InflateRect(r, -1, 0);
-    const String text = PaintedText();
+    const String text = MarksCutText() ? CutText(canvas.Handle(), PaintedText(), ShownTextRect().Width()) : PaintedText();
     const Integer width = canvas.TextWidth(text) + ExtraTextWidth();
     switch (PaintedAlignment()) {
     case taRightJustify: r.Left = std::max(r.Left, r.Right - width); break;

@@ -375,6 +375,10 @@ protected:
     // Switches the edit's own painting on or off as OwnTextPainted says, and repaints.
     void UpdateTextPainting();
     void PaintWindow(TCanvas& canvas) override;
+    // The text the edit draws, inside the text area less a pixel on either side and the extra
+    // width of its text.
+    String ShownText() override { return PaintedText(); }
+    TRect ShownTextRect() override;
     // A disabled edit: the space between its frame and the text it draws in DisabledColor, a flat
     // edit's frame in clWindowFrame.
     void WMNCPaint(TMessage& message);

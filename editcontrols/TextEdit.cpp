@@ -130,6 +130,7 @@ void TExtendEdit::Loaded()
 void TExtendEdit::SetEditStyle(TEditType value)
 {
     FEditStyle = value;
+    SetMarksCutText(value != esGeneral);
     RefreshShownText();
 }
 
@@ -174,11 +175,6 @@ struct TMarked {
     String Core;
     std::vector<Integer> Removed;
     bool Parenthesised = false, Closed = false;
-    // The place in the core of a place in the text.
-    Integer CorePlace(Integer at) const
-    {
-        return at - static_cast<Integer>(std::count_if(Removed.begin(), Removed.end(), [at](Integer r) { return r < at; }));
-    }
 };
 
 TMarked Unmarked(const String& text, TEditType style)
@@ -220,11 +216,14 @@ TNumberReading ReadMarked(const TMarked& m, TEditType style)
     return read;
 }
 
-// The decimals of a number text, from its decimal separator on (at most 99 counted).
+// The decimals of a number text: the digits after its decimal separator (at most 99 counted).
 Integer DecimalsOf(const String& text)
 {
-    const auto at = text.u16().find(FormatSettings.DecimalSeparator);
-    return at == std::u16string::npos ? 0 : std::min<Integer>(text.Length() - static_cast<Integer>(at) - 1, 99);
+    const std::u16string_view t = text.u16();
+    const auto at = t.find(FormatSettings.DecimalSeparator);
+    if (at == std::u16string_view::npos) return 0;
+    const auto end = t.find_first_not_of(u"0123456789", at + 1);
+    return std::min<Integer>(static_cast<Integer>((end == std::u16string_view::npos ? t.size() : end) - at - 1), 99);
 }
 
 // The number of a text as the edit writes it: its digits and its first decimal separator (none
@@ -315,7 +314,10 @@ std::optional<TRangeViolation> TExtendEdit::RangeViolation()
     const String text = Text();
     const bool ranged = FRangeData.Enforce();
     const double scale = TextScale(FEditStyle), infinity = std::numeric_limits<double>::infinity();
-    return RangeViolationOf(text, ReadNumber(text), ranged ? FRangeData.MinValue() * scale : -infinity,
+    const TNumberReading read = ReadNumber(text);
+    if (read.Fit == nfNumber && DecimalsOf(Unmarked(text, FEditStyle).Core) > FDecPlaces)
+        return TRangeViolation{text, {}, {}, nfNumber, FDecPlaces};
+    return RangeViolationOf(text, read, ranged ? FRangeData.MinValue() * scale : -infinity,
                             ranged ? FRangeData.MaxValue() * scale : infinity);
 }
 
@@ -397,29 +399,13 @@ void TExtendEdit::DoExit()
 
 // A typed character goes into the text where it leaves the characters of the style, a text typing
 // on can still make a number of the style's notation, with no more decimals than DecimalPlaces.
-String TExtendEdit::KeyRefusal(const String& text, Integer selStart, Integer selLength, char16_t key) const
+String TExtendEdit::CharRefusal(const String& before, char16_t key) const
 {
-    if (key == u'\b') return String();
-    String candidate = text;
-    ::Delete(candidate, selStart + 1, selLength);
-    ::Insert(String::FromChar(key), candidate, selStart + 1);
-    const TMarked marked = Unmarked(candidate, FEditStyle);
-    const Integer caret = marked.CorePlace(selStart + 1);
-    if (TwiceSigned(marked) ||
-        !MayBecomeNumber(Copy(marked.Core, 1, caret), Copy(marked.Core, caret + 1), FormatSettings, NotationOf(FEditStyle)))
+    const TMarked marked = Unmarked(before + String::FromChar(key), FEditStyle);
+    if (TwiceSigned(marked) || !MayBecomeNumber(marked.Core, String(), FormatSettings, NotationOf(FEditStyle)))
         return KeyRefusalHint(key, FormatSettings, NotationOf(FEditStyle));
     if (DecimalsOf(marked.Core) > FDecPlaces) return DecimalsKeyHint(key, FDecPlaces);
     return String();
-}
-
-// An undo or a redo gives a text typing leads to, or one the edit reads.
-bool TExtendEdit::TextAccepted(const String& text)
-{
-    if (FEditStyle == esGeneral) return true;
-    const TMarked marked = Unmarked(text, FEditStyle);
-    const bool typed = !TwiceSigned(marked) && MayBecomeNumber(marked.Core, String(), FormatSettings, NotationOf(FEditStyle)) &&
-                       DecimalsOf(marked.Core) <= FDecPlaces;
-    return typed || ReadNumber(text).Fit != nfNoNumber;
 }
 
 String TExtendEdit::RefusalHint(const String& text)
@@ -432,17 +418,13 @@ String TExtendEdit::RefusalHint(const String& text)
 
 String TExtendEdit::PastedText(const String& text) { return FEditStyle == esGeneral ? text : Trim(text); }
 
+// Every key goes in; one that leaves a text the style does not take typed on says why under the
+// edit (a control character is no key typed into the number).
 void TExtendEdit::KeyPress(char16_t& Key)
 {
-    if (FEditStyle != esGeneral) {
-        const String text = Text();
-        const Integer selStart = SelStart(), selLength = SelLength();
+    if (FEditStyle != esGeneral && Key >= 32) {
         Key = TypedNumberChar(Key, CharKey() == VK_DECIMAL, FormatSettings);
-        const String why = KeyRefusal(text, selStart, selLength, Key);
-        if (!why.IsEmpty()) {
-            if (Key >= 32) ShowRefusal(why);   // a control character is no key typed into the number
-            Key = 0;
-        }
+        ShowRefusal(TypedTextRefusal(TypedText(Key), [this](const String& before, char16_t key) { return CharRefusal(before, key); }));
     }
     TEdit::KeyPress(Key);
 }

@@ -88,8 +88,9 @@ public:
     TNumberReading ReadNumber(const String& text) const;
     // Forces the number into the range (Enforce) and colours the edit.
     void RangeCheck();
-    // A text that holds no number the edit can take (ReadNumber) and, with Enforce, a number out
-    // of the range (percent figures for esPercentage).
+    // A text that holds no number the edit can take (ReadNumber), one with more decimals than
+    // DecimalPlaces and, with Enforce, a number out of the range (percent figures for
+    // esPercentage).
     std::optional<TRangeViolation> RangeViolation() override;
 
 protected:
@@ -98,11 +99,9 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void KeyPress(char16_t& Key) override;
-    // An undo or a redo goes in when it gives a text typing leads to (the style's notation, no
-    // more decimals than DecimalPlaces) or one the edit reads; a paste or a drop when it gives a
-    // number the edit reads, with no more decimals than DecimalPlaces, else the edit says why.
-    // White space around a text pasted or dropped is left out.
-    bool TextAccepted(const String& text) override;
+    // A paste or a drop goes in when it gives a number the edit reads, with no more decimals than
+    // DecimalPlaces, else the edit says why; white space around a text pasted or dropped is left
+    // out.  An undo or a redo gives back a text the edit held.
     String RefusalHint(const String& text) override;
     String PastedText(const String& text) override;
 
@@ -116,9 +115,8 @@ private:
     String DisplayText(double v) const;
     String FocusedText(double v) const;
     String FixedText(double v) const;
-    // Why the style does not take the key typed over the selection of the text; empty when it
-    // takes it.
-    String KeyRefusal(const String& text, Integer selStart, Integer selLength, char16_t key) const;
+    // Why the style does not take the key typed after `before`; empty when it takes it.
+    String CharRefusal(const String& before, char16_t key) const;
 
     TEditType FEditStyle = esGeneral;
     bool FActiveFocus = true;

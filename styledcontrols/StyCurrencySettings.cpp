@@ -237,11 +237,14 @@ Int64 TStyCurrencySettings::toCur(const String& text) const
     return Round(amount * 10000);
 }
 
+// The amount is read as the double nearest it, which the field writes back: beyond the amounts
+// that double is too large, as writing it would be ("922,337,203,685,477.58" is 922337203685477.625).
 TNumberReading TStyCurrencySettings::AmountReading(const String& text) const
 {
     const Extended amount = SignedAmount(text);
-    if (!HoldsValue(amount)) return {nfTooLarge, amount < 0 ? -HUGE_VAL : HUGE_VAL};
-    return {nfNumber, static_cast<double>(Round(amount * 10000)) / 10000};
+    const double value = HoldsValue(amount) ? static_cast<double>(Round(amount * 10000)) / 10000 : static_cast<double>(amount);
+    if (!HoldsValue(value)) return {nfTooLarge, value < 0 ? -HUGE_VAL : HUGE_VAL};
+    return {nfNumber, value};
 }
 
 TFormatSettings TStyCurrencySettings::AmountSettings() const

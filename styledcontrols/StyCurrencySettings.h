@@ -41,7 +41,8 @@ public:
     // The amount of a text: its digits and fraction delimiter, whatever stands between them; 0 for
     // one beyond the amounts.
     Int64 toCur(const String& text) const;
-    // The same as a number: beyond the amounts (±922 337 203 685 477.5807) too large.
+    // The same as a number, the double nearest it: one beyond the amounts (±922 337 203 685 477.5807)
+    // too large, so that every amount read is one written (±922 337 203 685 477.5 the largest).
     TNumberReading AmountReading(const String& text) const;
     // Whether a value lies within the amounts; a NaN does not.
     static bool HoldsValue(Extended value);

@@ -383,16 +383,17 @@ void TStyCustomEdit::PaintTextWith(TCanvas& Canvas, TStyEditTextLayout& ALayout)
     // it (overhanging letters, the layers of a 3D font): a long text costs no more than a short one.
     const Integer margin = GetRowHeight();
     Integer first = 1, count = 0, x = 0;
-    ALayout.CharsBetween(FTextRect.Left - margin, FTextRect.Right + margin, first, count, x);
-    const String shown = ::Copy(ALayout.Text(), first, count);
+    const bool cut = own && TextCut();
+    if (!cut) ALayout.CharsBetween(FTextRect.Left - margin, FTextRect.Right + margin, first, count, x);
+    const String shown = cut ? CutText(Canvas.Handle(), ALayout.Text(), FTextRect.Width()) : ::Copy(ALayout.Text(), first, count);
     TRect r = FTextRect;
-    OffsetRect(r, x - FTextRect.Left, 0);
+    if (!cut) OffsetRect(r, x - FTextRect.Left, 0);
     const bool enabled = own ? Enabled() && !FIsEmpty : Enabled();
     const TStyDrawTextStyles styles{enabled ? dtEnabled : dtDisabled};
     BeforePaintText(Canvas);
     Canvas.Brush().SetStyle(TBrushStyle::bsClear);
     DrawCaptionText(Canvas, shown, FFont3D.get(), r, 0x80000004, styles, nullptr);
-    if (own && FSelLength > 0 && !SelectionHidden()) {
+    if (own && !cut && FSelLength > 0 && !SelectionHidden()) {
         Canvas.Font().SetColor(FHighTextColor);
         Canvas.Brush().SetColor(FHighBackColor);
         const int saved = Canvas.SaveDC();
@@ -408,11 +409,15 @@ void TStyCustomEdit::PaintTextWith(TCanvas& Canvas, TStyEditTextLayout& ALayout)
         }
         Canvas.RestoreDC(saved);
     }
-    if (own && ALayout.CheckSpell())
+    if (own && !cut && ALayout.CheckSpell())
         FSpellLink->DrawErrors(Canvas.Handle(), 0, 0, FTextRect.Left + ALayout.ScrollOffset(),
                                GetRowHeight() + FTextRect.Top - 2, nullptr);
     Canvas.SetTextCharacterExtra(oldExtra);
 }
+
+bool TStyCustomEdit::TextCut() { return MarksCutText() && !Focused() && FDisplayText->Width() > FTextRect.Width(); }
+
+String TStyCustomEdit::HoverHint() { return TextCut() ? FText : TStyBaseEdit::HoverHint(); }
 
 bool TStyCustomEdit::StyleTextColors()
 {

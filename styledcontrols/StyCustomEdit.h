@@ -113,6 +113,12 @@ public:
     void SetAutoComplete(TStyEditAutoComplete* Value);
     // The width becomes the text's width plus that of "Q".
     virtual void CorrectWidth();
+    // A number editor never shows part of its number as a number: while it does not have the focus,
+    // a text wider than the text rectangle shows its start with "…" at the cut (CutText), and
+    // its whole text is its hint under the mouse.
+    virtual bool MarksCutText() const { return false; }
+    bool TextCut();
+    String HoverHint() override;
 
 protected:
     virtual void GetDisplayText(String& S, bool& ACheckSpell);
@@ -140,8 +146,11 @@ protected:
     void FocusLost() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     bool CanDragText() override { return FPasswordChar == 0 && TStyBaseEdit::CanDragText(); }
-    bool NeedsRepaintOnExit() override { return TStyBaseEdit::NeedsRepaintOnExit() || !FCueBanner.IsEmpty(); }
-    bool NeedsRepaintOnEnter() override { return !FCueBanner.IsEmpty(); }
+    bool NeedsRepaintOnExit() override
+    {
+        return TStyBaseEdit::NeedsRepaintOnExit() || !FCueBanner.IsEmpty() || MarksCutText();
+    }
+    bool NeedsRepaintOnEnter() override { return !FCueBanner.IsEmpty() || MarksCutText(); }
     void KeyProcessing(Word& Key) override;
     void Loaded() override;
     void AdjustPaintRect() override;

@@ -139,8 +139,7 @@ void TStyCustomExtSpinEdit::TextChanged()
 std::optional<TRangeViolation> TStyCustomExtSpinEdit::RangeViolation()
 {
     const double infinity = std::numeric_limits<double>::infinity();
-    return RangeViolationOf(AsString(), TextReading(), FInfiniteMin ? -infinity : FMinValue,
-                            FInfiniteMax ? infinity : FMaxValue);
+    return ViolationWithin(FInfiniteMin ? -infinity : FMinValue, FInfiniteMax ? infinity : FMaxValue);
 }
 
 bool TStyCustomExtSpinEdit::CanChangeText(const String& S)

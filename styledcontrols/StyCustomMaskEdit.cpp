@@ -694,12 +694,11 @@ bool TStyCustomMaskEdit::AcceptNumberChar(char16_t ch)
     }
 }
 
-// A key typed into a number of base 10 goes in when the text can still become a number there:
-// MayBecomeNumber of the text before what it takes the place of, with it, and the text after.  A
-// minus sign toggles the sign of the number, unless it is the sign of an exponent; an unsigned word
-// takes no sign.  A key refused on the decimal separator steps over it, as typing over
-// it does, unless it is the thousands separator, which a grouped number typed on keeps meeting
-// there; any other key refused says why under the field.
+// A key typed into a number of base 10 goes in.  A minus sign toggles the sign of the number,
+// unless it is the sign of an exponent; an unsigned word takes no sign.  The decimal separator
+// typed where typing on could make no number steps over the separator it meets, as typing over it
+// does; any other key that leaves a text typing on can make no number of says why under the field
+// (MayBecomeNumber of the text before what it takes the place of, with it, and the text after).
 bool TStyCustomMaskEdit::AcceptTypedNumberChar(char16_t ch)
 {
     String before, after;
@@ -711,11 +710,17 @@ bool TStyCustomMaskEdit::AcceptTypedNumberChar(char16_t ch)
     const Integer sep = IsFloatType(FMaskType) ? Pos(Sep(FormatSettings.DecimalSeparator), FText) : 0;
     if (IsDecimalDigit(ch) && sep > 0 && FCurrentChar == sep && FForceOverwriteMode) return false;
     if (MayBecomeNumber(before + Sep(ch), after, FormatSettings, Notation())) return true;
-    if (sep > 0 && FCurrentChar == sep && ch != FormatSettings.ThousandSeparator && !FIsDeleting)
+    if (sep > 0 && FCurrentChar == sep && ch == FormatSettings.DecimalSeparator && !FIsDeleting) {
         SetCurrentChar(sep + 1);
-    else if (ch >= 32 && !FIsDeleting)
-        ShowRefusal(KeyRefusalHint(ch, FormatSettings, Notation()));
-    return false;
+        return false;
+    }
+    if (ch >= 32 && !FIsDeleting)
+        ShowRefusal(TypedTextRefusal(before + Sep(ch) + after, [this](const String& start, char16_t key) {
+            return MayBecomeNumber(start + Sep(key), String(), FormatSettings, Notation())
+                       ? String()
+                       : KeyRefusalHint(key, FormatSettings, Notation());
+        }));
+    return true;
 }
 
 // The number text (without the suffix) before and after what a typed character takes the place
@@ -774,7 +779,9 @@ void TStyCustomMaskEdit::HandleKeyPress(char16_t& Key)
             if (FSelLength > 1) SetSelLength(1);
             if (Key == FBlankChar && !FProcessBlankChar) accepted = false;
         }
-        if (FMaskType < meCurrency) Key = CharToUpper(Key);
+        // The digits of a base beyond 10 and the exponent's mark are capitals; any other key stays
+        // as typed.
+        if (FMaskType < meCurrency && (FNumberBase != 10 || Key == u'e')) Key = CharToUpper(Key);
         if (FMaskType <= meCurrency) Key = TypedSeparator(Key);
         if (FForceMaskCheck && Key == 13) {
             ForceMaskValidation();
@@ -893,19 +900,14 @@ void TStyCustomMaskEdit::AdjustInsertText(Integer APos, String& S)
         KeepDigitsOfBase(APos, S);
         return;
     }
-    String whole = FText;
-    ::Insert(S, whole, APos);
-    whole = PureText(whole);
     if (FIsPasting) {
-        if (!PutAccepted(whole, S)) S = String();
+        String whole = FText;
+        ::Insert(S, whole, APos);
+        if (!PutAccepted(PureText(whole), S)) S = String();
         return;
     }
-    if (FMaskType == meCurrency) return;   // the rendering after the change judges an amount typed
-    // Typed, or put in by the field itself: text that can still become a number.
-    const Integer end = APos + S.Length();
-    String before = ::Copy(whole, 1, end - 1), after = ::Copy(whole, end, whole.Length());
-    if (Regroups(S)) before = Ungrouped(before), after = Ungrouped(after);
-    if (!MayBecomeNumber(before, after, FormatSettings, Notation()) || (FMaskType == meWord && HoldsSign(S))) S = String();
+    // Typed, or put in by the field itself, it goes in as it is but a sign in an unsigned word.
+    if (FMaskType == meWord && HoldsSign(S)) S = String();
 }
 
 // The gate of every text put in other than by typing (a paste, a drop, a middle click): it goes in
@@ -1169,10 +1171,16 @@ bool TStyCustomMaskEdit::RangeChecked() const
 std::optional<TRangeViolation> TStyCustomMaskEdit::RangeViolation()
 {
     if (FMaskType > meCurrency) return std::nullopt;
-    const String typed = AsString();
-    if (RangeChecked()) return RangeViolationOf(typed, TextReading(), FMinValue, FMaxValue);
-    if (Trim(typed).IsEmpty()) return std::nullopt;
-    return RangeViolationOf(typed, TextReading(), -HUGE_VAL, HUGE_VAL);
+    if (RangeChecked()) return ViolationWithin(FMinValue, FMaxValue);
+    if (Trim(AsString()).IsEmpty()) return std::nullopt;
+    return ViolationWithin(-HUGE_VAL, HUGE_VAL);
+}
+
+std::optional<TRangeViolation> TStyCustomMaskEdit::ViolationWithin(double lowest, double highest)
+{
+    const bool whole = (FMaskType == meInteger || FMaskType == meWord) && FNumberBase == 10;
+    return whole ? WholeNumberViolationOf(AsString(), TextReading(), lowest, highest)
+                 : RangeViolationOf(AsString(), TextReading(), lowest, highest);
 }
 
 void TStyCustomMaskEdit::ForceMaskValidation()

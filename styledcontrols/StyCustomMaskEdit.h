@@ -165,6 +165,10 @@ protected:
     void DefineProperties(TFiler* Filer) override;
     void GetDeletionText(String& S) override;
     void AdjustInsertText(Integer APos, String& S) override;
+    bool MarksCutText() const override { return FMaskType <= meCurrency; }
+    // The violation of the number typed within lowest .. highest (RangeViolationOf); a whole
+    // number written with decimals has decimals the field does not take.
+    std::optional<TRangeViolation> ViolationWithin(double lowest, double highest);
     bool CanChangeText(const String& S) override;
     void BeforeChange() override;
     void AfterChange() override;

@@ -131,9 +131,13 @@ TEST(EcNumberRules, AViolationIsATypedTextOutsideTheBoundsTheRangeKeeps)
     rules.MinValue = 1;
     rules.MaxValue = 10;
     EXPECT_FALSE(rules.Violation("10"));
-    rules.DecimalPlaces = 0;
+    rules.DecimalPlaces = 1;
     rules.DecimalPlaceRound = true;
-    EXPECT_FALSE(rules.Violation("10,4"));   // rounded to 10 before it is checked
+    EXPECT_FALSE(rules.Violation("10,0"));
+    // a decimal the edit does not take is refused, never rounded away
+    const std::optional<TRangeViolation> v = rules.Violation("10,04");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->Decimals, 1);
 }
 
 // With or without a range, a text that is no number as it stands is refused, never read as the

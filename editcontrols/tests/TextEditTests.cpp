@@ -38,8 +38,8 @@ const ReadCase ReadCases[] = {
     {esCurrency, "-2,00 \u20ac", -2, None},
     {esCurrency, "$1,234.50", None, 1234.5},
     {esCurrency, "($2.00)", None, -2},
-    {esPercentage, "25,000%", 25, 25000},
-    {esPercentage, "25.000%", None, 25},
+    {esPercentage, "25,00%", 25, None},
+    {esPercentage, "2,500.00%", None, 2500},
     // a second separator, a separator in the integer style, a sign out of its place
     {esFloat, "12,5,7", None, None},
     {esFloat, "1.2.3", None, None},

@@ -400,6 +400,9 @@ public:
     void SetHint(const String& value) { FHint = value; }
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool value);
+    // The hint the mouse resting on the control shows: its Hint where ShowHint, else none.  A
+    // control that shows its text cut where it ends shows the whole text.
+    virtual String HoverHint() { return FShowHint ? FHint : String(); }
     bool ParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool value);
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
@@ -649,10 +652,12 @@ struct TCreateParams {
 
 // A number typed into a field outside the field's range: the text as typed and the bounds as the
 // program writes numbers, an empty bound being none.  Beyond is nfTooLarge or nfTooSmall for a
-// number beyond what the field holds that no bound of the range tells apart.
+// number beyond what the field holds that no bound of the range tells apart.  Decimals, where it is
+// not -1, are those the field takes, which the number typed has more of.
 struct TRangeViolation {
     String Typed, Lowest, Highest;
     TNumberFit Beyond = nfNumber;
+    Integer Decimals = -1;
 };
 // The violation of a typed text as the field reads it, whose number lies outside lowest ..
 // highest (an infinite bound being none), that holds no number, or a number beyond what the field
@@ -661,6 +666,10 @@ struct TRangeViolation {
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, const TNumberReading& read, double lowest, double highest);
 // The same of a value that is not a number for a text that holds none.
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, double value, double lowest, double highest);
+// The same in a field of whole numbers, where a text that holds a number with decimals ("5000.5")
+// has decimals the field does not take.
+std::optional<TRangeViolation> WholeNumberViolationOf(const String& typed, const TNumberReading& read, double lowest,
+                                                      double highest);
 
 // ---------------------------------------------------------------- TWinControl
 class TWinControl : public TControl {

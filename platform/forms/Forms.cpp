@@ -931,7 +931,7 @@ void TApplication::HintMouseMessage(TControl* Control)
     FHintControl = Control;
     if (Control) Control->FreeNotification(this);   // a control freed under the pointer is forgotten
     SetHint(Control ? GetLongHint(Control->Hint()) : String());
-    if (FShowHint && Control && Control->ShowHint() && !Control->Hint().IsEmpty())
+    if (FShowHint && Control && !Control->HoverHint().IsEmpty())
         StartLayerTimer(this, static_cast<Cardinal>(FHintPause), [this] {
             StopLayerTimer(this);
             CallProtected(this, [this] { ShowHintNow(); });
@@ -950,7 +950,7 @@ void TApplication::ShowHintNow()
     info.HintMaxWidth = 300;
     info.HintColor = FHintColor;
     info.CursorPos = FHintControl->ScreenToClient(p);
-    info.HintStr = GetShortHint(FHintControl->Hint());
+    info.HintStr = GetShortHint(FHintControl->HoverHint());
     if (FHintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<std::intptr_t>(&info)) != 0 || info.HintStr.IsEmpty())
         return;
     UseHintWindowClass(info.HintWindowClass);

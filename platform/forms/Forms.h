@@ -257,7 +257,8 @@ TCustomForm* GetParentForm(const TControl* Control);
 String FieldName(const TWinControl* field);
 // The warning of a number out of its field's range: "Number of analyses = 500 is not between 1000
 // and 10000000.", "... is not at least 0.001.", "... is not at most 1.", without bounds "... is no
-// number."; for an empty field "Intervals is empty; it takes a number between 25 and 250."
+// number."; for an empty field "Intervals is empty; it takes a number between 25 and 250."; for
+// too many decimals "Dead load = 1.2345 has more decimals than the field takes (3)."
 String RangeViolationText(const String& name, const TRangeViolation& v);
 
 // ---------------------------------------------------------------- application

@@ -165,6 +165,7 @@ String RangeViolationText(const String& name, const TRangeViolation& v)
     const String subject = (name.IsEmpty() ? String() : name + " = ") + ShortenedText(v.Typed);
     if (v.Beyond == nfTooLarge) return subject + " is too large.";
     if (v.Beyond == nfTooSmall) return subject + " is too small.";
+    if (v.Decimals >= 0) return subject + " " + MoreDecimalsWords(static_cast<int>(v.Decimals)) + ".";
     return subject + (range.IsEmpty() ? String(" is no number.") : " is not " + range + ".");
 }
 

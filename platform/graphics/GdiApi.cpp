@@ -489,6 +489,15 @@ std::vector<String> BreakLines(HDC dc, const String& text, Integer width, UINT f
 
 }  // namespace
 
+String CutText(HDC dc, const String& text, Integer width)
+{
+    if (dc->TextWidth(text) <= width) return text;
+    const String mark = u"\u2026";
+    return Copy(text, 1, LongestFitting(AllLengths(text.Length() - 1), [&](Integer n) {
+               return dc->TextWidth(Copy(text, 1, n) + mark) <= width;
+           })) + mark;
+}
+
 int DrawTextEx(HDC dc, const String& text, int count, TRect* r, UINT format, const void* params)
 {
     (void)params;   // tab stops and margins are not used by the program

@@ -113,6 +113,10 @@ enum : UINT {
 // Draws or measures (DT_CALCRECT) text in the rectangle; returns the text's height.
 int DrawText(HDC dc, const String& text, int count, TRect* r, UINT format);
 int DrawTextEx(HDC dc, const String& text, int count, TRect* r, UINT format, const void* params);
+// A text as a field too narrow for it shows it in `width` pixels: whole where it fits, else its
+// longest start that fits with "…" after it, so that a number cut where the field ends never
+// reads as another.
+String CutText(HDC dc, const String& text, Integer width);
 
 // DrawEdge edges and flags.
 enum : UINT {

@@ -1478,9 +1478,15 @@ String NoNumberHint(const String& text, const TFormatSettings& settings, const T
     return u"\u201C" + ShortenedText(text) + u"\u201D is no number here: " + GrammarWords(settings, notation) + ".";
 }
 
+String MoreDecimalsWords(int places)
+{
+    if (places == 0) return "has decimals; the field takes whole numbers only";
+    return "has more decimals than the field takes (" + IntToStr(places) + ")";
+}
+
 String DecimalsHint(const String& text, int places)
 {
-    return u"\u201C" + ShortenedText(text) + u"\u201D has more decimals than the field takes (" + IntToStr(places) + ").";
+    return u"\u201C" + ShortenedText(text) + u"\u201D " + MoreDecimalsWords(places) + ".";
 }
 
 String KeyRefusalHint(char16_t key, const TFormatSettings& settings, const TNumberNotation& notation)
@@ -1495,6 +1501,15 @@ String DecimalsKeyHint(char16_t key, int places)
 {
     if (places == 0) return KeyNotTaken(key) + "the field takes whole numbers only";
     return KeyNotTaken(key) + "the field takes " + IntToStr(places) + " decimals at most";
+}
+
+// The starts are judged from the longest: a later character may make a number of a start the field
+// does not take ("1.2345E2" of "1.2345").
+String TypedTextRefusal(const String& text, const std::function<String(const String& before, char16_t key)>& keyRefusal)
+{
+    Integer taken = text.Length();   // the longest start taken
+    while (taken > 0 && !keyRefusal(Copy(text, 1, taken - 1), text[taken]).IsEmpty()) --taken;
+    return taken == text.Length() ? String() : keyRefusal(Copy(text, 1, taken), text[taken + 1]);
 }
 
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)

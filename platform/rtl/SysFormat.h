@@ -4,6 +4,7 @@
 // Pascal-style Str/Val of reals.
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -198,6 +199,14 @@ String KeyRefusalHint(char16_t key, const TFormatSettings& settings, const TNumb
 // What a field says of a digit typed beyond the decimals it takes: "“5” is not taken here: the
 // field takes 3 decimals at most".
 String DecimalsKeyHint(char16_t key, int places);
+// What a field says of a number with more decimals than it takes, after the number: "has more
+// decimals than the field takes (3)", "has decimals; the field takes whole numbers only".
+String MoreDecimalsWords(int places);
+// Why a text typed into a field is none it takes, `keyRefusal` telling why the field does not take
+// a key typed after a text (empty where it does): the reason for the character after the longest
+// start of the text the field takes, so that "5000.5" in a field of whole numbers names the "."
+// and "1.2345E2" in one of 3 decimals nothing; empty when the field takes the whole text.
+String TypedTextRefusal(const String& text, const std::function<String(const String& before, char16_t key)>& keyRefusal);
 // A number text without its thousands separators (where the separator is a space, without any
 // space): the digits a field grouped itself, ungrouped.
 String Ungrouped(const String& text, const TFormatSettings& settings);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Clipbrd.h"
+#include "platform/graphics/GdiApi.h"
 
 // ---------------------------------------------------------------- TCustomEdit
 TClass TCustomEdit::StaticClass()
@@ -132,6 +134,13 @@ Integer TCustomEdit::SelLength()
     Integer start = 0, end = 0;
     Perform(EM_GETSEL, reinterpret_cast<std::intptr_t>(&start), reinterpret_cast<std::intptr_t>(&end));
     return end - start;
+}
+
+String TCustomEdit::TypedText(char16_t key)
+{
+    const String text = Text();
+    const Integer start = SelStart();
+    return Copy(text, 1, start) + String::FromChar(key) + Copy(text, start + SelLength() + 1);
 }
 
 void TCustomEdit::SetSelLength(Integer value)
@@ -371,6 +380,45 @@ bool TCustomEdit::HistoryStep(bool redo)
     return taken;
 }
 
+void TCustomEdit::SetMarksCutText(bool value)
+{
+    if (value == FMarksCutText) return;
+    FMarksCutText = value;
+    Invalidate();
+}
+
+TRect TCustomEdit::ShownTextRect()
+{
+    TRect r = CustomTextRect();
+    InflateRect(r, -NativeTextMargin, 0);
+    return r;
+}
+
+String TCustomEdit::DrawnText()
+{
+    if (!FMarksCutText) return ShownText();
+    TBitmap measure;
+    measure.Canvas().Font().Assign(Font());
+    return CutText(measure.Canvas().Handle(), ShownText(), ShownTextRect().Width());
+}
+
+bool TCustomEdit::TextCut() { return FMarksCutText && HandleAllocated() && !Focused() && DrawnText() != ShownText(); }
+
+String TCustomEdit::HoverHint() { return TextCut() ? ShownText() : TWinControl::HoverHint(); }
+
+// The cut text stands where the native edit starts its text, on the edit's colour.
+void TCustomEdit::PaintCustomText(TCanvas& canvas)
+{
+    if (FControlState.Contains(csCustomPaint)) return PaintWindow(canvas);
+    if (!TextCut()) return;
+    canvas.Font().Assign(Font());
+    canvas.Brush().SetColor(Color());
+    canvas.FillRect(CustomTextRect());
+    canvas.SetBkMode(TRANSPARENT);
+    TRect r = ShownTextRect();
+    DrawText(canvas.Handle(), DrawnText(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
 TRect TCustomEdit::CustomTextRect()
 {
     const TRect client = ClientRect();
@@ -381,6 +429,9 @@ TRect TCustomEdit::CustomTextRect()
         r.Top += std::max(FEditRect.Top, 0);
         r.Right -= std::max(client.Right - FEditRect.Right, 0);
         r.Bottom -= std::max(client.Bottom - FEditRect.Bottom, 0);
+    } else {
+        const TRect& m = FOptions.TextMargins;
+        r = Rect(r.Left + m.Left, r.Top + m.Top, r.Right - m.Right, r.Bottom - m.Bottom);
     }
     return r;
 }

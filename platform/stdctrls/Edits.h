@@ -74,6 +74,8 @@ public:
     void SetSelLength(Integer value);
     String SelText();
     void SetSelText(const String& value);
+    // The text a key typed over the selection gives.
+    String TypedText(char16_t key);
     void SelectAll();
     // WM_CLEAR: the selection goes (not into the clipboard); nothing in a read-only edit.
     void ClearSelection() { Perform(WM_CLEAR); }
@@ -108,12 +110,27 @@ public:
 
     // An edit whose control has csCustomPaint in its state draws its text itself: after the
     // native painting, PaintWindow draws on a canvas of the client area, and what it draws inside
-    // CustomTextRect is shown in place of the native text there.
-    void PaintCustomText(TCanvas& canvas) { PaintWindow(canvas); }
-    // The text area inside the edit's frame, less the margins the edit rectangle leaves.
+    // CustomTextRect is shown in place of the native text there.  An edit showing its text cut
+    // (TextCut) draws the cut text there.
+    void PaintCustomText(TCanvas& canvas);
+    bool PaintsOwnText() { return FControlState.Contains(csCustomPaint) || TextCut(); }
+    // An edit of a number never shows part of it as a number: while it does not have the focus, a
+    // text wider than the place it stands in (ShownTextRect) shows its start with "…" at the
+    // cut (CutText), and its whole text is its hint under the mouse.
+    bool MarksCutText() const { return FMarksCutText; }
+    void SetMarksCutText(bool value);
+    // The text the edit shows while it does not have the focus, cut so where it does not fit;
+    // whether it shows it cut.
+    String DrawnText();
+    bool TextCut();
+    String HoverHint() override;
+    // The text area inside the edit's frame, less the margins the edit rectangle (or else the
+    // text margins) leaves.
     TRect CustomTextRect();
     // Width of the frame the native edit draws inside its client area (0 without border).
     Integer EditFrameWidth() const { return FOptions.Border ? 2 : 0; }
+    // The native edit's text stands this far inside its text area on either side.
+    static constexpr Integer NativeTextMargin = 2;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -134,6 +151,10 @@ protected:
     void CMEnter(TMessage& message);
     // Hands the options to the window, when there is one.
     void ApplyOptions();
+    // The text the edit shows while it does not have the focus, and where it stands: the native
+    // edit's text, inside the text area less the margins it leaves beside its text.
+    virtual String ShownText() { return Text(); }
+    virtual TRect ShownTextRect();
     TEditOptions FOptions;
 
 private:
@@ -146,6 +167,7 @@ private:
     bool FModified = false;
     bool FTrying = false;   // an undo or a redo is made to be judged, and may be taken back
     bool FAutoSelect = true;
+    bool FMarksCutText = false;
     TRect FEditRect;   // set by EM_SETRECT; empty: the client area
 };
 

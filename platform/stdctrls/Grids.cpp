@@ -599,11 +599,14 @@ TObject* TStringGrid::Objects(Integer ACol, Integer ARow) const
 
 void TStringGrid::SetObjects(Integer ACol, Integer ARow, TObject* value) { Ensure(ACol, ARow).Object = value; }
 
+// A text wider than its cell shows its start with a mark at the cut (CutText), so that a number in
+// a column made narrow never reads as another.
 void TStringGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState)
 {
     // an empty cell is the brush's, as the grid filled it
     const String text = Cells(ACol, ARow);
-    if (DefaultDrawing() && !text.IsEmpty()) Canvas().TextRect(ARect, ARect.Left + 2, ARect.Top + 2, text);
+    if (DefaultDrawing() && !text.IsEmpty())
+        Canvas().TextRect(ARect, ARect.Left + 2, ARect.Top + 2, CutText(Canvas().Handle(), text, ARect.Width() - 2));
     TDrawGrid::DrawCell(ACol, ARow, ARect, AState);
 }
 

@@ -104,6 +104,7 @@ TSpinEdit::TSpinEdit(TComponent* AOwner) : TCustomEdit(AOwner)
     FButton->OnDownClick = TNotifyEvent(this, &TSpinEdit::DownClick);
     FButton->SetParent(this);
     FOptions.TextMargins.Right = FButton->Width();
+    SetMarksCutText(true);
     FText = "0";
     PlaceButton();
 }
@@ -187,27 +188,24 @@ void TSpinEdit::KeyDown(Word& Key, TShiftState Shift)
     TCustomEdit::KeyDown(Key, Shift);
 }
 
-// A key that leaves a text typing on can still make a whole number, and the control keys; any
-// other key is refused with the reason under the field.  Nothing typed when the editor is off.
+// Every key goes in; one that leaves a text typing on can make no whole number of says why under
+// the field.  Nothing typed when the editor is off.
 void TSpinEdit::KeyPress(char16_t& Key)
 {
     TCustomEdit::KeyPress(Key);
     if (Key == 0 || Key < 32) return;
-    const String text = Text();
-    const Integer start = SelStart();
     if (!FEditorEnabled) {
         Key = 0;
-    } else if (!MayBecomeNumber(Copy(text, 1, start) + String::FromChar(Key), Copy(text, start + SelLength() + 1),
-                                FormatSettings, WholeNumbers)) {
-        ShowRefusal(KeyRefusalHint(Key, FormatSettings, WholeNumbers));
-        Key = 0;
+        return;
     }
+    ShowRefusal(TypedTextRefusal(TypedText(Key), [](const String& before, char16_t key) {
+        return MayBecomeNumber(before + String::FromChar(key), String(), FormatSettings, WholeNumbers)
+                   ? String()
+                   : KeyRefusalHint(key, FormatSettings, WholeNumbers);
+    }));
 }
 
-bool TSpinEdit::TextAccepted(const String& text)
-{
-    return FEditorEnabled && MayBecomeNumber(text, String(), FormatSettings, WholeNumbers);
-}
+bool TSpinEdit::TextAccepted(const String&) { return FEditorEnabled; }
 
 String TSpinEdit::RefusalHint(const String& text)
 {
@@ -218,8 +216,8 @@ std::optional<TRangeViolation> TSpinEdit::RangeViolation()
 {
     const String text = Text();
     const TNumberReading read = ReadNumber(text);
-    if (FMaxValue == FMinValue) return RangeViolationOf(text, read, -INFINITY, INFINITY);
-    return RangeViolationOf(text, read, std::min(FMinValue, FMaxValue), std::max(FMinValue, FMaxValue));
+    if (FMaxValue == FMinValue) return WholeNumberViolationOf(text, read, -INFINITY, INFINITY);
+    return WholeNumberViolationOf(text, read, std::min(FMinValue, FMaxValue), std::max(FMinValue, FMaxValue));
 }
 
 // Leaving the field writes its number as the field writes numbers ("007" is 7); a number out of

@@ -60,9 +60,9 @@ public:
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
-    // An undo or a redo goes in when it gives a whole number, or a text typing on can make one;
-    // a paste or a drop when it gives a whole number, else the field says why.  White space
-    // around a text pasted or dropped is left out.
+    // A paste or a drop goes in when it gives a whole number, else the field says why; white
+    // space around a text pasted or dropped is left out.  An undo or a redo gives back a text the
+    // field held.  Nothing goes in while the editor is off.
     bool TextAccepted(const String& text) override;
     String RefusalHint(const String& text) override;
     String PastedText(const String& text) override { return Trim(text); }

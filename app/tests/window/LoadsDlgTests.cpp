@@ -112,10 +112,10 @@ TEST(LoadsDlg, RequiredFactorsAreHeldInTheirRangeAndLoadFactorsAreNot)
     EXPECT_EQ(d->Param.LoadCombination.EMc[3], 1);
 }
 
-// The Usual page's "Dead load" factor (1.000) takes what could be typed into it, judged by the
-// whole text whichever way the user puts text in, so that the model gets the number the field
-// shows at OK; a text that is no number, however it came there, is refused at OK, never read as 0
-// or as another number, and so is a number beyond what the field holds.  The field is 64 pixels
+// The Usual page's "Dead load" factor (1.000) takes every key typed into it, its text judged whole
+// whichever way the user puts text in, so that the model gets the number the field shows at OK; a
+// text that is no number, however it came there, is refused at OK, never read as 0 or as another
+// number, and so is a number beyond what the field holds or with more decimals than it takes.  The field is 64 pixels
 // wide, its text at its left.
 TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
 {
@@ -204,8 +204,19 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
              TestPressKey(dead, 'Z', {ssCtrl});
          },
          "1.000", "", 1},
-        {"1-2 typed", [](TExtendEdit* dead) { TestTypeText(dead, "1-2"); }, "12", "", 12},
-        {"12- typed", [](TExtendEdit* dead) { TestTypeText(dead, "12-"); }, "12", "", 12},
+        // every key typed stays, the text refused whole at OK with the field's name
+        {"1-2 typed", [](TExtendEdit* dead) { TestTypeText(dead, "1-2"); }, "1-2",
+         "Usual: Usual Loads: Dead load = 1-2 is no number.", 1},
+        {"12- typed", [](TExtendEdit* dead) { TestTypeText(dead, "12-"); }, "12-",
+         "Usual: Usual Loads: Dead load = 12- is no number.", 1},
+        {"12a3 typed", [](TExtendEdit* dead) { TestTypeText(dead, "12a3"); }, "12a3",
+         "Usual: Usual Loads: Dead load = 12a3 is no number.", 1},
+        {"1.2345 typed", [](TExtendEdit* dead) { TestTypeText(dead, "1.2345"); }, "1.2345",
+         "Usual: Usual Loads: Dead load = 1.2345 has more decimals than the field takes (3).", 1},
+        {"1.2345 typed, the last digit taken back", [](TExtendEdit* dead) {
+             TestTypeText(dead, "1.2345");
+             TestPressKey(dead, VK_BACK);
+         }, "1.234", "", 1.234},
     };
     for (const Case& c : cases) {
         d->Param.Combination.Usual.D = 1;   // the field opens on 1.000

@@ -156,9 +156,9 @@ TEST(SeismicCoefficientDlg, PeriodAndDepthLimitKeepWithinTheirRanges)
             auto* limit = DialogControl<TEcCalcEdit>(form, "EditLimit");
             EXPECT_EQ(EnterRefusedText(period, "5000"), String("Hydro-dynamic (Westergaard): Wertergaard correction for water compressibility: "
                                                                "Earthquake accelerogram period = 5000 is not between 0 and 1000."));
-            // "-5" typed where no number below 0 is taken: the digit is refused, and "-" is no number
+            // "-5" typed where no number below 0 is taken: the digit stays, and the number is refused
             EXPECT_EQ(EnterRefusedText(period, "-5"), String("Hydro-dynamic (Westergaard): Wertergaard correction for water "
-                                                             "compressibility: Earthquake accelerogram period = - is not between 0 and 1000."));
+                                                             "compressibility: Earthquake accelerogram period = -5 is not between 0 and 1000."));
             EnterText(period, c.period);
             EXPECT_EQ(EnterRefusedText(limit, "20000000000"),
                       String("Hydro-dynamic (Westergaard): Reservoir depth where Westergaard pressure remains constant = "

@@ -85,7 +85,7 @@ TEST_F(CalcEditForm, ZeroLeavesTheWindowTextEmptyAndShowsZeroUnfocused)
     EXPECT_EQ(Edit->Value(), 1.0L);   // an empty text reads 0, limited to the range
 }
 
-TEST_F(CalcEditForm, TypingOverASelectionKeepsANumber)
+TEST_F(CalcEditForm, TypingOverASelectionKeepsEveryKey)
 {
     Edit->SetDecimalPlaces(3);
     Edit->SetValue(12.5L);
@@ -94,12 +94,13 @@ TEST_F(CalcEditForm, TypingOverASelectionKeepsANumber)
     EXPECT_EQ(Edit->SelLength(), 4);   // entering selects all
     TestTypeText(Edit, "7.25");        // "." typed in a French setting is the decimal comma
     EXPECT_EQ(Edit->Text(), String("7,25"));
-    TestTypeText(Edit, "1x9");        // the letter is refused, the fourth decimal too
+    TestTypeText(Edit, "1x9");         // the letter stays, and so does the fourth decimal
+    EXPECT_EQ(Edit->Text(), String("7,251x9"));
+    TestPressKey(Edit, VK_BACK);
+    TestPressKey(Edit, VK_BACK);
     EXPECT_EQ(Edit->Text(), String("7,251"));
     Edit->SetSelStart(0);
     Edit->SetSelLength(1);
-    TestTypeText(Edit, "E");          // no exponent before the digits
-    EXPECT_EQ(Edit->Text(), String("7,251"));
     TestTypeText(Edit, "4");
     EXPECT_EQ(Edit->Text(), String("4,251"));
     Leave();
@@ -337,7 +338,8 @@ TEST_F(CalcEditForm, ANumberOutOfTheRangeStaysAsTypedAndTheFieldIsNotLeft)
     Edit->SetMaxValue(10000);
     Edit->SetClickKey(VK_F2);
     Enter();
-    TestTypeText(Edit, "12345,6789");   // the fourth decimal is refused
+    TestTypeText(Edit, "12345,6789");   // a fourth decimal, taken back
+    TestPressKey(Edit, VK_BACK);
     EXPECT_EQ(Edit->Text(), String("12345,678"));
     EXPECT_EQ(Edit->Value(), 12345.678);
     TestClearMessageBoxes();

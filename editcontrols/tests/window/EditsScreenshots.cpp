@@ -10,10 +10,12 @@
 
 #include "editcontrols/EcBaseEdits.h"
 #include "editcontrols/EcCalc.h"
+#include "editcontrols/TextEdit.h"
 #include "editcontrols/tests/EditControlsTestSupport.h"
 #include "platform/backend/qt/QtServices.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/EditCompletion.h"
+#include "platform/stdctrls/Spin.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -110,9 +112,11 @@ TEST(EditsScreenshots, AFieldThatRefusesAPasteSaysWhyUnderIt)
     Application->CancelHint();
 }
 
-// "," typed under an English setting, where "," groups thousands and no number starts with it: the
-// field keeps its text and says why under it, as for a refused paste.  Beside it, a field of 7
-// decimals shown with 3 holding 0.0000123 and a narrow one holding 1234567.891 (from its start).
+// ",5" typed under an English setting, where "," groups thousands and no number starts with it: the
+// field shows the text as typed and says under it why it is no number.  Beside it, a field of 7
+// decimals shown with 3 holding 0.0000123, and fields too narrow for what they hold, each showing
+// its start with "…" at the cut: a calculator edit holding 1234567.891, a range-limited edit
+// as wide as the load factors holding 1234567.891, and a spin edit holding 123456789.
 TEST(EditsScreenshots, AFieldThatRefusesAKeySaysWhyUnderIt)
 {
     TestInitialize();
@@ -122,18 +126,32 @@ TEST(EditsScreenshots, AFieldThatRefusesAKeySaysWhyUnderIt)
     form.SetCaption("Section");
     TEcCalcEdit* mass = NumericEdit(form, 10, 2400, ",0.###");
     NumericEdit(form, 70, 1.23e-05L, ",0.###");
-    NumericEdit(form, 100, 1234567.891L, ",0.###")->SetWidth(80);
+    TEcCalcEdit* narrow = NumericEdit(form, 100, 1234567.891L, ",0.###");
+    narrow->SetWidth(80);
+    auto* factor = new TExtendEdit(&form);
+    factor->SetParent(&form);
+    factor->SetBounds(160, 70, 64, 21);
+    factor->SetEditStyle(esFloat);
+    factor->SetDecimalPlaces(3);
+    factor->SetValue(1234567.891);
+    auto* spin = new TSpinEdit(&form);
+    spin->SetParent(&form);
+    spin->SetBounds(160, 100, 70, 21);
+    spin->SetValue(123456789);
     form.Show();
     TestProcess();
     mass->SetFocus();
     TestProcess();
     mass->SelectAll();
-    TestTypeText(mass, ",");
+    TestTypeText(mass, ",5");
     TestProcess();
     THintWindow* hint = Application->HintWindow();
     ASSERT_TRUE(hint && hint->Visible());
     EXPECT_EQ(hint->Caption(), String(u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"));
-    EXPECT_EQ(mass->Text(), String("2400"));
+    EXPECT_EQ(mass->Text(), String(",5"));
+    EXPECT_EQ(narrow->DrawnText(), String(u"1,234,5\u2026"));
+    for (TCustomEdit* edit : std::initializer_list<TCustomEdit*>{narrow, factor, spin})
+        EXPECT_TRUE(edit->TextCut()) << edit->Text().ToUtf8();
 
     TBitmap picture;
     TestScreenshot(&form, {hint}, "editcontrols-refused-key", picture);

@@ -48,51 +48,53 @@ struct ExtendEditForm : ::testing::Test {
 };
 
 // What one typed character does to the text of a focused edit with 3 decimal places, in a French
-// and an English setting.
+// and an English setting: every key goes in, one after which the text can make no number of the
+// style says why under the edit.
 struct KeyCase {
     TEditType Style;
     const char* Text;   // "|" marks the caret, "[...]" the selection
     const char* Key;    // "d" stands for the locale's decimal separator, "o" for the other convention's
     const char *French, *English;   // the text afterwards
+    const char* Hint;   // where the edit says why: "b" both settings, "f" the French one, "" neither
 };
 // In texts "," is the locale's decimal separator and "T" its thousands separator.
 const KeyCase KeyCases[] = {
-    {esFloat, "12|", "5", "125", "125"},
-    {esFloat, "12|", "d", "12,", "12,"},
-    {esFloat, "12|", "o", "12,", "12T"},            // "." groups nothing in French: the decimal key
-    {esFloat, "12,5|", "o", "12,5", "12,5"},        // no second separator, no thousands among decimals
-    {esFloat, "12[,5]00", "d", "12,00", "12,00"},   // the separator typed over the selected one
-    {esFloat, "1|", "o", "1,", "1T"},
-    {esFloat, "1T23|", "4", "1T234", "1T234"},
-    {esFloat, "1T234|", "5", "1T234", "1T234"},     // thousands in groups of three only
-    {esFloat, "1|234", "T", "1T234", "1T234"},
-    {esFloat, "12|", "a", "12", "12"},
-    {esFloat, "|12", "-", "-12", "-12"},            // a sign only where it leaves a number
-    {esFloat, "12|", "-", "12", "12"},
-    {esFloat, "1|2", "-", "12", "12"},
-    {esFloat, "-|12", "-", "-12", "-12"},
-    {esFloat, "[12]", "-", "-", "-"},
-    {esFloat, "|-12", "5", "-12", "-12"},           // nor a digit before the sign
-    {esFloat, "|12", "(", "(12", "(12"},
-    {esFloat, "(|12", "-", "(12", "(12"},           // nor a sign inside the parentheses
-    {esFloat, "(12|", ")", "(12)", "(12)"},
-    {esFloat, "12|", ")", "12", "12"},
-    {esFloat, "(12)|", "5", "(12)", "(12)"},
-    {esFloat, "12,5|", "d", "12,5", "12,5"},        // a second separator
-    {esFloat, "12,500|", "1", "12,500", "12,500"},  // a fourth decimal
-    {esFloat, "12,50|", "1", "12,501", "12,501"},
-    {esFloat, "1|2,500", "9", "192,500", "192,500"},   // digits before the separator do not count
-    {esFloat, "12,[500]", "7", "12,7", "12,7"},     // typing over selected decimals
-    {esFloat, "12,500|", "\b", "12,50", "12,50"},   // backspace always goes through
-    {esInteger, "12|", "d", "12", "12"},
-    {esInteger, "12|", "o", "12", "12T"},
-    {esPercentage, "12|", "o", "12,", "12T"},
-    {esInteger, "12|", "3", "123", "123"},
-    {esCurrency, "12|", "$", "12$", "12$"},         // the first character of the currency symbol
-    {esCurrency, "12|", "%", "12", "12"},
-    {esPercentage, "12|", "%", "12%", "12%"},
-    {esPercentage, "12|", "$", "12", "12"},
-    {esGeneral, "12,5|", "x", "12,5x", "12,5x"},    // every key
+    {esFloat, "12|", "5", "125", "125", ""},
+    {esFloat, "12|", "d", "12,", "12,", ""},
+    {esFloat, "12|", "o", "12,", "12T", ""},            // "." groups nothing in French: the decimal key
+    {esFloat, "12,5|", "o", "12,5,", "12,5T", "b"},     // no second separator, no thousands among decimals
+    {esFloat, "12[,5]00", "d", "12,00", "12,00", ""},   // the separator typed over the selected one
+    {esFloat, "1|", "o", "1,", "1T", ""},
+    {esFloat, "1T23|", "4", "1T234", "1T234", ""},
+    {esFloat, "1T234|", "5", "1T2345", "1T2345", "b"},  // thousands in groups of three only
+    {esFloat, "1|234", "T", "1T234", "1T234", ""},
+    {esFloat, "12|", "a", "12a", "12a", "b"},
+    {esFloat, "|12", "-", "-12", "-12", ""},            // a sign only where it leaves a number
+    {esFloat, "12|", "-", "12-", "12-", "b"},
+    {esFloat, "1|2", "-", "1-2", "1-2", "b"},
+    {esFloat, "-|12", "-", "--12", "--12", "b"},
+    {esFloat, "[12]", "-", "-", "-", ""},
+    {esFloat, "|-12", "5", "5-12", "5-12", "b"},        // nor a digit before the sign
+    {esFloat, "|12", "(", "(12", "(12", ""},
+    {esFloat, "(|12", "-", "(-12", "(-12", "b"},        // nor a sign inside the parentheses
+    {esFloat, "(12|", ")", "(12)", "(12)", ""},
+    {esFloat, "12|", ")", "12)", "12)", "b"},
+    {esFloat, "(12)|", "5", "(12)5", "(12)5", "b"},
+    {esFloat, "12,5|", "d", "12,5,", "12,5,", "b"},     // a second separator
+    {esFloat, "12,500|", "1", "12,5001", "12,5001", "b"},   // a fourth decimal
+    {esFloat, "12,50|", "1", "12,501", "12,501", ""},
+    {esFloat, "1|2,500", "9", "192,500", "192,500", ""},   // digits before the separator do not count
+    {esFloat, "12,[500]", "7", "12,7", "12,7", ""},     // typing over selected decimals
+    {esFloat, "12,500|", "\b", "12,50", "12,50", ""},   // backspace
+    {esInteger, "12|", "d", "12,", "12,", "b"},
+    {esInteger, "12|", "o", "12,", "12T", "f"},
+    {esPercentage, "12|", "o", "12,", "12T", ""},
+    {esInteger, "12|", "3", "123", "123", ""},
+    {esCurrency, "12|", "$", "12$", "12$", ""},         // the first character of the currency symbol
+    {esCurrency, "12|", "%", "12%", "12%", "b"},
+    {esPercentage, "12|", "%", "12%", "12%", ""},
+    {esPercentage, "12|", "$", "12$", "12$", "b"},
+    {esGeneral, "12,5|", "x", "12,5x", "12,5x", ""},    // a text edit
 };
 
 // The text with "," standing for the locale's decimal separator and "T" for its thousands
@@ -140,8 +142,12 @@ TEST_F(ExtendEditForm, KeystrokeFilterUnderBothLocales)
             if (key == "\b") TestPressKey(Edit, VK_BACK);
             else TestTypeText(Edit, key);
             String after = InLocale(french ? c.French : c.English);
-            if (c.Style == esCurrency && after == "12$") after = "12" + key;
-            EXPECT_EQ(Edit->Text(), after) << (french ? "French " : "English ") << c.Text << " + " << c.Key;
+            if (String(c.Key) == "$") after = "12" + key;
+            const std::string row = std::string(french ? "French " : "English ") + c.Text + " + " + c.Key;
+            EXPECT_EQ(Edit->Text(), after) << row;
+            const bool hint = *c.Hint == 'b' || (*c.Hint == 'f' && french);
+            EXPECT_EQ(Application->HintWindow() && Application->HintWindow()->Visible(), hint) << row;
+            Application->CancelHint();
             Edit->SetText("0");   // a text such as "(12" is no number yet: the field would not be left
             Leave();
         }
@@ -211,9 +217,9 @@ TEST_F(ExtendEditForm, AnEnforcedRangeLeavesTheTypedNumberForTheFormToRefuse)
 }
 
 // Text put in other than by typing, by any way the user has, goes in when the whole text it gives
-// could be typed, wherever the characters that differ stand; refused, the text stays as it was,
-// and so does the undo history.  An undo or a redo is such a change too (a letter the program put
-// in before is not brought back).  White space around a pasted number is left out.  The edit is
+// is a number, wherever the characters that differ stand; refused, the text stays as it was, and so
+// does the undo history.  An undo or a redo gives back a text the edit held, a letter the program
+// put in included, for leaving the field to judge whole.  White space around a pasted number is left out.  The edit is
 // 120 pixels wide, its text at its left.
 TEST_F(ExtendEditForm, TextPutInOtherThanByTypingGoesInWhenTheWholeTextCouldBeTyped)
 {
@@ -249,10 +255,10 @@ TEST_F(ExtendEditForm, TextPutInOtherThanByTypingGoesInWhenTheWholeTextCouldBeTy
         {"drop of letters", "1,000|", [this] { TestDropText(Edit, "abc", {118, 10}); }, "1,000"},
         {"drop of a minus after the digits", "1,000|", [this] { TestDropText(Edit, "-", {118, 10}); }, "1,000"},
         {"drop of a minus before them", "1,000|", [this] { TestDropText(Edit, "-", {2, 10}); }, "-1,000"},
-        {"menu Undo back to a letter", "[1,000]", [&] { typedOver("x"); menu("Undo"); }, "2"},
-        {"Ctrl+Z back to a letter", "[1,000]", [&] { typedOver("x"); TestPressKey(Edit, 'Z', {ssCtrl}); }, "2"},
+        {"menu Undo back to a letter", "[1,000]", [&] { typedOver("x"); menu("Undo"); }, "x"},
+        {"Ctrl+Z back to a letter", "[1,000]", [&] { typedOver("x"); TestPressKey(Edit, 'Z', {ssCtrl}); }, "x"},
         {"menu Undo back to a number", "[1,000]", [&] { typedOver("7"); menu("Undo"); }, "7"},
-        {"menu Redo of a letter", "1,000|", [&] { Edit->SetSelText("x"); menu("Undo"); menu("Redo"); }, "1,000"},
+        {"menu Redo of a letter", "1,000|", [&] { Edit->SetSelText("x"); menu("Undo"); menu("Redo"); }, "1,000x"},
         // the decimal separator moves: never judged as a second one typed
         {"menu Paste of 1.25 over 12.500", "[12,500]", [&] { paste("1.25", true); }, "1,25"},
         {"menu Paste of 1.05 over 10.5", "[10,5]", [&] { paste("1.05", true); }, "1,05"},
@@ -305,6 +311,7 @@ TEST_F(ExtendEditForm, TextPutInOtherThanByTypingGoesInWhenTheWholeTextCouldBeTy
         c.act();
         EXPECT_EQ(Edit->Text(), InLocale(c.after)) << c.what;
         EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << c.what;
+        Edit->SetText("0");   // a text given back with a letter is no number: the field would not be left
         Leave();
     }
 }

@@ -1,7 +1,7 @@
 // Numbers in the calculator edit, the range-limited edit and the spin edit under five locales:
 // every text a field writes, focused or not, typed key by key or pasted, gives its number back; a
-// text that is no number in the locale is refused with the reason under the field; keys go in where
-// typing on can still make a number.  The numbers expected are read by the C library (strtod) from
+// text that is no number in the locale is refused with the reason under the field; every key goes
+// in, the text judged whole.  The numbers expected are read by the C library (strtod) from
 // the text with its thousands separators left out and a point for its decimal separator.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "editcontrols/TextEdit.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/Spin.h"
+#include "platform/stdctrls/StdCtrls.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/support/NumberLocales.h"
 
@@ -239,11 +240,10 @@ TEST_F(NumberEntry, APasteThatIsNoNumberIsRefusedWithTheReasonUnderTheField)
     }
 }
 
-// A key goes in where typing on can still make a number: a "." or "," that groups no digits is
-// the decimal separator, the keypad's decimal key always is, the thousands separator typed stays
-// one, a decimal separator can come first.  What the keys leave is read, or refused when the field
-// is left, with a word.
-TEST_F(NumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
+// Every key goes in: a "." or "," that groups no digits is the decimal separator, the keypad's
+// decimal key always is, the thousands separator typed stays one, a decimal separator can come
+// first.  What the keys leave is read, or refused when the field is left, with a word.
+TEST_F(NumberEntry, EveryKeyGoesInAndTheTextIsReadOrRefusedWhole)
 {
     struct Case {
         const char* locale;
@@ -269,10 +269,10 @@ TEST_F(NumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
         {"en_US", kCalc3, "1,5", "1,5", NAN, "1,5 is no number."},
         {"de_DE", kCalc3, "1.5", "1.5", NAN, "1.5 is no number."},
         {"en_US", kCalc3, "1,35", "1,35", NAN, "1,35 is no number."},
-        {"en_US", kCalc3, "1,23,4", "1,234", 1234, ""},   // the second "," can lead to no number
-        {"en_US", kCalc3, "1.5e-3", "1.5e-", NAN, "1.5e- is no number."},   // 0.0015 has a fourth decimal
+        {"en_US", kCalc3, "1,23,4", "1,23,4", NAN, "1,23,4 is no number."},   // the second "," leads to no number
+        {"en_US", kCalc3, "1.5e-3", "1.5e-3", NAN, "1.5e-3 has more decimals than the field takes (3)."},   // 0.0015
         {"en_US", kCalc3, "1.5e-2", "1.5e-2", 0.015, ""},
-        {"en_US", kCalc3, "1.2345e3", "1.234e3", 1234, ""},
+        {"en_US", kCalc3, "1.2345e3", "1.2345e3", 1234.5, ""},   // the exponent takes the fourth decimal back
         {"en_US", kCalcGrouped, "2400", "2,400", 2400, ""},
         {"en_US", kCalcGrouped, "1,5", "1,5", NAN, "1,5 is no number."},
         {"en_US", kCalcGrouped, "1,500", "1,500", 1500, ""},
@@ -285,7 +285,7 @@ TEST_F(NumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
         {"en_US", kPercent, "12,5%", "12,5%", NAN, "12,5% is no number."},
         {"en_US", kSpin, "2,400", "2,400", 2400, ""},
         {"en_US", kSpin, "1,5", "1,5", NAN, "1,5 is no number."},
-        {"de_DE", kSpin, "1,5", "15", 15, ""},   // no decimals: the separator can lead to no whole number
+        {"de_DE", kSpin, "1,5", "1,5", NAN, "1,5 has decimals; the field takes whole numbers only."},
     };
     for (const Case& c : cases) {
         Make(c.kind, NumberLocaleNamed(c.locale));
@@ -318,11 +318,15 @@ TEST_F(NumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
 // Unfocused, every field kind of the program's forms, as narrow as the load factors, shows a number
 // it holds that is not 0 as a number that is not 0, never "0" or "-0", whatever decimals its
 // display format shows (with the decimals it needs), and from its start: with the sign changed it
-// shows another picture, though the text is wider than the field.  So whether the program wrote
-// the number into it, or the user entered the field and left it.
+// shows another picture, though the text is wider than the field.  A text wider than the field is
+// drawn by its start with "…" at the cut, never as another number, and is the field's hint
+// under the mouse.  So whether the program wrote the number into it, or the user entered the field
+// and left it.
 TEST_F(NumberEntry, UnfocusedAFieldShowsANumberThatIsNot0AsSuchFromItsStart)
 {
-    const double values[] = {1.23e-05, 0.0004, -0.0004, 9.80665, 1234567.891, DBL_MAX};
+    const double values[] = {1.23e-05, 0.0004, -0.0004, 9.80665, 1234567.891, -1234567.891, DBL_MAX};
+    const String mark = u"\u2026";
+    int cut = 0;
     struct TFieldKind {
         TKind Kind;
         TCalcKind Calc;
@@ -350,6 +354,14 @@ TEST_F(NumberEntry, UnfocusedAFieldShowsANumberThatIsNot0AsSuchFromItsStart)
                     const String shown = Unfocused();
                     const std::string row = Row(v, shown) + " " + std::to_string(kind.Calc.Decimals) + " " +
                                             kind.Calc.DisplayFormat + (left ? " left" : " written");
+                    const String drawn = Field->DrawnText();
+                    if (drawn != shown) {
+                        ++cut;
+                        const String start = Copy(drawn, 1, drawn.Length() - 1);
+                        EXPECT_EQ(Copy(drawn, drawn.Length(), 1), mark) << row << " drawn " << drawn.ToUtf8();
+                        EXPECT_EQ(Copy(shown, 1, start.Length()), start) << row << " drawn " << drawn.ToUtf8();
+                        EXPECT_EQ(Field->HoverHint(), shown) << row;
+                    }
                     if (Held() == 0) continue;
                     EXPECT_NE(Shown(shown, locale), 0) << row;
                     EXPECT_TRUE(Differ(pictures[0], pictures[1])) << row << ": its start is out of view";
@@ -357,6 +369,7 @@ TEST_F(NumberEntry, UnfocusedAFieldShowsANumberThatIsNot0AsSuchFromItsStart)
             }
         }
     }
+    EXPECT_GT(cut, 0);
 }
 
 // The display format's rounding stays where it shows a number as one that is not 0; where it would
@@ -384,49 +397,77 @@ TEST_F(NumberEntry, ACalculatorEditShowsUnfocusedWithTheDecimalsItNeedsOnlyWhere
     }
 }
 
-// A key the field does not take leaves the text the user sees as it was, and says why under the
-// field as a refused paste does; the keys after it go in as typed.
-TEST_F(NumberEntry, AKeyTheFieldDoesNotTakeSaysWhyUnderTheField)
+// A key the field does not take goes in all the same: the field shows the text as typed and says
+// under it, from that key on, why the text is no number it takes; leaving the field, and the check
+// OK makes, refuse the text with a warning that names the field and the text, the field keeping it.
+TEST_F(NumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
 {
     struct Case {
         const char* locale;
         TKind kind;
         const char* keys;     // typed over the selected "12"
-        int refused;          // the 0-based place of the key refused in them
+        int refused;          // the 0-based place of the first key the field does not take
         const char* hint;
-        const char* text;     // what the field shows once all are typed
+        const char* warning;
     };
     const Case cases[] = {
-        {"en_US", kCalc3, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D", "5"},
-        {"en_US", kRange, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D", "5"},
-        {"de_DE", kCalc3, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
-        {"de_DE", kRange, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
-        {"de_DE", kCalcGrouped, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
-        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only", "50005"},
-        {"de_DE", kSpin, "1,5", 1, "\u201C,\u201D is not taken here: the field takes whole numbers only", "15"},
-        {"en_US", kCalc3, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most", "1.234"},
-        {"en_US", kRange, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most", "1.234"},
-        {"en_US", kCalc3, "12a", 2,
-         "\u201Ca\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three", "12"},
-        {"en_US", kSpin, "12a", 2, "\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three", "12"},
+        {"en_US", kCalc3, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D",
+         "Dead load = ,5 is no number."},
+        {"en_US", kRange, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D",
+         "Dead load = ,5 is no number."},
+        {"de_DE", kCalc3, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
+         "Dead load = .5 is no number."},
+        {"de_DE", kRange, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
+         "Dead load = .5 is no number."},
+        {"de_DE", kCalcGrouped, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
+         "Dead load = .5 is no number."},
+        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only",
+         "Dead load = 5000.5 has decimals; the field takes whole numbers only."},
+        {"de_DE", kSpin, "1,5", 1, "\u201C,\u201D is not taken here: the field takes whole numbers only",
+         "Dead load = 1,5 has decimals; the field takes whole numbers only."},
+        {"en_US", kCalc3, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most",
+         "Dead load = 1.2345 has more decimals than the field takes (3)."},
+        {"en_US", kRange, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most",
+         "Dead load = 1.2345 has more decimals than the field takes (3)."},
+        {"en_US", kCalc3, "12a3", 2,
+         "\u201Ca\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three",
+         "Dead load = 12a3 is no number."},
+        {"en_US", kSpin, "12a3", 2, "\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three",
+         "Dead load = 12a3 is no number."},
     };
     for (const Case& c : cases) {
         Make(c.kind, NumberLocaleNamed(c.locale));
+        auto* label = new TLabel(Form);
+        label->SetParent(Form);
+        label->SetBounds(220, 14, 80, 13);
+        label->SetCaption("Dead load =");
+        label->SetFocusControl(Field);
         Write(12);
         Enter();
         const String keys = c.keys;
         const std::string row = std::string(KindNames[c.kind]) + " " + c.locale + " " + c.keys;
         for (int i = 0; i < keys.Length(); ++i) {
-            const String before = Field->Text();
             TestTypeText(Field, String::FromChar(keys[i + 1]));
-            if (i != c.refused) continue;
-            EXPECT_EQ(Field->Text(), before) << row;
+            EXPECT_EQ(Field->Text(), Copy(keys, 1, i + 1)) << row << " " << i;
             THintWindow* hint = ShownHint();
-            ASSERT_NE(hint, nullptr) << row;
-            EXPECT_EQ(hint->Caption(), String(c.hint)) << row;
+            if (i < c.refused) {
+                EXPECT_EQ(hint, nullptr) << row << " " << i;
+                continue;
+            }
+            ASSERT_NE(hint, nullptr) << row << " " << i;
+            EXPECT_EQ(hint->Caption(), String(c.hint)) << row << " " << i;
             EXPECT_EQ(hint->BoundsRect().TopLeft(), Field->ClientToScreen(TPoint{0, Field->Height()})) << row;
         }
-        EXPECT_EQ(Field->Text(), String(c.text)) << row;
         Application->CancelHint();
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Leave();
+        EXPECT_TRUE(Field->Focused()) << row;
+        TestAnswerNextMessageBox(mrOk);
+        EXPECT_FALSE(Form->AcceptFields()) << row;
+        TestProcess();
+        ASSERT_EQ(TestMessageBoxes().size(), 2u) << row;
+        for (const TMessageBoxRequest& box : TestMessageBoxes()) EXPECT_EQ(box.Text, String(c.warning)) << row;
+        EXPECT_EQ(Field->Text(), keys) << row;
     }
 }

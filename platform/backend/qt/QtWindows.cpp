@@ -602,7 +602,9 @@ protected:
     void PaintCustomText(TWinControl* ctl)
     {
         auto* edit = dynamic_cast<TCustomEdit*>(ctl);
-        if (!edit) return;
+        bool own = false;
+        if (edit) CallProtected(edit, [&] { own = edit->PaintsOwnText(); });
+        if (!own) return;
         const TRect shown = edit->ShownRect();
         if (shown.IsEmpty()) return;
         TBitmap picture(shown.Width(), shown.Height());
@@ -672,7 +674,7 @@ protected:
         if (!ctl->Surface()) {
             TMessage m{WM_PAINT, 0, 0, 0};
             Deliver(ctl, m, [&](TMessage&) { QBase::event(pe); });
-            if (H && H->Control && ctl->ControlState().Contains(csCustomPaint)) PaintCustomText(ctl);
+            if (H && H->Control) PaintCustomText(ctl);
             if (H && H->Control) PaintOverlay(ctl, pe->region());
             return true;
         }

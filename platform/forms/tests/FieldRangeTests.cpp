@@ -523,6 +523,16 @@ TEST(RangeViolations, BoundsAreWrittenAsTheProgramWritesNumbersAndAnInfiniteOneI
     EXPECT_EQ(RangeViolationText("Dead load", TRangeViolation{"-1234567890.123456789012", "1", "10"}),
               "Dead load = -1234567890.123456789012 is not between 1 and 10.");
     EXPECT_EQ(RangeViolationText("", TRangeViolation{"20", "8", "14"}), "20 is not between 8 and 14.");
+    // A number with more decimals than the field takes, and one with decimals in a field of whole numbers.
+    EXPECT_EQ(RangeViolationText("Dead load", TRangeViolation{"1.2345", "", "", nfNumber, 3}),
+              "Dead load = 1.2345 has more decimals than the field takes (3).");
+    const std::optional<TRangeViolation> whole = WholeNumberViolationOf("5000.5", ReadDouble("5000.5", FormatSettings, {false, false}), 1000, 1e7);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(RangeViolationText("Number of analyses", *whole),
+              "Number of analyses = 5000.5 has decimals; the field takes whole numbers only.");
+    const std::optional<TRangeViolation> letters = WholeNumberViolationOf("12a3", ReadDouble("12a3", FormatSettings, {false, false}), 1000, 1e7);
+    ASSERT_TRUE(letters);
+    EXPECT_EQ(RangeViolationText("Number of analyses", *letters), "Number of analyses = 12a3 is not between 1000 and 10000000.");
     EXPECT_EQ(RangeViolationText("Intervals", TRangeViolation{"", "25", "250"}),
               "Intervals is empty; it takes a number between 25 and 250.");
     EXPECT_EQ(RangeViolationText("", TRangeViolation{" ", "", "1"}), "The field is empty; it takes a number at most 1.");

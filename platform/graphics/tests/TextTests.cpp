@@ -554,6 +554,26 @@ TEST_F(Text, EllipsesKeepTheLongestPartThatFits)
             << width;
 }
 
+// A number cut to a field keeps its longest start that fits with "…" after it, its whole
+// text where it fits: the widths of a field and of the field less one pixel around each start.
+TEST_F(Text, ACutTextKeepsItsLongestStartWithAMarkAfterIt)
+{
+    const String mark = u"\u2026";
+    for (const String& text : {String("1,234,567.891"), String("-1.7976931348623157E308"), String("")}) {
+        EXPECT_EQ(CutText(C().Handle(), text, C().TextWidth(text)), text) << text.ToUtf8();
+        for (Integer n = 0; n < text.Length(); ++n) {
+            const String cut = Copy(text, 1, n) + mark;
+            const Integer width = C().TextWidth(cut);
+            if (width >= C().TextWidth(text)) continue;   // the whole text fits there
+            EXPECT_EQ(CutText(C().Handle(), text, width), cut) << text.ToUtf8() << " in " << width;
+            if (n > 0) {
+                EXPECT_EQ(CutText(C().Handle(), text, width - 1), Copy(text, 1, n - 1) + mark) << text.ToUtf8() << " in " << width - 1;
+            }
+        }
+    }
+    EXPECT_EQ(CutText(C().Handle(), "1234", 0), mark);   // no digit fits: the mark alone says so
+}
+
 // A long text cut to a narrow cell is measured a few times over, not once per character dropped.
 TEST_F(Text, AnEllipsisMeasuresALongTextAFewTimesOver)
 {

@@ -785,6 +785,37 @@ TEST(SysFormat, AKeyThatIsNotTakenIsExplainedInTheLocalesTerms)
     EXPECT_EQ(DecimalsKeyHint(u'5', 0), u"\u201C5\u201D is not taken here: the field takes whole numbers only");
 }
 
+// A text typed into a field is judged whole: the character after the longest start the field takes
+// typed on is named, a later one that makes a number of a start the field did not take considered.
+TEST(SysFormat, ATypedTextNamesTheFirstCharacterAfterWhichItCanBeNoNumber)
+{
+    const TFormatSettings english = SettingsNamed("en_US");
+    const auto threeDecimals = [&](const String& before, char16_t key) {
+        const String text = before + String::FromChar(key);
+        if (!MayBecomeNumber(text, String(), english, {true, true})) return KeyRefusalHint(key, english, {true, true});
+        const Integer point = Pos(".", text), exponent = Pos("E", text);
+        const bool fourth = point > 0 && exponent == 0 && text.Length() - point > 3;
+        return fourth ? DecimalsKeyHint(key, 3) : String();
+    };
+    struct Case {
+        const char* text;
+        const char16_t* why;
+    };
+    const Case cases[] = {
+        {"1,234.5", u""},
+        {"", u""},
+        {"12a3", u"\u201Ca\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
+        {"5000.5.5", u"\u201C.\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
+        {"1.2345", u"\u201C5\u201D is not taken here: the field takes 3 decimals at most"},
+        {"1.2345E2", u""},
+        {"1.2345E2x", u"\u201Cx\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
+        {",5", u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TypedTextRefusal(c.text, threeDecimals), String(c.why)) << c.text;
+    EXPECT_EQ(MoreDecimalsWords(3), "has more decimals than the field takes (3)");
+    EXPECT_EQ(MoreDecimalsWords(0), "has decimals; the field takes whole numbers only");
+}
+
 TEST(SysFormat, StrToFloatOfGarbageRaisesConvertError)
 {
     try {

@@ -51,8 +51,8 @@ struct FilteredEditForm : ::testing::Test {
 };
 
 // Each way starts from "25", all of it selected, with "12ab" on the clipboard; what the filter
-// refuses leaves the text as it was.  An undo or a redo that would bring back letters the program
-// put in is refused as well.
+// refuses leaves the text as it was.  An undo or a redo gives back a text the field held, letters
+// included, for leaving the field to judge whole.
 TEST_F(FilteredEditForm, EveryWayTheToolkitPutsTextInGoesThroughTheEditsFilter)
 {
     struct Case {
@@ -75,7 +75,7 @@ TEST_F(FilteredEditForm, EveryWayTheToolkitPutsTextInGoesThroughTheEditsFilter)
              TestTypeText(Spin, "7");
              Menu("Undo");
          },
-         "7"},
+         "ab"},
         {"Ctrl+Z back to letters",
          [this] {
              Spin->SetSelText("ab");
@@ -83,14 +83,14 @@ TEST_F(FilteredEditForm, EveryWayTheToolkitPutsTextInGoesThroughTheEditsFilter)
              TestTypeText(Spin, "7");
              TestPressKey(Spin, 'Z', {ssCtrl});
          },
-         "7"},
+         "ab"},
         {"menu Redo of letters",
          [this] {
              Spin->SetSelText("ab");
              Menu("Undo");
              Menu("Redo");
          },
-         "25"},
+         "ab"},
         {"menu Undo and Redo of digits",
          [this] {
              Spin->SetSelText("40");

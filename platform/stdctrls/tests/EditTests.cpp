@@ -374,3 +374,36 @@ TEST_F(EditForm, AWindowMadeForATextShowsItFromItsStart)
 }
 
 }  // namespace
+
+// An edit of numbers 120 pixels wide shows a number wider than its text area, while it does not
+// have the focus, by its start with "…" at the cut, drawn over the native text, and names the whole
+// number as its hint under the mouse; focused, the native edit shows the whole text.  A number that
+// fits, or an edit of text, shows as the native edit shows it.
+TEST_F(EditForm, ANumberWiderThanTheEditShowsItsStartWithAMarkUnfocused)
+{
+    auto* other = new TEdit(Form);
+    other->SetBounds(10, 120, 120, 24);
+    other->SetParent(Form);
+    const String number = "-1234567890.12345678";
+    Edit->SetText(number);
+    other->SetFocus();
+    TestProcess();
+    EXPECT_FALSE(Edit->TextCut());   // a text edit
+    Edit->SetMarksCutText(true);
+    TestProcess();
+    ASSERT_TRUE(Edit->TextCut());
+    const String drawn = Edit->DrawnText();
+    EXPECT_EQ(Copy(drawn, drawn.Length(), 1), String(u"\u2026"));
+    EXPECT_EQ(Copy(number, 1, drawn.Length() - 1), Copy(drawn, 1, drawn.Length() - 1));
+    EXPECT_EQ(Edit->HoverHint(), number);
+    EXPECT_TRUE(Edit->PaintsOwnText());
+    Edit->SetFocus();
+    TestProcess();
+    EXPECT_FALSE(Edit->TextCut());
+    EXPECT_EQ(Edit->HoverHint(), String());
+    other->SetFocus();
+    Edit->SetText("12.5");
+    TestProcess();
+    EXPECT_FALSE(Edit->TextCut());
+    EXPECT_EQ(Edit->DrawnText(), String("12.5"));
+}

@@ -99,7 +99,7 @@ TEST_F(SpinForm, AHeldButtonRepeatsItsStepWhileThePointerStaysOnIt)
     }
 }
 
-// A number typed outside the limits, or a text that is no number, stays as typed: the form
+// A number typed outside the limits, or a text that is no whole number, stays as typed: the form
 // refuses to let the field be left; within the limits the number is written as the field writes
 // numbers.
 TEST_F(SpinForm, TypedNumbersStayAsTypedAndTheFormRefusesThemOutsideTheLimits)
@@ -112,7 +112,8 @@ TEST_F(SpinForm, TypedNumbersStayAsTypedAndTheFormRefusesThemOutsideTheLimits)
         const char* warning;   // empty: none, the field is left
     };
     const Case cases[] = {
-        {"3x0-0", "300", "300 is not between 25 and 250."},   // the letter and the sign out of its place are refused
+        {"3x0-0", "3x0-0", "3x0-0 is not between 25 and 250."},   // a letter and a sign out of its place stay
+        {"30.5", "30.5", "30.5 has decimals; the field takes whole numbers only."},
         {"1,000", "1,000", "1,000 is not between 25 and 250."},
         {"1,50", "1,50", "1,50 is not between 25 and 250."},
         {"400", "400", "400 is not between 25 and 250."},

@@ -95,12 +95,12 @@ TEST_F(StyMaskEdits, TypingNumbersReplacesTheLeadingZeroAndTogglesTheSign)
         {false, meInteger, 0, "-5", "-5"},
         {false, meInteger, 12, "-", "-12"},       // the sign wherever the caret stands
         {false, meInteger, -12, "-", "12"},
-        {false, meInteger, 12, "x.3", "123"},     // no letters, no separator
+        {false, meInteger, 12, "x.3", "12x.3"},   // kept as typed, for leaving to refuse
         {false, meWord, 0, "-4", "4"},            // no sign at all
         {false, meFloat, 0, "2.5", "2.5"},
         {true, meFloat, 0, "2,5", "2,5"},
         {true, meFloat, 0, "2.5", "2,5"},         // a "." typed that groups no thousands is the decimal separator
-        {false, meFloat, 1.5, ".7", "1.57"},      // one separator only
+        {false, meFloat, 1.5, ".7", "1.5.7"},     // a second separator kept as typed
         {false, meFloat, 0, "-3", "-3"},
         {true, meInteger, 0, "1234", "1234"},
     };

@@ -1,7 +1,6 @@
 // Numbers in the styled spin edit and the masked edit's number kinds under five locales: every text
 // a field writes, typed key by key or pasted, gives its number back; a text that is no number in the
-// locale is refused with the reason under the field; keys go in where typing on can still make a
-// number.  The expected numbers come from the C library (strtod, "%.1f"), not from the fields.
+// locale is refused with the reason under the field; every key goes in, the text judged whole.  The expected numbers come from the C library (strtod, "%.1f"), not from the fields.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/Clipbrd.h"
+#include "platform/stdctrls/StdCtrls.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/support/NumberLocales.h"
 #include "styledcontrols/StySpinEdit.h"
@@ -257,10 +257,10 @@ TEST_F(StyNumberEntry, APasteThatIsNoNumberIsRefusedWithTheReasonUnderTheField)
     }
 }
 
-// A key goes in where typing on can still make a number: a "." or "," that is not the thousands
-// separator is the decimal one, the thousands separator stays one, a decimal separator can come
-// first.  What the keys leave is read, or refused when the field is left, with a word.
-TEST_F(StyNumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
+// Every key goes in: a "." or "," that is not the thousands separator is the decimal one, the
+// thousands separator stays one, a decimal separator can come first.  What the keys leave is read,
+// or refused when the field is left, with a word.
+TEST_F(StyNumberEntry, EveryKeyGoesInAndTheTextIsReadOrRefusedWhole)
 {
     struct Case {
         const char* locale;
@@ -274,7 +274,7 @@ TEST_F(StyNumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
         {"en_US", kFloat, ".5", ".5", 0.5, ""},
         {"en_US", kFloat, "-.5", "-.5", -0.5, ""},
         {"de_DE", kFloat, ",5", ",5", 0.5, ""},
-        {"de_DE", kFloat, ".5", "5", 5, ""},   // "." groups thousands here: it cannot start a number
+        {"de_DE", kFloat, ".5", ".5", NAN, ".5 is no number."},   // "." groups thousands here
         {"fr_FR", kFloat, "2.5", "2,5", 2.5, ""},
         {"de_CH", kFloat, "2,5", "2.5", 2.5, ""},
         {"C", kFloat, "2,5", "2.5", 2.5, ""},
@@ -283,7 +283,7 @@ TEST_F(StyNumberEntry, KeysGoInWhereTypingOnCanStillMakeANumber)
         {"de_DE", kFloat, "1.000,5", "1.000,5", 1000.5, ""},
         {"en_US", kFloat, "1,5", "1,5", NAN, "1,5 is no number."},
         {"de_DE", kFloat, "1.5", "1.5", NAN, "1.5 is no number."},
-        {"en_US", kFloat, "1,23,4", "1,234", 1234, ""},   // the second "," can lead to no number
+        {"en_US", kFloat, "1,23,4", "1,23,4", NAN, "1,23,4 is no number."},   // the second "," leads to none
         {"en_US", kFloat, "1.5e-3", "1.5E-3", 0.0015, ""},   // the sign of the exponent, not of the number
         {"en_US", kFloat, "9223372036854775808", "9223372036854775808", 9223372036854775808.0, ""},
         {"en_US", kFixed, "2,400", "2400.0", 2400, ""},
@@ -346,10 +346,10 @@ TEST_F(StyNumberEntry, AFloatBeyondTheIntegersIsTheDoubleItIsOrTooLarge)
 }
 
 // The currency kind holds amounts in ten-thousandths of the 64-bit integers, up to
-// ±922 337 203 685 477.58 with its two decimals, and rounds an amount to them; the whole-number kind
-// reads the 32-bit integers.  A value beyond what the kind reads is refused with the range error that
-// leaving the field gives, the text staying as it was; an amount pasted beyond them stays as it is,
-// and leaving the field says it is too large, never 0.
+// ±922 337 203 685 477.5 read or written as a double, and rounds an amount to its two decimals; the
+// whole-number kind reads the 32-bit integers.  A value beyond what the kind reads is refused with
+// the range error that leaving the field gives, the text staying as it was; an amount pasted beyond
+// them stays as it is, and leaving the field says it is too large, never 0.
 TEST_F(StyNumberEntry, TheCurrencyAndWholeNumberKindsAtTheirEnds)
 {
     struct Written {
@@ -389,11 +389,42 @@ TEST_F(StyNumberEntry, TheCurrencyAndWholeNumberKindsAtTheirEnds)
         EXPECT_EQ(Edit->Text(), before) << row;
     }
 
+    // An amount pasted reads as the double nearest it, which writing it gives back; where that double
+    // lies beyond the amounts, the amount is too large, as writing the double is.
+    struct Pasted {
+        const char* text;
+        double value;   // the double nearest the amount
+        bool held;      // within the amounts
+    };
+    const Pasted pasted[] = {
+        {"$922,337,203,685,477.50", 922337203685477.5, true},
+        {"($922,337,203,685,477.50)", -922337203685477.5, true},
+        {"$922,337,203,685,477.58", 922337203685477.58, false},   // 922337203685477.625
+        {"($922,337,203,685,477.58)", -922337203685477.58, false},
+    };
+    for (const Pasted& p : pasted) {
+        Make(kCurrency, NumberLocaleNamed("en_US"));
+        SelectAndPaste(p.text);
+        EXPECT_EQ(Edit->Text(), String(p.text)) << p.text;
+        if (p.held) {
+            EXPECT_FALSE(Edit->RangeViolation()) << p.text;
+            EXPECT_EQ(Edit->AsCurrency(), p.value) << p.text;
+            Write(1);
+            Write(p.value);
+            EXPECT_EQ(Edit->Text(), String(p.text)) << p.text << " written back";
+            continue;
+        }
+        ASSERT_TRUE(Edit->RangeViolation()) << p.text;
+        EXPECT_EQ(Edit->RangeViolation()->Beyond, nfTooLarge) << p.text;
+        try {
+            Write(p.value);
+            ADD_FAILURE() << p.text << " written";
+        } catch (const ERangeError& e) {
+            EXPECT_EQ(e.Message(), String(p.value < 0 ? "-922337203685478 is too large." : "922337203685478 is too large."));
+        }
+    }
+
     Make(kCurrency, NumberLocaleNamed("en_US"));
-    SelectAndPaste("$922,337,203,685,477.58");
-    EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.58"));
-    EXPECT_EQ(Edit->AsCurrency(), 922337203685477.58);
-    EXPECT_FALSE(Edit->RangeViolation());
     SelectAndPaste("$922,337,203,685,477.59");
     EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.59"));
     ASSERT_TRUE(Edit->RangeViolation());
@@ -408,40 +439,66 @@ TEST_F(StyNumberEntry, TheCurrencyAndWholeNumberKindsAtTheirEnds)
     EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.59"));
 }
 
-// A key the field does not take leaves its text as it was and says why under the field: the
-// "Number of analyses" spin edit takes whole numbers only.
-TEST_F(StyNumberEntry, AKeyTheFieldDoesNotTakeSaysWhyUnderTheField)
+// A key the field does not take goes in all the same: the field shows the text as typed and says
+// under it, from that key on, why the text is no number it takes; leaving the field, and the check
+// OK makes, refuse the text with a warning that names the field and the text, the field keeping it.
+// The "Number of analyses" spin edit takes whole numbers only.
+TEST_F(StyNumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
 {
     struct Case {
         const char* locale;
         TKind kind;
         const char* keys;
-        int refused;   // the 0-based place of the key refused
+        int refused;   // the 0-based place of the first key the field does not take
         const char* hint;
-        const char* text;
+        const char* warning;
     };
     const Case cases[] = {
-        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only", "50005"},
-        {"en_US", kFloat, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D", "5"},
-        {"de_DE", kFloat, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D", "5"},
+        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only",
+         "Number of analyses = 5000.5 has decimals; the field takes whole numbers only."},
+        {"de_DE", kSpin, "5000,5", 4, "\u201C,\u201D is not taken here: the field takes whole numbers only",
+         "Number of analyses = 5000,5 has decimals; the field takes whole numbers only."},
+        {"en_US", kInteger, "12a3", 2, "\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three",
+         "Number of analyses = 12a3 is no number."},
+        {"en_US", kFloat, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D",
+         "Number of analyses = ,5 is no number."},
+        {"de_DE", kFloat, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
+         "Number of analyses = .5 is no number."},
     };
     for (const Case& c : cases) {
         Make(c.kind, NumberLocaleNamed(c.locale));
+        auto* label = new TLabel(Form);
+        label->SetParent(Form);
+        label->SetBounds(10, 40, 120, 13);
+        label->SetCaption("Number of analyses =");
+        label->SetFocusControl(Edit);
         Write(12);
         Edit->SelectAll();
         const String keys = c.keys;
         const std::string row = std::string(KindNames[c.kind]) + " " + c.locale + " " + c.keys;
         for (int i = 0; i < keys.Length(); ++i) {
-            const String before = Edit->Text();
             TestTypeText(Edit, String::FromChar(keys[i + 1]));
-            if (i != c.refused) continue;
-            EXPECT_EQ(Edit->Text(), before) << row;
+            EXPECT_EQ(Edit->Text(), Copy(keys, 1, i + 1)) << row << " " << i;
             THintWindow* hint = ShownHint();
-            ASSERT_NE(hint, nullptr) << row;
-            EXPECT_EQ(hint->Caption(), String(c.hint)) << row;
+            if (i < c.refused) {
+                EXPECT_EQ(hint, nullptr) << row << " " << i;
+                continue;
+            }
+            ASSERT_NE(hint, nullptr) << row << " " << i;
+            EXPECT_EQ(hint->Caption(), String(c.hint)) << row << " " << i;
             EXPECT_EQ(hint->BoundsRect().TopLeft(), Edit->ClientToScreen(TPoint{0, Edit->Height()})) << row;
         }
-        EXPECT_EQ(Edit->Text(), String(c.text)) << row;
         Application->CancelHint();
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);
+        Other->SetFocus();
+        TestProcess();
+        EXPECT_TRUE(Edit->Focused()) << row;
+        TestAnswerNextMessageBox(mrOk);
+        EXPECT_FALSE(Form->AcceptFields()) << row;
+        TestProcess();
+        ASSERT_EQ(TestMessageBoxes().size(), 2u) << row;
+        for (const TMessageBoxRequest& box : TestMessageBoxes()) EXPECT_EQ(box.Text, String(c.warning)) << row;
+        EXPECT_EQ(Edit->Text(), keys) << row;
     }
 }
