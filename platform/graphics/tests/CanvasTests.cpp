@@ -566,6 +566,193 @@ TEST_F(CanvasPixels, ArcsAndPiesFollowTheEllipse)
     EXPECT_EQ(C().Pixel(5, 5), clWhite);
 }
 
+// Pies, chords and arcs with a black pen and a red brush on 16 x 12 pixels: 'X' for the pen's
+// pixels, 'o' for the brush's.  Sweeps go counter-clockwise from the radial through the start.
+TEST(CanvasRaster, PiesChordsAndArcsCoverTheirSweep)
+{
+    auto inks = [](TBitmap& bmp) {
+        std::string pen = Picture(bmp, clBlack);
+        const std::string brush = Picture(bmp, clRed);
+        for (size_t i = 0; i < pen.size(); ++i)
+            if (brush[i] == 'X') pen[i] = 'o';
+        return pen;
+    };
+    const struct {
+        const char* Name;
+        Integer Ratio;   // pixels a unit
+        std::function<void(TCanvas&)> Draw;
+        const char* Picture;
+    } cases[] = {
+        {"a quarter pie from east to north", 1, [](TCanvas& c) { c.Pie(1, 1, 15, 11, 15, 6, 8, 1); },
+         "................/"
+         "........XXX...../"
+         "........XooXX.../"
+         "........XooooX../"
+         ".......XooooooX./"
+         ".......XXXXXooX./"
+         "............XXX./"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................"},
+        {"three quarters of a pie from east round to south, in a box of odd sides", 1, [](TCanvas& c) { c.Pie(0, 0, 15, 11, 15, 5, 7, 11); },
+         "....XXXXXXX...../"
+         "..XXoooooooXX.../"
+         ".XoooooooooooX../"
+         ".XoooooooooooX../"
+         "XoooooooooooooX./"
+         "XooooooXXXXXXXX./"
+         "XooooooX......../"
+         ".XoooooX......../"
+         ".XoooooX......../"
+         "..XXoooX......../"
+         "....XXXX......../"
+         ".......X........"},
+        {"a pie whose radials pass beyond the box's corners", 1, [](TCanvas& c) { c.Pie(1, 1, 15, 11, 40, -30, -40, -30); },
+         "................/"
+         ".....XXXXXX...../"
+         "...XXoooooo...../"
+         "....XXooooXX..../"
+         "......XoXX....../"
+         ".......X......../"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................"},
+        {"a pie ending where it starts", 1, [](TCanvas& c) { c.Pie(1, 1, 15, 11, 15, 6, 15, 6); },
+         "................/"
+         ".....XXXXXX...../"
+         "...XXooooooXX.../"
+         "..XooooooooooX../"
+         ".XooooooooooooX./"
+         ".XoooooXXXXXooX./"
+         ".XoooooooooXXXXX/"
+         ".XooooooooooooX./"
+         "..XooooooooooX../"
+         "...XXooooooXX.../"
+         ".....XXXXXX...../"
+         "................"},
+        {"a chord", 1, [](TCanvas& c) { c.Chord(1, 1, 15, 11, 2, 9, 14, 2); },
+         "................/"
+         ".....oooooo...../"
+         "...oooooooooo.../"
+         "..oooooooooo.X../"
+         ".ooooooooo.XX.X./"
+         ".ooooooo.XX...X./"
+         ".ooooooXX.....X./"
+         ".ooooXX.......X./"
+         "..oXX........X../"
+         "...XX......XX.../"
+         ".....XXXXXX...../"
+         "................"},
+        {"a chord without a pen", 1, [](TCanvas& c) {
+             c.Pen().SetStyle(TPenStyle::psClear);
+             c.Chord(1, 1, 15, 11, 14, 2, 2, 9);
+         },
+         "................/"
+         "................/"
+         "................/"
+         "............o.../"
+         "..........oooo../"
+         "........oooooo../"
+         ".......ooooooo../"
+         ".....oooooooo.../"
+         "...ooooooooo..../"
+         ".....ooooo....../"
+         "................/"
+         "................"},
+        {"a pie without a pen, its centre on a pixel", 1, [](TCanvas& c) {
+             c.Pen().SetStyle(TPenStyle::psClear);
+             c.Pie(0, 0, 15, 11, 0, 0, 15, 11);
+         },
+         "................/"
+         "................/"
+         ".oo............./"
+         "ooooo.........../"
+         "oooooo........../"
+         "ooooooo........./"
+         "ooooooooo......./"
+         ".ooooooooo....../"
+         "..oooooooooo..../"
+         "....oooooo....../"
+         "................/"
+         "................"},
+        {"a pie 3 wide", 1, [](TCanvas& c) {
+             c.Pen().SetWidth(3);
+             c.Pie(0, 0, 16, 12, 16, 6, 0, 6);
+         },
+         "..XXXXXXXXXXXX../"
+         ".XXXXXXXXXXXXXX./"
+         "XXXXXooooooXXXXX/"
+         "XXXooooooooooXXX/"
+         "XXoXXXXXXXXXXoXX/"
+         "XXXXXXXXXXXXXXXX/"
+         "XXXXXXXXXXXXXXXX/"
+         "XXXXX......XXXXX/"
+         "................/"
+         "................/"
+         "................/"
+         "................"},
+        {"an arc 3 wide", 1, [](TCanvas& c) {
+             c.Pen().SetWidth(3);
+             c.Arc(2, 2, 14, 10, 2, 10, 14, 10);
+         },
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "....XXXXXXXX..../"
+         "...XXXXXXXXXX.../"
+         ".....XXXXXX...../"
+         "................"},
+        {"a pie without a brush", 1, [](TCanvas& c) {
+             c.Brush().SetStyle(TBrushStyle::bsClear);
+             c.Pie(1, 1, 15, 11, 1, 1, 15, 1);
+         },
+         "................/"
+         "................/"
+         "............XX../"
+         "..X.X.....XX.X../"
+         ".X...XX.XX....X./"
+         ".X.....X......X./"
+         ".X............X./"
+         ".X............X./"
+         "..X..........X../"
+         "...XX......XX.../"
+         ".....XXXXXX...../"
+         "................"},
+        {"a pie on a screen of two pixels a unit", 2, [](TCanvas& c) { c.Pie(1, 1, 8, 6, 8, 1, 1, 4); },
+         "................/"
+         "................/"
+         "......XXXXXX..../"
+         "....XXXXXXXXXX../"
+         "...XXXooooooXX../"
+         "..XXXoooooXXXX../"
+         "..XXoooXXXXX..../"
+         "..XXXXXXXX....../"
+         "..XXXXX........./"
+         "..XX............/"
+         "................/"
+         "................"},
+    };
+    for (const auto& c : cases) {
+        TBitmap bmp;
+        WhiteBitmap(bmp, 16 / c.Ratio, 12 / c.Ratio);
+        bmp.SetPixelRatio(c.Ratio);
+        bmp.Canvas().Pen().SetColor(clBlack);
+        bmp.Canvas().Brush().SetColor(clRed);
+        c.Draw(bmp.Canvas());
+        EXPECT_EQ(inks(bmp), c.Picture) << c.Name;
+    }
+}
+
 TEST_F(CanvasPixels, RectangleWithoutPenFillsOnePixelLess)
 {
     C().Pen().SetStyle(TPenStyle::psClear);
