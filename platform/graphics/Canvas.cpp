@@ -208,13 +208,14 @@ public:
         const TRow& row = FRows[size_t(y - Area.Top)];
         return row.SolidLeft <= left && row.SolidRight >= right;
     }
-    // Leaves out the pixels the other coverage holds.
+    // Leaves out the pixels the other coverage holds: a time that grows with those.
     void Remove(const TCoverage& other)
     {
-        for (Integer y = Area.Top; y < Area.Bottom; ++y)
-            ForEachPart(y, [&](Integer left, Integer right) {
-                for (Integer x = left; x < right; ++x)
-                    if (other.Get(x, y)) Clear(x, y);
+        for (Integer y = std::max(Area.Top, other.Area.Top); y < std::min(Area.Bottom, other.Area.Bottom); ++y)
+            other.ForEachPart(y, [&](Integer left, Integer right) {
+                other.ForEachRun(y, left, right, [&](Integer first, Integer end, Byte) {
+                    for (Integer x = first; x < end; ++x) Clear(x, y);
+                });
             });
     }
     TRect Area;
@@ -1477,15 +1478,32 @@ void TCanvas::PutPixel(const TPixelBuffer& buf, TPoint d, TColor color)
 }
 
 namespace {
-void FillRows(TCanvas::TCoverage& cov, const TRect& box, const RowFn& row)
+// The part of a shape's pixels on a row a sweep or a chord's side keeps: fn(first, end) for each
+// run of the columns [left, right) of row y kept.
+using TRunFn = std::function<void(Integer, Integer)>;
+using TKeep = std::function<void(Integer y, Integer left, Integer right, const TRunFn& fn)>;
+
+// Covers columns [left, right) of row y as far as `keep` keeps them; no `keep`: all of them.
+void CoverKept(TCanvas::TCoverage& cov, Integer y, Integer left, Integer right, const TKeep& keep)
+{
+    if (!keep) cov.Span(y, left, right);
+    else keep(y, left, right, [&](Integer first, Integer end) { cov.Span(y, first, end); });
+}
+
+void FillRows(TCanvas::TCoverage& cov, const TRect& box, const RowFn& row, const TKeep& keep = {})
 {
     for (Integer y = std::max(box.Top, cov.Area.Top); y < std::min(box.Bottom, cov.Area.Bottom); ++y) {
-        auto s = row(y);
-        cov.Span(y, s.first, s.second);
+        const auto [left, right] = row(y);
+        CoverKept(cov, y, std::max(left, cov.Area.Left), std::min(right, cov.Area.Right), keep);
     }
 }
 
-using TKeep = std::function<bool(Integer, Integer)>;
+TKeep SweepKept(const TRect& box, TPoint start, TPoint end)
+{
+    return [sweep = raster::TSweep(box, start, end)](Integer y, Integer left, Integer right, const TRunFn& fn) {
+        sweep.Runs(y, left, right, fn);
+    };
+}
 
 // Adds the parts of the row span s outside the row span t (t empty: all of s).
 void AddOutside(TSpans& pieces, std::pair<Integer, Integer> s, std::pair<Integer, Integer> t)
@@ -1508,13 +1526,7 @@ void CoverPieces(TCanvas::TCoverage& cov, Integer y, TSpans& pieces, const TKeep
         l = std::max({l, done, cov.Area.Left});
         r = std::min(r, cov.Area.Right);
         done = std::max(done, r);
-        if (l >= r) continue;
-        if (!keep) {
-            cov.Span(y, l, r);
-            continue;
-        }
-        for (Integer x = l; x < r; ++x)
-            if (keep(x, y)) cov.Set(x, y);
+        if (l < r) CoverKept(cov, y, l, r, keep);
     }
 }
 
@@ -1632,7 +1644,7 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
     if (op.Kind == TCanvasOp::opArc || op.Kind == TCanvasOp::opPie || op.Kind == TCanvasOp::opChord) {
         s = ToDevice(op.Points[0]);
         e = ToDevice(op.Points[1]);
-        keep = [outer, s, e](Integer x, Integer y) { return raster::InSweep(outer, s, e, x + 0.5, y + 0.5); };
+        keep = SweepKept(outer, s, e);
     }
     if (thin && op.Kind == TCanvasOp::opRectangle && !DashPattern(FPen).empty()) {
         // a styled thin pen runs its pattern around the rectangle from the top-left corner
@@ -1715,25 +1727,18 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         if (op.Kind != TCanvasOp::opArc) {
             TCoverage fill(area(box));
             RowFn row = ShapeRows(op, fillBox, ScaleX() * FState.PlaceSX, ScaleY() * FState.PlaceSY);
-            FillRows(fill, fillBox, row);
-            if (op.Kind == TCanvasOp::opPie || op.Kind == TCanvasOp::opChord) {
-                TPoint s = dev[0], e = dev[1];
-                TPoint ps = raster::RadialPoint(box, s), pe = raster::RadialPoint(box, e);
-                for (Integer y = fill.Area.Top; y < fill.Area.Bottom; ++y)
-                    fill.ForEachPart(y, [&](Integer left, Integer right) {
-                        for (Integer x = left; x < right; ++x) {
-                            bool keep;
-                            if (op.Kind == TCanvasOp::opPie) {
-                                keep = raster::InSweep(box, s, e, x + 0.5, y + 0.5);
-                            } else {
-                                // the side of the chord (from the end point to the start point) the arc is on
-                                double cross = double(ps.X - pe.X) * (y + 0.5 - pe.Y) - double(ps.Y - pe.Y) * (x + 0.5 - pe.X);
-                                keep = cross >= 0;
-                            }
-                            if (!keep) fill.Clear(x, y);
-                        }
-                    });
+            TKeep keep;   // none: the whole shape
+            if (op.Kind == TCanvasOp::opPie) keep = SweepKept(box, dev[0], dev[1]);
+            if (op.Kind == TCanvasOp::opChord) {
+                // the side of the chord (from the end point to the start point) the arc is on
+                const TPoint ps = raster::RadialPoint(box, dev[0]), pe = raster::RadialPoint(box, dev[1]);
+                const double ax = double(Int64{ps.X} - pe.X), ay = double(Int64{ps.Y} - pe.Y);
+                keep = [=](Integer y, Integer left, Integer right, const TRunFn& fn) {
+                    const double along = ax * (y + 0.5 - pe.Y);
+                    raster::RunWhere(left, right, [&](Integer x) { return along - ay * (x + 0.5 - pe.X) >= 0; }, fn);
+                };
             }
+            FillRows(fill, fillBox, row, keep);
             TPainter brush(*this, buf, clNone, true);
             if (pen) {
                 TCoverage ring(area(box));

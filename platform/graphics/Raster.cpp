@@ -239,23 +239,17 @@ void PolygonSpans(const std::vector<TPoint>& pts, std::span<const Integer> count
     }
 }
 
-namespace {
-double AngleOf(const TRect& box, double x, double y)
+TSweep::TSweep(const TRect& box, TPoint start, TPoint end)
+    : FCentreX((box.Left + box.Right) / 2.0), FCentreY((box.Top + box.Bottom) / 2.0), FStart(Angle(start.X, start.Y)),
+      FTurn(Angle(end.X, end.Y) - FStart)
 {
-    const double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
-    double a = std::atan2(-(y - cy), x - cx);
-    return a < 0 ? a + 2 * M_PI : a;
+    if (FTurn <= 0) FTurn += 2 * M_PI;
 }
-}  // namespace
 
-bool InSweep(const TRect& box, TPoint start, TPoint end, double x, double y)
+double TSweep::Angle(double x, double y) const
 {
-    double s = AngleOf(box, start.X, start.Y), e = AngleOf(box, end.X, end.Y), a = AngleOf(box, x, y);
-    double sweep = e - s;
-    if (sweep <= 0) sweep += 2 * M_PI;
-    double rel = a - s;
-    if (rel < 0) rel += 2 * M_PI;
-    return rel <= sweep + 1e-9;
+    const double a = std::atan2(-(y - FCentreY), x - FCentreX);
+    return a < 0 ? a + 2 * M_PI : a;
 }
 
 TPoint RadialPoint(const TRect& box, TPoint p)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <random>
@@ -963,7 +964,7 @@ TEST(CanvasRaster, AShapesOutlineIsThePixelsAtItsEdge)
                                      in(c.Rows, outer, x, y + 1));
                 else
                     edge = edge && !in(c.Rows, inner, x, y);
-                if (c.Kind == TCanvasOp::opArc) edge = edge && raster::InSweep(outer, start, end, x + 0.5, y + 0.5);
+                if (c.Kind == TCanvasOp::opArc) edge = edge && raster::TSweep(outer, start, end).Holds(x + 0.5, y + 0.5);
                 covered[size_t(y) * area.Width() + x] = edge;
             }
         TBitmap bmp, before;
@@ -976,6 +977,56 @@ TEST(CanvasRaster, AShapesOutlineIsThePixelsAtItsEdge)
         canvas.Brush().SetStyle(TBrushStyle::bsClear);
         canvas.Execute({.Kind = c.Kind, .Points = {start, end}, .Rect = c.Box, .Param1 = 20, .Param2 = 14});
         EXPECT_EQ(PixelsOf(bmp), Painted(before, covered, TPenMode::pmXor, 0x7A1C40)) << c.Name;
+    }
+}
+
+// Without a pen a pie fills the pixels of its ellipse (one pixel smaller at the right and bottom)
+// whose centres lie on its sweep; with a thin pen an arc covers those of the ellipse's edge.  Boxes
+// of a few pixels and of far more than the picture, centres on it and far from it, the start on
+// the centre's row, sweeps of every size: each pixel is tested on its own.
+TEST(CanvasRaster, APieAndAnArcKeepThePixelsOnTheirSweep)
+{
+    const TRect area{0, 0, 64, 48};
+    std::mt19937 random(107);
+    auto any = [&](Integer low, Integer high) { return std::uniform_int_distribution<Integer>(low, high)(random); };
+    for (int round = 0; round < 300; ++round) {
+        const Integer reach = std::array<Integer, 4>{40, 200, 100000, 900000000}[round % 4];
+        // every other box ends on the picture: its edge crosses it
+        const Integer left = any(-reach, 63), top = any(-reach, 47);
+        const TRect box = Rect(left, top, round % 2 ? any(std::max(left + 1, 1), 64) : any(left + 1, 64 + reach), any(top + 1, 48 + reach));
+        const Integer middle = Integer((Int64{box.Top} + box.Bottom) / 2);
+        const TPoint start{any(-reach, 64 + reach), round % 3 == 0 ? middle : any(-reach, 48 + reach)};
+        const TPoint end = round % 5 == 0 ? start : TPoint{any(-reach, 64 + reach), any(-reach, 48 + reach)};
+        const raster::TSweep sweep(box, start, end);
+        const TRect fill{box.Left, box.Top, box.Right - 1, box.Bottom - 1};
+        auto in = [](const TRect& shape, Integer x, Integer y) {
+            const auto [left, right] = raster::EllipseRow(shape, y);
+            return x >= left && x < right;
+        };
+        std::vector<Byte> pie(size_t(area.Width()) * area.Height()), arc(pie.size());
+        for (Integer y = 0; y < area.Height(); ++y)
+            for (Integer x = 0; x < area.Width(); ++x) {
+                const bool onSweep = sweep.Holds(x + 0.5, y + 0.5);
+                pie[size_t(y) * area.Width() + x] = onSweep && in(fill, x, y);
+                arc[size_t(y) * area.Width() + x] = onSweep && in(box, x, y) &&
+                                                    !(in(box, x - 1, y) && in(box, x + 1, y) && in(box, x, y - 1) && in(box, x, y + 1));
+            }
+        for (const auto& [kind, covered] : {std::pair{TCanvasOp::opPie, pie}, std::pair{TCanvasOp::opArc, arc}}) {
+            TBitmap bmp, before;
+            Noise(bmp, 64, 48, 5);
+            Noise(before, 64, 48, 5);
+            // the pie in the brush's colour, the arc by an exclusive-or pen
+            const TPenMode mode = kind == TCanvasOp::opPie ? TPenMode::pmCopy : TPenMode::pmXor;
+            TCanvas& canvas = bmp.Canvas();
+            canvas.Pen().SetMode(mode);
+            canvas.Pen().SetColor(0x7A1C40);
+            canvas.Brush().SetColor(0x7A1C40);
+            if (kind == TCanvasOp::opPie) canvas.Pen().SetStyle(TPenStyle::psClear);
+            canvas.Execute({.Kind = kind, .Points = {start, end}, .Rect = box});
+            EXPECT_EQ(PixelsOf(bmp), Painted(before, covered, mode, 0x7A1C40)) << (kind == TCanvasOp::opPie ? "pie " : "arc ") << box.Left << "," << box.Top << ","
+                                               << box.Right << "," << box.Bottom << " from " << start.X << "," << start.Y
+                                               << " to " << end.X << "," << end.Y;
+        }
     }
 }
 
