@@ -1730,12 +1730,14 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
             TKeep keep;   // none: the whole shape
             if (op.Kind == TCanvasOp::opPie) keep = SweepKept(box, dev[0], dev[1]);
             if (op.Kind == TCanvasOp::opChord) {
-                // the side of the chord (from the end point to the start point) the arc is on
+                // the pixels on the arc's side of the line through the chord's end pixels, or on
+                // it: its left as the screen shows it, going from the end to the start (the arc
+                // turns counter-clockwise from start to end)
                 const TPoint ps = raster::RadialPoint(box, dev[0]), pe = raster::RadialPoint(box, dev[1]);
                 const double ax = double(Int64{ps.X} - pe.X), ay = double(Int64{ps.Y} - pe.Y);
                 keep = [=](Integer y, Integer left, Integer right, const TRunFn& fn) {
-                    const double along = ax * (y + 0.5 - pe.Y);
-                    raster::RunWhere(left, right, [&](Integer x) { return along - ay * (x + 0.5 - pe.X) >= 0; }, fn);
+                    const double along = ax * (double(y) - pe.Y);
+                    raster::RunWhere(left, right, [&](Integer x) { return along - ay * (double(x) - pe.X) <= 0; }, fn);
                 };
             }
             FillRows(fill, fillBox, row, keep);
