@@ -120,12 +120,21 @@ private:
 std::pair<Integer, Integer> EllipseRow(const TRect& box, Integer y);
 // Filled rectangle with corners rounded by a cw x ch ellipse: covered [left, right) of row y.
 std::pair<Integer, Integer> RoundRectRow(const TRect& box, Integer cw, Integer ch, Integer y);
-// Interior rows of a polygon (alternate or winding rule); vertices are pixel positions.  The points
-// may hold several polygons, `counts` vertices each, one after another: their edges count together,
-// as one figure's (no counts: one polygon).  With a limit only its rows are produced, and of those
-// at least the part within its columns.
-void PolygonSpans(const std::vector<TPoint>& points, std::span<const Integer> counts, bool winding, const SpanFn& fn,
+// A polygon's vertex between pixel positions (a letter's outline).
+struct TExactPoint {
+    double X = 0, Y = 0;
+};
+// Interior rows of a polygon (alternate or winding rule); vertices are pixel positions, or points
+// between them (TExactPoint): a row y is crossed where the edges pass y.  The points may hold
+// several polygons, `counts` vertices each, one after another: their edges count together, as one
+// figure's (no counts: one polygon).  With a limit only its rows are produced, and of those at
+// least the part within its columns.
+template <class TVertex>
+void PolygonSpans(const std::vector<TVertex>& points, std::span<const Integer> counts, bool winding, const SpanFn& fn,
                   const TRect* limit = nullptr);
+extern template void PolygonSpans(const std::vector<TPoint>&, std::span<const Integer>, bool, const SpanFn&, const TRect*);
+extern template void PolygonSpans(const std::vector<TExactPoint>&, std::span<const Integer>, bool, const SpanFn&,
+                                  const TRect*);
 // The first of the columns [from, to) where a test that changes once at most along them gives
 // other than at `from`; `to` where it never does.  Found by halving: a few tests, whatever the width.
 template <class Test>
