@@ -793,15 +793,26 @@ TTextMask FittedTo(const TTextMask& letter, const TTextMask& unit, Integer ratio
     return {std::move(fitted), {unit.At.X * ratio, letter.At.Y}};
 }
 
+// The mask's pixels a byte each, row after row, whether it holds them so or as runs.
+std::vector<Byte> BitsOf(const TGlyphMask& mask)
+{
+    std::vector<Byte> bits(size_t(mask.Width) * mask.Height);
+    for (Integer y = 0; y < mask.Height; ++y)
+        mask.ForEachRun(y, [&](Integer first, Integer end) {
+            std::fill(bits.begin() + ptrdiff_t(y) * mask.Width + first, bits.begin() + ptrdiff_t(y) * mask.Width + end, Byte(1));
+        });
+    return bits;
+}
+
 // The mask with each set pixel also set on the `reach` pixels to its right.
 TGlyphMask Emboldened(const TGlyphMask& mask, Integer reach)
 {
     TGlyphMask bold{mask.Width + reach, mask.Height, mask.OriginX, mask.OriginY, {}};
     bold.Bits.resize(size_t(bold.Width) * bold.Height);
-    for (Integer y = 0; y < mask.Height; ++y)
-        for (Integer x = 0; x < mask.Width; ++x)
-            if (mask.Bits[size_t(y) * mask.Width + x])
-                for (Integer k = 0; k <= reach; ++k) bold.Bits[size_t(y) * bold.Width + x + k] = 1;
+    for (Integer y = 0; y < mask.Height; ++y) {
+        const auto row = bold.Bits.begin() + ptrdiff_t(y) * bold.Width;
+        mask.ForEachRun(y, [&](Integer first, Integer end) { std::fill(row + first, row + end + reach, Byte(1)); });
+    }
     return bold;
 }
 
@@ -810,8 +821,9 @@ TGlyphMask Emboldened(const TGlyphMask& mask, Integer reach)
 // pixels on its right.  Filled by the alternate rule they cover exactly the set pixels.
 std::vector<std::vector<TPoint>> MaskOutlines(const TGlyphMask& mask, TPoint at)
 {
+    const std::vector<Byte> bits = BitsOf(mask);
     auto set = [&](Integer x, Integer y) {
-        return x >= 0 && y >= 0 && x < mask.Width && y < mask.Height && mask.Bits[size_t(y) * mask.Width + x];
+        return x >= 0 && y >= 0 && x < mask.Width && y < mask.Height && bits[size_t(y) * mask.Width + x];
     };
     // every edge between a set and a clear pixel, by its start corner
     std::multimap<std::pair<Integer, Integer>, TPoint> edges;
@@ -1908,11 +1920,17 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     UnionRect(touched, box, opaque);
     for (const TTextMask& m : masks) {
         for (Integer y = std::max(0, clipTo.Top - m.At.Y); y < std::min(m.Mask.Height, clipTo.Bottom - m.At.Y); ++y) {
-            const Byte* bits = m.Mask.Bits.data() + size_t(y) * m.Mask.Width;
             Cardinal* row = buf.Row(m.At.Y + y);
-            for (auto [left, right] : reached(m.At.Y + y, m.At.X, m.At.X + m.Mask.Width))
-                for (Integer x = left; x < right; ++x)
-                    if (bits[x - m.At.X]) row[x] = fg;
+            // the letters' runs where they meet the parts reached, both left to right
+            const TSpans& parts = reached(m.At.Y + y, m.At.X, m.At.X + m.Mask.Width);
+            auto part = parts.begin();
+            m.Mask.ForEachRun(y, [&](Integer first, Integer end) {
+                first += m.At.X;
+                end += m.At.X;
+                while (part != parts.end() && part->second <= first) ++part;
+                for (auto p = part; p != parts.end() && p->first < end; ++p)
+                    std::fill(row + std::max(first, p->first), row + std::min(end, p->second), fg);
+            });
         }
         UnionRect(touched, touched, Bounds(m.At.X, m.At.Y, m.Mask.Width, m.Mask.Height));
     }
