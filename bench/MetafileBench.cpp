@@ -27,6 +27,7 @@
 #include "platform/testing/Driver.h"
 #include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/EnhancedMetafiles.h"
+#include "platform/testing/support/LargePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 
 namespace {
@@ -343,47 +344,16 @@ BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 22)->Unit(benchmark::kMillisecon
 // read and drawn at their size.
 const std::vector<std::pair<const char*, std::string>>& LargeInputs()
 {
-    static const std::vector<std::pair<const char*, std::string>> inputs = [] {
-        std::vector<std::pair<const char*, std::string>> all;
-        // 100 000 palettes of six bytes, their record alone, in a table of 65 535 objects
-        std::vector<char*> palettes{U_WMRSETWINDOWEXT_set(U_POINT16{4000, 3000})};
-        for (int i = 0; i < 100000; ++i) {
-            const uint32_t words = 3;
-            const uint16_t function = U_WMR_CREATEPALETTE;
-            char* r = static_cast<char*>(std::malloc(6));
-            std::memcpy(r, &words, 4);
-            std::memcpy(r + 4, &function, 2);
-            palettes.push_back(r);
-        }
-        all.emplace_back("Windows, a table of 65 535 objects, 100 000 palettes made", WindowsMetafile(palettes, 65535));
-        // three quarters of an ellipse the picture's size, from east round to south
-        const U_RECTL box{0, 0, 4000, 3000};
-        all.emplace_back("enhanced, a pie the picture's size",
-                         EnhancedMetafile({U_EMRPIE_set(box, U_POINTL{4000, 1500}, U_POINTL{2000, 3000})}, 4000, 3000));
-        all.emplace_back("enhanced, a chord the picture's size",
-                         EnhancedMetafile({U_EMRCHORD_set(box, U_POINTL{4000, 1500}, U_POINTL{2000, 3000})}, 4000, 3000));
-        all.emplace_back("Windows, a pie the picture's size",
-                         WindowsMetafile({U_WMRSETWINDOWEXT_set(U_POINT16{4000, 3000}),
-                                          U_WMRPIE_set(U_POINT16{4000, 1500}, U_POINT16{2000, 3000}, U_RECT16{0, 0, 4000, 3000})},
-                                         0));
-        all.emplace_back("enhanced, a pie the picture's size, a pen 1 000 wide",
-                         EnhancedMetafile({U_EMRCREATEPEN_set(1, U_LOGPEN{U_PS_SOLID, U_POINT{1000, 0}, colorref_set(0, 0, 128)}),
-                                           U_EMRSELECTOBJECT_set(1), U_EMRPIE_set(box, U_POINTL{4000, 1500}, U_POINTL{2000, 3000})},
-                                          4000, 3000));
-        all.emplace_back("enhanced, an ellipse the picture's size", EnhancedMetafile({U_EMRELLIPSE_set(box)}, 4000, 3000));
-        for (const Integer height : {1000000, -10000}) {
-            TMetafile picture;
-            picture.SetSize(4000, 3000);
-            {
-                TMetafileCanvas c(picture);
-                c.Font().SetHeight(height);
-                for (const TPoint& p : Scattered(100, -2000, 4000)) c.TextOut(p.X, p.Y, "Stability of the dam");
-            }
-            all.emplace_back(height > 0 ? "enhanced, 100 texts in a font 10^6 high" : "enhanced, 100 texts in a font -10^4 high",
-                             picture.Data());
-        }
-        return all;
-    }();
+    static const std::vector<std::pair<const char*, std::string>> inputs = {
+        {"Windows, a table of 65 535 objects, 100 000 palettes made", AnnouncedObjectsPicture(100000)},
+        {"enhanced, a pie the picture's size", WholePictureCurve(U_EMR_PIE)},
+        {"enhanced, a chord the picture's size", WholePictureCurve(U_EMR_CHORD)},
+        {"Windows, a pie the picture's size", WholePicturePie()},
+        {"enhanced, a pie the picture's size, a pen 1 000 wide", WholePictureCurve(U_EMR_PIE, 1000)},
+        {"enhanced, an ellipse the picture's size", WholePictureCurve(U_EMR_ELLIPSE)},
+        {"enhanced, 100 texts in a font 10^6 high", HugeTextsPicture(100, 1000000, {4000, 3000})},
+        {"enhanced, 100 texts in a font -10^4 high", HugeTextsPicture(100, -10000, {4000, 3000})},
+    };
     return inputs;
 }
 
