@@ -793,17 +793,6 @@ TTextMask FittedTo(const TTextMask& letter, const TTextMask& unit, Integer ratio
     return {std::move(fitted), {unit.At.X * ratio, letter.At.Y}};
 }
 
-// The mask's pixels a byte each, row after row, whether it holds them so or as runs.
-std::vector<Byte> BitsOf(const TGlyphMask& mask)
-{
-    std::vector<Byte> bits(size_t(mask.Width) * mask.Height);
-    for (Integer y = 0; y < mask.Height; ++y)
-        mask.ForEachRun(y, [&](Integer first, Integer end) {
-            std::fill(bits.begin() + ptrdiff_t(y) * mask.Width + first, bits.begin() + ptrdiff_t(y) * mask.Width + end, Byte(1));
-        });
-    return bits;
-}
-
 // The mask with each set pixel also set on the `reach` pixels to its right.
 TGlyphMask Emboldened(const TGlyphMask& mask, Integer reach)
 {
@@ -818,23 +807,44 @@ TGlyphMask Emboldened(const TGlyphMask& mask, Integer reach)
 
 // The outlines of a mask's pixels: closed polygons along the pixel edges that part set pixels
 // from clear ones, in device units with corners at pixel corners, each going round with the set
-// pixels on its right.  Filled by the alternate rule they cover exactly the set pixels.
+// pixels on its right.  Filled by the alternate rule they cover exactly the set pixels.  They are
+// found from the runs of set pixels, in a time that grows with those, not with the mask's area.
 std::vector<std::vector<TPoint>> MaskOutlines(const TGlyphMask& mask, TPoint at)
 {
-    const std::vector<Byte> bits = BitsOf(mask);
-    auto set = [&](Integer x, Integer y) {
-        return x >= 0 && y >= 0 && x < mask.Width && y < mask.Height && bits[size_t(y) * mask.Width + x];
-    };
-    // every edge between a set and a clear pixel, by its start corner
-    std::multimap<std::pair<Integer, Integer>, TPoint> edges;
+    using TRuns = std::vector<std::pair<Integer, Integer>>;
+    std::vector<TRuns> rows(size_t(mask.Height));
     for (Integer y = 0; y < mask.Height; ++y)
-        for (Integer x = 0; x < mask.Width; ++x) {
-            if (!set(x, y)) continue;
-            if (!set(x, y - 1)) edges.insert({{x, y}, TPoint{x + 1, y}});
-            if (!set(x + 1, y)) edges.insert({{x + 1, y}, TPoint{x + 1, y + 1}});
-            if (!set(x, y + 1)) edges.insert({{x + 1, y + 1}, TPoint{x, y + 1}});
-            if (!set(x - 1, y)) edges.insert({{x, y + 1}, TPoint{x, y}});
+        mask.ForEachRun(y, [&](Integer first, Integer end) { rows[size_t(y)].push_back({first, end}); });
+    // every edge between a set and a clear pixel, by its start corner: along each line between two
+    // rows, where one of them is set and the other not (the upper row's bottom edges going left,
+    // the lower row's top edges going right), then down the ends of the lower row's runs
+    std::multimap<std::pair<Integer, Integer>, TPoint> edges;
+    const TRuns none;
+    for (Integer y = 0; y <= mask.Height; ++y) {
+        const TRuns& above = y > 0 ? rows[size_t(y - 1)] : none;
+        const TRuns& below = y < mask.Height ? rows[size_t(y)] : none;
+        std::vector<Integer> ends;
+        for (const TRuns* runs : {&above, &below})
+            for (const auto& [first, end] : *runs) ends.insert(ends.end(), {first, end});
+        std::sort(ends.begin(), ends.end());
+        ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+        // whether a row is set from x on, its runs that end before x passed by
+        auto set = [](const TRuns& runs, size_t& run, Integer x) {
+            while (run < runs.size() && runs[run].second <= x) ++run;
+            return run < runs.size() && runs[run].first <= x;
+        };
+        size_t upper = 0, lower = 0;
+        for (size_t i = 0; i + 1 < ends.size(); ++i) {
+            const Integer from = ends[i], to = ends[i + 1];
+            const bool up = set(above, upper, from), down = set(below, lower, from);
+            if (up && !down) edges.insert({{to, y}, TPoint{from, y}});
+            if (down && !up) edges.insert({{from, y}, TPoint{to, y}});
         }
+        for (const auto& [first, end] : below) {
+            edges.insert({{end, y}, TPoint{end, y + 1}});
+            edges.insert({{first, y + 1}, TPoint{first, y}});
+        }
+    }
     std::vector<std::vector<TPoint>> outlines;
     while (!edges.empty()) {
         auto edge = edges.begin();
