@@ -1085,11 +1085,11 @@ void SeedMetafileBounds(const fs::path& dir)
 
 // Pictures whose uses must cost what their pixels cost, however much their records ask: a table of
 // 65 535 objects made full over a megabyte; pies, a chord and an arc the size of a picture of
-// 4000 x 3000, thin and 1 000 wide; texts in fonts a million pixels high; and clips: a region of
-// crossing strips a pixel wide, then intersections each a pixel smaller, at 1920 x 1080 and 4000 x
-// 3000; 40 000 intersections that change nothing; 11 000 intersections with the whole picture
-// each followed by a strip taken out, down and across in turn, in a Windows metafile; 3 500
-// crossing strips at 4000 x 3000.
+// 4000 x 3000, thin and 1 000 wide; texts in fonts a million pixels high, drawn and outlined; and
+// clips: a region of crossing strips a pixel wide, then intersections each a pixel smaller, at
+// 1920 x 1080 and 4000 x 3000; 40 000 intersections that change nothing; 11 000 intersections with
+// the whole picture each followed by a strip taken out, down and across in turn, in a Windows
+// metafile; 3 500 crossing strips at 4000 x 3000.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1101,6 +1101,7 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "wmf" / "pie.wmf", WholePicturePie());
     WriteBytes(dir / "emf" / "huge-texts.emf", HugeTextsPicture(100, 1000000, {4000, 3000}));
     WriteBytes(dir / "emf" / "huge-texts-1000.emf", HugeTextsPicture(1000, -10000, {1920, 1080}));
+    WriteBytes(dir / "emf" / "huge-texts-outlined.emf", HugeTextsPicture(100, 1000000, {4000, 3000}, true));
     // a region of strips a pixel wide every other pixel each way over the picture, each strip
     // `strips` long, then intersections
     auto crossing = [](int32_t width, int32_t height, int32_t step) {

@@ -57,8 +57,9 @@ inline std::string WholePicturePie()
 }
 
 // A picture of `size` holding `count` texts in a font `height` high (logical units, the
-// picture's pixels), scattered over the picture and up to half its size before it.
-inline std::string HugeTextsPicture(int count, Integer height, TSize size)
+// picture's pixels), scattered over the picture and up to half its size before it; or the
+// outlines of those texts, each a path stroked and filled.
+inline std::string HugeTextsPicture(int count, Integer height, TSize size, bool outlined = false)
 {
     std::mt19937 random(78);
     std::uniform_int_distribution<Integer> x(-size.cx / 2, size.cx), y(-size.cy / 2, size.cy);
@@ -67,7 +68,13 @@ inline std::string HugeTextsPicture(int count, Integer height, TSize size)
     {
         TMetafileCanvas c(picture);
         c.Font().SetHeight(height);
-        for (int i = 0; i < count; ++i) c.TextOut(x(random), y(random), "Stability of the dam");
+        for (int i = 0; i < count; ++i) {
+            if (outlined) c.BeginPath();
+            c.TextOut(x(random), y(random), "Stability of the dam");
+            if (!outlined) continue;
+            c.EndPath();
+            c.StrokeAndFillPath();
+        }
     }
     return picture.Data();
 }
