@@ -215,10 +215,10 @@ double ProcessorSeconds()
 // One use of a picture read from a file of `bytes`, held to its bound: beyond it the file is a
 // fault, "costly", and the use with what it took is said on the error output.
 // A use refused on the way is held to the bound all the same.
-void Bounded(const char* use, size_t bytes, const std::function<void()>& run)
+void Bounded(const std::string& use, size_t bytes, const std::function<void()>& run)
 {
     struct TMeasure {
-        const char* Use;
+        const std::string& Use;
         double Scale;
         long HeldKb;
         double Began = ProcessorSeconds();
@@ -238,16 +238,17 @@ void Bounded(const char* use, size_t bytes, const std::function<void()>& run)
 
 // Drawn stretched over a 200 x 150 sheet and at its size, at one and two pixels a unit, and at its
 // size on a sheet of 400 x 300, which holds a picture of that size whole: there the pieces of a
-// clip of single pixels stay, which the smaller sheet merges.
-void DrawPicture(TGraphic& picture)
+// clip of single pixels stay, which the smaller sheet merges.  Each drawing is held to its bound.
+void DrawPicture(TGraphic& picture, size_t bytes)
 {
     for (Integer ratio : Ratios) {
         TSheet sheet(ratio);
-        sheet.Canvas().StretchDraw(Rect(0, 0, 200, 150), picture);
-        sheet.Canvas().Draw(3, 4, picture);
+        const std::string at = std::string(" on 200 x 150, ") + (ratio == 1 ? "one pixel a unit" : "two pixels a unit");
+        Bounded("stretched" + at, bytes, [&] { sheet.Canvas().StretchDraw(Rect(0, 0, 200, 150), picture); });
+        Bounded("drawn" + at, bytes, [&] { sheet.Canvas().Draw(3, 4, picture); });
     }
     TSheet large(1, {400, 300});
-    large.Canvas().Draw(0, 0, picture);
+    Bounded("drawn on 400 x 300", bytes, [&] { large.Canvas().Draw(0, 0, picture); });
 }
 
 // A picture as the program uses one, each use held to its bound: read; drawn small and at 400 x
@@ -263,7 +264,7 @@ void ReadPicture(const String& file)
         TMemoryStream m = StreamOf(file);
         picture.LoadFromStream(m);
     });
-    Bounded("drawn at 200 x 150 and 400 x 300", bytes, [&] { DrawPicture(picture); });
+    DrawPicture(picture, bytes);
     const TSize own{std::clamp<Integer>(picture.Width(), 1, 4000), std::clamp<Integer>(picture.Height(), 1, 3000)};
     Bounded("drawn at its size", bytes, [&] {
         TSheet screen(1, own);
