@@ -27,6 +27,7 @@
 #include "platform/testing/Driver.h"
 #include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/EnhancedMetafiles.h"
+#include "platform/testing/support/LargePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 
 namespace {
@@ -389,5 +390,40 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     DeleteFile(file);
 }
 BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 27)->Unit(benchmark::kMillisecond);
+
+// Pictures of 4000 x 3000 pixels, each record asking for far more than the pixels it covers,
+// read and drawn at their size.
+const std::vector<std::pair<const char*, std::string>>& LargeInputs()
+{
+    static const std::vector<std::pair<const char*, std::string>> inputs = {
+        {"Windows, a table of 65 535 objects, 100 000 palettes made", AnnouncedObjectsPicture(100000)},
+        {"enhanced, a pie the picture's size", WholePictureCurve(U_EMR_PIE)},
+        {"enhanced, a chord the picture's size", WholePictureCurve(U_EMR_CHORD)},
+        {"Windows, a pie the picture's size", WholePicturePie()},
+        {"enhanced, a pie the picture's size, a pen 1 000 wide", WholePictureCurve(U_EMR_PIE, 1000)},
+        {"enhanced, an ellipse the picture's size", WholePictureCurve(U_EMR_ELLIPSE)},
+        {"enhanced, 100 texts in a font 10^6 high", HugeTextsPicture(100, 1000000, {4000, 3000})},
+        {"enhanced, 100 texts in a font -10^4 high", HugeTextsPicture(100, -10000, {4000, 3000})},
+    };
+    return inputs;
+}
+
+// Read and drawn at its size, 4000 x 3000; with the most memory that took.
+void ReadAndDrawAt4000x3000AMetafile(benchmark::State& state)
+{
+    TestInitialize();
+    const auto& [name, bytes] = LargeInputs()[size_t(state.range(0))];
+    state.SetLabel(name);
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, PeakMegabytes([&] {
+                            TMetafile picture;
+                            Read(picture, bytes);
+                            TBitmap screen(4000, 3000);
+                            screen.Canvas().Draw(0, 0, picture);
+                        }));
+    state.counters["peak MB"] = peak;
+}
+BENCHMARK(ReadAndDrawAt4000x3000AMetafile)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

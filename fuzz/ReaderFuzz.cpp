@@ -5,18 +5,21 @@
 //                                     control class in aligned panels with constraints and anchors,
 //                                     disabled, with glyphs, two or three of its range-like values
 //                                     at their ends at once
-//   dorvane_fuzz run READER FILE...   reads the files in child processes, each file limited to 5 s
-//                                     (20 s in the unoptimised sanitizer build, several times
+//   dorvane_fuzz run READER FILE...   reads the files in child processes, each file limited to 10 s
+//                                     (40 s in the unoptimised sanitizer build, several times
 //                                     slower) and (outside the sanitizers) the child to 2 GB, and prints one
 //                                     line a file: "<status> <peak kB> <ms> <file>", the status
 //                                     accepted, refused, crash, hang, report (a sanitizer's),
-//                                     blowup (memory refused) or roundtrip (what was read, written
-//                                     back, does not read back the same)
+//                                     blowup (memory refused), roundtrip (what was read, written
+//                                     back, does not read back the same) or costly (a use of a
+//                                     picture beyond its bound in the optimised build: a second and
+//                                     256 MB for a file of up to a megabyte)
 //
 // A reader accepts a file or refuses it with its own error; anything else is a fault, and so is
 // memory refused to it (an allocation the toolkit gave up, with a warning, counts).  Whatever a
 // reader accepts is then used as the program or a caller would: pictures drawn at one and at two
-// pixels a unit; charts searched, edited, saved and read again; hint markup drawn, tabbed through
+// pixels a unit, at 400 x 300 and at their own size up to 4000 x 3000, printed, recorded onto a
+// metafile canvas and (metafiles) written back, each use within its bound; charts searched, edited, saved and read again; hint markup drawn, tabbed through
 // and clicked; list markup drawn, hit and highlighted; section lists opened all at once and one by
 // one, their sub-items selected; image lists drawn enabled and disabled; forms (of every class the
 // program's windows hold) shown, resized, grabbed and written back, the description written
@@ -35,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,6 +48,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gif_lib.h>
@@ -81,6 +86,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Codecs.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/Printers.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/stdctrls/RichEdit.h"
 #include "platform/stdctrls/Buttons.h"
@@ -96,6 +102,7 @@
 #include "platform/testing/support/CutMetafileRecords.h"
 #include "platform/testing/support/DibPictures.h"
 #include "platform/testing/support/FillRulePictures.h"
+#include "platform/testing/support/LargePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 #include "styledcontrols/StyHTMLUnit.h"
 #include "tools/SampleModel.h"
@@ -105,16 +112,24 @@ namespace {
 namespace fs = std::filesystem;
 
 // Exit codes of a child: the reader accepted or refused the file; memory was refused; what was
-// read, written back, does not read back the same.
-constexpr int Accepted = 0, Refused = 10, BlowUp = 11, RoundTrip = 12;
+// read, written back, does not read back the same; a use of what was read cost more than its bound.
+constexpr int Accepted = 0, Refused = 10, BlowUp = 11, RoundTrip = 12, Costly = 13;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
 // Seconds a file may take: a hang of the optimised program; the sanitizer build, unoptimised
 // and instrumented, runs the same work several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr unsigned TimeLimit = 20;
-#else
-constexpr unsigned TimeLimit = 5;
-#endif
+constexpr unsigned TimeLimit = Sanitized ? 40 : 10;
 constexpr rlim_t MemoryLimit = rlim_t(2) << 30;   // bytes, outside the sanitizers
+// What one use of a picture of up to a megabyte may cost in the optimised build (a larger one's
+// proportionally more; the sanitizer build, many times slower and holding memory of its own, is
+// not held to it): a second of the processor's time and 256 MB beyond what the process held
+// before it; a PDF it prints into, a few times its size beyond the megabyte a page with its fonts
+// may take.
+constexpr double UseSeconds = 1, UseMegabytes = 256;
+constexpr double PrintedBytes = 1 << 20, PrintedTimesItsSize = 4;
 
 long Milliseconds(const timeval& from)
 {
@@ -179,35 +194,116 @@ struct TOutFile {
     String Name;
 };
 
+bool Overspent = false;   // a use of the file being read cost more than its bound
+
+// A figure of /proc/self/status, in kB.
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+
+double ProcessorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// One use of a picture read from a file of `bytes`, held to its bound: beyond it the file is a
+// fault, "costly", and the use with what it took is said on the error output.
+// A use refused on the way is held to the bound all the same.
+void Bounded(const std::string& use, size_t bytes, const std::function<void()>& run)
+{
+    struct TMeasure {
+        const std::string& Use;
+        double Scale;
+        long HeldKb;
+        double Began = ProcessorSeconds();
+        ~TMeasure()
+        {
+            const double seconds = ProcessorSeconds() - Began, megabytes = double(StatusKb("VmHWM:") - HeldKb) / 1024;
+            if (Sanitized || (seconds <= UseSeconds * Scale && megabytes <= UseMegabytes * Scale)) return;
+            std::cerr << "costly: " << Use << ": " << seconds << " s, " << megabytes << " MB\n";
+            Overspent = true;
+        }
+    };
+    std::cerr << "use: " << use << '\n';   // a use that hangs is the last one said
+    std::ofstream("/proc/self/clear_refs") << "5";   // the peak starts again from what is held now
+    const TMeasure measure{use, std::max(1.0, double(bytes) / (1 << 20)), StatusKb("VmRSS:")};
+    run();
+}
+
 // Drawn stretched over a 200 x 150 sheet and at its size, at one and two pixels a unit, and at its
 // size on a sheet of 400 x 300, which holds a picture of that size whole: there the pieces of a
-// clip of single pixels stay, which the smaller sheet merges.
-void DrawPicture(TGraphic& picture)
+// clip of single pixels stay, which the smaller sheet merges.  Each drawing is held to its bound.
+void DrawPicture(TGraphic& picture, size_t bytes)
 {
     for (Integer ratio : Ratios) {
         TSheet sheet(ratio);
-        sheet.Canvas().StretchDraw(Rect(0, 0, 200, 150), picture);
-        sheet.Canvas().Draw(3, 4, picture);
+        const std::string at = std::string(" on 200 x 150, ") + (ratio == 1 ? "one pixel a unit" : "two pixels a unit");
+        Bounded("stretched" + at, bytes, [&] { sheet.Canvas().StretchDraw(Rect(0, 0, 200, 150), picture); });
+        Bounded("drawn" + at, bytes, [&] { sheet.Canvas().Draw(3, 4, picture); });
     }
     TSheet large(1, {400, 300});
-    large.Canvas().Draw(0, 0, picture);
+    Bounded("drawn on 400 x 300", bytes, [&] { large.Canvas().Draw(0, 0, picture); });
 }
 
+// A picture as the program uses one, each use held to its bound: read; drawn small and at 400 x
+// 300; drawn at its own size on a screen of as many pixels, up to 4000 x 3000; printed on a page
+// (into a PDF a few times its size at most); recorded onto a metafile canvas; a metafile written
+// back, and what was written read again.
 template <class TPictureClass>
 void ReadPicture(const String& file)
 {
-    TMemoryStream m = StreamOf(file);
+    const size_t bytes = size_t(fs::file_size(file.ToUtf8()));
     TPictureClass picture;
-    picture.LoadFromStream(m);
-    DrawPicture(picture);
-}
-
-void ReadMetafile(const String& file)
-{
-    TMemoryStream m = StreamOf(file);
-    TMetafile picture;
-    picture.LoadFromStream(m);
-    DrawPicture(picture);
+    Bounded("read", bytes, [&] {
+        TMemoryStream m = StreamOf(file);
+        picture.LoadFromStream(m);
+    });
+    DrawPicture(picture, bytes);
+    const TSize own{std::clamp<Integer>(picture.Width(), 1, 4000), std::clamp<Integer>(picture.Height(), 1, 3000)};
+    Bounded("drawn at its size", bytes, [&] {
+        TSheet screen(1, own);
+        screen.Canvas().StretchDraw(Rect(0, 0, own.cx, own.cy), picture);
+    });
+    Bounded("printed", bytes, [&] {
+        const TOutFile pdf(file, ".pdf");
+        TPrinter printer;
+        printer.SetOutputFileName(pdf.Name);
+        printer.BeginDoc();
+        printer.Canvas().StretchDraw(Rect(0, 0, printer.PageWidth(), printer.PageHeight()), picture);
+        printer.EndDoc();
+        const double printed = double(fs::file_size(pdf.Name.ToUtf8()));
+        if (Sanitized || printed <= PrintedBytes + PrintedTimesItsSize * double(bytes)) return;
+        std::cerr << "costly: printed into a PDF of " << printed << " bytes\n";
+        Overspent = true;
+    });
+    Bounded("recorded", bytes, [&] {
+        TMetafile recording;
+        recording.SetSize(own.cx, own.cy);
+        {
+            TMetafileCanvas canvas(recording);
+            canvas.StretchDraw(Rect(0, 0, own.cx, own.cy), picture);
+        }
+        TMemoryStream out;
+        recording.SaveToStream(out);
+    });
+    if constexpr (std::is_same_v<TPictureClass, TMetafile>)
+        Bounded("written back", bytes, [&] {
+            TMemoryStream out;
+            picture.SaveToStream(out);
+            out.SetPosition(0);
+            TMetafile again;
+            try {
+                again.LoadFromStream(out);
+            } catch (const Exception&) {
+                throw TRoundTripFault{"metafile written back is refused"};
+            }
+        });
 }
 
 void ReadJson(const String& file)
@@ -631,8 +727,8 @@ const std::vector<TFuzzReader>& Readers()
         {"png", ReadPicture<TPngImage>},
         {"jpeg", ReadPicture<TJPEGImage>},
         {"gif", ReadPicture<TGIFImage>},
-        {"wmf", ReadMetafile},
-        {"emf", ReadMetafile},
+        {"wmf", ReadPicture<TMetafile>},
+        {"emf", ReadPicture<TMetafile>},
         {"form", ReadForm},
         {"density", ReadDensity},
         {"dam", ReadDam},
@@ -648,15 +744,6 @@ const TFuzzReader* FindReader(const std::string& name)
 }
 
 // ---------------------------------------------------------------- one file in a child
-
-bool UnderSanitizers()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
 
 [[noreturn]] void MemoryRefused() { _exit(BlowUp); }
 
@@ -674,6 +761,7 @@ int ReadOne(const TFuzzReader& reader, const char* file)
     const std::string log = std::string(file) + ".log";
     std::freopen(log.c_str(), "w", stderr);
     alarm(TimeLimit);
+    Overspent = false;
     int code = Accepted;
     try {
         reader.Read(String(file));
@@ -683,6 +771,7 @@ int ReadOne(const TFuzzReader& reader, const char* file)
         std::cerr << "round trip: " << fault.What << '\n';
         code = RoundTrip;
     }
+    if (Overspent && (code == Accepted || code == Refused)) code = Costly;
     std::fflush(stderr);
     return MemoryRefusedIn(ReadBytes(String(log.c_str()))) ? BlowUp : code;
 }
@@ -705,7 +794,7 @@ const char* Verdict(int status, const std::string& errors)
 // file that went wrong is kept beside it, as FILE.log.
 void RunFiles(const TFuzzReader& reader, char** files, int count)
 {
-    if (!UnderSanitizers()) {
+    if (!Sanitized) {
         const rlimit limit{MemoryLimit, MemoryLimit};
         setrlimit(RLIMIT_AS, &limit);
     }
@@ -725,9 +814,10 @@ void RunFiles(const TFuzzReader& reader, char** files, int count)
                 const int code = ReadOne(reader, files[i]);
                 rusage usage{};
                 getrusage(RUSAGE_SELF, &usage);
-                const char* verdict = code == Accepted  ? "accepted"
-                                      : code == Refused ? "refused"
+                const char* verdict = code == Accepted    ? "accepted"
+                                      : code == Refused   ? "refused"
                                       : code == RoundTrip ? "roundtrip"
+                                      : code == Costly    ? "costly"
                                                           : "blowup";
                 const std::string line = std::string(verdict) + ' ' +
                                          std::to_string(usage.ru_maxrss) + ' ' + std::to_string(Milliseconds(began)) + '\n';
@@ -994,6 +1084,58 @@ void SeedMetafileBounds(const fs::path& dir)
     }
 }
 
+// Pictures whose uses must cost what their pixels cost, however much their records ask: a table of
+// 65 535 objects made full over a megabyte; pies, a chord and an arc the size of a picture of
+// 4000 x 3000, thin and 1 000 wide; texts in fonts a million pixels high, drawn and outlined; and
+// clips: a region of crossing strips a pixel wide, then intersections each a pixel smaller, at
+// 1920 x 1080 and 4000 x 3000; 40 000 intersections that change nothing; 11 000 intersections with
+// the whole picture each followed by a strip taken out, down and across in turn, in a Windows
+// metafile; 3 500 crossing strips at 4000 x 3000.
+void SeedCostlyPictures(const fs::path& dir)
+{
+    WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
+    WriteBytes(dir / "wmf" / "objects-few.wmf", AnnouncedObjectsPicture(70000));
+    for (const auto& [type, name] : {std::pair{U_EMR_PIE, "pie"}, std::pair{U_EMR_CHORD, "chord"}, std::pair{U_EMR_ARC, "arc"}}) {
+        WriteBytes(dir / "emf" / (std::string(name) + ".emf"), WholePictureCurve(type));
+        WriteBytes(dir / "emf" / (std::string(name) + "-wide.emf"), WholePictureCurve(type, 1000));
+    }
+    WriteBytes(dir / "wmf" / "pie.wmf", WholePicturePie());
+    WriteBytes(dir / "emf" / "huge-texts.emf", HugeTextsPicture(100, 1000000, {4000, 3000}));
+    WriteBytes(dir / "emf" / "huge-texts-1000.emf", HugeTextsPicture(1000, -10000, {1920, 1080}));
+    WriteBytes(dir / "emf" / "huge-texts-outlined.emf", HugeTextsPicture(100, 1000000, {4000, 3000}, true));
+    // a region of strips a pixel wide every other pixel each way over the picture, each strip
+    // `strips` long, then intersections
+    auto crossing = [](int32_t width, int32_t height, int32_t step) {
+        std::vector<U_RECTL> strips;
+        for (int32_t x = 0; x < width; x += step) strips.push_back(U_RECTL{x, 0, x + 1, height});
+        for (int32_t y = 0; y < height; y += step) strips.push_back(U_RECTL{0, y, width, y + 1});
+        PU_RGNDATA region = rgndata_set(rgndataheader_set(U_NUM_RECTL(strips.size()), U_RECTL{0, 0, width, height}), strips.data());
+        char* record = U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, region);
+        std::free(region);
+        return record;
+    };
+    for (const auto& [width, height, name] : {std::tuple{1920, 1080, "shrinking-clip"}, std::tuple{4000, 3000, "shrinking-clip-large"}}) {
+        std::vector<char*> records{crossing(width, height, 4)};
+        for (int32_t i = 1; 2 * i < height; ++i) records.push_back(U_EMRINTERSECTCLIPRECT_set(U_RECTL{i, i, width - i, height - i}));
+        records.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, width, height}));
+        WriteBytes(dir / "emf" / (std::string(name) + ".emf"), EnhancedMetafile(records, width, height));
+    }
+    std::vector<char*> same{crossing(400, 300, 2)};
+    for (int i = 0; i < 40000; ++i) same.push_back(U_EMRINTERSECTCLIPRECT_set(U_RECTL{0, 0, 400, 300}));
+    same.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 400, 300}));
+    WriteBytes(dir / "emf" / "unchanging-clip.emf", EnhancedMetafile(same, 400, 300));
+    std::vector<char*> pairs{U_WMRSETWINDOWEXT_set(U_POINT16{400, 300})};
+    for (int16_t i = 0; i < 11000; ++i) {
+        const int16_t at = int16_t(i / 2 % 150 * 2);   // strips down and across in turn
+        pairs.push_back(U_WMRINTERSECTCLIPRECT_set(U_RECT16{0, 0, 400, 300}));
+        pairs.push_back(U_WMREXCLUDECLIPRECT_set(i % 2 ? U_RECT16{0, at, 400, int16_t(at + 1)} : U_RECT16{at, 0, int16_t(at + 1), 300}));
+    }
+    pairs.push_back(U_WMRRECTANGLE_set(U_RECT16{0, 0, 400, 300}));
+    WriteBytes(dir / "wmf" / "clip-pairs.wmf", WindowsMetafile(pairs, 0));
+    WriteBytes(dir / "emf" / "crossing-strips-large.emf",
+               EnhancedMetafile({crossing(4000, 3000, 2), U_EMRRECTANGLE_set(U_RECTL{0, 0, 4000, 3000})}, 4000, 3000));
+}
+
 void SeedMetafiles(const fs::path& dir)
 {
     TMetafile emf;
@@ -1191,6 +1333,7 @@ void SeedMetafiles(const fs::path& dir)
     WriteBytes(dir / "wmf" / "rop2.wmf", WindowsMetafile(records, 0));
     SeedFillRulesAndClips(dir);
     SeedMetafileBounds(dir);
+    SeedCostlyPictures(dir);
 }
 
 void SeedSettings(const fs::path& dir)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/PaintDevice.h"
@@ -29,12 +30,37 @@ struct TFontMetrics {
     bool ThinBold = false;
 };
 
-// Coverage of rendered text: one byte per pixel (0 or 1, text is never antialiased).
+// Coverage of rendered text: one byte per pixel (0 or 1, text is never antialiased), row after
+// row; or, for letters so large that most of their box is bare, the runs of set pixels instead:
+// row y's are Runs[RowRuns[y]] up to Runs[RowRuns[y + 1]], each the columns [first, end).
 // Pixel (0, 0) of the mask lies at OriginX, OriginY relative to the text's reference point
 // (its top-left corner before rotation).
 struct TGlyphMask {
     Integer Width = 0, Height = 0, OriginX = 0, OriginY = 0;
     std::vector<Byte> Bits;
+    std::vector<std::pair<Integer, Integer>> Runs;
+    std::vector<size_t> RowRuns;   // Height + 1 of them where the mask is runs, else none
+
+    // Each run of set pixels of row y (0 <= y < Height), left to right: fn(first, end).
+    template <class Fn>
+    void ForEachRun(Integer y, Fn fn) const
+    {
+        if (!RowRuns.empty()) {
+            for (size_t i = RowRuns[size_t(y)]; i < RowRuns[size_t(y) + 1]; ++i) fn(Runs[i].first, Runs[i].second);
+            return;
+        }
+        const Byte* row = Bits.data() + size_t(y) * Width;
+        for (Integer x = 0; x < Width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            Integer end = x + 1;
+            while (end < Width && row[end]) ++end;
+            fn(x, end);
+            x = end;
+        }
+    }
 };
 
 class TFontEngine {

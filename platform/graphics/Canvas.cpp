@@ -208,13 +208,14 @@ public:
         const TRow& row = FRows[size_t(y - Area.Top)];
         return row.SolidLeft <= left && row.SolidRight >= right;
     }
-    // Leaves out the pixels the other coverage holds.
+    // Leaves out the pixels the other coverage holds: a time that grows with those.
     void Remove(const TCoverage& other)
     {
-        for (Integer y = Area.Top; y < Area.Bottom; ++y)
-            ForEachPart(y, [&](Integer left, Integer right) {
-                for (Integer x = left; x < right; ++x)
-                    if (other.Get(x, y)) Clear(x, y);
+        for (Integer y = std::max(Area.Top, other.Area.Top); y < std::min(Area.Bottom, other.Area.Bottom); ++y)
+            other.ForEachPart(y, [&](Integer left, Integer right) {
+                other.ForEachRun(y, left, right, [&](Integer first, Integer end, Byte) {
+                    for (Integer x = first; x < end; ++x) Clear(x, y);
+                });
             });
     }
     TRect Area;
@@ -819,31 +820,53 @@ TGlyphMask Emboldened(const TGlyphMask& mask, Integer reach)
 {
     TGlyphMask bold{mask.Width + reach, mask.Height, mask.OriginX, mask.OriginY, {}};
     bold.Bits.resize(size_t(bold.Width) * bold.Height);
-    for (Integer y = 0; y < mask.Height; ++y)
-        for (Integer x = 0; x < mask.Width; ++x)
-            if (mask.Bits[size_t(y) * mask.Width + x])
-                for (Integer k = 0; k <= reach; ++k) bold.Bits[size_t(y) * bold.Width + x + k] = 1;
+    for (Integer y = 0; y < mask.Height; ++y) {
+        const auto row = bold.Bits.begin() + ptrdiff_t(y) * bold.Width;
+        mask.ForEachRun(y, [&](Integer first, Integer end) { std::fill(row + first, row + end + reach, Byte(1)); });
+    }
     return bold;
 }
 
 // The outlines of a mask's pixels: closed polygons along the pixel edges that part set pixels
 // from clear ones, in device units with corners at pixel corners, each going round with the set
-// pixels on its right.  Filled by the alternate rule they cover exactly the set pixels.
+// pixels on its right.  Filled by the alternate rule they cover exactly the set pixels.  They are
+// found from the runs of set pixels, in a time that grows with those, not with the mask's area.
 std::vector<std::vector<TPoint>> MaskOutlines(const TGlyphMask& mask, TPoint at)
 {
-    auto set = [&](Integer x, Integer y) {
-        return x >= 0 && y >= 0 && x < mask.Width && y < mask.Height && mask.Bits[size_t(y) * mask.Width + x];
-    };
-    // every edge between a set and a clear pixel, by its start corner
-    std::multimap<std::pair<Integer, Integer>, TPoint> edges;
+    using TRuns = std::vector<std::pair<Integer, Integer>>;
+    std::vector<TRuns> rows(size_t(mask.Height));
     for (Integer y = 0; y < mask.Height; ++y)
-        for (Integer x = 0; x < mask.Width; ++x) {
-            if (!set(x, y)) continue;
-            if (!set(x, y - 1)) edges.insert({{x, y}, TPoint{x + 1, y}});
-            if (!set(x + 1, y)) edges.insert({{x + 1, y}, TPoint{x + 1, y + 1}});
-            if (!set(x, y + 1)) edges.insert({{x + 1, y + 1}, TPoint{x, y + 1}});
-            if (!set(x - 1, y)) edges.insert({{x, y + 1}, TPoint{x, y}});
+        mask.ForEachRun(y, [&](Integer first, Integer end) { rows[size_t(y)].push_back({first, end}); });
+    // every edge between a set and a clear pixel, by its start corner: along each line between two
+    // rows, where one of them is set and the other not (the upper row's bottom edges going left,
+    // the lower row's top edges going right), then down the ends of the lower row's runs
+    std::multimap<std::pair<Integer, Integer>, TPoint> edges;
+    const TRuns none;
+    for (Integer y = 0; y <= mask.Height; ++y) {
+        const TRuns& above = y > 0 ? rows[size_t(y - 1)] : none;
+        const TRuns& below = y < mask.Height ? rows[size_t(y)] : none;
+        std::vector<Integer> ends;
+        for (const TRuns* runs : {&above, &below})
+            for (const auto& [first, end] : *runs) ends.insert(ends.end(), {first, end});
+        std::sort(ends.begin(), ends.end());
+        ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+        // whether a row is set from x on, its runs that end before x passed by
+        auto set = [](const TRuns& runs, size_t& run, Integer x) {
+            while (run < runs.size() && runs[run].second <= x) ++run;
+            return run < runs.size() && runs[run].first <= x;
+        };
+        size_t upper = 0, lower = 0;
+        for (size_t i = 0; i + 1 < ends.size(); ++i) {
+            const Integer from = ends[i], to = ends[i + 1];
+            const bool up = set(above, upper, from), down = set(below, lower, from);
+            if (up && !down) edges.insert({{to, y}, TPoint{from, y}});
+            if (down && !up) edges.insert({{from, y}, TPoint{to, y}});
         }
+        for (const auto& [first, end] : below) {
+            edges.insert({{end, y}, TPoint{end, y + 1}});
+            edges.insert({{first, y + 1}, TPoint{first, y}});
+        }
+    }
     std::vector<std::vector<TPoint>> outlines;
     while (!edges.empty()) {
         auto edge = edges.begin();
@@ -1506,15 +1529,32 @@ void TCanvas::PutPixel(const TPixelBuffer& buf, TPoint d, TColor color)
 }
 
 namespace {
-void FillRows(TCanvas::TCoverage& cov, const TRect& box, const RowFn& row)
+// The part of a shape's pixels on a row a sweep or a chord's side keeps: fn(first, end) for each
+// run of the columns [left, right) of row y kept.
+using TRunFn = std::function<void(Integer, Integer)>;
+using TKeep = std::function<void(Integer y, Integer left, Integer right, const TRunFn& fn)>;
+
+// Covers columns [left, right) of row y as far as `keep` keeps them; no `keep`: all of them.
+void CoverKept(TCanvas::TCoverage& cov, Integer y, Integer left, Integer right, const TKeep& keep)
+{
+    if (!keep) cov.Span(y, left, right);
+    else keep(y, left, right, [&](Integer first, Integer end) { cov.Span(y, first, end); });
+}
+
+void FillRows(TCanvas::TCoverage& cov, const TRect& box, const RowFn& row, const TKeep& keep = {})
 {
     for (Integer y = std::max(box.Top, cov.Area.Top); y < std::min(box.Bottom, cov.Area.Bottom); ++y) {
-        auto s = row(y);
-        cov.Span(y, s.first, s.second);
+        const auto [left, right] = row(y);
+        CoverKept(cov, y, std::max(left, cov.Area.Left), std::min(right, cov.Area.Right), keep);
     }
 }
 
-using TKeep = std::function<bool(Integer, Integer)>;
+TKeep SweepKept(const TRect& box, TPoint start, TPoint end)
+{
+    return [sweep = raster::TSweep(box, start, end)](Integer y, Integer left, Integer right, const TRunFn& fn) {
+        sweep.Runs(y, left, right, fn);
+    };
+}
 
 // Adds the parts of the row span s outside the row span t (t empty: all of s).
 void AddOutside(TSpans& pieces, std::pair<Integer, Integer> s, std::pair<Integer, Integer> t)
@@ -1537,13 +1577,7 @@ void CoverPieces(TCanvas::TCoverage& cov, Integer y, TSpans& pieces, const TKeep
         l = std::max({l, done, cov.Area.Left});
         r = std::min(r, cov.Area.Right);
         done = std::max(done, r);
-        if (l >= r) continue;
-        if (!keep) {
-            cov.Span(y, l, r);
-            continue;
-        }
-        for (Integer x = l; x < r; ++x)
-            if (keep(x, y)) cov.Set(x, y);
+        if (l < r) CoverKept(cov, y, l, r, keep);
     }
 }
 
@@ -1661,7 +1695,7 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
     if (op.Kind == TCanvasOp::opArc || op.Kind == TCanvasOp::opPie || op.Kind == TCanvasOp::opChord) {
         s = ToDevice(op.Points[0]);
         e = ToDevice(op.Points[1]);
-        keep = [outer, s, e](Integer x, Integer y) { return raster::InSweep(outer, s, e, x + 0.5, y + 0.5); };
+        keep = SweepKept(outer, s, e);
     }
     if (thin && op.Kind == TCanvasOp::opRectangle && !DashPattern(FPen).empty()) {
         // a styled thin pen runs its pattern around the rectangle from the top-left corner
@@ -1744,25 +1778,20 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         if (op.Kind != TCanvasOp::opArc) {
             TCoverage fill(area(box));
             RowFn row = ShapeRows(op, fillBox, ScaleX() * FState.PlaceSX, ScaleY() * FState.PlaceSY);
-            FillRows(fill, fillBox, row);
-            if (op.Kind == TCanvasOp::opPie || op.Kind == TCanvasOp::opChord) {
-                TPoint s = dev[0], e = dev[1];
-                TPoint ps = raster::RadialPoint(box, s), pe = raster::RadialPoint(box, e);
-                for (Integer y = fill.Area.Top; y < fill.Area.Bottom; ++y)
-                    fill.ForEachPart(y, [&](Integer left, Integer right) {
-                        for (Integer x = left; x < right; ++x) {
-                            bool keep;
-                            if (op.Kind == TCanvasOp::opPie) {
-                                keep = raster::InSweep(box, s, e, x + 0.5, y + 0.5);
-                            } else {
-                                // the side of the chord (from the end point to the start point) the arc is on
-                                double cross = double(ps.X - pe.X) * (y + 0.5 - pe.Y) - double(ps.Y - pe.Y) * (x + 0.5 - pe.X);
-                                keep = cross >= 0;
-                            }
-                            if (!keep) fill.Clear(x, y);
-                        }
-                    });
+            TKeep keep;   // none: the whole shape
+            if (op.Kind == TCanvasOp::opPie) keep = SweepKept(box, dev[0], dev[1]);
+            if (op.Kind == TCanvasOp::opChord) {
+                // the pixels on the arc's side of the line through the chord's end pixels, or on
+                // it: its left as the screen shows it, going from the end to the start (the arc
+                // turns counter-clockwise from start to end)
+                const TPoint ps = raster::RadialPoint(box, dev[0]), pe = raster::RadialPoint(box, dev[1]);
+                const double ax = double(Int64{ps.X} - pe.X), ay = double(Int64{ps.Y} - pe.Y);
+                keep = [=](Integer y, Integer left, Integer right, const TRunFn& fn) {
+                    const double along = ax * (double(y) - pe.Y);
+                    raster::RunWhere(left, right, [&](Integer x) { return along - ay * (double(x) - pe.X) <= 0; }, fn);
+                };
             }
+            FillRows(fill, fillBox, row, keep);
             TPainter brush(*this, buf, clNone, true);
             if (pen) {
                 TCoverage ring(area(box));
@@ -1930,11 +1959,17 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     UnionRect(touched, box, opaque);
     for (const TTextMask& m : masks) {
         for (Integer y = std::max(0, clipTo.Top - m.At.Y); y < std::min(m.Mask.Height, clipTo.Bottom - m.At.Y); ++y) {
-            const Byte* bits = m.Mask.Bits.data() + size_t(y) * m.Mask.Width;
             Cardinal* row = buf.Row(m.At.Y + y);
-            for (auto [left, right] : reached(m.At.Y + y, m.At.X, m.At.X + m.Mask.Width))
-                for (Integer x = left; x < right; ++x)
-                    if (bits[x - m.At.X]) row[x] = fg;
+            // the letters' runs where they meet the parts reached, both left to right
+            const TSpans& parts = reached(m.At.Y + y, m.At.X, m.At.X + m.Mask.Width);
+            auto part = parts.begin();
+            m.Mask.ForEachRun(y, [&](Integer first, Integer end) {
+                first += m.At.X;
+                end += m.At.X;
+                while (part != parts.end() && part->second <= first) ++part;
+                for (auto p = part; p != parts.end() && p->first < end; ++p)
+                    std::fill(row + std::max(first, p->first), row + std::min(end, p->second), fg);
+            });
         }
         UnionRect(touched, touched, Bounds(m.At.X, m.At.Y, m.Mask.Width, m.Mask.Height));
     }

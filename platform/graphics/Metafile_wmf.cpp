@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numeric>
+#include <queue>
 #include <vector>
 
 #include "platform/graphics/Metafile.h"
@@ -91,12 +93,17 @@ size_t FixedSize(uint8_t type)
     }
 }
 
-// Plays the records on the canvas: objects in the metafile's table (a new one takes the first free
+// Plays the records on the canvas: objects in the metafile's table (a new one takes the lowest free
 // slot), drawing tools selected from it, mapping and clipping as the records set them.  The
 // viewport belongs to the player: it maps the metafile's window onto the picture.
 class TWmfPlayer {
 public:
-    TWmfPlayer(TMetafileCanvas& canvas, size_t objects) : C(canvas), Objects(std::max<size_t>(objects, 1)) {}
+    TWmfPlayer(TMetafileCanvas& canvas, size_t objects) : C(canvas), Objects(std::max<size_t>(objects, 1))
+    {
+        std::vector<size_t> slots(Objects.size());
+        std::iota(slots.begin(), slots.end(), size_t(0));
+        FreeSlots = decltype(FreeSlots)(std::greater<>(), std::move(slots));
+    }
 
     void Play(const TMetafileRecord& r)
     {
@@ -155,7 +162,10 @@ public:
         case U_WMR_CREATEREGION: Create(r); break;
         case U_WMR_SELECTOBJECT: if (U_WMRSELECTOBJECT_get(d, &mode)) Select(mode); break;
         case U_WMR_DELETEOBJECT:
-            if (U_WMRDELETEOBJECT_get(d, &mode) && mode < Objects.size()) Objects[mode] = TObject{};
+            if (U_WMRDELETEOBJECT_get(d, &mode) && mode < Objects.size() && Objects[mode].Kind != TObject::Free) {
+                Objects[mode] = TObject{};
+                FreeSlots.push(mode);
+            }
             break;
         case U_WMR_MOVETO: if (U_WMRMOVETO_get(d, &p)) C.SetPenPos({p.x, p.y}); break;
         case U_WMR_LINETO:
@@ -257,8 +267,9 @@ private:
 
     void Create(const TMetafileRecord& r)
     {
-        auto slot = std::find_if(Objects.begin(), Objects.end(), [](const TObject& o) { return o.Kind == TObject::Free; });
-        if (slot == Objects.end()) return;   // more objects than the header announced
+        if (FreeSlots.empty()) return;   // more objects than the header announced
+        const size_t slot = FreeSlots.top();
+        FreeSlots.pop();
         TObject o;
         o.Kind = TObject::Other;
         const char* p = nullptr;
@@ -281,7 +292,7 @@ private:
             break;
         default: break;
         }
-        *slot = std::move(o);
+        Objects[slot] = std::move(o);
     }
 
     void Select(uint16_t index)
@@ -395,6 +406,7 @@ private:
 
     TMetafileCanvas& C;
     std::vector<TObject> Objects;
+    std::priority_queue<size_t, std::vector<size_t>, std::greater<>> FreeSlots;   // the lowest on top
     TPictureStates States{C};
 };
 

@@ -148,27 +148,34 @@ std::pair<Integer, Integer> RoundRectRow(const TRect& box, Integer cw, Integer c
 }
 
 namespace {
-// A polygon's edge from its upper end A to its lower end B: it crosses rows A.Y to B.Y - 1, and
-// Dir tells whether the polygon goes down (1) or up (-1) along it.
+// A polygon's edge from its upper end A to its lower end B: it crosses the rows from A.Y to before
+// B.Y, and Dir tells whether the polygon goes down (1) or up (-1) along it.
+template <class TVertex>
 struct TEdge {
-    TPoint A, B;
+    TVertex A, B;
     int Dir;
 };
+
+// The first row at or below a vertex.
+Integer RowFrom(Integer y) { return y; }
+Integer RowFrom(double y) { return static_cast<Integer>(std::clamp(std::ceil(y), double(INT32_MIN), double(INT32_MAX))); }
 }  // namespace
 
 // Row by row over the edges that cross it: a pixel is inside when the crossings at or left of it
 // (a crossing at x counts for the pixels from ceil(x) on) are odd in number, or wind round it.
 // A row of few crossings sorts them; one of more crossings than its width has room for (a long
 // path filled) counts them by column instead, in a time that grows with the width.
-void PolygonSpans(const std::vector<TPoint>& pts, std::span<const Integer> counts, bool winding, const SpanFn& fn,
+template <class TVertex>
+void PolygonSpans(const std::vector<TVertex>& pts, std::span<const Integer> counts, bool winding, const SpanFn& fn,
                   const TRect* limit)
 {
+    using TEdge = raster::TEdge<TVertex>;
     std::vector<TEdge> edges;
     // each polygon of three vertices or more closed on its first
     auto polygon = [&](size_t first, size_t count) {
         if (count < 3) return;
         for (size_t i = 0; i < count; ++i) {
-            const TPoint a = pts[first + i], b = pts[first + (i + 1) % count];
+            const TVertex a = pts[first + i], b = pts[first + (i + 1) % count];
             if (a.Y < b.Y) edges.push_back({a, b, 1});
             else if (a.Y > b.Y) edges.push_back({b, a, -1});
         }
@@ -181,8 +188,8 @@ void PolygonSpans(const std::vector<TPoint>& pts, std::span<const Integer> count
     }
     if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.A.Y < b.A.Y; });
-    Integer top = edges.front().A.Y, bottom = top;
-    for (const TEdge& e : edges) bottom = std::max(bottom, e.B.Y);
+    Integer top = RowFrom(edges.front().A.Y), bottom = top;
+    for (const TEdge& e : edges) bottom = std::max(bottom, RowFrom(e.B.Y));
     if (limit) {
         top = std::max(top, limit->Top);
         bottom = std::min(bottom, limit->Bottom);
@@ -203,11 +210,11 @@ void PolygonSpans(const std::vector<TPoint>& pts, std::span<const Integer> count
             for (; next < edges.size() && edges[next].A.Y <= y; ++next) active.push_back(&edges[next]);
             std::erase_if(active, [y](const TEdge* e) { return e->B.Y <= y; });
             ending = INT32_MAX;
-            for (const TEdge* e : active) ending = std::min(ending, e->B.Y);
+            for (const TEdge* e : active) ending = std::min(ending, RowFrom(e->B.Y));
         }
         xs.clear();
         for (const TEdge* e : active)
-            xs.push_back({e->A.X + double(y - e->A.Y) * (e->B.X - e->A.X) / (e->B.Y - e->A.Y), e->Dir});
+            xs.push_back({e->A.X + (double(y) - e->A.Y) * (double(e->B.X) - e->A.X) / (double(e->B.Y) - e->A.Y), e->Dir});
         if (limit && Int64(xs.size()) * 8 >= Int64(limit->Width())) {
             const Integer left = limit->Left, width = std::max(limit->Width(), 0);
             columns.assign(size_t(width), 0);
@@ -238,24 +245,20 @@ void PolygonSpans(const std::vector<TPoint>& pts, std::span<const Integer> count
         }
     }
 }
+template void PolygonSpans(const std::vector<TPoint>&, std::span<const Integer>, bool, const SpanFn&, const TRect*);
+template void PolygonSpans(const std::vector<TExactPoint>&, std::span<const Integer>, bool, const SpanFn&, const TRect*);
 
-namespace {
-double AngleOf(const TRect& box, double x, double y)
+TSweep::TSweep(const TRect& box, TPoint start, TPoint end)
+    : FCentreX((box.Left + box.Right) / 2.0), FCentreY((box.Top + box.Bottom) / 2.0), FStart(Angle(start.X, start.Y)),
+      FTurn(Angle(end.X, end.Y) - FStart)
 {
-    const double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
-    double a = std::atan2(-(y - cy), x - cx);
-    return a < 0 ? a + 2 * M_PI : a;
+    if (FTurn <= 0) FTurn += 2 * M_PI;
 }
-}  // namespace
 
-bool InSweep(const TRect& box, TPoint start, TPoint end, double x, double y)
+double TSweep::Angle(double x, double y) const
 {
-    double s = AngleOf(box, start.X, start.Y), e = AngleOf(box, end.X, end.Y), a = AngleOf(box, x, y);
-    double sweep = e - s;
-    if (sweep <= 0) sweep += 2 * M_PI;
-    double rel = a - s;
-    if (rel < 0) rel += 2 * M_PI;
-    return rel <= sweep + 1e-9;
+    const double a = std::atan2(-(y - FCentreY), x - FCentreX);
+    return a < 0 ? a + 2 * M_PI : a;
 }
 
 TPoint RadialPoint(const TRect& box, TPoint p)

@@ -2,6 +2,7 @@
 // Pixel geometry of the canvas: which device pixels a line, an ellipse, a polygon or an arc covers,
 // and the raster operations that combine a pen, brush or source pixel with the destination.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <span>
@@ -119,15 +120,76 @@ private:
 std::pair<Integer, Integer> EllipseRow(const TRect& box, Integer y);
 // Filled rectangle with corners rounded by a cw x ch ellipse: covered [left, right) of row y.
 std::pair<Integer, Integer> RoundRectRow(const TRect& box, Integer cw, Integer ch, Integer y);
-// Interior rows of a polygon (alternate or winding rule); vertices are pixel positions.  The points
-// may hold several polygons, `counts` vertices each, one after another: their edges count together,
-// as one figure's (no counts: one polygon).  With a limit only its rows are produced, and of those
-// at least the part within its columns.
-void PolygonSpans(const std::vector<TPoint>& points, std::span<const Integer> counts, bool winding, const SpanFn& fn,
+// A polygon's vertex between pixel positions (a letter's outline).
+struct TExactPoint {
+    double X = 0, Y = 0;
+};
+// Interior rows of a polygon (alternate or winding rule); vertices are pixel positions, or points
+// between them (TExactPoint): a row y is crossed where the edges pass y.  The points may hold
+// several polygons, `counts` vertices each, one after another: their edges count together, as one
+// figure's (no counts: one polygon).  With a limit only its rows are produced, and of those at
+// least the part within its columns.
+template <class TVertex>
+void PolygonSpans(const std::vector<TVertex>& points, std::span<const Integer> counts, bool winding, const SpanFn& fn,
                   const TRect* limit = nullptr);
-// Angle test for arcs, pies and chords: true when (x, y) lies on the counter-clockwise sweep from
-// the radial through `start` to the radial through `end` of the ellipse in the box.
-bool InSweep(const TRect& box, TPoint start, TPoint end, double x, double y);
+extern template void PolygonSpans(const std::vector<TPoint>&, std::span<const Integer>, bool, const SpanFn&, const TRect*);
+extern template void PolygonSpans(const std::vector<TExactPoint>&, std::span<const Integer>, bool, const SpanFn&,
+                                  const TRect*);
+// The first of the columns [from, to) where a test that changes once at most along them gives
+// other than at `from`; `to` where it never does.  Found by halving: a few tests, whatever the width.
+template <class Test>
+Integer FirstChange(Integer from, Integer to, const Test& test)
+{
+    const bool first = test(from);
+    Integer same = from, other = to;   // test(same) gives `first`; the change lies after it, at `other` at the latest
+    while (other - same > 1) {
+        const Integer mid = same + (other - same) / 2;
+        if (test(mid) == first) same = mid;
+        else other = mid;
+    }
+    return other;
+}
+
+// The columns of [left, right) a test holds for, given to fn(first, end) unless none: the test
+// changes once at most along them, so they make one run, at their start or at their end.
+template <class Test, class RunFn>
+void RunWhere(Integer left, Integer right, const Test& holds, RunFn&& fn)
+{
+    if (left >= right) return;
+    const Integer change = FirstChange(left, right, holds);
+    if (holds(left)) fn(left, change);
+    else if (change < right) fn(change, right);
+}
+
+// The sweep of an arc, pie or chord: the counter-clockwise turn from the radial through `start` to
+// the radial through `end` of the ellipse in the box (all of it when they are the same).
+class TSweep {
+public:
+    TSweep(const TRect& box, TPoint start, TPoint end);
+    // (x, y) lies on the sweep.
+    bool Holds(double x, double y) const { return Turned(Angle(x, y)) <= FTurn + 1e-9; }
+    // The columns of [left, right) on row y whose pixel centres lie on the sweep, as runs
+    // fn(first, end).  Along a row the angle from the centre only grows or only shrinks, so the
+    // parts of the row before and after the start's angle each hold one run of the sweep.
+    template <class RunFn>
+    void Runs(Integer y, Integer left, Integer right, RunFn&& fn) const
+    {
+        auto beforeStart = [&](Integer x) { return Angle(x + 0.5, y + 0.5) - FStart < 0; };
+        auto holds = [&](Integer x) { return Holds(x + 0.5, y + 0.5); };
+        for (Integer from = left; from < right;) {
+            const Integer to = FirstChange(from, right, beforeStart);
+            RunWhere(from, to, holds, fn);
+            from = to;
+        }
+    }
+
+private:
+    // The angle of (x, y) from the centre, counter-clockwise from east, in [0, 2 pi).
+    double Angle(double x, double y) const;
+    // How far an angle lies counter-clockwise from the start's.
+    double Turned(double angle) const { return angle - FStart < 0 ? angle - FStart + 2 * M_PI : angle - FStart; }
+    double FCentreX, FCentreY, FStart, FTurn;
+};
 // The point where the radial towards `p` leaves the ellipse's outline, rounded.
 TPoint RadialPoint(const TRect& box, TPoint p);
 

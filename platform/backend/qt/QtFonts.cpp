@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -16,6 +17,7 @@
 #include <optional>
 
 #include "platform/backend/qt/QtSupport.h"
+#include "platform/graphics/Raster.h"
 
 namespace qtbackend {
 
@@ -256,6 +258,7 @@ public:
         if (text.IsEmpty()) return {};
         const QFont f = ToQFont(fontSpec);
         if (text.Length() == 1) return RenderLetter(f, fontSpec, text, visible);
+        if (IsOutlined(f, fontSpec)) return Outlined(f, fontSpec, text, visible);
         TRect area;
         if (!IntersectRect(area, Reach(f, fontSpec, text), visible)) return {};
         return Drawn(f, fontSpec, text, area);
@@ -312,6 +315,86 @@ private:
                 bottom = std::max(bottom, x * s + y * c);
             }
         return {edge(std::floor(left) - 1), edge(std::floor(top) - 1), edge(std::ceil(right) + 2), edge(std::ceil(bottom) + 2)};
+    }
+
+    // Letters of more pixels than this are filled as outlines, row by row, and their masks hold
+    // runs: most of such a letter's box is bare, or off the device.
+    static constexpr int OutlinedPixels = 256;
+    bool IsOutlined(const QFont& f, const TFontSpec& fontSpec) { return f.pixelSize() > OutlinedPixels && Metrics(fontSpec).TrueType; }
+
+    // The text's letters filled as outlines within `visible`: a pixel is set where its centre lies
+    // inside them by the winding rule, as the toolkit fills large letters.  Letters whose box
+    // misses the area are left out before their outlines are made, so a text costs the rows of
+    // its letters seen, not its length nor the box around it.
+    TGlyphMask Outlined(const QFont& f, const TFontSpec& fontSpec, const String& text, const TRect& visible)
+    {
+        const QTransform turn = QTransform().rotate(-fontSpec.Orientation / 10.0);
+        const QRectF seen = QRectF(QR(visible)).adjusted(-1, -1, 1, 1);
+        const double baseline = Vertical(f).Ascent;
+        QPainterPath outline;
+        auto add = [&](const QRectF& box, const auto& make) {
+            if (turn.mapRect(box).intersects(seen)) outline.addPath(make());
+        };
+        QTextLayout layout(QS(text), f);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i) {
+                const QPointF at = places[i] + QPointF(0, baseline - line.ascent());
+                add(raw.boundingRect(glyphs[i]).translated(at), [&] { return raw.pathForGlyph(glyphs[i]).translated(at); });
+            }
+        }
+        // the lines along the text, drawn by a pen of the font's line width centred on them: the
+        // underline below the baseline (within the descent), the strike-out through the letters
+        const QFontMetricsF fm(f);
+        auto rule = [&](double offset) {
+            const QRectF bar(0, baseline + offset - fm.lineWidth() / 2, std::floor(line.horizontalAdvance()), fm.lineWidth());
+            add(bar, [&] {
+                QPainterPath path;
+                path.addRect(bar);
+                return path;
+            });
+        };
+        if (f.underline()) {
+            const double below = std::ceil(fm.underlinePos()) + 0.5;
+            rule(fm.underlinePos() <= fm.descent() ? std::min(below, fm.descent() - 0.5) : below);
+        }
+        if (f.strikeOut()) rule(-fm.ascent() / 3);
+        // a pixel's centre inside the outline: the pixel's corner inside it moved by half a pixel
+        std::vector<raster::TExactPoint> points;
+        std::vector<Integer> counts;
+        for (const QPolygonF& polygon : turn.map(outline).toSubpathPolygons()) {
+            counts.push_back(Integer(polygon.size()));
+            for (const QPointF& p : polygon) points.push_back({p.x() - 0.5, p.y() - 0.5});
+        }
+        std::vector<std::pair<Integer, std::pair<Integer, Integer>>> spans;   // row, then columns
+        raster::PolygonSpans(points, counts, true, [&](Integer y, Integer left, Integer right) {
+            left = std::max(left, visible.Left);
+            right = std::min(right, visible.Right);
+            if (left < right) spans.push_back({y, {left, right}});
+        }, &visible);
+        TGlyphMask mask;
+        if (spans.empty()) return mask;
+        Integer left = spans.front().second.first, right = spans.front().second.second;
+        for (const auto& [y, columns] : spans) {
+            left = std::min(left, columns.first);
+            right = std::max(right, columns.second);
+        }
+        mask.OriginX = left;
+        mask.OriginY = spans.front().first;
+        mask.Width = right - left;
+        mask.Height = spans.back().first + 1 - mask.OriginY;
+        mask.RowRuns.assign(size_t(mask.Height) + 1, 0);
+        for (const auto& [y, columns] : spans) {
+            mask.Runs.push_back({columns.first - left, columns.second - left});
+            ++mask.RowRuns[size_t(y - mask.OriginY) + 1];
+        }
+        for (size_t y = 1; y < mask.RowRuns.size(); ++y) mask.RowRuns[y] += mask.RowRuns[y - 1];
+        return mask;
     }
 
     // The set pixels within `part` of a coverage over `area` (a byte a pixel, 1 where set, row
@@ -393,8 +476,8 @@ private:
         return mask;
     }
 
-    // A letter's reach is measured once; unless it is too large to keep, the letter is drawn whole
-    // the first time it is seen and kept, cut to the part seen each time.  A file may ask for any
+    // A letter's reach is measured once; unless it is too large to keep (or filled as an outline),
+    // the letter is drawn whole the first time it is seen and kept, cut to the part seen each time.  A file may ask for any
     // number of letters and sizes: the kept ones are let go when they take more than a few megabytes.
     struct TLetter {
         TRect Reach;
@@ -402,6 +485,7 @@ private:
     };
     TGlyphMask RenderLetter(const QFont& f, const TFontSpec& fontSpec, const String& letter, const TRect& visible)
     {
+        const bool outlined = IsOutlined(f, fontSpec);
         TRect area;
         {
             const std::lock_guard<std::mutex> lock(FLettersLock);
@@ -419,7 +503,7 @@ private:
             TLetter& kept = known->second;
             if (!IntersectRect(area, kept.Reach, visible)) return {};
             constexpr Int64 LetterArea = 256 * 256;
-            if (Int64{kept.Reach.Width()} * kept.Reach.Height() <= LetterArea) {
+            if (!outlined && Int64{kept.Reach.Width()} * kept.Reach.Height() <= LetterArea) {
                 if (!kept.Whole) {
                     kept.Whole = Drawn(f, fontSpec, letter, kept.Reach);
                     FLetterBytes += kept.Whole->Bits.size();
@@ -428,7 +512,7 @@ private:
                 return Cut(whole.Bits.data(), Bounds(whole.OriginX, whole.OriginY, whole.Width, whole.Height), visible);
             }
         }
-        return Drawn(f, fontSpec, letter, area);
+        return outlined ? Outlined(f, fontSpec, letter, visible) : Drawn(f, fontSpec, letter, area);
     }
 
     // The last text measured in pieces: the x after each of its characters and where each piece ends.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <random>
@@ -614,6 +615,193 @@ TEST_F(CanvasPixels, ArcsAndPiesFollowTheEllipse)
     EXPECT_EQ(C().Pixel(5, 5), clWhite);
 }
 
+// Pies, chords and arcs with a black pen and a red brush on 16 x 12 pixels: 'X' for the pen's
+// pixels, 'o' for the brush's.  Sweeps go counter-clockwise from the radial through the start.
+TEST(CanvasRaster, PiesChordsAndArcsCoverTheirSweep)
+{
+    auto inks = [](TBitmap& bmp) {
+        std::string pen = Picture(bmp, clBlack);
+        const std::string brush = Picture(bmp, clRed);
+        for (size_t i = 0; i < pen.size(); ++i)
+            if (brush[i] == 'X') pen[i] = 'o';
+        return pen;
+    };
+    const struct {
+        const char* Name;
+        Integer Ratio;   // pixels a unit
+        std::function<void(TCanvas&)> Draw;
+        const char* Picture;
+    } cases[] = {
+        {"a quarter pie from east to north", 1, [](TCanvas& c) { c.Pie(1, 1, 15, 11, 15, 6, 8, 1); },
+         "................/"
+         "........XXX...../"
+         "........XooXX.../"
+         "........XooooX../"
+         ".......XooooooX./"
+         ".......XXXXXooX./"
+         "............XXX./"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................"},
+        {"three quarters of a pie from east round to south, in a box of odd sides", 1, [](TCanvas& c) { c.Pie(0, 0, 15, 11, 15, 5, 7, 11); },
+         "....XXXXXXX...../"
+         "..XXoooooooXX.../"
+         ".XoooooooooooX../"
+         ".XoooooooooooX../"
+         "XoooooooooooooX./"
+         "XooooooXXXXXXXX./"
+         "XooooooX......../"
+         ".XoooooX......../"
+         ".XoooooX......../"
+         "..XXoooX......../"
+         "....XXXX......../"
+         ".......X........"},
+        {"a pie whose radials pass beyond the box's corners", 1, [](TCanvas& c) { c.Pie(1, 1, 15, 11, 40, -30, -40, -30); },
+         "................/"
+         ".....XXXXXX...../"
+         "...XXoooooo...../"
+         "....XXooooXX..../"
+         "......XoXX....../"
+         ".......X......../"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................"},
+        {"a pie ending where it starts", 1, [](TCanvas& c) { c.Pie(1, 1, 15, 11, 15, 6, 15, 6); },
+         "................/"
+         ".....XXXXXX...../"
+         "...XXooooooXX.../"
+         "..XooooooooooX../"
+         ".XooooooooooooX./"
+         ".XoooooXXXXXooX./"
+         ".XoooooooooXXXXX/"
+         ".XooooooooooooX./"
+         "..XooooooooooX../"
+         "...XXooooooXX.../"
+         ".....XXXXXX...../"
+         "................"},
+        {"a chord", 1, [](TCanvas& c) { c.Chord(1, 1, 15, 11, 2, 9, 14, 2); },
+         "................/"
+         "................/"
+         "................/"
+         ".............X../"
+         "...........XXoX./"
+         ".........XXoooX./"
+         ".......XXoooooX./"
+         ".....XXoooooooX./"
+         "...XXooooooooX../"
+         "...XXooooooXX.../"
+         ".....XXXXXX...../"
+         "................"},
+        {"a chord without a pen", 1, [](TCanvas& c) {
+             c.Pen().SetStyle(TPenStyle::psClear);
+             c.Chord(1, 1, 15, 11, 14, 2, 2, 9);
+         },
+         "................/"
+         ".....ooooo....../"
+         "...ooooooooo..../"
+         "..ooooooooooo.../"
+         ".ooooooooooo..../"
+         ".ooooooooo....../"
+         ".ooooooo......../"
+         "..oooo........../"
+         "...o............/"
+         "................/"
+         "................/"
+         "................"},
+        {"a pie without a pen, its centre on a pixel", 1, [](TCanvas& c) {
+             c.Pen().SetStyle(TPenStyle::psClear);
+             c.Pie(0, 0, 15, 11, 0, 0, 15, 11);
+         },
+         "................/"
+         "................/"
+         ".oo............./"
+         "ooooo.........../"
+         "oooooo........../"
+         "ooooooo........./"
+         "ooooooooo......./"
+         ".ooooooooo....../"
+         "..oooooooooo..../"
+         "....oooooo....../"
+         "................/"
+         "................"},
+        {"a pie 3 wide", 1, [](TCanvas& c) {
+             c.Pen().SetWidth(3);
+             c.Pie(0, 0, 16, 12, 16, 6, 0, 6);
+         },
+         "..XXXXXXXXXXXX../"
+         ".XXXXXXXXXXXXXX./"
+         "XXXXXooooooXXXXX/"
+         "XXXooooooooooXXX/"
+         "XXoXXXXXXXXXXoXX/"
+         "XXXXXXXXXXXXXXXX/"
+         "XXXXXXXXXXXXXXXX/"
+         "XXXXX......XXXXX/"
+         "................/"
+         "................/"
+         "................/"
+         "................"},
+        {"an arc 3 wide", 1, [](TCanvas& c) {
+             c.Pen().SetWidth(3);
+             c.Arc(2, 2, 14, 10, 2, 10, 14, 10);
+         },
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "................/"
+         "....XXXXXXXX..../"
+         "...XXXXXXXXXX.../"
+         ".....XXXXXX...../"
+         "................"},
+        {"a pie without a brush", 1, [](TCanvas& c) {
+             c.Brush().SetStyle(TBrushStyle::bsClear);
+             c.Pie(1, 1, 15, 11, 1, 1, 15, 1);
+         },
+         "................/"
+         "................/"
+         "............XX../"
+         "..X.X.....XX.X../"
+         ".X...XX.XX....X./"
+         ".X.....X......X./"
+         ".X............X./"
+         ".X............X./"
+         "..X..........X../"
+         "...XX......XX.../"
+         ".....XXXXXX...../"
+         "................"},
+        {"a pie on a screen of two pixels a unit", 2, [](TCanvas& c) { c.Pie(1, 1, 8, 6, 8, 1, 1, 4); },
+         "................/"
+         "................/"
+         "......XXXXXX..../"
+         "....XXXXXXXXXX../"
+         "...XXXooooooXX../"
+         "..XXXoooooXXXX../"
+         "..XXoooXXXXX..../"
+         "..XXXXXXXX....../"
+         "..XXXXX........./"
+         "..XX............/"
+         "................/"
+         "................"},
+    };
+    for (const auto& c : cases) {
+        TBitmap bmp;
+        WhiteBitmap(bmp, 16 / c.Ratio, 12 / c.Ratio);
+        bmp.SetPixelRatio(c.Ratio);
+        bmp.Canvas().Pen().SetColor(clBlack);
+        bmp.Canvas().Brush().SetColor(clRed);
+        c.Draw(bmp.Canvas());
+        EXPECT_EQ(inks(bmp), c.Picture) << c.Name;
+    }
+}
+
 TEST_F(CanvasPixels, RectangleWithoutPenFillsOnePixelLess)
 {
     C().Pen().SetStyle(TPenStyle::psClear);
@@ -824,7 +1012,7 @@ TEST(CanvasRaster, AShapesOutlineIsThePixelsAtItsEdge)
                                      in(c.Rows, outer, x, y + 1));
                 else
                     edge = edge && !in(c.Rows, inner, x, y);
-                if (c.Kind == TCanvasOp::opArc) edge = edge && raster::InSweep(outer, start, end, x + 0.5, y + 0.5);
+                if (c.Kind == TCanvasOp::opArc) edge = edge && raster::TSweep(outer, start, end).Holds(x + 0.5, y + 0.5);
                 covered[size_t(y) * area.Width() + x] = edge;
             }
         TBitmap bmp, before;
@@ -837,6 +1025,84 @@ TEST(CanvasRaster, AShapesOutlineIsThePixelsAtItsEdge)
         canvas.Brush().SetStyle(TBrushStyle::bsClear);
         canvas.Execute({.Kind = c.Kind, .Points = {start, end}, .Rect = c.Box, .Param1 = 20, .Param2 = 14});
         EXPECT_EQ(PixelsOf(bmp), Painted(before, covered, TPenMode::pmXor, 0x7A1C40)) << c.Name;
+    }
+}
+
+// Without a pen a pie fills the pixels of its ellipse (one pixel smaller at the right and bottom)
+// whose centres lie on its sweep, and a chord those on the arc's side of the line through the
+// centres of its end pixels (the radials' ends) or on it; with a thin pen an arc covers those of
+// the ellipse's edge on its sweep.  Boxes of a few pixels and of far more than the picture,
+// centres on it and far from it, the start on the centre's row, sweeps of every size: each pixel
+// is tested on its own.
+TEST(CanvasRaster, PiesChordsAndArcsKeepThePixelsOnTheirSweep)
+{
+    const TRect area{0, 0, 64, 48};
+    std::mt19937 random(107);
+    auto any = [&](Integer low, Integer high) { return std::uniform_int_distribution<Integer>(low, high)(random); };
+    auto in = [](const TRect& shape, Integer x, Integer y) {
+        const auto [left, right] = raster::EllipseRow(shape, y);
+        return x >= left && x < right;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const Integer reach = std::array<Integer, 4>{40, 200, 100000, 900000000}[round % 4];
+        // every other box ends on the picture: its edge crosses it
+        const Integer left = any(-reach, 63), top = any(-reach, 47);
+        const TRect box = Rect(left, top, round % 2 ? any(std::max(left + 1, 1), 64) : any(left + 1, 64 + reach),
+                               any(top + 1, 48 + reach));
+        const Integer middle = Integer((Int64{box.Top} + box.Bottom) / 2);
+        const TPoint start{any(-reach, 64 + reach), round % 3 == 0 ? middle : any(-reach, 48 + reach)};
+        const TPoint end = round % 5 == 0 ? start : TPoint{any(-reach, 64 + reach), any(-reach, 48 + reach)};
+        const raster::TSweep sweep(box, start, end);
+        const TRect fill{box.Left, box.Top, box.Right - 1, box.Bottom - 1};
+        // the chord's side of a point: the sign of its cross product with the line through the
+        // end pixels' centres, the same as that of the arc's middle, the point of the ellipse
+        // half way round the sweep from the centre
+        const double cx = (Int64{box.Left} + box.Right) / 2.0, cy = (Int64{box.Top} + box.Bottom) / 2.0;
+        auto angle = [&](TPoint p) { return std::atan2(cy - p.Y, p.X - cx); };
+        double turn = angle(end) - angle(start);
+        if (turn <= 0) turn += 2 * M_PI;
+        const double half = angle(start) + turn / 2, rx = box.Width() / 2.0, ry = box.Height() / 2.0;
+        const double onEllipse = 1 / std::hypot(std::cos(half) / rx, std::sin(half) / ry);
+        const TPoint ps = raster::RadialPoint(box, start), pe = raster::RadialPoint(box, end);
+        auto side = [&](double x, double y) {
+            return double(ps.X - pe.X) * (y - pe.Y - 0.5) - double(ps.Y - pe.Y) * (x - pe.X - 0.5);
+        };
+        const double arcSide = side(cx + onEllipse * std::cos(half), cy - onEllipse * std::sin(half));
+        std::vector<Byte> pie(size_t(area.Width()) * area.Height()), chord(pie.size()), arc(pie.size());
+        for (Integer y = 0; y < area.Height(); ++y)
+            for (Integer x = 0; x < area.Width(); ++x) {
+                const size_t at = size_t(y) * area.Width() + x;
+                const bool onSweep = sweep.Holds(x + 0.5, y + 0.5);
+                const double s = side(x + 0.5, y + 0.5);
+                pie[at] = onSweep && in(fill, x, y);
+                chord[at] = in(fill, x, y) && (s == 0 || (s < 0) == (arcSide < 0));
+                arc[at] = onSweep && in(box, x, y) &&
+                          !(in(box, x - 1, y) && in(box, x + 1, y) && in(box, x, y - 1) && in(box, x, y + 1));
+            }
+        // a chord's side is worked out where it is exact, and where the arc's middle lies a pixel
+        // or more from the line (rounding the radials' ends moves the line)
+        const bool chordTested = reach <= 200 && std::abs(arcSide) >= std::hypot(ps.X - pe.X, ps.Y - pe.Y);
+        const struct {
+            TCanvasOp::TKind Kind;
+            const std::vector<Byte>& Covered;
+        } shapes[] = {{TCanvasOp::opPie, pie}, {TCanvasOp::opChord, chord}, {TCanvasOp::opArc, arc}};
+        for (const auto& shape : shapes) {
+            if (shape.Kind == TCanvasOp::opChord && !chordTested) continue;
+            TBitmap bmp, before;
+            Noise(bmp, 64, 48, 5);
+            Noise(before, 64, 48, 5);
+            // the pie and the chord in the brush's colour, the arc by an exclusive-or pen
+            const TPenMode mode = shape.Kind == TCanvasOp::opArc ? TPenMode::pmXor : TPenMode::pmCopy;
+            TCanvas& canvas = bmp.Canvas();
+            canvas.Pen().SetMode(mode);
+            canvas.Pen().SetColor(0x7A1C40);
+            canvas.Brush().SetColor(0x7A1C40);
+            if (shape.Kind != TCanvasOp::opArc) canvas.Pen().SetStyle(TPenStyle::psClear);
+            canvas.Execute({.Kind = shape.Kind, .Points = {start, end}, .Rect = box});
+            EXPECT_EQ(PixelsOf(bmp), Painted(before, shape.Covered, mode, 0x7A1C40))
+                << shape.Kind << ": " << box.Left << "," << box.Top << "," << box.Right << "," << box.Bottom << " from "
+                << start.X << "," << start.Y << " to " << end.X << "," << end.Y;
+        }
     }
 }
 

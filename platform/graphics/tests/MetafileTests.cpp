@@ -422,6 +422,35 @@ TEST(Metafile, PlaceableWindowsMetafileDrawsInItsBoxWithItsObjectTable)
         "..............XXXXXXXX../..............XXXXXXXX../......................../........................"));
 }
 
+// A new object takes the lowest free slot of the table the header announces; one more than the
+// table holds is not made, and a slot deleted twice is free once.
+TEST(Metafile, WindowsMetafileObjectsTakeTheLowestFreeSlot)
+{
+    auto brush = [](uint8_t r, uint8_t g, uint8_t b) {
+        return U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, colorref_set(r, g, b), 0));
+    };
+    const std::string wmf = WindowsMetafile(
+        {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{9, 3}),
+         brush(255, 0, 0), brush(0, 0, 255), brush(0, 255, 0),   // red 0, blue 1, lime 2
+         brush(255, 255, 0),                                     // no slot left
+         U_WMRDELETEOBJECT_set(2), U_WMRDELETEOBJECT_set(0), U_WMRDELETEOBJECT_set(0),
+         brush(0, 0, 128), brush(0, 128, 128),                   // navy 0, teal 2
+         brush(255, 0, 255),                                     // no slot left
+         U_WMRSELECTOBJECT_set(0), U_WMRRECTANGLE_set(Rect16(0, 0, 3, 3)), U_WMRSELECTOBJECT_set(1),
+         U_WMRRECTANGLE_set(Rect16(3, 0, 6, 3)), U_WMRSELECTOBJECT_set(2), U_WMRRECTANGLE_set(Rect16(6, 0, 9, 3))},
+        3);
+    TMetafile mf;
+    LoadMetafile(mf, wmf);
+    TBitmap bmp;
+    WhiteBitmap(bmp, 9, 3);
+    bmp.Canvas().Draw(0, 0, mf);
+    // inside each rectangle's black outline, the pixel its brush fills
+    EXPECT_EQ(bmp.Canvas().Pixel(0, 0), clBlack);
+    EXPECT_EQ(bmp.Canvas().Pixel(1, 1), clNavy);
+    EXPECT_EQ(bmp.Canvas().Pixel(4, 1), clBlue);
+    EXPECT_EQ(bmp.Canvas().Pixel(7, 1), clTeal);
+}
+
 TEST(Metafile, PlainWindowsMetafileTakesItsWindowAsThePicture)
 {
     // no placeable header: the window from (10, 10), 8 x 4 units, is the picture at a pixel a unit

@@ -108,6 +108,44 @@ TEST(RasterPolygon, SpansHoldThePixelsItsEdgesEncloseByEitherRule)
         }
 }
 
+// A polygon whose corners lie between pixel positions (at quarters of a pixel here) holds the
+// positions the same polygon drawn four times larger holds at four times theirs: counted there in
+// whole numbers, by either rule.
+TEST(RasterPolygon, CornersBetweenPixelPositionsHoldWhatTheyEnclose)
+{
+    const TRect area{-6, -6, 40, 30};
+    const std::vector<TPoint> quarters[] = {
+        {{9, 13}, {150, 37}, {45, 118}},
+        {{10, 10}, {90, 10}, {90, 97}, {10, 97}},
+        {{120, 1}, {191, 117}, {9, 63}, {233, 65}, {49, 115}},
+        {{-30, -21}, {30, 31}, {67, -9}, {109, 73}, {-11, 153}, {-27, 22}},
+    };
+    for (const std::vector<TPoint>& corners : quarters)
+        for (const bool winding : {false, true}) {
+            std::vector<raster::TExactPoint> exact;
+            for (const TPoint& p : corners) exact.push_back({p.X / 4.0, p.Y / 4.0});
+            TGrid spans(area), enclosed(area);
+            raster::PolygonSpans(exact, {}, winding, [&](Integer y, Integer l, Integer r) {
+                for (Integer x = std::max(l, area.Left); x < std::min(r, area.Right); ++x) spans.Mark(x, y);
+            }, &area);
+            for (Integer y = area.Top; y < area.Bottom; ++y)
+                for (Integer x = area.Left; x < area.Right; ++x) {
+                    int count = 0;
+                    for (size_t i = 0; i < corners.size(); ++i) {
+                        const TPoint a = corners[i], b = corners[(i + 1) % corners.size()];
+                        const TPoint top = a.Y < b.Y ? a : b, bottom = a.Y < b.Y ? b : a;
+                        if (a.Y == b.Y || 4 * y < top.Y || 4 * y >= bottom.Y) continue;
+                        // the edge's crossing of the row lies at or left of the position
+                        const Int64 height = bottom.Y - top.Y;
+                        if (Int64{top.X} * height + Int64{4 * y - top.Y} * (bottom.X - top.X) <= Int64{4 * x} * height)
+                            count += winding ? (a.Y < b.Y ? 1 : -1) : 1;
+                    }
+                    if (winding ? count != 0 : count % 2 != 0) enclosed.Mark(x, y);
+                }
+            EXPECT_EQ(spans.Bits, enclosed.Bits) << corners.size() << " corners" << (winding ? ", winding" : "");
+        }
+}
+
 // A line steps along its longer axis, n steps from its start, its end left out; across, step i
 // lies at (2 i k + n - 1) / (2 n), k the shorter extent (halves rounded towards the start).  With
 // a limit only the steps whose position along the longer axis lies in it are walked.  Pixel by

@@ -212,22 +212,21 @@ TEST(TextMasks, APartSeenIsThePartOfTheWholeText)
         {"Times New Roman", -37, 900, {TFontStyle::fsUnderline}, "fj"},
         {"Arial", -300, 0, {}, "Q"},
     };
-    auto cut = [](const TGlyphMask& whole, const TRect& part) {
-        TGlyphMask mask;
-        TRect seen;
-        IntersectRect(seen, part, Bounds(whole.OriginX, whole.OriginY, whole.Width, whole.Height));
-        auto set = [&](Integer x, Integer y) {
-            return seen.Contains({x, y}) && whole.Bits[size_t(y - whole.OriginY) * whole.Width + (x - whole.OriginX)];
-        };
-        Integer left = seen.Right, top = seen.Bottom, right = seen.Left, bottom = seen.Top;
-        for (Integer y = seen.Top; y < seen.Bottom; ++y)
-            for (Integer x = seen.Left; x < seen.Right; ++x)
-                if (set(x, y)) left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y), bottom = std::max(bottom, y + 1);
-        if (right <= left) return mask;
-        mask = {right - left, bottom - top, left, top, {}};
-        for (Integer y = top; y < bottom; ++y)
-            for (Integer x = left; x < right; ++x) mask.Bits.push_back(set(x, y));
-        return mask;
+    // the set pixels of a mask within a part, whether it holds bits or runs, row by row
+    auto pixels = [](const TGlyphMask& mask, const TRect& part) {
+        std::vector<TPoint> set;
+        for (Integer y = 0; y < mask.Height; ++y)
+            mask.ForEachRun(y, [&](Integer first, Integer end) {
+                for (Integer x = first; x < end; ++x)
+                    if (part.Contains({mask.OriginX + x, mask.OriginY + y})) set.push_back({mask.OriginX + x, mask.OriginY + y});
+            });
+        return set;
+    };
+    // the box of pixels
+    auto box = [](const std::vector<TPoint>& set) {
+        TRect r;
+        for (const TPoint& p : set) UnionRect(r, r, Bounds(p.X, p.Y, 1, 1));
+        return r;
     };
     const TRect everything{-100000, -100000, 100000, 100000};
     for (const Case& c : cases) {
@@ -240,12 +239,11 @@ TEST(TextMasks, APartSeenIsThePartOfTheWholeText)
         ASSERT_GT(whole.Width, 0) << c.Font << " " << c.Text;
         for (const TRect& part : {Rect(whole.OriginX + 1, whole.OriginY + 1, whole.OriginX + whole.Width / 2, whole.OriginY + whole.Height),
                                   Rect(-3, -3, 4, 5), Rect(whole.OriginX + whole.Width - 2, whole.OriginY, 100000, 100000)}) {
-            const TGlyphMask seen = FontEngine().Render(font, c.Text, part), expected = cut(whole, part);
-            EXPECT_EQ(std::tie(seen.Width, seen.Height), std::tie(expected.Width, expected.Height)) << c.Font << " " << c.Text;
-            if (expected.Width > 0) {
-                EXPECT_EQ(std::tie(seen.OriginX, seen.OriginY), std::tie(expected.OriginX, expected.OriginY)) << c.Font << " " << c.Text;
-                EXPECT_EQ(seen.Bits, expected.Bits) << c.Font << " " << c.Text;
-            }
+            const TGlyphMask seen = FontEngine().Render(font, c.Text, part);
+            const std::vector<TPoint> expected = pixels(whole, part);
+            EXPECT_EQ(pixels(seen, everything), expected) << c.Font << " " << c.Text;
+            // the mask is the box of its pixels
+            EXPECT_EQ(Bounds(seen.OriginX, seen.OriginY, seen.Width, seen.Height), box(expected)) << c.Font << " " << c.Text;
         }
     }
 }

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -1441,4 +1442,58 @@ TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
     EXPECT_EQ(shown.toStdString(), "Illegal values \nex: std. dev <= 0\nthird line\nfourth");
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_GE(labelHeight, 4 * lineHeight);
+}
+
+// Letters of more than 256 pixels are filled as outlines by the layer: they are the toolkit's
+// letters in the same font but for a few pixels along their edges (curves flattened otherwise),
+// underlined and struck out alike, turned or not.
+TEST(QtBackend, LargeLettersAreTheToolkitsButForPixelsOnTheirEdges)
+{
+    TestInitialize();
+    const std::pair<TFontSpec, const char*> cases[] = {
+        {{.Name = "Arial", .Height = -300, .Style = {TFontStyle::fsUnderline}}, "Dam Qg"},
+        {{.Name = "Times New Roman", .Height = -280, .Style = {TFontStyle::fsStrikeOut, TFontStyle::fsItalic}}, "stab&"},
+        {{.Name = "Arial", .Height = -260, .Style = {TFontStyle::fsBold}, .Orientation = 300}, "Wa"},
+    };
+    const TRect area{-400, -700, 1800, 700};   // around the reference point
+    for (const auto& [font, text] : cases) {
+        const TGlyphMask mask = FontEngine().Render(font, text, area);
+        std::vector<Byte> layer(size_t(area.Width()) * area.Height());
+        for (Integer y = 0; y < mask.Height; ++y)
+            mask.ForEachRun(y, [&](Integer first, Integer end) {
+                for (Integer x = first; x < end; ++x)
+                    layer[size_t(mask.OriginY + y - area.Top) * area.Width() + (mask.OriginX + x - area.Left)] = 1;
+            });
+        // the toolkit's own drawing of the text, from its top-left corner
+        QImage image(area.Width(), area.Height(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.setFont(ToQFont(font));
+            p.setPen(Qt::black);
+            p.translate(-area.Left, -area.Top);
+            p.rotate(-font.Orientation / 10.0);
+            p.drawText(0, FontEngine().Metrics(font).Ascent, QString::fromUtf8(text));
+        }
+        auto toolkit = [&](Integer x, Integer y) {
+            return x >= 0 && y >= 0 && x < area.Width() && y < area.Height() && qAlpha(image.pixel(x, y)) >= 128;
+        };
+        // each pixel that differs has a neighbour of the other kind in the toolkit's drawing
+        Integer ink = 0, differing = 0, inside = 0;
+        for (Integer y = 0; y < area.Height(); ++y)
+            for (Integer x = 0; x < area.Width(); ++x) {
+                const bool set = toolkit(x, y);
+                ink += set;
+                if (layer[size_t(y) * area.Width() + x] == set) continue;
+                ++differing;
+                bool edge = false;
+                for (Integer dy = -1; dy <= 1; ++dy)
+                    for (Integer dx = -1; dx <= 1; ++dx) edge = edge || toolkit(x + dx, y + dy) != set;
+                inside += !edge;
+            }
+        EXPECT_GT(ink, 20000) << text;
+        EXPECT_LT(differing * 100, ink) << text;
+        EXPECT_EQ(inside, 0) << text;
+    }
 }

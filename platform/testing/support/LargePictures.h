@@ -1,0 +1,80 @@
+#pragma once
+// Pictures of a screen's size and more whose records ask far more than the pixels they cover, for
+// the benchmarks and the reader campaign's seeds: a table of objects made full over and over,
+// pies and chords the picture's size, texts in fonts a million pixels high.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Metafile.h"
+#include "platform/testing/support/EnhancedMetafiles.h"
+#include "platform/testing/support/WindowsMetafiles.h"
+
+// A Windows metafile of 4000 x 3000 whose header announces 65 535 objects, then `palettes`
+// palettes made, each its six-byte record alone: the table full after the first 65 535.
+inline std::string AnnouncedObjectsPicture(int palettes)
+{
+    std::vector<char*> records{U_WMRSETWINDOWEXT_set(U_POINT16{4000, 3000})};
+    for (int i = 0; i < palettes; ++i) {
+        const uint32_t words = 3;
+        const uint16_t function = U_WMR_CREATEPALETTE;
+        char* r = static_cast<char*>(std::malloc(6));
+        std::memcpy(r, &words, 4);
+        std::memcpy(r + 4, &function, 2);
+        records.push_back(r);
+    }
+    return WindowsMetafile(records, 65535);
+}
+
+// An enhanced metafile of 4000 x 3000 of one record of an ellipse's box (EMR_PIE, EMR_CHORD,
+// EMR_ARC or EMR_ELLIPSE), the box the picture's, the sweep three quarters of a turn from east round
+// to south; drawn with a pen `penWidth` wide, or the default one.
+inline std::string WholePictureCurve(uint32_t type, int32_t penWidth = 0)
+{
+    const U_RECTL box{0, 0, 4000, 3000};
+    const U_POINTL start{4000, 1500}, end{2000, 3000};
+    std::vector<char*> records;
+    if (penWidth > 0) {
+        records.push_back(U_EMRCREATEPEN_set(1, U_LOGPEN{U_PS_SOLID, U_POINT{penWidth, 0}, colorref_set(0, 0, 128)}));
+        records.push_back(U_EMRSELECTOBJECT_set(1));
+    }
+    records.push_back(type == U_EMR_PIE     ? U_EMRPIE_set(box, start, end)
+                      : type == U_EMR_CHORD ? U_EMRCHORD_set(box, start, end)
+                      : type == U_EMR_ARC   ? U_EMRARC_set(box, start, end)
+                                            : U_EMRELLIPSE_set(box));
+    return EnhancedMetafile(records, 4000, 3000);
+}
+
+// The same pie as a Windows metafile's record.
+inline std::string WholePicturePie()
+{
+    return WindowsMetafile({U_WMRSETWINDOWEXT_set(U_POINT16{4000, 3000}),
+                            U_WMRPIE_set(U_POINT16{4000, 1500}, U_POINT16{2000, 3000}, U_RECT16{0, 0, 4000, 3000})},
+                           0);
+}
+
+// A picture of `size` holding `count` texts in a font `height` high (logical units, the
+// picture's pixels), scattered over the picture and up to half its size before it; or the
+// outlines of those texts, each a path stroked and filled.
+inline std::string HugeTextsPicture(int count, Integer height, TSize size, bool outlined = false)
+{
+    std::mt19937 random(78);
+    std::uniform_int_distribution<Integer> x(-size.cx / 2, size.cx), y(-size.cy / 2, size.cy);
+    TMetafile picture;
+    picture.SetSize(size.cx, size.cy);
+    {
+        TMetafileCanvas c(picture);
+        c.Font().SetHeight(height);
+        for (int i = 0; i < count; ++i) {
+            if (outlined) c.BeginPath();
+            c.TextOut(x(random), y(random), "Stability of the dam");
+            if (!outlined) continue;
+            c.EndPath();
+            c.StrokeAndFillPath();
+        }
+    }
+    return picture.Data();
+}
