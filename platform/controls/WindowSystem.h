@@ -242,7 +242,9 @@ public:
     enum TMouseAction { maPress, maRelease, maDoubleClick, maMove };
     virtual void SendMouse(TWindowHandle* window, TMouseAction action, int button, TPoint p, Cardinal shift) = 0;
     virtual void SendKey(TWindowHandle* window, Word vk, const String& text, Cardinal shift, bool release) = 0;
-    virtual void GrabWindow(TWindowHandle* window, TBitmap& into) = 0;
+    // The window's pixels as a screen of the depth shows them (16 or 32 bits a pixel; 0: the
+    // toolkit's screen), into a 32-bit picture.
+    virtual void GrabWindow(TWindowHandle* window, TBitmap& into, Integer depth) = 0;
     // What the menu of an item with sub-items shows when it is open, as the toolkit draws it.
     virtual void GrabOpenMenu(TMenuItem* item, TBitmap& into) = 0;
     // Where the item shows: an entry of the window's menu bar in the window's picture, any other

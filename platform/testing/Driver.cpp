@@ -346,11 +346,11 @@ TUnusedAnswers TestDropUnusedAnswers()
     return unused;
 }
 
-void TestGrab(TWinControl* window, TBitmap& into)
+void TestGrab(TWinControl* window, TBitmap& into, Integer depth)
 {
     window->HandleNeeded();
     TestProcess();
-    WindowSystem().GrabWindow(window->WindowHandle(), into);
+    WindowSystem().GrabWindow(window->WindowHandle(), into, depth);
 }
 
 void TestShowSizeAndGrab(TCustomForm* form)
@@ -421,9 +421,9 @@ void TestScreenshot(TWinControl* window, const std::vector<TWinControl*>& popups
     SaveScreenshot(into, name);
 }
 
-void TestScreenshot(TWinControl* window, const String& name, TBitmap& into)
+void TestScreenshot(TWinControl* window, const String& name, TBitmap& into, Integer depth)
 {
-    TestGrab(window, into);
+    TestGrab(window, into, depth);
     SaveScreenshot(into, name);
 }
 
@@ -474,6 +474,32 @@ TColor TestPixel(TControl* control, Integer x, Integer y)
     if (p.X < 0 || p.Y < 0 || p.X >= b.Width() || p.Y >= b.Height()) return clNone;
     const Byte* row = b.ScanLine(p.Y);
     return RGB(row[p.X * 4 + 2], row[p.X * 4 + 1], row[p.X * 4]);
+}
+
+TPictureDifference TestDifferenceAt16Bits(TBitmap& deep, TBitmap& shallow)
+{
+    const Integer width = deep.Width(), height = deep.Height();
+    if (shallow.Width() != width || shallow.Height() != height)
+        return {std::max(width * height, shallow.Width() * shallow.Height()),
+                Rect(0, 0, std::max(width, shallow.Width()), std::max(height, shallow.Height()))};
+    // a channel of 8 bits kept in its top `bits`, read back with them repeated below
+    const auto held = [](int channel, int bits) {
+        const int top = channel >> (8 - bits);
+        return (top << (8 - bits)) | (top >> (2 * bits - 8));
+    };
+    TPictureDifference difference;
+    for (Integer y = 0; y < height; ++y) {
+        const Byte* d = deep.ScanLine(y);
+        const Byte* s = shallow.ScanLine(y);
+        for (Integer x = 0; x < width; ++x, d += 4, s += 4) {
+            // blue, green and red
+            const bool same = s[0] == held(d[0], 5) && s[1] == held(d[1], 6) && s[2] == held(d[2], 5);
+            if (same) continue;
+            ++difference.Pixels;
+            UnionRect(difference.Box, difference.Box, Rect(x, y, x + 1, y + 1));
+        }
+    }
+    return difference;
 }
 
 // ---------------------------------------------------------------- test clock

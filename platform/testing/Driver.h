@@ -98,14 +98,16 @@ struct TUnusedAnswers {
 };
 TUnusedAnswers TestDropUnusedAnswers();
 
-// What the window shows, as on the screen (children included).
-void TestGrab(TWinControl* window, TBitmap& into);
+// What the window shows, as on the screen (children included); with a depth (16 or 32 bits a
+// pixel), as a screen of that depth shows it, in a 32-bit picture.
+void TestGrab(TWinControl* window, TBitmap& into, Integer depth = 0);
 void TestGrabToPng(TWinControl* window, const String& fileName);
 // The form shown and grabbed, sized smaller and larger, and grabbed again, as a window is used.
 void TestShowSizeAndGrab(TCustomForm* form);
-// Grabs the window and writes the picture as <name>.png into the build's screenshots folder
-// (DORVANE_SCREENSHOTS, else the temp folder), for people to look at.
-void TestScreenshot(TWinControl* window, const String& name, TBitmap& into);
+// Grabs the window (as a screen of the depth shows it, as TestGrab) and writes the picture as
+// <name>.png into the build's screenshots folder (DORVANE_SCREENSHOTS, else the temp folder), for
+// people to look at.
+void TestScreenshot(TWinControl* window, const String& name, TBitmap& into, Integer depth = 0);
 // The same with pop-up windows (drop-downs, balloons) drawn over it where the screen shows them.
 void TestScreenshot(TWinControl* window, const std::vector<TWinControl*>& popups, const String& name, TBitmap& into);
 // The window with menus open one in the other, as the user opens them from its menu bar: path[0]
@@ -116,6 +118,14 @@ void TestScreenshotMenus(TCustomForm* form, const std::vector<TMenuItem*>& path,
 void TestGrabWithPopups(TWinControl* window, const std::vector<TWinControl*>& popups, TBitmap& into);
 // A pixel of what a control shows (windowless controls through their parent).
 TColor TestPixel(TControl* control, Integer x, Integer y);
+// Where a picture grabbed at 16 bits a pixel is not the one grabbed at 32 as 16 bits hold it (5
+// bits of red and of blue, 6 of green, read back with their top bits repeated below): the pixels
+// that differ and their box (all of either picture when their sizes differ).
+struct TPictureDifference {
+    Integer Pixels = 0;
+    TRect Box;
+};
+TPictureDifference TestDifferenceAt16Bits(TBitmap& deep, TBitmap& shallow);
 
 // A clock for timers: installed, it replaces the toolkit's timers until freed; Advance fires the
 // timers that fall due, in order of their due times.  A sleep moves the clock on and fires

@@ -85,16 +85,24 @@ void TQtWindowSystem::SendKey(TWindowHandle* h, Word vk, const String& text, Car
     QApplication::sendEvent(h->W, &ev);
 }
 
-void TQtWindowSystem::GrabWindow(TWindowHandle* h, TBitmap& into)
+void TQtWindowSystem::GrabWindow(TWindowHandle* h, TBitmap& into, Integer depth)
 {
     QWidget* w = h->Kind == TWindowKind::wkForm || h->Kind == TWindowKind::wkMDIForm || h->Kind == TWindowKind::wkMDIChild
                      ? h->Outer.data()
                      : h->W.data();
     if (!w) return;
     gGrabbing = true;
-    const QPixmap picture = w->grab();
+    QImage picture;
+    if (depth == 0) {
+        picture = w->grab().toImage();
+    } else {
+        // painted as onto a screen's pixels of that depth, the window's background first
+        picture = QImage(w->size() * w->devicePixelRatio(), depth == 16 ? QImage::Format_RGB16 : QImage::Format_RGB32);
+        picture.setDevicePixelRatio(w->devicePixelRatio());
+        w->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    }
     gGrabbing = false;
-    ImageToBitmap(picture.toImage(), into);
+    ImageToBitmap(picture, into);
 }
 
 void ImageToBitmap(const QImage& image, TBitmap& into)

@@ -257,7 +257,7 @@ public:
     bool PrintDialog(TPrintChoice& choice) override;
     void SendMouse(TWindowHandle* h, TMouseAction action, int button, TPoint p, Cardinal shift) override;
     void SendKey(TWindowHandle* h, Word vk, const String& text, Cardinal shift, bool release) override;
-    void GrabWindow(TWindowHandle* h, TBitmap& into) override;
+    void GrabWindow(TWindowHandle* h, TBitmap& into, Integer depth) override;
     void GrabOpenMenu(TMenuItem* item, TBitmap& into) override;
     TRect MenuItemRect(TWindowHandle* h, TMenuItem* item) override;
 

@@ -6,6 +6,7 @@
 
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/backend/qt/QtWindowOwners.h"
+#include "platform/backend/qt/QtPaintThrough.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/ScrollBars.h"
 
@@ -1168,6 +1169,7 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         host->setMouseTracking(true);
         host->setFocusPolicy(Qt::NoFocus);
         main->setCentralWidget(host);   // the menu bar is made with the first menu (it costs the style's icons)
+        PaintThroughPicture(host);
         h->Main = main;
         h->W = host;
         h->Outer = main;

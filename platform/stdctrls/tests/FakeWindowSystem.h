@@ -137,7 +137,7 @@ public:
     bool PrintDialog(TPrintChoice&) override { return false; }
     void SendMouse(TWindowHandle* window, TMouseAction action, int button, TPoint p, Cardinal shift) override { (void)window; (void)action; (void)button; (void)p; (void)shift; }
     void SendKey(TWindowHandle* window, Word vk, const String& text, Cardinal shift, bool release) override { (void)window; (void)vk; (void)text; (void)shift; (void)release; }
-    void GrabWindow(TWindowHandle* window, TBitmap& into) override { (void)window; (void)into; }
+    void GrabWindow(TWindowHandle* window, TBitmap& into, Integer depth) override { (void)window; (void)into; (void)depth; }
     void GrabOpenMenu(TMenuItem* item, TBitmap& into) override { (void)item; (void)into; }
     TRect MenuItemRect(TWindowHandle* window, TMenuItem* item) override { (void)window; (void)item; return {}; }
 };

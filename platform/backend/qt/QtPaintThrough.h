@@ -1,0 +1,14 @@
+#pragma once
+// A window's client painted onto pixels of other than 32 bits (a screen of 16 bits) through a
+// 32-bit picture, which the toolkit then converts to them as it does our surfaces: straight onto
+// 16-bit pixels it draws the controls' unsmoothed letters wrongly, each letter's rows packed
+// into half its height and every other one half the window's width away.
+#include <QWidget>
+
+namespace qtbackend {
+
+// The widget and its children are painted onto a device of 32 bits a pixel straight, onto others
+// through a 32-bit picture of the part painted.
+void PaintThroughPicture(QWidget* widget);
+
+}  // namespace qtbackend
