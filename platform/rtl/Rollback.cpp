@@ -55,14 +55,11 @@ bool FolderIdentity(const std::string& folder, TIdentity& identity)
 
 std::string IdentityText(const TIdentity& identity) { return std::to_string(identity.Device) + " " + std::to_string(identity.Inode); }
 
-std::string RollbackBeside(const TFilePlace& place)
+// The rollback file of a file in a folder, beside it or the data folder: named from the file's
+// identity, which every name of the file shares.
+std::string RollbackName(const std::string& folder, const TIdentity& file)
 {
-    return place.Folder + "/" + std::string(RollbackPrefix) + HexDigits(Checksum(place.Name));
-}
-
-std::string RollbackInData(const std::string& data, const TIdentity& folder, const std::string& name)
-{
-    return data + "/" + std::string(RollbackPrefix) + HexDigits(Checksum(name, Checksum(IdentityText(folder) + "/")));
+    return folder + "/" + std::string(RollbackPrefix) + HexDigits(Checksum(IdentityText(file)));
 }
 
 std::string SetBeside(const std::string& folder) { return folder + "/" + std::string(SetPrefix) + std::to_string(::geteuid()); }
@@ -93,6 +90,17 @@ std::string DataFolder(bool make)
         return std::string();
     }
     return folder;
+}
+
+// Where a rollback file of the file at the place would lie: beside it, and in the data folder;
+// none where no regular file is there.
+std::vector<std::string> RollbackNames(const TFilePlace& place)
+{
+    struct stat st {};
+    if (::lstat(place.Path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    std::vector<std::string> names = {RollbackName(place.Folder, IdentityOf(st))};
+    if (const std::string data = DataFolder(false); !data.empty()) names.push_back(RollbackName(data, IdentityOf(st)));
+    return names;
 }
 
 // ---- Trust
@@ -454,7 +462,7 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
     for (const bool beside : {true, false}) {
         const std::string at = beside ? place.Folder : DataFolder(true);
         if (!at.empty()) {
-            FName = beside ? RollbackBeside(place) : RollbackInData(at, folder, place.Name);
+            FName = RollbackName(at, IdentityOf(file));
             FHandle = MakeNamed(at, FName, fill);
             if (FHandle >= 0) return true;
         }
@@ -506,24 +514,23 @@ bool TRollback::Drop()
 
 bool TRollback::Open(const std::string& name, const TFilePlace& place)
 {
-    TIdentity folder;
     FHandle = OpenOwn(name, O_RDONLY);
-    struct stat st {};
-    if (FHandle < 0 || !FolderIdentity(place.Folder, folder) || ::fstat(FHandle, &st) != 0) return false;
+    struct stat st {}, now {};
+    if (FHandle < 0 || ::fstat(FHandle, &st) != 0) return false;
     FName = name;
     std::string head;
     if (!ReadAt(FHandle, head, 0, std::min<size_t>(MaxHeaderSize, static_cast<size_t>(st.st_size)))) return false;
     std::string_view rest = head;
-    std::string named;
-    TIdentity recordedFolder, file;
-    if (!Take(rest, RollbackHead) || !TakeField(rest, "name", named) || !Take(rest, "folder ") || !TakeIdentity(rest, recordedFolder) ||
+    std::string named;   // the name and folder the save went by, for people
+    TIdentity folder, file;
+    if (!Take(rest, RollbackHead) || !TakeField(rest, "name", named) || !Take(rest, "folder ") || !TakeIdentity(rest, folder) ||
         !Take(rest, "file ") || !TakeIdentity(rest, file) || !Take(rest, "previous ") || !TakeNumber(rest, FPreviousSize, ' ') ||
         !TakeNumber(rest, FPreviousSum, '\n') || !Take(rest, "new ") || !TakeNumber(rest, FNewSize, ' ') ||
         !TakeNumber(rest, FNewSum, '\n') || !TakeSeal(head, rest) || FPreviousSize < 0 || FNewSize < 0)
         return false;
     FFileDevice = file.Device;
     FFileInode = file.Inode;
-    FBound = named == place.Name && recordedFolder == folder;
+    FBound = ::lstat(place.Path().c_str(), &now) == 0 && IdentityOf(now) == file;
     FPreviousAt = static_cast<off_t>(head.size() - rest.size());
     uint64_t previous = 0, made = 0;
     FWhole = st.st_size == FPreviousAt + FPreviousSize + FNewSize && SumOf(FHandle, FPreviousAt, FPreviousSize, previous) &&
@@ -682,7 +689,7 @@ std::string MoveAsideBack(const std::string& folder, const TSetMember& m, bool c
 }
 
 // What one file of the set holds; false where it is being saved by another program.
-bool FindMember(const std::string& folder, const TIdentity& identity, const TSetMember& m, TMemberFound& found, String& refusal)
+bool FindMember(const std::string& folder, const TSetMember& m, TMemberFound& found, String& refusal)
 {
     const std::string file = folder + "/" + m.Name;
     if (m.Kind != TSetMember::InPlace) {
@@ -699,9 +706,8 @@ bool FindMember(const std::string& folder, const TIdentity& identity, const TSet
     found.Target = OpenLocked(file, refusal);
     if (found.Target < 0 && !refusal.IsEmpty()) return false;
     const TFilePlace place{folder, m.Name};
-    const std::string data = DataFolder(false);
-    for (const std::string& name : {RollbackBeside(place), data.empty() ? std::string() : RollbackInData(data, identity, m.Name)}) {
-        if (found.Rollback || name.empty() || Look(name) != TFound::Own) continue;
+    for (const std::string& name : RollbackNames(place)) {
+        if (found.Rollback || Look(name) != TFound::Own) continue;
         if (TRollback& r = found.Rollback.emplace(); !r.Open(name, place) || !r.Bound() || !r.Whole()) found.Rollback.reset();
     }
     // Without its rollback file (never made, or let go once the set took its places) the
@@ -717,11 +723,11 @@ bool FindMember(const std::string& folder, const TIdentity& identity, const TSet
 // in part, the set took its places and what it kept of the previous ones is let go; else each is
 // put back as it was, and one that changed since keeps its previous content in a plain file.
 // False where one of them is being saved by another program: the set is left for later.
-bool ResolveSet(const std::string& folder, const TIdentity& identity, const std::vector<TSetMember>& members, String& refusal)
+bool ResolveSet(const std::string& folder, const std::vector<TSetMember>& members, String& refusal)
 {
     std::vector<TMemberFound> found(members.size());
     for (size_t i = 0; i < members.size(); ++i)
-        if (!FindMember(folder, identity, members[i], found[i], refusal)) return false;
+        if (!FindMember(folder, members[i], found[i], refusal)) return false;
     const bool placed = std::none_of(found.begin(), found.end(), [](const TMemberFound& f) {
         return f.State == TRollback::Previous || f.State == TRollback::Mixed;
     });
@@ -785,7 +791,7 @@ String RecoverSets(const std::string& folder, const TIdentity& identity)
         if (!whole)
             Notice("The files of " + ShownName(folder) + " may be damaged: a save of them did not finish, and the list of what it kept in " +
                    ShownName(name) + " is damaged.");
-        else if (recorded == identity && ResolveSet(folder, identity, members, refusal)) {
+        else if (recorded == identity && ResolveSet(folder, members, refusal)) {
             ::unlink(name.c_str());
             SyncFolder(FolderOf(name));
         }
@@ -804,9 +810,8 @@ String RecoverPlace(const TFilePlace& place, int locked)
     // A signal sent meanwhile waits until the files are put back.
     const TPlacing placing;
     if (String refusal = locked >= 0 ? String() : RecoverSets(place.Folder, folder); !refusal.IsEmpty()) return refusal;
-    const std::string data = DataFolder(false);
-    for (const std::string& name : {RollbackBeside(place), data.empty() ? std::string() : RollbackInData(data, folder, place.Name)}) {
-        const TFound look = name.empty() ? TFound::Missing : Look(name);
+    for (const std::string& name : RollbackNames(place)) {
+        const TFound look = Look(name);
         if (look == TFound::Foreign && locked < 0) NoticeForeign(ShownName(place.Path()), name);   // told at the save's start
         if (look != TFound::Own) continue;
         // The file locked: a save under way holds it until its rollback file is gone.

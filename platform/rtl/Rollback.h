@@ -4,9 +4,9 @@
 // save that did not finish left behind.
 //
 // Which file a rollback or set file acts for is fixed by its place and its name, never by what it
-// holds. A file's rollback file lies beside it, named ".dorvane-rollback-" and 16 hex digits
-// derived from the file's name, or, where the folder takes no new file, in the user's own data
-// folder (RollbackDataFolder), named from the folder's identity and the file's name. A set file
+// holds. A file's rollback file lies beside it, or, where the folder takes no new file, in the
+// user's own data folder (RollbackDataFolder), named ".dorvane-rollback-" and 16 hex digits
+// derived from the file's identity (its device and inode), which every name of it shares. A set file
 // lies in the folder of its files, named ".dorvane-set-" and the user's number, or in the data
 // folder, named from the folder's identity; it names its files in that folder. Only what the user
 // running the program made is read, locked or acted on: a regular file with one name, owned by

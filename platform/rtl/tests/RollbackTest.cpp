@@ -36,7 +36,13 @@ std::string NameSum(const std::string& text)
     return digits;
 }
 
-std::string RollbackBeside(const std::string& name) { return ".dorvane-rollback-" + NameSum(name); }
+// The name of the rollback file of a file: 16 hex digits of its identity, its device and inode.
+std::string RollbackFor(const std::string& file)
+{
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return ".dorvane-rollback-" + NameSum(std::to_string(st.st_dev) + " " + std::to_string(st.st_ino));
+}
 
 // A child process's exit status, or -1 where it did not exit.
 int ExitOf(pid_t child)
@@ -77,7 +83,8 @@ using namespace rollback;
 // As Ana, a colleague of Ben in the group Dams, plant files in a group folder and in a sticky
 // folder where Ben keeps models: rollback and set files under the names Ben's saves would give
 // them, claiming Ben's model with Ana's bytes, a set that would remove his model, an old rollback
-// naming a file in his home, a link to his shell's start file, a huge sparse file and a pipe.
+// naming a file in his home, and, under the rollback names of his other models, a link to his
+// shell's start file, a huge sparse file and a pipe.
 // Ben (and the superuser) opening and saving there leave every file of theirs as it was, save
 // what they meant to, are told once of each file that is not theirs, its name shown without its
 // control characters, and leave Ana's files as they were.
@@ -98,16 +105,21 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
                                                   base.Make("home/.bashrc", "echo hello")};
             base.Folder("home/data");
             const std::string model = shared + "/model.dam", second = shared + "/model copy.dam";
-            const std::string control = shared + "/red\x1b[31m\x1b[2J.dam";
+            const std::string control = shared + "/red\x1b[31m\x1b[2J.dam", sparse = shared + "/sparse.dam", pipe = shared + "/pipe.dam";
+            const std::vector<std::string> models = {model, control, sparse, pipe};
             const std::string previous = TaggedBytes("previous", 6000), made = TaggedBytes("new model", 4500);
-            for (const std::string& file : {model, control}) WriteAllBytes(file, previous);
+            for (const std::string& file : models) WriteAllBytes(file, previous);
             ::link(model.c_str(), second.c_str());
-            for (const std::string& file : std::vector<std::string>{model, control, own[0], own[1], own[2], home + "/work", home + "/data"}) {
+            std::vector<std::string> owned = models;
+            owned.insert(owned.end(), {own[0], own[1], own[2], home + "/work", home + "/data"});
+            for (const std::string& file : owned) {
                 ASSERT_EQ(::chown(file.c_str(), victim, TTestUsers::Dams), 0);
                 ::chmod(file.c_str(), file == own[1] ? 0600 : file == home + "/work" ? 0711 : file == home + "/data" ? 0700 : 0664);
             }
             struct stat modelStatus {};
             ::stat(model.c_str(), &modelStatus);
+            // The names the rollback files of the models would have (a model replaced takes another).
+            const std::string modelRollback = RollbackFor(model), sparseRollback = RollbackFor(sparse);
 
             // Ana's files, each a well-formed one of its kind where it claims something.
             auto rollback = [&](const std::string& name, const std::string& was, const std::string& now) {
@@ -133,21 +145,20 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
                                          std::to_string(modelStatus.st_ino) + "\nmember 10 absent.dam new 0 1\nend\n";
             const std::string setText = setLines + "sum " + std::to_string(std::stoull(NameSum(setLines), nullptr, 16)) + "\n";
             const std::vector<std::pair<std::string, std::string>> planted = {
-                {RollbackBeside("model.dam"), rollback("model.dam", "ATTACKER CODE RAN", previous + "more")},
+                {modelRollback, rollback("model.dam", "ATTACKER CODE RAN", previous + "more")},
                 {setName, setText},
                 {".dorvane-rollback-0123456789abcdef", "Dorvane rollback\nfile " + std::to_string(own[0].size()) + " " + own[0] + "\n"},
-                {RollbackBeside("../home/.bashrc"), rollback("../home/.bashrc", "ATTACKER CODE RAN", "x")},
             };
             const int plantedAll = RunAsUser(TTestUsers::Ana, TTestUsers::AnaGroup, {TTestUsers::Dams}, [&] {
                 for (const auto& [name, text] : planted) {
                     WriteAllBytes(shared + "/" + name, text);
                     ::chmod((shared + "/" + name).c_str(), 0600);
                 }
-                const int sparse = ::open((shared + "/" + RollbackBeside("model copy.dam")).c_str(), O_WRONLY | O_CREAT, 0644);
-                const bool made = sparse >= 0 && ::ftruncate(sparse, 64ll << 30) == 0;
-                if (sparse >= 0) ::close(sparse);
-                return made && ::symlink((home + "/.bashrc").c_str(), (shared + "/" + RollbackBeside(fs::path(control).filename())).c_str()) == 0 &&
-                               ::mkfifo((shared + "/" + RollbackBeside("Statistic.in")).c_str(), 0666) == 0
+                const int huge = ::open((shared + "/" + sparseRollback).c_str(), O_WRONLY | O_CREAT, 0644);
+                const bool made = huge >= 0 && ::ftruncate(huge, 64ll << 30) == 0;
+                if (huge >= 0) ::close(huge);
+                return made && ::symlink((home + "/.bashrc").c_str(), (shared + "/" + RollbackFor(control)).c_str()) == 0 &&
+                               ::mkfifo((shared + "/" + RollbackFor(pipe)).c_str(), 0666) == 0
                            ? 0
                            : 1;
             });
@@ -164,9 +175,8 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
                 into = &notices;
                 SetFileNotice([](const String& sentence) { *into += sentence.ToUtf8() + "\n"; });
                 int failures = 0;
-                for (const std::string& file : {model, second, control}) failures += !RecoverRollbacks(String(file)).IsEmpty();
-                failures += WriteWholeFile(String(model), made).Error != 0;
-                failures += WriteWholeFile(String(control), made).Error != 0;
+                for (const std::string& file : {model, second, control, sparse, pipe}) failures += !RecoverRollbacks(String(file)).IsEmpty();
+                for (const std::string& file : models) failures += WriteWholeFile(String(file), made).Error != 0;
                 TFileReplacement in(String(shared + "/Statistic.in")), out(String(shared + "/Statistic.out"));
                 in.Write("in");
                 out.Write("out");
@@ -177,7 +187,7 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
             EXPECT_EQ(saved, 0) << trace;
             EXPECT_EQ(ReadAllBytes(model), made) << trace;
             EXPECT_EQ(ReadAllBytes(second), made) << trace;
-            EXPECT_EQ(ReadAllBytes(control), made) << trace;
+            for (const std::string& file : models) EXPECT_EQ(ReadAllBytes(file), made) << trace << ": " << file;
             EXPECT_EQ(ReadAllBytes(shared + "/Statistic.out"), "out") << trace;
             EXPECT_EQ(ReadAllBytes(own[0]), "notes") << trace;
             EXPECT_EQ(ReadAllBytes(own[1]), "thesis") << trace;
@@ -188,12 +198,12 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
             expected.insert({"Statistic.in", "Statistic.out"});
             EXPECT_EQ(NamesIn(shared), expected) << trace;
             for (const auto& [name, text] : planted) EXPECT_EQ(ReadAllBytes(shared + "/" + name), text) << trace << ": " << name;
-            EXPECT_EQ(fs::file_size(shared + "/" + RollbackBeside("model copy.dam")), 64ull << 30) << trace;
+            EXPECT_EQ(fs::file_size(shared + "/" + sparseRollback), 64ull << 30) << trace;
             // Told of each, once an open or save, in words with no control character.
             const std::string notices = ReadAllBytes(told);
             EXPECT_EQ(notices.find('\x1b'), std::string::npos) << trace;
             EXPECT_NE(notices.find("A save of " + model + " by another user did not finish; its previous content is in " + shared + "/" +
-                                   RollbackBeside("model.dam") + ".\n"),
+                                   modelRollback + ".\n"),
                       std::string::npos)
                 << trace << ":\n" << notices;
             EXPECT_NE(notices.find("A save of " + shared + "/red\\x1b[31m\\x1b[2J.dam by another user"), std::string::npos)
@@ -409,7 +419,7 @@ TEST(Rollback, TheCopyOfThePreviousContentIsTheMakersAlone)
     const std::string model = dir.Make("group/dam.dam", "previous");
     if (lists) ::setxattr(model.c_str(), "system.posix_acl_access", deny.data(), deny.size(), 0);
     ::link(model.c_str(), (folder + "/second name.dam").c_str());
-    TRollbackSeen::Name = folder + "/" + RollbackBeside("dam.dam");
+    TRollbackSeen::Name = folder + "/" + RollbackFor(model);
     TRollbackSeen::Status = {};
     SetFileCallCheck(TRollbackSeen::Check);
     EXPECT_EQ(WriteWholeFile(String(model), "saved").Error, 0);
@@ -463,6 +473,29 @@ TEST(Rollback, ACopyInTheDataFolderIsFoundWhateverTheSpellingOrNamedWhereThereIs
     EXPECT_EQ(NamesIn(anas), std::set<std::string>{"dam.dam"});
 }
 
+// A model with two names written in place by a save killed part-way is put back when opened by
+// its other name, or through a link to it, as by the name the save went by.
+TEST(Rollback, ASaveThatDidNotFinishIsPutBackByAnyNameOfItsFile)
+{
+    TempFolder dir;
+    const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 4000));
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    fs::create_symlink(dir / "second name.dam", dir / "link.dam");
+    for (const char* name : {"second name.dam", "link.dam"}) {
+        KillSaveInPlace(model, TaggedBytes("new", 3000));
+        ASSERT_NE(ReadAllBytes(model), TaggedBytes("previous", 4000)) << name;
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(dir / name)), String()) << name;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(ReadAllBytes(model), TaggedBytes("previous", 4000)) << name;
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(dir / "second name.dam") +
+                                               " was put back as it was before a save that did not finish."})
+            << name;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "link.dam"})) << name;
+    }
+}
+
 // A rollback file damaged since its save (a bit of its previous content, a byte of its header) is
 // kept and named while its model is not whole, and let go once the model is whole again.
 TEST(Rollback, ADamagedRollbackFileIsKeptWhileItsFileIsNotWhole)
@@ -472,7 +505,7 @@ TEST(Rollback, ADamagedRollbackFileIsKeptWhileItsFileIsNotWhole)
         const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 4000));
         ::link(model.c_str(), (dir / "second name.dam").c_str());
         KillSaveInPlace(model, TaggedBytes("new", 3000));
-        const std::string rollbackFile = dir / RollbackBeside("dam.dam");
+        const std::string rollbackFile = dir / RollbackFor(model);
         std::string bytes = ReadAllBytes(rollbackFile);
         ASSERT_FALSE(bytes.empty());
         bytes[header ? 30 : bytes.size() - 3500] ^= 0x10;
