@@ -198,6 +198,8 @@ bool IsNewFileName(std::string_view name)
 
 std::string FdName(int handle) { return "/proc/self/fd/" + std::to_string(handle); }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
+
 int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& slot)
 {
     name.clear();
@@ -227,7 +229,7 @@ int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& 
         }
         struct stat named {}, held {};
         if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 &&
-            named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+            SameFile(named, held))
             return handle;
         // Taken for a left file by another process's sweep, which removes it.
         ::close(handle);
@@ -336,7 +338,6 @@ void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view na
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const int at = ::dirfd(dir);
-    auto same = [](const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; };
     while (const dirent* entry = ::readdir(dir)) {
         struct stat named {}, held {};
         if (!left(std::string_view(entry->d_name)) || ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -345,8 +346,8 @@ void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view na
         int handle = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (handle < 0) handle = ::openat(at, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (handle < 0) continue;
-        if (::fstat(handle, &held) == 0 && same(named, held) && ::flock(handle, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same(named, held))
+        if (::fstat(handle, &held) == 0 && SameFile(named, held) && ::flock(handle, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, held))
             ::unlinkat(at, entry->d_name, 0);
         ::close(handle);
     }

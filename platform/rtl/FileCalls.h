@@ -1,6 +1,7 @@
 #pragma once
 // The system calls of a save, each asked of the tests' check first; the files a signal removes
 // and the saves a signal waits for; the plain reading, writing and naming that saves share.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -74,6 +75,9 @@ bool IsNewFileName(std::string_view name);
 
 // The name under which the process reaches an open file, unnamed or not.
 std::string FdName(int handle);
+
+// Whether two statuses are of one file (its device and inode).
+bool SameFile(const struct stat& a, const struct stat& b);
 
 // A new file in the folder for what a save writes: unnamed where the file system has them (`name`
 // left empty), else with a hidden name (NewFileName, its slot held for the signals) and locked

@@ -113,8 +113,6 @@ int WriteRefused(const std::string& place)
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 0 : EACCES;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
-
 }  // namespace
 
 TFileReplacement::TFileReplacement(const String& fileName, TLinkRule links)
@@ -163,7 +161,6 @@ void TFileReplacement::OpenInPlace()
         Fail(errno);
     else if (held.st_dev != FDevice || held.st_ino != FInode)
         Fail(EAGAIN);   // replaced meanwhile
-    FKeptSize = held.st_size;
 }
 
 TFileReplacement::~TFileReplacement() { Drop(); }
@@ -231,7 +228,6 @@ bool TFileReplacement::Prepare()
             if (FRollback.Error() == EBADF) return Fail(EACCES);
             return Fail(FRollback.Error(), FRollback.Reason());
         }
-        FNewInode = held.st_ino;
         if (!TakeRoom(FHandle, static_cast<off_t>(FBuffer.size()))) return Fail(errno);
     } else {
         if (!Flush()) return false;

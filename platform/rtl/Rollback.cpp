@@ -195,6 +195,15 @@ std::string Field(std::string_view key, const std::string& text, char end = '\n'
     return std::string(key) + " " + std::to_string(text.size()) + " " + text + end;
 }
 
+// The plain file that keeps a file's previous content in the folder, the n-th such name:
+// "<stem>.previous<extension>", then "<stem>.previous-2<extension>" and on.
+constexpr int MaxKeptCopies = 99;
+std::string KeptCopyName(const std::string& folder, const std::string& file, int n)
+{
+    const fs::path name(file);
+    return folder + "/" + name.stem().string() + ".previous" + (n > 1 ? "-" + std::to_string(n) : "") + name.extension().string();
+}
+
 // "sum <checksum of what came before>" ends a header or a set file.
 std::string Sealed(const std::string& text) { return text + "sum " + std::to_string(Checksum(text)) + "\n"; }
 
@@ -293,7 +302,7 @@ int OpenLocked(const std::string& file, String& refusal)
         }
         // Replaced while we waited: the file at the place is locked instead.
         struct stat named {}, held {};
-        if (::lstat(file.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 && IdentityOf(named) == IdentityOf(held))
+        if (::lstat(file.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 && SameFile(named, held))
             return handle;
         ::close(handle);
     }
@@ -483,12 +492,10 @@ bool TRollback::PutBack(int target) const
 
 std::string TRollback::KeepCopy(const TFilePlace& place) const
 {
-    const fs::path name(place.Name);
-    const std::string stem = name.stem().string(), extension = name.extension().string();
     for (const bool beside : {true, false}) {
         const std::string folder = beside ? place.Folder : DataFolder(true);
-        for (int n = 1; !folder.empty() && n <= 99; ++n) {
-            const std::string kept = folder + "/" + stem + ".previous" + (n > 1 ? "-" + std::to_string(n) : "") + extension;
+        for (int n = 1; !folder.empty() && n <= MaxKeptCopies; ++n) {
+            const std::string kept = KeptCopyName(folder, place.Name, n);
             const int handle = SysOpen(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (handle < 0 && errno == EEXIST) continue;
             if (handle < 0) break;
@@ -678,10 +685,8 @@ std::string MoveAsideBack(const std::string& folder, const TSetMember& m, bool c
 {
     const std::string aside = folder + "/" + m.Aside;
     if (!changed) return SysRename(aside.c_str(), (folder + "/" + m.Name).c_str()) == 0 ? folder + "/" + m.Name : std::string();
-    const fs::path name(m.Name);
-    for (int n = 1; n <= 99; ++n) {
-        const std::string kept =
-            folder + "/" + name.stem().string() + ".previous" + (n > 1 ? "-" + std::to_string(n) : "") + name.extension().string();
+    for (int n = 1; n <= MaxKeptCopies; ++n) {
+        const std::string kept = KeptCopyName(folder, m.Name, n);
         if (NameWithoutReplacing(aside, kept, false)) return kept;
         if (errno != EEXIST) break;
     }
