@@ -238,14 +238,14 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                          CrossingStripsPicture(1000000));
         // clips intersected with rectangles, pictures at their own size
         all.emplace_back("enhanced, 1920 x 1080, a grid of holes intersected 539 times, a pixel less each time",
-                         GridClipPicture(1920, 1080, 539, 0));
+                         GridClipPicture(1920, 1080, 2, 539, 0));
         all.emplace_back("enhanced, 4000 x 3000, a grid of holes intersected 1 499 times, a pixel less each time",
-                         GridClipPicture(4000, 3000, 1499, 0));
+                         GridClipPicture(4000, 3000, 2, 1499, 0));
         all.emplace_back("enhanced, 400 x 300, a grid of holes intersected 40 000 times with the whole picture",
-                         GridClipPicture(400, 300, 0, 40000));
+                         GridClipPicture(400, 300, 2, 0, 40000));
         all.emplace_back("Windows, 400 x 300, 11 000 times the clip intersected with the picture and a strip down or across taken out",
                          IntersectAndExcludePicture(11000));
-        all.emplace_back("enhanced, 4000 x 3000, a clip region of 3 500 crossing strips", GridClipPicture(4000, 3000, 0, 0));
+        all.emplace_back("enhanced, 4000 x 3000, a clip region of 3 500 crossing strips", GridClipPicture(4000, 3000, 2, 0, 0));
         return all;
     }();
     return inputs;

@@ -1103,37 +1103,12 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "emf" / "huge-texts.emf", HugeTextsPicture(100, 1000000, {4000, 3000}));
     WriteBytes(dir / "emf" / "huge-texts-1000.emf", HugeTextsPicture(1000, -10000, {1920, 1080}));
     WriteBytes(dir / "emf" / "huge-texts-outlined.emf", HugeTextsPicture(100, 1000000, {4000, 3000}, true));
-    // a region of strips a pixel wide every other pixel each way over the picture, each strip
-    // `strips` long, then intersections
-    auto crossing = [](int32_t width, int32_t height, int32_t step) {
-        std::vector<U_RECTL> strips;
-        for (int32_t x = 0; x < width; x += step) strips.push_back(U_RECTL{x, 0, x + 1, height});
-        for (int32_t y = 0; y < height; y += step) strips.push_back(U_RECTL{0, y, width, y + 1});
-        PU_RGNDATA region = rgndata_set(rgndataheader_set(U_NUM_RECTL(strips.size()), U_RECTL{0, 0, width, height}), strips.data());
-        char* record = U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, region);
-        std::free(region);
-        return record;
-    };
-    for (const auto& [width, height, name] : {std::tuple{1920, 1080, "shrinking-clip"}, std::tuple{4000, 3000, "shrinking-clip-large"}}) {
-        std::vector<char*> records{crossing(width, height, 4)};
-        for (int32_t i = 1; 2 * i < height; ++i) records.push_back(U_EMRINTERSECTCLIPRECT_set(U_RECTL{i, i, width - i, height - i}));
-        records.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, width, height}));
-        WriteBytes(dir / "emf" / (std::string(name) + ".emf"), EnhancedMetafile(records, width, height));
-    }
-    std::vector<char*> same{crossing(400, 300, 2)};
-    for (int i = 0; i < 40000; ++i) same.push_back(U_EMRINTERSECTCLIPRECT_set(U_RECTL{0, 0, 400, 300}));
-    same.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 400, 300}));
-    WriteBytes(dir / "emf" / "unchanging-clip.emf", EnhancedMetafile(same, 400, 300));
-    std::vector<char*> pairs{U_WMRSETWINDOWEXT_set(U_POINT16{400, 300})};
-    for (int16_t i = 0; i < 11000; ++i) {
-        const int16_t at = int16_t(i / 2 % 150 * 2);   // strips down and across in turn
-        pairs.push_back(U_WMRINTERSECTCLIPRECT_set(U_RECT16{0, 0, 400, 300}));
-        pairs.push_back(U_WMREXCLUDECLIPRECT_set(i % 2 ? U_RECT16{0, at, 400, int16_t(at + 1)} : U_RECT16{at, 0, int16_t(at + 1), 300}));
-    }
-    pairs.push_back(U_WMRRECTANGLE_set(U_RECT16{0, 0, 400, 300}));
-    WriteBytes(dir / "wmf" / "clip-pairs.wmf", WindowsMetafile(pairs, 0));
-    WriteBytes(dir / "emf" / "crossing-strips-large.emf",
-               EnhancedMetafile({crossing(4000, 3000, 2), U_EMRRECTANGLE_set(U_RECTL{0, 0, 4000, 3000})}, 4000, 3000));
+    // strips every fourth pixel, then intersections each a pixel smaller, down to the middle
+    WriteBytes(dir / "emf" / "shrinking-clip.emf", GridClipPicture(1920, 1080, 4, 539, 0));
+    WriteBytes(dir / "emf" / "shrinking-clip-large.emf", GridClipPicture(4000, 3000, 4, 1499, 0));
+    WriteBytes(dir / "emf" / "unchanging-clip.emf", GridClipPicture(400, 300, 2, 0, 40000));
+    WriteBytes(dir / "wmf" / "clip-pairs.wmf", IntersectAndExcludePicture(11000));
+    WriteBytes(dir / "emf" / "crossing-strips-large.emf", GridClipPicture(4000, 3000, 2, 0, 0));
 }
 
 void SeedMetafiles(const fs::path& dir)

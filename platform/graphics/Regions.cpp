@@ -376,21 +376,22 @@ void TRegion::Subtract(const TRect& r)
     const size_t first = FirstBelow(bands, r.Top), last = first + FirstFrom(std::span(bands).subspan(first), r.Bottom);
     Splice(first, last, [&](TRegion& out) {
         Spans cut;
-        for (size_t k = first; k < last; ++k) {
-            const TBand& b = bands[k];
-            const std::span<const TSpan> row = SpansOf(b);
-            auto s = FirstEndingRightOf(row, r.Left);
-            cut.assign(row.begin(), s);
-            for (; s != row.end() && s->first < r.Right; ++s) {
-                if (s->first < r.Left) cut.push_back({s->first, r.Left});
-                if (s->second > r.Right) cut.push_back({r.Right, s->second});
-            }
-            cut.insert(cut.end(), s, row.end());
-            out.AddBand(b.Top, std::min(b.Bottom, r.Top), row);
-            out.AddBand(std::max(b.Top, r.Top), std::min(b.Bottom, r.Bottom), cut);
-            out.AddBand(std::max(b.Top, r.Bottom), b.Bottom, row);
-        }
+        for (size_t k = first; k < last; ++k) out.AddBandOutside(bands[k], SpansOf(bands[k]), r, cut);
     });
+}
+
+// Found from the rectangle's sides: the spans left of it, the part of the one it cuts on its
+// left, the parts of those reaching right of it.
+void TRegion::AddBandOutside(const TBand& band, std::span<const TSpan> row, const TRect& r, std::vector<TSpan>& cut)
+{
+    const auto left = FirstEndingRightOf(row, r.Left);
+    cut.assign(row.begin(), left);
+    if (left != row.end() && left->first < r.Left) cut.push_back({left->first, r.Left});
+    const auto right = std::upper_bound(left, row.end(), r.Right, [](Integer at, const TSpan& p) { return at < p.second; });
+    for (auto s = right; s != row.end(); ++s) cut.push_back({std::max(s->first, r.Right), s->second});
+    AddBand(band.Top, std::min(band.Bottom, r.Top), row);
+    AddBand(std::max(band.Top, r.Top), std::min(band.Bottom, r.Bottom), cut);
+    AddBand(std::max(band.Top, r.Bottom), band.Bottom, row);
 }
 
 void TRegion::Intersect(const TRect& r)
@@ -477,7 +478,7 @@ TRegion TRegion::Within(const TRect& r) const
 }
 
 // The bands above and below the rectangle's rows whole; within them, the spans' parts left and
-// right of it, found from the rectangle's sides.
+// right of it.
 TRegion TRegion::Outside(const TRect& r) const
 {
     if (r.IsEmpty()) return *this;
@@ -485,20 +486,7 @@ TRegion TRegion::Outside(const TRect& r) const
     const size_t first = FirstBelow(Bands(), r.Top), last = first + FirstFrom(std::span(Bands()).subspan(first), r.Bottom);
     for (size_t k = 0; k < first; ++k) out.AddBand(Bands()[k].Top, Bands()[k].Bottom, SpansOf(Bands()[k]));
     Spans cut;
-    for (size_t k = first; k < last; ++k) {
-        const TBand& b = Bands()[k];
-        const std::span<const TSpan> row = SpansOf(b);
-        cut.clear();
-        const auto left = FirstEndingRightOf(row, r.Left);
-        cut.assign(row.begin(), left);
-        if (left != row.end() && left->first < r.Left) cut.push_back({left->first, std::min(left->second, r.Left)});
-        const auto right = std::upper_bound(left, row.end(), r.Right, [](Integer at, const TSpan& p) { return at < p.second; });
-        for (auto s = right; s != row.end(); ++s)
-            cut.push_back({std::max(s->first, r.Right), s->second});
-        out.AddBand(b.Top, std::min(b.Bottom, r.Top), row);
-        out.AddBand(std::max(b.Top, r.Top), std::min(b.Bottom, r.Bottom), cut);
-        out.AddBand(std::max(b.Top, r.Bottom), b.Bottom, row);
-    }
+    for (size_t k = first; k < last; ++k) out.AddBandOutside(Bands()[k], SpansOf(Bands()[k]), r, cut);
     for (size_t k = last; k < Bands().size(); ++k) out.AddBand(Bands()[k].Top, Bands()[k].Bottom, SpansOf(Bands()[k]));
     return out;
 }

@@ -85,6 +85,10 @@ private:
     // The first of a row's spans ending right of x.
     static std::span<const TSpan>::iterator FirstEndingRightOf(std::span<const TSpan> spans, Integer x);
     void Subtract(const TRect& r);
+    // A band of spans `row` less the rectangle added below the others: its rows above and below
+    // the rectangle whole, within the rectangle's rows the parts of its spans left and right of
+    // it (`cut` holding those).
+    void AddBandOutside(const TBand& band, std::span<const TSpan> row, const TRect& r, std::vector<TSpan>& cut);
     // Cut down to the rectangle in place: the bands outside its rows dropped, those within cut at
     // their ends, a band that comes to hold the spans of the one above joined to it.
     void Intersect(const TRect& r);

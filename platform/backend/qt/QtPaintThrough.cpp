@@ -19,14 +19,7 @@ protected:
     {
         if (painter->device()->depth() == 32) return drawSource(painter);
         const qreal ratio = painter->device()->devicePixelRatio();
-        // the part painted: the toolkit's clip of the painting, in device pixels
-        const QRegion clip = painter->paintEngine()->systemClip();
-        QRect area = FWidget->rect();
-        if (!clip.isEmpty()) {
-            const QRectF pixels = clip.boundingRect();
-            const QRectF logical(pixels.topLeft() / ratio, pixels.size() / ratio);
-            area &= painter->transform().inverted().mapRect(logical).toAlignedRect();
-        }
+        const QRect area = PaintedPart(FWidget->rect(), *painter);
         if (area.isEmpty()) return;
         QImage picture(area.size() * ratio, QImage::Format_RGB32);
         picture.setDevicePixelRatio(ratio);
@@ -41,5 +34,14 @@ private:
 }  // namespace
 
 void PaintThroughPicture(QWidget* widget) { widget->setGraphicsEffect(new TThroughPicture(widget)); }
+
+QRect PaintedPart(const QRect& rect, QPainter& painter)
+{
+    const QRegion painted = painter.paintEngine()->systemClip();
+    bool invertible = false;
+    const QTransform toLogical = painter.deviceTransform().inverted(&invertible);
+    if (painted.isEmpty() || !invertible) return rect;
+    return rect & toLogical.mapRect(QRectF(painted.boundingRect())).toAlignedRect();
+}
 
 }  // namespace qtbackend

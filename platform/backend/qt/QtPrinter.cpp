@@ -74,10 +74,12 @@ public:
         constexpr size_t MaxClipRects = 8192;
         const std::optional<TRegion>& clip = canvas.ClipRegion();
         const std::optional<TRegion> area = clip ? PaintedArea(canvas, op) : std::nullopt;
+        // the clip within the area's box, the whole clip for no area
+        TRegion within;
         if (clip) {
             // the holes of a band are at least its rectangles less one
             const TRect box = area ? area->BoundingRect() : clip->BoundingRect();
-            const TRegion within = clip->Within(box);
+            within = clip->Within(box);
             if (within.RectCount() > MaxClipRects + within.BandCount()) {
                 PaintOpClippedInAnImage(FPainter, canvas, op, within, box);
                 return;
@@ -110,9 +112,7 @@ public:
                 // Within the area the clip; around it, where nothing is drawn, whichever takes
                 // fewer rectangles: the clip (a line leaving it) or the area's box less those
                 // holes (a line among the holes of a clip).
-                TRegion within(area->BoundingRect());
-                within.Combine(*clip, RGN_AND);
-                if (within.Rects().size() <= holes.size()) SetClip(FPainter, within);
+                if (within.RectCount() <= holes.size()) SetClip(FPainter, within);
                 else SetClipAround(FPainter, area->BoundingRect(), std::move(holes));
             } else {
                 SetClip(FPainter, clip);

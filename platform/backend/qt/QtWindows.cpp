@@ -14,7 +14,6 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMimeData>
-#include <QPaintEngine>
 #include <QValidator>
 
 #include <algorithm>
@@ -303,16 +302,6 @@ private:
         }
         painter->drawImage(shown.topLeft(), BitmapImage(part));
         return true;
-    }
-    // The part of the rectangle this painting of a window reaches (its region being painted, in the
-    // device's pixels); all of it where the painting has no such region.
-    static QRect PaintedPart(const QRect& rect, QPainter& painter)
-    {
-        const QRegion painted = painter.paintEngine()->systemClip();
-        bool invertible = false;
-        const QTransform toLogical = painter.deviceTransform().inverted(&invertible);
-        if (painted.isEmpty() || !invertible) return rect;
-        return rect & toLogical.mapRect(QRectF(painted.boundingRect())).toAlignedRect();
     }
 };
 

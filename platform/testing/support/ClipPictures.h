@@ -54,15 +54,15 @@ inline std::string CrossingStripsPicture(int32_t offset)
     return picture;
 }
 
-// A picture of width x height pixels clipped to one region of strips a pixel wide every other
-// pixel down and across (a grid of holes a pixel wide), then intersected `shrinking` times with a
-// rectangle a pixel smaller each side than the last and `unchanging` times with the whole picture,
-// then a rectangle over the picture.
-inline std::string GridClipPicture(int32_t width, int32_t height, int32_t shrinking, int32_t unchanging)
+// A picture of width x height pixels clipped to one region of strips a pixel wide every `step`
+// pixels down and across (every other pixel: a grid of holes a pixel wide), then intersected
+// `shrinking` times with a rectangle a pixel smaller each side than the last and `unchanging` times
+// with the whole picture, then a rectangle over the picture.
+inline std::string GridClipPicture(int32_t width, int32_t height, int32_t step, int32_t shrinking, int32_t unchanging)
 {
     std::vector<U_RECTL> strips;
-    for (int32_t x = 0; x < width; x += 2) strips.push_back(U_RECTL{x, 0, x + 1, height});
-    for (int32_t y = 0; y < height; y += 2) strips.push_back(U_RECTL{0, y, width, y + 1});
+    for (int32_t x = 0; x < width; x += step) strips.push_back(U_RECTL{x, 0, x + 1, height});
+    for (int32_t y = 0; y < height; y += step) strips.push_back(U_RECTL{0, y, width, y + 1});
     PU_RGNDATA region = rgndata_set(rgndataheader_set(U_NUM_RECTL(strips.size()), U_RECTL{0, 0, width, height}), strips.data());
     std::vector<char*> records{U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, region)};
     std::free(region);
