@@ -396,8 +396,8 @@ void TExtendEdit::DoExit()
     TEdit::DoExit();
 }
 
-// A typed character goes into the text where it leaves the characters of the style, a text typing
-// on can still make a number of the style's notation, with no more decimals than DecimalPlaces.
+// The style takes a key that leaves the characters of the style, a text typing on can still make
+// a number of the style's notation, with no more decimals than DecimalPlaces.
 String TExtendEdit::CharRefusal(const String& before, char16_t key) const
 {
     const TMarked marked = Unmarked(before + String::FromChar(key), FEditStyle);
