@@ -609,7 +609,7 @@ void TEcCustomComboEdit::PaintWindow(TCanvas& canvas)
     canvas.SetBkMode(TRANSPARENT);
     TRect r = area;
     InflateRect(r, -1, 0);
-    const String text = MarksCutText() ? CutText(canvas.Handle(), PaintedText(), ShownTextRect().Width()) : PaintedText();
+    const String text = DrawnText();
     const Integer width = canvas.TextWidth(text) + ExtraTextWidth();
     switch (PaintedAlignment()) {
     case taRightJustify: r.Left = std::max(r.Left, r.Right - width); break;

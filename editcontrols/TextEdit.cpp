@@ -169,31 +169,30 @@ namespace {
 
 // A text in the style's notation: a number of the locale's grammar, negative with a "-" or
 // inside "(" and ")", with the style's mark: "%" after it, or the currency sign before or after
-// it (after the sign, if any).  Its core is the number without the marks, which stood at the
-// places `Removed` of the text (0-based).
+// it (after the sign, if any).  Its core is the number without the marks.
 struct TMarked {
     String Core;
-    std::vector<Integer> Removed;
     bool Parenthesised = false, Closed = false;
 };
 
 TMarked Unmarked(const String& text, TEditType style)
 {
     TMarked m;
+    std::vector<Integer> removed;   // the places of the marks in the text (0-based)
     const std::u16string_view t = text.u16();
     Integer first = 0, end = static_cast<Integer>(t.size());   // the text inside the parentheses
     m.Parenthesised = end > 0 && t[0] == u'(';
-    if (m.Parenthesised) m.Removed.push_back(first++);
+    if (m.Parenthesised) removed.push_back(first++);
     m.Closed = m.Parenthesised && end > first && t[end - 1] == u')';
-    if (m.Closed) m.Removed.push_back(--end);
+    if (m.Closed) removed.push_back(--end);
     const String currency = FormatSettings.CurrencyString;
     const char16_t mark = style == esPercentage ? u'%' : style == esCurrency && !currency.IsEmpty() ? currency[1] : 0;
     const Integer afterSign = end > first && (t[first] == u'-' || t[first] == u'+') ? first + 1 : first;
-    if (mark && end > first && t[end - 1] == mark) m.Removed.push_back(end - 1);
-    else if (mark && style == esCurrency && end > afterSign && t[afterSign] == mark) m.Removed.push_back(afterSign);
+    if (mark && end > first && t[end - 1] == mark) removed.push_back(end - 1);
+    else if (mark && style == esCurrency && end > afterSign && t[afterSign] == mark) removed.push_back(afterSign);
     std::u16string core;
     for (Integer i = 0; i < static_cast<Integer>(t.size()); ++i)
-        if (std::find(m.Removed.begin(), m.Removed.end(), i) == m.Removed.end()) core += t[i];
+        if (std::find(removed.begin(), removed.end(), i) == removed.end()) core += t[i];
     m.Core = String(core);
     return m;
 }
@@ -397,8 +396,8 @@ void TExtendEdit::DoExit()
     TEdit::DoExit();
 }
 
-// A typed character goes into the text where it leaves the characters of the style, a text typing
-// on can still make a number of the style's notation, with no more decimals than DecimalPlaces.
+// The style takes a key that leaves the characters of the style, a text typing on can still make
+// a number of the style's notation, with no more decimals than DecimalPlaces.
 String TExtendEdit::CharRefusal(const String& before, char16_t key) const
 {
     const TMarked marked = Unmarked(before + String::FromChar(key), FEditStyle);

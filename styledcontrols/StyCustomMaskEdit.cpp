@@ -715,11 +715,7 @@ bool TStyCustomMaskEdit::AcceptTypedNumberChar(char16_t ch)
         return false;
     }
     if (ch >= 32 && !FIsDeleting)
-        ShowRefusal(TypedTextRefusal(before + Sep(ch) + after, [this](const String& start, char16_t key) {
-            return MayBecomeNumber(start + Sep(key), String(), FormatSettings, Notation())
-                       ? String()
-                       : KeyRefusalHint(key, FormatSettings, Notation());
-        }));
+        ShowRefusal(TypedTextRefusal(before + Sep(ch) + after, FormatSettings, Notation()));
     return true;
 }
 

@@ -1512,6 +1512,15 @@ String TypedTextRefusal(const String& text, const std::function<String(const Str
     return taken == text.Length() ? String() : keyRefusal(Copy(text, 1, taken), text[taken + 1]);
 }
 
+String TypedTextRefusal(const String& text, const TFormatSettings& settings, const TNumberNotation& notation)
+{
+    return TypedTextRefusal(text, [&](const String& before, char16_t key) {
+        return MayBecomeNumber(before + String::FromChar(key), String(), settings, notation)
+                   ? String()
+                   : KeyRefusalHint(key, settings, notation);
+    });
+}
+
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)
 {
     std::string ascii;

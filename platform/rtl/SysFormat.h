@@ -207,6 +207,9 @@ String MoreDecimalsWords(int places);
 // start of the text the field takes, so that "5000.5" in a field of whole numbers names the "."
 // and "1.2345E2" in one of 3 decimals nothing; empty when the field takes the whole text.
 String TypedTextRefusal(const String& text, const std::function<String(const String& before, char16_t key)>& keyRefusal);
+// The same in a field that takes what typing on can make a number of the grammar (MayBecomeNumber)
+// and says why it does not by KeyRefusalHint.
+String TypedTextRefusal(const String& text, const TFormatSettings& settings, const TNumberNotation& notation);
 // A number text without its thousands separators (where the separator is a space, without any
 // space): the digits a field grouped itself, ungrouped.
 String Ungrouped(const String& text, const TFormatSettings& settings);

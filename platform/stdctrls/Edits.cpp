@@ -402,7 +402,14 @@ String TCustomEdit::DrawnText()
     return CutText(measure.Canvas().Handle(), ShownText(), ShownTextRect().Width());
 }
 
-bool TCustomEdit::TextCut() { return FMarksCutText && HandleAllocated() && !Focused() && DrawnText() != ShownText(); }
+String TCustomEdit::CutShownText()
+{
+    if (!FMarksCutText || !HandleAllocated() || Focused()) return String();
+    const String drawn = DrawnText();
+    return drawn == ShownText() ? String() : drawn;
+}
+
+bool TCustomEdit::TextCut() { return !CutShownText().IsEmpty(); }
 
 String TCustomEdit::HoverHint() { return TextCut() ? ShownText() : TWinControl::HoverHint(); }
 
@@ -410,13 +417,14 @@ String TCustomEdit::HoverHint() { return TextCut() ? ShownText() : TWinControl::
 void TCustomEdit::PaintCustomText(TCanvas& canvas)
 {
     if (FControlState.Contains(csCustomPaint)) return PaintWindow(canvas);
-    if (!TextCut()) return;
+    const String cut = CutShownText();
+    if (cut.IsEmpty()) return;
     canvas.Font().Assign(Font());
     canvas.Brush().SetColor(Color());
     canvas.FillRect(CustomTextRect());
     canvas.SetBkMode(TRANSPARENT);
     TRect r = ShownTextRect();
-    DrawText(canvas.Handle(), DrawnText(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawText(canvas.Handle(), cut, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 TRect TCustomEdit::CustomTextRect()

@@ -162,6 +162,8 @@ private:
     void ClipboardMessage(TMessage& message);
     // An undo (or a redo) made when the filter takes the text it gives (answers whether).
     bool HistoryStep(bool redo);
+    // The text as the edit shows it cut (DrawnText), empty while it shows it whole.
+    String CutShownText();
     // Without a window the control keeps the selection and modified flag itself.
     Integer FSelStart = 0, FSelEnd = 0;
     bool FModified = false;

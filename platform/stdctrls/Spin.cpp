@@ -198,11 +198,7 @@ void TSpinEdit::KeyPress(char16_t& Key)
         Key = 0;
         return;
     }
-    ShowRefusal(TypedTextRefusal(TypedText(Key), [](const String& before, char16_t key) {
-        return MayBecomeNumber(before + String::FromChar(key), String(), FormatSettings, WholeNumbers)
-                   ? String()
-                   : KeyRefusalHint(key, FormatSettings, WholeNumbers);
-    }));
+    ShowRefusal(TypedTextRefusal(TypedText(Key), FormatSettings, WholeNumbers));
 }
 
 bool TSpinEdit::TextAccepted(const String&) { return FEditorEnabled; }

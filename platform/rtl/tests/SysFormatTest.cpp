@@ -812,6 +812,11 @@ TEST(SysFormat, ATypedTextNamesTheFirstCharacterAfterWhichItCanBeNoNumber)
         {",5", u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"},
     };
     for (const Case& c : cases) EXPECT_EQ(TypedTextRefusal(c.text, threeDecimals), String(c.why)) << c.text;
+    const TNumberNotation whole{false, false};
+    EXPECT_EQ(TypedTextRefusal("5000", english, whole), String());
+    EXPECT_EQ(TypedTextRefusal("5000.5", english, whole), u"\u201C.\u201D is not taken here: the field takes whole numbers only");
+    EXPECT_EQ(TypedTextRefusal("12a3", english, whole),
+              u"\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three");
     EXPECT_EQ(MoreDecimalsWords(3), "has more decimals than the field takes (3)");
     EXPECT_EQ(MoreDecimalsWords(0), "has decimals; the field takes whole numbers only");
 }
