@@ -30,6 +30,10 @@ private:
 struct TFormatSettings {
     char16_t DecimalSeparator = u'.';
     char16_t ThousandSeparator = u',';   // 0: no grouping character
+    // The integer digits the thousands separator groups: the units group of UnitsGroup digits, and
+    // before it groups of HigherGroups digits (3 and 3 mostly; India's 12,34,567 3 and 2).
+    Byte UnitsGroup = 3;
+    Byte HigherGroups = 3;
     String CurrencyString;
     Byte CurrencyFormat = 0;     // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
     Byte NegCurrFormat = 0;      // 0 "($1)", 1 "-$1", ... 15 "(1 $)"
@@ -169,12 +173,16 @@ struct TNumberNotation {
     bool Exponent = true;
 };
 
+// Whether the thousands separator stands before the last `digits` integer digits of a number, as
+// the locale groups them (1,234,567; in India 12,34,567); never where it has no separator.
+bool GroupSeparatorBefore(int digits, const TFormatSettings& settings);
+
 // The one grammar of a number text under a locale, which every number field reads by: blanks
-// around (spaces, no-break spaces); a sign; integer digits, which the thousands separator may group in threes only (the
-// first group of one to three digits; where the separator is a space, the no-break and narrow
-// no-break spaces are one too); the decimal separator and decimals; "E" or "e", a sign and
-// digits.  Anything else holds no number.  The number is the double nearest it, as strtod reads
-// the same number written in C.
+// around (spaces, no-break spaces); a sign; integer digits, which the thousands separator may group
+// only as the locale does (GroupSeparatorBefore; the first group of one digit up to a full group;
+// where the separator is a space, the no-break and narrow no-break spaces are one too); the decimal
+// separator and decimals; "E" or "e", a sign and digits.  Anything else holds no number.  The
+// number is the double nearest it, as strtod reads the same number written in C.
 TNumberReading ReadDouble(const String& text, const TFormatSettings& settings, const TNumberNotation& notation = {});
 // Whether text typed between `before` and `after` can still make a number of the grammar ("2,"
 // on the way to "2,400"; "-" or "." first).

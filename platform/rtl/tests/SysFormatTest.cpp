@@ -621,10 +621,12 @@ TEST(SysFormat, ReadDoubleSaysWhenANumberIsBeyondTheDoubles)
 
 namespace {
 
-// The separators of the locales a number is tried in: decimal, thousands.
-struct TLocaleSeparators { const char* name; char16_t decimal, thousands; };
+// The separators of the locales a number is tried in: decimal, thousands, and the digits of the
+// groups above the units group (India's 12,34,567).
+struct TLocaleSeparators { const char* name; char16_t decimal, thousands; Byte higherGroups = 3; };
 const TLocaleSeparators Locales[] = {
     {"C", u'.', 0}, {"en_US", u'.', u','}, {"de_DE", u',', u'.'}, {"fr_FR", u',', u'\u202F'}, {"de_CH", u'.', u'\u2019'},
+    {"en_IN", u'.', u',', 2},
 };
 
 TFormatSettings SettingsOf(const TLocaleSeparators& locale)
@@ -632,6 +634,7 @@ TFormatSettings SettingsOf(const TLocaleSeparators& locale)
     TFormatSettings s = TFormatSettings::English();
     s.DecimalSeparator = locale.decimal;
     s.ThousandSeparator = locale.thousands;
+    s.HigherGroups = locale.higherGroups;
     return s;
 }
 
@@ -647,9 +650,9 @@ const TFormatSettings& SettingsNamed(const char* name)
 
 } // namespace
 
-// One grammar under each locale: its decimal separator, thousands only in groups of three after a
-// first group of one to three digits; "1,5" and "12,34,567" are no number where "," groups, nor
-// "1.5" where "." does.
+// One grammar under each locale: its decimal separator, thousands only in the locale's groups (of
+// three after a first group of one to three digits; in India of two above the units group of
+// three); "1,5" and "12,34,567" are no number where "," groups by three, nor "1.5" where "." does.
 TEST(SysFormat, ANumberTextHasOneGrammarPerLocale)
 {
     struct Case { const char* locale; const char* text; double value; };   // NaN: no number
@@ -667,6 +670,13 @@ TEST(SysFormat, ANumberTextHasOneGrammarPerLocale)
         {"fr_FR", "1.5", NAN}, {"fr_FR", "12 34", NAN}, {"fr_FR", " 12 ", 12}, {"fr_FR", "12  ", 12}, {"fr_FR", "1 2", NAN},
         {"de_CH", "1\u2019234.5", 1234.5}, {"de_CH", "1'234.5", NAN}, {"de_CH", "2,400", NAN},
         {"C", "2400.5", 2400.5}, {"C", "2,400", NAN}, {"C", "2 400", NAN},
+        // India groups the units by three and the digits above them by two, as the toolkit's locale
+        // reads them: the first group of one or two digits, a group of three only at the units.
+        {"en_IN", "12,34,567.891", 1234567.891}, {"en_IN", "1,234,567.891", NAN}, {"en_IN", "1234567.891", 1234567.891},
+        {"en_IN", "1,23,45,678", 12345678}, {"en_IN", "12,345", 12345}, {"en_IN", "1,234", 1234},
+        {"en_IN", "1,00,000", 100000}, {"en_IN", "01,23,456", 123456}, {"en_IN", "-1,23,456", -123456},
+        {"en_IN", "100,000", NAN}, {"en_IN", "123,45,678", NAN}, {"en_IN", "1,23,456,789", NAN}, {"en_IN", "1,00", NAN},
+        {"en_IN", "12,34", NAN}, {"en_IN", "1,2,345", NAN}, {"en_IN", "1,23,45,6789", NAN}, {"en_IN", "1e5", 100000},
     };
     for (const Case& c : cases) {
         const TNumberReading read = ReadDouble(String(c.text), SettingsNamed(c.locale));
@@ -679,6 +689,38 @@ TEST(SysFormat, ANumberTextHasOneGrammarPerLocale)
     EXPECT_EQ(ReadDouble("1.5", English, {false, false}).Fit, nfNoNumber);
     EXPECT_EQ(ReadDouble("1,500", English, {false, false}).Value, 1500);
     EXPECT_EQ(ReadDouble("1e3", English, {true, false}).Fit, nfNoNumber);
+}
+
+// Every writer of grouped numbers groups as the locale does, and what it writes reads back; the
+// locale's groups come from the C library's locale (India: "3;2").
+TEST(SysFormat, ANumberIsWrittenGroupedAsTheLocaleGroupsIt)
+{
+    const TFormatSettings& india = SettingsNamed("en_IN");
+    struct Case { int digits; bool us, in; };   // a separator before the last `digits` integer digits
+    const Case places[] = {{0, false, false}, {1, false, false}, {2, false, false}, {3, true, true}, {4, false, false},
+                           {5, false, true}, {6, true, false}, {7, false, true}, {9, true, true}};
+    for (const Case& c : places) {
+        EXPECT_EQ(GroupSeparatorBefore(c.digits, English), c.us) << c.digits;
+        EXPECT_EQ(GroupSeparatorBefore(c.digits, india), c.in) << c.digits;
+    }
+    EXPECT_FALSE(GroupSeparatorBefore(3, SettingsNamed("C")));
+    // written under India's settings, and read back under them
+    struct Written { String text; const char* expected; double value; };
+    const Written written[] = {
+        {FormatFloat(",0.###", 1234567.891, india), "12,34,567.891", 1234567.891},
+        {FormatFloat("#,##0", -123456789012.0, india), "-1,23,45,67,89,012", -123456789012.0},
+        {FloatToStrF(1234567.891, ffNumber, 15, 2, india), "12,34,567.89", 1234567.89},
+        {DigitsInFull(1e20, 15, true, india), "10,00,00,00,00,00,00,00,00,000", 1e20},
+    };
+    for (const Written& w : written) {
+        EXPECT_EQ(w.text, String(w.expected));
+        EXPECT_EQ(ReadDouble(w.text, india).Value, w.value) << w.expected;
+    }
+    const TFormatSettings installed = TFormatSettings::FromLocale("en_IN.UTF-8");
+    if (installed.ThousandSeparator != u',') GTEST_SKIP() << "the en_IN.UTF-8 locale is not installed";
+    EXPECT_EQ(installed.UnitsGroup, 3);
+    EXPECT_EQ(installed.HigherGroups, 2);
+    EXPECT_EQ(TFormatSettings::FromLocale("en_US.UTF-8").HigherGroups, 3);
 }
 
 // The number is the double nearest the text, as strtod reads it in C, never rounded twice.
@@ -724,6 +766,8 @@ TEST(SysFormat, ATextMayBecomeANumberWhileItIsTyped)
         {"en_US", "12,3", "", true}, {"en_US", "1.", "000,5", false},
         {"de_DE", "1.", "", true}, {"de_DE", "1.5", "", true}, {"de_DE", "1.500,", "", true}, {"de_DE", ",", "", true},
         {"fr_FR", "2 ", "", true}, {"fr_FR", "2 4", "", true}, {"fr_FR", "2 4 ", "", false},
+        {"en_IN", "12,34,", "", true}, {"en_IN", "12,34,5", "", true}, {"en_IN", "123,", "", false},
+        {"en_IN", "1,234,", "", false}, {"en_IN", "1,23", "", true}, {"en_IN", "1,2345", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MayBecomeNumber(String(c.before), String(c.after), SettingsNamed(c.locale)), c.may)
@@ -756,6 +800,9 @@ TEST(SysFormat, ATextThatIsNoNumberIsExplainedInTheLocalesTerms)
               u"\u201C1.5\u201D is no number here: decimals are written with \u201C,\u201D, thousands in groups of three.");
     EXPECT_EQ(NoNumberHint("1.5", English, {false, false}),
               u"\u201C1.5\u201D is no number here: whole numbers only, thousands in groups of three.");
+    EXPECT_EQ(NoNumberHint("1,234,567", SettingsNamed("en_IN")),
+              u"\u201C1,234,567\u201D is no number here: decimals are written with \u201C.\u201D, thousands in groups "
+              u"of three, then of two.");
     const String long400 = String(std::string(400, '9').c_str()) + "x";
     EXPECT_EQ(Copy(NoNumberHint(long400, English), 1, 23), u"\u201C9999999999999999\u2026999x\u201D");
 }
