@@ -116,7 +116,7 @@ TEST_F(ExtendEdit, ANumberBeyondTheDoublesIsTooLargeForTheEdit)
         const std::optional<TRangeViolation> v = Edit.RangeViolation();
         EXPECT_EQ(v.has_value(), c.Fit != nfNumber);
         if (v) {
-            EXPECT_EQ(v->Beyond, c.Fit);
+            EXPECT_EQ(v->Fit, c.Fit);
             EXPECT_TRUE(std::isnan(Edit.Value()));
         }
     }

@@ -1534,9 +1534,8 @@ String DecimalsHint(const String& text, int places)
 
 String KeyRefusalHint(char16_t key, const TFormatSettings& settings, const TNumberNotation& notation)
 {
-    const bool separator = key == u'.' || key == u',' || key == settings.DecimalSeparator || key == settings.ThousandSeparator;
-    if (separator && !notation.Decimals) return KeyNotTaken(key) + "the field takes whole numbers only";
-    if (separator && key != settings.DecimalSeparator) return KeyNotTaken(key) + DecimalsWords(settings);
+    const bool foreign = (key == u'.' || key == u',') && key != settings.DecimalSeparator && key != settings.ThousandSeparator;
+    if (notation.Decimals && foreign) return KeyNotTaken(key) + DecimalsWords(settings);
     return KeyNotTaken(key) + GrammarWords(settings, notation);
 }
 
@@ -1562,6 +1561,37 @@ String TypedTextRefusal(const String& text, const TFormatSettings& settings, con
                    ? String()
                    : KeyRefusalHint(key, settings, notation);
     });
+}
+
+// The grammar decides what the text is; a whole-number field speaks of whole numbers.
+String TypedTextRefusal(const String& text, const TFormatSettings& settings, Integer places)
+{
+    const TNumberReading read = ReadDouble(text, settings);
+    if (read.Fit == nfNoNumber)
+        return TypedTextRefusal(text, [&](const String& before, char16_t key) {
+            return MayBecomeNumber(before + String::FromChar(key), String(), settings)
+                       ? String()
+                       : KeyRefusalHint(key, settings, {places > 0, true});
+        });
+    if (read.Fit != nfNumber || WrittenDecimals(text, settings) <= places) return String();
+    return TypedTextRefusal(text, [&](const String& before, char16_t key) {
+        return WrittenDecimals(before + String::FromChar(key), settings) > places ? DecimalsKeyHint(key, static_cast<int>(places))
+                                                                                  : String();
+    });
+}
+
+Integer WrittenDecimals(const String& text, const TFormatSettings& settings)
+{
+    const std::u16string_view t = text.u16();
+    const size_t exponent = std::min(t.find_first_of(u"Ee"), t.size());
+    const size_t point = t.substr(0, exponent).find(settings.DecimalSeparator);
+    const std::u16string_view decimals = point == std::u16string_view::npos ? std::u16string_view() : t.substr(point + 1, exponent - point - 1);
+    const long long written = std::count_if(decimals.begin(), decimals.end(), IsDigit);
+    long long power = 0;
+    for (const char16_t c : t.substr(std::min(exponent + 1, t.size())))
+        if (IsDigit(c)) power = std::min(power * 10 + (c - u'0'), 100000LL);
+    if (exponent + 1 < t.size() && t[exponent + 1] == u'-') power = -power;
+    return static_cast<Integer>(std::clamp(written - power, 0LL, 100000LL));
 }
 
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)

@@ -200,9 +200,10 @@ String NoNumberHint(const String& text, const TFormatSettings& settings, const T
 // more decimals than the field takes (3)."
 String DecimalsHint(const String& text, int places);
 // What a field says of a key it does not take, where typing on could make no number of the
-// grammar: a "." or "," that has no place there, "“,” is not taken here: decimals are written with
-// “.”" (a field of whole numbers: "… the field takes whole numbers only"), any other key the
-// grammar as NoNumberHint gives it ("… decimals are written with “.”, thousands in groups of three").
+// grammar: a "." or "," that is neither of the locale's separators, where decimals are taken, "“.”
+// is not taken here: decimals are written with “,”", any other key (a misplaced thousands separator
+// too) the grammar as NoNumberHint gives it ("… decimals are written with “.”, thousands in groups
+// of three"; "… whole numbers only, …").
 String KeyRefusalHint(char16_t key, const TFormatSettings& settings, const TNumberNotation& notation = {});
 // What a field says of a digit typed beyond the decimals it takes: "“5” is not taken here: the
 // field takes 3 decimals at most".
@@ -218,6 +219,15 @@ String TypedTextRefusal(const String& text, const std::function<String(const Str
 // The same in a field that takes what typing on can make a number of the grammar (MayBecomeNumber)
 // and says why it does not by KeyRefusalHint.
 String TypedTextRefusal(const String& text, const TFormatSettings& settings, const TNumberNotation& notation);
+// What a number field that reads the grammar and takes `places` decimals (0: whole numbers) says
+// under itself of a text typed into it: the reason leaving it would give, where typing on can no
+// longer take it away.  A text typing on can make no number of names its key as KeyRefusalHint
+// does, a number with more decimals than the field takes its first digit beyond them
+// (DecimalsKeyHint); any other text, a number or one on its way to a number, nothing.
+String TypedTextRefusal(const String& text, const TFormatSettings& settings, Integer places);
+// The decimals of the number a text writes: the digits after its decimal separator less its
+// exponent ("1.5E3" has none, "1.5E-3" four, "5000." none).
+Integer WrittenDecimals(const String& text, const TFormatSettings& settings);
 // A number text without its thousands separators (where the separator is a space, without any
 // space): the digits a field grouped itself, ungrouped.
 String Ungrouped(const String& text, const TFormatSettings& settings);

@@ -410,20 +410,19 @@ TEST_F(NumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
         const char* hint;
         const char* warning;
     };
+    const char* const comma =
+        "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three";
+    const char* const point =
+        "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D, thousands in groups of three";
     const Case cases[] = {
-        {"en_US", kCalc3, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D",
-         "Dead load = ,5 is no number."},
-        {"en_US", kRange, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D",
-         "Dead load = ,5 is no number."},
-        {"de_DE", kCalc3, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
-         "Dead load = .5 is no number."},
-        {"de_DE", kRange, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
-         "Dead load = .5 is no number."},
-        {"de_DE", kCalcGrouped, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
-         "Dead load = .5 is no number."},
-        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only",
+        {"en_US", kCalc3, ",5", 0, comma, "Dead load = ,5 is no number."},
+        {"en_US", kRange, ",5", 0, comma, "Dead load = ,5 is no number."},
+        {"de_DE", kCalc3, ".5", 0, point, "Dead load = .5 is no number."},
+        {"de_DE", kRange, ".5", 0, point, "Dead load = .5 is no number."},
+        {"de_DE", kCalcGrouped, ".5", 0, point, "Dead load = .5 is no number."},
+        {"en_US", kSpin, "5000.5", 5, "\u201C5\u201D is not taken here: the field takes whole numbers only",
          "Dead load = 5000.5 has decimals; the field takes whole numbers only."},
-        {"de_DE", kSpin, "1,5", 1, "\u201C,\u201D is not taken here: the field takes whole numbers only",
+        {"de_DE", kSpin, "1,5", 2, "\u201C5\u201D is not taken here: the field takes whole numbers only",
          "Dead load = 1,5 has decimals; the field takes whole numbers only."},
         {"en_US", kCalc3, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most",
          "Dead load = 1.2345 has more decimals than the field takes (3)."},

@@ -807,8 +807,8 @@ TEST(SysFormat, ATextThatIsNoNumberIsExplainedInTheLocalesTerms)
     EXPECT_EQ(Copy(NoNumberHint(long400, English), 1, 23), u"\u201C9999999999999999\u2026999x\u201D");
 }
 
-// A key a field does not take is explained by what the key is: a separator that has no place
-// there, a digit beyond the decimals, or any other.
+// A key a field does not take is explained by what the key is: a separator the locale does not
+// use, a digit beyond the decimals, or any other, the thousands separator too.
 TEST(SysFormat, AKeyThatIsNotTakenIsExplainedInTheLocalesTerms)
 {
     struct Case {
@@ -818,10 +818,15 @@ TEST(SysFormat, AKeyThatIsNotTakenIsExplainedInTheLocalesTerms)
         const char16_t* hint;
     };
     const Case cases[] = {
-        {"en_US", u',', {}, u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"},
-        {"de_DE", u'.', {}, u"\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D"},
-        {"en_US", u'.', {false, false}, u"\u201C.\u201D is not taken here: the field takes whole numbers only"},
-        {"de_DE", u',', {false, false}, u"\u201C,\u201D is not taken here: the field takes whole numbers only"},
+        {"fr_FR", u'.', {}, u"\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D"},
+        {"de_CH", u',', {}, u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"},
+        {"en_US", u',', {},
+         u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
+        {"en_IN", u',', {},
+         u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three, then of two"},
+        {"de_DE", u'.', {},
+         u"\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D, thousands in groups of three"},
+        {"en_US", u'.', {false, false}, u"\u201C.\u201D is not taken here: whole numbers only, thousands in groups of three"},
         {"en_US", u'.', {},
          u"\u201C.\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
         {"en_US", u'a', {false, false}, u"\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three"},
@@ -856,16 +861,59 @@ TEST(SysFormat, ATypedTextNamesTheFirstCharacterAfterWhichItCanBeNoNumber)
         {"1.2345", u"\u201C5\u201D is not taken here: the field takes 3 decimals at most"},
         {"1.2345E2", u""},
         {"1.2345E2x", u"\u201Cx\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
-        {",5", u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"},
+        {",5", u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
     };
     for (const Case& c : cases) EXPECT_EQ(TypedTextRefusal(c.text, threeDecimals), String(c.why)) << c.text;
-    const TNumberNotation whole{false, false};
-    EXPECT_EQ(TypedTextRefusal("5000", english, whole), String());
-    EXPECT_EQ(TypedTextRefusal("5000.5", english, whole), u"\u201C.\u201D is not taken here: the field takes whole numbers only");
-    EXPECT_EQ(TypedTextRefusal("12a3", english, whole),
-              u"\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three");
     EXPECT_EQ(MoreDecimalsWords(3), "has more decimals than the field takes (3)");
     EXPECT_EQ(MoreDecimalsWords(0), "has decimals; the field takes whole numbers only");
+}
+
+// What a number field says under itself of a text typed into it is the reason leaving it would
+// give, where typing on can no longer take it away: a key after which no number can follow, or the
+// first digit beyond the decimals the field takes; a number it takes, and a text on its way to one,
+// nothing.  The decimals of a number are those it writes, less its exponent.
+TEST(SysFormat, ATypedTextIsExplainedByTheReasonLeavingTheFieldWouldGive)
+{
+    const char16_t* const grammar = u"decimals are written with \u201C.\u201D, thousands in groups of three";
+    const char16_t* const whole = u"whole numbers only, thousands in groups of three";
+    struct Case {
+        const char* locale;
+        const char* text;
+        Integer places;
+        const char16_t* key;    // the key named; empty: no hint
+        const char16_t* words;
+    };
+    const Case cases[] = {
+        {"en_US", "1.2345", 3, u"5", u"the field takes 3 decimals at most"},
+        {"en_US", "1.2345e2", 3, u"", u""},
+        {"en_US", "1.2345e", 3, u"", u""},            // on its way to a number: leaving says it is none
+        {"en_US", "1.23456e1", 3, u"5", u"the field takes 3 decimals at most"},
+        {"en_US", "1.7976931348623157e308", 8, u"", u""},
+        {"en_US", "12a3", 3, u"a", grammar},
+        {"en_US", "1-2", 3, u"-", grammar},
+        {"en_US", ",5", 3, u",", grammar},
+        {"en_US", "1,5", 3, u"", u""},                // on its way to 1,500
+        {"en_US", "5000", 0, u"", u""},
+        {"en_US", "5000.", 0, u"", u""},
+        {"en_US", "1e5", 0, u"", u""},
+        {"en_US", "5000.5", 0, u"5", u"the field takes whole numbers only"},
+        {"en_US", "1e-1", 0, u"1", u"the field takes whole numbers only"},
+        {"en_US", "12a3", 0, u"a", whole},
+        {"de_DE", "5000,5", 0, u"5", u"the field takes whole numbers only"},
+        {"de_DE", ".5", 3, u".", u"decimals are written with \u201C,\u201D, thousands in groups of three"},
+        {"en_IN", "12,34,567.891", 3, u"", u""},
+        {"en_IN", "1,234,567.891", 3, u",",
+         u"decimals are written with \u201C.\u201D, thousands in groups of three, then of two"},
+    };
+    for (const Case& c : cases) {
+        const String key = c.key;
+        const String expected = key.IsEmpty() ? String() : u"\u201C" + key + u"\u201D is not taken here: " + String(c.words);
+        EXPECT_EQ(TypedTextRefusal(c.text, SettingsNamed(c.locale), c.places), expected) << c.locale << " " << c.text;
+    }
+    struct Decimals { const char* text; Integer decimals; };
+    const Decimals decimals[] = {{"5000", 0}, {"5000.", 0}, {"1.25", 2}, {"1.5E3", 0}, {"1.5e-3", 4}, {"1.50e1", 1},
+                                 {"1,234.5 ", 1}, {"1e-400", 400}};
+    for (const Decimals& d : decimals) EXPECT_EQ(WrittenDecimals(d.text, English), d.decimals) << d.text;
 }
 
 TEST(SysFormat, StrToFloatOfGarbageRaisesConvertError)

@@ -295,7 +295,7 @@ TEST_F(StyNumberEntry, EveryKeyGoesInAndTheTextIsReadOrRefusedWhole)
         {"en_US", kInteger, "1,5", "1,5", NAN, "1,5 is no number."},
         {"en_US", kInteger, "99999999999", "99999999999", NAN, "99999999999 is too large."},
         {"en_US", kSpin, "2,400", "2400", 2400, ""},
-        {"en_US", kSpin, "1,5", "1,5", NAN, "1,5 is not between 0 and 1000000."},
+        {"en_US", kSpin, "1,5", "1,5", NAN, "1,5 is no number."},
     };
     for (const Case& c : cases) {
         Make(c.kind, NumberLocaleNamed(c.locale));
@@ -334,7 +334,7 @@ TEST_F(StyNumberEntry, AFloatBeyondTheIntegersIsTheDoubleItIsOrTooLarge)
         const String huge = "1" + StringOfChar(u'0', 400);
         SelectAndPaste(huge);
         ASSERT_TRUE(Edit->RangeViolation()) << KindNames[kind];
-        EXPECT_EQ(Edit->RangeViolation()->Beyond, nfTooLarge) << KindNames[kind];
+        EXPECT_EQ(Edit->RangeViolation()->Fit, nfTooLarge) << KindNames[kind];
         TestClearMessageBoxes();
         TestAnswerNextMessageBox(mrOk);
         Other->SetFocus();
@@ -415,7 +415,7 @@ TEST_F(StyNumberEntry, TheCurrencyAndWholeNumberKindsAtTheirEnds)
             continue;
         }
         ASSERT_TRUE(Edit->RangeViolation()) << p.text;
-        EXPECT_EQ(Edit->RangeViolation()->Beyond, nfTooLarge) << p.text;
+        EXPECT_EQ(Edit->RangeViolation()->Fit, nfTooLarge) << p.text;
         try {
             Write(p.value);
             ADD_FAILURE() << p.text << " written";
@@ -428,7 +428,7 @@ TEST_F(StyNumberEntry, TheCurrencyAndWholeNumberKindsAtTheirEnds)
     SelectAndPaste("$922,337,203,685,477.59");
     EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.59"));
     ASSERT_TRUE(Edit->RangeViolation());
-    EXPECT_EQ(Edit->RangeViolation()->Beyond, nfTooLarge);
+    EXPECT_EQ(Edit->RangeViolation()->Fit, nfTooLarge);
     TestClearMessageBoxes();
     TestAnswerNextMessageBox(mrOk);
     Other->SetFocus();
@@ -454,15 +454,17 @@ TEST_F(StyNumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
         const char* warning;
     };
     const Case cases[] = {
-        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only",
+        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: whole numbers only, thousands in groups of three",
          "Number of analyses = 5000.5 has decimals; the field takes whole numbers only."},
-        {"de_DE", kSpin, "5000,5", 4, "\u201C,\u201D is not taken here: the field takes whole numbers only",
+        {"de_DE", kSpin, "5000,5", 4, "\u201C,\u201D is not taken here: whole numbers only, thousands in groups of three",
          "Number of analyses = 5000,5 has decimals; the field takes whole numbers only."},
         {"en_US", kInteger, "12a3", 2, "\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three",
          "Number of analyses = 12a3 is no number."},
-        {"en_US", kFloat, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D",
+        {"en_US", kFloat, ",5", 0,
+         "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three",
          "Number of analyses = ,5 is no number."},
-        {"de_DE", kFloat, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
+        {"de_DE", kFloat, ".5", 0,
+         "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D, thousands in groups of three",
          "Number of analyses = .5 is no number."},
     };
     for (const Case& c : cases) {
