@@ -668,10 +668,6 @@ struct TRangeViolation {
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, const TNumberReading& read, double lowest, double highest);
 // The same of a value that is not a number for a text that holds none.
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, double value, double lowest, double highest);
-// The same in a field of whole numbers, where a text that holds a number with decimals ("5000.5")
-// has decimals the field does not take.
-std::optional<TRangeViolation> WholeNumberViolationOf(const String& typed, const TNumberReading& read, double lowest,
-                                                      double highest);
 // What every number field says of a text typed into it, which it reads as `read`, a number written
 // with `decimals` decimals (WrittenDecimals of the text without the field's marks): no number,
 // more decimals than the `places` it takes (0: whole numbers, so "5000.5" has decimals), else as

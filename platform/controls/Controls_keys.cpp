@@ -36,14 +36,6 @@ std::optional<TRangeViolation> RangeViolationOf(const String& typed, double valu
     return RangeViolationOf(typed, TNumberReading{std::isnan(value) ? nfNoNumber : nfNumber, value}, lowest, highest);
 }
 
-std::optional<TRangeViolation> WholeNumberViolationOf(const String& typed, const TNumberReading& read, double lowest,
-                                                      double highest)
-{
-    if (read.Fit == nfNoNumber && ReadDouble(typed, FormatSettings, {true, false}).Fit == nfNumber)
-        return TRangeViolation{typed, {}, {}, nfNumber, 0};
-    return RangeViolationOf(typed, read, lowest, highest);
-}
-
 std::optional<TRangeViolation> NumberViolationOf(const String& typed, const TNumberReading& read, Integer decimals,
                                                  Integer places, double lowest, double highest)
 {

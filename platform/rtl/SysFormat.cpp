@@ -1554,15 +1554,6 @@ String TypedTextRefusal(const String& text, const std::function<String(const Str
     return taken == text.Length() ? String() : keyRefusal(Copy(text, 1, taken), text[taken + 1]);
 }
 
-String TypedTextRefusal(const String& text, const TFormatSettings& settings, const TNumberNotation& notation)
-{
-    return TypedTextRefusal(text, [&](const String& before, char16_t key) {
-        return MayBecomeNumber(before + String::FromChar(key), String(), settings, notation)
-                   ? String()
-                   : KeyRefusalHint(key, settings, notation);
-    });
-}
-
 // The grammar decides what the text is; a whole-number field speaks of whole numbers.
 String TypedTextRefusal(const String& text, const TFormatSettings& settings, Integer places)
 {

@@ -216,9 +216,6 @@ String MoreDecimalsWords(int places);
 // start of the text the field takes, so that "5000.5" in a field of whole numbers names the "."
 // and "1.2345E2" in one of 3 decimals nothing; empty when the field takes the whole text.
 String TypedTextRefusal(const String& text, const std::function<String(const String& before, char16_t key)>& keyRefusal);
-// The same in a field that takes what typing on can make a number of the grammar (MayBecomeNumber)
-// and says why it does not by KeyRefusalHint.
-String TypedTextRefusal(const String& text, const TFormatSettings& settings, const TNumberNotation& notation);
 // What a number field that reads the grammar and takes `places` decimals (0: whole numbers) says
 // under itself of a text typed into it: the reason leaving it would give, where typing on can no
 // longer take it away.  A text typing on can make no number of names its key as KeyRefusalHint

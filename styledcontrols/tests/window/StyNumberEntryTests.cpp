@@ -32,7 +32,7 @@ TNumberNotation NotationOf(TKind kind)
     case kFixed:
     case kGrouped:
     case kCurrency: return {true, false};
-    default: return {false, false};
+    default: return {false, true};   // whole numbers, "1e5" among them
     }
 }
 
@@ -284,17 +284,20 @@ TEST_F(StyNumberEntry, EveryKeyGoesInAndTheTextIsReadOrRefusedWhole)
         {"en_US", kFloat, "1,5", "1,5", NAN, "1,5 is no number."},
         {"de_DE", kFloat, "1.5", "1.5", NAN, "1.5 is no number."},
         {"en_US", kFloat, "1,23,4", "1,23,4", NAN, "1,23,4 is no number."},   // the second "," leads to none
-        {"en_US", kFloat, "1.5e-3", "1.5E-3", 0.0015, ""},   // the sign of the exponent, not of the number
+        {"en_US", kFloat, "1.5e-3", "1.5e-3", 0.0015, ""},   // the sign of the exponent, not of the number
         {"en_US", kFloat, "9223372036854775808", "9223372036854775808", 9223372036854775808.0, ""},
         {"en_US", kFixed, "2,400", "2400.0", 2400, ""},
         {"de_DE", kFixed, "2.400", "2400,0", 2400, ""},
         {"en_US", kGrouped, "2,400", "2,400.0", 2400, ""},
         {"en_US", kGrouped, "1234567", "1,234,567.0", 1234567, ""},
-        {"en_US", kInteger, "2,400", "2400", 2400, ""},
-        {"de_DE", kInteger, "2.400", "2400", 2400, ""},
+        {"en_US", kInteger, "2,400", "2,400", 2400, ""},   // a whole number shows as typed
+        {"de_DE", kInteger, "2.400", "2.400", 2400, ""},
+        {"en_US", kInteger, "1e5", "1e5", 100000, ""},
         {"en_US", kInteger, "1,5", "1,5", NAN, "1,5 is no number."},
         {"en_US", kInteger, "99999999999", "99999999999", NAN, "99999999999 is too large."},
-        {"en_US", kSpin, "2,400", "2400", 2400, ""},
+        {"en_US", kSpin, "2,400", "2,400", 2400, ""},
+        {"en_US", kSpin, "1e5", "1e5", 100000, ""},
+        {"en_US", kSpin, "1-2", "1-2", NAN, "1-2 is no number."},
         {"en_US", kSpin, "1,5", "1,5", NAN, "1,5 is no number."},
     };
     for (const Case& c : cases) {
@@ -454,9 +457,9 @@ TEST_F(StyNumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
         const char* warning;
     };
     const Case cases[] = {
-        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: whole numbers only, thousands in groups of three",
+        {"en_US", kSpin, "5000.5", 5, "\u201C5\u201D is not taken here: the field takes whole numbers only",
          "Number of analyses = 5000.5 has decimals; the field takes whole numbers only."},
-        {"de_DE", kSpin, "5000,5", 4, "\u201C,\u201D is not taken here: whole numbers only, thousands in groups of three",
+        {"de_DE", kSpin, "5000,5", 5, "\u201C5\u201D is not taken here: the field takes whole numbers only",
          "Number of analyses = 5000,5 has decimals; the field takes whole numbers only."},
         {"en_US", kInteger, "12a3", 2, "\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three",
          "Number of analyses = 12a3 is no number."},
