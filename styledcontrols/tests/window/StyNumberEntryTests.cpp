@@ -507,3 +507,61 @@ TEST_F(StyNumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
         EXPECT_EQ(Edit->Text(), keys) << row;
     }
 }
+
+// One text is one number in every field kind: typed key by key over the selected text, it shows as
+// typed; leaving the field takes the number, or refuses the text with the reason every number field
+// kind gives (the calculator's, the range-limited edit's, the spin edit's): the styled spin edit and
+// the whole numbers of the masked edit from 1000 to 10000000, and its plain float, which takes any
+// decimals, without a range.  A hint under the field says that reason, and no other, where it says
+// one.
+TEST_F(StyNumberEntry, OneTextIsOneNumberWithOneReasonInEveryFieldKind)
+{
+    struct TFieldKind {
+        TKind Kind;
+        bool Whole;
+    };
+    const TFieldKind kinds[] = {{kSpin, true}, {kInteger, true}, {kFloat, false}};
+    for (const TTypedText& t : TypedTexts) {
+        for (const TFieldKind& k : kinds) {
+            const TVerdict verdict = k.Whole ? t.Whole : t.Decimals;
+            if (verdict == vDecimals && !k.Whole) continue;   // the plain float takes any decimals
+            Make(k.Kind, NumberLocaleNamed(t.Locale));
+            auto* label = new TLabel(Form);
+            label->SetParent(Form);
+            label->SetBounds(10, 40, 120, 13);
+            label->SetCaption("Field =");
+            label->SetFocusControl(Edit);
+            if (k.Whole) {
+                Edit->SetMaxValue(10000000);
+                Edit->SetMinValue(1000);
+                Edit->SetRangeCheck(true);
+            }
+            Write(5000);
+            const String text = t.Text;
+            const std::string row = std::string(KindNames[k.Kind]) + " " + t.Locale + " " + t.Text;
+            Edit->SetFocus();
+            Edit->SelectAll();
+            for (const char16_t key : text.u16()) TestTypeText(Edit, String::FromChar(key));
+            EXPECT_EQ(Edit->Text(), text) << row;
+            THintWindow* hint = ShownHint();
+            EXPECT_TRUE(HintSaysTheVerdict(hint ? hint->Caption() : String(), verdict, k.Whole))
+                << row << ": " << (hint ? hint->Caption().ToUtf8() : "no hint");
+            TestClearMessageBoxes();
+            if (verdict != vTaken) TestAnswerNextMessageBox(mrOk);
+            Other->SetFocus();
+            TestProcess();
+            if (verdict == vTaken) {
+                EXPECT_TRUE(TestMessageBoxes().empty()) << row;
+                EXPECT_TRUE(Other->Focused()) << row;
+                ExpectHolds(t.Value, row);
+            } else {
+                ASSERT_EQ(TestMessageBoxes().size(), 1u) << row;
+                EXPECT_EQ(TestMessageBoxes()[0].Text, VerdictWarning(text, verdict, k.Whole)) << row;
+                EXPECT_TRUE(Edit->Focused()) << row;
+                EXPECT_EQ(Edit->Text(), text) << row;
+            }
+            TestDropUnusedAnswers();
+            EXPECT_EQ(Log.Errors, 0) << row;
+        }
+    }
+}
