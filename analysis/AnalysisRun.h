@@ -55,6 +55,10 @@ struct TParametricRuns {
     std::function<TStudyOutcome(TParametres&)> IncrementalLoadAnalysis;
 };
 
+// Whether the run analyses load case k (1..7): the model has its load combinations and the
+// combination that holds the case is selected.
+bool RunAnalysesCase(const TParametres& model, int k);
+
 // Runs the whole analysis on the model and adds daAnalysed to its Donnees. A model out of its
 // bounds raises EAnalysisRefused before any step, a load or result that is not a finite number
 // raises it once the combinations are analysed (daAnalysed then stays off). Nothing is caught:
