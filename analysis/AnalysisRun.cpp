@@ -99,6 +99,8 @@ String StudyTitle(const char* study, TStudyOutcome outcome)
 
 } // namespace
 
+const char* const NoCombinationAnalysed = "No load combination was analysed: select one in Parameters > Load Combinations.";
+
 bool RunAnalysesCase(const TParametres& model, int k)
 {
     if (!model.Donnees.Contains(daCombination))
@@ -112,6 +114,11 @@ bool RunAnalysesCase(const TParametres& model, int k)
     case 7: return c.PostSeismic.Selected;
     default: return false;
     }
+}
+
+bool CaseAnalysed(const TParametres& model, int k)
+{
+    return model.Donnees.Contains(daAnalysed) && RunAnalysesCase(model, k) && model.LoadCombination.Selected[k];
 }
 
 String NonFiniteResult(const TParametres& model)
