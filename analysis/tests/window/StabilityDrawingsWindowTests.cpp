@@ -15,6 +15,7 @@
 #include "listcontrols/GxCombo.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/graphics/Printers.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/CanvasRecording.h"
 #include "platform/stdctrls/Buttons.h"
@@ -24,9 +25,12 @@
 
 namespace {
 
-// Shows the window modally on the model and acts in it; the window closes afterwards.
+// Shows the window modally on the model and acts in it; the window closes afterwards.  The day
+// the drawings show is fixed: a drawing made again to be compared with the one shown is made on
+// the same day, whenever the test runs.
 void WithWindow(const TParametres& model, const std::function<void(TReportEpures*)>& act)
 {
+    SetClock([] { return EncodeDate(2026, 3, 1) + 0.5; });
     auto* window = CreateForm<TReportEpures>(Application);
     window->param = model;
     TestAnswerNextModal([&](TCustomForm*) {
@@ -37,6 +41,7 @@ void WithWindow(const TParametres& model, const std::function<void(TReportEpures
     window->ShowModal();
     delete window;
     TestProcess();
+    ResetClock();
 }
 
 // The drawing the window must show: built afresh from the model for the image's size.
