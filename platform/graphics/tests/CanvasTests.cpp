@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -963,6 +964,92 @@ TEST(CanvasRaster, AStrokeChangesEachPixelItCoversOnce)
         else canvas.Polyline(p);
         EXPECT_EQ(PixelsOf(bmp), Painted(before, covered, c.Mode, 0x2F63C5)) << c.Name;
     }
+}
+
+// A figure drawn in the memory that larger figures drawn before it worked in covers the pixels it
+// covers drawn on a thread of its own that drew nothing before: styled pens with their gaps,
+// exclusive-or pens over their own course, wide pens, shapes outlined and filled with a hatch, on
+// a device of one pixel a unit and of two.
+TEST(CanvasRaster, AFigureDrawnAfterLargerOnesCoversWhatItCoversAlone)
+{
+    std::mt19937 random(113);
+    auto scattered = [&](size_t count, Integer low, Integer high) {
+        std::uniform_int_distribution<Integer> at(low, high);
+        std::vector<TPoint> points;
+        for (size_t i = 0; i < count; ++i) points.push_back({at(random), at(random)});
+        return points;
+    };
+    const std::vector<TPoint> across = scattered(30, -10, 74), star = scattered(9, 0, 63), large = scattered(300, -50, 450);
+    using TDraw = std::function<void(TCanvas&)>;
+    const std::pair<const char*, TDraw> figures[] = {
+        {"a dashed polyline, its gaps opaque", [&](TCanvas& c) {
+             c.Pen().SetStyle(TPenStyle::psDash);
+             c.SetBkColor(clYellow);
+             c.SetBkMode(OPAQUE);
+             c.Polyline(across);
+         }},
+        {"a star, exclusive or", [&](TCanvas& c) {
+             c.Pen().SetMode(TPenMode::pmXor);
+             c.Brush().SetStyle(TBrushStyle::bsClear);
+             c.Polygon(star);
+         }},
+        {"a polyline 9 wide, exclusive or", [&](TCanvas& c) {
+             c.Pen().SetWidth(9);
+             c.Pen().SetMode(TPenMode::pmXor);
+             c.Polyline(across);
+         }},
+        {"a pie outlined 3 wide, hatched", [&](TCanvas& c) {
+             c.Pen().SetWidth(3);
+             c.Brush().SetStyle(TBrushStyle::bsDiagCross);
+             c.Pie(4, 3, 60, 45, 60, 10, 10, 40);
+         }},
+        {"a rounded rectangle, dotted, exclusive or", [&](TCanvas& c) {
+             c.Pen().SetStyle(TPenStyle::psDot);
+             c.Pen().SetMode(TPenMode::pmXor);
+             c.RoundRect(2, 5, 61, 44, 20, 14);
+         }},
+        {"a chord, dash-dotted, its gaps opaque", [&](TCanvas& c) {
+             c.Pen().SetStyle(TPenStyle::psDashDot);
+             c.SetBkMode(OPAQUE);
+             c.Chord(-10, 0, 50, 60, 50, 0, -10, 30);
+         }},
+    };
+    // what each figure draws on a 64 x 48 device of `ratio` pixels a unit, after the figures
+    // `before` drew on a 400 x 300 one
+    auto drawn = [](Integer ratio, const TDraw& figure, const std::vector<TDraw>& before) {
+        for (const TDraw& draw : before) {
+            TDenseDevice device(400, 300, ratio);
+            TCanvas canvas(&device);
+            draw(canvas);
+        }
+        TDenseDevice device(64, 48, ratio);
+        TCanvas canvas(&device);
+        canvas.Pen().SetColor(0x2F63C5);
+        canvas.Brush().SetColor(clRed);
+        figure(canvas);
+        return device.Pixels;
+    };
+    const std::vector<TDraw> larger = {
+        [&](TCanvas& c) {
+            c.Pen().SetStyle(TPenStyle::psDot);
+            c.SetBkMode(OPAQUE);
+            c.Polyline(large);
+        },
+        [&](TCanvas& c) {
+            c.Pen().SetWidth(7);
+            c.Pie(-20, -20, 420, 320, 400, 0, 0, 300);
+        },
+        [&](TCanvas& c) {
+            c.Pen().SetWidth(25);
+            c.Polygon(large);
+        },
+    };
+    for (const Integer ratio : {1, 2})
+        for (const auto& [name, figure] : figures) {
+            std::vector<Cardinal> alone;
+            std::thread([&] { alone = drawn(ratio, figure, {}); }).join();
+            EXPECT_EQ(drawn(ratio, figure, larger), alone) << name << " at " << ratio << " pixels a unit";
+        }
 }
 
 // A shape's outline drawn with a one-pixel pen is the shape's pixels with a neighbour outside it,
