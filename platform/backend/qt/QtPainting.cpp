@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/qt/QtSupport.h"
@@ -318,19 +319,17 @@ int TPageImage::ColumnFrom(Integer x) const
     return std::clamp(int(std::ceil((x - FGrid.OX) / FGrid.SX - 0.5 - FGrid.Left)), 0, FPage.width());
 }
 
-// The first part painted is all the image holds; a part beyond it makes it the page's.
+// The first part painted is all the image holds; a part beyond it makes it the whole page's.
 void TPageImage::Hold(const QRect& part)
 {
-    if (!FImage.isNull() && FHeld.contains(part)) return;
-    const QRect held = FImage.isNull() ? part : FPage;
-    QImage image(held.size(), QImage::Format_ARGB32_Premultiplied);
+    if (FHeld.contains(part)) return;
+    QImage image(FPage.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    if (!FImage.isNull())
-        for (int row = 0; row < FHeld.height(); ++row)
-            std::copy_n(reinterpret_cast<const QRgb*>(FImage.constScanLine(row)), FHeld.width(),
-                        reinterpret_cast<QRgb*>(image.scanLine(FHeld.top() - held.top() + row)) + (FHeld.left() - held.left()));
+    for (int row = 0; row < FHeld.height(); ++row)
+        std::copy_n(reinterpret_cast<const QRgb*>(FImage.constScanLine(row)), FHeld.width(),
+                    reinterpret_cast<QRgb*>(image.scanLine(FHeld.top() - FPage.top() + row)) + (FHeld.left() - FPage.left()));
     FImage = std::move(image);
-    FHeld = held;
+    FHeld = FPage;
 }
 
 void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box)
@@ -339,7 +338,6 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
     if (FPage.isEmpty()) Start(canvas);
     const QRect part = PixelsOf(box);
     if (part.isEmpty()) return;
-    Hold(part);
     // the operation alone on a transparent scratch image of the part's size, kept for the next one
     if (FScratch.width() < part.width() || FScratch.height() < part.height())
         FScratch = QImage(std::max(FScratch.width(), part.width()), std::max(FScratch.height(), part.height()),
@@ -351,6 +349,28 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
         scratch.setTransform(DeviceToPage() * QTransform::fromTranslate(-part.left(), -part.top()));
         PaintOp(scratch, canvas, op);
     }
+    // the column of the page's pixels from which they lie right of each device column of the box,
+    // and the clip's spans on the page's row
+    std::vector<int> columns;
+    for (Integer x = box.Left; x <= box.Right; ++x) columns.push_back(std::clamp(ColumnFrom(x), part.left(), part.right() + 1));
+    auto spans = [&](int row) { return clip.Row(Integer(std::floor(FGrid.OY + (FGrid.Top + row + 0.5) * FGrid.SY))); };
+    FPainted |= part;
+    if (FImage.isNull()) {
+        // the first: the scratch image is the image, its pixels outside the clip made transparent
+        for (int row = part.top(); row <= part.bottom(); ++row) {
+            QRgb* pixels = reinterpret_cast<QRgb*>(FScratch.scanLine(row - part.top()));
+            int x = part.left();
+            for (const auto& [left, right] : spans(row)) {
+                std::fill(pixels + (x - part.left()), pixels + (std::max(x, columns[size_t(left - box.Left)]) - part.left()), 0);
+                x = std::max(x, columns[size_t(right - box.Left)]);
+            }
+            std::fill(pixels + (x - part.left()), pixels + part.width(), 0);
+        }
+        FImage = std::exchange(FScratch, QImage());
+        FHeld = QRect(part.topLeft(), FImage.size());
+        return;
+    }
+    Hold(part);
     // its pixels whose centres lie in the clip put over the image's: premultiplied, the source and
     // what it leaves of the pixel beneath
     auto over = [](QRgb source, QRgb beneath) {
@@ -358,18 +378,14 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
         return source + qRgba(qRed(beneath) * left / 255, qGreen(beneath) * left / 255, qBlue(beneath) * left / 255,
                               qAlpha(beneath) * left / 255);
     };
-    // the column of the page's pixels from which they lie right of each device column of the box
-    std::vector<int> columns;
-    for (Integer x = box.Left; x <= box.Right; ++x) columns.push_back(std::clamp(ColumnFrom(x), part.left(), part.right() + 1));
     for (int row = part.top(); row <= part.bottom(); ++row) {
         QRgb* to = reinterpret_cast<QRgb*>(FImage.scanLine(row - FHeld.top()));
         const QRgb* from = reinterpret_cast<const QRgb*>(FScratch.constScanLine(row - part.top()));
-        for (const auto& [left, right] : clip.Row(Integer(std::floor(FGrid.OY + (FGrid.Top + row + 0.5) * FGrid.SY))))
+        for (const auto& [left, right] : spans(row))
             for (int x = columns[size_t(left - box.Left)], end = columns[size_t(right - box.Left)]; x < end; ++x)
                 if (const QRgb source = from[x - part.left()]; qAlpha(source) > 0)
                     to[x - FHeld.left()] = over(source, to[x - FHeld.left()]);
     }
-    FPainted |= part;
 }
 
 void TPageImage::PaintedOver(TCanvas& canvas, const TCanvasOp& op, const std::optional<TRegion>& clip)

@@ -48,7 +48,8 @@ private:
     QRect PixelsOf(const TRect& r) const;
     // The first of the page's pixels whose centres lie right of device column x.
     int ColumnFrom(Integer x) const;
-    // The image made to hold the page's pixels of `part`, and those it held.
+    // The image made to hold the whole page's pixels, those it held kept, where `part` lies beyond
+    // them.
     void Hold(const QRect& part);
     TGrid FGrid;
     QRect FPage;               // the page's pixels; none until an operation is painted
