@@ -93,15 +93,30 @@ public:
             return;
         }
         const Integer ratio = FCanvas.FRatio;
+        auto on = [&](Integer x) { return bool(FHatch[(y / ratio) & 7] & (0x80 >> ((x / ratio) & 7))); };
+        if (FRop == CopyPen) {
+            // a pattern's or a hatch's pixels repeat along the row every pattern of units: made for
+            // the first, then copied on; a hatch that leaves its gaps alone paints its lines alone
+            const Integer period = (FPatterned ? FPattern.Width : 8) * ratio, made = std::min(end - first, period);
+            if (FPatterned || FHatchGaps) {
+                for (Integer x = first; x < first + made; ++x)
+                    row[x] = FPatterned ? FCanvas.PatternPixel(FPattern, x, y) : on(x) ? FColour : FBack;
+                Repeat(row + first, end - first, made);
+            } else {
+                for (Integer k = first; k < first + made; ++k)
+                    if (on(k))
+                        for (Integer x = k; x < end; x += period) row[x] = FColour;
+            }
+            return;
+        }
         for (Integer x = first; x < end; ++x) {
             Cardinal src;
             if (FPatterned) {
                 src = FCanvas.PatternPixel(FPattern, x, y);
             } else {
-                const bool on = FHatch[(y / ratio) & 7] & (0x80 >> ((x / ratio) & 7));
                 // shapes leave the hatch's gaps alone in transparent mode; fills always paint them
-                if (!on && !FHatchGaps) continue;
-                src = on ? FColour : FBack;
+                if (!on(x) && !FHatchGaps) continue;
+                src = on(x) ? FColour : FBack;
             }
             row[x] = raster::Rop2(FRop, src, row[x] & 0xFFFFFF);
         }
@@ -124,13 +139,19 @@ public:
 
 private:
     static constexpr int CopyPen = 13;   // R2_COPYPEN: the colour as it is
-    // The pixels in one colour: a few two at a time, then those done copied onto as many more.
+    // The pixels in one colour: a few two at a time, then repeated.
     static void Fill(Cardinal* at, Integer count, Cardinal colour)
     {
         const uint64_t two = uint64_t(colour) << 32 | colour;
         Integer done = 0;
         for (; done + 2 <= std::min(count, 32); done += 2) std::memcpy(at + done, &two, sizeof two);
         if (done < count && count <= 32) at[done++] = colour;
+        Repeat(at, count, done);
+    }
+    // The `count` pixels from `at` on, the first `done` of them made: those done copied onto as
+    // many more, over and over.
+    static void Repeat(Cardinal* at, Integer count, Integer done)
+    {
         for (; done < count; done += std::min(done, count - done))
             std::memcpy(at + done, at, sizeof(Cardinal) * size_t(std::min(done, count - done)));
     }

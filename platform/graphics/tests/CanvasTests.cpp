@@ -1052,6 +1052,42 @@ TEST(CanvasRaster, AFigureDrawnAfterLargerOnesCoversWhatItCoversAlone)
         }
 }
 
+// A hatched brush paints its hatch's lines in its colour, aligned to the device's origin, in the
+// device's units (at two pixels a unit each of its pixels two by two); a fill paints the gaps in
+// the background colour, a shape only in opaque mode, leaving them alone in transparent mode.
+TEST(CanvasRaster, HatchesPaintTheirLinesAndTheirGapsByTheBackgroundMode)
+{
+    const TBrushStyle styles[] = {TBrushStyle::bsHorizontal, TBrushStyle::bsVertical, TBrushStyle::bsFDiagonal,
+                                  TBrushStyle::bsBDiagonal, TBrushStyle::bsCross, TBrushStyle::bsDiagCross};
+    enum { Fill, OpaqueShape, TransparentShape };
+    for (const Integer ratio : {1, 2})
+        for (const TBrushStyle style : styles)
+            for (const int kind : {Fill, OpaqueShape, TransparentShape}) {
+                TDenseDevice device(37, 23, ratio);
+                TCanvas c(&device);
+                c.Pen().SetStyle(TPenStyle::psClear);
+                c.Brush().SetStyle(style);
+                c.Brush().SetColor(clNavy);
+                c.SetBkColor(clYellow);
+                c.SetBkMode(kind == TransparentShape ? TRANSPARENT : OPAQUE);
+                // the units 1..35 across and 2..21 down: a shape without a pen fills a unit less
+                if (kind == Fill) c.FillRect(Rect(1, 2, 35, 21));
+                else c.Rectangle(1, 2, 36, 22);
+                const Byte* hatch = raster::HatchPattern(style);
+                for (Integer y = 0; y < 23 * ratio; ++y)
+                    for (Integer x = 0; x < 37 * ratio; ++x) {
+                        const Integer ux = x / ratio, uy = y / ratio;
+                        Cardinal expected = 0xFFFFFF;
+                        if (ux >= 1 && ux < 35 && uy >= 2 && uy < 21) {
+                            if (hatch[uy & 7] & (0x80 >> (ux & 7))) expected = raster::ToPixel(clNavy);
+                            else if (kind != TransparentShape) expected = raster::ToPixel(clYellow);
+                        }
+                        ASSERT_EQ(device.At(x, y), expected) << int(style) << " kind " << kind << " at " << ratio
+                                                             << " pixels a unit, " << x << "," << y;
+                    }
+            }
+}
+
 // A shape's outline drawn with a one-pixel pen is the shape's pixels with a neighbour outside it,
 // left, right, above or below; with a wider pen, the pixels of its box grown by the pen that the
 // box shrunk by the pen leaves out, row by row.  An arc keeps those its sweep holds.
