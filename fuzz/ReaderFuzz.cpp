@@ -1093,7 +1093,7 @@ void SeedMetafileBounds(const fs::path& dir)
 // the whole picture each followed by a strip taken out, down and across in turn, in a Windows
 // metafile; 3 500 crossing strips at 4000 x 3000, taken by exclusive or in each of eight saved
 // states, and ten bitmaps stretched through them; and figures: 2 000 rectangles at 400 x 300,
-// 40 outlined and 50 rounded rectangles at 4000 x 3000, 3 000 lines of a dashed pen 32 767 wide.
+// 40 outlined and 50 rounded rectangles at 4000 x 3000, 300 lines of a dashed pen 32 767 wide.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1117,7 +1117,8 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "emf" / "rectangles.emf", FilledRectanglesPicture(2000));
     WriteBytes(dir / "emf" / "outlined-rectangles.emf", OutlinedRectanglesPicture(40));
     WriteBytes(dir / "emf" / "rounded-rectangles.emf", RoundedRectanglesPicture(50));
-    WriteBytes(dir / "wmf" / "dashed-wide-lines.wmf", WideDashedLinesPicture(3000));
+    // (the benchmarks' 3 000 take minutes in the sanitizer build)
+    WriteBytes(dir / "wmf" / "dashed-wide-lines.wmf", WideDashedLinesPicture(300));
 }
 
 void SeedMetafiles(const fs::path& dir)
