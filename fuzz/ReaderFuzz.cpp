@@ -101,6 +101,7 @@
 #include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/CutMetafileRecords.h"
 #include "platform/testing/support/DibPictures.h"
+#include "platform/testing/support/FigurePictures.h"
 #include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/LargePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
@@ -1086,11 +1087,13 @@ void SeedMetafileBounds(const fs::path& dir)
 
 // Pictures whose uses must cost what their pixels cost, however much their records ask: a table of
 // 65 535 objects made full over a megabyte; pies, a chord and an arc the size of a picture of
-// 4000 x 3000, thin and 1 000 wide; texts in fonts a million pixels high, drawn and outlined; and
+// 4000 x 3000, thin and 1 000 wide; texts in fonts a million pixels high, drawn and outlined;
 // clips: a region of crossing strips a pixel wide, then intersections each a pixel smaller, at
 // 1920 x 1080 and 4000 x 3000; 40 000 intersections that change nothing; 11 000 intersections with
 // the whole picture each followed by a strip taken out, down and across in turn, in a Windows
-// metafile; 3 500 crossing strips at 4000 x 3000.
+// metafile; 3 500 crossing strips at 4000 x 3000, taken by exclusive or in each of eight saved
+// states, and ten bitmaps stretched through them; and figures: 2 000 rectangles at 400 x 300,
+// 40 outlined and 50 rounded rectangles at 4000 x 3000, 300 lines of a dashed pen 32 767 wide.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1109,6 +1112,13 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "emf" / "unchanging-clip.emf", GridClipPicture(400, 300, 2, 0, 40000));
     WriteBytes(dir / "wmf" / "clip-pairs.wmf", IntersectAndExcludePicture(11000));
     WriteBytes(dir / "emf" / "crossing-strips-large.emf", GridClipPicture(4000, 3000, 2, 0, 0));
+    WriteBytes(dir / "emf" / "exclusive-or-saved-clips.emf", ExclusiveOrSavedClipsPicture(8));
+    WriteBytes(dir / "emf" / "strip-clipped-bitmaps.emf", StripClippedBitmapsPicture(10));
+    WriteBytes(dir / "emf" / "rectangles.emf", FilledRectanglesPicture(2000));
+    WriteBytes(dir / "emf" / "outlined-rectangles.emf", OutlinedRectanglesPicture(40));
+    WriteBytes(dir / "emf" / "rounded-rectangles.emf", RoundedRectanglesPicture(50));
+    // (the benchmarks' 3 000 take minutes in the sanitizer build)
+    WriteBytes(dir / "wmf" / "dashed-wide-lines.wmf", WideDashedLinesPicture(300));
 }
 
 void SeedMetafiles(const fs::path& dir)
@@ -1242,8 +1252,9 @@ void SeedMetafiles(const fs::path& dir)
 
     // Shapes whose drawing must cost what they show: a wide pen along a long path stroked and
     // filled, many triangles, a clip region chosen before each polygon, lines under changing raster
-    // operations, bitmaps stretched under raster operations; and in a Windows metafile, a line
-    // after each rectangle taken out of the clip, and lines under changing raster operations.
+    // operations, bitmaps stretched under raster operations; in a Windows metafile, a line after
+    // each rectangle taken out of the clip, and lines under changing raster operations; and a path
+    // of 20 000 segments and 20 000 triangles.
     auto recorded = [&](const char* name, const std::function<void(TCanvas&)>& draw) {
         TMetafile picture;
         picture.SetSize(200, 150);
@@ -1253,18 +1264,25 @@ void SeedMetafiles(const fs::path& dir)
         }
         SaveMetafile(picture, dir / "emf" / name);
     };
-    recorded("path.emf", [&](TCanvas& c) {
-        c.Pen().SetWidth(30);
-        c.Brush().SetColor(clTeal);
-        c.BeginPath();
-        for (const TPoint& p : scattered(500, -20, 220)) c.LineTo(p.X, p.Y);
-        c.EndPath();
-        c.StrokeAndFillPath();
-    });
-    recorded("triangles.emf", [&](TCanvas& c) {
-        const std::vector<TPoint> corners = scattered(900, 0, 200);
-        for (size_t i = 0; i < corners.size(); i += 3) c.Polygon({corners[i], corners[i + 1], corners[i + 2]});
-    });
+    // a pen 30 wide along a path of `segments` points, stroked and filled; `count` triangles
+    auto path = [&](int segments) {
+        return [&, segments](TCanvas& c) {
+            c.Pen().SetWidth(30);
+            c.Brush().SetColor(clTeal);
+            c.BeginPath();
+            for (const TPoint& p : scattered(segments, -20, 220)) c.LineTo(p.X, p.Y);
+            c.EndPath();
+            c.StrokeAndFillPath();
+        };
+    };
+    auto triangles = [&](int count) {
+        return [&, count](TCanvas& c) {
+            const std::vector<TPoint> corners = scattered(3 * count, 0, 200);
+            for (size_t i = 0; i < corners.size(); i += 3) c.Polygon({corners[i], corners[i + 1], corners[i + 2]});
+        };
+    };
+    recorded("path.emf", path(500));
+    recorded("triangles.emf", triangles(300));
     recorded("clippedpolygons.emf", [&](TCanvas& c) {
         for (int i = 0; i < 100; ++i) {
             std::vector<TRect> rects;
@@ -1306,6 +1324,8 @@ void SeedMetafiles(const fs::path& dir)
         records.push_back(U_WMRLINETO_set(U_POINT16{int16_t(ends[i + 1].Y), int16_t(ends[i + 1].X)}));
     }
     WriteBytes(dir / "wmf" / "rop2.wmf", WindowsMetafile(records, 0));
+    recorded("path-long.emf", path(20000));
+    recorded("triangles-many.emf", triangles(20000));
     SeedFillRulesAndClips(dir);
     SeedMetafileBounds(dir);
     SeedCostlyPictures(dir);
