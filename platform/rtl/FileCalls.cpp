@@ -54,6 +54,7 @@ int SysFsetxattr(int handle, const char* name, const std::string& value)
     return Refused("fsetxattr") ? -1 : ::fsetxattr(handle, name, value.data(), value.size(), 0);
 }
 int SysFlock(int handle, int operation) { return Refused("flock") ? -1 : ::flock(handle, operation); }
+bool LockFile(int handle, int operation) { return SysFlock(handle, operation) == 0 || errno == ENOLCK; }
 
 int SysClose(int handle)
 {
@@ -207,9 +208,12 @@ int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& 
     static const bool unnamedPossible = ::access("/proc/self/fd", X_OK) == 0;
     if (unnamedPossible) {
         const int handle = SysOpen(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        if (handle >= 0 && LockFile(handle, LOCK_EX)) return handle;
         if (handle >= 0) {
-            ::flock(handle, LOCK_EX);
-            return handle;
+            const int error = errno;
+            ::close(handle);
+            errno = error;
+            return -1;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
     }
@@ -228,7 +232,7 @@ int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& 
             continue;
         }
         struct stat named {}, held {};
-        if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 &&
+        if (LockFile(handle, LOCK_EX | LOCK_NB) && ::lstat(name.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 &&
             SameFile(named, held))
             return handle;
         // Taken for a left file by another process's sweep, which removes it.

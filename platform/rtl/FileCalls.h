@@ -39,6 +39,9 @@ int SysFchmod(int handle, mode_t mode);
 int SysFchown(int handle, uid_t owner, gid_t group);
 int SysFsetxattr(int handle, const char* name, const std::string& value);
 int SysFlock(int handle, int operation);
+// The open file locked (flock's operation); true too where the file system keeps no locks
+// (ENOLCK): there saves and opens go on unlocked.
+bool LockFile(int handle, int operation);
 // A close the test fails closes the file all the same, as the system's does.
 int SysClose(int handle);
 
@@ -100,6 +103,7 @@ public:
 
 // The files that saves left in the folder when their process was killed, those whose names
 // `left` takes, removed: a save holds a lock on such a file while it lives, so a file whose lock
-// can be taken has nobody writing it. A name is looked at without being opened: only a regular
-// file of the user running the sweep is opened and removed.
+// can be taken has nobody writing it (on a file system that keeps no locks, none is removed). A
+// name is looked at without being opened: only a regular file of the user running the sweep is
+// opened and removed.
 void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view name));

@@ -217,7 +217,7 @@ bool TFileReplacement::Prepare()
         // The file locked for the whole write, and a save of it that did not finish dealt with.
         if (!LockForSave(FHandle)) {
             const int error = errno;
-            return Fail(error, error == EWOULDBLOCK ? BeingSavedText(FTarget) : String());
+            return Fail(error, error == EWOULDBLOCK ? LockedText(FTarget, FHandle) : String());
         }
         if (const String refusal = RecoverPlace(FPlace, FHandle); !refusal.IsEmpty()) return Fail(EWOULDBLOCK, refusal);
         struct stat named {}, held {};

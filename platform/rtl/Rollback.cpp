@@ -1,8 +1,10 @@
 #include "platform/rtl/Rollback.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -140,6 +143,15 @@ bool MakeOwnerOnly(int handle)
 }
 
 void Notice(const String& sentence) { FileNotice(sentence); }
+
+// A user as people know them: the name, else "user 1234".
+String UserName(uid_t uid)
+{
+    struct passwd entry {}, *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return ShownName(found->pw_name);
+    return "user " + String(std::to_string(uid));
+}
 
 // Another user's file where one of ours would lie, told once in the process's life (again once
 // it is another file).
@@ -296,7 +308,7 @@ int OpenLocked(const std::string& file, String& refusal)
         const int handle = OpenForRecovery(file);
         if (handle < 0) return -1;
         if (!LockForSave(handle)) {
-            refusal = BeingSavedText(file);
+            refusal = LockedText(file, handle);
             ::close(handle);
             return -1;
         }
@@ -308,6 +320,26 @@ int OpenLocked(const std::string& file, String& refusal)
     }
     errno = EAGAIN;
     return -1;
+}
+
+// The process holding a lock on the open file, found in the system's table of locks; 0 where none
+// is found.
+pid_t LockHolder(int handle)
+{
+    struct stat st {};
+    if (::fstat(handle, &st) != 0) return 0;
+    std::ifstream table("/proc/locks");
+    for (std::string line; std::getline(table, line);) {
+        // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:123456 0 EOF"; a waiting lock shows "->" after its number.
+        long pid = 0;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (line.find("->") == std::string::npos &&
+            std::sscanf(line.c_str(), "%*d: %*s %*s %*s %ld %x:%x:%llu", &pid, &major, &minor, &inode) == 4 && pid > 0 &&
+            inode == st.st_ino && major == ::major(st.st_dev) && minor == ::minor(st.st_dev))
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
 }
 
 // ---- Sets
@@ -401,13 +433,11 @@ TFilePlace PlaceOf(const std::string& fileName, bool followLink)
 
 std::string RollbackDataFolder() { return DataFolder(true); }
 
-String BeingSavedText(const std::string& file) { return ShownName(file) + " is being saved by another program"; }
-
 bool LockForSave(int handle)
 {
     const auto until = std::chrono::steady_clock::now() + LockWait;
     for (;;) {
-        if (SysFlock(handle, LOCK_EX | LOCK_NB) == 0) return true;
+        if (LockFile(handle, LOCK_EX | LOCK_NB)) return true;
         if (errno != EWOULDBLOCK && errno != EINTR) return false;
         if (std::chrono::steady_clock::now() >= until) {
             errno = EWOULDBLOCK;
@@ -415,6 +445,16 @@ bool LockForSave(int handle)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+String LockedText(const std::string& file, int handle)
+{
+    const std::string process = "/proc/" + std::to_string(LockHolder(handle));
+    struct stat st {};
+    std::string program;
+    if (process != "/proc/0" && ::stat(process.c_str(), &st) == 0 && std::getline(std::ifstream(process + "/comm"), program))
+        return ShownName(file) + " is locked by " + UserName(st.st_uid) + " (program " + ShownName(program) + ")";
+    return ShownName(file) + " is locked by another program";
 }
 
 String ShownName(const std::string& name)
@@ -693,7 +733,7 @@ std::string MoveAsideBack(const std::string& folder, const TSetMember& m, bool c
     return std::string();
 }
 
-// What one file of the set holds; false where it is being saved by another program.
+// What one file of the set holds; false where another program holds it.
 bool FindMember(const std::string& folder, const TSetMember& m, TMemberFound& found, String& refusal)
 {
     const std::string file = folder + "/" + m.Name;
@@ -727,7 +767,7 @@ bool FindMember(const std::string& folder, const TSetMember& m, TMemberFound& fo
 // The files of a set of the user's own dealt with: where none holds its previous content, whole or
 // in part, the set took its places and what it kept of the previous ones is let go; else each is
 // put back as it was, and one that changed since keeps its previous content in a plain file.
-// False where one of them is being saved by another program: the set is left for later.
+// False where another program holds one of them: the set is left for later.
 bool ResolveSet(const std::string& folder, const std::vector<TSetMember>& members, String& refusal)
 {
     std::vector<TMemberFound> found(members.size());
@@ -787,7 +827,7 @@ String RecoverSets(const std::string& folder, const TIdentity& identity)
         TIdentity recorded;
         std::vector<TSetMember> members;
         struct stat st {};
-        if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        if (!LockFile(handle, LOCK_EX | LOCK_NB)) {
             ::close(handle);
             continue;
         }

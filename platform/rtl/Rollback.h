@@ -41,12 +41,14 @@ TFilePlace PlaceOf(const std::string& fileName, bool followLink);
 // where it cannot be made or is not the user's alone.
 std::string RollbackDataFolder();
 
-// Why a file cannot be saved or read now: "X is being saved by another program".
-String BeingSavedText(const std::string& file);
-
 // The open file locked for a save or a recovery, waiting up to three seconds for another
-// program's save to end; false with errno (EWOULDBLOCK where the wait ran out).
+// program to let it go; false with errno (EWOULDBLOCK where the wait ran out). On a file system
+// that keeps no locks, true.
 bool LockForSave(int handle);
+
+// Why the open file cannot be saved or read now: "X is locked by U (program P)", the holder found
+// in the system's table of locks; "X is locked by another program" where it cannot be read.
+String LockedText(const std::string& file, int handle);
 
 // A name as the user is shown it: its control characters written as "\x1b".
 String ShownName(const std::string& name);
@@ -152,7 +154,7 @@ private:
 // save that did not finish."; where it changed since, it is kept and its previous content kept
 // as a plain file K: "The file X has changed since a save that did not finish: its previous
 // content is kept in K."; a file whose save wrote all its new bytes keeps them. Empty, else why
-// the file may not be read or written now (BeingSavedText).
+// the file may not be read or written now (LockedText).
 String RecoverPlace(const TFilePlace& place, int locked = -1);
 
 // RecoverPlace for the file the name gives (a symbolic link followed), then the new files that

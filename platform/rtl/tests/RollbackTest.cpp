@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -75,6 +77,15 @@ void KillSaveInPlace(const std::string& place, const std::string& bytes, std::op
 
 std::vector<String> Notices;
 void Collect(const String& sentence) { Notices.push_back(sentence); }
+
+// The user running the tests, by name, and the program's name as the system keeps it.
+String UserName() { return String(::getpwuid(::geteuid())->pw_name); }
+String ProgramName()
+{
+    std::string name;
+    std::getline(std::ifstream("/proc/self/comm"), name);
+    return String(name);
+}
 
 }  // namespace rollback
 
@@ -218,8 +229,9 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
 }
 
 // A colleague who may read the user's model holds a lock on it while the user's own save of it
-// did not finish: the user's open waits, then refuses to read the model half written, saying why;
-// once the lock goes, the open puts the model back.
+// did not finish: the user's open waits, then refuses to read the model half written, and a save
+// of it in place refuses too, each naming who holds the lock and with what program; once the lock
+// goes, the open puts the model back.
 TEST(Rollback, ALockHeldOnTheModelMakesTheOpenWaitThenRefuse)
 {
     TempFolder dir;
@@ -246,7 +258,13 @@ TEST(Rollback, ALockHeldOnTheModelMakesTheOpenWaitThenRefuse)
     ASSERT_EQ(::read(locked[0], &byte, 1), 1);
     Notices.clear();
     SetFileNotice(Collect);
-    EXPECT_EQ(RecoverRollbacks(String(model)), String(model + " is being saved by another program"));
+    const String lockedBy = model + " is locked by " + (CanActAsOtherUsers() ? String("user 42001") : UserName()) + " (program " +
+                          ProgramName() + ")";
+    EXPECT_EQ(RecoverRollbacks(String(model)), lockedBy);
+    EXPECT_EQ(ReadAllBytes(model), left);
+    const TSaveFailure refused = WriteWholeFile(String(model), TaggedBytes("refused", 100));
+    EXPECT_EQ(refused.Error, EWOULDBLOCK);
+    EXPECT_EQ(refused.Reason, lockedBy);
     EXPECT_EQ(ReadAllBytes(model), left);
     ASSERT_EQ(::write(release[1], "r", 1), 1);
     EXPECT_EQ(ExitOf(colleague), 0);
@@ -524,4 +542,33 @@ TEST(Rollback, ADamagedRollbackFileIsKeptWhileItsFileIsNotWhole)
         EXPECT_EQ(fs::exists(rollbackFile), header) << header;   // a header that cannot be read tells nothing of the model
         EXPECT_EQ(Notices.size(), header ? 1u : 0u) << header;
     }
+}
+
+// On a file system that keeps no locks (each refused with ENOLCK, as on a network mount without
+// its lock service), saves and opens go on unlocked: a model a killed save left is put back at
+// the next open, a model written in place and a study are saved, and nothing speaks of another
+// program.
+TEST(Rollback, WhereNoLocksAreKeptSavesAndOpensGoOnUnlocked)
+{
+    TempFolder dir;
+    const std::string previous = TaggedBytes("previous", 6000), model = dir.Make("dam.dam", previous);
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    KillSaveInPlace(model, TaggedBytes("new", 4000));
+    Notices.clear();
+    SetFileNotice(Collect);
+    SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "flock") == 0 ? ENOLCK : 0; });
+    EXPECT_EQ(RecoverRollbacks(String(model)), String());
+    EXPECT_EQ(ReadAllBytes(model), previous);
+    const TSaveFailure saved = WriteWholeFile(String(model), TaggedBytes("saved", 5000));
+    TFileReplacement in(String(dir / "Statistic.in")), cdf(String(model), TLinkRule::Keep);
+    in.Write("in");
+    cdf.Write("cdf");
+    const int failed = CommitTogether({&in, &cdf});
+    SetFileCallCheck(nullptr);
+    SetFileNotice(nullptr);
+    EXPECT_EQ(saved.Error, 0) << saved.Reason.ToUtf8();
+    EXPECT_EQ(failed, -1);
+    EXPECT_EQ(ReadAllBytes(dir / "second name.dam"), "cdf");
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) + " was put back as it was before a save that did not finish."});
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "Statistic.in"}));
 }
