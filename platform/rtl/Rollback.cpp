@@ -275,15 +275,17 @@ int MakeNamed(const std::string& folder, const std::string& name, const std::fun
     const int handle = OpenNewFile(folder, 0600, made, slot);
     if (handle < 0) return -1;
     const bool named = MakeOwnerOnly(handle) && fill(handle) && SysFsync(handle) == 0 &&
-                       NameWithoutReplacing(made.empty() ? FdName(handle) : made, name, made.empty()) && SyncFolder(folder);
+                       NameWithoutReplacing(made.empty() ? FdName(handle) : made, name, made.empty());
+    const bool kept = named && SyncFolder(folder);
     const int error = errno;
-    if (!named) {
-        if (!made.empty()) ::unlink(made.c_str());
+    if (!kept) {
+        // Nothing is left named that the disk may not keep.
+        ::unlink((named ? name : made).c_str());
         ::close(handle);
     }
     ReleasePendingName(slot);
     errno = error;
-    return named ? handle : -1;
+    return kept ? handle : -1;
 }
 
 // A file opened for its recovery, or -1 (errno ENOENT where it is gone).

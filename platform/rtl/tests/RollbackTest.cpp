@@ -572,3 +572,29 @@ TEST(Rollback, WhereNoLocksAreKeptSavesAndOpensGoOnUnlocked)
     EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) + " was put back as it was before a save that did not finish."});
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "Statistic.in"}));
 }
+
+// The model's folder fails to sync once the rollback file of a save in place is named there: the
+// save goes on with its rollback file in the data folder, and leaves nothing named beside the
+// model.
+TEST(Rollback, ARollbackFileWhoseFolderFailsToSyncLeavesNothingNamed)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string model = dir.Make("dam.dam", "previous");
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    static bool named, failed;
+    named = failed = false;
+    SetFileCallCheck([](const char* call, size_t*) {
+        named = named || std::strcmp(call, "link") == 0 || std::strcmp(call, "rename") == 0;
+        if (!named || failed || std::strcmp(call, "fsync") != 0) return 0;
+        failed = true;
+        return EIO;
+    });
+    const TSaveFailure saved = WriteWholeFile(String(model), "saved");
+    SetFileCallCheck(nullptr);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(saved.Error, 0);
+    EXPECT_EQ(ReadAllBytes(model), "saved");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
+    EXPECT_TRUE(NamesIn(data / "dorvane").empty());
+}
