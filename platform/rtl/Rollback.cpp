@@ -288,11 +288,12 @@ int MakeNamed(const std::string& folder, const std::string& name, const std::fun
     return kept ? handle : -1;
 }
 
-// A file opened for its recovery, or -1 (errno ENOENT where it is gone).
+// A file opened for its recovery, or -1 (errno ENOENT where it is gone): for reading only where
+// it may not be written (read-only, or on a read-only disk).
 int OpenForRecovery(const std::string& file)
 {
     int handle = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0 && errno == EACCES) handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0 && (errno == EACCES || errno == EROFS)) handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (handle >= 0 && (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(handle);
@@ -532,14 +533,37 @@ bool TRollback::PutBack(int target) const
     return CopyBytes(FHandle, FPreviousAt, target, 0, FPreviousSize) && SysFtruncate(target, FPreviousSize) == 0 && SysFsync(target) == 0;
 }
 
+namespace {
+
+// Whether the open file holds exactly the bytes of that size and checksum.
+bool Holds(int target, long long size, uint64_t sum)
+{
+    struct stat st {};
+    uint64_t held = 0;
+    return target >= 0 && ::fstat(target, &st) == 0 && st.st_size == size && SumOf(target, 0, size, held) && held == sum;
+}
+
+}  // namespace
+
 std::string TRollback::KeepCopy(const TFilePlace& place) const
 {
+    // A copy of the user's own that an open before made is kept, not made again.
+    auto keptBefore = [&](const std::string& kept) {
+        const int handle = OpenOwn(kept, O_RDONLY);
+        const bool same = Holds(handle, FPreviousSize, FPreviousSum);
+        if (handle >= 0) ::close(handle);
+        return same;
+    };
     for (const bool beside : {true, false}) {
         const std::string folder = beside ? place.Folder : DataFolder(true);
         for (int n = 1; !folder.empty() && n <= MaxKeptCopies; ++n) {
             const std::string kept = KeptCopyName(folder, place.Name, n);
+            // Never over a file that stands there, nor through a link.
             const int handle = SysOpen(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (handle < 0 && errno == EEXIST) continue;
+            if (handle < 0 && errno == EEXIST) {
+                if (keptBefore(kept)) return kept;
+                continue;
+            }
             if (handle < 0) break;
             const bool written = MakeOwnerOnly(handle) && CopyBytes(FHandle, FPreviousAt, handle, 0, FPreviousSize) &&
                                  SysFsync(handle) == 0;
@@ -625,14 +649,6 @@ String KeptText(const std::string& file, bool changed, const std::string& kept)
     return "The file " + ShownName(file) +
            (changed ? " has changed since a save that did not finish" : " could not be put back as it was before a save that did not finish") +
            ": its previous content is kept in " + ShownName(kept) + ".";
-}
-
-// Whether the open file holds exactly the bytes of that size and checksum.
-bool Holds(int target, long long size, uint64_t sum)
-{
-    struct stat st {};
-    uint64_t held = 0;
-    return target >= 0 && ::fstat(target, &st) == 0 && st.st_size == size && SumOf(target, 0, size, held) && held == sum;
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ public:
     // The previous bytes written over the target, which then ends where they do, synced.
     bool PutBack(int target) const;
     // The previous bytes kept as a plain file that opens as the file did: beside it (or in the
-    // data folder) under the file's name with ".previous" before its extension. Its name; empty
-    // where none could be written.
+    // data folder) under the file's name with ".previous" before its extension, or the one such
+    // file of the user's own that holds them already. Its name; empty where none could be written.
     std::string KeepCopy(const TFilePlace& place) const;
     // The rollback file removed and its folder synced; false when it could not be removed.
     bool Drop();

@@ -78,6 +78,46 @@ void KillSaveInPlace(const std::string& place, const std::string& bytes, std::op
 std::vector<String> Notices;
 void Collect(const String& sentence) { Notices.push_back(sentence); }
 
+// The user whose files the tests put back: Ben where the tests may act as other users, else the
+// user running them (none to become).
+std::optional<uid_t> Victim() { return CanActAsOtherUsers() ? std::optional<uid_t>(TTestUsers::Ben) : std::nullopt; }
+uid_t VictimUid() { return Victim().value_or(::geteuid()); }
+
+// The files and folders given to the victim.
+void GiveToVictim(const std::vector<std::string>& names)
+{
+    if (!Victim()) return;
+    for (const std::string& name : names) EXPECT_EQ(::chown(name.c_str(), *Victim(), TTestUsers::Dams), 0) << name;
+}
+
+// body() run in a child process as `user` of the group Dams (where given, else as the user running
+// the tests): what it was told, a sentence a line.
+std::string Told(std::optional<uid_t> user, const std::function<void()>& body)
+{
+    int told[2];
+    if (::pipe(told) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        const gid_t dams = TTestUsers::Dams;
+        if (user && (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(*user) != 0)) ::_exit(1);
+        static int into = -1;
+        into = told[1];
+        SetFileNotice([](const String& sentence) {
+            const std::string line = sentence.ToUtf8() + "\n";
+            (void)!::write(into, line.data(), line.size());
+        });
+        body();
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(told[0]);
+    return ExitOf(child) == 0 ? text : "(the child failed) " + text;
+}
+
 // The user running the tests, by name, and the program's name as the system keeps it.
 String UserName() { return String(::getpwuid(::geteuid())->pw_name); }
 String ProgramName()
@@ -597,4 +637,83 @@ TEST(Rollback, ARollbackFileWhoseFolderFailsToSyncLeavesNothingNamed)
     EXPECT_EQ(ReadAllBytes(model), "saved");
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
     EXPECT_TRUE(NamesIn(data / "dorvane").empty());
+}
+
+// A colleague's symbolic link lies where the plain copy of a model's previous content would,
+// leading to a file of the user's: the copy takes the next name, and nothing is written through
+// the link. A second save of the model that did not finish, the model changed since each time,
+// keeps a second copy beside the first, which stays as it was.
+TEST(Rollback, APlainCopyIsNeverWrittenThroughALinkNorOverAnEarlierOne)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string model = dir.Make("dam.dam"), notes = dir.Make("notes.txt", "notes"), link = dir / "dam.previous.dam";
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    fs::create_symlink(notes, link);
+    if (CanActAsOtherUsers()) {
+        ASSERT_EQ(::lchown(link.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+    }
+    for (const int save : {1, 2}) {
+        const std::string previous = TaggedBytes("previous " + std::to_string(save), 4000 + save);
+        WriteAllBytes(model, previous);
+        KillSaveInPlace(model, TaggedBytes("new", 3000));
+        WriteAllBytes(model, TaggedBytes("changed since", 2000));
+        Notices.clear();
+        SetFileNotice(Collect);
+        RecoverRollbacks(String(model));
+        SetFileNotice(nullptr);
+        const std::string kept = dir / ("dam.previous-" + std::to_string(save + 1) + ".dam");
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) +
+                                               " has changed since a save that did not finish: its previous content is kept in " + String(kept) + "."})
+            << save;
+        EXPECT_EQ(ReadAllBytes(kept), previous) << save;
+    }
+    EXPECT_EQ(ReadAllBytes(dir / "dam.previous-2.dam"), TaggedBytes("previous 1", 4001));
+    EXPECT_EQ(ReadAllBytes(model), TaggedBytes("changed since", 2000));
+    EXPECT_EQ(ReadAllBytes(notes), "notes");
+    EXPECT_EQ(fs::read_symlink(link), notes);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "notes.txt", "dam.previous.dam", "dam.previous-2.dam",
+                                                          "dam.previous-3.dam"}));
+}
+
+// A model a killed save left, that cannot be written now, opened three times: read-only for its
+// owner, and (where the tests may mount a disk) on a disk mounted read-only. Each open says the
+// save did not finish and where the previous content is kept: one plain copy, beside the model
+// or, where the disk takes none, in the data folder.
+TEST(Rollback, AModelThatCannotBeWrittenKeepsOneCopyOfItsPreviousContent)
+{
+    const std::string previous = TaggedBytes("previous", 6000);
+    auto told = [&](const std::string& model, const std::string& kept) {
+        const std::string sentence = "The file " + model + " could not be put back as it was before a save that did not finish: its previous "
+                                     "content is kept in " + kept + ".\n";
+        return sentence + sentence + sentence;
+    };
+    TempFolder dir, data;
+    ::chmod(dir.Path().c_str(), 0755);
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string model = dir.Make("dam.dam", previous);
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    GiveToVictim({dir.Path(), data.Path(), model});
+    KillSaveInPlace(model, TaggedBytes("new", 4000), Victim());
+    ::chmod(model.c_str(), 0444);
+    EXPECT_EQ(Told(Victim(), [&] {
+                  for (int open = 0; open < 3; ++open) RecoverRollbacks(String(model));
+              }),
+              told(model, dir / "dam.previous.dam"));
+    EXPECT_EQ(ReadAllBytes(dir / "dam.previous.dam"), previous);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "dam.previous.dam", RollbackFor(model)}));
+
+    const SmallFileSystem disk(1024);
+    if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here (it wants the superuser)";
+    const std::string onDisk = disk / "dam.dam";
+    WriteAllBytes(onDisk, previous);
+    ::link(onDisk.c_str(), (disk / "second name.dam").c_str());
+    KillSaveInPlace(onDisk, TaggedBytes("new", 4000));
+    ASSERT_EQ(::mount(nullptr, disk.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    EXPECT_EQ(Told(std::nullopt, [&] {
+                  for (int open = 0; open < 3; ++open) RecoverRollbacks(String(onDisk));
+              }),
+              told(onDisk, data / "dorvane/dam.previous.dam"));
+    EXPECT_EQ(ReadAllBytes(data / "dorvane/dam.previous.dam"), previous);
+    EXPECT_EQ(NamesIn(data / "dorvane"), std::set<std::string>{"dam.previous.dam"});
 }
