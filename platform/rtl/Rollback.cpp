@@ -153,19 +153,21 @@ String UserName(uid_t uid)
     return "user " + String(std::to_string(uid));
 }
 
-// Another user's file where one of ours would lie, told once in the process's life (again once
-// it is another file).
-void NoticeForeign(const String& what, const std::string& found)
+// True the first time in the process's life it is asked of that key: what is told once a run.
+bool FirstTime(const std::string& key)
 {
     static std::mutex guard;
-    static std::set<std::pair<std::string, ino_t>> told;
+    static std::set<std::string> told;
+    const std::lock_guard<std::mutex> lock(guard);
+    return told.insert(key).second;
+}
+
+// A file not made by the user where one of ours would lie, as what it is, once in a program's run.
+void NoticeForeign(const std::string& found, const String& where)
+{
     struct stat st {};
-    ::lstat(found.c_str(), &st);
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (!told.emplace(found, st.st_ino).second) return;
-    }
-    Notice("A save of " + what + " by another user did not finish; its previous content is in " + ShownName(found) + ".");
+    if (::lstat(found.c_str(), &st) == 0 && FirstTime(found))
+        Notice(ShownName(found) + ", a file of " + UserName(st.st_uid) + ", lies where " + where + " would; it was left as it is.");
 }
 
 // ---- Reading what a save wrote
@@ -837,7 +839,7 @@ String RecoverSets(const std::string& folder, const TIdentity& identity)
     String refusal;
     for (const std::string& name : {SetBeside(folder), data.empty() ? std::string() : SetInData(data, identity)}) {
         const TFound look = name.empty() ? TFound::Missing : Look(name);
-        if (look == TFound::Foreign) NoticeForeign("the files of " + ShownName(folder), name);
+        if (look == TFound::Foreign) NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
         if (look != TFound::Own) continue;
         const int handle = OpenOwn(name, O_RDONLY);
         if (handle < 0) continue;
@@ -875,7 +877,7 @@ String RecoverPlace(const TFilePlace& place, int locked)
     if (String refusal = locked >= 0 ? String() : RecoverSets(place.Folder, folder); !refusal.IsEmpty()) return refusal;
     for (const std::string& name : RollbackNames(place)) {
         const TFound look = Look(name);
-        if (look == TFound::Foreign && locked < 0) NoticeForeign(ShownName(place.Path()), name);   // told at the save's start
+        if (look == TFound::Foreign && locked < 0) NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");   // told at the save's start
         if (look != TFound::Own) continue;
         // The file locked: a save under way holds it until its rollback file is gone.
         String refusal;

@@ -10,8 +10,9 @@
 // lies in the folder of its files, named ".dorvane-set-" and the user's number, or in the data
 // folder, named from the folder's identity; it names its files in that folder. Only what the user
 // running the program made is read, locked or acted on: a regular file with one name, owned by
-// the user, that no one else may read or write. Another one is named to the user once ("A save of
-// X by another user did not finish; its previous content is in R.") and left as it is.
+// the user, that no one else may read or write. Another one is named to the user once in a
+// program's run ("R, a file of U, lies where a copy of X's previous content would; it was left as
+// it is.") and left as it is.
 //
 // A rollback file holds the file's previous bytes and the new ones. It is made, filled and synced
 // under a name of its own, and takes the name the recovery looks for only once whole, while the

@@ -1,6 +1,7 @@
 // The program started headless: opening the sample from the command line, the open dialog, a
 // drop and the recent files; saving, closing with each answer of the save prompt, the unit
 // system, the settings file, and the tool bars following the documents.
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -331,8 +332,8 @@ TEST(MainWindow, AColleaguesFileWhereARollbackFileWouldLieIsToldOnceAndLeft)
     program.Main()->FileOpenItem->Click();
     ASSERT_EQ(program.Documents(), 1);
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
-    EXPECT_EQ(TestMessageBoxes()[0].Text,
-              "A save of " + model + " by another user did not finish; its previous content is in " + String(planted) + ".");
+    EXPECT_EQ(TestMessageBoxes()[0].Text, String(planted) + ", a file of " + (CanActAsOtherUsers() ? "user 42001" : String(::getpwuid(::geteuid())->pw_name)) +
+                                              ", lies where a copy of " + model + "'s previous content would; it was left as it is.");
     EXPECT_EQ(ReadAllBytes(model.ToUtf8()), sample);
 
     program.Active()->Param.Infos.Titre = "Saved beside the colleague's file";

@@ -253,14 +253,14 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
             // Told of each, once an open or save, in words with no control character.
             const std::string notices = ReadAllBytes(told);
             EXPECT_EQ(notices.find('\x1b'), std::string::npos) << trace;
-            EXPECT_NE(notices.find("A save of " + model + " by another user did not finish; its previous content is in " + shared + "/" +
-                                   modelRollback + ".\n"),
+            EXPECT_NE(notices.find(shared + "/" + modelRollback + ", a file of user 42001, lies where a copy of " + model +
+                                   "'s previous content would; it was left as it is.\n"),
                       std::string::npos)
                 << trace << ":\n" << notices;
-            EXPECT_NE(notices.find("A save of " + shared + "/red\\x1b[31m\\x1b[2J.dam by another user"), std::string::npos)
+            EXPECT_NE(notices.find("lies where a copy of " + shared + "/red\\x1b[31m\\x1b[2J.dam's previous content would"), std::string::npos)
                 << trace << ":\n" << notices;
-            EXPECT_NE(notices.find("A save of the files of " + shared + " by another user did not finish; its previous content is in " +
-                                   shared + "/" + setName + ".\n"),
+            EXPECT_NE(notices.find(shared + "/" + setName + ", a file of user 42001, lies where the record of a save of the files of " +
+                                   shared + " would; it was left as it is.\n"),
                       std::string::npos)
                 << trace << ":\n" << notices;
             EXPECT_EQ(notices.find("put back"), std::string::npos) << trace;
