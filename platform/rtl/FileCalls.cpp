@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -200,6 +201,25 @@ bool IsNewFileName(std::string_view name)
 std::string FdName(int handle) { return "/proc/self/fd/" + std::to_string(handle); }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
+
+namespace {
+
+bool Identity(int at, const char* name, int flags, TFileIdentity& identity)
+{
+    struct statx st {};
+    if (::statx(at, name, flags, STATX_INO | STATX_BTIME, &st) != 0) return false;
+    size_t device = ::makedev(st.stx_dev_major, st.stx_dev_minor);
+    if (Refused("identity", &device)) return false;
+    identity.Device = device;
+    identity.Inode = st.stx_ino;
+    identity.Born = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec * 1000000000ll + st.stx_btime.tv_nsec : 0;
+    return true;
+}
+
+}  // namespace
+
+bool IdentityOf(int handle, TFileIdentity& identity) { return Identity(handle, "", AT_EMPTY_PATH, identity); }
+bool IdentityOf(const std::string& name, TFileIdentity& identity) { return Identity(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW, identity); }
 
 int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& slot)
 {

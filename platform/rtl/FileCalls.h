@@ -10,9 +10,10 @@
 
 // For tests: a check run before each system call of a save (its name: "open", "read", "write",
 // "fallocate", "fsync", "ftruncate", "rename", "link", "unlink", "close", "fchmod", "fchown",
-// "fsetxattr", "flock"): it answers an error number to fail the call with, or 0 to let it run;
-// for a write it may lower *bytes, the bytes the write is asked to write, to have it write fewer
-// (bytes is null for the other calls). Null: none.
+// "fsetxattr", "flock", "identity"): it answers an error number to fail the call with, or 0 to
+// let it run; for a write it may lower *bytes, the bytes the write is asked to write, to have it
+// write fewer; for a file's identity *bytes is the device number read, which it may change, as a
+// disk attached again under another number would (bytes is null for the other calls). Null: none.
 using TFileCallCheck = int (*)(const char* call, size_t* bytes);
 void SetFileCallCheck(TFileCallCheck check);
 
@@ -81,6 +82,18 @@ std::string FdName(int handle);
 
 // Whether two statuses are of one file (its device and inode).
 bool SameFile(const struct stat& a, const struct stat& b);
+
+// What tells a file from another over time: its device, its inode and its birth time in
+// nanoseconds (0 where the file system keeps none). A removed file's inode goes to a new file,
+// and a disk attached again may take another device number.
+struct TFileIdentity {
+    unsigned long long Device = 0, Inode = 0;
+    long long Born = 0;
+};
+// The identity of the open file, or of the file a name gives (a link there not followed); false
+// with errno.
+bool IdentityOf(int handle, TFileIdentity& identity);
+bool IdentityOf(const std::string& name, TFileIdentity& identity);
 
 // A new file in the folder for what a save writes: unnamed where the file system has them (`name`
 // left empty), else with a hidden name (NewFileName, its slot held for the signals) and locked

@@ -314,12 +314,10 @@ TEST(MainWindow, AColleaguesFileWhereARollbackFileWouldLieIsToldOnceAndLeft)
     std::filesystem::copy_file(program.Sample().ToUtf8(), model.ToUtf8());
     std::filesystem::create_hard_link(model.ToUtf8(), program.InFolder("second name.dam").ToUtf8());
     const std::string sample = ReadAllBytes(model.ToUtf8());
-    // The name a rollback file of "model.dam" takes: 16 hex digits of the 64-bit FNV-1a of its
-    // device and inode.
-    struct stat st {};
-    ASSERT_EQ(::stat(model.ToUtf8().c_str(), &st), 0);
+    // The name a rollback file of "model.dam" takes beside it: 16 hex digits of the 64-bit FNV-1a
+    // of its name.
     uint64_t sum = 14695981039346656037ull;
-    for (const unsigned char c : std::to_string(st.st_dev) + " " + std::to_string(st.st_ino)) sum = (sum ^ c) * 1099511628211ull;
+    for (const unsigned char c : std::string("model.dam")) sum = (sum ^ c) * 1099511628211ull;
     char digits[17];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(sum));
     const std::string planted = program.InFolder(std::string(".dorvane-rollback-") + digits).ToUtf8();

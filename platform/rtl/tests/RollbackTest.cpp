@@ -28,23 +28,24 @@ namespace rollback {
 
 namespace fs = std::filesystem;
 
-// 64-bit FNV-1a as 16 hex digits: how a rollback file's name is made from its file's name.
-std::string NameSum(const std::string& text)
+// 64-bit FNV-1a: the checksum of a rollback file's header.
+uint64_t Fnv(const std::string& text)
 {
     uint64_t sum = 14695981039346656037ull;
     for (const unsigned char c : text) sum = (sum ^ c) * 1099511628211ull;
+    return sum;
+}
+
+// As 16 hex digits: how a rollback file's name is made from its file's name.
+std::string NameSum(const std::string& text)
+{
     char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(sum));
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(Fnv(text)));
     return digits;
 }
 
-// The name of the rollback file of a file: 16 hex digits of its identity, its device and inode.
-std::string RollbackFor(const std::string& file)
-{
-    struct stat st {};
-    ::stat(file.c_str(), &st);
-    return ".dorvane-rollback-" + NameSum(std::to_string(st.st_dev) + " " + std::to_string(st.st_ino));
-}
+// The name of the rollback file beside a file: 16 hex digits of the file's name.
+std::string RollbackFor(const std::string& file) { return ".dorvane-rollback-" + NameSum(fs::path(file).filename().string()); }
 
 // A child process's exit status, or -1 where it did not exit.
 int ExitOf(pid_t child)
@@ -118,6 +119,33 @@ std::string Told(std::optional<uid_t> user, const std::function<void()>& body)
     return ExitOf(child) == 0 ? text : "(the child failed) " + text;
 }
 
+// The rollback files in a folder.
+std::vector<std::string> RollbackFilesIn(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : NamesIn(folder))
+        if (name.starts_with(".dorvane-rollback-")) found.push_back(folder + "/" + name);
+    return found;
+}
+
+// The header of a rollback file, its lines before "sum", made anew by `edit` and sealed again,
+// the bytes after it kept: what a save would have made for another file, or the version before.
+void RewriteHeader(const std::string& rollback, const std::function<void(std::string& header)>& edit)
+{
+    const std::string bytes = ReadAllBytes(rollback);
+    const size_t sum = bytes.find("\nsum ") + 1, end = bytes.find('\n', sum) + 1;
+    std::string header = bytes.substr(0, sum);
+    edit(header);
+    WriteAllBytes(rollback, header + "sum " + std::to_string(Fnv(header)) + "\n" + bytes.substr(end));
+}
+
+// The line of a header that begins with `key` given another value, or taken out.
+void SetLine(std::string& header, const std::string& key, const std::optional<std::string>& value)
+{
+    const size_t at = header.find("\n" + key + " ") + 1, end = header.find('\n', at) + 1;
+    header.replace(at, end - at, value ? key + " " + *value + "\n" : std::string());
+}
+
 // The user running the tests, by name, and the program's name as the system keeps it.
 String UserName() { return String(::getpwuid(::geteuid())->pw_name); }
 String ProgramName()
@@ -169,7 +197,7 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
             }
             struct stat modelStatus {};
             ::stat(model.c_str(), &modelStatus);
-            // The names the rollback files of the models would have (a model replaced takes another).
+            // The names the rollback files of the models would have beside them.
             const std::string modelRollback = RollbackFor(model), sparseRollback = RollbackFor(sparse);
 
             // Ana's files, each a well-formed one of its kind where it claims something.
@@ -716,4 +744,211 @@ TEST(Rollback, AModelThatCannotBeWrittenKeepsOneCopyOfItsPreviousContent)
               told(onDisk, data / "dorvane/dam.previous.dam"));
     EXPECT_EQ(ReadAllBytes(data / "dorvane/dam.previous.dam"), previous);
     EXPECT_EQ(NamesIn(data / "dorvane"), std::set<std::string>{"dam.previous.dam"});
+}
+
+// A model written in place by a save killed part-way, then removed by both its names, and a new
+// file that takes its inode (its rollback file claims the new file's device and inode, and no
+// birth time, as on a file system that keeps none): an empty file, another model, a colleague's
+// file anyone may write, the same where the rollback file lies in the data folder (the model's
+// folder took none), and another model in another folder. Opening the new file never writes
+// into it; the removed model's previous content becomes a plain copy beside it (in the data
+// folder for the second), named once by the first open in its folder, and its rollback file goes.
+TEST(Rollback, ANewFileThatTakesARemovedModelsInodeIsNeverWrittenInto)
+{
+    enum TWhere { Beside, InTheDataFolder, InAnotherFolder };
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Colleagues;
+        TWhere Where;
+    } cases[] = {
+        {"an empty file", "", false, Beside},
+        {"another model", TaggedBytes("another model", 5000), false, Beside},
+        {"a colleague's file anyone may write", "", true, Beside},
+        {"an empty file, the copy in the data folder", "", false, InTheDataFolder},
+        {"another model in another folder", TaggedBytes("another model", 5000), false, InAnotherFolder},
+    };
+    const std::string previous = TaggedBytes("previous", 7277);
+    for (const auto& c : cases) {
+        if (c.Colleagues && !CanActAsOtherUsers()) continue;
+        TempFolder dir;
+        ::chmod(dir.Path().c_str(), 0755);
+        const std::string folder = dir.Folder("dams"), other = dir.Folder("other"), data = dir.Folder("data");
+        const EnvScope dataHome("XDG_DATA_HOME", data.c_str());
+        const std::string model = folder + "/m.dam", fresh = (c.Where == InAnotherFolder ? other : folder) + "/x.dam";
+        WriteAllBytes(model, previous);
+        ::link(model.c_str(), (folder + "/m second.dam").c_str());
+        GiveToVictim({folder, other, data, model});
+        if (c.Where == InTheDataFolder) ::chmod(folder.c_str(), 0555);
+        KillSaveInPlace(model, TaggedBytes("new", 5000), Victim());
+        const std::vector<std::string> rollbacks = RollbackFilesIn(c.Where == InTheDataFolder ? data + "/dorvane" : folder);
+        ASSERT_EQ(rollbacks.size(), 1u) << c.Name;
+
+        ::chmod(folder.c_str(), 0755);
+        ::unlink(model.c_str());
+        ::unlink((folder + "/m second.dam").c_str());
+        WriteAllBytes(fresh, c.Bytes);
+        if (c.Colleagues) {
+            ASSERT_EQ(::chown(fresh.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+            ::chmod(fresh.c_str(), 0666);
+        }
+        if (c.Where == InTheDataFolder) ::chmod(folder.c_str(), 0555);
+        struct stat before {};
+        ::stat(fresh.c_str(), &before);
+        RewriteHeader(rollbacks[0], [&](std::string& header) {
+            SetLine(header, "file", std::to_string(before.st_dev) + " " + std::to_string(before.st_ino));
+            SetLine(header, "born", "0");
+        });
+
+        const std::string first = Told(Victim(), [&] {
+            RecoverRollbacks(String(fresh));
+            RecoverRollbacks(String(fresh));
+        });
+        const std::string second = Told(Victim(), [&] { RecoverRollbacks(String(model)); });
+        struct stat after {};
+        ::stat(fresh.c_str(), &after);
+        EXPECT_EQ(ReadAllBytes(fresh), c.Bytes) << c.Name;
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << c.Name;
+        EXPECT_EQ(after.st_uid, before.st_uid) << c.Name;
+        const std::string kept = (c.Where == InTheDataFolder ? data + "/dorvane" : folder) + "/m.previous.dam";
+        const std::string told = "The file " + model + " was removed or replaced since a save of it did not finish: its previous content is kept in " +
+                                 kept + ".\n";
+        EXPECT_EQ(first, c.Where == InAnotherFolder ? "" : told) << c.Name;
+        EXPECT_EQ(second, c.Where == InAnotherFolder ? told : "") << c.Name;
+        EXPECT_EQ(ReadAllBytes(kept), previous) << c.Name;
+        struct stat copy {};
+        EXPECT_EQ(::stat(kept.c_str(), &copy), 0) << c.Name;
+        EXPECT_EQ(copy.st_uid, VictimUid()) << c.Name;
+        EXPECT_EQ(copy.st_mode & 07777, 0600u) << c.Name;
+        EXPECT_FALSE(fs::exists(rollbacks[0])) << c.Name;
+        ::chmod(folder.c_str(), 0755);
+    }
+}
+
+namespace rollback {
+
+// While it lives, every identity of a file that the saving machinery reads bears another device
+// number: the disk attached again after a crash under another number, as a loop image, a USB disk
+// or a network mount may be.
+struct TAnotherDeviceNumber {
+    TAnotherDeviceNumber() { SetFileCallCheck(Shift); }
+    ~TAnotherDeviceNumber() { SetFileCallCheck(nullptr); }
+    static int Shift(const char* call, size_t* device)
+    {
+        if (std::strcmp(call, "identity") == 0) *device += 7;
+        return 0;
+    }
+};
+
+}  // namespace rollback
+
+// What saves that did not finish left is put back by the next open of a disk attached again
+// under another device number: a model written in place by a save killed part-way, the same with
+// the rollback file the version before wrote (no birth time), a model a failing disk left
+// damaged, and a study (a new file, a replaced one and one written in place) killed as its files
+// took their places.
+TEST(Rollback, ASaveThatDidNotFinishIsPutBackOnADiskAttachedAgain)
+{
+    const std::string previous = TaggedBytes("previous", 7277), made = TaggedBytes("new", 5000);
+    auto killedInPlace = [&](const TempFolder& dir) { KillSaveInPlace(dir / "dam.dam", made); };
+    const struct {
+        const char* Name;
+        std::function<void(const TempFolder&)> Leave;
+    } cases[] = {
+        {"a model written in place", killedInPlace},
+        {"a model whose rollback file the version before wrote",
+         [&](const TempFolder& dir) {
+             killedInPlace(dir);
+             RewriteHeader(RollbackFilesIn(dir.Path()).at(0), [](std::string& header) {
+                 header.replace(0, header.find('\n'), "Dorvane rollback 2");
+                 SetLine(header, "born", std::nullopt);
+             });
+         }},
+        {"a model a failing disk left damaged",
+         [&](const TempFolder& dir) {
+             const DiskFailingFrom failing("ftruncate");
+             EXPECT_FALSE(WriteWholeFile(String(dir / "dam.dam"), made).Kept.IsEmpty());
+         }},
+        {"a study killed as its files took their places",
+         [&](const TempFolder& dir) {
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 TFileReplacement fresh(String(dir / "Statistic.in")), out(String(dir / "Statistic.out")),
+                     cdf(String(dir / "dam.dam"), TLinkRule::Keep);
+                 fresh.Write("new in");
+                 out.Write("new out");
+                 cdf.Write(made);
+                 SetFileCallCheck([](const char* call, size_t*) {
+                     if (std::strcmp(call, "ftruncate") == 0) ::kill(::getpid(), SIGKILL);
+                     return 0;
+                 });
+                 CommitTogether({&fresh, &out, &cdf});
+                 ::_exit(0);
+             }
+             EXPECT_EQ(ExitOf(child), -1);
+             EXPECT_EQ(ReadAllBytes(dir / "Statistic.out"), "new out");
+         }},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir, dataHome;
+        const EnvScope data("XDG_DATA_HOME", dataHome.Path().c_str());
+        WriteAllBytes(dir / "dam.dam", previous);
+        ::link((dir / "dam.dam").c_str(), (dir / "second name.dam").c_str());
+        WriteAllBytes(dir / "Statistic.out", "previous out");
+        c.Leave(dir);
+        ASSERT_NE(ReadAllBytes(dir / "dam.dam"), previous) << c.Name;
+        Notices.clear();
+        SetFileNotice(Collect);
+        {
+            const TAnotherDeviceNumber attachedAgain;
+            EXPECT_EQ(RecoverRollbacks(String(dir / "second name.dam")), String()) << c.Name;
+        }
+        SetFileNotice(nullptr);
+        EXPECT_EQ(ReadAllBytes(dir / "dam.dam"), previous) << c.Name;
+        EXPECT_EQ(ReadAllBytes(dir / "Statistic.out"), "previous out") << c.Name;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "Statistic.out"})) << c.Name;
+        EXPECT_FALSE(Notices.empty()) << c.Name;
+    }
+}
+
+// In a group folder without the sticky bit (02775) a colleague may rename the user's own files.
+// Ana writes into a model of Ben's that the group may write a well-formed rollback file claiming
+// Ben's other model (its name, folder and identity; his model's bytes as the new ones and hers as
+// the previous ones) and renames it to the name Ben's rollback file of that model would have. Ben
+// opening his model is told of the file and leaves his model as it was: a file that others may
+// read or write is no file he made, though he owns it.
+TEST(Rollback, AColleagueCannotMakeTheUsersOwnFileARollbackFile)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "only the superuser can act as the users Ana and Ben here";
+    TempFolder dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string shared = dir.Folder("shared");
+    ASSERT_EQ(::chown(shared.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    const std::string model = shared + "/m.dam", other = shared + "/o.dam", planted = shared + "/" + RollbackFor(model);
+    const std::string bens = TaggedBytes("Ben's model", 3000), anas = TaggedBytes("Ana's bytes", 3000);
+    WriteAllBytes(model, bens);
+    WriteAllBytes(other, "Ben's other model");
+    for (const std::string& file : {model, other}) {
+        ASSERT_EQ(::chown(file.c_str(), TTestUsers::Ben, TTestUsers::Dams), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    }
+    const int renamed = RunAsUser(TTestUsers::Ana, TTestUsers::AnaGroup, {TTestUsers::Dams}, [&] {
+        struct stat folder {}, file {};
+        struct statx born {};
+        if (::stat(shared.c_str(), &folder) != 0 || ::stat(model.c_str(), &file) != 0 ||
+            ::statx(AT_FDCWD, model.c_str(), 0, STATX_BTIME, &born) != 0)
+            return 1;
+        const std::string head = "Dorvane rollback 3\nname 5 m.dam\nfolder " + std::to_string(folder.st_dev) + " " +
+                                 std::to_string(folder.st_ino) + "\nfile " + std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) +
+                                 "\nborn " + std::to_string((born.stx_mask & STATX_BTIME) ? born.stx_btime.tv_sec * 1000000000ll + born.stx_btime.tv_nsec : 0) +
+                                 "\nprevious 3000 " + std::to_string(Fnv(anas)) + "\nnew 3001 " + std::to_string(Fnv(bens + "x")) + "\n";
+        WriteAllBytes(other, head + "sum " + std::to_string(Fnv(head)) + "\n" + anas + bens + "x");
+        return ::rename(other.c_str(), planted.c_str()) == 0 ? 0 : 1;
+    });
+    ASSERT_EQ(renamed, 0);
+    const std::string told = Told(TTestUsers::Ben, [&] { RecoverRollbacks(String(model)); });
+    EXPECT_EQ(ReadAllBytes(model), bens);
+    EXPECT_EQ(told, planted + ", a file of user 42002, lies where a copy of " + model + "'s previous content would; it was left as it is.\n");
+    EXPECT_EQ(NamesIn(shared), (std::set<std::string>{"m.dam", RollbackFor(model)}));
 }

@@ -2,7 +2,7 @@
 // each: a model replaced, a model written in place (two names; a colleague's, saved by an ordinary
 // user), a study's set and a workbook through its staged file each leave the previous content or
 // the new one, whole, the previous one wherever the save said it failed, and nothing beside once
-// the file is opened again (after a signal, at once).
+// a file of them is opened again (after a signal, at once).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -193,12 +193,13 @@ void RunEveryFault(const TScenario& s)
             EXPECT_TRUE(before == previous || before == made) << trace << ": " << before;
             EXPECT_EQ(NamesBelow(dir.Path()), namesWith(before)) << trace;
         }
-        // The next open of each file, then of a staged file.
+        // The next open of one file (of a set, the first: it deals with the whole set), then of a
+        // staged file.
         InChild(s.AsBen, [&] {
             const EnvScope data("XDG_DATA_HOME", (dir / "data").c_str());
             const EnvScope temp("TMPDIR", (dir / "temp").c_str());
             SetFileNotice([](const String&) {});
-            for (const std::string& place : s.Places) RecoverRollbacks(String(dir / place));
+            RecoverRollbacks(String(dir / s.Places.front()));
             TStagedFile next;
             return 0;
         });
@@ -401,7 +402,7 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
     EXPECT_EQ(KeptFileText(failure.Kept), "The file may be damaged: its previous content is kept in " + failure.Kept + ".");
     EXPECT_EQ(KeptFileText(String()), "The file is as it was.");
     EXPECT_NE(ReadAllBytes(place), TaggedBytes("previous", 9000));
-    EXPECT_TRUE(ReadAllBytes(failure.Kept.ToUtf8()).starts_with("Dorvane rollback 2\n"));
+    EXPECT_TRUE(ReadAllBytes(failure.Kept.ToUtf8()).starts_with("Dorvane rollback 3\n"));
 
     static std::vector<String> notices;
     notices.clear();
