@@ -221,6 +221,18 @@ bool Identity(int at, const char* name, int flags, TFileIdentity& identity)
 bool IdentityOf(int handle, TFileIdentity& identity) { return Identity(handle, "", AT_EMPTY_PATH, identity); }
 bool IdentityOf(const std::string& name, TFileIdentity& identity) { return Identity(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW, identity); }
 
+bool TakeRoom(int handle, off_t size)
+{
+    if (size == 0 || SysFallocate(handle, FALLOC_FL_KEEP_SIZE, size) == 0) return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    struct stat before {};
+    if (::fstat(handle, &before) != 0) return false;
+    const int error = SysPosixFallocate(handle, size);
+    if (error != 0 && ::ftruncate(handle, before.st_size) != 0) return false;
+    errno = error;
+    return error == 0;
+}
+
 int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& slot)
 {
     name.clear();

@@ -95,6 +95,11 @@ struct TFileIdentity {
 bool IdentityOf(int handle, TFileIdentity& identity);
 bool IdentityOf(const std::string& name, TFileIdentity& identity);
 
+// Room on the disk for the file to hold `size` bytes, taken without changing what it holds; a
+// file system that cannot take room beyond the end of a file has it taken by the file's growth,
+// its bytes kept, and given back when that fails.
+bool TakeRoom(int handle, off_t size);
+
 // A new file in the folder for what a save writes: unnamed where the file system has them (`name`
 // left empty), else with a hidden name (NewFileName, its slot held for the signals) and locked
 // while it lives. Its handle; -1 with errno when none can be made.

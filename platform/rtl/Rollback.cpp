@@ -558,7 +558,8 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
 
 bool TRollback::PutBack(int target) const
 {
-    return CopyBytes(FHandle, FPreviousAt, target, 0, FPreviousSize) && SysFtruncate(target, FPreviousSize) == 0 && SysFsync(target) == 0;
+    return TakeRoom(target, FPreviousSize) && CopyBytes(FHandle, FPreviousAt, target, 0, FPreviousSize) &&
+           SysFtruncate(target, FPreviousSize) == 0 && SysFsync(target) == 0;
 }
 
 namespace {
@@ -859,59 +860,60 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, TMemberFound& foun
     return true;
 }
 
+// One file of a set dealt with, where the set took every place (`placed`) or not: true where it is
+// whole and nothing of the save is left for it.
+bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound& f, bool placed)
+{
+    const std::string file = folder + "/" + m.Name, aside = folder + "/" + m.Aside;
+    if (m.Kind == TSetMember::InPlace) {
+        if (!f.Rollback) return true;
+        return placed ? f.Rollback->Drop() : f.Rollback->Resolve({folder, m.Name}, f.Target, true);
+    }
+    if (m.Kind == TSetMember::New) {
+        if (placed || f.State != TRollback::New) return true;
+        if (SysUnlink(file.c_str()) != 0) return false;
+        Notice(PutBackText(file));
+        return true;
+    }
+    if (!f.AsideHeld) return true;
+    struct stat st {};
+    const bool placeHoldsPrevious = ::lstat(file.c_str(), &st) == 0 && st.st_ino == m.PreviousInode;
+    if (placed || placeHoldsPrevious) return ::unlink(aside.c_str()) == 0;   // a second name of the previous file, or of one let go
+    const std::string moved = MoveAsideBack(folder, m, f.State == TRollback::Changed);
+    if (f.State == TRollback::Changed)
+        Notice(KeptText(file, ChangedSince, moved.empty() ? aside : moved));
+    else if (!moved.empty())
+        Notice(PutBackText(file));
+    else
+        Notice(KeptText(file, NotPutBack, aside));
+    return !moved.empty();
+}
+
 // The files of a set of the user's own dealt with: where none holds its previous content, whole or
 // in part, the set took its places and what it kept of the previous ones is let go; else each is
 // put back as it was, and one that changed since keeps its previous content in a plain file.
-// False where another program holds one of them (`refusal` then says why where it is the file
-// opened): the set is left for later.
+// True where every file is whole and nothing of the set is left but its set file; false where one
+// could not be put back, or is held by another program (`refusal` then says why where it is the
+// file opened).
 bool ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members, String& refusal)
 {
-    const std::string& folder = place.Folder;
     std::vector<TMemberFound> found(members.size());
     for (size_t i = 0; i < members.size(); ++i)
         if (!FindMember(place, members[i], found[i], refusal)) return false;
     const bool placed = std::none_of(found.begin(), found.end(), [](const TMemberFound& f) {
         return f.State == TRollback::Previous || f.State == TRollback::Mixed;
     });
-    for (size_t i = 0; i < members.size(); ++i) {
-        const TSetMember& m = members[i];
-        TMemberFound& f = found[i];
-        const std::string file = folder + "/" + m.Name;
-        if (m.Kind == TSetMember::InPlace) {
-            if (f.Rollback && placed)
-                f.Rollback->Drop();
-            else if (f.Rollback)
-                f.Rollback->Resolve({folder, m.Name}, f.Target, true);
-            continue;
-        }
-        const bool putBack = !placed && f.State != TRollback::Previous;
-        if (m.Kind == TSetMember::New) {
-            if (putBack && f.State == TRollback::New && SysUnlink(file.c_str()) == 0) Notice(PutBackText(file));
-            continue;
-        }
-        if (!f.AsideHeld) continue;
-        struct stat st {};
-        const bool placeHoldsPrevious = ::lstat(file.c_str(), &st) == 0 && st.st_ino == m.PreviousInode;
-        if (placed || placeHoldsPrevious) {
-            ::unlink((folder + "/" + m.Aside).c_str());   // a second name of the previous file, or of one let go
-            continue;
-        }
-        const std::string moved = MoveAsideBack(folder, m, f.State == TRollback::Changed);
-        if (f.State == TRollback::Changed)
-            Notice(KeptText(file, ChangedSince, moved.empty() ? folder + "/" + m.Aside : moved));
-        else if (!moved.empty())
-            Notice(PutBackText(file));
-        else
-            Notice(KeptText(file, NotPutBack, folder + "/" + m.Aside));
-    }
-    SyncFolder(folder);
-    return true;
+    bool whole = true;
+    for (size_t i = 0; i < members.size(); ++i) whole = ResolveMember(place.Folder, members[i], found[i], placed) && whole;
+    SyncFolder(place.Folder);
+    return whole;
 }
 
 // The set files of the user's own for the folder of the file opened dealt with; one another
-// process holds is a set under way, left to it. Empty, else why the file opened may not be read
-// or written now.
-String RecoverSets(const TFilePlace& place, const TFileIdentity& identity)
+// process holds is a set under way, left to it, and so is one whose files could not all be put
+// back: the names of its files go to `left`. Empty, else why the file opened may not be read or
+// written now.
+String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::set<std::string>& left)
 {
     const std::string& folder = place.Folder;
     const std::string data = DataFolder(false);
@@ -937,6 +939,8 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity)
         } else if (recorded.Inode == identity.Inode && ResolveSet(place, members, refusal)) {
             ::unlink(name.c_str());
             SyncFolder(FolderOf(name));
+        } else if (recorded.Inode == identity.Inode) {
+            for (const TSetMember& m : members) left.insert(m.Name);
         }
         ::close(handle);
         if (!refusal.IsEmpty()) return refusal;
@@ -1017,8 +1021,9 @@ String RecoverPlace(const TFilePlace& place, int locked)
     if (!IdentityOf(place.Folder, folder)) return String();
     // A signal sent meanwhile waits until the files are put back.
     const TPlacing placing;
+    std::set<std::string> ofSets;   // the files of sets left for later, whose rollback files are the sets'
     if (locked < 0) {
-        if (String refusal = RecoverSets(place, folder); !refusal.IsEmpty()) return refusal;
+        if (String refusal = RecoverSets(place, folder, ofSets); !refusal.IsEmpty()) return refusal;
         for (const std::string& name : RollbackNames(place))
             if (Look(name) == TFound::Foreign) NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
     }
@@ -1027,7 +1032,7 @@ String RecoverPlace(const TFilePlace& place, int locked)
         if (!rollback.Open(name)) {
             const std::vector<std::string> own = RollbackNames(place);
             if (locked < 0 && std::find(own.begin(), own.end(), name) != own.end()) Notice(DamagedText(place.Path(), name));
-        } else if (rollback.OfFolder(place.Folder, folder)) {
+        } else if (rollback.OfFolder(place.Folder, folder) && !ofSets.count(rollback.FileName())) {
             if (String refusal = Recover(rollback, place, locked); !refusal.IsEmpty()) return refusal;
         }
     }

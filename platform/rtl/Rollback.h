@@ -82,7 +82,8 @@ public:
     // Error() and Reason() then say why, naming each place ("no room for a copy of its previous
     // content (folder F: Permission denied; D: No space left on device)").
     bool Make(const TFilePlace& place, int target, std::string_view newBytes);
-    // The previous bytes written over the target, which then ends where they do, synced.
+    // The previous bytes written over the target, which then ends where they do, synced; the room
+    // they take is taken first, so that a full disk leaves the target as it was.
     bool PutBack(int target) const;
     // The previous bytes kept as a plain file that opens as the file did: beside it (or in the
     // data folder) under the file's name with ".previous" before its extension, or the one such
@@ -186,8 +187,9 @@ private:
 // and its previous content kept as a plain file K: "The file X has changed since a save that did
 // not finish: its previous content is kept in K."; where it is gone: "The file X was removed or
 // replaced since a save of it did not finish: its previous content is kept in K."; a file whose
-// save wrote all its new bytes keeps them. What another program's save under way holds is left to
-// it. Empty, else why the file at the place may not be read or written now (LockedText).
+// save wrote all its new bytes keeps them. A set whose files could not all be put back stays for
+// the next open. What another program's save under way holds is left to it. Empty, else why the
+// file at the place may not be read or written now (LockedText).
 String RecoverPlace(const TFilePlace& place, int locked = -1);
 
 // RecoverPlace for the file the name gives (a symbolic link followed), then the new files that

@@ -549,7 +549,7 @@ TEST(Rollback, ACopyInTheDataFolderIsFoundWhateverTheSpellingOrNamedWhereThereIs
     std::string reason;
     const int refused = RunAsUser(TTestUsers::Ben, TTestUsers::BenGroup, {TTestUsers::Dams}, [&] {
         const TSaveFailure failure = WriteWholeFile(String(model), "saved");
-        WriteAllBytes(bens + "/reason.txt", SaveFailureText(failure).ToUtf8() + " " + KeptFileText(failure.Kept).ToUtf8());
+        WriteAllBytes(bens + "/reason.txt", SaveFailureText(failure).ToUtf8() + " " + KeptFileText(failure).ToUtf8());
         return failure.Error;
     });
     EXPECT_EQ(refused, EACCES);

@@ -399,8 +399,8 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
     }
     EXPECT_EQ(failure.Error, EIO);
     ASSERT_FALSE(failure.Kept.IsEmpty());
-    EXPECT_EQ(KeptFileText(failure.Kept), "The file may be damaged: its previous content is kept in " + failure.Kept + ".");
-    EXPECT_EQ(KeptFileText(String()), "The file is as it was.");
+    EXPECT_EQ(KeptFileText(failure), "The file may be damaged: its previous content is kept in " + failure.Kept + ".");
+    EXPECT_EQ(KeptFileText(TSaveFailure()), "The file is as it was.");
     EXPECT_NE(ReadAllBytes(place), TaggedBytes("previous", 9000));
     EXPECT_TRUE(ReadAllBytes(failure.Kept.ToUtf8()).starts_with("Dorvane rollback 3\n"));
 
@@ -422,6 +422,80 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
                                                      "\". Input/output error. The file may be damaged: its previous "
                                                      "content is kept in " + dir.Path() + "/group/.dorvane-rollback-"))
             << e.Message().ToUtf8();
+    }
+}
+
+namespace savefaults {
+
+// A disk that fills as a set writes its file number FullAt in place, once its set file is made
+// (the room taken, the write fails all the same, as on a nearly full ext4 disk), and stays full:
+// every write and every taking of room fails from then on.
+struct TFillingDisk {
+    static inline int FullAt = 0, Cuts = 0;
+    static inline std::string SetFile;
+    static inline bool Full = false;
+    static int Check(const char* call, size_t*)
+    {
+        const std::string c = call;
+        Cuts += c == "ftruncate";   // each file written in place is cut at its end
+        Full = Full || (c == "write" && Cuts == FullAt - 1 && fs::exists(SetFile));
+        return Full && (c == "write" || c == "fallocate") ? ENOSPC : 0;
+    }
+};
+
+}  // namespace savefaults
+
+// A study written in place over a previous one (four files, each with a second name) on a disk
+// that fills as it writes its first, second, third or fourth file, so that the files written
+// before cannot be put back: the save says that those hold their new content and the others are
+// as they were; its set stays, and the next open of any of the files, the disk with room again,
+// puts each back as it was and says so; nothing of the save is left.
+TEST(SaveFaults, AStudyOnADiskThatFillsIsPutBackWholeByTheNextOpen)
+{
+    using savefaults::TFillingDisk;
+    const char* const names[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
+    for (int full = 1; full <= 4; ++full) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        std::vector<std::string> previous, made;
+        std::vector<std::unique_ptr<TFileReplacement>> files;
+        for (const char* name : names) {
+            previous.push_back(TaggedBytes(std::string("old ") + name, 6000));
+            made.push_back(TaggedBytes(std::string("new ") + name, 4000));
+            WriteAllBytes(dir / name, previous.back());
+            ::link((dir / name).c_str(), (dir / (std::string(name) + " 2")).c_str());
+            files.push_back(std::make_unique<TFileReplacement>(String(dir / name), TLinkRule::Keep));
+            files.back()->Write(made.back());
+        }
+        TFillingDisk::FullAt = full;
+        TFillingDisk::Cuts = 0;
+        TFillingDisk::Full = false;
+        TFillingDisk::SetFile = dir / (".dorvane-set-" + std::to_string(::geteuid()));
+        SetFileCallCheck(TFillingDisk::Check);
+        EXPECT_EQ(CommitTogether({files[0].get(), files[1].get(), files[2].get(), files[3].get()}), full - 1);
+        SetFileCallCheck(nullptr);
+        std::vector<String> putBack;
+        for (size_t i = 0; i < files.size(); ++i) {
+            const bool written = static_cast<int>(i) < full - 1;
+            EXPECT_EQ(ReadAllBytes(dir / names[i]), written ? made[i] : previous[i]) << full << ", " << i;
+            const std::string told = KeptFileText(files[i]->Failure()).ToUtf8();
+            EXPECT_TRUE(told.starts_with(written ? "The file holds its new content; its previous content is kept in " : "The file is as it was."))
+                << full << ", " << i << ": " << told;
+            if (written) putBack.push_back("The file " + String(dir / names[i]) + " was put back as it was before a save that did not finish.");
+        }
+        files.clear();
+        static std::vector<String> notices;
+        notices.clear();
+        SetFileNotice([](const String& sentence) { notices.push_back(sentence); });
+        EXPECT_EQ(RecoverRollbacks(String(dir / names[3])), String()) << full;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(notices, putBack) << full;
+        std::set<std::string> left;
+        for (size_t i = 0; i < std::size(names); ++i) {
+            EXPECT_EQ(ReadAllBytes(dir / names[i]), previous[i]) << full << ", " << i;
+            left.insert({names[i], std::string(names[i]) + " 2"});
+        }
+        EXPECT_EQ(savefaults::NamesBelow(dir.Path()), left) << full;
     }
 }
 
@@ -450,8 +524,9 @@ struct TStoppingWrite {
 }  // namespace savefaults
 
 // A write in place that stops at any byte of its new bytes, and whose previous bytes cannot be
-// put back: the save names a plain file beside the model that holds them, and the next open puts
-// them back, whichever byte the write stopped at, shorter or longer than the model was.
+// put back: the save names a plain file beside the model that holds them (none where it stopped
+// before its first byte), and the next open puts them back, whichever byte the write stopped at,
+// shorter or longer than the model was.
 TEST(SaveFaults, AWriteStoppedAtAnyByteIsPutBackByTheNextOpen)
 {
     using savefaults::TStoppingWrite;
@@ -473,8 +548,10 @@ TEST(SaveFaults, AWriteStoppedAtAnyByteIsPutBackByTheNextOpen)
             const TSaveFailure failure = WriteWholeFile(String(place), made);
             SetFileCallCheck(nullptr);
             EXPECT_EQ(failure.Error, EIO) << trace;
-            EXPECT_EQ(failure.Kept, String(kept)) << trace;
-            EXPECT_EQ(ReadAllBytes(kept), previous) << trace;
+            // A write stopped before its first byte left the model as it was: nothing to keep.
+            const bool touched = stop > 0;
+            EXPECT_EQ(failure.Kept, touched ? String(kept) : String()) << trace;
+            EXPECT_EQ(std::filesystem::exists(kept) ? ReadAllBytes(kept) : "no copy", touched ? previous : "no copy") << trace;
             EXPECT_EQ(ReadAllBytes(place), made.substr(0, size_t(stop)) + previous.substr(std::min(previous.size(), size_t(stop)))) << trace;
             EXPECT_EQ(RecoverRollbacks(String(place)), String()) << trace;
             EXPECT_EQ(ReadAllBytes(place), previous) << trace;
