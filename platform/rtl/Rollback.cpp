@@ -667,9 +667,14 @@ TRollback::TState TRollback::Examine(int target) const
     // end as zeros where the file system cannot take it otherwise), and cuts its end only once
     // every new byte is written: the new bytes up to the cut, the previous ones after it, then
     // zeros; never shorter than the previous bytes, nor longer than the longer of the two.
+    // A putting back that stopped wrote the previous bytes from the start over that: the previous
+    // bytes up to a point, then what the save left from there on.
     if (size < FPreviousSize || size > std::max(FPreviousSize, FNewSize)) return Changed;
-    const long long cut = SameLength(target, 0, FHandle, newAt, std::min(size, FNewSize));
-    if (cut < 0) return Changed;
+    const long long back = SameLength(target, 0, FHandle, FPreviousAt, FPreviousSize);
+    const long long newTo = std::min(size, FNewSize);
+    const long long same = back < newTo ? SameLength(target, back, FHandle, newAt + back, newTo - back) : 0;
+    if (back < 0 || same < 0) return Changed;
+    const long long cut = back + same;
     const long long zerosFrom = std::max(cut, FPreviousSize);
     const bool previousAfter = cut >= FPreviousSize || SameLength(target, cut, FHandle, FPreviousAt + cut, FPreviousSize - cut) == FPreviousSize - cut;
     return previousAfter && AllZeros(target, zerosFrom, size - zerosFrom) ? Mixed : Changed;

@@ -14,7 +14,8 @@
 // name, or at another name in the folder of the file of that inode and birth time; at another
 // name, unless its device and birth time prove it, the file counts only where its bytes are a
 // state its save could have left (the previous bytes, the new ones, or the new bytes up to a
-// point and the previous ones after it). Only such bytes are ever written over: a file holding
+// point and the previous ones after it, over which a putting back that did not end may have
+// written previous bytes from the start). Only such bytes are ever written over: a file holding
 // others keeps them, its previous content going to a plain copy that opens as the file did
 // ("<stem>.previous<extension>"), and a rollback file whose file is gone becomes such a copy,
 // never acting for another file.
@@ -105,7 +106,8 @@ public:
     bool OfFolder(const std::string& folder, const TFileIdentity& identity) const;
     // What the open file holds against the bytes kept: all its previous bytes, all its new bytes,
     // the new bytes up to some point and the previous ones after it (a write in place that did not
-    // end), or something else.
+    // end), with previous bytes from the start over them (its putting back did not end either), or
+    // something else.
     enum TState { Previous, New, Mixed, Changed };
     TState Examine(int target) const;
     // Whether the open file, at `name` in the folder, is the file it was made for.

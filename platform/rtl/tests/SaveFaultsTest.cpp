@@ -504,16 +504,17 @@ namespace savefaults {
 // A write in place that stops after `Stop` of its new bytes, the disk failing then, and whose
 // putting back fails too; every other call runs.
 struct TStoppingWrite {
-    static inline long Stop = 0;
+    static inline long Stop = 0, Back = 0;   // the putting back stops after Back bytes
     static inline int Phase = 0;   // 0 until the room is taken, 1 writing, 2 putting back, 3 after
     static int Check(const char* call, size_t* bytes)
     {
         const std::string c = call;
         if (Phase == 0 && c == "fallocate") Phase = 1;
-        else if (Phase == 1 && c == "write" && Stop > 0) {
-            *bytes = std::min<size_t>(*bytes, size_t(Stop));
-            Stop -= long(*bytes);
-        } else if ((Phase == 1 && (c == "write" || c == "ftruncate" || c == "fsync")) || (Phase == 2 && c == "write")) {
+        else if ((Phase == 1 && c == "write" && Stop > 0) || (Phase == 2 && c == "write" && Back > 0)) {
+            long& left = Phase == 1 ? Stop : Back;
+            *bytes = std::min<size_t>(*bytes, size_t(left));
+            left -= long(*bytes);
+        } else if ((Phase == 1 && (c == "write" || c == "ftruncate" || c == "fsync")) || (Phase == 2 && (c == "write" || c == "ftruncate"))) {
             ++Phase;
             return EIO;
         }
@@ -543,6 +544,7 @@ TEST(SaveFaults, AWriteStoppedAtAnyByteIsPutBackByTheNextOpen)
             WriteAllBytes(place, previous);
             ::link(place.c_str(), (at + "/second name.dam").c_str());   // written in place
             TStoppingWrite::Stop = stop;
+            TStoppingWrite::Back = 0;
             TStoppingWrite::Phase = 0;
             SetFileCallCheck(TStoppingWrite::Check);
             const TSaveFailure failure = WriteWholeFile(String(place), made);
@@ -562,6 +564,42 @@ TEST(SaveFaults, AWriteStoppedAtAnyByteIsPutBackByTheNextOpen)
     }
     SetFileNotice(nullptr);
     EXPECT_EQ(savefaults::NamesBelow(at), (std::set<std::string>{"dam.dam"}));
+}
+
+// The same, the putting back of the previous bytes stopping too, before its first byte, within
+// the new bytes, within the previous bytes after them, or with every byte written but the end not
+// cut: the next open finishes the putting back.
+TEST(SaveFaults, APuttingBackStoppedAtAnyByteIsFinishedByTheNextOpen)
+{
+    using savefaults::TStoppingWrite;
+    const TempFolder at;
+    const EnvScope data("XDG_DATA_HOME", (at.Path() + "/data").c_str());
+    const std::string place = at.Path() + "/dam.dam";
+    SetFileNotice([](const String&) {});
+    for (const auto& [previousSize, newSize] : {std::pair{700, 500}, std::pair{300, 600}}) {
+        const std::string previous = TaggedBytes("previous", size_t(previousSize)), made = TaggedBytes("new", size_t(newSize));
+        // what the write left: 400 new bytes, the previous ones after them
+        const std::string left = made.substr(0, 400) + previous.substr(std::min(previous.size(), size_t(400)));
+        for (const long back : {0l, 100l, 250l, 450l, long(previousSize)}) {
+            const std::string trace = std::to_string(previousSize) + " to " + std::to_string(newSize) + ", put back up to " + std::to_string(back);
+            WriteAllBytes(place, previous);
+            ::link(place.c_str(), (at.Path() + "/second name.dam").c_str());   // written in place
+            TStoppingWrite::Stop = 400;
+            TStoppingWrite::Back = back;
+            TStoppingWrite::Phase = 0;
+            SetFileCallCheck(TStoppingWrite::Check);
+            WriteWholeFile(String(place), made);
+            SetFileCallCheck(nullptr);
+            const size_t written = std::min(previous.size(), size_t(back));
+            ASSERT_EQ(ReadAllBytes(place), previous.substr(0, written) + left.substr(written)) << trace;
+            EXPECT_EQ(RecoverRollbacks(String(place)), String()) << trace;
+            EXPECT_EQ(ReadAllBytes(place), previous) << trace;
+            EXPECT_EQ(savefaults::NamesBelow(at.Path()), (std::set<std::string>{"dam.dam", "dam.previous.dam", "second name.dam"})) << trace;
+            ::unlink((at.Path() + "/dam.previous.dam").c_str());
+            ::unlink((at.Path() + "/second name.dam").c_str());
+        }
+    }
+    SetFileNotice(nullptr);
 }
 
 // A staged file that is named (the temp folder has no unnamed files) is removed when a signal ends
