@@ -577,6 +577,25 @@ std::vector<TTextLine> TextLines(HDC dc, const String& text, Integer width, UINT
     return lines;
 }
 
+const std::vector<TTextLine>& TKeptTextLines::Lines(HDC dc, const String& text, Integer width, UINT format)
+{
+    format &= DT_EXPANDTABS | DT_SINGLELINE | DT_WORDBREAK | DT_EDITCONTROL;
+    TKey key{text, format, dc->TextMeasures()};
+    // Lines broken to fit a width are those of any width from the widest of them up to it, a text
+    // growing no narrower with its length; but with DT_EDITCONTROL, whose words are measured with
+    // their trailing blanks.  Lines not broken are those of any width.
+    const bool wraps = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    const bool kept = FKey == key && (!wraps || width == FWidth ||
+                                      (!(format & DT_EDITCONTROL) && FWidest <= width && width <= FWidth));
+    if (kept) return FLines;
+    FLines = TextLines(dc, text, width, format);
+    FKey = std::move(key);
+    FWidth = width;
+    FWidest = 0;
+    for (const TTextLine& line : FLines) FWidest = std::max(FWidest, line.Width);
+    return FLines;
+}
+
 String CutText(HDC dc, const String& text, Integer width)
 {
     if (dc->TextWidth(text) <= width) return text;

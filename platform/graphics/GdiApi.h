@@ -3,6 +3,7 @@
 // state, mapping, clipping, text, blits, and the drawing helpers for edges, frame controls,
 // focus rectangles and gradients.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/Canvas.h"
@@ -126,6 +127,24 @@ struct TTextLine {
 std::vector<TTextLine> TextLines(HDC dc, const String& text, Integer width, UINT format);
 // DrawText of a text already split into its lines (TextLines).
 int DrawTextLines(HDC dc, const std::vector<TTextLine>& lines, TRect* r, UINT format);
+// The lines of the text last shown, kept to show it again: split anew only when the text, the
+// format, the canvas's measures or the width they hold for change.
+class TKeptTextLines {
+public:
+    const std::vector<TTextLine>& Lines(HDC dc, const String& text, Integer width, UINT format);
+
+private:
+    struct TKey {
+        String Text;
+        UINT Format;   // the formats TextLines heeds
+        TCanvas::TTextMeasures Measures;
+        bool operator==(const TKey&) const = default;
+    };
+    std::optional<TKey> FKey;
+    Integer FWidth = 0;    // they were split for
+    Integer FWidest = 0;   // of them
+    std::vector<TTextLine> FLines;
+};
 // A text as a field too narrow for it shows it in `width` pixels: whole where it fits, else its
 // longest start that fits with "…" after it, so that a number cut where the field ends never
 // reads as another.

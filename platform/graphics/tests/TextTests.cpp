@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <tuple>
 
 #include "TestSupport.h"
@@ -658,6 +659,54 @@ TEST_F(Text, WordBreakingMeasuresALongTextAFewTimesOver)
         TCountingFonts fonts;
         TextLines(C().Handle(), c.Text, c.Width, c.Format);
         EXPECT_LT(fonts.Measured, 5 * c.Text.Length()) << c.Width << ", " << c.Format;
+    }
+}
+
+// Kept lines are split again only for another text, format, font, spacing or mapping of the canvas,
+// or for a width that would break them otherwise: they stay those of any width from their widest
+// up to the one they were split for.
+TEST_F(Text, KeptLinesAreSplitAgainOnlyWhenTheyWouldBeOthers)
+{
+    const String text = "Dam stability review of the gravity section";
+    Integer widest = 0;   // of its lines in 120 pixels
+    for (const TTextLine& line : TextLines(C().Handle(), text, 120, DT_WORDBREAK))
+        widest = std::max(widest, line.Width);
+    ASSERT_LT(widest, 120);
+    struct Step {
+        const char* Name;
+        std::function<void()> Change;
+        String Text;
+        Integer Width;
+        UINT Format;
+        bool Split;
+    };
+    const Step steps[] = {
+        {"the first time", [] {}, text, 120, DT_WORDBREAK, true},
+        {"again", [] {}, text, 120, DT_WORDBREAK, false},
+        {"drawn centred and cut", [] {}, text, 120, DT_WORDBREAK | DT_CENTER | DT_END_ELLIPSIS | DT_NOPREFIX, false},
+        {"as wide as its widest line", [] {}, text, widest, DT_WORDBREAK, false},
+        {"narrower than that", [] {}, text, widest - 1, DT_WORDBREAK, true},
+        {"wider than split for", [] {}, text, 400, DT_WORDBREAK, true},
+        {"as an edit", [] {}, text, 400, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"as an edit, narrower", [] {}, text, 399, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"another text", [] {}, text + ".", 399, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"in another font", [&] { C().Font().SetSize(10); }, text + ".", 399, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"spaced", [&] { C().SetTextCharacterExtra(2); }, text + ".", 399, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"mapped at twice the size", [&] {
+             C().SetMapMode(MM_ANISOTROPIC);
+             C().SetWindowExt(1, 1);
+             C().SetViewportExt(2, 1);
+         }, text + ".", 399, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"on one line", [] {}, text + ".", 399, DT_SINGLELINE, true},
+        {"on one line, narrower", [] {}, text + ".", 20, DT_SINGLELINE, false},
+    };
+    TKeptTextLines kept;
+    for (const Step& step : steps) {
+        step.Change();
+        TCountingFonts fonts;
+        const std::vector<TTextLine> lines = kept.Lines(C().Handle(), step.Text, step.Width, step.Format);
+        EXPECT_EQ(fonts.Measured > 0, step.Split) << step.Name;
+        EXPECT_EQ(lines, TextLines(C().Handle(), step.Text, step.Width, step.Format)) << step.Name;
     }
 }
 
