@@ -12,8 +12,8 @@
 //                                     accepted, refused, crash, hang, report (a sanitizer's),
 //                                     blowup (memory refused), roundtrip (what was read, written
 //                                     back, does not read back the same) or costly (a use of a
-//                                     picture beyond its bound in the optimised build: a second and
-//                                     256 MB for a file of up to a megabyte)
+//                                     picture or a form beyond its bound in the optimised build: a
+//                                     second and 256 MB for a file of up to a megabyte)
 //
 // A reader accepts a file or refuses it with its own error; anything else is a fault, and so is
 // memory refused to it (an allocation the toolkit gave up, with a warning, counts).  Whatever a
@@ -22,8 +22,8 @@
 // metafile canvas and (metafiles) written back, each use within its bound; charts searched, edited, saved and read again; hint markup drawn, tabbed through
 // and clicked; list markup drawn, hit and highlighted; section lists opened all at once and one by
 // one, their sub-items selected; image lists drawn enabled and disabled; forms (of every class the
-// program's windows hold) shown, resized, grabbed and written back, the description written
-// reading again the same; models analysed, studied (a short Monte-Carlo and incremental-load
+// program's windows hold) read, shown, resized, grabbed and written back, the description written
+// reading again the same, each use within its bound; models analysed, studied (a short Monte-Carlo and incremental-load
 // study, on several threads), saved and read again.  What was read, saved or written back and
 // then refused or read otherwise is a fault of its own, "roundtrip"; another use that goes wrong
 // aborts, a fault like a crash.
@@ -105,6 +105,7 @@
 #include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/LargePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
+#include "platform/testing/support/WrappedLabels.h"
 #include "styledcontrols/StyHTMLUnit.h"
 #include "tools/SampleModel.h"
 
@@ -124,7 +125,7 @@ constexpr bool Sanitized = false;
 // and instrumented, runs the same work several times slower.
 constexpr unsigned TimeLimit = Sanitized ? 40 : 10;
 constexpr rlim_t MemoryLimit = rlim_t(2) << 30;   // bytes, outside the sanitizers
-// What one use of a picture of up to a megabyte may cost in the optimised build (a larger one's
+// What one use of a picture or a form of up to a megabyte may cost in the optimised build (a larger one's
 // proportionally more; the sanitizer build, many times slower and holding memory of its own, is
 // not held to it): a second of the processor's time and 256 MB beyond what the process held
 // before it; a PDF it prints into, a few times its size beyond the megabyte a page with its fonts
@@ -213,7 +214,7 @@ double ProcessorSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// One use of a picture read from a file of `bytes`, held to its bound: beyond it the file is a
+// One use of a picture or a form read from a file of `bytes`, held to its bound: beyond it the file is a
 // fault, "costly", and the use with what it took is said on the error output.
 // A use refused on the way is held to the bound all the same.
 void Bounded(const std::string& use, size_t bytes, const std::function<void()>& run)
@@ -582,16 +583,22 @@ void ReadMatrix(const String& file)
     Accept(m.LoadFromFile(file, true, true));
 }
 
-// A form description as a window is made of it: shown, resized smaller and larger, grabbed, and
-// written back, the description written reading again and writing back the same.
+// A form description as a window is made of it, each use held to its bound: read; shown, resized
+// smaller and larger, grabbed; written back, the description written reading again and writing
+// back the same.
 void ReadForm(const String& file)
 {
-    TFormReader reader(TextOf(file));
-    std::unique_ptr<TComponent> root(reader.ReadRootComponent(nullptr));
+    const size_t bytes = size_t(fs::file_size(file.ToUtf8()));
+    std::unique_ptr<TComponent> root;
+    Bounded("read", bytes, [&] {
+        TFormReader reader(TextOf(file));
+        root.reset(reader.ReadRootComponent(nullptr));
+    });
     auto* form = dynamic_cast<TForm*>(root.get());
     if (!form) return;
-    TestShowSizeAndGrab(form);
-    const String fault = ReadBackFault(form);
+    Bounded("shown", bytes, [&] { TestShowSizeAndGrab(form); });
+    String fault;
+    Bounded("written back", bytes, [&] { fault = ReadBackFault(form); });
     if (!fault.IsEmpty()) std::cerr << fault.ToUtf8() << '\n';
     ExpectReadBack(fault.IsEmpty(), "form written back is refused or writes back otherwise");
     form->Hide();
@@ -1744,6 +1751,9 @@ void SeedForms(const fs::path& dir)
     auto* items = Place(new TListBox(&texts), texts, "ListBox2", Bounds(210, 0, 180, 150));
     for (Integer i = 0; i < 200; ++i) items->Items().Add(String(std::string(size_t(i) * 10 % 700, 'd')));
     WriteBytes(dir / "form" / "texts.txt", WriteComponentText(&texts).ToUtf8());
+    // Word-wrapped labels of long captions: one of 900 KB, and 999 of 800 characters aligned.
+    WriteBytes(dir / "form" / "label-long-caption.txt", LongCaptionForm().ToUtf8());
+    WriteBytes(dir / "form" / "labels-aligned.txt", AlignedLabelsForm().ToUtf8());
 
     // Controls aligned in scroll boxes that are aligned themselves, one inside another: a panel,
     // a splitter and a tool bar, each of them written back after the form is made small and large

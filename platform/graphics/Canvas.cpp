@@ -1427,25 +1427,28 @@ void TCanvas::ExtTextOut(Integer x, Integer y, int options, const TRect* r, cons
     if (FState.TextAlign & TA_UPDATECP) FPenPos = Bounds(FPenPos.X, FPenPos.Y, TextWidth(text), 0).BottomRight();
 }
 
+TCanvas::TTextMeasures TCanvas::TextMeasures()
+{
+    return {DeviceFont(), std::abs(ScaleX() * FState.PlaceSX), FState.CharExtra};
+}
+
 TSize TCanvas::TextExtent(const String& text)
 {
-    TFontSpec fontSpec = DeviceFont();
+    const TTextMeasures measures = TextMeasures();
     TFontEngine& engine = FontEngine();
-    double sx = std::abs(ScaleX() * FState.PlaceSX), sy = std::abs(ScaleY() * FState.PlaceSY);
-    const Int64 w = engine.TextWidth(fontSpec, text) + Int64{FState.CharExtra} * text.Length();
-    const Integer h = engine.Metrics(fontSpec).Height;
-    return {Saturated(std::llround(w / sx)), Saturated(std::llround(h / sy))};
+    const double sy = std::abs(ScaleY() * FState.PlaceSY);
+    const Int64 w = engine.TextWidth(measures.Font, text) + Int64{measures.CharExtra} * text.Length();
+    const Integer h = engine.Metrics(measures.Font).Height;
+    return {Saturated(std::llround(w / measures.Scale)), Saturated(std::llround(h / sy))};
 }
 
 std::vector<Integer> TCanvas::PartialExtents(const String& text)
 {
-    TFontSpec fontSpec = DeviceFont();
-    TFontEngine& engine = FontEngine();
-    const double sx = std::abs(ScaleX() * FState.PlaceSX);
-    std::vector<Integer> extents = engine.PartialWidths(fontSpec, text);
+    const TTextMeasures measures = TextMeasures();
+    std::vector<Integer> extents = FontEngine().PartialWidths(measures.Font, text);
     for (size_t i = 0; i < extents.size(); ++i) {
-        const Int64 w = extents[i] + Int64{FState.CharExtra} * Int64(i + 1);
-        extents[i] = Saturated(std::llround(w / sx));
+        const Int64 w = extents[i] + Int64{measures.CharExtra} * Int64(i + 1);
+        extents[i] = Saturated(std::llround(w / measures.Scale));
     }
     return extents;
 }
