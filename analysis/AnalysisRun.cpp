@@ -28,37 +28,23 @@ void AddWhen(IAnalysisHost& host, const TParametres& model, Tdata flag, const ch
         host.AddRunEntry(0, caption);
 }
 
-void AnalyseCombinations(TParametres& model, IAnalysisHost& host)
-{
-    const TCombinations& combination = model.Combination;
-    host.StartRunSection(1, "Load Combinations:");
-    auto analyse = [&](const char* caption, int loadCase) {
-        host.AddRunEntry(1, caption);
-        host.ProcessPendingEvents();
-        AnalyseLoads(model, loadCase, -1);
-    };
-    if (combination.Usual.Selected)
-        analyse("Usual", 1);
-    if (combination.Flood.Selected)
-        analyse("Flood", 2);
-    if (combination.Seismic1.Selected) {
-        host.AddRunEntry(1, "Seismic #1 - stress analysis");
-        AnalyseLoads(model, 3, -1);
-        host.ProcessPendingEvents();
-        analyse("Seismic #1 - stability analysis", 4);
-    }
-    if (combination.Seismic2.Selected) {
-        analyse("Seismic #2 - stress analysis", 5);
-        analyse("Seismic #2 - stability analysis", 6);
-    }
-    if (combination.PostSeismic.Selected)
-        analyse("Post-seismic", 7);
-    host.ExpandRunSection(1);
-}
-
 const char* const CaseCaptions[NLoadCases] = {
     "Usual", "Flood", "Seismic #1 - stress analysis", "Seismic #1 - stability analysis",
     "Seismic #2 - stress analysis", "Seismic #2 - stability analysis", "Post-seismic"};
+
+// Each selected case in case order; a case is listed once its results are there, so that a
+// click on it in the list, even while the run goes on, shows them.
+void AnalyseCombinations(TParametres& model, IAnalysisHost& host)
+{
+    host.StartRunSection(1, "Load Combinations:");
+    for (int k = 1; k <= NLoadCases; ++k)
+        if (RunAnalysesCase(model, k)) {
+            AnalyseLoads(model, k, -1);
+            host.AddRunEntry(1, CaseCaptions[k - 1]);
+            host.ProcessPendingEvents();
+        }
+    host.ExpandRunSection(1);
+}
 
 // The joint results of every case, named as the engineer reads them.
 struct TJointResult {
@@ -112,6 +98,28 @@ String StudyTitle(const char* study, TStudyOutcome outcome)
 }
 
 } // namespace
+
+const char* const NoCombinationAnalysed = "No load combination was analysed: select one in Parameters > Load Combinations.";
+
+bool RunAnalysesCase(const TParametres& model, int k)
+{
+    if (!model.Donnees.Contains(daCombination))
+        return false;
+    const TCombinations& c = model.Combination;
+    switch (k) {
+    case 1: return c.Usual.Selected;
+    case 2: return c.Flood.Selected;
+    case 3: case 4: return c.Seismic1.Selected;
+    case 5: case 6: return c.Seismic2.Selected;
+    case 7: return c.PostSeismic.Selected;
+    default: return false;
+    }
+}
+
+bool CaseAnalysed(const TParametres& model, int k)
+{
+    return model.Donnees.Contains(daAnalysed) && RunAnalysesCase(model, k) && model.LoadCombination.Selected[k];
+}
 
 String NonFiniteResult(const TParametres& model)
 {

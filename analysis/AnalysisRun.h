@@ -55,6 +55,19 @@ struct TParametricRuns {
     std::function<TStudyOutcome(TParametres&)> IncrementalLoadAnalysis;
 };
 
+// Whether the run analyses load case k (1..7): the model has its load combinations and the
+// combination that holds the case is selected.
+bool RunAnalysesCase(const TParametres& model, int k);
+
+// Whether the model holds results of load case k that a result view may show: the model is
+// analysed, the run analysed the case and the case is among the load cases the model selects.
+// A case the run left alone keeps whatever its arrays held: an earlier analysis's results, or a
+// study's of its one joint.
+bool CaseAnalysed(const TParametres& model, int k);
+
+// What a result view says in place of results when no load combination was analysed.
+extern const char* const NoCombinationAnalysed;
+
 // Runs the whole analysis on the model and adds daAnalysed to its Donnees. A model out of its
 // bounds raises EAnalysisRefused before any step, a load or result that is not a finite number
 // raises it once the combinations are analysed (daAnalysed then stays off). Nothing is caught:

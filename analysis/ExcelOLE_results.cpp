@@ -1,8 +1,9 @@
-// The Results workbook: the load factors of the five combinations, then for every selected load
-// case a stress table and a stability table with one row per joint. The template holds, for
+// The Results workbook: the load factors of the five combinations, then for every load case the
+// analysis ran a stress table and a stability table with one row per joint. The template holds, for
 // case k, a stress block whose first data row is 19k + 7 and a stability block whose first data
 // row is 19k + 16; the cases are processed from the bottom of the sheet upwards.
 #include "analysis/ExcelOLE.h"
+#include "analysis/AnalysisRun.h"
 #include "analysis/ExcelOLE_fill.h"
 #include "analysis/JointChecks.h"
 #include "engine/JointAnalysis.h"
@@ -148,7 +149,9 @@ int FillResultsWorkbook(TWorkbook& book, TParametres& param)
     WriteLoadFactors(book, param);
 
     const int N = param.NJoints;
-    const TCaseArray<bool>& selected = param.LoadCombination.Selected;
+    // The tables of the cases the analysis ran; a case it left alone has no results to show.
+    bool selected[NLoadCases + 1] = {};
+    for (int k = 1; k <= NLoadCases; ++k) selected[k] = CaseAnalysed(param, k);
     TVariantArray cases(1, N + 1, 1, 14);
     for (int k = 7; k >= 1; --k) {
         int D = 19 * k + 16;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <numbers>
 
+#include "analysis/AnalysisRun.h"
 #include "analysis/Memo.h"
 #include "analysis/ResultTables.h"
 #include "platform/classes/TypInfo.h"
@@ -139,8 +140,15 @@ void TGraphicsDlg::SetModel(const TParametres& model)
     TListSection* combinations = CombinationList->Sections().Add();
     combinations->SetCaption("Combination:");
     for (int k = 1; k <= NLoadCases; ++k)
-        if (param.LoadCombination.Selected[k]) combinations->SubItems().Add(CombinationCaptions[k - 1]);
+        if (CaseAnalysed(param, k)) combinations->SubItems().Add(CombinationCaptions[k - 1]);
     combinations->SetState(lssExpanded);
+    // With no case analysed nothing can be plotted: the chart says so.
+    if (combinations->SubItems().Count() == 0) {
+        DIzure->ClearGraf();
+        const TScaleProps &x = DIzure->Scale1X(), &y = DIzure->Scale1Y();
+        WriteNote((x.RangeLow() + x.RangeHigh()) / 2, (y.RangeLow() + y.RangeHigh()) / 2, NoCombinationAnalysed);
+        DIzure->ShowGraf();
+    }
 
     Joint = -1;
     Load = -1;
@@ -280,7 +288,7 @@ void TGraphicsDlg::DrawJointGraph()
     DIzure->MarkAt(length / 3, 0.0, 6);
     DIzure->MarkAt(2 * length / 3, 0.0, 6);
 
-    if (Plotted.Checks.Failure != jfNone) WriteFailure(length / 2, Plotted.RangeHigh / 2);
+    if (Plotted.Checks.Failure != jfNone) WriteNote(length / 2, Plotted.RangeHigh / 2, JointFailureText(Plotted.Checks.Failure));
 
     SetAxisDecimalPlaces();
     DIzure->ShowGraf();
@@ -289,14 +297,24 @@ void TGraphicsDlg::DrawJointGraph()
     ShowFigures();
 }
 
-// Why the joint has no stresses, centred at (x, y) in the plot, in 12-point text on a white
-// ground.
-void TGraphicsDlg::WriteFailure(double x, double y)
+// Why the plot shows no stresses, centred at (x, y) in the plot on a white ground, in text of
+// 12 points or, where the plot is narrower than that, of the largest size down to 6 points at
+// which it fits.
+void TGraphicsDlg::WriteNote(double x, double y, const String& text)
 {
+    TBitmap measure;
+    TCanvas& c = measure.Canvas();
+    c.Font().Assign(&DIzure->TextFont());
+    const Integer width = DIzure->Width() - DIzure->MarginLeft() - DIzure->MarginRight();
+    Integer size = 12;
+    for (; size > 6; --size) {
+        c.Font().SetSize(size);
+        if (c.TextWidth(text) <= width) break;
+    }
     DIzure->SetDataColor(clBlack);
     DIzure->SetFillColor(clWhite);
     DIzure->SetTextBkStyle(tbSolid);
-    DIzure->Text(x, y, 12, JointFailureText(Plotted.Checks.Failure), 0, 0, taCenter);
+    DIzure->Text(x, y, size, text, 0, 0, taCenter);
     DIzure->SetTextBkStyle(tbClear);
 }
 

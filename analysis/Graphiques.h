@@ -57,8 +57,8 @@ public:
     TImage* UpliftScale = nullptr;
     TDIzure* DIzure = nullptr;
 
-    // Takes a copy of the model: both lists filled, nothing chosen, the axis captions in the
-    // model's units.
+    // Takes a copy of the model: both lists filled, the combinations with the cases the analysis
+    // ran, nothing chosen, the axis captions in the model's units.
     void SetModel(const TParametres& model);
 
     // ---- handlers
@@ -82,7 +82,7 @@ public:
 
 private:
     void DrawResultantArrow();
-    void WriteFailure(double x, double y);
+    void WriteNote(double x, double y, const String& text);
     void SetAxisDecimalPlaces();
     void ShowFigures();
 };

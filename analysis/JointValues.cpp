@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "analysis/AnalysisRun.h"
 #include "engine/JointAnalysis.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -133,8 +134,9 @@ std::vector<String> JointReportLines(const TJointPlotValues& values, const TForm
         return Format("%12.6f   %12.6f", {position, value}, settings);
     };
 
-    std::vector<String> lines;
-    if (g.Load >= 1 && g.Load <= NLoadCases) lines.push_back(combinations[g.Load - 1]);
+    // Values of no load case are no joint's results.
+    if (g.Load < 1 || g.Load > NLoadCases) return {NoCombinationAnalysed};
+    std::vector<String> lines{combinations[g.Load - 1]};
     lines.push_back(g.Joint == 0 ? String("Joint number = Base") : Format("Joint number = %d", {g.Joint}));
     lines.push_back(String());
     lines.push_back("******    C R A C K   L E N G T H S    ******");

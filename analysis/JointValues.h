@@ -43,5 +43,6 @@ double SymmetricRangeHigh(double m);
 // for every power of ten below.
 Integer AxisDecimalPlaces(double low, double high);
 
-// The lines of the joint text report.
+// The lines of the joint text report; for values of no load case, that no combination was
+// analysed.
 std::vector<String> JointReportLines(const TJointPlotValues& values, const TFormatSettings& settings);

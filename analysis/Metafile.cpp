@@ -675,3 +675,22 @@ std::unique_ptr<TMetafile> BuildStabilityDrawing(const TParametres& Model, Integ
     }
     return picture;
 }
+
+std::unique_ptr<TMetafile> BuildTextPicture(const String& Text, Integer PictureWidth, Integer PictureHeight,
+                                            Integer FontSize)
+{
+    auto picture = std::make_unique<TMetafile>();
+    picture->SetSize(PictureWidth, PictureHeight);
+    {
+        TMetafileCanvas canvas(*picture);
+        canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        TFont& font = canvas.Font();
+        font.SetName("Arial");
+        font.SetSize(FontSize);
+        font.SetColor(clBlack);
+        font.SetStyle({TFontStyle::fsBold});
+        canvas.TextOut(std::max(0, (PictureWidth - canvas.TextWidth(Text)) / 2),
+                       std::max(0, (PictureHeight - canvas.TextHeight(Text)) / 2), Text);
+    }
+    return picture;
+}

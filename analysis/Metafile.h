@@ -26,3 +26,7 @@ String StabilityDrawingSeismicForces(const TParametres& Model, Integer LoadCase)
 std::unique_ptr<TMetafile> BuildStabilityDrawing(const TParametres& Model, Integer LoadCase, Integer PictureWidth,
                                                  Integer PictureHeight, Integer FontSize, bool ShowResultants,
                                                  bool ShowStressDiagram, bool ShowUplift, bool StressView);
+
+// The picture shown in place of a drawing: the text in its middle, in Arial of FontSize points, bold.
+std::unique_ptr<TMetafile> BuildTextPicture(const String& Text, Integer PictureWidth, Integer PictureHeight,
+                                            Integer FontSize);

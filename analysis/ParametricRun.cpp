@@ -741,12 +741,17 @@ TStudyTextFile& TStudyFileSet::Add(const String& fileName)
 
 namespace {
 
-// "; the file "<name>" may be damaged: its previous content is kept in <kept>", for a file
-// whose previous bytes could not be put back; empty for another.
+// What a file whose previous bytes could not be put back holds: "; the file "<name>" may be
+// damaged: its previous content is kept in <kept>", or, where it holds all its new bytes, "; the
+// file "<name>" holds its new content until a file of its folder is opened again, which puts its
+// previous content back"; empty for a file as it was.
 String DamagedText(const String& name, const TFileReplacement& file)
 {
-    if (file.Failure().Kept.IsEmpty()) return String();
-    return "; the file \"" + name + "\" may be damaged: its previous content is kept in " + file.Failure().Kept;
+    const TSaveFailure& failure = file.Failure();
+    if (failure.HoldsNew)
+        return "; the file \"" + name + "\" holds its new content until a file of its folder is opened again, which puts its previous content back";
+    if (failure.Kept.IsEmpty()) return String();
+    return "; the file \"" + name + "\" may be damaged: its previous content is kept in " + failure.Kept;
 }
 
 }  // namespace
@@ -764,7 +769,7 @@ void TStudyFileSet::Commit()
     std::vector<String> kept;
     String damaged;
     for (const std::unique_ptr<TStudyTextFile>& file : FFiles) {
-        if (file->FFile.Failure().Kept.IsEmpty())
+        if (file->FFile.Failure().Kept.IsEmpty() && !file->FFile.Failure().HoldsNew)
             kept.push_back("\"" + file->FName + "\"");
         damaged += DamagedText(file->FName, file->FFile);
     }

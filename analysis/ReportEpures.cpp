@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/AnalysisRun.h"
 #include "analysis/ImageFiles.h"
 #include "analysis/Metafile.h"
 #include "listcontrols/GxCombo.h"
@@ -36,8 +37,15 @@ Integer CombinationNumber(const String& Caption)
 {
     for (Integer c = 0; c < 7; ++c)
         if (Caption == CombinationStressCaptions[c] || Caption == CombinationStabilityCaptions[c]) return c + 1;
-    return 1;
+    return 0;
 }
+
+namespace {
+
+// What the window shows for a text typed into the list that names none of its cases.
+const char* const NoCombinationNamed = "No analysed load combination has this name: choose one in the list.";
+
+}  // namespace
 
 TClass TReportEpures::StaticClass()
 {
@@ -80,24 +88,13 @@ void TReportEpures::FormShow(TObject*)
     LabelCombinaison->SetCaption("Combination :");
     SetButtonCaptions();
     LabelFont->SetCaption("Font size:");
-    const TCombinations& c = param.Combination;
-    // Each selected combination adds its cases, first to last, a stress item and its stability
-    // item each.
-    const struct {
-        bool selected;
-        Integer first, last;
-    } combinations[] = {{c.Usual.Selected, 1, 1},
-                        {c.Flood.Selected, 2, 2},
-                        {c.Seismic1.Selected, 3, 4},
-                        {c.Seismic2.Selected, 5, 6},
-                        {c.PostSeismic.Selected, 7, 7}};
+    // Each case the analysis ran, in case order: its stress item, then its stability item.
     TStrings& items = ComboBoxCombinaison->Items();
-    for (const auto& combination : combinations)
-        if (combination.selected)
-            for (Integer k = combination.first; k <= combination.last; ++k) {
-                items.Add(CombinationStressCaptions[k - 1]);
-                items.Add(CombinationStabilityCaptions[k - 1]);
-            }
+    for (Integer k = 1; k <= NLoadCases; ++k)
+        if (CaseAnalysed(param, k)) {
+            items.Add(CombinationStressCaptions[k - 1]);
+            items.Add(CombinationStabilityCaptions[k - 1]);
+        }
     ComboBoxCombinaison->SetItemIndex(0);
     ComboBoxCombinaison->OnChange = TNotifyEvent(this, &TReportEpures::ComboBoxCombinaisonChange);
     Application->ProcessMessages();
@@ -113,11 +110,16 @@ void TReportEpures::FormActivate(TObject*)
     SetWindowState(wsMaximized);
 }
 
-// Even items are stress views, odd items (and no item at all) stability views.
+// The drawing of the case the list's text names, in the view its caption names. A text that
+// names no case the analysis ran draws none of the model's results: the picture says why.
 std::unique_ptr<TMetafile> TReportEpures::BuildDrawing()
 {
-    const bool stressView = ComboBoxCombinaison->ItemIndex() % 2 == 0;
-    const Integer loadCase = CombinationNumber(ComboBoxCombinaison->Text());
+    const String caption = ComboBoxCombinaison->Text();
+    const Integer loadCase = CombinationNumber(caption);
+    if (loadCase == 0 || !CaseAnalysed(param, loadCase))
+        return BuildTextPicture(ComboBoxCombinaison->Items().Count() == 0 ? NoCombinationAnalysed : NoCombinationNamed,
+                                Image1->Width(), Image1->Height(), FontSize());
+    const bool stressView = caption == CombinationStressCaptions[loadCase - 1];
     return BuildStabilityDrawing(param, loadCase, Image1->Width(), Image1->Height(), FontSize(),
                                  !stressView, stressView, stressView, stressView);
 }

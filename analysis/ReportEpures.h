@@ -1,7 +1,8 @@
 #pragma once
 // The stability drawings window: the stability drawing of an analysed model for one chosen load
 // case, in its stress or its stability view, at a chosen text size; the drawing can be copied to
-// the clipboard, saved as a bitmap file or printed.
+// the clipboard, saved as a bitmap file or printed. Only the cases the analysis ran are offered
+// and drawn; with none, the window says so.
 #include <memory>
 
 #include "engine/Unites.h"
@@ -23,7 +24,7 @@ class TStyButton;
 extern const char* const CombinationStressCaptions[7];
 extern const char* const CombinationStabilityCaptions[7];
 
-// The load case (1..7) whose stress or stability caption is this one; 1 when none is.
+// The load case (1..7) whose stress or stability caption is this one; 0 when none is.
 Integer CombinationNumber(const String& Caption);
 
 class TReportEpures : public TForm {

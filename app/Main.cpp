@@ -344,7 +344,7 @@ bool TMainForm::WriteModel(const String& FileName, TParametres& Model)
     if (SaveModelFile(FileName, Model, &field, &failure)) return true;
     const bool refused = failure.Error != 0;
     String message = "Unable to write the file " + FileName + (refused ? ": " + failure.Reason : String()) +
-                     "\rThe model is not saved." + (refused ? "\r" + KeptFileText(failure.Kept) : String());
+                     "\rThe model is not saved." + (refused ? "\r" + KeptFileText(failure) : String());
     if (!field.IsEmpty()) message += "\rThe value of " + field + " is not valid.";
     MessageDlg(message, mtError, {mbOK}, 0);
     return false;

@@ -27,6 +27,7 @@
 #include "platform/testing/Driver.h"
 #include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/EnhancedMetafiles.h"
+#include "platform/testing/support/FigurePictures.h"
 #include "platform/testing/support/LargePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 
@@ -246,6 +247,17 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         all.emplace_back("Windows, 400 x 300, 11 000 times the clip intersected with the picture and a strip down or across taken out",
                          IntersectAndExcludePicture(11000));
         all.emplace_back("enhanced, 4000 x 3000, a clip region of 3 500 crossing strips", GridClipPicture(4000, 3000, 2, 0, 0));
+        // figures that cost the pixels they cover, each beside a picture of nothing of its size
+        all.emplace_back("enhanced, 400 x 300, nothing", EnhancedMetafile({}, 400, 300));
+        all.emplace_back("enhanced, 400 x 300, 2 000 rectangles filled red", FilledRectanglesPicture(2000));
+        all.emplace_back("Windows, 400 x 300, 3 000 lines of a dashed pen 32 767 wide", WideDashedLinesPicture(3000));
+        all.emplace_back("enhanced, 4000 x 3000, nothing", EnhancedMetafile({}, 4000, 3000));
+        all.emplace_back("enhanced, 4000 x 3000, 40 rectangles outlined, the first the picture's size", OutlinedRectanglesPicture(40));
+        all.emplace_back("enhanced, 4000 x 3000, 50 rounded rectangles, the first the picture's size", RoundedRectanglesPicture(50));
+        all.emplace_back("enhanced, 4000 x 3000, 8 saved states each taking 3 500 crossing strips into the clip by exclusive or",
+                         ExclusiveOrSavedClipsPicture(8));
+        all.emplace_back("enhanced, 4000 x 3000, 10 bitmaps stretched over the picture through 3 500 crossing strips",
+                         StripClippedBitmapsPicture(10));
         return all;
     }();
     return inputs;
@@ -350,7 +362,7 @@ void ReadShowAtItsSizeAndWriteBackAMetafile(benchmark::State& state)
         benchmark::DoNotOptimize(out.Size());
     });
 }
-BENCHMARK(ReadShowAtItsSizeAndWriteBackAMetafile)->DenseRange(23, 27)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAtItsSizeAndWriteBackAMetafile)->DenseRange(23, 35)->Unit(benchmark::kMillisecond);
 
 // Read and recorded at its size onto a metafile canvas, the recording written out; with the most
 // memory that took and the recording's size.
@@ -371,7 +383,7 @@ void ReadAndRecordAMetafile(benchmark::State& state)
     });
     state.counters["recorded KB"] = double(recorded) / 1024;
 }
-BENCHMARK(ReadAndRecordAMetafile)->Arg(21)->DenseRange(23, 27)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndRecordAMetafile)->Arg(21)->DenseRange(23, 27)->Arg(31)->DenseRange(34, 35)->Unit(benchmark::kMillisecond);
 
 // Read and printed on a page (into a PDF file); with the most memory that took.
 void ReadAndPrintAMetafile(benchmark::State& state)
@@ -389,7 +401,7 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
     DeleteFile(file);
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 27)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->Unit(benchmark::kMillisecond);
 
 // Pictures of 4000 x 3000 pixels, each record asking for far more than the pixels it covers,
 // read and drawn at their size.

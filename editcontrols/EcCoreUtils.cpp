@@ -96,12 +96,23 @@ bool PointInRectInclusive(const TRect& r, TPoint p)
 Integer RectExtentX(const TRect& r) { return std::abs(r.Right - r.Left); }
 Integer RectExtentY(const TRect& r) { return std::abs(r.Bottom - r.Top); }
 
+// A start shorter by two characters at least, the longest that fits with "...", is found by
+// halving (a start grows no narrower with its length): a long text is measured a few times over,
+// not once for each character dropped.
 String FitTextWithEllipsis(const String& text, TCanvas& canvas, Integer maxWidth)
 {
-    String result = text;
-    for (Integer i = 1; i <= text.Length() && canvas.TextWidth(result) > maxWidth; ++i)
-        result = Copy(text, 1, std::max(0, text.Length() - i - 1)) + "...";
-    return result;
+    if (text.IsEmpty() || canvas.TextWidth(text) <= maxWidth) return text;
+    Integer kept = 0;   // none but the dots where nothing fits
+    for (Integer low = 1, high = text.Length() - 2; low <= high;) {
+        const Integer middle = low + (high - low) / 2;
+        if (canvas.TextWidth(Copy(text, 1, middle) + "...") <= maxWidth) {
+            kept = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return Copy(text, 1, kept) + "...";
 }
 
 void DropPendingMessage(HWND window, Cardinal msg)

@@ -12,8 +12,8 @@
 //                                     accepted, refused, crash, hang, report (a sanitizer's),
 //                                     blowup (memory refused), roundtrip (what was read, written
 //                                     back, does not read back the same) or costly (a use of a
-//                                     picture beyond its bound in the optimised build: a second and
-//                                     256 MB for a file of up to a megabyte)
+//                                     picture or a form beyond its bound in the optimised build: a
+//                                     second and 256 MB for a file of up to a megabyte)
 //
 // A reader accepts a file or refuses it with its own error; anything else is a fault, and so is
 // memory refused to it (an allocation the toolkit gave up, with a warning, counts).  Whatever a
@@ -22,8 +22,8 @@
 // metafile canvas and (metafiles) written back, each use within its bound; charts searched, edited, saved and read again; hint markup drawn, tabbed through
 // and clicked; list markup drawn, hit and highlighted; section lists opened all at once and one by
 // one, their sub-items selected; image lists drawn enabled and disabled; forms (of every class the
-// program's windows hold) shown, resized, grabbed and written back, the description written
-// reading again the same; models analysed, studied (a short Monte-Carlo and incremental-load
+// program's windows hold) read, shown, resized, grabbed and written back, the description written
+// reading again the same, each use within its bound; models analysed, studied (a short Monte-Carlo and incremental-load
 // study, on several threads), saved and read again.  What was read, saved or written back and
 // then refused or read otherwise is a fault of its own, "roundtrip"; another use that goes wrong
 // aborts, a fault like a crash.
@@ -101,9 +101,11 @@
 #include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/CutMetafileRecords.h"
 #include "platform/testing/support/DibPictures.h"
+#include "platform/testing/support/FigurePictures.h"
 #include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/LargePictures.h"
 #include "platform/testing/support/WindowsMetafiles.h"
+#include "platform/testing/support/WrappedLabels.h"
 #include "styledcontrols/StyHTMLUnit.h"
 #include "tools/SampleModel.h"
 
@@ -123,7 +125,7 @@ constexpr bool Sanitized = false;
 // and instrumented, runs the same work several times slower.
 constexpr unsigned TimeLimit = Sanitized ? 40 : 10;
 constexpr rlim_t MemoryLimit = rlim_t(2) << 30;   // bytes, outside the sanitizers
-// What one use of a picture of up to a megabyte may cost in the optimised build (a larger one's
+// What one use of a picture or a form of up to a megabyte may cost in the optimised build (a larger one's
 // proportionally more; the sanitizer build, many times slower and holding memory of its own, is
 // not held to it): a second of the processor's time and 256 MB beyond what the process held
 // before it; a PDF it prints into, a few times its size beyond the megabyte a page with its fonts
@@ -212,7 +214,7 @@ double ProcessorSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// One use of a picture read from a file of `bytes`, held to its bound: beyond it the file is a
+// One use of a picture or a form read from a file of `bytes`, held to its bound: beyond it the file is a
 // fault, "costly", and the use with what it took is said on the error output.
 // A use refused on the way is held to the bound all the same.
 void Bounded(const std::string& use, size_t bytes, const std::function<void()>& run)
@@ -581,16 +583,22 @@ void ReadMatrix(const String& file)
     Accept(m.LoadFromFile(file, true, true));
 }
 
-// A form description as a window is made of it: shown, resized smaller and larger, grabbed, and
-// written back, the description written reading again and writing back the same.
+// A form description as a window is made of it, each use held to its bound: read; shown, resized
+// smaller and larger, grabbed; written back, the description written reading again and writing
+// back the same.
 void ReadForm(const String& file)
 {
-    TFormReader reader(TextOf(file));
-    std::unique_ptr<TComponent> root(reader.ReadRootComponent(nullptr));
+    const size_t bytes = size_t(fs::file_size(file.ToUtf8()));
+    std::unique_ptr<TComponent> root;
+    Bounded("read", bytes, [&] {
+        TFormReader reader(TextOf(file));
+        root.reset(reader.ReadRootComponent(nullptr));
+    });
     auto* form = dynamic_cast<TForm*>(root.get());
     if (!form) return;
-    TestShowSizeAndGrab(form);
-    const String fault = ReadBackFault(form);
+    Bounded("shown", bytes, [&] { TestShowSizeAndGrab(form); });
+    String fault;
+    Bounded("written back", bytes, [&] { fault = ReadBackFault(form); });
     if (!fault.IsEmpty()) std::cerr << fault.ToUtf8() << '\n';
     ExpectReadBack(fault.IsEmpty(), "form written back is refused or writes back otherwise");
     form->Hide();
@@ -1086,11 +1094,13 @@ void SeedMetafileBounds(const fs::path& dir)
 
 // Pictures whose uses must cost what their pixels cost, however much their records ask: a table of
 // 65 535 objects made full over a megabyte; pies, a chord and an arc the size of a picture of
-// 4000 x 3000, thin and 1 000 wide; texts in fonts a million pixels high, drawn and outlined; and
+// 4000 x 3000, thin and 1 000 wide; texts in fonts a million pixels high, drawn and outlined;
 // clips: a region of crossing strips a pixel wide, then intersections each a pixel smaller, at
 // 1920 x 1080 and 4000 x 3000; 40 000 intersections that change nothing; 11 000 intersections with
 // the whole picture each followed by a strip taken out, down and across in turn, in a Windows
-// metafile; 3 500 crossing strips at 4000 x 3000.
+// metafile; 3 500 crossing strips at 4000 x 3000, taken by exclusive or in each of eight saved
+// states, and ten bitmaps stretched through them; and figures: 2 000 rectangles at 400 x 300,
+// 40 outlined and 50 rounded rectangles at 4000 x 3000, 300 lines of a dashed pen 32 767 wide.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1109,6 +1119,13 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "emf" / "unchanging-clip.emf", GridClipPicture(400, 300, 2, 0, 40000));
     WriteBytes(dir / "wmf" / "clip-pairs.wmf", IntersectAndExcludePicture(11000));
     WriteBytes(dir / "emf" / "crossing-strips-large.emf", GridClipPicture(4000, 3000, 2, 0, 0));
+    WriteBytes(dir / "emf" / "exclusive-or-saved-clips.emf", ExclusiveOrSavedClipsPicture(8));
+    WriteBytes(dir / "emf" / "strip-clipped-bitmaps.emf", StripClippedBitmapsPicture(10));
+    WriteBytes(dir / "emf" / "rectangles.emf", FilledRectanglesPicture(2000));
+    WriteBytes(dir / "emf" / "outlined-rectangles.emf", OutlinedRectanglesPicture(40));
+    WriteBytes(dir / "emf" / "rounded-rectangles.emf", RoundedRectanglesPicture(50));
+    // (the benchmarks' 3 000 take minutes in the sanitizer build)
+    WriteBytes(dir / "wmf" / "dashed-wide-lines.wmf", WideDashedLinesPicture(300));
 }
 
 void SeedMetafiles(const fs::path& dir)
@@ -1242,8 +1259,9 @@ void SeedMetafiles(const fs::path& dir)
 
     // Shapes whose drawing must cost what they show: a wide pen along a long path stroked and
     // filled, many triangles, a clip region chosen before each polygon, lines under changing raster
-    // operations, bitmaps stretched under raster operations; and in a Windows metafile, a line
-    // after each rectangle taken out of the clip, and lines under changing raster operations.
+    // operations, bitmaps stretched under raster operations; in a Windows metafile, a line after
+    // each rectangle taken out of the clip, and lines under changing raster operations; and a path
+    // of 20 000 segments and 20 000 triangles.
     auto recorded = [&](const char* name, const std::function<void(TCanvas&)>& draw) {
         TMetafile picture;
         picture.SetSize(200, 150);
@@ -1253,18 +1271,25 @@ void SeedMetafiles(const fs::path& dir)
         }
         SaveMetafile(picture, dir / "emf" / name);
     };
-    recorded("path.emf", [&](TCanvas& c) {
-        c.Pen().SetWidth(30);
-        c.Brush().SetColor(clTeal);
-        c.BeginPath();
-        for (const TPoint& p : scattered(500, -20, 220)) c.LineTo(p.X, p.Y);
-        c.EndPath();
-        c.StrokeAndFillPath();
-    });
-    recorded("triangles.emf", [&](TCanvas& c) {
-        const std::vector<TPoint> corners = scattered(900, 0, 200);
-        for (size_t i = 0; i < corners.size(); i += 3) c.Polygon({corners[i], corners[i + 1], corners[i + 2]});
-    });
+    // a pen 30 wide along a path of `segments` points, stroked and filled; `count` triangles
+    auto path = [&](int segments) {
+        return [&, segments](TCanvas& c) {
+            c.Pen().SetWidth(30);
+            c.Brush().SetColor(clTeal);
+            c.BeginPath();
+            for (const TPoint& p : scattered(segments, -20, 220)) c.LineTo(p.X, p.Y);
+            c.EndPath();
+            c.StrokeAndFillPath();
+        };
+    };
+    auto triangles = [&](int count) {
+        return [&, count](TCanvas& c) {
+            const std::vector<TPoint> corners = scattered(3 * count, 0, 200);
+            for (size_t i = 0; i < corners.size(); i += 3) c.Polygon({corners[i], corners[i + 1], corners[i + 2]});
+        };
+    };
+    recorded("path.emf", path(500));
+    recorded("triangles.emf", triangles(300));
     recorded("clippedpolygons.emf", [&](TCanvas& c) {
         for (int i = 0; i < 100; ++i) {
             std::vector<TRect> rects;
@@ -1306,6 +1331,8 @@ void SeedMetafiles(const fs::path& dir)
         records.push_back(U_WMRLINETO_set(U_POINT16{int16_t(ends[i + 1].Y), int16_t(ends[i + 1].X)}));
     }
     WriteBytes(dir / "wmf" / "rop2.wmf", WindowsMetafile(records, 0));
+    recorded("path-long.emf", path(20000));
+    recorded("triangles-many.emf", triangles(20000));
     SeedFillRulesAndClips(dir);
     SeedMetafileBounds(dir);
     SeedCostlyPictures(dir);
@@ -1724,6 +1751,9 @@ void SeedForms(const fs::path& dir)
     auto* items = Place(new TListBox(&texts), texts, "ListBox2", Bounds(210, 0, 180, 150));
     for (Integer i = 0; i < 200; ++i) items->Items().Add(String(std::string(size_t(i) * 10 % 700, 'd')));
     WriteBytes(dir / "form" / "texts.txt", WriteComponentText(&texts).ToUtf8());
+    // Word-wrapped labels of long captions: one of 900 KB, and 999 of 800 characters aligned.
+    WriteBytes(dir / "form" / "label-long-caption.txt", LongCaptionForm().ToUtf8());
+    WriteBytes(dir / "form" / "labels-aligned.txt", AlignedLabelsForm().ToUtf8());
 
     // Controls aligned in scroll boxes that are aligned themselves, one inside another: a panel,
     // a splitter and a tool bar, each of them written back after the form is made small and large

@@ -64,7 +64,7 @@ bool WriteModelFile(const std::string& fileName, TParametres& model)
     TSaveFailure failure;
     if (SaveModelFile(String(fileName), model, &field, &failure)) return true;
     std::cerr << "Cannot write " << fileName
-              << (failure.Error ? ": " + failure.Reason + ". " + KeptFileText(failure.Kept)
+              << (failure.Error ? ": " + failure.Reason + ". " + KeptFileText(failure)
                                 : field.IsEmpty() ? String() : ": the value of " + field + " is not valid")
               << "\n";
     return false;

@@ -18,21 +18,6 @@ std::string Number(double v)
     return std::string(text, result.ptr);
 }
 
-// Whether the run analysed case k: the combination that holds it was selected.
-bool Analysed(const TParametres& model, int k)
-{
-    if (!model.Donnees.Contains(daCombination))
-        return false;
-    const TCombinations& c = model.Combination;
-    switch (k) {
-    case 1: return c.Usual.Selected;
-    case 2: return c.Flood.Selected;
-    case 3: case 4: return c.Seismic1.Selected;
-    case 5: case 6: return c.Seismic2.Selected;
-    default: return c.PostSeismic.Selected;
-    }
-}
-
 // damtool analyse IN.dam: a header line, then one tab-separated row per joint and analysed
 // case.
 int Analyse(const TDamToolArgs& args)
@@ -55,7 +40,7 @@ int Analyse(const TDamToolArgs& args)
     const TJoint& joint = model.Joint;
     for (int j = 0; j <= model.NJoints; ++j)
         for (int k = 1; k <= NLoadCases; ++k) {
-            if (!Analysed(model, k))
+            if (!RunAnalysesCase(model, k))
                 continue;
             std::cout << j << '\t' << k;
             for (const TFullArrayDynamic* values :

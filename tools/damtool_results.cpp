@@ -94,7 +94,8 @@ int Tables(const TDamToolArgs& args)
 }
 
 // The joint text report of every joint (lift joints, then the base joint) for every analysed
-// load case, one after the other, each followed by an empty line.
+// load case, one after the other, each followed by an empty line; with no case analysed, that no
+// combination was.
 int Report(const TDamToolArgs& args)
 {
     TParametres model;
@@ -103,14 +104,17 @@ int Report(const TDamToolArgs& args)
     bool studyRefused = false;
     if (args.empty() || args.size() > 2) return ExitUsage;
     if (!ReadAndAnalyse(args, model, settings, entries, studyRefused)) return ExitFailed;
+    bool any = false;
     for (int k = 1; k <= NLoadCases; ++k) {
-        if (!model.LoadCombination.Selected[k]) continue;
+        if (!CaseAnalysed(model, k)) continue;
+        any = true;
         for (Integer i = 1; i <= model.NJoints + 1; ++i) {
             const TJointPlotValues values = JointPlotValues(model, k, JointOfRow(model, i));
             for (const String& line : JointReportLines(values, settings)) std::cout << line << "\n";
             std::cout << "\n";
         }
     }
+    if (!any) std::cout << NoCombinationAnalysed << "\n";
     return studyRefused ? ExitFailed : 0;
 }
 

@@ -101,6 +101,60 @@ TEST(RunAnalysis, CombinationSectionWithoutSelectedCombinations)
     EXPECT_EQ(tail, (TCalls{"start 1 Load Combinations:", "expand 1", "title Analysis Done", "done"}));
 }
 
+// The cases each combination holds, and none without the model's combinations.
+TEST(RunAnalysis, RunsTheCasesOfTheSelectedCombinations)
+{
+    const struct {
+        const char* Name;
+        bool* (*Selected)(TCombinations&);
+        std::vector<int> Cases;
+    } rows[] = {
+        {"usual", [](TCombinations& c) { return &c.Usual.Selected; }, {1}},
+        {"flood", [](TCombinations& c) { return &c.Flood.Selected; }, {2}},
+        {"seismic #1", [](TCombinations& c) { return &c.Seismic1.Selected; }, {3, 4}},
+        {"seismic #2", [](TCombinations& c) { return &c.Seismic2.Selected; }, {5, 6}},
+        {"post-seismic", [](TCombinations& c) { return &c.PostSeismic.Selected; }, {7}}};
+    for (const auto& row : rows) {
+        TParametres m = AnalysisModel();
+        m.Combination = {};
+        *row.Selected(m.Combination) = true;
+        std::vector<int> cases;
+        for (int k = 1; k <= NLoadCases; ++k)
+            if (RunAnalysesCase(m, k)) cases.push_back(k);
+        EXPECT_EQ(cases, row.Cases) << row.Name;
+        m.Donnees.Exclude(daCombination);
+        for (int k = 1; k <= NLoadCases; ++k) EXPECT_FALSE(RunAnalysesCase(m, k)) << row.Name << " " << k;
+    }
+}
+
+// A combination is listed once its case is analysed: a click on its entry while the run goes on
+// shows that case's results, never a slot the run has not filled yet.
+TEST(RunAnalysis, ACombinationIsListedOnceItsCaseIsAnalysed)
+{
+    static const char* const captions[NLoadCases] = {
+        "Usual", "Flood", "Seismic #1 - stress analysis", "Seismic #1 - stability analysis",
+        "Seismic #2 - stress analysis", "Seismic #2 - stability analysis", "Post-seismic"};
+    // The base joint's peak sliding factor of each case as it stood when the case was listed.
+    class TListingHost : public TSilentAnalysisHost {
+    public:
+        explicit TListingHost(const TParametres& model) : Model(model) {}
+        void AddRunEntry(int section, const String& caption) override
+        {
+            for (int k = 1; k <= NLoadCases; ++k)
+                if (section == 1 && caption == captions[k - 1]) Listed[k] = Model.Joint.SafetyFactor.Sliding.Peak[k][0];
+        }
+        const TParametres& Model;
+        double Listed[NLoadCases + 1] = {};
+    };
+    TParametres m = AnalysisModel();
+    TListingHost host(m);
+    RunAnalysis(m, host);
+    for (int k = 1; k <= NLoadCases; ++k) {
+        EXPECT_GT(host.Listed[k], 0) << k;
+        EXPECT_EQ(host.Listed[k], m.Joint.SafetyFactor.Sliding.Peak[k][0]) << k;
+    }
+}
+
 // Each study's title once it ends: done, not run when it refused its request, failed once under
 // way or stopped by the user, which the title still says after a later study.
 TEST(RunAnalysis, ParametricRunsFollowWhenRequested)

@@ -65,6 +65,19 @@ TEST_F(DamToolTablesTest, TablesAndReportsOfTheStudyModelsWriteNoStudyFile)
         }
 }
 
+// A model with no load combination ticked, its studies run: the report says that no combination
+// was analysed and gives none of the results the studies left in the usual case's arrays.
+TEST_F(DamToolTablesTest, TheReportOfAModelWithNoCombinationAnalysedSaysSo)
+{
+    TParametres model = MonteCarloModel(50);
+    model.Combination = {};
+    for (int k = 1; k <= NLoadCases; ++k) model.LoadCombination.Selected[k] = false;
+    const std::string file = Folder / "none.dam";
+    ASSERT_TRUE(SaveModelFile(String(file), model));
+    ASSERT_EQ(Run("report '" + file + "'"), 0) << Err();
+    EXPECT_EQ(Out(), "No load combination was analysed: select one in Parameters > Load Combinations.\n");
+}
+
 // A study the model asks for that the run refuses is named on stderr and the command fails, after
 // the tables and reports of the analysis itself.
 TEST_F(DamToolTablesTest, AStudyTheRunRefusesIsNamedAndFailsTheCommand)

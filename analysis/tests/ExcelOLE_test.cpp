@@ -538,17 +538,19 @@ TEST(ExcelOLETests, LoadsWorkbookOfADamWithoutLiftJointsKeepsTheBaseRowOfEveryTa
     ExpectNothingBeyond(back, 46, 22);
 }
 
-// Every selection of load cases, on the workbook in memory: the stress and stability tables of
-// exactly the selected cases, in case order, each holding its own case's results.
-TEST(ExcelOLETests, ResultsWorkbookOfEverySelectionOfCases)
-{
-    const char* const titles[] = {"Usual combination",
+// The title above the tables of each load case in the Results workbook.
+const char* const CaseTitles[] = {"Usual combination",
                                   "Flood combination",
                                   "Seismic #1 combination: stress analysis",
                                   "Seismic #1 combination: stability analysis",
                                   "Seismic #2 combination: stress analysis",
                                   "Seismic #2 combination: stability analysis",
                                   "Post-seismic combination"};
+
+// Every selection of load cases, on the workbook in memory: the stress and stability tables of
+// exactly the selected cases, in case order, each holding its own case's results.
+TEST(ExcelOLETests, ResultsWorkbookOfEverySelectionOfCases)
+{
     TParametres analysed = AnalysisModel();
     TSilentAnalysisHost host;
     RunAnalysis(analysed, host);
@@ -567,7 +569,7 @@ TEST(ExcelOLETests, ResultsWorkbookOfEverySelectionOfCases)
         for (int row = 19; row <= book.LastRow(); ++row) {
             const String title = book.Value(row, 1).Text;
             for (int k = 1; k <= 7; ++k) {
-                if (title != titles[k - 1]) continue;
+                if (title != CaseTitles[k - 1]) continue;
                 const bool stress = book.Value(row + 1, 1).Text == "Stresses and crack lengths";
                 found.emplace_back(k, stress);
                 const int data = row + 6;
@@ -580,6 +582,37 @@ TEST(ExcelOLETests, ResultsWorkbookOfEverySelectionOfCases)
             }
         }
         EXPECT_EQ(found, expected) << "selection " << selection;
+    }
+}
+
+// The tables are those of the cases the last run analysed: a combination unticked before it, or
+// a model without its combinations, gives none, though the model still selects the case and its
+// arrays hold the results of an earlier run.
+TEST(ExcelOLETests, ResultsWorkbookHoldsOnlyTheCasesTheAnalysisRan)
+{
+    const struct {
+        const char* Name;
+        void (*Change)(TParametres&);
+        std::vector<int> Cases;
+    } rows[] = {
+        {"every combination ticked", [](TParametres&) {}, {1, 2, 3, 4, 5, 6, 7}},
+        {"seismic #1 unticked", [](TParametres& m) { m.Combination.Seismic1.Selected = false; }, {1, 2, 5, 6, 7}},
+        {"none ticked", [](TParametres& m) { m.Combination = {}; }, {}},
+        {"no combinations", [](TParametres& m) { m.Donnees.Exclude(daCombination); }, {}}};
+    for (const auto& row : rows) {
+        TParametres model = AnalysisModel();
+        TSilentAnalysisHost host;
+        RunAnalysis(model, host);
+        row.Change(model);
+        RunAnalysis(model, host);
+        TWorkbook book;
+        MakeExcelWorkbook(book, model, caResult, ProgramData);
+        std::vector<int> found;
+        for (int r = 19; r <= book.LastRow(); ++r)
+            for (int k = 1; k <= 7; ++k)
+                if (book.Value(r, 1).Text == CaseTitles[k - 1] && book.Value(r + 1, 1).Text == "Stresses and crack lengths")
+                    found.push_back(k);
+        EXPECT_EQ(found, row.Cases) << row.Name;
     }
 }
 

@@ -214,12 +214,21 @@ TEST(JointReportLines, BaseJointShearBlockAndNoUpliftLines)
     EXPECT_EQ(lines.size(), 42u);
 }
 
-TEST(JointReportLines, NoCombinationLineForAnotherCase)
+// Values of no load case (none was analysed) are no joint's results: the report says so and
+// gives no value, whatever the values hold.
+TEST(JointReportLines, ValuesOfNoLoadCaseSayNoCombinationWasAnalysed)
 {
-    TJointPlotValues v;
-    v.GlobalValues.Load = 0;
-    v.GlobalValues.Joint = 3;
-    EXPECT_EQ(JointReportLines(v, EnglishFormat)[0], "Joint number = 3");
+    for (const Integer load : {0, -1, 8}) {
+        TJointPlotValues v;
+        v.GlobalValues.Load = load;
+        v.GlobalValues.Joint = 3;
+        v.GlobalValues.PSSF = 3.157;
+        v.Checks.FactorFailed[1] = true;
+        v.NUplifts = 2;
+        EXPECT_EQ(JointReportLines(v, EnglishFormat),
+                  (std::vector<String>{"No load combination was analysed: select one in Parameters > Load Combinations."}))
+            << load;
+    }
 }
 
 }  // namespace

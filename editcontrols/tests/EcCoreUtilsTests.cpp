@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "editcontrols/EcCoreUtils.h"
 #include "platform/graphics/Bitmaps.h"
+#include "platform/testing/support/CountingFonts.h"
 
 namespace {
 
@@ -132,6 +134,33 @@ TEST(EcCoreUtils, FitTextWithEllipsisShortensUntilItFits)
     const String fitted = FitTextWithEllipsis("Reservoir level", canvas, canvas.TextWidth("Reserv") + dots);
     EXPECT_EQ(fitted, String("Reserv..."));
     EXPECT_EQ(FitTextWithEllipsis("W", canvas, 1), String("..."));   // one character: after the first step
+}
+
+// What a text keeps dropping characters from its end one at a time (two at the first), until it
+// fits with "..." after it or only "..." is left.
+String DroppedOneByOne(TCanvas& canvas, const String& text, Integer width)
+{
+    String kept = text;
+    for (Integer i = 1; i <= text.Length() && canvas.TextWidth(kept) > width; ++i)
+        kept = Copy(text, 1, std::max(0, text.Length() - i - 1)) + "...";
+    return kept;
+}
+
+TEST(EcCoreUtils, FitTextWithEllipsisKeepsTheLongestStartThatFits)
+{
+    TBitmap bitmap(10, 10);
+    TCanvas& canvas = bitmap.Canvas();
+    for (const String& text : {String("Reservoir level"), String("W"), String("ab"), String(""),
+                               String("Uplift under the heel of the dam, 1.25 MPa")})
+        for (Integer width : {-1, 0, 1, 10, 25, 40, 80, 400})
+            EXPECT_EQ(FitTextWithEllipsis(text, canvas, width), DroppedOneByOne(canvas, text, width))
+                << text.ToUtf8() << " in " << width;
+    // a long caption is measured a few times over, not once for each character dropped
+    String caption;
+    for (Integer i = 0; i < 3000; ++i) caption += "ab ";
+    TCountingFonts fonts;
+    FitTextWithEllipsis(caption, canvas, 300);
+    EXPECT_LT(fonts.Measured, 4 * caption.Length());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/Fichier.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -1233,8 +1234,8 @@ TEST_F(KilledSave, TheModelIsPutBackWhenOpened)
     EXPECT_EQ(Names(), (std::set<std::string>{"dam.dam", "second name.dam"}));
 }
 
-// A model another program holds a lock on, as a save of it under way does: the open waits a few
-// seconds, then refuses to read what may be half written, saying why.
+// A model a program holds a lock on, as a save of it under way does: the open waits a few
+// seconds, then refuses to read what may be half written, saying who holds it.
 TEST_F(KilledSave, AModelBeingSavedByAnotherProgramIsNotRead)
 {
     const int other = ::open((FDir / "dam.dam").c_str(), O_RDONLY);
@@ -1242,8 +1243,11 @@ TEST_F(KilledSave, AModelBeingSavedByAnotherProgramIsNotRead)
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
     LectureFichier1_0(Host, Model);
     ::close(other);
+    std::string program;
+    std::getline(std::ifstream("/proc/self/comm"), program);
     EXPECT_FALSE(Host.ProceedFlag());
-    EXPECT_EQ(Host.Warnings, std::vector<String>{Model + " is being saved by another program."});
+    EXPECT_EQ(Host.Warnings,
+              std::vector<String>{Model + " is locked by " + ::getpwuid(::geteuid())->pw_name + " (program " + String(program) + ")."});
     EXPECT_TRUE(Notices.empty());
     EXPECT_NE(ReadFile(), Previous);   // left for the open after
 }

@@ -1090,6 +1090,10 @@ Cardinal GetCaretBlinkTime();
 // The blink time of the window's caret alone (0: steady); carets of other windows and programs
 // keep theirs.  False when the window has no caret.
 bool SetCaretBlinkRate(HWND window, Cardinal milliseconds);
+// Whether carets blink on the window system's timers, as on a desktop (they do until told
+// otherwise).  Turned off, a caret blinks only while a test clock runs the timers and stays lit
+// the rest of the time, so that no picture of a window depends on when it is taken.
+void SetCaretsBlinkInRealTime(bool blink);
 
 // Sends WM_CANCELMODE to the window holding the mouse capture, as the system does when a modal
 // window or a message box opens; the window's default handling gives the capture up.

@@ -297,6 +297,7 @@ struct TCaret {
     Cardinal BlinkTime = GetCaretBlinkTime();
     std::shared_ptr<const TBitmap> Picture = nullptr;   // none: a solid caret
 } gCaret;
+bool gRealTimeBlink = true;
 
 void ShowCaretNow()
 {
@@ -313,7 +314,7 @@ void RestartBlink()
 {
     gCaret.Lit = true;
     StopLayerTimer(&gCaret);
-    if (gCaret.Visible && gCaret.BlinkTime > 0)
+    if (gCaret.Visible && gCaret.BlinkTime > 0 && (gRealTimeBlink || TimerClockInstalled()))
         StartLayerTimer(&gCaret, gCaret.BlinkTime, [] {
             gCaret.Lit = !gCaret.Lit;
             ShowCaretNow();
@@ -387,6 +388,12 @@ bool SetCaretBlinkRate(HWND window, Cardinal milliseconds)
     gCaret.BlinkTime = milliseconds;
     RestartBlink();
     return true;
+}
+
+void SetCaretsBlinkInRealTime(bool blink)
+{
+    gRealTimeBlink = blink;
+    RestartBlink();
 }
 
 HDC GetWindowDC(HWND window)

@@ -34,6 +34,8 @@ void SetTimerClock(TTimerClock* clock)
     SetTickClock(clock);
 }
 
+bool TimerClockInstalled() { return gClock != nullptr; }
+
 void StartLayerTimer(const void* key, Cardinal interval, std::function<void()> fire)
 {
     if (gClock) gClock->Start(key, interval, std::move(fire));

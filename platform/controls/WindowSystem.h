@@ -279,5 +279,6 @@ public:
     virtual void Stop(const void* key) = 0;
 };
 void SetTimerClock(TTimerClock* clock);   // null: the window system's timers
+bool TimerClockInstalled();
 void StartLayerTimer(const void* key, Cardinal interval, std::function<void()> fire);
 void StopLayerTimer(const void* key);

@@ -18,6 +18,7 @@ struct TFontSpec {
     Integer Orientation = 0;
     TFontPitch Pitch = TFontPitch::fpDefault;
     TFontCharset Charset = DEFAULT_CHARSET;
+    bool operator==(const TFontSpec&) const = default;
 };
 
 struct TFontMetrics {

@@ -12,6 +12,44 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlMath.h"
 
+namespace {
+using TSpans = std::vector<std::pair<Integer, Integer>>;   // [left, right) of a row, sorted
+
+// Memory a drawing works in, kept by the thread from one drawing to the next: taken while a drawing
+// works in it and given back after, so that each drawing reuses what those before it took, whatever
+// the allocator does with memory given back to it.  Drawings within drawings take their own.
+template <class T>
+class TReused {
+public:
+    TReused() : FItem(Take()) {}
+    ~TReused() { Spare().push_back(std::move(FItem)); }
+    TReused(const TReused&) = delete;
+    TReused& operator=(const TReused&) = delete;
+    T& operator*() const { return *FItem; }
+    T* operator->() const { return FItem.get(); }
+
+private:
+    static std::vector<std::unique_ptr<T>>& Spare()
+    {
+        thread_local std::vector<std::unique_ptr<T>> spare;
+        return spare;
+    }
+    static std::unique_ptr<T> Take()
+    {
+        if (Spare().empty()) return std::make_unique<T>();
+        std::unique_ptr<T> item = std::move(Spare().back());
+        Spare().pop_back();
+        return item;
+    }
+    std::unique_ptr<T> FItem;
+};
+
+// Room to find the parts of a row the clip and the visible region leave.
+struct TReachedRoom {
+    TSpans Spans, Scratch;
+};
+}  // namespace
+
 // Paints runs of a row of the device's pixels with the pen or with the brush as the canvas holds
 // them: the pen's colour (the background's in the gaps of a styled pen), or the brush's solid
 // colour, hatch or pattern bitmap aligned to the device origin; combined with the destination by
@@ -40,6 +78,8 @@ public:
     // The pen's raster operation gives the same pixel applied twice, so that a pixel it covers
     // twice may be painted twice.
     bool Repeatable() const { return raster::Rop2Repeatable(FRop); }
+    // Whether it paints anything: a clear brush paints no pixel.
+    bool Paints() const { return !FClear; }
     // Columns first to end of row y: 1 the pen or the brush, 2 a gap of the pen.
     void Run(Integer y, Integer first, Integer end, Byte v = 1) const
     {
@@ -53,39 +93,65 @@ public:
             return;
         }
         const Integer ratio = FCanvas.FRatio;
+        auto on = [&](Integer x) { return bool(FHatch[(y / ratio) & 7] & (0x80 >> ((x / ratio) & 7))); };
+        if (FRop == CopyPen) {
+            // a pattern's or a hatch's pixels repeat along the row every pattern of units: made for
+            // the first, then copied on; a hatch that leaves its gaps alone paints its lines alone
+            const Integer period = (FPatterned ? FPattern.Width : 8) * ratio, made = std::min(end - first, period);
+            if (FPatterned || FHatchGaps) {
+                for (Integer x = first; x < first + made; ++x)
+                    row[x] = FPatterned ? FCanvas.PatternPixel(FPattern, x, y) : on(x) ? FColour : FBack;
+                Repeat(row + first, end - first, made);
+            } else {
+                for (Integer k = first; k < first + made; ++k)
+                    if (on(k))
+                        for (Integer x = k; x < end; x += period) row[x] = FColour;
+            }
+            return;
+        }
         for (Integer x = first; x < end; ++x) {
             Cardinal src;
             if (FPatterned) {
                 src = FCanvas.PatternPixel(FPattern, x, y);
             } else {
-                const bool on = FHatch[(y / ratio) & 7] & (0x80 >> ((x / ratio) & 7));
                 // shapes leave the hatch's gaps alone in transparent mode; fills always paint them
-                if (!on && !FHatchGaps) continue;
-                src = on ? FColour : FBack;
+                if (!on(x) && !FHatchGaps) continue;
+                src = on(x) ? FColour : FBack;
             }
             row[x] = raster::Rop2(FRop, src, row[x] & 0xFFFFFF);
         }
     }
-    // The same, within the clip and the visible region.
+    // The parts of row y from `left` to `right` that the clip and the visible region leave.
+    const TSpans& Reached(Integer y, Integer left, Integer right)
+    {
+        FCanvas.ReachedSpans(y, left, right, FRoom->Spans, FRoom->Scratch);
+        return FRoom->Spans;
+    }
+    // Columns left to right of row y, within the clip and the visible region.
     void Clipped(Integer y, Integer left, Integer right, Byte v = 1)
     {
         if (!FCanvas.FState.Clip && !FCanvas.FVisible) {
             Run(y, left, right, v);
             return;
         }
-        FCanvas.ReachedSpans(y, left, right, FSpans, FScratch);
-        for (auto [l, r] : FSpans) Run(y, l, r, v);
+        for (auto [l, r] : Reached(y, left, right)) Run(y, l, r, v);
     }
 
 private:
     static constexpr int CopyPen = 13;   // R2_COPYPEN: the colour as it is
-    // The pixels in one colour: a few two at a time, then those done copied onto as many more.
+    // The pixels in one colour: a few two at a time, then repeated.
     static void Fill(Cardinal* at, Integer count, Cardinal colour)
     {
         const uint64_t two = uint64_t(colour) << 32 | colour;
         Integer done = 0;
         for (; done + 2 <= std::min(count, 32); done += 2) std::memcpy(at + done, &two, sizeof two);
         if (done < count && count <= 32) at[done++] = colour;
+        Repeat(at, count, done);
+    }
+    // The `count` pixels from `at` on, the first `done` of them made: those done copied onto as
+    // many more, over and over.
+    static void Repeat(Cardinal* at, Integer count, Integer done)
+    {
         for (; done < count; done += std::min(done, count - done))
             std::memcpy(at + done, at, sizeof(Cardinal) * size_t(std::min(done, count - done)));
     }
@@ -96,35 +162,43 @@ private:
     const Byte* FHatch = nullptr;
     bool FClear = false, FHatchGaps = true, FPatterned = false;
     TPixelBuffer FPattern;
-    std::vector<std::pair<Integer, Integer>> FSpans, FScratch;
+    TReused<TReachedRoom> FRoom;
 };
 
 // The pixels one drawing operation covers, over a device area: 0 untouched, 1 pen or fill, 2 gap
-// of a styled pen.  A row holds bytes only for the few stretches of columns drawn on it, so the
-// coverage costs what is drawn, not its area; and it knows the rows the pen or fill already covers
-// from end to end, where nothing more need be drawn.
+// of a styled pen.  A row holds bytes only for the tiles of columns drawn on, made as they are
+// drawn on, so the coverage costs what is drawn, not its area; and it knows the rows the pen or
+// fill already covers from end to end, where nothing more need be drawn.  Its rows and bytes are
+// memory the thread reuses from one drawing to the next.
 class TCanvas::TCoverage {
 public:
-    explicit TCoverage(const TRect& area)
-        : Area(area.IsEmpty() ? TRect{} : area),
-          FBits(std::make_unique_for_overwrite<Byte[]>(size_t(Area.Width()) * Area.Height())),
-          FRows(size_t(Area.Height()))
+    explicit TCoverage(const TRect& area) : Area(area.IsEmpty() ? TRect{} : area), FStore(std::in_place)
     {
+        TStore& s = **FStore;
+        s.Rows.assign(size_t(Area.Height()), TRow{});
+        s.Places.clear();
+        s.Bytes.clear();
+        FTiles = (size_t(Area.Width()) + TileWidth - 1) / TileWidth;
     }
     // A coverage that holds nothing: each pixel covered is painted as it comes, for drawings that
     // cover no pixel twice, or whose painting gives the same pixel twice over (pen and fill, no
-    // gaps of a styled pen).
-    TCoverage(const TRect& area, TPainter& painter) : Area(area.IsEmpty() ? TRect{} : area), FPainter(&painter) {}
+    // gaps of a styled pen); with `less`, all but the pixels that one holds (a fill within its
+    // outline).
+    TCoverage(const TRect& area, TPainter& painter, const TCoverage* less = nullptr)
+        : Area(area.IsEmpty() ? TRect{} : area), FPainter(&painter), FLess(less)
+    {
+    }
     void Set(Integer x, Integer y, Byte v = 1)
     {
         if (!Area.Contains({x, y})) return;
         if (FPainter) {
-            FPainter->Clipped(y, x, x + 1);
+            Paint(y, x, x + 1);
             return;
         }
-        Byte& b = Take(y, x, x + 1)[x - Area.Left];
+        TRow& row = Row(y);
+        Byte& b = Tile(row, x)[Column(x)];
         if (b != 1) b = v;
-        if (v == 1) Solid(y, x, x + 1);
+        if (v == 1) Solid(row, x, x + 1);
     }
     void Span(Integer y, Integer l, Integer r)
     {
@@ -133,50 +207,123 @@ public:
         r = std::min(r, Area.Right);
         if (l >= r) return;
         if (FPainter) {
-            FPainter->Clipped(y, l, r);
+            Paint(y, l, r);
             return;
         }
-        std::fill_n(Take(y, l, r) + (l - Area.Left), r - l, Byte(1));
-        Solid(y, l, r);
+        TRow& row = Row(y);
+        for (Integer x = l; x < r;) {
+            const Integer end = std::min(r, x - Column(x) + TileWidth);
+            std::fill_n(Tile(row, x) + Column(x), end - x, Byte(1));
+            x = end;
+        }
+        Solid(row, l, r);
     }
-    Byte Get(Integer x, Integer y) const
-    {
-        if (y < Area.Top || y >= Area.Bottom || FPainter) return 0;
-        const TRow& row = FRows[size_t(y - Area.Top)];
-        for (Integer i = 0; i < row.Count; ++i)
-            if (x >= row.Parts[i].first && x < row.Parts[i].second) return Bits(y)[x - Area.Left];
-        return 0;
-    }
-    void Clear(Integer x, Integer y)
-    {
-        if (!Get(x, y)) return;
-        Bits(y)[x - Area.Left] = 0;
-        TRow& row = FRows[size_t(y - Area.Top)];
-        row.SolidRight = row.SolidLeft;
-    }
-    // Each stretch of columns [first, end) of row y that may hold covered pixels, left to right:
-    // fn(first, end).
-    template <class Fn>
-    void ForEachPart(Integer y, Fn fn) const
-    {
-        if (FPainter) return;
-        const TRow& row = FRows[size_t(y - Area.Top)];
-        for (Integer i = 0; i < row.Count; ++i) fn(row.Parts[i].first, row.Parts[i].second);
-    }
-    // Each run of covered pixels of one value among columns `left` to `right` of row y, which lie
-    // in one of its stretches: fn(first, end, value).  Empty stretches pass eight pixels at a time.
+    // Whether row y holds covered pixels.
+    bool Drawn(Integer y) const { return !FPainter && Row(y).Left < Row(y).Right; }
+    // Each run of covered pixels of one value among columns `left` to `right` of row y, left to
+    // right: fn(first, end, value).  Tiles not drawn on are passed at once, empty stretches of a
+    // tile eight pixels at a time.
     template <class Fn>
     void ForEachRun(Integer y, Integer left, Integer right, Fn fn) const
     {
-        const Byte* bits = Bits(y);
-        const Integer end = right - Area.Left;
+        if (FPainter) return;
+        const TRow& row = Row(y);
+        left = std::max(left, row.Left);
+        right = std::min(right, row.Right);
+        Integer first = 0, end = 0;   // the run found so far, told once it ends
+        Byte value = 0;
+        auto found = [&](Integer from, Integer to, Byte v) {
+            if (from == end && v == value) {
+                end = to;
+                return;
+            }
+            if (first < end) fn(first, end, value);
+            first = from;
+            end = to;
+            value = v;
+        };
+        for (Integer x = left; x < right;) {
+            const Integer tileEnd = std::min(right, x - Column(x) + TileWidth);
+            if (const Byte* bits = TileBytes(row, x)) RunsOf(bits + Column(x), x, tileEnd, found);
+            x = tileEnd;
+        }
+        if (first < end) fn(first, end, value);
+    }
+    // Row y covered by the pen or fill from end to end.
+    bool Full(Integer y) const
+    {
+        if (FPainter) return false;
+        const TRow& row = Row(y);
+        return row.SolidLeft <= Area.Left && row.SolidRight >= Area.Right;
+    }
+    // Columns [left, right) of row y covered by the pen or fill, as far as they lie in the area.
+    bool Covers(Integer y, std::pair<Integer, Integer> columns) const
+    {
+        const Integer left = std::max(columns.first, Area.Left), right = std::min(columns.second, Area.Right);
+        if (left >= right) return true;
+        if (FPainter) return false;
+        const TRow& row = Row(y);
+        return row.SolidLeft <= left && row.SolidRight >= right;
+    }
+    TRect Area;
+
+private:
+    static constexpr Integer TileWidth = 64;
+    struct TRow {
+        size_t Places = 0;                       // where its tiles' places begin, once it has tiles
+        Integer Left = 0, Right = 0;             // the columns of the tiles it has, if any
+        Integer SolidLeft = 0, SolidRight = 0;   // columns known to be covered by the pen or fill
+    };
+    struct TStore {
+        std::vector<TRow> Rows;
+        std::vector<uint32_t> Places;   // each tile's bytes' place in Bytes, counted from 1; 0: none
+        std::vector<Byte> Bytes;
+    };
+    TRow& Row(Integer y) { return (**FStore).Rows[size_t(y - Area.Top)]; }
+    const TRow& Row(Integer y) const { return (**FStore).Rows[size_t(y - Area.Top)]; }
+    Integer Column(Integer x) const { return (x - Area.Left) % TileWidth; }
+    // The bytes of the tile holding column x of the row; none where it has not been drawn on.
+    const Byte* TileBytes(const TRow& row, Integer x) const
+    {
+        const TStore& s = **FStore;
+        if (row.Left >= row.Right) return nullptr;
+        const uint32_t place = s.Places[row.Places + size_t((x - Area.Left) / TileWidth)];
+        return place ? s.Bytes.data() + size_t(place - 1) * TileWidth : nullptr;
+    }
+    // The same, the tile made (cleared) where it has not.
+    Byte* Tile(TRow& row, Integer x)
+    {
+        TStore& s = **FStore;
+        const Integer tileLeft = x - Column(x), tileRight = std::min(Area.Right, tileLeft + TileWidth);
+        if (row.Left < row.Right) {
+            row.Left = std::min(row.Left, tileLeft);
+            row.Right = std::max(row.Right, tileRight);
+        } else {
+            row.Places = s.Places.size();
+            s.Places.resize(s.Places.size() + FTiles, 0);
+            row.Left = tileLeft;
+            row.Right = tileRight;
+        }
+        uint32_t& place = s.Places[row.Places + size_t((x - Area.Left) / TileWidth)];
+        if (!place) {
+            place = static_cast<uint32_t>(s.Bytes.size() / TileWidth + 1);
+            s.Bytes.resize(s.Bytes.size() + TileWidth, 0);
+        }
+        return s.Bytes.data() + size_t(place - 1) * TileWidth;
+    }
+    // Each run of one value among the bytes of columns [first, end), that of column first at
+    // `bits`: found(from, to, value).
+    template <class Found>
+    static void RunsOf(const Byte* bits, Integer first, Integer end, Found& found)
+    {
+        const Integer count = end - first;
         auto eight = [&](Integer i) {
             uint64_t word;
             std::memcpy(&word, bits + i, 8);
             return word;
         };
-        for (Integer i = left - Area.Left; i < end;) {
-            if (i + 8 <= end && eight(i) == 0) {
+        for (Integer i = 0; i < count;) {
+            if (i + 8 <= count && eight(i) == 0) {
                 i += 8;
                 continue;
             }
@@ -186,97 +333,16 @@ public:
                 continue;
             }
             Integer j = i + 1;
-            while (j + 8 <= end && eight(j) == 0x0101010101010101u * v) j += 8;
-            while (j < end && bits[j] == v) ++j;
-            fn(i + Area.Left, j + Area.Left, v);
+            while (j + 8 <= count && eight(j) == 0x0101010101010101u * v) j += 8;
+            while (j < count && bits[j] == v) ++j;
+            found(first + i, first + j, v);
             i = j;
         }
     }
-    // Row y covered by the pen or fill from end to end.
-    bool Full(Integer y) const
+    // Notes columns l to r of the row covered: joined to the covered run they meet, or in its
+    // place when longer.
+    static void Solid(TRow& row, Integer l, Integer r)
     {
-        if (FPainter) return false;
-        const TRow& row = FRows[size_t(y - Area.Top)];
-        return row.SolidLeft <= Area.Left && row.SolidRight >= Area.Right;
-    }
-    // Columns [left, right) of row y covered by the pen or fill, as far as they lie in the area.
-    bool Covers(Integer y, std::pair<Integer, Integer> columns) const
-    {
-        const Integer left = std::max(columns.first, Area.Left), right = std::min(columns.second, Area.Right);
-        if (left >= right) return true;
-        if (FPainter) return false;
-        const TRow& row = FRows[size_t(y - Area.Top)];
-        return row.SolidLeft <= left && row.SolidRight >= right;
-    }
-    // Leaves out the pixels the other coverage holds: a time that grows with those.
-    void Remove(const TCoverage& other)
-    {
-        for (Integer y = std::max(Area.Top, other.Area.Top); y < std::min(Area.Bottom, other.Area.Bottom); ++y)
-            other.ForEachPart(y, [&](Integer left, Integer right) {
-                other.ForEachRun(y, left, right, [&](Integer first, Integer end, Byte) {
-                    for (Integer x = first; x < end; ++x) Clear(x, y);
-                });
-            });
-    }
-    TRect Area;
-
-private:
-    static constexpr Integer MaxParts = 4;   // room for the three stretches a row keeps, and one more
-    struct TRow {
-        std::pair<Integer, Integer> Parts[MaxParts];   // the stretches holding bytes, apart, left to right
-        Integer Count = 0;
-        Integer SolidLeft = 0, SolidRight = 0;   // columns known to be covered by the pen or fill
-    };
-    Byte* Bits(Integer y) { return FBits.get() + size_t(y - Area.Top) * Area.Width(); }
-    const Byte* Bits(Integer y) const { return FBits.get() + size_t(y - Area.Top) * Area.Width(); }
-    // Row y's bytes (column Area.Left first) with columns l to r among its stretches: the
-    // stretches they meet or touch become one with them, and a row of more stretches than it
-    // keeps joins the two closest; the columns newly taken are cleared.
-    Byte* Take(Integer y, Integer l, Integer r)
-    {
-        TRow& row = FRows[size_t(y - Area.Top)];
-        Byte* bits = Bits(y);
-        auto clear = [&](Integer from, Integer to) {
-            if (from < to) std::fill(bits + (from - Area.Left), bits + (to - Area.Left), Byte(0));
-        };
-        auto* parts = row.Parts;
-        Integer first = 0;
-        while (first < row.Count && parts[first].second < l) ++first;
-        Integer last = first;
-        while (last < row.Count && parts[last].first <= r) ++last;
-        if (first == last) {
-            // apart from every stretch: a stretch of its own
-            clear(l, r);
-            std::copy_backward(parts + first, parts + row.Count, parts + row.Count + 1);
-            parts[first] = {l, r};
-            if (++row.Count == MaxParts) JoinClosest(row, clear);
-            return bits;
-        }
-        // the stretches first..last - 1 and the gaps around and between them within [l, r)
-        clear(l, parts[first].first);
-        for (Integer i = first; i + 1 < last; ++i) clear(parts[i].second, parts[i + 1].first);
-        clear(parts[last - 1].second, r);
-        parts[first] = {std::min(l, parts[first].first), std::max(r, parts[last - 1].second)};
-        std::copy(parts + last, parts + row.Count, parts + first + 1);
-        row.Count -= last - first - 1;
-        return bits;
-    }
-    template <class Clear>
-    static void JoinClosest(TRow& row, const Clear& clear)
-    {
-        Integer at = 0;
-        for (Integer i = 1; i + 1 < row.Count; ++i)
-            if (row.Parts[i + 1].first - row.Parts[i].second < row.Parts[at + 1].first - row.Parts[at].second) at = i;
-        clear(row.Parts[at].second, row.Parts[at + 1].first);
-        row.Parts[at].second = row.Parts[at + 1].second;
-        std::copy(row.Parts + at + 2, row.Parts + row.Count, row.Parts + at + 1);
-        --row.Count;
-    }
-    // Notes columns l to r of row y covered: joined to the covered run they meet, or in its place
-    // when longer.
-    void Solid(Integer y, Integer l, Integer r)
-    {
-        TRow& row = FRows[size_t(y - Area.Top)];
         if (l <= row.SolidRight && r >= row.SolidLeft && row.SolidLeft < row.SolidRight) {
             row.SolidLeft = std::min(row.SolidLeft, l);
             row.SolidRight = std::max(row.SolidRight, r);
@@ -285,16 +351,30 @@ private:
             row.SolidRight = r;
         }
     }
-    std::unique_ptr<Byte[]> FBits;
-    std::vector<TRow> FRows;
+    // Columns l to r of row y painted as they come, all but those `FLess` holds.
+    void Paint(Integer y, Integer l, Integer r)
+    {
+        if (!FLess) {
+            FPainter->Clipped(y, l, r);
+            return;
+        }
+        Integer at = l;
+        FLess->ForEachRun(y, l, r, [&](Integer first, Integer end, Byte) {
+            if (at < first) FPainter->Clipped(y, at, first);
+            at = end;
+        });
+        if (at < r) FPainter->Clipped(y, at, r);
+    }
+    std::optional<TReused<TStore>> FStore;   // none for a coverage that holds nothing
+    size_t FTiles = 0;                         // tiles across a row
     TPainter* FPainter = nullptr;
+    const TCoverage* FLess = nullptr;
 };
 
 namespace {
 Integer DeviceCoordinate(Int64 v) { return static_cast<Integer>(std::clamp<Int64>(v, -MaxDeviceCoordinate, MaxDeviceCoordinate)); }
 
 using RowFn = std::function<std::pair<Integer, Integer>(Integer)>;
-using TSpans = std::vector<std::pair<Integer, Integer>>;   // [left, right) of a row, sorted
 
 RowFn ShapeRows(const TCanvasOp& op, const TRect& box, double sx, double sy)
 {
@@ -996,14 +1076,12 @@ bool TCanvas::WidenPath()
             const TPoint a = DPtoLP({start, y}), b = DPtoLP({end, y + 1});
             FPath.push_back({{{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}}, true});
         };
-        stroke.ForEachPart(y, [&](Integer left, Integer right) {
-            stroke.ForEachRun(y, left, right, [&](Integer first, Integer last, Byte) {
-                if (first != end) {
-                    if (start < end) figure();
-                    start = first;
-                }
-                end = last;
-            });
+        stroke.ForEachRun(y, stroke.Area.Left, stroke.Area.Right, [&](Integer first, Integer last, Byte) {
+            if (first != end) {
+                if (start < end) figure();
+                start = first;
+            }
+            end = last;
         });
         if (start < end) figure();
     }
@@ -1349,25 +1427,28 @@ void TCanvas::ExtTextOut(Integer x, Integer y, int options, const TRect* r, cons
     if (FState.TextAlign & TA_UPDATECP) FPenPos = Bounds(FPenPos.X, FPenPos.Y, TextWidth(text), 0).BottomRight();
 }
 
+TCanvas::TTextMeasures TCanvas::TextMeasures()
+{
+    return {DeviceFont(), std::abs(ScaleX() * FState.PlaceSX), FState.CharExtra};
+}
+
 TSize TCanvas::TextExtent(const String& text)
 {
-    TFontSpec fontSpec = DeviceFont();
+    const TTextMeasures measures = TextMeasures();
     TFontEngine& engine = FontEngine();
-    double sx = std::abs(ScaleX() * FState.PlaceSX), sy = std::abs(ScaleY() * FState.PlaceSY);
-    const Int64 w = engine.TextWidth(fontSpec, text) + Int64{FState.CharExtra} * text.Length();
-    const Integer h = engine.Metrics(fontSpec).Height;
-    return {Saturated(std::llround(w / sx)), Saturated(std::llround(h / sy))};
+    const double sy = std::abs(ScaleY() * FState.PlaceSY);
+    const Int64 w = engine.TextWidth(measures.Font, text) + Int64{measures.CharExtra} * text.Length();
+    const Integer h = engine.Metrics(measures.Font).Height;
+    return {Saturated(std::llround(w / measures.Scale)), Saturated(std::llround(h / sy))};
 }
 
 std::vector<Integer> TCanvas::PartialExtents(const String& text)
 {
-    TFontSpec fontSpec = DeviceFont();
-    TFontEngine& engine = FontEngine();
-    const double sx = std::abs(ScaleX() * FState.PlaceSX);
-    std::vector<Integer> extents = engine.PartialWidths(fontSpec, text);
+    const TTextMeasures measures = TextMeasures();
+    std::vector<Integer> extents = FontEngine().PartialWidths(measures.Font, text);
     for (size_t i = 0; i < extents.size(); ++i) {
-        const Int64 w = extents[i] + Int64{FState.CharExtra} * Int64(i + 1);
-        extents[i] = Saturated(std::llround(w / sx));
+        const Int64 w = extents[i] + Int64{measures.CharExtra} * Int64(i + 1);
+        extents[i] = Saturated(std::llround(w / measures.Scale));
     }
     return extents;
 }
@@ -1775,8 +1856,12 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
             fillBox.Right -= FRatio;
             fillBox.Bottom -= FRatio;
         }
-        if (op.Kind != TCanvasOp::opArc) {
-            TCoverage fill(area(box));
+        // the outline first, the fill then painted as found but for the outline's pixels
+        TCoverage ring(area(box));
+        if (pen) DrawOutline(ring, op, box);
+        TPainter brush(*this, buf, clNone, true);
+        if (op.Kind != TCanvasOp::opArc && brush.Paints()) {
+            TCoverage fill(area(box), brush, &ring);
             RowFn row = ShapeRows(op, fillBox, ScaleX() * FState.PlaceSX, ScaleY() * FState.PlaceSY);
             TKeep keep;   // none: the whole shape
             if (op.Kind == TCanvasOp::opPie) keep = SweepKept(box, dev[0], dev[1]);
@@ -1792,23 +1877,9 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
                 };
             }
             FillRows(fill, fillBox, row, keep);
-            TPainter brush(*this, buf, clNone, true);
-            if (pen) {
-                TCoverage ring(area(box));
-                DrawOutline(ring, op, box);
-                fill.Remove(ring);
-                Apply(fill, brush);
-                TPainter painter(*this, buf);
-                Apply(ring, painter);
-            } else {
-                Apply(fill, brush);
-            }
-        } else if (pen) {
-            TCoverage ring(area(box));
-            DrawOutline(ring, op, box);
-            TPainter painter(*this, buf);
-            Apply(ring, painter);
         }
+        TPainter painter(*this, buf);
+        Apply(ring, painter);
         FDevice->Changed(area(box));
         return;
     }
@@ -1871,12 +1942,10 @@ bool TCanvas::Reaches(Integer x, Integer y) const { return InClip(FState.Clip, x
 
 void TCanvas::Apply(TCoverage& cov, TPainter& painter)
 {
-    TSpans spans, scratch;
     for (Integer y = cov.Area.Top; y < cov.Area.Bottom; ++y)
-        cov.ForEachPart(y, [&](Integer left, Integer right) {
-            ReachedSpans(y, left, right, spans, scratch);
-            for (auto [l, r] : spans) cov.ForEachRun(y, l, r, [&](Integer first, Integer end, Byte v) { painter.Run(y, first, end, v); });
-        });
+        if (cov.Drawn(y))
+            for (auto [l, r] : painter.Reached(y, cov.Area.Left, cov.Area.Right))
+                cov.ForEachRun(y, l, r, [&](Integer first, Integer end, Byte v) { painter.Run(y, first, end, v); });
 }
 
 void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)

@@ -115,6 +115,15 @@ public:
     void TextOut(Integer x, Integer y, const String& text);
     void TextRect(const TRect& r, Integer x, Integer y, const String& text);
     TSize TextExtent(const String& text);
+    // What the width of a text depends on besides the text: canvases of equal measures give every
+    // text the same width.
+    struct TTextMeasures {
+        TFontSpec Font;   // the font at the device's size
+        double Scale;     // device units a logical unit along the text
+        int CharExtra;
+        bool operator==(const TTextMeasures&) const = default;
+    };
+    TTextMeasures TextMeasures();
     Integer TextWidth(const String& text) { return TextExtent(text).cx; }
     Integer TextHeight(const String& text) { return TextExtent(text).cy; }
     // The width of each leading part of the text: element i is the extent of characters 1..i+1.

@@ -340,6 +340,7 @@ namespace {
 
 struct TLine {
     String Text;
+    Integer Width = 0;
     Integer Underline = 0;   // 1-based position of the accelerator character, 0 for none
 };
 
@@ -430,64 +431,170 @@ String Ellipsis(HDC dc, const String& s, Integer width, UINT format)
     return Copy(s, 1, kept) + "...";
 }
 
-// Lines of the text: split at line breaks unless single-line, then at spaces to fit the width.
-std::vector<String> BreakLines(HDC dc, const String& text, Integer width, UINT format)
+// The first index of [lo, hi) at which `fails` holds, hi where none does: once it holds, it holds
+// for every index after.  Looked for from the guess outwards by steps that double, then by halving:
+// a right guess costs two probes, a wrong one a few more.
+template <class Fails>
+Integer FirstFailing(Integer lo, Integer hi, Integer guess, Fails fails)
 {
-    std::vector<String> paragraphs;
-    if (format & DT_SINGLELINE) {
-        paragraphs.push_back(text);
+    if (lo >= hi) return hi;
+    Int64 fit = Int64{lo} - 1, fail = hi;   // fails does not hold up to `fit`, holds from `fail` on
+    const Integer at = std::clamp(guess, lo, hi - 1);
+    if (fails(at)) {
+        fail = at;
+        for (Int64 step = 1; fail - fit > 1; step *= 2) {
+            const Int64 probe = std::max(at - step, fit + 1);
+            if (!fails(Integer(probe))) {
+                fit = probe;
+                break;
+            }
+            fail = probe;
+        }
     } else {
-        String cur;
-        for (int i = 1; i <= text.Length(); ++i) {
-            if (text[i] == u'\r' || text[i] == u'\n') {
-                paragraphs.push_back(cur);
-                cur = String();
-                if (text[i] == u'\r' && i < text.Length() && text[i + 1] == u'\n') ++i;
-            } else {
-                cur += text[i];
+        fit = at;
+        for (Int64 step = 1; fail - fit > 1; step *= 2) {
+            const Int64 probe = std::min(at + step, fail - 1);
+            if (fails(Integer(probe))) {
+                fail = probe;
+                break;
             }
+            fit = probe;
         }
-        paragraphs.push_back(cur);
     }
-    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) return paragraphs;
-    std::vector<String> lines;
-    for (const String& p : paragraphs) {
-        String line;
-        int i = 1;
-        while (i <= p.Length()) {
-            int j = i;
-            while (j <= p.Length() && p[j] != u' ') ++j;   // the word [i, j)
-            String word = Copy(p, i, j - i);
-            String candidate = line + word;
-            if (!line.IsEmpty() && dc->TextWidth(TrimRight(candidate)) > width) {
-                lines.push_back(TrimRight(line));
-                line = String();
-                candidate = word;
-            }
-            if ((format & DT_EDITCONTROL) && dc->TextWidth(candidate) > width) {
-                // a word wider than the line is broken between characters
-                for (int k = 1; k <= word.Length(); ++k) {
-                    if (!line.IsEmpty() && dc->TextWidth(line + word[k]) > width) {
-                        lines.push_back(line);
-                        line = String();
-                    }
-                    line += word[k];
-                }
-            } else {
-                line = candidate;
-            }
-            while (j <= p.Length() && p[j] == u' ') {
-                line += u' ';
-                ++j;
-            }
-            i = j;
+    while (fail - fit > 1) {
+        const Int64 middle = fit + (fail - fit) / 2;
+        (fails(Integer(middle)) ? fail : fit) = middle;
+    }
+    return Integer(fail);
+}
+
+// The words of a paragraph, as [start, end) pairs: from its start or from a character after
+// blanks, up to the next blank.
+std::vector<std::pair<Integer, Integer>> Words(std::u16string_view p)
+{
+    std::vector<std::pair<Integer, Integer>> words;
+    const Integer n = Integer(p.size());
+    for (Integer i = 0; i < n;) {
+        Integer j = i;
+        while (j < n && p[j] != u' ') ++j;
+        words.emplace_back(i, j);
+        while (j < n && p[j] == u' ') ++j;
+        i = j;
+    }
+    return words;
+}
+
+// A paragraph broken into lines as one who fills each line word by word breaks it: a word with
+// which the line, less its trailing blanks, would be wider than the width starts the next line,
+// the blanks before it dropped; with DT_EDITCONTROL a word wider than its line is broken between
+// characters, the line before the break kept whole.  Measuring the line again at every word would
+// cost its length for each: the word that ends a line is looked for from a guess, as many
+// characters as the line before took (the first `guess`), each probe measuring the line once.
+void BreakParagraph(HDC dc, std::u16string_view p, Integer width, bool editControl, Integer guess,
+                    std::vector<TTextLine>& lines)
+{
+    const std::vector<std::pair<Integer, Integer>> words = Words(p);
+    const Integer count = Integer(words.size());
+    Integer start = 0;                   // of the line being filled
+    Integer fitEnd = -1, fitWidth = 0;   // the end and width of the part of it last found to fit
+    const auto measured = [&](Integer to) { return dc->TextWidth(String(p.substr(start, to - start))); };
+    const auto wider = [&](Integer to) {
+        const Integer w = measured(to);
+        if (w > width) return true;
+        fitEnd = to;
+        fitWidth = w;
+        return false;
+    };
+    const auto trimmed = [&](Integer to) {
+        while (to > start && p[to - 1] <= u' ') --to;
+        return to;
+    };
+    // the line taken up to `end`, the next begun at `next`
+    const auto newLine = [&](Integer end, Integer next) {
+        lines.push_back({String(p.substr(start, end - start)), end == fitEnd ? fitWidth : measured(end)});
+        guess = std::max<Integer>(1, end - start);
+        start = next;
+        fitEnd = -1;
+    };
+    for (Integer t = 0; t < count; ++t) {
+        // the first word that does not go on the line as it is: one that begins the line goes on
+        // it, but with DT_EDITCONTROL, where it may be too wide for any line
+        Integer guessed = editControl || words[t].first > start ? t : t + 1;
+        const Integer first = guessed;
+        while (guessed < count && words[guessed].second - start <= guess) ++guessed;
+        t = FirstFailing(first, count, guessed, [&](Integer u) {
+            return wider(editControl ? words[u].second : trimmed(words[u].second));
+        });
+        if (t == count) break;
+        const auto [wordStart, wordEnd] = words[t];
+        if (!editControl) {
+            newLine(trimmed(wordStart), wordStart);
+            continue;
         }
-        lines.push_back(TrimRight(line));
+        // With DT_EDITCONTROL the line with the word is too wide.  The word begins the next line
+        // where the line is too wide without the word's trailing blanks too (the same where it has
+        // none), and is broken between characters where it is too wide for a line by itself.
+        if (wordStart > start && (trimmed(wordEnd) == wordEnd || wider(trimmed(wordEnd)))) {
+            newLine(trimmed(wordStart), wordStart);
+            if (!wider(wordEnd)) continue;
+        }
+        // broken before the first character that does not fit, but the first of a line
+        for (Integer k = std::max(start + 1, wordStart);; k = start + 1) {
+            k = FirstFailing(k, wordEnd, start + guess, [&](Integer c) { return wider(c + 1); });
+            if (k == wordEnd) break;
+            newLine(k, k);
+        }
     }
-    return lines;
+    const Integer end = trimmed(Integer(p.size()));
+    newLine(end, end);
 }
 
 }  // namespace
+
+std::vector<TTextLine> TextLines(HDC dc, const String& text, Integer width, UINT format)
+{
+    const String s = (format & DT_EXPANDTABS) ? ExpandTabs(dc, text) : text;
+    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    const Integer guess = width / std::max<Integer>(1, dc->GetTextMetrics().tmAveCharWidth);
+    std::vector<TTextLine> lines;
+    const auto paragraph = [&](std::u16string_view p) {
+        if (wrap) {
+            BreakParagraph(dc, p, width, format & DT_EDITCONTROL, guess, lines);
+        } else {
+            const String line(p);
+            lines.push_back({line, dc->TextWidth(line)});
+        }
+    };
+    const std::u16string_view all = s.u16();
+    size_t from = 0;
+    for (size_t i = 0; i < all.size() && !(format & DT_SINGLELINE); ++i) {
+        if (all[i] != u'\r' && all[i] != u'\n') continue;
+        paragraph(all.substr(from, i - from));
+        if (all[i] == u'\r' && i + 1 < all.size() && all[i + 1] == u'\n') ++i;
+        from = i + 1;
+    }
+    paragraph(all.substr(from));
+    return lines;
+}
+
+const std::vector<TTextLine>& TKeptTextLines::Lines(HDC dc, const String& text, Integer width, UINT format)
+{
+    format &= DT_EXPANDTABS | DT_SINGLELINE | DT_WORDBREAK | DT_EDITCONTROL;
+    TKey key{text, format, dc->TextMeasures()};
+    // Lines broken to fit a width are those of any width from the widest of them up to it, a text
+    // growing no narrower with its length; but with DT_EDITCONTROL, whose words are measured with
+    // their trailing blanks.  Lines not broken are those of any width.
+    const bool wraps = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    const bool kept = FKey == key && (!wraps || width == FWidth ||
+                                      (!(format & DT_EDITCONTROL) && FWidest <= width && width <= FWidth));
+    if (kept) return FLines;
+    FLines = TextLines(dc, text, width, format);
+    FKey = std::move(key);
+    FWidth = width;
+    FWidest = 0;
+    for (const TTextLine& line : FLines) FWidest = std::max(FWidest, line.Width);
+    return FLines;
+}
 
 String CutText(HDC dc, const String& text, Integer width)
 {
@@ -507,24 +614,31 @@ int DrawTextEx(HDC dc, const String& text, int count, TRect* r, UINT format, con
 int DrawText(HDC dc, const String& text, int count, TRect* r, UINT format)
 {
     if (!r) return 0;
-    String s = Counted(text, count);
-    if (format & DT_EXPANDTABS) s = ExpandTabs(dc, s);
+    return DrawTextLines(dc, TextLines(dc, Counted(text, count), r->Width(), format), r, format);
+}
+
+int DrawTextLines(HDC dc, const std::vector<TTextLine>& texts, TRect* r, UINT format)
+{
+    if (!r) return 0;
     const TTextMetric tm = dc->GetTextMetrics();
     const Integer lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
     const Integer width = r->Width();
     std::vector<TLine> lines;
-    for (const String& l : BreakLines(dc, s, width, format)) {
-        TLine line = (format & DT_NOPREFIX) ? TLine{l, 0} : StripPrefix(l);
-        if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
-            String cut = Ellipsis(dc, line.Text, width, format);
-            if (cut != line.Text) line = {cut, line.Underline <= cut.Length() - 3 ? line.Underline : 0};
+    for (const TTextLine& l : texts) {
+        TLine line = (format & DT_NOPREFIX) ? TLine{l.Text} : StripPrefix(l.Text);
+        // a line without an accelerator mark has the width it was split with
+        line.Width = line.Text.Length() == l.Text.Length() ? l.Width : dc->TextWidth(line.Text);
+        if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) && line.Width > width) {
+            const String cut = Ellipsis(dc, line.Text, width, format);
+            if (cut != line.Text)
+                line = {cut, dc->TextWidth(cut), line.Underline <= cut.Length() - 3 ? line.Underline : 0};
         }
         lines.push_back(line);
     }
     const Integer height = lineHeight * static_cast<Integer>(lines.size());
     if (format & DT_CALCRECT) {
         Integer widest = 0;
-        for (const TLine& l : lines) widest = std::max(widest, dc->TextWidth(l.Text));
+        for (const TLine& l : lines) widest = std::max(widest, l.Width);
         r->Right = r->Left + widest;
         r->Bottom = r->Top + height;
         return height;
@@ -537,8 +651,9 @@ int DrawText(HDC dc, const String& text, int count, TRect* r, UINT format)
     const int align = dc->SetTextAlign(TA_LEFT | TA_TOP);
     const UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
     for (const TLine& l : lines) {
-        Integer w = dc->TextWidth(l.Text);
-        Integer x = (format & DT_CENTER) ? r->Left + (width - w) / 2 : (format & DT_RIGHT) ? r->Right - w : r->Left;
+        const Integer x = (format & DT_CENTER) ? r->Left + (width - l.Width) / 2
+                          : (format & DT_RIGHT)  ? r->Right - l.Width
+                                                 : r->Left;
         dc->ExtTextOut(x, y, static_cast<int>(options), r, l.Text);
         if (l.Underline && !(format & DT_HIDEPREFIX)) {
             Integer ux = x + dc->TextWidth(Copy(l.Text, 1, l.Underline - 1));

@@ -3,6 +3,8 @@
 // state, mapping, clipping, text, blits, and the drawing helpers for edges, frame controls,
 // focus rectangles and gradients.
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Streams.h"
@@ -113,6 +115,36 @@ enum : UINT {
 // Draws or measures (DT_CALCRECT) text in the rectangle; returns the text's height.
 int DrawText(HDC dc, const String& text, int count, TRect* r, UINT format);
 int DrawTextEx(HDC dc, const String& text, int count, TRect* r, UINT format, const void* params);
+// A line of a text as DrawText shows it, with its width (accelerator marks and all).
+struct TTextLine {
+    String Text;
+    Integer Width;
+    bool operator==(const TTextLine&) const = default;
+};
+// The lines DrawText shows a text in, for the width of its rectangle: the text with its tabs
+// expanded (DT_EXPANDTABS), split at its line breaks but with DT_SINGLELINE and, with
+// DT_WORDBREAK, at blanks so that each line fits the width.
+std::vector<TTextLine> TextLines(HDC dc, const String& text, Integer width, UINT format);
+// DrawText of a text already split into its lines (TextLines).
+int DrawTextLines(HDC dc, const std::vector<TTextLine>& lines, TRect* r, UINT format);
+// The lines of the text last shown, kept to show it again: split anew only when the text, the
+// format, the canvas's measures or the width they hold for change.
+class TKeptTextLines {
+public:
+    const std::vector<TTextLine>& Lines(HDC dc, const String& text, Integer width, UINT format);
+
+private:
+    struct TKey {
+        String Text;
+        UINT Format;   // the formats TextLines heeds
+        TCanvas::TTextMeasures Measures;
+        bool operator==(const TKey&) const = default;
+    };
+    std::optional<TKey> FKey;
+    Integer FWidth = 0;    // they were split for
+    Integer FWidest = 0;   // of them
+    std::vector<TTextLine> FLines;
+};
 // A text as a field too narrow for it shows it in `width` pixels: whole where it fits, else its
 // longest start that fits with "…" after it, so that a number cut where the field ends never
 // reads as another.

@@ -1,10 +1,12 @@
 #include "platform/graphics/Regions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iterator>
 #include <queue>
+#include <unordered_map>
 
 #include "platform/graphics/Raster.h"
 
@@ -121,12 +123,32 @@ void TRegion::AddBand(Integer top, Integer bottom, std::span<const TSpan> spans)
 {
     if (spans.empty() || bottom <= top) return;
     TShape& shape = Own();
-    if (!shape.Bands.empty() && shape.Bands.back().Bottom == top && std::ranges::equal(SpansOf(shape.Bands.back()), spans)) {
-        shape.Bands.back().Bottom = bottom;
+    std::vector<TBand>& bands = shape.Bands;
+    if (!bands.empty() && bands.back().Bottom == top && std::ranges::equal(SpansOf(bands.back()), spans)) {
+        bands.back().Bottom = bottom;
         return;
     }
-    shape.Bands.push_back({top, bottom, shape.Spans.size(), shape.Spans.size() + spans.size()});
+    // the spans of one of the last few bands, where the same: the rows of a grid take turns
+    constexpr size_t LookedBack = 4;
+    for (size_t k = bands.size(); k > 0 && k + LookedBack > bands.size(); --k)
+        if (std::ranges::equal(SpansOf(bands[k - 1]), spans)) {
+            bands.push_back({top, bottom, bands[k - 1].First, bands[k - 1].End});
+            return;
+        }
+    bands.push_back({top, bottom, shape.Spans.size(), shape.Spans.size() + spans.size()});
     shape.Spans.insert(shape.Spans.end(), spans.begin(), spans.end());
+}
+
+void TRegion::AddBandOf(Integer top, Integer bottom, size_t same)
+{
+    TShape& shape = Own();
+    const TBand band = shape.Bands[same];
+    TBand& last = shape.Bands.back();
+    if (last.Bottom == top && (last.First == band.First || std::ranges::equal(SpansOf(last), SpansOf(band)))) {
+        last.Bottom = bottom;
+        return;
+    }
+    shape.Bands.push_back({top, bottom, band.First, band.End});
 }
 
 template <class RowSpan>
@@ -271,7 +293,7 @@ TRect TRegion::BoundingRect() const
 std::vector<TRect> TRegion::Rects() const
 {
     std::vector<TRect> out;
-    out.reserve(AllSpans().size());
+    out.reserve(RectCount());
     ForEachRect([&](const TRect& r) { out.push_back(r); });
     return out;
 }
@@ -352,20 +374,18 @@ void TRegion::Splice(size_t first, size_t last, Middle middle)
         *this = std::move(made);
         return;
     }
+    // the bands made hold their spans after the others', those of the bands they replace perhaps
+    // no band's any more
     TShape& shape = Own();
-    const size_t spansFrom = shape.Bands[from].First, spansTo = shape.Bands[to - 1].End;
+    for (size_t k = from; k < to; ++k) shape.Unused += shape.Bands[k].End - shape.Bands[k].First;
     std::vector<TBand> placed = made.Bands();
     for (TBand& band : placed) {
-        band.First += spansFrom;
-        band.End += spansFrom;
+        band.First += shape.Spans.size();
+        band.End += shape.Spans.size();
     }
-    const std::ptrdiff_t shift = std::ptrdiff_t(made.AllSpans().size()) - std::ptrdiff_t(spansTo - spansFrom);
-    ReplaceRange(shape.Spans, spansFrom, spansTo, made.AllSpans());
+    shape.Spans.insert(shape.Spans.end(), made.AllSpans().begin(), made.AllSpans().end());
     ReplaceRange(shape.Bands, from, to, placed);
-    for (size_t k = from + placed.size(); k < shape.Bands.size(); ++k) {
-        shape.Bands[k].First = size_t(std::ptrdiff_t(shape.Bands[k].First) + shift);
-        shape.Bands[k].End = size_t(std::ptrdiff_t(shape.Bands[k].End) + shift);
-    }
+    Compact(shape);
 }
 
 // The rectangle taken out of the bands of its rows, when it meets one of their spans.
@@ -406,6 +426,8 @@ void TRegion::Intersect(const TRect& r)
     TShape& shape = Own();
     const size_t first = FirstBelow(shape.Bands, kept.Top);
     const size_t last = first + FirstFrom(std::span(shape.Bands).subspan(first), kept.Bottom);
+    for (size_t k = 0; k < shape.Bands.size(); ++k)
+        if (k < first || k >= last) shape.Unused += shape.Bands[k].End - shape.Bands[k].First;
     std::vector<TBand> bands;
     bool lastChanged = false;   // whether the band last kept changed
     for (size_t k = first; k < last; ++k) {
@@ -413,13 +435,16 @@ void TRegion::Intersect(const TRect& r)
         const std::span<const TSpan> row = SpansOf(band);
         const auto from = FirstEndingRightOf(row, kept.Left);
         const auto to = std::lower_bound(from, row.end(), kept.Right, [](const TSpan& p, Integer right) { return p.first < right; });
+        shape.Unused += row.size() - size_t(to - from);
         if (from == to) continue;
         band.First += size_t(from - row.begin());
         band.End = band.First + size_t(to - from);
-        bool changed = band.First != shape.Bands[k].First || band.End != shape.Bands[k].End;
         TSpan& left = shape.Spans[band.First];
         TSpan& right = shape.Spans[band.End - 1];
-        changed = changed || left.first < kept.Left || right.second > kept.Right;
+        // spans held by a band above as well are cut already: those at the rectangle's sides may
+        // have changed
+        const bool changed = band.First != shape.Bands[k].First || band.End != shape.Bands[k].End ||
+                             left.first <= kept.Left || right.second >= kept.Right;
         left.first = std::max(left.first, kept.Left);
         right.second = std::min(right.second, kept.Right);
         band.Top = std::max(band.Top, kept.Top);
@@ -444,19 +469,18 @@ void TRegion::Intersect(const TRect& r)
 
 void TRegion::Compact(TShape& shape)
 {
-    size_t used = 0;
-    for (const TBand& b : shape.Bands) used += b.End - b.First;
-    if (shape.Spans.size() <= 2 * used + 64) return;
-    size_t at = 0;
+    if (2 * shape.Unused <= shape.Spans.size() + 64) return;
+    // each band's spans, or those of a band before it that held the same ones
+    std::vector<TSpan> spans;
+    std::unordered_map<size_t, size_t> moved;   // where the spans from each place went
     for (TBand& b : shape.Bands) {
-        std::copy(shape.Spans.begin() + std::ptrdiff_t(b.First), shape.Spans.begin() + std::ptrdiff_t(b.End),
-                  shape.Spans.begin() + std::ptrdiff_t(at));
-        b.End = at + (b.End - b.First);
-        b.First = at;
-        at = b.End;
+        const auto [at, added] = moved.try_emplace(b.First, spans.size());
+        if (added) spans.insert(spans.end(), shape.Spans.begin() + std::ptrdiff_t(b.First), shape.Spans.begin() + std::ptrdiff_t(b.End));
+        b.End = at->second + (b.End - b.First);
+        b.First = at->second;
     }
-    shape.Spans.resize(at);
-    shape.Spans.shrink_to_fit();
+    shape.Spans = std::move(spans);
+    shape.Unused = 0;
 }
 
 TRegion TRegion::Within(const TRect& r) const
@@ -523,6 +547,16 @@ void TRegion::Combine(const TRegion& other, int op)
         if (!otherAlone && !a.empty()) j = FirstBelow(b, a.front().Top);
         if (op == RGN_AND && !b.empty()) i = FirstBelow(a, b.front().Top);
         Spans combined;
+        // the last few rows of the two taken together, by their spans (none where a region has
+        // none there), with the band of what they gave: rows of spans held by several bands (the
+        // rows of a grid) are taken together once
+        constexpr size_t None = SIZE_MAX;
+        struct TTaken {
+            const TSpan *A = nullptr, *B = nullptr;
+            size_t Band = None;
+        };
+        std::array<TTaken, 4> taken{};
+        size_t latest = 0;
         Integer y = std::min(i < a.size() ? a[i].Top : INT32_MAX, j < b.size() ? b[j].Top : INT32_MAX);
         for (;;) {
             while (i < a.size() && a[i].Bottom <= y) ++i;
@@ -533,14 +567,24 @@ void TRegion::Combine(const TRegion& other, int op)
             Integer next = INT32_MAX;
             if (i < a.size()) next = std::min(next, inA ? a[i].Bottom : a[i].Top);
             if (j < b.size()) next = std::min(next, inB ? b[j].Bottom : b[j].Top);
-            if (inA && inB) {
-                combined.clear();
-                CombineSpans(SpansOf(a[i]), other.SpansOf(b[j]), op, combined);
-                out.AddBand(y, next, combined);
-            } else if (inA && op != RGN_AND) {
-                out.AddBand(y, next, SpansOf(a[i]));
-            } else if (inB && otherAlone) {
-                out.AddBand(y, next, other.SpansOf(b[j]));
+            const std::span<const TSpan> rowA = inA ? SpansOf(a[i]) : std::span<const TSpan>();
+            const std::span<const TSpan> rowB = inB ? other.SpansOf(b[j]) : std::span<const TSpan>();
+            if ((inA && inB) || (inA && op != RGN_AND) || (inB && otherAlone)) {
+                const auto same = std::find_if(taken.begin(), taken.end(), [&](const TTaken& t) {
+                    return t.A == rowA.data() && t.B == rowB.data() && (t.A || t.B);
+                });
+                if (same != taken.end()) {
+                    if (same->Band != None) out.AddBandOf(y, next, same->Band);
+                } else {
+                    std::span<const TSpan> spans = inA ? rowA : rowB;
+                    if (inA && inB) {
+                        combined.clear();
+                        CombineSpans(rowA, rowB, op, combined);
+                        spans = combined;
+                    }
+                    out.AddBand(y, next, spans);
+                    taken[latest++ % taken.size()] = {rowA.data(), rowB.data(), spans.empty() ? None : out.BandCount() - 1};
+                }
             }
             y = next;
         }

@@ -1,10 +1,12 @@
 #pragma once
 // Regions: sets of pixels made of rectangles, combined with the usual boolean operations.
 // A region is held as horizontal bands, each with sorted, disjoint x intervals; the intervals of
-// all bands lie in one array, in the bands' order, so a region copies and combines without an
-// allocation per band.  Copies share the bands until one of them changes; a region no other
-// shares changes in place, where it changes: a band cut at its ends keeps its place in the array,
-// the intervals it no longer holds left unused there until they outnumber those in use.
+// all bands lie in one array, so a region copies and combines without an allocation per band, and
+// a band with the same intervals as one of the few bands above it holds those (the rows of a grid
+// of strips take turns: its bands hold two rows of intervals between them).  Copies share the
+// bands until one of them changes; a region no other shares changes in place, where it changes: a
+// band cut at its ends keeps its place in the array, bands made again hold theirs after the
+// others', the intervals no band holds left unused until they outnumber those in use.
 #include <memory>
 #include <span>
 #include <vector>
@@ -71,15 +73,18 @@ private:
     };
     struct TShape {
         std::vector<TBand> Bands;
-        std::vector<TSpan> Spans;   // the bands' spans in their order, nothing between
+        std::vector<TSpan> Spans;   // the bands' spans, each band's together
+        size_t Unused = 0;          // spans no band may hold any more, at most
     };
     const std::vector<TBand>& Bands() const;
     const std::vector<TSpan>& AllSpans() const;
     TShape& Own();   // the shape, no longer shared, to change
     std::span<const TSpan> SpansOf(const TBand& band) const { return {AllSpans().data() + band.First, band.End - band.First}; }
-    // Adds a band below the others; one of no spans is left out, and one just below a band of the
-    // same spans makes it taller.
+    // Adds a band below the others; one of no spans is left out, one just below a band of the
+    // same spans makes it taller, and one of the spans of one of the last few bands holds those.
     void AddBand(Integer top, Integer bottom, std::span<const TSpan> spans);
+    // Adds a band below the others of the spans of its band `same`.
+    void AddBandOf(Integer top, Integer bottom, size_t same);
     static size_t FirstBelow(std::span<const TBand> bands, Integer y);
     static size_t FirstFrom(std::span<const TBand> bands, Integer y);
     // The first of a row's spans ending right of x.
@@ -92,7 +97,7 @@ private:
     // Cut down to the rectangle in place: the bands outside its rows dropped, those within cut at
     // their ends, a band that comes to hold the spans of the one above joined to it.
     void Intersect(const TRect& r);
-    // The spans in use moved together, once the unused ones outnumber them.
+    // The spans in use moved together, once the unused ones may outnumber them.
     static void Compact(TShape& shape);
     template <class Middle> void Splice(size_t first, size_t last, Middle middle);
     // The region of a shape of one span per row of its box, `row` giving the span of a row.

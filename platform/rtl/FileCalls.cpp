@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -54,6 +55,7 @@ int SysFsetxattr(int handle, const char* name, const std::string& value)
     return Refused("fsetxattr") ? -1 : ::fsetxattr(handle, name, value.data(), value.size(), 0);
 }
 int SysFlock(int handle, int operation) { return Refused("flock") ? -1 : ::flock(handle, operation); }
+bool LockFile(int handle, int operation) { return SysFlock(handle, operation) == 0 || errno == ENOLCK; }
 
 int SysClose(int handle)
 {
@@ -200,6 +202,37 @@ std::string FdName(int handle) { return "/proc/self/fd/" + std::to_string(handle
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
 
+namespace {
+
+bool Identity(int at, const char* name, int flags, TFileIdentity& identity)
+{
+    struct statx st {};
+    if (::statx(at, name, flags, STATX_INO | STATX_BTIME, &st) != 0) return false;
+    size_t device = ::makedev(st.stx_dev_major, st.stx_dev_minor);
+    if (Refused("identity", &device)) return false;
+    identity.Device = device;
+    identity.Inode = st.stx_ino;
+    identity.Born = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec * 1000000000ll + st.stx_btime.tv_nsec : 0;
+    return true;
+}
+
+}  // namespace
+
+bool IdentityOf(int handle, TFileIdentity& identity) { return Identity(handle, "", AT_EMPTY_PATH, identity); }
+bool IdentityOf(const std::string& name, TFileIdentity& identity) { return Identity(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW, identity); }
+
+bool TakeRoom(int handle, off_t size)
+{
+    if (size == 0 || SysFallocate(handle, FALLOC_FL_KEEP_SIZE, size) == 0) return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    struct stat before {};
+    if (::fstat(handle, &before) != 0) return false;
+    const int error = SysPosixFallocate(handle, size);
+    if (error != 0 && ::ftruncate(handle, before.st_size) != 0) return false;
+    errno = error;
+    return error == 0;
+}
+
 int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& slot)
 {
     name.clear();
@@ -207,9 +240,12 @@ int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& 
     static const bool unnamedPossible = ::access("/proc/self/fd", X_OK) == 0;
     if (unnamedPossible) {
         const int handle = SysOpen(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        if (handle >= 0 && LockFile(handle, LOCK_EX)) return handle;
         if (handle >= 0) {
-            ::flock(handle, LOCK_EX);
-            return handle;
+            const int error = errno;
+            ::close(handle);
+            errno = error;
+            return -1;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
     }
@@ -228,7 +264,7 @@ int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& 
             continue;
         }
         struct stat named {}, held {};
-        if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::lstat(name.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 &&
+        if (LockFile(handle, LOCK_EX | LOCK_NB) && ::lstat(name.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 &&
             SameFile(named, held))
             return handle;
         // Taken for a left file by another process's sweep, which removes it.

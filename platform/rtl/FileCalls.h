@@ -10,9 +10,10 @@
 
 // For tests: a check run before each system call of a save (its name: "open", "read", "write",
 // "fallocate", "fsync", "ftruncate", "rename", "link", "unlink", "close", "fchmod", "fchown",
-// "fsetxattr", "flock"): it answers an error number to fail the call with, or 0 to let it run;
-// for a write it may lower *bytes, the bytes the write is asked to write, to have it write fewer
-// (bytes is null for the other calls). Null: none.
+// "fsetxattr", "flock", "identity"): it answers an error number to fail the call with, or 0 to
+// let it run; for a write it may lower *bytes, the bytes the write is asked to write, to have it
+// write fewer; for a file's identity *bytes is the device number read, which it may change, as a
+// disk attached again under another number would (bytes is null for the other calls). Null: none.
 using TFileCallCheck = int (*)(const char* call, size_t* bytes);
 void SetFileCallCheck(TFileCallCheck check);
 
@@ -39,6 +40,9 @@ int SysFchmod(int handle, mode_t mode);
 int SysFchown(int handle, uid_t owner, gid_t group);
 int SysFsetxattr(int handle, const char* name, const std::string& value);
 int SysFlock(int handle, int operation);
+// The open file locked (flock's operation); true too where the file system keeps no locks
+// (ENOLCK): there saves and opens go on unlocked.
+bool LockFile(int handle, int operation);
 // A close the test fails closes the file all the same, as the system's does.
 int SysClose(int handle);
 
@@ -79,6 +83,23 @@ std::string FdName(int handle);
 // Whether two statuses are of one file (its device and inode).
 bool SameFile(const struct stat& a, const struct stat& b);
 
+// What tells a file from another over time: its device, its inode and its birth time in
+// nanoseconds (0 where the file system keeps none). A removed file's inode goes to a new file,
+// and a disk attached again may take another device number.
+struct TFileIdentity {
+    unsigned long long Device = 0, Inode = 0;
+    long long Born = 0;
+};
+// The identity of the open file, or of the file a name gives (a link there not followed); false
+// with errno.
+bool IdentityOf(int handle, TFileIdentity& identity);
+bool IdentityOf(const std::string& name, TFileIdentity& identity);
+
+// Room on the disk for the file to hold `size` bytes, taken without changing what it holds; a
+// file system that cannot take room beyond the end of a file has it taken by the file's growth,
+// its bytes kept, and given back when that fails.
+bool TakeRoom(int handle, off_t size);
+
 // A new file in the folder for what a save writes: unnamed where the file system has them (`name`
 // left empty), else with a hidden name (NewFileName, its slot held for the signals) and locked
 // while it lives. Its handle; -1 with errno when none can be made.
@@ -100,6 +121,7 @@ public:
 
 // The files that saves left in the folder when their process was killed, those whose names
 // `left` takes, removed: a save holds a lock on such a file while it lives, so a file whose lock
-// can be taken has nobody writing it. A name is looked at without being opened: only a regular
-// file of the user running the sweep is opened and removed.
+// can be taken has nobody writing it (on a file system that keeps no locks, none is removed). A
+// name is looked at without being opened: only a regular file of the user running the sweep is
+// opened and removed.
 void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view name));

@@ -87,21 +87,6 @@ bool GiveAttributes(int handle, const std::string& file, const struct stat& plac
     return (made.st_mode & 07777) == (place.st_mode & 07777) || SysFchmod(handle, place.st_mode & 07777) == 0;
 }
 
-// Room on the disk for the file to hold `size` bytes, taken without changing what it holds; a
-// file system that cannot take room beyond the end of a file has it taken by the file's growth,
-// its bytes kept, and given back when that fails.
-bool TakeRoom(int handle, off_t size)
-{
-    if (size == 0 || SysFallocate(handle, FALLOC_FL_KEEP_SIZE, size) == 0) return true;
-    if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
-    struct stat before {};
-    if (::fstat(handle, &before) != 0) return false;
-    const int error = SysPosixFallocate(handle, size);
-    if (error != 0 && ::ftruncate(handle, before.st_size) != 0) return false;
-    errno = error;
-    return error == 0;
-}
-
 // Why the file at the place may not be written: the system's error number, 0 when it may (or
 // when there is none). A file the user may not write is kept; the superuser may write any file,
 // yet a file without any write permission stays read-only for him too.
@@ -217,7 +202,7 @@ bool TFileReplacement::Prepare()
         // The file locked for the whole write, and a save of it that did not finish dealt with.
         if (!LockForSave(FHandle)) {
             const int error = errno;
-            return Fail(error, error == EWOULDBLOCK ? BeingSavedText(FTarget) : String());
+            return Fail(error, error == EWOULDBLOCK ? LockedText(FTarget, FHandle) : String());
         }
         if (const String refusal = RecoverPlace(FPlace, FHandle); !refusal.IsEmpty()) return Fail(EWOULDBLOCK, refusal);
         struct stat named {}, held {};
@@ -311,24 +296,30 @@ bool TFileReplacement::PutBack()
     if (!FTouched) return true;
     FTouched = false;
     if (FInPlace) {
-        if (FRollback.PutBack(FHandle)) return true;
+        if (FRollback.Examine(FHandle) == TRollback::Previous || FRollback.PutBack(FHandle)) return true;
         const std::string kept = FRollback.KeepCopy(FPlace);
-        FFailure.Kept = ShownName(kept.empty() ? FRollback.Name() : kept);
-        return false;
+        return NotPutBack(kept.empty() ? FRollback.Name() : kept, FRollback.Examine(FHandle) == TRollback::New);
     }
     struct stat place {};
     const bool held = ::lstat(FTarget.c_str(), &place) == 0;
+    const bool holdsNew = held && place.st_ino == FNewInode;
     if (FAside.empty()) {
         // No file stood there: the new one removed.
-        return !held || place.st_ino != FNewInode || SysUnlink(FTarget.c_str()) == 0;
+        return !holdsNew || SysUnlink(FTarget.c_str()) == 0 || NotPutBack(std::string(), true);
     }
     if (held && place.st_ino == FInode) return true;   // untouched: the aside name goes with Abandon
     if (SysRename(FAside.c_str(), FTarget.c_str()) == 0) {
         FAside.clear();
         return true;
     }
-    FFailure.Kept = ShownName(FAside);
-    FAside.clear();   // the previous file stays under its aside name, which the message gives
+    // The previous file stays under its aside name, which the message gives.
+    return NotPutBack(std::exchange(FAside, std::string()), holdsNew);
+}
+
+bool TFileReplacement::NotPutBack(const std::string& kept, bool holdsNew)
+{
+    FFailure.Kept = kept.empty() ? String() : ShownName(kept);
+    FFailure.HoldsNew = holdsNew;
     return false;
 }
 
@@ -375,11 +366,15 @@ int CommitTogether(const std::vector<TFileReplacement*>& files)
         if (std::none_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == files[i]->Folder(); }))
             folders.emplace_back(files[i]->Folder(), i);
     std::vector<std::unique_ptr<TSetFile>> sets;
-    // Every place put back, then the set files let go.
+    // Every place put back; the set files go once every file is whole again, else they stay for
+    // the next open to finish the putting back.
     auto fail = [&](size_t failed, int error) {
         files[failed]->Refuse(error);
+        bool whole = true;
+        for (TFileReplacement* file : files) whole = file->PutBack() && whole;
         for (TFileReplacement* file : files) file->Drop();
-        for (const auto& set : sets) set->Drop();
+        if (whole)
+            for (const auto& set : sets) set->Drop();
         return static_cast<int>(failed);
     };
     for (size_t i = 0; i < files.size(); ++i)
@@ -416,14 +411,16 @@ TSaveFailure WriteWholeFile(const String& fileName, std::string_view bytes)
     return file.Failure();
 }
 
-String KeptFileText(const String& kept)
+String KeptFileText(const TSaveFailure& failure)
 {
-    return kept.IsEmpty() ? String("The file is as it was.") : "The file may be damaged: its previous content is kept in " + kept + ".";
+    const String kept = failure.Kept.IsEmpty() ? String() : "its previous content is kept in " + failure.Kept + ".";
+    if (failure.HoldsNew) return "The file holds its new content" + (kept.IsEmpty() ? String(".") : "; " + kept);
+    return kept.IsEmpty() ? String("The file is as it was.") : "The file may be damaged: " + kept;
 }
 
 String SaveFailureText(const TSaveFailure& failure)
 {
-    return failure.Reason + (failure.Kept.IsEmpty() ? String() : ". " + KeptFileText(failure.Kept));
+    return failure.Reason + (failure.Kept.IsEmpty() && !failure.HoldsNew ? String() : ". " + KeptFileText(failure));
 }
 
 namespace {

@@ -24,8 +24,10 @@ struct TSaveFailure {
     int Error = 0;   // the system's error number (ENOSPC, EACCES ...); 0 where the file was saved
     String Reason;   // in words: the system's for Error, or what they do not tell
     // Where the file's previous content is kept when a failure could not put it back (the file
-    // may be damaged); empty where the file is as it was.
+    // may be damaged); empty where the file is as it was, or had none.
     String Kept;
+    // A failure that could not put the file as it was left all its new bytes, whole.
+    bool HoldsNew = false;
 };
 
 // A file written whole or not at all.
@@ -76,7 +78,8 @@ public:
     // The new bytes at the place: written in place, or the new file renamed over it.
     bool Place();
     // The place as it was once Place touched it (or failed); false where it could not be put
-    // back, Failure().Kept then naming where the previous content is kept.
+    // back, Failure() then saying where the previous content is kept and whether the place holds
+    // all the new bytes.
     bool PutBack();
     // Done: what was kept of the previous file let go, the lock let go; false where something
     // kept could not be removed (the next open of a file of the folder removes it).
@@ -97,6 +100,9 @@ private:
     void Abandon();
     // The failure kept (the first only), the new file abandoned; false.
     bool Fail(int error, const String& reason = String());
+    // A place that could not be put back: where its previous content is kept, and whether it holds
+    // the new bytes; false.
+    bool NotPutBack(const std::string& kept, bool holdsNew);
 
     TFilePlace FPlace;
     std::string FTarget;           // the place's full name
@@ -121,8 +127,9 @@ private:
 // their rollback files, and a set file in each folder lists them; until the last new file has its
 // name the previous ones are kept, and a failure part-way puts every place back as it was. A crash
 // part-way is rolled back by the next open of a file of the folder (RecoverPlace), the files of
-// each folder together. -1 when every file took its place; else the index of the file that
-// failed (its Failure), every place then as it was except those whose Failure().Kept is not empty.
+// each folder together, and so is a failure whose putting back failed too: the set files then
+// stay. -1 when every file took its place; else the index of the file that failed (its Failure),
+// every place then as it was except those whose Failure() tells otherwise.
 int CommitTogether(const std::vector<TFileReplacement*>& files);
 
 // The bytes as the file's whole content, through a replacement that keeps links. A file the user
@@ -132,8 +139,9 @@ TSaveFailure WriteWholeFile(const String& fileName, std::string_view bytes);
 
 // What a failed save left of the file, in one sentence: "The file is as it was.", or, where its
 // previous content could not be put back, "The file may be damaged: its previous content is kept
-// in <kept>."
-String KeptFileText(const String& kept);
+// in <kept>.", or, where the file holds all its new bytes, "The file holds its new content; its
+// previous content is kept in <kept>."
+String KeptFileText(const TSaveFailure& failure);
 // Why a save failed, and where the file's previous content is kept when a failure could not put
 // it back: "Input/output error. The file may be damaged: its previous content is kept in <kept>."
 String SaveFailureText(const TSaveFailure& failure);

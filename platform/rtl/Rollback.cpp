@@ -1,8 +1,11 @@
 #include "platform/rtl/Rollback.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -27,7 +31,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view RollbackPrefix = ".dorvane-rollback-", SetPrefix = ".dorvane-set-", AsidePrefix = ".dorvane-aside-";
-constexpr std::string_view RollbackHead = "Dorvane rollback 2\n", SetHead = "Dorvane rollback set 2\n";
+constexpr std::string_view RollbackHead = "Dorvane rollback 3\n", SetHead = "Dorvane rollback set 2\n";
+// The rollback files of the version before, which keep no birth time, are read too.
+constexpr std::string_view RollbackHeadWithoutBirth = "Dorvane rollback 2\n";
 // A rollback file's header and a set file hold names of at most 255 bytes each: what is larger
 // is no file of ours.
 constexpr size_t MaxHeaderSize = 4096, MaxSetFileSize = 1 << 20;
@@ -38,35 +44,23 @@ TFileNotice FileNotice = NoticeOnStandardError;
 
 // ---- Places and identities
 
-struct TIdentity {
-    unsigned long long Device = 0, Inode = 0;
-    bool operator==(const TIdentity&) const = default;
-};
+std::string IdentityText(const TFileIdentity& identity) { return std::to_string(identity.Device) + " " + std::to_string(identity.Inode); }
 
-TIdentity IdentityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
-
-bool FolderIdentity(const std::string& folder, TIdentity& identity)
+// A rollback file's name in a folder, from what binds it to its file.
+std::string RollbackName(const std::string& folder, const std::string& key)
 {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return false;
-    identity = IdentityOf(st);
-    return true;
+    return folder + "/" + std::string(RollbackPrefix) + HexDigits(Checksum(key));
 }
 
-std::string IdentityText(const TIdentity& identity) { return std::to_string(identity.Device) + " " + std::to_string(identity.Inode); }
-
-// The rollback file of a file in a folder, beside it or the data folder: named from the file's
-// identity, which every name of the file shares.
-std::string RollbackName(const std::string& folder, const TIdentity& file)
-{
-    return folder + "/" + std::string(RollbackPrefix) + HexDigits(Checksum(IdentityText(file)));
-}
+// Beside its file, from the file's name; in the data folder, from its folder's path and name.
+std::string RollbackBeside(const TFilePlace& place) { return RollbackName(place.Folder, place.Name); }
+std::string RollbackInData(const std::string& data, const TFilePlace& place) { return RollbackName(data, place.Path()); }
 
 std::string SetBeside(const std::string& folder) { return folder + "/" + std::string(SetPrefix) + std::to_string(::geteuid()); }
 
-std::string SetInData(const std::string& data, const TIdentity& folder)
+std::string SetInData(const std::string& data, const std::string& folder)
 {
-    return data + "/" + std::string(SetPrefix) + HexDigits(Checksum(IdentityText(folder)));
+    return data + "/" + std::string(SetPrefix) + HexDigits(Checksum(folder));
 }
 
 // The data folder where it is the user's own: owned by the user, that no one else may write.
@@ -92,14 +86,11 @@ std::string DataFolder(bool make)
     return folder;
 }
 
-// Where a rollback file of the file at the place would lie: beside it, and in the data folder;
-// none where no regular file is there.
+// Where a rollback file of the file at the place lies: beside it, else in the data folder.
 std::vector<std::string> RollbackNames(const TFilePlace& place)
 {
-    struct stat st {};
-    if (::lstat(place.Path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    std::vector<std::string> names = {RollbackName(place.Folder, IdentityOf(st))};
-    if (const std::string data = DataFolder(false); !data.empty()) names.push_back(RollbackName(data, IdentityOf(st)));
+    std::vector<std::string> names = {RollbackBeside(place)};
+    if (const std::string data = DataFolder(false); !data.empty()) names.push_back(RollbackInData(data, place));
     return names;
 }
 
@@ -141,19 +132,61 @@ bool MakeOwnerOnly(int handle)
 
 void Notice(const String& sentence) { FileNotice(sentence); }
 
-// Another user's file where one of ours would lie, told once in the process's life (again once
-// it is another file).
-void NoticeForeign(const String& what, const std::string& found)
+// The names in a folder that `wanted` takes.
+template <class TWanted>
+std::vector<std::string> NamesIn(const std::string& folder, TWanted wanted)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (wanted(*entry)) names.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// The user's own rollback files that may be made for files of the folder: those in it and those
+// in the data folder.
+std::vector<std::string> OwnRollbackFiles(const std::string& folder)
+{
+    std::vector<std::string> places = {folder}, names;
+    if (const std::string data = DataFolder(false); !data.empty() && data != folder) places.push_back(data);
+    for (const std::string& at : places)
+        for (const std::string& name : NamesIn(at, [](const dirent& entry) { return std::string_view(entry.d_name).starts_with(RollbackPrefix); }))
+            if (Look(at + "/" + name) == TFound::Own) names.push_back(at + "/" + name);
+    return names;
+}
+
+// The names in the folder of the file with that inode.
+std::vector<std::string> NamesOfInode(const std::string& folder, unsigned long long inode)
+{
+    return NamesIn(folder, [&](const dirent& entry) { return entry.d_ino == inode; });
+}
+
+// True the first time in the process's life it is asked of that key: what is told once a run.
+bool FirstTime(const std::string& key)
 {
     static std::mutex guard;
-    static std::set<std::pair<std::string, ino_t>> told;
+    static std::set<std::string> told;
+    const std::lock_guard<std::mutex> lock(guard);
+    return told.insert(key).second;
+}
+
+// A user as people know them: the name, else "user 1234".
+String UserName(uid_t uid)
+{
+    struct passwd entry {}, *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) return ShownName(found->pw_name);
+    return "user " + String(std::to_string(uid));
+}
+
+// A file not made by the user where one of ours would lie, as what it is, once in a program's run.
+void NoticeForeign(const std::string& found, const String& where)
+{
     struct stat st {};
-    ::lstat(found.c_str(), &st);
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (!told.emplace(found, st.st_ino).second) return;
-    }
-    Notice("A save of " + what + " by another user did not finish; its previous content is in " + ShownName(found) + ".");
+    if (::lstat(found.c_str(), &st) == 0 && FirstTime(found))
+        Notice(ShownName(found) + ", a file of " + UserName(st.st_uid) + ", lies where " + where + " would; it was left as it is.");
 }
 
 // ---- Reading what a save wrote
@@ -174,7 +207,7 @@ bool TakeNumber(std::string_view& rest, TNumber& n, char end)
     return true;
 }
 
-bool TakeIdentity(std::string_view& rest, TIdentity& identity)
+bool TakeIdentity(std::string_view& rest, TFileIdentity& identity)
 {
     return TakeNumber(rest, identity.Device, ' ') && TakeNumber(rest, identity.Inode, '\n');
 }
@@ -263,22 +296,25 @@ int MakeNamed(const std::string& folder, const std::string& name, const std::fun
     const int handle = OpenNewFile(folder, 0600, made, slot);
     if (handle < 0) return -1;
     const bool named = MakeOwnerOnly(handle) && fill(handle) && SysFsync(handle) == 0 &&
-                       NameWithoutReplacing(made.empty() ? FdName(handle) : made, name, made.empty()) && SyncFolder(folder);
+                       NameWithoutReplacing(made.empty() ? FdName(handle) : made, name, made.empty());
+    const bool kept = named && SyncFolder(folder);
     const int error = errno;
-    if (!named) {
-        if (!made.empty()) ::unlink(made.c_str());
+    if (!kept) {
+        // Nothing is left named that the disk may not keep.
+        ::unlink((named ? name : made).c_str());
         ::close(handle);
     }
     ReleasePendingName(slot);
     errno = error;
-    return named ? handle : -1;
+    return kept ? handle : -1;
 }
 
-// A file opened for its recovery, or -1 (errno ENOENT where it is gone).
+// A file opened for its recovery, or -1 (errno ENOENT where it is gone): for reading only where
+// it may not be written (read-only, or on a read-only disk).
 int OpenForRecovery(const std::string& file)
 {
     int handle = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0 && errno == EACCES) handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0 && (errno == EACCES || errno == EROFS)) handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (handle >= 0 && (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(handle);
@@ -288,16 +324,19 @@ int OpenForRecovery(const std::string& file)
     return handle;
 }
 
-// The file at the place opened and locked for its recovery: -1 where it cannot be (`refusal` then
-// says so where another program holds it; errno ENOENT where it is gone).
-int OpenLocked(const std::string& file, String& refusal)
+// The file opened and locked for its recovery, waiting for another program to let it go where
+// `wait`: -1 where it cannot be (`refusal` then says so where it waited in vain; errno
+// EWOULDBLOCK where it did not wait, ENOENT where the file is gone).
+int OpenLocked(const std::string& file, bool wait, String& refusal)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
         const int handle = OpenForRecovery(file);
         if (handle < 0) return -1;
-        if (!LockForSave(handle)) {
-            refusal = BeingSavedText(file);
+        if (wait ? !LockForSave(handle) : !LockFile(handle, LOCK_EX | LOCK_NB)) {
+            const int error = errno;
+            if (wait) refusal = LockedText(file, handle);
             ::close(handle);
+            errno = error;
             return -1;
         }
         // Replaced while we waited: the file at the place is locked instead.
@@ -310,11 +349,31 @@ int OpenLocked(const std::string& file, String& refusal)
     return -1;
 }
 
+// The process holding a lock on the open file, found in the system's table of locks; 0 where none
+// is found.
+pid_t LockHolder(int handle)
+{
+    struct stat st {};
+    if (::fstat(handle, &st) != 0) return 0;
+    std::ifstream table("/proc/locks");
+    for (std::string line; std::getline(table, line);) {
+        // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:123456 0 EOF"; a waiting lock shows "->" after its number.
+        long pid = 0;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (line.find("->") == std::string::npos &&
+            std::sscanf(line.c_str(), "%*d: %*s %*s %*s %ld %x:%x:%llu", &pid, &major, &minor, &inode) == 4 && pid > 0 &&
+            inode == st.st_ino && major == ::major(st.st_dev) && minor == ::minor(st.st_dev))
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
 // ---- Sets
 
 const char* const KindNames[] = {"new", "aside", "inplace"};
 
-std::string SetText(const TIdentity& folder, const std::vector<TSetMember>& members)
+std::string SetText(const TFileIdentity& folder, const std::vector<TSetMember>& members)
 {
     std::string text = std::string(SetHead) + "folder " + IdentityText(folder) + "\n";
     for (const TSetMember& m : members) {
@@ -330,7 +389,7 @@ std::string SetText(const TIdentity& folder, const std::vector<TSetMember>& memb
     return Sealed(text + "end\n");
 }
 
-// A name a set file gives: one of its folder, neither "." nor "..".
+// A name a set or rollback file gives: one of its folder, neither "." nor "..".
 bool IsPlainName(const std::string& name) { return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos; }
 
 bool IsAsideName(std::string_view name)
@@ -338,7 +397,7 @@ bool IsAsideName(std::string_view name)
     return name.size() == AsidePrefix.size() + 16 && name.starts_with(AsidePrefix) && AreHexDigits(name.substr(AsidePrefix.size()));
 }
 
-bool ParseSet(std::string_view whole, TIdentity& folder, std::vector<TSetMember>& members)
+bool ParseSet(std::string_view whole, TFileIdentity& folder, std::vector<TSetMember>& members)
 {
     std::string_view rest = whole;
     if (!Take(rest, SetHead) || !Take(rest, "folder ") || !TakeIdentity(rest, folder)) return false;
@@ -372,10 +431,11 @@ bool ParseSet(std::string_view whole, TIdentity& folder, std::vector<TSetMember>
 // ---- Rollback files -----------------------------------------------------------------------------
 //
 // A rollback file holds a header, then the file's previous bytes, then the new bytes:
-//   Dorvane rollback 2
+//   Dorvane rollback 3
 //   name <length> <the file's name in its folder>
 //   folder <device> <inode>        of the file's folder
 //   file <device> <inode>          of the file
+//   born <nanoseconds>             the file's birth time, 0 where the file system keeps none
 //   previous <size> <checksum>
 //   new <size> <checksum>
 //   sum <checksum of the lines before>
@@ -387,6 +447,7 @@ bool ParseSet(std::string_view whole, TIdentity& folder, std::vector<TSetMember>
 //   member <length> <name> inplace <previous size> <checksum> <new size> <checksum>
 //   end
 //   sum <checksum of the lines before>
+// The devices recorded are not compared: a disk attached again may take another number.
 
 TFilePlace PlaceOf(const std::string& fileName, bool followLink)
 {
@@ -401,13 +462,11 @@ TFilePlace PlaceOf(const std::string& fileName, bool followLink)
 
 std::string RollbackDataFolder() { return DataFolder(true); }
 
-String BeingSavedText(const std::string& file) { return ShownName(file) + " is being saved by another program"; }
-
 bool LockForSave(int handle)
 {
     const auto until = std::chrono::steady_clock::now() + LockWait;
     for (;;) {
-        if (SysFlock(handle, LOCK_EX | LOCK_NB) == 0) return true;
+        if (LockFile(handle, LOCK_EX | LOCK_NB)) return true;
         if (errno != EWOULDBLOCK && errno != EINTR) return false;
         if (std::chrono::steady_clock::now() >= until) {
             errno = EWOULDBLOCK;
@@ -415,6 +474,16 @@ bool LockForSave(int handle)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+String LockedText(const std::string& file, int handle)
+{
+    const std::string process = "/proc/" + std::to_string(LockHolder(handle));
+    struct stat st {};
+    std::string program;
+    if (process != "/proc/0" && ::stat(process.c_str(), &st) == 0 && std::getline(std::ifstream(process + "/comm"), program))
+        return ShownName(file) + " is locked by " + UserName(st.st_uid) + " (program " + ShownName(program) + ")";
+    return ShownName(file) + " is locked by another program";
 }
 
 String ShownName(const std::string& name)
@@ -445,10 +514,12 @@ TRollback::~TRollback()
 
 bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBytes)
 {
-    struct stat file {};
-    TIdentity folder;
-    const bool known = ::fstat(target, &file) == 0 && FolderIdentity(place.Folder, folder);
-    FPreviousSize = file.st_size;
+    struct stat st {};
+    TFileIdentity folder;
+    const bool known = ::fstat(target, &st) == 0 && IdentityOf(target, FFile) && IdentityOf(place.Folder, folder);
+    FFileName = place.Name;
+    FFolderInode = folder.Inode;
+    FPreviousSize = st.st_size;
     FNewSize = static_cast<long long>(newBytes.size());
     FNewSum = Checksum(newBytes);
     if (!known || !SumOf(target, 0, FPreviousSize, FPreviousSum)) {
@@ -457,9 +528,9 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
         return false;
     }
     const std::string header = Sealed(std::string(RollbackHead) + Field("name", place.Name) + "folder " + IdentityText(folder) +
-                                      "\nfile " + IdentityText(IdentityOf(file)) + "\nprevious " + std::to_string(FPreviousSize) +
-                                      " " + std::to_string(FPreviousSum) + "\nnew " + std::to_string(FNewSize) + " " +
-                                      std::to_string(FNewSum) + "\n");
+                                      "\nfile " + IdentityText(FFile) + "\nborn " + std::to_string(FFile.Born) + "\nprevious " +
+                                      std::to_string(FPreviousSize) + " " + std::to_string(FPreviousSum) + "\nnew " +
+                                      std::to_string(FNewSize) + " " + std::to_string(FNewSum) + "\n");
     FPreviousAt = static_cast<off_t>(header.size());
     auto fill = [&](int handle) {
         return WriteAllAt(handle, header, 0) && CopyBytes(target, 0, handle, FPreviousAt, FPreviousSize) &&
@@ -471,7 +542,7 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
     for (const bool beside : {true, false}) {
         const std::string at = beside ? place.Folder : DataFolder(true);
         if (!at.empty()) {
-            FName = RollbackName(at, IdentityOf(file));
+            FName = beside ? RollbackBeside(place) : RollbackInData(at, place);
             FHandle = MakeNamed(at, FName, fill);
             if (FHandle >= 0) return true;
         }
@@ -487,17 +558,41 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
 
 bool TRollback::PutBack(int target) const
 {
-    return CopyBytes(FHandle, FPreviousAt, target, 0, FPreviousSize) && SysFtruncate(target, FPreviousSize) == 0 && SysFsync(target) == 0;
+    return TakeRoom(target, FPreviousSize) && CopyBytes(FHandle, FPreviousAt, target, 0, FPreviousSize) &&
+           SysFtruncate(target, FPreviousSize) == 0 && SysFsync(target) == 0;
 }
+
+namespace {
+
+// Whether the open file holds exactly the bytes of that size and checksum.
+bool Holds(int target, long long size, uint64_t sum)
+{
+    struct stat st {};
+    uint64_t held = 0;
+    return target >= 0 && ::fstat(target, &st) == 0 && st.st_size == size && SumOf(target, 0, size, held) && held == sum;
+}
+
+}  // namespace
 
 std::string TRollback::KeepCopy(const TFilePlace& place) const
 {
+    // A copy of the user's own that an open before made is kept, not made again.
+    auto keptBefore = [&](const std::string& kept) {
+        const int handle = OpenOwn(kept, O_RDONLY);
+        const bool same = Holds(handle, FPreviousSize, FPreviousSum);
+        if (handle >= 0) ::close(handle);
+        return same;
+    };
     for (const bool beside : {true, false}) {
         const std::string folder = beside ? place.Folder : DataFolder(true);
         for (int n = 1; !folder.empty() && n <= MaxKeptCopies; ++n) {
             const std::string kept = KeptCopyName(folder, place.Name, n);
+            // Never over a file that stands there, nor through a link.
             const int handle = SysOpen(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (handle < 0 && errno == EEXIST) continue;
+            if (handle < 0 && errno == EEXIST) {
+                if (keptBefore(kept)) return kept;
+                continue;
+            }
             if (handle < 0) break;
             const bool written = MakeOwnerOnly(handle) && CopyBytes(FHandle, FPreviousAt, handle, 0, FPreviousSize) &&
                                  SysFsync(handle) == 0;
@@ -519,49 +614,82 @@ bool TRollback::Drop()
     return true;
 }
 
-bool TRollback::Open(const std::string& name, const TFilePlace& place)
+bool TRollback::Open(const std::string& name)
 {
     FHandle = OpenOwn(name, O_RDONLY);
-    struct stat st {}, now {};
+    struct stat st {};
     if (FHandle < 0 || ::fstat(FHandle, &st) != 0) return false;
     FName = name;
     std::string head;
     if (!ReadAt(FHandle, head, 0, std::min<size_t>(MaxHeaderSize, static_cast<size_t>(st.st_size)))) return false;
     std::string_view rest = head;
-    std::string named;   // the name and folder the save went by, for people
-    TIdentity folder, file;
-    if (!Take(rest, RollbackHead) || !TakeField(rest, "name", named) || !Take(rest, "folder ") || !TakeIdentity(rest, folder) ||
-        !Take(rest, "file ") || !TakeIdentity(rest, file) || !Take(rest, "previous ") || !TakeNumber(rest, FPreviousSize, ' ') ||
-        !TakeNumber(rest, FPreviousSum, '\n') || !Take(rest, "new ") || !TakeNumber(rest, FNewSize, ' ') ||
-        !TakeNumber(rest, FNewSum, '\n') || !TakeSeal(head, rest) || FPreviousSize < 0 || FNewSize < 0)
+    TFileIdentity folder;
+    const bool born = Take(rest, RollbackHead);
+    if ((!born && !Take(rest, RollbackHeadWithoutBirth)) || !TakeField(rest, "name", FFileName) || !IsPlainName(FFileName) ||
+        !Take(rest, "folder ") || !TakeIdentity(rest, folder) || !Take(rest, "file ") || !TakeIdentity(rest, FFile) ||
+        (born && (!Take(rest, "born ") || !TakeNumber(rest, FFile.Born, '\n'))) || !Take(rest, "previous ") ||
+        !TakeNumber(rest, FPreviousSize, ' ') || !TakeNumber(rest, FPreviousSum, '\n') || !Take(rest, "new ") ||
+        !TakeNumber(rest, FNewSize, ' ') || !TakeNumber(rest, FNewSum, '\n') || !TakeSeal(head, rest) || FPreviousSize < 0 || FNewSize < 0)
         return false;
-    FFileDevice = file.Device;
-    FFileInode = file.Inode;
-    FBound = ::lstat(place.Path().c_str(), &now) == 0 && IdentityOf(now) == file;
+    FFolderInode = folder.Inode;
     FPreviousAt = static_cast<off_t>(head.size() - rest.size());
-    uint64_t previous = 0, made = 0;
-    FWhole = st.st_size == FPreviousAt + FPreviousSize + FNewSize && SumOf(FHandle, FPreviousAt, FPreviousSize, previous) &&
-             previous == FPreviousSum && SumOf(FHandle, FPreviousAt + FPreviousSize, FNewSize, made) && made == FNewSum;
     return true;
+}
+
+bool TRollback::Whole() const
+{
+    if (!FWhole) {
+        struct stat st {};
+        uint64_t previous = 0, made = 0;
+        FWhole = ::fstat(FHandle, &st) == 0 && st.st_size == FPreviousAt + FPreviousSize + FNewSize &&
+                 SumOf(FHandle, FPreviousAt, FPreviousSize, previous) && previous == FPreviousSum &&
+                 SumOf(FHandle, FPreviousAt + FPreviousSize, FNewSize, made) && made == FNewSum;
+    }
+    return *FWhole;
+}
+
+bool TRollback::OfFolder(const std::string& folder, const TFileIdentity& identity) const
+{
+    if (identity.Inode != FFolderInode) return false;
+    const std::string data = DataFolderName();
+    return FolderOf(FName) == folder || FName == RollbackInData(data, {folder, FFileName});
 }
 
 TRollback::TState TRollback::Examine(int target) const
 {
     struct stat st {};
-    if (target < 0 || ::fstat(target, &st) != 0 || st.st_dev != FFileDevice || st.st_ino != FFileInode) return Changed;
+    if (target < 0 || ::fstat(target, &st) != 0) return Changed;
     const long long size = st.st_size;
     const off_t newAt = FPreviousAt + FPreviousSize;
     if (size == FPreviousSize && SameLength(target, 0, FHandle, FPreviousAt, size) == size) return Previous;
     if (size == FNewSize && SameLength(target, 0, FHandle, newAt, size) == size) return New;
-    if (size > std::max(FPreviousSize, FNewSize)) return Changed;
     // A write in place overwrites the file from its start, its room taken first (past the previous
-    // end as zeros where the file system cannot take it otherwise): the new bytes up to the cut,
-    // the previous ones after it, then zeros.
-    const long long cut = SameLength(target, 0, FHandle, newAt, std::min(size, FNewSize));
-    if (cut < 0) return Changed;
-    const long long previousEnd = std::min(size, FPreviousSize), zerosFrom = std::max(cut, FPreviousSize);
-    const bool previousAfter = cut >= previousEnd || SameLength(target, cut, FHandle, FPreviousAt + cut, previousEnd - cut) == previousEnd - cut;
+    // end as zeros where the file system cannot take it otherwise), and cuts its end only once
+    // every new byte is written: the new bytes up to the cut, the previous ones after it, then
+    // zeros; never shorter than the previous bytes, nor longer than the longer of the two.
+    // A putting back that stopped wrote the previous bytes from the start over that: the previous
+    // bytes up to a point, then what the save left from there on.
+    if (size < FPreviousSize || size > std::max(FPreviousSize, FNewSize)) return Changed;
+    const long long back = SameLength(target, 0, FHandle, FPreviousAt, FPreviousSize);
+    const long long newTo = std::min(size, FNewSize);
+    const long long same = back < newTo ? SameLength(target, back, FHandle, newAt + back, newTo - back) : 0;
+    if (back < 0 || same < 0) return Changed;
+    const long long cut = back + same;
+    const long long zerosFrom = std::max(cut, FPreviousSize);
+    const bool previousAfter = cut >= FPreviousSize || SameLength(target, cut, FHandle, FPreviousAt + cut, FPreviousSize - cut) == FPreviousSize - cut;
     return previousAfter && AllZeros(target, zerosFrom, size - zerosFrom) ? Mixed : Changed;
+}
+
+bool TRollback::IsFor(const std::string& name, int target) const
+{
+    // An inode or a birth time that differs is another file.
+    TFileIdentity now;
+    if (!IdentityOf(target, now) || now.Inode != FFile.Inode || (now.Born && FFile.Born && now.Born != FFile.Born)) return false;
+    if (name == FFileName) return true;
+    // At another name it may be a new file that took the inode of one removed: only its device and
+    // birth time prove it, or bytes its save could have left.
+    const bool proven = now.Device == FFile.Device && now.Born != 0 && now.Born == FFile.Born;
+    return proven || Examine(target) != Changed;
 }
 
 namespace {
@@ -577,50 +705,54 @@ String PutBackText(const std::string& file)
     return "The file " + ShownName(file) + " was put back as it was before a save that did not finish.";
 }
 
-// What was kept of a file that changed since, or could not be put back, in a sentence.
-String KeptText(const std::string& file, bool changed, const std::string& kept)
-{
-    return "The file " + ShownName(file) +
-           (changed ? " has changed since a save that did not finish" : " could not be put back as it was before a save that did not finish") +
-           ": its previous content is kept in " + ShownName(kept) + ".";
-}
+const char* const ChangedSince = " has changed since a save that did not finish";
+const char* const NotPutBack = " could not be put back as it was before a save that did not finish";
+const char* const GoneSince = " was removed or replaced since a save of it did not finish";
 
-// Whether the open file holds exactly the bytes of that size and checksum.
-bool Holds(int target, long long size, uint64_t sum)
+// What became of a file's previous content, in a sentence: kept in a plain file, or where no place
+// took one, left in its rollback file.
+String KeptText(const std::string& file, const char* what, const std::string& kept, const std::string& rollback = std::string())
 {
-    struct stat st {};
-    uint64_t held = 0;
-    return target >= 0 && ::fstat(target, &st) == 0 && st.st_size == size && SumOf(target, 0, size, held) && held == sum;
+    return "The file " + ShownName(file) + what +
+           (kept.empty() ? ": no place has room for a copy of its previous content, which stays in " + ShownName(rollback) + " until one has."
+                         : ": its previous content is kept in " + ShownName(kept) + ".");
 }
 
 }  // namespace
 
-void TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
+bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
 {
     const std::string file = place.Path();
-    if (!FWhole) {
+    if (!Whole()) {
         // A damaged rollback file goes only where its file is whole: all its previous or new bytes.
-        if (Holds(target, FPreviousSize, FPreviousSum) || Holds(target, FNewSize, FNewSum))
-            Drop();
-        else
-            Notice(DamagedText(file, FName));
-        return;
+        if (Holds(target, FPreviousSize, FPreviousSum) || Holds(target, FNewSize, FNewSum)) return Drop();
+        Notice(DamagedText(file, FName));
+        return false;
     }
     const TState state = Examine(target);
-    if (state == Previous || (state == New && !putBackNew)) {
-        Drop();
-        return;
-    }
+    if (state == Previous || (state == New && !putBackNew)) return Drop();
     if (state != Changed && PutBack(target)) {
         Drop();
         Notice(PutBackText(file));
+        return true;
+    }
+    // Not written over: its bytes are kept, and its previous content beside them. Not put back:
+    // the rollback file stays for the next open to try again.
+    const std::string kept = KeepCopy(place);
+    Notice(KeptText(file, state == Changed ? ChangedSince : NotPutBack, kept, FName));
+    return state == Changed && !kept.empty() && Drop();
+}
+
+void TRollback::KeepForGoneFile(const std::string& folder)
+{
+    const std::string file = folder + "/" + FFileName;
+    if (!Whole()) {
+        if (FirstTime(FName)) Notice(DamagedText(file, FName));
         return;
     }
-    const std::string kept = KeepCopy(place);
-    Notice(KeptText(file, state == Changed, kept.empty() ? FName : kept));
-    // Changed since: once its previous content is kept, nothing is left to do. Not put back: the
-    // rollback file stays for the next open to try again.
-    if (state == Changed && !kept.empty()) Drop();
+    const std::string kept = KeepCopy({folder, FFileName});
+    if (!kept.empty()) Drop();
+    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, GoneSince, kept, FName));
 }
 
 // ---- Set files ----------------------------------------------------------------------------------
@@ -634,14 +766,14 @@ TSetFile::~TSetFile()
 
 bool TSetFile::Make(const std::string& folder, const std::vector<TSetMember>& members)
 {
-    TIdentity identity;
-    if (!FolderIdentity(folder, identity)) return false;
+    TFileIdentity identity;
+    if (!IdentityOf(folder, identity)) return false;
     const std::string text = SetText(identity, members);
     int error = 0;
     for (const bool beside : {true, false}) {
         const std::string at = beside ? folder : DataFolder(true);
         if (!at.empty()) {
-            FName = beside ? SetBeside(folder) : SetInData(at, identity);
+            FName = beside ? SetBeside(folder) : SetInData(at, folder);
             FHandle = MakeNamed(at, FName, [&](int handle) { return WriteAllAt(handle, text, 0); });
             if (FHandle >= 0) return true;
         }
@@ -662,6 +794,14 @@ void TSetFile::Drop()
 }
 
 namespace {
+
+// Whether the name still leads to the open file of the user's own, once it is locked: a file
+// dealt with meanwhile is gone, or another.
+bool StillNamed(const std::string& name, int handle)
+{
+    struct stat named {}, held {};
+    return ::lstat(name.c_str(), &named) == 0 && IsOwn(named) && ::fstat(handle, &held) == 0 && SameFile(named, held);
+}
 
 // A file of a set found by the recovery: what it holds, and what it takes to put it back.
 struct TMemberFound {
@@ -693,9 +833,11 @@ std::string MoveAsideBack(const std::string& folder, const TSetMember& m, bool c
     return std::string();
 }
 
-// What one file of the set holds; false where it is being saved by another program.
-bool FindMember(const std::string& folder, const TSetMember& m, TMemberFound& found, String& refusal)
+// What one file of the set holds, the file opened (`place` names it) waited for where another
+// program holds it; false where it is held.
+bool FindMember(const TFilePlace& place, const TSetMember& m, TMemberFound& found, String& refusal)
 {
+    const std::string& folder = place.Folder;
     const std::string file = folder + "/" + m.Name;
     if (m.Kind != TSetMember::InPlace) {
         struct stat st {};
@@ -708,12 +850,11 @@ bool FindMember(const std::string& folder, const TSetMember& m, TMemberFound& fo
             found.State = m.Kind == TSetMember::Replaced && st.st_ino == m.PreviousInode ? TRollback::Previous : TRollback::Changed;
         return true;
     }
-    found.Target = OpenLocked(file, refusal);
-    if (found.Target < 0 && !refusal.IsEmpty()) return false;
-    const TFilePlace place{folder, m.Name};
-    for (const std::string& name : RollbackNames(place)) {
+    found.Target = OpenLocked(file, m.Name == place.Name, refusal);
+    if (found.Target < 0 && errno != ENOENT) return false;
+    for (const std::string& name : RollbackNames({folder, m.Name})) {
         if (found.Rollback || Look(name) != TFound::Own) continue;
-        if (TRollback& r = found.Rollback.emplace(); !r.Open(name, place) || !r.Bound() || !r.Whole()) found.Rollback.reset();
+        if (TRollback& r = found.Rollback.emplace(); !r.Open(name) || r.FileName() != m.Name || !r.Whole()) found.Rollback.reset();
     }
     // Without its rollback file (never made, or let go once the set took its places) the
     // checksums the set file keeps tell.
@@ -724,116 +865,181 @@ bool FindMember(const std::string& folder, const TSetMember& m, TMemberFound& fo
     return true;
 }
 
+// One file of a set dealt with, where the set took every place (`placed`) or not: true where it is
+// whole and nothing of the save is left for it.
+bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound& f, bool placed)
+{
+    const std::string file = folder + "/" + m.Name, aside = folder + "/" + m.Aside;
+    if (m.Kind == TSetMember::InPlace) {
+        if (!f.Rollback) return true;
+        return placed ? f.Rollback->Drop() : f.Rollback->Resolve({folder, m.Name}, f.Target, true);
+    }
+    if (m.Kind == TSetMember::New) {
+        if (placed || f.State != TRollback::New) return true;
+        if (SysUnlink(file.c_str()) != 0) return false;
+        Notice(PutBackText(file));
+        return true;
+    }
+    if (!f.AsideHeld) return true;
+    struct stat st {};
+    const bool placeHoldsPrevious = ::lstat(file.c_str(), &st) == 0 && st.st_ino == m.PreviousInode;
+    if (placed || placeHoldsPrevious) return ::unlink(aside.c_str()) == 0;   // a second name of the previous file, or of one let go
+    const std::string moved = MoveAsideBack(folder, m, f.State == TRollback::Changed);
+    if (f.State == TRollback::Changed)
+        Notice(KeptText(file, ChangedSince, moved.empty() ? aside : moved));
+    else if (!moved.empty())
+        Notice(PutBackText(file));
+    else
+        Notice(KeptText(file, NotPutBack, aside));
+    return !moved.empty();
+}
+
 // The files of a set of the user's own dealt with: where none holds its previous content, whole or
 // in part, the set took its places and what it kept of the previous ones is let go; else each is
 // put back as it was, and one that changed since keeps its previous content in a plain file.
-// False where one of them is being saved by another program: the set is left for later.
-bool ResolveSet(const std::string& folder, const std::vector<TSetMember>& members, String& refusal)
+// True where every file is whole and nothing of the set is left but its set file; false where one
+// could not be put back, or is held by another program (`refusal` then says why where it is the
+// file opened).
+bool ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members, String& refusal)
 {
     std::vector<TMemberFound> found(members.size());
     for (size_t i = 0; i < members.size(); ++i)
-        if (!FindMember(folder, members[i], found[i], refusal)) return false;
+        if (!FindMember(place, members[i], found[i], refusal)) return false;
     const bool placed = std::none_of(found.begin(), found.end(), [](const TMemberFound& f) {
         return f.State == TRollback::Previous || f.State == TRollback::Mixed;
     });
-    for (size_t i = 0; i < members.size(); ++i) {
-        const TSetMember& m = members[i];
-        TMemberFound& f = found[i];
-        const std::string file = folder + "/" + m.Name;
-        if (m.Kind == TSetMember::InPlace) {
-            if (f.Rollback && placed)
-                f.Rollback->Drop();
-            else if (f.Rollback)
-                f.Rollback->Resolve({folder, m.Name}, f.Target, true);
-            continue;
-        }
-        const bool putBack = !placed && f.State != TRollback::Previous;
-        if (m.Kind == TSetMember::New) {
-            if (putBack && f.State == TRollback::New && SysUnlink(file.c_str()) == 0) Notice(PutBackText(file));
-            continue;
-        }
-        if (!f.AsideHeld) continue;
-        struct stat st {};
-        const bool placeHoldsPrevious = ::lstat(file.c_str(), &st) == 0 && st.st_ino == m.PreviousInode;
-        if (placed || placeHoldsPrevious) {
-            ::unlink((folder + "/" + m.Aside).c_str());   // a second name of the previous file, or of one let go
-            continue;
-        }
-        const std::string moved = MoveAsideBack(folder, m, f.State == TRollback::Changed);
-        if (f.State == TRollback::Changed)
-            Notice(KeptText(file, true, moved.empty() ? folder + "/" + m.Aside : moved));
-        else if (!moved.empty())
-            Notice(PutBackText(file));
-        else
-            Notice(KeptText(file, false, folder + "/" + m.Aside));
-    }
-    SyncFolder(folder);
-    return true;
+    bool whole = true;
+    for (size_t i = 0; i < members.size(); ++i) whole = ResolveMember(place.Folder, members[i], found[i], placed) && whole;
+    SyncFolder(place.Folder);
+    return whole;
 }
 
-// The set files of the user's own for the folder dealt with; one another process holds is a set
-// under way, left to it. Empty, else why a file of the folder may not be read or written now.
-String RecoverSets(const std::string& folder, const TIdentity& identity)
+// The set files of the user's own for the folder of the file opened dealt with; one another
+// process holds is a set under way, left to it, and so is one whose files could not all be put
+// back: the names of its files go to `left`. Empty, else why the file opened may not be read or
+// written now.
+String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::set<std::string>& left)
 {
+    const std::string& folder = place.Folder;
     const std::string data = DataFolder(false);
-    String refusal;
-    for (const std::string& name : {SetBeside(folder), data.empty() ? std::string() : SetInData(data, identity)}) {
+    for (const std::string& name : {SetBeside(folder), data.empty() ? std::string() : SetInData(data, folder)}) {
         const TFound look = name.empty() ? TFound::Missing : Look(name);
-        if (look == TFound::Foreign) NoticeForeign("the files of " + ShownName(folder), name);
+        if (look == TFound::Foreign) NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
         if (look != TFound::Own) continue;
         const int handle = OpenOwn(name, O_RDONLY);
-        if (handle < 0) continue;
         std::string text;
-        TIdentity recorded;
+        TFileIdentity recorded;
         std::vector<TSetMember> members;
         struct stat st {};
-        if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
-            ::close(handle);
+        if (handle < 0 || !LockFile(handle, LOCK_EX | LOCK_NB) || !StillNamed(name, handle)) {
+            if (handle >= 0) ::close(handle);
             continue;
         }
         const bool whole = ::fstat(handle, &st) == 0 && static_cast<size_t>(st.st_size) <= MaxSetFileSize &&
                            ReadAll(handle, text) && ParseSet(text, recorded, members);
-        if (!whole)
+        String refusal;
+        if (!whole) {
             Notice("The files of " + ShownName(folder) + " may be damaged: a save of them did not finish, and the list of what it kept in " +
                    ShownName(name) + " is damaged.");
-        else if (recorded == identity && ResolveSet(folder, members, refusal)) {
+        } else if (recorded.Inode == identity.Inode && ResolveSet(place, members, refusal)) {
             ::unlink(name.c_str());
             SyncFolder(FolderOf(name));
+        } else if (recorded.Inode == identity.Inode) {
+            for (const TSetMember& m : members) left.insert(m.Name);
         }
         ::close(handle);
-        if (!refusal.IsEmpty()) break;
+        if (!refusal.IsEmpty()) return refusal;
     }
-    return refusal;
+    return String();
+}
+
+// The file a rollback file was made for, in the folder of the file at the place, opened and
+// locked: at the name its save went by, else at another name of it. The file at the place is
+// waited for while another program holds it, another not; where the caller holds the lock on the
+// file at the place (`locked`), no other is looked at. False where the rollback file is left for
+// later (`refusal` says why where the file at the place is held); true with no name where its
+// file is gone.
+struct TTarget {
+    std::string Name;
+    int Handle = -1;
+    bool Opened = false;   // by the recovery, which closes it
+
+    TTarget() = default;
+    TTarget(const TTarget&) = delete;
+    ~TTarget() { Forget(); }
+    void Forget()
+    {
+        if (Opened) ::close(Handle);
+        Name.clear();
+        Handle = -1;
+        Opened = false;
+    }
+};
+
+bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TTarget& target, String& refusal)
+{
+    struct stat atPlace {};
+    const bool placeHeld = locked >= 0 ? ::fstat(locked, &atPlace) == 0 : ::lstat(place.Path().c_str(), &atPlace) == 0;
+    std::vector<std::string> names = {rollback.FileName()};
+    for (const std::string& name : NamesOfInode(place.Folder, rollback.FileInode()))
+        if (name != rollback.FileName()) names.push_back(name);
+    for (const std::string& name : names) {
+        const std::string file = place.Folder + "/" + name;
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != rollback.FileInode()) continue;
+        const bool opened = placeHeld && SameFile(st, atPlace);
+        if (locked >= 0 && !opened) continue;
+        const int handle = locked >= 0 ? locked : OpenLocked(opened ? place.Path() : file, opened, refusal);
+        if (handle < 0 && errno == ENOENT) continue;
+        if (handle < 0) return false;
+        target.Name = opened ? place.Name : name;   // told by the name it was opened by
+        target.Handle = handle;
+        target.Opened = handle != locked;
+        if (rollback.IsFor(name, handle)) return true;
+        target.Forget();
+    }
+    return locked < 0;
+}
+
+// A rollback file of the folder of the file at the place dealt with for the file it was made for;
+// where that file is gone, its previous content kept as a plain file. Empty, else why the file at
+// the place may not be read or written now.
+String Recover(TRollback& rollback, const TFilePlace& place, int locked)
+{
+    TTarget target;
+    String refusal;
+    if (!FindFile(rollback, place, locked, target, refusal)) return refusal;
+    // Its own lock, which a save under way holds until it is gone.
+    if (!LockFile(rollback.Handle(), LOCK_EX | LOCK_NB) || !StillNamed(rollback.Name(), rollback.Handle())) return String();
+    if (target.Name.empty())
+        rollback.KeepForGoneFile(place.Folder);
+    else
+        rollback.Resolve({place.Folder, target.Name}, target.Handle);
+    return String();
 }
 
 }  // namespace
 
 String RecoverPlace(const TFilePlace& place, int locked)
 {
-    TIdentity folder;
-    if (!FolderIdentity(place.Folder, folder)) return String();
+    TFileIdentity folder;
+    if (!IdentityOf(place.Folder, folder)) return String();
     // A signal sent meanwhile waits until the files are put back.
     const TPlacing placing;
-    if (String refusal = locked >= 0 ? String() : RecoverSets(place.Folder, folder); !refusal.IsEmpty()) return refusal;
-    for (const std::string& name : RollbackNames(place)) {
-        const TFound look = Look(name);
-        if (look == TFound::Foreign && locked < 0) NoticeForeign(ShownName(place.Path()), name);   // told at the save's start
-        if (look != TFound::Own) continue;
-        // The file locked: a save under way holds it until its rollback file is gone.
-        String refusal;
-        const int target = locked >= 0 ? locked : OpenLocked(place.Path(), refusal);
-        if (!refusal.IsEmpty()) return refusal;
-        if (target >= 0 || errno == ENOENT) {
-            TRollback rollback;
-            if (Look(name) != TFound::Own) {
-                // dealt with meanwhile
-            } else if (!rollback.Open(name, place)) {
-                Notice(DamagedText(place.Path(), name));
-            } else if (rollback.Bound()) {
-                rollback.Resolve(place, target);
-            }
+    std::set<std::string> ofSets;   // the files of sets left for later, whose rollback files are the sets'
+    if (locked < 0) {
+        if (String refusal = RecoverSets(place, folder, ofSets); !refusal.IsEmpty()) return refusal;
+        for (const std::string& name : RollbackNames(place))
+            if (Look(name) == TFound::Foreign) NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
+    }
+    for (const std::string& name : OwnRollbackFiles(place.Folder)) {
+        TRollback rollback;
+        if (!rollback.Open(name)) {
+            const std::vector<std::string> own = RollbackNames(place);
+            if (locked < 0 && std::find(own.begin(), own.end(), name) != own.end()) Notice(DamagedText(place.Path(), name));
+        } else if (rollback.OfFolder(place.Folder, folder) && !ofSets.count(rollback.FileName())) {
+            if (String refusal = Recover(rollback, place, locked); !refusal.IsEmpty()) return refusal;
         }
-        if (target >= 0 && target != locked) ::close(target);
     }
     return String();
 }

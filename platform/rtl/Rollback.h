@@ -3,27 +3,44 @@
 // files of a folder in their places as one set, and how the next open or save deals with what a
 // save that did not finish left behind.
 //
-// Which file a rollback or set file acts for is fixed by its place and its name, never by what it
-// holds. A file's rollback file lies beside it, or, where the folder takes no new file, in the
-// user's own data folder (RollbackDataFolder), named ".dorvane-rollback-" and 16 hex digits
-// derived from the file's identity (its device and inode), which every name of it shares. A set file
-// lies in the folder of its files, named ".dorvane-set-" and the user's number, or in the data
-// folder, named from the folder's identity; it names its files in that folder. Only what the user
-// running the program made is read, locked or acted on: a regular file with one name, owned by
-// the user, that no one else may read or write. Another one is named to the user once ("A save of
-// X by another user did not finish; its previous content is in R.") and left as it is.
+// A rollback file is bound to its file by the file's name and proven by its identity and content,
+// never by an inode number alone: a removed file's inode goes to the next new file (on ext4 the
+// lowest free one first), and a disk attached again may take another device number. It lies
+// beside its file, named ".dorvane-rollback-" and 16 hex digits of the file's name, or, where the
+// folder takes no new file, in the user's own data folder (RollbackDataFolder), named from the
+// folder's path (links resolved) and the file's name; its header holds the name, the folder's
+// inode and the file's identity (device, inode, and birth time where the file system keeps one).
+// The next open or save in a folder deals with each of its rollback files for the file at that
+// name, or at another name in the folder of the file of that inode and birth time; at another
+// name, unless its device and birth time prove it, the file counts only where its bytes are a
+// state its save could have left (the previous bytes, the new ones, or the new bytes up to a
+// point and the previous ones after it, over which a putting back that did not end may have
+// written previous bytes from the start). Only such bytes are ever written over: a file holding
+// others keeps them, its previous content going to a plain copy that opens as the file did
+// ("<stem>.previous<extension>"), and a rollback file whose file is gone becomes such a copy,
+// never acting for another file.
+//
+// A set file lies in the folder of its files, named ".dorvane-set-" and the user's number, or in
+// the data folder, named from the folder's path; it names its files in that folder. Only what the
+// user running the program made is read, locked or acted on: a regular file with one name, owned
+// by the user, that no one else may read or write (so that a colleague who may rename the user's
+// group-writable files in a shared folder cannot make one of them a rollback file). Another one
+// at a name the program would give is named to the user once in a program's run and left as it
+// is.
 //
 // A rollback file holds the file's previous bytes and the new ones. It is made, filled and synced
-// under a name of its own, and takes the name the recovery looks for only once whole, while the
-// save holds the file's lock (LockForSave), which the recovery takes too: saves of one file and
-// its recovery go one at a time.
+// under a name of its own, and takes its name only once whole, while the save holds the file's
+// lock (LockForSave), which the recovery takes too, and its own: saves of one file and its
+// recovery go one at a time.
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/FileCalls.h"
 #include "platform/rtl/UString.h"
 
 // A file's place: its folder (absolute, links resolved, no trailing "/") and its name there.
@@ -41,12 +58,14 @@ TFilePlace PlaceOf(const std::string& fileName, bool followLink);
 // where it cannot be made or is not the user's alone.
 std::string RollbackDataFolder();
 
-// Why a file cannot be saved or read now: "X is being saved by another program".
-String BeingSavedText(const std::string& file);
-
 // The open file locked for a save or a recovery, waiting up to three seconds for another
-// program's save to end; false with errno (EWOULDBLOCK where the wait ran out).
+// program to let it go; false with errno (EWOULDBLOCK where the wait ran out). On a file system
+// that keeps no locks, true.
 bool LockForSave(int handle);
+
+// Why the open file cannot be saved or read now: "X is locked by U (program P)", the holder found
+// in the system's table of locks; "X is locked by another program" where it cannot be read.
+String LockedText(const std::string& file, int handle);
 
 // A name as the user is shown it: its control characters written as "\x1b".
 String ShownName(const std::string& name);
@@ -64,32 +83,47 @@ public:
     // Error() and Reason() then say why, naming each place ("no room for a copy of its previous
     // content (folder F: Permission denied; D: No space left on device)").
     bool Make(const TFilePlace& place, int target, std::string_view newBytes);
-    // The previous bytes written over the target, which then ends where they do, synced.
+    // The previous bytes written over the target, which then ends where they do, synced; the room
+    // they take is taken first, so that a full disk leaves the target as it was.
     bool PutBack(int target) const;
     // The previous bytes kept as a plain file that opens as the file did: beside it (or in the
-    // data folder) under the file's name with ".previous" before its extension. Its name; empty
-    // where none could be written.
+    // data folder) under the file's name with ".previous" before its extension, or the one such
+    // file of the user's own that holds them already. Its name; empty where none could be written.
     std::string KeepCopy(const TFilePlace& place) const;
     // The rollback file removed and its folder synced; false when it could not be removed.
     bool Drop();
 
     // For the recovery: the user's own rollback file of that name, opened. False where it is
     // none, or where its header cannot be read (a damaged file).
-    bool Open(const std::string& name, const TFilePlace& place);
-    bool Whole() const { return FWhole; }
-    bool Bound() const { return FBound; }
-    // What the file at the place holds (its open handle; -1 where it is gone) against the bytes
-    // kept: all its previous bytes, all its new bytes, the new bytes up to some point and the
-    // previous ones after it (a write in place that did not end), or something else.
+    bool Open(const std::string& name);
+    // Whether its parts add up and have their checksums (read once, when first asked).
+    bool Whole() const;
+    // The name of its file in the file's folder, and the file's inode.
+    const std::string& FileName() const { return FFileName; }
+    unsigned long long FileInode() const { return FFile.Inode; }
+    // Whether it was made for a file of that folder (its path with links resolved): beside it, or
+    // in the data folder under the name the folder's path and the file's name give.
+    bool OfFolder(const std::string& folder, const TFileIdentity& identity) const;
+    // What the open file holds against the bytes kept: all its previous bytes, all its new bytes,
+    // the new bytes up to some point and the previous ones after it (a write in place that did not
+    // end), with previous bytes from the start over them (its putting back did not end either), or
+    // something else.
     enum TState { Previous, New, Mixed, Changed };
     TState Examine(int target) const;
-    // The file at the place, opened and locked, dealt with: as it was or with all its new bytes,
-    // the rollback file removed (where `putBackNew`, one with all its new bytes is put back);
-    // holding what the save left, its previous bytes put back; changed since, its previous bytes
-    // kept as a plain file. The user is told what was done.
-    void Resolve(const TFilePlace& place, int target, bool putBackNew = false);
+    // Whether the open file, at `name` in the folder, is the file it was made for.
+    bool IsFor(const std::string& name, int target) const;
+    // The open and locked file it was made for, at the place, dealt with: as it was or with all
+    // its new bytes, the rollback file removed (where `putBackNew`, one with all its new bytes is
+    // put back); holding what the save left, its previous bytes put back; holding other bytes,
+    // its previous bytes kept as a plain file. The user is told what was done. False where the
+    // rollback file stays: the previous bytes could not be put back, or not kept.
+    bool Resolve(const TFilePlace& place, int target, bool putBackNew = false);
+    // Its file gone from the folder: the previous bytes kept as a plain file under its name, the
+    // rollback file removed, the user told.
+    void KeepForGoneFile(const std::string& folder);
 
     const std::string& Name() const { return FName; }
+    int Handle() const { return FHandle; }
     int Error() const { return FError; }
     const String& Reason() const { return FReason; }
     // What a set file records of the member it is made for.
@@ -104,9 +138,10 @@ private:
     off_t FPreviousAt = 0;
     long long FPreviousSize = 0, FNewSize = 0;
     uint64_t FPreviousSum = 0, FNewSum = 0;
-    unsigned long long FFileDevice = 0, FFileInode = 0;   // of the file it was made for
-    bool FBound = false;   // made for the file at the place it is opened for
-    bool FWhole = false;   // its parts add up and have their checksums
+    std::string FFileName;        // of the file it was made for, in its folder
+    unsigned long long FFolderInode = 0;
+    TFileIdentity FFile;
+    mutable std::optional<bool> FWhole;
     int FError = 0;
     String FReason;
 };
@@ -144,15 +179,19 @@ private:
     int FHandle = -1;
 };
 
-// What saves that did not finish left for the file at the place dealt with, one process at a
-// time: the sets of its folder, then the file's own rollback file; where the caller holds the
-// file's lock (its open handle `locked`), only the file's own rollback file. Where the file holds what such a save left (the new bytes up to
-// some point and the previous bytes after it, or all the new bytes of a set that did not take
-// every place), the previous content is put back: "The file X was put back as it was before a
-// save that did not finish."; where it changed since, it is kept and its previous content kept
-// as a plain file K: "The file X has changed since a save that did not finish: its previous
-// content is kept in K."; a file whose save wrote all its new bytes keeps them. Empty, else why
-// the file may not be read or written now (BeingSavedText).
+// What saves that did not finish left in the folder of the file at the place dealt with, one
+// process at a time: the sets of the folder, then each rollback file of the folder (beside, or in
+// the data folder) for the file it was made for; where the caller holds the file's lock (its open
+// handle `locked`), only the rollback files made for that file. Where a file holds what such a
+// save left (the new bytes up to some point and the previous bytes after it, or all the new bytes
+// of a set that did not take every place), its previous content is put back: "The file X was put
+// back as it was before a save that did not finish."; where it holds other bytes, they are kept
+// and its previous content kept as a plain file K: "The file X has changed since a save that did
+// not finish: its previous content is kept in K."; where it is gone: "The file X was removed or
+// replaced since a save of it did not finish: its previous content is kept in K."; a file whose
+// save wrote all its new bytes keeps them. A set whose files could not all be put back stays for
+// the next open. What another program's save under way holds is left to it. Empty, else why the
+// file at the place may not be read or written now (LockedText).
 String RecoverPlace(const TFilePlace& place, int locked = -1);
 
 // RecoverPlace for the file the name gives (a symbolic link followed), then the new files that

@@ -47,15 +47,16 @@ void TCustomLabel::DoDrawText(TRect& rect, UINT flags)
     if (!FShowAccelChar) flags |= DT_NOPREFIX;
     TCanvas& canvas = Canvas();
     canvas.Font().Assign(Font());
+    const std::vector<TTextLine>& lines = FLines.Lines(canvas.Handle(), text, rect.Width(), flags);
     if (!Enabled()) {
         // The platform's disabled text: white shifted by one pixel, then grey.
         rect = TRect{rect.Left + 1, rect.Top + 1, rect.Right + 1, rect.Bottom + 1};
         canvas.Font().SetColor(clBtnHighlight);
-        DrawText(canvas.Handle(), text, text.Length(), &rect, flags);
+        DrawTextLines(canvas.Handle(), lines, &rect, flags);
         rect = TRect{rect.Left - 1, rect.Top - 1, rect.Right - 1, rect.Bottom - 1};
         canvas.Font().SetColor(clBtnShadow);
     }
-    DrawText(canvas.Handle(), text, text.Length(), &rect, flags);
+    DrawTextLines(canvas.Handle(), lines, &rect, flags);
 }
 
 void TCustomLabel::Paint()
@@ -84,15 +85,20 @@ void TCustomLabel::Paint()
 bool TCustomLabel::CanAutoSize(Integer& NewWidth, Integer& NewHeight)
 {
     if (!Parent()) return false;
-    TRect rect{0, 0, FWordWrap ? FWidth : 0, 0};
-    DoDrawText(rect, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? UINT(DT_WORDBREAK) : 0u));
-    NewWidth = rect.Width();
-    NewHeight = rect.Height();
+    const Integer wrapWidth = FWordWrap ? FWidth : 0;
+    if (!FCaptionSize || FCaptionSize->WrapWidth != wrapWidth || !FCaptionSize->Font.SameAs(Font())) {
+        TRect rect{0, 0, wrapWidth, 0};
+        DoDrawText(rect, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? UINT(DT_WORDBREAK) : 0u));
+        FCaptionSize = {Font(), wrapWidth, {rect.Width(), rect.Height()}};
+    }
+    NewWidth = FCaptionSize->Size.cx;
+    NewHeight = FCaptionSize->Size.cy;
     return true;
 }
 
 void TCustomLabel::TextFormatChanged()
 {
+    FCaptionSize.reset();
     AdjustSize();
     Invalidate();
 }
@@ -160,10 +166,13 @@ void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation)
 
 void TCustomLabel::CMTextChanged(TMessage&) { TextFormatChanged(); }
 
+// The caption is measured again only in another font (CanAutoSize): a parent's font taken over
+// again may be the same.
 void TCustomLabel::CMFontChanged(TMessage& message)
 {
     InheritedMessage(StaticClass(), message);
-    TextFormatChanged();
+    AdjustSize();
+    Invalidate();
 }
 
 // ---------------------------------------------------------------- TCustomGroupBox

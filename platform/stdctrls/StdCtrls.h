@@ -1,5 +1,6 @@
 #pragma once
 // Standard controls drawn by the layer: label, group box, check box and radio button, scroll bar.
+#include <optional>
 #include <vector>
 
 #include "platform/controls/Controls.h"
@@ -47,6 +48,15 @@ protected:
 
 private:
     void TextFormatChanged();
+    TKeptTextLines FLines;   // the caption's, as last drawn or measured
+    // The size the caption takes in the font and wrapped to the width it had, until the text or
+    // its format changes.
+    struct TCaptionSize {
+        TFont Font;
+        Integer WrapWidth;
+        TSize Size;
+    };
+    std::optional<TCaptionSize> FCaptionSize;
     TAlignment FAlignment = taLeftJustify;
     TTextLayout FLayout = tlTop;
     bool FTransparent = false;

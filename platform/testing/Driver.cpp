@@ -127,6 +127,9 @@ void TestInitialize()
     // tests see the classic desktop, whatever the machine's, and never end its session
     RegisterDesktopSettings(nullptr);
     RegisterSessionManager(nullptr);
+    // no picture of a window depends on when it is taken: carets blink only on a test clock
+    SetCaretsBlinkInRealTime(false);
+    StopToolkitCaretBlink();
     InstallHooks();
 }
 

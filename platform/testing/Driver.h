@@ -11,7 +11,8 @@
 #include "platform/stdctrls/Timer.h"
 
 // Starts the Qt back end (offscreen without a display); tests call it once.  The desktop's
-// settings are then the classic desktop's (DesktopSettings), whatever the machine's.
+// settings are then the classic desktop's (DesktopSettings), whatever the machine's, and carets
+// blink only on a test clock: otherwise they stay lit, in every picture of a window.
 void TestInitialize();
 // Handles what is pending (events, posted messages, paints).
 void TestProcess();

@@ -26,6 +26,9 @@ TParametres CrackingStudyModel();
 const TParametres& StudiedCrackingModel();
 // The sample model analysed in every load combination, without its studies.
 const TParametres& AnalysedWindowSample();
+// The sample model with no load combination ticked, analysed with its studies (writing no files):
+// the studies leave their joint's results in the usual case's arrays, which no view may show.
+const TParametres& NoCombinationSample();
 
 class TGraphIncrementLoad;
 // Shows the incremental result plots of the studied sample with the peak and residual sliding

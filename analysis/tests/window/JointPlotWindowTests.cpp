@@ -39,6 +39,40 @@ TEST(JointPlotWindow, ListsTheJointsAndTheAnalysedCombinations)
     TestProcess();
 }
 
+// No combination analysed: the combination list is empty and the chart says so; choosing a joint
+// plots nothing, neither the studies' results that the usual case's arrays hold nor any figure.
+TEST(JointPlotWindow, NoAnalysedCombinationSaysSoAndPlotsNoValue)
+{
+    TGraphicsDlg* dlg = CreateForm<TGraphicsDlg>(Application);
+    dlg->SetModel(NoCombinationSample());
+    dlg->Show();
+    EXPECT_EQ(Captions(dlg->CombinationList), (std::vector<std::string>{"Combination:"}));
+    auto items = [dlg] {
+        std::vector<std::string> texts;
+        for (Integer i = 0; i < dlg->DIzure->NumItems(); ++i) {
+            const TrcChartItem item = dlg->DIzure->GetChartItem(i);
+            texts.push_back(item.ItemKind == tkText ? dlg->DIzure->GetDataLongText(i).ToUtf8() : "not a text");
+        }
+        return texts;
+    };
+    const std::vector<std::string> said{"No load combination was analysed: select one in Parameters > Load Combinations."};
+    EXPECT_EQ(items(), said);
+    for (const Integer subitem : {-1, 0, 5}) {
+        ClickListEntry(dlg->JointList, 0, subitem);
+        ClickListEntry(dlg->CombinationList, 0, -1);
+        EXPECT_EQ(items(), said) << subitem;
+        EXPECT_FALSE(dlg->valuesbutton->Enabled()) << subitem;
+        EXPECT_EQ(dlg->LabelNormal->Caption(), "") << subitem;
+    }
+    TestClick(dlg->BitBtn2, 4, 4);   // "Full view"
+    EXPECT_EQ(items(), said);
+    TestProcess();
+    TBitmap picture;
+    TestScreenshot(dlg, "joint-plots-no-combination-analysed", picture);
+    delete dlg;
+    TestProcess();
+}
+
 TEST(JointPlotWindow, ChoosingACombinationAndAJointPlotsThem)
 {
     TGraphicsDlg* dlg = CreateForm<TGraphicsDlg>(Application);

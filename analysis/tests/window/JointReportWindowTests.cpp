@@ -73,6 +73,25 @@ TEST(JointReportWindow, SavesTheTextAsShownAndOpensAnotherFile)
     EXPECT_EQ(opened, (std::vector<std::string>{"alpha", "beta"}));
 }
 
+// Shown with the values of no load case, the report says that no combination was analysed and
+// gives no value.
+TEST(JointReportWindow, ValuesOfNoLoadCaseSayNoCombinationWasAnalysed)
+{
+    TJointPlotValues values;
+    values.GlobalValues.PSSF = 3.157;
+    TGraphicValue* report = ReportOf(values);
+    std::vector<std::string> shown;
+    TestAnswerNextModal([&](TCustomForm*) {
+        shown = MemoLines(report);
+        report->Close();
+    });
+    report->ShowModal();
+    delete report;
+    TestProcess();
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "No load combination was analysed: select one in Parameters > Load Combinations."}));
+}
+
 // A file that cannot be read: its error is shown by the program's error report and the memo
 // keeps the report.
 TEST(JointReportWindow, AFileThatCannotBeOpenedLeavesTheReport)

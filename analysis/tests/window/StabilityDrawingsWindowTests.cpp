@@ -8,13 +8,16 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/AnalysisRun.h"
 #include "analysis/Metafile.h"
 #include "analysis/ReportEpures.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "listcontrols/GxCombo.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/graphics/Printers.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/CanvasRecording.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "styledcontrols/StySpinButton.h"
@@ -22,9 +25,12 @@
 
 namespace {
 
-// Shows the window modally on the model and acts in it; the window closes afterwards.
+// Shows the window modally on the model and acts in it; the window closes afterwards.  The day
+// the drawings show is fixed: a drawing made again to be compared with the one shown is made on
+// the same day, whenever the test runs.
 void WithWindow(const TParametres& model, const std::function<void(TReportEpures*)>& act)
 {
+    SetClock([] { return EncodeDate(2026, 3, 1) + 0.5; });
     auto* window = CreateForm<TReportEpures>(Application);
     window->param = model;
     TestAnswerNextModal([&](TCustomForm*) {
@@ -35,6 +41,7 @@ void WithWindow(const TParametres& model, const std::function<void(TReportEpures
     window->ShowModal();
     delete window;
     TestProcess();
+    ResetClock();
 }
 
 // The drawing the window must show: built afresh from the model for the image's size.
@@ -98,8 +105,8 @@ TEST(StabilityDrawingsWindow, CombinationNumberMatchesEitherCaptionExactly)
                  {"Seismic 2 Combination [Stress analysis]", 5},
                  {"Seismic 2 Combination - Sustained Accelerations [Stability Analysis]", 6},
                  {"Post-Seismic Combination [Stress analysis]", 7},
-                 {"Post-Seismic Combination [Stress Analysis]", 1},
-                 {"", 1}};
+                 {"Post-Seismic Combination [Stress Analysis]", 0},
+                 {"", 0}};
     for (const auto& c : cases) EXPECT_EQ(CombinationNumber(c.caption), c.number) << c.caption;
 }
 
@@ -178,18 +185,32 @@ TEST(StabilityDrawingsWindow, ItemParityChoosesTheView)
     });
 }
 
-// No combination selected: an empty list, and the drawing of case 1 in the stability view.
-TEST(StabilityDrawingsWindow, NoSelectedCombinationDrawsTheFirstCaseStability)
+// The texts the window draws as it draws its picture again.
+std::vector<String> DrawnTexts(TReportEpures* window)
 {
-    TParametres m = AnalysedWindowSample();
-    m.Combination.Usual.Selected = m.Combination.Flood.Selected = m.Combination.Seismic1.Selected = false;
-    m.Combination.Seismic2.Selected = m.Combination.PostSeismic.Selected = false;
-    WithWindow(m, [&](TReportEpures* window) {
-        EXPECT_TRUE(Items(window).empty());
-        EXPECT_TRUE(ShownDrawing(window) == ExpectedDrawing(window, 1, false, 12));
-    });
+    TCanvasRecording recording;
+    window->ComboBoxCombinaisonChange(window);
+    std::vector<String> texts;
+    for (const TRecordedDrawing& d : recording.Drawings())
+        if (d.Op.Kind == TCanvasOp::opText) texts.push_back(d.Op.Text);
+    return texts;
 }
 
+std::string TextPicture(const TReportEpures* window, const char* text)
+{
+    return BuildTextPicture(text, window->Image1->Width(), window->Image1->Height(), 12)->Data();
+}
+
+// No combination analysed: an empty list, and a picture that says so and draws nothing else,
+// neither the studies' results that the usual case's arrays hold nor any "(fails)".
+TEST(StabilityDrawingsWindow, NoAnalysedCombinationSaysSoAndDrawsNoValue)
+{
+    WithWindow(NoCombinationSample(), [&](TReportEpures* window) {
+        EXPECT_TRUE(Items(window).empty());
+        EXPECT_TRUE(ShownDrawing(window) == TextPicture(window, NoCombinationAnalysed));
+        EXPECT_EQ(DrawnTexts(window), (std::vector<String>{NoCombinationAnalysed}));
+    });
+}
 // The arrow keys and Page Up and Down step the size by one from 12 within 8..14, each step redrawing.
 TEST(StabilityDrawingsWindow, EachFontSizeRedrawsAtOnce)
 {
@@ -313,15 +334,38 @@ TEST(StabilityDrawingsWindow, AButtonPressedWhileTheSizeIsRefusedActsOnlyToClose
     EXPECT_TRUE(closed);
 }
 
-// Typed text that names no case draws case 1; from an odd item (or none) in the stability view.
-TEST(StabilityDrawingsWindow, TypedTextNamingNoCaseDrawsTheFirstCase)
+// Only seismic combination #2 analysed: text typed into the list draws the case it names in the
+// view its caption names, whatever item was chosen before, and only when the analysis ran that
+// case; any other text draws none of the model's results and says why.
+TEST(StabilityDrawingsWindow, TypedTextDrawsOnlyAnAnalysedCaseItNames)
 {
-    WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
-        window->ComboBoxCombinaison->SelectItem(window->ComboBoxCombinaison->Items()[7]);
-        ASSERT_TRUE(ShownDrawing(window) == ExpectedDrawing(window, 4, false, 12));
-        TestTypeText(window->ComboBoxCombinaison->EditHandle(), "x");
-        EXPECT_NE(window->ComboBoxCombinaison->Text(), window->ComboBoxCombinaison->Items()[7]);
-        EXPECT_TRUE(ShownDrawing(window) == ExpectedDrawing(window, 1, false, 12));
+    TParametres m = AnalysedWindowSample();
+    m.Combination.Usual.Selected = m.Combination.Flood.Selected = false;
+    m.Combination.Seismic1.Selected = m.Combination.PostSeismic.Selected = false;
+    const struct {
+        const char* typed;
+        Integer loadCase;   // 0: no drawing
+        bool stressView;
+    } cases[] = {{"x", 0, false},
+                 {"Usual Combination [Stress analysis]", 0, false},
+                 {"Seismic 1 Combination - Sustained Accelerations [Stability Analysis]", 0, false},
+                 {"Seismic 2 Combination - Sustained Accelerations [Stress Analysis]", 6, true},
+                 {"Seismic 2 Combination [Stability analysis]", 5, false}};
+    WithWindow(m, [&](TReportEpures* window) {
+        for (const auto& c : cases) {
+            window->ComboBoxCombinaison->SelectItem(window->ComboBoxCombinaison->Items()[c.stressView ? 1 : 0]);
+            window->ComboBoxCombinaison->EditHandle()->SelectAll();
+            TestTypeText(window->ComboBoxCombinaison->EditHandle(), c.typed);
+            ASSERT_EQ(window->ComboBoxCombinaison->Text(), c.typed);
+            if (c.loadCase == 0) {
+                EXPECT_TRUE(ShownDrawing(window) ==
+                            TextPicture(window, "No analysed load combination has this name: choose one in the list."))
+                    << c.typed;
+                EXPECT_EQ(DrawnTexts(window).size(), 1u) << c.typed;
+            } else {
+                EXPECT_TRUE(ShownDrawing(window) == ExpectedDrawing(window, c.loadCase, c.stressView, 12)) << c.typed;
+            }
+        }
     });
 }
 
@@ -445,6 +489,21 @@ TEST(StabilityDrawingsWindow, Screenshot)
         EXPECT_TRUE(ShownDrawing(window) == ExpectedDrawing(window, 1, false, 12));
         TBitmap picture;
         TestScreenshot(window, "stability-drawings", picture);
+        EXPECT_EQ(picture.Width(), window->Width());
+    });
+}
+
+// What the user reads when no load combination was analysed, in the window as large as the
+// drawing's own screenshot.
+TEST(StabilityDrawingsWindow, ScreenshotWithNoCombinationAnalysed)
+{
+    WithWindow(NoCombinationSample(), [&](TReportEpures* window) {
+        window->SetWindowState(wsNormal);
+        window->SetBounds(0, 0, 1600, 900);
+        TestProcess();
+        EXPECT_TRUE(ShownDrawing(window) == TextPicture(window, NoCombinationAnalysed));
+        TBitmap picture;
+        TestScreenshot(window, "stability-drawings-no-combination-analysed", picture);
         EXPECT_EQ(picture.Width(), window->Width());
     });
 }

@@ -17,10 +17,12 @@
 #include "analysis/StatisticDlg.h"
 #include "analysis/StatisticOptions.h"
 #include "app/tests/window/AppTestSupport.h"
+#include "app/tests/window/DialogTestSupport.h"
 #include "engine/Fichier.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/services/ServicesBackend.h"
+#include "platform/testing/CanvasRecording.h"
 #include "app/tests/window/AppTestEnvironment.h"
 
 TEST(AnalysisCommand, StartAnalysesRunsTheWindowAndHandsTheResultsBack)
@@ -149,6 +151,73 @@ TEST(AnalysisCommand, StabilityDrawingsFromTheResultsMenu)
     }
     EXPECT_EQ(d->PopupStabilityDrawings1->Caption(), String("Stability drawings"));
     EXPECT_EQ(d->PopupStabilityDrawings1->Parent(), d->PopupReport->Items());
+}
+
+// The sample model with every load combination unticked in its window, then analysed with its
+// studies: the analysis window lists no combination, and the stability drawings and the joint
+// plots list none and say that none was analysed, showing none of the results the studies left
+// in the usual case's arrays (no "(fails)", no number); the joint report cannot be asked for.
+TEST(AnalysisCommand, TheResultViewsOfAModelWithNoCombinationAnalysedSaySo)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    TStatistiques& st = d->Param.Statistiques;
+    st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
+    d->Param.IncrementLoad.SauverResultats = false;
+    TestAnswerNextModal([](TCustomForm* form) {
+        TestClick(DialogControl<TCheckBox>(form, "CheckBoxUsual"), 4, 4);   // the others go with it
+        ClickButton(form, "OKButton");
+    });
+    d->LoadCombinations1->Click();
+    ASSERT_FALSE(d->Param.Combination.Usual.Selected);
+    Integer listed = -1;
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* window = dynamic_cast<TProgressDlg*>(form);
+        ASSERT_NE(window, nullptr);
+        listed = window->SectionListBox->Sections()[1]->SubItems().Count();
+        form->Close();
+    });
+    d->StartAnalyses1->Click();
+    EXPECT_EQ(listed, 0);
+    ASSERT_TRUE(d->StabilityDrawings1->Enabled());
+    ASSERT_NE(d->Param.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // the studies' results
+
+    const String said = "No load combination was analysed: select one in Parameters > Load Combinations.";
+    Integer items = -1;
+    std::vector<String> drawn;
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* window = dynamic_cast<TReportEpures*>(form);
+        ASSERT_NE(window, nullptr);
+        items = window->ComboBoxCombinaison->Items().Count();
+        TCanvasRecording recording;
+        window->DrawingBitmap();   // as the window copies, saves and shows it
+        for (const TRecordedDrawing& r : recording.Drawings())
+            if (r.Op.Kind == TCanvasOp::opText) drawn.push_back(r.Op.Text);
+        TestClick(dynamic_cast<TControl*>(window->FindComponent("ButtonClose")), 4, 4);
+    });
+    d->StabilityDrawings1->Click();
+    EXPECT_EQ(items, 0);
+    ASSERT_FALSE(drawn.empty());
+    for (const String& text : drawn) EXPECT_EQ(text, said);
+
+    Integer combinations = -1;
+    bool values = true;
+    std::vector<String> plotted;
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* plots = dynamic_cast<TGraphicsDlg*>(form);
+        ASSERT_NE(plots, nullptr);
+        combinations = plots->CombinationList->Sections()[0]->SubItems().Count();
+        plots->JointListChange(plots, 0, plots->param.NJoints);   // the base joint
+        for (Integer i = 0; i < plots->DIzure->NumItems(); ++i)
+            plotted.push_back(plots->DIzure->GetChartItem(i).ItemKind == tkText ? plots->DIzure->GetDataLongText(i)
+                                                                                : String("not a text"));
+        values = plots->valuesbutton->Enabled();
+        form->Close();
+    });
+    d->GraphicalViews1->Click();
+    EXPECT_EQ(combinations, 0);
+    EXPECT_EQ(plotted, std::vector<String>{said});
+    EXPECT_FALSE(values);
 }
 
 // After a run with the Monte-Carlo and incremental studies, the results menu opens the plots

@@ -1,6 +1,7 @@
 // The program started headless: opening the sample from the command line, the open dialog, a
 // drop and the recent files; saving, closing with each answer of the save prompt, the unit
 // system, the settings file, and the tool bars following the documents.
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -313,12 +314,10 @@ TEST(MainWindow, AColleaguesFileWhereARollbackFileWouldLieIsToldOnceAndLeft)
     std::filesystem::copy_file(program.Sample().ToUtf8(), model.ToUtf8());
     std::filesystem::create_hard_link(model.ToUtf8(), program.InFolder("second name.dam").ToUtf8());
     const std::string sample = ReadAllBytes(model.ToUtf8());
-    // The name a rollback file of "model.dam" takes: 16 hex digits of the 64-bit FNV-1a of its
-    // device and inode.
-    struct stat st {};
-    ASSERT_EQ(::stat(model.ToUtf8().c_str(), &st), 0);
+    // The name a rollback file of "model.dam" takes beside it: 16 hex digits of the 64-bit FNV-1a
+    // of its name.
     uint64_t sum = 14695981039346656037ull;
-    for (const unsigned char c : std::to_string(st.st_dev) + " " + std::to_string(st.st_ino)) sum = (sum ^ c) * 1099511628211ull;
+    for (const unsigned char c : std::string("model.dam")) sum = (sum ^ c) * 1099511628211ull;
     char digits[17];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(sum));
     const std::string planted = program.InFolder(std::string(".dorvane-rollback-") + digits).ToUtf8();
@@ -331,8 +330,8 @@ TEST(MainWindow, AColleaguesFileWhereARollbackFileWouldLieIsToldOnceAndLeft)
     program.Main()->FileOpenItem->Click();
     ASSERT_EQ(program.Documents(), 1);
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
-    EXPECT_EQ(TestMessageBoxes()[0].Text,
-              "A save of " + model + " by another user did not finish; its previous content is in " + String(planted) + ".");
+    EXPECT_EQ(TestMessageBoxes()[0].Text, String(planted) + ", a file of " + (CanActAsOtherUsers() ? "user 42001" : String(::getpwuid(::geteuid())->pw_name)) +
+                                              ", lies where a copy of " + model + "'s previous content would; it was left as it is.");
     EXPECT_EQ(ReadAllBytes(model.ToUtf8()), sample);
 
     program.Active()->Param.Infos.Titre = "Saved beside the colleague's file";

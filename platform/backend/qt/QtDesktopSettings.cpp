@@ -16,6 +16,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/backend/qt/QtWindowSystem.h"
+#include "platform/backend/qt/QtWindows.h"
 #include "platform/graphics/DesktopSettings.h"
 
 // Last: the X headers define names (Status, None, Bool) that the others use otherwise.
@@ -171,3 +172,6 @@ void RegisterQtDesktopSettings()
 }
 
 }  // namespace qtbackend
+
+// A flash time of 0 leaves the toolkit's carets lit.
+void StopToolkitCaretBlink() { QGuiApplication::styleHints()->setCursorFlashTime(0); }

@@ -162,12 +162,6 @@ QFont ToQFont(const TFontSpec& fontSpec)
 
 namespace {
 
-bool SameFont(const TFontSpec& a, const TFontSpec& b)
-{
-    return a.Name == b.Name && a.Height == b.Height && a.Style == b.Style && a.Orientation == b.Orientation &&
-           a.Pitch == b.Pitch && a.Charset == b.Charset;
-}
-
 class TQtFontEngine : public TFontEngine {
 public:
     // The fonts are all known before the first measuring, so a font's metrics never change: each
@@ -214,7 +208,7 @@ public:
         // the pieces that end before the first character that differs stay
         const std::lock_guard<std::mutex> lock(FLastLock);   // pictures may be measured off the main thread
         size_t kept = 0;
-        if (SameFont(FLast.Font, fontSpec)) {
+        if (FLast.Font == fontSpec) {
             const qsizetype common = std::mismatch(s.begin(), s.end(), FLast.Text.begin(), FLast.Text.end()).first - s.begin();
             while (kept < FLast.Ends.size() && FLast.Ends[kept] < common) ++kept;
         } else {

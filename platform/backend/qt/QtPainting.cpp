@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Bitmaps.h"
@@ -277,53 +279,153 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     painter.restore();
 }
 
-void PaintOpClippedInAnImage(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box)
+void TPageImage::Start(TCanvas& canvas)
 {
     constexpr double MaxPixels = 4000.0 * 3000.0;
-    if (!IntersectRect(box, box, clip.BoundingRect())) return;
-    // an image pixel is (sx, sy) device units, its grid from (ox, oy): a picture pixel as placed
+    const TSize page = canvas.Device()->DeviceSize();
     const TCanvas::TPlacement place = canvas.Placement();
-    double sx = std::abs(place.ScaleX), sy = std::abs(place.ScaleY), ox = place.OffsetX, oy = place.OffsetY;
-    if (!(sx > 1)) {
-        sx = 1;
-        ox = 0;
+    TGrid& g = FGrid;
+    g = {std::abs(place.ScaleX), std::abs(place.ScaleY), place.OffsetX, place.OffsetY, 0, 0};
+    if (!(g.SX > 1)) {
+        g.SX = 1;
+        g.OX = 0;
     }
-    if (!(sy > 1)) {
-        sy = 1;
-        oy = 0;
+    if (!(g.SY > 1)) {
+        g.SY = 1;
+        g.OY = 0;
     }
-    const double over = std::sqrt(double(box.Width()) / sx * (double(box.Height()) / sy) / MaxPixels);
+    const double over = std::sqrt(double(page.cx) / g.SX * (double(page.cy) / g.SY) / MaxPixels);
     if (over > 1) {
-        sx *= over;
-        sy *= over;
+        g.SX *= over;
+        g.SY *= over;
     }
-    const double left = std::floor((box.Left - ox) / sx), top = std::floor((box.Top - oy) / sy);
-    const int width = int(std::ceil((box.Right - ox) / sx) - left), height = int(std::ceil((box.Bottom - oy) / sy) - top);
-    // transparent pixels are white, as the paper, for a viewer that blends neighbouring pixels
-    constexpr QRgb Clear = 0x00FFFFFF;
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Clear);
+    g.Left = int(std::floor(-g.OX / g.SX));
+    g.Top = int(std::floor(-g.OY / g.SY));
+    FPage = QRect(0, 0, int(std::ceil((page.cx - g.OX) / g.SX)) - g.Left, int(std::ceil((page.cy - g.OY) / g.SY)) - g.Top);
+}
+
+QTransform TPageImage::DeviceToPage() const
+{
+    return QTransform(1 / FGrid.SX, 0, 0, 1 / FGrid.SY, -FGrid.OX / FGrid.SX - FGrid.Left, -FGrid.OY / FGrid.SY - FGrid.Top);
+}
+
+QRect TPageImage::PixelsOf(const TRect& r) const
+{
+    return DeviceToPage().mapRect(QRectF(r.Left, r.Top, r.Width(), r.Height())).toAlignedRect() & FPage;
+}
+
+int TPageImage::ColumnFrom(Integer x) const
+{
+    return std::clamp(int(std::ceil((x - FGrid.OX) / FGrid.SX - 0.5 - FGrid.Left)), 0, FPage.width());
+}
+
+// The first part painted is all the image holds; a part beyond it makes it the whole page's.
+void TPageImage::Hold(const QRect& part)
+{
+    if (FHeld.contains(part)) return;
+    QImage image(FPage.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int row = 0; row < FHeld.height(); ++row)
+        std::copy_n(reinterpret_cast<const QRgb*>(FImage.constScanLine(row)), FHeld.width(),
+                    reinterpret_cast<QRgb*>(image.scanLine(FHeld.top() - FPage.top() + row)) + (FHeld.left() - FPage.left()));
+    FImage = std::move(image);
+    FHeld = FPage;
+}
+
+void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box)
+{
+    if (!IntersectRect(box, box, clip.BoundingRect())) return;
+    if (FPage.isEmpty()) Start(canvas);
+    const QRect part = PixelsOf(box);
+    if (part.isEmpty()) return;
+    // the operation alone on a transparent scratch image of the part's size, kept for the next one
+    if (FScratch.width() < part.width() || FScratch.height() < part.height())
+        FScratch = QImage(std::max(FScratch.width(), part.width()), std::max(FScratch.height(), part.height()),
+                          QImage::Format_ARGB32_Premultiplied);
+    for (int row = 0; row < part.height(); ++row) std::fill_n(reinterpret_cast<QRgb*>(FScratch.scanLine(row)), part.width(), 0);
     {
-        QPainter onImage(&image);
-        onImage.setTransform(QTransform(1 / sx, 0, 0, 1 / sy, -ox / sx - left, -oy / sy - top));
-        PaintOp(onImage, canvas, op);
+        QPainter scratch(&FScratch);
+        scratch.setClipRect(QRect(QPoint(0, 0), part.size()));
+        scratch.setTransform(DeviceToPage() * QTransform::fromTranslate(-part.left(), -part.top()));
+        PaintOp(scratch, canvas, op);
     }
-    // a pixel whose centre lies outside the clip made transparent
-    auto column = [&](Integer x) { return std::clamp(int(std::ceil((x - ox) / sx - 0.5 - left)), 0, width); };
-    for (int row = 0; row < height; ++row) {
-        QRgb* pixels = reinterpret_cast<QRgb*>(image.scanLine(row));
-        int x = 0;
-        for (const auto& [from, to] : clip.Row(Integer(std::floor(oy + (top + row + 0.5) * sy)))) {
-            std::fill(pixels + x, pixels + std::max(x, column(from)), Clear);
-            x = std::max(x, column(to));
+    // the column of the page's pixels from which they lie right of each device column of the box,
+    // and the clip's spans on the page's row
+    std::vector<int> columns;
+    for (Integer x = box.Left; x <= box.Right; ++x) columns.push_back(std::clamp(ColumnFrom(x), part.left(), part.right() + 1));
+    auto spans = [&](int row) { return clip.Row(Integer(std::floor(FGrid.OY + (FGrid.Top + row + 0.5) * FGrid.SY))); };
+    FPainted |= part;
+    if (FImage.isNull()) {
+        // the first: the scratch image is the image, its pixels outside the clip made transparent
+        for (int row = part.top(); row <= part.bottom(); ++row) {
+            QRgb* pixels = reinterpret_cast<QRgb*>(FScratch.scanLine(row - part.top()));
+            int x = part.left();
+            for (const auto& [left, right] : spans(row)) {
+                std::fill(pixels + (x - part.left()), pixels + (std::max(x, columns[size_t(left - box.Left)]) - part.left()), 0);
+                x = std::max(x, columns[size_t(right - box.Left)]);
+            }
+            std::fill(pixels + (x - part.left()), pixels + part.width(), 0);
         }
-        std::fill(pixels + x, pixels + width, Clear);
+        FImage = std::exchange(FScratch, QImage());
+        FHeld = QRect(part.topLeft(), FImage.size());
+        return;
     }
-    painter.save();
-    painter.setClipping(false);
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    painter.drawImage(QRectF(ox + left * sx, oy + top * sy, width * sx, height * sy), image);
-    painter.restore();
+    Hold(part);
+    // its pixels whose centres lie in the clip put over the image's: premultiplied, the source and
+    // what it leaves of the pixel beneath
+    auto over = [](QRgb source, QRgb beneath) {
+        const int left = 255 - qAlpha(source);
+        return source + qRgba(qRed(beneath) * left / 255, qGreen(beneath) * left / 255, qBlue(beneath) * left / 255,
+                              qAlpha(beneath) * left / 255);
+    };
+    for (int row = part.top(); row <= part.bottom(); ++row) {
+        QRgb* to = reinterpret_cast<QRgb*>(FImage.scanLine(row - FHeld.top()));
+        const QRgb* from = reinterpret_cast<const QRgb*>(FScratch.constScanLine(row - part.top()));
+        for (const auto& [left, right] : spans(row))
+            for (int x = columns[size_t(left - box.Left)], end = columns[size_t(right - box.Left)]; x < end; ++x)
+                if (const QRgb source = from[x - part.left()]; qAlpha(source) > 0)
+                    to[x - FHeld.left()] = over(source, to[x - FHeld.left()]);
+    }
+}
+
+void TPageImage::PaintedOver(TCanvas& canvas, const TCanvasOp& op, const std::optional<TRegion>& clip)
+{
+    if (FPainted.isEmpty()) return;
+    if (const std::optional<TRegion> area = PaintedArea(canvas, op); area && !PixelsOf(area->BoundingRect()).intersects(FPainted))
+        return;
+    // the image's pixels the operation paints made transparent
+    QPainter image(&FImage);
+    image.setTransform(DeviceToPage() * QTransform::fromTranslate(-FHeld.left(), -FHeld.top()));
+    SetClip(image, clip);
+    image.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    PaintOp(image, canvas, op);
+}
+
+void TPageImage::PutOn(QPainter& page)
+{
+    FScratch = QImage();
+    if (FPainted.isEmpty()) {
+        FPage = QRect();
+        return;
+    }
+    QImage painted = FPainted == FHeld ? std::move(FImage) : FImage.copy(FPainted.translated(-FHeld.topLeft()));
+    FImage = QImage();
+    painted.convertTo(QImage::Format_ARGB32);
+    // transparent pixels are white, as the paper, for a viewer that blends neighbouring pixels
+    for (int row = 0; row < painted.height(); ++row) {
+        QRgb* pixels = reinterpret_cast<QRgb*>(painted.scanLine(row));
+        for (int x = 0; x < painted.width(); ++x)
+            if (qAlpha(pixels[x]) == 0) pixels[x] = 0x00FFFFFF;
+    }
+    const TGrid& g = FGrid;
+    page.save();
+    page.setClipping(false);
+    page.setRenderHint(QPainter::LosslessImageRendering);
+    page.drawImage(QRectF(g.OX + (g.Left + FPainted.left()) * g.SX, g.OY + (g.Top + FPainted.top()) * g.SY,
+                          FPainted.width() * g.SX, FPainted.height() * g.SY),
+                   painted);
+    page.restore();
+    FPainted = FPage = QRect();
 }
 
 }  // namespace qtbackend

@@ -1,7 +1,9 @@
 #pragma once
 // Drawing the canvas's operations with a QPainter, on devices that have no pixels of their own
 // (the printer).  Coordinates go through the canvas's mapping to device units; no antialiasing.
+#include <QImage>
 #include <QPainter>
+#include <optional>
 
 #include "platform/graphics/Canvas.h"
 
@@ -16,10 +18,44 @@ void SetClipAround(QPainter& painter, const TRect& box, std::vector<TRect> holes
 std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op);
 // One operation, within the painter's clip.
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op);
-// One operation within a clip of more pieces than a page should carry: drawn into an image of the
-// part of `box` (device units) the clip reaches, its pixels outside the clip left transparent,
-// and the image put on the page.  The image has the pixels of the picture being played where it
-// is drawn larger than the page's pixels, else the page's, at most 4000 x 3000 of them.
-void PaintOpClippedInAnImage(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box);
+// The operations of a page whose clips take more pieces than a page should carry, painted into one
+// image that goes onto the page as the page ends, over what the page carries as vectors.  An
+// operation painted on the page after one of them clears the image's pixels it paints, so that
+// the page shows at each pixel what was painted there last.  The image's pixels are those of the
+// picture being played where it is drawn larger than the page's pixels, else the page's, at most
+// 4000 x 3000 of them over the page.
+class TPageImage {
+public:
+    // One operation within `clip` (device units, more pieces than a page should carry), as far as
+    // `box` reaches: its pixels whose centres lie in the clip painted into the image.
+    void Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box);
+    // One operation painted on the page, within `clip` (none: unclipped).
+    void PaintedOver(TCanvas& canvas, const TCanvasOp& op, const std::optional<TRegion>& clip);
+    // The pixels painted put on the page, transparent where nothing is, and the image emptied.
+    void PutOn(QPainter& page);
+
+private:
+    // The page's pixel (column, row) covers the device units from (Left + column) * SX + OX
+    // across and (Top + row) * SY + OY down.
+    struct TGrid {
+        double SX = 1, SY = 1, OX = 0, OY = 0;
+        int Left = 0, Top = 0;
+    };
+    // The page's pixels for the canvas's device: those of the picture it plays.
+    void Start(TCanvas& canvas);
+    QTransform DeviceToPage() const;
+    // The page's pixels a device rectangle reaches.
+    QRect PixelsOf(const TRect& r) const;
+    // The first of the page's pixels whose centres lie right of device column x.
+    int ColumnFrom(Integer x) const;
+    // The image made to hold the whole page's pixels, those it held kept, where `part` lies beyond
+    // them.
+    void Hold(const QRect& part);
+    TGrid FGrid;
+    QRect FPage;               // the page's pixels; none until an operation is painted
+    QImage FImage;             // the pixels painted, over FHeld of the page's
+    QRect FHeld, FPainted;     // the page's pixels the image holds, and those painted
+    QImage FScratch;           // an operation alone
+};
 
 }  // namespace qtbackend

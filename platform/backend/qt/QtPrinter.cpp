@@ -67,8 +67,8 @@ public:
     // from what the operation may paint: an operation wholly inside the clip goes unclipped.  The
     // clip sent is made for the area the operation may paint, and serves the operations after it
     // under the same clip that stay within that area; a text, which may turn and overhang, takes
-    // the whole clip.  An operation whose clip there would take more rectangles than a page
-    // should carry goes to the page as an image, clipped.
+    // the whole clip.  The operations whose clip there would take more rectangles than a page
+    // should carry go to the page's image, clipped.
     void Execute(TCanvas& canvas, const TCanvasOp& op) override
     {
         constexpr size_t MaxClipRects = 8192;
@@ -81,7 +81,7 @@ public:
             const TRect box = area ? area->BoundingRect() : clip->BoundingRect();
             within = clip->Within(box);
             if (within.RectCount() > MaxClipRects + within.BandCount()) {
-                PaintOpClippedInAnImage(FPainter, canvas, op, within, box);
+                FImage.Paint(canvas, op, within, box);
                 return;
             }
         }
@@ -120,6 +120,7 @@ public:
             Sent(clip, area);
         }
         PaintOp(FPainter, canvas, op);
+        FImage.PaintedOver(canvas, op, clip ? std::optional(within) : std::nullopt);
     }
     TSize DeviceSize() const override { return FInfo.PageSize; }
     Integer LogPixelsX() const override { return FInfo.DpiX; }
@@ -129,6 +130,7 @@ public:
     bool IsPrinter() const override { return true; }
     void NewPage() override
     {
+        FImage.PutOn(FPainter);
         FPrinter.newPage();
         FPainterSet = false;
     }
@@ -136,6 +138,7 @@ public:
     // was. The toolkit reports no failed write: what it wrote is read back whole first.
     void End() override
     {
+        FImage.PutOn(FPainter);
         FPainter.end();
         if (!FStaged) return;
         std::string pdf;
@@ -169,6 +172,7 @@ private:
     QPrinter FPrinter{QPrinter::HighResolution};
     QPainter FPainter;
     TPrinterInfo FInfo;
+    TPageImage FImage;   // the operations clipped too finely to go to the page as vectors
     bool FPainterSet = false;        // the painter's clip known: the page's own until then
     std::optional<TRegion> FClip;    // the canvas's clip the painter's was made of; none: not clipped
     std::optional<TRegion> FSentArea;   // where the painter's clip is the canvas's; none: everywhere

@@ -29,6 +29,10 @@ void SetDesktopSelection(std::optional<String> text);
 // For the test driver: another program's text dropped at a client point of the window.
 void SendTextDrop(TWindowHandle* window, const String& text, TPoint point);
 
+// For the test driver: the toolkit's own edits show their caret lit, without blinking, so that no
+// picture of one depends on when it is taken.
+void StopToolkitCaretBlink();
+
 // For the test driver: the window manager asks the window to close (Alt+F4, the close box of its
 // title bar, which it may draw on a frame that offers none).
 void SendCloseRequest(TWindowHandle* window);

@@ -1127,6 +1127,52 @@ TEST_F(FormFixture, CaretBlinksAtItsWindowsOwnRateAndLightsUpWhenMoved)
     DestroyCaret();
 }
 
+// Under the test driver no picture of a window depends on when it is taken: a window's caret
+// blinking every millisecond shows lit in a hundred pictures in a row, and so does a native edit's
+// caret, each picture of the edit the same; on a test clock the window's caret still blinks.
+TEST_F(FormFixture, UnderTheTestDriverCaretsBlinkOnlyOnATestClock)
+{
+    Form->Show();
+    TestProcess();
+    CreateCaret(Plot, 2, 10);
+    SetCaretPos(100, 60);
+    ShowCaret(Plot);
+    ASSERT_TRUE(SetCaretBlinkRate(Plot, 1));
+    auto lit = [this] { return TestPixel(Plot, 100, 65) == clBlack; };
+    int dark = 0;
+    for (int i = 0; i < 100; ++i) dark += lit() ? 0 : 1;
+    EXPECT_EQ(dark, 0);
+    {
+        TTestClock clock;
+        SetCaretPos(100, 60);   // its blink starts over, on the clock
+        clock.Advance(1);
+        EXPECT_FALSE(lit());
+        clock.Advance(1);
+        EXPECT_TRUE(lit());
+    }
+    DestroyCaret();
+
+    // The edit's picture without the focus, then with it: its caret lit after the text.
+    E1->SetText("Joint 3");
+    TBitmap unfocused, focused, again;
+    TestGrab(E1, unfocused);
+    E1->SetFocus();
+    TestGrab(E1, focused);
+    auto same = [](TBitmap& a, TBitmap& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+        for (Integer y = 0; y < a.Height(); ++y)
+            if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.Width() * 4, b.ScanLine(y))) return false;
+        return true;
+    };
+    EXPECT_FALSE(same(unfocused, focused));
+    int changed = 0;
+    for (int i = 0; i < 100; ++i) {
+        TestGrab(E1, again);
+        changed += same(again, focused) ? 0 : 1;
+    }
+    EXPECT_EQ(changed, 0);
+}
+
 TEST_F(FormFixture, HintAppearsAfterThePauseOverAControlWithShowHint)
 {
     TTestClock clock;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -963,6 +964,128 @@ TEST(CanvasRaster, AStrokeChangesEachPixelItCoversOnce)
         else canvas.Polyline(p);
         EXPECT_EQ(PixelsOf(bmp), Painted(before, covered, c.Mode, 0x2F63C5)) << c.Name;
     }
+}
+
+// A figure drawn in the memory that larger figures drawn before it worked in covers the pixels it
+// covers drawn on a thread of its own that drew nothing before: styled pens with their gaps,
+// exclusive-or pens over their own course, wide pens, shapes outlined and filled with a hatch, on
+// a device of one pixel a unit and of two.
+TEST(CanvasRaster, AFigureDrawnAfterLargerOnesCoversWhatItCoversAlone)
+{
+    std::mt19937 random(113);
+    auto scattered = [&](size_t count, Integer low, Integer high) {
+        std::uniform_int_distribution<Integer> at(low, high);
+        std::vector<TPoint> points;
+        for (size_t i = 0; i < count; ++i) points.push_back({at(random), at(random)});
+        return points;
+    };
+    const std::vector<TPoint> across = scattered(30, -10, 74), star = scattered(9, 0, 63), large = scattered(300, -50, 450);
+    using TDraw = std::function<void(TCanvas&)>;
+    const std::pair<const char*, TDraw> figures[] = {
+        {"a dashed polyline, its gaps opaque", [&](TCanvas& c) {
+             c.Pen().SetStyle(TPenStyle::psDash);
+             c.SetBkColor(clYellow);
+             c.SetBkMode(OPAQUE);
+             c.Polyline(across);
+         }},
+        {"a star, exclusive or", [&](TCanvas& c) {
+             c.Pen().SetMode(TPenMode::pmXor);
+             c.Brush().SetStyle(TBrushStyle::bsClear);
+             c.Polygon(star);
+         }},
+        {"a polyline 9 wide, exclusive or", [&](TCanvas& c) {
+             c.Pen().SetWidth(9);
+             c.Pen().SetMode(TPenMode::pmXor);
+             c.Polyline(across);
+         }},
+        {"a pie outlined 3 wide, hatched", [&](TCanvas& c) {
+             c.Pen().SetWidth(3);
+             c.Brush().SetStyle(TBrushStyle::bsDiagCross);
+             c.Pie(4, 3, 60, 45, 60, 10, 10, 40);
+         }},
+        {"a rounded rectangle, dotted, exclusive or", [&](TCanvas& c) {
+             c.Pen().SetStyle(TPenStyle::psDot);
+             c.Pen().SetMode(TPenMode::pmXor);
+             c.RoundRect(2, 5, 61, 44, 20, 14);
+         }},
+        {"a chord, dash-dotted, its gaps opaque", [&](TCanvas& c) {
+             c.Pen().SetStyle(TPenStyle::psDashDot);
+             c.SetBkMode(OPAQUE);
+             c.Chord(-10, 0, 50, 60, 50, 0, -10, 30);
+         }},
+    };
+    // what each figure draws on a 64 x 48 device of `ratio` pixels a unit, after the figures
+    // `before` drew on a 400 x 300 one
+    auto drawn = [](Integer ratio, const TDraw& figure, const std::vector<TDraw>& before) {
+        for (const TDraw& draw : before) {
+            TDenseDevice device(400, 300, ratio);
+            TCanvas canvas(&device);
+            draw(canvas);
+        }
+        TDenseDevice device(64, 48, ratio);
+        TCanvas canvas(&device);
+        canvas.Pen().SetColor(0x2F63C5);
+        canvas.Brush().SetColor(clRed);
+        figure(canvas);
+        return device.Pixels;
+    };
+    const std::vector<TDraw> larger = {
+        [&](TCanvas& c) {
+            c.Pen().SetStyle(TPenStyle::psDot);
+            c.SetBkMode(OPAQUE);
+            c.Polyline(large);
+        },
+        [&](TCanvas& c) {
+            c.Pen().SetWidth(7);
+            c.Pie(-20, -20, 420, 320, 400, 0, 0, 300);
+        },
+        [&](TCanvas& c) {
+            c.Pen().SetWidth(25);
+            c.Polygon(large);
+        },
+    };
+    for (const Integer ratio : {1, 2})
+        for (const auto& [name, figure] : figures) {
+            std::vector<Cardinal> alone;
+            std::thread([&] { alone = drawn(ratio, figure, {}); }).join();
+            EXPECT_EQ(drawn(ratio, figure, larger), alone) << name << " at " << ratio << " pixels a unit";
+        }
+}
+
+// A hatched brush paints its hatch's lines in its colour, aligned to the device's origin, in the
+// device's units (at two pixels a unit each of its pixels two by two); a fill paints the gaps in
+// the background colour, a shape only in opaque mode, leaving them alone in transparent mode.
+TEST(CanvasRaster, HatchesPaintTheirLinesAndTheirGapsByTheBackgroundMode)
+{
+    const TBrushStyle styles[] = {TBrushStyle::bsHorizontal, TBrushStyle::bsVertical, TBrushStyle::bsFDiagonal,
+                                  TBrushStyle::bsBDiagonal, TBrushStyle::bsCross, TBrushStyle::bsDiagCross};
+    enum { Fill, OpaqueShape, TransparentShape };
+    for (const Integer ratio : {1, 2})
+        for (const TBrushStyle style : styles)
+            for (const int kind : {Fill, OpaqueShape, TransparentShape}) {
+                TDenseDevice device(37, 23, ratio);
+                TCanvas c(&device);
+                c.Pen().SetStyle(TPenStyle::psClear);
+                c.Brush().SetStyle(style);
+                c.Brush().SetColor(clNavy);
+                c.SetBkColor(clYellow);
+                c.SetBkMode(kind == TransparentShape ? TRANSPARENT : OPAQUE);
+                // the units 1..35 across and 2..21 down: a shape without a pen fills a unit less
+                if (kind == Fill) c.FillRect(Rect(1, 2, 35, 21));
+                else c.Rectangle(1, 2, 36, 22);
+                const Byte* hatch = raster::HatchPattern(style);
+                for (Integer y = 0; y < 23 * ratio; ++y)
+                    for (Integer x = 0; x < 37 * ratio; ++x) {
+                        const Integer ux = x / ratio, uy = y / ratio;
+                        Cardinal expected = 0xFFFFFF;
+                        if (ux >= 1 && ux < 35 && uy >= 2 && uy < 21) {
+                            if (hatch[uy & 7] & (0x80 >> (ux & 7))) expected = raster::ToPixel(clNavy);
+                            else if (kind != TransparentShape) expected = raster::ToPixel(clYellow);
+                        }
+                        ASSERT_EQ(device.At(x, y), expected) << int(style) << " kind " << kind << " at " << ratio
+                                                             << " pixels a unit, " << x << "," << y;
+                    }
+            }
 }
 
 // A shape's outline drawn with a one-pixel pen is the shape's pixels with a neighbour outside it,

@@ -310,6 +310,89 @@ TEST(Regions, RectanglesTakenOutOrKeptOneAfterAnotherLeaveTheirPixels)
     }
 }
 
+// Regions whose rows take turns (a grid of strips; rows of 2..10, 20..30, 4..10 and 2..10 again,
+// over and over) hold exactly their pixels through every change: cut at their left, combined every
+// way with grids of other steps, cut down to rectangles, a pixel taken out, a strip added, moved
+// and scaled; each time against the pixels the changes give pixel by pixel, in the bands the same
+// pixels make however they were made, and a copy made before keeps its pixels.
+TEST(Regions, RegionsWhoseRowsTakeTurnsHoldTheirPixelsThroughEveryChange)
+{
+    // the pixels of -8..104 across and -8..80 down, which a grid of 48 x 36 moved and doubled keeps to
+    const TRect area = Rect(-8, -8, 104, 80);
+    auto grid = [](Integer step, Integer offset) {
+        std::vector<TRect> strips;
+        for (Integer at = offset; at < 48; at += step) strips.push_back(Rect(at, 0, at + 1, 36));
+        for (Integer at = offset; at < 36; at += step) strips.push_back(Rect(0, at, 48, at + 1));
+        return TRegion::Union(strips);
+    };
+    std::vector<bool> pixels(size_t(area.Width()) * area.Height());
+    auto held = [&](const std::vector<bool>& in, Integer x, Integer y) {
+        return area.Contains({x, y}) && in[size_t(y - area.Top) * area.Width() + (x - area.Left)];
+    };
+    // the pixels as `in` has them, given the pixels before
+    auto change = [&](const std::function<bool(const std::vector<bool>& before, Integer, Integer)>& in) {
+        std::vector<bool> changed(pixels.size());
+        for (Integer y = area.Top; y < area.Bottom; ++y)
+            for (Integer x = area.Left; x < area.Right; ++x) changed[size_t(y - area.Top) * area.Width() + (x - area.Left)] = in(pixels, x, y);
+        pixels = std::move(changed);
+    };
+    auto combined = [&](const TRegion& other, int mode) {
+        change([&](const std::vector<bool>& before, Integer x, Integer y) {
+            const bool a = held(before, x, y), b = other.Contains(x, y);
+            return mode == RGN_AND ? a && b : mode == RGN_OR ? a || b : mode == RGN_XOR ? a != b : a && !b;
+        });
+    };
+    auto floorHalf = [](Integer v) { return v >= 0 ? v / 2 : -((1 - v) / 2); };
+    std::vector<TRect> turns;
+    for (Integer y = 0; y < 36; ++y) {
+        const Integer left[] = {2, 20, 4, 2}, right[] = {10, 30, 10, 10};
+        turns.push_back(Rect(left[y % 4], y, right[y % 4], y + 1));
+    }
+    for (const TRegion& start : {grid(2, 0), TRegion::Union(turns)}) {
+        TRegion region = start;
+        change([&](const std::vector<bool>&, Integer x, Integer y) { return region.Contains(x, y); });
+        // the region and the pixels combined with another region
+        auto by = [&](const TRegion& other, int mode) {
+            return [&, other, mode] {
+                region.Combine(other, mode);
+                combined(other, mode);
+            };
+        };
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"cut at its left", by(TRegion(Rect(4, -8, 104, 80)), RGN_AND)},
+            {"taken by exclusive or with a grid of step 3", by(grid(3, 1), RGN_XOR)},
+            {"cut down to a rectangle", by(TRegion(Rect(5, 4, 40, 30)), RGN_AND)},
+            {"a pixel taken out", by(TRegion(Rect(10, 10, 11, 11)), RGN_DIFF)},
+            {"a strip added", by(TRegion(Rect(20, 0, 21, 36)), RGN_OR)},
+            {"a grid of step 4 taken out", by(grid(4, 2), RGN_DIFF)},
+            {"cut down a pixel more", by(TRegion(Rect(6, 5, 39, 29)), RGN_AND)},
+            {"moved", [&] {
+                 region.Offset(3, -2);
+                 change([&](const std::vector<bool>& before, Integer x, Integer y) { return held(before, x - 3, y + 2); });
+             }},
+            {"taken by exclusive or with a grid of step 2", by(grid(2, 1), RGN_XOR)},
+            {"kept where a grid of step 3 is", by(grid(3, 0), RGN_AND)},
+            {"doubled", [&] {
+                 region.Scale(2);
+                 change([&](const std::vector<bool>& before, Integer x, Integer y) { return held(before, floorHalf(x), floorHalf(y)); });
+             }},
+            {"a rectangle taken out across it", by(TRegion(Rect(0, 30, 100, 33)), RGN_DIFF)},
+        };
+        for (const auto& [name, step] : steps) {
+            const TRegion copy = region;
+            const std::vector<TRect> rects = copy.Rects();
+            step();
+            TRegion rows;
+            for (Integer y = area.Top; y < area.Bottom; ++y)
+                for (Integer x = area.Left; x < area.Right; ++x)
+                    if (held(pixels, x, y)) rows.Combine(TRegion(Rect(x, y, x + 1, y + 1)), RGN_OR);
+            EXPECT_TRUE(region == rows) << name;
+            EXPECT_EQ(region.RectCount(), region.Rects().size()) << name;
+            EXPECT_EQ(copy.Rects(), rects) << name;
+        }
+    }
+}
+
 // A region's pixels within a rectangle and outside it, and the region cut down to rectangles in
 // place (a grid of holes a pixel less each side each time, scattered rectangles cut by rectangles
 // holding them, meeting them, or beside them), are the pixels the rectangle gives pixel by pixel,

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -96,12 +97,14 @@ long PrintClipped(const std::string& file, const TRect& area, const std::vector<
     return static_cast<long>(pdf.tellg());
 }
 
-// The first page of a PDF file the printer wrote, read at a tenth of the printer's resolution.
+// A page of a PDF file the printer wrote, the first unless said, read at a tenth of the printer's
+// resolution unless said.
 class TPrintedPage {
 public:
-    explicit TPrintedPage(const std::string& pdf)
+    explicit TPrintedPage(const std::string& pdf, int page = 1, Integer dpi = 60) : FDpi(dpi)
     {
-        Shell("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + pdf + "'");
+        Shell("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " + std::to_string(page) +
+              " -png -singlefile '" + pdf + "' '" + pdf + "'");
         TPicture pic;
         pic.LoadFromFile((pdf + ".png").c_str());
         FPage.Assign(pic.Graphic());
@@ -109,9 +112,10 @@ public:
         FOffset = {printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
     }
     // The colour at a point of the printer's canvas.
-    TColor At(Integer x, Integer y) { return FPage.Canvas().Pixel((FOffset.X + x) / 10, (FOffset.Y + y) / 10); }
+    TColor At(Integer x, Integer y) { return FPage.Canvas().Pixel((FOffset.X + x) * FDpi / 600, (FOffset.Y + y) * FDpi / 600); }
 
 private:
+    Integer FDpi;
     TBitmap FPage;
     TPoint FOffset;
 };
@@ -246,6 +250,62 @@ TEST(Printer, APictureClippedToThousandsOfPiecesPrintsItsScreenPixels)
             if (printed.Canvas().Pixel((offset.X + at.X) / Scale + x, (offset.Y + at.Y) / Scale + y) != screen.Canvas().Pixel(x, y))
                 ++differing;
     EXPECT_EQ(differing, 0);
+}
+
+// Operations clipped to a grid of holes, far more pieces than a page should carry, go to a page as
+// one image, however many they are, under what is painted after them: on the first page ten
+// rectangles each of its own colour, a black square painted unclipped over them, then one more
+// rectangle through the grid over its left half; on the second page one rectangle.  The grid shows
+// the last colour painted into it, the square where painted last, the holes white or the square.
+TEST(Printer, OperationsClippedToThousandsOfPiecesMakeOneImageAPage)
+{
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/grid.pdf";
+    // strips 10 pixels wide every 20 down and across: 22 650 rectangles
+    std::vector<TRect> strips;
+    for (Integer at = 0; at < 3000; at += 20) strips.insert(strips.end(), {Rect(at, 0, at + 10, 3000), Rect(0, at, 3000, at + 10)});
+    const TRegion grid = TRegion::Union(strips);
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    c.Pen().SetStyle(TPenStyle::psClear);
+    c.SelectClipRgn(&grid);
+    for (Integer i = 0; i < 10; ++i) {
+        c.Brush().SetColor(i < 9 ? TColor(0x102030 * i) : clBlue);
+        c.Rectangle(0, 0, 3000 + i, 3000);
+    }
+    c.SelectClipRgn(nullptr);
+    c.Brush().SetColor(clBlack);
+    c.FillRect(Rect(1000, 1000, 2000, 2000));
+    c.SelectClipRgn(&grid);
+    c.Brush().SetColor(clLime);
+    c.FillRect(Rect(0, 1000, 1500, 2000));
+    printer.NewPage();
+    c.Brush().SetColor(clRed);
+    c.FillRect(Rect(0, 0, 3000, 3000));
+    printer.EndDoc();
+
+    const std::string images = Shell("pdfimages -list '" + pdf + "'");
+    std::map<int, int> perPage;
+    std::istringstream lines(images);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        int page = 0, number = 0;
+        std::string type;
+        if (fields >> page >> number >> type && type == "image") ++perPage[page];
+    }
+    EXPECT_EQ(perPage, (std::map<int, int>{{1, 1}, {2, 1}})) << images;
+    // points in the middle of a strip and of a hole, read at a third of the printer's resolution
+    TPrintedPage first(pdf, 1, 200), second(pdf, 2, 200);
+    EXPECT_EQ(first.At(2505, 505), clBlue);
+    EXPECT_EQ(first.At(2515, 2515), clWhite);
+    EXPECT_EQ(first.At(1705, 1705), clBlack);   // the square over the grid
+    EXPECT_EQ(first.At(1715, 1715), clBlack);
+    EXPECT_EQ(first.At(1205, 1205), clLime);    // the grid over the square
+    EXPECT_EQ(first.At(1215, 1215), clBlack);
+    EXPECT_EQ(second.At(2505, 505), clRed);
+    EXPECT_EQ(second.At(2515, 2515), clWhite);
 }
 
 // Polygons print by the canvas's fill mode, and polygons drawn together as one figure: a

@@ -2,12 +2,14 @@
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <tuple>
 
 #include "TestSupport.h"
 #include "platform/graphics/Backend.h"
 #include "platform/graphics/ColorGlyphs.h"
 #include "platform/graphics/GdiApi.h"
+#include "platform/testing/support/CountingFonts.h"
 
 namespace {
 
@@ -491,32 +493,6 @@ TEST_F(Text, EndEllipsisShortensToTheWidth)
     EXPECT_EQ(out, 0);
 }
 
-// The registered font engine, counting the characters it measures while the object lives.
-class TCountingFonts : public TFontEngine {
-public:
-    TCountingFonts() : FInner(FontEngine()), FServices{this, &PrinterBackend(), &ClipboardBackend(), &ImageCodecBackend()}
-    {
-        RegisterGraphicsBackend(FServices);
-    }
-    ~TCountingFonts() override { RegisterGraphicsBackend({&FInner, FServices.Printers, FServices.Clipboard, FServices.ImageCodecs}); }
-    TFontMetrics Metrics(const TFontSpec& font) override { return FInner.Metrics(font); }
-    Integer TextWidth(const TFontSpec& font, const String& text) override
-    {
-        Measured += text.Length();
-        return FInner.TextWidth(font, text);
-    }
-    TGlyphMask Render(const TFontSpec& font, const String& text, const TRect& visible) override
-    {
-        return FInner.Render(font, text, visible);
-    }
-    std::vector<String> Families() override { return FInner.Families(); }
-    Integer Measured = 0;
-
-private:
-    TFontEngine& FInner;
-    TGraphicsBackend FServices;
-};
-
 // What an ellipsis leaves of a head too wide before its tail: the head drops one character (or, for
 // a word ellipsis, back to a blank) at a time until it, "..." and the tail fit.
 String DroppedOneByOne(TCanvas& canvas, String head, const String& tail, Integer width, bool words)
@@ -582,6 +558,156 @@ TEST_F(Text, AnEllipsisMeasuresALongTextAFewTimesOver)
     DrawText(C().Handle(), text, -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS);
     EXPECT_GT(fonts.Measured, text.Length());
     EXPECT_LT(fonts.Measured, 6 * text.Length());
+}
+
+// The lines of a paragraph filled word by word: a word goes on its line while the line with it,
+// less its trailing blanks, fits the width, else it begins the next, the blanks before it dropped;
+// with DT_EDITCONTROL a word too wide for its line is broken before each character that does not
+// fit on it.
+std::vector<String> FilledWordByWord(TCanvas& canvas, const String& paragraph, Integer width, bool editControl)
+{
+    std::vector<String> lines;
+    String line;
+    for (int i = 1; i <= paragraph.Length();) {
+        int j = i;
+        while (j <= paragraph.Length() && paragraph[j] != u' ') ++j;
+        const String word = Copy(paragraph, i, j - i);
+        if (!line.IsEmpty() && canvas.TextWidth(TrimRight(line + word)) > width) {
+            lines.push_back(TrimRight(line));
+            line = String();
+        }
+        if (editControl && canvas.TextWidth(line + word) > width) {
+            for (int k = 1; k <= word.Length(); ++k) {
+                if (!line.IsEmpty() && canvas.TextWidth(line + word[k]) > width) {
+                    lines.push_back(line);
+                    line = String();
+                }
+                line += word[k];
+            }
+        } else {
+            line += word;
+        }
+        for (; j <= paragraph.Length() && paragraph[j] == u' '; ++j) line += u' ';
+        i = j;
+    }
+    lines.push_back(TrimRight(line));
+    return lines;
+}
+
+TEST_F(Text, WordBreakingFillsEachLineWordByWord)
+{
+    const String texts[] = {
+        "Dam stability review of the gravity section at the heel",
+        "  blanks before,   between   and after  ",
+        "W\x01 ii\x02\x03 a\x04\x05  \x06 cd",   // control characters end words
+        "Uplift",
+        "",
+        "   ",
+        "Supercalifragilistic abutments of the spillway",
+        "Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa bb Wwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+        u"\u0394\u03b1\u03bc \u6c34\u575d\u7a33\u5b9a \u00e9t\u00e9 \U0001D11E\U0001D11E\U0001D11E",
+        "a b c d e f g h i j k l m n o p q r s t u v w x y z",
+    };
+    const struct Font {
+        const char* Name;
+        Integer Size;
+        TFontStyles Style;
+        int CharExtra;
+    } fonts[] = {{"Tahoma", 8, {}, 0}, {"Times New Roman", 12, {TFontStyle::fsItalic}, 0}, {"Courier New", 9, {}, 3}};
+    for (const Font& f : fonts) {
+        C().Font().SetName(f.Name);
+        C().Font().SetSize(f.Size);
+        C().Font().SetStyle(f.Style);
+        C().SetTextCharacterExtra(f.CharExtra);
+        for (const String& text : texts)
+            for (Integer width : {-5, 0, 1, 12, 30, 47, 80, 150, 400})
+                for (bool editControl : {false, true}) {
+                    const UINT format = DT_WORDBREAK | (editControl ? UINT(DT_EDITCONTROL) : 0u);
+                    std::vector<String> lines;
+                    for (const TTextLine& line : TextLines(C().Handle(), text, width, format)) {
+                        lines.push_back(line.Text);
+                        EXPECT_EQ(line.Width, C().TextWidth(line.Text)) << line.Text.ToUtf8();
+                    }
+                    EXPECT_EQ(lines, FilledWordByWord(C(), text, width, editControl))
+                        << f.Name << ": " << text.ToUtf8() << " in " << width << (editControl ? " as an edit" : "");
+                }
+    }
+    // paragraphs end at each line break: CR LF, LF and CR alike
+    std::vector<String> paragraphs;
+    for (const TTextLine& line : TextLines(C().Handle(), "a b\r\nc\n\rd  \re", 1000, DT_WORDBREAK))
+        paragraphs.push_back(line.Text);
+    EXPECT_EQ(paragraphs, (std::vector<String>{"a b", "c", "", "d", "e"}));
+}
+
+// A long paragraph is split measuring each line a few times, neither again at each of its words
+// nor a word wider than a line again at each of its characters.
+TEST_F(Text, WordBreakingMeasuresALongTextAFewTimesOver)
+{
+    String words, word;
+    for (Integer i = 0; i < 3000; ++i) words += "ab ";
+    for (Integer i = 0; i < 3000; ++i) word += "abc";
+    const struct Case {
+        const String& Text;
+        Integer Width;
+        UINT Format;
+    } cases[] = {{words, 30, DT_WORDBREAK},
+                 {words, 300, DT_WORDBREAK},
+                 {words, 100000, DT_WORDBREAK},
+                 {words, 300, DT_WORDBREAK | DT_EDITCONTROL},
+                 {word, 300, DT_WORDBREAK | DT_EDITCONTROL}};
+    for (const Case& c : cases) {
+        TCountingFonts fonts;
+        TextLines(C().Handle(), c.Text, c.Width, c.Format);
+        EXPECT_LT(fonts.Measured, 5 * c.Text.Length()) << c.Width << ", " << c.Format;
+    }
+}
+
+// Kept lines are split again only for another text, format, font, spacing or mapping of the canvas,
+// or for a width that would break them otherwise: they stay those of any width from their widest
+// up to the one they were split for.
+TEST_F(Text, KeptLinesAreSplitAgainOnlyWhenTheyWouldBeOthers)
+{
+    const String text = "Dam stability review of the gravity section";
+    Integer widest = 0;   // of its lines in 120 pixels
+    for (const TTextLine& line : TextLines(C().Handle(), text, 120, DT_WORDBREAK))
+        widest = std::max(widest, line.Width);
+    ASSERT_LT(widest, 120);
+    struct Step {
+        const char* Name;
+        std::function<void()> Change;
+        String Text;
+        Integer Width;
+        UINT Format;
+        bool Split;
+    };
+    const Step steps[] = {
+        {"the first time", [] {}, text, 120, DT_WORDBREAK, true},
+        {"again", [] {}, text, 120, DT_WORDBREAK, false},
+        {"drawn centred and cut", [] {}, text, 120, DT_WORDBREAK | DT_CENTER | DT_END_ELLIPSIS | DT_NOPREFIX, false},
+        {"as wide as its widest line", [] {}, text, widest, DT_WORDBREAK, false},
+        {"narrower than that", [] {}, text, widest - 1, DT_WORDBREAK, true},
+        {"wider than split for", [] {}, text, 400, DT_WORDBREAK, true},
+        {"as an edit", [] {}, text, 400, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"as an edit, narrower", [] {}, text, 399, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"another text", [] {}, text + ".", 399, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"in another font", [&] { C().Font().SetSize(10); }, text + ".", 399, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"spaced", [&] { C().SetTextCharacterExtra(2); }, text + ".", 399, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"mapped at twice the size", [&] {
+             C().SetMapMode(MM_ANISOTROPIC);
+             C().SetWindowExt(1, 1);
+             C().SetViewportExt(2, 1);
+         }, text + ".", 399, DT_WORDBREAK | DT_EDITCONTROL, true},
+        {"on one line", [] {}, text + ".", 399, DT_SINGLELINE, true},
+        {"on one line, narrower", [] {}, text + ".", 20, DT_SINGLELINE, false},
+    };
+    TKeptTextLines kept;
+    for (const Step& step : steps) {
+        step.Change();
+        TCountingFonts fonts;
+        const std::vector<TTextLine> lines = kept.Lines(C().Handle(), step.Text, step.Width, step.Format);
+        EXPECT_EQ(fonts.Measured > 0, step.Split) << step.Name;
+        EXPECT_EQ(lines, TextLines(C().Handle(), step.Text, step.Width, step.Format)) << step.Name;
+    }
 }
 
 TEST_F(Text, PartialExtentsGrowWithEachCharacterAndTellWhatFits)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -26,23 +28,24 @@ namespace rollback {
 
 namespace fs = std::filesystem;
 
-// 64-bit FNV-1a as 16 hex digits: how a rollback file's name is made from its file's name.
-std::string NameSum(const std::string& text)
+// 64-bit FNV-1a: the checksum of a rollback file's header.
+uint64_t Fnv(const std::string& text)
 {
     uint64_t sum = 14695981039346656037ull;
     for (const unsigned char c : text) sum = (sum ^ c) * 1099511628211ull;
+    return sum;
+}
+
+// As 16 hex digits: how a rollback file's name is made from its file's name.
+std::string NameSum(const std::string& text)
+{
     char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(sum));
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(Fnv(text)));
     return digits;
 }
 
-// The name of the rollback file of a file: 16 hex digits of its identity, its device and inode.
-std::string RollbackFor(const std::string& file)
-{
-    struct stat st {};
-    ::stat(file.c_str(), &st);
-    return ".dorvane-rollback-" + NameSum(std::to_string(st.st_dev) + " " + std::to_string(st.st_ino));
-}
+// The name of the rollback file beside a file: 16 hex digits of the file's name.
+std::string RollbackFor(const std::string& file) { return ".dorvane-rollback-" + NameSum(fs::path(file).filename().string()); }
 
 // A child process's exit status, or -1 where it did not exit.
 int ExitOf(pid_t child)
@@ -75,6 +78,82 @@ void KillSaveInPlace(const std::string& place, const std::string& bytes, std::op
 
 std::vector<String> Notices;
 void Collect(const String& sentence) { Notices.push_back(sentence); }
+
+// The user whose files the tests put back: Ben where the tests may act as other users, else the
+// user running them (none to become).
+std::optional<uid_t> Victim() { return CanActAsOtherUsers() ? std::optional<uid_t>(TTestUsers::Ben) : std::nullopt; }
+uid_t VictimUid() { return Victim().value_or(::geteuid()); }
+
+// The files and folders given to the victim.
+void GiveToVictim(const std::vector<std::string>& names)
+{
+    if (!Victim()) return;
+    for (const std::string& name : names) EXPECT_EQ(::chown(name.c_str(), *Victim(), TTestUsers::Dams), 0) << name;
+}
+
+// body() run in a child process as `user` of the group Dams (where given, else as the user running
+// the tests): what it was told, a sentence a line.
+std::string Told(std::optional<uid_t> user, const std::function<void()>& body)
+{
+    int told[2];
+    if (::pipe(told) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        const gid_t dams = TTestUsers::Dams;
+        if (user && (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(*user) != 0)) ::_exit(1);
+        static int into = -1;
+        into = told[1];
+        SetFileNotice([](const String& sentence) {
+            const std::string line = sentence.ToUtf8() + "\n";
+            (void)!::write(into, line.data(), line.size());
+        });
+        body();
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(told[0]);
+    return ExitOf(child) == 0 ? text : "(the child failed) " + text;
+}
+
+// The rollback files in a folder.
+std::vector<std::string> RollbackFilesIn(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : NamesIn(folder))
+        if (name.starts_with(".dorvane-rollback-")) found.push_back(folder + "/" + name);
+    return found;
+}
+
+// The header of a rollback file, its lines before "sum", made anew by `edit` and sealed again,
+// the bytes after it kept: what a save would have made for another file, or the version before.
+void RewriteHeader(const std::string& rollback, const std::function<void(std::string& header)>& edit)
+{
+    const std::string bytes = ReadAllBytes(rollback);
+    const size_t sum = bytes.find("\nsum ") + 1, end = bytes.find('\n', sum) + 1;
+    std::string header = bytes.substr(0, sum);
+    edit(header);
+    WriteAllBytes(rollback, header + "sum " + std::to_string(Fnv(header)) + "\n" + bytes.substr(end));
+}
+
+// The line of a header that begins with `key` given another value, or taken out.
+void SetLine(std::string& header, const std::string& key, const std::optional<std::string>& value)
+{
+    const size_t at = header.find("\n" + key + " ") + 1, end = header.find('\n', at) + 1;
+    header.replace(at, end - at, value ? key + " " + *value + "\n" : std::string());
+}
+
+// The user running the tests, by name, and the program's name as the system keeps it.
+String UserName() { return String(::getpwuid(::geteuid())->pw_name); }
+String ProgramName()
+{
+    std::string name;
+    std::getline(std::ifstream("/proc/self/comm"), name);
+    return String(name);
+}
 
 }  // namespace rollback
 
@@ -118,7 +197,7 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
             }
             struct stat modelStatus {};
             ::stat(model.c_str(), &modelStatus);
-            // The names the rollback files of the models would have (a model replaced takes another).
+            // The names the rollback files of the models would have beside them.
             const std::string modelRollback = RollbackFor(model), sparseRollback = RollbackFor(sparse);
 
             // Ana's files, each a well-formed one of its kind where it claims something.
@@ -202,14 +281,14 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
             // Told of each, once an open or save, in words with no control character.
             const std::string notices = ReadAllBytes(told);
             EXPECT_EQ(notices.find('\x1b'), std::string::npos) << trace;
-            EXPECT_NE(notices.find("A save of " + model + " by another user did not finish; its previous content is in " + shared + "/" +
-                                   modelRollback + ".\n"),
+            EXPECT_NE(notices.find(shared + "/" + modelRollback + ", a file of user 42001, lies where a copy of " + model +
+                                   "'s previous content would; it was left as it is.\n"),
                       std::string::npos)
                 << trace << ":\n" << notices;
-            EXPECT_NE(notices.find("A save of " + shared + "/red\\x1b[31m\\x1b[2J.dam by another user"), std::string::npos)
+            EXPECT_NE(notices.find("lies where a copy of " + shared + "/red\\x1b[31m\\x1b[2J.dam's previous content would"), std::string::npos)
                 << trace << ":\n" << notices;
-            EXPECT_NE(notices.find("A save of the files of " + shared + " by another user did not finish; its previous content is in " +
-                                   shared + "/" + setName + ".\n"),
+            EXPECT_NE(notices.find(shared + "/" + setName + ", a file of user 42001, lies where the record of a save of the files of " +
+                                   shared + " would; it was left as it is.\n"),
                       std::string::npos)
                 << trace << ":\n" << notices;
             EXPECT_EQ(notices.find("put back"), std::string::npos) << trace;
@@ -218,8 +297,9 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
 }
 
 // A colleague who may read the user's model holds a lock on it while the user's own save of it
-// did not finish: the user's open waits, then refuses to read the model half written, saying why;
-// once the lock goes, the open puts the model back.
+// did not finish: the user's open waits, then refuses to read the model half written, and a save
+// of it in place refuses too, each naming who holds the lock and with what program; once the lock
+// goes, the open puts the model back.
 TEST(Rollback, ALockHeldOnTheModelMakesTheOpenWaitThenRefuse)
 {
     TempFolder dir;
@@ -246,7 +326,13 @@ TEST(Rollback, ALockHeldOnTheModelMakesTheOpenWaitThenRefuse)
     ASSERT_EQ(::read(locked[0], &byte, 1), 1);
     Notices.clear();
     SetFileNotice(Collect);
-    EXPECT_EQ(RecoverRollbacks(String(model)), String(model + " is being saved by another program"));
+    const String lockedBy = model + " is locked by " + (CanActAsOtherUsers() ? String("user 42001") : UserName()) + " (program " +
+                          ProgramName() + ")";
+    EXPECT_EQ(RecoverRollbacks(String(model)), lockedBy);
+    EXPECT_EQ(ReadAllBytes(model), left);
+    const TSaveFailure refused = WriteWholeFile(String(model), TaggedBytes("refused", 100));
+    EXPECT_EQ(refused.Error, EWOULDBLOCK);
+    EXPECT_EQ(refused.Reason, lockedBy);
     EXPECT_EQ(ReadAllBytes(model), left);
     ASSERT_EQ(::write(release[1], "r", 1), 1);
     EXPECT_EQ(ExitOf(colleague), 0);
@@ -463,7 +549,7 @@ TEST(Rollback, ACopyInTheDataFolderIsFoundWhateverTheSpellingOrNamedWhereThereIs
     std::string reason;
     const int refused = RunAsUser(TTestUsers::Ben, TTestUsers::BenGroup, {TTestUsers::Dams}, [&] {
         const TSaveFailure failure = WriteWholeFile(String(model), "saved");
-        WriteAllBytes(bens + "/reason.txt", SaveFailureText(failure).ToUtf8() + " " + KeptFileText(failure.Kept).ToUtf8());
+        WriteAllBytes(bens + "/reason.txt", SaveFailureText(failure).ToUtf8() + " " + KeptFileText(failure).ToUtf8());
         return failure.Error;
     });
     EXPECT_EQ(refused, EACCES);
@@ -524,4 +610,345 @@ TEST(Rollback, ADamagedRollbackFileIsKeptWhileItsFileIsNotWhole)
         EXPECT_EQ(fs::exists(rollbackFile), header) << header;   // a header that cannot be read tells nothing of the model
         EXPECT_EQ(Notices.size(), header ? 1u : 0u) << header;
     }
+}
+
+// On a file system that keeps no locks (each refused with ENOLCK, as on a network mount without
+// its lock service), saves and opens go on unlocked: a model a killed save left is put back at
+// the next open, a model written in place and a study are saved, and nothing speaks of another
+// program.
+TEST(Rollback, WhereNoLocksAreKeptSavesAndOpensGoOnUnlocked)
+{
+    TempFolder dir;
+    const std::string previous = TaggedBytes("previous", 6000), model = dir.Make("dam.dam", previous);
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    KillSaveInPlace(model, TaggedBytes("new", 4000));
+    Notices.clear();
+    SetFileNotice(Collect);
+    SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "flock") == 0 ? ENOLCK : 0; });
+    EXPECT_EQ(RecoverRollbacks(String(model)), String());
+    EXPECT_EQ(ReadAllBytes(model), previous);
+    const TSaveFailure saved = WriteWholeFile(String(model), TaggedBytes("saved", 5000));
+    TFileReplacement in(String(dir / "Statistic.in")), cdf(String(model), TLinkRule::Keep);
+    in.Write("in");
+    cdf.Write("cdf");
+    const int failed = CommitTogether({&in, &cdf});
+    SetFileCallCheck(nullptr);
+    SetFileNotice(nullptr);
+    EXPECT_EQ(saved.Error, 0) << saved.Reason.ToUtf8();
+    EXPECT_EQ(failed, -1);
+    EXPECT_EQ(ReadAllBytes(dir / "second name.dam"), "cdf");
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) + " was put back as it was before a save that did not finish."});
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "Statistic.in"}));
+}
+
+// The model's folder fails to sync once the rollback file of a save in place is named there: the
+// save goes on with its rollback file in the data folder, and leaves nothing named beside the
+// model.
+TEST(Rollback, ARollbackFileWhoseFolderFailsToSyncLeavesNothingNamed)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string model = dir.Make("dam.dam", "previous");
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    static bool named, failed;
+    named = failed = false;
+    SetFileCallCheck([](const char* call, size_t*) {
+        named = named || std::strcmp(call, "link") == 0 || std::strcmp(call, "rename") == 0;
+        if (!named || failed || std::strcmp(call, "fsync") != 0) return 0;
+        failed = true;
+        return EIO;
+    });
+    const TSaveFailure saved = WriteWholeFile(String(model), "saved");
+    SetFileCallCheck(nullptr);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(saved.Error, 0);
+    EXPECT_EQ(ReadAllBytes(model), "saved");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
+    EXPECT_TRUE(NamesIn(data / "dorvane").empty());
+}
+
+// A colleague's symbolic link lies where the plain copy of a model's previous content would,
+// leading to a file of the user's: the copy takes the next name, and nothing is written through
+// the link. A second save of the model that did not finish, the model changed since each time,
+// keeps a second copy beside the first, which stays as it was.
+TEST(Rollback, APlainCopyIsNeverWrittenThroughALinkNorOverAnEarlierOne)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string model = dir.Make("dam.dam"), notes = dir.Make("notes.txt", "notes"), link = dir / "dam.previous.dam";
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    fs::create_symlink(notes, link);
+    if (CanActAsOtherUsers()) {
+        ASSERT_EQ(::lchown(link.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+    }
+    for (const int save : {1, 2}) {
+        const std::string previous = TaggedBytes("previous " + std::to_string(save), 4000 + save);
+        WriteAllBytes(model, previous);
+        KillSaveInPlace(model, TaggedBytes("new", 3000));
+        WriteAllBytes(model, TaggedBytes("changed since", 2000));
+        Notices.clear();
+        SetFileNotice(Collect);
+        RecoverRollbacks(String(model));
+        SetFileNotice(nullptr);
+        const std::string kept = dir / ("dam.previous-" + std::to_string(save + 1) + ".dam");
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) +
+                                               " has changed since a save that did not finish: its previous content is kept in " + String(kept) + "."})
+            << save;
+        EXPECT_EQ(ReadAllBytes(kept), previous) << save;
+    }
+    EXPECT_EQ(ReadAllBytes(dir / "dam.previous-2.dam"), TaggedBytes("previous 1", 4001));
+    EXPECT_EQ(ReadAllBytes(model), TaggedBytes("changed since", 2000));
+    EXPECT_EQ(ReadAllBytes(notes), "notes");
+    EXPECT_EQ(fs::read_symlink(link), notes);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "notes.txt", "dam.previous.dam", "dam.previous-2.dam",
+                                                          "dam.previous-3.dam"}));
+}
+
+// A model a killed save left, that cannot be written now, opened three times: read-only for its
+// owner, and (where the tests may mount a disk) on a disk mounted read-only. Each open says the
+// save did not finish and where the previous content is kept: one plain copy, beside the model
+// or, where the disk takes none, in the data folder.
+TEST(Rollback, AModelThatCannotBeWrittenKeepsOneCopyOfItsPreviousContent)
+{
+    const std::string previous = TaggedBytes("previous", 6000);
+    auto told = [&](const std::string& model, const std::string& kept) {
+        const std::string sentence = "The file " + model + " could not be put back as it was before a save that did not finish: its previous "
+                                     "content is kept in " + kept + ".\n";
+        return sentence + sentence + sentence;
+    };
+    TempFolder dir, data;
+    ::chmod(dir.Path().c_str(), 0755);
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string model = dir.Make("dam.dam", previous);
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    GiveToVictim({dir.Path(), data.Path(), model});
+    KillSaveInPlace(model, TaggedBytes("new", 4000), Victim());
+    ::chmod(model.c_str(), 0444);
+    EXPECT_EQ(Told(Victim(), [&] {
+                  for (int open = 0; open < 3; ++open) RecoverRollbacks(String(model));
+              }),
+              told(model, dir / "dam.previous.dam"));
+    EXPECT_EQ(ReadAllBytes(dir / "dam.previous.dam"), previous);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "dam.previous.dam", RollbackFor(model)}));
+
+    const SmallFileSystem disk(1024);
+    if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here (it wants the superuser)";
+    const std::string onDisk = disk / "dam.dam";
+    WriteAllBytes(onDisk, previous);
+    ::link(onDisk.c_str(), (disk / "second name.dam").c_str());
+    KillSaveInPlace(onDisk, TaggedBytes("new", 4000));
+    ASSERT_EQ(::mount(nullptr, disk.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    EXPECT_EQ(Told(std::nullopt, [&] {
+                  for (int open = 0; open < 3; ++open) RecoverRollbacks(String(onDisk));
+              }),
+              told(onDisk, data / "dorvane/dam.previous.dam"));
+    EXPECT_EQ(ReadAllBytes(data / "dorvane/dam.previous.dam"), previous);
+    EXPECT_EQ(NamesIn(data / "dorvane"), std::set<std::string>{"dam.previous.dam"});
+}
+
+// A model written in place by a save killed part-way, then removed by both its names, and a new
+// file that takes its inode (its rollback file claims the new file's device and inode, and no
+// birth time, as on a file system that keeps none): an empty file, another model, a colleague's
+// file anyone may write, the same where the rollback file lies in the data folder (the model's
+// folder took none), and another model in another folder. Opening the new file never writes
+// into it; the removed model's previous content becomes a plain copy beside it (in the data
+// folder for the second), named once by the first open in its folder, and its rollback file goes.
+TEST(Rollback, ANewFileThatTakesARemovedModelsInodeIsNeverWrittenInto)
+{
+    enum TWhere { Beside, InTheDataFolder, InAnotherFolder };
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Colleagues;
+        TWhere Where;
+    } cases[] = {
+        {"an empty file", "", false, Beside},
+        {"another model", TaggedBytes("another model", 5000), false, Beside},
+        {"a colleague's file anyone may write", "", true, Beside},
+        {"an empty file, the copy in the data folder", "", false, InTheDataFolder},
+        {"another model in another folder", TaggedBytes("another model", 5000), false, InAnotherFolder},
+    };
+    const std::string previous = TaggedBytes("previous", 7277);
+    for (const auto& c : cases) {
+        if (c.Colleagues && !CanActAsOtherUsers()) continue;
+        TempFolder dir;
+        ::chmod(dir.Path().c_str(), 0755);
+        const std::string folder = dir.Folder("dams"), other = dir.Folder("other"), data = dir.Folder("data");
+        const EnvScope dataHome("XDG_DATA_HOME", data.c_str());
+        const std::string model = folder + "/m.dam", fresh = (c.Where == InAnotherFolder ? other : folder) + "/x.dam";
+        WriteAllBytes(model, previous);
+        ::link(model.c_str(), (folder + "/m second.dam").c_str());
+        GiveToVictim({folder, other, data, model});
+        if (c.Where == InTheDataFolder) ::chmod(folder.c_str(), 0555);
+        KillSaveInPlace(model, TaggedBytes("new", 5000), Victim());
+        const std::vector<std::string> rollbacks = RollbackFilesIn(c.Where == InTheDataFolder ? data + "/dorvane" : folder);
+        ASSERT_EQ(rollbacks.size(), 1u) << c.Name;
+
+        ::chmod(folder.c_str(), 0755);
+        ::unlink(model.c_str());
+        ::unlink((folder + "/m second.dam").c_str());
+        WriteAllBytes(fresh, c.Bytes);
+        if (c.Colleagues) {
+            ASSERT_EQ(::chown(fresh.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+            ::chmod(fresh.c_str(), 0666);
+        }
+        if (c.Where == InTheDataFolder) ::chmod(folder.c_str(), 0555);
+        struct stat before {};
+        ::stat(fresh.c_str(), &before);
+        RewriteHeader(rollbacks[0], [&](std::string& header) {
+            SetLine(header, "file", std::to_string(before.st_dev) + " " + std::to_string(before.st_ino));
+            SetLine(header, "born", "0");
+        });
+
+        const std::string first = Told(Victim(), [&] {
+            RecoverRollbacks(String(fresh));
+            RecoverRollbacks(String(fresh));
+        });
+        const std::string second = Told(Victim(), [&] { RecoverRollbacks(String(model)); });
+        struct stat after {};
+        ::stat(fresh.c_str(), &after);
+        EXPECT_EQ(ReadAllBytes(fresh), c.Bytes) << c.Name;
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << c.Name;
+        EXPECT_EQ(after.st_uid, before.st_uid) << c.Name;
+        const std::string kept = (c.Where == InTheDataFolder ? data + "/dorvane" : folder) + "/m.previous.dam";
+        const std::string told = "The file " + model + " was removed or replaced since a save of it did not finish: its previous content is kept in " +
+                                 kept + ".\n";
+        EXPECT_EQ(first, c.Where == InAnotherFolder ? "" : told) << c.Name;
+        EXPECT_EQ(second, c.Where == InAnotherFolder ? told : "") << c.Name;
+        EXPECT_EQ(ReadAllBytes(kept), previous) << c.Name;
+        struct stat copy {};
+        EXPECT_EQ(::stat(kept.c_str(), &copy), 0) << c.Name;
+        EXPECT_EQ(copy.st_uid, VictimUid()) << c.Name;
+        EXPECT_EQ(copy.st_mode & 07777, 0600u) << c.Name;
+        EXPECT_FALSE(fs::exists(rollbacks[0])) << c.Name;
+        ::chmod(folder.c_str(), 0755);
+    }
+}
+
+namespace rollback {
+
+// While it lives, every identity of a file that the saving machinery reads bears another device
+// number: the disk attached again after a crash under another number, as a loop image, a USB disk
+// or a network mount may be.
+struct TAnotherDeviceNumber {
+    TAnotherDeviceNumber() { SetFileCallCheck(Shift); }
+    ~TAnotherDeviceNumber() { SetFileCallCheck(nullptr); }
+    static int Shift(const char* call, size_t* device)
+    {
+        if (std::strcmp(call, "identity") == 0) *device += 7;
+        return 0;
+    }
+};
+
+}  // namespace rollback
+
+// What saves that did not finish left is put back by the next open of a disk attached again
+// under another device number: a model written in place by a save killed part-way, the same with
+// the rollback file the version before wrote (no birth time), a model a failing disk left
+// damaged, and a study (a new file, a replaced one and one written in place) killed as its files
+// took their places.
+TEST(Rollback, ASaveThatDidNotFinishIsPutBackOnADiskAttachedAgain)
+{
+    const std::string previous = TaggedBytes("previous", 7277), made = TaggedBytes("new", 5000);
+    auto killedInPlace = [&](const TempFolder& dir) { KillSaveInPlace(dir / "dam.dam", made); };
+    const struct {
+        const char* Name;
+        std::function<void(const TempFolder&)> Leave;
+    } cases[] = {
+        {"a model written in place", killedInPlace},
+        {"a model whose rollback file the version before wrote",
+         [&](const TempFolder& dir) {
+             killedInPlace(dir);
+             RewriteHeader(RollbackFilesIn(dir.Path()).at(0), [](std::string& header) {
+                 header.replace(0, header.find('\n'), "Dorvane rollback 2");
+                 SetLine(header, "born", std::nullopt);
+             });
+         }},
+        {"a model a failing disk left damaged",
+         [&](const TempFolder& dir) {
+             const DiskFailingFrom failing("ftruncate");
+             EXPECT_FALSE(WriteWholeFile(String(dir / "dam.dam"), made).Kept.IsEmpty());
+         }},
+        {"a study killed as its files took their places",
+         [&](const TempFolder& dir) {
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 TFileReplacement fresh(String(dir / "Statistic.in")), out(String(dir / "Statistic.out")),
+                     cdf(String(dir / "dam.dam"), TLinkRule::Keep);
+                 fresh.Write("new in");
+                 out.Write("new out");
+                 cdf.Write(made);
+                 SetFileCallCheck([](const char* call, size_t*) {
+                     if (std::strcmp(call, "ftruncate") == 0) ::kill(::getpid(), SIGKILL);
+                     return 0;
+                 });
+                 CommitTogether({&fresh, &out, &cdf});
+                 ::_exit(0);
+             }
+             EXPECT_EQ(ExitOf(child), -1);
+             EXPECT_EQ(ReadAllBytes(dir / "Statistic.out"), "new out");
+         }},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir, dataHome;
+        const EnvScope data("XDG_DATA_HOME", dataHome.Path().c_str());
+        WriteAllBytes(dir / "dam.dam", previous);
+        ::link((dir / "dam.dam").c_str(), (dir / "second name.dam").c_str());
+        WriteAllBytes(dir / "Statistic.out", "previous out");
+        c.Leave(dir);
+        ASSERT_NE(ReadAllBytes(dir / "dam.dam"), previous) << c.Name;
+        Notices.clear();
+        SetFileNotice(Collect);
+        {
+            const TAnotherDeviceNumber attachedAgain;
+            EXPECT_EQ(RecoverRollbacks(String(dir / "second name.dam")), String()) << c.Name;
+        }
+        SetFileNotice(nullptr);
+        EXPECT_EQ(ReadAllBytes(dir / "dam.dam"), previous) << c.Name;
+        EXPECT_EQ(ReadAllBytes(dir / "Statistic.out"), "previous out") << c.Name;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "Statistic.out"})) << c.Name;
+        EXPECT_FALSE(Notices.empty()) << c.Name;
+    }
+}
+
+// In a group folder without the sticky bit (02775) a colleague may rename the user's own files.
+// Ana writes into a model of Ben's that the group may write a well-formed rollback file claiming
+// Ben's other model (its name, folder and identity; his model's bytes as the new ones and hers as
+// the previous ones) and renames it to the name Ben's rollback file of that model would have. Ben
+// opening his model is told of the file and leaves his model as it was: a file that others may
+// read or write is no file he made, though he owns it.
+TEST(Rollback, AColleagueCannotMakeTheUsersOwnFileARollbackFile)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "only the superuser can act as the users Ana and Ben here";
+    TempFolder dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string shared = dir.Folder("shared");
+    ASSERT_EQ(::chown(shared.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    const std::string model = shared + "/m.dam", other = shared + "/o.dam", planted = shared + "/" + RollbackFor(model);
+    const std::string bens = TaggedBytes("Ben's model", 3000), anas = TaggedBytes("Ana's bytes", 3000);
+    WriteAllBytes(model, bens);
+    WriteAllBytes(other, "Ben's other model");
+    for (const std::string& file : {model, other}) {
+        ASSERT_EQ(::chown(file.c_str(), TTestUsers::Ben, TTestUsers::Dams), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    }
+    const int renamed = RunAsUser(TTestUsers::Ana, TTestUsers::AnaGroup, {TTestUsers::Dams}, [&] {
+        struct stat folder {}, file {};
+        struct statx born {};
+        if (::stat(shared.c_str(), &folder) != 0 || ::stat(model.c_str(), &file) != 0 ||
+            ::statx(AT_FDCWD, model.c_str(), 0, STATX_BTIME, &born) != 0)
+            return 1;
+        const std::string head = "Dorvane rollback 3\nname 5 m.dam\nfolder " + std::to_string(folder.st_dev) + " " +
+                                 std::to_string(folder.st_ino) + "\nfile " + std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) +
+                                 "\nborn " + std::to_string((born.stx_mask & STATX_BTIME) ? born.stx_btime.tv_sec * 1000000000ll + born.stx_btime.tv_nsec : 0) +
+                                 "\nprevious 3000 " + std::to_string(Fnv(anas)) + "\nnew 3001 " + std::to_string(Fnv(bens + "x")) + "\n";
+        WriteAllBytes(other, head + "sum " + std::to_string(Fnv(head)) + "\n" + anas + bens + "x");
+        return ::rename(other.c_str(), planted.c_str()) == 0 ? 0 : 1;
+    });
+    ASSERT_EQ(renamed, 0);
+    const std::string told = Told(TTestUsers::Ben, [&] { RecoverRollbacks(String(model)); });
+    EXPECT_EQ(ReadAllBytes(model), bens);
+    EXPECT_EQ(told, planted + ", a file of user 42002, lies where a copy of " + model + "'s previous content would; it was left as it is.\n");
+    EXPECT_EQ(NamesIn(shared), (std::set<std::string>{"m.dam", RollbackFor(model)}));
 }

@@ -2,7 +2,7 @@
 // each: a model replaced, a model written in place (two names; a colleague's, saved by an ordinary
 // user), a study's set and a workbook through its staged file each leave the previous content or
 // the new one, whole, the previous one wherever the save said it failed, and nothing beside once
-// the file is opened again (after a signal, at once).
+// a file of them is opened again (after a signal, at once).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -193,12 +193,13 @@ void RunEveryFault(const TScenario& s)
             EXPECT_TRUE(before == previous || before == made) << trace << ": " << before;
             EXPECT_EQ(NamesBelow(dir.Path()), namesWith(before)) << trace;
         }
-        // The next open of each file, then of a staged file.
+        // The next open of one file (of a set, the first: it deals with the whole set), then of a
+        // staged file.
         InChild(s.AsBen, [&] {
             const EnvScope data("XDG_DATA_HOME", (dir / "data").c_str());
             const EnvScope temp("TMPDIR", (dir / "temp").c_str());
             SetFileNotice([](const String&) {});
-            for (const std::string& place : s.Places) RecoverRollbacks(String(dir / place));
+            RecoverRollbacks(String(dir / s.Places.front()));
             TStagedFile next;
             return 0;
         });
@@ -398,10 +399,10 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
     }
     EXPECT_EQ(failure.Error, EIO);
     ASSERT_FALSE(failure.Kept.IsEmpty());
-    EXPECT_EQ(KeptFileText(failure.Kept), "The file may be damaged: its previous content is kept in " + failure.Kept + ".");
-    EXPECT_EQ(KeptFileText(String()), "The file is as it was.");
+    EXPECT_EQ(KeptFileText(failure), "The file may be damaged: its previous content is kept in " + failure.Kept + ".");
+    EXPECT_EQ(KeptFileText(TSaveFailure()), "The file is as it was.");
     EXPECT_NE(ReadAllBytes(place), TaggedBytes("previous", 9000));
-    EXPECT_TRUE(ReadAllBytes(failure.Kept.ToUtf8()).starts_with("Dorvane rollback 2\n"));
+    EXPECT_TRUE(ReadAllBytes(failure.Kept.ToUtf8()).starts_with("Dorvane rollback 3\n"));
 
     static std::vector<String> notices;
     notices.clear();
@@ -426,19 +427,94 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
 
 namespace savefaults {
 
+// A disk that fills as a set writes its file number FullAt in place, once its set file is made
+// (the room taken, the write fails all the same, as on a nearly full ext4 disk), and stays full:
+// every write and every taking of room fails from then on.
+struct TFillingDisk {
+    static inline int FullAt = 0, Cuts = 0;
+    static inline std::string SetFile;
+    static inline bool Full = false;
+    static int Check(const char* call, size_t*)
+    {
+        const std::string c = call;
+        Cuts += c == "ftruncate";   // each file written in place is cut at its end
+        Full = Full || (c == "write" && Cuts == FullAt - 1 && fs::exists(SetFile));
+        return Full && (c == "write" || c == "fallocate") ? ENOSPC : 0;
+    }
+};
+
+}  // namespace savefaults
+
+// A study written in place over a previous one (four files, each with a second name) on a disk
+// that fills as it writes its first, second, third or fourth file, so that the files written
+// before cannot be put back: the save says that those hold their new content and the others are
+// as they were; its set stays, and the next open of any of the files, the disk with room again,
+// puts each back as it was and says so; nothing of the save is left.
+TEST(SaveFaults, AStudyOnADiskThatFillsIsPutBackWholeByTheNextOpen)
+{
+    using savefaults::TFillingDisk;
+    const char* const names[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
+    for (int full = 1; full <= 4; ++full) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        std::vector<std::string> previous, made;
+        std::vector<std::unique_ptr<TFileReplacement>> files;
+        for (const char* name : names) {
+            previous.push_back(TaggedBytes(std::string("old ") + name, 6000));
+            made.push_back(TaggedBytes(std::string("new ") + name, 4000));
+            WriteAllBytes(dir / name, previous.back());
+            ::link((dir / name).c_str(), (dir / (std::string(name) + " 2")).c_str());
+            files.push_back(std::make_unique<TFileReplacement>(String(dir / name), TLinkRule::Keep));
+            files.back()->Write(made.back());
+        }
+        TFillingDisk::FullAt = full;
+        TFillingDisk::Cuts = 0;
+        TFillingDisk::Full = false;
+        TFillingDisk::SetFile = dir / (".dorvane-set-" + std::to_string(::geteuid()));
+        SetFileCallCheck(TFillingDisk::Check);
+        EXPECT_EQ(CommitTogether({files[0].get(), files[1].get(), files[2].get(), files[3].get()}), full - 1);
+        SetFileCallCheck(nullptr);
+        std::vector<String> putBack;
+        for (size_t i = 0; i < files.size(); ++i) {
+            const bool written = static_cast<int>(i) < full - 1;
+            EXPECT_EQ(ReadAllBytes(dir / names[i]), written ? made[i] : previous[i]) << full << ", " << i;
+            const std::string told = KeptFileText(files[i]->Failure()).ToUtf8();
+            EXPECT_TRUE(told.starts_with(written ? "The file holds its new content; its previous content is kept in " : "The file is as it was."))
+                << full << ", " << i << ": " << told;
+            if (written) putBack.push_back("The file " + String(dir / names[i]) + " was put back as it was before a save that did not finish.");
+        }
+        files.clear();
+        static std::vector<String> notices;
+        notices.clear();
+        SetFileNotice([](const String& sentence) { notices.push_back(sentence); });
+        EXPECT_EQ(RecoverRollbacks(String(dir / names[3])), String()) << full;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(notices, putBack) << full;
+        std::set<std::string> left;
+        for (size_t i = 0; i < std::size(names); ++i) {
+            EXPECT_EQ(ReadAllBytes(dir / names[i]), previous[i]) << full << ", " << i;
+            left.insert({names[i], std::string(names[i]) + " 2"});
+        }
+        EXPECT_EQ(savefaults::NamesBelow(dir.Path()), left) << full;
+    }
+}
+
+namespace savefaults {
+
 // A write in place that stops after `Stop` of its new bytes, the disk failing then, and whose
 // putting back fails too; every other call runs.
 struct TStoppingWrite {
-    static inline long Stop = 0;
+    static inline long Stop = 0, Back = 0;   // the putting back stops after Back bytes
     static inline int Phase = 0;   // 0 until the room is taken, 1 writing, 2 putting back, 3 after
     static int Check(const char* call, size_t* bytes)
     {
         const std::string c = call;
         if (Phase == 0 && c == "fallocate") Phase = 1;
-        else if (Phase == 1 && c == "write" && Stop > 0) {
-            *bytes = std::min<size_t>(*bytes, size_t(Stop));
-            Stop -= long(*bytes);
-        } else if ((Phase == 1 && (c == "write" || c == "ftruncate" || c == "fsync")) || (Phase == 2 && c == "write")) {
+        else if ((Phase == 1 && c == "write" && Stop > 0) || (Phase == 2 && c == "write" && Back > 0)) {
+            long& left = Phase == 1 ? Stop : Back;
+            *bytes = std::min<size_t>(*bytes, size_t(left));
+            left -= long(*bytes);
+        } else if ((Phase == 1 && (c == "write" || c == "ftruncate" || c == "fsync")) || (Phase == 2 && (c == "write" || c == "ftruncate"))) {
             ++Phase;
             return EIO;
         }
@@ -449,8 +525,9 @@ struct TStoppingWrite {
 }  // namespace savefaults
 
 // A write in place that stops at any byte of its new bytes, and whose previous bytes cannot be
-// put back: the save names a plain file beside the model that holds them, and the next open puts
-// them back, whichever byte the write stopped at, shorter or longer than the model was.
+// put back: the save names a plain file beside the model that holds them (none where it stopped
+// before its first byte), and the next open puts them back, whichever byte the write stopped at,
+// shorter or longer than the model was.
 TEST(SaveFaults, AWriteStoppedAtAnyByteIsPutBackByTheNextOpen)
 {
     using savefaults::TStoppingWrite;
@@ -467,13 +544,16 @@ TEST(SaveFaults, AWriteStoppedAtAnyByteIsPutBackByTheNextOpen)
             WriteAllBytes(place, previous);
             ::link(place.c_str(), (at + "/second name.dam").c_str());   // written in place
             TStoppingWrite::Stop = stop;
+            TStoppingWrite::Back = 0;
             TStoppingWrite::Phase = 0;
             SetFileCallCheck(TStoppingWrite::Check);
             const TSaveFailure failure = WriteWholeFile(String(place), made);
             SetFileCallCheck(nullptr);
             EXPECT_EQ(failure.Error, EIO) << trace;
-            EXPECT_EQ(failure.Kept, String(kept)) << trace;
-            EXPECT_EQ(ReadAllBytes(kept), previous) << trace;
+            // A write stopped before its first byte left the model as it was: nothing to keep.
+            const bool touched = stop > 0;
+            EXPECT_EQ(failure.Kept, touched ? String(kept) : String()) << trace;
+            EXPECT_EQ(std::filesystem::exists(kept) ? ReadAllBytes(kept) : "no copy", touched ? previous : "no copy") << trace;
             EXPECT_EQ(ReadAllBytes(place), made.substr(0, size_t(stop)) + previous.substr(std::min(previous.size(), size_t(stop)))) << trace;
             EXPECT_EQ(RecoverRollbacks(String(place)), String()) << trace;
             EXPECT_EQ(ReadAllBytes(place), previous) << trace;
@@ -484,6 +564,42 @@ TEST(SaveFaults, AWriteStoppedAtAnyByteIsPutBackByTheNextOpen)
     }
     SetFileNotice(nullptr);
     EXPECT_EQ(savefaults::NamesBelow(at), (std::set<std::string>{"dam.dam"}));
+}
+
+// The same, the putting back of the previous bytes stopping too, before its first byte, within
+// the new bytes, within the previous bytes after them, or with every byte written but the end not
+// cut: the next open finishes the putting back.
+TEST(SaveFaults, APuttingBackStoppedAtAnyByteIsFinishedByTheNextOpen)
+{
+    using savefaults::TStoppingWrite;
+    const TempFolder at;
+    const EnvScope data("XDG_DATA_HOME", (at.Path() + "/data").c_str());
+    const std::string place = at.Path() + "/dam.dam";
+    SetFileNotice([](const String&) {});
+    for (const auto& [previousSize, newSize] : {std::pair{700, 500}, std::pair{300, 600}}) {
+        const std::string previous = TaggedBytes("previous", size_t(previousSize)), made = TaggedBytes("new", size_t(newSize));
+        // what the write left: 400 new bytes, the previous ones after them
+        const std::string left = made.substr(0, 400) + previous.substr(std::min(previous.size(), size_t(400)));
+        for (const long back : {0l, 100l, 250l, 450l, long(previousSize)}) {
+            const std::string trace = std::to_string(previousSize) + " to " + std::to_string(newSize) + ", put back up to " + std::to_string(back);
+            WriteAllBytes(place, previous);
+            ::link(place.c_str(), (at.Path() + "/second name.dam").c_str());   // written in place
+            TStoppingWrite::Stop = 400;
+            TStoppingWrite::Back = back;
+            TStoppingWrite::Phase = 0;
+            SetFileCallCheck(TStoppingWrite::Check);
+            WriteWholeFile(String(place), made);
+            SetFileCallCheck(nullptr);
+            const size_t written = std::min(previous.size(), size_t(back));
+            ASSERT_EQ(ReadAllBytes(place), previous.substr(0, written) + left.substr(written)) << trace;
+            EXPECT_EQ(RecoverRollbacks(String(place)), String()) << trace;
+            EXPECT_EQ(ReadAllBytes(place), previous) << trace;
+            EXPECT_EQ(savefaults::NamesBelow(at.Path()), (std::set<std::string>{"dam.dam", "dam.previous.dam", "second name.dam"})) << trace;
+            ::unlink((at.Path() + "/dam.previous.dam").c_str());
+            ::unlink((at.Path() + "/second name.dam").c_str());
+        }
+    }
+    SetFileNotice(nullptr);
 }
 
 // A staged file that is named (the temp folder has no unnamed files) is removed when a signal ends

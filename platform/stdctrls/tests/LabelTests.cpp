@@ -1,6 +1,8 @@
-// The label on the real back end: a caption too long for a label of fixed width, cut with "...".
+// The label on the real back end: a caption too long for a label of fixed width, cut with "...";
+// a word-wrapped caption laid out once for each change of its text, font or width.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/classes/FormReader.h"
@@ -8,6 +10,7 @@
 #include "platform/stdctrls/StdCtrls.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/CountingFonts.h"
 
 namespace {
 
@@ -89,4 +92,154 @@ end)"));
     auto* l = dynamic_cast<TLabel*>(label.get());
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->EllipsisPosition(), epPathEllipsis);
+}
+
+namespace {
+
+// A form of `count` word-wrapped labels aligned to its top, one under another, each of a caption
+// of three lines in their width (the form's client area holds them all).
+String AlignedLabels(Integer count)
+{
+    String text = "object Labels: TForm\n  Width = 300\n  Height = 900\n";
+    for (Integer i = 0; i < count; ++i)
+        text += "object Label" + IntToStr(i) + ": TLabel\n  Align = alTop\n  WordWrap = True\n  Caption = '" +
+                "Each lift joint is checked for sliding, overturning and uplift under the seven load cases of "
+                "the dam, joint by joint'\nend\n";
+    return text + "end\n";
+}
+
+// The characters measured to read a form of `count` aligned labels and show it.
+Integer MeasuredToReadAndShow(Integer count)
+{
+    TCountingFonts fonts;
+    std::unique_ptr<TComponent> form(ReadComponentText(AlignedLabels(count)));
+    static_cast<TForm*>(form.get())->Show();
+    TestProcess();
+    return fonts.Measured;
+}
+
+}  // namespace
+
+// Each label is laid out as its form is read, whatever the other labels aligned beside it do: a
+// form of twenty measures what twenty forms of one do.
+TEST(Label, AlignedWordWrappedLabelsAreLaidOutOnceEach)
+{
+    TestInitialize();
+    RegisterStdControlClasses();
+    const Integer one = MeasuredToReadAndShow(1);
+    EXPECT_GT(one, 0);
+    EXPECT_LE(MeasuredToReadAndShow(20), 20 * one);
+}
+
+// Painted again, a word-wrapped label draws the lines it was laid out in, however it is placed: it
+// measures no more than the canvas does to draw them, each of its drawings (a disabled label's two)
+// measuring a line once or twice; laid out again, it would measure each line at several of its words.
+TEST_F(LabelTest, AWordWrappedLabelPaintedAgainIsNotLaidOutAgain)
+{
+    const String caption = "Each lift joint is checked for sliding, overturning and uplift under the seven load "
+                           "cases of the dam, joint by joint, from the base up to the crest";
+    const struct Case {
+        TAlignment Alignment;
+        TTextLayout Layout;
+        bool Enabled;
+    } cases[] = {{taLeftJustify, tlTop, true}, {taCenter, tlCenter, true}, {taRightJustify, tlBottom, false}};
+    for (const Case& c : cases) {
+        auto* label = new TLabel(&Host);
+        label->SetParent(&Host);
+        label->SetWordWrap(true);
+        label->SetBounds(10, 10, 150, 13);
+        label->SetAlignment(c.Alignment);
+        label->SetLayout(c.Layout);
+        label->SetEnabled(c.Enabled);
+        label->SetCaption(caption);
+        TestProcess();
+        TCountingFonts fonts;
+        label->Invalidate();
+        TestProcess();
+        EXPECT_LE(fonts.Measured, 2 * (c.Enabled ? 1 : 2) * caption.Length()) << c.Alignment;
+        delete label;
+    }
+}
+
+// A label whose caption, font, width or format changes shows what a label made so from the start
+// shows, at the size it takes.
+TEST_F(LabelTest, AChangedLabelShowsWhatOneMadeSoShows)
+{
+    struct State {
+        String Caption = "Uplift under the heel of the dam && its drains";
+        Integer FontSize = 8;
+        TFontStyles FontStyle;
+        bool WordWrap = true;
+        bool ShowAccelChar = true;
+        TAlignment Alignment = taLeftJustify;
+        bool AutoSize = true;
+        Integer Width = 160;   // wrapped to
+    };
+    // Labels 60 pixels high where not sized to their caption.
+    const auto setWidth = [](TLabel& label, const State& s) {
+        label.SetBounds(10, label.Top(), s.Width, s.AutoSize ? 13 : 60);
+    };
+    // made so from the start: laid out first in the state
+    const auto made = [&](Integer top, const State& s) {
+        auto* label = new TLabel(&Host);
+        label->SetParent(&Host);
+        label->SetAutoSize(false);
+        label->SetBounds(10, top, s.Width, 13);
+        setWidth(*label, s);
+        label->Font().SetSize(s.FontSize);
+        label->Font().SetStyle(s.FontStyle);
+        label->SetWordWrap(s.WordWrap);
+        label->SetShowAccelChar(s.ShowAccelChar);
+        label->SetAlignment(s.Alignment);
+        label->SetCaption(s.Caption);
+        label->SetAutoSize(s.AutoSize);
+        return label;
+    };
+    // brought to the state from the first: what differs set
+    const auto changed = [&](TLabel& label, const State& s) {
+        const State first;
+        if (s.Caption != first.Caption) label.SetCaption(s.Caption);
+        if (s.FontSize != first.FontSize) label.Font().SetSize(s.FontSize);
+        if (s.FontStyle != first.FontStyle) label.Font().SetStyle(s.FontStyle);
+        if (s.WordWrap != first.WordWrap) label.SetWordWrap(s.WordWrap);
+        if (s.ShowAccelChar != first.ShowAccelChar) label.SetShowAccelChar(s.ShowAccelChar);
+        if (s.Alignment != first.Alignment) label.SetAlignment(s.Alignment);
+        if (s.AutoSize != first.AutoSize) label.SetAutoSize(s.AutoSize);
+        if (s.Width != label.Width()) setWidth(label, s);
+    };
+    const auto with = [](const std::function<void(State&)>& change) {
+        State s;
+        change(s);
+        return s;
+    };
+    const struct Case {
+        const char* Name;
+        State Final;
+    } cases[] = {
+        {"caption", with([](State& s) { s.Caption = "Normal &stress along the joint at the toe"; })},
+        {"font", with([](State& s) { s.FontSize = 11; })},
+        {"font style", with([](State& s) { s.FontStyle = {TFontStyle::fsBold}; })},
+        {"wrapping", with([](State& s) { s.WordWrap = false; })},
+        {"accelerators", with([](State& s) { s.ShowAccelChar = false; })},
+        {"alignment", with([](State& s) { s.Alignment = taRightJustify; })},
+        {"width of a label not sized to its caption", with([](State& s) {
+             s.AutoSize = false;
+             s.Width = 90;
+         })},
+    };
+    Host.SetBounds(0, 0, 400, 300);
+    for (const Case& c : cases) {
+        TLabel* label = made(4, State{});
+        Picture(label);   // shown, and so laid out, before the change
+        // a label sized to its caption wraps it to the width it has
+        State final = c.Final;
+        if (final.AutoSize) final.Width = label->Width();
+        changed(*label, final);
+        TLabel* fresh = made(140, final);
+        EXPECT_EQ(label->Width(), fresh->Width()) << c.Name;
+        EXPECT_EQ(label->Height(), fresh->Height()) << c.Name;
+        EXPECT_EQ(Picture(label), Picture(fresh)) << c.Name;
+        delete label;
+        delete fresh;
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures whose clips ask much of whoever draws them, for the benchmarks and the reader campaign's
 // seeds: saved states by the thousand each owning a clip of its own, clip regions of strips by the
-// thousand crossing each other, and clips intersected with rectangles over and over.
+// thousand crossing each other, clips intersected with rectangles over and over, saved states each
+// taking such a region by exclusive or, and bitmaps drawn through one.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -54,18 +55,27 @@ inline std::string CrossingStripsPicture(int32_t offset)
     return picture;
 }
 
-// A picture of width x height pixels clipped to one region of strips a pixel wide every `step`
-// pixels down and across (every other pixel: a grid of holes a pixel wide), then intersected
-// `shrinking` times with a rectangle a pixel smaller each side than the last and `unchanging` times
-// with the whole picture, then a rectangle over the picture.
-inline std::string GridClipPicture(int32_t width, int32_t height, int32_t step, int32_t shrinking, int32_t unchanging)
+// The record that takes one region of strips a pixel wide every `step` pixels down and across a
+// picture of width x height pixels (every other pixel: a grid of holes a pixel wide) into the clip
+// by `mode`.
+inline char* StripsClipRecord(int32_t width, int32_t height, int32_t step, uint32_t mode)
 {
     std::vector<U_RECTL> strips;
     for (int32_t x = 0; x < width; x += step) strips.push_back(U_RECTL{x, 0, x + 1, height});
     for (int32_t y = 0; y < height; y += step) strips.push_back(U_RECTL{0, y, width, y + 1});
     PU_RGNDATA region = rgndata_set(rgndataheader_set(U_NUM_RECTL(strips.size()), U_RECTL{0, 0, width, height}), strips.data());
-    std::vector<char*> records{U_EMREXTSELECTCLIPRGN_set(U_RGN_COPY, region)};
+    char* record = U_EMREXTSELECTCLIPRGN_set(mode, region);
     std::free(region);
+    return record;
+}
+
+// A picture of width x height pixels clipped to one region of strips a pixel wide every `step`
+// pixels down and across, then intersected `shrinking` times with a rectangle a pixel smaller each
+// side than the last and `unchanging` times with the whole picture, then a rectangle over the
+// picture.
+inline std::string GridClipPicture(int32_t width, int32_t height, int32_t step, int32_t shrinking, int32_t unchanging)
+{
+    std::vector<char*> records{StripsClipRecord(width, height, step, U_RGN_COPY)};
     for (int32_t i = 1; i <= shrinking; ++i) records.push_back(U_EMRINTERSECTCLIPRECT_set(U_RECTL{i, i, width - i, height - i}));
     for (int32_t i = 0; i < unchanging; ++i) records.push_back(U_EMRINTERSECTCLIPRECT_set(U_RECTL{0, 0, width, height}));
     records.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, width, height}));
@@ -85,4 +95,38 @@ inline std::string IntersectAndExcludePicture(int pairs)
     }
     records.push_back(U_WMRRECTANGLE_set(U_RECT16{0, 0, 400, 300}));
     return WindowsMetafile(records, 0);
+}
+
+// A picture of 4000 x 3000 pixels: `states` times a state saved, the clip taken by exclusive or
+// with the region of strips every other pixel down and across (3 500 strips), and a rectangle
+// drawn over the picture through it.
+inline std::string ExclusiveOrSavedClipsPicture(int states)
+{
+    std::vector<char*> records;
+    for (int i = 0; i < states; ++i) {
+        records.push_back(U_EMRSAVEDC_set());
+        records.push_back(StripsClipRecord(4000, 3000, 2, U_RGN_XOR));
+        records.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 4000, 3000}));
+    }
+    return EnhancedMetafile(records, 4000, 3000);
+}
+
+// A picture of 4000 x 3000 pixels clipped to the region of strips every other pixel down and
+// across (3 500 strips), then `bitmaps` bitmaps of 4 x 3 pixels, each of other colours, stretched
+// over the picture.
+inline std::string StripClippedBitmapsPicture(int bitmaps)
+{
+    std::vector<char*> records{StripsClipRecord(4000, 3000, 2, U_RGN_COPY)};
+    U_BITMAPINFOHEADER header = bitmapinfoheader_set(4, 3, 1, 24, U_BI_RGB, 0, 0, 0, 0, 0);
+    PU_BITMAPINFO info = bitmapinfo_set(header, nullptr);
+    for (int i = 0; i < bitmaps; ++i) {
+        // rows of four pixels of three bytes, twelve bytes each
+        std::vector<char> pixels(36);
+        for (size_t k = 0; k < pixels.size(); ++k) pixels[k] = char((k * 37 + size_t(i) * 101) % 256);
+        records.push_back(U_EMRSTRETCHDIBITS_set(U_RECTL{0, 0, 3999, 2999}, U_POINTL{0, 0}, U_POINTL{4000, 3000}, U_POINTL{0, 0},
+                                                 U_POINTL{4, 3}, U_DIB_RGB_COLORS, U_SRCCOPY, info, uint32_t(pixels.size()),
+                                                 pixels.data()));
+    }
+    std::free(info);
+    return EnhancedMetafile(records, 4000, 3000);
 }

@@ -33,6 +33,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "platform/backend/qt/QtWindowOwners.h"
+#include "platform/backend/qt/QtWindows.h"
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
 #include "platform/stdctrls/ComboBox.h"
@@ -53,14 +54,17 @@ void PrintTo(const QPoint& p, std::ostream* out) { *out << p.x() << ", " << p.y(
 namespace {
 
 // The toolkit's style hints follow the desktop; its flash time is a whole blink, lit and dark.
+// Under the test driver the toolkit's carets do not blink, whatever the desktop's flash time.
 TEST(QtBackend, TheDesktopsSettingsAreTheToolkitsStyleHints)
 {
     TestInitialize();
+    QStyleHints* hints = QGuiApplication::styleHints();
+    EXPECT_EQ(hints->cursorFlashTime(), 0);
+    hints->setCursorFlashTime(1060);   // a desktop's
     RegisterQtDesktopSettings();
-    const QStyleHints* hints = QGuiApplication::styleHints();
     const TDesktopSettings settings = DesktopSettings();
     EXPECT_EQ(settings.DoubleClickTime, static_cast<Cardinal>(hints->mouseDoubleClickInterval()));
-    EXPECT_EQ(settings.CaretBlinkTime * 2, static_cast<Cardinal>(hints->cursorFlashTime()));
+    EXPECT_EQ(settings.CaretBlinkTime, 530u);
     EXPECT_EQ(settings.KeyboardSpeed, KeyboardSpeedStep(hints->keyboardAutoRepeatRate()));
     EXPECT_EQ(settings.WheelScrollLines, hints->wheelScrollLines());
     EXPECT_EQ(settings.KeyboardDelay, TDesktopSettings().KeyboardDelay);
@@ -80,6 +84,7 @@ TEST(QtBackend, TheDesktopsSettingsAreTheToolkitsStyleHints)
         EXPECT_FALSE(WriteDesktopLockKey(key, true));
     }
     RegisterDesktopSettings(nullptr);
+    StopToolkitCaretBlink();
 }
 
 // Screen fonts are smoothed as fontconfig sets up a font asked for without qualities: a

@@ -1,0 +1,29 @@
+#pragma once
+// The registered font engine, counting the characters it measures while the object lives: tests
+// tell by it how often a text is measured.
+#include "platform/graphics/Backend.h"
+
+class TCountingFonts : public TFontEngine {
+public:
+    TCountingFonts() : FInner(FontEngine()), FServices{this, &PrinterBackend(), &ClipboardBackend(), &ImageCodecBackend()}
+    {
+        RegisterGraphicsBackend(FServices);
+    }
+    ~TCountingFonts() override { RegisterGraphicsBackend({&FInner, FServices.Printers, FServices.Clipboard, FServices.ImageCodecs}); }
+    TFontMetrics Metrics(const TFontSpec& font) override { return FInner.Metrics(font); }
+    Integer TextWidth(const TFontSpec& font, const String& text) override
+    {
+        Measured += text.Length();
+        return FInner.TextWidth(font, text);
+    }
+    TGlyphMask Render(const TFontSpec& font, const String& text, const TRect& visible) override
+    {
+        return FInner.Render(font, text, visible);
+    }
+    std::vector<String> Families() override { return FInner.Families(); }
+    Integer Measured = 0;
+
+private:
+    TFontEngine& FInner;
+    TGraphicsBackend FServices;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Forms of word-wrapped labels of long captions, for the benchmarks and the reader campaign's
+// seeds: a label of a caption of 900 KB, and 999 labels of 800 characters aligned one under another.
+#include <string>
+
+#include "platform/rtl/UString.h"
+
+// A form of 400 x 300 holding `count` word-wrapped labels of the given properties, each captioned
+// "ab " over and over to `length` characters.
+inline String WrappedLabelsForm(Integer count, Integer length, const char* properties)
+{
+    std::string caption;
+    while (Integer(caption.size()) < length) caption += "ab ";
+    caption.resize(size_t(length));
+    String text = "object WrappedLabels: TForm\n  Width = 400\n  Height = 300\n";
+    for (Integer i = 0; i < count; ++i)
+        text += "  object Label" + IntToStr(i) + ": TLabel\n" + properties + "\n    WordWrap = True\n    Caption = '" +
+                String(caption) + "'\n  end\n";
+    return text + "end\n";
+}
+
+// A label 300 pixels wide of a caption of 900 KB, and of an empty caption beside it.
+constexpr const char* CaptionLabel = "    Left = 8\n    Top = 8\n    Width = 300";
+inline String LongCaptionForm() { return WrappedLabelsForm(1, 900 * 1024, CaptionLabel); }
+inline String EmptyCaptionForm() { return WrappedLabelsForm(1, 0, CaptionLabel); }
+// 999 labels of 800 characters aligned to the form's top.
+inline String AlignedLabelsForm() { return WrappedLabelsForm(999, 800, "    Align = alTop"); }
