@@ -102,12 +102,11 @@ Extended TEcNumberRules::LimitValue(Extended x, bool raiseError) const
 std::optional<TRangeViolation> TEcNumberRules::Violation(const String& text) const
 {
     TNumberReading read = Reading(text);
-    if (read.Fit == nfNumber && Decimals(text) > static_cast<Integer>(DecimalPlaces))
-        return TRangeViolation{text, {}, {}, nfNumber, static_cast<Integer>(DecimalPlaces)};
-    if (read.Fit == nfNumber) read.Value = static_cast<double>(RoundValue(TextValue(text)));
+    if (read.Fit == nfNumber) read.Value = static_cast<double>(RoundValue(read.Value));
     const bool zero = ZeroEmpty && TrimBlanks(text).IsEmpty();
     if (zero && read.Value >= Lowest() && read.Value <= Highest()) return std::nullopt;
-    return RangeViolationOf(text, read, static_cast<double>(Lowest()), static_cast<double>(Highest()));
+    return NumberViolationOf(text, read, WrittenDecimals(text, Settings()), static_cast<Integer>(DecimalPlaces),
+                             static_cast<double>(Lowest()), static_cast<double>(Highest()));
 }
 
 String TEcNumberRules::EditFormat() const
@@ -162,13 +161,10 @@ String TEcNumberRules::GroupDigits(const String& s, bool grouping) const
     if (exponent > 0 && exponent - 1 < last) last = exponent - 1;
 
     String result = Copy(s, last + 1);
-    int count = 0;
     for (int i = last; i >= first; --i) {
         result = String::FromChar(s[i]) + result;
-        if (++count == 3 && grouping && i > first && Settings().ThousandSeparator != 0) {
+        if (grouping && i > first && GroupSeparatorBefore(last - i + 1, Settings()))
             result = String::FromChar(Settings().ThousandSeparator) + result;
-            count = 0;
-        }
     }
     if (isSigned) result = String::FromChar(s[1]) + result;
     return result;
@@ -193,29 +189,21 @@ bool TEcNumberRules::IsCalculatorKey(char16_t c) const
     return IsDigit(c) || c == Settings().DecimalSeparator || String("\b\r%*+,-./=CQR_").u16().find(c) != std::u16string::npos;
 }
 
-// The decimals of the number a text writes: those from its decimal separator to its exponent or
-// its end, less the exponent ("1.5E3" has none, "1.5E-3" four).
-Integer TEcNumberRules::Decimals(const String& text) const
-{
-    const std::u16string_view t = text.u16();
-    const size_t exponent = std::min(t.find_first_of(u"Ee"), t.size());
-    const size_t point = t.substr(0, exponent).find(Settings().DecimalSeparator);
-    const long long written = point == std::u16string_view::npos ? 0 : static_cast<long long>(exponent - point - 1);
-    long long power = 0;
-    for (const char16_t c : t.substr(std::min(exponent + 1, t.size())))
-        if (c >= u'0' && c <= u'9') power = std::min(power * 10 + (c - u'0'), 100000LL);
-    if (exponent + 1 < t.size() && t[exponent + 1] == u'-') power = -power;
-    return static_cast<Integer>(std::clamp(written - power, 0LL, 100000LL));
-}
-
 bool TEcNumberRules::NegativeRefused(const TNumberReading& read) const
 {
     return MinValue >= 0 && MaxValue > 0 && read.Fit != nfNoNumber && read.Value < 0;
 }
 
+// Below 0 where the range takes no such number, the digit that made the number so is named.
 String TEcNumberRules::TypedRefusal(const String& text) const
 {
-    return TypedTextRefusal(text, [this](const String& before, char16_t key) { return CharRefusal(before, key); });
+    const String why = TypedTextRefusal(text, Settings(), static_cast<Integer>(DecimalPlaces));
+    if (!why.IsEmpty() || !NegativeRefused(Reading(text))) return why;
+    return TypedTextRefusal(text, [this](const String& before, char16_t key) {
+        return NegativeRefused(Reading(before + String::FromChar(key)))
+                   ? u"\u201C" + String::FromChar(key) + u"\u201D is not taken here: the field takes no number below 0"
+                   : String();
+    });
 }
 
 String TEcNumberRules::KeyRefusal(const String& text, int selStart, int selLength, char16_t c, bool ownSeparators) const
@@ -229,21 +217,12 @@ String TEcNumberRules::KeyRefusal(const String& text, int selStart, int selLengt
     return TypedRefusal(Copy(t, 1, selStart) + String::FromChar(c) + Copy(t, selStart + selLength + 1));
 }
 
-String TEcNumberRules::CharRefusal(const String& before, char16_t key) const
-{
-    const String text = before + String::FromChar(key);
-    if (!MayBecomeNumber(text, String(), Settings(), Notation)) return KeyRefusalHint(key, Settings(), Notation);
-    if (Decimals(text) > static_cast<Integer>(DecimalPlaces)) return DecimalsKeyHint(key, static_cast<int>(DecimalPlaces));
-    if (NegativeRefused(Reading(text)))
-        return u"\u201C" + String::FromChar(key) + u"\u201D is not taken here: the field takes no number below 0";
-    return String();
-}
-
 String TEcNumberRules::PasteRefusal(const String& text) const
 {
     const TNumberReading read = Reading(text);
     if (read.Fit == nfNoNumber) return NoNumberHint(text, Settings(), Notation);
-    if (Decimals(text) > static_cast<Integer>(DecimalPlaces)) return DecimalsHint(text, static_cast<int>(DecimalPlaces));
+    if (WrittenDecimals(text, Settings()) > static_cast<Integer>(DecimalPlaces))
+        return DecimalsHint(text, static_cast<int>(DecimalPlaces));
     if (NegativeRefused(read)) return u"\u201C" + ShortenedText(text) + u"\u201D is below 0, which the field does not take.";
     return String();
 }
@@ -467,11 +446,7 @@ void TEcCustomNumEdit::KeyPress(char16_t& Key)
         FRegroupDigits = ownSeparators && Key == u'\b';
         return;
     }
-    const String why = FRules.KeyRefusal(Text(), SelStart(), SelLength(), Key, ownSeparators);
-    if (!why.IsEmpty()) {
-        ErrorBeep();
-        ShowRefusal(why);
-    }
+    if (!FRules.KeyRefusal(Text(), SelStart(), SelLength(), Key, ownSeparators).IsEmpty()) ErrorBeep();
     FRegroupDigits = ownSeparators;
 }
 
@@ -518,11 +493,14 @@ void TEcCustomNumEdit::DoExit()
     TEcCustomComboEdit::DoExit();
 }
 
+// The text typed says under the edit why leaving would refuse it (the calculator's display is no
+// text typed).
 void TEcCustomNumEdit::Change()
 {
     if (FFormatting) return;
     if (FRules.FormatOnEditing && FFocused && !PopupVisible()) RegroupEditText();
     FRegroupDigits = false;
+    ShowRefusal(PopupVisible() ? String() : FRules.TypedRefusal(Text()));
     TEcCustomComboEdit::Change();
 }
 

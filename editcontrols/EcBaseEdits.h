@@ -80,8 +80,8 @@ public:
     // not 0 but that the format would show as 0 with the decimals it holds ("0.0000123").
     String DisplayText(Extended value) const;
 
-    // The integer digits of a number text grouped in threes with the thousands separator
-    // (when grouping), the sign, decimal part and exponent kept.
+    // The integer digits of a number text grouped as the locale groups them with the thousands
+    // separator (when grouping), the sign, decimal part and exponent kept.
     String GroupDigits(const String& s, bool grouping) const;
     // The text regrouped while typing: a number's integer digits grouped again when the display
     // format groups; with ownSeparators the thousands separators in the text are the edit's own
@@ -94,10 +94,10 @@ public:
     // Whether a key typed into the edit while its calculator is open belongs to the calculator:
     // digits, operators, Enter, backspace, "C", "Q", "R", "_", "." and "," (unless it groups).
     bool IsCalculatorKey(char16_t c) const;
-    // Why a text typed into the edit is none it takes (TypedTextRefusal): a character after which
-    // typing on can make no number of the grammar (MayBecomeNumber), a decimal beyond DecimalPlaces
-    // (those of the number written: "1.5E3" has none), a digit that makes a number below 0 where the
-    // range takes none; empty when typing on can still make a number the edit takes.
+    // Why leaving the edit would refuse a text typed into it, where typing on can no longer take the
+    // reason away (TypedTextRefusal with DecimalPlaces: a character after which typing on can make
+    // no number, a digit beyond the decimals of the number written, "1.5E3" having none), or the
+    // digit that makes a number below 0 where the range takes none; empty otherwise.
     String TypedRefusal(const String& text) const;
     // Why the text c typed over the selection (0-based start, length) gives is none the edit
     // takes (TypedRefusal); whether it takes it.  With ownSeparators the text's thousands
@@ -118,9 +118,6 @@ private:
     // exponent whose decimals could not be typed back or lies beyond the doubles (a value of 18
     // integer digits or more), the value's 15 digits in full.
     String WrittenText(const String& format, Extended value) const;
-    Integer Decimals(const String& text) const;
-    // Why the edit does not take `key` typed after `before`; empty when it does.
-    String CharRefusal(const String& before, char16_t key) const;
     bool NegativeRefused(const TNumberReading& read) const;
     const TFormatSettings* FSettings;
 };

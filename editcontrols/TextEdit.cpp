@@ -142,9 +142,9 @@ void TExtendEdit::SetDecimalPlaces(TDecWidth value)
 
 namespace {
 
-// v in fixed notation, 15 significant digits and `decimals` decimals, never with an exponent,
-// which the edit does not read ("1E-5" holds no number for it): beyond 15 integer digits, where
-// the fixed notation turns to the exponent, the digits are written in full (DigitsInFull).
+// v in fixed notation, 15 significant digits and `decimals` decimals, never with an exponent:
+// beyond 15 integer digits, where the fixed notation turns to the exponent, the digits are written
+// in full (DigitsInFull), with the decimals the style shows.
 String PositionalText(double v, int decimals)
 {
     const String fixed = FloatToStrF(v, ffFixed, 15, decimals, FormatSettings);
@@ -167,9 +167,9 @@ String GeneralText(double x)
 
 namespace {
 
-// A text in the style's notation: a number of the locale's grammar, negative with a "-" or
-// inside "(" and ")", with the style's mark: "%" after it, or the currency sign before or after
-// it (after the sign, if any).  Its core is the number without the marks.
+// A text in the style's notation: a number of the locale's grammar (an exponent too: "1e5"),
+// negative with a "-" or inside "(" and ")", with the style's mark: "%" after it, or the currency
+// sign before or after it (after the sign, if any).  Its core is the number without the marks.
 struct TMarked {
     String Core;
     bool Parenthesised = false, Closed = false;
@@ -197,7 +197,8 @@ TMarked Unmarked(const String& text, TEditType style)
     return m;
 }
 
-TNumberNotation NotationOf(TEditType style) { return {style != esInteger, false}; }
+// The decimals a style takes: none in the integer style.
+Integer PlacesOf(TEditType style, TDecWidth decimalPlaces) { return style == esInteger ? 0 : decimalPlaces; }
 
 // Whether the core holds a sign where parentheses already say the number is negative.
 bool TwiceSigned(const TMarked& m)
@@ -210,20 +211,13 @@ bool TwiceSigned(const TMarked& m)
 TNumberReading ReadMarked(const TMarked& m, TEditType style)
 {
     if (TwiceSigned(m) || m.Parenthesised != m.Closed) return {};
-    TNumberReading read = ReadDouble(m.Core, FormatSettings, NotationOf(style));
+    TNumberReading read = ReadDouble(m.Core, FormatSettings);
     if (m.Parenthesised) read.Value = -read.Value;
     return read;
 }
 
-// The decimals of a number text: the digits after its decimal separator (at most 99 counted).
-Integer DecimalsOf(const String& text)
-{
-    const std::u16string_view t = text.u16();
-    const auto at = t.find(FormatSettings.DecimalSeparator);
-    if (at == std::u16string_view::npos) return 0;
-    const auto end = t.find_first_not_of(u"0123456789", at + 1);
-    return std::min<Integer>(static_cast<Integer>((end == std::u16string_view::npos ? t.size() : end) - at - 1), 99);
-}
+// The decimals of the number a text of the style writes.
+Integer DecimalsOf(const String& text, TEditType style) { return WrittenDecimals(Unmarked(text, style).Core, FormatSettings); }
 
 // The number of a text as the edit writes it: its digits and its first decimal separator (none
 // in the integer style), negative with "(" and ")" or a "-"; thousands separators, blanks, the
@@ -254,7 +248,7 @@ TNumberReading TExtendEdit::ReadNumber(const String& text) const
     if (FEditStyle == esGeneral) return {};
     const TNumberReading read = ReadMarked(Unmarked(text, FEditStyle), FEditStyle);
     if (read.Fit != nfNoNumber) return read;
-    const TNumberReading written = ReadDouble(WrittenNumber(text, FEditStyle), FormatSettings, NotationOf(FEditStyle));
+    const TNumberReading written = ReadDouble(WrittenNumber(text, FEditStyle), FormatSettings);
     if (written.Fit == nfNumber && text == DisplayText(written.Value / TextScale(FEditStyle))) return written;
     return {};
 }
@@ -264,11 +258,14 @@ double TExtendEdit::Value()
     return ValueFigure() / TextScale(FEditStyle);
 }
 
+// A number with decimals is no whole number of the integer style.
 double TExtendEdit::ValueFigure()
 {
     if (FEditStyle == esGeneral) return 0;
-    const TNumberReading read = ReadNumber(Text());
-    return read.Fit == nfNumber ? read.Value : std::nan("");
+    const String text = Text();
+    const TNumberReading read = ReadNumber(text);
+    const bool whole = FEditStyle != esInteger || DecimalsOf(text, FEditStyle) == 0;
+    return read.Fit == nfNumber && whole ? read.Value : std::nan("");
 }
 
 // The number the general float text writes of x (15 significant digits) is shown as the style
@@ -313,11 +310,9 @@ std::optional<TRangeViolation> TExtendEdit::RangeViolation()
     const String text = Text();
     const bool ranged = FRangeData.Enforce();
     const double scale = TextScale(FEditStyle), infinity = std::numeric_limits<double>::infinity();
-    const TNumberReading read = ReadNumber(text);
-    if (read.Fit == nfNumber && DecimalsOf(Unmarked(text, FEditStyle).Core) > FDecPlaces)
-        return TRangeViolation{text, {}, {}, nfNumber, FDecPlaces};
-    return RangeViolationOf(text, read, ranged ? FRangeData.MinValue() * scale : -infinity,
-                            ranged ? FRangeData.MaxValue() * scale : infinity);
+    return NumberViolationOf(text, ReadNumber(text), DecimalsOf(text, FEditStyle), PlacesOf(FEditStyle, FDecPlaces),
+                             ranged ? FRangeData.MinValue() * scale : -infinity,
+                             ranged ? FRangeData.MaxValue() * scale : infinity);
 }
 
 String TExtendEdit::FixedText(double v) const { return PositionalText(v, FDecPlaces); }
@@ -375,8 +370,11 @@ String TExtendEdit::DisplayText(double v) const
     return String();   // the general style writes no numbers
 }
 
+// The number typed says under the edit why leaving would refuse it.
 void TExtendEdit::Change()
 {
+    if (FEditStyle != esGeneral)
+        ShowRefusal(TypedTextRefusal(Unmarked(Text(), FEditStyle).Core, FormatSettings, PlacesOf(FEditStyle, FDecPlaces)));
     TEdit::Change();
     ShowRangeState();
 }
@@ -396,34 +394,21 @@ void TExtendEdit::DoExit()
     TEdit::DoExit();
 }
 
-// The style takes a key that leaves the characters of the style, a text typing on can still make
-// a number of the style's notation, with no more decimals than DecimalPlaces.
-String TExtendEdit::CharRefusal(const String& before, char16_t key) const
-{
-    const TMarked marked = Unmarked(before + String::FromChar(key), FEditStyle);
-    if (TwiceSigned(marked) || !MayBecomeNumber(marked.Core, String(), FormatSettings, NotationOf(FEditStyle)))
-        return KeyRefusalHint(key, FormatSettings, NotationOf(FEditStyle));
-    if (DecimalsOf(marked.Core) > FDecPlaces) return DecimalsKeyHint(key, FDecPlaces);
-    return String();
-}
-
 String TExtendEdit::RefusalHint(const String& text)
 {
     if (FEditStyle == esGeneral) return String();
-    if (ReadNumber(text).Fit == nfNoNumber) return NoNumberHint(text, FormatSettings, NotationOf(FEditStyle));
-    if (DecimalsOf(Unmarked(text, FEditStyle).Core) > FDecPlaces) return DecimalsHint(text, FDecPlaces);
+    const Integer places = PlacesOf(FEditStyle, FDecPlaces);
+    if (ReadNumber(text).Fit == nfNoNumber) return NoNumberHint(text, FormatSettings, {places > 0, true});
+    if (DecimalsOf(text, FEditStyle) > places) return DecimalsHint(text, places);
     return String();
 }
 
 String TExtendEdit::PastedText(const String& text) { return FEditStyle == esGeneral ? text : Trim(text); }
 
-// Every key goes in; one that leaves a text the style does not take typed on says why under the
-// edit (a control character is no key typed into the number).
+// Every key goes in, a "." or "," as the decimal separator unless it groups (a control character
+// is no key typed into the number).
 void TExtendEdit::KeyPress(char16_t& Key)
 {
-    if (FEditStyle != esGeneral && Key >= 32) {
-        Key = TypedNumberChar(Key, CharKey() == VK_DECIMAL, FormatSettings);
-        ShowRefusal(TypedTextRefusal(TypedText(Key), [this](const String& before, char16_t key) { return CharRefusal(before, key); }));
-    }
+    if (FEditStyle != esGeneral && Key >= 32) Key = TypedNumberChar(Key, CharKey() == VK_DECIMAL, FormatSettings);
     TEdit::KeyPress(Key);
 }

@@ -72,7 +72,8 @@ public:
     TRangeData& Range() { return FRangeData; }
 
     // The number of the text (ReadNumber); for esPercentage the fraction (the text shows the
-    // percent figure); not a number for a text that holds none the edit can take, 0 in esGeneral.
+    // percent figure); not a number for a text that holds none the edit can take (in esInteger
+    // one with decimals), 0 in esGeneral.
     double Value();
     // Writes the number; for esPercentage the percent figure.
     void SetValue(double x);
@@ -80,17 +81,17 @@ public:
     double ValueFigure();
 
     // The number a text holds as the edit reads it, the one reading of the edit's texts: a text
-    // the edit writes of a number, or a number of the locale's grammar without exponent (nor
-    // decimals for esInteger) after a "-" or inside "(" and ")", with the style's "%" after it
-    // or its currency sign before or after it; a number beyond the doubles is too large (or too
-    // small) for the edit; anything else (a lone sign, letters, nothing) holds no number.  The
-    // percent figure for esPercentage; no number in esGeneral.
+    // the edit writes of a number, or a number of the locale's grammar ("1e5" is 100000) after a
+    // "-" or inside "(" and ")", with the style's "%" after it or its currency sign before or
+    // after it; a number beyond the doubles is too large (or too small) for the edit; anything else
+    // (a lone sign, letters, nothing) holds no number.  The percent figure for esPercentage; no
+    // number in esGeneral.
     TNumberReading ReadNumber(const String& text) const;
     // Forces the number into the range (Enforce) and colours the edit.
     void RangeCheck();
     // A text that holds no number the edit can take (ReadNumber), one with more decimals than
-    // DecimalPlaces and, with Enforce, a number out of the range (percent figures for
-    // esPercentage).
+    // DecimalPlaces (esInteger: any) and, with Enforce, a number out of the range (percent figures
+    // for esPercentage).
     std::optional<TRangeViolation> RangeViolation() override;
 
 protected:
@@ -115,8 +116,6 @@ private:
     String DisplayText(double v) const;
     String FocusedText(double v) const;
     String FixedText(double v) const;
-    // Why the style does not take the key typed after `before`; empty when it takes it.
-    String CharRefusal(const String& before, char16_t key) const;
 
     TEditType FEditStyle = esGeneral;
     bool FActiveFocus = true;

@@ -68,9 +68,13 @@ void TStyCurrencySettings::LoadDefaults()
     const Integer neg = LocaleNumber(lvNegCurr, 0), pos = LocaleNumber(lvCurrency, 0);
     if (neg >= 0 && neg < 16) FNegFormatStr = NegativePatterns[neg];
     if (pos >= 0 && pos < 4) FPosFormatStr = PositivePatterns[pos];
+    // "3;0", India's "3;2;0": the digits of the units group, then of each group before it (0: as many).
     const String grouping = GetLocaleValue(lvMonGrouping);
     const Integer semicolon = Pos(";", grouping);
+    const String rest = semicolon > 0 ? Copy(grouping, semicolon + 1) : String();
     FGroup = static_cast<Byte>(semicolon > 0 ? StrToIntDef(Copy(grouping, 1, semicolon - 1), 3) : 3);
+    const Integer higher = StrToIntDef(Copy(rest, 1, Pos(";", rest + ";") - 1), 0);
+    FHigherGroups = higher > 0 ? static_cast<Byte>(higher) : FGroup;
     FDigits = static_cast<Byte>(LocaleNumber(lvCurrDigits, 2));
     FFractionDelim = FirstChar(GetLocaleValue(lvMonDecimalSep));
     FCurrencyGroup = FirstChar(GetLocaleValue(lvMonThousandSep));
@@ -177,8 +181,11 @@ String TStyCurrencySettings::FormatNumber(Int64 value) const
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     const uint64_t rounded = (magnitude + unit / 2) / unit;
     String s = IntToStr(static_cast<Int64>(rounded / scale));
-    if (FGroup > 0 && FCurrencyGroup != 0)   // a locale without a group delimiter groups nothing
-        for (Integer at = s.Length() + 1 - FGroup; at > 1; at -= FGroup) Insert(String::FromChar(FCurrencyGroup), s, at);
+    // grouped as the number grammar reads amounts; without a group delimiter not at all
+    const TFormatSettings amounts = AmountSettings();
+    const Integer digits = s.Length();
+    for (Integer at = digits; FGroup > 0 && at > 1; --at)
+        if (GroupSeparatorBefore(digits - at + 1, amounts)) Insert(String::FromChar(FCurrencyGroup), s, at);
     if (FDigits > 0) {
         const String fraction = IntToStr(static_cast<Int64>(rounded % scale + scale));   // "1" and its digits
         s += String::FromChar(FFractionDelim) + Copy(fraction, 2, kept) + StringOfChar(u'0', FDigits - kept);
@@ -252,6 +259,8 @@ TFormatSettings TStyCurrencySettings::AmountSettings() const
     TFormatSettings settings = FormatSettings;
     settings.DecimalSeparator = FFractionDelim;
     settings.ThousandSeparator = FCurrencyGroup;
+    settings.UnitsGroup = FGroup;
+    settings.HigherGroups = FHigherGroups;
     return settings;
 }
 

@@ -47,7 +47,7 @@ public:
     // Whether a value lies within the amounts; a NaN does not.
     static bool HoldsValue(Extended value);
     // Whether a text holds an amount as the number grammar reads one with the currency's
-    // delimiters (groups of three, Digits decimals at most), the symbol, a minus sign and
+    // delimiters (the locale's monetary groups, Digits decimals at most), the symbol, a minus sign and
     // parentheses around it; and what a field says of a text that holds none.
     bool HoldsAmount(const String& text) const;
     String NoAmountHint(const String& text) const;
@@ -69,7 +69,7 @@ private:
     String FPosFormatStr;
     String FNegFormatStr;
     String FSymbol;
-    Byte FGroup = 3;
+    Byte FGroup = 3, FHigherGroups = 3;   // the digits of the units group, and of those before it
     Byte FDigits = 2;
     char16_t FCurrencyGroup = u',';
     char16_t FFractionDelim = u'.';

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -38,8 +39,8 @@ bool IsDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool HoldsSign(const String& s) { return s.u16().find_first_of(u"+-") != std::u16string::npos; }
 
-// The largest whole numbers AsInteger and AsCardinal read.
-constexpr double IntegerLimit = 2147483647, WordLimit = 4294967295.0;
+// The largest whole numbers AsInteger and AsCardinal read, and the first beyond the 64-bit integers.
+constexpr double IntegerLimit = 2147483647, WordLimit = 4294967295.0, Beyond64 = 9223372036854775808.0;
 
 // The fewest significant digits, from the 15 FloatToStr writes up to 18, that write the value so
 // that it reads back as itself.
@@ -61,13 +62,17 @@ Int64 StyTextToInt(const String& text, TStyNumberBase base)
     if (text == "-") return 0;
     if (base == 10) {
         // A whole number as the locale writes it: once the grammar has its thousands separators
-        // where they may stand, its sign and digits are read exactly.
+        // where they may stand, its sign and digits are read exactly; written with an exponent
+        // ("1e5"), it is the double it reads as.
+        const TNumberReading read = ReadDouble(text, FormatSettings);
+        const bool whole = read.Fit == nfNumber && WrittenDecimals(text, FormatSettings) == 0;
+        if (whole && text.u16().find_first_of(u"Ee") != std::u16string::npos && std::fabs(read.Value) < Beyond64)
+            return static_cast<Int64>(read.Value);
         std::u16string digits;
         for (const char16_t c : text.u16())
             if (c == u'-' || IsDecimalDigit(c)) digits += c;
         Int64 value = 0;
-        if (ReadDouble(text, FormatSettings, {false, false}).Fit == nfNoNumber || !TryStrToInt64(String(digits), value))
-            throw EConvertError("'" + text + "' is not a valid integer value");
+        if (!whole || !TryStrToInt64(String(digits), value)) throw EConvertError("'" + text + "' is not a valid integer value");
         return value;
     }
     Int64 sum = 0;
@@ -97,7 +102,6 @@ String StyWholeToText(double value, TStyNumberBase base)
 {
     const double whole = std::trunc(value);
     if (!std::isfinite(whole)) return FloatToStr(whole);
-    constexpr double Beyond64 = 9223372036854775808.0;   // 2^63
     if (std::fabs(whole) < Beyond64) return StyIntToText(static_cast<Int64>(whole), base);
     if (base != 10) return StyIntToText(whole < 0 ? INT64_MIN : INT64_MAX, base);
     // The digits that read back as the number, then zeros up to its units.
@@ -174,10 +178,10 @@ String StyRenderNumber(const String& text, TStyNumberType type, Integer c)
     case ntFloat: break;
     case ntFloatFixed: pad(c); break;
     case ntFloatNumber: {
-        const Integer first = !s.IsEmpty() && s[1] == u'-' ? 2 : 1;
-        const char16_t group = FormatSettings.ThousandSeparator;   // 0: the locale groups no digits
-        for (Integer at = (sep > 0 ? sep : s.Length() + 1) - 3; group != 0 && at > first; at -= 3)
-            Insert(Sep(group), s, at);
+        // The integer digits grouped as the locale groups them, from the units up.
+        const Integer first = !s.IsEmpty() && s[1] == u'-' ? 2 : 1, end = sep > 0 ? sep : s.Length() + 1;
+        for (Integer at = end - 1; at > first; --at)
+            if (GroupSeparatorBefore(end - at, FormatSettings)) Insert(Sep(FormatSettings.ThousandSeparator), s, at);
         break;
     }
     case ntCurrency:
@@ -369,7 +373,23 @@ double TStyCustomMaskEdit::ValueOf(const TNumberReading& read)
     return 0;
 }
 
-TNumberNotation TStyCustomMaskEdit::Notation() const { return {IsFloatType(FMaskType), FMaskType == meFloat}; }
+// The whole numbers read the whole grammar, and refuse decimals as such; the fixed and grouped
+// floats, which render their decimals as they are typed, take no exponent.
+TNumberNotation TStyCustomMaskEdit::Notation() const
+{
+    return {true, FMaskType == meFloat || FMaskType == meInteger || FMaskType == meWord};
+}
+
+Integer TStyCustomMaskEdit::Places() const
+{
+    return FMaskType == meInteger || FMaskType == meWord ? 0 : std::numeric_limits<Integer>::max();
+}
+
+bool TStyCustomMaskEdit::WholeWithDecimals(const String& s) const
+{
+    return FNumberBase == 10 && Places() == 0 && ReadDouble(s, FormatSettings).Fit == nfNumber &&
+           WrittenDecimals(s, FormatSettings) > 0;
+}
 
 TNumberReading TStyCustomMaskEdit::TextReading() const { return ReadAs(AsString()); }
 
@@ -389,6 +409,7 @@ TNumberReading TStyCustomMaskEdit::ReadAs(const String& s) const
 TNumberReading TStyCustomMaskEdit::ReadWhole(const String& s, double lowest, double highest) const
 {
     TNumberReading read;
+    if (WholeWithDecimals(s)) return read;
     if (FNumberBase == 10) read = ReadDouble(s, FormatSettings, Notation());
     else if (!s.IsEmpty()) read = {nfNumber, static_cast<double>(StyTextToInt(s, FNumberBase))};
     if (read.Fit == nfNumber && !(read.Value >= lowest && read.Value <= highest))
@@ -537,6 +558,8 @@ void TStyCustomMaskEdit::DoChange()
     }
     EndUpdate();
     FNormalising = false;
+    // A number of base 10 says under the field why leaving would refuse it.
+    if (FMaskType < meCurrency && FNumberBase == 10) ShowRefusal(TypedTextRefusal(AsString(), FormatSettings, Places()));
     TStyCustomEdit::DoChange();
 }
 
@@ -551,11 +574,11 @@ void TStyCustomMaskEdit::TextChanged()
     // A text on its way to a number, or holding none the field reads, stays as it is.
     switch (HoldsNoNumber() ? meNone : FMaskType) {
     case meInteger:
+        // A number of base 10 shows as typed.
         if (pure.IsEmpty()) SetTextKeepCaret("0" + VisibleSuffix());
         else if (pure == "-") SetTextKeepCaret("-0" + VisibleSuffix());
-        else if (TextReading().Fit == nfNumber)
-            SetTextKeepCaret((FNumberBase == 10 ? PlainDigits(pure, 0) : keepMinus(StyIntToText(AsInteger(), FNumberBase))) +
-                             VisibleSuffix());
+        else if (FNumberBase != 10 && TextReading().Fit == nfNumber)
+            SetTextKeepCaret(keepMinus(StyIntToText(AsInteger(), FNumberBase)) + VisibleSuffix());
         break;
     case meFloatFixed:
     case meFloatNumber: {
@@ -694,29 +717,24 @@ bool TStyCustomMaskEdit::AcceptNumberChar(char16_t ch)
     }
 }
 
-// A key typed into a number of base 10 goes in.  A minus sign toggles the sign of the number,
-// unless it is the sign of an exponent; an unsigned word takes no sign.  The decimal separator
-// typed where typing on could make no number steps over the separator it meets, as typing over it
-// does; any other key that leaves a text typing on can make no number of says why under the field
-// (MayBecomeNumber of the text before what it takes the place of, with it, and the text after).
+// A key typed into a number of base 10 goes in where it is typed, a sign too; an unsigned word
+// takes no sign, and a minus sign toggles the sign of the fixed and grouped floats, which render
+// their number anew at every key.  The decimal separator typed into a float where typing on could
+// make no number steps over the separator it meets, as typing over it does (MayBecomeNumber of the
+// text before what it takes the place of, with it, and the text after).
 bool TStyCustomMaskEdit::AcceptTypedNumberChar(char16_t ch)
 {
+    if (FMaskType == meWord && (ch == u'-' || ch == u'+')) return false;
+    if (ch == u'-' && (FMaskType == meFloatFixed || FMaskType == meFloatNumber)) return ToggleSign(), false;
+    const Integer sep = IsFloatType(FMaskType) ? Pos(Sep(FormatSettings.DecimalSeparator), FText) : 0;
+    if (IsDecimalDigit(ch) && sep > 0 && FCurrentChar == sep && FForceOverwriteMode) return false;
+    if (sep == 0 || FCurrentChar != sep || ch != FormatSettings.DecimalSeparator || FIsDeleting) return true;
     String before, after;
     TypingSides(before, after);
     if (Regroups(Sep(ch))) before = Ungrouped(before), after = Ungrouped(after);
-    const bool exponentSign = Notation().Exponent && !before.IsEmpty() && CharToUpper(before[before.Length()]) == u'E';
-    if (ch == u'-' && FMaskType != meWord && !exponentSign) return ToggleSign(), false;
-    if (FMaskType == meWord && (ch == u'-' || ch == u'+')) return false;
-    const Integer sep = IsFloatType(FMaskType) ? Pos(Sep(FormatSettings.DecimalSeparator), FText) : 0;
-    if (IsDecimalDigit(ch) && sep > 0 && FCurrentChar == sep && FForceOverwriteMode) return false;
     if (MayBecomeNumber(before + Sep(ch), after, FormatSettings, Notation())) return true;
-    if (sep > 0 && FCurrentChar == sep && ch == FormatSettings.DecimalSeparator && !FIsDeleting) {
-        SetCurrentChar(sep + 1);
-        return false;
-    }
-    if (ch >= 32 && !FIsDeleting)
-        ShowRefusal(TypedTextRefusal(before + Sep(ch) + after, FormatSettings, Notation()));
-    return true;
+    SetCurrentChar(sep + 1);
+    return false;
 }
 
 // The number text (without the suffix) before and after what a typed character takes the place
@@ -775,9 +793,8 @@ void TStyCustomMaskEdit::HandleKeyPress(char16_t& Key)
             if (FSelLength > 1) SetSelLength(1);
             if (Key == FBlankChar && !FProcessBlankChar) accepted = false;
         }
-        // The digits of a base beyond 10 and the exponent's mark are capitals; any other key stays
-        // as typed.
-        if (FMaskType < meCurrency && (FNumberBase != 10 || Key == u'e')) Key = CharToUpper(Key);
+        // The digits of a base beyond 10 are capitals; in base 10 every key stays as typed.
+        if (FMaskType < meCurrency && FNumberBase != 10) Key = CharToUpper(Key);
         if (FMaskType <= meCurrency) Key = TypedSeparator(Key);
         if (FForceMaskCheck && Key == 13) {
             ForceMaskValidation();
@@ -911,9 +928,14 @@ void TStyCustomMaskEdit::AdjustInsertText(Integer APos, String& S)
 // reads, which leaving it refuses as too large.  Otherwise the field keeps its text and says why.
 bool TStyCustomMaskEdit::PutAccepted(const String& whole, const String& piece)
 {
-    const bool amount = FMaskType == meCurrency;
-    if (amount ? FCurSet->HoldsAmount(whole) : EditedReading(whole, piece).Fit != nfNoNumber) return true;
-    ShowRefusal(amount ? FCurSet->NoAmountHint(whole) : NoNumberHint(whole, FormatSettings, Notation()));
+    if (FMaskType == meCurrency) {
+        if (FCurSet->HoldsAmount(whole)) return true;
+        ShowRefusal(FCurSet->NoAmountHint(whole));
+        return false;
+    }
+    if (EditedReading(whole, piece).Fit != nfNoNumber) return true;
+    ShowRefusal(WholeWithDecimals(whole) ? DecimalsHint(whole, 0)
+                                         : NoNumberHint(whole, FormatSettings, {Places() > 0, Notation().Exponent}));
     return false;
 }
 
@@ -1172,11 +1194,12 @@ std::optional<TRangeViolation> TStyCustomMaskEdit::RangeViolation()
     return ViolationWithin(-HUGE_VAL, HUGE_VAL);
 }
 
+// A whole number written with decimals is the number it is, refused for its decimals.
 std::optional<TRangeViolation> TStyCustomMaskEdit::ViolationWithin(double lowest, double highest)
 {
-    const bool whole = (FMaskType == meInteger || FMaskType == meWord) && FNumberBase == 10;
-    return whole ? WholeNumberViolationOf(AsString(), TextReading(), lowest, highest)
-                 : RangeViolationOf(AsString(), TextReading(), lowest, highest);
+    const String s = AsString();
+    return NumberViolationOf(s, WholeWithDecimals(s) ? ReadDouble(s, FormatSettings) : TextReading(),
+                             WrittenDecimals(s, FormatSettings), Places(), lowest, highest);
 }
 
 void TStyCustomMaskEdit::ForceMaskValidation()

@@ -135,9 +135,13 @@ protected:
     virtual void TextChanged();
     // The text of a number type is empty and the field's range refuses it: nothing renders it.
     bool HoldsNoNumber();
-    // What a number of base 10 takes besides a sign and digits: decimals in the float types, an
-    // exponent in the plain float.
+    // What a number of base 10 takes besides a sign and digits: decimals (which the whole numbers
+    // refuse as such), an exponent but in the fixed and grouped floats.
     TNumberNotation Notation() const;
+    // The decimals the kind takes: none in whole numbers, any in floats.
+    Integer Places() const;
+    // A whole number of base 10 written with decimals: a number the kind reads as none.
+    bool WholeWithDecimals(const String& s) const;
     // The number the text holds, as the mode reads it (TNumberReading.Fit nfNoNumber for a text
     // on its way to a number or holding none, nfTooLarge beyond the whole numbers it reads).
     TNumberReading TextReading() const;
@@ -166,7 +170,7 @@ protected:
     void GetDeletionText(String& S) override;
     void AdjustInsertText(Integer APos, String& S) override;
     bool MarksCutText() const override { return FMaskType <= meCurrency; }
-    // The violation of the number typed within lowest .. highest (RangeViolationOf); a whole
+    // The violation of the number typed within lowest .. highest (NumberViolationOf); a whole
     // number written with decimals has decimals the field does not take.
     std::optional<TRangeViolation> ViolationWithin(double lowest, double highest);
     bool CanChangeText(const String& S) override;

@@ -202,7 +202,7 @@ TEST(EcNumberRules, ANumberBeyondTheDoublesIsTooLargeForTheEdit)
             EXPECT_EQ(v.has_value(), c.Fit != nfNumber || outside);
             if (v) {
                 const bool beyond = c.Fit == nfTooSmall || (c.Fit == nfTooLarge && !ranged);
-                EXPECT_EQ(v->Beyond, beyond ? c.Fit : nfNumber);
+                EXPECT_EQ(v->Fit, beyond || c.Fit == nfNoNumber ? c.Fit : nfNumber);
             }
             if (c.Fit != nfNumber) {
                 EXPECT_THROW(rules.TextValue(c.Text), EConvertError);

@@ -40,22 +40,23 @@ const ReadCase ReadCases[] = {
     {esCurrency, "($2.00)", None, -2},
     {esPercentage, "25,00%", 25, None},
     {esPercentage, "2,500.00%", None, 2500},
-    // a second separator, a separator in the integer style, a sign out of its place
+    // a second separator, a sign out of its place
     {esFloat, "12,5,7", None, None},
     {esFloat, "1.2.3", None, None},
-    {esInteger, "12,75", None, None},
-    {esInteger, "12.75", None, None},
     {esFloat, "(12,5)", -12.5, None},
     {esFloat, "(12.5)", None, -12.5},
     {esFloat, "12-", None, None},
     {esFloat, "1-2", None, None},
     {esFloat, "(12", None, None},
-    // nothing that is a number is never read as 0; nor is an exponent read
+    // nothing that is a number is never read as 0; an exponent is read
     {esFloat, "", None, None},
     {esFloat, "-", None, None},
     {esFloat, "abc", None, None},
     {esFloat, "()", None, None},
-    {esFloat, "1E5", None, None},
+    {esFloat, "1E5", 100000, 100000},
+    {esInteger, "1e5", 100000, 100000},
+    {esFloat, "1,5e-1", 0.15, None},
+    {esFloat, "1.5e-1", None, 0.15},
 };
 
 // The one reading of the edit's texts gives the value, the check on leaving and at OK, and what
@@ -78,6 +79,14 @@ TEST_F(ExtendEdit, ReadNumberTakesTheLocalesNotationAndTheTextsTheEditWrites)
             EXPECT_EQ(std::isnan(Edit.Value()), std::isnan(expected));
             EXPECT_EQ(Edit.RangeViolation().has_value(), std::isnan(expected));
         }
+        // The integer style reads a number written with decimals as the number it is, which it
+        // does not hold: no value, and the decimals refused.
+        Edit.SetEditStyle(esInteger);
+        Edit.SetText(french ? "12,75" : "12.75");
+        EXPECT_EQ(Edit.ReadNumber(Edit.Text()).Value, 12.75);
+        EXPECT_TRUE(std::isnan(Edit.Value()));
+        ASSERT_TRUE(Edit.RangeViolation());
+        EXPECT_EQ(Edit.RangeViolation()->Decimals, 0);
     }
 }
 
@@ -116,7 +125,7 @@ TEST_F(ExtendEdit, ANumberBeyondTheDoublesIsTooLargeForTheEdit)
         const std::optional<TRangeViolation> v = Edit.RangeViolation();
         EXPECT_EQ(v.has_value(), c.Fit != nfNumber);
         if (v) {
-            EXPECT_EQ(v->Beyond, c.Fit);
+            EXPECT_EQ(v->Fit, c.Fit);
             EXPECT_TRUE(std::isnan(Edit.Value()));
         }
     }
@@ -200,8 +209,8 @@ TEST_F(ExtendEdit, ATextReadsAsANumberAsWrittenOrTypedAndNothingElseDoes)
         {esFloat, "", false}, {esFloat, "-", false}, {esFloat, ",", false}, {esFloat, "()", false},
         {esFloat, "12-", false}, {esFloat, "1-2", false}, {esFloat, "--1", false}, {esFloat, "(12", false},
         {esFloat, "12)", false}, {esFloat, "-(12)", false}, {esFloat, "12,5,7", false}, {esFloat, "abc", false},
-        {esFloat, "1,5abc", false}, {esFloat, "12%", false}, {esFloat, " 12 ", true}, {esFloat, "1e5", false},
-        {esInteger, "-12", true}, {esInteger, "12,5", false},
+        {esFloat, "1,5abc", false}, {esFloat, "12%", false}, {esFloat, " 12 ", true}, {esFloat, "1e5", true},
+        {esFloat, "1e5,5", false}, {esInteger, "-12", true}, {esInteger, "12,5", true},   // a number with decimals
         {esPercentage, "25,5%", true}, {esPercentage, "-25%", true}, {esPercentage, "25", true},
         {esPercentage, "%", false}, {esPercentage, "25%5", false}, {esPercentage, "%25", false},
         {esCurrency, "$12,5", true}, {esCurrency, "12,5$", true}, {esCurrency, "-$12", true}, {esCurrency, "($12)", true},

@@ -469,8 +469,7 @@ void TControl::BringToFront()
 
 void TControl::ShowRefusal(const String& why)
 {
-    TWinControl* form = FormWindow();
-    if (form && !why.IsEmpty())
+    if (TWinControl* form = FormWindow())
         form->Perform(CM_TEXTREFUSED, reinterpret_cast<std::intptr_t>(this), reinterpret_cast<std::intptr_t>(&why));
 }
 

@@ -371,7 +371,8 @@ public:
     TWinControl* FormWindow() const;
     // Tells the user why the control refused a key typed or a text put into it (a paste, a drop):
     // its form shows the reason in a hint at the control that goes by itself (CM_TEXTREFUSED).
-    // Nothing without a form or a reason.
+    // Without a reason, a hint shown at the control goes: its text is taken.  Nothing without a
+    // form.
     void ShowRefusal(const String& why);
 
     // ---- text, colour, font, cursor, hint
@@ -650,13 +651,14 @@ struct TCreateParams {
     TWindowKind Kind = TWindowKind::wkCustom;
 };
 
-// A number typed into a field outside the field's range: the text as typed and the bounds as the
-// program writes numbers, an empty bound being none.  Beyond is nfTooLarge or nfTooSmall for a
-// number beyond what the field holds that no bound of the range tells apart.  Decimals, where it is
-// not -1, are those the field takes, which the number typed has more of.
+// A text typed into a number field that the field does not take: the text as typed and the bounds
+// as the program writes numbers, an empty bound being none.  Fit is what the text holds: no number
+// (nfNoNumber); a number beyond what the field holds that no bound of the range tells apart
+// (nfTooLarge, nfTooSmall); else a number outside the range, or, where Decimals is not -1, one with
+// more decimals than the Decimals the field takes.
 struct TRangeViolation {
     String Typed, Lowest, Highest;
-    TNumberFit Beyond = nfNumber;
+    TNumberFit Fit = nfNumber;
     Integer Decimals = -1;
 };
 // The violation of a typed text as the field reads it, whose number lies outside lowest ..
@@ -666,10 +668,12 @@ struct TRangeViolation {
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, const TNumberReading& read, double lowest, double highest);
 // The same of a value that is not a number for a text that holds none.
 std::optional<TRangeViolation> RangeViolationOf(const String& typed, double value, double lowest, double highest);
-// The same in a field of whole numbers, where a text that holds a number with decimals ("5000.5")
-// has decimals the field does not take.
-std::optional<TRangeViolation> WholeNumberViolationOf(const String& typed, const TNumberReading& read, double lowest,
-                                                      double highest);
+// What every number field says of a text typed into it, which it reads as `read`, a number written
+// with `decimals` decimals (WrittenDecimals of the text without the field's marks): no number,
+// more decimals than the `places` it takes (0: whole numbers, so "5000.5" has decimals), else as
+// RangeViolationOf.
+std::optional<TRangeViolation> NumberViolationOf(const String& typed, const TNumberReading& read, Integer decimals,
+                                                 Integer places, double lowest, double highest);
 
 // ---------------------------------------------------------------- TWinControl
 class TWinControl : public TControl {

@@ -17,16 +17,16 @@ std::optional<TRangeViolation> RangeViolationOf(const String& typed, const TNumb
     auto bound = [](double b) { return std::isinf(b) ? String() : FloatToStr(b, FormatSettings); };
     TRangeViolation violation{typed, bound(lowest), bound(highest)};
     if (Trim(typed).IsEmpty()) return violation;   // an empty text holds no number
-    const bool within = read.Value >= lowest && read.Value <= highest;   // not a number fails both
+    const bool within = read.Value >= lowest && read.Value <= highest;
     switch (read.Fit) {
     case nfNumber:
         if (within) return std::nullopt;
         break;
     case nfTooLarge:
     case nfTooSmall:
-        if (within) violation.Beyond = read.Fit;
+        if (within) violation.Fit = read.Fit;
         break;
-    case nfNoNumber: break;
+    case nfNoNumber: violation.Fit = nfNoNumber; break;
     }
     return violation;
 }
@@ -36,11 +36,10 @@ std::optional<TRangeViolation> RangeViolationOf(const String& typed, double valu
     return RangeViolationOf(typed, TNumberReading{std::isnan(value) ? nfNoNumber : nfNumber, value}, lowest, highest);
 }
 
-std::optional<TRangeViolation> WholeNumberViolationOf(const String& typed, const TNumberReading& read, double lowest,
-                                                      double highest)
+std::optional<TRangeViolation> NumberViolationOf(const String& typed, const TNumberReading& read, Integer decimals,
+                                                 Integer places, double lowest, double highest)
 {
-    if (read.Fit == nfNoNumber && ReadDouble(typed, FormatSettings, {true, false}).Fit == nfNumber)
-        return TRangeViolation{typed, {}, {}, nfNumber, 0};
+    if (read.Fit == nfNumber && decimals > places) return TRangeViolation{typed, {}, {}, nfNumber, places};
     return RangeViolationOf(typed, read, lowest, highest);
 }
 

@@ -966,8 +966,12 @@ void TApplication::ShowHintNow()
 
 void TApplication::ShowControlHint(TControl* Control, const String& Text)
 {
+    if (Text.IsEmpty()) {
+        if (Control && Control == FHintControl) CancelHint();
+        return;
+    }
     CancelHint();
-    if (!Control || Text.IsEmpty()) return;
+    if (!Control) return;
     FHintControl = Control;
     Control->FreeNotification(this);
     UseHintWindowClass(THintWindow::StaticClass());

@@ -256,9 +256,10 @@ TCustomForm* GetParentForm(const TControl* Control);
 // captions; a field of a table by the caption heading its column and its row ("Mean (row 2)").
 String FieldName(const TWinControl* field);
 // The warning of a number out of its field's range: "Number of analyses = 500 is not between 1000
-// and 10000000.", "... is not at least 0.001.", "... is not at most 1.", without bounds "... is no
-// number."; for an empty field "Intervals is empty; it takes a number between 25 and 250."; for
-// too many decimals "Dead load = 1.2345 has more decimals than the field takes (3)."
+// and 10000000.", "... is not at least 0.001.", "... is not at most 1."; for a text that holds no
+// number "Dead load = 12a3 is no number."; for an empty field "Intervals is empty; it takes a number
+// between 25 and 250."; for too many decimals "Dead load = 1.2345 has more decimals than the field
+// takes (3)."
 String RangeViolationText(const String& name, const TRangeViolation& v);
 
 // ---------------------------------------------------------------- application
@@ -315,7 +316,8 @@ public:
     void SetHintColor(TColor value) { FHintColor = value; }
     void CancelHint();
     // A hint the program shows at a control, under it, without the mouse resting there: it goes
-    // after ControlHintPause, or when the mouse moves to another control.
+    // after ControlHintPause, or when the mouse moves to another control.  An empty text takes the
+    // hint shown at the control away.
     void ShowControlHint(TControl* Control, const String& Text);
     static constexpr Cardinal ControlHintPause = 6000;
     // The mouse moved over control (the back end reports it for hints).

@@ -163,10 +163,10 @@ String RangeViolationText(const String& name, const TRangeViolation& v)
         return (name.IsEmpty() ? String("The field") : name) + " is empty; it takes a number" +
                (range.IsEmpty() ? String() : " " + range) + ".";
     const String subject = (name.IsEmpty() ? String() : name + " = ") + ShortenedText(v.Typed);
-    if (v.Beyond == nfTooLarge) return subject + " is too large.";
-    if (v.Beyond == nfTooSmall) return subject + " is too small.";
+    if (v.Fit == nfTooLarge) return subject + " is too large.";
+    if (v.Fit == nfTooSmall) return subject + " is too small.";
     if (v.Decimals >= 0) return subject + " " + MoreDecimalsWords(static_cast<int>(v.Decimals)) + ".";
-    return subject + (range.IsEmpty() ? String(" is no number.") : " is not " + range + ".");
+    return subject + (v.Fit == nfNoNumber || range.IsEmpty() ? String(" is no number.") : " is not " + range + ".");
 }
 
 // The focus goes back at once, and a press in progress ends; the warning opens once the toolkit is
@@ -188,10 +188,13 @@ bool TCustomForm::AcceptField(TWinControl* field)
     return false;
 }
 
+// The warning says what a hint at the field said: the hint goes, and covers none of its buttons.
 void TCustomForm::CMFieldRefused(TMessage&)
 {
     const String warning = std::exchange(FRefusal, String());
-    if (!warning.IsEmpty()) MessageDlg(warning, mtWarning, {mbOK}, 0);
+    if (warning.IsEmpty()) return;
+    Application->CancelHint();
+    MessageDlg(warning, mtWarning, {mbOK}, 0);
 }
 
 void TCustomForm::CMTextRefused(TMessage& message)

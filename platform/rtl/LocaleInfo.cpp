@@ -93,7 +93,9 @@ std::optional<String> LocaleText(LCTYPE type)
     if (type >= LOCALE_SMONTHNAME1 && type < LOCALE_SMONTHNAME1 + 12) return fs.LongMonthNames[type - LOCALE_SMONTHNAME1 + 1];
     if (type >= LOCALE_SABBREVMONTHNAME1 && type < LOCALE_SABBREVMONTHNAME1 + 12)
         return fs.ShortMonthNames[type - LOCALE_SABBREVMONTHNAME1 + 1];
-    const String grouping = fs.ThousandSeparator ? "3;0" : "0";
+    // The sizes of the groups from the units up, the last one repeated: "3;0", India's "3;2;0".
+    const String higher = fs.HigherGroups == fs.UnitsGroup ? String() : ";" + IntToStr(fs.HigherGroups);
+    const String grouping = fs.ThousandSeparator ? IntToStr(fs.UnitsGroup) + higher + ";0" : "0";
     switch (type) {
     case LOCALE_SLANGUAGE: {
         // The process locale's language, and its territory in brackets when it names one; the C

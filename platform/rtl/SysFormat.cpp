@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -24,6 +25,9 @@ std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The digits of a group the thousands separator makes, 1 to 9: as many as the grammar follows.
+int GroupSize(Byte size) { return std::clamp<int>(size, 1, 9); }
 
 // Whether two texts hold the same characters, compared as memory: the formats that studies
 // print through are compared with the last one read at every number.
@@ -220,14 +224,12 @@ bool FixedText(TShortText& s, const Extended& value, TFloatFormat format, int pr
     negative = rec.Negative && !rec.Digits.empty();
     if (negative && format != ffCurrency) s.Add(u'-');
     if (rec.Exponent <= 0) s.Add(u'0');
-    const char16_t separator = format == ffFixed ? char16_t{0} : settings.ThousandSeparator;
-    if (separator == 0) {
+    if (format == ffFixed || settings.ThousandSeparator == 0) {
         if (rec.Exponent > 0) s.Add(rec.Digits, 0, static_cast<size_t>(rec.Exponent));
     } else {
         for (int i = 0; i < rec.Exponent; ++i) {
             s.Add(static_cast<char16_t>(DigitAt(rec, i)));
-            const int left = rec.Exponent - 1 - i;
-            if (left > 0 && left % 3 == 0) s.Add(separator);
+            if (GroupSeparatorBefore(rec.Exponent - 1 - i, settings)) s.Add(settings.ThousandSeparator);
         }
     }
     if (decimals > 0) {
@@ -405,6 +407,13 @@ TFormatSettings TFormatSettings::FromLocale(const char* localeName)
     s.DecimalSeparator = FirstChar(nl_langinfo_l(RADIXCHAR, loc), u'.');
     s.ThousandSeparator = FirstChar(nl_langinfo_l(THOUSEP, loc), 0);
     if (s.ThousandSeparator == u'\u00A0' || s.ThousandSeparator == u'\u202F') s.ThousandSeparator = u' ';
+    // The sizes of the groups from the units up, the last one repeated (0 or none: as the one before).
+    const char* grouping = nl_langinfo_l(GROUPING, loc);
+    const auto size = [](char g) { return g > 0 && g < CHAR_MAX ? static_cast<Byte>(g) : Byte{0}; };
+    if (grouping && size(grouping[0])) {
+        s.UnitsGroup = size(grouping[0]);
+        s.HigherGroups = size(grouping[1]) ? size(grouping[1]) : s.UnitsGroup;
+    }
 
     // Currency: CRNCYSTR is the symbol preceded by "-" (before the number),
     // "+" (after it) or "." (in place of the decimal point).
@@ -856,14 +865,14 @@ void RenderSection(TTextBuilder& out, const std::u16string& section, const std::
     // The literal text is part of the section; each placeholder writes at most one
     // character, except the first integer one (all leading digits and their separators) and
     // the exponent.
-    char16_t* w = out.Room(section.size() + static_cast<size_t>(n + n / 3 + digits.FracLength) + 16);
+    char16_t* w = out.Room(section.size() + static_cast<size_t>(2 * n + digits.FracLength) + 16);
     if (negative) *w++ = u'-';
     // All integer digits from position `from` (counted from the right) down to `to`.
     auto emitInteger = [&](int from, int to) {
         for (int pos = from; pos >= to; --pos) {
             if (pos >= n) continue;
             *w++ = static_cast<char16_t>(digits.Integer(n - 1 - pos));
-            if (l.Thousands && pos > 0 && pos % 3 == 0 && settings.ThousandSeparator != 0) *w++ = settings.ThousandSeparator;
+            if (l.Thousands && GroupSeparatorBefore(pos, settings)) *w++ = settings.ThousandSeparator;
         }
     };
     for (const TSectionStep& step : steps) {
@@ -1198,7 +1207,7 @@ String DigitsInFull(double value, int precision, bool grouped, const TFormatSett
         if (rec.Exponent > static_cast<int>(digits.size())) digits.append(static_cast<size_t>(rec.Exponent) - digits.size(), '0');
         std::u16string text;
         for (size_t i = 0; i < digits.size(); ++i) {
-            if (grouped && settings.ThousandSeparator != 0 && i > 0 && (digits.size() - i) % 3 == 0)
+            if (grouped && i > 0 && GroupSeparatorBefore(static_cast<int>(digits.size() - i), settings))
                 text += settings.ThousandSeparator;
             text += static_cast<char16_t>(digits[i]);
         }
@@ -1282,58 +1291,100 @@ bool ScanWholeFloat(const String& text, char16_t decimal, std::string& ascii)
 }
 
 // The grammar of a number text, followed as the set of states the text may be in after each
-// character: a blank may be a thousands separator inside the digits and a blank after them.
-enum TNumberState : unsigned {
-    nsLead, nsSign,                            // blanks before, the sign
-    nsInt1, nsInt2, nsInt3, nsIntMore,         // integer digits not grouped: 1, 2, 3, more
-    nsGroup0, nsGroup1, nsGroup2, nsGroup3,    // the digits of a group after a thousands separator
-    nsPointFirst, nsPoint,                     // the decimal separator before any digit, after integer digits
-    nsDecimals, nsExponent, nsExponentSign, nsExponentDigits, nsTrail,
-    nsNone
-};
-using TNumberStates = unsigned;
-constexpr TNumberStates StateBit(TNumberState s) { return 1u << s; }
-constexpr TNumberStates AcceptingStates = StateBit(nsInt1) | StateBit(nsInt2) | StateBit(nsInt3) | StateBit(nsIntMore) |
-                                          StateBit(nsGroup3) | StateBit(nsPoint) | StateBit(nsDecimals) |
-                                          StateBit(nsExponentDigits) | StateBit(nsTrail);
-
+// character: a blank may be a thousands separator inside the digits and a blank after them, a
+// group of digits after a thousands separator a higher group or the units group.  The integer
+// digits are a lead of one digit up to a higher group's, which a thousands separator may follow,
+// or more, which none may; after each separator comes a higher group, another separator after
+// it, or the units group, the last.
+using TNumberStates = UInt64;
 enum TNumberChar : unsigned { ncBlank, ncSign, ncDigit, ncThousands, ncDecimal, ncExponent, ncKinds };
 
-// Where a state goes on a kind of character (nsNone: the text is no number any more).
-TNumberState NextState(TNumberState s, TNumberChar c, const TNumberNotation& notation)
-{
-    const bool integerPart = (s >= nsInt1 && s <= nsIntMore) || s == nsGroup3;
-    switch (c) {
-    case ncBlank:
-        if (s == nsLead) return nsLead;
-        return StateBit(s) & AcceptingStates ? nsTrail : nsNone;
-    case ncSign:
-        if (s == nsLead) return nsSign;
-        return s == nsExponent ? nsExponentSign : nsNone;
-    case ncDigit:
-        switch (s) {
-        case nsLead: case nsSign: return nsInt1;
-        case nsInt1: return nsInt2;
-        case nsInt2: return nsInt3;
-        case nsInt3: case nsIntMore: return nsIntMore;
-        case nsGroup0: return nsGroup1;
-        case nsGroup1: return nsGroup2;
-        case nsGroup2: return nsGroup3;
-        case nsPointFirst: case nsPoint: case nsDecimals: return nsDecimals;
-        case nsExponent: case nsExponentSign: case nsExponentDigits: return nsExponentDigits;
-        default: return nsNone;
-        }
-    case ncThousands: return integerPart && s != nsIntMore ? nsGroup0 : nsNone;
-    case ncDecimal:
-        if (!notation.Decimals) return nsNone;
-        if (s == nsLead || s == nsSign) return nsPointFirst;
-        return integerPart ? nsPoint : nsNone;
-    case ncExponent:
-        return notation.Exponent && (integerPart || s == nsPoint || s == nsDecimals) ? nsExponent : nsNone;
-    case ncKinds: break;
+class TNumberGrammar {
+public:
+    TNumberGrammar(const TFormatSettings& settings, const TNumberNotation& notation)
+        : FUnits(static_cast<unsigned>(GroupSize(settings.UnitsGroup))),
+          FHigher(static_cast<unsigned>(GroupSize(settings.HigherGroups))),
+          FNotation(notation)
+    {
     }
-    return nsNone;
-}
+    static TNumberStates Start() { return Bit(nsLead); }
+    bool Accepts(TNumberStates states) const { return states & Accepting(); }
+    // The states one of `kinds` of character leads the states to.
+    TNumberStates Step(TNumberStates states, unsigned kinds) const
+    {
+        TNumberStates next = 0;
+        for (TNumberStates rest = states; rest != 0; rest &= rest - 1)
+            for (unsigned k = 0; k < ncKinds; ++k)
+                if (kinds & (1u << k)) next |= Next(static_cast<unsigned>(std::countr_zero(rest)), static_cast<TNumberChar>(k));
+        return next;
+    }
+    // The states, and every state more characters lead them to.
+    TNumberStates AndAllAfter(TNumberStates states) const
+    {
+        constexpr unsigned everyKind = (1u << ncKinds) - 1;
+        for (TNumberStates before = 0; before != states;) {
+            before = states;
+            states |= Step(states, everyKind);
+        }
+        return states;
+    }
+
+private:
+    enum : unsigned {
+        nsLead, nsSign,                  // blanks before, the sign
+        nsIntMore,                       // more integer digits than a group, none grouped
+        nsPointFirst, nsPoint,           // the decimal separator before any digit, after integer digits
+        nsDecimals, nsExponent, nsExponentSign, nsExponentDigits, nsTrail,
+        nsGrouped                        // the states of the grouped digits, below
+    };
+    // Groups of up to 9 digits (GroupSize) keep the states within the 64 bits of a set.
+    static TNumberStates Bit(unsigned state) { return TNumberStates(1) << state; }
+    // The lead's k digits (1 .. FHigher), k digits of a higher group and of the units group (0 ..).
+    unsigned Lead(unsigned k) const { return nsGrouped + k - 1; }
+    unsigned Higher(unsigned k) const { return nsGrouped + FHigher + k; }
+    unsigned Units(unsigned k) const { return nsGrouped + 2 * FHigher + 1 + k; }
+    // The states of an integer part that may end there.
+    bool Integer(unsigned s) const { return s == nsIntMore || (s >= Lead(1) && s <= Lead(FHigher)) || s == Units(FUnits); }
+    TNumberStates Accepting() const
+    {
+        return Bit(nsIntMore) | ((Bit(FHigher) - 1) << Lead(1)) | Bit(Units(FUnits)) | Bit(nsPoint) | Bit(nsDecimals) |
+               Bit(nsExponentDigits) | Bit(nsTrail);
+    }
+    // Where a state goes on a kind of character (none: the text is no number any more).
+    TNumberStates Next(unsigned s, TNumberChar c) const
+    {
+        switch (c) {
+        case ncBlank:
+            if (s == nsLead) return Bit(nsLead);
+            return Accepting() & Bit(s) ? Bit(nsTrail) : 0;
+        case ncSign:
+            if (s == nsLead) return Bit(nsSign);
+            return s == nsExponent ? Bit(nsExponentSign) : 0;
+        case ncDigit:
+            if (s == nsLead || s == nsSign) return Bit(Lead(1));
+            if (s >= Lead(1) && s < Lead(FHigher)) return Bit(s + 1);
+            if (s == Lead(FHigher) || s == nsIntMore) return Bit(nsIntMore);
+            if ((s >= Higher(0) && s < Higher(FHigher)) || (s >= Units(0) && s < Units(FUnits))) return Bit(s + 1);
+            if (s == nsPointFirst || s == nsPoint || s == nsDecimals) return Bit(nsDecimals);
+            if (s == nsExponent || s == nsExponentSign || s == nsExponentDigits) return Bit(nsExponentDigits);
+            return 0;
+        case ncThousands:
+            if ((s >= Lead(1) && s <= Lead(FHigher)) || s == Higher(FHigher)) return Bit(Higher(0)) | Bit(Units(0));
+            return 0;
+        case ncDecimal:
+            if (!FNotation.Decimals) return 0;
+            if (s == nsLead || s == nsSign) return Bit(nsPointFirst);
+            return Integer(s) ? Bit(nsPoint) : 0;
+        case ncExponent:
+            return FNotation.Exponent && (Integer(s) || s == nsPoint || s == nsDecimals) ? Bit(nsExponent) : 0;
+        case ncKinds: break;
+        }
+        return 0;
+    }
+
+    unsigned FUnits, FHigher;
+    TNumberNotation FNotation;
+};
 
 bool IsSpaceSeparator(char16_t c) { return c == u' ' || c == u'\u00A0' || c == u'\u202F'; }
 
@@ -1354,36 +1405,10 @@ unsigned CharKinds(char16_t c, const TFormatSettings& settings)
     return kinds;
 }
 
-// The states one of `kinds` of character leads the states to.
-TNumberStates Step(TNumberStates states, unsigned kinds, const TNumberNotation& notation)
+TNumberStates Run(const TNumberGrammar& grammar, TNumberStates states, std::u16string_view text,
+                  const TFormatSettings& settings)
 {
-    TNumberStates next = 0;
-    for (unsigned s = 0; s < nsNone; ++s) {
-        if (!(states & (1u << s))) continue;
-        for (unsigned k = 0; k < ncKinds; ++k) {
-            if (!(kinds & (1u << k))) continue;
-            const TNumberState to = NextState(static_cast<TNumberState>(s), static_cast<TNumberChar>(k), notation);
-            if (to != nsNone) next |= StateBit(to);
-        }
-    }
-    return next;
-}
-
-TNumberStates Run(TNumberStates states, std::u16string_view text, const TFormatSettings& settings,
-                  const TNumberNotation& notation)
-{
-    for (size_t i = 0; i < text.size() && states; ++i) states = Step(states, CharKinds(text[i], settings), notation);
-    return states;
-}
-
-// The states, and every state more characters lead them to.
-TNumberStates AndAllAfter(TNumberStates states, const TNumberNotation& notation)
-{
-    constexpr unsigned everyKind = (1u << ncKinds) - 1;
-    for (TNumberStates before = 0; before != states;) {
-        before = states;
-        states |= Step(states, everyKind, notation);
-    }
+    for (size_t i = 0; i < text.size() && states; ++i) states = grammar.Step(states, CharKinds(text[i], settings));
     return states;
 }
 
@@ -1419,17 +1444,26 @@ TNumberReading NearestDouble(const std::string& ascii)
 
 } // namespace
 
+bool GroupSeparatorBefore(int digits, const TFormatSettings& settings)
+{
+    const int units = GroupSize(settings.UnitsGroup), higher = GroupSize(settings.HigherGroups);
+    if (settings.ThousandSeparator == 0 || digits < units) return false;
+    return (digits - units) % higher == 0;
+}
+
 TNumberReading ReadDouble(const String& text, const TFormatSettings& settings, const TNumberNotation& notation)
 {
-    if (!(Run(StateBit(nsLead), text.u16(), settings, notation) & AcceptingStates)) return {};
+    const TNumberGrammar grammar(settings, notation);
+    if (!grammar.Accepts(Run(grammar, grammar.Start(), text.u16(), settings))) return {};
     return NearestDouble(AsciiNumber(text.u16(), settings));
 }
 
 bool MayBecomeNumber(const String& before, const String& after, const TFormatSettings& settings,
                      const TNumberNotation& notation)
 {
-    const TNumberStates typed = Run(StateBit(nsLead), before.u16(), settings, notation);
-    return typed && (Run(AndAllAfter(typed, notation), after.u16(), settings, notation) & AcceptingStates);
+    const TNumberGrammar grammar(settings, notation);
+    const TNumberStates typed = Run(grammar, grammar.Start(), before.u16(), settings);
+    return typed && grammar.Accepts(Run(grammar, grammar.AndAllAfter(typed), after.u16(), settings));
 }
 
 char16_t TypedNumberChar(char16_t key, bool decimalKey, const TFormatSettings& settings)
@@ -1462,11 +1496,20 @@ String DecimalsWords(const TFormatSettings& settings)
     return u"decimals are written with \u201C" + String::FromChar(settings.DecimalSeparator) + u"\u201D";
 }
 
+// The locale's groups of digits in words: "thousands in groups of three" (India: "… of three, then
+// of two").
+String GroupingWords(const TFormatSettings& settings)
+{
+    static const char* const counts[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    const int units = GroupSize(settings.UnitsGroup), higher = GroupSize(settings.HigherGroups);
+    return String("thousands in groups of ") + counts[units - 1] + (higher == units ? "" : String(", then of ") + counts[higher - 1]);
+}
+
 // The number grammar in words: "decimals are written with “.”, thousands in groups of three".
 String GrammarWords(const TFormatSettings& settings, const TNumberNotation& notation)
 {
-    if (!notation.Decimals) return "whole numbers only, thousands in groups of three";
-    return DecimalsWords(settings) + ", thousands in groups of three";
+    if (!notation.Decimals) return "whole numbers only, " + GroupingWords(settings);
+    return DecimalsWords(settings) + ", " + GroupingWords(settings);
 }
 
 String KeyNotTaken(char16_t key) { return u"\u201C" + String::FromChar(key) + u"\u201D is not taken here: "; }
@@ -1491,9 +1534,8 @@ String DecimalsHint(const String& text, int places)
 
 String KeyRefusalHint(char16_t key, const TFormatSettings& settings, const TNumberNotation& notation)
 {
-    const bool separator = key == u'.' || key == u',' || key == settings.DecimalSeparator || key == settings.ThousandSeparator;
-    if (separator && !notation.Decimals) return KeyNotTaken(key) + "the field takes whole numbers only";
-    if (separator && key != settings.DecimalSeparator) return KeyNotTaken(key) + DecimalsWords(settings);
+    const bool foreign = (key == u'.' || key == u',') && key != settings.DecimalSeparator && key != settings.ThousandSeparator;
+    if (notation.Decimals && foreign) return KeyNotTaken(key) + DecimalsWords(settings);
     return KeyNotTaken(key) + GrammarWords(settings, notation);
 }
 
@@ -1512,13 +1554,35 @@ String TypedTextRefusal(const String& text, const std::function<String(const Str
     return taken == text.Length() ? String() : keyRefusal(Copy(text, 1, taken), text[taken + 1]);
 }
 
-String TypedTextRefusal(const String& text, const TFormatSettings& settings, const TNumberNotation& notation)
+// The grammar decides what the text is; a whole-number field speaks of whole numbers.
+String TypedTextRefusal(const String& text, const TFormatSettings& settings, Integer places)
 {
+    const TNumberReading read = ReadDouble(text, settings);
+    if (read.Fit == nfNoNumber)
+        return TypedTextRefusal(text, [&](const String& before, char16_t key) {
+            return MayBecomeNumber(before + String::FromChar(key), String(), settings)
+                       ? String()
+                       : KeyRefusalHint(key, settings, {places > 0, true});
+        });
+    if (read.Fit != nfNumber || WrittenDecimals(text, settings) <= places) return String();
     return TypedTextRefusal(text, [&](const String& before, char16_t key) {
-        return MayBecomeNumber(before + String::FromChar(key), String(), settings, notation)
-                   ? String()
-                   : KeyRefusalHint(key, settings, notation);
+        return WrittenDecimals(before + String::FromChar(key), settings) > places ? DecimalsKeyHint(key, static_cast<int>(places))
+                                                                                  : String();
     });
+}
+
+Integer WrittenDecimals(const String& text, const TFormatSettings& settings)
+{
+    const std::u16string_view t = text.u16();
+    const size_t exponent = std::min(t.find_first_of(u"Ee"), t.size());
+    const size_t point = t.substr(0, exponent).find(settings.DecimalSeparator);
+    const std::u16string_view decimals = point == std::u16string_view::npos ? std::u16string_view() : t.substr(point + 1, exponent - point - 1);
+    const long long written = std::count_if(decimals.begin(), decimals.end(), IsDigit);
+    long long power = 0;
+    for (const char16_t c : t.substr(std::min(exponent + 1, t.size())))
+        if (IsDigit(c)) power = std::min(power * 10 + (c - u'0'), 100000LL);
+    if (exponent + 1 < t.size() && t[exponent + 1] == u'-') power = -power;
+    return static_cast<Integer>(std::clamp(written - power, 0LL, 100000LL));
 }
 
 bool TextToFloat(const String& text, Extended& value, const TFormatSettings& settings)

@@ -30,6 +30,10 @@ private:
 struct TFormatSettings {
     char16_t DecimalSeparator = u'.';
     char16_t ThousandSeparator = u',';   // 0: no grouping character
+    // The integer digits the thousands separator groups: the units group of UnitsGroup digits, and
+    // before it groups of HigherGroups digits (3 and 3 mostly; India's 12,34,567 3 and 2).
+    Byte UnitsGroup = 3;
+    Byte HigherGroups = 3;
     String CurrencyString;
     Byte CurrencyFormat = 0;     // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
     Byte NegCurrFormat = 0;      // 0 "($1)", 1 "-$1", ... 15 "(1 $)"
@@ -169,12 +173,16 @@ struct TNumberNotation {
     bool Exponent = true;
 };
 
+// Whether the thousands separator stands before the last `digits` integer digits of a number, as
+// the locale groups them (1,234,567; in India 12,34,567); never where it has no separator.
+bool GroupSeparatorBefore(int digits, const TFormatSettings& settings);
+
 // The one grammar of a number text under a locale, which every number field reads by: blanks
-// around (spaces, no-break spaces); a sign; integer digits, which the thousands separator may group in threes only (the
-// first group of one to three digits; where the separator is a space, the no-break and narrow
-// no-break spaces are one too); the decimal separator and decimals; "E" or "e", a sign and
-// digits.  Anything else holds no number.  The number is the double nearest it, as strtod reads
-// the same number written in C.
+// around (spaces, no-break spaces); a sign; integer digits, which the thousands separator may group
+// only as the locale does (GroupSeparatorBefore; the first group of one digit up to a full group;
+// where the separator is a space, the no-break and narrow no-break spaces are one too); the decimal
+// separator and decimals; "E" or "e", a sign and digits.  Anything else holds no number.  The
+// number is the double nearest it, as strtod reads the same number written in C.
 TNumberReading ReadDouble(const String& text, const TFormatSettings& settings, const TNumberNotation& notation = {});
 // Whether text typed between `before` and `after` can still make a number of the grammar ("2,"
 // on the way to "2,400"; "-" or "." first).
@@ -192,9 +200,10 @@ String NoNumberHint(const String& text, const TFormatSettings& settings, const T
 // more decimals than the field takes (3)."
 String DecimalsHint(const String& text, int places);
 // What a field says of a key it does not take, where typing on could make no number of the
-// grammar: a "." or "," that has no place there, "“,” is not taken here: decimals are written with
-// “.”" (a field of whole numbers: "… the field takes whole numbers only"), any other key the
-// grammar as NoNumberHint gives it ("… decimals are written with “.”, thousands in groups of three").
+// grammar: a "." or "," that is neither of the locale's separators, where decimals are taken, "“.”
+// is not taken here: decimals are written with “,”", any other key (a misplaced thousands separator
+// too) the grammar as NoNumberHint gives it ("… decimals are written with “.”, thousands in groups
+// of three"; "… whole numbers only, …").
 String KeyRefusalHint(char16_t key, const TFormatSettings& settings, const TNumberNotation& notation = {});
 // What a field says of a digit typed beyond the decimals it takes: "“5” is not taken here: the
 // field takes 3 decimals at most".
@@ -207,9 +216,15 @@ String MoreDecimalsWords(int places);
 // start of the text the field takes, so that "5000.5" in a field of whole numbers names the "."
 // and "1.2345E2" in one of 3 decimals nothing; empty when the field takes the whole text.
 String TypedTextRefusal(const String& text, const std::function<String(const String& before, char16_t key)>& keyRefusal);
-// The same in a field that takes what typing on can make a number of the grammar (MayBecomeNumber)
-// and says why it does not by KeyRefusalHint.
-String TypedTextRefusal(const String& text, const TFormatSettings& settings, const TNumberNotation& notation);
+// What a number field that reads the grammar and takes `places` decimals (0: whole numbers) says
+// under itself of a text typed into it: the reason leaving it would give, where typing on can no
+// longer take it away.  A text typing on can make no number of names its key as KeyRefusalHint
+// does, a number with more decimals than the field takes its first digit beyond them
+// (DecimalsKeyHint); any other text, a number or one on its way to a number, nothing.
+String TypedTextRefusal(const String& text, const TFormatSettings& settings, Integer places);
+// The decimals of the number a text writes: the digits after its decimal separator less its
+// exponent ("1.5E3" has none, "1.5E-3" four, "5000." none).
+Integer WrittenDecimals(const String& text, const TFormatSettings& settings);
 // A number text without its thousands separators (where the separator is a space, without any
 // space): the digits a field grouped itself, ungrouped.
 String Ungrouped(const String& text, const TFormatSettings& settings);

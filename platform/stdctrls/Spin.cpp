@@ -143,20 +143,21 @@ void TSpinEdit::SetMaxValue(Integer value)
 
 Integer TSpinEdit::Value() const
 {
-    const TNumberReading read = ReadNumber(Text());
-    return read.Fit == nfNumber ? static_cast<Integer>(read.Value) : FMinValue;
+    const String text = Text();
+    const TNumberReading read = ReadNumber(text);
+    return read.Fit == nfNumber && WrittenDecimals(text, FormatSettings) == 0 ? static_cast<Integer>(read.Value) : FMinValue;
 }
 
 namespace {
 
-// Whole numbers: no decimals, no exponent.
-constexpr TNumberNotation WholeNumbers{false, false};
+// What the field says of a text that holds no number: whole numbers only.
+constexpr TNumberNotation WholeNumbers{false, true};
 
 }  // namespace
 
 TNumberReading TSpinEdit::ReadNumber(const String& text) const
 {
-    const TNumberReading read = ReadDouble(text, FormatSettings, WholeNumbers);
+    const TNumberReading read = ReadDouble(text, FormatSettings);
     if (read.Fit != nfNumber || (read.Value >= INT_MIN && read.Value <= INT_MAX)) return read;
     return {nfTooLarge, read.Value < 0 ? -INFINITY : INFINITY};
 }
@@ -188,32 +189,36 @@ void TSpinEdit::KeyDown(Word& Key, TShiftState Shift)
     TCustomEdit::KeyDown(Key, Shift);
 }
 
-// Every key goes in; one that leaves a text typing on can make no whole number of says why under
-// the field.  Nothing typed when the editor is off.
+// Every key goes in.  Nothing typed when the editor is off.
 void TSpinEdit::KeyPress(char16_t& Key)
 {
     TCustomEdit::KeyPress(Key);
-    if (Key == 0 || Key < 32) return;
-    if (!FEditorEnabled) {
-        Key = 0;
-        return;
-    }
-    ShowRefusal(TypedTextRefusal(TypedText(Key), FormatSettings, WholeNumbers));
+    if (Key >= 32 && !FEditorEnabled) Key = 0;
+}
+
+// A text typing on can make no whole number of, or one with decimals, says why under the field.
+void TSpinEdit::Change()
+{
+    ShowRefusal(TypedTextRefusal(Text(), FormatSettings, 0));
+    TCustomEdit::Change();
 }
 
 bool TSpinEdit::TextAccepted(const String&) { return FEditorEnabled; }
 
 String TSpinEdit::RefusalHint(const String& text)
 {
-    return FEditorEnabled && ReadNumber(text).Fit == nfNoNumber ? NoNumberHint(text, FormatSettings, WholeNumbers) : String();
+    if (!FEditorEnabled) return String();
+    const TNumberReading read = ReadNumber(text);
+    if (read.Fit == nfNoNumber) return NoNumberHint(text, FormatSettings, WholeNumbers);
+    return read.Fit == nfNumber && WrittenDecimals(text, FormatSettings) > 0 ? DecimalsHint(text, 0) : String();
 }
 
 std::optional<TRangeViolation> TSpinEdit::RangeViolation()
 {
     const String text = Text();
-    const TNumberReading read = ReadNumber(text);
-    if (FMaxValue == FMinValue) return WholeNumberViolationOf(text, read, -INFINITY, INFINITY);
-    return WholeNumberViolationOf(text, read, std::min(FMinValue, FMaxValue), std::max(FMinValue, FMaxValue));
+    const double lowest = FMaxValue == FMinValue ? -INFINITY : std::min(FMinValue, FMaxValue);
+    const double highest = FMaxValue == FMinValue ? INFINITY : std::max(FMinValue, FMaxValue);
+    return NumberViolationOf(text, ReadNumber(text), WrittenDecimals(text, FormatSettings), 0, lowest, highest);
 }
 
 // Leaving the field writes its number as the field writes numbers ("007" is 7); a number out of

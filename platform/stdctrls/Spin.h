@@ -43,10 +43,11 @@ public:
     // The number the text holds (ReadNumber; MinValue when it holds none); setting it writes the
     // value, brought within the limits, as text.
     Integer Value() const;
-    // The number a text holds as the field reads it, the one reading of its texts: a whole
-    // number of the locale's grammar (digits grouped in threes or not, a sign or none, blanks
-    // around); beyond the whole numbers the field holds it is too large, and anything else (a
-    // lone sign, letters, decimals, a sign after the digits) holds no number.
+    // The number a text holds as the field reads it, the one reading of its texts: a number of
+    // the locale's grammar (digits grouped as the locale groups them or not, a sign or none, an
+    // exponent, blanks around: "1e5" is 100000); beyond the whole numbers the field holds it is too
+    // large, and anything else (a lone sign, letters, a sign after the digits) holds no number.  A
+    // number written with decimals is no whole number: Value and leaving the field refuse it.
     TNumberReading ReadNumber(const String& text) const;
     void SetValue(Integer value);
     // Whether the number may be typed; the buttons and keys step it either way.
@@ -60,8 +61,9 @@ public:
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char16_t& Key) override;
-    // A paste or a drop goes in when it gives a whole number, else the field says why; white
-    // space around a text pasted or dropped is left out.  An undo or a redo gives back a text the
+    void Change() override;
+    // A paste or a drop goes in when it gives a number without decimals, else the field says why;
+    // white space around a text pasted or dropped is left out.  An undo or a redo gives back a text the
     // field held.  Nothing goes in while the editor is off.
     bool TextAccepted(const String& text) override;
     String RefusalHint(const String& text) override;

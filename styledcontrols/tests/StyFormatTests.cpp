@@ -131,6 +131,21 @@ TEST_F(Settings, ANegativeAmountReadsBackWhateverTheGroupDelimiter)
     }
 }
 
+// In India an amount's digits stand in a group of three units and groups of two above them, as the
+// amount is written and read: 12,34,567.89, never 1,234,567.89.
+TEST_F(Settings, AnAmountGroupsItsDigitsAsTheLocaleDoes)
+{
+    TFormatSettings india = TFormatSettings::English();
+    india.HigherGroups = 2;
+    Use(india);
+    const TStyCurrencySettings cur(nullptr);
+    EXPECT_EQ(cur.toStr(12345678900), "$12,34,567.89");
+    EXPECT_EQ(cur.toStr(-1000000000000), "($10,00,00,000.00)");
+    EXPECT_TRUE(cur.HoldsAmount("$12,34,567.89"));
+    EXPECT_FALSE(cur.HoldsAmount("$1,234,567.89"));
+    EXPECT_EQ(cur.toCur("$12,34,567.89"), 12345678900);
+}
+
 TEST_F(Settings, CurrencySettingsOfTheUserStayUntilTheLocaleIsAskedForAgain)
 {
     Use(TFormatSettings::English());

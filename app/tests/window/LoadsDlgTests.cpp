@@ -165,7 +165,8 @@ TEST(LoadsDlg, TheDeadLoadFactorGetsTheNumberItShowsWhateverWayTextWentIn)
         {"400 nines pasted", paste(nines), nines,
          "Usual: Usual Loads: Dead load = 9999999999999999\u20269999 is too large.", 1},
         {"1E400 put by the program", [](TExtendEdit* dead) { dead->SetSelText("1E400"); }, "1E400",
-         "Usual: Usual Loads: Dead load = 1E400 is no number.", 1},
+         "Usual: Usual Loads: Dead load = 1E400 is too large.", 1},
+        {"1e1 typed", [](TExtendEdit* dead) { TestTypeText(dead, "1e1"); }, "1e1", "", 10},
         {"308 nines pasted", paste(StringOfChar(u'9', 308)), StringOfChar(u'9', 308), "", 1e308},
         // every valid number goes in by every way, judged by the whole text it gives
         {"1.25 pasted by the menu over 12.5 typed",

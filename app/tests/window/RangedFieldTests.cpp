@@ -464,7 +464,7 @@ size_t PutTextThatIsNoNumberIntoEveryNumberField(TCustomForm* form)
                 EXPECT_EQ(warning, RangeViolationText(FieldName(field), *violation)) << what;
                 EXPECT_FALSE(FieldName(field).IsEmpty()) << what;
                 if (text == nines) {
-                    EXPECT_TRUE(violation->Beyond == nfTooLarge || !violation->Highest.IsEmpty()) << what << ": " << warning.ToUtf8();
+                    EXPECT_TRUE(violation->Fit == nfTooLarge || !violation->Highest.IsEmpty()) << what << ": " << warning.ToUtf8();
                 }
             }
             TestDropUnusedAnswers();

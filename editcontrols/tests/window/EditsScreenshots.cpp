@@ -147,7 +147,8 @@ TEST(EditsScreenshots, AFieldThatRefusesAKeySaysWhyUnderIt)
     TestProcess();
     THintWindow* hint = Application->HintWindow();
     ASSERT_TRUE(hint && hint->Visible());
-    EXPECT_EQ(hint->Caption(), String(u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"));
+    EXPECT_EQ(hint->Caption(),
+              String(u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"));
     EXPECT_EQ(mass->Text(), String(",5"));
     EXPECT_EQ(narrow->DrawnText(), String(u"1,234,5\u2026"));
     for (TCustomEdit* edit : std::initializer_list<TCustomEdit*>{narrow, factor, spin})

@@ -48,8 +48,8 @@ struct ExtendEditForm : ::testing::Test {
 };
 
 // What one typed character does to the text of a focused edit with 3 decimal places, in a French
-// and an English setting: every key goes in, one after which the text can make no number of the
-// style says why under the edit.
+// and an English setting: every key goes in; one after which the text can make no number of the
+// style, or has more decimals than the style takes, says why under the edit, as leaving would.
 struct KeyCase {
     TEditType Style;
     const char* Text;   // "|" marks the caret, "[...]" the selection
@@ -76,7 +76,7 @@ const KeyCase KeyCases[] = {
     {esFloat, "[12]", "-", "-", "-", ""},
     {esFloat, "|-12", "5", "5-12", "5-12", "b"},        // nor a digit before the sign
     {esFloat, "|12", "(", "(12", "(12", ""},
-    {esFloat, "(|12", "-", "(-12", "(-12", "b"},        // nor a sign inside the parentheses
+    {esFloat, "(|12", "-", "(-12", "(-12", ""},         // nor a sign inside the parentheses, said on leaving
     {esFloat, "(12|", ")", "(12)", "(12)", ""},
     {esFloat, "12|", ")", "12)", "12)", "b"},
     {esFloat, "(12)|", "5", "(12)5", "(12)5", "b"},
@@ -86,8 +86,9 @@ const KeyCase KeyCases[] = {
     {esFloat, "1|2,500", "9", "192,500", "192,500", ""},   // digits before the separator do not count
     {esFloat, "12,[500]", "7", "12,7", "12,7", ""},     // typing over selected decimals
     {esFloat, "12,500|", "\b", "12,50", "12,50", ""},   // backspace
-    {esInteger, "12|", "d", "12,", "12,", "b"},
-    {esInteger, "12|", "o", "12,", "12T", "f"},
+    {esInteger, "12|", "d", "12,", "12,", ""},          // 12 and a separator: a whole number
+    {esInteger, "12|", "o", "12,", "12T", ""},
+    {esInteger, "12,|", "5", "12,5", "12,5", "b"},      // a decimal
     {esPercentage, "12|", "o", "12,", "12T", ""},
     {esInteger, "12|", "3", "123", "123", ""},
     {esCurrency, "12|", "$", "12$", "12$", ""},         // the first character of the currency symbol

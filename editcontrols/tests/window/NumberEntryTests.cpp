@@ -410,20 +410,19 @@ TEST_F(NumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
         const char* hint;
         const char* warning;
     };
+    const char* const comma =
+        "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three";
+    const char* const point =
+        "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D, thousands in groups of three";
     const Case cases[] = {
-        {"en_US", kCalc3, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D",
-         "Dead load = ,5 is no number."},
-        {"en_US", kRange, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D",
-         "Dead load = ,5 is no number."},
-        {"de_DE", kCalc3, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
-         "Dead load = .5 is no number."},
-        {"de_DE", kRange, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
-         "Dead load = .5 is no number."},
-        {"de_DE", kCalcGrouped, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
-         "Dead load = .5 is no number."},
-        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only",
+        {"en_US", kCalc3, ",5", 0, comma, "Dead load = ,5 is no number."},
+        {"en_US", kRange, ",5", 0, comma, "Dead load = ,5 is no number."},
+        {"de_DE", kCalc3, ".5", 0, point, "Dead load = .5 is no number."},
+        {"de_DE", kRange, ".5", 0, point, "Dead load = .5 is no number."},
+        {"de_DE", kCalcGrouped, ".5", 0, point, "Dead load = .5 is no number."},
+        {"en_US", kSpin, "5000.5", 5, "\u201C5\u201D is not taken here: the field takes whole numbers only",
          "Dead load = 5000.5 has decimals; the field takes whole numbers only."},
-        {"de_DE", kSpin, "1,5", 1, "\u201C,\u201D is not taken here: the field takes whole numbers only",
+        {"de_DE", kSpin, "1,5", 2, "\u201C5\u201D is not taken here: the field takes whole numbers only",
          "Dead load = 1,5 has decimals; the field takes whole numbers only."},
         {"en_US", kCalc3, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most",
          "Dead load = 1.2345 has more decimals than the field takes (3)."},
@@ -469,5 +468,69 @@ TEST_F(NumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
         ASSERT_EQ(TestMessageBoxes().size(), 2u) << row;
         for (const TMessageBoxRequest& box : TestMessageBoxes()) EXPECT_EQ(box.Text, String(c.warning)) << row;
         EXPECT_EQ(Field->Text(), keys) << row;
+    }
+}
+
+// One text is one number in every field kind: typed key by key over the selected text, it shows as
+// typed; leaving the field takes the number, or refuses the text with the same reason in every
+// kind of a field of 8 decimals (the calculator and range-limited edits) and of one of whole numbers
+// from 1000 to 10000000 (those and the spin edit); a hint under the field says that reason, and no
+// other, where it says one.
+TEST_F(NumberEntry, OneTextIsOneNumberWithOneReasonInEveryFieldKind)
+{
+    struct TFieldKind {
+        TKind Kind;
+        bool Whole;
+    };
+    const TFieldKind kinds[] = {{kCalc3, false}, {kRange, false}, {kCalc3, true}, {kRange, true}, {kSpin, true}};
+    for (const TTypedText& t : TypedTexts) {
+        for (const TFieldKind& k : kinds) {
+            Make(k.Kind, NumberLocaleNamed(t.Locale));
+            auto* label = new TLabel(Form);
+            label->SetParent(Form);
+            label->SetBounds(220, 14, 80, 13);
+            label->SetCaption("Field =");
+            label->SetFocusControl(Field);
+            if (auto* calc = dynamic_cast<TEcCalcEdit*>(Field)) {
+                calc->SetDecimalPlaces(k.Whole ? 0 : 8);
+                calc->SetDisplayFormat(k.Whole ? "0" : ",0.########");
+                calc->SetMinValue(k.Whole ? 1000 : 0);
+                calc->SetMaxValue(k.Whole ? 10000000 : 0);
+            } else if (auto* range = dynamic_cast<TExtendEdit*>(Field)) {
+                range->SetEditStyle(k.Whole ? esInteger : esFloat);
+                range->SetDecimalPlaces(k.Whole ? 0 : 8);
+                range->Range().SetEnforce(k.Whole);
+                range->Range().SetMaxValue(10000000);   // first: a minimum above the maximum would be pulled down
+                range->Range().SetMinValue(1000);
+            } else {
+                auto* spin = static_cast<TSpinEdit*>(Field);
+                spin->SetMinValue(1000);
+                spin->SetMaxValue(10000000);
+            }
+            Write(5000);
+            const TVerdict verdict = k.Whole ? t.Whole : t.Decimals;
+            const String text = t.Text;
+            const std::string row = std::string(KindNames[k.Kind]) + (k.Whole ? " whole " : " ") + t.Locale + " " + t.Text;
+            Enter();
+            for (const char16_t key : text.u16()) TestTypeText(Field, String::FromChar(key));
+            EXPECT_EQ(Field->Text(), text) << row;
+            THintWindow* hint = ShownHint();
+            EXPECT_TRUE(HintSaysTheVerdict(hint ? hint->Caption() : String(), verdict, k.Whole))
+                << row << ": " << (hint ? hint->Caption().ToUtf8() : "no hint");
+            TestClearMessageBoxes();
+            if (verdict != vTaken) TestAnswerNextMessageBox(mrOk);
+            Leave();
+            if (verdict == vTaken) {
+                EXPECT_TRUE(TestMessageBoxes().empty()) << row;
+                EXPECT_TRUE(Other->Focused()) << row;
+                EXPECT_EQ(Held(), t.Value) << row;
+            } else {
+                ASSERT_EQ(TestMessageBoxes().size(), 1u) << row;
+                EXPECT_EQ(TestMessageBoxes()[0].Text, VerdictWarning(text, verdict, k.Whole)) << row;
+                EXPECT_TRUE(Field->Focused()) << row;
+                EXPECT_EQ(Field->Text(), text) << row;
+            }
+            TestDropUnusedAnswers();
+        }
     }
 }

@@ -3,6 +3,7 @@
 // The layer's rule about presses (MouseInputEnded) is asked there, before the toolkit acts: a
 // press that ends, and its release, never reach the toolkit, which so changes nothing of the
 // control pressed (its focus, caret, selection, pressed look and menu stay as they were).
+#include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/backend/qt/QtWindowSystem.h"
 
 namespace qtbackend {
@@ -14,13 +15,6 @@ bool BlockedByModalWindow(const QWindow* window)
 {
     const QWindow* modal = QGuiApplication::modalWindow();
     return modal && modal != window && !modal->isAncestorOf(window, QWindow::IncludeTransients);
-}
-
-QWidget* WidgetOfWindow(const QWindow* window)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window) return w;
-    return nullptr;
 }
 
 // The control whose own widget holds the widget (the parts of a native control included), with
@@ -48,7 +42,7 @@ public:
         // An open pop-up takes every press: one outside it closes it and comes to the window again.
         auto* window = qobject_cast<QWindow*>(receiver);
         if (!window || QApplication::activePopupWidget() || BlockedByModalWindow(window)) return false;
-        QWidget* top = WidgetOfWindow(window);
+        QWidget* top = WidgetOf(window);
         if (!top) return false;
         auto* me = static_cast<QMouseEvent*>(e);
         QWidget* under = top->childAt(me->position().toPoint());

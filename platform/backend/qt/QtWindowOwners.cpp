@@ -144,14 +144,6 @@ bool Blocks(const QWidget* modal, const QWidget* window)
     return true;
 }
 
-// The top-level widget of a toolkit window; null for none.
-QWidget* WidgetOf(const QWindow* window)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (window && w->windowHandle() == window) return w;
-    return nullptr;
-}
-
 // Whether the desktop shows the window full screen, which the program never asks for: a kiosk
 // shell shows every window without owner so, with no title bar, places an owned one over its
 // owner at its own size, and gives the keyboard to none of the program's windows when one closes.
@@ -274,6 +266,13 @@ void ShowInFront(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QWidget* WidgetOf(const QWindow* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (window && w->windowHandle() == window) return w;
+    return nullptr;
 }
 
 }  // namespace qtbackend

@@ -9,6 +9,8 @@
 
 namespace qtbackend {
 
+// The top-level widget of a toolkit window; null for none.
+QWidget* WidgetOf(const QWindow* window);
 // The modal window on top, other than `window`; null when none is up.
 QWidget* ModalWindowOnTop(const QWidget* window);
 // The window a modal window opening now belongs to: the modal window on top, else the window

@@ -1833,6 +1833,7 @@ void InitQtWindows()
     qtbackend::RegisterQtPopupWindows();
     qtbackend::RegisterQtWheelInput();
     qtbackend::GatePresses();
+    qtbackend::FollowScreenPlaces();
     qtbackend::RegisterQtMonitors();
     qtbackend::WatchSystemChanges();
     qtbackend::RegisterQtDesktopSettings();

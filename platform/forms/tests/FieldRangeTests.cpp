@@ -128,16 +128,40 @@ TEST_F(RangedFieldForm, AFieldIsNotLeftWithANumberOutOfItsRange)
     EXPECT_EQ(Field->Text(), "20000");
 }
 
-// A text that is no number is outside every range.
-TEST_F(RangedFieldForm, ATextThatIsNoNumberIsOutOfTheRange)
+// A text that is no number is refused as none, in a range too.
+TEST_F(RangedFieldForm, ATextThatIsNoNumberIsRefusedAsNone)
 {
     Show();
     Type("12a");
     TestAnswerNextMessageBox(mrOk);
     TestPressKey(Field, VK_TAB);
     ASSERT_EQ(TestMessageBoxes().size(), 1u);
-    EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 12a is not between 1000 and 10000000.");
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of analyses = 12a is no number.");
     EXPECT_EQ(Form->ActiveControl(), Field);
+}
+
+// The hint a field shows of a refused text goes when the field says it has no reason (its text is
+// taken), not when another control does; and it goes when the warning of the field opens, so that it
+// covers none of the warning's buttons.
+TEST_F(RangedFieldForm, AFieldsRefusalHintGoesWhenItsTextIsTakenOrTheWarningOpens)
+{
+    Show();
+    const auto hintShown = [] {
+        THintWindow* w = Application->HintWindow();
+        return w && w->Visible();
+    };
+    Type("500");
+    Field->ShowRefusal("not taken");
+    ASSERT_TRUE(hintShown());
+    Other->ShowRefusal(String());
+    EXPECT_TRUE(hintShown());
+    Field->ShowRefusal(String());
+    EXPECT_FALSE(hintShown());
+    Field->ShowRefusal("not taken");
+    TestAnswerNextMessageBox(mrOk);
+    TestPressKey(Field, VK_TAB);
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_FALSE(hintShown());
 }
 
 // Cancel, and a button that cancels by its Cancel property, take the focus without a word: the
@@ -484,7 +508,7 @@ TEST(RangeViolations, BoundsAreWrittenAsTheProgramWritesNumbersAndAnInfiniteOneI
         {95, 0.001, 89.999, "Field = x is not between 0,001 and 89,999."},
         {-1, 0.001, INFINITY, "Field = x is not at least 0,001."},
         {2, -INFINITY, 1, "Field = x is not at most 1."},
-        {NAN, 1, 1e200, "Field = x is not between 1 and 1E200."},
+        {NAN, 1, 1e200, "Field = x is no number."},   // a text that holds no number is none, in a range or not
         {NAN, -INFINITY, INFINITY, "Field = x is no number."},
     };
     for (const Case& c : cases) {
@@ -526,13 +550,30 @@ TEST(RangeViolations, BoundsAreWrittenAsTheProgramWritesNumbersAndAnInfiniteOneI
     // A number with more decimals than the field takes, and one with decimals in a field of whole numbers.
     EXPECT_EQ(RangeViolationText("Dead load", TRangeViolation{"1.2345", "", "", nfNumber, 3}),
               "Dead load = 1.2345 has more decimals than the field takes (3).");
-    const std::optional<TRangeViolation> whole = WholeNumberViolationOf("5000.5", ReadDouble("5000.5", FormatSettings, {false, false}), 1000, 1e7);
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(RangeViolationText("Number of analyses", *whole),
-              "Number of analyses = 5000.5 has decimals; the field takes whole numbers only.");
-    const std::optional<TRangeViolation> letters = WholeNumberViolationOf("12a3", ReadDouble("12a3", FormatSettings, {false, false}), 1000, 1e7);
-    ASSERT_TRUE(letters);
-    EXPECT_EQ(RangeViolationText("Number of analyses", *letters), "Number of analyses = 12a3 is not between 1000 and 10000000.");
+    // Every number field judges a text alike: no number, then decimals, then the range.
+    struct Judged {
+        const char* text;
+        Integer places;
+        const char* warning;   // empty: taken
+    };
+    const Judged judged[] = {
+        {"5000.5", 0, "Number of analyses = 5000.5 has decimals; the field takes whole numbers only."},
+        {"0.5", 0, "Number of analyses = 0.5 has decimals; the field takes whole numbers only."},
+        {"5000.", 0, ""},
+        {"1e5", 0, ""},
+        {"1e4.5", 0, "Number of analyses = 1e4.5 is no number."},
+        {"12a3", 0, "Number of analyses = 12a3 is no number."},
+        {",5", 3, "Number of analyses = ,5 is no number."},
+        {"500", 0, "Number of analyses = 500 is not between 1000 and 10000000."},
+        {"1e400", 0, "Number of analyses = 1e400 is not between 1000 and 10000000."},
+        {"1.2345", 3, "Number of analyses = 1.2345 has more decimals than the field takes (3)."},
+        {"1234.5", 3, ""},
+    };
+    for (const Judged& j : judged) {
+        const std::optional<TRangeViolation> v = NumberViolationOf(j.text, ReadDouble(j.text, FormatSettings),
+                                                                   WrittenDecimals(j.text, FormatSettings), j.places, 1000, 1e7);
+        EXPECT_EQ(v ? RangeViolationText("Number of analyses", *v) : String(), j.warning) << j.text;
+    }
     EXPECT_EQ(RangeViolationText("Intervals", TRangeViolation{"", "25", "250"}),
               "Intervals is empty; it takes a number between 25 and 250.");
     EXPECT_EQ(RangeViolationText("", TRangeViolation{" ", "", "1"}), "The field is empty; it takes a number at most 1.");

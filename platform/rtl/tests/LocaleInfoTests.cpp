@@ -56,6 +56,9 @@ TEST_F(LocaleInfo, FactsComeFromTheSettings)
             EXPECT_EQ(GetLocaleStr(GetThreadLocale(), c.Type, "?"), String(french ? c.French : c.English))
                 << std::hex << c.Type << (french ? " French" : " English");
     }
+    // India groups the units by three and the digits above them by two: 12,34,567.
+    FormatSettings.HigherGroups = 2;
+    EXPECT_EQ(GetLocaleStr(GetThreadLocale(), LOCALE_SGROUPING, "?"), String("3;2;0"));
 }
 
 TEST_F(LocaleInfo, PatternsTakeTheSeparatorsAndTheClock)

@@ -621,10 +621,12 @@ TEST(SysFormat, ReadDoubleSaysWhenANumberIsBeyondTheDoubles)
 
 namespace {
 
-// The separators of the locales a number is tried in: decimal, thousands.
-struct TLocaleSeparators { const char* name; char16_t decimal, thousands; };
+// The separators of the locales a number is tried in: decimal, thousands, and the digits of the
+// groups above the units group (India's 12,34,567).
+struct TLocaleSeparators { const char* name; char16_t decimal, thousands; Byte higherGroups = 3; };
 const TLocaleSeparators Locales[] = {
     {"C", u'.', 0}, {"en_US", u'.', u','}, {"de_DE", u',', u'.'}, {"fr_FR", u',', u'\u202F'}, {"de_CH", u'.', u'\u2019'},
+    {"en_IN", u'.', u',', 2},
 };
 
 TFormatSettings SettingsOf(const TLocaleSeparators& locale)
@@ -632,6 +634,7 @@ TFormatSettings SettingsOf(const TLocaleSeparators& locale)
     TFormatSettings s = TFormatSettings::English();
     s.DecimalSeparator = locale.decimal;
     s.ThousandSeparator = locale.thousands;
+    s.HigherGroups = locale.higherGroups;
     return s;
 }
 
@@ -647,9 +650,9 @@ const TFormatSettings& SettingsNamed(const char* name)
 
 } // namespace
 
-// One grammar under each locale: its decimal separator, thousands only in groups of three after a
-// first group of one to three digits; "1,5" and "12,34,567" are no number where "," groups, nor
-// "1.5" where "." does.
+// One grammar under each locale: its decimal separator, thousands only in the locale's groups (of
+// three after a first group of one to three digits; in India of two above the units group of
+// three); "1,5" and "12,34,567" are no number where "," groups by three, nor "1.5" where "." does.
 TEST(SysFormat, ANumberTextHasOneGrammarPerLocale)
 {
     struct Case { const char* locale; const char* text; double value; };   // NaN: no number
@@ -667,6 +670,13 @@ TEST(SysFormat, ANumberTextHasOneGrammarPerLocale)
         {"fr_FR", "1.5", NAN}, {"fr_FR", "12 34", NAN}, {"fr_FR", " 12 ", 12}, {"fr_FR", "12  ", 12}, {"fr_FR", "1 2", NAN},
         {"de_CH", "1\u2019234.5", 1234.5}, {"de_CH", "1'234.5", NAN}, {"de_CH", "2,400", NAN},
         {"C", "2400.5", 2400.5}, {"C", "2,400", NAN}, {"C", "2 400", NAN},
+        // India groups the units by three and the digits above them by two, as the toolkit's locale
+        // reads them: the first group of one or two digits, a group of three only at the units.
+        {"en_IN", "12,34,567.891", 1234567.891}, {"en_IN", "1,234,567.891", NAN}, {"en_IN", "1234567.891", 1234567.891},
+        {"en_IN", "1,23,45,678", 12345678}, {"en_IN", "12,345", 12345}, {"en_IN", "1,234", 1234},
+        {"en_IN", "1,00,000", 100000}, {"en_IN", "01,23,456", 123456}, {"en_IN", "-1,23,456", -123456},
+        {"en_IN", "100,000", NAN}, {"en_IN", "123,45,678", NAN}, {"en_IN", "1,23,456,789", NAN}, {"en_IN", "1,00", NAN},
+        {"en_IN", "12,34", NAN}, {"en_IN", "1,2,345", NAN}, {"en_IN", "1,23,45,6789", NAN}, {"en_IN", "1e5", 100000},
     };
     for (const Case& c : cases) {
         const TNumberReading read = ReadDouble(String(c.text), SettingsNamed(c.locale));
@@ -679,6 +689,38 @@ TEST(SysFormat, ANumberTextHasOneGrammarPerLocale)
     EXPECT_EQ(ReadDouble("1.5", English, {false, false}).Fit, nfNoNumber);
     EXPECT_EQ(ReadDouble("1,500", English, {false, false}).Value, 1500);
     EXPECT_EQ(ReadDouble("1e3", English, {true, false}).Fit, nfNoNumber);
+}
+
+// Every writer of grouped numbers groups as the locale does, and what it writes reads back; the
+// locale's groups come from the C library's locale (India: "3;2").
+TEST(SysFormat, ANumberIsWrittenGroupedAsTheLocaleGroupsIt)
+{
+    const TFormatSettings& india = SettingsNamed("en_IN");
+    struct Case { int digits; bool us, in; };   // a separator before the last `digits` integer digits
+    const Case places[] = {{0, false, false}, {1, false, false}, {2, false, false}, {3, true, true}, {4, false, false},
+                           {5, false, true}, {6, true, false}, {7, false, true}, {9, true, true}};
+    for (const Case& c : places) {
+        EXPECT_EQ(GroupSeparatorBefore(c.digits, English), c.us) << c.digits;
+        EXPECT_EQ(GroupSeparatorBefore(c.digits, india), c.in) << c.digits;
+    }
+    EXPECT_FALSE(GroupSeparatorBefore(3, SettingsNamed("C")));
+    // written under India's settings, and read back under them
+    struct Written { String text; const char* expected; double value; };
+    const Written written[] = {
+        {FormatFloat(",0.###", 1234567.891, india), "12,34,567.891", 1234567.891},
+        {FormatFloat("#,##0", -123456789012.0, india), "-1,23,45,67,89,012", -123456789012.0},
+        {FloatToStrF(1234567.891, ffNumber, 15, 2, india), "12,34,567.89", 1234567.89},
+        {DigitsInFull(1e20, 15, true, india), "10,00,00,00,00,00,00,00,00,000", 1e20},
+    };
+    for (const Written& w : written) {
+        EXPECT_EQ(w.text, String(w.expected));
+        EXPECT_EQ(ReadDouble(w.text, india).Value, w.value) << w.expected;
+    }
+    const TFormatSettings installed = TFormatSettings::FromLocale("en_IN.UTF-8");
+    if (installed.ThousandSeparator != u',') GTEST_SKIP() << "the en_IN.UTF-8 locale is not installed";
+    EXPECT_EQ(installed.UnitsGroup, 3);
+    EXPECT_EQ(installed.HigherGroups, 2);
+    EXPECT_EQ(TFormatSettings::FromLocale("en_US.UTF-8").HigherGroups, 3);
 }
 
 // The number is the double nearest the text, as strtod reads it in C, never rounded twice.
@@ -724,6 +766,8 @@ TEST(SysFormat, ATextMayBecomeANumberWhileItIsTyped)
         {"en_US", "12,3", "", true}, {"en_US", "1.", "000,5", false},
         {"de_DE", "1.", "", true}, {"de_DE", "1.5", "", true}, {"de_DE", "1.500,", "", true}, {"de_DE", ",", "", true},
         {"fr_FR", "2 ", "", true}, {"fr_FR", "2 4", "", true}, {"fr_FR", "2 4 ", "", false},
+        {"en_IN", "12,34,", "", true}, {"en_IN", "12,34,5", "", true}, {"en_IN", "123,", "", false},
+        {"en_IN", "1,234,", "", false}, {"en_IN", "1,23", "", true}, {"en_IN", "1,2345", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MayBecomeNumber(String(c.before), String(c.after), SettingsNamed(c.locale)), c.may)
@@ -756,12 +800,15 @@ TEST(SysFormat, ATextThatIsNoNumberIsExplainedInTheLocalesTerms)
               u"\u201C1.5\u201D is no number here: decimals are written with \u201C,\u201D, thousands in groups of three.");
     EXPECT_EQ(NoNumberHint("1.5", English, {false, false}),
               u"\u201C1.5\u201D is no number here: whole numbers only, thousands in groups of three.");
+    EXPECT_EQ(NoNumberHint("1,234,567", SettingsNamed("en_IN")),
+              u"\u201C1,234,567\u201D is no number here: decimals are written with \u201C.\u201D, thousands in groups "
+              u"of three, then of two.");
     const String long400 = String(std::string(400, '9').c_str()) + "x";
     EXPECT_EQ(Copy(NoNumberHint(long400, English), 1, 23), u"\u201C9999999999999999\u2026999x\u201D");
 }
 
-// A key a field does not take is explained by what the key is: a separator that has no place
-// there, a digit beyond the decimals, or any other.
+// A key a field does not take is explained by what the key is: a separator the locale does not
+// use, a digit beyond the decimals, or any other, the thousands separator too.
 TEST(SysFormat, AKeyThatIsNotTakenIsExplainedInTheLocalesTerms)
 {
     struct Case {
@@ -771,10 +818,15 @@ TEST(SysFormat, AKeyThatIsNotTakenIsExplainedInTheLocalesTerms)
         const char16_t* hint;
     };
     const Case cases[] = {
-        {"en_US", u',', {}, u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"},
-        {"de_DE", u'.', {}, u"\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D"},
-        {"en_US", u'.', {false, false}, u"\u201C.\u201D is not taken here: the field takes whole numbers only"},
-        {"de_DE", u',', {false, false}, u"\u201C,\u201D is not taken here: the field takes whole numbers only"},
+        {"fr_FR", u'.', {}, u"\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D"},
+        {"de_CH", u',', {}, u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"},
+        {"en_US", u',', {},
+         u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
+        {"en_IN", u',', {},
+         u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three, then of two"},
+        {"de_DE", u'.', {},
+         u"\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D, thousands in groups of three"},
+        {"en_US", u'.', {false, false}, u"\u201C.\u201D is not taken here: whole numbers only, thousands in groups of three"},
         {"en_US", u'.', {},
          u"\u201C.\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
         {"en_US", u'a', {false, false}, u"\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three"},
@@ -809,16 +861,59 @@ TEST(SysFormat, ATypedTextNamesTheFirstCharacterAfterWhichItCanBeNoNumber)
         {"1.2345", u"\u201C5\u201D is not taken here: the field takes 3 decimals at most"},
         {"1.2345E2", u""},
         {"1.2345E2x", u"\u201Cx\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
-        {",5", u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D"},
+        {",5", u"\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three"},
     };
     for (const Case& c : cases) EXPECT_EQ(TypedTextRefusal(c.text, threeDecimals), String(c.why)) << c.text;
-    const TNumberNotation whole{false, false};
-    EXPECT_EQ(TypedTextRefusal("5000", english, whole), String());
-    EXPECT_EQ(TypedTextRefusal("5000.5", english, whole), u"\u201C.\u201D is not taken here: the field takes whole numbers only");
-    EXPECT_EQ(TypedTextRefusal("12a3", english, whole),
-              u"\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three");
     EXPECT_EQ(MoreDecimalsWords(3), "has more decimals than the field takes (3)");
     EXPECT_EQ(MoreDecimalsWords(0), "has decimals; the field takes whole numbers only");
+}
+
+// What a number field says under itself of a text typed into it is the reason leaving it would
+// give, where typing on can no longer take it away: a key after which no number can follow, or the
+// first digit beyond the decimals the field takes; a number it takes, and a text on its way to one,
+// nothing.  The decimals of a number are those it writes, less its exponent.
+TEST(SysFormat, ATypedTextIsExplainedByTheReasonLeavingTheFieldWouldGive)
+{
+    const char16_t* const grammar = u"decimals are written with \u201C.\u201D, thousands in groups of three";
+    const char16_t* const whole = u"whole numbers only, thousands in groups of three";
+    struct Case {
+        const char* locale;
+        const char* text;
+        Integer places;
+        const char16_t* key;    // the key named; empty: no hint
+        const char16_t* words;
+    };
+    const Case cases[] = {
+        {"en_US", "1.2345", 3, u"5", u"the field takes 3 decimals at most"},
+        {"en_US", "1.2345e2", 3, u"", u""},
+        {"en_US", "1.2345e", 3, u"", u""},            // on its way to a number: leaving says it is none
+        {"en_US", "1.23456e1", 3, u"5", u"the field takes 3 decimals at most"},
+        {"en_US", "1.7976931348623157e308", 8, u"", u""},
+        {"en_US", "12a3", 3, u"a", grammar},
+        {"en_US", "1-2", 3, u"-", grammar},
+        {"en_US", ",5", 3, u",", grammar},
+        {"en_US", "1,5", 3, u"", u""},                // on its way to 1,500
+        {"en_US", "5000", 0, u"", u""},
+        {"en_US", "5000.", 0, u"", u""},
+        {"en_US", "1e5", 0, u"", u""},
+        {"en_US", "5000.5", 0, u"5", u"the field takes whole numbers only"},
+        {"en_US", "1e-1", 0, u"1", u"the field takes whole numbers only"},
+        {"en_US", "12a3", 0, u"a", whole},
+        {"de_DE", "5000,5", 0, u"5", u"the field takes whole numbers only"},
+        {"de_DE", ".5", 3, u".", u"decimals are written with \u201C,\u201D, thousands in groups of three"},
+        {"en_IN", "12,34,567.891", 3, u"", u""},
+        {"en_IN", "1,234,567.891", 3, u",",
+         u"decimals are written with \u201C.\u201D, thousands in groups of three, then of two"},
+    };
+    for (const Case& c : cases) {
+        const String key = c.key;
+        const String expected = key.IsEmpty() ? String() : u"\u201C" + key + u"\u201D is not taken here: " + String(c.words);
+        EXPECT_EQ(TypedTextRefusal(c.text, SettingsNamed(c.locale), c.places), expected) << c.locale << " " << c.text;
+    }
+    struct Decimals { const char* text; Integer decimals; };
+    const Decimals decimals[] = {{"5000", 0}, {"5000.", 0}, {"1.25", 2}, {"1.5E3", 0}, {"1.5e-3", 4}, {"1.50e1", 1},
+                                 {"1,234.5 ", 1}, {"1e-400", 400}};
+    for (const Decimals& d : decimals) EXPECT_EQ(WrittenDecimals(d.text, English), d.decimals) << d.text;
 }
 
 TEST(SysFormat, StrToFloatOfGarbageRaisesConvertError)

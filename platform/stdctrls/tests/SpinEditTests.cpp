@@ -112,10 +112,13 @@ TEST_F(SpinForm, TypedNumbersStayAsTypedAndTheFormRefusesThemOutsideTheLimits)
         const char* warning;   // empty: none, the field is left
     };
     const Case cases[] = {
-        {"3x0-0", "3x0-0", "3x0-0 is not between 25 and 250."},   // a letter and a sign out of its place stay
+        {"3x0-0", "3x0-0", "3x0-0 is no number."},   // a letter and a sign out of its place stay
         {"30.5", "30.5", "30.5 has decimals; the field takes whole numbers only."},
+        {"2.50e1", "2.50e1", "2.50e1 has decimals; the field takes whole numbers only."},
         {"1,000", "1,000", "1,000 is not between 25 and 250."},
-        {"1,50", "1,50", "1,50 is not between 25 and 250."},
+        {"1,50", "1,50", "1,50 is no number."},
+        {"1e2", "100", ""},     // a whole number written with an exponent
+        {"2.5e1", "25", ""},
         {"400", "400", "400 is not between 25 and 250."},
         {"-30", "-30", "-30 is not between 25 and 250."},
         {"", "", "The field is empty; it takes a number between 25 and 250."},
@@ -153,6 +156,30 @@ TEST_F(SpinForm, TypedNumbersStayAsTypedAndTheFormRefusesThemOutsideTheLimits)
     EXPECT_EQ(Spin->Text(), "25");
 }
 
+// The field says under itself why leaving it would refuse its text, from the key that made it so,
+// and says nothing once its text is taken again, however it changed.
+TEST_F(SpinForm, TheHintUnderTheFieldFollowsItsText)
+{
+    const auto hint = [] {
+        THintWindow* w = Application->HintWindow();
+        return w && w->Visible() ? w->Caption() : String();
+    };
+    Spin->SetFocus();
+    TestProcess();
+    Spin->SelectAll();
+    TestTypeText(Spin, "30.");
+    EXPECT_EQ(hint(), String());   // 30 with a point, which leaving takes
+    TestTypeText(Spin, "5");
+    EXPECT_EQ(hint(), String(u"\u201C5\u201D is not taken here: the field takes whole numbers only"));
+    TestPressKey(Spin, VK_BACK);
+    EXPECT_EQ(hint(), String());
+    TestTypeText(Spin, "a");
+    EXPECT_EQ(hint(), String(u"\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three"));
+    TestPressKey(Spin, 'Z', {ssCtrl});
+    EXPECT_EQ(hint(), String());
+    Application->CancelHint();
+}
+
 // Without limits, as with them, the field is not left with a text that is no whole number, nor
 // with a number beyond the whole numbers it holds: it is never read as MinValue.
 TEST_F(SpinForm, WithoutLimitsTheFieldIsNotLeftWithATextThatIsNoNumber)
@@ -169,7 +196,7 @@ TEST_F(SpinForm, WithoutLimitsTheFieldIsNotLeftWithATextThatIsNoNumber)
         {"", "The field is empty; it takes a number."}, {"-300", ""},
         {nines, "9999999999999999\u20269999 is too large."}, {"-" + nines, "-999999999999999\u20269999 is too large."},
         {"2147483648", "2147483648 is too large."}, {"-2147483647", ""},
-        {"1E400", "1E400 is no number."}, {"0x10", "0x10 is no number."}, {"+", "+ is no number."},
+        {"1E400", "1E400 is too large."}, {"0x10", "0x10 is no number."}, {"+", "+ is no number."},
     };
     for (const Case& c : cases) {
         Spin->SetFocus();

@@ -79,7 +79,7 @@ struct StyMaskEdits : ::testing::Test {
 
 }  // namespace
 
-TEST_F(StyMaskEdits, TypingNumbersReplacesTheLeadingZeroAndTogglesTheSign)
+TEST_F(StyMaskEdits, TypingNumbersReplacesTheLeadingZeroAndKeepsASignWhereItIsTyped)
 {
     struct Case {
         bool french;
@@ -93,8 +93,10 @@ TEST_F(StyMaskEdits, TypingNumbersReplacesTheLeadingZeroAndTogglesTheSign)
         {false, meInteger, 0, "72", "72"},
         {false, meInteger, 0, "-", "-0"},         // the sign of a zero waits for the digits
         {false, meInteger, 0, "-5", "-5"},
-        {false, meInteger, 12, "-", "-12"},       // the sign wherever the caret stands
-        {false, meInteger, -12, "-", "12"},
+        {false, meInteger, 12, "-", "12-"},       // the sign where it is typed, for leaving to refuse
+        {false, meInteger, -12, "-", "-12-"},
+        {false, meInteger, 0, "1-2", "1-2"},
+        {false, meInteger, 0, "1e5", "1e5"},      // the exponent's letter as typed
         {false, meInteger, 12, "x.3", "12x.3"},   // kept as typed, for leaving to refuse
         {false, meWord, 0, "-4", "4"},            // no sign at all
         {false, meFloat, 0, "2.5", "2.5"},

@@ -32,7 +32,7 @@ TNumberNotation NotationOf(TKind kind)
     case kFixed:
     case kGrouped:
     case kCurrency: return {true, false};
-    default: return {false, false};
+    default: return {false, true};   // whole numbers, "1e5" among them
     }
 }
 
@@ -284,18 +284,21 @@ TEST_F(StyNumberEntry, EveryKeyGoesInAndTheTextIsReadOrRefusedWhole)
         {"en_US", kFloat, "1,5", "1,5", NAN, "1,5 is no number."},
         {"de_DE", kFloat, "1.5", "1.5", NAN, "1.5 is no number."},
         {"en_US", kFloat, "1,23,4", "1,23,4", NAN, "1,23,4 is no number."},   // the second "," leads to none
-        {"en_US", kFloat, "1.5e-3", "1.5E-3", 0.0015, ""},   // the sign of the exponent, not of the number
+        {"en_US", kFloat, "1.5e-3", "1.5e-3", 0.0015, ""},   // the sign of the exponent, not of the number
         {"en_US", kFloat, "9223372036854775808", "9223372036854775808", 9223372036854775808.0, ""},
         {"en_US", kFixed, "2,400", "2400.0", 2400, ""},
         {"de_DE", kFixed, "2.400", "2400,0", 2400, ""},
         {"en_US", kGrouped, "2,400", "2,400.0", 2400, ""},
         {"en_US", kGrouped, "1234567", "1,234,567.0", 1234567, ""},
-        {"en_US", kInteger, "2,400", "2400", 2400, ""},
-        {"de_DE", kInteger, "2.400", "2400", 2400, ""},
+        {"en_US", kInteger, "2,400", "2,400", 2400, ""},   // a whole number shows as typed
+        {"de_DE", kInteger, "2.400", "2.400", 2400, ""},
+        {"en_US", kInteger, "1e5", "1e5", 100000, ""},
         {"en_US", kInteger, "1,5", "1,5", NAN, "1,5 is no number."},
         {"en_US", kInteger, "99999999999", "99999999999", NAN, "99999999999 is too large."},
-        {"en_US", kSpin, "2,400", "2400", 2400, ""},
-        {"en_US", kSpin, "1,5", "1,5", NAN, "1,5 is not between 0 and 1000000."},
+        {"en_US", kSpin, "2,400", "2,400", 2400, ""},
+        {"en_US", kSpin, "1e5", "1e5", 100000, ""},
+        {"en_US", kSpin, "1-2", "1-2", NAN, "1-2 is no number."},
+        {"en_US", kSpin, "1,5", "1,5", NAN, "1,5 is no number."},
     };
     for (const Case& c : cases) {
         Make(c.kind, NumberLocaleNamed(c.locale));
@@ -334,7 +337,7 @@ TEST_F(StyNumberEntry, AFloatBeyondTheIntegersIsTheDoubleItIsOrTooLarge)
         const String huge = "1" + StringOfChar(u'0', 400);
         SelectAndPaste(huge);
         ASSERT_TRUE(Edit->RangeViolation()) << KindNames[kind];
-        EXPECT_EQ(Edit->RangeViolation()->Beyond, nfTooLarge) << KindNames[kind];
+        EXPECT_EQ(Edit->RangeViolation()->Fit, nfTooLarge) << KindNames[kind];
         TestClearMessageBoxes();
         TestAnswerNextMessageBox(mrOk);
         Other->SetFocus();
@@ -415,7 +418,7 @@ TEST_F(StyNumberEntry, TheCurrencyAndWholeNumberKindsAtTheirEnds)
             continue;
         }
         ASSERT_TRUE(Edit->RangeViolation()) << p.text;
-        EXPECT_EQ(Edit->RangeViolation()->Beyond, nfTooLarge) << p.text;
+        EXPECT_EQ(Edit->RangeViolation()->Fit, nfTooLarge) << p.text;
         try {
             Write(p.value);
             ADD_FAILURE() << p.text << " written";
@@ -428,7 +431,7 @@ TEST_F(StyNumberEntry, TheCurrencyAndWholeNumberKindsAtTheirEnds)
     SelectAndPaste("$922,337,203,685,477.59");
     EXPECT_EQ(Edit->Text(), String("$922,337,203,685,477.59"));
     ASSERT_TRUE(Edit->RangeViolation());
-    EXPECT_EQ(Edit->RangeViolation()->Beyond, nfTooLarge);
+    EXPECT_EQ(Edit->RangeViolation()->Fit, nfTooLarge);
     TestClearMessageBoxes();
     TestAnswerNextMessageBox(mrOk);
     Other->SetFocus();
@@ -454,15 +457,17 @@ TEST_F(StyNumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
         const char* warning;
     };
     const Case cases[] = {
-        {"en_US", kSpin, "5000.5", 4, "\u201C.\u201D is not taken here: the field takes whole numbers only",
+        {"en_US", kSpin, "5000.5", 5, "\u201C5\u201D is not taken here: the field takes whole numbers only",
          "Number of analyses = 5000.5 has decimals; the field takes whole numbers only."},
-        {"de_DE", kSpin, "5000,5", 4, "\u201C,\u201D is not taken here: the field takes whole numbers only",
+        {"de_DE", kSpin, "5000,5", 5, "\u201C5\u201D is not taken here: the field takes whole numbers only",
          "Number of analyses = 5000,5 has decimals; the field takes whole numbers only."},
         {"en_US", kInteger, "12a3", 2, "\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three",
          "Number of analyses = 12a3 is no number."},
-        {"en_US", kFloat, ",5", 0, "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D",
+        {"en_US", kFloat, ",5", 0,
+         "\u201C,\u201D is not taken here: decimals are written with \u201C.\u201D, thousands in groups of three",
          "Number of analyses = ,5 is no number."},
-        {"de_DE", kFloat, ".5", 0, "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D",
+        {"de_DE", kFloat, ".5", 0,
+         "\u201C.\u201D is not taken here: decimals are written with \u201C,\u201D, thousands in groups of three",
          "Number of analyses = .5 is no number."},
     };
     for (const Case& c : cases) {
@@ -500,5 +505,63 @@ TEST_F(StyNumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
         ASSERT_EQ(TestMessageBoxes().size(), 2u) << row;
         for (const TMessageBoxRequest& box : TestMessageBoxes()) EXPECT_EQ(box.Text, String(c.warning)) << row;
         EXPECT_EQ(Edit->Text(), keys) << row;
+    }
+}
+
+// One text is one number in every field kind: typed key by key over the selected text, it shows as
+// typed; leaving the field takes the number, or refuses the text with the reason every number field
+// kind gives (the calculator's, the range-limited edit's, the spin edit's): the styled spin edit and
+// the whole numbers of the masked edit from 1000 to 10000000, and its plain float, which takes any
+// decimals, without a range.  A hint under the field says that reason, and no other, where it says
+// one.
+TEST_F(StyNumberEntry, OneTextIsOneNumberWithOneReasonInEveryFieldKind)
+{
+    struct TFieldKind {
+        TKind Kind;
+        bool Whole;
+    };
+    const TFieldKind kinds[] = {{kSpin, true}, {kInteger, true}, {kFloat, false}};
+    for (const TTypedText& t : TypedTexts) {
+        for (const TFieldKind& k : kinds) {
+            const TVerdict verdict = k.Whole ? t.Whole : t.Decimals;
+            if (verdict == vDecimals && !k.Whole) continue;   // the plain float takes any decimals
+            Make(k.Kind, NumberLocaleNamed(t.Locale));
+            auto* label = new TLabel(Form);
+            label->SetParent(Form);
+            label->SetBounds(10, 40, 120, 13);
+            label->SetCaption("Field =");
+            label->SetFocusControl(Edit);
+            if (k.Whole) {
+                Edit->SetMaxValue(10000000);
+                Edit->SetMinValue(1000);
+                Edit->SetRangeCheck(true);
+            }
+            Write(5000);
+            const String text = t.Text;
+            const std::string row = std::string(KindNames[k.Kind]) + " " + t.Locale + " " + t.Text;
+            Edit->SetFocus();
+            Edit->SelectAll();
+            for (const char16_t key : text.u16()) TestTypeText(Edit, String::FromChar(key));
+            EXPECT_EQ(Edit->Text(), text) << row;
+            THintWindow* hint = ShownHint();
+            EXPECT_TRUE(HintSaysTheVerdict(hint ? hint->Caption() : String(), verdict, k.Whole))
+                << row << ": " << (hint ? hint->Caption().ToUtf8() : "no hint");
+            TestClearMessageBoxes();
+            if (verdict != vTaken) TestAnswerNextMessageBox(mrOk);
+            Other->SetFocus();
+            TestProcess();
+            if (verdict == vTaken) {
+                EXPECT_TRUE(TestMessageBoxes().empty()) << row;
+                EXPECT_TRUE(Other->Focused()) << row;
+                ExpectHolds(t.Value, row);
+            } else {
+                ASSERT_EQ(TestMessageBoxes().size(), 1u) << row;
+                EXPECT_EQ(TestMessageBoxes()[0].Text, VerdictWarning(text, verdict, k.Whole)) << row;
+                EXPECT_TRUE(Edit->Focused()) << row;
+                EXPECT_EQ(Edit->Text(), text) << row;
+            }
+            TestDropUnusedAnswers();
+            EXPECT_EQ(Log.Errors, 0) << row;
+        }
     }
 }

@@ -7,16 +7,22 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include "platform/rtl/SysFormat.h"
 
 namespace {
 
+// The locale's separators, and its groups of digits as it writes a number of twelve digits: the
+// units group, and the group before it.
 TFormatSettings SettingsOf(const QLocale& locale)
 {
     TFormatSettings s = TFormatSettings::English();
     s.DecimalSeparator = locale.decimalPoint().at(0).unicode();
     s.ThousandSeparator = locale.groupSeparator().at(0).unicode();
+    const QStringList groups = locale.toString(123456789012.0, 'f', 0).split(locale.groupSeparator());
+    s.UnitsGroup = static_cast<Byte>(groups.last().size());
+    s.HigherGroups = static_cast<Byte>(groups.at(groups.size() - 2).size());
     return s;
 }
 
@@ -34,7 +40,7 @@ QString RandomText(std::mt19937& random, const QString& alphabet)
 TEST(NumberTextOracle, TheGrammarDrawsTheToolkitsLineInEveryLocale)
 {
     std::mt19937 random(94);
-    for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH"}) {
+    for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "en_IN"}) {
         const QLocale locale(QString::fromLatin1(name));
         const TFormatSettings settings = SettingsOf(locale);
         // digits weigh most, so that many texts are numbers
@@ -55,4 +61,27 @@ TEST(NumberTextOracle, TheGrammarDrawsTheToolkitsLineInEveryLocale)
         }
         EXPECT_GT(numbers, 10000) << name;
     }
+}
+
+// India's groups (three digits of units, two above them) as the toolkit's locale reads them: a
+// number written grouped so, or not grouped, and texts grouped otherwise that are none.
+TEST(NumberTextOracle, IndiasGroupsOfDigitsAreReadAsTheToolkitReadsThem)
+{
+    const QLocale locale(QStringLiteral("en_IN"));
+    const TFormatSettings settings = SettingsOf(locale);
+    EXPECT_EQ(settings.UnitsGroup, 3);
+    EXPECT_EQ(settings.HigherGroups, 2);
+    const char* const texts[] = {"12,34,567.891", "1,234,567.891", "1234567.891", "1,23,45,678", "12,345", "1,234",
+                                 "1,00,000", "01,23,456", "-1,23,456", "100,000", "123,45,678", "1,23,456,789",
+                                 "1,00", "12,34", "1,2,345", "1,23,45,6789", "1e5", ",5", "5000,5", "12a3", "1-2"};
+    for (const char* text : texts) {
+        bool ok = false;
+        const double expected = locale.toDouble(QString::fromLatin1(text), &ok);
+        const TNumberReading read = ReadDouble(String(text), settings);
+        EXPECT_EQ(read.Fit == nfNumber, ok) << text;
+        if (ok) {
+            EXPECT_EQ(read.Value, expected) << text;
+        }
+    }
+    EXPECT_EQ(String(locale.toString(1234567.891, 'f', 3).toStdU16String()), FormatFloat(",0.000", 1234567.891, settings));
 }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +48,8 @@ using namespace qtbackend;
 
 // A rectangle as left, top, right, bottom in a failure's message.
 void PrintTo(const TRect& r, std::ostream* out) { *out << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom; }
+void PrintTo(const TPoint& p, std::ostream* out) { *out << p.X << ", " << p.Y; }
+void PrintTo(const QPoint& p, std::ostream* out) { *out << p.x() << ", " << p.y(); }
 
 namespace {
 
@@ -260,6 +263,42 @@ TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
     EXPECT_EQ(Framed->Log, "5,3 shift;");
+}
+
+// A window manager that places a window without telling (weston's, of the windows of its X
+// server) leaves the toolkit believing the window where the program asked for it, here 150 pixels
+// left of and 90 above where it is.  A press, in the screen's own coordinates, tells where the window
+// is and reaches the control under the pointer; the toolkit keeps that place, and the form's
+// bounds, its controls' places on the screen and a hint under a control follow it.  So does the
+// pointer coming onto the window.
+TEST_F(QtBackendForm, TheToolkitKeepsThePlaceOfAWindowThatThePointerTellsIt)
+{
+    QWidget* top = Widget(Framed)->window();
+    QWindow* window = top->windowHandle();
+    const QPoint believed = top->mapToGlobal(QPoint(0, 0));
+    const TRect bounds = Form->BoundsRect();
+    const TPoint client = Framed->ClientToScreen({0, 0});
+    const QPointF at = QPointF(Widget(Framed)->mapTo(top, QPoint(7, 5)));   // client (5, 3) past the frame
+    const QPointF screen = QPointF(believed + QPoint(150, 90)) + at;
+    QMouseEvent press(QEvent::MouseButtonPress, at, screen, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, screen, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &release);
+    TestProcess();
+    EXPECT_EQ(Framed->Log, "5,3;");
+    EXPECT_EQ(top->mapToGlobal(QPoint(0, 0)), believed + QPoint(150, 90));
+    EXPECT_EQ(Form->BoundsRect(), TRect(bounds.Left + 150, bounds.Top + 90, bounds.Right + 150, bounds.Bottom + 90));
+    EXPECT_EQ(Framed->ClientToScreen({0, 0}), TPoint(client.X + 150, client.Y + 90));
+    Application->ShowControlHint(Framed, "under the control");
+    THintWindow* hint = Application->HintWindow();
+    ASSERT_TRUE(hint && hint->Visible());
+    const QPoint shown = hint->WindowHandle()->Outer->pos();
+    EXPECT_EQ(TPoint(shown.x(), shown.y()), Framed->ClientToScreen({0, Framed->Height()}));
+    Application->CancelHint();
+    const QPointF in(30, 30);
+    QEnterEvent enter(in, in, QPointF(believed + QPoint(20, 10)) + in);
+    QApplication::sendEvent(window, &enter);
+    EXPECT_EQ(top->mapToGlobal(QPoint(0, 0)), believed + QPoint(20, 10));
 }
 
 // A memo wraps at word boundaries, and anywhere while its text holds a word of more than a
