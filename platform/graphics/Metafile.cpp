@@ -167,17 +167,20 @@ public:
 
     void SetFrame(const TRect& frame) { FFrame = frame; }
 
-    // A clip rectangle in logical units, and saved states, recorded as they come: the clip is then
-    // the picture's own, set by its records alone, whatever the canvas's.
+    // The clip and the saved states, recorded as they come: a rectangle in logical units, after
+    // the mapping it is in; a region in device units, none for no clip.
     void ClipRect(TCanvas& c, const TRect& r, int mode)
     {
-        FClipByRecords = true;
         SyncState(c, false);
         Add(mode == RGN_AND ? U_EMRINTERSECTCLIPRECT_set(RL(r)) : U_EMREXCLUDECLIPRECT_set(RL(r)));
     }
+    void ClipRegion(const TRegion* region, int mode)
+    {
+        if (!region) AddRaw({U_EMR_EXTSELECTCLIPRGN, 16, 0, static_cast<Cardinal>(mode)});
+        else AddClip(region->RectCount(), region->BoundingRect(), mode, [&](auto add) { region->ForEachRect(add); });
+    }
     void SaveState(TCanvas& c)
     {
-        FClipByRecords = true;
         SyncState(c, false);
         Add(U_EMRSAVEDC_set());
     }
@@ -299,7 +302,6 @@ private:
             Add(U_EMRSETTEXTALIGN_set(static_cast<uint32_t>(FTextAlign = c.GetTextAlign())));
         if (!FStateValid || c.GetPolyFillMode() != FPolyFillMode)
             Add(U_EMRSETPOLYFILLMODE_set(static_cast<uint32_t>(FPolyFillMode = c.GetPolyFillMode())));
-        SyncClip(c);
         FStateValid = true;
 
         if (!FPenValid || !FPen.SameAs(c.Pen())) {
@@ -337,34 +339,13 @@ private:
         }
     }
 
-    // A clip changed from one region to another is recorded as the pixels that changed, taken
-    // from it by exclusive or, when they make fewer rectangles than the new clip: a picture that
-    // takes one rectangle after another out of its clip records no more than those.
-    void SyncClip(TCanvas& c)
+    // A region record: its size, the mode, the region's header with its bounds, and the `count`
+    // rectangles `each` gives to the function it is given (one of nothing for none).
+    template <class ForEach> void AddClip(size_t count, const TRect& bounds, int mode, ForEach each)
     {
-        if (FClipByRecords) return;
-        const std::optional<TRegion>& clip = c.ClipRegion();
-        if (FStateValid && clip.has_value() == FClip.has_value() && (!clip || *clip == *FClip)) return;
-        if (!clip) {
-            AddRaw({U_EMR_EXTSELECTCLIPRGN, 16, 0, RGN_COPY});
-        } else if (FStateValid && FClip) {
-            TRegion changed = *FClip;
-            changed.Combine(*clip, RGN_XOR);
-            if (changed.BandCount() < clip->BandCount()) AddClip(changed, RGN_XOR);
-            else AddClip(*clip, RGN_COPY);
-        } else {
-            AddClip(*clip, RGN_COPY);
-        }
-        FClip = clip;
-    }
-
-    // The region's rectangles written straight into the records: its size, the mode, the
-    // region's header, the rectangles (one of nothing for no pixels).
-    void AddClip(const TRegion& region, int mode)
-    {
-        const Cardinal count = static_cast<Cardinal>(std::max<size_t>(region.RectCount(), 1));
-        const Cardinal data = sizeof(U_RGNDATAHEADER) + sizeof(U_RECTL) * count;
-        const U_RGNDATAHEADER header = rgndataheader_set(count, RL(region.BoundingRect()));
+        const Cardinal written = static_cast<Cardinal>(std::max<size_t>(count, 1));
+        const Cardinal data = sizeof(U_RGNDATAHEADER) + sizeof(U_RECTL) * written;
+        const U_RGNDATAHEADER header = rgndataheader_set(written, RL(bounds));
         const Cardinal fixed[4] = {U_EMR_EXTSELECTCLIPRGN, 16 + data, data, static_cast<Cardinal>(mode)};
         FRecords.reserve(FRecords.size() + 16 + data);
         FRecords.append(reinterpret_cast<const char*>(fixed), sizeof fixed);
@@ -373,8 +354,8 @@ private:
             const U_RECTL rect = RL(r);
             FRecords.append(reinterpret_cast<const char*>(&rect), sizeof rect);
         };
-        if (region.IsEmpty()) add(TRect{});
-        region.ForEachRect(add);
+        if (count == 0) add(TRect{});
+        each(add);
         ++FCount;
     }
 
@@ -467,8 +448,6 @@ private:
     TMapping FMapping{};
     int FRop2 = 0, FBkMode = 0, FTextAlign = 0, FPolyFillMode = 0;
     TColor FBkColor = 0, FTextColor = 0;
-    std::optional<TRegion> FClip;
-    bool FClipByRecords = false;
     TPen FPen;
     TBrush FBrush;
     TFont FFont;
@@ -489,8 +468,9 @@ TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, HDC referenceDevice)
 
 void TMetafileCanvas::SetFrame(const TRect& frame) { FRecorder->SetFrame(frame); }
 void TMetafileCanvas::RecordClipRect(const TRect& r, int mode) { FRecorder->ClipRect(*this, r, mode); }
-void TMetafileCanvas::RecordSaveDC() { FRecorder->SaveState(*this); }
-void TMetafileCanvas::RecordRestoreDC(int back) { FRecorder->RestoreState(back); }
+void TMetafileCanvas::ClipTaken(const TRegion* region, int mode) { FRecorder->ClipRegion(region, mode); }
+void TMetafileCanvas::StateSaved() { FRecorder->SaveState(*this); }
+void TMetafileCanvas::StatesRestored(int back) { FRecorder->RestoreState(back); }
 
 TMetafileCanvas::~TMetafileCanvas()
 {

@@ -50,13 +50,17 @@ public:
     explicit TMetafileCanvas(TMetafile& metafile, HDC referenceDevice = nullptr);
     ~TMetafileCanvas() override;   // closes the recording into the metafile
 
-    // A picture played into the recording (a Windows metafile read) records its clip rectangles
-    // (logical, RGN_AND or RGN_DIFF) and saved states as records, mapped and restored when the
-    // recording plays: a clip cut by thousands of rectangles costs what its records do, never
-    // what its pieces would.  The canvas's own clip is then no longer recorded.
+    // The canvas's clip is recorded as it is taken, with the states saved and restored.  A
+    // picture played into the recording (a Windows metafile read) records its clip rectangles
+    // (logical, RGN_AND or RGN_DIFF) as records instead, mapped when the recording plays, the
+    // canvas's clip left as it was: a clip cut by thousands of rectangles costs what its records
+    // do, never what its pieces would.
     void RecordClipRect(const TRect& r, int mode);
-    void RecordSaveDC();
-    void RecordRestoreDC(int back);   // the state `back` saves before the latest one
+
+protected:
+    void ClipTaken(const TRegion* region, int mode) override;
+    void StateSaved() override;
+    void StatesRestored(int back) override;
 
 private:
     friend class TMetafile;
