@@ -168,11 +168,20 @@ public:
     void SetFrame(const TRect& frame) { FFrame = frame; }
 
     // The clip and the saved states, recorded as they come: a rectangle in logical units, after
-    // the mapping it is in; a region in device units, none for no clip.
+    // the mapping it is in; a region in device units, as the rectangles given or a region's own,
+    // none for no clip.
     void ClipRect(TCanvas& c, const TRect& r, int mode)
     {
         SyncState(c, false);
         Add(mode == RGN_AND ? U_EMRINTERSECTCLIPRECT_set(RL(r)) : U_EMREXCLUDECLIPRECT_set(RL(r)));
+    }
+    void ClipRegion(std::span<const TRect> pieces, int mode)
+    {
+        TRect bounds{};
+        for (const TRect& r : pieces) UnionRect(bounds, bounds, r);
+        AddClip(pieces.size(), bounds, mode, [&](auto add) {
+            for (const TRect& r : pieces) add(r);
+        });
     }
     void ClipRegion(const TRegion* region, int mode)
     {
@@ -468,6 +477,12 @@ TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, HDC referenceDevice)
 
 void TMetafileCanvas::SetFrame(const TRect& frame) { FRecorder->SetFrame(frame); }
 void TMetafileCanvas::RecordClipRect(const TRect& r, int mode) { FRecorder->ClipRect(*this, r, mode); }
+bool TMetafileCanvas::RecordClipRegion(std::span<const TRect> pieces, int mode)
+{
+    if (mode < RGN_AND || mode > RGN_COPY) return false;
+    FRecorder->ClipRegion(pieces, mode);
+    return true;
+}
 void TMetafileCanvas::ClipTaken(const TRegion* region, int mode) { FRecorder->ClipRegion(region, mode); }
 void TMetafileCanvas::StateSaved() { FRecorder->SaveState(*this); }
 void TMetafileCanvas::StatesRestored(int back) { FRecorder->RestoreState(back); }
@@ -595,6 +610,8 @@ struct TPlayer {
     bool FixedMapping = false;
     std::vector<bool> SavedFixedMapping{};
     std::vector<TRect> Excluded{};   // rectangles out of the clip not yet taken out, device units
+    // A recording played into records the picture's clip as its records give it.
+    TMetafileCanvas* Recording = dynamic_cast<TMetafileCanvas*>(&C);
 
     struct TObject {
         enum { None, Pen, Brush, Font } Kind = None;
@@ -658,7 +675,8 @@ struct TPlayer {
 
     // A region taken into the clip: its size and the mode, then the region's header (its
     // rectangles' count at 8) and rectangles in the picture's device units.  A mode the platform
-    // does not have is refused (by the canvas).
+    // does not have is refused (by the canvas or the recording).  Played into a recording, the
+    // rectangles are recorded as they are, not made into the region's pieces.
     void Clip(const TMetafileRecord& r)
     {
         const std::optional<Cardinal> cb = r.Field<Cardinal>(8), mode = r.Field<Cardinal>(12);
@@ -685,6 +703,13 @@ struct TPlayer {
             if (IntersectRect(piece, Rect(x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)), within))
                 rects.push_back(piece);
         }
+        if (Recording) {
+            // the caller's clip taken again where the region may reach beyond it
+            if (Recording->RecordClipRegion(rects, static_cast<int>(*mode)) && BaseClip &&
+                (*mode == RGN_COPY || *mode == RGN_OR || *mode == RGN_XOR))
+                C.ExtSelectClipRgn(&*BaseClip, RGN_AND);
+            return;
+        }
         TRegion region = TRegion::Union(rects);
         if (BaseClip) region.Combine(*BaseClip, RGN_AND);
         if (*mode == RGN_COPY) C.SelectClipRgn(&region);
@@ -693,11 +718,16 @@ struct TPlayer {
 
     // A rectangle in the picture's logical units taken into the clip (RGN_AND) or out of it
     // (RGN_DIFF).  Those taken out one after another are taken out together, before the next
-    // record of another kind: a clip cut by thousands of strips is cut once.
+    // record of another kind: a clip cut by thousands of strips is cut once.  Played into a
+    // recording, each is recorded as it comes.
     void ClipRect(const TMetafileRecord& r, int mode)
     {
         const auto rec = r.Fixed<U_EMRINTERSECTCLIPRECT>();
         if (!rec) return;
+        if (Recording) {
+            Recording->RecordClipRect(R(rec->rclClip), mode);
+            return;
+        }
         const TRect device = C.LPtoDP(R(rec->rclClip));
         if (mode == RGN_DIFF) {
             Excluded.push_back(device);
