@@ -39,12 +39,8 @@ QPen ToQPen(TCanvas& canvas)
 QBrush ToQBrush(TCanvas& canvas)
 {
     TBrush& brush = canvas.Brush();
-    if (TBitmap* pattern = brush.Bitmap()) {
-        TPixelBuffer px;
-        if (pattern->GetPixels(px))
-            return QBrush(QImage(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height, px.Stride * 4,
-                                 QImage::Format_RGB32).copy());
-    }
+    if (TBitmap* pattern = brush.Bitmap())
+        if (QImage image = ToQImage(*pattern, false); !image.isNull()) return QBrush(image);
     static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush, Qt::HorPattern, Qt::VerPattern,
                                             Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern,
                                             Qt::DiagCrossPattern};
@@ -102,13 +98,21 @@ void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
 
 }  // namespace
 
+// The toolkit takes the top byte of an opaque image's pixels as their alpha where it paints them
+// into an image, which a bitmap leaves to chance: it is made 255.
 QImage ToQImage(const TBitmap& bitmap, bool premultiplied)
 {
     TPixelBuffer px;
     if (!bitmap.GetPixels(px)) return QImage();
-    return QImage(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height, px.Stride * 4,
-                  premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
-        .copy();
+    QImage image = QImage(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height, px.Stride * 4,
+                          premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
+                       .copy();
+    if (!premultiplied)
+        for (int row = 0; row < image.height(); ++row) {
+            QRgb* pixels = reinterpret_cast<QRgb*>(image.scanLine(row));
+            for (int x = 0; x < image.width(); ++x) pixels[x] |= 0xFF000000;
+        }
+    return image;
 }
 
 void SetClip(QPainter& painter, const std::optional<TRegion>& clip)
