@@ -408,28 +408,40 @@ void TPageImage::PaintedOver(TCanvas& canvas, const TCanvasOp& op, const std::op
 void TPageImage::PutOn(QPainter& page)
 {
     FScratch = QImage();
-    if (FPainted.isEmpty()) {
-        FPage = QRect();
-        return;
+    // the pixels painted made straight in place, those transparent white, as the paper, for a
+    // viewer that blends neighbouring pixels; only the box of the others goes on the page, nothing
+    // when there are none (operations painted over them all)
+    QRect shown;
+    for (int row = FPainted.top(); row <= FPainted.bottom(); ++row) {
+        QRgb* pixels = reinterpret_cast<QRgb*>(FImage.scanLine(row - FHeld.top())) + (FPainted.left() - FHeld.left());
+        int first = -1, last = -1;
+        for (int x = 0; x < FPainted.width(); ++x) {
+            if (const int alpha = qAlpha(pixels[x]); alpha == 0) {
+                pixels[x] = 0x00FFFFFF;
+                continue;
+            } else if (alpha < 255) {
+                pixels[x] = qUnpremultiply(pixels[x]);
+            }
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first >= 0) shown |= QRect(FPainted.left() + first, row, last - first + 1, 1);
     }
-    QImage painted = FPainted == FHeld ? std::move(FImage) : FImage.copy(FPainted.translated(-FHeld.topLeft()));
+    if (!shown.isEmpty()) {
+        // the box as an image of the image's own pixels
+        const QImage image(FImage.constScanLine(shown.top() - FHeld.top()) + qsizetype(shown.left() - FHeld.left()) * 4,
+                           shown.width(), shown.height(), FImage.bytesPerLine(), QImage::Format_ARGB32);
+        const TGrid& g = FGrid;
+        page.save();
+        page.setClipping(false);
+        page.setRenderHint(QPainter::LosslessImageRendering);
+        page.drawImage(QRectF(g.OX + (g.Left + shown.left()) * g.SX, g.OY + (g.Top + shown.top()) * g.SY, shown.width() * g.SX,
+                              shown.height() * g.SY),
+                       image);
+        page.restore();
+    }
     FImage = QImage();
-    painted.convertTo(QImage::Format_ARGB32);
-    // transparent pixels are white, as the paper, for a viewer that blends neighbouring pixels
-    for (int row = 0; row < painted.height(); ++row) {
-        QRgb* pixels = reinterpret_cast<QRgb*>(painted.scanLine(row));
-        for (int x = 0; x < painted.width(); ++x)
-            if (qAlpha(pixels[x]) == 0) pixels[x] = 0x00FFFFFF;
-    }
-    const TGrid& g = FGrid;
-    page.save();
-    page.setClipping(false);
-    page.setRenderHint(QPainter::LosslessImageRendering);
-    page.drawImage(QRectF(g.OX + (g.Left + FPainted.left()) * g.SX, g.OY + (g.Top + FPainted.top()) * g.SY,
-                          FPainted.width() * g.SX, FPainted.height() * g.SY),
-                   painted);
-    page.restore();
-    FPainted = FPage = QRect();
+    FPainted = FHeld = FPage = QRect();
 }
 
 }  // namespace qtbackend

@@ -31,7 +31,8 @@ public:
     void Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box);
     // One operation painted on the page, within `clip` (none: unclipped).
     void PaintedOver(TCanvas& canvas, const TCanvasOp& op, const std::optional<TRegion>& clip);
-    // The pixels painted put on the page, transparent where nothing is, and the image emptied.
+    // The pixels painted put on the page, transparent where nothing is, and the image emptied;
+    // those painted over since are left out.
     void PutOn(QPainter& page);
 
 private:

@@ -226,8 +226,9 @@ std::map<int, int> ImagesPerPage(const std::string& pdf)
 
 // A picture printed into `pdf` `scale` printer pixels to its pixel, placed where such a square of
 // the printer's pixels, counted from the page's corner, begins, and read back at that scale: how
-// many of its pixels differ from those it shows on a white screen.
-int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::string& pdf, Integer scale)
+// many of its pixels differ from those it shows on a white screen, those less than `frame` from
+// its edges left out.
+int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::string& pdf, Integer scale, Integer frame = 0)
 {
     TMetafile picture;
     TMemoryStream in;
@@ -251,8 +252,8 @@ int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::strin
     TBitmap printed;
     printed.Assign(page.Graphic());
     int differing = 0;
-    for (Integer y = 0; y < picture.Height(); ++y)
-        for (Integer x = 0; x < picture.Width(); ++x)
+    for (Integer y = frame; y < picture.Height() - frame; ++y)
+        for (Integer x = frame; x < picture.Width() - frame; ++x)
             if (printed.Canvas().Pixel((offset.X + at.X) / scale + x, (offset.Y + at.Y) / scale + y) != screen.Canvas().Pixel(x, y))
                 ++differing;
     return differing;
@@ -314,13 +315,22 @@ TEST(Printer, APictureClippedToThousandsOfPiecesPrintsItsScreenPixels)
 // Pictures clipped to strips every other pixel down and across (some 11 000 rectangles, more than
 // a page should carry as a clip), printed five printer pixels to their pixel, show the pixels they
 // show on the screen: bitmaps stretched over the picture through the strips, in one image, the
-// last one's colours in the strips, the holes white.
+// last one's colours in the strips, the holes white; and saved states each taking the strips into
+// the clip by exclusive or, a rectangle drawn through each, the clip by turns the holes (and the
+// page around the picture) and the whole page.  Seven of them leave one image on the page, the
+// last rectangle's through the holes; eight none, the last rectangle painted over all the image
+// held.  The rectangles' outlines straddle the picture's edges, where the page's vectors put them
+// half a pixel out: their pixels there are left out.
 TEST(Printer, PicturesClippedToThousandsOfStripsPrintTheirScreenPixels)
 {
     TempFolder folder;
     const std::string dir = std::string(folder.Path()) + "/";
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(StripClippedBitmapsPicture(3, 240, 180), dir + "bitmaps.pdf", 5), 0);
     EXPECT_EQ(ImagesPerPage(dir + "bitmaps.pdf"), (std::map<int, int>{{1, 1}}));
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(7, 240, 180), dir + "seven.pdf", 5, 1), 0);
+    EXPECT_EQ(ImagesPerPage(dir + "seven.pdf"), (std::map<int, int>{{1, 1}}));
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(8, 240, 180), dir + "eight.pdf", 5, 1), 0);
+    EXPECT_EQ(ImagesPerPage(dir + "eight.pdf"), (std::map<int, int>{}));
 }
 
 // Operations clipped to a grid of holes, far more pieces than a page should carry, go to a page as
@@ -368,6 +378,38 @@ TEST(Printer, OperationsClippedToThousandsOfPiecesMakeOneImageAPage)
     EXPECT_EQ(first.At(1215, 1215), clBlack);
     EXPECT_EQ(second.At(2505, 505), clRed);
     EXPECT_EQ(second.At(2515, 2515), clWhite);
+}
+
+// The image of a page's operations clipped to thousands of pieces holds only what shows of them:
+// a square filled through a grid of holes, then a black rectangle filled unclipped over the
+// square's top two thirds, leave an image a third as high as wide, below the rectangle.
+TEST(Printer, AnImageOfOperationsPaintedOverInPartHoldsOnlyWhatShows)
+{
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/grid.pdf";
+    std::vector<TRect> strips;
+    for (Integer at = 0; at < 3000; at += 20) strips.insert(strips.end(), {Rect(at, 0, at + 10, 3000), Rect(0, at, 3000, at + 10)});
+    const TRegion grid = TRegion::Union(strips);
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    c.SelectClipRgn(&grid);
+    c.Brush().SetColor(clBlue);
+    c.FillRect(Rect(0, 0, 3000, 3000));
+    c.SelectClipRgn(nullptr);
+    c.Brush().SetColor(clBlack);
+    c.FillRect(Rect(0, 0, 3000, 2000));
+    printer.EndDoc();
+
+    const std::vector<std::array<int, 3>> images = Images(pdf);
+    ASSERT_EQ(images.size(), 1u) << Shell("pdfimages -list '" + pdf + "'");
+    EXPECT_NEAR(double(images[0][2]) / images[0][1], 1.0 / 3, 0.01) << images[0][1] << " x " << images[0][2];
+    TPrintedPage page(pdf, 1, 200);
+    EXPECT_EQ(page.At(2505, 2505), clBlue);
+    EXPECT_EQ(page.At(2515, 2515), clWhite);
+    EXPECT_EQ(page.At(1505, 1505), clBlack);
+    EXPECT_EQ(page.At(1515, 1515), clBlack);
 }
 
 // Polygons print by the canvas's fill mode, and polygons drawn together as one figure: a
