@@ -49,14 +49,14 @@ private:
     QRect PixelsOf(const TRect& r) const;
     // The first of the page's pixels whose centres lie right of device column x.
     int ColumnFrom(Integer x) const;
-    // The image made to hold the whole page's pixels, those it held kept, where `part` lies beyond
-    // them.
+    // The image made to hold `part`, painted first, or the whole page's pixels, those it held
+    // kept, where `part` lies beyond them.
     void Hold(const QRect& part);
     TGrid FGrid;
     QRect FPage;               // the page's pixels; none until an operation is painted
     QImage FImage;             // the pixels painted, over FHeld of the page's
     QRect FHeld, FPainted;     // the page's pixels the image holds, and those painted
-    QImage FScratch;           // an operation alone
+    QImage FScratch;           // an operation alone, a band of rows at a time
 };
 
 }  // namespace qtbackend
