@@ -644,6 +644,7 @@ int TCanvas::SelectClipRgn(const TRegion* region)
         if (FDevice) clip->Combine(TRegion(FDevice->ClipArea()), RGN_AND);
     }
     ReplaceClip(std::move(clip));
+    ClipTaken(FState.Clip ? &*FState.Clip : nullptr, RGN_COPY);
     return FState.Clip ? FState.Clip->Kind() : SIMPLEREGION;
 }
 
@@ -717,6 +718,7 @@ int TCanvas::ExtSelectClipRgn(const TRegion* region, int mode)
     } else {
         CombineClip(*region, mode);
     }
+    ClipTaken(region, mode);
     return FState.Clip->Kind();
 }
 
@@ -1117,6 +1119,7 @@ int TCanvas::SaveDC()
     FSaved.back().Pen.Assign(FPen);
     FSaved.back().Brush.Assign(FBrush);
     FSaved.back().Font.Assign(FFont);
+    StateSaved();
     return static_cast<int>(FSaved.size());
 }
 
@@ -1142,8 +1145,10 @@ bool TCanvas::RestoreDC(int saved)
     FPen.Assign(s.Pen);
     FBrush.Assign(s.Brush);
     FFont.Assign(s.Font);
+    const int back = static_cast<int>(FSaved.size()) - index + 1;
     FSaved.resize(size_t(index - 1));
     FBrushRealized = FFontRealized = false;
+    StatesRestored(back);
     return true;
 }
 

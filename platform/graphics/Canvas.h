@@ -250,6 +250,12 @@ public:
 protected:
     virtual void Changing() { if (OnChanging) OnChanging(); }
     virtual void Changed() { if (OnChange) OnChange(); }
+    // A canvas that keeps its state as records (a metafile canvas) learns of each clip region
+    // taken as it is taken, in device units (none by RGN_COPY: no clip), and of each state saved
+    // and of states restored, `back` of them from the latest.
+    virtual void ClipTaken(const TRegion* region, int mode) { (void)region; (void)mode; }
+    virtual void StateSaved() {}
+    virtual void StatesRestored(int back) { (void)back; }
 
 private:
     struct TState {

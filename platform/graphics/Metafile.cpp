@@ -167,17 +167,29 @@ public:
 
     void SetFrame(const TRect& frame) { FFrame = frame; }
 
-    // A clip rectangle in logical units, and saved states, recorded as they come: the clip is then
-    // the picture's own, set by its records alone, whatever the canvas's.
+    // The clip and the saved states, recorded as they come: a rectangle in logical units, after
+    // the mapping it is in; a region in device units, as the rectangles given or a region's own,
+    // none for no clip.
     void ClipRect(TCanvas& c, const TRect& r, int mode)
     {
-        FClipByRecords = true;
         SyncState(c, false);
         Add(mode == RGN_AND ? U_EMRINTERSECTCLIPRECT_set(RL(r)) : U_EMREXCLUDECLIPRECT_set(RL(r)));
     }
+    void ClipRegion(std::span<const TRect> pieces, int mode)
+    {
+        TRect bounds{};
+        for (const TRect& r : pieces) UnionRect(bounds, bounds, r);
+        AddClip(pieces.size(), bounds, mode, [&](auto add) {
+            for (const TRect& r : pieces) add(r);
+        });
+    }
+    void ClipRegion(const TRegion* region, int mode)
+    {
+        if (!region) AddRaw({U_EMR_EXTSELECTCLIPRGN, 16, 0, static_cast<Cardinal>(mode)});
+        else AddClip(region->RectCount(), region->BoundingRect(), mode, [&](auto add) { region->ForEachRect(add); });
+    }
     void SaveState(TCanvas& c)
     {
-        FClipByRecords = true;
         SyncState(c, false);
         Add(U_EMRSAVEDC_set());
     }
@@ -299,7 +311,6 @@ private:
             Add(U_EMRSETTEXTALIGN_set(static_cast<uint32_t>(FTextAlign = c.GetTextAlign())));
         if (!FStateValid || c.GetPolyFillMode() != FPolyFillMode)
             Add(U_EMRSETPOLYFILLMODE_set(static_cast<uint32_t>(FPolyFillMode = c.GetPolyFillMode())));
-        SyncClip(c);
         FStateValid = true;
 
         if (!FPenValid || !FPen.SameAs(c.Pen())) {
@@ -337,34 +348,13 @@ private:
         }
     }
 
-    // A clip changed from one region to another is recorded as the pixels that changed, taken
-    // from it by exclusive or, when they make fewer rectangles than the new clip: a picture that
-    // takes one rectangle after another out of its clip records no more than those.
-    void SyncClip(TCanvas& c)
+    // A region record: its size, the mode, the region's header with its bounds, and the `count`
+    // rectangles `each` gives to the function it is given (one of nothing for none).
+    template <class ForEach> void AddClip(size_t count, const TRect& bounds, int mode, ForEach each)
     {
-        if (FClipByRecords) return;
-        const std::optional<TRegion>& clip = c.ClipRegion();
-        if (FStateValid && clip.has_value() == FClip.has_value() && (!clip || *clip == *FClip)) return;
-        if (!clip) {
-            AddRaw({U_EMR_EXTSELECTCLIPRGN, 16, 0, RGN_COPY});
-        } else if (FStateValid && FClip) {
-            TRegion changed = *FClip;
-            changed.Combine(*clip, RGN_XOR);
-            if (changed.BandCount() < clip->BandCount()) AddClip(changed, RGN_XOR);
-            else AddClip(*clip, RGN_COPY);
-        } else {
-            AddClip(*clip, RGN_COPY);
-        }
-        FClip = clip;
-    }
-
-    // The region's rectangles written straight into the records: its size, the mode, the
-    // region's header, the rectangles (one of nothing for no pixels).
-    void AddClip(const TRegion& region, int mode)
-    {
-        const Cardinal count = static_cast<Cardinal>(std::max<size_t>(region.RectCount(), 1));
-        const Cardinal data = sizeof(U_RGNDATAHEADER) + sizeof(U_RECTL) * count;
-        const U_RGNDATAHEADER header = rgndataheader_set(count, RL(region.BoundingRect()));
+        const Cardinal written = static_cast<Cardinal>(std::max<size_t>(count, 1));
+        const Cardinal data = sizeof(U_RGNDATAHEADER) + sizeof(U_RECTL) * written;
+        const U_RGNDATAHEADER header = rgndataheader_set(written, RL(bounds));
         const Cardinal fixed[4] = {U_EMR_EXTSELECTCLIPRGN, 16 + data, data, static_cast<Cardinal>(mode)};
         FRecords.reserve(FRecords.size() + 16 + data);
         FRecords.append(reinterpret_cast<const char*>(fixed), sizeof fixed);
@@ -373,8 +363,8 @@ private:
             const U_RECTL rect = RL(r);
             FRecords.append(reinterpret_cast<const char*>(&rect), sizeof rect);
         };
-        if (region.IsEmpty()) add(TRect{});
-        region.ForEachRect(add);
+        if (count == 0) add(TRect{});
+        each(add);
         ++FCount;
     }
 
@@ -467,8 +457,6 @@ private:
     TMapping FMapping{};
     int FRop2 = 0, FBkMode = 0, FTextAlign = 0, FPolyFillMode = 0;
     TColor FBkColor = 0, FTextColor = 0;
-    std::optional<TRegion> FClip;
-    bool FClipByRecords = false;
     TPen FPen;
     TBrush FBrush;
     TFont FFont;
@@ -489,8 +477,15 @@ TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, HDC referenceDevice)
 
 void TMetafileCanvas::SetFrame(const TRect& frame) { FRecorder->SetFrame(frame); }
 void TMetafileCanvas::RecordClipRect(const TRect& r, int mode) { FRecorder->ClipRect(*this, r, mode); }
-void TMetafileCanvas::RecordSaveDC() { FRecorder->SaveState(*this); }
-void TMetafileCanvas::RecordRestoreDC(int back) { FRecorder->RestoreState(back); }
+bool TMetafileCanvas::RecordClipRegion(std::span<const TRect> pieces, int mode)
+{
+    if (mode < RGN_AND || mode > RGN_COPY) return false;
+    FRecorder->ClipRegion(pieces, mode);
+    return true;
+}
+void TMetafileCanvas::ClipTaken(const TRegion* region, int mode) { FRecorder->ClipRegion(region, mode); }
+void TMetafileCanvas::StateSaved() { FRecorder->SaveState(*this); }
+void TMetafileCanvas::StatesRestored(int back) { FRecorder->RestoreState(back); }
 
 TMetafileCanvas::~TMetafileCanvas()
 {
@@ -615,6 +610,8 @@ struct TPlayer {
     bool FixedMapping = false;
     std::vector<bool> SavedFixedMapping{};
     std::vector<TRect> Excluded{};   // rectangles out of the clip not yet taken out, device units
+    // A recording played into records the picture's clip as its records give it.
+    TMetafileCanvas* Recording = dynamic_cast<TMetafileCanvas*>(&C);
 
     struct TObject {
         enum { None, Pen, Brush, Font } Kind = None;
@@ -678,7 +675,8 @@ struct TPlayer {
 
     // A region taken into the clip: its size and the mode, then the region's header (its
     // rectangles' count at 8) and rectangles in the picture's device units.  A mode the platform
-    // does not have is refused (by the canvas).
+    // does not have is refused (by the canvas or the recording).  Played into a recording, the
+    // rectangles are recorded as they are, not made into the region's pieces.
     void Clip(const TMetafileRecord& r)
     {
         const std::optional<Cardinal> cb = r.Field<Cardinal>(8), mode = r.Field<Cardinal>(12);
@@ -705,6 +703,13 @@ struct TPlayer {
             if (IntersectRect(piece, Rect(x(rect.left), y(rect.top), x(rect.right), y(rect.bottom)), within))
                 rects.push_back(piece);
         }
+        if (Recording) {
+            // the caller's clip taken again where the region may reach beyond it
+            if (Recording->RecordClipRegion(rects, static_cast<int>(*mode)) && BaseClip &&
+                (*mode == RGN_COPY || *mode == RGN_OR || *mode == RGN_XOR))
+                C.ExtSelectClipRgn(&*BaseClip, RGN_AND);
+            return;
+        }
         TRegion region = TRegion::Union(rects);
         if (BaseClip) region.Combine(*BaseClip, RGN_AND);
         if (*mode == RGN_COPY) C.SelectClipRgn(&region);
@@ -713,11 +718,16 @@ struct TPlayer {
 
     // A rectangle in the picture's logical units taken into the clip (RGN_AND) or out of it
     // (RGN_DIFF).  Those taken out one after another are taken out together, before the next
-    // record of another kind: a clip cut by thousands of strips is cut once.
+    // record of another kind: a clip cut by thousands of strips is cut once.  Played into a
+    // recording, each is recorded as it comes.
     void ClipRect(const TMetafileRecord& r, int mode)
     {
         const auto rec = r.Fixed<U_EMRINTERSECTCLIPRECT>();
         if (!rec) return;
+        if (Recording) {
+            Recording->RecordClipRect(R(rec->rclClip), mode);
+            return;
+        }
         const TRect device = C.LPtoDP(R(rec->rclClip));
         if (mode == RGN_DIFF) {
             Excluded.push_back(device);

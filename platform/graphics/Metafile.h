@@ -3,6 +3,7 @@
 // drawing tools in force) as EMF records; TMetafile holds the EMF image, saves and loads it as a
 // ".emf" file and replays it on any canvas, scaled into the destination rectangle.  Windows
 // metafiles (".wmf", placeable or plain) are read by playing their records on a metafile canvas.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,13 +51,20 @@ public:
     explicit TMetafileCanvas(TMetafile& metafile, HDC referenceDevice = nullptr);
     ~TMetafileCanvas() override;   // closes the recording into the metafile
 
-    // A picture played into the recording (a Windows metafile read) records its clip rectangles
-    // (logical, RGN_AND or RGN_DIFF) and saved states as records, mapped and restored when the
-    // recording plays: a clip cut by thousands of rectangles costs what its records do, never
-    // what its pieces would.  The canvas's own clip is then no longer recorded.
+    // The canvas's clip is recorded as it is taken, with the states saved and restored.  A
+    // picture played into the recording records its clip as its records give it instead, the
+    // canvas's clip left as it was: rectangles in logical units (RGN_AND or RGN_DIFF), mapped
+    // when the recording plays, and regions as the rectangles the picture gives, which may
+    // overlap, in device units, by a mode the platform has (else nothing is recorded and false
+    // answered).  A clip cut by thousands of rectangles, or taken by a region of thousands of
+    // strips crossing each other, costs what its records do, never what its pieces would.
     void RecordClipRect(const TRect& r, int mode);
-    void RecordSaveDC();
-    void RecordRestoreDC(int back);   // the state `back` saves before the latest one
+    bool RecordClipRegion(std::span<const TRect> pieces, int mode);
+
+protected:
+    void ClipTaken(const TRegion* region, int mode) override;
+    void StateSaved() override;
+    void StatesRestored(int back) override;
 
 private:
     friend class TMetafile;

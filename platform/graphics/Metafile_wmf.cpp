@@ -137,14 +137,11 @@ public:
                                Saturated(Int64{C.WindowExt().cy} * ratio[1] / ratio[0]));
             break;
         }
-        // the clip and the saved states are recorded as records, the clip kept by them alone
-        case U_WMR_SAVEDC:
-            if (States.Save()) C.RecordSaveDC();
-            break;
+        // the clip is recorded as its records give it, the canvas's left alone
+        case U_WMR_SAVEDC: States.Save(); break;
         case U_WMR_RESTOREDC: {
             int16_t which = 0;
-            if (!U_WMRRESTOREDC_get(d, &which)) break;
-            if (const int back = States.Restore(which)) C.RecordRestoreDC(back);
+            if (U_WMRRESTOREDC_get(d, &which)) States.Restore(which);
             break;
         }
         case U_WMR_INTERSECTCLIPRECT:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <compare>
 #include <functional>
 #include <iterator>
 #include <queue>
@@ -205,11 +206,15 @@ TRegion TRegion::Polygon(const std::vector<TPoint>& points, bool winding, const 
 }
 
 // A sweep down the rectangles' edges: between two edges, the spans of the rectangles open there.
+// Edges that take back those just above them, rectangle for rectangle (the rows of a grid of
+// strips, each a strip across opening where the last one closed), leave open the spans open above
+// those.
 TRegion TRegion::Union(const std::vector<TRect>& rects)
 {
     struct Edge {
         Integer Y, Left, Right;
         int Delta;
+        auto operator<=>(const Edge&) const = default;
     };
     std::vector<Edge> edges;
     std::vector<Integer> xs;
@@ -219,18 +224,27 @@ TRegion TRegion::Union(const std::vector<TRect>& rects)
         edges.push_back({r.Bottom, r.Left, r.Right, -1});
         xs.insert(xs.end(), {r.Left, r.Right});
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y < b.Y; });
+    std::sort(edges.begin(), edges.end());
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     TCoverTree open(std::move(xs));
     TRegion region;
-    Spans spans;
+    Spans spans, above;   // the spans open, and those open before the last edges
+    auto takesBack = [&](std::span<const Edge> now, std::span<const Edge> last) {
+        return std::ranges::equal(now, last, [](const Edge& a, const Edge& b) {
+            return a.Left == b.Left && a.Right == b.Right && a.Delta == -b.Delta;
+        });
+    };
+    std::span<const Edge> last;
     for (size_t i = 0; i < edges.size();) {
-        const Integer y = edges[i].Y;
-        for (; i < edges.size() && edges[i].Y == y; ++i) open.Add(edges[i].Left, edges[i].Right, edges[i].Delta);
+        const size_t from = i;
+        for (; i < edges.size() && edges[i].Y == edges[from].Y; ++i) open.Add(edges[i].Left, edges[i].Right, edges[i].Delta);
         if (i == edges.size()) break;
-        open.Covered(spans);
-        region.AddBand(y, edges[i].Y, spans);
+        const std::span<const Edge> now(edges.data() + from, i - from);
+        std::swap(spans, above);
+        if (!takesBack(now, last)) open.Covered(spans);
+        region.AddBand(edges[from].Y, edges[i].Y, spans);
+        last = now;
     }
     return region;
 }

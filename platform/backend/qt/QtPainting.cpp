@@ -3,9 +3,12 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRegion>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -39,12 +42,8 @@ QPen ToQPen(TCanvas& canvas)
 QBrush ToQBrush(TCanvas& canvas)
 {
     TBrush& brush = canvas.Brush();
-    if (TBitmap* pattern = brush.Bitmap()) {
-        TPixelBuffer px;
-        if (pattern->GetPixels(px))
-            return QBrush(QImage(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height, px.Stride * 4,
-                                 QImage::Format_RGB32).copy());
-    }
+    if (TBitmap* pattern = brush.Bitmap())
+        if (QImage image = ToQImage(*pattern, false); !image.isNull()) return QBrush(image);
     static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush, Qt::HorPattern, Qt::VerPattern,
                                             Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern,
                                             Qt::DiagCrossPattern};
@@ -100,15 +99,45 @@ void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     }
 }
 
+// An image of `size` pixels, all transparent, premultiplied.  Its memory is asked of the system in
+// large pages where it is large: a page's image of some 12 million pixels is gone through once or
+// a few times, and the 12 000 small pages it would otherwise take cost the system more to give
+// than its pixels cost to paint (48 MB first touched in 190 ms, against 4 ms in large pages).
+QImage TransparentImage(QSize size)
+{
+    constexpr size_t Large = size_t(2) << 20;
+    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
+    if (bytes < Large) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }
+    const size_t length = (bytes + Large - 1) / Large * Large;
+    void* memory = std::aligned_alloc(Large, length);
+    if (!memory) return QImage();
+    madvise(memory, length, MADV_HUGEPAGE);
+    std::fill_n(static_cast<QRgb*>(memory), bytes / 4, 0);
+    return QImage(static_cast<uchar*>(memory), size.width(), size.height(), qsizetype(size.width()) * 4,
+                  QImage::Format_ARGB32_Premultiplied, [](void* pixels) { std::free(pixels); }, memory);
+}
+
 }  // namespace
 
+// The toolkit takes the top byte of an opaque image's pixels as their alpha where it paints them
+// into an image, which a bitmap leaves to chance: it is made 255.
 QImage ToQImage(const TBitmap& bitmap, bool premultiplied)
 {
     TPixelBuffer px;
     if (!bitmap.GetPixels(px)) return QImage();
-    return QImage(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height, px.Stride * 4,
-                  premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
-        .copy();
+    QImage image = QImage(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height, px.Stride * 4,
+                          premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
+                       .copy();
+    if (!premultiplied)
+        for (int row = 0; row < image.height(); ++row) {
+            QRgb* pixels = reinterpret_cast<QRgb*>(image.scanLine(row));
+            for (int x = 0; x < image.width(); ++x) pixels[x] |= 0xFF000000;
+        }
+    return image;
 }
 
 void SetClip(QPainter& painter, const std::optional<TRegion>& clip)
@@ -323,13 +352,13 @@ int TPageImage::ColumnFrom(Integer x) const
 void TPageImage::Hold(const QRect& part)
 {
     if (FHeld.contains(part)) return;
-    QImage image(FPage.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = TransparentImage(FImage.isNull() ? part.size() : FPage.size());
+    const QRect held = FImage.isNull() ? part : FPage;
     for (int row = 0; row < FHeld.height(); ++row)
         std::copy_n(reinterpret_cast<const QRgb*>(FImage.constScanLine(row)), FHeld.width(),
-                    reinterpret_cast<QRgb*>(image.scanLine(FHeld.top() - FPage.top() + row)) + (FHeld.left() - FPage.left()));
+                    reinterpret_cast<QRgb*>(image.scanLine(FHeld.top() - held.top() + row)) + (FHeld.left() - held.left()));
     FImage = std::move(image);
-    FHeld = FPage;
+    FHeld = held;
 }
 
 void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box)
@@ -338,27 +367,23 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
     if (FPage.isEmpty()) Start(canvas);
     const QRect part = PixelsOf(box);
     if (part.isEmpty()) return;
-    // the operation alone on a transparent scratch image of the part's size, kept for the next one
-    if (FScratch.width() < part.width() || FScratch.height() < part.height())
-        FScratch = QImage(std::max(FScratch.width(), part.width()), std::max(FScratch.height(), part.height()),
-                          QImage::Format_ARGB32_Premultiplied);
-    for (int row = 0; row < part.height(); ++row) std::fill_n(reinterpret_cast<QRgb*>(FScratch.scanLine(row)), part.width(), 0);
-    {
-        QPainter scratch(&FScratch);
-        scratch.setClipRect(QRect(QPoint(0, 0), part.size()));
-        scratch.setTransform(DeviceToPage() * QTransform::fromTranslate(-part.left(), -part.top()));
-        PaintOp(scratch, canvas, op);
-    }
     // the column of the page's pixels from which they lie right of each device column of the box,
     // and the clip's spans on the page's row
     std::vector<int> columns;
     for (Integer x = box.Left; x <= box.Right; ++x) columns.push_back(std::clamp(ColumnFrom(x), part.left(), part.right() + 1));
     auto spans = [&](int row) { return clip.Row(Integer(std::floor(FGrid.OY + (FGrid.Top + row + 0.5) * FGrid.SY))); };
+    const bool first = FImage.isNull();
+    Hold(part);
     FPainted |= part;
-    if (FImage.isNull()) {
-        // the first: the scratch image is the image, its pixels outside the clip made transparent
+    if (first) {
+        // the first straight into the image, its pixels outside the clip made transparent
+        {
+            QPainter image(&FImage);
+            image.setTransform(DeviceToPage() * QTransform::fromTranslate(-part.left(), -part.top()));
+            PaintOp(image, canvas, op);
+        }
         for (int row = part.top(); row <= part.bottom(); ++row) {
-            QRgb* pixels = reinterpret_cast<QRgb*>(FScratch.scanLine(row - part.top()));
+            QRgb* pixels = reinterpret_cast<QRgb*>(FImage.scanLine(row - part.top()));
             int x = part.left();
             for (const auto& [left, right] : spans(row)) {
                 std::fill(pixels + (x - part.left()), pixels + (std::max(x, columns[size_t(left - box.Left)]) - part.left()), 0);
@@ -366,25 +391,39 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
             }
             std::fill(pixels + (x - part.left()), pixels + part.width(), 0);
         }
-        FImage = std::exchange(FScratch, QImage());
-        FHeld = QRect(part.topLeft(), FImage.size());
         return;
     }
-    Hold(part);
-    // its pixels whose centres lie in the clip put over the image's: premultiplied, the source and
-    // what it leaves of the pixel beneath
+    // the others a band of rows at a time on a transparent scratch image, kept for the next
+    // band and the next operation, their pixels whose centres lie in the clip put over the
+    // image's: premultiplied, the source and what it leaves of the pixel beneath
+    constexpr int ScratchPixels = 1 << 20;
+    const int rows = std::clamp(ScratchPixels / part.width(), 1, part.height());
+    if (FScratch.width() < part.width() || FScratch.height() < rows)
+        FScratch = TransparentImage(QSize(std::max(FScratch.width(), part.width()), std::max(FScratch.height(), rows)));
     auto over = [](QRgb source, QRgb beneath) {
         const int left = 255 - qAlpha(source);
         return source + qRgba(qRed(beneath) * left / 255, qGreen(beneath) * left / 255, qBlue(beneath) * left / 255,
                               qAlpha(beneath) * left / 255);
     };
-    for (int row = part.top(); row <= part.bottom(); ++row) {
-        QRgb* to = reinterpret_cast<QRgb*>(FImage.scanLine(row - FHeld.top()));
-        const QRgb* from = reinterpret_cast<const QRgb*>(FScratch.constScanLine(row - part.top()));
-        for (const auto& [left, right] : spans(row))
-            for (int x = columns[size_t(left - box.Left)], end = columns[size_t(right - box.Left)]; x < end; ++x)
-                if (const QRgb source = from[x - part.left()]; qAlpha(source) > 0)
-                    to[x - FHeld.left()] = over(source, to[x - FHeld.left()]);
+    for (int top = part.top(); top <= part.bottom(); top += rows) {
+        const QRect band(part.left(), top, part.width(), std::min(rows, part.bottom() + 1 - top));
+        for (int row = 0; row < band.height(); ++row) std::fill_n(reinterpret_cast<QRgb*>(FScratch.scanLine(row)), band.width(), 0);
+        {
+            QPainter scratch(&FScratch);
+            scratch.setClipRect(QRect(QPoint(0, 0), band.size()));
+            scratch.setTransform(DeviceToPage() * QTransform::fromTranslate(-band.left(), -band.top()));
+            PaintOp(scratch, canvas, op);
+        }
+        for (int row = band.top(); row <= band.bottom(); ++row) {
+            QRgb* to = reinterpret_cast<QRgb*>(FImage.scanLine(row - FHeld.top()));
+            const QRgb* from = reinterpret_cast<const QRgb*>(FScratch.constScanLine(row - band.top()));
+            for (const auto& [left, right] : spans(row))
+                for (int x = columns[size_t(left - box.Left)], end = columns[size_t(right - box.Left)]; x < end; ++x)
+                    if (const QRgb source = from[x - band.left()]; qAlpha(source) == 255)
+                        to[x - FHeld.left()] = source;
+                    else if (qAlpha(source) > 0)
+                        to[x - FHeld.left()] = over(source, to[x - FHeld.left()]);
+        }
     }
 }
 
@@ -404,28 +443,40 @@ void TPageImage::PaintedOver(TCanvas& canvas, const TCanvasOp& op, const std::op
 void TPageImage::PutOn(QPainter& page)
 {
     FScratch = QImage();
-    if (FPainted.isEmpty()) {
-        FPage = QRect();
-        return;
+    // the pixels painted made straight in place, those transparent white, as the paper, for a
+    // viewer that blends neighbouring pixels; only the box of the others goes on the page, nothing
+    // when there are none (operations painted over them all)
+    QRect shown;
+    for (int row = FPainted.top(); row <= FPainted.bottom(); ++row) {
+        QRgb* pixels = reinterpret_cast<QRgb*>(FImage.scanLine(row - FHeld.top())) + (FPainted.left() - FHeld.left());
+        int first = -1, last = -1;
+        for (int x = 0; x < FPainted.width(); ++x) {
+            if (const int alpha = qAlpha(pixels[x]); alpha == 0) {
+                pixels[x] = 0x00FFFFFF;
+                continue;
+            } else if (alpha < 255) {
+                pixels[x] = qUnpremultiply(pixels[x]);
+            }
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first >= 0) shown |= QRect(FPainted.left() + first, row, last - first + 1, 1);
     }
-    QImage painted = FPainted == FHeld ? std::move(FImage) : FImage.copy(FPainted.translated(-FHeld.topLeft()));
+    if (!shown.isEmpty()) {
+        // the box as an image of the image's own pixels
+        const QImage image(FImage.constScanLine(shown.top() - FHeld.top()) + qsizetype(shown.left() - FHeld.left()) * 4,
+                           shown.width(), shown.height(), FImage.bytesPerLine(), QImage::Format_ARGB32);
+        const TGrid& g = FGrid;
+        page.save();
+        page.setClipping(false);
+        page.setRenderHint(QPainter::LosslessImageRendering);
+        page.drawImage(QRectF(g.OX + (g.Left + shown.left()) * g.SX, g.OY + (g.Top + shown.top()) * g.SY, shown.width() * g.SX,
+                              shown.height() * g.SY),
+                       image);
+        page.restore();
+    }
     FImage = QImage();
-    painted.convertTo(QImage::Format_ARGB32);
-    // transparent pixels are white, as the paper, for a viewer that blends neighbouring pixels
-    for (int row = 0; row < painted.height(); ++row) {
-        QRgb* pixels = reinterpret_cast<QRgb*>(painted.scanLine(row));
-        for (int x = 0; x < painted.width(); ++x)
-            if (qAlpha(pixels[x]) == 0) pixels[x] = 0x00FFFFFF;
-    }
-    const TGrid& g = FGrid;
-    page.save();
-    page.setClipping(false);
-    page.setRenderHint(QPainter::LosslessImageRendering);
-    page.drawImage(QRectF(g.OX + (g.Left + FPainted.left()) * g.SX, g.OY + (g.Top + FPainted.top()) * g.SY,
-                          FPainted.width() * g.SX, FPainted.height() * g.SY),
-                   painted);
-    page.restore();
-    FPainted = FPage = QRect();
+    FPainted = FHeld = FPage = QRect();
 }
 
 }  // namespace qtbackend

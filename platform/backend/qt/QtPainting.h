@@ -31,7 +31,8 @@ public:
     void Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box);
     // One operation painted on the page, within `clip` (none: unclipped).
     void PaintedOver(TCanvas& canvas, const TCanvasOp& op, const std::optional<TRegion>& clip);
-    // The pixels painted put on the page, transparent where nothing is, and the image emptied.
+    // The pixels painted put on the page, transparent where nothing is, and the image emptied;
+    // those painted over since are left out.
     void PutOn(QPainter& page);
 
 private:
@@ -48,14 +49,14 @@ private:
     QRect PixelsOf(const TRect& r) const;
     // The first of the page's pixels whose centres lie right of device column x.
     int ColumnFrom(Integer x) const;
-    // The image made to hold the whole page's pixels, those it held kept, where `part` lies beyond
-    // them.
+    // The image made to hold `part`, painted first, or the whole page's pixels, those it held
+    // kept, where `part` lies beyond them.
     void Hold(const QRect& part);
     TGrid FGrid;
     QRect FPage;               // the page's pixels; none until an operation is painted
     QImage FImage;             // the pixels painted, over FHeld of the page's
     QRect FHeld, FPainted;     // the page's pixels the image holds, and those painted
-    QImage FScratch;           // an operation alone
+    QImage FScratch;           // an operation alone, a band of rows at a time
 };
 
 }  // namespace qtbackend

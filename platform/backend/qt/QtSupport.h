@@ -30,7 +30,8 @@ inline TRect FromQRect(const QRect& r) { return TRect{r.left(), r.top(), r.left(
 
 // The Qt font of a device font: never antialiased, hinted, no kerning.
 QFont ToQFont(const TFontSpec& fontSpec);
-// A copy of a bitmap's pixels (premultiplied: the top byte is alpha the colours are multiplied by).
+// A copy of a bitmap's pixels: opaque, or premultiplied (the top byte is alpha the colours are
+// multiplied by).
 QImage ToQImage(const class TBitmap& bitmap, bool premultiplied);
 
 // Services registered by InitQtGraphics.

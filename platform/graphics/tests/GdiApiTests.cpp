@@ -280,6 +280,36 @@ TEST(Regions, UnionsAndCombinationsHoldTheirPixels)
     }
 }
 
+// Rectangles of a few widths in rows, so that the edges of a row often take back those of the row
+// above (a strip across closing where one of its width opens, as the rows of a grid of strips do),
+// among strips down: their union holds exactly their pixels, in the bands they make added one by
+// one.
+TEST(Regions, UnionsOfRowsTakingBackTheRowAboveHoldTheirPixels)
+{
+    std::mt19937 gen(113);
+    const std::pair<Integer, Integer> across[] = {{0, 30}, {4, 9}, {12, 30}, {4, 9}};
+    for (int round = 0; round < 60; ++round) {
+        std::vector<TRect> rects;
+        for (Integer x = round % 3; x < 30; x += 2 + round % 4) rects.push_back(Rect(x, round % 5, x + 1, 24 - round % 7));
+        // each row below the last one's top, over it, just below it or a pixel below
+        for (Integer y = 0; y < 24;) {
+            const auto [left, right] = across[gen() % 4];
+            const Integer height = 1 + Integer(gen() % 3);
+            if (gen() % 4) rects.push_back(Rect(left, y, right, y + height));
+            y += 1 + Integer(gen() % (height + 1));
+        }
+        std::shuffle(rects.begin(), rects.end(), gen);
+        const TRegion region = TRegion::Union(rects);
+        TRegion folded;
+        for (const TRect& r : rects) folded.Combine(TRegion(r), RGN_OR);
+        EXPECT_TRUE(region == folded) << round;
+        for (Integer y = -1; y < 26; ++y)
+            for (Integer x = -1; x < 32; ++x)
+                ASSERT_EQ(region.Contains(x, y), std::any_of(rects.begin(), rects.end(), [&](const TRect& r) { return r.Contains({x, y}); }))
+                    << round << " at " << x << "," << y;
+    }
+}
+
 // Rectangles taken out of a region one after another, and the region cut down to rectangles,
 // leave the pixels the operations give pixel by pixel, in the bands the same pixels make however
 // they were made.

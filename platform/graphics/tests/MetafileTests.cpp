@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 
 #include "TestSupport.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/CutMetafileRecords.h"
 #include "platform/testing/support/DibPictures.h"
 #include "platform/testing/support/EnhancedMetafiles.h"
@@ -1131,6 +1133,114 @@ TEST(Metafile, AWindowsMetafilesClipStripsAreRecordedAsItsRecords)
         draw(direct.Canvas(), scale);
         EXPECT_EQ(Picture(played, clBlue), Picture(direct, clBlue)) << scale;
         EXPECT_EQ(Picture(played, clLime), Picture(direct, clLime)) << scale;
+    }
+}
+
+// The rectangles of an enhanced metafile's clip regions, all its region records' together.
+size_t ClipRegionRects(const std::string& data)
+{
+    size_t count = 0;
+    for (size_t at = 0; at + 8 <= data.size();) {
+        Cardinal head[2], region = 0, rects = 0;
+        std::memcpy(head, data.data() + at, 8);
+        if (head[0] == U_EMR_EXTSELECTCLIPRGN) {
+            std::memcpy(&region, data.data() + at + 8, 4);
+            std::memcpy(&rects, data.data() + at + 24, 4);
+            count += region ? rects : 0;
+        }
+        at += head[1];
+    }
+    return count;
+}
+
+// A recording played into keeps a picture's clip as the picture's records give it, in saved
+// states each taking a region of strips by every mode, and draws its pixels, written and read
+// back: under no clip of the caller's the recording's regions hold the picture's rectangles, never
+// the pieces they make, and under a clip of two crossing rectangles the picture stays within it.
+TEST(Metafile, APictureRecordedKeepsItsClipRecordsAndDrawsItsPixels)
+{
+    // a brush of a colour of its own for each i, in slot 1
+    auto brush = [](int i) {
+        const U_COLORREF colour = colorref3_set(uint8_t(i * 80), uint8_t(255 - i * 40), uint8_t(i * 30));
+        return std::vector<char*>{U_EMRCREATEBRUSHINDIRECT_set(1, U_LOGBRUSH{U_BS_SOLID, colour, 0}), U_EMRSELECTOBJECT_set(1)};
+    };
+    // 64 x 48: seven saved states, each taking strips every 2, 3 ... 8 pixels by exclusive or
+    // and filling the picture in a colour of its own
+    std::vector<char*> exclusiveOr{U_EMRSELECTOBJECT_set(U_NULL_PEN)};
+    for (int i = 0; i < 7; ++i) {
+        exclusiveOr.push_back(U_EMRSAVEDC_set());
+        exclusiveOr.push_back(StripsClipRecord(64, 48, 2 + i, U_RGN_XOR));
+        for (char* r : brush(i)) exclusiveOr.push_back(r);
+        exclusiveOr.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 65, 49}));
+    }
+    // each mode in a state of its own, restored after: within (4,4)-(60,44), strips every third
+    // pixel taken by the mode, (20,20)-(30,30) taken out, a band 24 wide filled, each 12 right of
+    // the one before; then, in the first state, under no clip, the top left corner filled white
+    std::vector<char*> modes{U_EMRSELECTOBJECT_set(U_NULL_PEN)};
+    int32_t band = 0;
+    for (const uint32_t mode : {U_RGN_COPY, U_RGN_OR, U_RGN_XOR, U_RGN_AND, U_RGN_DIFF}) {
+        modes.insert(modes.end(), {U_EMRSAVEDC_set(), U_EMRINTERSECTCLIPRECT_set(U_RECTL{4, 4, 60, 44}),
+                                   StripsClipRecord(64, 48, 3, mode), U_EMREXCLUDECLIPRECT_set(U_RECTL{20, 20, 30, 30})});
+        for (char* r : brush(int(mode))) modes.push_back(r);
+        modes.insert(modes.end(), {U_EMRRECTANGLE_set(U_RECTL{band, 0, band + 25, 49}), U_EMRRESTOREDC_set(-1)});
+        band += 12;
+    }
+    modes.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 16, 12}));
+    const TRegion crossing = TRegion::Union({Rect(0, 0, 40, 30), Rect(24, 18, 64, 48)});
+    // each state's colour shows, and white
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        size_t Colours;
+    } cases[] = {{"exclusive or", EnhancedMetafile(exclusiveOr, 64, 48), 8}, {"every mode", EnhancedMetafile(modes, 64, 48), 6}};
+    for (const auto& [name, bytes, colours] : cases) {
+        TMetafile picture;
+        LoadMetafile(picture, bytes);
+        for (const TRegion* callers : {static_cast<const TRegion*>(nullptr), &crossing}) {
+            const std::string how = std::string(name) + (callers ? ", under the caller's clip" : "");
+            TBitmap direct;
+            WhiteBitmap(direct, 64, 48);
+            direct.Canvas().SelectClipRgn(callers);
+            direct.Canvas().Draw(0, 0, picture);
+            TMetafile recorded;
+            recorded.SetSize(64, 48);
+            {
+                TMetafileCanvas mc(recorded);
+                mc.SelectClipRgn(callers);
+                mc.Draw(0, 0, picture);
+            }
+            if (!callers) EXPECT_EQ(ClipRegionRects(recorded.Data()), ClipRegionRects(picture.Data())) << how;
+            TMemoryStream file;
+            recorded.SaveToStream(file);
+            file.SetPosition(0);
+            TMetafile read;
+            read.LoadFromStream(file);
+            TBitmap played;
+            WhiteBitmap(played, 64, 48);
+            played.Canvas().Draw(0, 0, read);
+            const std::vector<Cardinal> pixels = Pixels(direct);
+            EXPECT_EQ(Pixels(played), pixels) << how;
+            EXPECT_EQ(std::set<Cardinal>(pixels.begin(), pixels.end()).size(), colours) << how;
+        }
+    }
+    // the pictures of 4000 x 3000 of eight saved states each taking 3 500 strips by exclusive or,
+    // and of ten bitmaps stretched through them: recorded in no more than their own bytes and a
+    // few more, drawn a tenth of their size
+    for (const std::string& bytes : {ExclusiveOrSavedClipsPicture(8), StripClippedBitmapsPicture(10)}) {
+        TMetafile picture, recorded;
+        LoadMetafile(picture, bytes);
+        recorded.SetSize(4000, 3000);
+        {
+            TMetafileCanvas mc(recorded);
+            mc.Draw(0, 0, picture);
+        }
+        EXPECT_LT(recorded.Data().size(), picture.Data().size() + 4096);
+        TBitmap direct, played;
+        WhiteBitmap(direct, 400, 300);
+        WhiteBitmap(played, 400, 300);
+        direct.Canvas().StretchDraw(Rect(0, 0, 400, 300), picture);
+        played.Canvas().StretchDraw(Rect(0, 0, 400, 300), recorded);
+        EXPECT_EQ(Pixels(played), Pixels(direct));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/support/ClipPictures.h"
 
 namespace {
 
@@ -199,6 +201,64 @@ TEST(Printer, AClipChangedBeforeEachLineGoesToThePageOnlyWithALineMeetingItsHole
     EXPECT_EQ(page.At(2800, 2800), clBlack);
 }
 
+// The images of a PDF file (masks not counted): the page each is on, its width and height.
+std::vector<std::array<int, 3>> Images(const std::string& pdf)
+{
+    const std::string list = Shell("pdfimages -list '" + pdf + "'");
+    std::vector<std::array<int, 3>> images;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        int page = 0, number = 0, width = 0, height = 0;
+        std::string type;
+        if (fields >> page >> number >> type >> width >> height && type == "image") images.push_back({page, width, height});
+    }
+    return images;
+}
+
+// The images on each page of a PDF file (masks not counted), by page.
+std::map<int, int> ImagesPerPage(const std::string& pdf)
+{
+    std::map<int, int> perPage;
+    for (const auto& [page, width, height] : Images(pdf)) ++perPage[page];
+    return perPage;
+}
+
+// A picture printed into `pdf` `scale` printer pixels to its pixel, placed where such a square of
+// the printer's pixels, counted from the page's corner, begins, and read back at that scale: how
+// many of its pixels differ from those it shows on a white screen, those less than `frame` from
+// its edges left out.
+int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::string& pdf, Integer scale, Integer frame = 0)
+{
+    TMetafile picture;
+    TMemoryStream in;
+    in.WriteBuffer(bytes.data(), Integer(bytes.size()));
+    in.SetPosition(0);
+    picture.LoadFromStream(in);
+    TBitmap screen;
+    WhiteBitmap(screen, picture.Width(), picture.Height());
+    screen.Canvas().Draw(0, 0, picture);
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    const TPoint offset{printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
+    const TPoint at{scale - offset.X % scale, scale - offset.Y % scale};
+    printer.BeginDoc();
+    printer.Canvas().StretchDraw(Bounds(at.X, at.Y, picture.Width() * scale, picture.Height() * scale), picture);
+    printer.EndDoc();
+    // the cairo renderer puts a masked image's pixels where they fall, the other one blends them
+    Shell("pdftocairo -r " + std::to_string(600 / scale) + " -f 1 -l 1 -png -singlefile '" + pdf + "' '" + pdf + "'");
+    TPicture page;
+    page.LoadFromFile((pdf + ".png").c_str());
+    TBitmap printed;
+    printed.Assign(page.Graphic());
+    int differing = 0;
+    for (Integer y = frame; y < picture.Height() - frame; ++y)
+        for (Integer x = frame; x < picture.Width() - frame; ++x)
+            if (printed.Canvas().Pixel((offset.X + at.X) / scale + x, (offset.Y + at.Y) / scale + y) != screen.Canvas().Pixel(x, y))
+                ++differing;
+    return differing;
+}
+
 // A picture clipped to a grid of holes (some 11 000 rectangles, more than a page should carry as
 // a clip), then to a strip of it (some 300 there), printed five printer pixels to its pixel shows,
 // read at a fifth of the printer's resolution, the pixels it shows on the screen: the rectangles
@@ -252,6 +312,27 @@ TEST(Printer, APictureClippedToThousandsOfPiecesPrintsItsScreenPixels)
     EXPECT_EQ(differing, 0);
 }
 
+// Pictures clipped to strips every other pixel down and across (some 11 000 rectangles, more than
+// a page should carry as a clip), printed five printer pixels to their pixel, show the pixels they
+// show on the screen: bitmaps stretched over the picture through the strips, in one image, the
+// last one's colours in the strips, the holes white; and saved states each taking the strips into
+// the clip by exclusive or, a rectangle drawn through each, the clip by turns the holes (and the
+// page around the picture) and the whole page.  Seven of them leave one image on the page, the
+// last rectangle's through the holes; eight none, the last rectangle painted over all the image
+// held.  The rectangles' outlines straddle the picture's edges, where the page's vectors put them
+// half a pixel out: their pixels there are left out.
+TEST(Printer, PicturesClippedToThousandsOfStripsPrintTheirScreenPixels)
+{
+    TempFolder folder;
+    const std::string dir = std::string(folder.Path()) + "/";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(StripClippedBitmapsPicture(3, 240, 180), dir + "bitmaps.pdf", 5), 0);
+    EXPECT_EQ(ImagesPerPage(dir + "bitmaps.pdf"), (std::map<int, int>{{1, 1}}));
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(7, 240, 180), dir + "seven.pdf", 5, 1), 0);
+    EXPECT_EQ(ImagesPerPage(dir + "seven.pdf"), (std::map<int, int>{{1, 1}}));
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(8, 240, 180), dir + "eight.pdf", 5, 1), 0);
+    EXPECT_EQ(ImagesPerPage(dir + "eight.pdf"), (std::map<int, int>{}));
+}
+
 // Operations clipped to a grid of holes, far more pieces than a page should carry, go to a page as
 // one image, however many they are, under what is painted after them: on the first page ten
 // rectangles each of its own colour, a black square painted unclipped over them, then one more
@@ -286,16 +367,7 @@ TEST(Printer, OperationsClippedToThousandsOfPiecesMakeOneImageAPage)
     c.FillRect(Rect(0, 0, 3000, 3000));
     printer.EndDoc();
 
-    const std::string images = Shell("pdfimages -list '" + pdf + "'");
-    std::map<int, int> perPage;
-    std::istringstream lines(images);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        int page = 0, number = 0;
-        std::string type;
-        if (fields >> page >> number >> type && type == "image") ++perPage[page];
-    }
-    EXPECT_EQ(perPage, (std::map<int, int>{{1, 1}, {2, 1}})) << images;
+    EXPECT_EQ(ImagesPerPage(pdf), (std::map<int, int>{{1, 1}, {2, 1}})) << Shell("pdfimages -list '" + pdf + "'");
     // points in the middle of a strip and of a hole, read at a third of the printer's resolution
     TPrintedPage first(pdf, 1, 200), second(pdf, 2, 200);
     EXPECT_EQ(first.At(2505, 505), clBlue);
@@ -306,6 +378,38 @@ TEST(Printer, OperationsClippedToThousandsOfPiecesMakeOneImageAPage)
     EXPECT_EQ(first.At(1215, 1215), clBlack);
     EXPECT_EQ(second.At(2505, 505), clRed);
     EXPECT_EQ(second.At(2515, 2515), clWhite);
+}
+
+// The image of a page's operations clipped to thousands of pieces holds only what shows of them:
+// a square filled through a grid of holes, then a black rectangle filled unclipped over the
+// square's top two thirds, leave an image a third as high as wide, below the rectangle.
+TEST(Printer, AnImageOfOperationsPaintedOverInPartHoldsOnlyWhatShows)
+{
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/grid.pdf";
+    std::vector<TRect> strips;
+    for (Integer at = 0; at < 3000; at += 20) strips.insert(strips.end(), {Rect(at, 0, at + 10, 3000), Rect(0, at, 3000, at + 10)});
+    const TRegion grid = TRegion::Union(strips);
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    c.SelectClipRgn(&grid);
+    c.Brush().SetColor(clBlue);
+    c.FillRect(Rect(0, 0, 3000, 3000));
+    c.SelectClipRgn(nullptr);
+    c.Brush().SetColor(clBlack);
+    c.FillRect(Rect(0, 0, 3000, 2000));
+    printer.EndDoc();
+
+    const std::vector<std::array<int, 3>> images = Images(pdf);
+    ASSERT_EQ(images.size(), 1u) << Shell("pdfimages -list '" + pdf + "'");
+    EXPECT_NEAR(double(images[0][2]) / images[0][1], 1.0 / 3, 0.01) << images[0][1] << " x " << images[0][2];
+    TPrintedPage page(pdf, 1, 200);
+    EXPECT_EQ(page.At(2505, 2505), clBlue);
+    EXPECT_EQ(page.At(2515, 2515), clWhite);
+    EXPECT_EQ(page.At(1505, 1505), clBlack);
+    EXPECT_EQ(page.At(1515, 1515), clBlack);
 }
 
 // Polygons print by the canvas's fill mode, and polygons drawn together as one figure: a
@@ -808,3 +912,4 @@ TEST(Clipboard, BitmapsAndMetafiles)
 }
 
 }  // namespace
+

@@ -97,36 +97,36 @@ inline std::string IntersectAndExcludePicture(int pairs)
     return WindowsMetafile(records, 0);
 }
 
-// A picture of 4000 x 3000 pixels: `states` times a state saved, the clip taken by exclusive or
-// with the region of strips every other pixel down and across (3 500 strips), and a rectangle
-// drawn over the picture through it.
-inline std::string ExclusiveOrSavedClipsPicture(int states)
+// A picture of width x height pixels (4000 x 3000 unless said): `states` times a state saved, the
+// clip taken by exclusive or with the region of strips every other pixel down and across (3 500
+// strips at 4000 x 3000), and a rectangle drawn over the picture through it.
+inline std::string ExclusiveOrSavedClipsPicture(int states, int32_t width = 4000, int32_t height = 3000)
 {
     std::vector<char*> records;
     for (int i = 0; i < states; ++i) {
         records.push_back(U_EMRSAVEDC_set());
-        records.push_back(StripsClipRecord(4000, 3000, 2, U_RGN_XOR));
-        records.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, 4000, 3000}));
+        records.push_back(StripsClipRecord(width, height, 2, U_RGN_XOR));
+        records.push_back(U_EMRRECTANGLE_set(U_RECTL{0, 0, width, height}));
     }
-    return EnhancedMetafile(records, 4000, 3000);
+    return EnhancedMetafile(records, width, height);
 }
 
-// A picture of 4000 x 3000 pixels clipped to the region of strips every other pixel down and
-// across (3 500 strips), then `bitmaps` bitmaps of 4 x 3 pixels, each of other colours, stretched
-// over the picture.
-inline std::string StripClippedBitmapsPicture(int bitmaps)
+// A picture of width x height pixels (4000 x 3000 unless said) clipped to the region of strips
+// every other pixel down and across (3 500 strips at 4000 x 3000), then `bitmaps` bitmaps of 4 x 3
+// pixels, each of other colours, stretched over the picture.
+inline std::string StripClippedBitmapsPicture(int bitmaps, int32_t width = 4000, int32_t height = 3000)
 {
-    std::vector<char*> records{StripsClipRecord(4000, 3000, 2, U_RGN_COPY)};
+    std::vector<char*> records{StripsClipRecord(width, height, 2, U_RGN_COPY)};
     U_BITMAPINFOHEADER header = bitmapinfoheader_set(4, 3, 1, 24, U_BI_RGB, 0, 0, 0, 0, 0);
     PU_BITMAPINFO info = bitmapinfo_set(header, nullptr);
     for (int i = 0; i < bitmaps; ++i) {
         // rows of four pixels of three bytes, twelve bytes each
         std::vector<char> pixels(36);
         for (size_t k = 0; k < pixels.size(); ++k) pixels[k] = char((k * 37 + size_t(i) * 101) % 256);
-        records.push_back(U_EMRSTRETCHDIBITS_set(U_RECTL{0, 0, 3999, 2999}, U_POINTL{0, 0}, U_POINTL{4000, 3000}, U_POINTL{0, 0},
-                                                 U_POINTL{4, 3}, U_DIB_RGB_COLORS, U_SRCCOPY, info, uint32_t(pixels.size()),
-                                                 pixels.data()));
+        records.push_back(U_EMRSTRETCHDIBITS_set(U_RECTL{0, 0, width - 1, height - 1}, U_POINTL{0, 0}, U_POINTL{width, height},
+                                                 U_POINTL{0, 0}, U_POINTL{4, 3}, U_DIB_RGB_COLORS, U_SRCCOPY, info,
+                                                 uint32_t(pixels.size()), pixels.data()));
     }
     std::free(info);
-    return EnhancedMetafile(records, 4000, 3000);
+    return EnhancedMetafile(records, width, height);
 }
