@@ -129,9 +129,9 @@ void WatchSystemChanges();
 void RegisterQtDesktopSettings();
 // Registers the login manager of the system bus as the session manager.
 void RegisterQtSessionManager();
-// The pointer coming onto a top-level window, and a press on it, tell the toolkit where the window
-// is on the screen (QtScreenPlaces.cpp).  InitQtWindows calls it once, after GatePresses, so that a
-// press is sought where the window is.
+// A press on a top-level window tells the toolkit where the window is on the screen
+// (QtScreenPlaces.cpp).  InitQtWindows calls it once, after GatePresses, so that a press is sought
+// where the window is.
 void FollowScreenPlaces();
 // The widget that lost the keyboard focus last.
 extern QPointer<QWidget> gFocusLost;
