@@ -780,6 +780,35 @@ TEST_F(Text, WordBreakingFillsEachLineWordByWord)
     EXPECT_EQ(paragraphs, (std::vector<String>{"a b", "c", "", "d", "e"}));
 }
 
+// Lines are broken to fit their width as they are shown, accelerator marks left out (but with
+// DT_NOPREFIX, where they are shown): each is as wide as its text shown, and broken again for the
+// width of the widest of them, the text breaks into the same lines, so that a label sized to its
+// caption keeps that size when it is laid out again.
+TEST_F(Text, WordBreakingMeasuresLinesAsShown)
+{
+    String text;
+    for (Integer i = 0; i < 20; ++i) text += "Uplift &under the heel && of the &dam ";
+    HDC dc = C().Handle();
+    for (const UINT format : {UINT(DT_WORDBREAK), UINT(DT_WORDBREAK | DT_NOPREFIX)})
+        for (const Integer width : {60, 153, 300}) {
+            const std::vector<TTextLine> lines = TextLines(dc, text, width, format);
+            Integer widest = 0;
+            for (const TTextLine& line : lines) {
+                String shown = line.Text;
+                if (!(format & DT_NOPREFIX))
+                    shown = StringReplace(StringReplace(StringReplace(shown, "&&", "\x01", rfReplaceAll), "&", "", rfReplaceAll),
+                                          "\x01", "&", rfReplaceAll);
+                EXPECT_EQ(line.Width, C().TextWidth(shown)) << line.Text.ToUtf8();
+                EXPECT_LE(line.Width, width) << line.Text.ToUtf8();
+                widest = std::max(widest, line.Width);
+            }
+            EXPECT_EQ(TextLines(dc, text, widest, format), lines) << width << ", " << format;
+            TRect r = Rect(0, 0, width, 0);
+            DrawText(dc, text, -1, &r, format | DT_CALCRECT);
+            EXPECT_EQ(r.Width(), widest);
+        }
+}
+
 // A long paragraph is split measuring each line a few times, neither again at each of its words
 // nor a word wider than a line again at each of its characters.
 TEST_F(Text, WordBreakingMeasuresALongTextAFewTimesOver)
