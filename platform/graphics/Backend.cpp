@@ -23,6 +23,13 @@ std::vector<Integer> TFontEngine::PartialWidths(const TFontSpec& font, const Str
     return widths;
 }
 
+std::optional<std::pair<Integer, Integer>> TFontEngine::RowsReached(const TFontSpec& font, const String& text)
+{
+    (void)font;
+    (void)text;
+    return std::nullopt;
+}
+
 void RegisterGraphicsBackend(const TGraphicsBackend& backend) { Registered() = backend; }
 TFontEngine& FontEngine() { return Require(Registered().Fonts, "font engine"); }
 TPrinterBackend& PrinterBackend() { return Require(Registered().Printers, "printer service"); }

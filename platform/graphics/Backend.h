@@ -73,6 +73,11 @@ public:
     virtual std::vector<Integer> PartialWidths(const TFontSpec& font, const String& text);
     // Only the pixels inside `visible` (relative to the reference point) are rendered.
     virtual TGlyphMask Render(const TFontSpec& font, const String& text, const TRect& visible) = 0;
+    // Rows [first, second) relative to the reference point outside which Render sets no pixel of
+    // the text, whatever the area asked for, found without laying the text out or measuring it;
+    // none where the engine cannot tell that cheaply.  A canvas leaves out a text drawn where none
+    // of these rows is painted, so that a long text drawn line by line costs the lines seen.
+    virtual std::optional<std::pair<Integer, Integer>> RowsReached(const TFontSpec& font, const String& text);
     virtual std::vector<String> Families() = 0;
 };
 

@@ -1960,10 +1960,35 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     TRect optRect = LPtoDP(op.Rect);
     if (op.Param1 & ETO_CLIPPED) IntersectRect(clipTo, clipTo, optRect);
     const TPoint ref = ToDevice(op.Points[0]);
-    TRect box;
-    std::vector<TTextMask> masks;
+    // the parts of row y from `left` to `right` that the text may paint: within clipTo, the clip
+    // and the visible region
+    TSpans spans, scratch;
+    auto reached = [&](Integer y, Integer left, Integer right) -> const TSpans& {
+        if (y < clipTo.Top || y >= clipTo.Bottom) left = right;
+        ReachedSpans(y, std::max(left, clipTo.Left), std::min(right, clipTo.Right), spans, scratch);
+        return spans;
+    };
+    const Cardinal bg = raster::ToPixel(ColorToRGB(FState.BkColor));
+    auto fill = [&](const TRect& opaque) {
+        for (Integer y = std::max(opaque.Top, clipTo.Top); y < std::min(opaque.Bottom, clipTo.Bottom); ++y)
+            for (auto [left, right] : reached(y, opaque.Left, opaque.Right)) std::fill(buf.Row(y) + left, buf.Row(y) + right, bg);
+    };
     const TFontSpec unitFont = FRatio > 1 ? ScaledFont(std::abs(ScaleY() * FState.PlaceSY) / FRatio) : fontSpec;
     const TPoint unitRef{FloorDiv(ref.X, FRatio), FloorDiv(ref.Y, FRatio)};
+    const bool bitmapUnits = FRatio > 1 && !FontEngine().Metrics(unitFont).TrueType;
+    // A text whose letters and box lie in rows the canvas does not paint is neither laid out nor
+    // measured: a long text drawn line by line costs the lines seen.  Its opaque rectangle is filled.
+    const std::optional<std::pair<Int64, Int64>> rows =
+        TextRows(op.Text, bitmapUnits ? unitFont : fontSpec, bitmapUnits ? unitRef.Y : ref.Y, bitmapUnits ? FRatio : 1,
+                 unitFont, unitRef.Y);
+    if (rows && !PaintsRows(*rows, clipTo, buf)) {
+        if (!(op.Param1 & ETO_OPAQUE)) return;
+        fill(optRect);
+        FDevice->Changed(optRect);
+        return;
+    }
+    TRect box;
+    std::vector<TTextMask> masks;
     // a text given its advances puts its letters where they say, whatever the font's own: in the
     // buffer's pixels here, in whole units of the device below
     std::vector<Integer> given = GivenTextLayout(op);
@@ -1976,7 +2001,7 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     std::vector<Integer> unitGiven;
     for (const Integer x : given) unitGiven.push_back((x + FRatio / 2) / FRatio);
     const std::vector<Integer>* givenLayout = given.empty() ? nullptr : FRatio > 1 ? &unitGiven : &given;
-    if (FRatio > 1 && !FontEngine().Metrics(unitFont).TrueType) {
+    if (bitmapUnits) {
         // A bitmap font has letters of its own sizes only: on a device of several pixels per unit
         // they are drawn as on a device of one pixel per unit, each pixel a block of the device's.
         masks = PlaceText(unitFont, op.Text, unitRef, FState.TextAlign, FState.CharExtra,
@@ -2014,20 +2039,10 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
             box = PixelsOf(unitBox, FRatio);
         }
     }
-    // the parts of row y from `left` to `right` that the text may paint: within clipTo, the clip
-    // and the visible region
-    TSpans spans, scratch;
-    auto reached = [&](Integer y, Integer left, Integer right) -> const TSpans& {
-        if (y < clipTo.Top || y >= clipTo.Bottom) left = right;
-        ReachedSpans(y, std::max(left, clipTo.Left), std::min(right, clipTo.Right), spans, scratch);
-        return spans;
-    };
-    const Cardinal bg = raster::ToPixel(ColorToRGB(FState.BkColor));
     TRect opaque;
     if (op.Param1 & ETO_OPAQUE) opaque = optRect;
     else if (FState.BkMode == OPAQUE && fontSpec.Orientation == 0) opaque = box;
-    for (Integer y = std::max(opaque.Top, clipTo.Top); y < std::min(opaque.Bottom, clipTo.Bottom); ++y)
-        for (auto [left, right] : reached(y, opaque.Left, opaque.Right)) std::fill(buf.Row(y) + left, buf.Row(y) + right, bg);
+    fill(opaque);
     const Cardinal fg = raster::ToPixel(ColorToRGB(FState.TextColor));
     TRect touched;
     UnionRect(touched, box, opaque);
@@ -2048,6 +2063,41 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
         UnionRect(touched, touched, Bounds(m.At.X, m.At.Y, m.Mask.Width, m.Mask.Height));
     }
     FDevice->Changed(touched);
+}
+
+// The rows of pixels a text may paint, its letters and the box an opaque background fills, as far
+// as the font engine tells without laying it out: `font` drawn from row `refY` in units of `ratio`
+// pixels each; at several pixels a unit, the box is the unit font's from `unitRefY`.
+std::optional<std::pair<Int64, Int64>> TCanvas::TextRows(const String& text, const TFontSpec& font, Int64 refY,
+                                                          Integer ratio, const TFontSpec& unitFont, Int64 unitRefY) const
+{
+    if (font.Orientation != 0) return std::nullopt;
+    const std::optional<std::pair<Integer, Integer>> reached = FontEngine().RowsReached(font, text);
+    if (!reached) return std::nullopt;
+    // the text's top as PlaceText finds it, and its box below it
+    auto top = [&](const TFontMetrics& m, Int64 y) {
+        const int align = FState.TextAlign;
+        const Int64 dy = (align & TA_BASELINE) == TA_BASELINE ? -m.Ascent : (align & TA_BOTTOM) ? -m.Height : 0;
+        return Int64{DeviceCoordinate(y + dy)};
+    };
+    const TFontMetrics m = FontEngine().Metrics(font);
+    const Int64 at = top(m, refY);
+    std::pair<Int64, Int64> rows{(at + std::min<Int64>(0, reached->first)) * ratio,
+                                 (at + std::max<Int64>(m.Height, reached->second)) * ratio};
+    if (FRatio > 1) {
+        const TFontMetrics unit = FontEngine().Metrics(unitFont);
+        const Int64 unitTop = top(unit, unitRefY);
+        rows = {std::min(rows.first, unitTop * FRatio), std::max(rows.second, (unitTop + unit.Height) * FRatio)};
+    }
+    return rows;
+}
+
+// Whether a drawing confined to the rows [first, second) may paint a pixel: rows within clipTo and
+// the bounds of the clip and the visible region.
+bool TCanvas::PaintsRows(const std::pair<Int64, Int64>& rows, const TRect& clipTo, const TPixelBuffer& buf) const
+{
+    TRect painted;
+    return IntersectRect(painted, clipTo, ClipBounds(buf)) && rows.first < painted.Bottom && rows.second > painted.Top;
 }
 
 // Blits: pattern-only raster operations (no source), stretched copies with a ternary raster

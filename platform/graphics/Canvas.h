@@ -304,6 +304,9 @@ private:
     // The covered pixels, within the clip and the visible region, painted by the painter.
     void Apply(TCoverage& cov, TPainter& painter);
     void RenderText(const TCanvasOp& op, const TPixelBuffer& buf);
+    std::optional<std::pair<Int64, Int64>> TextRows(const String& text, const TFontSpec& font, Int64 refY, Integer ratio,
+                                                    const TFontSpec& unitFont, Int64 unitRefY) const;
+    bool PaintsRows(const std::pair<Int64, Int64>& rows, const TRect& clipTo, const TPixelBuffer& buf) const;
     void Blit(const TCanvasOp& op, const TPixelBuffer& buf);
     bool BlitRows(const TCanvasOp& op, const TPixelBuffer& buf);
     void BlitByPixel(const TCanvasOp& op, const TPixelBuffer& buf);

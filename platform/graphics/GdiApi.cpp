@@ -484,20 +484,28 @@ std::vector<std::pair<Integer, Integer>> Words(std::u16string_view p)
     return words;
 }
 
-// A paragraph broken into lines as one who fills each line word by word breaks it: a word with
-// which the line, less its trailing blanks, would be wider than the width starts the next line,
-// the blanks before it dropped; with DT_EDITCONTROL a word wider than its line is broken between
-// characters, the line before the break kept whole.  Measuring the line again at every word would
-// cost its length for each: the word that ends a line is looked for from a guess, as many
-// characters as the line before took (the first `guess`), each probe measuring the line once.
-void BreakParagraph(HDC dc, std::u16string_view p, Integer width, bool editControl, Integer guess,
+// The width of a line of a text as it is shown: its accelerator marks left out, but with DT_NOPREFIX.
+Integer ShownWidth(HDC dc, const String& line, bool prefixes)
+{
+    return dc->TextWidth(prefixes && Pos("&", line) ? StripPrefix(line).Text : line);
+}
+
+// A paragraph broken into lines as one who fills each line word by word breaks it, each line
+// measured as it is shown: a word with which the line, less its trailing blanks, would be wider
+// than the width starts the next line, the blanks before it dropped; with DT_EDITCONTROL a word
+// wider than its line is broken between characters, the line before the break kept whole.  (So,
+// but with DT_EDITCONTROL, the paragraph broken for the width of its widest line breaks into the
+// same lines.)  Measuring the line again at every word would cost its length for each: the word
+// that ends a line is looked for from a guess, as many characters as the line before took (the
+// first `guess`), each probe measuring the line once.
+void BreakParagraph(HDC dc, std::u16string_view p, Integer width, bool editControl, bool prefixes, Integer guess,
                     std::vector<TTextLine>& lines)
 {
     const std::vector<std::pair<Integer, Integer>> words = Words(p);
     const Integer count = Integer(words.size());
     Integer start = 0;                   // of the line being filled
     Integer fitEnd = -1, fitWidth = 0;   // the end and width of the part of it last found to fit
-    const auto measured = [&](Integer to) { return dc->TextWidth(String(p.substr(start, to - start))); };
+    const auto measured = [&](Integer to) { return ShownWidth(dc, String(p.substr(start, to - start)), prefixes); };
     const auto wider = [&](Integer to) {
         const Integer w = measured(to);
         if (w > width) return true;
@@ -555,14 +563,15 @@ std::vector<TTextLine> TextLines(HDC dc, const String& text, Integer width, UINT
 {
     const String s = (format & DT_EXPANDTABS) ? ExpandTabs(dc, text) : text;
     const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    const bool prefixes = !(format & DT_NOPREFIX);
     const Integer guess = width / std::max<Integer>(1, dc->GetTextMetrics().tmAveCharWidth);
     std::vector<TTextLine> lines;
     const auto paragraph = [&](std::u16string_view p) {
         if (wrap) {
-            BreakParagraph(dc, p, width, format & DT_EDITCONTROL, guess, lines);
+            BreakParagraph(dc, p, width, format & DT_EDITCONTROL, prefixes, guess, lines);
         } else {
             const String line(p);
-            lines.push_back({line, dc->TextWidth(line)});
+            lines.push_back({line, ShownWidth(dc, line, prefixes)});
         }
     };
     const std::u16string_view all = s.u16();
@@ -579,7 +588,7 @@ std::vector<TTextLine> TextLines(HDC dc, const String& text, Integer width, UINT
 
 const std::vector<TTextLine>& TKeptTextLines::Lines(HDC dc, const String& text, Integer width, UINT format)
 {
-    format &= DT_EXPANDTABS | DT_SINGLELINE | DT_WORDBREAK | DT_EDITCONTROL;
+    format &= DT_EXPANDTABS | DT_SINGLELINE | DT_WORDBREAK | DT_EDITCONTROL | (Pos("&", text) ? DT_NOPREFIX : 0);
     TKey key{text, format, dc->TextMeasures()};
     // Lines broken to fit a width are those of any width from the widest of them up to it, a text
     // growing no narrower with its length; but with DT_EDITCONTROL, whose words are measured with
@@ -626,8 +635,7 @@ int DrawTextLines(HDC dc, const std::vector<TTextLine>& texts, TRect* r, UINT fo
     std::vector<TLine> lines;
     for (const TTextLine& l : texts) {
         TLine line = (format & DT_NOPREFIX) ? TLine{l.Text} : StripPrefix(l.Text);
-        // a line without an accelerator mark has the width it was split with
-        line.Width = line.Text.Length() == l.Text.Length() ? l.Width : dc->TextWidth(line.Text);
+        line.Width = l.Width;
         if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) && line.Width > width) {
             const String cut = Ellipsis(dc, line.Text, width, format);
             if (cut != line.Text)

@@ -115,7 +115,8 @@ enum : UINT {
 // Draws or measures (DT_CALCRECT) text in the rectangle; returns the text's height.
 int DrawText(HDC dc, const String& text, int count, TRect* r, UINT format);
 int DrawTextEx(HDC dc, const String& text, int count, TRect* r, UINT format, const void* params);
-// A line of a text as DrawText shows it, with its width (accelerator marks and all).
+// A line of a text as DrawText shows it, accelerator marks and all, with its width as shown (the
+// marks left out, but with DT_NOPREFIX).
 struct TTextLine {
     String Text;
     Integer Width;
@@ -123,7 +124,7 @@ struct TTextLine {
 };
 // The lines DrawText shows a text in, for the width of its rectangle: the text with its tabs
 // expanded (DT_EXPANDTABS), split at its line breaks but with DT_SINGLELINE and, with
-// DT_WORDBREAK, at blanks so that each line fits the width.
+// DT_WORDBREAK, at blanks so that each line as shown fits the width.
 std::vector<TTextLine> TextLines(HDC dc, const String& text, Integer width, UINT format);
 // DrawText of a text already split into its lines (TextLines).
 int DrawTextLines(HDC dc, const std::vector<TTextLine>& lines, TRect* r, UINT format);
@@ -136,7 +137,7 @@ public:
 private:
     struct TKey {
         String Text;
-        UINT Format;   // the formats TextLines heeds
+        UINT Format;   // the formats TextLines heeds (DT_NOPREFIX for a text of accelerator marks)
         TCanvas::TTextMeasures Measures;
         bool operator==(const TKey&) const = default;
     };

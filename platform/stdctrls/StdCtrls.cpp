@@ -82,10 +82,13 @@ void TCustomLabel::Paint()
     DoDrawText(rect, flags);
 }
 
+// A word-wrapped caption is wrapped to the width the label is given (by its alignment, its
+// anchors, a description or a call), its size then that of its lines: given the width of its widest
+// line again, as a description read back gives it, it keeps its lines and its size.
 bool TCustomLabel::CanAutoSize(Integer& NewWidth, Integer& NewHeight)
 {
     if (!Parent()) return false;
-    const Integer wrapWidth = FWordWrap ? FWidth : 0;
+    const Integer wrapWidth = FWordWrap ? NewWidth : 0;
     if (!FCaptionSize || FCaptionSize->WrapWidth != wrapWidth || !FCaptionSize->Font.SameAs(Font())) {
         TRect rect{0, 0, wrapWidth, 0};
         DoDrawText(rect, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? UINT(DT_WORDBREAK) : 0u));

@@ -1,5 +1,6 @@
 // Text measuring and rendering with Qt's fonts, without antialiasing.
 #include <algorithm>
+#include <bitset>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -258,6 +259,35 @@ public:
         return Drawn(f, fontSpec, text, area);
     }
 
+    // A bitmap font's letters reach as far as Reach lets any text of it reach (unturned).  An
+    // outline font's text of letters below U+0300 but the controls, each held by the font's own
+    // face, is drawn by that face alone: those letters are all of the scripts laid out with Latin's
+    // face (common and Latin), none of them a mark, each on the baseline.  Its letters lie within
+    // the box of the face's glyphs (its head table's) and the boxes of those letters taken alone,
+    // give or take an em for hinting and emboldening; its underline and strike-out lie within
+    // those rows widened by the lines' width, and Reach, or the rows an outlined text is filled
+    // in, widen these no further than Reach's margin.  Any other text is left to be laid out.
+    std::optional<std::pair<Integer, Integer>> RowsReached(const TFontSpec& fontSpec, const String& text) override
+    {
+        if (fontSpec.Orientation != 0) return std::nullopt;
+        const std::string key = FontKey(fontSpec);
+        const std::lock_guard<std::mutex> lock(FRowsLock);
+        auto known = FRows.find(key);
+        if (known == FRows.end()) {
+            if (FRows.size() >= 1024) FRows.clear();   // a file may name any number of sizes
+            known = FRows.emplace(key, RowsOf(fontSpec)).first;
+        }
+        TRows& rows = known->second;
+        if (rows.Bitmap) return rows.Reach;
+        if (!rows.Face) return std::nullopt;
+        for (const char16_t c : text.u16()) {
+            if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c >= TRows::Letters) return std::nullopt;
+            if (!rows.Seen[c]) Widen(fontSpec, rows, c);
+            if (!rows.Held[c]) return std::nullopt;
+        }
+        return rows.Reach;
+    }
+
     std::vector<String> Families() override
     {
         std::vector<String> out;
@@ -508,6 +538,74 @@ private:
         }
         return outlined ? Outlined(f, fontSpec, letter, visible) : Drawn(f, fontSpec, letter, area);
     }
+
+    // What RowsReached knows of a font: for a bitmap font, the rows every text reaches; for an
+    // outline font, the rows its face's letters reach (those seen so far among them too), widened
+    // as Reach widens them, and which letters its face holds.
+    struct TRows {
+        static constexpr char16_t Letters = 0x300;
+        bool Bitmap = false;
+        bool Face = false;   // an outline font whose face's box is known
+        double Baseline = 0, Margin = 0, Top = 0, Bottom = 0;   // of the letters, to the reference point
+        std::bitset<Letters> Seen, Held;
+        std::pair<Integer, Integer> Reach;
+        void Widened()
+        {
+            Reach = {static_cast<Integer>(std::floor(Top - Margin)) - 1, static_cast<Integer>(std::ceil(Bottom + Margin)) + 2};
+        }
+    };
+    TRows RowsOf(const TFontSpec& fontSpec)
+    {
+        TRows rows;
+        const QFont f = ToQFont(fontSpec);
+        const QFontMetrics fm(f);
+        const double height = fm.ascent() + fm.descent();
+        if (!Metrics(fontSpec).TrueType) {
+            // as Reach has it
+            const Integer margin = fm.maxWidth() + 4;
+            rows.Bitmap = true;
+            rows.Reach = {-margin, static_cast<Integer>(height) + margin};
+            return rows;
+        }
+        const QRawFont raw = QRawFont::fromFont(f);
+        const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+        if (head.size() < 54) return rows;
+        auto u16 = [&](int at) { return (Byte(head[at]) << 8) | Byte(head[at + 1]); };
+        auto s16 = [&](int at) { return static_cast<int16_t>(u16(at)); };
+        const double upem = u16(18);
+        if (upem <= 0) return rows;
+        const double px = raw.pixelSize(), em = std::max(2.0, px);
+        const QFontMetricsF lines(f);
+        rows.Face = true;
+        rows.Baseline = Vertical(f).Ascent;
+        rows.Margin = 2 + height / 4;
+        // the face's box, the strike-out and the underline, the box the layout gives the text
+        rows.Top = std::min({0.0, rows.Baseline - s16(42) * px / upem - em,
+                             rows.Baseline - lines.ascent() / 3 - lines.lineWidth() - 1});
+        rows.Bottom = std::max({rows.Baseline + fm.descent(), rows.Baseline - s16(38) * px / upem + em,
+                                rows.Baseline + std::max(lines.descent(), std::ceil(lines.underlinePos()) + 1) +
+                                    lines.lineWidth() + 1});
+        rows.Widened();
+        return rows;
+    }
+    // A letter's box taken in: whether the face holds it, and how far its box reaches.
+    void Widen(const TFontSpec& fontSpec, TRows& rows, char16_t letter)
+    {
+        rows.Seen.set(letter);
+        const QRawFont raw = QRawFont::fromFont(ToQFont(fontSpec));
+        const uint c = letter;
+        if (!raw.isValid() || !raw.supportsCharacter(c)) return;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString(QChar(letter)));
+        if (glyphs.size() != 1 || glyphs[0] == 0) return;
+        rows.Held.set(letter);
+        const QRectF box = raw.boundingRect(glyphs[0]);
+        const double em = std::max(2.0, raw.pixelSize());
+        rows.Top = std::min(rows.Top, rows.Baseline + box.top() - em);
+        rows.Bottom = std::max(rows.Bottom, rows.Baseline + box.bottom() + em);
+        rows.Widened();
+    }
+    std::map<std::string, TRows> FRows;
+    std::mutex FRowsLock;
 
     // The last text measured in pieces: the x after each of its characters and where each piece ends.
     struct TMeasured {

@@ -278,6 +278,147 @@ TEST(TextMasks, LargeAndTurnedTextsAreDrawnWithoutWaitingForOtherThreads)
     EXPECT_LT(waits() - before, 3);
 }
 
+// The rows the font engine says a text reaches without laying it out hold every pixel the text
+// sets: each letter below U+0300 alone and words of the tallest and deepest letters, in fonts
+// small and large (filled as outlines), bold, italic and underlined, outline and bitmap fonts.
+// A text it cannot tell so of (a mark, letters of another script, a turned font) it leaves be.
+TEST(TextMasks, TheRowsATextReachesHoldEveryPixelItSets)
+{
+    struct Case {
+        const char* Font;
+        Integer Height;
+        TFontStyles Style;
+        bool EveryLetter;
+    } cases[] = {
+        {"Tahoma", -11, {}, true},
+        {"Tahoma", -11, {TFontStyle::fsBold, TFontStyle::fsUnderline}, true},
+        {"Times New Roman", -37, {TFontStyle::fsItalic, TFontStyle::fsStrikeOut}, true},
+        {"Liberation Mono", 13, {TFontStyle::fsBold, TFontStyle::fsItalic}, false},
+        {"MS Sans Serif", -11, {}, true},
+        {"Symbol", -16, {}, false},
+        {"Arial", -300, {TFontStyle::fsItalic, TFontStyle::fsUnderline}, false},
+    };
+    std::vector<String> texts = {"\u00C5\u00C9\u00D1gjpqy|()[]{}\u0192\u01FA", "fi ffl \u00DFQ_j", "ab ab ab", " ", ""};
+    const TRect everything{-100000, -100000, 100000, 100000};
+    for (const Case& c : cases) {
+        TFontSpec font;
+        font.Name = c.Font;
+        font.Height = c.Height;
+        font.Style = c.Style;
+        std::vector<String> all = texts;
+        if (c.EveryLetter)
+            for (char16_t letter = 0x20; letter < 0x300; ++letter)
+                if (letter < 0x7F || letter >= 0xA0) all.push_back(String(std::u16string(1, letter)));
+        Integer told = 0;
+        for (const String& text : all) {
+            const std::optional<std::pair<Integer, Integer>> rows = FontEngine().RowsReached(font, text);
+            if (!rows) continue;
+            ++told;
+            const TGlyphMask mask = FontEngine().Render(font, text, everything);
+            for (Integer y = 0; y < mask.Height; ++y) {
+                bool set = false;
+                mask.ForEachRun(y, [&](Integer, Integer) { set = true; });
+                if (!set) continue;
+                EXPECT_GE(mask.OriginY + y, rows->first) << c.Font << " " << c.Height << " " << text.ToUtf8();
+                EXPECT_LT(mask.OriginY + y, rows->second) << c.Font << " " << c.Height << " " << text.ToUtf8();
+            }
+        }
+        EXPECT_GE(told, 3) << c.Font << " " << c.Height;   // a Latin text is told of
+    }
+    TFontSpec font;
+    font.Name = "Tahoma";
+    for (const char* text : {"e\u0301", "\u30C0\u30E0", "\u0627\u0644", "tab\tbed"})
+        EXPECT_FALSE(FontEngine().RowsReached(font, String(text))) << text;
+    font.Orientation = 900;
+    EXPECT_FALSE(FontEngine().RowsReached(font, "Dam"));
+}
+
+// Texts drawn where the clip leaves a single row of the device paint in that row what they paint
+// there drawn whole, and nothing elsewhere: a text is left out only where none of its pixels could
+// reach the row.  Lines of a paragraph wrapped from above the device to below it, cut by each row
+// at every height of their letters; texts by their baseline and by their bottom, their boxes above
+// and below the device; an opaque rectangle far from its text; small, italic, bold and underlined
+// letters and those of a bitmap font, transparent and opaque, at one and two pixels a unit.
+TEST(TextClip, ATextClippedToARowPaintsThereWhatItPaintsWhole)
+{
+    const struct Case {
+        const char* Font;
+        Integer Height;
+        TFontStyles Style;
+        Integer Ratio;
+        bool Opaque;
+    } cases[] = {
+        {"Tahoma", -11, {}, 1, false},
+        {"Times New Roman", -37, {TFontStyle::fsItalic}, 1, false},
+        {"Tahoma", -26, {TFontStyle::fsBold, TFontStyle::fsUnderline}, 2, true},
+        {"Times New Roman", -16, {TFontStyle::fsItalic}, 1, true},
+        {"MS Sans Serif", -11, {}, 2, false},
+        {"MS Sans Serif", -11, {TFontStyle::fsItalic}, 1, true},
+    };
+    // accented capitals reach above the box of their text, and letters with a comma below under it
+    const String paragraph = "Uplift under the heel \u00C0\u00C8\u0170 fj of the dam, gjpqy| \u0218\u021B with its drains "
+                             "((Q_j)) checked \u00C0\u00C8\u0170 joint by joint \u0218\u021B from the base \u00C0\u00C8\u0170 "
+                             "to the crest \u0218\u021B and back \u00C0\u00C8\u0170 again";
+    constexpr Integer Width = 120, Height = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Font) + " " + std::to_string(c.Height) + ", " + std::to_string(c.Ratio) + " pixels a unit");
+        auto draw = [&](TCanvas& canvas) {
+            canvas.Font().SetName(c.Font);
+            canvas.Font().SetHeight(c.Height);
+            canvas.Font().SetStyle(c.Style);
+            canvas.Font().SetColor(clBlack);
+            canvas.Brush().SetColor(clYellow);
+            canvas.Brush().SetStyle(c.Opaque ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
+            HDC dc = canvas.Handle();
+            const Integer line = canvas.TextHeight("Dam");
+            TRect r{2, -line - line / 2, Width - 2, Height + 2 * line};
+            DrawTextLines(dc, TextLines(dc, paragraph, r.Width(), DT_WORDBREAK), &r, DT_WORDBREAK);
+            // boxes ending where the device begins and beginning where it ends
+            dc->SetTextAlign(TA_BASELINE);
+            for (const auto& [x, text] : {std::pair{2, "gjpq fj"}, {45, "\u0218\u021B|"}, {80, "\u0122\u0137"}})
+                dc->ExtTextOut(x, -canvas.GetTextMetrics().tmDescent, 0, nullptr, text);
+            dc->SetTextAlign(TA_BOTTOM);
+            for (const auto& [x, text] : {std::pair{2, "\u00C0\u00C8 fj"}, {45, "\u01FA\u01D7"}, {80, "\u0170"}})
+                dc->ExtTextOut(x, Height + line, 0, nullptr, text);
+            dc->SetTextAlign(TA_TOP);
+            const TRect band{0, Height - 3, Width, Height + 3};
+            dc->ExtTextOut(5, -400, ETO_OPAQUE | ETO_CLIPPED, &band, "Dam");
+            const TRect top{Width / 2, -3, Width, 2};
+            dc->ExtTextOut(5, 400, ETO_OPAQUE, &top, "Dam");
+        };
+        // drawn whole: on a device reaching far above and below the rows compared, which holds every
+        // text that may reach them, so that none of those is left out there
+        constexpr Integer Margin = 150;
+        TDenseDevice whole(Width, Height + 2 * Margin, c.Ratio);
+        {
+            TCanvas canvas(&whole);
+            canvas.SetViewportOrg(0, Margin);
+            draw(canvas);
+        }
+        const Integer pixels = Width * c.Ratio;
+        const auto shown = whole.Pixels.begin() + ptrdiff_t(Margin) * c.Ratio * pixels;
+        ASSERT_GT(std::count_if(shown, shown + ptrdiff_t(Height) * c.Ratio * pixels,
+                                [](Cardinal p) { return (p & 0xFFFFFF) != 0xFFFFFF; }), 100);
+        for (Integer y = 0; y < Height; ++y) {
+            TDenseDevice row(Width, Height, c.Ratio);
+            TCanvas canvas(&row);
+            canvas.IntersectClipRect(0, y, Width, y + 1);
+            draw(canvas);
+            for (Integer py = 0; py < Height * c.Ratio; ++py) {
+                const bool seen = py / c.Ratio == y;
+                for (Integer px = 0; px < pixels; ++px) {
+                    const Cardinal expected = seen ? shown[ptrdiff_t(py) * pixels + px] & 0xFFFFFF : 0xFFFFFF;
+                    if (row.At(px, py) != expected) {
+                        ADD_FAILURE() << "clipped to row " << y << ", pixel " << px << ", " << py;
+                        py = Height * c.Ratio;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A text given its characters' advances (a metafile's) puts each letter where they say, whatever
 // the font's own advances, left or right aligned, on a device of one or two pixels per unit.
 TEST(TextAdvances, EachLetterStartsWhereTheAdvancesSay)
@@ -637,6 +778,35 @@ TEST_F(Text, WordBreakingFillsEachLineWordByWord)
     for (const TTextLine& line : TextLines(C().Handle(), "a b\r\nc\n\rd  \re", 1000, DT_WORDBREAK))
         paragraphs.push_back(line.Text);
     EXPECT_EQ(paragraphs, (std::vector<String>{"a b", "c", "", "d", "e"}));
+}
+
+// Lines are broken to fit their width as they are shown, accelerator marks left out (but with
+// DT_NOPREFIX, where they are shown): each is as wide as its text shown, and broken again for the
+// width of the widest of them, the text breaks into the same lines, so that a label sized to its
+// caption keeps that size when it is laid out again.
+TEST_F(Text, WordBreakingMeasuresLinesAsShown)
+{
+    String text;
+    for (Integer i = 0; i < 20; ++i) text += "Uplift &under the heel && of the &dam ";
+    HDC dc = C().Handle();
+    for (const UINT format : {UINT(DT_WORDBREAK), UINT(DT_WORDBREAK | DT_NOPREFIX)})
+        for (const Integer width : {60, 153, 300}) {
+            const std::vector<TTextLine> lines = TextLines(dc, text, width, format);
+            Integer widest = 0;
+            for (const TTextLine& line : lines) {
+                String shown = line.Text;
+                if (!(format & DT_NOPREFIX))
+                    shown = StringReplace(StringReplace(StringReplace(shown, "&&", "\x01", rfReplaceAll), "&", "", rfReplaceAll),
+                                          "\x01", "&", rfReplaceAll);
+                EXPECT_EQ(line.Width, C().TextWidth(shown)) << line.Text.ToUtf8();
+                EXPECT_LE(line.Width, width) << line.Text.ToUtf8();
+                widest = std::max(widest, line.Width);
+            }
+            EXPECT_EQ(TextLines(dc, text, widest, format), lines) << width << ", " << format;
+            TRect r = Rect(0, 0, width, 0);
+            DrawText(dc, text, -1, &r, format | DT_CALCRECT);
+            EXPECT_EQ(r.Width(), widest);
+        }
 }
 
 // A long paragraph is split measuring each line a few times, neither again at each of its words

@@ -7,6 +7,7 @@
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdCtrls.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/PublishedDefaults.h"
@@ -317,6 +318,45 @@ TEST(DescriptionRoundTrip, AControlLargerThanItsScrollBoxReadsBackWithTheBoxsBar
         EXPECT_EQ(ReadBackFault(form).ToUtf8(), "") << c.Name;
         form->Hide();
     }
+}
+
+// Word-wrapped labels sized to their captions, aligned to a side of the form or filling it, their
+// text aligned right or centred, anchored or free, captions with accelerator marks among them: the
+// form shown, shrunk and grown again writes each label at the size it took for the width it was
+// last given, and reads back at that size.  A label aligned to the form's top takes the width the
+// form gives it as the form grows, wrapped to that width.
+TEST(DescriptionRoundTrip, WordWrappedLabelsSizedToTheirCaptionsReadBackAtTheirSize)
+{
+    TestInitialize();
+    RegisterFormClasses();
+    String words, marked;
+    for (Integer i = 0; i < 30; ++i) {
+        words += "Uplift under the heel of the dam ";
+        marked += "Uplift &under the heel && of the dam ";
+    }
+    const char* const placements[] = {
+        "    Align = alTop\n",
+        "    Align = alBottom\n    Alignment = taCenter\n",
+        "    Align = alClient\n    Alignment = taRightJustify\n",
+        "    Align = alLeft\n    Alignment = taCenter\n",
+        "    Left = 8\n    Top = 8\n    Width = 300\n    Alignment = taRightJustify\n",
+        "    Left = 80\n    Top = 8\n    Width = 153\n    Alignment = taCenter\n    Anchors = [akTop, akRight]\n",
+        "    Left = 8\n    Top = 8\n    Width = 300\n    Anchors = [akLeft, akTop, akRight]\n",
+    };
+    for (const char* placement : placements)
+        for (const String& caption : {words, marked}) {
+            const String description = "object Form: TForm\n  Width = 400\n  Height = 300\n  object Words: TLabel\n" +
+                                       String(placement) + "    WordWrap = True\n    Caption = '" + caption + "'\n  end\nend\n";
+            const std::string name = std::string(placement) + (caption == marked ? "marked" : "words");
+            std::unique_ptr<TComponent> root(ReadComponentText(description));
+            auto* form = static_cast<TForm*>(root.get());
+            const auto* label = static_cast<const TLabel*>(form->FindComponent("Words"));
+            EXPECT_EQ(ReadBackFault(form).ToUtf8(), "") << name << ", as read";
+            TestShowSizeAndGrab(form);
+            EXPECT_EQ(ReadBackFault(form).ToUtf8(), "") << name << ", shown, shrunk and grown";
+            if (label->Align() == alTop) EXPECT_GT(label->Width(), form->ClientWidth() - 20) << name;
+            form->Hide();
+        }
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ public:
     {
         return FInner.Render(font, text, visible);
     }
+    std::optional<std::pair<Integer, Integer>> RowsReached(const TFontSpec& font, const String& text) override
+    {
+        return FInner.RowsReached(font, text);
+    }
     std::vector<String> Families() override { return FInner.Families(); }
     Integer Measured = 0;
 
