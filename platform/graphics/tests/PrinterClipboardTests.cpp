@@ -333,6 +333,14 @@ TEST(Printer, PicturesClippedToThousandsOfStripsPrintTheirScreenPixels)
     EXPECT_EQ(ImagesPerPage(dir + "eight.pdf"), (std::map<int, int>{}));
 }
 
+// Strips 10 pixels wide every 20 down and across 3000 x 3000: 22 650 rectangles.
+TRegion GridOfStrips()
+{
+    std::vector<TRect> strips;
+    for (Integer at = 0; at < 3000; at += 20) strips.insert(strips.end(), {Rect(at, 0, at + 10, 3000), Rect(0, at, 3000, at + 10)});
+    return TRegion::Union(strips);
+}
+
 // Operations clipped to a grid of holes, far more pieces than a page should carry, go to a page as
 // one image, however many they are, under what is painted after them: on the first page ten
 // rectangles each of its own colour, a black square painted unclipped over them, then one more
@@ -342,10 +350,7 @@ TEST(Printer, OperationsClippedToThousandsOfPiecesMakeOneImageAPage)
 {
     TempFolder folder;
     const std::string pdf = std::string(folder.Path()) + "/grid.pdf";
-    // strips 10 pixels wide every 20 down and across: 22 650 rectangles
-    std::vector<TRect> strips;
-    for (Integer at = 0; at < 3000; at += 20) strips.insert(strips.end(), {Rect(at, 0, at + 10, 3000), Rect(0, at, 3000, at + 10)});
-    const TRegion grid = TRegion::Union(strips);
+    const TRegion grid = GridOfStrips();
     TPrinter printer;
     printer.SetOutputFileName(pdf.c_str());
     printer.BeginDoc();
@@ -387,9 +392,7 @@ TEST(Printer, AnImageOfOperationsPaintedOverInPartHoldsOnlyWhatShows)
 {
     TempFolder folder;
     const std::string pdf = std::string(folder.Path()) + "/grid.pdf";
-    std::vector<TRect> strips;
-    for (Integer at = 0; at < 3000; at += 20) strips.insert(strips.end(), {Rect(at, 0, at + 10, 3000), Rect(0, at, 3000, at + 10)});
-    const TRegion grid = TRegion::Union(strips);
+    const TRegion grid = GridOfStrips();
     TPrinter printer;
     printer.SetOutputFileName(pdf.c_str());
     printer.BeginDoc();
