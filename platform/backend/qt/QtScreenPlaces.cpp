@@ -3,15 +3,16 @@
 // from it.  A window manager that places or moves a window without telling (weston's, of the
 // windows of its X server) leaves that place where the toolkit asked for the window, while the
 // window system's pointer events say where the pointer is on the screen and in the window: a click
-// would be sought off the control under the pointer, a pop-up shown away from its control.  A
-// press on a window tells where the window is, and the toolkit takes that place.  Not the pointer
-// coming onto a window, nor its moves: a window just shown, maximised or moved by its caption may
-// be told of before the window manager's word of its new place has come, and taking the old place
-// would move it back (a maximised window would be restored).  Nor a window maximised, minimised or
-// full screen, which the window manager alone places.
+// would be sought off the control under the pointer, a pop-up shown away from its control.  The
+// pointer coming onto a window, and a press on it, tell where the window is, and the toolkit takes
+// that place; the press alone would be too late for the click it makes.  (Not the pointer's moves:
+// while the program moves a window by its caption, a move may still be told of the window where it
+// was.)  Never of a window maximised, minimised or full screen, which the window manager alone
+// places: one shown maximised under the pointer is told of before the window manager's word of its
+// new place has come, and asking for the place would restore it.
 #include <cstdlib>
 
-#include <QMouseEvent>
+#include <QEnterEvent>
 
 #include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/backend/qt/QtWindowSystem.h"
@@ -34,7 +35,7 @@ public:
     bool eventFilter(QObject* receiver, QEvent* e) override
     {
         const QEvent::Type type = e->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+        if (type != QEvent::Enter && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
         auto* window = qobject_cast<QWindow*>(receiver);
         QWidget* top = window ? WidgetOf(window) : nullptr;
         if (!top || top->windowState() != Qt::WindowNoState) return false;

@@ -129,8 +129,8 @@ void WatchSystemChanges();
 void RegisterQtDesktopSettings();
 // Registers the login manager of the system bus as the session manager.
 void RegisterQtSessionManager();
-// A press on a top-level window tells the toolkit where the window is on the screen
-// (QtScreenPlaces.cpp).  InitQtWindows calls it once, after GatePresses, so that a press is sought
+// The pointer coming onto a top-level window in its normal state, and a press on it, tell the
+// toolkit where the window is on the screen (QtScreenPlaces.cpp).  InitQtWindows calls it once, after GatePresses, so that a press is sought
 // where the window is.
 void FollowScreenPlaces();
 // The widget that lost the keyboard focus last.

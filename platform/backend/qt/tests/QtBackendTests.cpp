@@ -269,10 +269,10 @@ TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
 // server) leaves the toolkit believing the window where the program asked for it, here 150 pixels
 // left of and 90 above where it is.  A press, in the screen's own coordinates, tells where the window
 // is and reaches the control under the pointer; the toolkit keeps that place, and the form's
-// bounds, its controls' places on the screen and a hint under a control follow it.  The pointer
-// coming onto a window moves it nowhere (a window just shown or maximised may be told of before
-// its new place is), nor does a press on a maximised window, which the window manager places.
-TEST_F(QtBackendForm, TheToolkitKeepsThePlaceOfAWindowThatAPressTellsIt)
+// bounds, its controls' places on the screen and a hint under a control follow it.  So does the
+// pointer coming onto the window.  Neither moves a maximised window, which the window manager
+// places (one just shown maximised is told of before the window manager's word of its place).
+TEST_F(QtBackendForm, TheToolkitKeepsThePlaceOfAWindowThatThePointerTellsIt)
 {
     QWidget* top = Widget(Framed)->window();
     QWindow* window = top->windowHandle();
@@ -296,14 +296,15 @@ TEST_F(QtBackendForm, TheToolkitKeepsThePlaceOfAWindowThatAPressTellsIt)
     const QPoint shown = hint->WindowHandle()->Outer->pos();
     EXPECT_EQ(TPoint(shown.x(), shown.y()), Framed->ClientToScreen({0, Framed->Height()}));
     Application->CancelHint();
-    const QPoint placed = top->mapToGlobal(QPoint(0, 0));
     const QPointF in(30, 30);
-    QEnterEvent enter(in, in, QPointF(placed + QPoint(20, 10)) + in);
+    QEnterEvent enter(in, in, QPointF(believed + QPoint(20, 10)) + in);
     QApplication::sendEvent(window, &enter);
-    EXPECT_EQ(top->mapToGlobal(QPoint(0, 0)), placed);
+    EXPECT_EQ(top->mapToGlobal(QPoint(0, 0)), believed + QPoint(20, 10));
     top->setWindowState(Qt::WindowMaximized);
     TestProcess();
     const QPoint maximised = top->mapToGlobal(QPoint(0, 0));
+    QEnterEvent enterMaximised(in, in, QPointF(maximised + QPoint(20, 10)) + in);
+    QApplication::sendEvent(window, &enterMaximised);
     QMouseEvent pressMaximised(QEvent::MouseButtonPress, in, QPointF(maximised + QPoint(20, 10)) + in, Qt::LeftButton,
                                Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &pressMaximised);
