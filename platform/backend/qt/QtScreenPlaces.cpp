@@ -5,14 +5,19 @@
 // window system's pointer events say where the pointer is on the screen and in the window: a click
 // would be sought off the control under the pointer, a pop-up shown away from its control.  The
 // pointer coming onto a window, and a press on it, tell where the window is, and the toolkit takes
-// that place; the press alone would be too late for the click it makes.  (Not the pointer's moves:
-// while the program moves a window by its caption, a move may still be told of the window where it
-// was.)  Never of a window maximised, minimised or full screen, which the window manager alone
-// places: one shown maximised under the pointer is told of before the window manager's word of its
-// new place has come, and asking for the place would restore it.
+// that place: at once for a press on a window the window manager has told nothing of for a moment,
+// else a moment later, unless it tells of the window's place or state meanwhile.  A window it is
+// showing, maximising, restoring or moving is told of by the pointer before its word of the new
+// place comes, and asking then for the place the pointer told would undo what it did.  (Not the
+// pointer's moves: while the program moves a window by its caption, a move may still be told of
+// the window where it was.)
 #include <cstdlib>
 
+#include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
 
 #include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/backend/qt/QtWindowSystem.h"
@@ -31,18 +36,49 @@ void TakeScreenPlace(QWidget* window, QPoint screen)
 
 class TScreenPlaceWatch : public QObject {
 public:
-    using QObject::QObject;
+    explicit TScreenPlaceWatch(QObject* parent) : QObject(parent)
+    {
+        FClock.start();
+        FTimer.setSingleShot(true);
+        FTimer.setInterval(ScreenPlacePause);
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            if (FWindow && FWindow->isVisible()) TakeScreenPlace(FWindow, FScreen);
+        });
+    }
     bool eventFilter(QObject* receiver, QEvent* e) override
     {
         const QEvent::Type type = e->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange) {
+            if (auto* widget = qobject_cast<QWidget*>(receiver); widget && widget->isWindow()) {
+                widget->setProperty(ToldAt, FClock.elapsed());
+                if (receiver == FWindow) FTimer.stop();
+            }
+            return false;
+        }
         if (type != QEvent::Enter && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
         auto* window = qobject_cast<QWindow*>(receiver);
         QWidget* top = window ? WidgetOf(window) : nullptr;
-        if (!top || top->windowState() != Qt::WindowNoState) return false;
+        if (!top) return false;
         const auto* pointer = static_cast<QSinglePointEvent*>(e);
-        TakeScreenPlace(top, (pointer->globalPosition() - pointer->position()).toPoint());
+        const QPoint screen = (pointer->globalPosition() - pointer->position()).toPoint();
+        const QVariant told = top->property(ToldAt);
+        if (type != QEvent::Enter && (!told.isValid() || FClock.elapsed() - told.toLongLong() >= ScreenPlacePause)) {
+            FTimer.stop();
+            TakeScreenPlace(top, screen);
+            return false;
+        }
+        FWindow = top;
+        FScreen = screen;
+        FTimer.start();
         return false;
     }
+
+private:
+    static constexpr const char* ToldAt = "dorvaneScreenPlaceToldAt";
+    QElapsedTimer FClock;
+    QPointer<QWidget> FWindow;
+    QPoint FScreen;
+    QTimer FTimer;
 };
 
 }  // namespace

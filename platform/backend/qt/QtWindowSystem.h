@@ -129,10 +129,13 @@ void WatchSystemChanges();
 void RegisterQtDesktopSettings();
 // Registers the login manager of the system bus as the session manager.
 void RegisterQtSessionManager();
-// The pointer coming onto a top-level window in its normal state, and a press on it, tell the
-// toolkit where the window is on the screen (QtScreenPlaces.cpp).  InitQtWindows calls it once, after GatePresses, so that a press is sought
-// where the window is.
+// The pointer coming onto a top-level window, and a press on it, tell the toolkit where the window
+// is on the screen (QtScreenPlaces.cpp): a press on a window of which the window manager told
+// nothing for ScreenPlacePause milliseconds at once, so that it is sought where the window is,
+// else ScreenPlacePause milliseconds later where the window manager has told nothing of the window
+// meanwhile.  InitQtWindows calls it once, after GatePresses.
 void FollowScreenPlaces();
+constexpr int ScreenPlacePause = 400;
 // The widget that lost the keyboard focus last.
 extern QPointer<QWidget> gFocusLost;
 Cardinal MouseKeys(Qt::MouseButtons b, Qt::KeyboardModifiers m);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QEnterEvent>
@@ -28,6 +29,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
@@ -267,15 +269,24 @@ TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
 
 // A window manager that places a window without telling (weston's, of the windows of its X
 // server) leaves the toolkit believing the window where the program asked for it, here 150 pixels
-// left of and 90 above where it is.  A press, in the screen's own coordinates, tells where the window
-// is and reaches the control under the pointer; the toolkit keeps that place, and the form's
-// bounds, its controls' places on the screen and a hint under a control follow it.  So does the
-// pointer coming onto the window.  Neither moves a maximised window, which the window manager
-// places (one just shown maximised is told of before the window manager's word of its place).
+// left of and 90 above where it is.  A press, in the screen's own coordinates, tells where the
+// window is and reaches the control under the pointer; the toolkit keeps that place, and the
+// form's bounds, its controls' places on the screen and a hint under a control follow it.  The
+// pointer coming onto the window tells it too, taken a moment later: not where the window manager
+// tells of the window meanwhile, as it does of a window it maximises.
 TEST_F(QtBackendForm, TheToolkitKeepsThePlaceOfAWindowThatThePointerTellsIt)
 {
     QWidget* top = Widget(Framed)->window();
     QWindow* window = top->windowHandle();
+    const auto afterThePause = [] {
+        const QDeadlineTimer deadline(ScreenPlacePause + 100);
+        while (!deadline.hasExpired()) {
+            TestProcess();
+            QThread::msleep(10);
+        }
+        TestProcess();
+    };
+    afterThePause();   // since the form was shown
     const QPoint believed = top->mapToGlobal(QPoint(0, 0));
     const TRect bounds = Form->BoundsRect();
     const TPoint client = Framed->ClientToScreen({0, 0});
@@ -297,21 +308,18 @@ TEST_F(QtBackendForm, TheToolkitKeepsThePlaceOfAWindowThatThePointerTellsIt)
     EXPECT_EQ(TPoint(shown.x(), shown.y()), Framed->ClientToScreen({0, Framed->Height()}));
     Application->CancelHint();
     const QPointF in(30, 30);
-    QEnterEvent enter(in, in, QPointF(believed + QPoint(20, 10)) + in);
+    const QPoint placed = top->mapToGlobal(QPoint(0, 0));
+    QEnterEvent enter(in, in, QPointF(placed + QPoint(20, 10)) + in);
     QApplication::sendEvent(window, &enter);
-    EXPECT_EQ(top->mapToGlobal(QPoint(0, 0)), believed + QPoint(20, 10));
+    EXPECT_EQ(top->mapToGlobal(QPoint(0, 0)), placed);
+    afterThePause();
+    EXPECT_EQ(top->mapToGlobal(QPoint(0, 0)), placed + QPoint(20, 10));
+    QEnterEvent enterBeforeMaximised(in, in, QPointF(placed + QPoint(60, 40)) + in);
+    QApplication::sendEvent(window, &enterBeforeMaximised);
     top->setWindowState(Qt::WindowMaximized);
     TestProcess();
     const QPoint maximised = top->mapToGlobal(QPoint(0, 0));
-    QEnterEvent enterMaximised(in, in, QPointF(maximised + QPoint(20, 10)) + in);
-    QApplication::sendEvent(window, &enterMaximised);
-    QMouseEvent pressMaximised(QEvent::MouseButtonPress, in, QPointF(maximised + QPoint(20, 10)) + in, Qt::LeftButton,
-                               Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &pressMaximised);
-    QMouseEvent releaseMaximised(QEvent::MouseButtonRelease, in, QPointF(maximised + QPoint(20, 10)) + in, Qt::LeftButton,
-                                 Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &releaseMaximised);
-    TestProcess();
+    afterThePause();
     EXPECT_EQ(top->mapToGlobal(QPoint(0, 0)), maximised);
     EXPECT_EQ(top->windowState(), Qt::WindowMaximized);
 }
