@@ -366,9 +366,13 @@ TIniLines TIniFile::Load() const
     return content;
 }
 
+// Written in UTF-8, with a byte-order mark where a value holds bytes that are no UTF-8 (a file
+// name in another code page), so that it is read back as written rather than as Windows-1252.
 void TIniFile::Save(const TIniLines& content) const
 {
-    if (const TSaveFailure failure = WriteWholeFile(FFileName, JoinLines(content).ToUtf8()); failure.Error)
+    const String text = JoinLines(content);
+    const bool marked = !IsValidUtf8(text.ToUtf8());
+    if (const TSaveFailure failure = WriteWholeFile(FFileName, EncodeText(text, marked ? TEncoding::UTF8 : TEncoding::UTF8NoBOM)); failure.Error)
         throw EIniFileException("Unable to write to " + FFileName + ": " + SaveFailureText(failure));
 }
 
