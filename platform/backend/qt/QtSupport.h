@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 
 #include "platform/graphics/ColorGlyphs.h"
 #include "platform/graphics/Backend.h"
@@ -20,6 +21,25 @@ inline QString QS(const String& s)
     return QString::fromUtf16(s.u16().data(), static_cast<qsizetype>(s.u16().size()));
 }
 inline String VS(const QString& s) { return String(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()))); }
+// A text as the user is shown it: a byte of a name that is no UTF-8 written as "\xC9".
+inline QString QShown(const String& s)
+{
+    QString shown;
+    for (const char16_t unit : s.u16())
+        shown += IsEscapedByte(unit) ? QString::asprintf("\\x%02X", unsigned(unit - EscapedByte(0))) : QString(QChar(unit));
+    return shown;
+}
+// A local file's URL and back, by the name's bytes: a name that is no UTF-8 is kept as it is.
+inline QUrl FileUrl(const String& name)
+{
+    const std::string bytes = name.ToUtf8();
+    return QUrl::fromEncoded("file://" + QByteArray(bytes.data(), qsizetype(bytes.size())).toPercentEncoding("/"));
+}
+inline String FileOfUrl(const QUrl& url)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return String(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
 inline QColor QC(TColor c)
 {
     c = ColorToRGB(c);
