@@ -1,20 +1,24 @@
-// The names a refusal shows: the process that holds a file's lock now, and names written so that
-// what does not show as itself (a byte that is no UTF-8, a control or format character) is seen.
+// The names messages about files show: the process that holds a file's lock now, and names written
+// so that what does not show as itself (a byte that is no UTF-8, a control or format character) is
+// seen, the file itself named by its bytes.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/tests/TempFolder.h"
 
-namespace lockedtext {
+namespace namesshown {
 
 // A process that holds a shared lock on the file until `release` reads its end: started by
 // `hold`, which writes a byte to `ready` once the holder runs as it will be seen.
@@ -94,7 +98,7 @@ TEST(LockedText, NamesTheProcessThatHoldsTheLockNowAsItIsCalled)
 // A name shows every byte and character it holds: what would not show as itself is written as its
 // number, a byte that is no UTF-8 and a control character as "\xC9", a format character as
 // "\u202E".
-TEST(LockedText, ShownNamesWriteWhatDoesNotShowAsItself)
+TEST(ShownName, WritesWhatDoesNotShowAsItself)
 {
     const struct {
         std::string name, shown;
@@ -113,4 +117,33 @@ TEST(LockedText, ShownNamesWriteWhatDoesNotShowAsItself)
     for (const auto& c : cases) EXPECT_EQ(ShownName(c.name).ToUtf8(), c.shown) << c.shown;
 }
 
-}  // namespace lockedtext
+std::vector<String> Notices;
+void Collect(const String& sentence) { Notices.push_back(sentence); }
+
+// A model with a Latin-1 name removed since its save in place did not finish: its previous content
+// is kept under its own name's bytes, "<stem>.previous<extension>", and the notice shows both names
+// with "\xC9" for such a byte.
+TEST(ShownName, AKeptCopyOfALatin1NamedModelIsNamedByItsBytes)
+{
+    TempFolder dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string model = dir.Make("Barrage_\xC9t\xE9.dam", "previous content"), other = dir.Make("other.dam", "other");
+    {
+        const int handle = ::open(model.c_str(), O_RDWR);
+        TRollback rollback;
+        ASSERT_TRUE(rollback.Make(PlaceOf(model, true), handle, "new content"));
+        ::close(handle);
+    }
+    ::unlink(model.c_str());
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(other)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(ReadAllBytes(dir / "Barrage_\xC9t\xE9.previous.dam"), "previous content");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"other.dam", "Barrage_\xC9t\xE9.previous.dam"}));
+    const String shown = String(dir.Path()) + "/Barrage_\\xC9t\\xE9";
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + shown + ".dam was removed or replaced since a save of it did not finish: its "
+                                           "previous content is kept in " + shown + ".previous.dam."});
+}
+
+}  // namespace namesshown
