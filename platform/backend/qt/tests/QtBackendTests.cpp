@@ -1568,7 +1568,8 @@ TEST(QtBackend, AListTheToolkitClosesIsClosedUp)
 
 // A message box ends the message's lines at its carriage returns, alone or before a line feed,
 // and shows its text as written ("<= 0" is no markup), a byte of a name that is no UTF-8 as
-// "\xC9". The box is written as message-box-lines.png.
+// "\xC9" and a character that would turn or break the line as "\u202E". The box is written as
+// message-box-lines.png.
 TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
 {
     TestInitialize();
@@ -1594,10 +1595,10 @@ TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
         },
         Qt::QueuedConnection);
     const int answer = WindowSystem().MessageBox("Warning", "Illegal values \rex: std. dev <= 0\r\nthird line\rfourth: " +
-                                                                 String(std::string("/dams/Barrage_\xC9t\xE9.dam")),
+                                                                 String(std::string("/dams/Barrage_\xC9t\xE9\xE2\x80\xAEmad.\xE2\x80\xA8\xF0\x9F\x98\x80")),
                                                  TMessageBoxIcon::Warning, {mrOk}, mrOk);
     EXPECT_EQ(answer, mrOk);
-    EXPECT_EQ(shown.toStdString(), "Illegal values \nex: std. dev <= 0\nthird line\nfourth: /dams/Barrage_\\xC9t\\xE9.dam");
+    EXPECT_EQ(shown.toStdString(), "Illegal values \nex: std. dev <= 0\nthird line\nfourth: /dams/Barrage_\\xC9t\\xE9\\u202Emad.\\u2028\xF0\x9F\x98\x80");
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_GE(labelHeight, 4 * lineHeight);
 }
