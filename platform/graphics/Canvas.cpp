@@ -2150,6 +2150,9 @@ bool TCanvas::BlitRows(const TCanvasOp& op, const TPixelBuffer& buf)
 {
     if (op.Kind != TCanvasOp::opStretchBlt) return false;
     const Cardinal rop = static_cast<Cardinal>(op.Param1);
+    // a clear brush has no pattern to paint: a blit of the pattern alone paints nothing, as a
+    // fill with it does
+    if (!op.Source && UsesPattern(rop) && FBrush.Style() == TBrushStyle::bsClear && !FBrush.Bitmap()) return true;
     TPoint a = ToDevice(op.Rect.TopLeft()), b = ToDevice(op.Rect.BottomRight());
     TRect dest = Normalized(a, b);
     if (dest.IsEmpty()) return true;
