@@ -99,6 +99,28 @@ void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     }
 }
 
+// A blit's destination in device units, its corners in order.
+QRectF DestinationOf(TCanvas& canvas, const TCanvasOp& op)
+{
+    return QRectF(D(canvas, op.Rect.TopLeft()), D(canvas, op.Rect.BottomRight())).normalized();
+}
+
+// A blit's source rectangle stretched over its destination, mirrored across where one of the two
+// runs backwards along an axis and the other does not, as the canvas mirrors it on a bitmap.
+void DrawStretched(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, const QImage& image)
+{
+    const TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
+    const TRect& s = op.SourceRect;
+    const bool flipX = (b.X < a.X) != (s.Right < s.Left), flipY = (b.Y < a.Y) != (s.Bottom < s.Top);
+    const QRectF dest = DestinationOf(canvas, op);
+    if (flipX || flipY) {
+        painter.translate(dest.center());
+        painter.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+        painter.translate(-dest.center());
+    }
+    painter.drawImage(dest, image, QRectF(QPointF(s.Left, s.Top), QPointF(s.Right, s.Bottom)).normalized());
+}
+
 // An image of `size` pixels, all transparent, premultiplied.  Its memory is asked of the system in
 // large pages where it is large: a page's image of some 12 million pixels is gone through once or
 // a few times, and the 12 000 small pages it would otherwise take cost the system more to give
@@ -222,6 +244,8 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
+    // bitmaps and pattern brushes keep their pixels' colours on paper
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setPen(ToQPen(canvas));
     painter.setBrush(ToQBrush(canvas));
     QPolygonF poly;
@@ -281,29 +305,22 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     case TCanvasOp::opPixel: painter.fillRect(QRectF(poly[0], QSizeF(1, 1)), QC(op.Color)); break;
     case TCanvasOp::opText: DrawText(painter, canvas, op); break;
     case TCanvasOp::opStretchBlt: {
-        TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
-        QRectF dest(a.X, a.Y, b.X - a.X, b.Y - a.Y);
         const Cardinal rop = static_cast<Cardinal>(op.Param1);
         if (!op.Source) {
+            const QRectF dest = DestinationOf(canvas, op);
             if (rop == BLACKNESS) painter.fillRect(dest, Qt::black);
             else if (rop == WHITENESS) painter.fillRect(dest, Qt::white);
             else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas));
         } else if (rop != SRCAND) {
             // a printer has no destination to combine with: the source is drawn as it is
-            const TRect& s = op.SourceRect;
-            painter.drawImage(dest, ToQImage(*op.Source, false), QRectF(s.Left, s.Top, s.Width(), s.Height()));
+            DrawStretched(painter, canvas, op, ToQImage(*op.Source, false));
         }
         break;
     }
-    case TCanvasOp::opAlphaBlend: {
-        TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
-        const bool perPixel = (op.Param2 >> 8) & AC_SRC_ALPHA;
+    case TCanvasOp::opAlphaBlend:
         painter.setOpacity((op.Param2 & 0xFF) / 255.0);
-        const TRect& s = op.SourceRect;
-        painter.drawImage(QRectF(a.X, a.Y, b.X - a.X, b.Y - a.Y), ToQImage(*op.Source, perPixel),
-                          QRectF(s.Left, s.Top, s.Width(), s.Height()));
+        DrawStretched(painter, canvas, op, ToQImage(*op.Source, (op.Param2 >> 8) & AC_SRC_ALPHA));
         break;
-    }
     }
     painter.restore();
 }
