@@ -15,6 +15,7 @@
 
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Bitmaps.h"
+#include "platform/graphics/Raster.h"
 
 namespace qtbackend {
 
@@ -39,15 +40,49 @@ QPen ToQPen(TCanvas& canvas)
     return q;
 }
 
-QBrush ToQBrush(TCanvas& canvas)
+// The page's pixels: those of a picture played larger than the device's pixels, from its corner,
+// else the device's own.  Pixel (column, row) covers the device units from column * SX + OX across
+// and row * SY + OY down.
+struct TPixelGrid {
+    double SX = 1, SY = 1, OX = 0, OY = 0;
+};
+
+TPixelGrid PixelGridOf(TCanvas& canvas)
+{
+    const TCanvas::TPlacement place = canvas.Placement();
+    TPixelGrid g{std::abs(place.ScaleX), std::abs(place.ScaleY), place.OffsetX, place.OffsetY};
+    if (!(g.SX > 1)) {
+        g.SX = 1;
+        g.OX = 0;
+    }
+    if (!(g.SY > 1)) {
+        g.SY = 1;
+        g.OY = 0;
+    }
+    return g;
+}
+
+// The brush as the canvas paints it.  A hatch is the canvas's own, its lines in the brush's
+// colour and its gaps in the background colour where `gaps` (fills, shapes in opaque mode), else
+// left as they are; a hatch or a pattern bitmap takes 8 x 8 (the bitmap's size) of the page's
+// pixels, from the corner of the first, as it takes of a screen's pixels.
+QBrush ToQBrush(TCanvas& canvas, bool gaps)
 {
     TBrush& brush = canvas.Brush();
-    if (TBitmap* pattern = brush.Bitmap())
-        if (QImage image = ToQImage(*pattern, false); !image.isNull()) return QBrush(image);
-    static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush, Qt::HorPattern, Qt::VerPattern,
-                                            Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern,
-                                            Qt::DiagCrossPattern};
-    return QBrush(QC(brush.Color()), styles[static_cast<int>(brush.Style())]);
+    QImage pattern;
+    if (TBitmap* bitmap = brush.Bitmap()) pattern = ToQImage(*bitmap, false);
+    if (const Byte* hatch = raster::HatchPattern(brush.Style()); pattern.isNull() && hatch) {
+        pattern = QImage(8, 8, QImage::Format_ARGB32);
+        const QRgb line = QC(brush.Color()).rgb(), gap = gaps ? QC(canvas.GetBkColor()).rgb() : qRgba(0, 0, 0, 0);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) pattern.setPixel(x, y, hatch[y] & (0x80 >> x) ? line : gap);
+    }
+    if (pattern.isNull())
+        return brush.Style() == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(QC(brush.Color()));
+    QBrush q(pattern);
+    const TPixelGrid g = PixelGridOf(canvas);
+    q.setTransform(QTransform(g.SX, 0, 0, g.SY, g.OX, g.OY));
+    return q;
 }
 
 QPointF D(TCanvas& canvas, TPoint p)
@@ -247,7 +282,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     // bitmaps and pattern brushes keep their pixels' colours on paper
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setPen(ToQPen(canvas));
-    painter.setBrush(ToQBrush(canvas));
+    painter.setBrush(ToQBrush(canvas, canvas.GetBkMode() == OPAQUE));
     QPolygonF poly;
     for (const TPoint& p : op.Points) poly << D(canvas, p);
     const TRect box = canvas.LPtoDP(op.Rect);
@@ -299,7 +334,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
         TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
         if (b.X <= a.X || b.Y <= a.Y) break;
         QRect r(a.X, a.Y, b.X - a.X, b.Y - a.Y);
-        painter.fillRect(r, op.Color != clNone ? QBrush(QC(op.Color)) : ToQBrush(canvas));
+        painter.fillRect(r, op.Color != clNone ? QBrush(QC(op.Color)) : ToQBrush(canvas, true));
         break;
     }
     case TCanvasOp::opPixel: painter.fillRect(QRectF(poly[0], QSizeF(1, 1)), QC(op.Color)); break;
@@ -310,7 +345,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
             const QRectF dest = DestinationOf(canvas, op);
             if (rop == BLACKNESS) painter.fillRect(dest, Qt::black);
             else if (rop == WHITENESS) painter.fillRect(dest, Qt::white);
-            else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas));
+            else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas, true));
         } else if (rop != SRCAND) {
             // a printer has no destination to combine with: the source is drawn as it is
             DrawStretched(painter, canvas, op, ToQImage(*op.Source, false));
@@ -329,17 +364,9 @@ void TPageImage::Start(TCanvas& canvas)
 {
     constexpr double MaxPixels = 4000.0 * 3000.0;
     const TSize page = canvas.Device()->DeviceSize();
-    const TCanvas::TPlacement place = canvas.Placement();
+    const TPixelGrid pixels = PixelGridOf(canvas);
     TGrid& g = FGrid;
-    g = {std::abs(place.ScaleX), std::abs(place.ScaleY), place.OffsetX, place.OffsetY, 0, 0};
-    if (!(g.SX > 1)) {
-        g.SX = 1;
-        g.OX = 0;
-    }
-    if (!(g.SY > 1)) {
-        g.SY = 1;
-        g.OY = 0;
-    }
+    g = {pixels.SX, pixels.SY, pixels.OX, pixels.OY, 0, 0};
     const double over = std::sqrt(double(page.cx) / g.SX * (double(page.cy) / g.SY) / MaxPixels);
     if (over > 1) {
         g.SX *= over;

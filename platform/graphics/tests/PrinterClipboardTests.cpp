@@ -310,6 +310,32 @@ TEST(Printer, BitmapsPrintTheirScreenColoursMirroredAsOnTheScreen)
     for (const TPdfImage& image : images) EXPECT_EQ(image.Encoding, "image") << image.Width << " x " << image.Height;
 }
 
+// Brushes print as the screen shows them: every hatch its lines 8 of the picture's pixels apart,
+// its gaps in the background colour in a fill and left alone by a figure drawn in transparent
+// mode, and a fill with a clear brush not at all.  A picture of 192 x 64 on a yellow ground: the
+// six hatches in navy on white filled, 32 pixels wide each, over the top half, and drawn as
+// squares without a pen over the bottom half; then a clear fill over it all.
+TEST(Printer, BrushesPrintTheirScreenPixels)
+{
+    const std::string brushes = PictureOf({192, 64}, [](TCanvas& c) {
+        c.Brush().SetColor(clYellow);
+        c.FillRect(Rect(0, 0, 192, 64));
+        c.Pen().SetStyle(TPenStyle::psClear);
+        for (int i = 0; i < 6; ++i) {
+            c.Brush().SetColor(clNavy);
+            c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i));
+            c.SetBkColor(clWhite);
+            c.FillRect(Rect(i * 32, 0, i * 32 + 32, 32));
+            c.Polygon({{i * 32, 32}, {i * 32 + 32, 32}, {i * 32 + 32, 64}, {i * 32, 64}});
+        }
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.FillRect(Rect(0, 0, 192, 64));
+    });
+    TempFolder folder;
+    for (const Integer scale : {1, 3, 5})
+        EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(brushes, std::string(folder.Path()) + "/brushes.pdf", scale), 0) << scale;
+}
+
 // A picture clipped to a grid of holes (some 11 000 rectangles, more than a page should carry as
 // a clip), then to a strip of it (some 300 there), printed five printer pixels to its pixel shows,
 // read at a fifth of the printer's resolution, the pixels it shows on the screen: the rectangles
