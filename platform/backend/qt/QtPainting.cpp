@@ -85,6 +85,23 @@ QBrush ToQBrush(TCanvas& canvas, bool gaps)
     return q;
 }
 
+// Figures the pen draws, their outlines or their courses.
+bool Outlined(TCanvasOp::TKind kind)
+{
+    switch (kind) {
+    case TCanvasOp::opFillRect:
+    case TCanvasOp::opPixel:
+    case TCanvasOp::opText:
+    case TCanvasOp::opStretchBlt:
+    case TCanvasOp::opAlphaBlend: return false;
+    default: return true;
+    }
+}
+
+// How far the middle of a pen w device pixels wide lies from the corner of a pixel its course runs
+// through: its pixels reach (w - 1) / 2 before that pixel and w / 2 after it.
+double PenMiddle(int w) { return w % 2 ? 0.5 : 1.0; }
+
 QPointF D(TCanvas& canvas, TPoint p)
 {
     TPoint d = canvas.ToDevice(p);
@@ -281,8 +298,14 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     // bitmaps and pattern brushes keep their pixels' colours on paper
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    painter.setPen(ToQPen(canvas));
+    const QPen pen = ToQPen(canvas);
+    painter.setPen(pen);
     painter.setBrush(ToQBrush(canvas, canvas.GetBkMode() == OPAQUE));
+    // On the page's vectors a pen's course runs through the middles of the device pixels it takes,
+    // as on the screen; the toolkit's pixels take them so already.  The fill within the outline
+    // goes with it.
+    if (pen.style() != Qt::NoPen && painter.paintEngine()->type() != QPaintEngine::Raster && Outlined(op.Kind))
+        painter.translate(PenMiddle(pen.width()), PenMiddle(pen.width()));
     QPolygonF poly;
     for (const TPoint& p : op.Points) poly << D(canvas, p);
     const TRect box = canvas.LPtoDP(op.Rect);
@@ -304,9 +327,15 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
         painter.drawPath(path);
         break;
     }
-    case TCanvasOp::opRectangle:
-        if (!box.IsEmpty()) painter.drawRect(outline);
+    case TCanvasOp::opRectangle: {
+        if (box.IsEmpty()) break;
+        // the outline's corners square, as the box's ring of pixels
+        QPen square = painter.pen();
+        square.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(square);
+        painter.drawRect(outline);
         break;
+    }
     case TCanvasOp::opRoundRect:
         if (!box.IsEmpty()) {
             TPoint corner = canvas.ToDevice({op.Param1, op.Param2});

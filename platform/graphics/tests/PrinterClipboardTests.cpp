@@ -234,9 +234,8 @@ std::map<int, int> ImagesPerPage(const std::string& pdf)
 
 // A picture printed into `pdf` `scale` printer pixels to its pixel, placed where such a square of
 // the printer's pixels, counted from the page's corner, begins, and read back at that scale: how
-// many of its pixels differ from those it shows on a white screen, those less than `frame` from
-// its edges left out.
-int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::string& pdf, Integer scale, Integer frame = 0)
+// many of its pixels differ from those it shows on a white screen.
+int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::string& pdf, Integer scale)
 {
     TMetafile picture;
     TMemoryStream in;
@@ -264,8 +263,8 @@ int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::strin
     TBitmap printed;
     printed.Assign(page.Graphic());
     int differing = 0;
-    for (Integer y = frame; y < picture.Height() - frame; ++y)
-        for (Integer x = frame; x < picture.Width() - frame; ++x)
+    for (Integer y = 0; y < picture.Height(); ++y)
+        for (Integer x = 0; x < picture.Width(); ++x)
             if (printed.Canvas().Pixel(x, y) != screen.Canvas().Pixel(x, y)) ++differing;
     return differing;
 }
@@ -336,6 +335,23 @@ TEST(Printer, BrushesPrintTheirScreenPixels)
         EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(brushes, std::string(folder.Path()) + "/brushes.pdf", scale), 0) << scale;
 }
 
+// A one-pixel outline of the picture prints where the screen draws it, its first column and row
+// too, at one printer pixel to the picture's pixel and at three (a pen three pixels wide there,
+// its middle on the picture's pixels): a 64 x 48 picture outlined, with a rectangle outlined
+// inside it.
+TEST(Printer, AnOutlineAtThePicturesEdgePrintsWhereTheScreenDrawsIt)
+{
+    const std::string outlines = PictureOf({64, 48}, [](TCanvas& c) {
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Rectangle(0, 0, 64, 48);
+        c.Pen().SetColor(clRed);
+        c.Rectangle(10, 10, 30, 25);
+    });
+    TempFolder folder;
+    for (const Integer scale : {1, 3})
+        EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(outlines, std::string(folder.Path()) + "/outlines.pdf", scale), 0) << scale;
+}
+
 // A picture clipped to a grid of holes (some 11 000 rectangles, more than a page should carry as
 // a clip), then to a strip of it (some 300 there), printed five printer pixels to its pixel shows,
 // read at a fifth of the printer's resolution, the pixels it shows on the screen: the rectangles
@@ -396,17 +412,16 @@ TEST(Printer, APictureClippedToThousandsOfPiecesPrintsItsScreenPixels)
 // the clip by exclusive or, a rectangle drawn through each, the clip by turns the holes (and the
 // page around the picture) and the whole page.  Seven of them leave one image on the page, the
 // last rectangle's through the holes; eight none, the last rectangle painted over all the image
-// held.  The rectangles' outlines straddle the picture's edges, where the page's vectors put them
-// half a pixel out: their pixels there are left out.
+// held.  The rectangles' outlines lie on the picture's edges, where the screen draws them.
 TEST(Printer, PicturesClippedToThousandsOfStripsPrintTheirScreenPixels)
 {
     TempFolder folder;
     const std::string dir = std::string(folder.Path()) + "/";
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(StripClippedBitmapsPicture(3, 240, 180), dir + "bitmaps.pdf", 5), 0);
     EXPECT_EQ(ImagesPerPage(dir + "bitmaps.pdf"), (std::map<int, int>{{1, 1}}));
-    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(7, 240, 180), dir + "seven.pdf", 5, 1), 0);
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(7, 240, 180), dir + "seven.pdf", 5), 0);
     EXPECT_EQ(ImagesPerPage(dir + "seven.pdf"), (std::map<int, int>{{1, 1}}));
-    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(8, 240, 180), dir + "eight.pdf", 5, 1), 0);
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(8, 240, 180), dir + "eight.pdf", 5), 0);
     EXPECT_EQ(ImagesPerPage(dir + "eight.pdf"), (std::map<int, int>{}));
 }
 
