@@ -434,16 +434,21 @@ void TPageImage::Hold(const QRect& part)
     FHeld = held;
 }
 
-void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box)
+void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip)
 {
-    if (!IntersectRect(box, box, clip.BoundingRect())) return;
+    const TRect box = clip.BoundingRect();
+    if (box.IsEmpty()) return;
     if (FPage.isEmpty()) Start(canvas);
     const QRect part = PixelsOf(box);
     if (part.isEmpty()) return;
-    // the column of the page's pixels from which they lie right of each device column of the box,
-    // and the clip's spans on the page's row
-    std::vector<int> columns;
-    for (Integer x = box.Left; x <= box.Right; ++x) columns.push_back(std::clamp(ColumnFrom(x), part.left(), part.right() + 1));
+    // the column of the page's pixels from which they lie right of a device column of the box
+    // (found once asked for), and the clip's spans on the page's row
+    std::vector<int> columns(size_t(box.Width()) + 1, -1);
+    auto column = [&](Integer x) {
+        int& c = columns[size_t(x - box.Left)];
+        if (c < 0) c = std::clamp(ColumnFrom(x), part.left(), part.right() + 1);
+        return c;
+    };
     auto spans = [&](int row) { return clip.Row(Integer(std::floor(FGrid.OY + (FGrid.Top + row + 0.5) * FGrid.SY))); };
     const bool first = FImage.isNull();
     Hold(part);
@@ -459,8 +464,8 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
             QRgb* pixels = reinterpret_cast<QRgb*>(FImage.scanLine(row - part.top()));
             int x = part.left();
             for (const auto& [left, right] : spans(row)) {
-                std::fill(pixels + (x - part.left()), pixels + (std::max(x, columns[size_t(left - box.Left)]) - part.left()), 0);
-                x = std::max(x, columns[size_t(right - box.Left)]);
+                std::fill(pixels + (x - part.left()), pixels + (std::max(x, column(left)) - part.left()), 0);
+                x = std::max(x, column(right));
             }
             std::fill(pixels + (x - part.left()), pixels + part.width(), 0);
         }
@@ -491,7 +496,7 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
             QRgb* to = reinterpret_cast<QRgb*>(FImage.scanLine(row - FHeld.top()));
             const QRgb* from = reinterpret_cast<const QRgb*>(FScratch.constScanLine(row - band.top()));
             for (const auto& [left, right] : spans(row))
-                for (int x = columns[size_t(left - box.Left)], end = columns[size_t(right - box.Left)]; x < end; ++x)
+                for (int x = column(left), end = column(right); x < end; ++x)
                     if (const QRgb source = from[x - band.left()]; qAlpha(source) == 255)
                         to[x - FHeld.left()] = source;
                     else if (qAlpha(source) > 0)

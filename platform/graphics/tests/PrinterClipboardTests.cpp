@@ -425,6 +425,19 @@ TEST(Printer, PicturesClippedToThousandsOfStripsPrintTheirScreenPixels)
     EXPECT_EQ(ImagesPerPage(dir + "eight.pdf"), (std::map<int, int>{}));
 }
 
+// Rectangles under a clip of 9 000 holes of a pixel, a line down or across the picture after each,
+// print as the screen shows them, the holes white; the clip goes to the page once, not with every
+// rectangle: a thousand rectangles make a PDF file hardly larger than a hundred do.
+TEST(Printer, RectanglesUnderAClipOfThousandsOfHolesTakeItOnce)
+{
+    TempFolder folder;
+    const std::string few = std::string(folder.Path()) + "/few.pdf", many = std::string(folder.Path()) + "/many.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(FineClippedRectanglesPicture(100, false), few, 5), 0);
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(FineClippedRectanglesPicture(1000, false), many, 5), 0);
+    EXPECT_LT(std::filesystem::file_size(many), std::filesystem::file_size(few) * 2)
+        << std::filesystem::file_size(few) << " and " << std::filesystem::file_size(many) << " bytes";
+}
+
 // Strips 10 pixels wide every 20 down and across 3000 x 3000: 22 650 rectangles.
 TRegion GridOfStrips()
 {
