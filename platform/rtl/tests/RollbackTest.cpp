@@ -426,6 +426,34 @@ TEST(Rollback, ACopyInTheDataFolderIsFoundWhateverTheSpellingOrNamedWhereThereIs
     EXPECT_EQ(NamesIn(anas), std::set<std::string>{"dam.dam"});
 }
 
+// A model of folder "a" that takes no new file, written in place by a save killed part-way: its
+// rollback file lies in the data folder, named from the folder's path and the model's name. Made
+// to claim folder "b" (its inode), it does not act for the model of the same name there, which is
+// left as it is, nothing said.
+TEST(Rollback, ARollbackFileInTheDataFolderActsOnlyForTheFolderItsNameGives)
+{
+    TempFolder dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string a = dir.Folder("a"), b = dir.Folder("b"), data = dir.Folder("data");
+    const EnvScope dataHome("XDG_DATA_HOME", data.c_str());
+    const std::string model = a + "/m.dam", other = b + "/m.dam";
+    WriteAllBytes(model, TaggedBytes("previous", 3000));
+    ::link(model.c_str(), (a + "/m second.dam").c_str());
+    WriteAllBytes(other, TaggedBytes("b's model", 2000));
+    GiveToVictim({a, b, data, model, other});
+    ::chmod(a.c_str(), 0555);
+    KillSaveInPlace(model, TaggedBytes("new", 2000), Victim());
+    const std::vector<std::string> rollbacks = RollbackFilesIn(data + "/dorvane");
+    ASSERT_EQ(rollbacks.size(), 1u);
+    struct stat folder {};
+    ::stat(b.c_str(), &folder);
+    RewriteHeader(rollbacks[0], [&](std::string& header) { SetLine(header, "folder", std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino)); });
+    EXPECT_EQ(Told(Victim(), [&] { RecoverRollbacks(String(other)); }), "");
+    EXPECT_EQ(ReadAllBytes(other), TaggedBytes("b's model", 2000));
+    EXPECT_EQ(NamesIn(b), std::set<std::string>{"m.dam"});
+    EXPECT_TRUE(fs::exists(rollbacks[0]));
+}
+
 // A model with two names written in place by a save killed part-way is put back when opened by
 // its other name, or through a link to it, as by the name the save went by.
 TEST(Rollback, ASaveThatDidNotFinishIsPutBackByAnyNameOfItsFile)
@@ -689,6 +717,130 @@ TEST(Rollback, ANewFileThatTakesARemovedModelsInodeIsNeverWrittenInto)
         EXPECT_EQ(copy.st_mode & 07777, 0600u) << c.Name;
         EXPECT_FALSE(fs::exists(rollbacks[0])) << c.Name;
         ::chmod(folder.c_str(), 0755);
+    }
+}
+
+// A model written in place by a save killed part-way (3 000 bytes before, 5 000 to come), then
+// found at its own name or at another name of its folder. At another name only its device, inode
+// and birth time together prove a file the model; bytes never do: a file there that took the
+// model's inode and holds bytes its save could have left (the new bytes then zeros, the new bytes
+// whole, the previous bytes whole), the same where the rollback file holds no birth time (a file
+// system that keeps none, or the version before), and the model renamed on a disk attached again
+// under another device number, are left as they are, and the model counts as gone: its previous
+// content is kept in a plain copy, named once, and its rollback file goes. At its own name a file
+// of another birth time is another file too, and one whose bytes after the new ones are not the
+// previous ones has changed since; the model renamed on the same disk is put back.
+TEST(Rollback, AtAnotherNameOnlyItsIdentityProvesAFile)
+{
+    const std::string previous = TaggedBytes("previous", 3000), made = TaggedBytes("new", 5000);
+    const std::string newThenZeros = made.substr(0, 3500) + std::string(1000, '\0');
+    const std::string mixed = made.substr(0, 2000) + previous.substr(2000);   // the save stopped at its 2 000th byte
+    enum TTold { Gone, Changed, PutBack };
+    const struct {
+        const char* Name;
+        std::function<std::string(const std::string& model, const std::string& rollback)> Leave;   // the file found
+        TTold Told;
+        bool WantsBirthTimes = false, AttachedAgain = false;
+    } cases[] = {
+        {"a new file of the new bytes then zeros at another name",
+         [&](const std::string& model, const std::string& rollback) {
+             const std::string other = FolderOf(model) + "/x.dam";
+             ::unlink(model.c_str());
+             WriteAllBytes(other, newThenZeros);
+             ClaimFile(rollback, other, 0);
+             return other;
+         },
+         Gone},
+        {"a new file of the new bytes whole at another name",
+         [&](const std::string& model, const std::string& rollback) {
+             const std::string other = FolderOf(model) + "/x.dam";
+             ::unlink(model.c_str());
+             WriteAllBytes(other, made);
+             ClaimFile(rollback, other, 0);
+             return other;
+         },
+         Gone},
+        {"a new file of the previous bytes whole at another name",
+         [&](const std::string& model, const std::string& rollback) {
+             const std::string other = FolderOf(model) + "/x.dam";
+             ::unlink(model.c_str());
+             WriteAllBytes(other, previous);
+             ClaimFile(rollback, other, 0);
+             return other;
+         },
+         Gone},
+        {"a new file of the new bytes then zeros at another name, the rollback file the version before's",
+         [&](const std::string& model, const std::string& rollback) {
+             const std::string other = FolderOf(model) + "/x.dam";
+             ::unlink(model.c_str());
+             WriteAllBytes(other, newThenZeros);
+             ClaimFile(rollback, other, 0);
+             RewriteHeader(rollback, [](std::string& header) {
+                 header.replace(0, header.find('\n'), "Dorvane rollback 2");
+                 SetLine(header, "born", std::nullopt);
+             });
+             return other;
+         },
+         Gone},
+        {"the model renamed on a disk attached again",
+         [&](const std::string& model, const std::string&) {
+             const std::string other = FolderOf(model) + "/x.dam";
+             WriteAllBytes(model, mixed);
+             ::rename(model.c_str(), other.c_str());
+             return other;
+         },
+         Gone, true, true},
+        {"the model renamed",
+         [&](const std::string& model, const std::string&) {
+             const std::string other = FolderOf(model) + "/x.dam";
+             WriteAllBytes(model, mixed);
+             ::rename(model.c_str(), other.c_str());
+             return other;
+         },
+         PutBack, true},
+        {"a file of another birth time at its own name, of the new bytes whole",
+         [&](const std::string& model, const std::string& rollback) {
+             WriteAllBytes(model, made);
+             ClaimFile(rollback, model, BirthOf(model) + 1);
+             return model;
+         },
+         Gone, true},
+        {"the model at its own name, other bytes after the new ones",
+         [&](const std::string& model, const std::string&) {
+             WriteAllBytes(model, made.substr(0, 1000) + TaggedBytes("changed", 2000));
+             return model;
+         },
+         Changed},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string model = dir.Make("m.dam", previous);
+        ::link(model.c_str(), (dir / "m second.dam").c_str());
+        if (c.WantsBirthTimes && BirthOf(model) == 0) continue;
+        KillSaveInPlace(model, made);
+        const std::string rollback = dir / RollbackFor(model);
+        ::unlink((dir / "m second.dam").c_str());
+        const std::string found = c.Leave(model, rollback);
+        const std::string left = ReadAllBytes(found);
+        Notices.clear();
+        SetFileNotice(Collect);
+        {
+            std::optional<TAnotherDeviceNumber> attachedAgain;
+            if (c.AttachedAgain) attachedAgain.emplace();
+            EXPECT_EQ(RecoverRollbacks(String(found)), String()) << c.Name;
+            EXPECT_EQ(RecoverRollbacks(String(found)), String()) << c.Name;
+        }
+        SetFileNotice(nullptr);
+        const std::string kept = dir / "m.previous.dam";
+        const std::vector<String> told = {
+            c.Told == Gone      ? "The file " + String(model) + " was removed or replaced since a save of it did not finish: its previous content is kept in " + String(kept) + "."
+            : c.Told == Changed ? "The file " + String(model) + " has changed since a save that did not finish: its previous content is kept in " + String(kept) + "."
+                                : "The file " + String(found) + " was put back as it was before a save that did not finish."};
+        EXPECT_EQ(Notices, told) << c.Name;
+        EXPECT_EQ(ReadAllBytes(found), c.Told == PutBack ? previous : left) << c.Name;
+        EXPECT_EQ(fs::exists(kept) ? ReadAllBytes(kept) : "no copy", c.Told == PutBack ? "no copy" : previous) << c.Name;
+        EXPECT_FALSE(fs::exists(rollback)) << c.Name;
     }
 }
 
