@@ -35,6 +35,8 @@ constexpr std::string_view RollbackHead = "Dorvane rollback 3\n", SetHead = "Dor
 // The records of the version before are read too: rollback files that keep no birth time, named
 // from their file's device and inode, and sets that bind their files by inode numbers.
 constexpr std::string_view RollbackHeadBefore = "Dorvane rollback 2\n", SetHeadBefore = "Dorvane rollback set 2\n";
+// What every rollback or set file begins with: a file that does not is none of ours, whoever owns it.
+constexpr std::string_view RecordMark = "Dorvane rollback ";
 // A rollback file's header and a set file hold names of at most 255 bytes each: what is larger
 // is no file of ours.
 constexpr size_t MaxHeaderSize = 4096, MaxSetFileSize = 1 << 20;
@@ -115,11 +117,46 @@ bool IsOwn(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink ==
 
 enum class TFound { Missing, Foreign, Own };
 
-// What the name holds, looked at without opening it.
+// The names in a folder that `wanted` takes.
+template <class TWanted>
+std::vector<std::string> NamesIn(const std::string& folder, TWanted wanted)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (wanted(*entry)) names.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// A file of the user's own but for a second name, a new file's (IsNewFileName) in its folder: a
+// save killed while naming it where the file system names files only by linking them (the name
+// given, then the first one removed). That name removed, where no save holds the file's lock.
+void TakeLeftName(const std::string& name, const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 2 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return;
+    const std::string folder = FolderOf(name);
+    for (const std::string& left : NamesIn(folder, [&](const dirent& e) { return e.d_ino == st.st_ino && IsNewFileName(e.d_name); })) {
+        const std::string file = folder + "/" + left;
+        const int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat held {}, named {};
+        if (handle >= 0 && ::fstat(handle, &held) == 0 && SameFile(held, st) && LockFile(handle, LOCK_EX | LOCK_NB) &&
+            ::lstat(file.c_str(), &named) == 0 && SameFile(named, held))
+            ::unlink(file.c_str());
+        if (handle >= 0) ::close(handle);
+    }
+}
+
+// What the name holds, looked at without opening it (but for a second name a killed save left).
 TFound Look(const std::string& name)
 {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) return TFound::Missing;
+    if (st.st_nlink == 2) {
+        TakeLeftName(name, st);
+        if (::lstat(name.c_str(), &st) != 0) return TFound::Missing;
+    }
     return IsOwn(st) ? TFound::Own : TFound::Foreign;
 }
 
@@ -143,20 +180,17 @@ bool MakeOwnerOnly(int handle)
     return ::fstat(handle, &st) == 0 && ((st.st_mode & 07777) == 0600 || SysFchmod(handle, 0600) == 0);
 }
 
-void Notice(const String& sentence) { FileNotice(sentence); }
-
-// The names in a folder that `wanted` takes.
-template <class TWanted>
-std::vector<std::string> NamesIn(const std::string& folder, TWanted wanted)
+// Whether the user's own file of that name begins as a rollback or set file does.
+bool IsRecord(const std::string& name)
 {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (wanted(*entry)) names.push_back(entry->d_name);
-        ::closedir(dir);
-    }
-    return names;
+    const int handle = OpenOwn(name, O_RDONLY);
+    std::string mark;
+    const bool record = handle >= 0 && ReadAt(handle, mark, 0, RecordMark.size()) && mark == RecordMark;
+    if (handle >= 0) ::close(handle);
+    return record;
 }
+
+void Notice(const String& sentence) { FileNotice(sentence); }
 
 // The user's own rollback files that may be made for files of the folder: those in it and those
 // in the data folder.
@@ -194,7 +228,8 @@ String UserName(uid_t uid)
     return "user " + String(std::to_string(uid));
 }
 
-// A file not made by the user where one of ours would lie, as what it is, once in a program's run.
+// A file not made by the user where one of ours would lie (another user's, or none of ours), as
+// what it is, once in a program's run.
 void NoticeForeign(const std::string& found, const String& where)
 {
     struct stat st {};
@@ -242,12 +277,26 @@ std::string Field(std::string_view key, const std::string& text, char end = '\n'
 }
 
 // The plain file that keeps a file's previous content in the folder, the n-th such name:
-// "<stem>.previous<extension>", then "<stem>.previous-2<extension>" and on.
+// "<stem>.previous<extension>", then "<stem>.previous-2<extension>" and on, the stem (then the
+// extension) cut where the name would pass the 255 bytes a name may have.
 constexpr int MaxKeptCopies = 99;
 std::string KeptCopyName(const std::string& folder, const std::string& file, int n)
 {
     const fs::path name(file);
-    return folder + "/" + name.stem().string() + ".previous" + (n > 1 ? "-" + std::to_string(n) : "") + name.extension().string();
+    std::string stem = name.stem().string(), extension = name.extension().string();
+    const std::string mark = ".previous" + (n > 1 ? "-" + std::to_string(n) : std::string());
+    // Cut at the start of a character, never within one (a byte 10xxxxxx goes on one in UTF-8).
+    auto cut = [](std::string& part, size_t size) {
+        while (size < part.size() && size > 0 && (static_cast<unsigned char>(part[size]) & 0xc0) == 0x80) --size;
+        part.resize(std::min(size, part.size()));
+    };
+    constexpr size_t MaxName = 255;
+    const size_t room = MaxName - mark.size();
+    if (stem.size() + extension.size() > room) {
+        cut(stem, extension.size() < room ? room - extension.size() : 0);
+        cut(extension, room - stem.size());
+    }
+    return folder + "/" + stem + mark + extension;
 }
 
 // "sum <checksum of what came before>" ends a header or a set file.
@@ -294,7 +343,11 @@ bool SumOf(int handle, off_t at, long long size, uint64_t& sum)
     sum = Checksum({});
     for (long long done = 0; done < size; done += Chunk) {
         const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
-        if (!ReadAt(handle, bytes, at + done, part) || bytes.size() != part) return false;
+        if (!ReadAt(handle, bytes, at + done, part)) return false;
+        if (bytes.size() != part) {
+            errno = EIO;   // the file ends before its bytes
+            return false;
+        }
         sum = Checksum(bytes, sum);
     }
     return true;
@@ -584,19 +637,54 @@ TRollback::~TRollback()
     if (FHandle >= 0) ::close(FHandle);
 }
 
+namespace {
+
+// Whether the open file changed since its status `before` was taken: another program writes it.
+bool WrittenMeanwhile(int target, const struct stat& before)
+{
+    struct stat now {};
+    return ::fstat(target, &now) != 0 || now.st_size != before.st_size || now.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+           now.st_mtim.tv_nsec != before.st_mtim.tv_nsec || now.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+           now.st_ctim.tv_nsec != before.st_ctim.tv_nsec;
+}
+
+// Why no place took a copy of a file's previous content, each place with the system's words:
+// "no room for a copy of its previous content (folder F: No space left on device; D: Permission
+// denied)" where each place has no room or takes no file, else "no copy of its previous content
+// could be made (folder F: Input/output error; ...)".
+String CopyRefusedText(const TPlaceErrors& refused)
+{
+    std::string why;
+    bool room = true;
+    for (const auto& [place, error] : refused) {
+        why += (why.empty() ? "" : "; ") + place + ": " + SystemErrorText(error).ToUtf8();
+        room = room && (error == ENOSPC || error == EDQUOT || error == EACCES || error == EPERM || error == EROFS);
+    }
+    return (room ? "no room for a copy of its previous content (" : "no copy of its previous content could be made (") + ShownName(why) + ")";
+}
+
+// A place of the file's folder, and of the data folder, as CopyRefusedText names them.
+std::string BesideText(const std::string& folder) { return "folder " + folder; }
+
+}  // namespace
+
 bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBytes)
 {
-    struct stat st {};
-    const bool known = ::fstat(target, &st) == 0 && IdentityOf(target, FFile) && IdentityOf(place.Folder, FFolder);
+    struct stat before {};
+    const bool known = ::fstat(target, &before) == 0 && IdentityOf(target, FFile) && IdentityOf(place.Folder, FFolder);
     FFileName = place.Name;
-    FPreviousSize = st.st_size;
+    FPreviousSize = before.st_size;
     FNewSize = static_cast<long long>(newBytes.size());
     FNewSum = Checksum(newBytes);
-    if (!known || !SumOf(target, 0, FPreviousSize, FPreviousSum)) {
-        FError = errno ? errno : EIO;
-        FReason = SystemErrorText(FError);
+    // A file that changes while its previous bytes are read is written by another program, which
+    // took no lock (a file system that keeps none).
+    auto refuse = [&](int error) {
+        const bool meanwhile = known && WrittenMeanwhile(target, before);
+        FError = meanwhile ? EWOULDBLOCK : error ? error : EIO;
+        FReason = meanwhile ? ShownName(place.Path()) + " is being written by another program" : SystemErrorText(FError);
         return false;
-    }
+    };
+    if (!known || !SumOf(target, 0, FPreviousSize, FPreviousSum)) return refuse(errno);
     const std::string header = Sealed(std::string(RollbackHead) + Field("name", place.Name) + "folder " + IdentityText(FFolder) +
                                       "\nfile " + IdentityText(FFile) + "\nborn " + std::to_string(FFile.Born) + "\nprevious " +
                                       std::to_string(FPreviousSize) + " " + std::to_string(FPreviousSum) + "\nnew " +
@@ -607,22 +695,25 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
                WriteAllAt(handle, newBytes, FPreviousAt + FPreviousSize);
     };
     // Beside the file, else in the data folder; why each refused it.
-    std::string why;
-    int first = 0;
+    TPlaceErrors refused;
     for (const bool beside : {true, false}) {
         const std::string at = beside ? place.Folder : DataFolder(true);
         if (!at.empty()) {
             FName = beside ? RollbackBeside(place) : RollbackInData(at, place);
             FHandle = MakeNamed(at, FName, fill);
-            if (FHandle >= 0) return true;
+            if (FHandle >= 0 && !WrittenMeanwhile(target, before)) return true;
+            if (FHandle >= 0) {
+                Drop();
+                return refuse(0);
+            }
         }
         const int error = errno;
-        if (!first) first = error;
-        why += (beside ? "folder " + place.Folder : "; " + DataFolderName()) + ": " + SystemErrorText(error).ToUtf8();
+        if (WrittenMeanwhile(target, before)) return refuse(error);
+        refused.emplace_back(beside ? BesideText(place.Folder) : DataFolderName(), error);
     }
     FName.clear();
-    FError = first;
-    FReason = "no room for a copy of its previous content (" + ShownName(why) + ")";
+    FError = refused.front().second;
+    FReason = CopyRefusedText(refused);
     return false;
 }
 
@@ -644,32 +735,45 @@ bool Holds(int target, long long size, uint64_t sum)
 
 }  // namespace
 
-std::string TRollback::KeepCopy(const TFilePlace& place) const
+std::string TRollback::KeptBefore(const TFilePlace& place) const
 {
-    // A copy of the user's own that an open before made is kept, not made again.
-    auto keptBefore = [&](const std::string& kept) {
-        const int handle = OpenOwn(kept, O_RDONLY);
-        const bool same = Holds(handle, FPreviousSize, FPreviousSum);
-        if (handle >= 0) ::close(handle);
-        return same;
-    };
+    for (const std::string& folder : {place.Folder, DataFolder(false)})
+        for (int n = 1; !folder.empty() && n <= MaxKeptCopies; ++n) {
+            const std::string kept = KeptCopyName(folder, place.Name, n);
+            if (Look(kept) != TFound::Own) continue;
+            const int handle = OpenOwn(kept, O_RDONLY);
+            const bool same = Holds(handle, FPreviousSize, FPreviousSum);
+            if (handle >= 0) ::close(handle);
+            if (same) return kept;
+        }
+    return std::string();
+}
+
+std::string TRollback::KeepCopy(const TFilePlace& place, TPlaceErrors* refused) const
+{
+    if (std::string kept = KeptBefore(place); !kept.empty()) return kept;
     for (const bool beside : {true, false}) {
         const std::string folder = beside ? place.Folder : DataFolder(true);
+        int error = errno;
+        // The first step that fails tells why.
+        auto step = [&](bool done) {
+            if (!done && !error) error = errno;
+            return done;
+        };
         for (int n = 1; !folder.empty() && n <= MaxKeptCopies; ++n) {
             const std::string kept = KeptCopyName(folder, place.Name, n);
             // Never over a file that stands there, nor through a link.
             const int handle = SysOpen(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (handle < 0 && errno == EEXIST) {
-                if (keptBefore(kept)) return kept;
-                continue;
-            }
+            error = handle < 0 ? errno : 0;
+            if (error == EEXIST) continue;
             if (handle < 0) break;
-            const bool written = MakeOwnerOnly(handle) && CopyBytes(FHandle, FPreviousAt, handle, 0, FPreviousSize) &&
-                                 SysFsync(handle) == 0;
-            if (SysClose(handle) == 0 && written && SyncFolder(folder)) return kept;
+            const bool written =
+                step(MakeOwnerOnly(handle)) && step(CopyBytes(FHandle, FPreviousAt, handle, 0, FPreviousSize)) && step(SysFsync(handle) == 0);
+            if (step(SysClose(handle) == 0) && written && step(SyncFolder(folder))) return kept;
             ::unlink(kept.c_str());
             break;
         }
+        if (refused) refused->emplace_back(beside ? BesideText(place.Folder) : DataFolderName(), error);
     }
     return std::string();
 }
@@ -767,9 +871,12 @@ String DamagedText(const std::string& file, const std::string& rollback)
            ShownName(rollback) + " is damaged.";
 }
 
-String PutBackText(const std::string& file)
+// A file put back, and the plain copy of its previous content that a failed save or an open
+// before kept, which holds the same.
+String PutBackText(const std::string& file, const std::string& kept = std::string())
 {
-    return "The file " + ShownName(file) + " was put back as it was before a save that did not finish.";
+    return "The file " + ShownName(file) + " was put back as it was before a save that did not finish" +
+           (kept.empty() ? String(".") : "; " + ShownName(kept) + " holds the same content.");
 }
 
 const char* const ChangedSince = " has changed since a save that did not finish";
@@ -778,10 +885,11 @@ const char* const GoneSince = " was removed or replaced since a save of it did n
 
 // What became of a file's previous content, in a sentence: kept in a plain file, or where no place
 // took one, left in its rollback file.
-String KeptText(const std::string& file, const char* what, const std::string& kept, const std::string& rollback = std::string())
+String KeptText(const std::string& file, const char* what, const std::string& kept, const std::string& rollback = std::string(),
+                const TPlaceErrors& refused = TPlaceErrors())
 {
     return "The file " + ShownName(file) + what +
-           (kept.empty() ? ": no place has room for a copy of its previous content, which stays in " + ShownName(rollback) + " until one has."
+           (kept.empty() ? ": " + CopyRefusedText(refused) + ", which stays in " + ShownName(rollback) + " until one can be made."
                          : ": its previous content is kept in " + ShownName(kept) + ".");
 }
 
@@ -800,13 +908,14 @@ bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
     if (state == Previous || (state == New && !putBackNew)) return Drop();
     if (state != Changed && PutBack(target)) {
         Drop();
-        Notice(PutBackText(file));
+        Notice(PutBackText(file, KeptBefore(place)));
         return true;
     }
     // Not written over: its bytes are kept, and its previous content beside them. Not put back:
     // the rollback file stays for the next open to try again.
-    const std::string kept = KeepCopy(place);
-    Notice(KeptText(file, state == Changed ? ChangedSince : NotPutBack, kept, FName));
+    TPlaceErrors refused;
+    const std::string kept = KeepCopy(place, &refused);
+    Notice(KeptText(file, state == Changed ? ChangedSince : NotPutBack, kept, FName, refused));
     return state == Changed && !kept.empty() && Drop();
 }
 
@@ -817,9 +926,10 @@ void TRollback::KeepForGoneFile(const std::string& folder)
         if (FirstTime(FName)) Notice(DamagedText(file, FName));
         return;
     }
-    const std::string kept = KeepCopy({folder, FFileName});
+    TPlaceErrors refused;
+    const std::string kept = KeepCopy({folder, FFileName}, &refused);
     if (!kept.empty()) Drop();
-    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, GoneSince, kept, FName));
+    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, GoneSince, kept, FName, refused));
 }
 
 // ---- Set files ----------------------------------------------------------------------------------
@@ -1041,7 +1151,9 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::
         const bool whole = ::fstat(handle, &st) == 0 && static_cast<size_t>(st.st_size) <= MaxSetFileSize &&
                            ReadAll(handle, text) && ParseSet(text, recorded, members);
         String refusal;
-        if (!whole) {
+        if (!whole && !IsRecord(name)) {
+            NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
+        } else if (!whole) {
             Notice("The files of " + ShownName(folder) + " may be damaged: a save of them did not finish, and the list of what it kept in " +
                    ShownName(name) + " is damaged.");
         } else if (recorded.Inode == identity.Inode && ResolveSet(place, members, refusal)) {
@@ -1139,7 +1251,11 @@ String RecoverPlace(const TFilePlace& place, int locked)
         TRollback rollback;
         if (!rollback.Open(name)) {
             const std::vector<std::string> own = RollbackNames(place);
-            if (locked < 0 && std::find(own.begin(), own.end(), name) != own.end()) Notice(DamagedText(place.Path(), name));
+            if (locked >= 0 || std::find(own.begin(), own.end(), name) == own.end()) continue;
+            if (IsRecord(name))
+                Notice(DamagedText(place.Path(), name));
+            else
+                NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
         } else if (rollback.OfFolder(place.Folder, folder) && !ofSets.count(rollback.FileName())) {
             if (String refusal = Recover(rollback, place, locked); !refusal.IsEmpty()) return refusal;
         }

@@ -16,9 +16,9 @@
 // Only bytes its save could have left are ever written over (the previous bytes, the new ones, or
 // the new bytes up to a point and the previous ones after it, over which a putting back that did
 // not end may have written previous bytes from the start): a file holding others keeps them, its
-// previous content going to a plain copy that opens as the file did ("<stem>.previous<extension>"),
-// and a rollback file whose file is gone, or not proven, becomes such a copy, never acting for
-// another file.
+// previous content going to a plain copy that opens as the file did ("<stem>.previous<extension>",
+// shortened to fit a name), and a rollback file whose file is gone, or not proven, becomes such a
+// copy, never acting for another file.
 //
 // A set file lies in the folder of its files, named ".dorvane-set-" and the user's number, or in
 // the data folder, named from the folder's path; it names its files in that folder and binds each
@@ -30,8 +30,9 @@
 // Only what the user running the program made is read, locked or acted on: a regular file with
 // one name, owned by the user, that no one else may read or write (so that a colleague who may
 // rename the user's group-writable files in a shared folder cannot make one of them a rollback
-// file). Another one at a name the program would give is named to the user once in a program's
-// run and left as it is. The records of the version before (rollback
+// file); a second name a killed save left while naming it (a file system that names files only by
+// linking them) is taken away first. Another file at a name the program would give is named to
+// the user once in a program's run and left as it is. The records of the version before (rollback
 // files without birth times, named from the file's device and inode, and sets of inode numbers)
 // are read too: what they were made for is put back as that version put it back, at the names
 // its save went by.
@@ -46,6 +47,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/FileCalls.h"
@@ -78,6 +80,9 @@ String LockedText(const std::string& file, int handle);
 // A name as the user is shown it: its control characters written as "\x1b".
 String ShownName(const std::string& name);
 
+// Why each place refused a file a save makes: its folder and the system's error number.
+using TPlaceErrors = std::vector<std::pair<std::string, int>>;
+
 // The rollback file of a file written in place.
 class TRollback {
 public:
@@ -89,15 +94,18 @@ public:
     // The previous bytes of the open file `target` at the place and the new bytes, made whole and
     // synced, then named beside the file, else in the data folder. False where no place takes it:
     // Error() and Reason() then say why, naming each place ("no room for a copy of its previous
-    // content (folder F: Permission denied; D: No space left on device)").
+    // content (folder F: Permission denied; D: No space left on device)"), and where the file
+    // changed while its previous bytes were read (another program writing it where the file
+    // system keeps no locks): "X is being written by another program".
     bool Make(const TFilePlace& place, int target, std::string_view newBytes);
     // The previous bytes written over the target, which then ends where they do, synced; the room
     // they take is taken first, so that a full disk leaves the target as it was.
     bool PutBack(int target) const;
     // The previous bytes kept as a plain file that opens as the file did: beside it (or in the
-    // data folder) under the file's name with ".previous" before its extension, or the one such
-    // file of the user's own that holds them already. Its name; empty where none could be written.
-    std::string KeepCopy(const TFilePlace& place) const;
+    // data folder) under the file's name with ".previous" before its extension, shortened where
+    // the name would be too long, or the one such file of the user's own that holds them already.
+    // Its name; empty where none could be written, `refused` then saying why each place refused it.
+    std::string KeepCopy(const TFilePlace& place, TPlaceErrors* refused = nullptr) const;
     // The rollback file removed and its folder synced; false when it could not be removed.
     bool Drop();
 
@@ -139,6 +147,10 @@ public:
     const String& Reason() const { return FReason; }
 
 private:
+    // The plain file of the user's own that holds the previous bytes already, made by a save or an
+    // open before; empty where there is none.
+    std::string KeptBefore(const TFilePlace& place) const;
+
     std::string FName;
     int FHandle = -1;
     off_t FPreviousAt = 0;
@@ -205,10 +217,11 @@ private:
 // handle `locked`), only the rollback files made for that file. Where a file holds what such a
 // save left (the new bytes up to some point and the previous bytes after it, or all the new bytes
 // of a set that did not take every place), its previous content is put back: "The file X was put
-// back as it was before a save that did not finish."; where it holds other bytes, they are kept
-// and its previous content kept as a plain file K: "The file X has changed since a save that did
-// not finish: its previous content is kept in K." (a file a set made, with nothing to keep: "...:
-// it was left as it is."); where it is gone, or another file: "The file X was removed or replaced
+// back as it was before a save that did not finish." (and, where a failed save kept a plain copy
+// of it, "...; K holds the same content."); where it holds other bytes, they are kept and its
+// previous content kept as a plain file K: "The file X has changed since a save that did not
+// finish: its previous content is kept in K." (a file a set made, with nothing to keep: "...: it
+// was left as it is."); where it is gone, or another file: "The file X was removed or replaced
 // since a save of it did not finish: its previous content is kept in K."; a file whose save wrote
 // all its new bytes keeps them. A set whose files could not all be put back stays for the next
 // open. What another program's save under way holds is left to it. Empty, else why the file at

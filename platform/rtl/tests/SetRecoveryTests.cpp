@@ -251,3 +251,58 @@ TEST(SetRecovery, ASetWhoseFilesCannotBeReadBackIsRefused)
         EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"Statistic.out"}) << failing;
     }
 }
+
+namespace {
+
+// A set written in place whose second file fails as its bytes go, once the first is cut at its
+// end, on a disk that then has no room: the first cannot be put back, and a plain copy of its
+// previous content is made.
+struct TFailingSecondFile {
+    static inline int Cuts = 0;
+    static inline bool Failed = false;
+    static int Check(const char* call, size_t*)
+    {
+        const std::string c = call;
+        Cuts += c == "ftruncate";
+        if (c == "write" && Cuts == 1 && !Failed) {
+            Failed = true;
+            return EIO;
+        }
+        return Failed && c == "fallocate" ? ENOSPC : 0;
+    }
+};
+
+}  // namespace
+
+// A study written in place (each file with a second name) whose second file fails, the first
+// holding its new content and its previous content kept in a plain copy: the next open puts the
+// first back and names the copy, which holds the same.
+TEST(SetRecovery, APlainCopyAFailedSaveKeptIsNamedWhenItsFileIsPutBack)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string in = dir.Make("Statistic.in", TaggedBytes("previous in", 3000)), out = dir.Make("Statistic.out", "previous out");
+    ::link(in.c_str(), (dir / "in second").c_str());
+    ::link(out.c_str(), (dir / "out second").c_str());
+    TFileReplacement first(String(in), TLinkRule::Keep), second(String(out), TLinkRule::Keep);
+    first.Write(TaggedBytes("new in", 2000));
+    second.Write("new out");
+    TFailingSecondFile::Cuts = 0;
+    TFailingSecondFile::Failed = false;
+    SetFileCallCheck(TFailingSecondFile::Check);
+    EXPECT_EQ(CommitTogether({&first, &second}), 1);
+    SetFileCallCheck(nullptr);
+    const std::string kept = dir / "Statistic.previous.in";
+    EXPECT_TRUE(first.Failure().HoldsNew);
+    EXPECT_EQ(first.Failure().Kept, String(kept));
+    EXPECT_EQ(ReadAllBytes(kept), TaggedBytes("previous in", 3000));
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " was put back as it was before a save that did not finish; " + String(kept) +
+                                           " holds the same content."});
+    EXPECT_EQ(ReadAllBytes(in), TaggedBytes("previous in", 3000));
+    EXPECT_EQ(ReadAllBytes(out), "previous out");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "in second", "Statistic.out", "out second", "Statistic.previous.in"}));
+}
