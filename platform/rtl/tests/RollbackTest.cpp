@@ -736,68 +736,37 @@ TEST(Rollback, AtAnotherNameOnlyItsIdentityProvesAFile)
     const std::string newThenZeros = made.substr(0, 3500) + std::string(1000, '\0');
     const std::string mixed = made.substr(0, 2000) + previous.substr(2000);   // the save stopped at its 2 000th byte
     enum TTold { Gone, Changed, PutBack };
+    using TLeave = std::function<std::string(const std::string& model, const std::string& rollback)>;   // the file found
+    // A new file of the bytes at another name that takes the model's inode (its rollback file
+    // claims it, no birth time kept).
+    auto newFileOf = [](const std::string& bytes) -> TLeave {
+        return [bytes](const std::string& model, const std::string& rollback) {
+            const std::string other = FolderOf(model) + "/x.dam";
+            ::unlink(model.c_str());
+            WriteAllBytes(other, bytes);
+            ClaimFile(rollback, other, 0);
+            return other;
+        };
+    };
+    const TLeave renamed = [&](const std::string& model, const std::string&) {
+        const std::string other = FolderOf(model) + "/x.dam";
+        WriteAllBytes(model, mixed);
+        ::rename(model.c_str(), other.c_str());
+        return other;
+    };
     const struct {
         const char* Name;
-        std::function<std::string(const std::string& model, const std::string& rollback)> Leave;   // the file found
+        TLeave Leave;
         TTold Told;
-        bool WantsBirthTimes = false, AttachedAgain = false;
+        bool WantsBirthTimes = false, AttachedAgain = false, RollbackBefore = false;
     } cases[] = {
-        {"a new file of the new bytes then zeros at another name",
-         [&](const std::string& model, const std::string& rollback) {
-             const std::string other = FolderOf(model) + "/x.dam";
-             ::unlink(model.c_str());
-             WriteAllBytes(other, newThenZeros);
-             ClaimFile(rollback, other, 0);
-             return other;
-         },
-         Gone},
-        {"a new file of the new bytes whole at another name",
-         [&](const std::string& model, const std::string& rollback) {
-             const std::string other = FolderOf(model) + "/x.dam";
-             ::unlink(model.c_str());
-             WriteAllBytes(other, made);
-             ClaimFile(rollback, other, 0);
-             return other;
-         },
-         Gone},
-        {"a new file of the previous bytes whole at another name",
-         [&](const std::string& model, const std::string& rollback) {
-             const std::string other = FolderOf(model) + "/x.dam";
-             ::unlink(model.c_str());
-             WriteAllBytes(other, previous);
-             ClaimFile(rollback, other, 0);
-             return other;
-         },
-         Gone},
-        {"a new file of the new bytes then zeros at another name, the rollback file the version before's",
-         [&](const std::string& model, const std::string& rollback) {
-             const std::string other = FolderOf(model) + "/x.dam";
-             ::unlink(model.c_str());
-             WriteAllBytes(other, newThenZeros);
-             ClaimFile(rollback, other, 0);
-             RewriteHeader(rollback, [](std::string& header) {
-                 header.replace(0, header.find('\n'), "Dorvane rollback 2");
-                 SetLine(header, "born", std::nullopt);
-             });
-             return other;
-         },
-         Gone},
-        {"the model renamed on a disk attached again",
-         [&](const std::string& model, const std::string&) {
-             const std::string other = FolderOf(model) + "/x.dam";
-             WriteAllBytes(model, mixed);
-             ::rename(model.c_str(), other.c_str());
-             return other;
-         },
-         Gone, true, true},
-        {"the model renamed",
-         [&](const std::string& model, const std::string&) {
-             const std::string other = FolderOf(model) + "/x.dam";
-             WriteAllBytes(model, mixed);
-             ::rename(model.c_str(), other.c_str());
-             return other;
-         },
-         PutBack, true},
+        {"a new file of the new bytes then zeros at another name", newFileOf(newThenZeros), Gone},
+        {"a new file of the new bytes whole at another name", newFileOf(made), Gone},
+        {"a new file of the previous bytes whole at another name", newFileOf(previous), Gone},
+        {"a new file of the new bytes then zeros at another name, the rollback file the version before's", newFileOf(newThenZeros), Gone, false,
+         false, true},
+        {"the model renamed on a disk attached again", renamed, Gone, true, true},
+        {"the model renamed", renamed, PutBack, true},
         {"a file of another birth time at its own name, of the new bytes whole",
          [&](const std::string& model, const std::string& rollback) {
              WriteAllBytes(model, made);
@@ -822,6 +791,11 @@ TEST(Rollback, AtAnotherNameOnlyItsIdentityProvesAFile)
         const std::string rollback = dir / RollbackFor(model);
         ::unlink((dir / "m second.dam").c_str());
         const std::string found = c.Leave(model, rollback);
+        if (c.RollbackBefore)
+            RewriteHeader(rollback, [](std::string& header) {
+                header.replace(0, header.find('\n'), "Dorvane rollback 2");
+                SetLine(header, "born", std::nullopt);
+            });
         const std::string left = ReadAllBytes(found);
         Notices.clear();
         SetFileNotice(Collect);
