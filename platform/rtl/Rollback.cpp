@@ -512,15 +512,16 @@ bool SameAtName(const TFileIdentity& now, const TFileIdentity& recorded)
     return (recorded.Inode == 0 || now.Inode == recorded.Inode) && (!now.Born || !recorded.Born || now.Born == recorded.Born);
 }
 
-// Whether the name holds the file a set recorded: of its identity (SameAtName) and, where it is
-// recorded, of its content's size and checksum.
+// Whether the name holds the file a set recorded: of its identity (SameAtName) and of its
+// content's size and checksum. A file whose content the set does not record (a file made or
+// replaced, as the version before recorded it: by its inode alone) is never proven, since a
+// removed file's inode goes to the next new file.
 bool HoldsRecorded(const std::string& name, const TRecordedFile& recorded)
 {
     TFileIdentity now;
     TRecordedFile found;
-    if (!IdentityOf(name, now) || !SameAtName(now, recorded.Identity)) return false;
-    return recorded.Size < 0 ||
-           (RecordOf(name, found) && SameAtName(found.Identity, recorded.Identity) && found.Size == recorded.Size && found.Sum == recorded.Sum);
+    if (recorded.Size < 0 || !IdentityOf(name, now) || !SameAtName(now, recorded.Identity)) return false;
+    return RecordOf(name, found) && SameAtName(found.Identity, recorded.Identity) && found.Size == recorded.Size && found.Sum == recorded.Sum;
 }
 
 }  // namespace
@@ -1029,7 +1030,12 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, TMemberFound& foun
     const std::string file = folder + "/" + m.Name;
     if (m.Kind != TSetMember::InPlace) {
         struct stat st {};
-        found.AsideHeld = m.Kind == TSetMember::Replaced && HoldsRecorded(folder + "/" + m.Aside, m.PreviousFile);
+        // The version before recorded a previous file set aside by its inode alone; lying at the
+        // random name the save gave it, it is still given a name of its own, over no other file.
+        const std::string aside = folder + "/" + m.Aside;
+        TFileIdentity asideNow;
+        found.AsideHeld = m.Kind == TSetMember::Replaced &&
+                          (m.Before ? IdentityOf(aside, asideNow) && SameAtName(asideNow, m.PreviousFile.Identity) : HoldsRecorded(aside, m.PreviousFile));
         if (::lstat(file.c_str(), &st) != 0)
             found.State = m.Kind == TSetMember::New || found.AsideHeld ? TRollback::Previous : TRollback::Changed;
         else if (HoldsRecorded(file, m.NewFile))

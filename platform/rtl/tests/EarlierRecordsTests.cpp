@@ -113,3 +113,38 @@ TEST(EarlierRecords, AModelWhoseRollbackFileLiesInTheDataFolderIsPutBack)
     EXPECT_EQ(Notices, std::vector<String>{"The file " + String(dir / "m.dam") + " was put back as it was before a save that did not finish."});
     EXPECT_TRUE(NamesIn(records).empty());
 }
+
+// A study of the version before, killed as it put its files in their places ("PDF_CDF.in" not
+// made yet), bound the files it made or replaced by their inode numbers alone. Another file at such a file's name that holds the
+// recorded inode (a removed file's inode goes to the next new file) is never removed or renamed
+// over: it is left as it is, and a previous file the save set aside is kept as a plain copy.
+TEST(EarlierRecords, AFileAtTheInodeAnEarlierSetRecordedIsLeftAsItIs)
+{
+    for (const bool replaced : {false, true}) {
+        TempFolder dir;
+        const std::string in = dir.Make("Statistic.in", TaggedBytes("the user's", 1000));
+        const std::string aside = ".dorvane-aside-00112233aabbccdd";
+        const std::string previous = replaced ? dir.Make(aside, TaggedBytes("previous in", 3000)) : std::string();
+        struct stat st {}, was {};
+        ::stat(in.c_str(), &st);
+        ::stat(previous.c_str(), &was);
+        const std::string kind = replaced ? "aside " + aside + " " + std::to_string(was.st_ino) + " " : std::string("new 0 ");
+        std::string set = "Dorvane rollback set 2\nfolder " + IdentityText(dir.Path()) + "\nmember 12 Statistic.in " + kind +
+                          std::to_string(st.st_ino) + "\nmember 10 PDF_CDF.in new 0 1\nend\n";
+        set += "sum " + std::to_string(Fnv(set)) + "\n";
+        const std::string record = dir.Make(".dorvane-set-" + std::to_string(::geteuid()), set);
+        ::chmod(record.c_str(), 0600);
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(in)), String()) << replaced;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(ReadAllBytes(in), TaggedBytes("the user's", 1000)) << replaced;
+        std::set<std::string> names = {"Statistic.in"};
+        if (replaced) {
+            names.insert("Statistic.previous.in");
+            EXPECT_EQ(ReadAllBytes(dir / "Statistic.previous.in"), TaggedBytes("previous in", 3000));
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), names) << replaced;
+        EXPECT_EQ(Notices.size(), 1u) << replaced;
+    }
+}
