@@ -11,6 +11,9 @@
 #include "platform/graphics/GdiApi.h"
 #include "platform/testing/support/CountingFonts.h"
 
+// A line in a failure's message: its text in quotes, then its width.
+void PrintTo(const TTextLine& line, std::ostream* out) { *out << '"' << line.Text.ToUtf8() << "\" " << line.Width; }
+
 namespace {
 
 class Text : public ::testing::Test {
@@ -806,6 +809,36 @@ TEST_F(Text, WordBreakingMeasuresLinesAsShown)
             TRect r = Rect(0, 0, width, 0);
             DrawText(dc, text, -1, &r, format | DT_CALCRECT);
             EXPECT_EQ(r.Width(), widest);
+        }
+}
+
+// A mark before the blank a line is broken at marks that blank, and goes with it.  Texts of marks
+// before narrow words broken at every width: each line is as wide as it is shown and, where the
+// lines fit the width, the text broken for the width of its widest line breaks into the same
+// lines, and the lines kept for a width are those of every width from their widest up to it.
+TEST_F(Text, AMarkBeforeTheBlankALineIsBrokenAtGoesWithIt)
+{
+    HDC dc = C().Handle();
+    auto shown = [](const String& line) {
+        return StringReplace(StringReplace(StringReplace(line, "&&", "\x01", rfReplaceAll), "&", "", rfReplaceAll), "\x01", "&",
+                             rfReplaceAll);
+    };
+    for (const char* text : {"Q & .", "A & I", "Load & j", "Uplift & l & i & j", "W & . && I &j", "& . a & & ."})
+        for (Integer width = 1; width <= 60; ++width) {
+            const std::vector<TTextLine> lines = TextLines(dc, text, width, DT_WORDBREAK);
+            Integer widest = 0;
+            for (const TTextLine& line : lines) {
+                EXPECT_EQ(line.Width, C().TextWidth(shown(line.Text))) << text << " in " << width << ": " << line.Text.ToUtf8();
+                widest = std::max(widest, line.Width);
+            }
+            if (widest > width) continue;   // a word wider than the width stands out of it
+            EXPECT_EQ(TextLines(dc, text, widest, DT_WORDBREAK), lines) << text << " in " << width;
+            for (Integer narrower = widest; narrower < width; ++narrower) {
+                TKeptTextLines kept;
+                kept.Lines(dc, text, width, DT_WORDBREAK);
+                EXPECT_EQ(kept.Lines(dc, text, narrower, DT_WORDBREAK), TextLines(dc, text, narrower, DT_WORDBREAK))
+                    << text << " in " << width << " then " << narrower;
+            }
         }
 }
 
