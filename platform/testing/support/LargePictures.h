@@ -1,8 +1,8 @@
 #pragma once
 // Pictures of a screen's size and more whose records ask far more than the pixels they cover, for
 // the benchmarks and the reader campaign's seeds: a table of objects made full over and over,
-// pies and chords the picture's size, texts in fonts a million pixels high, figures by the ten
-// thousand of a wide pen.
+// pies and chords the picture's size, texts in fonts a million pixels high, a text as long as a
+// file holds, figures by the ten thousand of a wide pen.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +76,19 @@ inline std::string HugeTextsPicture(int count, Integer height, TSize size, bool 
             c.EndPath();
             c.StrokeAndFillPath();
         }
+    }
+    return picture.Data();
+}
+
+// An enhanced metafile of 400 x 300 of one text in the default font from (0, 100), as the
+// program's writer stores it, each character's advance beside it.
+inline std::string LongTextPicture(const String& text)
+{
+    TMetafile picture;
+    picture.SetSize(400, 300);
+    {
+        TMetafileCanvas c(picture);
+        c.TextOut(0, 100, text);
     }
     return picture.Data();
 }
