@@ -116,9 +116,14 @@ bool RunAnalysesCase(const TParametres& model, int k)
     }
 }
 
+bool CaseTicked(const TParametres& model, int k)
+{
+    return RunAnalysesCase(model, k) && model.LoadCombination.Selected[k];
+}
+
 bool CaseAnalysed(const TParametres& model, int k)
 {
-    return model.Donnees.Contains(daAnalysed) && RunAnalysesCase(model, k) && model.LoadCombination.Selected[k];
+    return model.Donnees.Contains(daAnalysed) && CaseTicked(model, k);
 }
 
 String NonFiniteResult(const TParametres& model)

@@ -59,6 +59,10 @@ struct TParametricRuns {
 // combination that holds the case is selected.
 bool RunAnalysesCase(const TParametres& model, int k);
 
+// Whether the run analyses load case k and a result view shows it once analysed: the case is
+// also among the load cases the model selects.
+bool CaseTicked(const TParametres& model, int k);
+
 // Whether the model holds results of load case k that a result view may show: the model is
 // analysed, the run analysed the case and the case is among the load cases the model selects.
 // A case the run left alone keeps whatever its arrays held: an earlier analysis's results, or a

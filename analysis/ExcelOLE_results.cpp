@@ -1,7 +1,8 @@
 // The Results workbook: the load factors of the five combinations, then for every load case the
-// analysis ran a stress table and a stability table with one row per joint. The template holds, for
-// case k, a stress block whose first data row is 19k + 7 and a stability block whose first data
-// row is 19k + 16; the cases are processed from the bottom of the sheet upwards.
+// analysis ran a stress table and a stability table with one row per joint, or the sentence that
+// no combination was analysed. The template holds, for case k, a stress block whose first data
+// row is 19k + 7 and a stability block whose first data row is 19k + 16; the cases are processed
+// from the bottom of the sheet upwards.
 #include "analysis/ExcelOLE.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/ExcelOLE_fill.h"
@@ -151,7 +152,11 @@ int FillResultsWorkbook(TWorkbook& book, TParametres& param)
     const int N = param.NJoints;
     // The tables of the cases the analysis ran; a case it left alone has no results to show.
     bool selected[NLoadCases + 1] = {};
-    for (int k = 1; k <= NLoadCases; ++k) selected[k] = CaseAnalysed(param, k);
+    bool any = false;
+    for (int k = 1; k <= NLoadCases; ++k) {
+        selected[k] = CaseAnalysed(param, k);
+        any = any || selected[k];
+    }
     TVariantArray cases(1, N + 1, 1, 14);
     for (int k = 7; k >= 1; --k) {
         int D = 19 * k + 16;
@@ -179,6 +184,9 @@ int FillResultsWorkbook(TWorkbook& book, TParametres& param)
             book.Delete(Block("A", D - 6, "P", D + 2), TWorkbook::dsUp);
         }
     }
+
+    // With no case analysed, the sheet says so where the first table's title would be.
+    if (!any) book.SetValue(Cell("A", 20), NoCombinationAnalysed);
 
     // Each selected case moved up 18 rows for every unselected case above it and down
     // 2 (N - 1) rows for every selected one.

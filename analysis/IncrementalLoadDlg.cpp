@@ -69,6 +69,7 @@ TClass TIncrementalLoadDlg::StaticClass()
                                          .Method("FormKeyDown", &D::FormKeyDown)
                                          .Field("CheckBox", &D::CheckBox)
                                          .Field("CombinationBox", &D::CombinationBox)
+                                         .Field("CombinationNote", &D::CombinationNote)
                                          .Field("LoadingBox", &D::LoadingBox)
                                          .Field("EditStart", &D::EditStart)
                                          .Field("EditEnd", &D::EditEnd)
@@ -105,20 +106,18 @@ TIncrementalLoadDlg::TIncrementalLoadDlg(TComponent* AOwner)
 void TIncrementalLoadDlg::FormShow(TObject*)
 {
     const TIncrementLoad& il = param.IncrementLoad;
-    CheckBox->SetChecked(il.PerformAnalysis);
-
-    const TCombinations& c = param.Combination;
-    const bool selected[5] = {c.Usual.Selected, c.Flood.Selected, c.Seismic1.Selected, c.Seismic2.Selected,
-                              c.PostSeismic.Selected};
+    // The combinations the analysis analyses; the study runs on one of them or is not asked for.
+    const TStudyCombination shown = StudyCombination(param, il.Combination);
+    CheckBox->SetChecked(il.PerformAnalysis && shown.Combination != 0);
+    CheckBox->SetEnabled(shown.Combination != 0);
     CombinationBox->Items().Clear();
-    for (int i = 0; i < 5; ++i) {
-        if (!selected[i]) continue;
-        CombinationBox->Items().Add(CombinationEntries[i].Text);
-        const Integer code = CombinationEntries[i].Code;
-        if (il.Combination == code || (code == 1 && il.Combination == 0))
-            CombinationBox->SetItemIndex(CombinationBox->Items().Count() - 1);
+    for (const TCombinationEntry& entry : CombinationEntries) {
+        if (!CombinationTicked(param, entry.Code)) continue;
+        CombinationBox->Items().Add(entry.Text);
+        if (entry.Code == shown.Combination) CombinationBox->SetItemIndex(CombinationBox->Items().Count() - 1);
     }
     CombinationBoxChange(CombinationBox);
+    CombinationNote->SetCaption(shown.Note);
     ShowLoadValues(il.Loading);
 
     JointBox->Items().Clear();
@@ -129,9 +128,11 @@ void TIncrementalLoadDlg::FormShow(TObject*)
 }
 
 // The loads the chosen combination can grow: the reservoir level of its own case, the seismic
-// acceleration, then those common to the cases (the flood case never offers the ice load).
+// acceleration, then those common to the cases (the flood case never offers the ice load). The
+// note on the combination shown at opening goes once the user chooses one.
 void TIncrementalLoadDlg::CombinationBoxChange(TObject*)
 {
+    CombinationNote->SetCaption("");
     const TDataSet& d = param.Donnees;
     const bool drain = param.Drain && param.Drainage.Code != cCDSA;
     const Integer index = CombinationBox->ItemIndex();

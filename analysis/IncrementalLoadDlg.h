@@ -25,6 +25,9 @@ public:
 
     TCheckBox* CheckBox = nullptr;
     TComboBox* CombinationBox = nullptr;
+    // Above the buttons: that the stored combination is not analysed and which one the analysis
+    // runs on, or that none is analysed.
+    TLabel* CombinationNote = nullptr;
     TComboBox* LoadingBox = nullptr;
     TEcCalcEdit* EditStart = nullptr;
     TEcCalcEdit* EditEnd = nullptr;

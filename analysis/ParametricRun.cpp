@@ -447,6 +447,42 @@ int SafetyFactorCase(int c)
     return c == 3 || c == 5 ? c + 1 : c;
 }
 
+String CombinationName(int c)
+{
+    switch (c) {
+    case 1: return "Usual";
+    case 2: return "Flood";
+    case 3: return "Seismic #1";
+    case 5: return "Seismic #2";
+    case 7: return "Post-seismic";
+    default: return Format("Combination %d", {c});
+    }
+}
+
+bool CombinationTicked(const TParametres& model, int c)
+{
+    return IsParametricCombination(c) && CaseTicked(model, c) && CaseTicked(model, SafetyFactorCase(c));
+}
+
+String CombinationNotAnalysed(int c, const char* window)
+{
+    return "its load combination " + CombinationName(c) +
+           " is not analysed: select it in Parameters > Load Combinations, or choose another in the window \"" +
+           window + "\"";
+}
+
+TStudyCombination StudyCombination(const TParametres& model, int c)
+{
+    const int stored = c == 0 ? 1 : c;
+    if (CombinationTicked(model, stored))
+        return {stored, String()};
+    for (int first : {1, 2, 3, 5, 7})
+        if (CombinationTicked(model, first))
+            return {first, CombinationName(stored) + " is not selected in Parameters > Load Combinations: the analysis "
+                                                     "runs on " + CombinationName(first) + "."};
+    return {0, "No load combination is selected in Parameters > Load Combinations: the analysis cannot run."};
+}
+
 void AnalyseCombination(TParametres& model, int c, int j)
 {
     AnalyseLoads(model, c, j);

@@ -156,6 +156,27 @@ bool IsParametricCombination(int c);
 // The case whose safety factors a combination reports: its stability case c + 1 for the
 // seismic combinations 3 and 5, otherwise c itself.
 int SafetyFactorCase(int c);
+// The name of combination c: "Usual", "Flood", "Seismic #1", "Seismic #2", "Post-seismic";
+// "Combination 4" for a code that is none of them.
+String CombinationName(int c);
+// Whether the analysis of the model analyses combination c and the views show it: its cases
+// are ticked in the model's load combinations (CaseTicked), an earthquake's both.
+bool CombinationTicked(const TParametres& model, int c);
+// Why a study does not run on combination c, which the analysis does not analyse, and what the
+// user can do, in the study's input window `window`: "its load combination Usual is not analysed:
+// select it in Parameters > Load Combinations, or choose another in the window "Probabilistic
+// Analyses"".
+String CombinationNotAnalysed(int c, const char* window);
+
+// The combination a study's input window shows for the stored combination c: c when it is
+// ticked (0 stands for the usual one), else the first ticked one in the order 1, 2, 3, 5, 7, and
+// the note that says so; 0 when none is ticked, with the note that the study cannot run.
+struct TStudyCombination {
+    int Combination = 0;
+    String Note;
+};
+TStudyCombination StudyCombination(const TParametres& model, int c);
+
 // AnalyseLoads of case c for joint j, then of its stability case for 3 and 5.
 void AnalyseCombination(TParametres& model, int c, int j);
 // The analysis of joint j that ends a run: the usual case, then the combination c.

@@ -182,6 +182,7 @@ TClass TStatisticDlg::StaticClass()
             .Field("CheckBox12", &D::CheckBox12)
             .Field("StySpinEdit1", &D::StySpinEdit1)
             .Field("ComboLoad", &D::ComboLoad)
+            .Field("CombinationNote", &D::CombinationNote)
             .Field("ButtonOptions", &D::ButtonOptions)
             .Field("ButtonOk", &D::ButtonOk)
             .Field("ButtonCancel", &D::ButtonCancel)
@@ -258,9 +259,8 @@ void TStatisticDlg::FormShow(TObject*)
         Distributions[r]->SetItemIndex(st.Distribution[r]);
     }
     StySpinEdit1->SetValue(st.NombreAnalyses);
-    CheckBox12->SetChecked(st.AnalysesDemandees);
 
-    const TCaseArray<bool>& selected = param.LoadCombination.Selected;
+    // The combinations the analysis analyses; the study runs on one of them or is not asked for.
     const std::pair<String, Integer> entries[5] = {{"Usual", 1},
                                                    {"Flood", 2},
                                                    {"Seismic #1", 3},
@@ -269,15 +269,17 @@ void TStatisticDlg::FormShow(TObject*)
     ComboLoad->Items().Clear();
     FLoadCodes.clear();
     for (const auto& [text, code] : entries) {
-        if (!selected[code]) continue;
+        if (!CombinationTicked(param, code)) continue;
         ComboLoad->Items().Add(text);
         FLoadCodes.push_back(code);
     }
-    auto entry = [this](Integer code) { return std::find(FLoadCodes.begin(), FLoadCodes.end(), code); };
-    const bool other = st.Combination == 2 || st.Combination == 3 || st.Combination == 5 || st.Combination == 7;
-    if (other && entry(st.Combination) == FLoadCodes.end()) st.Combination = 1;
-    const auto chosen = entry(st.Combination);
+    const TStudyCombination shown = StudyCombination(param, st.Combination);
+    if (shown.Combination != 0) st.Combination = shown.Combination;
+    const auto chosen = std::find(FLoadCodes.begin(), FLoadCodes.end(), shown.Combination);
     ComboLoad->SetItemIndex(chosen == FLoadCodes.end() ? -1 : static_cast<Integer>(chosen - FLoadCodes.begin()));
+    CombinationNote->SetCaption(shown.Note);
+    CheckBox12->SetChecked(st.AnalysesDemandees && shown.Combination != 0);
+    CheckBox12->SetEnabled(shown.Combination != 0);
 
     // Checking a box runs its click handler, so a selected row opens enabled.
     for (int r = 1; r <= NRandomVariables; ++r) RowBoxes[r]->SetChecked(st.Selection[r]);
@@ -343,9 +345,11 @@ Integer TStatisticDlg::ChosenCombination() const
     return index >= 0 && index < static_cast<Integer>(FLoadCodes.size()) ? FLoadCodes[index] : 0;
 }
 
+// The note on the combination shown at opening goes once the user chooses one.
 void TStatisticDlg::ComboLoadChange(TObject*)
 {
     if (const Integer code = ChosenCombination()) param.Statistiques.Combination = code;
+    CombinationNote->SetCaption("");
 }
 
 void TStatisticDlg::ButtonOptionsClick(TObject*)

@@ -40,6 +40,9 @@ public:
     TCheckBox* CheckBox12 = nullptr;
     TStySpinEdit* StySpinEdit1 = nullptr;
     TComboBox* ComboLoad = nullptr;
+    // Under the combination list: that the stored combination is not analysed and which one the
+    // study runs on, or that none is analysed.
+    TLabel* CombinationNote = nullptr;
     TButton* ButtonOptions = nullptr;
     TButton* ButtonOk = nullptr;
     TButton* ButtonCancel = nullptr;

@@ -1102,7 +1102,8 @@ void SeedMetafileBounds(const fs::path& dir)
 // 1920 x 1080 and 4000 x 3000; 40 000 intersections that change nothing; 11 000 intersections with
 // the whole picture each followed by a strip taken out, down and across in turn, in a Windows
 // metafile; 3 500 crossing strips at 4000 x 3000, taken by exclusive or in each of eight saved
-// states, and ten bitmaps stretched through them; and figures: 2 000 rectangles at 400 x 300,
+// states, and ten bitmaps stretched through them; 3 000 rectangles under a clip of 9 000 holes of a
+// pixel, a line across the picture after each; and figures: 2 000 rectangles at 400 x 300,
 // 40 outlined and 50 rounded rectangles at 4000 x 3000, 300 lines of a dashed pen 32 767 wide,
 // 20 000 triangles of a pen 20 wide and a path of 20 000 segments of a pen 30 wide; a text of
 // 100 000 characters of each kind of writing.
@@ -1126,6 +1127,7 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "emf" / "crossing-strips-large.emf", GridClipPicture(4000, 3000, 2, 0, 0));
     WriteBytes(dir / "emf" / "exclusive-or-saved-clips.emf", ExclusiveOrSavedClipsPicture(8));
     WriteBytes(dir / "emf" / "strip-clipped-bitmaps.emf", StripClippedBitmapsPicture(10));
+    WriteBytes(dir / "emf" / "fine-clipped-rectangles.emf", FineClippedRectanglesPicture(3000));
     WriteBytes(dir / "emf" / "rectangles.emf", FilledRectanglesPicture(2000));
     WriteBytes(dir / "emf" / "outlined-rectangles.emf", OutlinedRectanglesPicture(40));
     WriteBytes(dir / "emf" / "rounded-rectangles.emf", RoundedRectanglesPicture(50));

@@ -63,16 +63,20 @@ Int64 StyTextToInt(const String& text, TStyNumberBase base)
     if (base == 10) {
         // A whole number as the locale writes it: once the grammar has its thousands separators
         // where they may stand, its sign and digits are read exactly; written with an exponent
-        // ("1e5"), it is the double it reads as.
+        // ("1e5"), it is the double it reads as, and none past the 64-bit integers.
         const TNumberReading read = ReadDouble(text, FormatSettings);
         const bool whole = read.Fit == nfNumber && WrittenDecimals(text, FormatSettings) == 0;
-        if (whole && text.u16().find_first_of(u"Ee") != std::u16string::npos && std::fabs(read.Value) < Beyond64)
-            return static_cast<Int64>(read.Value);
+        const bool exponent = text.u16().find_first_of(u"Ee") != std::u16string::npos;
+        auto none = [&] { return EConvertError("'" + text + "' is not a valid integer value"); };
+        if (whole && exponent) {
+            if (read.Value >= -Beyond64 && read.Value < Beyond64) return static_cast<Int64>(read.Value);
+            throw none();
+        }
         std::u16string digits;
         for (const char16_t c : text.u16())
             if (c == u'-' || IsDecimalDigit(c)) digits += c;
         Int64 value = 0;
-        if (!whole || !TryStrToInt64(String(digits), value)) throw EConvertError("'" + text + "' is not a valid integer value");
+        if (!whole || !TryStrToInt64(String(digits), value)) throw none();
         return value;
     }
     Int64 sum = 0;

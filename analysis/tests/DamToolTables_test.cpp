@@ -65,8 +65,25 @@ TEST_F(DamToolTablesTest, TablesAndReportsOfTheStudyModelsWriteNoStudyFile)
         }
 }
 
-// A model with no load combination ticked, its studies run: the report says that no combination
-// was analysed and gives none of the results the studies left in the usual case's arrays.
+// The sample with Usual unticked, both its studies stored on Usual: the tables are those of the
+// combinations analysed and of neither study; each study is named on stderr with why it did not
+// run, and the command fails, as for any study refused.
+TEST_F(DamToolTablesTest, TheTablesOfAModelWhoseStudiesCombinationIsNotAnalysedHoldNoStudy)
+{
+    ASSERT_EQ(Run("tables '" + TestModels + "sample-usual-unticked.dam'"), 1);
+    EXPECT_EQ(Err(), "Probabilistic analysis not run: its load combination Usual is not analysed: select it in "
+                     "Parameters > Load Combinations, or choose another in the window \"Probabilistic Analyses\".\n"
+                     "Incremental load analysis not run: its load combination Usual is not analysed: select it in "
+                     "Parameters > Load Combinations, or choose another in the window \"Incremental Load Analysis - "
+                     "Input Parameters\".\n");
+    for (const char* entry : {"[Usual]\n", "[Monte-Carlo simulation]\n", "[Incremental Load Analysis]\n"})
+        EXPECT_EQ(Out().find(entry), std::string::npos) << entry;
+    EXPECT_NE(Out().find("[Flood]\n"), std::string::npos);
+    EXPECT_EQ(Left(), std::vector<std::string>());
+}
+
+// A model with no load combination ticked, a study asked for: the study is not run, which fails
+// the command, and the report says that no combination was analysed and gives no result.
 TEST_F(DamToolTablesTest, TheReportOfAModelWithNoCombinationAnalysedSaysSo)
 {
     TParametres model = MonteCarloModel(50);
@@ -74,7 +91,9 @@ TEST_F(DamToolTablesTest, TheReportOfAModelWithNoCombinationAnalysedSaysSo)
     for (int k = 1; k <= NLoadCases; ++k) model.LoadCombination.Selected[k] = false;
     const std::string file = Folder / "none.dam";
     ASSERT_TRUE(SaveModelFile(String(file), model));
-    ASSERT_EQ(Run("report '" + file + "'"), 0) << Err();
+    ASSERT_EQ(Run("report '" + file + "'"), 1) << Err();
+    EXPECT_EQ(Err().rfind("Probabilistic analysis not run: its load combination Seismic #2 is not analysed", 0), 0u)
+        << Err();
     EXPECT_EQ(Out(), "No load combination was analysed: select one in Parameters > Load Combinations.\n");
 }
 

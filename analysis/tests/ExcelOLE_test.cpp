@@ -433,6 +433,11 @@ TEST(ExcelOLETests, ResultsWorkbookPlacesTheTablesOfTheSelectedCases)
             EXPECT_EQ(back["A" + std::to_string(s - 6)].rfind("s:", 0), 0u) << k;
             lastRow = t + 3;
         }
+        // With no case, the sentence that says so where the first table's title was.
+        if (c.selected.empty()) {
+            EXPECT_EQ(back["A20"], std::string("s:") + NoCombinationAnalysed);
+            lastRow = 20;
+        }
         // Load factors: usual column D, flood F, seismic #1 H, seismic #2 J, post-seismic L.
         EXPECT_CELL_NUMBER(back, "D9", 1);
         EXPECT_EQ(back["D11"], "n:1.0");  // Hnd of the usual case, normal reservoir present
@@ -587,7 +592,8 @@ TEST(ExcelOLETests, ResultsWorkbookOfEverySelectionOfCases)
 
 // The tables are those of the cases the last run analysed: a combination unticked before it, or
 // a model without its combinations, gives none, though the model still selects the case and its
-// arrays hold the results of an earlier run.
+// arrays hold the results of an earlier run.  With none, the sheet says so where the tables would
+// be, and only then.
 TEST(ExcelOLETests, ResultsWorkbookHoldsOnlyTheCasesTheAnalysisRan)
 {
     const struct {
@@ -608,11 +614,15 @@ TEST(ExcelOLETests, ResultsWorkbookHoldsOnlyTheCasesTheAnalysisRan)
         TWorkbook book;
         MakeExcelWorkbook(book, model, caResult, ProgramData);
         std::vector<int> found;
-        for (int r = 19; r <= book.LastRow(); ++r)
+        int said = 0;
+        for (int r = 19; r <= book.LastRow(); ++r) {
             for (int k = 1; k <= 7; ++k)
                 if (book.Value(r, 1).Text == CaseTitles[k - 1] && book.Value(r + 1, 1).Text == "Stresses and crack lengths")
                     found.push_back(k);
+            if (book.Value(r, 1).Text == NoCombinationAnalysed) said = r;
+        }
         EXPECT_EQ(found, row.Cases) << row.Name;
+        EXPECT_EQ(said, row.Cases.empty() ? 20 : 0) << row.Name;
     }
 }
 

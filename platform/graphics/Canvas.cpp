@@ -1816,6 +1816,36 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
     }
 }
 
+// A rectangle with a pen that draws no pattern: its outline is the box less its inside, the pen's
+// width in from each side (a wide pen's box grown by half the pen about the rectangle's, unless it
+// draws inside the frame); the fill within the outline, then the outline, each pixel once, row by
+// row within `area`.  Both cost the pixels they cover: an outline its perimeter, not its box.
+void TCanvas::RectangleByRows(const TRect& box, const TRect& area, const TPixelBuffer& buf)
+{
+    const Integer w = DevicePenWidth();
+    const TRect outer = w <= FRatio || FPen.Style() == TPenStyle::psInsideFrame
+                            ? box
+                            : TRect{box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
+    const TRect inner{outer.Left + w, outer.Top + w, outer.Right - w, outer.Bottom - w};
+    TPainter brush(*this, buf, clNone, true);
+    if (TRect fill; brush.Paints() && IntersectRect(fill, box, inner) && IntersectRect(fill, fill, area))
+        for (Integer y = fill.Top; y < fill.Bottom; ++y) brush.Clipped(y, fill.Left, fill.Right);
+    TPainter pen(*this, buf);
+    for (Integer y = std::max(outer.Top, area.Top); y < std::min(outer.Bottom, area.Bottom); ++y) {
+        auto run = [&](Integer left, Integer right) {
+            left = std::max(left, area.Left);
+            right = std::min(right, area.Right);
+            if (left < right) pen.Clipped(y, left, right);
+        };
+        if (y < inner.Top || y >= inner.Bottom || inner.Left >= inner.Right) {
+            run(outer.Left, outer.Right);
+        } else {
+            run(outer.Left, inner.Left);
+            run(inner.Right, outer.Right);
+        }
+    }
+}
+
 void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
 {
     const TRect clip = ClipBounds(buf);
@@ -1862,6 +1892,11 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
     case TCanvasOp::opChord: {
         TRect box = LPtoDP(op.Rect);
         if (box.IsEmpty()) return;   // an empty box draws nothing
+        if (op.Kind == TCanvasOp::opRectangle && pen && !(w <= FRatio && !DashPattern(FPen).empty())) {
+            RectangleByRows(box, area(box), buf);
+            FDevice->Changed(area(box));
+            return;
+        }
         TRect fillBox = box;
         if (!pen) {
             // without a pen the filled area is one device unit smaller at the right and bottom
@@ -2157,6 +2192,9 @@ bool TCanvas::BlitRows(const TCanvasOp& op, const TPixelBuffer& buf)
 {
     if (op.Kind != TCanvasOp::opStretchBlt) return false;
     const Cardinal rop = static_cast<Cardinal>(op.Param1);
+    // a clear brush has no pattern to paint: a blit of the pattern alone paints nothing, as a
+    // fill with it does
+    if (!op.Source && UsesPattern(rop) && FBrush.Style() == TBrushStyle::bsClear && !FBrush.Bitmap()) return true;
     TPoint a = ToDevice(op.Rect.TopLeft()), b = ToDevice(op.Rect.BottomRight());
     TRect dest = Normalized(a, b);
     if (dest.IsEmpty()) return true;

@@ -299,6 +299,7 @@ private:
     void Rasterize(const TCanvasOp& op, const TPixelBuffer& buf);
     void RasterizeAtRatio(const TCanvasOp& op, const TPixelBuffer& buf, Integer ratio);
     void DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box);
+    void RectangleByRows(const TRect& box, const TRect& area, const TPixelBuffer& buf);
     void StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed);
     class TPainter;   // paints runs of pixels with the pen or the brush (Canvas.cpp)
     // The covered pixels, within the clip and the visible region, painted by the painter.

@@ -315,6 +315,24 @@ TEST(ProgramData, ManualChaptersStartOnTheirPages)
     EXPECT_EQ(entries, int(std::size(HelpPages)) + 3 + int(std::size(MethodPages)));
 }
 
+// The manual's figures keep their pixels: every picture goes into it lossless, none as a JPEG,
+// whose colours and lines are blurred.
+TEST(ProgramData, TheManualsFiguresKeepTheirPixels)
+{
+    const std::string manual = DataDir + "Doc/Dorvane User Manual.pdf";
+    std::istringstream lines(Shell("pdfimages -list '" + manual + "'"));
+    int figures = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string page, number, type, width, height, colour, components, bits, encoding;
+        if (!(fields >> page >> number >> type >> width >> height >> colour >> components >> bits >> encoding) || type != "image")
+            continue;
+        ++figures;
+        EXPECT_EQ(encoding, "image") << line;
+    }
+    EXPECT_GT(figures, 0);
+}
+
 }  // namespace
 
 // The lift-joint angle picture: each sign, "angle > 0" in red and "angle < 0" in blue, stands

@@ -386,6 +386,11 @@ TEST_F(Settings, NumbersOfBase10ReadByTheLocalesGrammar)
     EXPECT_EQ(StyTextToInt("-9,223,372,036,854,775,808", 10), INT64_MIN);
     for (const char* text : {"1,5", "12,34,567", "1.5", "1 000", "9223372036854775808", "+-1"})
         EXPECT_THROW(StyTextToInt(text, 10), EConvertError) << text;
+    // Written with an exponent: the whole number up to the 64-bit integers' ends, none past them.
+    for (const char* text : {"1e19", "1.5e19", "-9.3e18", "9.223372036854775808E18", "1e300"})
+        EXPECT_THROW(StyTextToInt(text, 10), EConvertError) << text;
+    EXPECT_EQ(StyTextToInt("9.2e18", 10), 9200000000000000000);
+    EXPECT_EQ(StyTextToInt("-9.223372036854775808e18", 10), INT64_MIN);
     EXPECT_EQ(StyTextToFloat("1,234.5", 10), 1234.5L);
     EXPECT_EQ(StyTextToFloat("9223372036854775808", 10), 9223372036854775808.0L);
     EXPECT_EQ(StyTextToFloat("1.5E3", 10), 1500.0L);

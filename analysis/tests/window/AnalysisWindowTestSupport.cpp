@@ -110,17 +110,18 @@ const TParametres& NoCombinationSample()
 {
     static const TParametres model = [] {
         TParametres m = ReadTestModel("sample.dam");
+        TSilentAnalysisHost host;
+        RunAnalysis(m, host);
         m.Combination.Usual.Selected = m.Combination.Flood.Selected = m.Combination.Seismic1.Selected = false;
         m.Combination.Seismic2.Selected = m.Combination.PostSeismic.Selected = false;
         for (int k = 1; k <= NLoadCases; ++k) m.LoadCombination.Selected[k] = false;
         TStatistiques& st = m.Statistiques;
         st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
         m.IncrementLoad.SauverResultats = false;
-        TSilentAnalysisHost host;
         TSilentLongRunHost runs;
         RunAnalysis(m, host, ParametricRuns(runs));
-        EXPECT_TRUE(runs.Warnings.empty());
-        EXPECT_NE(m.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // the studies' results
+        EXPECT_EQ(runs.Warnings.size(), 2u);   // neither study runs
+        EXPECT_NE(m.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // the earlier analysis's results
         return m;
     }();
     return model;

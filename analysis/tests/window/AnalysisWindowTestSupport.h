@@ -2,8 +2,11 @@
 // What the tests of the analysis and result windows share: the toolkit started once, the test
 // models, and a watcher that acts in the middle of a run, when the run lets pending events be
 // handled.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editcontrols/EcBaseEdits.h"
@@ -26,8 +29,9 @@ TParametres CrackingStudyModel();
 const TParametres& StudiedCrackingModel();
 // The sample model analysed in every load combination, without its studies.
 const TParametres& AnalysedWindowSample();
-// The sample model with no load combination ticked, analysed with its studies (writing no files):
-// the studies leave their joint's results in the usual case's arrays, which no view may show.
+// The sample model analysed in every load combination, then with none ticked and its studies
+// asked for (writing no files), which do not run: the usual case's arrays keep the results of the
+// first analysis, which no view may show.
 const TParametres& NoCombinationSample();
 
 class TGraphIncrementLoad;
@@ -54,6 +58,25 @@ TModalResult WithModalInputWindow(const TParametres& model, const std::function<
     delete window;
     TestProcess();
     return result;
+}
+
+// Pictures of a study's input window of class `T` with the note on its combination: of the sample
+// with Usual unticked, its studies stored on Usual (<name>-usual-unticked), and of that model with
+// no combination ticked (<name>-no-combination).
+template <class T>
+void ScreenshotsOfTheCombinationNote(const std::string& name)
+{
+    TParametres unticked = ReadTestModel("sample-usual-unticked.dam");
+    TParametres none = unticked;
+    none.Combination = {};
+    const std::pair<std::string, const TParametres*> shots[] = {{name + "-usual-unticked", &unticked},
+                                                                {name + "-no-combination", &none}};
+    for (const auto& [picture, model] : shots)
+        WithModalInputWindow<T>(*model, [&](T* w) {
+            EXPECT_FALSE(w->CombinationNote->Caption().IsEmpty()) << picture;
+            TBitmap grabbed;
+            TestScreenshot(w, String(picture), grabbed);
+        }, nullptr);
 }
 
 // The entries of a drop-down list.

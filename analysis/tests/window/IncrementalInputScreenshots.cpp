@@ -1,5 +1,6 @@
 // Pictures of the incremental-load input window, with the balloon of a flood level below the
-// normal level, and of its output options, for people to look at.
+// normal level and with the note on its combination, and of its output options, for people to
+// look at.
 #include <gtest/gtest.h>
 
 #include "analysis/IncrementalLoadDlg.h"
@@ -43,6 +44,13 @@ TEST(IncrementalInputScreenshots, InputWindowWithTheFloodBalloon)
     window->ShowModal();
     delete window;
     TestProcess();
+}
+
+// The sample with Usual unticked, its study stored on Usual: Flood shown with the note
+// above the buttons; with no combination ticked, the note says why the analysis cannot run.
+TEST(IncrementalInputScreenshots, InputWindowWithACombinationNote)
+{
+    ScreenshotsOfTheCombinationNote<TIncrementalLoadDlg>("incremental-input");
 }
 
 TEST(IncrementalInputScreenshots, OutputOptions)

@@ -85,6 +85,63 @@ TEST(IncrementalInput, CombinationsAndJointsFollowTheModel)
     WithInputWindow(m, [&](TIncrementalLoadDlg* w) { EXPECT_EQ(w->JointBox->ItemIndex(), 1); });
 }
 
+// The list offers the combinations the analysis analyses; a stored combination the list lacks
+// gives way to the first one listed, and the window says so above its buttons until the user
+// chooses one; with none listed the analysis cannot be asked for, and the window says why.
+TEST(IncrementalInput, TheCombinationShownIsOneTheAnalysisAnalyses)
+{
+    const struct {
+        const char* Name;
+        void (*Untick)(TCombinations&);
+        Integer Stored;
+        std::vector<String> Entries;
+        String Shown, Note;
+        Integer Kept;
+    } cases[] = {
+        {"every one ticked", [](TCombinations&) {}, 5,
+         {"Usual Combination", "Flood Combination", "Seismic #1 Combination", "Seismic #2 Combination",
+          "Post-Seismic Combination"},
+         "Seismic #2 Combination", "", 5},
+        {"the stored usual one unticked",
+         [](TCombinations& c) { c.Usual.Selected = c.Seismic1.Selected = false; }, 1,
+         {"Flood Combination", "Seismic #2 Combination", "Post-Seismic Combination"}, "Flood Combination",
+         "Usual is not selected in Parameters > Load Combinations: the analysis runs on Flood.", 2},
+        {"0 for the usual one", [](TCombinations& c) { c.Flood.Selected = false; }, 0,
+         {"Usual Combination", "Seismic #1 Combination", "Seismic #2 Combination", "Post-Seismic Combination"},
+         "Usual Combination", "", 1},
+        {"none ticked", [](TCombinations& c) { c = {}; }, 7, {}, "",
+         "No load combination is selected in Parameters > Load Combinations: the analysis cannot run.", 1},
+    };
+    for (const auto& c : cases) {
+        TParametres m = FullModel();
+        c.Untick(m.Combination);
+        m.IncrementLoad.Combination = c.Stored;
+        m.IncrementLoad.PerformAnalysis = true;
+        TParametres after;
+        WithInputWindow(m, [&](TIncrementalLoadDlg* w) {
+            EXPECT_EQ(Items(w->CombinationBox), c.Entries) << c.Name;
+            EXPECT_EQ(w->CombinationBox->Text(), c.Shown) << c.Name;
+            EXPECT_EQ(w->CombinationNote->Caption(), c.Note) << c.Name;
+            EXPECT_EQ(w->CheckBox->Checked(), !c.Entries.empty()) << c.Name;
+            EXPECT_EQ(w->CheckBox->Enabled(), !c.Entries.empty()) << c.Name;
+            TypeValue(w->EditStart, "0");
+            TypeValue(w->EditEnd, "0.2");
+            TypeValue(w->EditIncrement, "0.01");
+            TestClick(w->Button1, 4, 4);
+        }, &after);
+        EXPECT_EQ(after.IncrementLoad.Combination, c.Kept) << c.Name;
+        EXPECT_EQ(after.IncrementLoad.PerformAnalysis, !c.Entries.empty()) << c.Name;
+    }
+    TParametres m = FullModel();
+    m.Combination.Usual.Selected = false;
+    m.IncrementLoad.Combination = 1;
+    WithInputWindow(m, [&](TIncrementalLoadDlg* w) {
+        EXPECT_FALSE(w->CombinationNote->Caption().IsEmpty());
+        Choose(w->CombinationBox, 1);
+        EXPECT_EQ(w->CombinationNote->Caption(), "");
+    });
+}
+
 TEST(IncrementalInput, EachCombinationOffersItsLoads)
 {
     struct Case {

@@ -653,6 +653,45 @@ TEST(ProgressWindow, StudyFilesOutsideTheModelsFolderAreWrittenOnlyWhereTheUserS
     }
 }
 
+// The sample with Usual unticked, both its studies stored on Usual: the analysis analyses the
+// other combinations and runs neither study on Usual; each warning names the combination and what
+// to do about it, the title says that neither study ran, and none is listed.
+TEST(ProgressWindow, AStudyOnACombinationNotAnalysedIsNotRunAndTheWindowSaysWhy)
+{
+    ScratchFolder model;
+    TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+    dlg->Param = ReadTestModel("sample-usual-unticked.dam");
+    ASSERT_EQ(dlg->Param.Statistiques.Combination, 1);
+    ASSERT_EQ(dlg->Param.IncrementLoad.Combination, 1);
+    dlg->StudyFiles.Folder = model.Path();
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    TestAnswerNextMessageBox(mrOk);
+    std::string title;
+    TestAnswerNextModal([&](TCustomForm*) {
+        title = dlg->Caption().ToUtf8();
+        TestClick(dlg->OKBtn, 4, 4);
+    });
+    dlg->ShowModal();
+    EXPECT_EQ(MessagesShown(model.Path()),
+              (std::vector<std::string>{
+                  "Probabilistic analysis not run: its load combination Usual is not analysed: select it in Parameters "
+                  "> Load Combinations, or choose another in the window \"Probabilistic Analyses\".",
+                  "Incremental load analysis not run: its load combination Usual is not analysed: select it in "
+                  "Parameters > Load Combinations, or choose another in the window \"Incremental Load Analysis - Input "
+                  "Parameters\"."}));
+    for (const TMessageBoxRequest& box : TestMessageBoxes()) EXPECT_EQ(box.Icon, TMessageBoxIcon::Warning);
+    EXPECT_EQ(title, "Incremental Load Analysis Not Run - Probabilistic Analysis Not Run");
+    EXPECT_EQ(ListedEntries(dlg).back(),
+              (std::vector<std::string>{"Load Combinations:", "Flood", "Seismic #1 - stress analysis",
+                                        "Seismic #1 - stability analysis", "Seismic #2 - stress analysis",
+                                        "Seismic #2 - stability analysis", "Post-seismic"}));
+    EXPECT_EQ(dlg->Param.StatResult.simulations, 0);
+    EXPECT_EQ(FilesUnder(model.Path()), std::set<std::string>());
+    delete dlg;
+    TestProcess();
+}
+
 // A checked save row without a file name, or two rows that name one file, refuse their study
 // before any simulation or step, as a row of the input window that cannot be drawn does: the
 // message names the rows as the windows show them, the title says the study was not run, nothing

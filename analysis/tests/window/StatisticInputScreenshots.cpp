@@ -1,5 +1,5 @@
-// A picture of the Monte-Carlo input window with three random rows and the balloon of the
-// horizontal ground acceleration, for people to look at.
+// Pictures of the Monte-Carlo input window, for people to look at: with three random rows and the
+// balloon of the horizontal ground acceleration, and with the note under its combination list.
 #include <gtest/gtest.h>
 
 #include "analysis/StatisticDlg.h"
@@ -49,6 +49,13 @@ TEST(StatisticInputScreenshots, InputWindowWithABalloon)
     window->ShowModal();
     delete window;
     TestProcess();
+}
+
+// The sample with Usual unticked, its study stored on Usual: Flood shown with the note
+// under the list; with no combination ticked, the note says why the analysis cannot run.
+TEST(StatisticInputScreenshots, InputWindowWithACombinationNote)
+{
+    ScreenshotsOfTheCombinationNote<TStatisticDlg>("probabilistic-input");
 }
 
 }  // namespace

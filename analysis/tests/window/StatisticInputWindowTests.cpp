@@ -26,7 +26,7 @@ TParametres StudyModel()
 {
     TParametres m = ReadTestModel("sample.dam");
     TCaseArray<bool>& selected = m.LoadCombination.Selected;
-    for (int k = 1; k <= NLoadCases; ++k) selected[k] = k == 1 || k == 3;
+    for (int k = 1; k <= NLoadCases; ++k) selected[k] = k == 1 || k == 3 || k == 4;
     TStatistiques& st = m.Statistiques;
     for (int r = 1; r <= NRandomVariables; ++r) {
         st.Selection[r] = false;
@@ -109,22 +109,35 @@ TEST(StatisticInput, OpensOnTheModelsStudy)
 }
 
 // The list offers the selected combinations in a fixed order; a stored combination the list
-// lacks falls back to the usual one, which may itself be missing.
+// lacks gives way to the first one listed, and the window says so under the list; with none
+// listed the analysis cannot be asked for, and the window says why.
 TEST(StatisticInput, CombinationsFollowTheModel)
 {
+    const String none = "No load combination is selected in Parameters > Load Combinations: the analysis cannot run.";
     struct Case {
-        std::vector<int> selected;
+        std::vector<int> selected;   // load cases
         Integer postSeismic, stored;
         std::vector<String> entries;
         String shown;
         Integer opened;
+        String note;
     };
     const Case cases[] = {
-        {{1, 2, 3, 5, 7}, 2, 7, {"Usual", "Flood", "Seismic #1", "Seismic #2", "Post-seismic #2"}, "Post-seismic #2", 7},
-        {{1, 3}, 1, 5, {"Usual", "Seismic #1"}, "Usual", 1},
-        {{2, 5}, 1, 3, {"Flood", "Seismic #2"}, "", 1},
-        {{2, 5}, 1, 4, {"Flood", "Seismic #2"}, "", 4},
-        {{7}, 1, 7, {"Post-seismic #1"}, "Post-seismic #1", 7},
+        {{1, 2, 3, 4, 5, 6, 7}, 2, 7, {"Usual", "Flood", "Seismic #1", "Seismic #2", "Post-seismic #2"}, "Post-seismic #2",
+         7, ""},
+        {{1, 3, 4}, 1, 5, {"Usual", "Seismic #1"}, "Usual", 1,
+         "Seismic #2 is not selected in Parameters > Load Combinations: the analysis runs on Usual."},
+        {{2, 5, 6}, 1, 3, {"Flood", "Seismic #2"}, "Flood", 2,
+         "Seismic #1 is not selected in Parameters > Load Combinations: the analysis runs on Flood."},
+        {{2, 5, 6}, 1, 4, {"Flood", "Seismic #2"}, "Flood", 2,
+         "Combination 4 is not selected in Parameters > Load Combinations: the analysis runs on Flood."},
+        {{2, 5, 6}, 1, 0, {"Flood", "Seismic #2"}, "Flood", 2,
+         "Usual is not selected in Parameters > Load Combinations: the analysis runs on Flood."},
+        {{7}, 1, 7, {"Post-seismic #1"}, "Post-seismic #1", 7, ""},
+        // the stress case of an earthquake without its stability case
+        {{1, 3}, 1, 3, {"Usual"}, "Usual", 1,
+         "Seismic #1 is not selected in Parameters > Load Combinations: the analysis runs on Usual."},
+        {{}, 1, 2, {}, "", 2, none},
     };
     for (const Case& c : cases) {
         TParametres m = StudyModel();
@@ -136,9 +149,24 @@ TEST(StatisticInput, CombinationsFollowTheModel)
         WithInputWindow(m, [&](TStatisticDlg* w) {
             EXPECT_EQ(Items(w->ComboLoad), c.entries) << c.stored;
             EXPECT_EQ(w->ComboLoad->Text(), c.shown) << c.stored;
+            EXPECT_EQ(w->CombinationNote->Caption(), c.note) << c.stored;
+            // the study asked for, unless no combination is listed
+            EXPECT_EQ(w->CheckBox12->Checked(), !c.entries.empty()) << c.stored;
+            EXPECT_EQ(w->CheckBox12->Enabled(), !c.entries.empty()) << c.stored;
+            TestClick(w->ButtonOk, 4, 4);
         }, &after);
         EXPECT_EQ(after.Statistiques.Combination, c.opened) << c.stored;
+        EXPECT_EQ(after.Statistiques.AnalysesDemandees, !c.entries.empty()) << c.stored;
     }
+    // The note goes once the user chooses a combination.
+    TParametres m = StudyModel();
+    m.Statistiques.Combination = 5;
+    WithInputWindow(m, [&](TStatisticDlg* w) {
+        EXPECT_FALSE(w->CombinationNote->Caption().IsEmpty());
+        Choose(w->ComboLoad, 1);
+        EXPECT_EQ(w->CombinationNote->Caption(), "");
+        EXPECT_EQ(w->param.Statistiques.Combination, 3);
+    });
     // Choosing an entry stores its combination at once, kept even when the window is cancelled.
     TParametres after;
     WithInputWindow(StudyModel(), [&](TStatisticDlg* w) {

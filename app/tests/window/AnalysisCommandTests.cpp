@@ -153,10 +153,11 @@ TEST(AnalysisCommand, StabilityDrawingsFromTheResultsMenu)
     EXPECT_EQ(d->PopupStabilityDrawings1->Parent(), d->PopupReport->Items());
 }
 
-// The sample model with every load combination unticked in its window, then analysed with its
-// studies: the analysis window lists no combination, and the stability drawings and the joint
-// plots list none and say that none was analysed, showing none of the results the studies left
-// in the usual case's arrays (no "(fails)", no number); the joint report cannot be asked for.
+// The sample model analysed with its studies, then with every load combination unticked in its
+// window and analysed again, its studies not run (a warning each): the analysis window
+// lists no combination, and the stability drawings and the joint plots list none and say that
+// none was analysed, showing none of the results of the first analysis that the usual case's
+// arrays keep (no "(fails)", no number); the joint report cannot be asked for.
 TEST(AnalysisCommand, TheResultViewsOfAModelWithNoCombinationAnalysedSaySo)
 {
     TRunningProgram program({"{sample}"});
@@ -164,6 +165,8 @@ TEST(AnalysisCommand, TheResultViewsOfAModelWithNoCombinationAnalysedSaySo)
     TStatistiques& st = d->Param.Statistiques;
     st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
     d->Param.IncrementLoad.SauverResultats = false;
+    TestAnswerNextModal([](TCustomForm* form) { form->Close(); });
+    d->StartAnalyses1->Click();
     TestAnswerNextModal([](TCustomForm* form) {
         TestClick(DialogControl<TCheckBox>(form, "CheckBoxUsual"), 4, 4);   // the others go with it
         ClickButton(form, "OKButton");
@@ -171,6 +174,9 @@ TEST(AnalysisCommand, TheResultViewsOfAModelWithNoCombinationAnalysedSaySo)
     d->LoadCombinations1->Click();
     ASSERT_FALSE(d->Param.Combination.Usual.Selected);
     Integer listed = -1;
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    TestAnswerNextMessageBox(mrOk);
     TestAnswerNextModal([&](TCustomForm* form) {
         auto* window = dynamic_cast<TProgressDlg*>(form);
         ASSERT_NE(window, nullptr);
@@ -179,8 +185,9 @@ TEST(AnalysisCommand, TheResultViewsOfAModelWithNoCombinationAnalysedSaySo)
     });
     d->StartAnalyses1->Click();
     EXPECT_EQ(listed, 0);
+    EXPECT_EQ(TestMessageBoxes().size(), 2u);   // neither study runs
     ASSERT_TRUE(d->StabilityDrawings1->Enabled());
-    ASSERT_NE(d->Param.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // the studies' results
+    ASSERT_NE(d->Param.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // the first analysis's results
 
     const String said = "No load combination was analysed: select one in Parameters > Load Combinations.";
     Integer items = -1;

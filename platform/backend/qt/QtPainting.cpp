@@ -15,6 +15,7 @@
 
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Bitmaps.h"
+#include "platform/graphics/Raster.h"
 
 namespace qtbackend {
 
@@ -39,16 +40,67 @@ QPen ToQPen(TCanvas& canvas)
     return q;
 }
 
-QBrush ToQBrush(TCanvas& canvas)
+// The page's pixels: those of a picture played larger than the device's pixels, from its corner,
+// else the device's own.  Pixel (column, row) covers the device units from column * SX + OX across
+// and row * SY + OY down.
+struct TPixelGrid {
+    double SX = 1, SY = 1, OX = 0, OY = 0;
+};
+
+TPixelGrid PixelGridOf(TCanvas& canvas)
+{
+    const TCanvas::TPlacement place = canvas.Placement();
+    TPixelGrid g{std::abs(place.ScaleX), std::abs(place.ScaleY), place.OffsetX, place.OffsetY};
+    if (!(g.SX > 1)) {
+        g.SX = 1;
+        g.OX = 0;
+    }
+    if (!(g.SY > 1)) {
+        g.SY = 1;
+        g.OY = 0;
+    }
+    return g;
+}
+
+// The brush as the canvas paints it.  A hatch is the canvas's own, its lines in the brush's
+// colour and its gaps in the background colour where `gaps` (fills, shapes in opaque mode), else
+// left as they are; a hatch or a pattern bitmap takes 8 x 8 (the bitmap's size) of the page's
+// pixels, from the corner of the first, as it takes of a screen's pixels.
+QBrush ToQBrush(TCanvas& canvas, bool gaps)
 {
     TBrush& brush = canvas.Brush();
-    if (TBitmap* pattern = brush.Bitmap())
-        if (QImage image = ToQImage(*pattern, false); !image.isNull()) return QBrush(image);
-    static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush, Qt::HorPattern, Qt::VerPattern,
-                                            Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern,
-                                            Qt::DiagCrossPattern};
-    return QBrush(QC(brush.Color()), styles[static_cast<int>(brush.Style())]);
+    QImage pattern;
+    if (TBitmap* bitmap = brush.Bitmap()) pattern = ToQImage(*bitmap, false);
+    if (const Byte* hatch = raster::HatchPattern(brush.Style()); pattern.isNull() && hatch) {
+        pattern = QImage(8, 8, QImage::Format_ARGB32);
+        const QRgb line = QC(brush.Color()).rgb(), gap = gaps ? QC(canvas.GetBkColor()).rgb() : qRgba(0, 0, 0, 0);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) pattern.setPixel(x, y, hatch[y] & (0x80 >> x) ? line : gap);
+    }
+    if (pattern.isNull())
+        return brush.Style() == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(QC(brush.Color()));
+    QBrush q(pattern);
+    const TPixelGrid g = PixelGridOf(canvas);
+    q.setTransform(QTransform(g.SX, 0, 0, g.SY, g.OX, g.OY));
+    return q;
 }
+
+// Figures the pen draws, their outlines or their courses.
+bool Outlined(TCanvasOp::TKind kind)
+{
+    switch (kind) {
+    case TCanvasOp::opFillRect:
+    case TCanvasOp::opPixel:
+    case TCanvasOp::opText:
+    case TCanvasOp::opStretchBlt:
+    case TCanvasOp::opAlphaBlend: return false;
+    default: return true;
+    }
+}
+
+// How far the middle of a pen w device pixels wide lies from the corner of a pixel its course runs
+// through: its pixels reach (w - 1) / 2 before that pixel and w / 2 after it.
+double PenMiddle(int w) { return w % 2 ? 0.5 : 1.0; }
 
 QPointF D(TCanvas& canvas, TPoint p)
 {
@@ -97,6 +149,28 @@ void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
         painter.drawText(QPointF(ox + given[size_t(i)], oy + ascent), text.mid(i, units));
         i += units - 1;
     }
+}
+
+// A blit's destination in device units, its corners in order.
+QRectF DestinationOf(TCanvas& canvas, const TCanvasOp& op)
+{
+    return QRectF(D(canvas, op.Rect.TopLeft()), D(canvas, op.Rect.BottomRight())).normalized();
+}
+
+// A blit's source rectangle stretched over its destination, mirrored across where one of the two
+// runs backwards along an axis and the other does not, as the canvas mirrors it on a bitmap.
+void DrawStretched(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, const QImage& image)
+{
+    const TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
+    const TRect& s = op.SourceRect;
+    const bool flipX = (b.X < a.X) != (s.Right < s.Left), flipY = (b.Y < a.Y) != (s.Bottom < s.Top);
+    const QRectF dest = DestinationOf(canvas, op);
+    if (flipX || flipY) {
+        painter.translate(dest.center());
+        painter.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+        painter.translate(-dest.center());
+    }
+    painter.drawImage(dest, image, QRectF(QPointF(s.Left, s.Top), QPointF(s.Right, s.Bottom)).normalized());
 }
 
 // An image of `size` pixels, all transparent, premultiplied.  Its memory is asked of the system in
@@ -222,8 +296,16 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setPen(ToQPen(canvas));
-    painter.setBrush(ToQBrush(canvas));
+    // bitmaps and pattern brushes keep their pixels' colours on paper
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    const QPen pen = ToQPen(canvas);
+    painter.setPen(pen);
+    painter.setBrush(ToQBrush(canvas, canvas.GetBkMode() == OPAQUE));
+    // On the page's vectors a pen's course runs through the middles of the device pixels it takes,
+    // as on the screen; the toolkit's pixels take them so already.  The fill within the outline
+    // goes with it.
+    if (pen.style() != Qt::NoPen && painter.paintEngine()->type() != QPaintEngine::Raster && Outlined(op.Kind))
+        painter.translate(PenMiddle(pen.width()), PenMiddle(pen.width()));
     QPolygonF poly;
     for (const TPoint& p : op.Points) poly << D(canvas, p);
     const TRect box = canvas.LPtoDP(op.Rect);
@@ -245,9 +327,15 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
         painter.drawPath(path);
         break;
     }
-    case TCanvasOp::opRectangle:
-        if (!box.IsEmpty()) painter.drawRect(outline);
+    case TCanvasOp::opRectangle: {
+        if (box.IsEmpty()) break;
+        // the outline's corners square, as the box's ring of pixels
+        QPen square = painter.pen();
+        square.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(square);
+        painter.drawRect(outline);
         break;
+    }
     case TCanvasOp::opRoundRect:
         if (!box.IsEmpty()) {
             TPoint corner = canvas.ToDevice({op.Param1, op.Param2});
@@ -275,35 +363,28 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
         TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
         if (b.X <= a.X || b.Y <= a.Y) break;
         QRect r(a.X, a.Y, b.X - a.X, b.Y - a.Y);
-        painter.fillRect(r, op.Color != clNone ? QBrush(QC(op.Color)) : ToQBrush(canvas));
+        painter.fillRect(r, op.Color != clNone ? QBrush(QC(op.Color)) : ToQBrush(canvas, true));
         break;
     }
     case TCanvasOp::opPixel: painter.fillRect(QRectF(poly[0], QSizeF(1, 1)), QC(op.Color)); break;
     case TCanvasOp::opText: DrawText(painter, canvas, op); break;
     case TCanvasOp::opStretchBlt: {
-        TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
-        QRectF dest(a.X, a.Y, b.X - a.X, b.Y - a.Y);
         const Cardinal rop = static_cast<Cardinal>(op.Param1);
         if (!op.Source) {
+            const QRectF dest = DestinationOf(canvas, op);
             if (rop == BLACKNESS) painter.fillRect(dest, Qt::black);
             else if (rop == WHITENESS) painter.fillRect(dest, Qt::white);
-            else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas));
+            else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas, true));
         } else if (rop != SRCAND) {
             // a printer has no destination to combine with: the source is drawn as it is
-            const TRect& s = op.SourceRect;
-            painter.drawImage(dest, ToQImage(*op.Source, false), QRectF(s.Left, s.Top, s.Width(), s.Height()));
+            DrawStretched(painter, canvas, op, ToQImage(*op.Source, false));
         }
         break;
     }
-    case TCanvasOp::opAlphaBlend: {
-        TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
-        const bool perPixel = (op.Param2 >> 8) & AC_SRC_ALPHA;
+    case TCanvasOp::opAlphaBlend:
         painter.setOpacity((op.Param2 & 0xFF) / 255.0);
-        const TRect& s = op.SourceRect;
-        painter.drawImage(QRectF(a.X, a.Y, b.X - a.X, b.Y - a.Y), ToQImage(*op.Source, perPixel),
-                          QRectF(s.Left, s.Top, s.Width(), s.Height()));
+        DrawStretched(painter, canvas, op, ToQImage(*op.Source, (op.Param2 >> 8) & AC_SRC_ALPHA));
         break;
-    }
     }
     painter.restore();
 }
@@ -312,17 +393,9 @@ void TPageImage::Start(TCanvas& canvas)
 {
     constexpr double MaxPixels = 4000.0 * 3000.0;
     const TSize page = canvas.Device()->DeviceSize();
-    const TCanvas::TPlacement place = canvas.Placement();
+    const TPixelGrid pixels = PixelGridOf(canvas);
     TGrid& g = FGrid;
-    g = {std::abs(place.ScaleX), std::abs(place.ScaleY), place.OffsetX, place.OffsetY, 0, 0};
-    if (!(g.SX > 1)) {
-        g.SX = 1;
-        g.OX = 0;
-    }
-    if (!(g.SY > 1)) {
-        g.SY = 1;
-        g.OY = 0;
-    }
+    g = {pixels.SX, pixels.SY, pixels.OX, pixels.OY, 0, 0};
     const double over = std::sqrt(double(page.cx) / g.SX * (double(page.cy) / g.SY) / MaxPixels);
     if (over > 1) {
         g.SX *= over;
@@ -361,16 +434,21 @@ void TPageImage::Hold(const QRect& part)
     FHeld = held;
 }
 
-void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box)
+void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip)
 {
-    if (!IntersectRect(box, box, clip.BoundingRect())) return;
+    const TRect box = clip.BoundingRect();
+    if (box.IsEmpty()) return;
     if (FPage.isEmpty()) Start(canvas);
     const QRect part = PixelsOf(box);
     if (part.isEmpty()) return;
-    // the column of the page's pixels from which they lie right of each device column of the box,
-    // and the clip's spans on the page's row
-    std::vector<int> columns;
-    for (Integer x = box.Left; x <= box.Right; ++x) columns.push_back(std::clamp(ColumnFrom(x), part.left(), part.right() + 1));
+    // the column of the page's pixels from which they lie right of a device column of the box
+    // (found once asked for), and the clip's spans on the page's row
+    std::vector<int> columns(size_t(box.Width()) + 1, -1);
+    auto column = [&](Integer x) {
+        int& c = columns[size_t(x - box.Left)];
+        if (c < 0) c = std::clamp(ColumnFrom(x), part.left(), part.right() + 1);
+        return c;
+    };
     auto spans = [&](int row) { return clip.Row(Integer(std::floor(FGrid.OY + (FGrid.Top + row + 0.5) * FGrid.SY))); };
     const bool first = FImage.isNull();
     Hold(part);
@@ -386,8 +464,8 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
             QRgb* pixels = reinterpret_cast<QRgb*>(FImage.scanLine(row - part.top()));
             int x = part.left();
             for (const auto& [left, right] : spans(row)) {
-                std::fill(pixels + (x - part.left()), pixels + (std::max(x, columns[size_t(left - box.Left)]) - part.left()), 0);
-                x = std::max(x, columns[size_t(right - box.Left)]);
+                std::fill(pixels + (x - part.left()), pixels + (std::max(x, column(left)) - part.left()), 0);
+                x = std::max(x, column(right));
             }
             std::fill(pixels + (x - part.left()), pixels + part.width(), 0);
         }
@@ -418,7 +496,7 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
             QRgb* to = reinterpret_cast<QRgb*>(FImage.scanLine(row - FHeld.top()));
             const QRgb* from = reinterpret_cast<const QRgb*>(FScratch.constScanLine(row - band.top()));
             for (const auto& [left, right] : spans(row))
-                for (int x = columns[size_t(left - box.Left)], end = columns[size_t(right - box.Left)]; x < end; ++x)
+                for (int x = column(left), end = column(right); x < end; ++x)
                     if (const QRgb source = from[x - band.left()]; qAlpha(source) == 255)
                         to[x - FHeld.left()] = source;
                     else if (qAlpha(source) > 0)

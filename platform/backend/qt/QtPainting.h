@@ -26,9 +26,9 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op);
 // 4000 x 3000 of them over the page.
 class TPageImage {
 public:
-    // One operation within `clip` (device units, more pieces than a page should carry), as far as
-    // `box` reaches: its pixels whose centres lie in the clip painted into the image.
-    void Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip, TRect box);
+    // One operation within `clip` (device units, the clip's pieces where the operation may paint):
+    // its pixels whose centres lie in the clip painted into the image.
+    void Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip);
     // One operation painted on the page, within `clip` (none: unclipped).
     void PaintedOver(TCanvas& canvas, const TCanvasOp& op, const std::optional<TRegion>& clip);
     // The pixels painted put on the page, transparent where nothing is, and the image emptied;

@@ -67,55 +67,53 @@ public:
     // from what the operation may paint: an operation wholly inside the clip goes unclipped.  The
     // clip sent is made for the area the operation may paint, and serves the operations after it
     // under the same clip that stay within that area; a text, which may turn and overhang, takes
-    // the whole clip.  The operations whose clip there would take more rectangles than a page
-    // should carry go to the page's image, clipped.
+    // the whole clip.  A clip that stays is sent in parts only while they take fewer rectangles
+    // than the whole clip on the page: then the whole clip goes, and serves every operation under
+    // it after.  The operations whose clip there would take more rectangles than a page should
+    // carry go to the page's image, clipped, and so do all those under a clip whose parts came to
+    // be more than the page should carry as a whole.
     void Execute(TCanvas& canvas, const TCanvasOp& op) override
     {
-        constexpr size_t MaxClipRects = 8192;
         const std::optional<TRegion>& clip = canvas.ClipRegion();
-        const std::optional<TRegion> area = clip ? PaintedArea(canvas, op) : std::nullopt;
+        std::optional<TRegion> area = clip ? PaintedArea(canvas, op) : std::nullopt;
         // the clip within the area's box, the whole clip for no area
         TRegion within;
+        const TRect box = area ? area->BoundingRect() : clip ? clip->BoundingRect() : TRect{};
         if (clip) {
-            // the holes of a band are at least its rectangles less one
-            const TRect box = area ? area->BoundingRect() : clip->BoundingRect();
+            if (!FParts || !(FParts->Clip == *clip)) FParts.emplace(*clip);
             within = clip->Within(box);
-            if (within.RectCount() > MaxClipRects + within.BandCount()) {
-                FImage.Paint(canvas, op, within, box);
+            if (FParts->InImage || TooFine(within)) {
+                FImage.Paint(canvas, op, within);
                 return;
             }
         }
         // the parts of the clip's holes within the area's box that meet the area
         std::vector<TRect> holes;
         if (area) {
-            TRegion outside(area->BoundingRect());
+            TRegion outside(box);
             outside.Combine(*clip, RGN_DIFF);
             for (const TRect& r : outside.Rects())
                 if (area->Intersects(r)) holes.push_back(r);
         }
-        // the painter's clip is the canvas's over all the operation may paint
-        auto sentServes = [&] {
-            if (!FClip || !clip || !(*FClip == *clip)) return false;
-            if (!FSentArea) return true;
-            if (!area) return false;
-            TRegion beyond = *area;
-            beyond.Combine(*FSentArea, RGN_DIFF);
-            return beyond.IsEmpty();
-        };
         if (!clip || (area && holes.empty())) {
-            if (!FPainterSet || (FClip && !sentServes())) {
+            if (!FPainterSet || (FClip && !SentServes(clip, area))) {
                 SetClip(FPainter, std::nullopt);
                 Sent(std::nullopt, std::nullopt);
             }
-        } else if (!FPainterSet || !sentServes()) {
-            if (area) {
-                // Within the area the clip; around it, where nothing is drawn, whichever takes
-                // fewer rectangles: the clip (a line leaving it) or the area's box less those
-                // holes (a line among the holes of a clip).
+        } else if (!FPainterSet || !SentServes(clip, area)) {
+            // Within the area the clip; around it, where nothing is drawn, whichever takes fewer
+            // rectangles: the clip (a line leaving it) or the area's box less those holes (a line
+            // among the holes of a clip).  The whole clip where that would cost more.
+            if (area && FParts->Take(std::min(within.RectCount(), holes.size()), Page())) {
                 if (within.RectCount() <= holes.size()) SetClip(FPainter, within);
-                else SetClipAround(FPainter, area->BoundingRect(), std::move(holes));
+                else SetClipAround(FPainter, box, std::move(holes));
+            } else if (const TRegion& whole = FParts->Whole(Page()); !TooFine(whole)) {
+                SetClip(FPainter, whole);
+                area.reset();
             } else {
-                SetClip(FPainter, clip);
+                FParts->InImage = true;
+                FImage.Paint(canvas, op, within);
+                return;
             }
             Sent(clip, area);
         }
@@ -133,6 +131,7 @@ public:
         FImage.PutOn(FPainter);
         FPrinter.newPage();
         FPainterSet = false;
+        FParts.reset();
     }
     // A PDF file raises once the job is over when it cannot be written, the file there left as it
     // was. The toolkit reports no failed write: what it wrote is read back whole first.
@@ -156,6 +155,51 @@ public:
     }
 
 private:
+    // More rectangles than a page should carry as a clip: the holes of a band are at least its
+    // rectangles less one.
+    static bool TooFine(const TRegion& clip)
+    {
+        constexpr size_t MaxClipRects = 8192;
+        return clip.RectCount() > MaxClipRects + clip.BandCount();
+    }
+    // What is sent of a clip of the canvas while it stays: the rectangles of its parts sent so far.
+    // The parts may take as many rectangles as the whole clip on the page takes, no more.
+    class TClipParts {
+    public:
+        explicit TClipParts(const TRegion& clip) : Clip(clip) {}
+        // Whether a part of `rects` rectangles may go: the first always does.
+        bool Take(size_t rects, const TRect& page)
+        {
+            if (FSent > 0 && FSent + rects > Whole(page).RectCount()) return false;
+            FSent += rects;
+            return true;
+        }
+        // The clip within the page.
+        const TRegion& Whole(const TRect& page)
+        {
+            if (!FWhole) FWhole = Clip.Within(page);
+            return *FWhole;
+        }
+        const TRegion Clip;
+        // The whole clip found too fine for the page: the operations under it go to the page's image.
+        bool InImage = false;
+
+    private:
+        size_t FSent = 0;
+        std::optional<TRegion> FWhole;
+    };
+    TRect Page() const { return Rect(0, 0, FInfo.PageSize.cx, FInfo.PageSize.cy); }
+    // Whether the painter's clip is the canvas's clip `clip` (none: no clip) over all that may be
+    // painted in `area` (none: anywhere).
+    bool SentServes(const std::optional<TRegion>& clip, const std::optional<TRegion>& area) const
+    {
+        if (!FClip || !clip || !(*FClip == *clip)) return false;
+        if (!FSentArea) return true;
+        if (!area) return false;
+        TRegion beyond = *area;
+        beyond.Combine(*FSentArea, RGN_DIFF);
+        return beyond.IsEmpty();
+    }
     // The PDF file named with the reason it cannot be written.
     String UnwritableFile(const String& reason) const { return "Unable to write the file " + FOutputFile + ": " + reason; }
     // Notes the painter's clip as sent for the canvas's clip `clip` (none: no clipping) within
@@ -176,6 +220,7 @@ private:
     bool FPainterSet = false;        // the painter's clip known: the page's own until then
     std::optional<TRegion> FClip;    // the canvas's clip the painter's was made of; none: not clipped
     std::optional<TRegion> FSentArea;   // where the painter's clip is the canvas's; none: everywhere
+    std::optional<TClipParts> FParts;     // what is sent of the canvas's clip while it stays
 };
 
 class TQtPrinterBackend : public TPrinterBackend {

@@ -13,14 +13,14 @@
 // the window where it was.)
 #include <cstdlib>
 
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QVariant>
 
 #include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/backend/qt/QtWindowSystem.h"
+#include "platform/controls/WindowSystem.h"
+#include "platform/rtl/Threads.h"
 
 namespace qtbackend {
 namespace {
@@ -34,24 +34,18 @@ void TakeScreenPlace(QWidget* window, QPoint screen)
     if (std::abs(apart.x()) > 1 || std::abs(apart.y()) > 1) window->move(window->pos() + apart);
 }
 
+// The moment and the pause run on the layer's clock and timers, which a test's clock replaces.
 class TScreenPlaceWatch : public QObject {
 public:
-    explicit TScreenPlaceWatch(QObject* parent) : QObject(parent)
-    {
-        FClock.start();
-        FTimer.setSingleShot(true);
-        FTimer.setInterval(ScreenPlacePause);
-        connect(&FTimer, &QTimer::timeout, this, [this] {
-            if (FWindow && FWindow->isVisible()) TakeScreenPlace(FWindow, FScreen);
-        });
-    }
+    using QObject::QObject;
+    ~TScreenPlaceWatch() override { StopLayerTimer(this); }
     bool eventFilter(QObject* receiver, QEvent* e) override
     {
         const QEvent::Type type = e->type();
         if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange) {
             if (auto* widget = qobject_cast<QWidget*>(receiver); widget && widget->isWindow()) {
-                widget->setProperty(ToldAt, FClock.elapsed());
-                if (receiver == FWindow) FTimer.stop();
+                widget->setProperty(ToldAt, GetTickCount());
+                if (receiver == FWindow) StopLayerTimer(this);
             }
             return false;
         }
@@ -62,23 +56,24 @@ public:
         const auto* pointer = static_cast<QSinglePointEvent*>(e);
         const QPoint screen = (pointer->globalPosition() - pointer->position()).toPoint();
         const QVariant told = top->property(ToldAt);
-        if (type != QEvent::Enter && (!told.isValid() || FClock.elapsed() - told.toLongLong() >= ScreenPlacePause)) {
-            FTimer.stop();
+        if (type != QEvent::Enter && (!told.isValid() || GetTickCount() - told.value<Cardinal>() >= ScreenPlacePause)) {
+            StopLayerTimer(this);
             TakeScreenPlace(top, screen);
             return false;
         }
         FWindow = top;
         FScreen = screen;
-        FTimer.start();
+        StartLayerTimer(this, ScreenPlacePause, [this] {
+            StopLayerTimer(this);
+            if (FWindow && FWindow->isVisible()) TakeScreenPlace(FWindow, FScreen);
+        });
         return false;
     }
 
 private:
     static constexpr const char* ToldAt = "dorvaneScreenPlaceToldAt";
-    QElapsedTimer FClock;
     QPointer<QWidget> FWindow;
     QPoint FScreen;
-    QTimer FTimer;
 };
 
 }  // namespace

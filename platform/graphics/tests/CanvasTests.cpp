@@ -1114,6 +1114,9 @@ TEST(CanvasRaster, AShapesOutlineIsThePixelsAtItsEdge)
         {"a rounded rectangle 4 wide", TCanvasOp::opRoundRect, Rect(8, 6, 50, 40), 4, rounded},
         {"a rectangle", TCanvasOp::opRectangle, Rect(5, 5, 50, 30), 1, square},
         {"a rectangle 7 wide", TCanvasOp::opRectangle, Rect(5, 5, 50, 30), 7, square},
+        {"a rectangle beyond the bitmap", TCanvasOp::opRectangle, Rect(-30, 10, 90, 60), 1, square},
+        {"a rectangle two pixels high", TCanvasOp::opRectangle, Rect(5, 20, 50, 22), 1, square},
+        {"a rectangle 6 wide, narrower than its pen", TCanvasOp::opRectangle, Rect(20, 10, 24, 40), 6, square},
         {"an arc", TCanvasOp::opArc, Rect(3, 2, 60, 45), 1, ellipse},
         {"an arc 3 wide", TCanvasOp::opArc, Rect(3, 2, 60, 45), 3, ellipse},
     };

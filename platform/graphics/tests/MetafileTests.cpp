@@ -1375,4 +1375,40 @@ TEST(Metafile, APictureDrawnOnARecordingAtAnyRectangleReadsBackDrawingTheSamePix
     }
 }
 
+// A fill with a clear brush paints nothing: drawn on a bitmap, recorded and played, and played from
+// a file whose pattern copy has the stock null brush selected.  A 40 x 30 picture: a blue square
+// from (10, 10) to (30, 30), then the clear fill over the whole picture.
+TEST(Metafile, AFillWithAClearBrushPlaysAsNothing)
+{
+    auto draw = [](TCanvas& c) {
+        c.Brush().SetColor(clBlue);
+        c.FillRect(Rect(10, 10, 30, 30));
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.FillRect(Rect(0, 0, 40, 30));
+    };
+    TBitmap direct;
+    WhiteBitmap(direct, 40, 30);
+    draw(direct.Canvas());
+    EXPECT_EQ(InkBox(direct, clBlue), Rect(10, 10, 30, 30));
+    EXPECT_EQ(InkBox(direct, clWhite), Rect(0, 0, 40, 30));
+    TMetafile recorded, written;
+    recorded.SetSize(40, 30);
+    {
+        TMetafileCanvas mc(recorded);
+        draw(mc);
+    }
+    std::vector<char*> records = BlueFill({}, 10, 10, 20, 20);
+    records.push_back(U_EMRSELECTOBJECT_set(U_NULL_BRUSH));
+    records.push_back(U_EMRBITBLT_set(U_RECTL{0, 0, 39, 29}, U_POINTL{0, 0}, U_POINTL{40, 30}, U_POINTL{0, 0},
+                                      xform_set(1, 0, 0, 1, 0, 0), colorref3_set(0, 0, 0), U_DIB_RGB_COLORS, PATCOPY, nullptr,
+                                      0, nullptr));
+    LoadMetafile(written, EnhancedMetafile(records, 40, 30));
+    for (TMetafile* picture : {&recorded, &written}) {
+        TBitmap played;
+        WhiteBitmap(played, 40, 30);
+        played.Canvas().Draw(0, 0, *picture);
+        EXPECT_EQ(Pixels(played), Pixels(direct)) << (picture == &recorded ? "recorded" : "written");
+    }
+}
+
 }  // namespace

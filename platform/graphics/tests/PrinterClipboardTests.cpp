@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -201,17 +200,26 @@ TEST(Printer, AClipChangedBeforeEachLineGoesToThePageOnlyWithALineMeetingItsHole
     EXPECT_EQ(page.At(2800, 2800), clBlack);
 }
 
-// The images of a PDF file (masks not counted): the page each is on, its width and height.
-std::vector<std::array<int, 3>> Images(const std::string& pdf)
+// The images of a PDF file (masks not counted): the page each is on, its width and height, and
+// how it is encoded ("image" lossless, "jpeg" ...).
+struct TPdfImage {
+    int Page = 0, Width = 0, Height = 0;
+    std::string Encoding;
+};
+
+std::vector<TPdfImage> Images(const std::string& pdf)
 {
     const std::string list = Shell("pdfimages -list '" + pdf + "'");
-    std::vector<std::array<int, 3>> images;
+    std::vector<TPdfImage> images;
     std::istringstream lines(list);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
-        int page = 0, number = 0, width = 0, height = 0;
-        std::string type;
-        if (fields >> page >> number >> type >> width >> height && type == "image") images.push_back({page, width, height});
+        TPdfImage image;
+        int number = 0, components = 0, bits = 0;
+        std::string type, colour;
+        if (fields >> image.Page >> number >> type >> image.Width >> image.Height >> colour >> components >> bits >> image.Encoding &&
+            type == "image")
+            images.push_back(image);
     }
     return images;
 }
@@ -220,15 +228,14 @@ std::vector<std::array<int, 3>> Images(const std::string& pdf)
 std::map<int, int> ImagesPerPage(const std::string& pdf)
 {
     std::map<int, int> perPage;
-    for (const auto& [page, width, height] : Images(pdf)) ++perPage[page];
+    for (const TPdfImage& image : Images(pdf)) ++perPage[image.Page];
     return perPage;
 }
 
 // A picture printed into `pdf` `scale` printer pixels to its pixel, placed where such a square of
 // the printer's pixels, counted from the page's corner, begins, and read back at that scale: how
-// many of its pixels differ from those it shows on a white screen, those less than `frame` from
-// its edges left out.
-int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::string& pdf, Integer scale, Integer frame = 0)
+// many of its pixels differ from those it shows on a white screen.
+int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::string& pdf, Integer scale)
 {
     TMetafile picture;
     TMemoryStream in;
@@ -241,22 +248,108 @@ int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::strin
     TPrinter printer;
     printer.SetOutputFileName(pdf.c_str());
     const TPoint offset{printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
-    const TPoint at{scale - offset.X % scale, scale - offset.Y % scale};
+    const TPoint at{(scale - offset.X % scale) % scale, (scale - offset.Y % scale) % scale};
     printer.BeginDoc();
     printer.Canvas().StretchDraw(Bounds(at.X, at.Y, picture.Width() * scale, picture.Height() * scale), picture);
     printer.EndDoc();
-    // the cairo renderer puts a masked image's pixels where they fall, the other one blends them
-    Shell("pdftocairo -r " + std::to_string(600 / scale) + " -f 1 -l 1 -png -singlefile '" + pdf + "' '" + pdf + "'");
+    // the cairo renderer puts a masked image's pixels where they fall, the other one blends them;
+    // the page read where the picture lies
+    const TPoint corner{(offset.X + at.X) / scale, (offset.Y + at.Y) / scale};
+    Shell("pdftocairo -r " + std::to_string(600 / scale) + " -f 1 -l 1 -x " + std::to_string(corner.X) + " -y " +
+          std::to_string(corner.Y) + " -W " + std::to_string(picture.Width()) + " -H " + std::to_string(picture.Height()) +
+          " -png -singlefile '" + pdf + "' '" + pdf + "'");
     TPicture page;
     page.LoadFromFile((pdf + ".png").c_str());
     TBitmap printed;
     printed.Assign(page.Graphic());
     int differing = 0;
-    for (Integer y = frame; y < picture.Height() - frame; ++y)
-        for (Integer x = frame; x < picture.Width() - frame; ++x)
-            if (printed.Canvas().Pixel((offset.X + at.X) / scale + x, (offset.Y + at.Y) / scale + y) != screen.Canvas().Pixel(x, y))
-                ++differing;
+    for (Integer y = 0; y < picture.Height(); ++y)
+        for (Integer x = 0; x < picture.Width(); ++x)
+            if (printed.Canvas().Pixel(x, y) != screen.Canvas().Pixel(x, y)) ++differing;
     return differing;
+}
+
+// A picture of `size` recorded by `draw`.
+std::string PictureOf(TSize size, const std::function<void(TCanvas&)>& draw)
+{
+    TMetafile picture;
+    picture.SetSize(size.cx, size.cy);
+    {
+        TMetafileCanvas c(picture);
+        draw(c);
+    }
+    return picture.Data();
+}
+
+// Bitmaps print with their pixels' colours, as the screen shows them, mirrored where the screen
+// mirrors them, and go into the PDF file lossless.  A picture of 200 x 140: a 2 x 2 bitmap of red,
+// green, blue and white over 40 x 40 from (0, 0), the same over a rectangle of negative width
+// from (80, 0) and one of negative height from (80, 40); 16 x 16 pixels of random colours, their
+// alpha bytes too, over 96 x 96 from (0, 40), and from (200, 136) back to (104, 40).
+TEST(Printer, BitmapsPrintTheirScreenColoursMirroredAsOnTheScreen)
+{
+    TBitmap four(2, 2), noise;
+    four.Canvas().SetPixel(0, 0, clRed);
+    four.Canvas().SetPixel(1, 0, clLime);
+    four.Canvas().SetPixel(0, 1, clBlue);
+    four.Canvas().SetPixel(1, 1, clWhite);
+    Noise(noise, 16, 16, 7);
+    const std::string bitmaps = PictureOf({200, 140}, [&](TCanvas& c) {
+        c.StretchDraw(Rect(0, 0, 40, 40), four);
+        c.StretchDraw(Rect(80, 0, 40, 40), four);
+        c.StretchDraw(Rect(80, 40, 120, 0), four);
+        c.StretchDraw(Rect(0, 40, 96, 136), noise);
+        c.StretchDraw(Rect(200, 136, 104, 40), noise);
+    });
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/bitmaps.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(bitmaps, pdf, 5), 0);
+    const std::vector<TPdfImage> images = Images(pdf);
+    EXPECT_EQ(images.size(), 5u);
+    for (const TPdfImage& image : images) EXPECT_EQ(image.Encoding, "image") << image.Width << " x " << image.Height;
+}
+
+// Brushes print as the screen shows them: every hatch its lines 8 of the picture's pixels apart,
+// its gaps in the background colour in a fill and left alone by a figure drawn in transparent
+// mode, and a fill with a clear brush not at all.  A picture of 192 x 64 on a yellow ground: the
+// six hatches in navy on white filled, 32 pixels wide each, over the top half, and drawn as
+// squares without a pen over the bottom half; then a clear fill over it all.
+TEST(Printer, BrushesPrintTheirScreenPixels)
+{
+    const std::string brushes = PictureOf({192, 64}, [](TCanvas& c) {
+        c.Brush().SetColor(clYellow);
+        c.FillRect(Rect(0, 0, 192, 64));
+        c.Pen().SetStyle(TPenStyle::psClear);
+        for (int i = 0; i < 6; ++i) {
+            c.Brush().SetColor(clNavy);
+            c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i));
+            c.SetBkColor(clWhite);
+            c.FillRect(Rect(i * 32, 0, i * 32 + 32, 32));
+            c.Polygon({{i * 32, 32}, {i * 32 + 32, 32}, {i * 32 + 32, 64}, {i * 32, 64}});
+        }
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.FillRect(Rect(0, 0, 192, 64));
+    });
+    TempFolder folder;
+    for (const Integer scale : {1, 3, 5})
+        EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(brushes, std::string(folder.Path()) + "/brushes.pdf", scale), 0) << scale;
+}
+
+// A one-pixel outline of the picture prints where the screen draws it, its first column and row
+// too, at one printer pixel to the picture's pixel and at three (a pen three pixels wide there,
+// its middle on the picture's pixels): a 64 x 48 picture outlined, with a rectangle outlined
+// inside it.
+TEST(Printer, AnOutlineAtThePicturesEdgePrintsWhereTheScreenDrawsIt)
+{
+    const std::string outlines = PictureOf({64, 48}, [](TCanvas& c) {
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Rectangle(0, 0, 64, 48);
+        c.Pen().SetColor(clRed);
+        c.Rectangle(10, 10, 30, 25);
+    });
+    TempFolder folder;
+    for (const Integer scale : {1, 3})
+        EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(outlines, std::string(folder.Path()) + "/outlines.pdf", scale), 0) << scale;
 }
 
 // A picture clipped to a grid of holes (some 11 000 rectangles, more than a page should carry as
@@ -319,18 +412,30 @@ TEST(Printer, APictureClippedToThousandsOfPiecesPrintsItsScreenPixels)
 // the clip by exclusive or, a rectangle drawn through each, the clip by turns the holes (and the
 // page around the picture) and the whole page.  Seven of them leave one image on the page, the
 // last rectangle's through the holes; eight none, the last rectangle painted over all the image
-// held.  The rectangles' outlines straddle the picture's edges, where the page's vectors put them
-// half a pixel out: their pixels there are left out.
+// held.  The rectangles' outlines lie on the picture's edges, where the screen draws them.
 TEST(Printer, PicturesClippedToThousandsOfStripsPrintTheirScreenPixels)
 {
     TempFolder folder;
     const std::string dir = std::string(folder.Path()) + "/";
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(StripClippedBitmapsPicture(3, 240, 180), dir + "bitmaps.pdf", 5), 0);
     EXPECT_EQ(ImagesPerPage(dir + "bitmaps.pdf"), (std::map<int, int>{{1, 1}}));
-    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(7, 240, 180), dir + "seven.pdf", 5, 1), 0);
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(7, 240, 180), dir + "seven.pdf", 5), 0);
     EXPECT_EQ(ImagesPerPage(dir + "seven.pdf"), (std::map<int, int>{{1, 1}}));
-    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(8, 240, 180), dir + "eight.pdf", 5, 1), 0);
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(ExclusiveOrSavedClipsPicture(8, 240, 180), dir + "eight.pdf", 5), 0);
     EXPECT_EQ(ImagesPerPage(dir + "eight.pdf"), (std::map<int, int>{}));
+}
+
+// Rectangles under a clip of 9 000 holes of a pixel, a line down or across the picture after each,
+// print as the screen shows them, the holes white; the clip goes to the page once, not with every
+// rectangle: a thousand rectangles make a PDF file hardly larger than a hundred do.
+TEST(Printer, RectanglesUnderAClipOfThousandsOfHolesTakeItOnce)
+{
+    TempFolder folder;
+    const std::string few = std::string(folder.Path()) + "/few.pdf", many = std::string(folder.Path()) + "/many.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(FineClippedRectanglesPicture(100, false), few, 5), 0);
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(FineClippedRectanglesPicture(1000, false), many, 5), 0);
+    EXPECT_LT(std::filesystem::file_size(many), std::filesystem::file_size(few) * 2)
+        << std::filesystem::file_size(few) << " and " << std::filesystem::file_size(many) << " bytes";
 }
 
 // Strips 10 pixels wide every 20 down and across 3000 x 3000: 22 650 rectangles.
@@ -405,9 +510,9 @@ TEST(Printer, AnImageOfOperationsPaintedOverInPartHoldsOnlyWhatShows)
     c.FillRect(Rect(0, 0, 3000, 2000));
     printer.EndDoc();
 
-    const std::vector<std::array<int, 3>> images = Images(pdf);
+    const std::vector<TPdfImage> images = Images(pdf);
     ASSERT_EQ(images.size(), 1u) << Shell("pdfimages -list '" + pdf + "'");
-    EXPECT_NEAR(double(images[0][2]) / images[0][1], 1.0 / 3, 0.01) << images[0][1] << " x " << images[0][2];
+    EXPECT_NEAR(double(images[0].Height) / images[0].Width, 1.0 / 3, 0.01) << images[0].Width << " x " << images[0].Height;
     TPrintedPage page(pdf, 1, 200);
     EXPECT_EQ(page.At(2505, 2505), clBlue);
     EXPECT_EQ(page.At(2515, 2515), clWhite);

@@ -2,7 +2,8 @@
 // Pictures whose clips ask much of whoever draws them, for the benchmarks and the reader campaign's
 // seeds: saved states by the thousand each owning a clip of its own, clip regions of strips by the
 // thousand crossing each other, clips intersected with rectangles over and over, saved states each
-// taking such a region by exclusive or, and bitmaps drawn through one.
+// taking such a region by exclusive or, bitmaps drawn through one, and rectangles and lines drawn
+// under a clip of thousands of holes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -129,4 +130,28 @@ inline std::string StripClippedBitmapsPicture(int bitmaps, int32_t width = 4000,
     }
     std::free(info);
     return EnhancedMetafile(records, width, height);
+}
+
+// A picture of 400 x 300 pixels whose clip is the picture less 9 000 holes of a pixel (every fourth
+// pixel across, every third down), then `rectangles` rectangles of 40 x 30 filled red, scattered
+// over it, each followed by a line from beyond one edge of the picture to beyond the other:
+// slanting from top to bottom, or else by turns down and across.
+inline std::string FineClippedRectanglesPicture(int rectangles, bool slanting = true)
+{
+    std::vector<U_RECTL> holes;
+    for (int32_t y = 1; y < 270; y += 3)
+        for (int32_t x = 1; x < 400; x += 4) holes.push_back(U_RECTL{x, y, x + 1, y + 1});
+    PU_RGNDATA region = rgndata_set(rgndataheader_set(U_NUM_RECTL(holes.size()), U_RECTL{1, 1, 398, 269}), holes.data());
+    std::vector<char*> records{U_EMRINTERSECTCLIPRECT_set(U_RECTL{0, 0, 400, 300}), U_EMREXTSELECTCLIPRGN_set(U_RGN_DIFF, region),
+                               U_EMRCREATEBRUSHINDIRECT_set(1, U_LOGBRUSH{U_BS_SOLID, colorref3_set(255, 0, 0), 0}),
+                               U_EMRSELECTOBJECT_set(1)};
+    std::free(region);
+    for (int32_t i = 0; i < rectangles; ++i) {
+        const int32_t x = i * 97 % 360, y = i * 61 % 270, across = i * 13 % 400, down = i * 7 % 300;
+        records.push_back(U_EMRRECTANGLE_set(U_RECTL{x, y, x + 40, y + 30}));
+        const bool byRow = !slanting && i % 2;
+        records.push_back(U_EMRMOVETOEX_set(byRow ? U_POINTL{-10, down} : U_POINTL{across, -10}));
+        records.push_back(U_EMRLINETO_set(byRow ? U_POINTL{410, down} : U_POINTL{slanting ? 400 - across : across, 310}));
+    }
+    return EnhancedMetafile(records, 400, 300);
 }

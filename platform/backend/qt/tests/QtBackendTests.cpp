@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QEnterEvent>
@@ -29,7 +28,6 @@
 #include <QStyleOptionTitleBar>
 #include <QTextBrowser>
 #include <QTextEdit>
-#include <QThread>
 #include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
@@ -200,6 +198,17 @@ struct QtBackendForm : ::testing::Test {
     QWidget* Widget(TWinControl* c) { return c->WindowHandle()->W; }
 };
 
+// The form shown at 0 ms of a test's clock.
+struct QtBackendFormOnClock : QtBackendForm {
+    TTestClock Clock;
+    // The clock moves on, and what falls due meanwhile is handled.
+    void After(Cardinal milliseconds)
+    {
+        Clock.Advance(milliseconds);
+        TestProcess();
+    }
+};
+
 // A control freed alone leaves its parent's window at once; a form freed with its windows takes
 // them with its own: either way no toolkit widget is left behind.
 TEST(QtBackend, FreedWindowsLeaveNoWidgetBehind)
@@ -274,18 +283,11 @@ TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
 // form's bounds, its controls' places on the screen and a hint under a control follow it.  The
 // pointer coming onto the window tells it too, taken a moment later: not where the window manager
 // tells of the window meanwhile, as it does of a window it maximises.
-TEST_F(QtBackendForm, TheToolkitKeepsThePlaceOfAWindowThatThePointerTellsIt)
+TEST_F(QtBackendFormOnClock, TheToolkitKeepsThePlaceOfAWindowThatThePointerTellsIt)
 {
     QWidget* top = Widget(Framed)->window();
     QWindow* window = top->windowHandle();
-    const auto afterThePause = [] {
-        const QDeadlineTimer deadline(ScreenPlacePause + 100);
-        while (!deadline.hasExpired()) {
-            TestProcess();
-            QThread::msleep(10);
-        }
-        TestProcess();
-    };
+    const auto afterThePause = [this] { After(ScreenPlacePause); };
     afterThePause();   // since the form was shown
     const QPoint believed = top->mapToGlobal(QPoint(0, 0));
     const TRect bounds = Form->BoundsRect();
@@ -322,6 +324,50 @@ TEST_F(QtBackendForm, TheToolkitKeepsThePlaceOfAWindowThatThePointerTellsIt)
     afterThePause();
     EXPECT_EQ(top->mapToGlobal(QPoint(0, 0)), maximised);
     EXPECT_EQ(top->windowState(), Qt::WindowMaximized);
+}
+
+// A press on a window the window manager told of a moment ago is told before the window
+// manager's word of a new place, as on a window just shown, maximised or restored: the place it
+// tells is not taken at once, and not at all once the window manager tells of the window
+// meanwhile; without its word it is taken when the pause is over.  Here the form was shown at 0 ms.
+TEST_F(QtBackendFormOnClock, APressSoonAfterTheWindowManagersWordTakesItsPlaceOnlyAfterAPause)
+{
+    QWidget* top = Widget(Framed)->window();
+    QWindow* window = top->windowHandle();
+    const QPoint believed = top->mapToGlobal(QPoint(0, 0));
+    const QPointF at(30, 30);
+    const auto press = [&](QPoint place) {
+        QMouseEvent down(QEvent::MouseButtonPress, at, QPointF(place) + at, Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(window, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, QPointF(place) + at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &up);
+        TestProcess();
+    };
+    const auto placeNow = [&] { return top->mapToGlobal(QPoint(0, 0)); };
+
+    After(100);
+    press(believed + QPoint(150, 90));
+    EXPECT_EQ(placeNow(), believed);
+    After(100);
+    top->move(top->pos() + QPoint(30, 20));   // the window manager's word
+    TestProcess();
+    After(ScreenPlacePause);
+    EXPECT_EQ(placeNow(), believed + QPoint(30, 20));
+
+    top->move(top->pos() + QPoint(5, 5));
+    TestProcess();
+    After(ScreenPlacePause - 1);
+    press(believed + QPoint(45, 35));
+    EXPECT_EQ(placeNow(), believed + QPoint(35, 25));
+    After(ScreenPlacePause - 1);
+    EXPECT_EQ(placeNow(), believed + QPoint(35, 25));
+    After(1);
+    EXPECT_EQ(placeNow(), believed + QPoint(45, 35));
+
+    After(ScreenPlacePause);
+    press(believed + QPoint(60, 50));
+    EXPECT_EQ(placeNow(), believed + QPoint(60, 50));
 }
 
 // A memo wraps at word boundaries, and anywhere while its text holds a word of more than a
