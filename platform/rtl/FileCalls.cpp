@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -173,6 +174,70 @@ uint64_t Checksum(std::string_view bytes, uint64_t sum)
 {
     for (const unsigned char c : bytes) sum = (sum ^ c) * 1099511628211ull;
     return sum;
+}
+
+namespace {
+
+constexpr uint64_t QuickPrime = 0x9e3779b97f4a7c15ull;
+
+uint64_t RotateLeft(uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
+
+}  // namespace
+
+void TQuickSum::Add(std::string_view bytes)
+{
+    FSize += bytes.size();
+    auto take = [&](const char* block) {
+        for (int lane = 0; lane < 4; ++lane) {
+            uint64_t word = 0;
+            std::memcpy(&word, block + 8 * lane, 8);
+            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);   // the words read little-endian
+            FLanes[lane] = RotateLeft((FLanes[lane] ^ word) * QuickPrime, 29);
+        }
+    };
+    size_t at = 0;
+    for (; at + 32 <= bytes.size(); at += 32) take(bytes.data() + at);
+    if (at < bytes.size()) {
+        char last[32] = {};
+        std::memcpy(last, bytes.data() + at, bytes.size() - at);
+        take(last);
+    }
+}
+
+uint64_t TQuickSum::Value() const
+{
+    uint64_t sum = FSize * QuickPrime;
+    for (const uint64_t lane : FLanes) sum = RotateLeft(sum ^ lane, 31) * QuickPrime;
+    // Every bit of the lanes moved to every bit of the sum.
+    sum ^= sum >> 33;
+    sum *= 0xff51afd7ed558ccdull;
+    sum ^= sum >> 33;
+    return sum;
+}
+
+uint64_t QuickSum(std::string_view bytes)
+{
+    TQuickSum sum;
+    sum.Add(bytes);
+    return sum.Value();
+}
+
+bool QuickSumOf(int handle, off_t at, long long size, uint64_t& sum)
+{
+    constexpr long long Chunk = 1 << 20;
+    std::string bytes;
+    TQuickSum quick;
+    for (long long done = 0; done < size; done += Chunk) {
+        const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
+        if (!ReadAt(handle, bytes, at + done, part)) return false;
+        if (bytes.size() != part) {
+            errno = EIO;
+            return false;
+        }
+        quick.Add(bytes);
+    }
+    sum = quick.Value();
+    return true;
 }
 
 std::string HexDigits(uint64_t n)

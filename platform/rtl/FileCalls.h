@@ -73,6 +73,23 @@ bool AreHexDigits(std::string_view digits);
 uint64_t Checksum(std::string_view bytes, uint64_t sum = 14695981039346656037ull);
 std::string HexDigits(uint64_t n);
 
+// A 64-bit checksum of a large content, quick to take: its 8-byte words (the last one filled with
+// zeros) taken by four lanes in turn, each multiplying, the lanes then mixed with the size. The
+// content is added in parts, each a multiple of 32 bytes long but the last.
+class TQuickSum {
+public:
+    void Add(std::string_view bytes);
+    uint64_t Value() const;
+
+private:
+    uint64_t FLanes[4] = {0x243f6a8885a308d3ull, 0x13198a2e03707344ull, 0xa4093822299f31d0ull, 0x082efa98ec4e6c89ull};
+    uint64_t FSize = 0;
+};
+uint64_t QuickSum(std::string_view bytes);
+// The quick checksum of `size` bytes of the open file from `at`; false with errno where they
+// cannot be read (EIO where the file ends before them).
+bool QuickSumOf(int handle, off_t at, long long size, uint64_t& sum);
+
 // The hidden names of new files: ".dorvane-", 16 lower-case hex digits, ".tmp".
 std::string NewFileName(const std::string& folder);
 bool IsNewFileName(std::string_view name);

@@ -236,28 +236,29 @@ bool TFileReplacement::Prepare()
     return true;
 }
 
-TSetMember TFileReplacement::SetMember()
+bool TFileReplacement::SetMember(TSetMember& member)
 {
-    TSetMember member;
+    if (FHandle < 0 || Error() != 0) return false;
     member.Name = FPlace.Name;
+    // The new file read back, and the previous one, for their checksums: a previous file the user
+    // may not read cannot be bound to its set.
     if (FInPlace) {
         member.Kind = TSetMember::InPlace;
-        member.PreviousSize = FRollback.PreviousSize();
-        member.PreviousSum = FRollback.PreviousSum();
-        member.NewSize = FRollback.NewSize();
-        member.NewSum = FRollback.NewSum();
-        return member;
+        member.PreviousFile = {FRollback.File(), FKeptSize, 0};
+        if (!QuickSumOf(FHandle, 0, FKeptSize, member.PreviousFile.Sum)) return Fail(errno);
+        member.NewFile = {FRollback.File(), static_cast<long long>(FBuffer.size()), QuickSum(FBuffer)};
+        return true;
     }
-    member.NewInode = FNewInode;
+    if (!RecordOf(FNew, member.NewFile)) return Fail(errno);
     struct stat place {};
     FHadPrevious = ::lstat(FTarget.c_str(), &place) == 0;
-    if (!FHadPrevious) return member;
+    if (!FHadPrevious) return true;
+    if (!RecordOf(FTarget, member.PreviousFile)) return Fail(errno);
     FInode = place.st_ino;
     FAside = NewAsideName(FPlace.Folder);
     member.Kind = TSetMember::Replaced;
     member.Aside = FAside.substr(FPlace.Folder.size() + 1);
-    member.PreviousInode = FInode;
-    return member;
+    return true;
 }
 
 bool TFileReplacement::SetAside()
@@ -381,8 +382,8 @@ int CommitTogether(const std::vector<TFileReplacement*>& files)
         if (files[i]->Error() != 0 || !files[i]->Prepare()) return fail(i, files[i]->Error());
     for (const auto& [folder, first] : folders) {
         std::vector<TSetMember> members;
-        for (TFileReplacement* file : files)
-            if (file->Folder() == folder) members.push_back(file->SetMember());
+        for (size_t i = 0; i < files.size(); ++i)
+            if (files[i]->Folder() == folder && !files[i]->SetMember(members.emplace_back())) return fail(i, files[i]->Error());
         if (!sets.emplace_back(std::make_unique<TSetFile>())->Make(folder, members)) return fail(first, errno);
     }
     for (size_t i = 0; i < files.size(); ++i)

@@ -31,9 +31,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view RollbackPrefix = ".dorvane-rollback-", SetPrefix = ".dorvane-set-", AsidePrefix = ".dorvane-aside-";
-constexpr std::string_view RollbackHead = "Dorvane rollback 3\n", SetHead = "Dorvane rollback set 2\n";
-// The rollback files of the version before, which keep no birth time, are read too.
-constexpr std::string_view RollbackHeadWithoutBirth = "Dorvane rollback 2\n";
+constexpr std::string_view RollbackHead = "Dorvane rollback 3\n", SetHead = "Dorvane rollback set 3\n";
+// The records of the version before are read too: rollback files that keep no birth time, named
+// from their file's device and inode, and sets that bind their files by inode numbers.
+constexpr std::string_view RollbackHeadBefore = "Dorvane rollback 2\n", SetHeadBefore = "Dorvane rollback set 2\n";
+// What every rollback or set file begins with: a file that does not is none of ours, whoever owns it.
+constexpr std::string_view RecordMark = "Dorvane rollback ";
 // A rollback file's header and a set file hold names of at most 255 bytes each: what is larger
 // is no file of ours.
 constexpr size_t MaxHeaderSize = 4096, MaxSetFileSize = 1 << 20;
@@ -57,6 +60,13 @@ std::string RollbackBeside(const TFilePlace& place) { return RollbackName(place.
 std::string RollbackInData(const std::string& data, const TFilePlace& place) { return RollbackName(data, place.Path()); }
 
 std::string SetBeside(const std::string& folder) { return folder + "/" + std::string(SetPrefix) + std::to_string(::geteuid()); }
+
+// The version before named a rollback file from its file's device and inode, and a set file in the
+// data folder from its folder's.
+std::string NameBefore(const std::string& folder, std::string_view prefix, const TFileIdentity& identity)
+{
+    return folder + "/" + std::string(prefix) + HexDigits(Checksum(IdentityText(identity)));
+}
 
 std::string SetInData(const std::string& data, const std::string& folder)
 {
@@ -86,11 +96,16 @@ std::string DataFolder(bool make)
     return folder;
 }
 
-// Where a rollback file of the file at the place lies: beside it, else in the data folder.
-std::vector<std::string> RollbackNames(const TFilePlace& place)
+// Where a rollback file of the file at the place lies: beside it, else in the data folder, under
+// the name its name gives, then, where the file's identity is given, under the one the version
+// before gave.
+std::vector<std::string> RollbackNames(const TFilePlace& place, const TFileIdentity* identity = nullptr)
 {
+    const std::string data = DataFolder(false);
     std::vector<std::string> names = {RollbackBeside(place)};
-    if (const std::string data = DataFolder(false); !data.empty()) names.push_back(RollbackInData(data, place));
+    if (!data.empty()) names.push_back(RollbackInData(data, place));
+    for (const std::string& at : {place.Folder, data})
+        if (identity && !at.empty()) names.push_back(NameBefore(at, RollbackPrefix, *identity));
     return names;
 }
 
@@ -102,11 +117,46 @@ bool IsOwn(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink ==
 
 enum class TFound { Missing, Foreign, Own };
 
-// What the name holds, looked at without opening it.
+// The names in a folder that `wanted` takes.
+template <class TWanted>
+std::vector<std::string> NamesIn(const std::string& folder, TWanted wanted)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (wanted(*entry)) names.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// A file of the user's own but for a second name, a new file's (IsNewFileName) in its folder: a
+// save killed while naming it where the file system names files only by linking them (the name
+// given, then the first one removed). That name removed, where no save holds the file's lock.
+void TakeLeftName(const std::string& name, const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 2 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return;
+    const std::string folder = FolderOf(name);
+    for (const std::string& left : NamesIn(folder, [&](const dirent& e) { return e.d_ino == st.st_ino && IsNewFileName(e.d_name); })) {
+        const std::string file = folder + "/" + left;
+        const int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat held {}, named {};
+        if (handle >= 0 && ::fstat(handle, &held) == 0 && SameFile(held, st) && LockFile(handle, LOCK_EX | LOCK_NB) &&
+            ::lstat(file.c_str(), &named) == 0 && SameFile(named, held))
+            ::unlink(file.c_str());
+        if (handle >= 0) ::close(handle);
+    }
+}
+
+// What the name holds, looked at without opening it (but for a second name a killed save left).
 TFound Look(const std::string& name)
 {
     struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) return TFound::Missing;
+    if (st.st_nlink == 2) {
+        TakeLeftName(name, st);
+        if (::lstat(name.c_str(), &st) != 0) return TFound::Missing;
+    }
     return IsOwn(st) ? TFound::Own : TFound::Foreign;
 }
 
@@ -130,20 +180,17 @@ bool MakeOwnerOnly(int handle)
     return ::fstat(handle, &st) == 0 && ((st.st_mode & 07777) == 0600 || SysFchmod(handle, 0600) == 0);
 }
 
-void Notice(const String& sentence) { FileNotice(sentence); }
-
-// The names in a folder that `wanted` takes.
-template <class TWanted>
-std::vector<std::string> NamesIn(const std::string& folder, TWanted wanted)
+// Whether the user's own file of that name begins as a rollback or set file does.
+bool IsRecord(const std::string& name)
 {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (wanted(*entry)) names.push_back(entry->d_name);
-        ::closedir(dir);
-    }
-    return names;
+    const int handle = OpenOwn(name, O_RDONLY);
+    std::string mark;
+    const bool record = handle >= 0 && ReadAt(handle, mark, 0, RecordMark.size()) && mark == RecordMark;
+    if (handle >= 0) ::close(handle);
+    return record;
 }
+
+void Notice(const String& sentence) { FileNotice(sentence); }
 
 // The user's own rollback files that may be made for files of the folder: those in it and those
 // in the data folder.
@@ -181,7 +228,8 @@ String UserName(uid_t uid)
     return "user " + String(std::to_string(uid));
 }
 
-// A file not made by the user where one of ours would lie, as what it is, once in a program's run.
+// A file not made by the user where one of ours would lie (another user's, or none of ours), as
+// what it is, once in a program's run.
 void NoticeForeign(const std::string& found, const String& where)
 {
     struct stat st {};
@@ -229,12 +277,26 @@ std::string Field(std::string_view key, const std::string& text, char end = '\n'
 }
 
 // The plain file that keeps a file's previous content in the folder, the n-th such name:
-// "<stem>.previous<extension>", then "<stem>.previous-2<extension>" and on.
+// "<stem>.previous<extension>", then "<stem>.previous-2<extension>" and on, the stem (then the
+// extension) cut where the name would pass the 255 bytes a name may have.
 constexpr int MaxKeptCopies = 99;
 std::string KeptCopyName(const std::string& folder, const std::string& file, int n)
 {
     const fs::path name(file);
-    return folder + "/" + name.stem().string() + ".previous" + (n > 1 ? "-" + std::to_string(n) : "") + name.extension().string();
+    std::string stem = name.stem().string(), extension = name.extension().string();
+    const std::string mark = ".previous" + (n > 1 ? "-" + std::to_string(n) : std::string());
+    // Cut at the start of a character, never within one (a byte 10xxxxxx goes on one in UTF-8).
+    auto cut = [](std::string& part, size_t size) {
+        while (size < part.size() && size > 0 && (static_cast<unsigned char>(part[size]) & 0xc0) == 0x80) --size;
+        part.resize(std::min(size, part.size()));
+    };
+    constexpr size_t MaxName = 255;
+    const size_t room = MaxName - mark.size();
+    if (stem.size() + extension.size() > room) {
+        cut(stem, extension.size() < room ? room - extension.size() : 0);
+        cut(extension, room - stem.size());
+    }
+    return folder + "/" + stem + mark + extension;
 }
 
 // "sum <checksum of what came before>" ends a header or a set file.
@@ -281,7 +343,11 @@ bool SumOf(int handle, off_t at, long long size, uint64_t& sum)
     sum = Checksum({});
     for (long long done = 0; done < size; done += Chunk) {
         const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
-        if (!ReadAt(handle, bytes, at + done, part) || bytes.size() != part) return false;
+        if (!ReadAt(handle, bytes, at + done, part)) return false;
+        if (bytes.size() != part) {
+            errno = EIO;   // the file ends before its bytes
+            return false;
+        }
         sum = Checksum(bytes, sum);
     }
     return true;
@@ -373,19 +439,25 @@ pid_t LockHolder(int handle)
 
 const char* const KindNames[] = {"new", "aside", "inplace"};
 
+// "<device> <inode> <birth time> <size> <checksum>" of a file a set records.
+std::string RecordText(const TRecordedFile& file)
+{
+    return IdentityText(file.Identity) + " " + std::to_string(file.Identity.Born) + " " + std::to_string(file.Size) + " " +
+           std::to_string(file.Sum);
+}
+
+bool TakeRecord(std::string_view& rest, TRecordedFile& file, char end)
+{
+    return TakeNumber(rest, file.Identity.Device, ' ') && TakeNumber(rest, file.Identity.Inode, ' ') &&
+           TakeNumber(rest, file.Identity.Born, ' ') && TakeNumber(rest, file.Size, ' ') && TakeNumber(rest, file.Sum, end);
+}
+
 std::string SetText(const TFileIdentity& folder, const std::vector<TSetMember>& members)
 {
     std::string text = std::string(SetHead) + "folder " + IdentityText(folder) + "\n";
-    for (const TSetMember& m : members) {
-        text += Field("member", m.Name, ' ') + KindNames[m.Kind];
-        if (m.Kind == TSetMember::Replaced) text += " " + m.Aside;
-        if (m.Kind == TSetMember::InPlace)
-            text += " " + std::to_string(m.PreviousSize) + " " + std::to_string(m.PreviousSum) + " " + std::to_string(m.NewSize) + " " +
-                    std::to_string(m.NewSum);
-        else
-            text += " " + std::to_string(m.PreviousInode) + " " + std::to_string(m.NewInode);
-        text += "\n";
-    }
+    for (const TSetMember& m : members)
+        text += Field("member", m.Name, ' ') + KindNames[m.Kind] + (m.Kind == TSetMember::Replaced ? " " + m.Aside : std::string()) + " " +
+                RecordText(m.PreviousFile) + " " + RecordText(m.NewFile) + "\n";
     return Sealed(text + "end\n");
 }
 
@@ -397,12 +469,23 @@ bool IsAsideName(std::string_view name)
     return name.size() == AsidePrefix.size() + 16 && name.starts_with(AsidePrefix) && AreHexDigits(name.substr(AsidePrefix.size()));
 }
 
+// What the version before recorded of a member: the inodes of a file made or replaced, the sizes
+// and checksums of one written in place.
+bool TakeMemberBefore(std::string_view& rest, TSetMember& m)
+{
+    if (m.Kind != TSetMember::InPlace) return TakeNumber(rest, m.PreviousFile.Identity.Inode, ' ') && TakeNumber(rest, m.NewFile.Identity.Inode, '\n');
+    return TakeNumber(rest, m.PreviousFile.Size, ' ') && TakeNumber(rest, m.PreviousFile.Sum, ' ') && TakeNumber(rest, m.NewFile.Size, ' ') &&
+           TakeNumber(rest, m.NewFile.Sum, '\n');
+}
+
 bool ParseSet(std::string_view whole, TFileIdentity& folder, std::vector<TSetMember>& members)
 {
     std::string_view rest = whole;
-    if (!Take(rest, SetHead) || !Take(rest, "folder ") || !TakeIdentity(rest, folder)) return false;
+    const bool before = Take(rest, SetHeadBefore);
+    if ((!before && !Take(rest, SetHead)) || !Take(rest, "folder ") || !TakeIdentity(rest, folder)) return false;
     while (!Take(rest, "end\n")) {
         TSetMember m;
+        m.Before = before;
         if (!TakeField(rest, "member", m.Name, ' ') || !IsPlainName(m.Name)) return false;
         if (Take(rest, "new ")) {
             m.Kind = TSetMember::New;
@@ -412,18 +495,33 @@ bool ParseSet(std::string_view whole, TFileIdentity& folder, std::vector<TSetMem
             if (!IsAsideName(m.Aside) || !Take(rest, m.Aside) || !Take(rest, " ")) return false;
         } else if (Take(rest, "inplace ")) {
             m.Kind = TSetMember::InPlace;
-            if (!TakeNumber(rest, m.PreviousSize, ' ') || !TakeNumber(rest, m.PreviousSum, ' ') || !TakeNumber(rest, m.NewSize, ' ') ||
-                !TakeNumber(rest, m.NewSum, '\n'))
-                return false;
-            members.push_back(m);
-            continue;
         } else {
             return false;
         }
-        if (!TakeNumber(rest, m.PreviousInode, ' ') || !TakeNumber(rest, m.NewInode, '\n')) return false;
+        if (before ? !TakeMemberBefore(rest, m) : !TakeRecord(rest, m.PreviousFile, ' ') || !TakeRecord(rest, m.NewFile, '\n')) return false;
         members.push_back(m);
     }
     return TakeSeal(whole, rest) && rest.empty();
+}
+
+// Whether a file's identity now is the one recorded for it at its own name: its inode, and its
+// birth time where both keep one (the device is not compared: a disk attached again may take
+// another number). An inode not recorded (0, by the version before) is taken as it comes.
+bool SameAtName(const TFileIdentity& now, const TFileIdentity& recorded)
+{
+    return (recorded.Inode == 0 || now.Inode == recorded.Inode) && (!now.Born || !recorded.Born || now.Born == recorded.Born);
+}
+
+// Whether the name holds the file a set recorded: of its identity (SameAtName) and of its
+// content's size and checksum. A file whose content the set does not record (a file made or
+// replaced, as the version before recorded it: by its inode alone) is never proven, since a
+// removed file's inode goes to the next new file.
+bool HoldsRecorded(const std::string& name, const TRecordedFile& recorded)
+{
+    TFileIdentity now;
+    TRecordedFile found;
+    if (recorded.Size < 0 || !IdentityOf(name, now) || !SameAtName(now, recorded.Identity)) return false;
+    return RecordOf(name, found) && SameAtName(found.Identity, recorded.Identity) && found.Size == recorded.Size && found.Sum == recorded.Sum;
 }
 
 }  // namespace
@@ -439,15 +537,43 @@ bool ParseSet(std::string_view whole, TFileIdentity& folder, std::vector<TSetMem
 //   previous <size> <checksum>
 //   new <size> <checksum>
 //   sum <checksum of the lines before>
-// A set file:
-//   Dorvane rollback set 2
+// A set file, each file it records as <device> <inode> <birth time> <size> <checksum> (TQuickSum;
+// the previous file of a new one all 0 but its size, -1; a file written in place, which its
+// rollback file binds, of one identity before and after):
+//   Dorvane rollback set 3
 //   folder <device> <inode>
-//   member <length> <name> new <previous inode> <new inode>
-//   member <length> <name> aside <aside name> <previous inode> <new inode>
-//   member <length> <name> inplace <previous size> <checksum> <new size> <checksum>
+//   member <length> <name> new <previous file> <new file>
+//   member <length> <name> aside <aside name> <previous file> <new file>
+//   member <length> <name> inplace <previous file> <new file>
 //   end
 //   sum <checksum of the lines before>
-// The devices recorded are not compared: a disk attached again may take another number.
+// The version before wrote "Dorvane rollback 2" without the line "born", and "Dorvane rollback set
+// 2" with "<previous inode> <new inode>" for a file made or replaced and "<previous size>
+// <checksum> <new size> <checksum>" for one written in place, checksums as a rollback file's.
+
+bool RecordOf(const std::string& name, TRecordedFile& record)
+{
+    struct stat st {};
+    if (!IdentityOf(name, record.Identity) || ::lstat(name.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
+        const ssize_t size = ::readlink(name.c_str(), target.data(), target.size());
+        if (size < 0 || static_cast<size_t>(size) == target.size()) return false;
+        target.resize(static_cast<size_t>(size));
+        record.Size = size;
+        record.Sum = QuickSum(target);
+        return true;
+    }
+    const int handle = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat held {};
+    const bool read = handle >= 0 && ::fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && held.st_ino == record.Identity.Inode &&
+                      QuickSumOf(handle, 0, held.st_size, record.Sum);
+    const int error = errno;
+    record.Size = held.st_size;
+    if (handle >= 0) ::close(handle);
+    errno = error;
+    return read;
+}
 
 TFilePlace PlaceOf(const std::string& fileName, bool followLink)
 {
@@ -512,22 +638,55 @@ TRollback::~TRollback()
     if (FHandle >= 0) ::close(FHandle);
 }
 
+namespace {
+
+// Whether the open file changed since its status `before` was taken: another program writes it.
+bool WrittenMeanwhile(int target, const struct stat& before)
+{
+    struct stat now {};
+    return ::fstat(target, &now) != 0 || now.st_size != before.st_size || now.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+           now.st_mtim.tv_nsec != before.st_mtim.tv_nsec || now.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+           now.st_ctim.tv_nsec != before.st_ctim.tv_nsec;
+}
+
+// Why no place took a copy of a file's previous content, each place with the system's words:
+// "no room for a copy of its previous content (folder F: No space left on device; D: Permission
+// denied)" where each place has no room or takes no file, else "no copy of its previous content
+// could be made (folder F: Input/output error; ...)".
+String CopyRefusedText(const TPlaceErrors& refused)
+{
+    std::string why;
+    bool room = true;
+    for (const auto& [place, error] : refused) {
+        why += (why.empty() ? "" : "; ") + place + ": " + SystemErrorText(error).ToUtf8();
+        room = room && (error == ENOSPC || error == EDQUOT || error == EACCES || error == EPERM || error == EROFS);
+    }
+    return (room ? "no room for a copy of its previous content (" : "no copy of its previous content could be made (") + ShownName(why) + ")";
+}
+
+// A place of the file's folder, and of the data folder, as CopyRefusedText names them.
+std::string BesideText(const std::string& folder) { return "folder " + folder; }
+
+}  // namespace
+
 bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBytes)
 {
-    struct stat st {};
-    TFileIdentity folder;
-    const bool known = ::fstat(target, &st) == 0 && IdentityOf(target, FFile) && IdentityOf(place.Folder, folder);
+    struct stat before {};
+    const bool known = ::fstat(target, &before) == 0 && IdentityOf(target, FFile) && IdentityOf(place.Folder, FFolder);
     FFileName = place.Name;
-    FFolderInode = folder.Inode;
-    FPreviousSize = st.st_size;
+    FPreviousSize = before.st_size;
     FNewSize = static_cast<long long>(newBytes.size());
     FNewSum = Checksum(newBytes);
-    if (!known || !SumOf(target, 0, FPreviousSize, FPreviousSum)) {
-        FError = errno ? errno : EIO;
-        FReason = SystemErrorText(FError);
+    // A file that changes while its previous bytes are read is written by another program, which
+    // took no lock (a file system that keeps none).
+    auto refuse = [&](int error) {
+        const bool meanwhile = known && WrittenMeanwhile(target, before);
+        FError = meanwhile ? EWOULDBLOCK : error ? error : EIO;
+        FReason = meanwhile ? ShownName(place.Path()) + " is being written by another program" : SystemErrorText(FError);
         return false;
-    }
-    const std::string header = Sealed(std::string(RollbackHead) + Field("name", place.Name) + "folder " + IdentityText(folder) +
+    };
+    if (!known || !SumOf(target, 0, FPreviousSize, FPreviousSum)) return refuse(errno);
+    const std::string header = Sealed(std::string(RollbackHead) + Field("name", place.Name) + "folder " + IdentityText(FFolder) +
                                       "\nfile " + IdentityText(FFile) + "\nborn " + std::to_string(FFile.Born) + "\nprevious " +
                                       std::to_string(FPreviousSize) + " " + std::to_string(FPreviousSum) + "\nnew " +
                                       std::to_string(FNewSize) + " " + std::to_string(FNewSum) + "\n");
@@ -537,22 +696,25 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
                WriteAllAt(handle, newBytes, FPreviousAt + FPreviousSize);
     };
     // Beside the file, else in the data folder; why each refused it.
-    std::string why;
-    int first = 0;
+    TPlaceErrors refused;
     for (const bool beside : {true, false}) {
         const std::string at = beside ? place.Folder : DataFolder(true);
         if (!at.empty()) {
             FName = beside ? RollbackBeside(place) : RollbackInData(at, place);
             FHandle = MakeNamed(at, FName, fill);
-            if (FHandle >= 0) return true;
+            if (FHandle >= 0 && !WrittenMeanwhile(target, before)) return true;
+            if (FHandle >= 0) {
+                Drop();
+                return refuse(0);
+            }
         }
         const int error = errno;
-        if (!first) first = error;
-        why += (beside ? "folder " + place.Folder : "; " + DataFolderName()) + ": " + SystemErrorText(error).ToUtf8();
+        if (WrittenMeanwhile(target, before)) return refuse(error);
+        refused.emplace_back(beside ? BesideText(place.Folder) : DataFolderName(), error);
     }
     FName.clear();
-    FError = first;
-    FReason = "no room for a copy of its previous content (" + ShownName(why) + ")";
+    FError = refused.front().second;
+    FReason = CopyRefusedText(refused);
     return false;
 }
 
@@ -574,32 +736,45 @@ bool Holds(int target, long long size, uint64_t sum)
 
 }  // namespace
 
-std::string TRollback::KeepCopy(const TFilePlace& place) const
+std::string TRollback::KeptBefore(const TFilePlace& place) const
 {
-    // A copy of the user's own that an open before made is kept, not made again.
-    auto keptBefore = [&](const std::string& kept) {
-        const int handle = OpenOwn(kept, O_RDONLY);
-        const bool same = Holds(handle, FPreviousSize, FPreviousSum);
-        if (handle >= 0) ::close(handle);
-        return same;
-    };
+    for (const std::string& folder : {place.Folder, DataFolder(false)})
+        for (int n = 1; !folder.empty() && n <= MaxKeptCopies; ++n) {
+            const std::string kept = KeptCopyName(folder, place.Name, n);
+            if (Look(kept) != TFound::Own) continue;
+            const int handle = OpenOwn(kept, O_RDONLY);
+            const bool same = Holds(handle, FPreviousSize, FPreviousSum);
+            if (handle >= 0) ::close(handle);
+            if (same) return kept;
+        }
+    return std::string();
+}
+
+std::string TRollback::KeepCopy(const TFilePlace& place, TPlaceErrors* refused) const
+{
+    if (std::string kept = KeptBefore(place); !kept.empty()) return kept;
     for (const bool beside : {true, false}) {
         const std::string folder = beside ? place.Folder : DataFolder(true);
+        int error = errno;
+        // The first step that fails tells why.
+        auto step = [&](bool done) {
+            if (!done && !error) error = errno;
+            return done;
+        };
         for (int n = 1; !folder.empty() && n <= MaxKeptCopies; ++n) {
             const std::string kept = KeptCopyName(folder, place.Name, n);
             // Never over a file that stands there, nor through a link.
             const int handle = SysOpen(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (handle < 0 && errno == EEXIST) {
-                if (keptBefore(kept)) return kept;
-                continue;
-            }
+            error = handle < 0 ? errno : 0;
+            if (error == EEXIST) continue;
             if (handle < 0) break;
-            const bool written = MakeOwnerOnly(handle) && CopyBytes(FHandle, FPreviousAt, handle, 0, FPreviousSize) &&
-                                 SysFsync(handle) == 0;
-            if (SysClose(handle) == 0 && written && SyncFolder(folder)) return kept;
+            const bool written =
+                step(MakeOwnerOnly(handle)) && step(CopyBytes(FHandle, FPreviousAt, handle, 0, FPreviousSize)) && step(SysFsync(handle) == 0);
+            if (step(SysClose(handle) == 0) && written && step(SyncFolder(folder))) return kept;
             ::unlink(kept.c_str());
             break;
         }
+        if (refused) refused->emplace_back(beside ? BesideText(place.Folder) : DataFolderName(), error);
     }
     return std::string();
 }
@@ -623,15 +798,13 @@ bool TRollback::Open(const std::string& name)
     std::string head;
     if (!ReadAt(FHandle, head, 0, std::min<size_t>(MaxHeaderSize, static_cast<size_t>(st.st_size)))) return false;
     std::string_view rest = head;
-    TFileIdentity folder;
-    const bool born = Take(rest, RollbackHead);
-    if ((!born && !Take(rest, RollbackHeadWithoutBirth)) || !TakeField(rest, "name", FFileName) || !IsPlainName(FFileName) ||
-        !Take(rest, "folder ") || !TakeIdentity(rest, folder) || !Take(rest, "file ") || !TakeIdentity(rest, FFile) ||
-        (born && (!Take(rest, "born ") || !TakeNumber(rest, FFile.Born, '\n'))) || !Take(rest, "previous ") ||
+    FBefore = Take(rest, RollbackHeadBefore);
+    if ((!FBefore && !Take(rest, RollbackHead)) || !TakeField(rest, "name", FFileName) || !IsPlainName(FFileName) ||
+        !Take(rest, "folder ") || !TakeIdentity(rest, FFolder) || !Take(rest, "file ") || !TakeIdentity(rest, FFile) ||
+        (!FBefore && (!Take(rest, "born ") || !TakeNumber(rest, FFile.Born, '\n'))) || !Take(rest, "previous ") ||
         !TakeNumber(rest, FPreviousSize, ' ') || !TakeNumber(rest, FPreviousSum, '\n') || !Take(rest, "new ") ||
         !TakeNumber(rest, FNewSize, ' ') || !TakeNumber(rest, FNewSum, '\n') || !TakeSeal(head, rest) || FPreviousSize < 0 || FNewSize < 0)
         return false;
-    FFolderInode = folder.Inode;
     FPreviousAt = static_cast<off_t>(head.size() - rest.size());
     return true;
 }
@@ -650,9 +823,11 @@ bool TRollback::Whole() const
 
 bool TRollback::OfFolder(const std::string& folder, const TFileIdentity& identity) const
 {
-    if (identity.Inode != FFolderInode) return false;
+    if (identity.Inode != FFolder.Inode) return false;
+    if (FolderOf(FName) == folder) return true;
     const std::string data = DataFolderName();
-    return FolderOf(FName) == folder || FName == RollbackInData(data, {folder, FFileName});
+    if (FBefore) return identity.Device == FFolder.Device && FName == NameBefore(data, RollbackPrefix, FFile);
+    return FName == RollbackInData(data, {folder, FFileName});
 }
 
 TRollback::TState TRollback::Examine(int target) const
@@ -682,14 +857,11 @@ TRollback::TState TRollback::Examine(int target) const
 
 bool TRollback::IsFor(const std::string& name, int target) const
 {
-    // An inode or a birth time that differs is another file.
     TFileIdentity now;
-    if (!IdentityOf(target, now) || now.Inode != FFile.Inode || (now.Born && FFile.Born && now.Born != FFile.Born)) return false;
-    if (name == FFileName) return true;
-    // At another name it may be a new file that took the inode of one removed: only its device and
-    // birth time prove it, or bytes its save could have left.
-    const bool proven = now.Device == FFile.Device && now.Born != 0 && now.Born == FFile.Born;
-    return proven || Examine(target) != Changed;
+    if (!IdentityOf(target, now) || !SameAtName(now, FFile)) return false;
+    // At another name it may be a new file that took the inode of one removed: only its device
+    // and birth time prove it, never its bytes.
+    return name == FFileName || (now.Device == FFile.Device && now.Born != 0 && now.Born == FFile.Born);
 }
 
 namespace {
@@ -700,9 +872,12 @@ String DamagedText(const std::string& file, const std::string& rollback)
            ShownName(rollback) + " is damaged.";
 }
 
-String PutBackText(const std::string& file)
+// A file put back, and the plain copy of its previous content that a failed save or an open
+// before kept, which holds the same.
+String PutBackText(const std::string& file, const std::string& kept = std::string())
 {
-    return "The file " + ShownName(file) + " was put back as it was before a save that did not finish.";
+    return "The file " + ShownName(file) + " was put back as it was before a save that did not finish" +
+           (kept.empty() ? String(".") : "; " + ShownName(kept) + " holds the same content.");
 }
 
 const char* const ChangedSince = " has changed since a save that did not finish";
@@ -711,10 +886,11 @@ const char* const GoneSince = " was removed or replaced since a save of it did n
 
 // What became of a file's previous content, in a sentence: kept in a plain file, or where no place
 // took one, left in its rollback file.
-String KeptText(const std::string& file, const char* what, const std::string& kept, const std::string& rollback = std::string())
+String KeptText(const std::string& file, const char* what, const std::string& kept, const std::string& rollback = std::string(),
+                const TPlaceErrors& refused = TPlaceErrors())
 {
     return "The file " + ShownName(file) + what +
-           (kept.empty() ? ": no place has room for a copy of its previous content, which stays in " + ShownName(rollback) + " until one has."
+           (kept.empty() ? ": " + CopyRefusedText(refused) + ", which stays in " + ShownName(rollback) + " until one can be made."
                          : ": its previous content is kept in " + ShownName(kept) + ".");
 }
 
@@ -733,13 +909,14 @@ bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
     if (state == Previous || (state == New && !putBackNew)) return Drop();
     if (state != Changed && PutBack(target)) {
         Drop();
-        Notice(PutBackText(file));
+        Notice(PutBackText(file, KeptBefore(place)));
         return true;
     }
     // Not written over: its bytes are kept, and its previous content beside them. Not put back:
     // the rollback file stays for the next open to try again.
-    const std::string kept = KeepCopy(place);
-    Notice(KeptText(file, state == Changed ? ChangedSince : NotPutBack, kept, FName));
+    TPlaceErrors refused;
+    const std::string kept = KeepCopy(place, &refused);
+    Notice(KeptText(file, state == Changed ? ChangedSince : NotPutBack, kept, FName, refused));
     return state == Changed && !kept.empty() && Drop();
 }
 
@@ -750,9 +927,10 @@ void TRollback::KeepForGoneFile(const std::string& folder)
         if (FirstTime(FName)) Notice(DamagedText(file, FName));
         return;
     }
-    const std::string kept = KeepCopy({folder, FFileName});
+    TPlaceErrors refused;
+    const std::string kept = KeepCopy({folder, FFileName}, &refused);
     if (!kept.empty()) Drop();
-    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, GoneSince, kept, FName));
+    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, GoneSince, kept, FName, refused));
 }
 
 // ---- Set files ----------------------------------------------------------------------------------
@@ -808,6 +986,7 @@ struct TMemberFound {
     TRollback::TState State = TRollback::Previous;
     int Target = -1;                    // InPlace: the file, locked
     std::optional<TRollback> Rollback;  // InPlace: its rollback file, where one is whole
+    bool Gone = false;                  // InPlace: the file at its name is another, or none
     bool AsideHeld = false;             // Replaced: the aside name holds the previous file
 
     TMemberFound() = default;
@@ -818,13 +997,23 @@ struct TMemberFound {
     }
 };
 
-// The previous file kept under the aside name given the place's name again, or, where the place
-// holds another file since, a plain name of its own beside it ("<name>.previous<extension>"): the
-// name it then has, empty where it could not be moved.
-std::string MoveAsideBack(const std::string& folder, const TSetMember& m, bool changed)
+// Whether the open file holds the content recorded, of its size and checksum (the version before
+// recorded the checksum of a rollback file).
+bool HoldsContent(int target, const TRecordedFile& recorded, bool before)
+{
+    struct stat st {};
+    uint64_t held = 0;
+    if (before) return Holds(target, recorded.Size, recorded.Sum);
+    return target >= 0 && ::fstat(target, &st) == 0 && st.st_size == recorded.Size && QuickSumOf(target, 0, st.st_size, held) &&
+           held == recorded.Sum;
+}
+
+// The previous file kept under the aside name given a plain name of its own beside the place,
+// which holds another file since ("<stem>.previous<extension>"): the name it then has, empty where
+// it could not be moved.
+std::string KeepAside(const std::string& folder, const TSetMember& m)
 {
     const std::string aside = folder + "/" + m.Aside;
-    if (!changed) return SysRename(aside.c_str(), (folder + "/" + m.Name).c_str()) == 0 ? folder + "/" + m.Name : std::string();
     for (int n = 1; n <= MaxKeptCopies; ++n) {
         const std::string kept = KeptCopyName(folder, m.Name, n);
         if (NameWithoutReplacing(aside, kept, false)) return kept;
@@ -841,57 +1030,85 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, TMemberFound& foun
     const std::string file = folder + "/" + m.Name;
     if (m.Kind != TSetMember::InPlace) {
         struct stat st {};
-        found.AsideHeld = m.Kind == TSetMember::Replaced && ::lstat((folder + "/" + m.Aside).c_str(), &st) == 0 && st.st_ino == m.PreviousInode;
+        // The version before recorded a previous file set aside by its inode alone; lying at the
+        // random name the save gave it, it is still given a name of its own, over no other file.
+        const std::string aside = folder + "/" + m.Aside;
+        TFileIdentity asideNow;
+        found.AsideHeld = m.Kind == TSetMember::Replaced &&
+                          (m.Before ? IdentityOf(aside, asideNow) && SameAtName(asideNow, m.PreviousFile.Identity) : HoldsRecorded(aside, m.PreviousFile));
         if (::lstat(file.c_str(), &st) != 0)
             found.State = m.Kind == TSetMember::New || found.AsideHeld ? TRollback::Previous : TRollback::Changed;
-        else if (st.st_ino == m.NewInode)
+        else if (HoldsRecorded(file, m.NewFile))
             found.State = TRollback::New;
         else
-            found.State = m.Kind == TSetMember::Replaced && st.st_ino == m.PreviousInode ? TRollback::Previous : TRollback::Changed;
+            found.State = m.Kind == TSetMember::Replaced && HoldsRecorded(file, m.PreviousFile) ? TRollback::Previous : TRollback::Changed;
         return true;
     }
     found.Target = OpenLocked(file, m.Name == place.Name, refusal);
     if (found.Target < 0 && errno != ENOENT) return false;
-    for (const std::string& name : RollbackNames({folder, m.Name})) {
+    // Its rollback file, made for that name, binds it: the file at the name is another where the
+    // rollback file's identity is not its own.
+    TFileIdentity now;
+    const bool held = found.Target >= 0 && IdentityOf(found.Target, now);
+    for (const std::string& name : RollbackNames({folder, m.Name}, held ? &now : nullptr)) {
         if (found.Rollback || Look(name) != TFound::Own) continue;
         if (TRollback& r = found.Rollback.emplace(); !r.Open(name) || r.FileName() != m.Name || !r.Whole()) found.Rollback.reset();
     }
+    found.Gone = !held || (found.Rollback && !found.Rollback->IsFor(m.Name, found.Target));
     // Without its rollback file (never made, or let go once the set took its places) the
     // checksums the set file keeps tell.
-    found.State = found.Rollback                                       ? found.Rollback->Examine(found.Target)
-                  : Holds(found.Target, m.NewSize, m.NewSum)           ? TRollback::New
-                  : Holds(found.Target, m.PreviousSize, m.PreviousSum) ? TRollback::Previous
-                                                                       : TRollback::Changed;
+    found.State = found.Gone                                                   ? TRollback::Changed
+                  : found.Rollback                                             ? found.Rollback->Examine(found.Target)
+                  : HoldsContent(found.Target, m.NewFile, m.Before)            ? TRollback::New
+                  : HoldsContent(found.Target, m.PreviousFile, m.Before)       ? TRollback::Previous
+                                                                               : TRollback::Changed;
     return true;
 }
 
 // One file of a set dealt with, where the set took every place (`placed`) or not: true where it is
-// whole and nothing of the save is left for it.
+// whole and nothing of the save is left for it. Only a file the set file proves the save's is
+// removed, renamed over or written; another at a member's name is left as it is and named, and
+// what the save set aside for it kept as a plain copy.
 bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound& f, bool placed)
 {
     const std::string file = folder + "/" + m.Name, aside = folder + "/" + m.Aside;
     if (m.Kind == TSetMember::InPlace) {
         if (!f.Rollback) return true;
+        if (f.Gone) {
+            f.Rollback->KeepForGoneFile(folder);
+            return true;
+        }
         return placed ? f.Rollback->Drop() : f.Rollback->Resolve({folder, m.Name}, f.Target, true);
     }
+    struct stat st {};
+    const bool placeHeld = ::lstat(file.c_str(), &st) == 0;
+    // Another file at the name, where the others are put back.
+    if (f.State == TRollback::Changed && placeHeld && !placed && !f.AsideHeld && FirstTime(file + " of a set"))
+        Notice("The file " + ShownName(file) + ChangedSince + ": it was left as it is.");
     if (m.Kind == TSetMember::New) {
         if (placed || f.State != TRollback::New) return true;
         if (SysUnlink(file.c_str()) != 0) return false;
         Notice(PutBackText(file));
         return true;
     }
-    if (!f.AsideHeld) return true;
-    struct stat st {};
-    const bool placeHoldsPrevious = ::lstat(file.c_str(), &st) == 0 && st.st_ino == m.PreviousInode;
-    if (placed || placeHoldsPrevious) return ::unlink(aside.c_str()) == 0;   // a second name of the previous file, or of one let go
-    const std::string moved = MoveAsideBack(folder, m, f.State == TRollback::Changed);
-    if (f.State == TRollback::Changed)
-        Notice(KeptText(file, ChangedSince, moved.empty() ? aside : moved));
-    else if (!moved.empty())
+    if (f.State == TRollback::Changed && f.AsideHeld) {
+        const std::string kept = KeepAside(folder, m);
+        Notice(KeptText(file, ChangedSince, kept.empty() ? aside : kept));
+        return !kept.empty();
+    }
+    if (!f.AsideHeld) {
+        if (!placed && f.State == TRollback::New)
+            Notice("The file " + ShownName(file) + NotPutBack + ": its previous content, kept in " + ShownName(aside) + ", was removed or replaced since.");
+        return true;
+    }
+    if (placed || (placeHeld && f.State == TRollback::Previous)) return ::unlink(aside.c_str()) == 0;   // a second name of the previous file, or of one let go
+    // The save's new file at the place, or none: the previous file given its name again.
+    if (placeHeld ? SysRename(aside.c_str(), file.c_str()) == 0 : NameWithoutReplacing(aside, file, false)) {
         Notice(PutBackText(file));
-    else
-        Notice(KeptText(file, NotPutBack, aside));
-    return !moved.empty();
+        return true;
+    }
+    Notice(KeptText(file, NotPutBack, aside));
+    return false;
 }
 
 // The files of a set of the user's own dealt with: where none holds its previous content, whole or
@@ -922,8 +1139,10 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::
 {
     const std::string& folder = place.Folder;
     const std::string data = DataFolder(false);
-    for (const std::string& name : {SetBeside(folder), data.empty() ? std::string() : SetInData(data, folder)}) {
-        const TFound look = name.empty() ? TFound::Missing : Look(name);
+    std::vector<std::string> names = {SetBeside(folder)};
+    if (!data.empty()) names.insert(names.end(), {SetInData(data, folder), NameBefore(data, SetPrefix, identity)});
+    for (const std::string& name : names) {
+        const TFound look = Look(name);
         if (look == TFound::Foreign) NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
         if (look != TFound::Own) continue;
         const int handle = OpenOwn(name, O_RDONLY);
@@ -938,7 +1157,9 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::
         const bool whole = ::fstat(handle, &st) == 0 && static_cast<size_t>(st.st_size) <= MaxSetFileSize &&
                            ReadAll(handle, text) && ParseSet(text, recorded, members);
         String refusal;
-        if (!whole) {
+        if (!whole && !IsRecord(name)) {
+            NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
+        } else if (!whole) {
             Notice("The files of " + ShownName(folder) + " may be damaged: a save of them did not finish, and the list of what it kept in " +
                    ShownName(name) + " is damaged.");
         } else if (recorded.Inode == identity.Inode && ResolveSet(place, members, refusal)) {
@@ -981,12 +1202,12 @@ bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TT
     struct stat atPlace {};
     const bool placeHeld = locked >= 0 ? ::fstat(locked, &atPlace) == 0 : ::lstat(place.Path().c_str(), &atPlace) == 0;
     std::vector<std::string> names = {rollback.FileName()};
-    for (const std::string& name : NamesOfInode(place.Folder, rollback.FileInode()))
+    for (const std::string& name : NamesOfInode(place.Folder, rollback.File().Inode))
         if (name != rollback.FileName()) names.push_back(name);
     for (const std::string& name : names) {
         const std::string file = place.Folder + "/" + name;
         struct stat st {};
-        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != rollback.FileInode()) continue;
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != rollback.File().Inode) continue;
         const bool opened = placeHeld && SameFile(st, atPlace);
         if (locked >= 0 && !opened) continue;
         const int handle = locked >= 0 ? locked : OpenLocked(opened ? place.Path() : file, opened, refusal);
@@ -1036,7 +1257,11 @@ String RecoverPlace(const TFilePlace& place, int locked)
         TRollback rollback;
         if (!rollback.Open(name)) {
             const std::vector<std::string> own = RollbackNames(place);
-            if (locked < 0 && std::find(own.begin(), own.end(), name) != own.end()) Notice(DamagedText(place.Path(), name));
+            if (locked >= 0 || std::find(own.begin(), own.end(), name) == own.end()) continue;
+            if (IsRecord(name))
+                Notice(DamagedText(place.Path(), name));
+            else
+                NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
         } else if (rollback.OfFolder(place.Folder, folder) && !ofSets.count(rollback.FileName())) {
             if (String refusal = Recover(rollback, place, locked); !refusal.IsEmpty()) return refusal;
         }

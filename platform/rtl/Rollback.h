@@ -9,24 +9,33 @@
 // beside its file, named ".dorvane-rollback-" and 16 hex digits of the file's name, or, where the
 // folder takes no new file, in the user's own data folder (RollbackDataFolder), named from the
 // folder's path (links resolved) and the file's name; its header holds the name, the folder's
-// inode and the file's identity (device, inode, and birth time where the file system keeps one).
+// identity and the file's identity (device, inode, and birth time where the file system keeps one).
 // The next open or save in a folder deals with each of its rollback files for the file at that
-// name, or at another name in the folder of the file of that inode and birth time; at another
-// name, unless its device and birth time prove it, the file counts only where its bytes are a
-// state its save could have left (the previous bytes, the new ones, or the new bytes up to a
-// point and the previous ones after it, over which a putting back that did not end may have
-// written previous bytes from the start). Only such bytes are ever written over: a file holding
-// others keeps them, its previous content going to a plain copy that opens as the file did
-// ("<stem>.previous<extension>"), and a rollback file whose file is gone becomes such a copy,
-// never acting for another file.
+// name, where its inode and birth time are the file's, or at another name in the folder of the
+// file that its device, inode and birth time all prove; at another name bytes never prove a file.
+// Only bytes its save could have left are ever written over (the previous bytes, the new ones, or
+// the new bytes up to a point and the previous ones after it, over which a putting back that did
+// not end may have written previous bytes from the start): a file holding others keeps them, its
+// previous content going to a plain copy that opens as the file did ("<stem>.previous<extension>",
+// shortened to fit a name), and a rollback file whose file is gone, or not proven, becomes such a
+// copy, never acting for another file.
 //
 // A set file lies in the folder of its files, named ".dorvane-set-" and the user's number, or in
-// the data folder, named from the folder's path; it names its files in that folder. Only what the
-// user running the program made is read, locked or acted on: a regular file with one name, owned
-// by the user, that no one else may read or write (so that a colleague who may rename the user's
-// group-writable files in a shared folder cannot make one of them a rollback file). Another one
-// at a name the program would give is named to the user once in a program's run and left as it
-// is.
+// the data folder, named from the folder's path; it names its files in that folder and binds each
+// as a rollback file binds its file: by its identity and by the size and checksum of its new
+// content, and of the previous file it set aside. Only a file proven so is removed, renamed over
+// or written; another file at a member's name is left as it is and named, and a previous file set
+// aside for it kept as a plain copy.
+//
+// Only what the user running the program made is read, locked or acted on: a regular file with
+// one name, owned by the user, that no one else may read or write (so that a colleague who may
+// rename the user's group-writable files in a shared folder cannot make one of them a rollback
+// file); a second name a killed save left while naming it (a file system that names files only by
+// linking them) is taken away first. Another file at a name the program would give is named to
+// the user once in a program's run and left as it is. The records of the version before (rollback
+// files without birth times, named from the file's device and inode, and sets of inode numbers)
+// are read too: what they were made for is put back as that version put it back, at the names
+// its save went by.
 //
 // A rollback file holds the file's previous bytes and the new ones. It is made, filled and synced
 // under a name of its own, and takes its name only once whole, while the save holds the file's
@@ -38,6 +47,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/FileCalls.h"
@@ -70,6 +80,9 @@ String LockedText(const std::string& file, int handle);
 // A name as the user is shown it: its control characters written as "\x1b".
 String ShownName(const std::string& name);
 
+// Why each place refused a file a save makes: its folder and the system's error number.
+using TPlaceErrors = std::vector<std::pair<std::string, int>>;
+
 // The rollback file of a file written in place.
 class TRollback {
 public:
@@ -81,15 +94,18 @@ public:
     // The previous bytes of the open file `target` at the place and the new bytes, made whole and
     // synced, then named beside the file, else in the data folder. False where no place takes it:
     // Error() and Reason() then say why, naming each place ("no room for a copy of its previous
-    // content (folder F: Permission denied; D: No space left on device)").
+    // content (folder F: Permission denied; D: No space left on device)"), and where the file
+    // changed while its previous bytes were read (another program writing it where the file
+    // system keeps no locks): "X is being written by another program".
     bool Make(const TFilePlace& place, int target, std::string_view newBytes);
     // The previous bytes written over the target, which then ends where they do, synced; the room
     // they take is taken first, so that a full disk leaves the target as it was.
     bool PutBack(int target) const;
     // The previous bytes kept as a plain file that opens as the file did: beside it (or in the
-    // data folder) under the file's name with ".previous" before its extension, or the one such
-    // file of the user's own that holds them already. Its name; empty where none could be written.
-    std::string KeepCopy(const TFilePlace& place) const;
+    // data folder) under the file's name with ".previous" before its extension, shortened where
+    // the name would be too long, or the one such file of the user's own that holds them already.
+    // Its name; empty where none could be written, `refused` then saying why each place refused it.
+    std::string KeepCopy(const TFilePlace& place, TPlaceErrors* refused = nullptr) const;
     // The rollback file removed and its folder synced; false when it could not be removed.
     bool Drop();
 
@@ -98,11 +114,12 @@ public:
     bool Open(const std::string& name);
     // Whether its parts add up and have their checksums (read once, when first asked).
     bool Whole() const;
-    // The name of its file in the file's folder, and the file's inode.
+    // The name of its file in the file's folder, and the file's identity.
     const std::string& FileName() const { return FFileName; }
-    unsigned long long FileInode() const { return FFile.Inode; }
+    const TFileIdentity& File() const { return FFile; }
     // Whether it was made for a file of that folder (its path with links resolved): beside it, or
-    // in the data folder under the name the folder's path and the file's name give.
+    // in the data folder under the name the folder's path and the file's name give (one of the
+    // version before: the name the file's device and inode give, in the folder of that identity).
     bool OfFolder(const std::string& folder, const TFileIdentity& identity) const;
     // What the open file holds against the bytes kept: all its previous bytes, all its new bytes,
     // the new bytes up to some point and the previous ones after it (a write in place that did not
@@ -110,7 +127,9 @@ public:
     // something else.
     enum TState { Previous, New, Mixed, Changed };
     TState Examine(int target) const;
-    // Whether the open file, at `name` in the folder, is the file it was made for.
+    // Whether the open file, at `name` in the folder, is the file it was made for: at the name its
+    // save went by, of its inode and birth time (where both keep one); at another name, of its
+    // device, inode and birth time, all of them.
     bool IsFor(const std::string& name, int target) const;
     // The open and locked file it was made for, at the place, dealt with: as it was or with all
     // its new bytes, the rollback file removed (where `putBackNew`, one with all its new bytes is
@@ -118,33 +137,45 @@ public:
     // its previous bytes kept as a plain file. The user is told what was done. False where the
     // rollback file stays: the previous bytes could not be put back, or not kept.
     bool Resolve(const TFilePlace& place, int target, bool putBackNew = false);
-    // Its file gone from the folder: the previous bytes kept as a plain file under its name, the
-    // rollback file removed, the user told.
+    // Its file gone from the folder, or not proven: the previous bytes kept as a plain file under
+    // its name, the rollback file removed, the user told.
     void KeepForGoneFile(const std::string& folder);
 
     const std::string& Name() const { return FName; }
     int Handle() const { return FHandle; }
     int Error() const { return FError; }
     const String& Reason() const { return FReason; }
-    // What a set file records of the member it is made for.
-    long long PreviousSize() const { return FPreviousSize; }
-    uint64_t PreviousSum() const { return FPreviousSum; }
-    long long NewSize() const { return FNewSize; }
-    uint64_t NewSum() const { return FNewSum; }
 
 private:
+    // The plain file of the user's own that holds the previous bytes already, made by a save or an
+    // open before; empty where there is none.
+    std::string KeptBefore(const TFilePlace& place) const;
+
     std::string FName;
     int FHandle = -1;
     off_t FPreviousAt = 0;
     long long FPreviousSize = 0, FNewSize = 0;
     uint64_t FPreviousSum = 0, FNewSum = 0;
     std::string FFileName;        // of the file it was made for, in its folder
-    unsigned long long FFolderInode = 0;
-    TFileIdentity FFile;
+    TFileIdentity FFolder, FFile;
+    bool FBefore = false;         // written by the version before: no birth time, named from FFile
     mutable std::optional<bool> FWhole;
     int FError = 0;
     String FReason;
 };
+
+// A file, or a symbolic link, as a set file records it: its identity and its content's size and
+// quick checksum (TQuickSum; a link's content is the name it holds). A record of the version before
+// holds no inode (0) of a file written in place, and no size (-1) of a file made or replaced.
+struct TRecordedFile {
+    TFileIdentity Identity;
+    long long Size = -1;
+    uint64_t Sum = 0;
+};
+
+// What the name holds, recorded: false with errno where it holds no file or link, or where its
+// content cannot be read.
+bool RecordOf(const std::string& name, TRecordedFile& record);
 
 // A file of a set as its set file records it.
 struct TSetMember {
@@ -152,9 +183,10 @@ struct TSetMember {
     TKind Kind = New;
     std::string Name;    // in the set's folder
     std::string Aside;   // Replaced: the name that keeps the previous file meanwhile (NewAsideName)
-    unsigned long long PreviousInode = 0, NewInode = 0;          // New, Replaced
-    long long PreviousSize = 0, NewSize = 0;                     // InPlace
-    uint64_t PreviousSum = 0, NewSum = 0;                        // InPlace
+    // What stood at the name (Replaced, InPlace) and what the save puts there (a file written in
+    // place keeps its identity).
+    TRecordedFile PreviousFile, NewFile;
+    bool Before = false;   // recorded by the version before
 };
 
 // A free name in the folder for a set's previous file: ".dorvane-aside-" and 16 hex digits.
@@ -185,13 +217,15 @@ private:
 // handle `locked`), only the rollback files made for that file. Where a file holds what such a
 // save left (the new bytes up to some point and the previous bytes after it, or all the new bytes
 // of a set that did not take every place), its previous content is put back: "The file X was put
-// back as it was before a save that did not finish."; where it holds other bytes, they are kept
-// and its previous content kept as a plain file K: "The file X has changed since a save that did
-// not finish: its previous content is kept in K."; where it is gone: "The file X was removed or
-// replaced since a save of it did not finish: its previous content is kept in K."; a file whose
-// save wrote all its new bytes keeps them. A set whose files could not all be put back stays for
-// the next open. What another program's save under way holds is left to it. Empty, else why the
-// file at the place may not be read or written now (LockedText).
+// back as it was before a save that did not finish." (and, where a failed save kept a plain copy
+// of it, "...; K holds the same content."); where it holds other bytes, they are kept and its
+// previous content kept as a plain file K: "The file X has changed since a save that did not
+// finish: its previous content is kept in K." (a file a set made, with nothing to keep: "...: it
+// was left as it is."); where it is gone, or another file: "The file X was removed or replaced
+// since a save of it did not finish: its previous content is kept in K."; a file whose save wrote
+// all its new bytes keeps them. A set whose files could not all be put back stays for the next
+// open. What another program's save under way holds is left to it. Empty, else why the file at
+// the place may not be read or written now (LockedText).
 String RecoverPlace(const TFilePlace& place, int locked = -1);
 
 // RecoverPlace for the file the name gives (a symbolic link followed), then the new files that

@@ -22,140 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/tests/TempFolder.h"
-
-namespace rollback {
-
-namespace fs = std::filesystem;
-
-// 64-bit FNV-1a: the checksum of a rollback file's header.
-uint64_t Fnv(const std::string& text)
-{
-    uint64_t sum = 14695981039346656037ull;
-    for (const unsigned char c : text) sum = (sum ^ c) * 1099511628211ull;
-    return sum;
-}
-
-// As 16 hex digits: how a rollback file's name is made from its file's name.
-std::string NameSum(const std::string& text)
-{
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(Fnv(text)));
-    return digits;
-}
-
-// The name of the rollback file beside a file: 16 hex digits of the file's name.
-std::string RollbackFor(const std::string& file) { return ".dorvane-rollback-" + NameSum(fs::path(file).filename().string()); }
-
-// A child process's exit status, or -1 where it did not exit.
-int ExitOf(pid_t child)
-{
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-// A save of the file in place killed once the new bytes overwrote the start of the previous ones,
-// before the file's end was cut: the file holds both, its rollback file beside it (or in the
-// data folder). As the user `uid` where given.
-void KillSaveInPlace(const std::string& place, const std::string& bytes, std::optional<uid_t> uid = std::nullopt)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const gid_t dams = TTestUsers::Dams;
-        if (uid && (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(*uid) != 0)) ::_exit(1);
-        SetFileCallCheck([](const char* call, size_t*) {
-            if (std::strcmp(call, "ftruncate") == 0) ::kill(::getpid(), SIGKILL);
-            return 0;
-        });
-        WriteWholeFile(String(place), bytes);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << place;
-}
-
-std::vector<String> Notices;
-void Collect(const String& sentence) { Notices.push_back(sentence); }
-
-// The user whose files the tests put back: Ben where the tests may act as other users, else the
-// user running them (none to become).
-std::optional<uid_t> Victim() { return CanActAsOtherUsers() ? std::optional<uid_t>(TTestUsers::Ben) : std::nullopt; }
-uid_t VictimUid() { return Victim().value_or(::geteuid()); }
-
-// The files and folders given to the victim.
-void GiveToVictim(const std::vector<std::string>& names)
-{
-    if (!Victim()) return;
-    for (const std::string& name : names) EXPECT_EQ(::chown(name.c_str(), *Victim(), TTestUsers::Dams), 0) << name;
-}
-
-// body() run in a child process as `user` of the group Dams (where given, else as the user running
-// the tests): what it was told, a sentence a line.
-std::string Told(std::optional<uid_t> user, const std::function<void()>& body)
-{
-    int told[2];
-    if (::pipe(told) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(told[0]);
-        const gid_t dams = TTestUsers::Dams;
-        if (user && (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(*user) != 0)) ::_exit(1);
-        static int into = -1;
-        into = told[1];
-        SetFileNotice([](const String& sentence) {
-            const std::string line = sentence.ToUtf8() + "\n";
-            (void)!::write(into, line.data(), line.size());
-        });
-        body();
-        ::_exit(0);
-    }
-    ::close(told[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    ::close(told[0]);
-    return ExitOf(child) == 0 ? text : "(the child failed) " + text;
-}
-
-// The rollback files in a folder.
-std::vector<std::string> RollbackFilesIn(const std::string& folder)
-{
-    std::vector<std::string> found;
-    for (const std::string& name : NamesIn(folder))
-        if (name.starts_with(".dorvane-rollback-")) found.push_back(folder + "/" + name);
-    return found;
-}
-
-// The header of a rollback file, its lines before "sum", made anew by `edit` and sealed again,
-// the bytes after it kept: what a save would have made for another file, or the version before.
-void RewriteHeader(const std::string& rollback, const std::function<void(std::string& header)>& edit)
-{
-    const std::string bytes = ReadAllBytes(rollback);
-    const size_t sum = bytes.find("\nsum ") + 1, end = bytes.find('\n', sum) + 1;
-    std::string header = bytes.substr(0, sum);
-    edit(header);
-    WriteAllBytes(rollback, header + "sum " + std::to_string(Fnv(header)) + "\n" + bytes.substr(end));
-}
-
-// The line of a header that begins with `key` given another value, or taken out.
-void SetLine(std::string& header, const std::string& key, const std::optional<std::string>& value)
-{
-    const size_t at = header.find("\n" + key + " ") + 1, end = header.find('\n', at) + 1;
-    header.replace(at, end - at, value ? key + " " + *value + "\n" : std::string());
-}
-
-// The user running the tests, by name, and the program's name as the system keeps it.
-String UserName() { return String(::getpwuid(::geteuid())->pw_name); }
-String ProgramName()
-{
-    std::string name;
-    std::getline(std::ifstream("/proc/self/comm"), name);
-    return String(name);
-}
-
-}  // namespace rollback
+#include "platform/rtl/tests/RollbackTestSupport.h"
 
 using namespace rollback;
 
@@ -559,6 +426,34 @@ TEST(Rollback, ACopyInTheDataFolderIsFoundWhateverTheSpellingOrNamedWhereThereIs
     EXPECT_EQ(NamesIn(anas), std::set<std::string>{"dam.dam"});
 }
 
+// A model of folder "a" that takes no new file, written in place by a save killed part-way: its
+// rollback file lies in the data folder, named from the folder's path and the model's name. Made
+// to claim folder "b" (its inode), it does not act for the model of the same name there, which is
+// left as it is, nothing said.
+TEST(Rollback, ARollbackFileInTheDataFolderActsOnlyForTheFolderItsNameGives)
+{
+    TempFolder dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string a = dir.Folder("a"), b = dir.Folder("b"), data = dir.Folder("data");
+    const EnvScope dataHome("XDG_DATA_HOME", data.c_str());
+    const std::string model = a + "/m.dam", other = b + "/m.dam";
+    WriteAllBytes(model, TaggedBytes("previous", 3000));
+    ::link(model.c_str(), (a + "/m second.dam").c_str());
+    WriteAllBytes(other, TaggedBytes("b's model", 2000));
+    GiveToVictim({a, b, data, model, other});
+    ::chmod(a.c_str(), 0555);
+    KillSaveInPlace(model, TaggedBytes("new", 2000), Victim());
+    const std::vector<std::string> rollbacks = RollbackFilesIn(data + "/dorvane");
+    ASSERT_EQ(rollbacks.size(), 1u);
+    struct stat folder {};
+    ::stat(b.c_str(), &folder);
+    RewriteHeader(rollbacks[0], [&](std::string& header) { SetLine(header, "folder", std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino)); });
+    EXPECT_EQ(Told(Victim(), [&] { RecoverRollbacks(String(other)); }), "");
+    EXPECT_EQ(ReadAllBytes(other), TaggedBytes("b's model", 2000));
+    EXPECT_EQ(NamesIn(b), std::set<std::string>{"m.dam"});
+    EXPECT_TRUE(fs::exists(rollbacks[0]));
+}
+
 // A model with two names written in place by a save killed part-way is put back when opened by
 // its other name, or through a link to it, as by the name the save went by.
 TEST(Rollback, ASaveThatDidNotFinishIsPutBackByAnyNameOfItsFile)
@@ -825,22 +720,103 @@ TEST(Rollback, ANewFileThatTakesARemovedModelsInodeIsNeverWrittenInto)
     }
 }
 
-namespace rollback {
-
-// While it lives, every identity of a file that the saving machinery reads bears another device
-// number: the disk attached again after a crash under another number, as a loop image, a USB disk
-// or a network mount may be.
-struct TAnotherDeviceNumber {
-    TAnotherDeviceNumber() { SetFileCallCheck(Shift); }
-    ~TAnotherDeviceNumber() { SetFileCallCheck(nullptr); }
-    static int Shift(const char* call, size_t* device)
-    {
-        if (std::strcmp(call, "identity") == 0) *device += 7;
-        return 0;
+// A model written in place by a save killed part-way (3 000 bytes before, 5 000 to come), then
+// found at its own name or at another name of its folder. At another name only its device, inode
+// and birth time together prove a file the model; bytes never do: a file there that took the
+// model's inode and holds bytes its save could have left (the new bytes then zeros, the new bytes
+// whole, the previous bytes whole), the same where the rollback file holds no birth time (a file
+// system that keeps none, or the version before), and the model renamed on a disk attached again
+// under another device number, are left as they are, and the model counts as gone: its previous
+// content is kept in a plain copy, named once, and its rollback file goes. At its own name a file
+// of another birth time is another file too, and one whose bytes after the new ones are not the
+// previous ones has changed since; the model renamed on the same disk is put back.
+TEST(Rollback, AtAnotherNameOnlyItsIdentityProvesAFile)
+{
+    const std::string previous = TaggedBytes("previous", 3000), made = TaggedBytes("new", 5000);
+    const std::string newThenZeros = made.substr(0, 3500) + std::string(1000, '\0');
+    const std::string mixed = made.substr(0, 2000) + previous.substr(2000);   // the save stopped at its 2 000th byte
+    enum TTold { Gone, Changed, PutBack };
+    using TLeave = std::function<std::string(const std::string& model, const std::string& rollback)>;   // the file found
+    // A new file of the bytes at another name that takes the model's inode (its rollback file
+    // claims it, no birth time kept).
+    auto newFileOf = [](const std::string& bytes) -> TLeave {
+        return [bytes](const std::string& model, const std::string& rollback) {
+            const std::string other = FolderOf(model) + "/x.dam";
+            ::unlink(model.c_str());
+            WriteAllBytes(other, bytes);
+            ClaimFile(rollback, other, 0);
+            return other;
+        };
+    };
+    const TLeave renamed = [&](const std::string& model, const std::string&) {
+        const std::string other = FolderOf(model) + "/x.dam";
+        WriteAllBytes(model, mixed);
+        ::rename(model.c_str(), other.c_str());
+        return other;
+    };
+    const struct {
+        const char* Name;
+        TLeave Leave;
+        TTold Told;
+        bool WantsBirthTimes = false, AttachedAgain = false, RollbackBefore = false;
+    } cases[] = {
+        {"a new file of the new bytes then zeros at another name", newFileOf(newThenZeros), Gone},
+        {"a new file of the new bytes whole at another name", newFileOf(made), Gone},
+        {"a new file of the previous bytes whole at another name", newFileOf(previous), Gone},
+        {"a new file of the new bytes then zeros at another name, the rollback file the version before's", newFileOf(newThenZeros), Gone, false,
+         false, true},
+        {"the model renamed on a disk attached again", renamed, Gone, true, true},
+        {"the model renamed", renamed, PutBack, true},
+        {"a file of another birth time at its own name, of the new bytes whole",
+         [&](const std::string& model, const std::string& rollback) {
+             WriteAllBytes(model, made);
+             ClaimFile(rollback, model, BirthOf(model) + 1);
+             return model;
+         },
+         Gone, true},
+        {"the model at its own name, other bytes after the new ones",
+         [&](const std::string& model, const std::string&) {
+             WriteAllBytes(model, made.substr(0, 1000) + TaggedBytes("changed", 2000));
+             return model;
+         },
+         Changed},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string model = dir.Make("m.dam", previous);
+        ::link(model.c_str(), (dir / "m second.dam").c_str());
+        if (c.WantsBirthTimes && BirthOf(model) == 0) continue;
+        KillSaveInPlace(model, made);
+        const std::string rollback = dir / RollbackFor(model);
+        ::unlink((dir / "m second.dam").c_str());
+        const std::string found = c.Leave(model, rollback);
+        if (c.RollbackBefore)
+            RewriteHeader(rollback, [](std::string& header) {
+                header.replace(0, header.find('\n'), "Dorvane rollback 2");
+                SetLine(header, "born", std::nullopt);
+            });
+        const std::string left = ReadAllBytes(found);
+        Notices.clear();
+        SetFileNotice(Collect);
+        {
+            std::optional<TAnotherDeviceNumber> attachedAgain;
+            if (c.AttachedAgain) attachedAgain.emplace();
+            EXPECT_EQ(RecoverRollbacks(String(found)), String()) << c.Name;
+            EXPECT_EQ(RecoverRollbacks(String(found)), String()) << c.Name;
+        }
+        SetFileNotice(nullptr);
+        const std::string kept = dir / "m.previous.dam";
+        const std::vector<String> told = {
+            c.Told == Gone      ? "The file " + String(model) + " was removed or replaced since a save of it did not finish: its previous content is kept in " + String(kept) + "."
+            : c.Told == Changed ? "The file " + String(model) + " has changed since a save that did not finish: its previous content is kept in " + String(kept) + "."
+                                : "The file " + String(found) + " was put back as it was before a save that did not finish."};
+        EXPECT_EQ(Notices, told) << c.Name;
+        EXPECT_EQ(ReadAllBytes(found), c.Told == PutBack ? previous : left) << c.Name;
+        EXPECT_EQ(fs::exists(kept) ? ReadAllBytes(kept) : "no copy", c.Told == PutBack ? "no copy" : previous) << c.Name;
+        EXPECT_FALSE(fs::exists(rollback)) << c.Name;
     }
-};
-
-}  // namespace rollback
+}
 
 // What saves that did not finish left is put back by the next open of a disk attached again
 // under another device number: a model written in place by a save killed part-way, the same with

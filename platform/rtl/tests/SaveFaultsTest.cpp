@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/tests/TempFolder.h"

@@ -1,0 +1,150 @@
+// What saves of the version before left when they were killed is put back by the next open as
+// that version put it back: its rollback files, named from their file's device and inode and
+// holding no birth time, and its sets, which bind their files by inode numbers and checksums.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/tests/RollbackTestSupport.h"
+
+using namespace rollback;
+
+namespace {
+
+// A folder of tests/data/earlier: "before" holds the files as they were before the save, "left"
+// as its killed save left them, with its records ("rollback of <name>", "set") whose devices and
+// inodes (FOLDER, FILE) and seals (SUM) are to be filled in.
+std::string Fixture(const std::string& name)
+{
+    const char* data = std::getenv("DORVANE_TEST_DATA");
+    return std::string(data ? data : ".") + "/tests/data/earlier/" + name;
+}
+
+std::string IdentityText(const std::string& name)
+{
+    struct stat st {};
+    ::stat(name.c_str(), &st);
+    return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
+}
+
+// The text with FOLDER and FILE given, and SUM the checksum of the lines before it.
+std::string Filled(std::string text, const std::string& folder, const std::string& file)
+{
+    for (const auto& [mark, value] : {std::pair{std::string("folder FOLDER\n"), "folder " + folder + "\n"},
+                                      std::pair{std::string("file FILE\n"), "file " + file + "\n"}})
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    const size_t sum = text.find("sum SUM\n");
+    return text.substr(0, sum) + "sum " + std::to_string(Fnv(text.substr(0, sum))) + "\n" + text.substr(sum + 8);
+}
+
+// The fixture's files put in the folder, and its records, made for them, in `records` (the folder
+// or the user's data folder) under the names the version before gave them.
+void PlaceLeft(const std::string& fixture, const std::string& folder, const std::string& records)
+{
+    const std::string left = Fixture(fixture + "/left");
+    for (const std::string& name : NamesIn(left))
+        if (!name.starts_with("rollback of ") && name != "set") WriteAllBytes(folder + "/" + name, ReadAllBytes(left + "/" + name));
+    for (const std::string& name : NamesIn(left)) {
+        std::string record;
+        if (name.starts_with("rollback of ")) {
+            const std::string file = IdentityText(folder + "/" + name.substr(12));
+            WriteAllBytes(record = records + "/.dorvane-rollback-" + NameSum(file), Filled(ReadAllBytes(left + "/" + name), IdentityText(folder), file));
+        } else if (name == "set") {
+            record = records == folder ? folder + "/.dorvane-set-" + std::to_string(::geteuid())
+                                       : records + "/.dorvane-set-" + NameSum(IdentityText(folder));
+            WriteAllBytes(record, Filled(ReadAllBytes(left + "/" + name), IdentityText(folder), std::string()));
+        }
+        if (!record.empty()) ::chmod(record.c_str(), 0600);
+    }
+}
+
+}  // namespace
+
+// A study of four files written in place by the version before, killed as it wrote its third: two
+// hold their new content, one is half written and one as it was. Its set file and rollback files
+// lie beside the files, or in the data folder where the folder took none. The next open of one of
+// its files puts every file back as it was, says so of each it put back, and leaves nothing of the
+// save.
+TEST(EarlierRecords, AStudyWrittenInPlaceAndKilledIsPutBackWhole)
+{
+    const char* const names[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
+    for (const bool beside : {true, false}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string dataFolder = data.Folder("dorvane"), records = beside ? dir.Path() : dataFolder;
+        ::chmod(dataFolder.c_str(), 0700);
+        PlaceLeft("study", dir.Path(), records);
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(dir / "Statistic.out")), String()) << beside;
+        SetFileNotice(nullptr);
+        std::vector<String> putBack;
+        for (const char* name : names) {
+            EXPECT_EQ(ReadAllBytes(dir / name), ReadAllBytes(Fixture(std::string("study/before/") + name))) << beside << ", " << name;
+            if (std::string(name) != "Statistic.out")
+                putBack.push_back("The file " + String(dir / name) + " was put back as it was before a save that did not finish.");
+        }
+        EXPECT_EQ(Notices, putBack) << beside;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>(std::begin(names), std::end(names)))) << beside;
+        EXPECT_TRUE(NamesIn(dataFolder).empty()) << beside;
+    }
+}
+
+// A model written in place by the version before, killed part-way, in a folder that took no new
+// file: its rollback file lies in the data folder. The next open of the model puts it back.
+TEST(EarlierRecords, AModelWhoseRollbackFileLiesInTheDataFolderIsPutBack)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string records = data.Folder("dorvane");
+    ::chmod(records.c_str(), 0700);
+    PlaceLeft("model", dir.Path(), records);
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(dir / "m.dam")), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(ReadAllBytes(dir / "m.dam"), ReadAllBytes(Fixture("model/before/m.dam")));
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(dir / "m.dam") + " was put back as it was before a save that did not finish."});
+    EXPECT_TRUE(NamesIn(records).empty());
+}
+
+// A study of the version before, killed as it put its files in their places ("PDF_CDF.in" not
+// made yet), bound the files it made or replaced by their inode numbers alone. Another file at such a file's name that holds the
+// recorded inode (a removed file's inode goes to the next new file) is never removed or renamed
+// over: it is left as it is, and a previous file the save set aside is kept as a plain copy.
+TEST(EarlierRecords, AFileAtTheInodeAnEarlierSetRecordedIsLeftAsItIs)
+{
+    for (const bool replaced : {false, true}) {
+        TempFolder dir;
+        const std::string in = dir.Make("Statistic.in", TaggedBytes("the user's", 1000));
+        const std::string aside = ".dorvane-aside-00112233aabbccdd";
+        const std::string previous = replaced ? dir.Make(aside, TaggedBytes("previous in", 3000)) : std::string();
+        struct stat st {}, was {};
+        ::stat(in.c_str(), &st);
+        ::stat(previous.c_str(), &was);
+        const std::string kind = replaced ? "aside " + aside + " " + std::to_string(was.st_ino) + " " : std::string("new 0 ");
+        std::string set = "Dorvane rollback set 2\nfolder " + IdentityText(dir.Path()) + "\nmember 12 Statistic.in " + kind +
+                          std::to_string(st.st_ino) + "\nmember 10 PDF_CDF.in new 0 1\nend\n";
+        set += "sum " + std::to_string(Fnv(set)) + "\n";
+        const std::string record = dir.Make(".dorvane-set-" + std::to_string(::geteuid()), set);
+        ::chmod(record.c_str(), 0600);
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(in)), String()) << replaced;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(ReadAllBytes(in), TaggedBytes("the user's", 1000)) << replaced;
+        std::set<std::string> names = {"Statistic.in"};
+        if (replaced) {
+            names.insert("Statistic.previous.in");
+            EXPECT_EQ(ReadAllBytes(dir / "Statistic.previous.in"), TaggedBytes("previous in", 3000));
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), names) << replaced;
+        EXPECT_EQ(Notices.size(), 1u) << replaced;
+    }
+}

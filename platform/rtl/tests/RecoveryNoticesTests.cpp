@@ -1,0 +1,202 @@
+// What the recovery and a save tell the user gives the true reason: a plain copy of a previous
+// content too long to be named as it is takes a shorter name, an I/O error is named as one, a save
+// that meets another one where no locks are kept says so, a record of the user's that a kill left
+// with two names is finished, and a file that is no record of the user's is named once, as what it
+// is.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/tests/RollbackTestSupport.h"
+
+using namespace rollback;
+
+// A model whose name has 250 bytes ("a" and 122 letters "é" of two bytes each, then ".dam"),
+// written in place by a save killed part-way, then changed: its previous content is kept in a
+// plain copy whose stem is cut at the start of a letter to fit the 255 bytes of a name, and that
+// ends as the model does.
+TEST(RecoveryNotices, APlainCopyOfALongNameTakesAShorterName)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    std::string stem = "a";
+    for (int i = 0; i < 122; ++i) stem += "\xc3\xa9";
+    const std::string model = dir.Make(stem + ".dam", TaggedBytes("previous", 3000));
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    KillSaveInPlace(model, TaggedBytes("new", 2000));
+    WriteAllBytes(model, "changed since");
+    const std::string kept = dir / (stem.substr(0, 241) + ".previous.dam");
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(model)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) + " has changed since a save that did not finish: its previous content is kept in " +
+                                           String(kept) + "."});
+    EXPECT_EQ(ReadAllBytes(kept), TaggedBytes("previous", 3000));
+    EXPECT_EQ(fs::path(kept).filename().string().size(), 254u);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{stem + ".dam", "second name.dam", fs::path(kept).filename().string()}));
+}
+
+// The same model of a short name, the disk failing as the plain copy is synced: the open names
+// the input/output error at each place, and keeps the rollback file for the next open.
+TEST(RecoveryNotices, AnInputOutputErrorOnThePlainCopyIsNamedAsOne)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 3000));
+    ::link(model.c_str(), (dir / "second name.dam").c_str());
+    KillSaveInPlace(model, TaggedBytes("new", 2000));
+    WriteAllBytes(model, "changed since");
+    Notices.clear();
+    SetFileNotice(Collect);
+    SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "fsync") == 0 ? EIO : 0; });
+    EXPECT_EQ(RecoverRollbacks(String(model)), String());
+    SetFileCallCheck(nullptr);
+    SetFileNotice(nullptr);
+    const std::string rollback = dir / RollbackFor(model);
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) + " has changed since a save that did not finish: no copy of its previous "
+                                           "content could be made (folder " + String(dir.Path()) + ": Input/output error; " +
+                                           String(data / "dorvane") + ": Input/output error), which stays in " + String(rollback) +
+                                           " until one can be made."});
+    EXPECT_EQ(ReadAllBytes(model), "changed since");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", RollbackFor(model)}));
+}
+
+namespace {
+
+// Another program writing the model without a lock as the save reads its previous bytes: it adds
+// bytes to its end, or cuts it.
+struct TAnotherWriter {
+    static inline std::string Model;
+    static inline bool Cuts = false, Wrote = false;
+    static int Check(const char* call, size_t*)
+    {
+        if (std::strcmp(call, "flock") == 0) return ENOLCK;
+        if (std::strcmp(call, "read") != 0 || std::exchange(Wrote, true)) return 0;
+        if (Cuts)
+            (void)!::truncate(Model.c_str(), 100);
+        else
+            std::ofstream(Model, std::ios::app) << "another program's bytes";
+        return 0;
+    }
+};
+
+}  // namespace
+
+// On a file system that keeps no locks, a save in place of a model (two names) that another
+// program writes as the save reads it is refused, saying so; the model keeps what the other
+// program wrote, and nothing of the save is left.
+TEST(RecoveryNotices, ASaveThatMeetsAnotherWriterWhereNoLocksAreKeptSaysSo)
+{
+    for (const bool cuts : {false, true}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 3000));
+        ::link(model.c_str(), (dir / "second name.dam").c_str());
+        TAnotherWriter::Model = model;
+        TAnotherWriter::Cuts = cuts;
+        TAnotherWriter::Wrote = false;
+        SetFileCallCheck(TAnotherWriter::Check);
+        const TSaveFailure failure = WriteWholeFile(String(model), TaggedBytes("new", 2000));
+        SetFileCallCheck(nullptr);
+        EXPECT_TRUE(TAnotherWriter::Wrote) << cuts;
+        EXPECT_EQ(failure.Error, EWOULDBLOCK) << cuts;
+        EXPECT_EQ(SaveFailureText(failure), model + " is being written by another program") << cuts;
+        EXPECT_EQ(ReadAllBytes(model), cuts ? TaggedBytes("previous", 100) : TaggedBytes("previous", 3000) + "another program's bytes") << cuts;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"})) << cuts;
+    }
+}
+
+// A save killed between the two steps that name its rollback file, or a study's set file, where
+// the file system names a file only by a second name, the first then removed: the record holds
+// its name and the hidden name of a new file. The next open knows it as the user's own, takes the
+// hidden name away and puts the files back, with locks kept or none; nothing is left.
+TEST(RecoveryNotices, ARecordAKillLeftWithTwoNamesIsFinished)
+{
+    const std::string hidden = ".dorvane-0123456789abcdef.tmp";
+    for (const bool locks : {true, false}) {
+        for (const bool set : {false, true}) {
+            const std::string trace = std::string(set ? "a set file" : "a rollback file") + (locks ? "" : ", no locks");
+            TempFolder dir, data;
+            const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+            const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 3000)), in = dir / "Statistic.in";
+            ::link(model.c_str(), (dir / "second name.dam").c_str());
+            if (set)
+                KillSet({{in, "new in"}, {model, TaggedBytes("new", 2000)}}, "write", [&] { return fs::exists(in); });
+            else
+                KillSaveInPlace(model, TaggedBytes("new", 2000));
+            const std::string record = set ? SetFileIn(dir.Path()) : dir / RollbackFor(model);
+            ASSERT_EQ(::link(record.c_str(), (dir / hidden).c_str()), 0) << trace;
+            Notices.clear();
+            SetFileNotice(Collect);
+            if (!locks) SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "flock") == 0 ? ENOLCK : 0; });
+            EXPECT_EQ(RecoverRollbacks(String(model)), String()) << trace;
+            SetFileCallCheck(nullptr);
+            SetFileNotice(nullptr);
+            std::vector<String> told;
+            if (set) told.push_back("The file " + String(in) + " was put back as it was before a save that did not finish.");
+            if (!set) told.push_back("The file " + String(model) + " was put back as it was before a save that did not finish.");
+            EXPECT_EQ(Notices, told) << trace;
+            EXPECT_EQ(ReadAllBytes(model), TaggedBytes("previous", 3000)) << trace;
+            EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"})) << trace;
+        }
+    }
+}
+
+// Files of the user's own that are no records of his saves where his records would lie: his
+// rollback file with a second name of its own, and a private model of his (0600) renamed to the
+// name of the rollback file of his model or to the name of his set file of the folder (by a
+// colleague, where the folder is the group's and has no sticky bit; else by himself). Each is named once in a
+// program's run as what it is, and nothing is acted on.
+TEST(RecoveryNotices, AFileOfTheUsersThatIsNoRecordOfHisIsNamedOnce)
+{
+    enum TPlanted { ASecondName, ARollbackName, ASetName };
+    for (const TPlanted planted : {ASecondName, ARollbackName, ASetName}) {
+        TempFolder dir, data;
+        ::chmod(dir.Path().c_str(), 0755);
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string shared = dir.Folder("shared");
+        const std::string model = shared + "/dam.dam", privateModel = shared + "/private.dam";
+        WriteAllBytes(model, TaggedBytes("previous", 3000));
+        ::link(model.c_str(), (shared + "/second name.dam").c_str());
+        WriteAllBytes(privateModel, TaggedBytes("private", 500));
+        ::chmod(privateModel.c_str(), 0600);
+        GiveToVictim({shared, data.Path(), model, privateModel});
+        if (Victim()) {
+            ASSERT_EQ(::chown(shared.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+            ::chmod(shared.c_str(), 02775);
+        }
+        if (planted == ASecondName) KillSaveInPlace(model, TaggedBytes("new", 2000), Victim());
+        const std::string left = ReadAllBytes(model);
+        const std::string record = planted == ASetName ? shared + "/.dorvane-set-" + std::to_string(VictimUid()) : shared + "/" + RollbackFor(model);
+        if (planted == ASecondName) {
+            ASSERT_EQ(::link(record.c_str(), (shared + "/copy").c_str()), 0);
+        } else {
+            const int renamed = RunAsUser(Victim() ? TTestUsers::Ana : ::geteuid(), Victim() ? TTestUsers::AnaGroup : ::getegid(), {TTestUsers::Dams},
+                                          [&] { return ::rename(privateModel.c_str(), record.c_str()); });
+            ASSERT_EQ(renamed, 0) << planted;
+        }
+        const std::string told = Told(Victim(), [&] {
+            RecoverRollbacks(String(model));
+            RecoverRollbacks(String(model));
+        });
+        const std::string user = Victim() ? "user 42002" : UserName().ToUtf8();
+        EXPECT_EQ(told, record + ", a file of " + user + ", lies where " +
+                            (planted == ASetName ? "the record of a save of the files of " + shared : "a copy of " + model + "'s previous content") +
+                            " would; it was left as it is.\n")
+            << planted;
+        EXPECT_EQ(ReadAllBytes(model), left) << planted;
+        if (planted != ASecondName) {
+            EXPECT_EQ(ReadAllBytes(record), TaggedBytes("private", 500)) << planted;
+        }
+    }
+}

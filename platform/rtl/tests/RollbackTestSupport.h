@@ -1,0 +1,227 @@
+#pragma once
+// What the tests of saves and their recovery share: saves killed part-way, rollback headers made
+// anew, what a child process was told, and the users a shared folder wants.
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/tests/TempFolder.h"
+
+namespace rollback {
+
+namespace fs = std::filesystem;
+
+// 64-bit FNV-1a: the checksum of a rollback file's header.
+inline uint64_t Fnv(const std::string& text)
+{
+    uint64_t sum = 14695981039346656037ull;
+    for (const unsigned char c : text) sum = (sum ^ c) * 1099511628211ull;
+    return sum;
+}
+
+// As 16 hex digits: how a rollback file's name is made from its file's name.
+inline std::string NameSum(const std::string& text)
+{
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(Fnv(text)));
+    return digits;
+}
+
+// The name of the rollback file beside a file: 16 hex digits of the file's name.
+inline std::string RollbackFor(const std::string& file) { return ".dorvane-rollback-" + NameSum(fs::path(file).filename().string()); }
+
+// A child process's exit status, or -1 where it did not exit.
+inline int ExitOf(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A save of the file in place killed once the new bytes overwrote the start of the previous ones,
+// before the file's end was cut: the file holds both, its rollback file beside it (or in the
+// data folder). As the user `uid` where given.
+inline void KillSaveInPlace(const std::string& place, const std::string& bytes, std::optional<uid_t> uid = std::nullopt)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t dams = TTestUsers::Dams;
+        if (uid && (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(*uid) != 0)) ::_exit(1);
+        SetFileCallCheck([](const char* call, size_t*) {
+            if (std::strcmp(call, "ftruncate") == 0) ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        WriteWholeFile(String(place), bytes);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << place;
+}
+
+inline std::vector<String> Notices;
+inline void Collect(const String& sentence) { Notices.push_back(sentence); }
+
+// The user whose files the tests put back: Ben where the tests may act as other users, else the
+// user running them (none to become).
+inline std::optional<uid_t> Victim() { return CanActAsOtherUsers() ? std::optional<uid_t>(TTestUsers::Ben) : std::nullopt; }
+inline uid_t VictimUid() { return Victim().value_or(::geteuid()); }
+
+// The files and folders given to the victim.
+inline void GiveToVictim(const std::vector<std::string>& names)
+{
+    if (!Victim()) return;
+    for (const std::string& name : names) EXPECT_EQ(::chown(name.c_str(), *Victim(), TTestUsers::Dams), 0) << name;
+}
+
+// body() run in a child process as `user` of the group Dams (where given, else as the user running
+// the tests): what it was told, a sentence a line.
+inline std::string Told(std::optional<uid_t> user, const std::function<void()>& body)
+{
+    int told[2];
+    if (::pipe(told) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        const gid_t dams = TTestUsers::Dams;
+        if (user && (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(*user) != 0)) ::_exit(1);
+        static int into = -1;
+        into = told[1];
+        SetFileNotice([](const String& sentence) {
+            const std::string line = sentence.ToUtf8() + "\n";
+            (void)!::write(into, line.data(), line.size());
+        });
+        body();
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(told[0]);
+    return ExitOf(child) == 0 ? text : "(the child failed) " + text;
+}
+
+// The rollback files in a folder.
+inline std::vector<std::string> RollbackFilesIn(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : NamesIn(folder))
+        if (name.starts_with(".dorvane-rollback-")) found.push_back(folder + "/" + name);
+    return found;
+}
+
+// The header of a rollback file, its lines before "sum", made anew by `edit` and sealed again,
+// the bytes after it kept, or made `bytes`: what a save would have made for another file, or the
+// version before.
+inline void RewriteHeader(const std::string& rollback, const std::function<void(std::string& header)>& edit,
+                          const std::optional<std::string>& bytes = std::nullopt)
+{
+    const std::string was = ReadAllBytes(rollback);
+    const size_t sum = was.find("\nsum ") + 1, end = was.find('\n', sum) + 1;
+    std::string header = was.substr(0, sum);
+    edit(header);
+    WriteAllBytes(rollback, header + "sum " + std::to_string(Fnv(header)) + "\n" + bytes.value_or(was.substr(end)));
+}
+
+// The line of a header that begins with `key` given another value, or taken out.
+inline void SetLine(std::string& header, const std::string& key, const std::optional<std::string>& value)
+{
+    const size_t at = header.find("\n" + key + " ") + 1, end = header.find('\n', at) + 1;
+    header.replace(at, end - at, value ? key + " " + *value + "\n" : std::string());
+}
+
+// The user running the tests, by name, and the program's name as the system keeps it.
+inline String UserName() { return String(::getpwuid(::geteuid())->pw_name); }
+inline String ProgramName()
+{
+    std::string name;
+    std::getline(std::ifstream("/proc/self/comm"), name);
+    return String(name);
+}
+
+// The birth time of the file at the name in nanoseconds, 0 where its file system keeps none.
+inline long long BirthOf(const std::string& name)
+{
+    struct statx st {};
+    if (::statx(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0 || !(st.stx_mask & STATX_BTIME)) return 0;
+    return st.stx_btime.tv_sec * 1000000000ll + st.stx_btime.tv_nsec;
+}
+
+// The rollback file's header made to claim the file at the name: its device and inode, and the
+// birth time given.
+inline void ClaimFile(const std::string& rollback, const std::string& file, long long born)
+{
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    RewriteHeader(rollback, [&](std::string& header) {
+        SetLine(header, "file", std::to_string(st.st_dev) + " " + std::to_string(st.st_ino));
+        SetLine(header, "born", std::to_string(born));
+    });
+}
+
+// A set of the files at the places, each given its bytes (written in place where it has another
+// name, made where there is none, else replaced), killed at the first system call `call` after
+// `when()` holds.
+struct TKillSet {
+    static inline const char* Call = nullptr;
+    static inline std::function<bool()> When;
+    static int Check(const char* call, size_t*)
+    {
+        if (std::strcmp(call, Call) == 0 && When()) ::kill(::getpid(), SIGKILL);
+        return 0;
+    }
+};
+
+inline void KillSet(const std::vector<std::pair<std::string, std::string>>& files, const char* call, const std::function<bool()>& when)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<std::unique_ptr<TFileReplacement>> replacements;
+        std::vector<TFileReplacement*> set;
+        for (const auto& [place, bytes] : files) {
+            replacements.push_back(std::make_unique<TFileReplacement>(String(place), TLinkRule::Keep));
+            replacements.back()->Write(bytes);
+            set.push_back(replacements.back().get());
+        }
+        TKillSet::Call = call;
+        TKillSet::When = when;
+        SetFileCallCheck(TKillSet::Check);
+        CommitTogether(set);
+        ::_exit(0);
+    }
+    ASSERT_EQ(ExitOf(child), -1);
+}
+
+// The user's set file in the folder.
+inline std::string SetFileIn(const std::string& folder) { return folder + "/.dorvane-set-" + std::to_string(::geteuid()); }
+
+// While it lives, every identity of a file that the saving machinery reads bears another device
+// number: the disk attached again after a crash under another number, as a loop image, a USB disk
+// or a network mount may be.
+struct TAnotherDeviceNumber {
+    TAnotherDeviceNumber() { SetFileCallCheck(Shift); }
+    ~TAnotherDeviceNumber() { SetFileCallCheck(nullptr); }
+    static int Shift(const char* call, size_t* device)
+    {
+        if (std::strcmp(call, "identity") == 0) *device += 7;
+        return 0;
+    }
+};
+
+}  // namespace rollback

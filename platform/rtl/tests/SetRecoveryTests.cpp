@@ -1,0 +1,308 @@
+// The files of a set a save killed part-way left are put back by the next open of a file of their
+// folder, each only where the set file proves it the save's: a file at a member's name that took
+// the inode of the save's new file is left as it is, a set whose files could not all be put back
+// stays, and what a failed save kept of a file is named once the file is put back.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/tests/RollbackTestSupport.h"
+
+using namespace rollback;
+
+namespace {
+
+// The set file's record of a member's new file (or of the previous file it set aside) made to claim
+// the file at `file`: its inode, and the birth time given; sealed again.
+void ClaimInSet(const std::string& set, const std::string& member, bool previous, const std::string& file, long long born)
+{
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    std::string text = ReadAllBytes(set), lines;
+    text.resize(text.find("\nsum ") + 1);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("member " + std::to_string(member.size()) + " " + member + " ")) {
+            // ... <device> <inode> <birth time> <size> <checksum> of the previous file, then of the new one
+            std::vector<std::string> fields;
+            std::istringstream words(line);
+            for (std::string word; words >> word;) fields.push_back(word);
+            const size_t at = fields.size() - (previous ? 10 : 5);
+            fields[at + 1] = std::to_string(st.st_ino);
+            fields[at + 2] = std::to_string(born);
+            line.clear();
+            for (const std::string& field : fields) line += (line.empty() ? "" : " ") + field;
+        }
+        lines += line + "\n";
+    }
+    WriteAllBytes(set, lines + "sum " + std::to_string(Fnv(lines)) + "\n");
+}
+
+// The name in the folder that holds the bytes given, among those a set keeps its previous files by.
+std::string AsideHolding(const std::string& folder, const std::string& bytes)
+{
+    for (const std::string& name : NamesIn(folder))
+        if (name.starts_with(".dorvane-aside-") && ReadAllBytes(folder + "/" + name) == bytes) return folder + "/" + name;
+    return std::string();
+}
+
+}  // namespace
+
+// A study killed as it put its files in their places, once "Statistic.in" (made new, or replacing
+// a previous one) had its new content and before "Statistic.out" had its. Then another file
+// stands at the name "Statistic.in" and has taken the inode of the save's new file (the set file
+// claims it: without the birth time, as on a file system that keeps none, or with the new file's,
+// the other file born since): the user's file of other bytes, a colleague's that anyone may write,
+// a file of the save's very bytes. The next open leaves it as it is and names it, keeps the
+// previous "Statistic.in" the save set aside as a plain copy that opens, and leaves
+// "Statistic.out" as it was. Another file that took the inode of the previous file at the name
+// the save set it aside under is left as it is, and so is the save's "Statistic.in", named as a
+// file that could not be put back.
+TEST(SetRecovery, AFileThatTookAMembersInodeIsLeftAsItIs)
+{
+    const std::string previousIn = TaggedBytes("previous in", 3000), previousOut = TaggedBytes("previous out", 4000);
+    const std::string newIn = TaggedBytes("new in", 5000), newOut = TaggedBytes("new out", 2000);
+    enum TTaken { ByTheUser, ByAColleague, ByTheSameBytes, AtTheAsideName };
+    const struct {
+        const char* Name;
+        bool Replaced;
+        TTaken Taken;
+    } cases[] = {
+        {"a new member, the user's file", false, ByTheUser},
+        {"a new member, a colleague's file", false, ByAColleague},
+        {"a new member, a file of the same bytes born since", false, ByTheSameBytes},
+        {"a replaced member, the user's file", true, ByTheUser},
+        {"a replaced member, a colleague's file", true, ByAColleague},
+        {"a replaced member, a file of the same bytes born since", true, ByTheSameBytes},
+        {"a replaced member, a file at the name its previous file was set aside by", true, AtTheAsideName},
+    };
+    for (const auto& c : cases) {
+        if (c.Taken == ByAColleague && !CanActAsOtherUsers()) continue;
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir / "Statistic.in", out = dir.Make("Statistic.out", previousOut);
+        if (c.Replaced) WriteAllBytes(in, previousIn);
+        KillSet({{in, newIn}, {out, newOut}}, "rename", [&] { return ReadAllBytes(in) == newIn; });
+        ASSERT_EQ(ReadAllBytes(out), previousOut) << c.Name;
+        const long long born = BirthOf(in);
+        if (c.Taken == ByTheSameBytes && born == 0) continue;
+        std::string taken = in;
+        if (c.Taken == AtTheAsideName) {
+            taken = AsideHolding(dir.Path(), previousIn);
+            ASSERT_FALSE(taken.empty()) << c.Name;
+            ::unlink(taken.c_str());
+            WriteAllBytes(taken, "another file");
+            ClaimInSet(SetFileIn(dir.Path()), "Statistic.in", true, taken, 0);
+        } else {
+            ::unlink(in.c_str());
+            WriteAllBytes(in, c.Taken == ByTheSameBytes ? newIn : TaggedBytes("the user's", 1000));
+            if (c.Taken == ByAColleague) {
+                ASSERT_EQ(::chown(in.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+                ::chmod(in.c_str(), 0666);
+            }
+            ClaimInSet(SetFileIn(dir.Path()), "Statistic.in", false, in, c.Taken == ByTheSameBytes ? born : 0);
+        }
+        const std::string left = ReadAllBytes(in), leftTaken = ReadAllBytes(taken);
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << c.Name;
+        SetFileNotice(nullptr);
+        const std::string kept = dir / "Statistic.previous.in";
+        const String told = c.Taken == AtTheAsideName ? "The file " + String(in) + " could not be put back as it was before a save that did "
+                                                        "not finish: its previous content, kept in " + String(taken) + ", was removed or replaced since."
+                            : c.Replaced ? "The file " + String(in) + " has changed since a save that did not finish: its previous content is kept in " + String(kept) + "."
+                                         : "The file " + String(in) + " has changed since a save that did not finish: it was left as it is.";
+        EXPECT_EQ(Notices, std::vector<String>{told}) << c.Name;
+        EXPECT_EQ(ReadAllBytes(in), left) << c.Name;
+        EXPECT_EQ(ReadAllBytes(taken), leftTaken) << c.Name;
+        EXPECT_EQ(ReadAllBytes(out), previousOut) << c.Name;
+        std::set<std::string> names = {"Statistic.in", "Statistic.out"};
+        if (c.Taken == AtTheAsideName) names.insert(fs::path(taken).filename().string());
+        else if (c.Replaced) names.insert("Statistic.previous.in");
+        EXPECT_EQ(NamesIn(dir.Path()), names) << c.Name;
+        if (names.count("Statistic.previous.in")) {
+            EXPECT_EQ(ReadAllBytes(kept), previousIn) << c.Name;
+        }
+    }
+}
+
+// The same study, killed there, opened while the previous "Statistic.in" cannot be given its name
+// again (every rename failing): the open says so and where the previous content is, and its set
+// stays; the next open puts it back.
+TEST(SetRecovery, ASetStaysWhileAFileOfItCannotBePutBack)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string in = dir.Make("Statistic.in", "previous in"), out = dir.Make("Statistic.out", "previous out");
+    KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+    const std::string aside = AsideHolding(dir.Path(), "previous in");
+    Notices.clear();
+    SetFileNotice(Collect);
+    SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "rename") == 0 ? EIO : 0; });
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileCallCheck(nullptr);
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " could not be put back as it was before a save that did not finish: its "
+                                           "previous content is kept in " + String(aside) + "."});
+    EXPECT_EQ(ReadAllBytes(in), "new in");
+    EXPECT_TRUE(fs::exists(SetFileIn(dir.Path())));
+    Notices.clear();
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " was put back as it was before a save that did not finish."});
+    EXPECT_EQ(ReadAllBytes(in), "previous in");
+    EXPECT_EQ(ReadAllBytes(out), "previous out");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "Statistic.out"}));
+}
+
+// A study written in place ("PDF_CDF.in" has a second name) killed before its first byte, once
+// "Statistic.out" had its new content. Where the rollback file the next open finds beside
+// "PDF_CDF.in" was made for its other name, by a save of that name before (its previous content
+// other bytes, its new content what "PDF_CDF.in" holds), it does not act for "PDF_CDF.in", which
+// keeps its bytes; "Statistic.out" is put back.
+TEST(SetRecovery, AFileWrittenInPlaceIsPutBackByTheRollbackFileMadeForItsName)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string cdf = dir.Make("PDF_CDF.in", TaggedBytes("previous cdf", 3000)), out = dir.Make("Statistic.out", "previous out");
+    ::link(cdf.c_str(), (dir / "cdf second").c_str());
+    KillSet({{out, "new out"}, {cdf, TaggedBytes("new cdf", 2000)}}, "write", [&] { return ReadAllBytes(out) == "new out"; });
+    ASSERT_EQ(ReadAllBytes(cdf), TaggedBytes("previous cdf", 3000));
+    // The rollback file of a save of "cdf second" that wrote what "PDF_CDF.in" holds over other bytes.
+    const std::string rollback = dir / RollbackFor(cdf), earlier = TaggedBytes("earlier", 1000);
+    RewriteHeader(
+        rollback,
+        [&](std::string& header) {
+            SetLine(header, "name", "10 cdf second");
+            SetLine(header, "previous", "1000 " + std::to_string(Fnv(earlier)));
+            SetLine(header, "new", "3000 " + std::to_string(Fnv(TaggedBytes("previous cdf", 3000))));
+        },
+        earlier + TaggedBytes("previous cdf", 3000));
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(ReadAllBytes(cdf), TaggedBytes("previous cdf", 3000));
+    EXPECT_EQ(ReadAllBytes(out), "previous out");
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(out) + " was put back as it was before a save that did not finish."});
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"PDF_CDF.in", "cdf second", "Statistic.out"}));
+}
+
+// A study killed as it wrote "PDF_CDF.in" in place (it had a second name), before its end was cut
+// and before "Statistic.out" had its new content. Then both names of "PDF_CDF.in" are removed and
+// another file of the very bytes the save left takes the name: the next open leaves it as it is,
+// keeps the previous content of "PDF_CDF.in" in a plain copy and says so, and leaves
+// "Statistic.out" as it was.
+TEST(SetRecovery, AnotherFileAtTheNameOfAFileWrittenInPlaceIsLeftAsItIs)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string previous = TaggedBytes("previous cdf", 3000);
+    const std::string cdf = dir.Make("PDF_CDF.in", previous), out = dir.Make("Statistic.out", "previous out");
+    ::link(cdf.c_str(), (dir / "cdf second").c_str());
+    KillSet({{cdf, TaggedBytes("new cdf", 2000)}, {out, "new out"}}, "ftruncate", [] { return true; });
+    const std::string left = ReadAllBytes(cdf);
+    ASSERT_EQ(left, TaggedBytes("new cdf", 2000) + previous.substr(2000));
+    ::unlink(cdf.c_str());
+    ::unlink((dir / "cdf second").c_str());
+    WriteAllBytes(cdf, left);
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    const std::string kept = dir / "PDF_CDF.previous.in";
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(cdf) + " was removed or replaced since a save of it did not finish: its previous "
+                                           "content is kept in " + String(kept) + "."});
+    EXPECT_EQ(ReadAllBytes(cdf), left);
+    EXPECT_EQ(ReadAllBytes(kept), previous);
+    EXPECT_EQ(ReadAllBytes(out), "previous out");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"PDF_CDF.in", "PDF_CDF.previous.in", "Statistic.out"}));
+}
+
+// A study replacing "Statistic.out" on a disk that fails one read as the set reads its files back
+// for their checksums: the new "Statistic.out" (the first read), or the previous one (the second).
+// The set is refused before any file is touched.
+TEST(SetRecovery, ASetWhoseFilesCannotBeReadBackIsRefused)
+{
+    for (const int failing : {1, 2}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir / "Statistic.in", out = dir.Make("Statistic.out", "previous out");
+        TFileReplacement first((String(out))), second((String(in)));
+        first.Write("new out");
+        second.Write("new in");
+        static int reads;
+        reads = failing;
+        SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "read") == 0 && --reads == 0 ? EIO : 0; });
+        EXPECT_EQ(CommitTogether({&first, &second}), 0) << failing;
+        SetFileCallCheck(nullptr);
+        EXPECT_EQ(first.Error(), EIO) << failing;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << failing;
+        EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"Statistic.out"}) << failing;
+    }
+}
+
+namespace {
+
+// A set written in place whose second file fails as its bytes go, once the first is cut at its
+// end, on a disk that then has no room: the first cannot be put back, and a plain copy of its
+// previous content is made.
+struct TFailingSecondFile {
+    static inline int Cuts = 0;
+    static inline bool Failed = false;
+    static int Check(const char* call, size_t*)
+    {
+        const std::string c = call;
+        Cuts += c == "ftruncate";
+        if (c == "write" && Cuts == 1 && !Failed) {
+            Failed = true;
+            return EIO;
+        }
+        return Failed && c == "fallocate" ? ENOSPC : 0;
+    }
+};
+
+}  // namespace
+
+// A study written in place (each file with a second name) whose second file fails, the first
+// holding its new content and its previous content kept in a plain copy: the next open puts the
+// first back and names the copy, which holds the same.
+TEST(SetRecovery, APlainCopyAFailedSaveKeptIsNamedWhenItsFileIsPutBack)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string in = dir.Make("Statistic.in", TaggedBytes("previous in", 3000)), out = dir.Make("Statistic.out", "previous out");
+    ::link(in.c_str(), (dir / "in second").c_str());
+    ::link(out.c_str(), (dir / "out second").c_str());
+    TFileReplacement first(String(in), TLinkRule::Keep), second(String(out), TLinkRule::Keep);
+    first.Write(TaggedBytes("new in", 2000));
+    second.Write("new out");
+    TFailingSecondFile::Cuts = 0;
+    TFailingSecondFile::Failed = false;
+    SetFileCallCheck(TFailingSecondFile::Check);
+    EXPECT_EQ(CommitTogether({&first, &second}), 1);
+    SetFileCallCheck(nullptr);
+    const std::string kept = dir / "Statistic.previous.in";
+    EXPECT_TRUE(first.Failure().HoldsNew);
+    EXPECT_EQ(first.Failure().Kept, String(kept));
+    EXPECT_EQ(ReadAllBytes(kept), TaggedBytes("previous in", 3000));
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " was put back as it was before a save that did not finish; " + String(kept) +
+                                           " holds the same content."});
+    EXPECT_EQ(ReadAllBytes(in), TaggedBytes("previous in", 3000));
+    EXPECT_EQ(ReadAllBytes(out), "previous out");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "in second", "Statistic.out", "out second", "Statistic.previous.in"}));
+}
