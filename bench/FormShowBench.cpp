@@ -8,7 +8,8 @@
 // may hold (1000 objects), a panel and a form of 2^31 pixels a side, a memo of one line of 250 000
 // letters and one whose text of 400 000 letters is written back once; and descriptions the reader
 // refuses at the limits of a form: panels nested a thousand and three thousand deep, five thousand
-// buttons, a memo whose text of 300 000 control characters would be written back as four times as
+// buttons, 999 charts (whose settings written back take more than a description may; each made
+// with its pictures and after each of its axes' settings took 1.6 s and 512 MB), a memo whose text of 300 000 control characters would be written back as four times as
 // many; a calculator edit and a file name edit disabled, 16777216 x 900 pixels, a combo box
 // disabled with a placeholder and a spin edit 16777216 pixels tall, shapes tiled with one pixel
 // 3000 and 16777216 pixels square, an ellipse filled with a gradient and a hatched star as large,
@@ -110,6 +111,7 @@ void ShowTiledShape(benchmark::State& state, Integer side)
 void ReadRefused(benchmark::State& state, const String& description)
 {
     TestInitialize();
+    RegisterChartClasses();
     for (auto _ : state) {
         try {
             std::unique_ptr<TComponent> read(ReadComponentText(description));
@@ -183,6 +185,7 @@ BENCHMARK_CAPTURE(ShowForm, SectionLists999, FormOf(Controls(999, "TSectionListB
 BENCHMARK_CAPTURE(ReadRefused, PanelsNested1000Deep, FormOf(Nested(1000)))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadRefused, PanelsNested3000Deep, FormOf(Nested(3000)))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadRefused, Buttons5000, FormOf(Controls(5000, "TButton")))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadRefused, Charts999, FormOf(Controls(999, "TDIzure")))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowForm, Panel2147483647Wide,
                   FormOf(ControlOf("TPanel", "Width = 2147483647\nHeight = 2147483647")))
     ->Unit(benchmark::kMillisecond);

@@ -4,8 +4,9 @@
 // rectangles 35 s and 1 000 texts 7 to 16 s, then 1.8 s (waiting some 4 000 times for the threads
 // the toolkit shared the fills of their letters out to; 0.45 s without); a pen 30 wide along a
 // path of 20 000 segments 4 s, along one of 20 000 short steps 0.27 s (a second and more on a busy
-// machine), 20 000 triangles 8 s, and 3 000 rectangles out of the clip with a line after each
-// printed in 1.1 s into a PDF of 2.1 MB.  Shown at 400 x 300, 10 000 saved states each taking a
+// machine), 20 000 triangles 8 s, 20 000 triangles of a pen 20 wide 7.3 s (each row's ends
+// searched for among the disc's rows, then covered and painted), and 3 000 rectangles out of the
+// clip with a line after each printed in 1.1 s into a PDF of 2.1 MB.  Shown at 400 x 300, 10 000 saved states each taking a
 // pixel out of a clip cut by strips took 15 s and 2 GB (a whole clip kept by each state), a clip
 // region of 20 000 strips crossing each other 21 s and 2 GB, over the picture or far from it.
 #include <benchmark/benchmark.h>
@@ -33,15 +34,6 @@
 
 namespace {
 
-std::vector<TPoint> Scattered(Integer count, Integer low, Integer high)
-{
-    std::mt19937 random(78);
-    std::uniform_int_distribution<Integer> at(low, high);
-    std::vector<TPoint> points;
-    for (Integer i = 0; i < count; ++i) points.push_back({at(random), at(random)});
-    return points;
-}
-
 // A path of short steps, as a curve plotted point by point goes: each step at most `step` along
 // each axis, the path kept within the picture and a little beyond.
 std::vector<TPoint> Walk(Integer count, Integer step)
@@ -67,20 +59,6 @@ std::string Recorded(const std::function<void(TCanvas&)>& draw)
     return picture.Data();
 }
 
-// A pen 30 wide along the path, stroked and filled.
-std::string WidePath(const std::vector<TPoint>& path)
-{
-    return Recorded([&](TCanvas& c) {
-        c.Pen().SetWidth(30);
-        c.Brush().SetColor(clTeal);
-        c.BeginPath();
-        c.MoveTo(path[0].X, path[0].Y);
-        for (const TPoint& p : path) c.LineTo(p.X, p.Y);
-        c.EndPath();
-        c.StrokeAndFillPath();
-    });
-}
-
 // A plain Windows metafile of the records (each freed), its window 200 x 150 units.
 std::string InAWindow(std::vector<char*> records, uint16_t objects)
 {
@@ -94,11 +72,11 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         std::vector<std::pair<const char*, std::string>> all;
         all.emplace_back("enhanced, a pen 10^9 wide along 1 000 points", Recorded([](TCanvas& c) {
                              c.Pen().SetWidth(1000000000);
-                             c.Polyline(Scattered(1000, -3000, 3000));
+                             c.Polyline(ScatteredPoints(1000, -3000, 3000));
                          }));
         all.emplace_back("enhanced, a clip of 3 000 rectangles", Recorded([](TCanvas& c) {
                              std::vector<TRect> rects;
-                             for (const TPoint& p : Scattered(3000, -1000, 3000))
+                             for (const TPoint& p : ScatteredPoints(3000, -1000, 3000))
                                  rects.push_back(Rect(p.X, p.Y, p.X + 3, p.Y + 2));
                              const TRegion clip = TRegion::Union(rects);
                              c.SelectClipRgn(&clip);
@@ -106,17 +84,17 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                              for (Integer i = 0; i < 100; ++i) c.Ellipse(-10 + i, -10, 210, 160 - i);
                          }));
         all.emplace_back("enhanced, a pen 30 wide along a path of 20 000 segments, stroked and filled",
-                         WidePath(Scattered(20001, -20, 220)));
+                         WidePenPathPicture(ScatteredPoints(20001, -20, 220)));
         all.emplace_back("enhanced, a pen 30 wide along a path of 20 000 short segments, stroked and filled",
-                         WidePath(Walk(20001, 3)));
+                         WidePenPathPicture(Walk(20001, 3)));
         all.emplace_back("enhanced, 20 000 triangles", Recorded([](TCanvas& c) {
-                             const std::vector<TPoint> corners = Scattered(60000, 0, 200);
+                             const std::vector<TPoint> corners = ScatteredPoints(60000, 0, 200);
                              c.Brush().SetColor(clYellow);
                              for (size_t i = 0; i < corners.size(); i += 3)
                                  c.Polygon({corners[i], corners[i + 1], corners[i + 2]});
                          }));
         all.emplace_back("enhanced, 2 000 clip regions of 16 rectangles, a polygon after each", Recorded([](TCanvas& c) {
-                             const std::vector<TPoint> places = Scattered(2000 * 22, -20, 220);
+                             const std::vector<TPoint> places = ScatteredPoints(2000 * 22, -20, 220);
                              c.Brush().SetColor(clFuchsia);
                              for (size_t i = 0; i < places.size(); i += 22) {
                                  std::vector<TRect> rects;
@@ -128,7 +106,7 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                              }
                          }));
         all.emplace_back("enhanced, 8 000 lines under changing ROP2", Recorded([](TCanvas& c) {
-                             const std::vector<TPoint> ends = Scattered(16000, -20, 220);
+                             const std::vector<TPoint> ends = ScatteredPoints(16000, -20, 220);
                              for (size_t i = 0; i < ends.size(); i += 2) {
                                  c.SetROP2(Integer(i / 2 % 16) + 1);
                                  c.Pen().SetColor(TColor(i * 7919 % 0xFFFFFF));
@@ -142,7 +120,7 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                                  for (Integer x = 0; x < 8; ++x) tile.Canvas().SetPixel(x, y, TColor((x * 37 + y * 91) * 2654435761u % 0xFFFFFF));
                              const Cardinal rops[] = {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, SRCERASE, NOTSRCCOPY, NOTSRCERASE,
                                                       MERGECOPY, MERGEPAINT, PATPAINT, 0x00B8074A};
-                             const std::vector<TPoint> corners = Scattered(4000, -20, 220);
+                             const std::vector<TPoint> corners = ScatteredPoints(4000, -20, 220);
                              c.Brush().SetStyle(TBrushStyle::bsDiagCross);
                              c.Brush().SetColor(clNavy);
                              for (size_t i = 0; i < corners.size(); i += 2)
@@ -150,7 +128,7 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                                               Rect(0, 0, 8, 8), rops[i / 2 % std::size(rops)]);
                          }));
         all.emplace_back("enhanced, 1 000 texts", Recorded([](TCanvas& c) {
-                             const std::vector<TPoint> places = Scattered(1000, -100, 300);
+                             const std::vector<TPoint> places = ScatteredPoints(1000, -100, 300);
                              for (size_t i = 0; i < places.size(); ++i) {
                                  c.Font().SetHeight(-Integer(8 + i * 37 % 100));
                                  c.Font().SetOrientation(Integer(i % 8) * 450);
@@ -158,19 +136,19 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                              }
                          }));
         std::vector<U_POINT16> line;
-        for (const TPoint& p : Scattered(1000, -30000, 30000)) line.push_back({int16_t(p.X), int16_t(p.Y)});
+        for (const TPoint& p : ScatteredPoints(1000, -30000, 30000)) line.push_back({int16_t(p.X), int16_t(p.Y)});
         all.emplace_back("Windows, a pen 32 767 wide in a window of 200 along 1 000 points",
                          InAWindow({U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 32767, colorref_set(0, 0, 128))),
                                           U_WMRSELECTOBJECT_set(0), U_WMRPOLYLINE_set(uint16_t(line.size()), line.data())},
                                          1));
         std::vector<char*> holes;
-        for (const TPoint& p : Scattered(3000, -50, 250)) {
+        for (const TPoint& p : ScatteredPoints(3000, -50, 250)) {
             holes.push_back(U_WMREXCLUDECLIPRECT_set(U_RECT16{int16_t(p.X), int16_t(p.Y), int16_t(p.X + 2), int16_t(p.Y + 1)}));
             holes.push_back(U_WMRLINETO_set(U_POINT16{int16_t(p.Y), int16_t(p.X)}));
         }
         all.emplace_back("Windows, 3 000 rectangles out of the clip, a line after each", InAWindow(holes, 0));
         all.emplace_back("enhanced, 3 000 rectangles out of the clip, a line after each", Recorded([](TCanvas& c) {
-                             for (const TPoint& p : Scattered(3000, -50, 250)) {
+                             for (const TPoint& p : ScatteredPoints(3000, -50, 250)) {
                                  c.ExcludeClipRect(p.X, p.Y, p.X + 2, p.Y + 1);
                                  c.LineTo(p.Y, p.X);
                              }
@@ -181,7 +159,7 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         std::free(font);
         char words[] = "Stability of the dam";
         std::vector<int16_t> advances(sizeof words - 1, 9);
-        for (const TPoint& p : Scattered(1000, -100, 300))
+        for (const TPoint& p : ScatteredPoints(1000, -100, 300))
             texts.push_back(U_WMREXTTEXTOUT_set(U_POINT16{int16_t(p.X), int16_t(p.Y)}, int16_t(sizeof words - 1), 0, words,
                                                 advances.data(), U_RECT16{0, 0, 0, 0}));
         all.emplace_back("Windows, 1 000 turned texts given their advances", InAWindow(texts, 1));
@@ -258,6 +236,7 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                          ExclusiveOrSavedClipsPicture(8));
         all.emplace_back("enhanced, 4000 x 3000, 10 bitmaps stretched over the picture through 3 500 crossing strips",
                          StripClippedBitmapsPicture(10));
+        all.emplace_back("enhanced, 20 000 triangles of a pen 20 wide", WidePenTrianglesPicture(20000));
         return all;
     }();
     return inputs;
@@ -307,7 +286,7 @@ void ReadShowAndWriteBackAMetafile(benchmark::State& state)
     for (auto _ : state) ReadShowAndWriteBack(bytes, {200, 150});
     state.counters["waits"] = benchmark::Counter(double(Waits() - waited), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 22)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAndWriteBackAMetafile)->DenseRange(0, 22)->Arg(36)->Unit(benchmark::kMillisecond);
 
 // A figure of /proc/self/status, in kB.
 long StatusKb(const char* field)

@@ -412,14 +412,10 @@ TCustomDIzure::TCustomDIzure(TComponent* AOwner) : TCustomControl(AOwner)
     RcRRim = 10;
     RcTRim = 16;
     RcBRim = 32;
-    FMTrace.SetLength(5000);
     FColorMTrace = clWhite;
     FMTraceInvert = true;
     FChartBmp.SetPixelFormat(TPixelFormat::pf32bit);
     FGrafBmp.SetPixelFormat(TPixelFormat::pf32bit);
-    ResizeGrafBmp();
-    const TSize picture = PictureSize();
-    FChartBmp.SetSize(picture.cx, picture.cy);
     FDataContainer.SetLength(1);
     FAnnoContainer.SetLength(1);
     for (Integer L = 1; L <= 16; ++L) {
@@ -567,7 +563,12 @@ void TCustomDIzure::ResetComp()
         }
         SyncScaleWithProps(L);
     }
+    // the layout's axis settings taken in once, not after each of them: no layers are joined, and
+    // no zoom is kept
+    FScaleChangesHeld = true;
     SetStandardLayout(rcl_X1Bottom_Y1Left);
+    FScaleChangesHeld = false;
+    ScalePropsChanged(this);
     // The relative width and height of a pixel, asked of the device the chart draws on.
     Fxasp = AuxBmp.Canvas().GetDeviceCaps(ASPECTX);
     Fyasp = AuxBmp.Canvas().GetDeviceCaps(ASPECTY);
@@ -881,7 +882,7 @@ void TCustomDIzure::Assign(TPersistent* Source)
     OnTextLabelMove = src->OnTextLabelMove;
     OnMouseEnter = src->OnMouseEnter;
     OnMouseLeave = src->OnMouseLeave;
-    ResizeGrafBmp();
+    KeepGrafBmpSized();
     ScalePropsChanged(this);
     CalcLayerTransforms();
     Paint();
@@ -920,6 +921,26 @@ void TCustomDIzure::ResizeGrafBmp()
     const TPoint origin = GrafOrigin();
     FGrafBmp.SetSize(std::max(0, std::min(area.cx, right - RcLRim) - origin.X),
                      std::max(0, std::min(area.cy, bottom - RcTRim) - origin.Y));
+}
+
+void TCustomDIzure::KeepGrafBmpSized()
+{
+    if (!FGrafBmp.Empty()) ResizeGrafBmp();
+}
+
+TBitmap& TCustomDIzure::ChartBmp()
+{
+    if (FChartBmp.Empty()) {
+        const TSize picture = PictureSize();
+        FChartBmp.SetSize(picture.cx, picture.cy);
+    }
+    return FChartBmp;
+}
+
+TBitmap& TCustomDIzure::GrafBmp()
+{
+    if (FGrafBmp.Empty()) ResizeGrafBmp();
+    return FGrafBmp;
 }
 
 void TCustomDIzure::SyncScaleWithProps(Integer L)
@@ -986,7 +1007,7 @@ void TCustomDIzure::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integ
         SyncScaleWithProps(L);
     }
     inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
-    ResizeGrafBmp();
+    KeepGrafBmpSized();
     CalcLayerTransforms();
     FSuppressPaint = saved;
 }
@@ -1001,7 +1022,7 @@ void TCustomDIzure::SetMargin(Integer& field, Integer value)
 {
     field = BoundedCoordinate(value);
     KeepSmallestSize();
-    ResizeGrafBmp();
+    KeepGrafBmpSized();
     for (Integer L = 1; L <= 16; ++L) {
         if (FIsometric) RecentreIsometric(L);
         SyncScaleWithProps(L);
@@ -1019,7 +1040,7 @@ void TCustomDIzure::SetShadowWidth(Integer value)
 {
     F3DRim = value < 0 ? 0 : value > 32 ? 32 : value;
     KeepSmallestSize();
-    ResizeGrafBmp();
+    KeepGrafBmpSized();
     for (Integer L = 1; L <= 16; ++L) SyncScaleWithProps(L);
     CalcLayerTransforms();
     RepaintRule();
@@ -1176,7 +1197,7 @@ double TCustomDIzure::GetTickPosY(Integer ix) const
 
 void TCustomDIzure::ScalePropsChanged(TObject*)
 {
-    if (Loading()) return;
+    if (Loading() || FScaleChangesHeld) return;
     const bool saved = FSuppressPaint;
     FSuppressPaint = true;
     for (Integer L = 1; L <= 16; ++L) SyncScaleWithProps(L);

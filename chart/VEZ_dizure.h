@@ -333,8 +333,10 @@ public:
     void SetShadowColor(TColor value) { FShadowColor = value; RepaintRule(); }
     TColor ShadowBakColor() const { return RcShadowBakCol; }
     void SetShadowBakColor(TColor value) { RcShadowBakCol = value; RepaintRule(); }
-    TBitmap& ChartBmp() { return FChartBmp; }
-    TBitmap& GrafBmp() { return FGrafBmp; }
+    // The chart's picture and its data area's, each of its size (made when first asked for, or
+    // when the chart is first drawn).
+    TBitmap& ChartBmp();
+    TBitmap& GrafBmp();
 
     // ---- layers, axes and transforms
     // The axis settings of layer sclix (1..16); those of layer 1 for any other number.
@@ -733,6 +735,9 @@ private:
     // puts the data area's start before the picture's: its picture holds it from the picture's
     // edge on, the data area drawn on it from (-GrafOrigin().X, -GrafOrigin().Y).
     void ResizeGrafBmp();
+    // The data area's picture kept the data area's size once drawn; a chart not drawn yet holds no
+    // pictures, so that a form of many charts costs what their descriptions ask until they show.
+    void KeepGrafBmpSized();
     // The data area's pixel at the top-left corner of its picture.
     TPoint GrafOrigin() const;
     void RecentreIsometric(Integer layer);
@@ -832,6 +837,7 @@ private:
     bool FSuppressPaint = true;
     bool FExporting = false;
     bool FAutoRedraw = true;
+    bool FScaleChangesHeld = false;   // axis settings changed together, taken in once after
     bool FIsometric = false;
     TCustomDIzure* FUseDataOf = nullptr;
     std::array<TCustomDIzure*, 4> FDataUsers{};
@@ -871,7 +877,7 @@ private:
     TAlignment FTextAlignment = taCenter;
 
     // mouse trace
-    DynArray<TColoredPoint> FMTrace;
+    DynArray<TColoredPoint> FMTrace;   // its 5 000 points made when the first is added
     Integer FNumMTrace = 0;
     TColor FColorMTrace = clWhite;
     bool FMTraceInvert = true;

@@ -4,7 +4,9 @@
 //                                     writers, into DIR/<reader>/; the forms among them hold every
 //                                     control class in aligned panels with constraints and anchors,
 //                                     disabled, with glyphs, two or three of its range-like values
-//                                     at their ends at once
+//                                     at their ends at once, and labels, memos and charts by the
+//                                     hundred thousand characters or the thousand; pictures of
+//                                     every kind of writing and of figures by the ten thousand
 //   dorvane_fuzz run READER FILE...   reads the files in child processes, each file limited to 10 s
 //                                     (40 s in the unoptimised sanitizer build, several times
 //                                     slower) and (outside the sanitizers) the child to 2 GB, and prints one
@@ -104,6 +106,7 @@
 #include "platform/testing/support/FigurePictures.h"
 #include "platform/testing/support/FillRulePictures.h"
 #include "platform/testing/support/LargePictures.h"
+#include "platform/testing/support/ScriptTexts.h"
 #include "platform/testing/support/WindowsMetafiles.h"
 #include "platform/testing/support/WrappedLabels.h"
 #include "styledcontrols/StyHTMLUnit.h"
@@ -1101,7 +1104,9 @@ void SeedMetafileBounds(const fs::path& dir)
 // metafile; 3 500 crossing strips at 4000 x 3000, taken by exclusive or in each of eight saved
 // states, and ten bitmaps stretched through them; 3 000 rectangles under a clip of 9 000 holes of a
 // pixel, a line across the picture after each; and figures: 2 000 rectangles at 400 x 300,
-// 40 outlined and 50 rounded rectangles at 4000 x 3000, 300 lines of a dashed pen 32 767 wide.
+// 40 outlined and 50 rounded rectangles at 4000 x 3000, 300 lines of a dashed pen 32 767 wide,
+// 20 000 triangles of a pen 20 wide and a path of 20 000 segments of a pen 30 wide; a text of
+// 100 000 characters of each kind of writing.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1128,6 +1133,10 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "emf" / "rounded-rectangles.emf", RoundedRectanglesPicture(50));
     // (the benchmarks' 3 000 take minutes in the sanitizer build)
     WriteBytes(dir / "wmf" / "dashed-wide-lines.wmf", WideDashedLinesPicture(300));
+    WriteBytes(dir / "emf" / "wide-pen-triangles.emf", WidePenTrianglesPicture(20000));
+    WriteBytes(dir / "emf" / "wide-pen-path.emf", WidePenPathPicture(ScatteredPoints(20001, -20, 220)));
+    for (const TScriptText& kind : ScriptTexts())
+        WriteBytes(dir / "emf" / ("text-" + std::string(kind.Name) + ".emf"), LongTextPicture(ScriptText(kind, 100000)));
 }
 
 void SeedMetafiles(const fs::path& dir)
@@ -1756,6 +1765,43 @@ void SeedForms(const fs::path& dir)
     // Word-wrapped labels of long captions: one of 900 KB, and 999 of 800 characters aligned.
     WriteBytes(dir / "form" / "label-long-caption.txt", LongCaptionForm().ToUtf8());
     WriteBytes(dir / "form" / "labels-aligned.txt", AlignedLabelsForm().ToUtf8());
+    // A label of 100 000 characters of each kind of writing, on one line and wrapped to 300 pixels.
+    for (const TScriptText& kind : ScriptTexts())
+        for (const bool wrapped : {false, true}) {
+            TForm form(nullptr);
+            form.SetName("WritingForm");
+            form.SetBounds(0, 0, 400, 300);
+            auto* label = Place(new TLabel(&form), form, "Label1", Bounds(8, 8, 300, 13));
+            label->SetWordWrap(wrapped);
+            label->SetCaption(ScriptText(kind, 100000));
+            WriteBytes(dir / "form" / ("label-" + std::string(wrapped ? "wrapped-" : "") + kind.Name + ".txt"),
+                       WriteComponentText(&form).ToUtf8());
+        }
+    // Word-wrapped labels sized to captions of accelerator marks before narrow words.
+    TForm marks(nullptr);
+    marks.SetName("MarksForm");
+    marks.SetBounds(0, 0, 400, 300);
+    const char* const marked[] = {"Q & .", "A & I", "Load & j", "W & i", "Uplift & l", "Dam & ! & .", "Joint &1 && & j"};
+    for (size_t i = 0; i < std::size(marked); ++i) {
+        auto* label = Place(new TLabel(&marks), marks, "Label" + IntToStr(Integer(i) + 1), Bounds(8, 8 + 30 * Integer(i), 300, 13));
+        label->SetWordWrap(true);
+        label->SetCaption(marked[i]);
+    }
+    WriteBytes(dir / "form" / "labels-marks.txt", WriteComponentText(&marks).ToUtf8());
+    // A memo of 400 KB of lines.
+    TForm memoForm(nullptr);
+    memoForm.SetName("MemoForm");
+    memoForm.SetBounds(0, 0, 400, 300);
+    auto* lines = Place(new TMemo(&memoForm), memoForm, "Memo1", Bounds(0, 0, 300, 200));
+    String text;
+    for (Integer i = 0; text.Length() < 400 * 1024; ++i) text += "Joint " + IntToStr(i) + " carries the load of the lift above it\r\n";
+    lines->Lines().SetText(text);
+    WriteBytes(dir / "form" / "memo-400k.txt", WriteComponentText(&memoForm).ToUtf8());
+    // 999 charts aligned one under another, whose settings written back take more than a
+    // description may hold.
+    String chartsForm = "object ChartsForm: TForm\n  Width = 640\n  Height = 480\n";
+    for (Integer i = 1; i <= 999; ++i) chartsForm += "  object Chart" + IntToStr(i) + ": TDIzure\n    Align = alTop\n  end\n";
+    WriteBytes(dir / "form" / "charts-999.txt", (chartsForm + "end\n").ToUtf8());
 
     // Controls aligned in scroll boxes that are aligned themselves, one inside another: a panel,
     // a splitter and a tool bar, each of them written back after the form is made small and large

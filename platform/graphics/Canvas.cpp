@@ -188,11 +188,17 @@ public:
         : Area(area.IsEmpty() ? TRect{} : area), FPainter(&painter), FLess(less)
     {
     }
+    // A coverage that paints each pixel covered as it comes, keeping only the columns of each row
+    // it has covered from end to end (Full, Covers): for strokes whose painting gives the same
+    // pixel twice over, and which pass over the rows they have covered.
+    struct TSolidRows {};
+    TCoverage(const TRect& area, TPainter& painter, TSolidRows) : TCoverage(area) { FPainter = &painter; }
     void Set(Integer x, Integer y, Byte v = 1)
     {
         if (!Area.Contains({x, y})) return;
         if (FPainter) {
             Paint(y, x, x + 1);
+            if (FStore && v == 1) Solid(Row(y), x, x + 1);
             return;
         }
         TRow& row = Row(y);
@@ -208,6 +214,7 @@ public:
         if (l >= r) return;
         if (FPainter) {
             Paint(y, l, r);
+            if (FStore) Solid(Row(y), l, r);
             return;
         }
         TRow& row = Row(y);
@@ -252,7 +259,7 @@ public:
     // Row y covered by the pen or fill from end to end.
     bool Full(Integer y) const
     {
-        if (FPainter) return false;
+        if (!FStore) return false;
         const TRow& row = Row(y);
         return row.SolidLeft <= Area.Left && row.SolidRight >= Area.Right;
     }
@@ -261,7 +268,7 @@ public:
     {
         const Integer left = std::max(columns.first, Area.Left), right = std::min(columns.second, Area.Right);
         if (left >= right) return true;
-        if (FPainter) return false;
+        if (!FStore) return false;
         const TRow& row = Row(y);
         return row.SolidLeft <= left && row.SolidRight >= right;
     }
@@ -1865,10 +1872,10 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
             TCoverage fill(area(bounds), brush);
             raster::PolygonSpans(dev, op.Counts, FState.PolyFillMode == WINDING, [&](Integer y, Integer l, Integer r) { fill.Span(y, l, r); }, &fill.Area);
         }
-        // a thin solid pen painting the same pixel twice over paints its pixels as found
+        // a solid pen painting the same pixel twice over paints its pixels as found
         TPainter pen(*this, buf);
-        const bool asFound = w <= FRatio && DashPattern(FPen).empty() && pen.Repeatable();
-        TCoverage stroke = asFound ? TCoverage(area(bounds), pen) : TCoverage(area(bounds));
+        const bool asFound = DashPattern(FPen).empty() && pen.Repeatable();
+        TCoverage stroke = asFound ? TCoverage(area(bounds), pen, TCoverage::TSolidRows{}) : TCoverage(area(bounds));
         if (op.Kind == TCanvasOp::opPolygon)
             ForEachPolygon(op, dev, [&](const std::vector<TPoint>& points) { StrokePath(stroke, points, true); });
         else

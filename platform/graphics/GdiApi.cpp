@@ -490,6 +490,17 @@ Integer ShownWidth(HDC dc, const String& line, bool prefixes)
     return dc->TextWidth(prefixes && Pos("&", line) ? StripPrefix(line).Text : line);
 }
 
+// The part [start, end) of a paragraph as the line it makes: with accelerator marks, a mark that
+// ends the part marks the character after it, which the line does not hold (a blank dropped at the
+// break, or the next line's first character), and goes with it.
+String LineOf(std::u16string_view p, Integer start, Integer end, bool prefixes)
+{
+    Integer marks = 0;   // the ampersands that end the part
+    while (prefixes && end - marks > start && p[size_t(end - marks - 1)] == u'&') ++marks;
+    const bool marking = marks % 2 == 1 && end < Integer(p.size());
+    return String(p.substr(size_t(start), size_t(end - start - (marking ? 1 : 0))));
+}
+
 // A paragraph broken into lines as one who fills each line word by word breaks it, each line
 // measured as it is shown: a word with which the line, less its trailing blanks, would be wider
 // than the width starts the next line, the blanks before it dropped; with DT_EDITCONTROL a word
@@ -505,7 +516,7 @@ void BreakParagraph(HDC dc, std::u16string_view p, Integer width, bool editContr
     const Integer count = Integer(words.size());
     Integer start = 0;                   // of the line being filled
     Integer fitEnd = -1, fitWidth = 0;   // the end and width of the part of it last found to fit
-    const auto measured = [&](Integer to) { return ShownWidth(dc, String(p.substr(start, to - start)), prefixes); };
+    const auto measured = [&](Integer to) { return ShownWidth(dc, LineOf(p, start, to, prefixes), prefixes); };
     const auto wider = [&](Integer to) {
         const Integer w = measured(to);
         if (w > width) return true;
@@ -519,7 +530,7 @@ void BreakParagraph(HDC dc, std::u16string_view p, Integer width, bool editContr
     };
     // the line taken up to `end`, the next begun at `next`
     const auto newLine = [&](Integer end, Integer next) {
-        lines.push_back({String(p.substr(start, end - start)), end == fitEnd ? fitWidth : measured(end)});
+        lines.push_back({LineOf(p, start, end, prefixes), end == fitEnd ? fitWidth : measured(end)});
         guess = std::max<Integer>(1, end - start);
         start = next;
         fitEnd = -1;

@@ -20,34 +20,42 @@ TPenDisc::TPenDisc(Integer width) : Top(-(width - 1) / 2), Bottom(width / 2)
 }
 
 namespace {
-// The least of a function of whole values over [from, to], given a convex function never above
-// it: looked for where the bound is least, then outwards while the bound leaves room for a
-// smaller value (a margin covers the bound's rounding).
-template <class Exact, class Bound>
-Int64 Least(Int64 from, Int64 to, const Exact& exact, const Bound& bound)
-{
-    Int64 lo = from, hi = to;
-    while (hi - lo > 2) {
-        const Int64 a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
-        if (bound(a) <= bound(b)) hi = b;
-        else lo = a;
+// Where on each row of a wide line one of its ends lies: the least over the rows of the line's
+// runs whose disc reaches the row, each run's end a whole number of pixels.  A run's end lies
+// within `slack` of the straight line through the pixels, and the disc's within its circle: the
+// bound these give never lies above it, and from one row to the next it is the same but for a
+// shift along x, least on the disc's row where the circle's slope is the line's.  Each row looks
+// from there outwards, among the rows that hold a run (a row near the line's ends has fewer),
+// while the bound leaves room for a smaller end.
+class TLineEnd {
+public:
+    // The bound by the disc's row, from its top, less the row's shift.
+    explicit TLineEnd(std::vector<double> bound) : FBound(std::move(bound))
+    {
+        FLeast = size_t(std::min_element(FBound.begin(), FBound.end()) - FBound.begin());
     }
-    Int64 at = lo;
-    for (Int64 m = lo + 1; m <= hi; ++m)
-        if (bound(m) < bound(at)) at = m;
-    Int64 least = exact(at);
-    constexpr double Margin = 1e-3;
-    for (Int64 m = at - 1; m >= from && bound(m) < least - 1 + Margin; --m) least = std::min(least, exact(m));
-    for (Int64 m = at + 1; m <= to && bound(m) < least - 1 + Margin; ++m) least = std::min(least, exact(m));
-    return least;
-}
+    // The least of `exact` over the disc's rows [first, last], the row's shift `shift`.
+    template <class Exact>
+    Int64 Least(size_t first, size_t last, double shift, const Exact& exact) const
+    {
+        constexpr double Margin = 1e-3;   // for the bound's rounding
+        const size_t at = std::clamp(FLeast, first, last);
+        Int64 least = exact(at);
+        for (size_t d = at; d > first && shift + FBound[d - 1] < double(least) - 1 + Margin; --d) least = std::min(least, exact(d - 1));
+        for (size_t d = at + 1; d <= last && shift + FBound[d] < double(least) - 1 + Margin; ++d) least = std::min(least, exact(d));
+        return least;
+    }
+
+private:
+    std::vector<double> FBound;
+    size_t FLeast;
+};
 }  // namespace
 
 // The line's pixels lie in runs, one per row it crosses: run m on row y0 + m * sy.  On a row y the
 // discs of the runs within the disc's height of it overlap or touch (neighbouring pixels, rows of
 // the disc nested), so they make one span, from the least of their left ends to the greatest of
-// their right ends.  A run's ends lie within `slack` of the straight line through the pixels,
-// and the disc's within its circle: both extremes are found from the bounds these give.
+// their right ends.
 void WideLinePixels(const TPenDisc& disc, TPoint from, TPoint to, Integer top, Integer bottom, const SpanFn& fn)
 {
     const Int64 x0 = from.X, y0 = from.Y;
@@ -57,7 +65,6 @@ void WideLinePixels(const TPenDisc& disc, TPoint from, TPoint to, Integer top, I
     const bool xMajor = dx >= dy;
     const double slope = dy == 0 ? 0.0 : xMajor ? double(n) / k : double(k) / n;
     const double slack = dy == 0 ? 0.0 : xMajor ? (n + 1) / (2.0 * k) : 0.5;
-    auto centre = [&](Int64 m) { return double(x0) + double(sx) * slope * double(m); };
 
     const Int64 firstRow = std::max<Int64>(top, std::min(y0, Int64{to.Y}) + disc.Top);
     const Int64 lastRow = std::min<Int64>(Int64{bottom} - 1, std::max(y0, Int64{to.Y}) + disc.Bottom);
@@ -83,15 +90,28 @@ void WideLinePixels(const TPenDisc& disc, TPoint from, TPoint to, Integer top, I
         runs.push_back(sx > 0 ? std::pair{x0 + first, x0 + last} : std::pair{x0 - last, x0 - first});
     }
     auto run = [&](Int64 m) { return runs[size_t(m - mFirst)]; };
+    // the bounds by the disc's row, from its top: the straight line's shift along x row by row
+    // taken off, the right end's turned over to be a least too
+    const size_t discRows = disc.Left.size();
+    std::vector<double> leftBound(discRows), rightBound(discRows);
+    const double shift = double(sx * sy) * slope;
+    for (size_t i = 0; i < discRows; ++i) {
+        const double d = double(disc.Top) + double(i);
+        leftBound[i] = disc.CircleLeft[i] - shift * d;
+        rightBound[i] = -(disc.CircleRight[i] - shift * d);
+    }
+    const TLineEnd leftEnd(std::move(leftBound)), rightEnd(std::move(rightBound));
 
     for (Int64 y = firstRow; y <= lastRow; ++y) {
         const Int64 m0 = std::max(lowest(y), mFirst), m1 = std::min(highest(y), mLast);
         if (m0 > m1) continue;
-        auto row = [&](Int64 m) { return static_cast<size_t>(y - (y0 + sy * m) - disc.Top); };
-        const Int64 left = Least(m0, m1, [&](Int64 m) { return run(m).first + disc.Left[row(m)]; },
-                                 [&](Int64 m) { return centre(m) - slack + disc.CircleLeft[row(m)]; });
-        const Int64 right = -Least(m0, m1, [&](Int64 m) { return -(run(m).second + disc.Right[row(m)]); },
-                                   [&](Int64 m) { return -(centre(m) + slack + disc.CircleRight[row(m)]); });
+        // the disc's rows, from its top, of the runs m0 and m1
+        const Int64 d0 = y - (y0 + sy * m0) - disc.Top, d1 = y - (y0 + sy * m1) - disc.Top;
+        auto runOf = [&](size_t d) { return run(sy * (y - y0 - disc.Top - Int64(d))); };
+        const size_t first = size_t(std::min(d0, d1)), last = size_t(std::max(d0, d1));
+        const double along = double(x0) + shift * double(y - y0);   // the straight line's x on the disc's centre row
+        const Int64 left = leftEnd.Least(first, last, along - slack, [&](size_t d) { return runOf(d).first + disc.Left[d]; });
+        const Int64 right = -rightEnd.Least(first, last, -(along + slack), [&](size_t d) { return -(runOf(d).second + disc.Right[d]); });
         fn(static_cast<Integer>(y), Saturated(left), Saturated(right + 1));
     }
 }

@@ -37,8 +37,15 @@ void TCustomEdit::CreateParams(TCreateParams& Params)
 
 String TCustomEdit::GetText() const { return FHandle ? WindowSystem().GetText(FHandle) : FText; }
 
+void TCustomEdit::SetText(const String& value)
+{
+    ++FTextChanges;
+    TWinControl::SetText(value);
+}
+
 void TCustomEdit::TextEdited()
 {
+    ++FTextChanges;
     if (FTrying) return;
     FText = WindowSystem().GetText(FHandle);
     Change();
@@ -303,6 +310,7 @@ void TCustomEdit::EditMessage(TMessage& message)
         if (FOptions.MaxLength > 0) inserted = Copy(text, 1, std::max(FOptions.MaxLength - t.Length(), 0));
         ::Insert(inserted, t, FSelStart + 1);
         FText = t;
+        ++FTextChanges;
         FSelStart = FSelEnd = FSelStart + inserted.Length();
         FModified = true;
         Change();
@@ -460,13 +468,18 @@ void TCustomEdit::CMEnter(TMessage& message)
 // ---------------------------------------------------------------- TMemo
 namespace {
 
+// The starts of the lines of a text that begin after `from` (a line break may end there), added.
+void AddLineStarts(std::vector<Integer>& starts, std::u16string_view t, size_t from)
+{
+    for (size_t i = from > 0 ? from - 1 : 0; i + 1 < t.size(); ++i)
+        if (t[i] == u'\r' && t[i + 1] == u'\n') starts.push_back(static_cast<Integer>(++i + 1));
+}
+
 // Where each line of a memo's text starts; a text ending with a line break has an empty last line.
 std::vector<Integer> LineStarts(const String& text)
 {
     std::vector<Integer> starts{0};
-    const std::u16string_view t = text.u16();
-    for (size_t i = 0; i + 1 < t.size(); ++i)
-        if (t[i] == u'\r' && t[i + 1] == u'\n') starts.push_back(static_cast<Integer>(++i + 1));
+    AddLineStarts(starts, text.u16(), 0);
     return starts;
 }
 
@@ -478,58 +491,94 @@ Integer LineOf(const std::vector<Integer>& starts, Integer pos)
 
 }  // namespace
 
+TMemoStrings::TSplit& TMemoStrings::Split() const
+{
+    if (!FSplit || FMemo->TextChanges() != FSplitAt) {
+        const String text = FMemo->Text();
+        FSplit = TSplit{text, LineStarts(text)};
+        FSplitAt = FMemo->TextChanges();
+    }
+    return *FSplit;
+}
+
+void TMemoStrings::Changed()
+{
+    if (UpdateCount() > 0) {
+        FPending = true;
+        return;
+    }
+    FMemo->SetText(FSplit->Text);
+}
+
+void TMemoStrings::SetUpdateState(bool updating)
+{
+    if (updating || !FPending) return;
+    FPending = false;
+    FMemo->SetText(Split().Text);
+}
+
 Integer TMemoStrings::Count() const
 {
-    const String text = FMemo->Text();
-    const std::vector<Integer> starts = LineStarts(text);
-    return static_cast<Integer>(starts.size()) - (starts.back() == text.Length() ? 1 : 0);
+    const TSplit& split = Split();
+    return static_cast<Integer>(split.Starts.size()) - (split.Starts.back() == split.Text.Length() ? 1 : 0);
 }
 
 String TMemoStrings::Get(Integer index) const
 {
     if (index < 0 || index >= Count()) RaiseIndexError(index);
-    const String text = FMemo->Text();
-    const std::vector<Integer> starts = LineStarts(text);
-    const Integer end = index + 1 < static_cast<Integer>(starts.size()) ? starts[index + 1] - 2 : text.Length();
-    return Copy(text, starts[index] + 1, end - starts[index]);
+    const TSplit& split = Split();
+    const Integer end = index + 1 < static_cast<Integer>(split.Starts.size()) ? split.Starts[index + 1] - 2 : split.Text.Length();
+    return Copy(split.Text, split.Starts[index] + 1, end - split.Starts[index]);
 }
 
 void TMemoStrings::Put(Integer index, const String& s)
 {
     if (index < 0 || index >= Count()) RaiseIndexError(index);
-    String text = FMemo->Text();
-    const std::vector<Integer> starts = LineStarts(text);
-    const Integer end = index + 1 < static_cast<Integer>(starts.size()) ? starts[index + 1] - 2 : text.Length();
-    ::Delete(text, starts[index] + 1, end - starts[index]);
-    ::Insert(s, text, starts[index] + 1);
-    FMemo->SetText(text);
+    TSplit& split = Split();
+    const Integer end = index + 1 < static_cast<Integer>(split.Starts.size()) ? split.Starts[index + 1] - 2 : split.Text.Length();
+    ::Delete(split.Text, split.Starts[index] + 1, end - split.Starts[index]);
+    ::Insert(s, split.Text, split.Starts[index] + 1);
+    split.Starts = LineStarts(split.Text);
+    Changed();
 }
 
 // Before an existing line (the empty last one included) the new line goes with its line break;
 // after a last line without one, a line break goes before it.
 void TMemoStrings::Insert(Integer index, const String& s)
 {
-    if (index < 0 || index > Count()) RaiseIndexError(index);
-    String text = FMemo->Text();
-    const std::vector<Integer> starts = LineStarts(text);
-    if (index < static_cast<Integer>(starts.size())) ::Insert(s + "\r\n", text, starts[index] + 1);
-    else text += "\r\n" + s;
-    FMemo->SetText(text);
+    const Integer count = Count();
+    if (index < 0 || index > count) RaiseIndexError(index);
+    TSplit& split = Split();
+    if (index == count) {
+        // after the last line: appended, and only the new lines' starts found
+        const size_t from = size_t(split.Text.Length());
+        split.Text += index < static_cast<Integer>(split.Starts.size()) ? s + "\r\n" : "\r\n" + s;
+        AddLineStarts(split.Starts, split.Text.u16(), from);
+    } else {
+        ::Insert(s + "\r\n", split.Text, split.Starts[index] + 1);
+        split.Starts = LineStarts(split.Text);
+    }
+    Changed();
 }
 
 void TMemoStrings::Delete(Integer index)
 {
     if (index < 0 || index >= Count()) RaiseIndexError(index);
-    String text = FMemo->Text();
-    const std::vector<Integer> starts = LineStarts(text);
-    const Integer end = index + 1 < static_cast<Integer>(starts.size()) ? starts[index + 1] : text.Length();
-    ::Delete(text, starts[index] + 1, end - starts[index]);
-    FMemo->SetText(text);
+    TSplit& split = Split();
+    const Integer end = index + 1 < static_cast<Integer>(split.Starts.size()) ? split.Starts[index + 1] : split.Text.Length();
+    ::Delete(split.Text, split.Starts[index] + 1, end - split.Starts[index]);
+    split.Starts = LineStarts(split.Text);
+    Changed();
 }
 
-void TMemoStrings::Clear() { FMemo->SetText(String()); }
+void TMemoStrings::Clear() { SetText(String()); }
 
-void TMemoStrings::SetText(const String& text) { FMemo->SetText(text); }
+void TMemoStrings::SetText(const String& text)
+{
+    FSplit = TSplit{text, LineStarts(text)};
+    FSplitAt = FMemo->TextChanges();
+    Changed();
+}
 
 TClass TCustomMemo::StaticClass()
 {

@@ -2,6 +2,9 @@
 // The native edits: the single-line edit and the memo, the toolkit's line edit and plain-text
 // edit under the control classes.  Keys reach them through KeyDown and KeyPress first, which can
 // discard (Key := 0, Key := #0) or replace them.
+#include <optional>
+#include <vector>
+
 #include "platform/controls/Controls.h"
 #include "platform/rtl/Lists.h"
 
@@ -36,6 +39,9 @@ public:
     explicit TCustomEdit(TComponent* AOwner);
     String Text() const { return GetText(); }
     String GetText() const override;
+    void SetText(const String& value) override;
+    // How often the text has changed: what was read of it holds while this stays the same.
+    Cardinal TextChanges() const { return FTextChanges; }
     TNotifyEvent OnChange;
     // The toolkit reports a change of the text it made: typed keys (which the edit's key filter
     // let through), characters taken away, and the changes the edit let it make.  A change other
@@ -164,6 +170,7 @@ private:
     bool HistoryStep(bool redo);
     // The text as the edit shows it cut (DrawnText), empty while it shows it whole.
     String CutShownText();
+    Cardinal FTextChanges = 0;
     // Without a window the control keeps the selection and modified flag itself.
     Integer FSelStart = 0, FSelEnd = 0;
     bool FModified = false;
@@ -186,6 +193,9 @@ class TCustomMemo;
 
 // The memo's Lines: the lines of its text, a line break being CR LF.  An empty last line (after
 // a final line break) is not counted, so that lines added one by one each end with a line break.
+// The text is split into its lines once for each change of it, so that reading every line costs
+// the text's length; lines changed between BeginUpdate and EndUpdate reach the memo at EndUpdate,
+// so that adding lines one by one costs their length.
 class TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(TCustomMemo* memo) : FMemo(memo) {}
@@ -197,8 +207,23 @@ public:
     void Clear() override;
     void SetText(const String& text) override;   // the memo's text as given
 
+protected:
+    void SetUpdateState(bool updating) override;
+
 private:
+    // The memo's text and where each of its lines starts; a text ending with a line break has an
+    // empty last line.
+    struct TSplit {
+        String Text;
+        std::vector<Integer> Starts;
+    };
+    TSplit& Split() const;
+    // The split text, changed, given to the memo: at once, or at the end of the update.
+    void Changed();
     TCustomMemo* FMemo;
+    mutable std::optional<TSplit> FSplit;
+    mutable Cardinal FSplitAt = 0;   // the memo's TextChanges when its text was split
+    bool FPending = false;           // a change made while updating, not given to the memo yet
 };
 
 // The native multi-line edit: the edit's EM_* messages with positions counting a line break as

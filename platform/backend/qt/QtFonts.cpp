@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_set>
 
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Raster.h"
@@ -176,29 +177,42 @@ public:
         return FMetrics[key] = MetricsOf(fontSpec);
     }
 
+    // A canvas measures a text, then renders it, which needs its advance again: the last text
+    // measured whole keeps its advance.
     Integer TextWidth(const TFontSpec& fontSpec, const String& text) override
     {
-        return QFontMetrics(ToQFont(fontSpec)).horizontalAdvance(QS(text));
+        const QString s = QS(text);
+        {
+            const std::lock_guard<std::mutex> lock(FAdvanceLock);
+            if (FAdvance.Font == fontSpec && FAdvance.Text == s) return FAdvance.Width;
+        }
+        const Integer width = QFontMetrics(ToQFont(fontSpec)).horizontalAdvance(s);
+        const std::lock_guard<std::mutex> lock(FAdvanceLock);
+        FAdvance = {fontSpec, s, width};
+        return width;
     }
 
     // The advance of every leading part.  A layout finds a cursor's x by adding up the advances
     // before it, so one layout of a long text would take a time growing with the square of its
     // length: the text is laid out in pieces instead, each ending after a space or, in a long run
     // without one, at the first cluster boundary 64 characters on.  Kerning is off, so the pieces
-    // add up to the whole; only text with right-to-left characters, whose order the whole line
-    // decides, is laid out at once.  An editor measures its whole text after every key: the
-    // pieces of the last text measured that lie before the first change are taken over.
+    // add up to the whole.  A text with right-to-left characters, whose order the whole line
+    // decides, is laid out at once, each cursor where the line puts it, up to a field's length;
+    // a longer one is laid out in pieces too, each piece in the order its own letters give it.  An
+    // editor measures its whole text after every key: the pieces of the last text measured that
+    // lie before the first change are taken over.
     std::vector<Integer> PartialWidths(const TFontSpec& fontSpec, const String& text) override
     {
         std::vector<Integer> widths;
         if (text.IsEmpty()) return widths;
         const QString s = QS(text);
         const QFont font = ToQFont(fontSpec);
+        constexpr qsizetype WholeLine = 256;
         const bool rightToLeft = std::any_of(s.begin(), s.end(), [](QChar c) {
             const QChar::Direction d = c.direction();
             return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirRLI;
         });
-        if (rightToLeft) {
+        if (rightToLeft && s.size() <= WholeLine) {
             QTextLayout layout(s, font);
             layout.beginLayout();
             const QTextLine line = layout.createLine();
@@ -216,12 +230,13 @@ public:
             FLast.Font = fontSpec;
         }
         FLast.Ends.resize(kept);
+        FLast.Advances.resize(kept);
         qsizetype start = kept > 0 ? FLast.Ends.back() : 0;
         FLast.Xs.resize(static_cast<size_t>(start));
         FLast.Text = s;
         constexpr qsizetype LongRun = 64;
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
-        qreal before = start > 0 ? FLast.Xs.back() : 0;
+        qreal before = kept > 0 ? FLast.Advances.back() : 0;
         while (start < s.size()) {
             qsizetype end = start + 1;
             while (end < s.size() && s[end - 1] != u' ') {
@@ -236,8 +251,9 @@ public:
             const QTextLine line = layout.createLine();
             layout.endLayout();
             for (qsizetype i = 1; i <= end - start; ++i) FLast.Xs.push_back(before + line.cursorToX(static_cast<int>(i)));
-            before = FLast.Xs.back();
+            before += line.horizontalAdvance();
             FLast.Ends.push_back(end);
+            FLast.Advances.push_back(before);
             start = end;
         }
         widths.reserve(FLast.Xs.size());
@@ -259,33 +275,14 @@ public:
         return Drawn(f, fontSpec, text, area);
     }
 
-    // A bitmap font's letters reach as far as Reach lets any text of it reach (unturned).  An
-    // outline font's text of letters below U+0300 but the controls, each held by the font's own
-    // face, is drawn by that face alone: those letters are all of the scripts laid out with Latin's
-    // face (common and Latin), none of them a mark, each on the baseline.  Its letters lie within
-    // the box of the face's glyphs (its head table's) and the boxes of those letters taken alone,
-    // give or take an em for hinting and emboldening; its underline and strike-out lie within
-    // those rows widened by the lines' width, and Reach, or the rows an outlined text is filled
-    // in, widen these no further than Reach's margin.  Any other text is left to be laid out.
+    // A text's letters reach as far as the box Reach finds without laying it out (unturned).
     std::optional<std::pair<Integer, Integer>> RowsReached(const TFontSpec& fontSpec, const String& text) override
     {
         if (fontSpec.Orientation != 0) return std::nullopt;
-        const std::string key = FontKey(fontSpec);
         const std::lock_guard<std::mutex> lock(FRowsLock);
-        auto known = FRows.find(key);
-        if (known == FRows.end()) {
-            if (FRows.size() >= 1024) FRows.clear();   // a file may name any number of sizes
-            known = FRows.emplace(key, RowsOf(fontSpec)).first;
-        }
-        TRows& rows = known->second;
-        if (rows.Bitmap) return rows.Reach;
-        if (!rows.Face) return std::nullopt;
-        for (const char16_t c : text.u16()) {
-            if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c >= TRows::Letters) return std::nullopt;
-            if (!rows.Seen[c]) Widen(fontSpec, rows, c);
-            if (!rows.Held[c]) return std::nullopt;
-        }
-        return rows.Reach;
+        TRows& rows = RowsOf(fontSpec);
+        const double stacked = Stacked(fontSpec, rows, QS(text));
+        return std::pair{Edge(std::floor(rows.Top - stacked - rows.Margin) - 1), Edge(std::ceil(rows.Bottom + stacked + rows.Margin) + 2)};
     }
 
     std::vector<String> Families() override
@@ -296,49 +293,66 @@ public:
     }
 
 private:
-    // Where the text may draw, relative to its reference point.  An outline font draws within its
-    // letters' box and its advance down to its descent, with room for hinting, slanting and
-    // emboldening and for its underline, turned with the text around the reference point.  A
-    // bitmap font's letters are the strike's whatever size is asked: the room for its overhangs
-    // is its widest letter, and a turned text may reach as far in any direction as its box goes.
+    static Integer Edge(double v) { return static_cast<Integer>(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
+
+    // Where the text may draw, relative to its reference point, found without laying it out: within
+    // its advance and the box of the faces that draw its letters, down to its descent, with room
+    // for hinting, slanting and emboldening and for its underline, and for marks stacked on their
+    // letters; turned with the text around the reference point.  A bitmap font's own letters are
+    // the strike's whatever size is asked, and a turned text of it may reach as far in any
+    // direction as its box goes.
     TRect Reach(const QFont& f, const TFontSpec& fontSpec, const String& text)
     {
-        QFontMetrics fm(f);
-        const QString letters = QS(text);
-        const double height = fm.ascent() + fm.descent();
-        auto edge = [](double v) { return static_cast<Integer>(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); };
-        if (!Metrics(fontSpec).TrueType) {
-            const double advance = fm.horizontalAdvance(letters), margin = fm.maxWidth() + 4, reach = advance + height + margin;
-            if (fontSpec.Orientation != 0) return {edge(-reach), edge(-reach), edge(reach), edge(reach)};
-            return {edge(-margin), edge(-margin), edge(advance + margin), edge(height + margin)};
+        const double advance = TextWidth(fontSpec, text);
+        if (!Metrics(fontSpec).TrueType && fontSpec.Orientation != 0) {
+            QFontMetrics fm(f);
+            const double reach = advance + fm.ascent() + fm.descent() + fm.maxWidth() + 4;
+            return {Edge(-reach), Edge(-reach), Edge(reach), Edge(reach)};
         }
-        // the letters' boxes where the layout puts them, its baseline at the font's ascent
+        const std::lock_guard<std::mutex> lock(FRowsLock);
+        TRows& rows = RowsOf(fontSpec);
+        const double stacked = Stacked(fontSpec, rows, QS(text)) + rows.Margin;
+        return Turned(fontSpec, QRectF(QPointF(std::min(0.0, rows.Left) - stacked, rows.Top - stacked),
+                                       QPointF(advance + std::max(0.0, rows.Right) + stacked, rows.Bottom + stacked)));
+    }
+
+    // A letter drawn whole and kept reaches as far as its box where the layout puts it, its
+    // baseline at the font's ascent, and the box of its advance down to its descent, with Reach's
+    // margin: laid out once, the letter takes no more room than it needs.
+    TRect LetterReach(const QFont& f, const TFontSpec& fontSpec, const String& letter)
+    {
+        if (!Metrics(fontSpec).TrueType) return Reach(f, fontSpec, letter);
+        QFontMetrics fm(f);
         const int ascent = Vertical(f).Ascent;
-        QTextLayout layout(letters, f);
+        QTextLayout layout(QS(letter), f);
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
         QRectF ink(0, 0, std::ceil(line.naturalTextWidth()), ascent + fm.descent());
-        for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const QGlyphRun& run : line.glyphRuns()) {
             const QRawFont raw = run.rawFont();
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> places = run.positions();
             for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
                 ink |= raw.boundingRect(glyphs[i]).translated(places[i] + QPointF(0, ascent - line.ascent()));
         }
-        const double margin = 2 + height / 4;
-        const double inkLeft = ink.left() - margin, inkTop = ink.top() - margin;
-        const double inkRight = ink.right() + margin, inkBottom = ink.bottom() + margin;
+        const double margin = 2 + (fm.ascent() + fm.descent()) / 4.0;
+        return Turned(fontSpec, ink.adjusted(-margin, -margin, margin, margin));
+    }
+
+    // An unturned box around the reference point turned with the text, in whole pixels.
+    static TRect Turned(const TFontSpec& fontSpec, const QRectF& ink)
+    {
         const double angle = -fontSpec.Orientation * M_PI / 1800.0, c = std::cos(angle), s = std::sin(angle);
         double left = 0, top = 0, right = 0, bottom = 0;
-        for (const double x : {inkLeft, inkRight})
-            for (const double y : {inkTop, inkBottom}) {
+        for (const double x : {ink.left(), ink.right()})
+            for (const double y : {ink.top(), ink.bottom()}) {
                 left = std::min(left, x * c - y * s);
                 right = std::max(right, x * c - y * s);
                 top = std::min(top, x * s + y * c);
                 bottom = std::max(bottom, x * s + y * c);
             }
-        return {edge(std::floor(left) - 1), edge(std::floor(top) - 1), edge(std::ceil(right) + 2), edge(std::ceil(bottom) + 2)};
+        return {Edge(std::floor(left) - 1), Edge(std::floor(top) - 1), Edge(std::ceil(right) + 2), Edge(std::ceil(bottom) + 2)};
     }
 
     // Letters of more pixels than this are filled as outlines, row by row, and their masks hold
@@ -363,7 +377,7 @@ private:
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const QGlyphRun& run : line.glyphRuns()) {
             const QRawFont raw = run.rawFont();
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> places = run.positions();
@@ -521,7 +535,7 @@ private:
                     FLetters.clear();
                     FLetterBytes = 0;
                 }
-                known = FLetters.emplace(key, TLetter{Reach(f, fontSpec, letter), {}}).first;
+                known = FLetters.emplace(key, TLetter{LetterReach(f, fontSpec, letter), {}}).first;
                 FLetterBytes += key.size() + sizeof(TLetter);
             }
             TLetter& kept = known->second;
@@ -539,54 +553,72 @@ private:
         return outlined ? Outlined(f, fontSpec, letter, visible) : Drawn(f, fontSpec, letter, area);
     }
 
-    // What RowsReached knows of a font: for a bitmap font, the rows every text reaches; for an
-    // outline font, the rows its face's letters reach (those seen so far among them too), widened
-    // as Reach widens them, and which letters its face holds.
+    // What Reach and RowsReached know of a font: the box of the faces seen drawing its letters.  An
+    // outline font's own face's box is its head table's; a bitmap font's, the strike's height with
+    // room for its overhangs, its widest letter, all round.  The letters below U+0300 that the face
+    // holds, but the controls, are drawn by it, on the baseline, and the boxes of those seen are
+    // taken in too (hinting may move them a little).  Another letter may be drawn by another face,
+    // which the toolkit chooses by the letter and by the script it stands in: the letter is laid
+    // out once in each script it is seen in, and the faces that draw it taken in.  Each box is
+    // widened by an em for hinting and emboldening; the rows of the underline and the strike-out,
+    // and the box the layout gives the text, are within it.
     struct TRows {
         static constexpr char16_t Letters = 0x300;
-        bool Bitmap = false;
-        bool Face = false;   // an outline font whose face's box is known
-        double Baseline = 0, Margin = 0, Top = 0, Bottom = 0;   // of the letters, to the reference point
+        double Baseline = 0, Margin = 0;
+        // the letters' reach: rows from the reference point, columns from each letter's place
+        double Top = 0, Bottom = 0, Left = 0, Right = 0;
+        double Stack = 0;   // how far a mark may stand from the letter it is set on: a box's height or width
         std::bitset<Letters> Seen, Held;
-        std::pair<Integer, Integer> Reach;
-        void Widened()
+        std::unordered_set<std::uint64_t> Laid;   // letters laid out, each with its script in the high half
+        // a box from the baseline and the letter's place, widened by `em` for hinting and emboldening
+        void TakeIn(const QRectF& box, double em)
         {
-            Reach = {static_cast<Integer>(std::floor(Top - Margin)) - 1, static_cast<Integer>(std::ceil(Bottom + Margin)) + 2};
+            Top = std::min(Top, Baseline + box.top() - em);
+            Bottom = std::max(Bottom, Baseline + box.bottom() + em);
+            Left = std::min(Left, box.left() - em);
+            Right = std::max(Right, box.right() + em);
+            Stack = std::max({Stack, box.height(), box.width()});
         }
     };
-    TRows RowsOf(const TFontSpec& fontSpec)
+    TRows& RowsOf(const TFontSpec& fontSpec)
     {
-        TRows rows;
+        const std::string key = FontKey(fontSpec);
+        if (const auto known = FRows.find(key); known != FRows.end()) return known->second;
+        if (FRows.size() >= 1024) FRows.clear();   // a file may name any number of sizes
+        TRows& rows = FRows[key];
         const QFont f = ToQFont(fontSpec);
         const QFontMetrics fm(f);
         const double height = fm.ascent() + fm.descent();
+        rows.Baseline = Vertical(f).Ascent;
         if (!Metrics(fontSpec).TrueType) {
-            // as Reach has it
-            const Integer margin = fm.maxWidth() + 4;
-            rows.Bitmap = true;
-            rows.Reach = {-margin, static_cast<Integer>(height) + margin};
+            const double margin = fm.maxWidth() + 4;
+            rows.Top = rows.Left = -margin;
+            rows.Bottom = height + margin;
+            rows.Right = margin;
             return rows;
         }
-        const QRawFont raw = QRawFont::fromFont(f);
+        const QFontMetricsF lines(f);
+        rows.Margin = 2 + height / 4;
+        // the strike-out and the underline, the box the layout gives the text
+        rows.Top = std::min(0.0, rows.Baseline - lines.ascent() / 3 - lines.lineWidth() - 1);
+        rows.Bottom = std::max(rows.Baseline + fm.descent(),
+                               rows.Baseline + std::max(lines.descent(), std::ceil(lines.underlinePos()) + 1) + lines.lineWidth() + 1);
+        TakeInFace(rows, QRawFont::fromFont(f));
+        return rows;
+    }
+    // A face's box taken in, as its head table gives it (a face without one is taken in by the
+    // boxes of its letters that are seen).
+    static void TakeInFace(TRows& rows, const QRawFont& raw)
+    {
         const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
-        if (head.size() < 54) return rows;
+        if (head.size() < 54) return;
         auto u16 = [&](int at) { return (Byte(head[at]) << 8) | Byte(head[at + 1]); };
         auto s16 = [&](int at) { return static_cast<int16_t>(u16(at)); };
         const double upem = u16(18);
-        if (upem <= 0) return rows;
-        const double px = raw.pixelSize(), em = std::max(2.0, px);
-        const QFontMetricsF lines(f);
-        rows.Face = true;
-        rows.Baseline = Vertical(f).Ascent;
-        rows.Margin = 2 + height / 4;
-        // the face's box, the strike-out and the underline, the box the layout gives the text
-        rows.Top = std::min({0.0, rows.Baseline - s16(42) * px / upem - em,
-                             rows.Baseline - lines.ascent() / 3 - lines.lineWidth() - 1});
-        rows.Bottom = std::max({rows.Baseline + fm.descent(), rows.Baseline - s16(38) * px / upem + em,
-                                rows.Baseline + std::max(lines.descent(), std::ceil(lines.underlinePos()) + 1) +
-                                    lines.lineWidth() + 1});
-        rows.Widened();
-        return rows;
+        if (upem <= 0) return;
+        const double scale = raw.pixelSize() / upem;
+        rows.TakeIn(QRectF(QPointF(s16(36) * scale, -s16(42) * scale), QPointF(s16(40) * scale, -s16(38) * scale)),
+                    std::max(2.0, raw.pixelSize()));
     }
     // A letter's box taken in: whether the face holds it, and how far its box reaches.
     void Widen(const TFontSpec& fontSpec, TRows& rows, char16_t letter)
@@ -598,24 +630,106 @@ private:
         const QList<quint32> glyphs = raw.glyphIndexesForString(QString(QChar(letter)));
         if (glyphs.size() != 1 || glyphs[0] == 0) return;
         rows.Held.set(letter);
-        const QRectF box = raw.boundingRect(glyphs[0]);
-        const double em = std::max(2.0, raw.pixelSize());
-        rows.Top = std::min(rows.Top, rows.Baseline + box.top() - em);
-        rows.Bottom = std::max(rows.Bottom, rows.Baseline + box.bottom() + em);
-        rows.Widened();
+        rows.TakeIn(raw.boundingRect(glyphs[0]), std::max(2.0, raw.pixelSize()));
+    }
+    // Whether each of the letters is one the font's own face draws alone, on the baseline.
+    bool FaceAlone(const TFontSpec& fontSpec, TRows& rows, const QString& s)
+    {
+        for (const QChar letter : s) {
+            const char16_t c = letter.unicode();
+            if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c >= TRows::Letters) return false;
+            if (!rows.Seen[c]) Widen(fontSpec, rows, c);
+            if (!rows.Held[c]) return false;
+        }
+        return true;
+    }
+    // The faces that draw the text's letters taken in, and how far its marks may stand off the
+    // box: a face's box for each mark in its longest row of marks (each set on the one before).
+    // A letter of a script is drawn in that script; a letter common to scripts (a space, a
+    // digit, a mark) in the script of the letters around it, or in none: it is laid out in each
+    // script of the text and alone, and so is the letter it shows as where its line runs right
+    // to left.
+    double Stacked(const TFontSpec& fontSpec, TRows& rows, const QString& s)
+    {
+        if (FaceAlone(fontSpec, rows, s)) return 0;
+        std::map<QChar::Script, char32_t> scripts;   // each script of the text, with a letter of it
+        qsizetype marks = 0, longest = 0;
+        for (const char32_t c : s.toUcs4()) {
+            const QChar::Script script = QChar::script(c);
+            if (script > QChar::Script_Common) scripts.emplace(script, c);
+            const QChar::Category category = QChar::category(c);
+            const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+                              category == QChar::Mark_Enclosing;
+            marks = mark ? marks + 1 : 0;
+            longest = std::max(longest, marks);
+        }
+        // the letters not laid out yet, by the script they are laid out in (Common: alone)
+        std::map<QChar::Script, QString> unseen;
+        auto take = [&](char32_t c, QChar::Script script) {
+            if (rows.Laid.insert(std::uint64_t(script) << 32 | c).second) unseen[script] += QString::fromUcs4(&c, 1);
+        };
+        auto takeEverywhere = [&](char32_t c) {
+            const QChar::Script own = QChar::script(c);
+            if (own > QChar::Script_Common) {
+                scripts.emplace(own, c);
+                return take(c, own);
+            }
+            take(c, QChar::Script_Common);
+            for (const auto& [script, letter] : scripts) take(c, script);
+        };
+        for (const char32_t c : s.toUcs4()) {
+            if (c < TRows::Letters && rows.Seen[c] && rows.Held[c] && QChar::script(c) == QChar::Script_Latin) continue;
+            takeEverywhere(c);
+            if (const char32_t mirrored = QChar::mirroredChar(c); mirrored != c) takeEverywhere(mirrored);
+        }
+        const QFont f = ToQFont(fontSpec);
+        for (const auto& [script, letters] : unseen) {
+            const QString line = script == QChar::Script_Common ? letters : QString::fromUcs4(&scripts.at(script), 1) + letters;
+            TakeInFaces(rows, f, line);
+        }
+        return double(longest) * rows.Stack;
+    }
+    // The faces that draw the letters of a line, laid out, taken in, with the boxes of their
+    // letters where each stands alone (marks stacked in the line are not the text's).
+    static void TakeInFaces(TRows& rows, const QFont& f, const QString& letters)
+    {
+        QTextLayout layout(letters, f);
+        layout.beginLayout();
+        while (layout.createLine().isValid()) {
+        }
+        layout.endLayout();
+        QRawFont last;
+        for (int l = 0; l < layout.lineCount(); ++l)
+            for (const QGlyphRun& run : layout.lineAt(l).glyphRuns()) {
+                const QRawFont raw = run.rawFont();
+                if (!raw.isValid()) continue;
+                if (!(raw == last)) TakeInFace(rows, raw);
+                last = raw;
+                for (const quint32 glyph : run.glyphIndexes()) rows.TakeIn(raw.boundingRect(glyph), std::max(2.0, raw.pixelSize()));
+            }
     }
     std::map<std::string, TRows> FRows;
     std::mutex FRowsLock;
 
-    // The last text measured in pieces: the x after each of its characters and where each piece ends.
+    // The last text measured in pieces: the x after each of its characters, where each piece ends
+    // and the advance of the pieces up to there.
     struct TMeasured {
         TFontSpec Font;
         QString Text;
         std::vector<qreal> Xs;
         std::vector<qsizetype> Ends;
+        std::vector<qreal> Advances;
     };
     TMeasured FLast;
     std::mutex FLastLock;
+    // The last text measured whole, and its advance.
+    struct TAdvance {
+        TFontSpec Font;
+        QString Text;
+        Integer Width = 0;
+    };
+    TAdvance FAdvance;
+    std::mutex FAdvanceLock;
     std::map<std::string, TFontMetrics> FMetrics;
     std::mutex FMetricsLock;
     std::map<std::string, TLetter> FLetters;

@@ -11,6 +11,9 @@
 #include "platform/graphics/GdiApi.h"
 #include "platform/testing/support/CountingFonts.h"
 
+// A line in a failure's message: its text in quotes, then its width.
+void PrintTo(const TTextLine& line, std::ostream* out) { *out << '"' << line.Text.ToUtf8() << "\" " << line.Width; }
+
 namespace {
 
 class Text : public ::testing::Test {
@@ -279,9 +282,10 @@ TEST(TextMasks, LargeAndTurnedTextsAreDrawnWithoutWaitingForOtherThreads)
 }
 
 // The rows the font engine says a text reaches without laying it out hold every pixel the text
-// sets: each letter below U+0300 alone and words of the tallest and deepest letters, in fonts
-// small and large (filled as outlines), bold, italic and underlined, outline and bitmap fonts.
-// A text it cannot tell so of (a mark, letters of another script, a turned font) it leaves be.
+// sets: each letter below U+0300 alone and words of the tallest and deepest letters, texts of
+// other scripts, right to left and joined, marks stacked on their letters, bidirectional and
+// zero-width controls, tabs, in fonts small and large (filled as outlines), bold, italic and
+// underlined, outline and bitmap fonts.  A turned font's text it leaves be.
 TEST(TextMasks, TheRowsATextReachesHoldEveryPixelItSets)
 {
     struct Case {
@@ -298,7 +302,12 @@ TEST(TextMasks, TheRowsATextReachesHoldEveryPixelItSets)
         {"Symbol", -16, {}, false},
         {"Arial", -300, {TFontStyle::fsItalic, TFontStyle::fsUnderline}, false},
     };
-    std::vector<String> texts = {"\u00C5\u00C9\u00D1gjpqy|()[]{}\u0192\u01FA", "fi ffl \u00DFQ_j", "ab ab ab", " ", ""};
+    std::vector<String> texts = {"\u00C5\u00C9\u00D1gjpqy|()[]{}\u0192\u01FA", "fi ffl \u00DFQ_j", "ab ab ab", " ", "",
+                                 "e\u0301", "\u00C5\u0301\u0302\u0303\u0304\u0306 g\u0323\u0324\u0325\u0326",
+                                 "\u30C0\u30E0", "\u0627\u0644\u0639\u0631\u0628\u064A\u0651\u064E\u0629",
+                                 "\u05E9\u05C1\u05DC\u05D5\u05DD (x)", "\u202Eabc\u202C \u2067x\u2069 [\u05D0]",
+                                 "tab\tbed", "a\u200Bb\u200C\u200D\uFEFFc", "\u0915\u094D\u0937\u093F\u0902",
+                                 "\u0E01\u0E34\u0E48\u0E49", "\x01\x7F\u0085\uFFFE", "\U0001D400\U0001F600"};
     const TRect everything{-100000, -100000, 100000, 100000};
     for (const Case& c : cases) {
         TFontSpec font;
@@ -309,11 +318,9 @@ TEST(TextMasks, TheRowsATextReachesHoldEveryPixelItSets)
         if (c.EveryLetter)
             for (char16_t letter = 0x20; letter < 0x300; ++letter)
                 if (letter < 0x7F || letter >= 0xA0) all.push_back(String(std::u16string(1, letter)));
-        Integer told = 0;
         for (const String& text : all) {
             const std::optional<std::pair<Integer, Integer>> rows = FontEngine().RowsReached(font, text);
-            if (!rows) continue;
-            ++told;
+            ASSERT_TRUE(rows) << c.Font << " " << c.Height << " " << text.ToUtf8();
             const TGlyphMask mask = FontEngine().Render(font, text, everything);
             for (Integer y = 0; y < mask.Height; ++y) {
                 bool set = false;
@@ -323,12 +330,9 @@ TEST(TextMasks, TheRowsATextReachesHoldEveryPixelItSets)
                 EXPECT_LT(mask.OriginY + y, rows->second) << c.Font << " " << c.Height << " " << text.ToUtf8();
             }
         }
-        EXPECT_GE(told, 3) << c.Font << " " << c.Height;   // a Latin text is told of
     }
     TFontSpec font;
     font.Name = "Tahoma";
-    for (const char* text : {"e\u0301", "\u30C0\u30E0", "\u0627\u0644", "tab\tbed"})
-        EXPECT_FALSE(FontEngine().RowsReached(font, String(text))) << text;
     font.Orientation = 900;
     EXPECT_FALSE(FontEngine().RowsReached(font, "Dam"));
 }
@@ -806,6 +810,36 @@ TEST_F(Text, WordBreakingMeasuresLinesAsShown)
             TRect r = Rect(0, 0, width, 0);
             DrawText(dc, text, -1, &r, format | DT_CALCRECT);
             EXPECT_EQ(r.Width(), widest);
+        }
+}
+
+// A mark before the blank a line is broken at marks that blank, and goes with it.  Texts of marks
+// before narrow words broken at every width: each line is as wide as it is shown and, where the
+// lines fit the width, the text broken for the width of its widest line breaks into the same
+// lines, and the lines kept for a width are those of every width from their widest up to it.
+TEST_F(Text, AMarkBeforeTheBlankALineIsBrokenAtGoesWithIt)
+{
+    HDC dc = C().Handle();
+    auto shown = [](const String& line) {
+        return StringReplace(StringReplace(StringReplace(line, "&&", "\x01", rfReplaceAll), "&", "", rfReplaceAll), "\x01", "&",
+                             rfReplaceAll);
+    };
+    for (const char* text : {"Q & .", "A & I", "Load & j", "Uplift & l & i & j", "W & . && I &j", "& . a & & ."})
+        for (Integer width = 1; width <= 60; ++width) {
+            const std::vector<TTextLine> lines = TextLines(dc, text, width, DT_WORDBREAK);
+            Integer widest = 0;
+            for (const TTextLine& line : lines) {
+                EXPECT_EQ(line.Width, C().TextWidth(shown(line.Text))) << text << " in " << width << ": " << line.Text.ToUtf8();
+                widest = std::max(widest, line.Width);
+            }
+            if (widest > width) continue;   // a word wider than the width stands out of it
+            EXPECT_EQ(TextLines(dc, text, widest, DT_WORDBREAK), lines) << text << " in " << width;
+            for (Integer narrower = widest; narrower < width; ++narrower) {
+                TKeptTextLines kept;
+                kept.Lines(dc, text, width, DT_WORDBREAK);
+                EXPECT_EQ(kept.Lines(dc, text, narrower, DT_WORDBREAK), TextLines(dc, text, narrower, DT_WORDBREAK))
+                    << text << " in " << width << " then " << narrower;
+            }
         }
 }
 

@@ -359,4 +359,24 @@ TEST(DescriptionRoundTrip, WordWrappedLabelsSizedToTheirCaptionsReadBackAtTheirS
         }
 }
 
+// Word-wrapped labels sized to their captions, a mark before a narrow word among them: the mark
+// before the blank a line may be broken at is left out where the line is measured as where it is
+// shown, and each reads back at the width it was written with.
+TEST(DescriptionRoundTrip, WrappedLabelsOfMarksBeforeNarrowWordsReadBackAtTheirWidth)
+{
+    TestInitialize();
+    RegisterFormClasses();
+    const char* const captions[] = {"Q & .", "A & I", "Load & j", "W & i", "Uplift & l", "Dam & ! & .", "Joint &1 && & j"};
+    for (const char* caption : captions) {
+        const String description = String("object Form: TForm\n  Width = 400\n  Height = 300\n  object Words: TLabel\n"
+                                          "    Left = 8\n    Top = 8\n    Width = 300\n    AutoSize = True\n    WordWrap = True\n"
+                                          "    Caption = '") +
+                                   caption + "'\n  end\nend\n";
+        std::unique_ptr<TComponent> root(ReadComponentText(description));
+        EXPECT_EQ(ReadBackFault(root.get()).ToUtf8(), "") << caption;
+        TestShowSizeAndGrab(static_cast<TForm*>(root.get()));
+        EXPECT_EQ(ReadBackFault(root.get()).ToUtf8(), "") << caption << ", shown";
+    }
+}
+
 }  // namespace

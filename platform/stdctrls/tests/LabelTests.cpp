@@ -247,52 +247,63 @@ TEST_F(LabelTest, AChangedLabelShowsWhatOneMadeSoShows)
 
 // A word-wrapped label far taller than its window shows there what it shows drawn whole, whichever
 // of its lines the window's edges cut, letters reaching above and below their lines among them
-// (italic, accented capitals, commas below); painting it measures the lines seen, not all of them.
+// (italic, accented capitals, commas below, marks stacked on their letters, letters of other
+// scripts, right to left and joined); painting it measures and draws the lines seen, not all of
+// them, whatever their script.
 TEST_F(LabelTest, ALabelTallerThanItsWindowShowsItsLinesSeenAsDrawnWhole)
 {
-    String caption;
-    for (Integer i = 0; i < 400; ++i) caption += "Uplift \u00C0\u00C8 under the heel of the dam, \u0136\u0146 fj ";
-    auto* label = new TLabel(&Host);
-    label->SetParent(&Host);
-    label->Font().SetName("Times New Roman");
-    label->Font().SetHeight(-16);
-    label->Font().SetStyle({TFontStyle::fsItalic});
-    label->SetAutoSize(false);
-    label->SetCaption(caption);
-    label->SetWordWrap(true);
-    label->SetBounds(10, 0, 150, 13);
-    label->SetAutoSize(true);   // wrapped to 150 pixels
-    TestProcess();
-    ASSERT_GT(label->Width(), 100);
-    ASSERT_GT(label->Height(), 50 * Host.ClientHeight());
-    TBitmap whole;
-    whole.SetSize(label->Width(), label->Height());
-    whole.Canvas().Brush().SetColor(label->Color());
-    whole.Canvas().FillRect(Rect(0, 0, whole.Width(), whole.Height()));
-    whole.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
-    whole.Canvas().Font().Assign(label->Font());
-    TRect r = Rect(0, 0, whole.Width(), whole.Height());
-    DrawText(whole.Canvas().Handle(), caption, -1, &r, DT_EXPANDTABS | DT_WORDBREAK);
-    const Integer border = Host.BorderWidthNC();
-    // the window's top and bottom edges between two lines, and cutting lines
-    const Integer line = whole.Canvas().GetTextMetrics().tmHeight;
-    std::vector<Integer> tops{-7, -1003, Host.ClientHeight() - label->Height() + 5};
-    for (Integer k = 10; k < 40; ++k) tops.insert(tops.end(), {-k * line, Host.ClientHeight() - k * line});
-    for (const Integer top : tops) {
-        label->SetTop(top);
-        ASSERT_EQ(label->Height(), whole.Height());
-        TCountingFonts fonts;
-        label->Invalidate();
+    const char* const pieces[] = {
+        "Uplift \u00C0\u00C8 under the heel of the dam, \u0136\u0146 fj ",
+        "e\u0301\u0302\u0303 a\u0323\u0324\u0325 \u00C5\u0301\u0302 dam ",
+        "\u05E9\u05DC\u05D5\u05DD \u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 (1) ",
+        "\u202Eabc\u202C \u2067x\u2069 a\tb \u200Bc\u200D ",
+    };
+    for (const char* piece : pieces) {
+        String caption;
+        while (caption.Length() < 18000) caption += piece;
+        auto* label = new TLabel(&Host);
+        label->SetParent(&Host);
+        label->Font().SetName("Times New Roman");
+        label->Font().SetHeight(-16);
+        label->Font().SetStyle({TFontStyle::fsItalic});
+        label->SetAutoSize(false);
+        label->SetCaption(caption);
+        label->SetWordWrap(true);
+        label->SetBounds(10, 0, 150, 13);
+        label->SetAutoSize(true);   // wrapped to 150 pixels
         TestProcess();
-        TBitmap shot;
-        TestGrab(&Host, shot);
-        EXPECT_LT(fonts.Measured, caption.Length() / 20) << top;
-        Integer differ = 0;
-        for (Integer y = 0; y < Host.ClientHeight(); ++y)
-            for (Integer x = 0; x < label->Width(); ++x)
-                differ += ColorToRGB(shot.Canvas().Pixel(label->Left() + x + border, y + border)) !=
-                          ColorToRGB(whole.Canvas().Pixel(x, y - top));
-        EXPECT_EQ(differ, 0) << top;
+        ASSERT_GT(label->Width(), 100) << piece;
+        ASSERT_GT(label->Height(), 50 * Host.ClientHeight()) << piece;
+        TBitmap whole;
+        whole.SetSize(label->Width(), label->Height());
+        whole.Canvas().Brush().SetColor(label->Color());
+        whole.Canvas().FillRect(Rect(0, 0, whole.Width(), whole.Height()));
+        whole.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+        whole.Canvas().Font().Assign(label->Font());
+        TRect r = Rect(0, 0, whole.Width(), whole.Height());
+        DrawText(whole.Canvas().Handle(), caption, -1, &r, DT_EXPANDTABS | DT_WORDBREAK);
+        const Integer border = Host.BorderWidthNC();
+        // the window's top and bottom edges between two lines, and cutting lines
+        const Integer line = whole.Canvas().GetTextMetrics().tmHeight;
+        std::vector<Integer> tops{-7, -1003, Host.ClientHeight() - label->Height() + 5};
+        for (Integer k = 10; k < 40; ++k) tops.insert(tops.end(), {-k * line, Host.ClientHeight() - k * line});
+        for (const Integer top : tops) {
+            label->SetTop(top);
+            ASSERT_EQ(label->Height(), whole.Height()) << piece;
+            TCountingFonts fonts;
+            label->Invalidate();
+            TestProcess();
+            TBitmap shot;
+            TestGrab(&Host, shot);
+            EXPECT_LT(fonts.Measured, caption.Length() / 20) << piece << " " << top;
+            EXPECT_LT(fonts.Rendered, caption.Length() / 20) << piece << " " << top;
+            Integer differ = 0;
+            for (Integer y = 0; y < Host.ClientHeight(); ++y)
+                for (Integer x = 0; x < label->Width(); ++x)
+                    differ += ColorToRGB(shot.Canvas().Pixel(label->Left() + x + border, y + border)) !=
+                              ColorToRGB(whole.Canvas().Pixel(x, y - top));
+            EXPECT_EQ(differ, 0) << piece << " " << top;
+        }
+        delete label;
     }
-    delete label;
 }

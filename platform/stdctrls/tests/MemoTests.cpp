@@ -159,6 +159,59 @@ TEST(MemoOptions, WordWrapAndScrollBarsReachTheWindow)
     EXPECT_EQ(TFakeWindowSystem::Of(memo->WindowHandle())->Kind, TWindowKind::wkMemo);
 }
 
+namespace {
+
+// Windows whose texts count the characters read from them and written to them.
+struct TCountingTexts : TFakeWindowSystem {
+    String GetText(TWindowHandle* window) override
+    {
+        Read += Of(window)->Text.Length();
+        return TFakeWindowSystem::GetText(window);
+    }
+    void SetText(TWindowHandle* window, const String& text) override
+    {
+        Written += text.Length();
+        TFakeWindowSystem::SetText(window, text);
+    }
+    Integer Read = 0, Written = 0;
+};
+
+}  // namespace
+
+// A memo's lines are read from its text once for each change of it: every line of a long memo
+// read one after the other, as a description is written, reads its window's text once.  Lines
+// added one by one while the lines update reach the window once, at the end, and read meanwhile
+// as they will be; lines changed outside an update reach it at once.
+TEST(MemoLines, LinesAreReadAndAddedInTheTimeTheirTextTakes)
+{
+    TCountingTexts system;
+    TWindowSystem* previous = &WindowSystem();
+    RegisterWindowSystem(&system);
+    {
+        std::unique_ptr<TMemo> memo(new TMemo(nullptr));
+        memo->HandleNeeded();
+        TStrings& lines = memo->Lines();
+        lines.Add("first");
+        lines.BeginUpdate();
+        for (Integer i = 0; i < 2000; ++i) lines.Add("Joint " + IntToStr(i) + " carries the lift above it");
+        EXPECT_EQ(lines.Count(), 2001);
+        EXPECT_EQ(lines[2000], String("Joint 1999 carries the lift above it"));
+        EXPECT_EQ(memo->Text(), String("first\r\n"));
+        lines.EndUpdate();
+        const String text = memo->Text();
+        EXPECT_EQ(Copy(text, text.Length() - 37, 38), String("Joint 1999 carries the lift above it\r\n"));
+        EXPECT_LT(system.Written, 2 * text.Length());
+        system.Read = 0;
+        Integer read = 0;
+        for (Integer i = 0; i < lines.Count(); ++i) read += lines[i].Length();
+        EXPECT_EQ(read + 2 * lines.Count(), text.Length());
+        EXPECT_LE(system.Read, text.Length());
+        lines.Put(0, "First");
+        EXPECT_EQ(Copy(memo->Text(), 1, 7), String("First\r\n"));
+    }
+    RegisterWindowSystem(previous);
+}
+
 // Lines of capitals and descenders one under the other: each line's ink stands apart from the
 // next line's by at least one empty row of pixels.
 TEST_F(MemoForm, LinesDoNotTouchEachOther)

@@ -1,6 +1,6 @@
 #pragma once
-// The registered font engine, counting the characters it measures while the object lives: tests
-// tell by it how often a text is measured.
+// The registered font engine, counting the characters it measures and renders while the object
+// lives: tests tell by it how often a text is measured and drawn.
 #include "platform/graphics/Backend.h"
 
 class TCountingFonts : public TFontEngine {
@@ -18,6 +18,7 @@ public:
     }
     TGlyphMask Render(const TFontSpec& font, const String& text, const TRect& visible) override
     {
+        Rendered += text.Length();
         return FInner.Render(font, text, visible);
     }
     std::optional<std::pair<Integer, Integer>> RowsReached(const TFontSpec& font, const String& text) override
@@ -25,7 +26,7 @@ public:
         return FInner.RowsReached(font, text);
     }
     std::vector<String> Families() override { return FInner.Families(); }
-    Integer Measured = 0;
+    Integer Measured = 0, Rendered = 0;
 
 private:
     TFontEngine& FInner;

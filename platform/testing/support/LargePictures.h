@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of a screen's size and more whose records ask far more than the pixels they cover, for
 // the benchmarks and the reader campaign's seeds: a table of objects made full over and over,
-// pies and chords the picture's size, texts in fonts a million pixels high.
+// pies and chords the picture's size, texts in fonts a million pixels high, a text as long as a
+// file holds, figures by the ten thousand of a wide pen.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,64 @@ inline std::string HugeTextsPicture(int count, Integer height, TSize size, bool 
             c.EndPath();
             c.StrokeAndFillPath();
         }
+    }
+    return picture.Data();
+}
+
+// An enhanced metafile of 400 x 300 of one text in the default font from (0, 100), as the
+// program's writer stores it, each character's advance beside it.
+inline std::string LongTextPicture(const String& text)
+{
+    TMetafile picture;
+    picture.SetSize(400, 300);
+    {
+        TMetafileCanvas c(picture);
+        c.TextOut(0, 100, text);
+    }
+    return picture.Data();
+}
+
+// `count` points scattered over the square from `low` to `high` each way.
+inline std::vector<TPoint> ScatteredPoints(Integer count, Integer low, Integer high)
+{
+    std::mt19937 random(78);
+    std::uniform_int_distribution<Integer> at(low, high);
+    std::vector<TPoint> points;
+    for (Integer i = 0; i < count; ++i) points.push_back({at(random), at(random)});
+    return points;
+}
+
+// A picture of 200 x 150 of a pen 30 wide along the path, stroked and filled, as the program's
+// writer stores it.
+inline std::string WidePenPathPicture(const std::vector<TPoint>& path)
+{
+    TMetafile picture;
+    picture.SetSize(200, 150);
+    {
+        TMetafileCanvas c(picture);
+        c.Pen().SetWidth(30);
+        c.Brush().SetColor(clTeal);
+        c.BeginPath();
+        c.MoveTo(path[0].X, path[0].Y);
+        for (const TPoint& p : path) c.LineTo(p.X, p.Y);
+        c.EndPath();
+        c.StrokeAndFillPath();
+    }
+    return picture.Data();
+}
+
+// A picture of 200 x 150 of `count` triangles of a pen 20 wide, filled, scattered over it and a
+// little beyond, as the program's writer stores it.
+inline std::string WidePenTrianglesPicture(Integer count)
+{
+    const std::vector<TPoint> corners = ScatteredPoints(3 * count, -20, 220);
+    TMetafile picture;
+    picture.SetSize(200, 150);
+    {
+        TMetafileCanvas c(picture);
+        c.Pen().SetWidth(20);
+        c.Brush().SetColor(clYellow);
+        for (size_t i = 0; i < corners.size(); i += 3) c.Polygon({corners[i], corners[i + 1], corners[i + 2]});
     }
     return picture.Data();
 }

@@ -1649,6 +1649,84 @@ TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
     EXPECT_GE(labelHeight, 4 * lineHeight);
 }
 
+namespace {
+
+// The pixels the layer renders of a text within an area around its reference point, a byte each,
+// row by row: 1 where set.
+std::vector<Byte> RenderedLetters(const TFontSpec& font, const char* text, const TRect& area)
+{
+    const TGlyphMask mask = FontEngine().Render(font, String(text), area);
+    std::vector<Byte> layer(size_t(area.Width()) * area.Height());
+    for (Integer y = 0; y < mask.Height; ++y)
+        mask.ForEachRun(y, [&](Integer first, Integer end) {
+            for (Integer x = first; x < end; ++x)
+                layer[size_t(mask.OriginY + y - area.Top) * area.Width() + (mask.OriginX + x - area.Left)] = 1;
+        });
+    return layer;
+}
+
+// The toolkit's own drawing of the text within the area, from its top-left corner, turned as
+// its font is.
+QImage ToolkitLetters(const TFontSpec& font, const char* text, const TRect& area)
+{
+    QImage image(area.Width(), area.Height(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(ToQFont(font));
+    p.setPen(Qt::black);
+    p.translate(-area.Left, -area.Top);
+    p.rotate(-font.Orientation / 10.0);
+    p.drawText(0, FontEngine().Metrics(font).Ascent, QString::fromUtf8(text));
+    return image;
+}
+
+}  // namespace
+
+// A text of any script is drawn by the layer as the toolkit draws it, every pixel, and within the
+// rows the font engine tells without laying it out: marks stacked on their letters above and
+// below, letters of other scripts, right to left and joined, bidirectional and zero-width
+// controls, tabs, controls drawn as boxes, letters outside the basic plane; in small, italic and
+// underlined, and bold fonts, and in a bitmap font.
+TEST(QtBackend, TextsOfEveryScriptAreTheToolkitsOwnWithinTheRowsTold)
+{
+    TestInitialize();
+    const TFontSpec fonts[] = {{.Name = "Tahoma", .Height = -11, .Style = {}},
+                               {.Name = "Times New Roman", .Height = -37, .Style = {TFontStyle::fsItalic, TFontStyle::fsUnderline}},
+                               {.Name = "Arial", .Height = -20, .Style = {TFontStyle::fsBold, TFontStyle::fsStrikeOut}},
+                               {.Name = "MS Sans Serif", .Height = -11, .Style = {}}};
+    const char* const texts[] = {"Dam stability",
+                                 "e\u0301\u0302\u0303 a\u0301\u0302\u0303\u0304\u0306\u0307\u0308\u030A\u030B\u030C",
+                                 "g\u0323\u0324\u0325\u0326\u0327\u0328\u0329\u032A\u032B",
+                                 "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD (1)",
+                                 "\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645\u064B\u0651",
+                                 "\u202Eabc\u202C \u2067x\u2069 \u202Bq\u202C",
+                                 "a\tb\t\tc",
+                                 "a\u200Bb\u200C\u200D\u2060\uFEFFc",
+                                 "\u30C0\u30E0 \u0915\u094D\u0937\u093F \u0E01\u0E34\u0E48",
+                                 "\x01\x1F\u0085\uFFFE \U0001D400\U0001F600\u0710\u0712"};
+    const TRect area{-300, -300, 1500, 300};   // around the reference point
+    for (const TFontSpec& font : fonts)
+        for (const char* text : texts) {
+            const std::string name = font.Name.ToUtf8() + ": " + text;
+            const std::vector<Byte> layer = RenderedLetters(font, text, area);
+            const QImage image = ToolkitLetters(font, text, area);
+            const std::optional<std::pair<Integer, Integer>> rows = FontEngine().RowsReached(font, String(text));
+            ASSERT_TRUE(rows) << name;
+            Integer ink = 0, differing = 0, outside = 0;
+            for (Integer y = 0; y < area.Height(); ++y)
+                for (Integer x = 0; x < area.Width(); ++x) {
+                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                    ink += set;
+                    differing += layer[size_t(y) * area.Width() + x] != set;
+                    outside += set && (y + area.Top < rows->first || y + area.Top >= rows->second);
+                }
+            EXPECT_GT(ink, 0) << name;
+            EXPECT_EQ(differing, 0) << name;
+            EXPECT_EQ(outside, 0) << name;
+        }
+}
+
 // Letters of more than 256 pixels are filled as outlines by the layer: they are the toolkit's
 // letters in the same font but for a few pixels along their edges (curves flattened otherwise),
 // underlined and struck out alike, turned or not.
@@ -1662,25 +1740,8 @@ TEST(QtBackend, LargeLettersAreTheToolkitsButForPixelsOnTheirEdges)
     };
     const TRect area{-400, -700, 1800, 700};   // around the reference point
     for (const auto& [font, text] : cases) {
-        const TGlyphMask mask = FontEngine().Render(font, text, area);
-        std::vector<Byte> layer(size_t(area.Width()) * area.Height());
-        for (Integer y = 0; y < mask.Height; ++y)
-            mask.ForEachRun(y, [&](Integer first, Integer end) {
-                for (Integer x = first; x < end; ++x)
-                    layer[size_t(mask.OriginY + y - area.Top) * area.Width() + (mask.OriginX + x - area.Left)] = 1;
-            });
-        // the toolkit's own drawing of the text, from its top-left corner
-        QImage image(area.Width(), area.Height(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter p(&image);
-            p.setRenderHint(QPainter::TextAntialiasing, false);
-            p.setFont(ToQFont(font));
-            p.setPen(Qt::black);
-            p.translate(-area.Left, -area.Top);
-            p.rotate(-font.Orientation / 10.0);
-            p.drawText(0, FontEngine().Metrics(font).Ascent, QString::fromUtf8(text));
-        }
+        const std::vector<Byte> layer = RenderedLetters(font, text, area);
+        const QImage image = ToolkitLetters(font, text, area);
         auto toolkit = [&](Integer x, Integer y) {
             return x >= 0 && y >= 0 && x < area.Width() && y < area.Height() && qAlpha(image.pixel(x, y)) >= 128;
         };

@@ -1,0 +1,37 @@
+#pragma once
+// Texts of the kinds of writing a user's file may hold, for the benchmarks and the reader
+// campaign's seeds: Latin words, marks stacked on their letters, bidirectional controls, words
+// right to left (Hebrew, and Arabic, joined), tabs and zero-width characters; each a piece said
+// over and over.
+#include <string>
+#include <vector>
+
+#include "platform/rtl/UString.h"
+
+struct TScriptText {
+    const char* Name;
+    const char16_t* Piece;
+};
+
+inline const std::vector<TScriptText>& ScriptTexts()
+{
+    static const std::vector<TScriptText> texts = {
+        {"latin", u"Uplift under the heel of the dam "},
+        {"marks", u"e\u0301\u0302\u0303 "},
+        {"bidi", u"\u202Eabc\u202C \u2067x\u2069 "},
+        {"hebrew", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "},
+        {"arabic", u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 "},
+        {"tabs", u"a\tb\t"},
+        {"zero-width", u"a\u200Bb\u200C\u200D "},
+    };
+    return texts;
+}
+
+// The piece of a kind said over and over to `units` UTF-16 units.
+inline String ScriptText(const TScriptText& kind, Integer units)
+{
+    std::u16string text;
+    while (Integer(text.size()) < units) text += kind.Piece;
+    text.resize(size_t(units));
+    return String(text);
+}
