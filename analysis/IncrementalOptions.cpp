@@ -59,6 +59,10 @@ void TIncrementalOptionsDlg::FileOutputNameChange(TObject*)
 
 void TIncrementalOptionsDlg::ButtonOkClick(TObject*)
 {
+    if (!StudyFileNamesKept({FileOutputName->FileName()})) {
+        SetModalResult(mrNone);
+        return;
+    }
     for (int q = 1; q <= NIncrementalOutputs; ++q) IncrementLoad.Resultats[q] = CheckBoxes[q]->Checked();
     IncrementLoad.SauverResultats = CheckBoxSaveOutput->Checked();
     IncrementLoad.FichierOutput = FileOutputName->FileName();
@@ -86,6 +90,18 @@ void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStu
     path->SetEnabled(box->Checked());
     path->SetCaption(files.Path(name->FileName()));
     path->SetHint(path->Caption());
+}
+
+bool StudyFileNamesKept(const std::vector<String>& names)
+{
+    for (const String& name : names)
+        if (AnsiString(name).ToString() != name) {
+            MessageDlg("The model cannot keep the file name " + name + ": a model spells the names of its files in Windows-1252 only. "
+                       "Choose another name.",
+                       mtError, {mbOK}, 0);
+            return false;
+        }
+    return true;
 }
 
 void ReplayEnterAsTab(Word& Key)

@@ -108,6 +108,10 @@ void TStatisticOptionsDlg::FileNameChange(TObject*) { ShowSaveRows(); }
 
 void TStatisticOptionsDlg::ButtonOkClick(TObject*)
 {
+    if (!StudyFileNamesKept({FileOpenEditInput->FileName(), FileOpenEditoutput->FileName(), FichierInCDF->FileName(), FichierOutCDF->FileName()})) {
+        SetModalResult(mrNone);
+        return;
+    }
     TStatistiques& st = Statistiques;
     st.FichierInput = FileOpenEditInput->FileName();
     st.FichierOutput = FileOpenEditoutput->FileName();

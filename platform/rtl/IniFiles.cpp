@@ -67,22 +67,6 @@ std::u16string Upper(const String& name) { return std::u16string(AnsiUpperCase(n
 
 }  // namespace
 
-bool IsValidUtf8(const std::string& bytes)
-{
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 9;
-        if (extra == 9 || (extra == 1 && c < 0xC2) || i + extra >= bytes.size())
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------- TIniLines
 
 void TIniLines::SetLines(std::vector<String> lines)
@@ -382,9 +366,13 @@ TIniLines TIniFile::Load() const
     return content;
 }
 
+// Written in UTF-8, with a byte-order mark where a value holds bytes that are no UTF-8 (a file
+// name in another code page), so that it is read back as written rather than as Windows-1252.
 void TIniFile::Save(const TIniLines& content) const
 {
-    if (const TSaveFailure failure = WriteWholeFile(FFileName, JoinLines(content).ToUtf8()); failure.Error)
+    const String text = JoinLines(content);
+    const bool marked = !IsValidUtf8(text.ToUtf8());
+    if (const TSaveFailure failure = WriteWholeFile(FFileName, EncodeText(text, marked ? TEncoding::UTF8 : TEncoding::UTF8NoBOM)); failure.Error)
         throw EIniFileException("Unable to write to " + FFileName + ": " + SaveFailureText(failure));
 }
 

@@ -14,9 +14,6 @@
 #include "platform/rtl/Types.h"
 #include "platform/rtl/UString.h"
 
-// True when the bytes read as UTF-8 (ASCII included).
-bool IsValidUtf8(const std::string& bytes);
-
 // The lines of one ini file and the lookups on them.  An index of the first section of each name
 // and of the first line of each key in it is built on the first lookup and kept up to date while
 // keys are written, so that reading or writing a file key by key takes a time in proportion to its

@@ -5,11 +5,11 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -178,6 +178,18 @@ bool MakeOwnerOnly(int handle)
     struct stat st {};
     if (::fremovexattr(handle, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP) return false;
     return ::fstat(handle, &st) == 0 && ((st.st_mode & 07777) == 0600 || SysFchmod(handle, 0600) == 0);
+}
+
+// The characters that change how a text shows without showing themselves: the format characters
+// (bidirectional controls, joiners, the soft hyphen …) and the line and paragraph separators.
+bool IsFormatCharacter(char32_t c)
+{
+    static constexpr std::pair<char32_t, char32_t> Ranges[] = {
+        {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD}, {0x070F, 0x070F},   {0x0890, 0x0891},
+        {0x08E2, 0x08E2}, {0x180E, 0x180E}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064},   {0x2066, 0x206F},
+        {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x13438}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}};
+    return std::any_of(std::begin(Ranges), std::end(Ranges), [c](const auto& range) { return c >= range.first && c <= range.second; });
 }
 
 // Whether the user's own file of that name begins as a rollback or set file does.
@@ -415,24 +427,40 @@ int OpenLocked(const std::string& file, bool wait, String& refusal)
     return -1;
 }
 
-// The process holding a lock on the open file, found in the system's table of locks; 0 where none
-// is found.
-pid_t LockHolder(int handle)
+// Whether the process has the file open through a description that holds a lock on it: a
+// "lock:" line in the fdinfo of one of its files that is the file.
+bool HoldsLockOn(const std::string& process, const struct stat& file)
 {
-    struct stat st {};
-    if (::fstat(handle, &st) != 0) return 0;
+    const std::string fds = process + "/fd";
+    for (const std::string& fd : NamesIn(fds, [](const dirent& entry) { return entry.d_name[0] != '.'; })) {
+        struct stat st {};
+        if (::stat((fds + "/" + fd).c_str(), &st) != 0 || !SameFile(st, file)) continue;
+        std::ifstream info(process + "/fdinfo/" + fd);
+        for (std::string line; std::getline(info, line);)
+            if (line.starts_with("lock:") && line.find("->") == std::string::npos) return true;
+    }
+    return false;
+}
+
+// The processes that may hold a lock on the file: first those the system's table of locks names
+// for its inode (whatever device it gives: btrfs gives another than the file's), which took a lock
+// but may since have let another hold it or be gone, their number taken by another process; then
+// every other process.
+std::vector<std::string> LockTakersFirst(const struct stat& file)
+{
+    std::vector<std::string> processes;
     std::ifstream table("/proc/locks");
     for (std::string line; std::getline(table, line);) {
         // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:123456 0 EOF"; a waiting lock shows "->" after its number.
         long pid = 0;
-        unsigned major = 0, minor = 0;
         unsigned long long inode = 0;
-        if (line.find("->") == std::string::npos &&
-            std::sscanf(line.c_str(), "%*d: %*s %*s %*s %ld %x:%x:%llu", &pid, &major, &minor, &inode) == 4 && pid > 0 &&
-            inode == st.st_ino && major == ::major(st.st_dev) && minor == ::minor(st.st_dev))
-            return static_cast<pid_t>(pid);
+        if (line.find("->") == std::string::npos && std::sscanf(line.c_str(), "%*d: %*s %*s %*s %ld %*x:%*x:%llu", &pid, &inode) == 2 &&
+            pid > 0 && inode == file.st_ino)
+            processes.push_back("/proc/" + std::to_string(pid));
     }
-    return 0;
+    for (const std::string& pid : NamesIn("/proc", [](const dirent& entry) { return std::isdigit(static_cast<unsigned char>(entry.d_name[0])) != 0; }))
+        processes.push_back("/proc/" + pid);
+    return processes;
 }
 
 // ---- Sets
@@ -604,31 +632,39 @@ bool LockForSave(int handle)
 
 String LockedText(const std::string& file, int handle)
 {
-    const std::string process = "/proc/" + std::to_string(LockHolder(handle));
-    struct stat st {};
-    std::string program;
-    if (process != "/proc/0" && ::stat(process.c_str(), &st) == 0 && std::getline(std::ifstream(process + "/comm"), program))
-        return ShownName(file) + " is locked by " + UserName(st.st_uid) + " (program " + ShownName(program) + ")";
+    // The process is read before it is proven to hold the lock, so that what is named held it.
+    struct stat held {};
+    for (const std::string& process : ::fstat(handle, &held) == 0 ? LockTakersFirst(held) : std::vector<std::string>()) {
+        struct stat st {};
+        std::string program;
+        if (::stat(process.c_str(), &st) == 0 && std::getline(std::ifstream(process + "/comm"), program) && HoldsLockOn(process, held))
+            return ShownName(file) + " is locked by " + UserName(st.st_uid) + " (program " + ShownName(program) + ")";
+    }
     return ShownName(file) + " is locked by another program";
 }
 
 String ShownName(const std::string& name)
 {
-    std::string shown;
-    auto escaped = [&](unsigned code) {
-        char text[8];
-        std::snprintf(text, sizeof text, "\\x%02x", code);
-        shown += text;
+    std::u16string shown;
+    const auto escaped = [&](const char* format, char32_t code) {
+        char text[16];
+        std::snprintf(text, sizeof text, format, static_cast<unsigned>(code));
+        shown += Utf8ToUtf16(text);
     };
-    for (size_t i = 0; i < name.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        const unsigned char next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
-        if (c < 0x20 || c == 0x7f)
-            escaped(c);
-        else if (c == 0xc2 && next >= 0x80 && next <= 0x9f)   // the C1 controls, two bytes in UTF-8
-            escaped(next), ++i;
+    const String text(name);
+    const std::u16string_view units = text.u16();
+    for (size_t i = 0; i < units.size(); ++i) {
+        const bool pair = units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
+        const char32_t c = pair ? 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00) : units[i];
+        if (IsEscapedByte(c))
+            escaped("\\x%02X", c - EscapedByte(0));
+        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            escaped("\\x%02X", c);
+        else if (IsFormatCharacter(c))
+            escaped(c > 0xFFFF ? "\\U%08X" : "\\u%04X", c);
         else
-            shown += static_cast<char>(c);
+            shown += units.substr(i, pair ? 2 : 1);
+        i += pair;
     }
     return String(shown);
 }

@@ -73,11 +73,14 @@ std::string RollbackDataFolder();
 // that keeps no locks, true.
 bool LockForSave(int handle);
 
-// Why the open file cannot be saved or read now: "X is locked by U (program P)", the holder found
-// in the system's table of locks; "X is locked by another program" where it cannot be read.
+// Why the open file cannot be saved or read now: "X is locked by U (program P)", P the process
+// that holds the lock now (alive, with the file open through what holds it); "X is locked by
+// another program" where no such process can be seen (another user's).
 String LockedText(const std::string& file, int handle);
 
-// A name as the user is shown it: its control characters written as "\x1b".
+// A name as the user is shown it: a byte that is no UTF-8 and a control character written as
+// "\xC9", a character that changes how the text around it shows (a format character, a line or
+// paragraph separator) as "\u202E".
 String ShownName(const std::string& name);
 
 // Why each place refused a file a save makes: its folder and the system's error number.

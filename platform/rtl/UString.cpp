@@ -54,30 +54,42 @@ String MapChars(const String& s, char16_t (*f)(char16_t))
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
+// The length of the UTF-8 sequence at the start of `bytes`, 0 where it starts none: cut short,
+// an overlong form, a surrogate or beyond U+10FFFF.
+size_t Utf8SequenceLength(std::string_view bytes)
+{
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char c = at(0);
+    if (c < 0x80) return 1;
+    // The sequence's length and the range of its second byte, narrowed where the shortest form,
+    // the surrogates or the last code point bound it.
+    const size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length == 0) return 0;
+    const unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
+    for (size_t k = 2; k < length; ++k)
+        if ((at(k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
 // Decodes UTF-8 into `out`, which has room for one unit per byte: no character takes more
-// units than bytes. A byte that starts no valid sequence becomes U+FFFD. Returns the units written.
+// units than bytes. A byte that starts no valid sequence becomes its escape unit (EscapedByte),
+// which Utf16ToUtf8 writes back as the byte. Returns the units written.
 size_t DecodeUtf8(std::string_view utf8, char16_t* out)
 {
     char16_t* const first = out;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        char32_t cp;
-        int extra;
-        if (c < 0x80) { cp = c; extra = 0; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-        else { *out++ = u'\xFFFD'; ++i; continue; }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= utf8.size()) { ok = false; break; }
-            unsigned char cc = static_cast<unsigned char>(utf8[i + k]);
-            if ((cc & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (cc & 0x3F);
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t length = Utf8SequenceLength(utf8.substr(i));
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (length == 0) {
+            *out++ = EscapedByte(c);
+            ++i;
+            continue;
         }
-        if (!ok) { *out++ = u'\xFFFD'; ++i; continue; }
-        i += extra + 1;
+        char32_t cp = length == 1 ? c : c & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -123,6 +135,13 @@ std::u16string DecodedText(std::string_view bytes, size_t (*decode)(std::string_
 
 std::u16string Utf8ToUtf16(std::string_view utf8) { return DecodedText(utf8, DecodeUtf8); }
 
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (size_t i = 0, length; i < bytes.size(); i += length)
+        if ((length = Utf8SequenceLength(bytes.substr(i))) == 0) return false;
+    return true;
+}
+
 std::string Utf16ToUtf8(std::u16string_view utf16)
 {
     std::string out;
@@ -135,6 +154,8 @@ std::string Utf16ToUtf8(std::u16string_view utf16)
         }
         if (cp < 0x80) {
             out += static_cast<char>(cp);
+        } else if (IsEscapedByte(cp)) {
+            out += static_cast<char>(cp - EscapedByte(0));
         } else if (cp < 0x800) {
             out += static_cast<char>(0xC0 | (cp >> 6));
             out += static_cast<char>(0x80 | (cp & 0x3F));

@@ -126,9 +126,14 @@ struct ShortString {
     friend bool operator==(const ShortString& a, const ShortString& b) { return a.Bytes() == b.Bytes(); }
 };
 
-// Code-page conversions.
+// Code-page conversions. UTF-8 is decoded without loss: a byte that starts no valid sequence (a
+// file name in another code page) becomes a unit of its own, the lone low surrogate U+DC00 plus the
+// byte, which encoding writes back as the byte; so bytes made a String and back are the bytes.
+constexpr char16_t EscapedByte(unsigned char byte) { return static_cast<char16_t>(0xDC00 + byte); }
+constexpr bool IsEscapedByte(char32_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+bool IsValidUtf8(std::string_view bytes);   // no byte is escaped
 std::string Utf16ToCp1252(std::u16string_view utf16);   // unmappable characters become '?'
 char* WriteCp1252(char* out, std::u16string_view utf16);  // the same from out, one byte a unit; the end
 std::u16string Cp1252ToUtf16(std::string_view bytes);

@@ -78,6 +78,26 @@ if(NOT reordered STREQUAL sample)
   message(FATAL_ERROR "a model with its joints lowest first is not written as the sample")
 endif()
 
+# copy writes over a model whose name is no UTF-8 (Latin-1, as an old archive's) by its bytes, and
+# dump reads that model: no other name is written.
+string(ASCII 201 C9)
+string(ASCII 233 E9)
+set(latin1 "${WORK_DIR}/latin1/Barrage_${C9}t${E9}.dam")
+file(MAKE_DIRECTORY ${WORK_DIR}/latin1)
+file(COPY_FILE ${WORK_DIR}/new.dam "${latin1}")
+run(0 copy ${WORK_DIR}/sample.dam "${latin1}")
+file(GLOB written ${WORK_DIR}/latin1/*)
+file(READ "${latin1}" copied HEX)
+if(NOT written STREQUAL "${latin1}" OR NOT copied STREQUAL sample)
+  message(FATAL_ERROR "copy onto a Latin-1 name wrote: ${written}")
+endif()
+run(0 dump ${WORK_DIR}/sample.dam)
+set(sample_dump "${out}")
+run(0 dump "${latin1}")
+if(NOT out STREQUAL sample_dump)
+  message(FATAL_ERROR "dump of the Latin-1 name read another model")
+endif()
+
 # copy writes a name of 250 bytes, and a model with a second name is seen new by both names.
 string(REPEAT "n" 246 long)
 run(0 copy ${WORK_DIR}/sample.dam ${WORK_DIR}/${long}.dam)

@@ -151,6 +151,32 @@ TEST(StatisticOptions, IntervalsTypedOutOfTheRangeAreRefused)
     EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of intervals for PDF and CDF: Intervals = 300 is not between 25 and 250.");
 }
 
+// A file name the model cannot spell (its file keeps names in Windows-1252): a Latin-1 name from
+// an old archive, a Greek one. OK is refused with an error naming it, and nothing is stored; a
+// name of Windows-1252 letters is kept as chosen.
+TEST(StatisticOptions, ANameTheModelCannotKeepIsRefused)
+{
+    const struct {
+        String Name;
+        bool Kept;
+    } cases[] = {{String(std::string("/dams/Barrage_\xC9t\xE9.in")), false}, {"/dams/\u03A9mega.in", false}, {"/dams/Barrage_\u00C9t\u00E9.in", true}};
+    for (const auto& c : cases) {
+        TestClearMessageBoxes();
+        TModalResult result = mrNone;
+        const TStatistiques after = WithWindow(ThreeJointWindow(Settings()), [&](TStatisticOptionsDlg* w) {
+            w->FichierOutCDF->SetText(c.Name);
+            if (!c.Kept) TestAnswerNextMessageBox(mrOk);
+            TestClick(w->ButtonOk, 4, 4);
+            EXPECT_EQ(w->ModalResult(), c.Kept ? mrOk : mrNone) << c.Name;
+        }, &result);
+        EXPECT_EQ(after.FichierOutCDF.ToString(), c.Kept ? c.Name : String("PDF_CDF.out")) << c.Name;
+        ASSERT_EQ(TestMessageBoxes().size(), c.Kept ? 0u : 1u) << c.Name;
+        if (!c.Kept)
+            EXPECT_EQ(TestMessageBoxes()[0].Text, "The model cannot keep the file name " + c.Name +
+                                                      ": a model spells the names of its files in Windows-1252 only. Choose another name.");
+    }
+}
+
 // Below each file name the window shows the file the run writes, in full: a relative name from
 // the model's folder (not the current one), "\" read as "/"; each follows its name as it changes,
 // and its save box. OK makes the files of the checked rows the user's choice.

@@ -64,7 +64,7 @@ void ApplyItemState(QAction* a, TMenuItem* item)
     const TMenuData* d = MenuData(item);
     const bool bound = !(d && d->ShortcutTaken);
     // A shortcut shown but not bound: the menu draws the text after a tab as the shortcut.
-    a->setText(QS(item->Caption()) + (bound ? QString() : "\t" + shortcut.toString(QKeySequence::NativeText)));
+    a->setText(QShown(item->Caption()) + (bound ? QString() : "\t" + shortcut.toString(QKeySequence::NativeText)));
     a->setSeparator(item->IsLine());
     a->setEnabled(item->Enabled());
     a->setVisible(item->Visible());

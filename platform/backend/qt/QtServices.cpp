@@ -35,7 +35,7 @@ std::vector<String> LocalFiles(const QMimeData* mime)
     std::vector<String> files;
     if (!mime) return files;
     for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) files.push_back(VS(url.toLocalFile()));
+        if (url.isLocalFile()) files.push_back(FileOfUrl(url));
     return files;
 }
 
@@ -144,7 +144,7 @@ public:
         if (!w || !w->acceptDrops()) return;
         QMimeData mime;
         QList<QUrl> urls;
-        for (const String& f : files) urls.push_back(QUrl::fromLocalFile(QS(f)));
+        for (const String& f : files) urls.push_back(FileUrl(f));
         mime.setUrls(urls);
         const QPoint at = window->W ? window->W->mapTo(w, QPoint(point.X, point.Y)) : QPoint(point.X, point.Y);
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);

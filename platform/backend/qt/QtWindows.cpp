@@ -1374,7 +1374,7 @@ void TQtWindowSystem::SetText(TWindowHandle* h, const String& text)
         b->setText(QS(text));
         b->setShortcut(QKeySequence());   // accelerators go through CM_DIALOGCHAR, not the toolkit
     } else if (h->Outer) {
-        h->Outer->setWindowTitle(QS(text));
+        h->Outer->setWindowTitle(QShown(text));
     }
 }
 

@@ -55,9 +55,13 @@ TEST(DroppedFiles, AcceptingWindowGetsWholeNamesInOrderAndTheDropPoint)
 
     DragAcceptFiles(form.WindowHandle(), true);
     const String longName = "/tmp/" + String(std::u16string(300, u'd')) + ".dam";   // past 255 characters
-    TestDropFiles(&form, {"/home/eng/dam one.dam", longName}, TPoint{40, 30});
+    // names as bytes: Latin-1, as an old archive's, and what a URL would read as an escape
+    const std::vector<String> names = {"/home/eng/dam one.dam", longName, String(std::string("/dams/Barrage_\xC9t\xE9.dam")),
+                                       "/dams/50%C9 béton #2?.dam"};
+    TestDropFiles(&form, names, TPoint{40, 30});
     ASSERT_EQ(form.Drops.size(), 1u);
-    EXPECT_EQ(form.Drops[0], (std::vector<String>{"/home/eng/dam one.dam", longName}));
+    EXPECT_EQ(form.Drops[0], names);
+    EXPECT_EQ(form.Drops[0][2].ToUtf8(), "/dams/Barrage_\xC9t\xE9.dam");
     EXPECT_EQ(form.LastPoint, (TPoint{40, 30}));
 
     DragAcceptFiles(form.WindowHandle(), false);

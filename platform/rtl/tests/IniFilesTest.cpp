@@ -197,6 +197,24 @@ TEST(IniFile, WritesThroughAtOnceInUtf8)
     }
 }
 
+// A file name whose bytes are no UTF-8 (Latin-1 here) is read back as those bytes: the file then
+// carries a byte-order mark, which it loses once no such name is left; a file of Windows-1252
+// without a mark still reads as such.
+TEST(IniFile, NamesThatAreNoUtf8ReadBackAsTheirBytes)
+{
+    TempFolder dir;
+    const String name = dir / "recent.ini";
+    const String latin1 = String(std::string("/dams/Barrage_\xC9t\xE9.dam"));
+    TIniFile ini(name);
+    ini.WriteString("Recent Files", "File1", latin1);
+    ini.WriteString("Recent Files", "File2", "/données/Ω.dam");
+    EXPECT_EQ(ReadAllBytes(dir / "recent.ini"), "\xEF\xBB\xBF[Recent Files]\r\nFile1=/dams/Barrage_\xC9t\xE9.dam\r\nFile2=/données/Ω.dam\r\n");
+    EXPECT_EQ(TIniFile(name).ReadString("Recent Files", "File1", "").ToUtf8(), "/dams/Barrage_\xC9t\xE9.dam");
+    EXPECT_EQ(TIniFile(name).ReadString("Recent Files", "File2", ""), "/données/Ω.dam");
+    ini.DeleteKey("Recent Files", "File1");
+    EXPECT_EQ(ReadAllBytes(dir / "recent.ini"), "[Recent Files]\r\nFile2=/données/Ω.dam\r\n");
+}
+
 TEST(MemIniFile, ChangesStayInMemoryUntilUpdateFile)
 {
     TempFolder dir;

@@ -152,7 +152,7 @@ TEST(Rollback, WhatAColleaguePlantsIsNeverActedOn)
                                    "'s previous content would; it was left as it is.\n"),
                       std::string::npos)
                 << trace << ":\n" << notices;
-            EXPECT_NE(notices.find("lies where a copy of " + shared + "/red\\x1b[31m\\x1b[2J.dam's previous content would"), std::string::npos)
+            EXPECT_NE(notices.find("lies where a copy of " + shared + "/red\\x1B[31m\\x1B[2J.dam's previous content would"), std::string::npos)
                 << trace << ":\n" << notices;
             EXPECT_NE(notices.find(shared + "/" + setName + ", a file of user 42001, lies where the record of a save of the files of " +
                                    shared + " would; it was left as it is.\n"),

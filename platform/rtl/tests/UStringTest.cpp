@@ -74,8 +74,10 @@ TEST(String, IntegerConversions)
     EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFFFFFFFFFF");
 }
 
-TEST(String, Utf8DecodingReplacesEachByteOfABrokenSequence)
+TEST(String, Utf8DecodingKeepsEachByteOfABrokenSequenceAndWritesItBack)
 {
+    // A byte that starts no valid sequence becomes U+DC00 plus the byte; the text written as UTF-8
+    // again is the bytes read, a name in another code page too.
     struct Case {
         std::string utf8;
         std::u16string text;
@@ -88,17 +90,25 @@ TEST(String, Utf8DecodingReplacesEachByteOfABrokenSequence)
         {"\xC3\xA9", u"\u00E9"},
         {"\xE2\x82\xAC", u"\u20AC"},
         {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},            // beyond 16 bits: a surrogate pair
-        {"\xC3", u"\xFFFD"},                              // cut short at the end
-        {"\xE2\x82" "A", u"\xFFFD\xFFFD" "A"},            // cut short by a character
-        {"\xF0\x9F\x98", u"\xFFFD\xFFFD\xFFFD"},          // as many units as bytes
-        {"\x80", u"\xFFFD"},                              // a lone continuation byte
-        {"\xFF", u"\xFFFD"},
+        {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},            // the last code point
+        {"\xC3", u"\xDCC3"},                              // cut short at the end
+        {"\xE2\x82" "A", u"\xDCE2\xDC82" "A"},            // cut short by a character
+        {"\xF0\x9F\x98", u"\xDCF0\xDC9F\xDC98"},          // as many units as bytes
+        {"\x80", u"\xDC80"},                              // a lone continuation byte
+        {"\xFF", u"\xDCFF"},
+        {"\xC0\xAF", u"\xDCC0\xDCAF"},                    // an overlong "/"
+        {"\xE0\x80\xAF", u"\xDCE0\xDC80\xDCAF"},          // an overlong "/" in three bytes
+        {"\xED\xB3\x89", u"\xDCED\xDCB3\xDC89"},          // U+DCC9 itself is no character
+        {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},  // beyond U+10FFFF
+        {"Barrage_\xC9t\xE9.dam", u"Barrage_\xDCC9t\xDCE9.dam"},  // Latin-1
         {euros, std::u16string(40, u'\u20AC')},            // 120 bytes, 40 units
     };
     for (const Case& c : cases) {
         EXPECT_EQ(String(c.utf8), String(c.text)) << c.utf8;
         EXPECT_EQ(String(c.utf8.c_str()).Length(), static_cast<int>(c.text.size())) << c.utf8;
         EXPECT_EQ(Utf8ToUtf16(c.utf8), c.text) << c.utf8;
+        EXPECT_EQ(String(c.utf8).ToUtf8(), c.utf8) << c.utf8;
+        EXPECT_EQ(IsValidUtf8(c.utf8), std::none_of(c.text.begin(), c.text.end(), IsEscapedByte)) << c.utf8;
     }
     // Windows-1252: the five unassigned bytes stand for the control of the same value.
     EXPECT_EQ(AnsiString::FromBytes("\x80\x81\x9F\xFF").ToString(), String(u"\u20AC\u0081\u0178\u00FF"));

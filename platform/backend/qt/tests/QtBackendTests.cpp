@@ -6,7 +6,10 @@
 // message box.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -27,6 +31,8 @@
 #include <QStyleHints>
 #include <QStyleOptionTitleBar>
 #include <QTextBrowser>
+#include <QListView>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -997,6 +1003,89 @@ TEST(QtBackend, FileDialogFiltersShowTheirPatternsOnce)
     EXPECT_EQ(shown.join(" | ").toStdString(), "PDF files (*.pdf) | Dorvane files (*.dam) | Text files (*.txt *.lst)");
 }
 
+// A file whose name is no UTF-8 (Latin-1, from an old archive), which the toolkit's listing of a
+// folder leaves out, is listed by the file dialog with those bytes written "\xC9", the filter
+// taken, and answered by its bytes: chosen and opened, double-clicked, typed as it shows (after its
+// folder's name too), or given as the name to save under.
+TEST(QtBackend, FileDialogsListAndAnswerNamesThatAreNoUtf8ByTheirBytes)
+{
+    TestInitialize();
+    const QTemporaryDir folder;
+    const std::string latin1 = folder.path().toStdString() + "/Barrage_\xC9t\xE9.dam";
+    const std::string files[] = {latin1, folder.path().toStdString() + "/plain.dam", folder.path().toStdString() + "/B\xE9ton.dam.txt"};
+    for (const std::string& name : files) std::ofstream(name) << "model";
+    const QString shown = "Barrage_\\xC9t\\xE9.dam";
+    // the row showing that name once the folder is read, and the names the folder's rows show
+    QStringList listed;
+    const auto rowOf = [&](QListView* list, const QString& name) {
+        QModelIndex found;
+        for (int wait = 0; wait < 500 && list->model()->rowCount(list->rootIndex()) < 2; ++wait)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        listed.clear();
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+            listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            if (listed.back() == name) found = list->model()->index(row, 0, list->rootIndex());
+        }
+        return found;
+    };
+    const auto press = [](QFileDialog* dialog, QDialogButtonBox::StandardButton which) {
+        if (QPushButton* button = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(which); button->isEnabled()) button->click();
+    };
+    const auto type = [&](QFileDialog* dialog, const QString& text) {
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(text);
+        press(dialog, dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+    };
+    const struct {
+        const char* How;
+        bool Save;
+        QString Folder;   // where the dialog starts
+        String FileName;
+        std::function<void(QFileDialog*, QListView*)> Answer;
+    } cases[] = {
+        {"chosen and opened", false, folder.path(), String(), [&](QFileDialog* dialog, QListView* list) {
+             list->selectionModel()->setCurrentIndex(rowOf(list, shown), QItemSelectionModel::ClearAndSelect);
+             EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), shown);
+             press(dialog, QDialogButtonBox::Open);
+         }},
+        {"double-clicked", false, folder.path(), String(), [&](QFileDialog*, QListView* list) {
+             const QPoint at = list->visualRect(rowOf(list, shown)).center();
+             QMouseEvent twice(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(list->viewport(), &twice);
+         }},
+        {"typed as shown", false, folder.path(), String(), [&](QFileDialog* dialog, QListView* list) {
+             rowOf(list, shown);
+             type(dialog, folder.path() + "/" + shown);
+         }},
+        {"its folder typed, then its name as shown", false, QDir::rootPath(), String(), [&](QFileDialog* dialog, QListView* list) {
+             type(dialog, folder.path());
+             rowOf(list, shown);
+             type(dialog, shown);
+         }},
+        {"given to save under", true, folder.path(), String(latin1), [&](QFileDialog* dialog, QListView* list) {
+             rowOf(list, shown);
+             press(dialog, QDialogButtonBox::Save);
+         }},
+    };
+    for (const auto& c : cases) {
+        TFileDialogRequest request;
+        request.Save = c.Save;
+        request.InitialDir = VS(c.Folder);
+        request.FileName = c.FileName;
+        request.Filters = {{"Dorvane files", "*.dam"}};
+        listed.clear();
+        OnTheNextToolkitDialog([&](QDialog* dialog) {
+            c.Answer(qobject_cast<QFileDialog*>(dialog), dialog->findChild<QListView*>("listView"));
+            if (dialog->isVisible()) dialog->reject();
+        });
+        const TFileDialogAnswer answer = WindowSystem().FileDialog(request);
+        TestProcess();
+        EXPECT_EQ(listed.join(" | ").toStdString(), "plain.dam | Barrage_\\xC9t\\xE9.dam") << c.How;
+        EXPECT_TRUE(answer.Accepted) << c.How;
+        EXPECT_EQ(answer.Files, std::vector<String>{String(latin1)}) << c.How;
+    }
+    for (const std::string& name : files) ::unlink(name.c_str());   // the toolkit's removal sees no Latin-1 name
+}
+
 // A message box answered by Enter gives the keyboard back to the dialog it showed over, and the
 // dialog closed gives it back to the main window, whose shortcuts then work without a click.
 // Where the desktop shows the main window full screen, as a kiosk shell does, the desktop gives
@@ -1524,7 +1613,9 @@ TEST(QtBackend, AListTheToolkitClosesIsClosedUp)
 }
 
 // A message box ends the message's lines at its carriage returns, alone or before a line feed,
-// and shows its text as written ("<= 0" is no markup). The box is written as message-box-lines.png.
+// and shows its text as written ("<= 0" is no markup), a byte of a name that is no UTF-8 as
+// "\xC9" and a character that would turn or break the line as "\u202E". The box is written as
+// message-box-lines.png.
 TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
 {
     TestInitialize();
@@ -1549,10 +1640,11 @@ TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
             box->button(QMessageBox::Ok)->click();
         },
         Qt::QueuedConnection);
-    const int answer = WindowSystem().MessageBox("Warning", "Illegal values \rex: std. dev <= 0\r\nthird line\rfourth",
+    const int answer = WindowSystem().MessageBox("Warning", "Illegal values \rex: std. dev <= 0\r\nthird line\rfourth: " +
+                                                                 String(std::string("/dams/Barrage_\xC9t\xE9\xE2\x80\xAEmad.\xE2\x80\xA8\xF0\x9F\x98\x80")),
                                                  TMessageBoxIcon::Warning, {mrOk}, mrOk);
     EXPECT_EQ(answer, mrOk);
-    EXPECT_EQ(shown.toStdString(), "Illegal values \nex: std. dev <= 0\nthird line\nfourth");
+    EXPECT_EQ(shown.toStdString(), "Illegal values \nex: std. dev <= 0\nthird line\nfourth: /dams/Barrage_\\xC9t\\xE9\\u202Emad.\\u2028\xF0\x9F\x98\x80");
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_GE(labelHeight, 4 * lineHeight);
 }
