@@ -222,20 +222,26 @@ uint64_t QuickSum(std::string_view bytes)
     return sum.Value();
 }
 
-bool QuickSumOf(int handle, off_t at, long long size, uint64_t& sum)
+bool ReadInPieces(int handle, off_t at, long long size, const std::function<void(std::string_view)>& take)
 {
-    constexpr long long Chunk = 1 << 20;
+    constexpr long long Piece = 1 << 20;
     std::string bytes;
-    TQuickSum quick;
-    for (long long done = 0; done < size; done += Chunk) {
-        const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
+    for (long long done = 0; done < size; done += Piece) {
+        const size_t part = static_cast<size_t>(std::min(Piece, size - done));
         if (!ReadAt(handle, bytes, at + done, part)) return false;
         if (bytes.size() != part) {
-            errno = EIO;
+            errno = EIO;   // the file ends before its bytes
             return false;
         }
-        quick.Add(bytes);
+        take(bytes);
     }
+    return true;
+}
+
+bool QuickSumOf(int handle, off_t at, long long size, uint64_t& sum)
+{
+    TQuickSum quick;
+    if (!ReadInPieces(handle, at, size, [&](std::string_view bytes) { quick.Add(bytes); })) return false;
     sum = quick.Value();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -86,8 +87,10 @@ private:
     uint64_t FSize = 0;
 };
 uint64_t QuickSum(std::string_view bytes);
-// The quick checksum of `size` bytes of the open file from `at`; false with errno where they
-// cannot be read (EIO where the file ends before them).
+// `size` bytes of the open file from `at`, handed to `take` a megabyte at a time; false with errno
+// where they cannot be read (EIO where the file ends before them).
+bool ReadInPieces(int handle, off_t at, long long size, const std::function<void(std::string_view)>& take);
+// The quick checksum of `size` bytes of the open file from `at`; false with errno as ReadInPieces.
 bool QuickSumOf(int handle, off_t at, long long size, uint64_t& sum);
 
 // The hidden names of new files: ".dorvane-", 16 lower-case hex digits, ".tmp".

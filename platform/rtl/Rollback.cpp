@@ -180,18 +180,6 @@ bool MakeOwnerOnly(int handle)
     return ::fstat(handle, &st) == 0 && ((st.st_mode & 07777) == 0600 || SysFchmod(handle, 0600) == 0);
 }
 
-// The characters that change how a text shows without showing themselves: the format characters
-// (bidirectional controls, joiners, the soft hyphen …) and the line and paragraph separators.
-bool IsFormatCharacter(char32_t c)
-{
-    static constexpr std::pair<char32_t, char32_t> Ranges[] = {
-        {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD}, {0x070F, 0x070F},   {0x0890, 0x0891},
-        {0x08E2, 0x08E2}, {0x180E, 0x180E}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064},   {0x2066, 0x206F},
-        {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x13438}, {0x1BCA0, 0x1BCA3},
-        {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}};
-    return std::any_of(std::begin(Ranges), std::end(Ranges), [c](const auto& range) { return c >= range.first && c <= range.second; });
-}
-
 // Whether the user's own file of that name begins as a rollback or set file does.
 bool IsRecord(const std::string& name)
 {
@@ -350,19 +338,8 @@ bool AllZeros(int handle, off_t at, long long size)
 
 bool SumOf(int handle, off_t at, long long size, uint64_t& sum)
 {
-    constexpr long long Chunk = 1 << 20;
-    std::string bytes;
     sum = Checksum({});
-    for (long long done = 0; done < size; done += Chunk) {
-        const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
-        if (!ReadAt(handle, bytes, at + done, part)) return false;
-        if (bytes.size() != part) {
-            errno = EIO;   // the file ends before its bytes
-            return false;
-        }
-        sum = Checksum(bytes, sum);
-    }
-    return true;
+    return ReadInPieces(handle, at, size, [&](std::string_view bytes) { sum = Checksum(bytes, sum); });
 }
 
 // The file a save's bytes go to first: a new one in the folder, readable and writable by the user
@@ -643,31 +620,7 @@ String LockedText(const std::string& file, int handle)
     return ShownName(file) + " is locked by another program";
 }
 
-String ShownName(const std::string& name)
-{
-    std::u16string shown;
-    const auto escaped = [&](const char* format, char32_t code) {
-        char text[16];
-        std::snprintf(text, sizeof text, format, static_cast<unsigned>(code));
-        shown += Utf8ToUtf16(text);
-    };
-    const String text(name);
-    const std::u16string_view units = text.u16();
-    for (size_t i = 0; i < units.size(); ++i) {
-        const bool pair = units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
-        const char32_t c = pair ? 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00) : units[i];
-        if (IsEscapedByte(c))
-            escaped("\\x%02X", c - EscapedByte(0));
-        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-            escaped("\\x%02X", c);
-        else if (IsFormatCharacter(c))
-            escaped(c > 0xFFFF ? "\\U%08X" : "\\u%04X", c);
-        else
-            shown += units.substr(i, pair ? 2 : 1);
-        i += pair;
-    }
-    return String(shown);
-}
+String ShownName(const std::string& name) { return ShownText(String(name), true); }
 
 TRollback::~TRollback()
 {

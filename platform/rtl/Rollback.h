@@ -78,9 +78,7 @@ bool LockForSave(int handle);
 // another program" where no such process can be seen (another user's).
 String LockedText(const std::string& file, int handle);
 
-// A name as the user is shown it: a byte that is no UTF-8 and a control character written as
-// "\xC9", a character that changes how the text around it shows (a format character, a line or
-// paragraph separator) as "\u202E".
+// A name as the user is shown it (ShownText), its control characters escaped too.
 String ShownName(const std::string& name);
 
 // Why each place refused a file a save makes: its folder and the system's error number.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cwctype>
 #include <locale.h>
 
@@ -371,7 +372,12 @@ String AnsiLowerCase(const String& s) { return MapChars(s, LetterLower); }
 
 int CompareStr(const String& a, const String& b) { return Sign(a.u16().compare(b.u16())); }
 int CompareText(const String& a, const String& b) { return CompareStr(UpperCase(a), UpperCase(b)); }
-bool SameText(const String& a, const String& b) { return CompareText(a, b) == 0; }
+// Unit by unit, with no upper-case copies: each component named is compared with all the others
+// of its owner.
+bool SameText(const String& a, const String& b)
+{
+    return std::ranges::equal(a.u16(), b.u16(), {}, AsciiUpper, AsciiUpper);
+}
 int AnsiCompareText(const String& a, const String& b) { return CompareStr(AnsiUpperCase(a), AnsiUpperCase(b)); }
 bool AnsiSameText(const String& a, const String& b) { return AnsiCompareText(a, b) == 0; }
 
@@ -516,3 +522,44 @@ char16_t MapCase(char16_t ch, wint_t (*map)(wint_t, locale_t))
 
 char16_t CharToLower(char16_t ch) { return MapCase(ch, towlower_l); }
 char16_t CharToUpper(char16_t ch) { return MapCase(ch, towupper_l); }
+
+namespace {
+
+// The characters that change how a text shows without showing themselves: the format characters
+// (bidirectional controls, joiners, the soft hyphen …) and the line and paragraph separators.
+bool IsFormatCharacter(char32_t c)
+{
+    static constexpr std::pair<char32_t, char32_t> Ranges[] = {
+        {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C}, {0x06DD, 0x06DD}, {0x070F, 0x070F},   {0x0890, 0x0891},
+        {0x08E2, 0x08E2}, {0x180E, 0x180E}, {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064},   {0x2066, 0x206F},
+        {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x13438}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}};
+    return std::any_of(std::begin(Ranges), std::end(Ranges), [c](const auto& range) { return c >= range.first && c <= range.second; });
+}
+
+}  // namespace
+
+String ShownText(const String& text, bool controls)
+{
+    std::u16string shown;
+    const auto escaped = [&](const char* format, char32_t code) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, format, static_cast<unsigned>(code));
+        shown += Utf8ToUtf16(digits);
+    };
+    const std::u16string_view units = text.u16();
+    for (size_t i = 0; i < units.size(); ++i) {
+        const bool pair = units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
+        const char32_t c = pair ? 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00) : units[i];
+        if (IsEscapedByte(c))
+            escaped("\\x%02X", c - EscapedByte(0));
+        else if (controls && (c < 0x20 || (c >= 0x7F && c <= 0x9F)))
+            escaped("\\x%02X", c);
+        else if (IsFormatCharacter(c))
+            escaped(c > 0xFFFF ? "\\U%08X" : "\\u%04X", c);
+        else
+            shown += units.substr(i, pair ? 2 : 1);
+        i += pair;
+    }
+    return String(shown);
+}

@@ -137,6 +137,10 @@ bool IsValidUtf8(std::string_view bytes);   // no byte is escaped
 std::string Utf16ToCp1252(std::u16string_view utf16);   // unmappable characters become '?'
 char* WriteCp1252(char* out, std::u16string_view utf16);  // the same from out, one byte a unit; the end
 std::u16string Cp1252ToUtf16(std::string_view bytes);
+// A text as the user is shown it: a byte that is no UTF-8 written as "\xC9", a character that
+// would change how the text around it shows (a format character such as a right-to-left override,
+// a line or paragraph separator) as "\u202E", and with `controls` a control character as "\x0A".
+String ShownText(const String& text, bool controls);
 
 // 1-based string routines.
 int Length(const String& s);

@@ -21,27 +21,8 @@ inline QString QS(const String& s)
     return QString::fromUtf16(s.u16().data(), static_cast<qsizetype>(s.u16().size()));
 }
 inline String VS(const QString& s) { return String(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()))); }
-// A text as the user is shown it: a byte of a name that is no UTF-8 written as "\xC9", and a
-// character that would change how the text around it shows (a format character such as a
-// right-to-left override, a line or paragraph separator) as "\u202E".
-inline QString QShown(const String& s)
-{
-    QString shown;
-    const std::u16string_view units = s.u16();
-    for (size_t i = 0; i < units.size(); ++i) {
-        const bool pair = QChar::isHighSurrogate(units[i]) && i + 1 < units.size() && QChar::isLowSurrogate(units[i + 1]);
-        const char32_t c = pair ? QChar::surrogateToUcs4(units[i], units[i + 1]) : units[i];
-        const QChar::Category category = QChar::category(c);
-        if (IsEscapedByte(c))
-            shown += QString::asprintf("\\x%02X", unsigned(c - EscapedByte(0)));
-        else if (category == QChar::Other_Format || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
-            shown += QString::asprintf(c > 0xFFFF ? "\\U%08X" : "\\u%04X", unsigned(c));
-        else
-            shown += QString(reinterpret_cast<const QChar*>(&units[i]), pair ? 2 : 1);
-        i += pair;
-    }
-    return shown;
-}
+// A text as the user is shown it (ShownText); its line ends stay, for the lines of a message.
+inline QString QShown(const String& s) { return QS(ShownText(s, false)); }
 // A local file's URL and back, by the name's bytes: a name that is no UTF-8 is kept as it is.
 inline QUrl FileUrl(const String& name)
 {

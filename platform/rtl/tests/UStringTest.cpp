@@ -47,6 +47,21 @@ TEST(String, CaseTrimReplace)
     EXPECT_EQ(QuotedStr("it's"), "'it''s'");
 }
 
+TEST(String, SameTextFoldsTheCaseOfAsciiLettersOnly)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Window", "WINDOW", true}, {"Chart12", "chart12", true}, {"", "", true},
+        {"Chart1", "Chart12", false}, {"Chart12", "Chart1", false}, {"a", "", false},
+        {"élan", "ÉLAN", false}, {"@", "`", false}, {"[", "{", false}, {"Chart1", "Chart2", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SameText(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 TEST(String, IntegerConversions)
 {
     struct Case { const char* text; bool ok; int value; };
