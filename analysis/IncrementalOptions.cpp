@@ -92,15 +92,20 @@ void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStu
     path->SetHint(path->Caption());
 }
 
+// The bytes a model keeps of a study file's name.
+constexpr int MaxStudyName = sizeof(TString255::Chars);
+
 bool StudyFileNamesKept(const std::vector<String>& names)
 {
-    for (const String& name : names)
-        if (AnsiString(name).ToString() != name) {
-            MessageDlg("The model cannot keep the file name " + name + ": a model spells the names of its files in Windows-1252 only. "
-                       "Choose another name.",
-                       mtError, {mbOK}, 0);
-            return false;
-        }
+    for (const String& name : names) {
+        const AnsiString spelled(name);
+        const char* why = spelled.ToString() != name        ? "a model spells the names of its files in Windows-1252 only"
+                          : spelled.Length() > MaxStudyName ? "a model keeps names of at most 255 characters"
+                                                            : nullptr;
+        if (!why) continue;
+        MessageDlg("The model cannot keep the file name " + name + ": " + why + ". Choose another name.", mtError, {mbOK}, 0);
+        return false;
+    }
     return true;
 }
 

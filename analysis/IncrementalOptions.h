@@ -53,8 +53,8 @@ void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStu
 
 // Whether the model can keep the names its output options windows give for a study's files: its
 // file spells a name in Windows-1252, which has no place for a byte that is no UTF-8 (a Latin-1
-// name) nor for a character beyond it. The first name it cannot keep is refused in an error box
-// that names it, before the window stores anything.
+// name) nor for a character beyond it, in at most 255 bytes. The first name it cannot keep is
+// refused in an error box that names it, before the window stores anything.
 bool StudyFileNamesKept(const std::vector<String>& names);
 
 // Enter in a window that turns it into a Tab: the key is used up and a Tab goes to the focused

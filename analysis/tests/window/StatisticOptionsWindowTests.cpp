@@ -79,10 +79,10 @@ TEST(StatisticOptions, OpensOnTheSettingsWithTheJointsListed)
 }
 
 // The last entry stores the base joint (0), the first lift joint 1; OK stores boxes, intervals and
-// names, a name cut to 255 characters.
+// names, a name of 255 characters whole.
 TEST(StatisticOptions, OkStoresTheChoices)
 {
-    const String longName = String(std::string(300, 'x').c_str());
+    const String longName = String(std::string(255, 'x').c_str());
     struct Case {
         Integer entry, joint;
     };
@@ -101,7 +101,7 @@ TEST(StatisticOptions, OkStoresTheChoices)
         EXPECT_EQ(after.OutputJoint, c.joint) << c.entry;
         EXPECT_TRUE(after.Resultats[1]);
         EXPECT_EQ(after.nPoints, 75);
-        EXPECT_EQ(after.FichierInput.ToString(), Copy(longName, 1, 255));
+        EXPECT_EQ(after.FichierInput.ToString(), longName);
     }
 }
 
@@ -151,15 +151,20 @@ TEST(StatisticOptions, IntervalsTypedOutOfTheRangeAreRefused)
     EXPECT_EQ(TestMessageBoxes()[0].Text, "Number of intervals for PDF and CDF: Intervals = 300 is not between 25 and 250.");
 }
 
-// A file name the model cannot spell (its file keeps names in Windows-1252): a Latin-1 name from
-// an old archive, a Greek one. OK is refused with an error naming it, and nothing is stored; a
-// name of Windows-1252 letters is kept as chosen.
+// A file name the model cannot keep (its file keeps names in Windows-1252, in 255 bytes): a
+// Latin-1 name from an old archive, a Greek one, one of 256 characters. OK is refused with an
+// error naming it, and nothing is stored; a name of Windows-1252 letters is kept as chosen.
 TEST(StatisticOptions, ANameTheModelCannotKeepIsRefused)
 {
+    const String tooLong = "/dams/" + String(std::string(247, 'x').c_str()) + ".in";   // 256 characters
     const struct {
         String Name;
         bool Kept;
-    } cases[] = {{String(std::string("/dams/Barrage_\xC9t\xE9.in")), false}, {"/dams/\u03A9mega.in", false}, {"/dams/Barrage_\u00C9t\u00E9.in", true}};
+        const char* Why;
+    } cases[] = {{String(std::string("/dams/Barrage_\xC9t\xE9.in")), false, "a model spells the names of its files in Windows-1252 only"},
+                 {"/dams/\u03A9mega.in", false, "a model spells the names of its files in Windows-1252 only"},
+                 {tooLong, false, "a model keeps names of at most 255 characters"},
+                 {"/dams/Barrage_\u00C9t\u00E9.in", true, ""}};
     for (const auto& c : cases) {
         TestClearMessageBoxes();
         TModalResult result = mrNone;
@@ -172,8 +177,7 @@ TEST(StatisticOptions, ANameTheModelCannotKeepIsRefused)
         EXPECT_EQ(after.FichierOutCDF.ToString(), c.Kept ? c.Name : String("PDF_CDF.out")) << c.Name;
         ASSERT_EQ(TestMessageBoxes().size(), c.Kept ? 0u : 1u) << c.Name;
         if (!c.Kept)
-            EXPECT_EQ(TestMessageBoxes()[0].Text, "The model cannot keep the file name " + c.Name +
-                                                      ": a model spells the names of its files in Windows-1252 only. Choose another name.");
+            EXPECT_EQ(TestMessageBoxes()[0].Text, "The model cannot keep the file name " + c.Name + ": " + c.Why + ". Choose another name.");
     }
 }
 
