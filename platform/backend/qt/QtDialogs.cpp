@@ -183,7 +183,11 @@ public:
         if (NameEdit()) connect(NameEdit(), &QLineEdit::textChanged, this, [this] { OfferTyped(); });
     }
     // The folder's files named so listed, once the folder and the filter are set.
-    void ShowFolder() { FRows->ShowFolder(directory().absolutePath(), Patterns()); }
+    void ShowFolder()
+    {
+        FRows->ShowFolder(directory().absolutePath(), Patterns());
+        FOtherFolder.clear();
+    }
     // A name put in the name field as the dialog shows it.
     void SelectShown(const QString& shown) { NameEdit()->setText(shown); }
     // What was chosen, where it is a file whose name is no UTF-8.
@@ -271,12 +275,16 @@ private:
         const QFileInfo typed(directory(), text);
         if (typed.absolutePath() == directory().absolutePath())
             if (const TByteNamedFile* listed = FileShownAs(FRows->Files(), typed.fileName())) return listed;
-        FOther = ByteNamedFiles(typed.absolutePath(), {});
+        if (typed.absolutePath() != FOtherFolder) {   // a folder is listed once, not at each key typed
+            FOtherFolder = typed.absolutePath();
+            FOther = ByteNamedFiles(FOtherFolder, {});
+        }
         return FileShownAs(FOther, typed.fileName());
     }
 
     TByteNamedRows* FRows = nullptr;
-    std::vector<TByteNamedFile> FOther;
+    std::vector<TByteNamedFile> FOther;   // the files of FOtherFolder
+    QString FOtherFolder;
     String FChosen;
 };
 
