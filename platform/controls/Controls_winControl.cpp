@@ -117,6 +117,8 @@ void TWinControl::CreateWnd()
     CreateParams(params);
     params.Kind = WindowKindOf(params);
     FHandle = WindowSystem().CreateWindow(this, params.Kind);
+    // A window of its own with WS_EX_TRANSPARENT takes no mouse input (a hint).
+    if ((params.ExStyle & WS_EX_TRANSPARENT) && !FParent && PopupWindows()) PopupWindows()->PassMouseInput(FHandle);
     FWindowEnabled = !(params.Style & WS_DISABLED);
     if (IsOwnerDrawn() && !FSurface) FSurface = std::make_unique<TWindowSurface>(this);
     InitializeWindow();

@@ -261,6 +261,9 @@ public:
     virtual void SetShape(TWindowHandle* window, const TRegion* region) = 0;
     // Shows the window in front without activating it.
     virtual void ShowInactive(TWindowHandle* window) = 0;
+    // The window, one of its own not yet shown, takes no mouse input: a press on it goes to the
+    // window beneath it on the screen.
+    virtual void PassMouseInput(TWindowHandle* window) = 0;
 };
 void RegisterPopupWindows(TPopupWindows* popups);
 TPopupWindows* PopupWindows();   // null when none is registered

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 
 #include <algorithm>
@@ -937,6 +938,27 @@ void SeeNormalPlace(TWindowHandle* h, const QWidget* window)
     h->NormalPlace = {window->pos(), window->geometry()};
 }
 
+// The date picker: F4 and Alt+Down (or Up) drop its calendar down, as a press on its arrow does,
+// where the toolkit's date edit would step the day.
+class TDatePickerHost : public THost<QDateEdit> {
+public:
+    using THost<QDateEdit>::THost;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool arrow = (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && (e->modifiers() & Qt::AltModifier);
+        if (!arrow && e->key() != Qt::Key_F4) return THost<QDateEdit>::keyPressEvent(e);
+        e->accept();
+        QStyleOptionComboBox option;
+        option.initFrom(this);
+        option.editable = true;
+        const QPointF at = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QDateEdit::mousePressEvent(&press);
+    }
+};
+
 // Top-level and MDI frames of forms: closing asks the form; activation is reported.
 template <class QBase>
 class TFrame : public QBase {
@@ -1218,7 +1240,7 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         break;
     }
     case TWindowKind::wkDatePicker: {
-        auto* d = new THost<QDateEdit>(h);
+        auto* d = new TDatePickerHost(h);
         d->setFocusPolicy(Qt::ClickFocus);
         d->setCalendarPopup(true);
         d->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));

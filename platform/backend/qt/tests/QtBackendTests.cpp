@@ -42,6 +42,7 @@
 #include "platform/backend/qt/QtWindows.h"
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
+#include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ComboBox.h"
 #include "platform/stdctrls/Edits.h"
 #include "platform/stdctrls/ExtCtrls.h"
@@ -266,6 +267,49 @@ TEST_F(QtBackendForm, AnEditNotBeingEditedShowsATextWrittenIntoItFromItsStart)
     TestProcess();
     edit->SetText("98765432109876543210");
     EXPECT_EQ(line->cursorPosition(), 20);
+}
+
+// A hint at a field takes no press: the desktop gives a press on it to the window beneath, the
+// field's or another's.  The form's window takes its own.
+TEST_F(QtBackendForm, AHintTakesNoMouseInput)
+{
+    auto* edit = new TEdit(Form);
+    edit->SetBounds(100, 20, 60, 21);
+    edit->SetParent(Form);
+    TestProcess();
+    Application->ShowControlHint(edit, "\u201Ca\u201D is not taken here");
+    THintWindow* hint = Application->HintWindow();
+    ASSERT_TRUE(hint && hint->Visible());
+    EXPECT_TRUE(hint->WindowHandle()->W->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_FALSE(Widget(edit)->window()->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    Application->CancelHint();
+}
+
+// F4 and Alt+Down drop a date picker's calendar down, the date untouched; Down alone steps it.
+TEST_F(QtBackendForm, TheCalendarKeysDropADatePickersCalendarDown)
+{
+    auto* picker = new TDateTimePicker(Form);
+    picker->SetBounds(100, 20, 186, 21);
+    picker->SetParent(Form);
+    TestProcess();
+    picker->SetFocus();
+    TestProcess();
+    struct Case {
+        Word key;
+        TShiftState shift;
+        bool calendar;
+    };
+    const TDateTime day = 43956;   // 5 May 2020
+    const Case cases[] = {{VK_DOWN, {ssAlt}, true}, {VK_F4, {}, true}, {VK_DOWN, {}, false}};
+    for (const Case& c : cases) {
+        picker->SetDate(day);
+        TestPressKey(picker, c.key, c.shift);
+        QWidget* calendar = QApplication::activePopupWidget();
+        EXPECT_EQ(calendar != nullptr, c.calendar) << c.key;
+        EXPECT_EQ(picker->Date() == day, c.calendar) << c.key;
+        if (calendar) calendar->close();
+        TestProcess();
+    }
 }
 
 TEST_F(QtBackendForm, ToolkitMousePressesArriveInClientCoordinatesPastTheFrame)
