@@ -436,6 +436,12 @@ void TStyCustomHTMLHintWindow::DoHideHint()
     if (TStyCustomHTMLHint* hint = HTMLHint()) hint->DoHide(this);
 }
 
+void TStyCustomHTMLHintWindow::CreateParams(TCreateParams& Params)
+{
+    TStyBaseHintWindow::CreateParams(Params);
+    Params.ExStyle &= ~Cardinal(WS_EX_TRANSPARENT);
+}
+
 // The window takes the mouse: a press on a link tells its href, the mouse over one shows the hand.
 void TStyCustomHTMLHintWindow::WndProc(TMessage& Message)
 {

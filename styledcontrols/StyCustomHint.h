@@ -192,6 +192,8 @@ protected:
     virtual void LinkClick(const String& Href);
     // The measured text's rectangle grown to the window's: 4 pixels right and down.
     virtual void AdjustHintRect(TRect& Rect);
+    // Unlike the plain hint window, the window takes the mouse.
+    void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
 
     TCursor FCursor = crDefault;

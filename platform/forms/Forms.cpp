@@ -470,6 +470,7 @@ void TCustomForm::SetFocusedControl(TWinControl* control)
     FExiting = outer;
     if (FFocusChanges != change) return;   // an OnExit moved the focus
     FFocusedControl = control;
+    Application->FocusMoved(control);
     std::vector<TWinControl*> enter;
     for (TWinControl* c = control; c && c != this && !contains(c, old); c = c->Parent()) enter.push_back(c);
     for (auto it = enter.rbegin(); it != enter.rend(); ++it) {
@@ -516,9 +517,15 @@ bool TCustomForm::OfferToControls(TWinControl* parent, TMessage& message, bool w
 void TCustomForm::CMDialogChar(TMessage& message) { OfferToControls(this, message, true); }
 
 // Tab and Enter leave the focused control; Escape gives the form up.
+// Escape takes a hint shown at a field away before it cancels the form.
 void TCustomForm::CMDialogKey(TMessage& message)
 {
     const Word key = static_cast<Word>(message.WParam);
+    if (key == VK_ESCAPE && Application->ControlHintShown()) {
+        Application->CancelHint();
+        message.Result = 1;
+        return;
+    }
     if (key != VK_ESCAPE && !MayLeaveFieldFor(nullptr)) {
         message.Result = 1;
         return;
@@ -767,10 +774,12 @@ THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner)
     FFont.SetColor(clInfoText);
 }
 
+// A hint takes no click: a press on it reaches the control beneath it.
 void THintWindow::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
     Params.Style = WS_POPUP | WS_BORDER;
+    Params.ExStyle |= WS_EX_TRANSPARENT;
     Params.Kind = TWindowKind::wkHint;
 }
 
@@ -980,10 +989,18 @@ void TApplication::ShowControlHint(TControl* Control, const String& Text)
     const TPoint at = Control->ClientToScreen(TPoint{0, Control->Height()});
     OffsetRect(r, at.X, at.Y);
     FHintWindow->ActivateHint(r, Text);
+    FControlHint = true;
     StartLayerTimer(this, ControlHintPause, [this] {
         StopLayerTimer(this);
         CancelHint();
     });
+}
+
+bool TApplication::ControlHintShown() const { return FControlHint && FHintWindow && FHintWindow->Visible(); }
+
+void TApplication::FocusMoved(const TWinControl* focused)
+{
+    if (FControlHint && !(focused && focused->ContainsControl(FHintControl))) CancelHint();
 }
 
 // The hint window is made again when a hint asks for another class; a class that is no hint
@@ -1001,6 +1018,7 @@ void TApplication::CancelHint()
     StopLayerTimer(this);
     if (FHintWindow && FHintWindow->Visible()) FHintWindow->ReleaseHandle();
     FHintControl = nullptr;
+    FControlHint = false;
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation)

@@ -316,10 +316,15 @@ public:
     void SetHintColor(TColor value) { FHintColor = value; }
     void CancelHint();
     // A hint the program shows at a control, under it, without the mouse resting there: it goes
-    // after ControlHintPause, or when the mouse moves to another control.  An empty text takes the
-    // hint shown at the control away.
+    // after ControlHintPause, when the mouse moves to another control, when the focus moves to
+    // another control (FocusMoved) and on Escape.  An empty text takes the hint shown at the
+    // control away.
     void ShowControlHint(TControl* Control, const String& Text);
     static constexpr Cardinal ControlHintPause = 6000;
+    // Whether a hint shown at a control is up.
+    bool ControlHintShown() const;
+    // The focus is on that control now: a hint shown at another control goes.
+    void FocusMoved(const TWinControl* focused);
     // The mouse moved over control (the back end reports it for hints).
     void HintMouseMessage(TControl* Control);
     // The hint window currently shown, or null.
@@ -366,6 +371,7 @@ private:
     Integer FHintPause = 500, FHintHidePause = 2500;
     TColor FHintColor = clInfoBk;
     TControl* FHintControl = nullptr;
+    bool FControlHint = false;   // the hint shown is one at FHintControl (ShowControlHint)
     class THintWindow* FHintWindow = nullptr;
     std::function<bool(std::intptr_t)> FHelpViewer;
     TIcon FIcon;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/stdctrls/Buttons.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -201,6 +202,50 @@ TEST_F(HintForm, ATextPutIntoAFieldThatRefusesItSaysWhyUnderTheField)
     ASSERT_TRUE(Application->HintWindow()->Visible());
     TestMouseMove(Panel, 5, 5);
     EXPECT_FALSE(Application->HintWindow()->Visible());
+}
+
+// A hint at a field is the field's: it goes when the focus leaves the field (Tab, a click on
+// another field), and Escape takes it away before it cancels the form, whose next Escape does.
+TEST(Hints, AFieldsHintGoesWithTheFocusAndBeforeTheFormOnEscape)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    TDigitsEdit* edits[2];
+    for (int i = 0; i < 2; ++i) {
+        edits[i] = new TDigitsEdit(&form);
+        edits[i]->SetBounds(20, 20 + 30 * i, 100, 24);
+        edits[i]->SetParent(&form);
+    }
+    auto* cancel = new TButton(&form);
+    cancel->SetBounds(150, 20, 75, 25);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    cancel->SetParent(&form);
+    auto shown = [] { return Application->HintWindow() && Application->HintWindow()->Visible(); };
+    TModalResult afterFirstEscape = mrNone;
+    TestAnswerNextModal([&](TCustomForm*) {
+        edits[0]->SetFocus();
+        TestProcess();
+        EXPECT_FALSE(edits[0]->PutText("abc", 0, 0));
+        EXPECT_TRUE(shown());
+        TestPressKey(edits[0], VK_TAB);
+        EXPECT_EQ(form.ActiveControl(), edits[1]);
+        EXPECT_FALSE(shown()) << "Tab";
+        EXPECT_FALSE(edits[1]->PutText("abc", 0, 0));
+        EXPECT_TRUE(shown());
+        TestClick(edits[0], 5, 5);
+        EXPECT_EQ(form.ActiveControl(), edits[0]);
+        EXPECT_FALSE(shown()) << "a click on another field";
+        EXPECT_FALSE(edits[0]->PutText("abc", 0, 0));
+        EXPECT_TRUE(shown());
+        TestPressKey(edits[0], VK_ESCAPE);
+        EXPECT_FALSE(shown()) << "Escape";
+        afterFirstEscape = form.ModalResult();
+        TestPressKey(edits[0], VK_ESCAPE);
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(afterFirstEscape, mrNone);
 }
 
 }  // namespace
