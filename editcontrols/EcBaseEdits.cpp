@@ -521,6 +521,16 @@ void TEcCustomNumEdit::AcceptPopupValue(const String& value)
     Invalidate();
 }
 
+void TEcCustomNumEdit::RejectPopupValue()
+{
+    const bool modified = Modified();
+    FFormatting = true;
+    SetWindowText(FTextBeforePopup);
+    FFormatting = false;
+    SetModified(modified);
+    SelectAll();
+}
+
 void TEcCustomNumEdit::Loaded()
 {
     TEcCustomComboEdit::Loaded();

@@ -184,6 +184,9 @@ protected:
     void DoExit() override;
     void Change() override;
     void AcceptPopupValue(const String& value) override;
+    // The calculator closed without its value gives the edit back the text typed before it opened.
+    void BeforePopup() override { FTextBeforePopup = Text(); }
+    void RejectPopupValue() override;
     // The calculator starts from the edit's number, grouping and all ("1 234,5" is 1234.5).
     void WritePopupValue(const String& value) override;
     void Loaded() override;
@@ -222,6 +225,7 @@ protected:
 
 private:
     bool FCheckOnExit = false;   // the range check on leaving (the combo edit's is the mask check)
+    String FTextBeforePopup;
 };
 
 // The numeric edit with its calculator, dropped down by the button or the click key.

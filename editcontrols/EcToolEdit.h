@@ -275,6 +275,8 @@ public:
     TEditSuggestions* Suggestions() const { return FSuggestions; }
 
     bool PopupVisible() const { return FPopup && FPopupVisible; }
+    // The pop-up, or the list of proposed names, is open: Enter and Escape are theirs.
+    bool PopupOpen() const override { return PopupVisible() || (FSuggestions && FSuggestions->DroppedDown()); }
     // The edit's link to a data field (inactive unless a source is attached), made by
     // MakeDataConnector on first use.
     TEcFieldDataConnector& DataConnector() const;

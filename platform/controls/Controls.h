@@ -762,6 +762,10 @@ public:
     // brought into the range; while that number lies outside, it answers the violation, which its
     // form reports when the field is left or the form confirmed.
     virtual std::optional<TRangeViolation> RangeViolation() { return std::nullopt; }
+    // Whether the control holds a pop-up of its own open (a drop-down list, a calculator, a list
+    // of proposed names): Enter and Escape are then the pop-up's, which neither the form's key
+    // preview nor its dialog keys see.
+    virtual bool PopupOpen() const { return false; }
 
     // ---- painting and borders
     void Invalidate() override;
@@ -969,6 +973,10 @@ private:
     void DropSurface();
     void RouteMouse(TMessage& message);
     void ApplyAnchors(TSize oldClient);
+    // The form whose key preview sees the key (or character) first: none for Enter and Escape
+    // while the control's pop-up is open.
+    TWinControl* PreviewingForm(Word key) const;
+    bool PopupTakes(Word key) const;
     std::vector<TNativeDefault*> FNativeDefaults;
     std::unique_ptr<TControlCanvas> FWindowCanvas;
     // The region that shapes the window (SetWindowRgn), in window coordinates; none: its rectangle.

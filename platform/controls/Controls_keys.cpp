@@ -155,10 +155,19 @@ void TWinControl::SelectFirst()
     if (TWinControl* first = FindNextControl(nullptr, true, true, false)) first->SetFocus();
 }
 
-bool TWinControl::DoKeyDown(TMessage& message)
+// Enter and Escape, as keys and as characters (VK_RETURN is "\r", VK_ESCAPE the Escape character).
+bool TWinControl::PopupTakes(Word key) const { return (key == VK_RETURN || key == VK_ESCAPE) && PopupOpen(); }
+
+TWinControl* TWinControl::PreviewingForm(Word key) const
 {
     TWinControl* form = FormWindow();
-    if (form && form != this && form->KeyPreviewActive() && form->DoKeyDown(message)) return true;
+    if (!form || form == this || !form->KeyPreviewActive() || PopupTakes(key)) return nullptr;
+    return form;
+}
+
+bool TWinControl::DoKeyDown(TMessage& message)
+{
+    if (TWinControl* form = PreviewingForm(static_cast<Word>(message.WParam)); form && form->DoKeyDown(message)) return true;
     Word key = static_cast<Word>(message.WParam);
     KeyDown(key, KeyDataToShiftState(static_cast<Integer>(message.LParam)));
     message.WParam = key;
@@ -167,8 +176,7 @@ bool TWinControl::DoKeyDown(TMessage& message)
 
 bool TWinControl::DoKeyUp(TMessage& message)
 {
-    TWinControl* form = FormWindow();
-    if (form && form != this && form->KeyPreviewActive() && form->DoKeyUp(message)) return true;
+    if (TWinControl* form = PreviewingForm(static_cast<Word>(message.WParam)); form && form->DoKeyUp(message)) return true;
     Word key = static_cast<Word>(message.WParam);
     KeyUp(key, KeyDataToShiftState(static_cast<Integer>(message.LParam)));
     message.WParam = key;
@@ -177,8 +185,7 @@ bool TWinControl::DoKeyUp(TMessage& message)
 
 bool TWinControl::DoKeyPress(TMessage& message)
 {
-    TWinControl* form = FormWindow();
-    if (form && form != this && form->KeyPreviewActive() && form->DoKeyPress(message)) return true;
+    if (TWinControl* form = PreviewingForm(static_cast<Word>(message.WParam)); form && form->DoKeyPress(message)) return true;
     char16_t ch = static_cast<char16_t>(message.WParam);
     KeyPress(ch);
     message.WParam = ch;
@@ -236,7 +243,7 @@ void TWinControl::WMKeyDown(TMessage& message)
     case VK_ESCAPE: want = DLGC_WANTALLKEYS; break;
     default: break;
     }
-    if (want && !(static_cast<Cardinal>(Perform(WM_GETDLGCODE)) & want)) {
+    if (want && !PopupTakes(key) && !(static_cast<Cardinal>(Perform(WM_GETDLGCODE)) & want)) {
         if (TWinControl* form = FormWindow(); form && form->Perform(CM_DIALOGKEY, key, message.LParam) != 0) {
             FDialogKeyUsed = true;
             return;

@@ -126,6 +126,8 @@ void TComboEdit::Change()
     if (!FCombo->FShowingText) FCombo->EditChanged();
 }
 
+bool TComboEdit::PopupOpen() const { return FCombo->DroppedDown(); }
+
 void TComboEdit::KeyDown(Word& Key, TShiftState Shift)
 {
     FCombo->KeyDown(Key, Shift);

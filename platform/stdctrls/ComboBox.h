@@ -37,6 +37,7 @@ class TComboEdit : public TCustomEdit {
 public:
     explicit TComboEdit(TCustomComboBox* combo);
     TWinControl* ActiveControlOf() override;
+    bool PopupOpen() const override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -81,6 +82,7 @@ public:
     void SetSorted(bool value) { FItems.SetSorted(value); }
     bool DroppedDown() const;
     void SetDroppedDown(bool value);
+    bool PopupOpen() const override { return DroppedDown(); }
     Integer DroppedWidth() const { return FDroppedWidth; }
     // The drop-down list's own window (what the combo box information gives as its list), made
     // when the list first drops down; null before.  Its WindowProc may be replaced.

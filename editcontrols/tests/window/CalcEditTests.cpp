@@ -17,6 +17,7 @@
 #include "platform/testing/Driver.h"
 #include "platform/testing/PublishedDefaults.h"
 #include "platform/testing/PublishedExtremes.h"
+#include "platform/testing/support/EnterAsTab.h"
 
 namespace {
 
@@ -521,6 +522,44 @@ TEST_F(CalcEditForm, EnterAndEscapeReachTheDialogsDefaultAndCancelButtons)
     Form->SetModalResult(mrNone);
     TestPressKey(Edit, VK_ESCAPE);
     EXPECT_EQ(Form->ModalResult(), mrCancel);
+}
+
+// The calculator is the innermost thing open: Enter puts its value into the field, also where the
+// form moves on with Enter (its key preview) and has a default button; the field keeps the focus.
+// Escape closes it and gives the field back the text typed before it opened, not the value the
+// field held before that.  With the calculator closed, the form has Enter again.
+TEST_F(CalcEditForm, EnterAndEscapeInTheCalculatorAreTheCalculatorsBeforeTheForms)
+{
+    TEnterAsTab enterAsTab(*Form);
+    auto* ok = new TButton(Form.get());
+    ok->SetBounds(200, 150, 75, 25);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    ok->SetParent(Form.get());
+    Edit->SetClickKey(VK_F2);
+    Edit->SetValue(1500);
+    struct Case {
+        Word key;
+        String text;   // the field's after the key
+    };
+    const Case cases[] = {{VK_RETURN, "105"}, {VK_ESCAPE, "100"}};
+    for (const Case& c : cases) {
+        Enter();
+        Edit->SelectAll();
+        TestTypeText(Edit, "100");
+        TestPressKey(Edit, VK_F2);
+        ASSERT_TRUE(Edit->PopupVisible());
+        TestTypeText(Edit, "+5");
+        TestPressKey(Edit, c.key);
+        EXPECT_FALSE(Edit->PopupVisible()) << c.key;
+        EXPECT_EQ(Edit->Text(), c.text) << c.key;
+        EXPECT_TRUE(Edit->Focused()) << c.key;
+        EXPECT_EQ(Form->ModalResult(), mrNone) << c.key;
+        Edit->SetValue(1500);
+    }
+    Enter();
+    TestPressKey(Edit, VK_RETURN);
+    EXPECT_FALSE(Edit->Focused());
 }
 
 // An angle of friction between 0.001 and 89.999 degrees, as an input dialog describes it.

@@ -19,6 +19,7 @@
 #include "platform/stdctrls/ImgList.h"
 #include "platform/testing/CanvasRecording.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/EnterAsTab.h"
 
 namespace {
 
@@ -364,6 +365,20 @@ TEST_F(CompletingComboEdit, TypedTextIsCompletedFromTheListAndItsNamesProposed)
     TestPressKey(Edit, VK_RETURN);
     EXPECT_EQ(Edit->Text(), String("upstream heel"));
     EXPECT_FALSE(Edit->Suggestions()->DroppedDown());
+}
+
+// The list of proposed names takes Enter before a form that moves on with Enter.
+TEST_F(CompletingComboEdit, EnterTakesTheProposedNameWhereTheFormMovesOnWithEnter)
+{
+    TEnterAsTab enterAsTab(*Form);
+    Edit->SetAutoCompleteOptions({acoAutoSuggest});
+    TestTypeText(Edit, "up");
+    ASSERT_TRUE(Edit->Suggestions()->DroppedDown());
+    TestPressKey(Edit, VK_DOWN);
+    TestPressKey(Edit, VK_RETURN);
+    EXPECT_EQ(Edit->Text(), String("Upstream face"));
+    EXPECT_FALSE(Edit->Suggestions()->DroppedDown());
+    EXPECT_TRUE(Edit->Focused());
 }
 
 TEST_F(CompletingComboEdit, TheSourceHandsOutTheListFromTheStartAndReportsItsEnd)

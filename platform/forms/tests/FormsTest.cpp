@@ -13,6 +13,7 @@
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/ToolBar.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/EnterAsTab.h"
 
 namespace {
 
@@ -172,6 +173,86 @@ TEST(DialogKeys, EnterIsTheFocusedButtonsElseTheDefaultButtons)
         TestPressKey(edit, VK_RETURN);
     });
     EXPECT_EQ(dlg.ShowModal(), mrRetry);
+}
+
+// An edit that drops a pop-up of its own down: Enter and Escape, as keys and characters, close it.
+class TPopupEdit : public TEdit {
+public:
+    explicit TPopupEdit(TComponent* AOwner) : TEdit(AOwner) {}
+    bool Open = false;
+    std::string Seen;
+    bool PopupOpen() const override { return Open; }
+
+protected:
+    void KeyDown(Word& Key, TShiftState Shift) override
+    {
+        if (Key == VK_RETURN || Key == VK_ESCAPE) Seen += "down;";
+        TEdit::KeyDown(Key, Shift);
+    }
+    void KeyPress(char16_t& Key) override
+    {
+        if (Open && (Key == u'\r' || Key == 27)) {
+            Seen += "char;";
+            Open = false;
+            Key = 0;
+        }
+        TEdit::KeyPress(Key);
+    }
+};
+
+// The innermost thing open takes Enter and Escape: a field's pop-up before the form's key preview
+// (an Enter that moves on as Tab) and before its default and cancel buttons; with the pop-up closed
+// the form has them.
+TEST(DialogKeys, EnterAndEscapeCloseAnOpenPopupBeforeTheFormSeesThem)
+{
+    TForm dlg(nullptr);
+    TEnterAsTab enterAsTab(dlg);
+    auto* field = new TPopupEdit(&dlg);
+    field->SetParent(&dlg);
+    auto* next = new TEdit(&dlg);
+    next->SetTop(30);
+    next->SetParent(&dlg);
+    auto* ok = new TButton(&dlg);
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    ok->SetBounds(0, 60, 75, 25);
+    ok->SetParent(&dlg);
+    auto* cancel = new TButton(&dlg);
+    cancel->SetModalResult(mrCancel);
+    cancel->SetCancel(true);
+    cancel->SetBounds(80, 60, 75, 25);
+    cancel->SetParent(&dlg);
+    struct Case {
+        Word key;
+        bool open;
+        const char* seen;         // what the field saw of the key
+        TWinControl* focused;     // the focus afterwards
+        TModalResult result;      // the dialog's
+    };
+    const Case cases[] = {
+        {VK_RETURN, true, "down;char;", field, mrNone},
+        {VK_ESCAPE, true, "down;char;", field, mrNone},
+        {VK_RETURN, false, "", next, mrNone},   // the key preview moves on
+        {VK_ESCAPE, false, "down;", field, mrCancel},
+    };
+    for (const Case& c : cases) {
+        TModalResult during = mrNone;
+        TestAnswerNextModal([&](TCustomForm*) {
+            field->SetFocus();
+            TestProcess();
+            field->Open = c.open;
+            field->Seen.clear();
+            TestPressKey(field, c.key);
+            TestProcess();
+            during = dlg.ModalResult();
+            EXPECT_EQ(field->Seen, c.seen) << c.key << " " << c.open;
+            EXPECT_FALSE(field->Open) << c.key << " " << c.open;
+            EXPECT_EQ(dlg.ActiveControl(), c.focused) << c.key << " " << c.open;
+            if (dlg.ModalResult() == mrNone) dlg.SetModalResult(mrIgnore);
+        });
+        dlg.ShowModal();
+        EXPECT_EQ(during, c.result) << c.key << " " << c.open;
+    }
 }
 
 TEST(Modal, ShowModalReturnsTheClickedButtonsResultWhileATimerFires)

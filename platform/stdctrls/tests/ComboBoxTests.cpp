@@ -7,6 +7,7 @@
 #include "platform/stdctrls/tests/FakeWindowSystem.h"
 #include "platform/stdctrls/tests/FieldPlacement.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/EnterAsTab.h"
 
 namespace {
 
@@ -221,9 +222,11 @@ TEST_F(DroppedListForm, TheChosenItemStaysInViewAndTheListScrolls)
 }
 
 // Enter and Escape on an open list close the list only, Enter taking the item chosen in it: the
-// form's default and cancel buttons hear nothing of them.  Once the list is closed, they act.
+// form's key preview (an Enter that moves on as Tab, as the program's dialogs have it) and its
+// default and cancel buttons hear nothing of them.  Once the list is closed, they act.
 TEST_F(DroppedListForm, EnterAndEscapeOnAnOpenListCloseTheListOnly)
 {
+    TEnterAsTab enterAsTab(Form);
     Fill(3);
     auto* ok = new TButton(&Form);
     ok->SetBounds(10, 150, 75, 25);
@@ -237,15 +240,20 @@ TEST_F(DroppedListForm, EnterAndEscapeOnAnOpenListCloseTheListOnly)
     cancel->SetParent(&Form);
     struct Case {
         TComboBoxStyle style;
+        bool preview;
         Word key;
         Integer chosen;
     };
     const Case cases[] = {
-        {csDropDownList, VK_ESCAPE, 0}, {csDropDownList, VK_RETURN, 1},
-        {csDropDown, VK_ESCAPE, 0}, {csDropDown, VK_RETURN, 1},
+        {csDropDownList, false, VK_ESCAPE, 0}, {csDropDownList, false, VK_RETURN, 1},
+        {csDropDown, false, VK_ESCAPE, 0},     {csDropDown, false, VK_RETURN, 1},
+        {csDropDownList, true, VK_ESCAPE, 0},  {csDropDownList, true, VK_RETURN, 1},
+        {csDropDown, true, VK_ESCAPE, 0},      {csDropDown, true, VK_RETURN, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.style) + (c.key == VK_ESCAPE ? " Escape" : " Enter"));
+        SCOPED_TRACE(std::to_string(c.style) + (c.preview ? " preview" : "") + (c.key == VK_ESCAPE ? " Escape" : " Enter"));
+        Form.SetKeyPreview(c.preview);
+        Form.OnKeyDown = c.preview ? TKeyEvent(&enterAsTab, &TEnterAsTab::KeyDown) : TKeyEvent();
         Combo->SetStyle(c.style);
         Combo->SetItemIndex(0);
         Form.SetModalResult(mrNone);
@@ -259,8 +267,11 @@ TEST_F(DroppedListForm, EnterAndEscapeOnAnOpenListCloseTheListOnly)
         EXPECT_FALSE(Combo->DroppedDown());
         EXPECT_EQ(Combo->ItemIndex(), c.chosen);
         EXPECT_EQ(Form.ModalResult(), mrNone);
+        EXPECT_EQ(Form.ActiveControl(), Combo);
         TestPressKey(keys, c.key);
-        EXPECT_EQ(Form.ModalResult(), c.key == VK_ESCAPE ? mrCancel : mrOk);
+        const bool movesOn = c.preview && c.key == VK_RETURN;
+        EXPECT_EQ(Form.ModalResult(), movesOn ? mrNone : c.key == VK_ESCAPE ? mrCancel : mrOk);
+        EXPECT_EQ(Form.ActiveControl() == Combo, !movesOn);
     }
 }
 
