@@ -237,6 +237,8 @@ TClass TButtonControl::StaticClass()
         m.OnMessage(BM_GETCHECK, &TButtonControl::BMGetCheck);
         m.OnMessage(BM_SETCHECK, &TButtonControl::BMSetCheck);
         m.OnMessage(BM_CLICK, &TButtonControl::BMClick);
+        m.OnMessage(WM_SETFOCUS, &TButtonControl::WMFocusChanged);
+        m.OnMessage(WM_KILLFOCUS, &TButtonControl::WMFocusChanged);
     });
     return &meta;
 }
@@ -287,14 +289,19 @@ void TButtonControl::Paint()
     if (!Enabled()) canvas.Font().SetColor(clGrayText);
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
     DrawText(canvas.Handle(), text, text.Length(), &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    if (Focused() && !text.IsEmpty()) {
-        TRect focus = textRect;
+    if (!Focused()) return;
+    TRect focus = textRect;
+    if (text.IsEmpty()) {
+        // Without a caption the rectangle goes round the box, a pixel off it where there is room.
+        focus = TRect{boxRect.Left - 2, boxRect.Top - 2, boxRect.Right + 2, boxRect.Bottom + 2};
+        IntersectRect(focus, focus, ClientRect());
+    } else {
         DrawText(canvas.Handle(), text, text.Length(), &focus, DT_SINGLELINE | DT_CALCRECT);
-        Integer dy = (Height() - focus.Height()) / 2;
+        const Integer dy = (Height() - focus.Height()) / 2;
         focus = TRect{focus.Left - 1, dy - 1, focus.Right + 1, dy + focus.Height() + 1};
-        canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-        canvas.DrawFocusRect(focus);
     }
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.DrawFocusRect(focus);
 }
 
 void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
@@ -316,6 +323,13 @@ void TButtonControl::KeyPress(char16_t& Key)
 }
 
 void TButtonControl::CMTextChanged(TMessage&) { Invalidate(); }
+
+// The focus rectangle comes and goes with the focus, however it came (Tab, a click).
+void TButtonControl::WMFocusChanged(TMessage& message)
+{
+    Invalidate();
+    InheritedMessage(StaticClass(), message);
+}
 
 void TButtonControl::BMGetCheck(TMessage& message) { message.Result = FState; }
 

@@ -115,6 +115,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void KeyPress(char16_t& Key) override;
     void CMTextChanged(TMessage& message);
+    void WMFocusChanged(TMessage& message);
     void BMGetCheck(TMessage& message);
     void BMSetCheck(TMessage& message);
     void BMClick(TMessage& message);
