@@ -658,10 +658,11 @@ void TStyCustomMaskEdit::ToggleSign()
     }
 }
 
-// A typed digit takes the place of a zero that only holds the place of the value.
+// A typed digit takes the place of a zero that only holds the place of the value; a zero the user
+// typed stays ("01500", "0x10" show as typed).
 void TStyCustomMaskEdit::ZeroReplacement(char16_t ch)
 {
-    if (FText.IsEmpty() || FSelLength > 0 || ch < 32 || ch == FDecimalDelim) return;
+    if (FZeroTyped || FText.IsEmpty() || FSelLength > 0 || ch < 32 || ch == FDecimalDelim) return;
     if (!StyApplication()->EditMode().Contains(emInsert)) return;
     const Integer p = Pos(Sep(FDecimalDelim), FText);
     const TNumberReading read = TextReading();
@@ -826,6 +827,7 @@ void TStyCustomMaskEdit::HandleKeyPress(char16_t& Key)
         }
         if (accepted) TStyCustomEdit::KeyPress(Key);
         else TStyCustomBevelPanel::KeyPress(Key);
+        FZeroTyped = accepted && Key == u'0';
     } catch (...) {
         EndUpdate();
         throw;
@@ -1131,6 +1133,7 @@ bool TStyCustomMaskEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPo
 
 void TStyCustomMaskEdit::FocusGained()
 {
+    FZeroTyped = false;
     if (FMaskType == meMask) FEditMode = StyApplication()->EditMode();
     TStyCustomEdit::FocusGained();
 }

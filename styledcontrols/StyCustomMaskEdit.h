@@ -271,4 +271,6 @@ private:
     String FEditedText;
     Integer FEditedAt = 0;
     bool FPlaceCaret = false;
+    // The last key typed was a zero that went in: a zero the user typed, which holds no place.
+    bool FZeroTyped = false;
 };

@@ -1554,20 +1554,27 @@ String TypedTextRefusal(const String& text, const std::function<String(const Str
     return taken == text.Length() ? String() : keyRefusal(Copy(text, 1, taken), text[taken + 1]);
 }
 
-// The grammar decides what the text is; a whole-number field speaks of whole numbers.
+// The grammar decides what the text is; a whole-number field speaks of whole numbers.  A blank a
+// number may end with, but not go on after, is the character not taken where the text goes on
+// after it ("1 2"); a whole-number field names the decimal separator before the decimals it does
+// not take.
 String TypedTextRefusal(const String& text, const TFormatSettings& settings, Integer places)
 {
     const TNumberReading read = ReadDouble(text, settings);
     if (read.Fit == nfNoNumber)
         return TypedTextRefusal(text, [&](const String& before, char16_t key) {
-            return MayBecomeNumber(before + String::FromChar(key), String(), settings)
-                       ? String()
-                       : KeyRefusalHint(key, settings, {places > 0, true});
+            const String typed = before + String::FromChar(key);
+            const std::u16string_view rest = text.u16().substr(static_cast<size_t>(typed.Length()));
+            const bool endsNumber = IsSpaceSeparator(key) && !MayBecomeNumber(typed + "0", String(), settings) &&
+                                    std::any_of(rest.begin(), rest.end(), [](char16_t c) { return !IsSpaceSeparator(c); });
+            return MayBecomeNumber(typed, String(), settings) && !endsNumber ? String()
+                                                                            : KeyRefusalHint(key, settings, {places > 0, true});
         });
     if (read.Fit != nfNumber || WrittenDecimals(text, settings) <= places) return String();
     return TypedTextRefusal(text, [&](const String& before, char16_t key) {
-        return WrittenDecimals(before + String::FromChar(key), settings) > places ? DecimalsKeyHint(key, static_cast<int>(places))
-                                                                                  : String();
+        if (WrittenDecimals(before + String::FromChar(key), settings) <= places) return String();
+        const bool point = Pos(String::FromChar(settings.DecimalSeparator), before) > 0;
+        return DecimalsKeyHint(places == 0 && point ? settings.DecimalSeparator : key, static_cast<int>(places));
     });
 }
 

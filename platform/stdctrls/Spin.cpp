@@ -189,9 +189,11 @@ void TSpinEdit::KeyDown(Word& Key, TShiftState Shift)
     TCustomEdit::KeyDown(Key, Shift);
 }
 
-// Every key goes in.  Nothing typed when the editor is off.
+// Every key goes in, a "." or "," typed as the decimal separator as in every number field (so
+// that the field says why it does not take decimals).  Nothing typed when the editor is off.
 void TSpinEdit::KeyPress(char16_t& Key)
 {
+    Key = TypedNumberChar(Key, CharKey() == VK_DECIMAL, FormatSettings);
     TCustomEdit::KeyPress(Key);
     if (Key >= 32 && !FEditorEnabled) Key = 0;
 }

@@ -420,9 +420,9 @@ TEST_F(NumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
         {"de_DE", kCalc3, ".5", 0, point, "Dead load = .5 is no number."},
         {"de_DE", kRange, ".5", 0, point, "Dead load = .5 is no number."},
         {"de_DE", kCalcGrouped, ".5", 0, point, "Dead load = .5 is no number."},
-        {"en_US", kSpin, "5000.5", 5, "\u201C5\u201D is not taken here: the field takes whole numbers only",
+        {"en_US", kSpin, "5000.5", 5, "\u201C.\u201D is not taken here: the field takes whole numbers only",
          "Dead load = 5000.5 has decimals; the field takes whole numbers only."},
-        {"de_DE", kSpin, "1,5", 2, "\u201C5\u201D is not taken here: the field takes whole numbers only",
+        {"de_DE", kSpin, "1,5", 2, "\u201C,\u201D is not taken here: the field takes whole numbers only",
          "Dead load = 1,5 has decimals; the field takes whole numbers only."},
         {"en_US", kCalc3, "1.2345", 5, "\u201C5\u201D is not taken here: the field takes 3 decimals at most",
          "Dead load = 1.2345 has more decimals than the field takes (3)."},
@@ -510,12 +510,13 @@ TEST_F(NumberEntry, OneTextIsOneNumberWithOneReasonInEveryFieldKind)
             Write(5000);
             const TVerdict verdict = k.Whole ? t.Whole : t.Decimals;
             const String text = t.Text;
+            const String shown = t.Shown ? String(t.Shown) : text;
             const std::string row = std::string(KindNames[k.Kind]) + (k.Whole ? " whole " : " ") + t.Locale + " " + t.Text;
             Enter();
             for (const char16_t key : text.u16()) TestTypeText(Field, String::FromChar(key));
-            EXPECT_EQ(Field->Text(), text) << row;
+            EXPECT_EQ(Field->Text(), shown) << row;
             THintWindow* hint = ShownHint();
-            EXPECT_TRUE(HintSaysTheVerdict(hint ? hint->Caption() : String(), verdict, k.Whole))
+            EXPECT_TRUE(HintSaysTheVerdict(hint ? hint->Caption() : String(), verdict, k.Whole, t.Named))
                 << row << ": " << (hint ? hint->Caption().ToUtf8() : "no hint");
             TestClearMessageBoxes();
             if (verdict != vTaken) TestAnswerNextMessageBox(mrOk);
@@ -526,9 +527,9 @@ TEST_F(NumberEntry, OneTextIsOneNumberWithOneReasonInEveryFieldKind)
                 EXPECT_EQ(Held(), t.Value) << row;
             } else {
                 ASSERT_EQ(TestMessageBoxes().size(), 1u) << row;
-                EXPECT_EQ(TestMessageBoxes()[0].Text, VerdictWarning(text, verdict, k.Whole)) << row;
+                EXPECT_EQ(TestMessageBoxes()[0].Text, VerdictWarning(shown, verdict, k.Whole)) << row;
                 EXPECT_TRUE(Field->Focused()) << row;
-                EXPECT_EQ(Field->Text(), text) << row;
+                EXPECT_EQ(Field->Text(), shown) << row;
             }
             TestDropUnusedAnswers();
         }

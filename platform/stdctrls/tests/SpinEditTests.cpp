@@ -169,8 +169,8 @@ TEST_F(SpinForm, TheHintUnderTheFieldFollowsItsText)
     Spin->SelectAll();
     TestTypeText(Spin, "30.");
     EXPECT_EQ(hint(), String());   // 30 with a point, which leaving takes
-    TestTypeText(Spin, "5");
-    EXPECT_EQ(hint(), String(u"\u201C5\u201D is not taken here: the field takes whole numbers only"));
+    TestTypeText(Spin, "5");   // the point is what the field does not take
+    EXPECT_EQ(hint(), String(u"\u201C.\u201D is not taken here: the field takes whole numbers only"));
     TestPressKey(Spin, VK_BACK);
     EXPECT_EQ(hint(), String());
     TestTypeText(Spin, "a");

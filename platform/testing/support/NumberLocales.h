@@ -66,12 +66,16 @@ enum TVerdict : char {
 
 // One table of texts typed into every number field kind, with what leaving each kind of field does:
 // one that takes 8 decimals without a range (as Mean (row 1)), and one of whole numbers from 1000 to
-// 10000000 (as Number of analyses).  Value is the number a field takes.
+// 10000000 (as Number of analyses).  Value is the number a field takes.  Every field shows the text
+// as typed, but where a key typed gives another character (the "." typed where "," is the decimal
+// separator), as Shown says; where a hint says why, it names the character Named.
 struct TTypedText {
     const char* Locale;
     const char* Text;
     TVerdict Decimals, Whole;
     double Value;
+    const char* Shown = nullptr;
+    const char* Named = nullptr;
 };
 inline const TTypedText TypedTexts[] = {
     {"en_US", "1e5", vTaken, vTaken, 1e5},
@@ -96,6 +100,17 @@ inline const TTypedText TypedTexts[] = {
     {"en_US", "1.123456789", vDecimals, vDecimals, NAN},
     {"en_US", "1.2345e3", vTaken, vDecimals, 1234.5},
     {"en_US", "500", vTaken, vOutside, 500},
+    // leading zeros stay as typed
+    {"en_US", "01500", vTaken, vTaken, 1500},
+    {"en_US", "0x10", vNoNumber, vNoNumber, NAN, nullptr, "x"},
+    // the key typed for decimals is the locale's decimal separator in every field
+    {"fr_FR", "5000.5", vTaken, vDecimals, 5000.5, "5000,5", ","},
+    {"fr_FR", "1.5", vTaken, vDecimals, 1.5, "1,5", ","},
+    {"de_CH", "2.400", vTaken, vDecimals, 2.4, nullptr, "."},
+    {"fr_FR", "2.400", vTaken, vDecimals, 2.4, "2,400", ","},
+    // the character named is the one not taken: the blank, the decimal separator of a whole number
+    {"en_US", "1 234,5", vNoNumber, vNoNumber, NAN, nullptr, " "},
+    {"en_US", "1234.5", vTaken, vDecimals, 1234.5, nullptr, "."},
 };
 
 // The warning leaving a field named "Field" gives of a text, by the verdict: none where it takes
@@ -117,9 +132,12 @@ inline String VerdictWarning(const String& text, TVerdict verdict, bool whole)
 
 // Whether a hint under a field says the verdict's reason: none for a text taken or on its way to a
 // number, none for a number outside the range; the grammar's words for a text no typing mends, the
-// field's decimals for one with more.
-inline bool HintSaysTheVerdict(const String& hint, TVerdict verdict, bool whole)
+// field's decimals for one with more, naming the character `named` where it is given.
+inline bool HintSaysTheVerdict(const String& hint, TVerdict verdict, bool whole, const char* named = nullptr)
 {
+    if ((verdict == vNoNumber || verdict == vDecimals) && named &&
+        !hint.u16().starts_with((u"\u201C" + String(named) + u"\u201D is not taken here").u16()))
+        return false;
     switch (verdict) {
     case vNoNumber: return Pos("thousands in groups of", hint) > 0;
     case vDecimals: return Pos(whole ? "the field takes whole numbers only" : "the field takes 8 decimals at most", hint) > 0;

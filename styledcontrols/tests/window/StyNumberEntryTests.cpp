@@ -457,9 +457,9 @@ TEST_F(StyNumberEntry, AKeyTheFieldDoesNotTakeStaysAndTheTextIsRefusedWhole)
         const char* warning;
     };
     const Case cases[] = {
-        {"en_US", kSpin, "5000.5", 5, "\u201C5\u201D is not taken here: the field takes whole numbers only",
+        {"en_US", kSpin, "5000.5", 5, "\u201C.\u201D is not taken here: the field takes whole numbers only",
          "Number of analyses = 5000.5 has decimals; the field takes whole numbers only."},
-        {"de_DE", kSpin, "5000,5", 5, "\u201C5\u201D is not taken here: the field takes whole numbers only",
+        {"de_DE", kSpin, "5000,5", 5, "\u201C,\u201D is not taken here: the field takes whole numbers only",
          "Number of analyses = 5000,5 has decimals; the field takes whole numbers only."},
         {"en_US", kInteger, "12a3", 2, "\u201Ca\u201D is not taken here: whole numbers only, thousands in groups of three",
          "Number of analyses = 12a3 is no number."},
@@ -538,13 +538,14 @@ TEST_F(StyNumberEntry, OneTextIsOneNumberWithOneReasonInEveryFieldKind)
             }
             Write(5000);
             const String text = t.Text;
+            const String shown = t.Shown ? String(t.Shown) : text;
             const std::string row = std::string(KindNames[k.Kind]) + " " + t.Locale + " " + t.Text;
             Edit->SetFocus();
             Edit->SelectAll();
             for (const char16_t key : text.u16()) TestTypeText(Edit, String::FromChar(key));
-            EXPECT_EQ(Edit->Text(), text) << row;
+            EXPECT_EQ(Edit->Text(), shown) << row;
             THintWindow* hint = ShownHint();
-            EXPECT_TRUE(HintSaysTheVerdict(hint ? hint->Caption() : String(), verdict, k.Whole))
+            EXPECT_TRUE(HintSaysTheVerdict(hint ? hint->Caption() : String(), verdict, k.Whole, t.Named))
                 << row << ": " << (hint ? hint->Caption().ToUtf8() : "no hint");
             TestClearMessageBoxes();
             if (verdict != vTaken) TestAnswerNextMessageBox(mrOk);
@@ -556,9 +557,9 @@ TEST_F(StyNumberEntry, OneTextIsOneNumberWithOneReasonInEveryFieldKind)
                 ExpectHolds(t.Value, row);
             } else {
                 ASSERT_EQ(TestMessageBoxes().size(), 1u) << row;
-                EXPECT_EQ(TestMessageBoxes()[0].Text, VerdictWarning(text, verdict, k.Whole)) << row;
+                EXPECT_EQ(TestMessageBoxes()[0].Text, VerdictWarning(shown, verdict, k.Whole)) << row;
                 EXPECT_TRUE(Edit->Focused()) << row;
-                EXPECT_EQ(Edit->Text(), text) << row;
+                EXPECT_EQ(Edit->Text(), shown) << row;
             }
             TestDropUnusedAnswers();
             EXPECT_EQ(Log.Errors, 0) << row;
