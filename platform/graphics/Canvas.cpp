@@ -413,20 +413,6 @@ void ForEachPolygon(const TCanvasOp& op, const std::vector<TPoint>& points, Fn f
     }
 }
 
-const std::vector<Integer>& DashPattern(const TPen& pen)
-{
-    static const std::vector<Integer> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3},
-        alternate{1, 1}, none{};
-    switch (pen.Style()) {
-    case TPenStyle::psDash: return dash;
-    case TPenStyle::psDot: return dot;
-    case TPenStyle::psDashDot: return dashDot;
-    case TPenStyle::psDashDotDot: return dashDotDot;
-    case TPenStyle::psAlternate: return alternate;
-    case TPenStyle::psUserStyle: return pen.UserPattern();
-    default: return none;
-    }
-}
 }  // namespace
 
 TCanvas::TCanvas() = default;
@@ -1727,7 +1713,7 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
         }
         return;
     }
-    const std::vector<Integer>& pattern = DashPattern(FPen);
+    const std::vector<Integer>& pattern = FPen.DashPattern();
     Integer total = 0;
     for (Integer v : pattern) total += v * FRatio;
     Int64 walked = 0;   // the steps of the segments before, so that the pattern runs on along the
@@ -1790,7 +1776,7 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
         e = ToDevice(op.Points[1]);
         keep = SweepKept(outer, s, e);
     }
-    if (thin && op.Kind == TCanvasOp::opRectangle && !DashPattern(FPen).empty()) {
+    if (thin && op.Kind == TCanvasOp::opRectangle && !FPen.DashPattern().empty()) {
         // a styled thin pen runs its pattern around the rectangle from the top-left corner
         StrokePath(cov, {{box.Left, box.Top}, {box.Right - FRatio, box.Top}, {box.Right - FRatio, box.Bottom - FRatio},
                          {box.Left, box.Bottom - FRatio}}, true);
@@ -1874,7 +1860,7 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         }
         // a solid pen painting the same pixel twice over paints its pixels as found
         TPainter pen(*this, buf);
-        const bool asFound = DashPattern(FPen).empty() && pen.Repeatable();
+        const bool asFound = FPen.DashPattern().empty() && pen.Repeatable();
         TCoverage stroke = asFound ? TCoverage(area(bounds), pen, TCoverage::TSolidRows{}) : TCoverage(area(bounds));
         if (op.Kind == TCanvasOp::opPolygon)
             ForEachPolygon(op, dev, [&](const std::vector<TPoint>& points) { StrokePath(stroke, points, true); });
@@ -1892,7 +1878,7 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
     case TCanvasOp::opChord: {
         TRect box = LPtoDP(op.Rect);
         if (box.IsEmpty()) return;   // an empty box draws nothing
-        if (op.Kind == TCanvasOp::opRectangle && pen && !(w <= FRatio && !DashPattern(FPen).empty())) {
+        if (op.Kind == TCanvasOp::opRectangle && pen && !(w <= FRatio && !FPen.DashPattern().empty())) {
             RectangleByRows(box, area(box), buf);
             FDevice->Changed(area(box));
             return;

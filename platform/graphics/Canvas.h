@@ -239,6 +239,9 @@ public:
     // than the advances were taken at, the letters are the font's, spread to the text's width.
     std::vector<Integer> GivenTextLayout(const TCanvasOp& op) const;
     Integer DevicePenWidth() const;
+    // Device units per logical unit of the mapping, before the placement.
+    double ScaleX() const;
+    double ScaleY() const;
     // Device points of logical points, after mapping and placement.
     TPoint ToDevice(TPoint p) const;
 
@@ -323,8 +326,6 @@ private:
     std::vector<TFigure> FPath;
     bool FPathOpen = false;
     void ScaleExtents();
-    double ScaleX() const;
-    double ScaleY() const;
 
     bool Reaches(Integer x, Integer y) const;   // inside the clip and the visible region
     // The parts of row y from `left` to `right` that the clip and the visible region leave the

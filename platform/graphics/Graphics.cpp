@@ -230,6 +230,21 @@ bool TPen::SameAs(const TPen& o) const
            FUserPattern == o.FUserPattern;
 }
 
+const std::vector<Integer>& TPen::DashPattern() const
+{
+    static const std::vector<Integer> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3},
+        alternate{1, 1}, none{};
+    switch (FStyle) {
+    case TPenStyle::psDash: return dash;
+    case TPenStyle::psDot: return dot;
+    case TPenStyle::psDashDot: return dashDot;
+    case TPenStyle::psDashDotDot: return dashDotDot;
+    case TPenStyle::psAlternate: return alternate;
+    case TPenStyle::psUserStyle: return FUserPattern;
+    default: return none;
+    }
+}
+
 TBrush::TBrush() = default;
 TBrush::~TBrush() = default;
 

@@ -197,6 +197,9 @@ public:
     // Dash pattern of psUserStyle: lengths of on and off runs in pixels.
     const std::vector<Integer>& UserPattern() const { return FUserPattern; }
     void SetUserPattern(const std::vector<Integer>& value) { FUserPattern = value; Changed(); }
+    // The lengths of the dashes and gaps a pen one device unit wide draws by turns, in units, from
+    // a dash; none for a pen of no pattern.
+    const std::vector<Integer>& DashPattern() const;
     void Assign(const TPen& source);
     bool SameAs(const TPen& other) const;
     std::function<void()> OnChange;

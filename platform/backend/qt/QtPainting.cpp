@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ namespace qtbackend {
 
 namespace {
 
+// The pen as a solid one: the canvas draws a wide pen solid, and a thin pen's pattern is drawn
+// apart (PatternAlong).
 QPen ToQPen(TCanvas& canvas)
 {
     TPen& pen = canvas.Pen();
@@ -29,14 +32,6 @@ QPen ToQPen(TCanvas& canvas)
     q.setWidth(canvas.DevicePenWidth());
     q.setCapStyle(Qt::RoundCap);
     q.setJoinStyle(Qt::RoundJoin);
-    switch (pen.Style()) {
-    case TPenStyle::psDash: q.setStyle(Qt::DashLine); break;
-    case TPenStyle::psDot:
-    case TPenStyle::psAlternate: q.setStyle(Qt::DotLine); break;
-    case TPenStyle::psDashDot: q.setStyle(Qt::DashDotLine); break;
-    case TPenStyle::psDashDotDot: q.setStyle(Qt::DashDotDotLine); break;
-    default: break;
-    }
     return q;
 }
 
@@ -62,6 +57,122 @@ TPixelGrid PixelGridOf(TCanvas& canvas)
     return g;
 }
 
+// The device units a thin pen takes across and down, in which its pattern counts: a picture's
+// pixel where it is played larger than the device's pixels, else a logical unit where the mapping
+// makes one larger (a chart printed in its screen's pixels), else a device pixel.
+QSizeF PenUnits(TCanvas& canvas)
+{
+    const TPixelGrid g = PixelGridOf(canvas);
+    if (g.SX > 1 || g.SY > 1) return {g.SX, g.SY};
+    const TCanvas::TPlacement place = canvas.Placement();
+    return {std::max(1.0, std::abs(canvas.ScaleX() * place.ScaleX)),
+            std::max(1.0, std::abs(canvas.ScaleY() * place.ScaleY))};
+}
+
+// Whether the pen is no wider than a unit: the canvas draws such a pen a unit wide, through the
+// units it takes.
+bool ThinPen(TCanvas& canvas, QSizeF units)
+{
+    return canvas.DevicePenWidth() <= std::max(1L, std::lround(units.width()));
+}
+
+// The pattern the pen draws as the canvas does: a thin pen its style's, a wider one none.
+const std::vector<Integer>& PenPattern(TCanvas& canvas, bool thin)
+{
+    static const std::vector<Integer> none;
+    const std::vector<Integer>& pattern = canvas.Pen().DashPattern();
+    return thin && std::accumulate(pattern.begin(), pattern.end(), Int64{0}) > 0 ? pattern : none;
+}
+
+// A thin pen's pattern along paths through the middles of units (device units), drawn with the
+// pen as the canvas draws it: each segment in steps of a unit along its longer axis, its last unit
+// left to the next segment, the pattern running on from one segment to the next of a path; its
+// gaps painted first in the background colour where `opaque`, all of them before the dashes, as a
+// dash's pixel stands over a gap's where the paths cross.  A segment is stroked from the middle of
+// its first unit to that of its last, where a viewer that puts thin lines on the middles of its
+// pixels leaves the ends, and those two units are filled whole, those of each colour at once.
+void PatternAlong(QPainter& painter, QPen pen, const std::vector<QPolygonF>& paths, bool closed,
+                  const std::vector<Integer>& pattern, QSizeF units, const QColor& background, bool opaque)
+{
+    const Int64 total = std::accumulate(pattern.begin(), pattern.end(), Int64{0});
+    pen.setCapStyle(Qt::FlatCap);
+    QPen gaps = pen;
+    gaps.setColor(background);
+    const double width = pen.widthF();
+    // whether a position along the pattern is in one of its dashes
+    auto inDash = [&](Int64 at) {
+        Int64 run = 0;
+        for (size_t i = 0;; ++i)
+            if (at % total < (run += pattern[i])) return i % 2 == 0;
+    };
+    // the gaps' strokes, the end units of each colour, and each segment's stroke with the pattern
+    QPainterPath gapStrokes, gapUnits, dashUnits;
+    gapUnits.setFillRule(Qt::WindingFill);
+    dashUnits.setFillRule(Qt::WindingFill);
+    struct TStroke {
+        QLineF Line;
+        double Length;   // a unit's, in widths of the pen
+        Int64 Phase;
+    };
+    std::vector<TStroke> strokes;
+    // the unit about a middle, across the pen's width
+    auto unit = [&](QPointF middle, QPointF step, bool dash) {
+        if (!dash && !opaque) return;
+        const QPointF along = step / 2;
+        const QPointF across = QPointF(-step.y(), step.x()) * (width / 2 / std::hypot(step.x(), step.y()));
+        (dash ? dashUnits : gapUnits)
+            .addPolygon(QPolygonF{middle - along - across, middle + along - across, middle + along + across,
+                                  middle - along + across});
+    };
+    for (const QPolygonF& path : paths) {
+        Int64 walked = 0;
+        const qsizetype segments = closed ? path.size() : path.size() - 1;
+        for (qsizetype i = 0; i < segments; ++i) {
+            const QPointF a = path[i], b = path[(i + 1) % path.size()];
+            const Int64 steps = std::llround(
+                std::max(std::abs(b.x() - a.x()) / units.width(), std::abs(b.y() - a.y()) / units.height()));
+            if (steps == 0) continue;
+            const Int64 phase = walked % total;
+            walked += steps;
+            const QPointF step = (b - a) / double(steps), last = a + step * double(steps - 1);
+            unit(a, step, inDash(phase));
+            if (steps == 1) continue;
+            unit(last, step, inDash(phase + steps - 1));
+            if (opaque) {
+                gapStrokes.moveTo(a);
+                gapStrokes.lineTo(last);
+            }
+            strokes.push_back({QLineF(a, last), std::hypot(step.x(), step.y()) / width, phase});
+        }
+    }
+    painter.strokePath(gapStrokes, gaps);
+    painter.fillPath(gapUnits, background);
+    painter.fillPath(dashUnits, pen.color());
+    // the pattern as the toolkit takes it, in widths of the pen from the first unit's middle
+    for (const TStroke& s : strokes) {
+        QList<qreal> dashes;
+        for (const Integer run : pattern) dashes << run * s.Length;
+        pen.setDashPattern(dashes);
+        pen.setDashOffset((double(s.Phase) + 0.5) * s.Length);
+        painter.setPen(pen);
+        painter.drawLine(s.Line);
+    }
+}
+
+// A bitmap's pixels as the canvas paints them: a monochrome one's 0 bits (black) in the text
+// colour and its 1 bits (white) in the background colour.
+QImage PaintedImage(TCanvas& canvas, const TBitmap& bitmap, bool premultiplied)
+{
+    QImage image = ToQImage(bitmap, premultiplied);
+    if (!bitmap.Monochrome()) return image;
+    const QRgb text = QC(canvas.GetTextColor()).rgb(), background = QC(canvas.GetBkColor()).rgb();
+    for (int row = 0; row < image.height(); ++row) {
+        QRgb* pixels = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int x = 0; x < image.width(); ++x) pixels[x] = pixels[x] & 0xFFFFFF ? background : text;
+    }
+    return image;
+}
+
 // The brush as the canvas paints it.  A hatch is the canvas's own, its lines in the brush's
 // colour and its gaps in the background colour where `gaps` (fills, shapes in opaque mode), else
 // left as they are; a hatch or a pattern bitmap takes 8 x 8 (the bitmap's size) of the page's
@@ -70,7 +181,7 @@ QBrush ToQBrush(TCanvas& canvas, bool gaps)
 {
     TBrush& brush = canvas.Brush();
     QImage pattern;
-    if (TBitmap* bitmap = brush.Bitmap()) pattern = ToQImage(*bitmap, false);
+    if (TBitmap* bitmap = brush.Bitmap()) pattern = PaintedImage(canvas, *bitmap, false);
     if (const Byte* hatch = raster::HatchPattern(brush.Style()); pattern.isNull() && hatch) {
         pattern = QImage(8, 8, QImage::Format_ARGB32);
         const QRgb line = QC(brush.Color()).rgb(), gap = gaps ? QC(canvas.GetBkColor()).rgb() : qRgba(0, 0, 0, 0);
@@ -252,8 +363,10 @@ void SetClipAround(QPainter& painter, const TRect& box, std::vector<TRect> holes
 std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
 {
     if (op.Kind == TCanvasOp::opText) return std::nullopt;
-    // the pen's half width and its round ends
-    const int64_t pen = int64_t(canvas.DevicePenWidth()) + 2;
+    // the pen's half width and its round ends, or the units a thin pen's pattern runs through
+    const QSizeF units = PenUnits(canvas);
+    const double reach = std::max<double>(canvas.DevicePenWidth(), std::ceil(std::max(units.width(), units.height())));
+    const int64_t pen = int64_t(reach) + 2;
     std::vector<TRect> boxes;
     auto box = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
         auto at = [](int64_t v) { return Integer(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
@@ -300,35 +413,82 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     painter.setRenderHint(QPainter::LosslessImageRendering);
     const QPen pen = ToQPen(canvas);
     painter.setPen(pen);
-    painter.setBrush(ToQBrush(canvas, canvas.GetBkMode() == OPAQUE));
-    // On the page's vectors a pen's course runs through the middles of the device pixels it takes,
-    // as on the screen; the toolkit's pixels take them so already.  The fill within the outline
-    // goes with it.
-    if (pen.style() != Qt::NoPen && painter.paintEngine()->type() != QPaintEngine::Raster && Outlined(op.Kind))
-        painter.translate(PenMiddle(pen.width()), PenMiddle(pen.width()));
+    // A thin pen's pattern, which lines, polygons and rectangles draw all along and pies and
+    // chords along their radii; their other outlines are drawn solid, as the canvas draws them.
+    const QSizeF units = PenUnits(canvas);
+    const bool thin = pen.style() != Qt::NoPen && ThinPen(canvas, units);
+    const std::vector<Integer>& pattern = PenPattern(canvas, thin);
+    const bool wholly = !pattern.empty() && (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline ||
+                                             op.Kind == TCanvasOp::opPolygon || op.Kind == TCanvasOp::opRectangle);
+    // On the page's vectors a pen's course runs through the middles of the pixels it takes, as on
+    // the screen: a thin pen's through those of its units, a wider one's through those of the
+    // device pixels its width takes either side; the toolkit's pixels take them so already.  The
+    // fill within the outline goes with it, but for a pattern's, which shows the fill in its
+    // gaps.  A figure's outline runs through its box's outer ring of such pixels.
+    const QSizeF pixel = thin ? units : QSizeF(1, 1);
+    const bool onVectors = painter.paintEngine()->type() != QPaintEngine::Raster;
+    QPointF middle;
+    if (pen.style() != Qt::NoPen && onVectors && Outlined(op.Kind) && !wholly)
+        middle = thin ? QPointF(pixel.width(), pixel.height()) / 2 : QPointF(1, 1) * PenMiddle(pen.width());
+    QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE);
+    if (!middle.isNull()) {
+        painter.translate(middle);
+        // the brush's pattern left on the page's pixels
+        if (brush.style() == Qt::TexturePattern)
+            brush.setTransform(brush.transform() * QTransform::fromTranslate(-middle.x(), -middle.y()));
+    }
+    painter.setBrush(brush);
+    // courses of the pattern given by the corners of their units
+    auto patterned = [&](std::vector<QPolygonF> courses, bool closed) {
+        for (QPolygonF& course : courses) course.translate(QPointF(units.width() / 2, units.height() / 2) - middle);
+        PatternAlong(painter, pen, courses, closed, pattern, units, QC(canvas.GetBkColor()), canvas.GetBkMode() == OPAQUE);
+    };
     QPolygonF poly;
     for (const TPoint& p : op.Points) poly << D(canvas, p);
     const TRect box = canvas.LPtoDP(op.Rect);
-    const QRectF outline(box.Left, box.Top, box.Width() - 1, box.Height() - 1);
+    const QRectF outline(box.Left, box.Top, box.Width() - pixel.width(), box.Height() - pixel.height());
     switch (op.Kind) {
-    case TCanvasOp::opLine: painter.drawLine(poly[0], poly[1]); break;
-    case TCanvasOp::opPolyline: painter.drawPolyline(poly); break;
+    case TCanvasOp::opLine:
+        if (wholly) patterned({poly}, false);
+        else painter.drawLine(poly[0], poly[1]);
+        break;
+    case TCanvasOp::opPolyline:
+        if (wholly) patterned({poly}, false);
+        else painter.drawPolyline(poly);
+        break;
     case TCanvasOp::opPolygon: {
         // the polygons filled together by the canvas's fill mode, each outlined closed
         if (op.Param1) painter.setBrush(Qt::NoBrush);
         QPainterPath path;
         path.setFillRule(canvas.GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        std::vector<QPolygonF> polygons;
         qsizetype first = 0;
         for (const Integer count : op.Counts.empty() ? std::vector<Integer>{Integer(poly.size())} : op.Counts) {
-            path.addPolygon(poly.mid(first, count));
+            polygons.push_back(poly.mid(first, count));
+            path.addPolygon(polygons.back());
             path.closeSubpath();
             first += count;
         }
-        painter.drawPath(path);
+        if (!wholly) {
+            painter.drawPath(path);
+            break;
+        }
+        painter.fillPath(path, painter.brush());
+        patterned(polygons, true);
         break;
     }
     case TCanvasOp::opRectangle: {
         if (box.IsEmpty()) break;
+        if (wholly) {
+            // the box filled, the pattern run around it from the top-left corner through its
+            // ring of units
+            painter.fillRect(QRectF(box.Left, box.Top, box.Width(), box.Height()), painter.brush());
+            const double right = box.Right - units.width(), bottom = box.Bottom - units.height();
+            patterned({QPolygonF({QPointF(box.Left, box.Top), QPointF(right, box.Top), QPointF(right, bottom),
+                                  QPointF(box.Left, bottom)})},
+                      true);
+            break;
+        }
         // the outline's corners square, as the box's ring of pixels
         QPen square = painter.pen();
         square.setJoinStyle(Qt::MiterJoin);
@@ -354,9 +514,28 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
         double sweep = end - start;
         if (sweep <= 0) sweep += 360;
         int a = static_cast<int>(std::lround(start * 16)), s = static_cast<int>(std::lround(sweep * 16));
-        if (op.Kind == TCanvasOp::opArc) painter.drawArc(outline, a, s);
-        else if (op.Kind == TCanvasOp::opPie) painter.drawPie(outline, a, s);
-        else painter.drawChord(outline, a, s);
+        if (!pattern.empty() && op.Kind != TCanvasOp::opArc) {
+            // filled, its arc drawn solid and its radii with the pattern, from the end's radial
+            // point (a pie's through the centre) to the start's
+            painter.setPen(Qt::NoPen);
+            if (op.Kind == TCanvasOp::opPie) painter.drawPie(outline, a, s);
+            else painter.drawChord(outline, a, s);
+            painter.setPen(pen);
+            painter.drawArc(outline, a, s);
+            const TPoint from = raster::RadialPoint(box, canvas.ToDevice(op.Points[1])),
+                         to = raster::RadialPoint(box, canvas.ToDevice(op.Points[0]));
+            QPolygonF radii{QPointF(from.X, from.Y)};
+            if (op.Kind == TCanvasOp::opPie)
+                radii << QPointF((box.Left + box.Right - 1) / 2, (box.Top + box.Bottom - 1) / 2);
+            radii << QPointF(to.X, to.Y);
+            patterned({radii}, false);
+        } else if (op.Kind == TCanvasOp::opArc) {
+            painter.drawArc(outline, a, s);
+        } else if (op.Kind == TCanvasOp::opPie) {
+            painter.drawPie(outline, a, s);
+        } else {
+            painter.drawChord(outline, a, s);
+        }
         break;
     }
     case TCanvasOp::opFillRect: {
@@ -376,14 +555,14 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
             else if (rop == WHITENESS) painter.fillRect(dest, Qt::white);
             else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas, true));
         } else if (rop != SRCAND) {
-            // a printer has no destination to combine with: the source is drawn as it is
-            DrawStretched(painter, canvas, op, ToQImage(*op.Source, false));
+            // a printer has no destination to combine with: the source is drawn as the canvas paints it
+            DrawStretched(painter, canvas, op, PaintedImage(canvas, *op.Source, false));
         }
         break;
     }
     case TCanvasOp::opAlphaBlend:
         painter.setOpacity((op.Param2 & 0xFF) / 255.0);
-        DrawStretched(painter, canvas, op, ToQImage(*op.Source, (op.Param2 >> 8) & AC_SRC_ALPHA));
+        DrawStretched(painter, canvas, op, PaintedImage(canvas, *op.Source, (op.Param2 >> 8) & AC_SRC_ALPHA));
         break;
     }
     painter.restore();

@@ -232,41 +232,53 @@ std::map<int, int> ImagesPerPage(const std::string& pdf)
     return perPage;
 }
 
-// A picture printed into `pdf` `scale` printer pixels to its pixel, placed where such a square of
-// the printer's pixels, counted from the page's corner, begins, and read back at that scale: how
-// many of its pixels differ from those it shows on a white screen.
-int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::string& pdf, Integer scale)
+// A drawing of `size` pixels made by `draw` on a white screen, and into `pdf` on the printer
+// played `scale` printer pixels to its pixel, placed where such a square of the printer's pixels,
+// counted from the page's corner, begins: the page read back at that scale, how many of its
+// pixels differ from the screen's, within the parts given (none: all of it).
+int DrawnPixelsOtherThanOnTheScreen(TSize size, const std::function<void(TCanvas&)>& draw, const std::string& pdf,
+                                    Integer scale, const std::vector<TRect>& parts = {})
 {
-    TMetafile picture;
-    TMemoryStream in;
-    in.WriteBuffer(bytes.data(), Integer(bytes.size()));
-    in.SetPosition(0);
-    picture.LoadFromStream(in);
     TBitmap screen;
-    WhiteBitmap(screen, picture.Width(), picture.Height());
-    screen.Canvas().Draw(0, 0, picture);
+    WhiteBitmap(screen, size.cx, size.cy);
+    draw(screen.Canvas());
     TPrinter printer;
     printer.SetOutputFileName(pdf.c_str());
     const TPoint offset{printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
     const TPoint at{(scale - offset.X % scale) % scale, (scale - offset.Y % scale) % scale};
     printer.BeginDoc();
-    printer.Canvas().StretchDraw(Bounds(at.X, at.Y, picture.Width() * scale, picture.Height() * scale), picture);
+    printer.Canvas().SetPlacement(scale, scale, at.X, at.Y);
+    draw(printer.Canvas());
     printer.EndDoc();
     // the cairo renderer puts a masked image's pixels where they fall, the other one blends them;
-    // the page read where the picture lies
+    // the page read where the drawing lies
     const TPoint corner{(offset.X + at.X) / scale, (offset.Y + at.Y) / scale};
     Shell("pdftocairo -r " + std::to_string(600 / scale) + " -f 1 -l 1 -x " + std::to_string(corner.X) + " -y " +
-          std::to_string(corner.Y) + " -W " + std::to_string(picture.Width()) + " -H " + std::to_string(picture.Height()) +
+          std::to_string(corner.Y) + " -W " + std::to_string(size.cx) + " -H " + std::to_string(size.cy) +
           " -png -singlefile '" + pdf + "' '" + pdf + "'");
     TPicture page;
     page.LoadFromFile((pdf + ".png").c_str());
     TBitmap printed;
     printed.Assign(page.Graphic());
     int differing = 0;
-    for (Integer y = 0; y < picture.Height(); ++y)
-        for (Integer x = 0; x < picture.Width(); ++x)
-            if (printed.Canvas().Pixel(x, y) != screen.Canvas().Pixel(x, y)) ++differing;
+    for (const TRect& part : parts.empty() ? std::vector<TRect>{Rect(0, 0, size.cx, size.cy)} : parts)
+        for (Integer y = part.Top; y < part.Bottom; ++y)
+            for (Integer x = part.Left; x < part.Right; ++x)
+                if (printed.Canvas().Pixel(x, y) != screen.Canvas().Pixel(x, y)) ++differing;
     return differing;
+}
+
+// A picture printed as DrawnPixelsOtherThanOnTheScreen prints a drawing.
+int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::string& pdf, Integer scale,
+                                      const std::vector<TRect>& parts = {})
+{
+    TMetafile picture;
+    TMemoryStream in;
+    in.WriteBuffer(bytes.data(), Integer(bytes.size()));
+    in.SetPosition(0);
+    picture.LoadFromStream(in);
+    return DrawnPixelsOtherThanOnTheScreen({picture.Width(), picture.Height()}, [&](TCanvas& c) { c.Draw(0, 0, picture); },
+                                           pdf, scale, parts);
 }
 
 // A picture of `size` recorded by `draw`.
@@ -311,34 +323,202 @@ TEST(Printer, BitmapsPrintTheirScreenColoursMirroredAsOnTheScreen)
 
 // Brushes print as the screen shows them: every hatch its lines 8 of the picture's pixels apart,
 // its gaps in the background colour in a fill and left alone by a figure drawn in transparent
-// mode, and a fill with a clear brush not at all.  A picture of 192 x 64 on a yellow ground: the
-// six hatches in navy on white filled, 32 pixels wide each, over the top half, and drawn as
-// squares without a pen over the bottom half; then a clear fill over it all.
+// mode, within an outline too, and a fill with a clear brush not at all.  A picture of 192 x 96
+// on a yellow ground: the six hatches in navy on white filled, 32 pixels wide each, over the top
+// third, drawn as squares without a pen over the middle third, and as rectangles outlined in red
+// over the bottom third; then a clear fill over it all.
 TEST(Printer, BrushesPrintTheirScreenPixels)
 {
-    const std::string brushes = PictureOf({192, 64}, [](TCanvas& c) {
+    const std::string brushes = PictureOf({192, 96}, [](TCanvas& c) {
         c.Brush().SetColor(clYellow);
-        c.FillRect(Rect(0, 0, 192, 64));
-        c.Pen().SetStyle(TPenStyle::psClear);
+        c.FillRect(Rect(0, 0, 192, 96));
+        c.Pen().SetColor(clRed);
         for (int i = 0; i < 6; ++i) {
             c.Brush().SetColor(clNavy);
             c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i));
             c.SetBkColor(clWhite);
             c.FillRect(Rect(i * 32, 0, i * 32 + 32, 32));
+            c.Pen().SetStyle(TPenStyle::psClear);
             c.Polygon({{i * 32, 32}, {i * 32 + 32, 32}, {i * 32 + 32, 64}, {i * 32, 64}});
+            c.Pen().SetStyle(TPenStyle::psSolid);
+            c.Rectangle(i * 32, 64, i * 32 + 32, 96);
         }
         c.Brush().SetStyle(TBrushStyle::bsClear);
-        c.FillRect(Rect(0, 0, 192, 64));
+        c.FillRect(Rect(0, 0, 192, 96));
     });
     TempFolder folder;
     for (const Integer scale : {1, 3, 5})
         EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(brushes, std::string(folder.Path()) + "/brushes.pdf", scale), 0) << scale;
 }
 
+// Dashed and dotted pens print the screen's pattern, its dashes and gaps as many of the picture's
+// pixels long as the screen draws them, the pattern running on around a polyline's corners, a
+// polygon's and a rectangle's from its top-left corner; their gaps in the background colour in
+// opaque mode, under the dashes where a line crosses itself, and left alone in transparent mode.  A
+// picture of 120 x 64: the four styles across it at rows 2, 5, 8 and 11, every other pixel at row
+// 14 and a dotted pixel beside it, the four styles down it at columns 4, 8, 12 and 16 from row 16,
+// transparent; a dash-dot polyline right, down and back left, and under it a polygon of six
+// corners; within the polyline a dotted one with lime gaps crossing its dot at (40, 20) with a gap;
+// over a yellow square from (70, 16) a dotted row and a dash-dot rectangle filled blue with lime
+// gaps, opaque, and a dashed row with its gaps yellow.  A pen wider than a pixel draws no pattern,
+// and a pie's radii take it, its arc not: a picture of 64 x 48 with a dotted quarter pie 40 pixels
+// across and a dashed rectangle outlined three pixels wide, its radii and the rectangle compared
+// where the page's pixels are the picture's.  Drawn into the page's image under a clip of thousands
+// of pieces, the pattern is the same: a picture of 240 x 180 clipped to strips every other pixel,
+// outlined dash-dot and crossed by dotted rows, their gaps lime, printed five printer pixels to its
+// pixel.
+TEST(Printer, DashedAndDottedPensPrintTheScreensPattern)
+{
+    const std::string dashes = PictureOf({120, 64}, [](TCanvas& c) {
+        const TPenStyle styles[] = {TPenStyle::psDash, TPenStyle::psDot, TPenStyle::psDashDot, TPenStyle::psDashDotDot};
+        c.SetBkMode(TRANSPARENT);
+        for (int i = 0; i < 4; ++i) {
+            c.Pen().SetStyle(styles[i]);
+            c.Pen().SetColor(clBlack);
+            c.MoveTo(2, 2 + 3 * i);
+            c.LineTo(118, 2 + 3 * i);
+            c.Pen().SetColor(clNavy);
+            c.MoveTo(4 + 4 * i, 16);
+            c.LineTo(4 + 4 * i, 62);
+        }
+        c.Pen().SetColor(clRed);
+        c.Pen().SetStyle(TPenStyle::psAlternate);
+        c.MoveTo(2, 14);
+        c.LineTo(60, 14);
+        c.Pen().SetStyle(TPenStyle::psDot);
+        c.MoveTo(64, 14);
+        c.LineTo(65, 14);
+        c.Pen().SetStyle(TPenStyle::psDashDot);
+        c.Polyline({{24, 16}, {60, 16}, {60, 40}, {26, 40}});
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Polygon({{24, 44}, {60, 44}, {60, 52}, {40, 52}, {40, 62}, {24, 62}});
+        c.SetBkMode(OPAQUE);
+        c.SetBkColor(clLime);
+        c.Pen().SetStyle(TPenStyle::psDot);
+        c.Polyline({{28, 20}, {50, 20}, {50, 30}, {40, 30}, {40, 18}});
+        c.Brush().SetColor(clYellow);
+        c.FillRect(Rect(70, 16, 118, 62));
+        c.SetBkMode(OPAQUE);
+        c.SetBkColor(clLime);
+        c.Pen().SetStyle(TPenStyle::psDot);
+        c.Pen().SetColor(clMaroon);
+        c.MoveTo(70, 19);
+        c.LineTo(118, 19);
+        c.Pen().SetStyle(TPenStyle::psDashDot);
+        c.Brush().SetColor(clBlue);
+        c.Rectangle(74, 24, 114, 54);
+        c.SetBkMode(TRANSPARENT);
+        c.Pen().SetStyle(TPenStyle::psDash);
+        c.MoveTo(70, 59);
+        c.LineTo(118, 59);
+    });
+    const std::string pieAndWide = PictureOf({64, 48}, [](TCanvas& c) {
+        c.Pen().SetStyle(TPenStyle::psDot);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Pie(4, 4, 44, 44, 44, 23, 23, 4);
+        c.Pen().SetStyle(TPenStyle::psDash);
+        c.Pen().SetWidth(3);
+        c.Rectangle(50, 4, 60, 44);
+    });
+    const std::string clipped = PictureOf({240, 180}, [](TCanvas& c) {
+        std::vector<TRect> strips;
+        for (Integer x = 0; x < 240; x += 2) strips.push_back(Rect(x, 0, x + 1, 180));
+        for (Integer y = 0; y < 180; y += 2) strips.push_back(Rect(0, y, 240, y + 1));
+        const TRegion grid = TRegion::Union(strips);
+        c.SelectClipRgn(&grid);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.SetBkMode(OPAQUE);
+        c.SetBkColor(clLime);
+        c.Pen().SetStyle(TPenStyle::psDashDot);
+        c.Rectangle(0, 0, 240, 180);
+        c.Pen().SetStyle(TPenStyle::psDot);
+        for (Integer y = 3; y < 180; y += 7) {
+            c.MoveTo(3, y);
+            c.LineTo(237, y);
+        }
+    });
+    TempFolder folder;
+    const std::string dir = std::string(folder.Path()) + "/";
+    for (const Integer scale : {1, 3, 5})
+        EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(dashes, dir + "dashes.pdf", scale), 0) << scale;
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(clipped, dir + "clipped.pdf", 5), 0);
+    EXPECT_EQ(ImagesPerPage(dir + "clipped.pdf"), (std::map<int, int>{{1, 1}}));
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(pieAndWide, dir + "pie.pdf", 1,
+                                                {Rect(20, 6, 26, 26), Rect(20, 20, 40, 26), Rect(46, 0, 64, 48)}),
+              0);
+}
+
+// A thin pen's pattern runs through the middles of the picture's pixels, within the clip: a
+// hairline dashed along row 10 of a picture clipped to all but columns 18 to 22, printed ten
+// printer pixels to the picture's pixel, prints its dashes along the middle of the row, and none
+// through the hole.
+TEST(Printer, AHairlinesPatternPrintedLargerTakesTheMiddlesOfThePicturesPixels)
+{
+    TMetafile hairline;
+    hairline.SetData(PictureOf({40, 20}, [](TCanvas& c) {
+        c.ExcludeClipRect(18, 0, 22, 20);
+        c.Pen().SetWidth(0);
+        c.Pen().SetStyle(TPenStyle::psDash);
+        c.MoveTo(0, 10);
+        c.LineTo(40, 10);
+    }));
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/hairline.pdf";
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    printer.BeginDoc();
+    printer.Canvas().StretchDraw(Rect(0, 0, 400, 200), hairline);
+    printer.EndDoc();
+    // the picture's part of the page read at the printer's resolution
+    const TPoint offset{printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
+    Shell("pdftocairo -r 600 -f 1 -l 1 -x " + std::to_string(offset.X) + " -y " + std::to_string(offset.Y) +
+          " -W 400 -H 200 -png -singlefile '" + pdf + "' '" + pdf + "'");
+    TPicture read;
+    read.LoadFromFile((pdf + ".png").c_str());
+    TBitmap page;
+    page.Assign(read.Graphic());
+    // the first of the page's rows over the picture's row 10 that is not white, at its columns 5
+    // and 15 of the first dash and 20 of the hole: the middle of the row, a page's pixel either
+    // side
+    auto inked = [&](Integer column) {
+        for (Integer y = 100; y < 110; ++y)
+            if (page.Canvas().Pixel(column * 10 + 5, y) != clWhite) return y;
+        return Integer(-1);
+    };
+    EXPECT_NEAR(inked(5), 105, 1);
+    EXPECT_NEAR(inked(15), 105, 1);
+    EXPECT_EQ(inked(20), -1);
+}
+
+// Monochrome bitmaps print in the colours the screen paints them in, their 0 bits in the text
+// colour and their 1 bits in the background colour: as a pattern brush, from the drawing's corner,
+// in a fill and in a rectangle, and drawn stretched.  A drawing of 48 x 32 in red on yellow: an
+// 8 x 8 pattern of an L and a slanting stroke filling (0, 0)-(24, 16) and a rectangle over
+// (24, 0)-(48, 16), and a 6 x 4 bitmap stretched over (8, 16)-(32, 32).
+TEST(Printer, MonochromeBitmapsPrintInTheTextAndBackgroundColours)
+{
+    TBitmap pattern(8, 8, TPixelFormat::pf1bit), mono(6, 4, TPixelFormat::pf1bit);
+    const Byte rows[] = {0x7F, 0x7E, 0x7D, 0x7B, 0x77, 0x6F, 0x5F, 0x00};
+    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = rows[y];
+    for (Integer y = 0; y < 4; ++y) mono.ScanLine(y)[0] = Byte(0x3C >> y);
+    auto draw = [&](TCanvas& c) {
+        c.Font().SetColor(clRed);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetBkColor(clYellow);
+        c.FillRect(Rect(0, 0, 24, 16));
+        c.Rectangle(24, 0, 48, 16);
+        c.StretchDraw(Rect(8, 16, 32, 32), mono);
+    };
+    TempFolder folder;
+    for (const Integer scale : {1, 3, 5})
+        EXPECT_EQ(DrawnPixelsOtherThanOnTheScreen({48, 32}, draw, std::string(folder.Path()) + "/mono.pdf", scale), 0) << scale;
+}
+
 // A one-pixel outline of the picture prints where the screen draws it, its first column and row
-// too, at one printer pixel to the picture's pixel and at three (a pen three pixels wide there,
-// its middle on the picture's pixels): a 64 x 48 picture outlined, with a rectangle outlined
-// inside it.
+// too, at one printer pixel to the picture's pixel and at two to five (a pen as many pixels wide
+// there, over the picture's pixels): a 64 x 48 picture outlined, with a rectangle outlined inside
+// it.
 TEST(Printer, AnOutlineAtThePicturesEdgePrintsWhereTheScreenDrawsIt)
 {
     const std::string outlines = PictureOf({64, 48}, [](TCanvas& c) {
@@ -348,7 +528,7 @@ TEST(Printer, AnOutlineAtThePicturesEdgePrintsWhereTheScreenDrawsIt)
         c.Rectangle(10, 10, 30, 25);
     });
     TempFolder folder;
-    for (const Integer scale : {1, 3})
+    for (const Integer scale : {1, 2, 3, 4, 5})
         EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(outlines, std::string(folder.Path()) + "/outlines.pdf", scale), 0) << scale;
 }
 
