@@ -395,13 +395,10 @@ TCustomDIzure::TCustomDIzure(TComponent* AOwner) : TCustomControl(AOwner)
     FAnnoTextOnTop = true;
     FAnnosVisible = true;
     for (Integer i = 1; i <= 4; ++i) FCrossHair[i] = std::make_unique<TCrossHair>(i);
-    for (Integer i = 1; i <= 30; ++i) FTextLabels[i] = std::make_unique<TTextLabel>();
     FBakGndFile = std::make_unique<TBakGndImg>();
     FJointLayers = std::make_unique<TJointLayers>(this);
     AuxBmp.SetSize(10, 10);
     for (Integer L = 1; L <= 16; ++L) {
-        FScaleX[L] = std::make_unique<TScale>(nullptr);
-        FScaleY[L] = std::make_unique<TScale>(nullptr);
         FScalePropsX[L] = std::make_unique<TScalePropsHoriz>();
         FScalePropsY[L] = std::make_unique<TScalePropsVert>();
         FScalePropsX[L]->SetHolder(this);
@@ -506,27 +503,11 @@ void TCustomDIzure::ResetComp()
         ch.SetLineWid(1);
         ch.OnChange = TNotifyEvent(this, &TCustomDIzure::ObjectChanged);
     }
-    for (Integer i = 1; i <= 30; ++i) {
-        TTextLabel& tl = *FTextLabels[i];
-        tl.OnChange = nullptr;
-        tl.SetPosX(0);
-        tl.SetPosY(0);
-        tl.SetLayer(1);
-        tl.SetAttachToData(tlamBoth);
-        tl.SetAlignment(taCenter);
-        tl.SetVerticalAlignment(vaBottom);
-        tl.SetColorBkg(clWhite);
-        tl.SetColorBorder(clBlack);
-        tl.SetShadowDx(3);
-        tl.SetShadowDy(3);
-        tl.SetColorShadow(clGray);
-        tl.SetTransparent(false);
-        tl.SetCaption("");
-        tl.SetFont(Font());
-        tl.SetVisible(false);
-        tl.SetMode(tlOff);
-        tl.OnChange = TNotifyEvent(this, &TCustomDIzure::ObjectChanged);
-    }
+    // kept at the chart font's resolution, so that a label takes it as it takes the chart's font
+    FTextLabelFont.SetPixelsPerInch(Font().PixelsPerInch());
+    FTextLabelFont.Assign(Font());
+    for (Integer i = 1; i <= 30; ++i)
+        if (FTextLabels[i]) ResetTextLabel(*FTextLabels[i]);
     FBakGndFile->OnChange = TNotifyEvent(this, &TCustomDIzure::ObjectChanged);
     FJointLayers->ResetComp();
     FJointLayers->OnChange = TNotifyEvent(this, &TCustomDIzure::ObjectChanged);
@@ -549,18 +530,7 @@ void TCustomDIzure::ResetComp()
         py.FScalePosX = (L - 1) / 2 * 50;
         px.OnChange = bindingX;
         py.OnChange = bindingY;
-        for (TScale* s : {FScaleX[L].get(), FScaleY[L].get()}) {
-            s->SetSuppressPaint(true);
-            s->SetIsHelperComponent(true);
-            s->SetTransparent(true);
-            s->SetFrameStyle(fsNone);
-            s->SetColorBackGnd(clWindow);
-            s->SetName(String(s == FScaleX[L].get() ? "RC_FScale_X_" : "RC_FScale_Y_") + IntToStr(L));
-            s->UseForeignCanvas(&FChartBmp.Canvas(), 0, 0);
-            s->SetBounds(0, 0, FWidth, FHeight);
-            s->OnScaleTickDrawn = TScaleTickDrawnEvent(this, &TCustomDIzure::ScaleTickDrawnRelay);
-            s->OnBeforeTickLabel = TBeforeTickLabelEvent(this, &TCustomDIzure::BeforeTickLabelRelay);
-        }
+        if (FScaleX[L]) SetUpAxisControls(L);
         SyncScaleWithProps(L);
     }
     // the layout's axis settings taken in once, not after each of them: no layers are joined, and
@@ -580,6 +550,33 @@ void TCustomDIzure::ResetComp()
     ClearZoomHistory();
     FAutoRedraw = true;
     FSuppressPaint = saved;
+}
+
+TScale& TCustomDIzure::AxisControl(Integer L, bool xAxis)
+{
+    if (!FScaleX[L]) {
+        FScaleX[L] = std::make_unique<TScale>(nullptr);
+        FScaleY[L] = std::make_unique<TScale>(nullptr);
+        SetUpAxisControls(L);
+        SyncScaleWithProps(L);
+    }
+    return xAxis ? *FScaleX[L] : *FScaleY[L];
+}
+
+void TCustomDIzure::SetUpAxisControls(Integer L)
+{
+    for (TScale* s : {FScaleX[L].get(), FScaleY[L].get()}) {
+        s->SetSuppressPaint(true);
+        s->SetIsHelperComponent(true);
+        s->SetTransparent(true);
+        s->SetFrameStyle(fsNone);
+        s->SetColorBackGnd(clWindow);
+        s->SetName(String(s == FScaleX[L].get() ? "RC_FScale_X_" : "RC_FScale_Y_") + IntToStr(L));
+        s->UseForeignCanvas(&FChartBmp.Canvas(), 0, 0);
+        s->SetBounds(0, 0, FWidth, FHeight);
+        s->OnScaleTickDrawn = TScaleTickDrawnEvent(this, &TCustomDIzure::ScaleTickDrawnRelay);
+        s->OnBeforeTickLabel = TBeforeTickLabelEvent(this, &TCustomDIzure::BeforeTickLabelRelay);
+    }
 }
 
 void TCustomDIzure::Loaded()
@@ -682,7 +679,38 @@ void TCustomDIzure::SetCrossHair(Integer n, TCrossHair* value)
 TTextLabel& TCustomDIzure::GetFTextLabel(Integer ix)
 {
     if (ix < 1 || ix > 30) throw EVEZDIzureError(ComponentMessage(Name(), ": invalid index into TextLabel array"));
-    return *FTextLabels[ix];
+    return TextLabel(ix);
+}
+
+TTextLabel& TCustomDIzure::TextLabel(Integer n)
+{
+    if (!FTextLabels[n]) {
+        FTextLabels[n] = std::make_unique<TTextLabel>();
+        ResetTextLabel(*FTextLabels[n]);
+    }
+    return *FTextLabels[n];
+}
+
+void TCustomDIzure::ResetTextLabel(TTextLabel& tl)
+{
+    tl.OnChange = nullptr;
+    tl.SetPosX(0);
+    tl.SetPosY(0);
+    tl.SetLayer(1);
+    tl.SetAttachToData(tlamBoth);
+    tl.SetAlignment(taCenter);
+    tl.SetVerticalAlignment(vaBottom);
+    tl.SetColorBkg(clWhite);
+    tl.SetColorBorder(clBlack);
+    tl.SetShadowDx(3);
+    tl.SetShadowDy(3);
+    tl.SetColorShadow(clGray);
+    tl.SetTransparent(false);
+    tl.SetCaption("");
+    tl.SetFont(FTextLabelFont);
+    tl.SetVisible(false);
+    tl.SetMode(tlOff);
+    tl.OnChange = TNotifyEvent(this, &TCustomDIzure::ObjectChanged);
 }
 
 void TCustomDIzure::SetFTextLabel(Integer ix, TTextLabel* value)
@@ -833,8 +861,8 @@ void TCustomDIzure::Assign(TPersistent* Source)
     FItClassVisib = src->FItClassVisib;
     for (Integer L = 1; L <= 16; ++L) {
         for (bool xAxis : {true, false}) {
-            TScale& s = xAxis ? *FScaleX[L] : *FScaleY[L];
-            s.Assign(xAxis ? src->FScaleX[L].get() : src->FScaleY[L].get());
+            TScale& s = AxisControl(L, xAxis);
+            s.Assign(&src->AxisControl(L, xAxis));
             s.UseForeignCanvas(&FChartBmp.Canvas(), 0, 0);
             s.OnScaleTickDrawn = TScaleTickDrawnEvent(this, &TCustomDIzure::ScaleTickDrawnRelay);
             s.OnBeforeTickLabel = TBeforeTickLabelEvent(this, &TCustomDIzure::BeforeTickLabelRelay);
@@ -862,8 +890,8 @@ void TCustomDIzure::Assign(TPersistent* Source)
         FCrossHair[i]->OnChange = TNotifyEvent(this, &TCustomDIzure::ObjectChanged);
     }
     for (Integer i = 1; i <= 30; ++i) {
-        FTextLabels[i]->Assign(src->FTextLabels[i].get());
-        FTextLabels[i]->OnChange = TNotifyEvent(this, &TCustomDIzure::ObjectChanged);
+        TextLabel(i).Assign(&src->TextLabel(i));
+        TextLabel(i).OnChange = TNotifyEvent(this, &TCustomDIzure::ObjectChanged);
     }
     SetJointLayers(*src->FJointLayers);
     FTextFont.Assign(src->FTextFont);
@@ -945,6 +973,7 @@ TBitmap& TCustomDIzure::GrafBmp()
 
 void TCustomDIzure::SyncScaleWithProps(Integer L)
 {
+    if (!FScaleX[L]) return;
     for (bool xAxis : {true, false}) {
         TScaleProps& p = xAxis ? static_cast<TScaleProps&>(*FScalePropsX[L]) : *FScalePropsY[L];
         TScale& s = xAxis ? *FScaleX[L] : *FScaleY[L];
@@ -1002,8 +1031,10 @@ void TCustomDIzure::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integ
     inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
     for (Integer L = 1; L <= 16; ++L) {
         if (FIsometric) RecentreIsometric(L);
-        FScaleX[L]->SetBounds(0, 0, FWidth, FHeight);
-        FScaleY[L]->SetBounds(0, 0, FWidth, FHeight);
+        if (FScaleX[L]) {
+            FScaleX[L]->SetBounds(0, 0, FWidth, FHeight);
+            FScaleY[L]->SetBounds(0, 0, FWidth, FHeight);
+        }
         SyncScaleWithProps(L);
     }
     inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
@@ -1176,22 +1207,27 @@ void TCustomDIzure::GetTransformParams(Integer Layer, double& kx, double& dx, do
     dy = static_cast<double>(Cpdy[Layer]);
 }
 
-Integer TCustomDIzure::TickNumX() const { return FScaleX[FActiveLayer]->NumTicks(); }
-Integer TCustomDIzure::TickNumY() const { return FScaleY[FActiveLayer]->NumTicks(); }
+namespace {
 
-double TCustomDIzure::GetTickPosX(Integer ix) const
+// The ticks an axis drew last, from its low end; an axis control not made yet drew none.
+Integer TicksDrawn(const TScale* axis)
 {
-    const TScale& s = *FScaleX[FActiveLayer];
-    if (s.RangeHigh() < s.RangeLow()) ix = s.NumTicks() - ix + 1;
-    return s.GetTickPos(ix);
+    return axis ? axis->NumTicks() : 0;
 }
 
-double TCustomDIzure::GetTickPosY(Integer ix) const
+double TickDrawn(const TScale* axis, Integer ix)
 {
-    const TScale& s = *FScaleY[FActiveLayer];
-    if (s.RangeHigh() < s.RangeLow()) ix = s.NumTicks() - ix + 1;
-    return s.GetTickPos(ix);
+    if (!axis) return 0;
+    if (axis->RangeHigh() < axis->RangeLow()) ix = axis->NumTicks() - ix + 1;
+    return axis->GetTickPos(ix);
 }
+
+}  // namespace
+
+Integer TCustomDIzure::TickNumX() const { return TicksDrawn(FScaleX[FActiveLayer].get()); }
+Integer TCustomDIzure::TickNumY() const { return TicksDrawn(FScaleY[FActiveLayer].get()); }
+double TCustomDIzure::GetTickPosX(Integer ix) const { return TickDrawn(FScaleX[FActiveLayer].get(), ix); }
+double TCustomDIzure::GetTickPosY(Integer ix) const { return TickDrawn(FScaleY[FActiveLayer].get(), ix); }
 
 // ---------------------------------------------------------------- axis property changes, isometry
 

@@ -349,8 +349,8 @@ public:
     TScalePropsHoriz& Scale1X() { return GetScalePropsX(1); }
     TScalePropsVert& Scale1Y() { return GetScalePropsY(1); }
     // The axis controls of layer 1..16 (layer 1 for any other number).
-    TScale& ScaleControlX(Integer layer) { return *FScaleX[LayerOrFirst(layer)]; }
-    TScale& ScaleControlY(Integer layer) { return *FScaleY[LayerOrFirst(layer)]; }
+    TScale& ScaleControlX(Integer layer) { return AxisControl(LayerOrFirst(layer), true); }
+    TScale& ScaleControlY(Integer layer) { return AxisControl(LayerOrFirst(layer), false); }
     Integer ActiveLayer() const { return FActiveLayer; }
     void SetActiveLayer(Integer value);
     virtual void CalcLayerTransforms();
@@ -720,8 +720,19 @@ private:
     void ObjectChanged(TObject* Sender);
     void ScaleTickDrawnRelay(TObject* Sender, TCanvas* Canvas, TScaleType ScaleType, double pos, Integer x, Integer y);
     void BeforeTickLabelRelay(TObject* Sender, TScaleType ScaleType, double pos, String& text);
+    // The x or y axis control of the layer.  A layer's two axis controls are made when one is
+    // first asked for, set up and in line with the layer's settings as if made with the chart: a
+    // chart not drawn yet holds none, so that a form of many charts costs what they show.
+    TScale& AxisControl(Integer layer, bool xAxis);
+    // What every axis control of the layer is given: a helper drawing on the chart's picture,
+    // over the whole chart, telling its ticks and labels through the chart.
+    void SetUpAxisControls(Integer layer);
+    // The layer's axis controls, if made, take its settings and are placed by them.
     void SyncScaleWithProps(Integer layer);
     void SetAxisMargins(Integer layer);
+    // Text label n (1..30), made when first asked for with the settings a reset gives every label.
+    TTextLabel& TextLabel(Integer n);
+    void ResetTextLabel(TTextLabel& label);
     // The smallest size: the margins and the shadow around 80 x 20 pixels of data area.
     Integer SmallestWidth() const { return RcLRim + RcRRim + F3DRim + 80; }
     Integer SmallestHeight() const { return RcTRim + RcBRim + F3DRim + 20; }
@@ -818,7 +829,7 @@ private:
     // layers
     std::array<std::unique_ptr<TScalePropsHoriz>, 17> FScalePropsX;
     std::array<std::unique_ptr<TScalePropsVert>, 17> FScalePropsY;
-    std::array<std::unique_ptr<TScale>, 17> FScaleX;
+    std::array<std::unique_ptr<TScale>, 17> FScaleX;   // made by AxisControl
     std::array<std::unique_ptr<TScale>, 17> FScaleY;
     std::array<Extended, 17> Cpkx{}, Cpdx{}, Cpky{}, Cpdy{};
     std::array<std::array<TRectDouble, 17>, 17> FZoomStack{};   // [layer][slot 1..16]
@@ -829,7 +840,8 @@ private:
     std::unique_ptr<TJointLayers> FJointLayers;
     std::unique_ptr<TBakGndImg> FBakGndFile;
     std::array<std::unique_ptr<TCrossHair>, 5> FCrossHair;
-    std::array<std::unique_ptr<TTextLabel>, 31> FTextLabels;
+    std::array<std::unique_ptr<TTextLabel>, 31> FTextLabels;   // made by TextLabel
+    TFont FTextLabelFont;   // the chart's font at the last reset, which every text label starts with
     TBitmap FChartBmp, FGrafBmp, AuxBmp;
     double Fxasp = 0, Fyasp = 0;
     TFont FTextFont;

@@ -67,8 +67,8 @@ void NewBitmap(TBitmap& bmp, Integer width, Integer height)
 void TCustomDIzure::AxesDrawOn(TCanvas& canvas)
 {
     for (Integer L = 1; L <= 16; ++L) {
-        FScaleX[L]->UseForeignCanvas(&canvas, 0, 0);
-        FScaleY[L]->UseForeignCanvas(&canvas, 0, 0);
+        AxisControl(L, true).UseForeignCanvas(&canvas, 0, 0);
+        AxisControl(L, false).UseForeignCanvas(&canvas, 0, 0);
     }
 }
 

@@ -367,7 +367,7 @@ void TCustomDIzure::DragTextLabel(Integer X, Integer Y)
         double best = 1.7e308;
         TLNext = 1;
         for (Integer n = 1; n <= 30; ++n) {
-            TTextLabel& lab = *FTextLabels[n];
+            TTextLabel& lab = TextLabel(n);
             if (lab.Mode() == tlOff || !lab.Visible()) continue;
             Integer ax = 0, ay = 0;
             anchorOf(lab, ax, ay);
@@ -380,7 +380,7 @@ void TCustomDIzure::DragTextLabel(Integer X, Integer Y)
         FDragStarted = true;
         return;
     }
-    TTextLabel& lab = *FTextLabels[TLNext];
+    TTextLabel& lab = TextLabel(TLNext);
     double wx = 0, wy = 0;
     M2R(lab.Layer(), X, Y, wx, wy);
     const TTxtLblAttachMode m = lab.AttachToData();

@@ -570,10 +570,10 @@ void TCustomDIzure::DrawChartFrame(TCanvas& canvas)
         canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     }
     CalcLayerTransforms();
-    for (auto* axes : {&FScaleX, &FScaleY})
+    for (bool xAxis : {true, false})
         for (Integer L = 1; L <= 16; ++L) {
             SyncScaleWithProps(L);
-            (*axes)[L]->ForcePaint();
+            AxisControl(L, xAxis).ForcePaint();
         }
     OnScalesRendered(this, &canvas, 0, 0);
 }
@@ -730,8 +730,8 @@ void TCustomDIzure::DrawGrid(TCanvas& canvas, Integer offX, Integer offY)
     };
     const TScaleProps& px = *FScalePropsX[L];
     const TScaleProps& py = *FScalePropsY[L];
-    const std::vector<double> xs = positions(px, *FScaleX[L], RcGridDx);
-    const std::vector<double> ys = positions(py, *FScaleY[L], RcGridDy);
+    const std::vector<double> xs = positions(px, AxisControl(L, true), RcGridDx);
+    const std::vector<double> ys = positions(py, AxisControl(L, false), RcGridDy);
     auto pt = [&](double x, double y) {
         Integer a, b;
         R2M(L, x, y, a, b);
@@ -773,7 +773,7 @@ void TCustomDIzure::DrawGrid(TCanvas& canvas, Integer offX, Integer offY)
 void TCustomDIzure::DrawTextLabels(TCanvas& canvas, Integer offX, Integer offY)
 {
     for (Integer n = 30; n >= 1; --n) {
-        TTextLabel& tl = *FTextLabels[n];
+        TTextLabel& tl = TextLabel(n);
         if (tl.Mode() == tlOff || !tl.Visible() || !FLayerVisib[tl.Layer()]) continue;
         Integer wx, wy;
         R2M(tl.Layer(), tl.PosX(), tl.PosY(), wx, wy);
@@ -1012,7 +1012,7 @@ void TCustomDIzure::SetTextLabel(Integer Idx, double PosX, double PosY, TColor T
                                  Integer PropertyTemplate)
 {
     if (Idx < 1 || Idx > 30) return;
-    TTextLabel& tl = *FTextLabels[Idx];
+    TTextLabel& tl = TextLabel(Idx);
     const TNotifyEvent binding = tl.OnChange;
     tl.OnChange = nullptr;
     tl.SetPosX(PosX);
@@ -1022,7 +1022,7 @@ void TCustomDIzure::SetTextLabel(Integer Idx, double PosX, double PosY, TColor T
     tl.Font().SetColor(TxtColor);
     tl.SetVisible(true);
     if (PropertyTemplate >= 1 && PropertyTemplate <= 30) {
-        const TTextLabel& t = *FTextLabels[PropertyTemplate];
+        const TTextLabel& t = TextLabel(PropertyTemplate);
         tl.SetAttachToData(t.AttachToData());
         tl.SetAlignment(t.Alignment());
         tl.SetShadowDx(t.ShadowDx());
@@ -1051,7 +1051,7 @@ Integer TCustomDIzure::AddTextLabel(double PosX, double PosY, TColor TxtColor, c
                                     Integer PropertyTemplate)
 {
     for (Integer n = 1; n <= 30; ++n)
-        if (FTextLabels[n]->Mode() == tlOff) {
+        if (TextLabel(n).Mode() == tlOff) {
             SetTextLabel(n, PosX, PosY, TxtColor, Txt, PropertyTemplate);
             return n;
         }
@@ -1062,7 +1062,7 @@ void TCustomDIzure::HideAllTextLabels()
 {
     const bool saved = FSuppressPaint;
     FSuppressPaint = true;
-    for (Integer n = 1; n <= 30; ++n) FTextLabels[n]->SetVisible(false);
+    for (Integer n = 1; n <= 30; ++n) TextLabel(n).SetVisible(false);
     FSuppressPaint = saved;
     if (!saved) Paint();
 }
@@ -1071,7 +1071,7 @@ void TCustomDIzure::ClearAllTextLabels()
 {
     const bool saved = FSuppressPaint;
     FSuppressPaint = true;
-    for (Integer n = 1; n <= 30; ++n) FTextLabels[n]->SetMode(tlOff);
+    for (Integer n = 1; n <= 30; ++n) TextLabel(n).SetMode(tlOff);
     FSuppressPaint = saved;
     if (!saved) Paint();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "ChartTestSupport.h"
 #include "chart/VEZ_dizure.h"
@@ -580,6 +581,144 @@ TEST_F(Chart, CrossHairLabelAndItemNumbersOutsideTheirRanges)
     EXPECT_EQ(D.NumItems(), 2);
     EXPECT_EQ(D.GetItemCount(tkLine), 2);
     EXPECT_EQ(D.GetItemCount(tkMoveTo) + D.GetItemCount(tkMarkAt), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What an axis control draws and how it places values; of the margins, those its kind of axis
+// draws by (a horizontal axis spans the left and right ones, its line is at the bottom or top).
+std::string AxisState(TScale& s)
+{
+    const TScaleType type = s.ScaleType();
+    const bool vertical = type == sctYL || type == sctYR;
+    const Integer across = type == sctXB ? s.MarginBottom() : type == sctXT ? s.MarginTop()
+                                     : type == sctYL ? s.MarginLeft() : s.MarginRight();
+    std::ostringstream out;
+    out << s.Name().ToUtf8() << " " << s.Width() << "x" << s.Height() << " type " << type << " along "
+        << (vertical ? s.MarginTop() : s.MarginLeft()) << ", " << (vertical ? s.MarginBottom() : s.MarginRight())
+        << " across " << across << " range " << s.RangeLow() << ".." << s.RangeHigh() << " log " << s.Logarithmic()
+        << " decimals " << s.DecPlaces() << " ticks " << s.MinTicks() << " caption " << s.Caption().ToUtf8()
+        << " colour " << s.ColorScale() << " visible " << s.Visible() << " font " << s.Font().Name().ToUtf8()
+        << s.Font().Height() << " pixels";
+    for (double v : {s.RangeLow(), (s.RangeLow() + s.RangeHigh()) / 2, s.RangeHigh()})
+        out << " " << s.ConvertToPixelCoords(v);
+    return out.str();
+}
+
+std::string LabelState(TTextLabel& l)
+{
+    std::ostringstream out;
+    out << l.PosX() << "," << l.PosY() << " layer " << l.Layer() << " attach " << l.AttachToData() << " align "
+        << l.Alignment() << l.VerticalAlignment() << " colours " << l.ColorBkg() << "," << l.ColorBorder() << ","
+        << l.ColorShadow() << " shadow " << l.ShadowDx() << "," << l.ShadowDy() << " transparent "
+        << l.Transparent() << " caption " << l.Caption().ToUtf8() << " mode " << l.Mode() << " visible "
+        << l.Visible() << " font " << l.Font().Name().ToUtf8() << l.Font().Height() << "," << l.Font().Color();
+    return out.str();
+}
+
+// A change made to two charts alike.
+struct TChartChange {
+    const char* change;
+    void (*apply)(TDIzure&);
+};
+
+// The chart painted as the screen shows it, with layer 3 active.
+std::vector<Cardinal> Painted(TDIzure& d)
+{
+    d.SetActiveLayer(3);
+    d.SetSuppressPaint(false);
+    return PixelsOf(d.ChartBmp());
+}
+
+// Layer 3's axis controls, asked for after the chart changed, are those of a chart that made
+// them before it changed: placed, ranged and drawn alike.
+TEST(ChartLayers, AxesFirstAskedForAfterTheChartChangedAreThoseMadeBefore)
+{
+    const TChartChange cases[] = {
+        {"resized, other margins, a shadow",
+         [](TDIzure& d) {
+             d.SetBounds(0, 0, 420, 310);
+             d.SetMarginLeft(70);
+             d.SetMarginBottom(48);
+             d.SetShadowWidth(4);
+         }},
+        {"layer 3's own settings",
+         [](TDIzure& d) {
+             TScalePropsHoriz& x = d.GetScalePropsX(3);
+             x.SetVisible(true);
+             x.SetScaleLocation(slTop);
+             x.SetScalePos(12);
+             x.SetCaption("m");
+             x.SetDecPlaces(2);
+             x.Font().SetHeight(-14);
+             TScalePropsVert& y = d.GetScalePropsY(3);
+             y.SetVisible(true);
+             y.SetRangeLow(1);
+             y.SetRangeHigh(1000);
+             y.SetLogarithmic(true);
+         }},
+        {"zoomed", [](TDIzure& d) { d.SetRange(3, -5, 0, 5, 100); }},
+        {"another layout", [](TDIzure& d) { d.SetStandardLayout(rcl_X2Both_Y2Both); }},
+        {"isometric", [](TDIzure& d) { d.SetIsometric(true); }},
+        {"copied from another chart",
+         [](TDIzure& d) {
+             TDIzure other(nullptr);
+             other.SetRange(3, 0, 0, 50, 5);
+             other.GetScalePropsX(3).SetVisible(true);
+             d.Assign(&other);
+         }},
+    };
+    for (const TChartChange& c : cases) {
+        SCOPED_TRACE(c.change);
+        TDIzure before(nullptr), after(nullptr);
+        before.ScaleControlX(3);
+        c.apply(before);
+        c.apply(after);
+        EXPECT_EQ(AxisState(after.ScaleControlX(3)), AxisState(before.ScaleControlX(3)));
+        EXPECT_EQ(AxisState(after.ScaleControlY(3)), AxisState(before.ScaleControlY(3)));
+        EXPECT_EQ(Painted(after), Painted(before));
+        EXPECT_EQ(after.TickNumX(), before.TickNumX());
+        EXPECT_EQ(after.GetTickPosY(2), before.GetTickPosY(2));
+    }
+}
+
+// A text label asked for after the chart changed starts as one made before: with the chart's
+// font at its last reset.
+TEST(ChartLayers, TextLabelsFirstAskedForAfterTheChartChangedAreThoseMadeBefore)
+{
+    const TChartChange cases[] = {
+        {"another font",
+         [](TDIzure& d) {
+             d.Font().SetName("Courier New");
+             d.Font().SetHeight(-16);
+         }},
+        {"another font, then reset",
+         [](TDIzure& d) {
+             d.Font().SetName("Courier New");
+             d.ResetComp();
+         }},
+        {"copied from another chart",
+         [](TDIzure& d) {
+             TDIzure other(nullptr);
+             other.Font().SetColor(clBlue);
+             other.ResetComp();
+             other.SetTextLabel(2, 40, 30, clRed, "two", 0);
+             d.Assign(&other);
+         }},
+    };
+    for (const TChartChange& c : cases) {
+        SCOPED_TRACE(c.change);
+        TDIzure before(nullptr), after(nullptr);
+        before.GetFTextLabel(5);
+        before.GetFTextLabel(2);
+        c.apply(before);
+        c.apply(after);
+        for (Integer n : {2, 5}) EXPECT_EQ(LabelState(after.GetFTextLabel(n)), LabelState(before.GetFTextLabel(n)));
+        for (TDIzure* d : {&before, &after}) d->SetTextLabel(5, 0.5, 0.5, clGreen, "five", 0);
+        EXPECT_EQ(Painted(after), Painted(before));
+    }
 }
 
 }  // namespace

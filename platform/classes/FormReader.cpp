@@ -175,7 +175,7 @@ void TFormReader::ReadTree(TComponent* top, const String& path, int line, F prep
 
 void TFormReader::CheckWrittenBack(TComponent* top, int line)
 {
-    TFormWriter writer;
+    TFormWriter writer(MaxFormText);
     if (top == Root())
         writer.WriteRootComponent(top);
     else

@@ -89,6 +89,7 @@ void TFormWriter::WriteSubComponent(TComponent* Instance, TComponent* LookupRoot
 
 void TFormWriter::WriteComponent(TComponent* component)
 {
+    if (FText.Length() > FLimit) return;
     component->IncludeState(csWriting);
     try {
         const String& name = component->Name();

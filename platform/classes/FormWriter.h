@@ -11,6 +11,8 @@
 // handler that is not a published method of the root is not written).
 // Components get csWriting while they are written.  Lines end with LF and are
 // indented by two spaces per level.
+#include <limits>
+
 #include "platform/classes/Collection.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Persistent.h"
@@ -22,6 +24,9 @@ class TFormWriter : public TWriter {
     DECLARE_CLASS(TFormWriter, TWriter)
 public:
     TFormWriter() = default;
+    // A writer that leaves out the components it comes to once its text is longer than Limit
+    // characters: enough to tell that a description is too long, for no more than that costs.
+    explicit TFormWriter(int Limit) : FLimit(Limit) {}
 
     void WriteRootComponent(TComponent* Root);
     // The description of a sub-component alone, with components and events
@@ -61,6 +66,7 @@ private:
     void Line(const String& text);
 
     String FText;
+    int FLimit = std::numeric_limits<int>::max();
     int FIndent = 0;
     String FPending;          // "Name = " of the value to come
     bool FJustOpened = false;  // the last line opened a list, a collection or binary data

@@ -530,6 +530,34 @@ TEST_F(FormStream, ADescriptionIsTakenOnlyWhenWhatItGivesWritesBackWithinTheLimi
     Log().clear();
 }
 
+// A writer given a limit leaves out each component it comes to once its text is longer than the
+// limit, and writes the rest as any writer does: its text is longer than the limit whenever it
+// left something out, and whole while it is not.
+TEST_F(FormStream, AWriterGivenALimitLeavesOutTheComponentsItComesToPastIt)
+{
+    TTestForm form(nullptr);
+    form.SetName("Form1");
+    for (const char* name : {"Gadget1", "Gadget2", "Gadget3"}) (new TGadget(&form))->SetName(name);
+    const String whole = WriteComponentText(&form);
+    const int second = Pos("  object Gadget2", whole) - 1, third = Pos("  object Gadget3", whole) - 1;
+    ASSERT_GT(second, 0);
+    ASSERT_GT(third, second);
+    struct Case {
+        int limit;
+        String written;
+    } cases[] = {
+        {second - 1, Copy(whole, 1, second) + "end\n"},
+        {second, Copy(whole, 1, third) + "end\n"},
+        {third - 1, Copy(whole, 1, third) + "end\n"},
+        {third, whole},
+    };
+    for (const Case& c : cases) {
+        TFormWriter writer(c.limit);
+        writer.WriteRootComponent(&form);
+        EXPECT_EQ(writer.Text(), c.written) << c.limit;
+    }
+}
+
 TEST(FormText, StringsKeepEveryCharacterReadably)
 {
     struct Case {
