@@ -283,7 +283,8 @@ bool Identity(int at, const char* name, int flags, TFileIdentity& identity)
     if (Refused("identity", &device)) return false;
     identity.Device = device;
     identity.Inode = st.stx_ino;
-    identity.Born = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec * 1000000000ll + st.stx_btime.tv_nsec : 0;
+    const bool born = (st.stx_mask & STATX_BTIME) && !Refused("birth time");
+    identity.Born = born ? st.stx_btime.tv_sec * 1000000000ll + st.stx_btime.tv_nsec : 0;
     return true;
 }
 

@@ -11,10 +11,12 @@
 
 // For tests: a check run before each system call of a save (its name: "open", "read", "write",
 // "fallocate", "fsync", "ftruncate", "rename", "link", "unlink", "close", "fchmod", "fchown",
-// "fsetxattr", "flock", "identity"): it answers an error number to fail the call with, or 0 to
-// let it run; for a write it may lower *bytes, the bytes the write is asked to write, to have it
-// write fewer; for a file's identity *bytes is the device number read, which it may change, as a
-// disk attached again under another number would (bytes is null for the other calls). Null: none.
+// "fsetxattr", "flock", "identity", "birth time"): it answers an error number to fail the call
+// with, or 0 to let it run; for a write it may lower *bytes, the bytes the write is asked to write,
+// to have it write fewer; for a file's identity *bytes is the device number read, which it may
+// change, as a disk attached again under another number would (bytes is null for the other
+// calls); for the birth time of a file whose identity is read, an answer other than 0 has it read
+// as none, as on a file system that keeps none. Null: none.
 using TFileCallCheck = int (*)(const char* call, size_t* bytes);
 void SetFileCallCheck(TFileCallCheck check);
 

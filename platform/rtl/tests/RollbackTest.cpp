@@ -725,8 +725,8 @@ TEST(Rollback, ANewFileThatTakesARemovedModelsInodeIsNeverWrittenInto)
 // and birth time together prove a file the model; bytes never do: a file there that took the
 // model's inode and holds bytes its save could have left (the new bytes then zeros, the new bytes
 // whole, the previous bytes whole), the same where the rollback file holds no birth time (a file
-// system that keeps none, or the version before), and the model renamed on a disk attached again
-// under another device number, are left as they are, and the model counts as gone: its previous
+// system that keeps none, or the version before) and where the file system keeps none at all, and
+// the model renamed on a disk attached again under another device number, are left as they are, and the model counts as gone: its previous
 // content is kept in a plain copy, named once, and its rollback file goes. At its own name a file
 // of another birth time is another file too, and one whose bytes after the new ones are not the
 // previous ones has changed since; the model renamed on the same disk is put back.
@@ -758,13 +758,17 @@ TEST(Rollback, AtAnotherNameOnlyItsIdentityProvesAFile)
         const char* Name;
         TLeave Leave;
         TTold Told;
-        bool WantsBirthTimes = false, AttachedAgain = false, RollbackBefore = false;
+        bool WantsBirthTimes = false, AttachedAgain = false, RollbackBefore = false, NoBirthTimes = false;
     } cases[] = {
         {"a new file of the new bytes then zeros at another name", newFileOf(newThenZeros), Gone},
         {"a new file of the new bytes whole at another name", newFileOf(made), Gone},
         {"a new file of the previous bytes whole at another name", newFileOf(previous), Gone},
         {"a new file of the new bytes then zeros at another name, the rollback file the version before's", newFileOf(newThenZeros), Gone, false,
          false, true},
+        {"a new file of the new bytes then zeros at another name, on a file system that keeps no birth times",
+         newFileOf(newThenZeros), Gone, false, false, false, true},
+        {"a new file of the new bytes whole at another name, on a file system that keeps no birth times", newFileOf(made), Gone,
+         false, false, false, true},
         {"the model renamed on a disk attached again", renamed, Gone, true, true},
         {"the model renamed", renamed, PutBack, true},
         {"a file of another birth time at its own name, of the new bytes whole",
@@ -802,6 +806,8 @@ TEST(Rollback, AtAnotherNameOnlyItsIdentityProvesAFile)
         {
             std::optional<TAnotherDeviceNumber> attachedAgain;
             if (c.AttachedAgain) attachedAgain.emplace();
+            std::optional<TNoBirthTimes> noBirthTimes;
+            if (c.NoBirthTimes) noBirthTimes.emplace();
             EXPECT_EQ(RecoverRollbacks(String(found)), String()) << c.Name;
             EXPECT_EQ(RecoverRollbacks(String(found)), String()) << c.Name;
         }

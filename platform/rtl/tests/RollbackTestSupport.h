@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -222,6 +223,14 @@ struct TAnotherDeviceNumber {
         if (std::strcmp(call, "identity") == 0) *device += 7;
         return 0;
     }
+};
+
+// While it lives, the file system keeps no birth times, as ext4 made with 128-byte inodes, ext2,
+// ext3 and many network file systems keep none: every identity the saving machinery reads has none.
+struct TNoBirthTimes {
+    TNoBirthTimes() { SetFileCallCheck(Drop); }
+    ~TNoBirthTimes() { SetFileCallCheck(nullptr); }
+    static int Drop(const char* call, size_t*) { return std::strcmp(call, "birth time") == 0 ? ENOTSUP : 0; }
 };
 
 }  // namespace rollback
