@@ -63,8 +63,8 @@ std::string RollbackInData(const std::string& data, const TFilePlace& place) { r
 
 std::string SetBeside(const std::string& folder) { return folder + "/" + std::string(SetPrefix) + std::to_string(::geteuid()); }
 
-// The version before named a rollback file from its file's device and inode, and a set file in the
-// data folder from its folder's.
+// The earliest version named a rollback file from its file's device and inode, and a set file in
+// the data folder from its folder's.
 std::string NameBefore(const std::string& folder, std::string_view prefix, const TFileIdentity& identity)
 {
     return folder + "/" + std::string(prefix) + HexDigits(Checksum(IdentityText(identity)));

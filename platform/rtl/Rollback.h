@@ -130,7 +130,7 @@ public:
     const TFileIdentity& File() const { return FFile; }
     // Whether it was made for a file of that folder (its path with links resolved): beside it, or
     // in the data folder under the name the folder's path and the file's name give (one of the
-    // version before: the name the file's device and inode give, in the folder of that identity).
+    // earliest version: the name the file's device and inode give, in the folder of that identity).
     bool OfFolder(const std::string& folder, const TFileIdentity& identity) const;
     // What the open file holds against the bytes kept: all its previous bytes, all its new bytes,
     // the new bytes up to some point and the previous ones after it (a write in place that did not
