@@ -16,9 +16,10 @@
 using namespace rollback;
 
 // A private model (0600) with a second name, written in place by a save killed part-way (3 000
-// bytes before, 5 000 to come; stopped at its 2 000th byte), then opened twice on a file system that keeps no birth
-// times, as ext4 made with 128-byte inodes: the model itself is put back, its generation proving
-// it. Both its names removed and a new file made at its own name that took its inode (the
+// bytes before, 5 000 to come; stopped at its 2 000th byte), then opened twice on a file system
+// that keeps no birth times, as ext4 made with 128-byte inodes: the model itself is put back, its
+// generation proving it, and so is a colleague's model the user saved in place, which keeps its
+// owner. Both its names removed and a new file made at its own name that took its inode (the
 // rollback file claims it, as ext4 gives the lowest free inode first): the user's of the new bytes
 // then zeros, of the new bytes whole, of his own other bytes, a colleague's (0666) of the new bytes
 // then zeros, and the same where the rollback file is the earliest version's (no birth time, no
@@ -32,7 +33,7 @@ TEST(FileProof, AtItsOwnNameOnlyItsIdentityProvesAFile)
     const std::string previous = TaggedBytes("previous", 3000), made = TaggedBytes("new", 5000);
     const std::string newThenZeros = made.substr(0, 3500) + std::string(1500, '\0');
     const std::string mixed = made.substr(0, 2000) + previous.substr(2000);   // the save stopped at its 2 000th byte
-    enum TLeave { KilledSave, NewFile, OtherOwner, OtherPermissions };
+    enum TLeave { KilledSave, ColleaguesModel, NewFile, OtherOwner, OtherPermissions };
     enum TTold { PutBack, Gone, Changed, NotTold };
     const struct {
         const char* Name;
@@ -42,6 +43,7 @@ TEST(FileProof, AtItsOwnNameOnlyItsIdentityProvesAFile)
         bool Colleagues = false, Births = false, Generations = true, Earliest = false;
     } cases[] = {
         {"the model, its save killed", KilledSave, "", PutBack},
+        {"a colleague's model (0666) he saved in place, its save killed", ColleaguesModel, "", PutBack, true},
         {"the user's new file of the new bytes then zeros", NewFile, newThenZeros, Gone},
         {"the user's new file of the new bytes whole", NewFile, made, Gone},
         {"the user's new file of his own bytes", NewFile, TaggedBytes("his own", 2000), Gone},
@@ -59,6 +61,10 @@ TEST(FileProof, AtItsOwnNameOnlyItsIdentityProvesAFile)
         ::chmod(model.c_str(), 0600);
         ::link(model.c_str(), second.c_str());
         if ((c.Generations && GenerationOf(model) < 0) || (c.Births && BirthOf(model) == 0)) continue;
+        if (c.Leave == ColleaguesModel) {
+            ASSERT_EQ(::chown(model.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0) << c.Name;
+            ::chmod(model.c_str(), 0666);
+        }
         KillSaveInPlace(model, made);
         const std::string rollback = dir / RollbackFor(model);
         ASSERT_TRUE(fs::exists(rollback)) << c.Name;
