@@ -209,9 +209,14 @@ bool Outlined(TCanvasOp::TKind kind)
     }
 }
 
-// How far the middle of a pen w device pixels wide lies from the corner of a pixel its course runs
-// through: its pixels reach (w - 1) / 2 before that pixel and w / 2 after it.
-double PenMiddle(int w) { return w % 2 ? 0.5 : 1.0; }
+// How far the middle of a pen `width` device pixels wide lies from the corner of a unit its course
+// runs through, in device pixels, as the screen draws the pen a pixel a unit: its units reach
+// (w - 1) / 2 before that unit and w / 2 after it, w its width in units (one for a thin pen).
+double PenMiddle(double width, double unit, bool thin)
+{
+    const Int64 w = thin ? 1 : std::max<Int64>(1, std::llround(width / unit));
+    return unit * (w % 2 ? 0.5 : 1.0);
+}
 
 QPointF D(TCanvas& canvas, TPoint p)
 {
@@ -420,16 +425,17 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     const std::vector<Integer>& pattern = PenPattern(canvas, thin);
     const bool wholly = !pattern.empty() && (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline ||
                                              op.Kind == TCanvasOp::opPolygon || op.Kind == TCanvasOp::opRectangle);
-    // On the page's vectors a pen's course runs through the middles of the pixels it takes, as on
+    // On the page's vectors a pen's course runs through the middles of the units it takes, as on
     // the screen: a thin pen's through those of its units, a wider one's through those of the
-    // device pixels its width takes either side; the toolkit's pixels take them so already.  The
-    // fill within the outline goes with it, but for a pattern's, which shows the fill in its
-    // gaps.  A figure's outline runs through its box's outer ring of such pixels.
-    const QSizeF pixel = thin ? units : QSizeF(1, 1);
+    // units its width takes either side, which a picture drawn larger, or a mapping of larger
+    // units, makes as large; the toolkit's pixels take them so already.  The fill within the
+    // outline goes with it, but for a pattern's, which shows the fill in its gaps.  A figure's
+    // outline runs through its box's outer ring of units.
+    const QSizeF pixel = units;
     const bool onVectors = painter.paintEngine()->type() != QPaintEngine::Raster;
     QPointF middle;
     if (pen.style() != Qt::NoPen && onVectors && Outlined(op.Kind) && !wholly)
-        middle = thin ? QPointF(pixel.width(), pixel.height()) / 2 : QPointF(1, 1) * PenMiddle(pen.width());
+        middle = QPointF(PenMiddle(pen.widthF(), units.width(), thin), PenMiddle(pen.widthF(), units.height(), thin));
     QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE);
     if (!middle.isNull()) {
         painter.translate(middle);

@@ -532,6 +532,33 @@ TEST(Printer, AnOutlineAtThePicturesEdgePrintsWhereTheScreenDrawsIt)
         EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(outlines, std::string(folder.Path()) + "/outlines.pdf", scale), 0) << scale;
 }
 
+// Pens of every width print where the screen draws them, at one printer pixel to the drawing's
+// pixel and at two to five.  A drawing of 96 x 72: for pens 2, 3 and 4 pixels wide, 30 pixels
+// apart, a rectangle of 22 x 20 from (6, 6) (the first filled), a line across at row 40 and one
+// down at column 26 from row 36, compared away from the lines' rounded ends.
+TEST(Printer, WidePensPrintWhereTheScreenDrawsThem)
+{
+    auto draw = [](TCanvas& c) {
+        c.Pen().SetColor(clNavy);
+        c.Brush().SetColor(clYellow);
+        for (const Integer width : {2, 3, 4}) {
+            const Integer x = 6 + (width - 2) * 30;
+            c.Pen().SetWidth(width);
+            c.Rectangle(x, 6, x + 22, 26);
+            c.Brush().SetStyle(TBrushStyle::bsClear);
+            c.MoveTo(x, 40);
+            c.LineTo(x + 22, 40);
+            c.MoveTo(x + 26, 36);
+            c.LineTo(x + 26, 70);
+        }
+    };
+    std::vector<TRect> parts{Rect(0, 0, 96, 32)};
+    for (const Integer x : {6, 36, 66}) parts.insert(parts.end(), {Rect(x + 4, 34, x + 18, 46), Rect(x + 20, 44, x + 30, 64)});
+    TempFolder folder;
+    for (const Integer scale : {1, 2, 3, 4, 5})
+        EXPECT_EQ(DrawnPixelsOtherThanOnTheScreen({96, 72}, draw, std::string(folder.Path()) + "/pens.pdf", scale, parts), 0) << scale;
+}
+
 // A picture clipped to a grid of holes (some 11 000 rectangles, more than a page should carry as
 // a clip), then to a strip of it (some 300 there), printed five printer pixels to its pixel shows,
 // read at a fifth of the printer's resolution, the pixels it shows on the screen: the rectangles
