@@ -52,8 +52,8 @@ struct TReachedRoom {
 
 // Paints runs of a row of the device's pixels with the pen or with the brush as the canvas holds
 // them: the pen's colour (the background's in the gaps of a styled pen), or the brush's solid
-// colour, hatch or pattern bitmap aligned to the device origin; combined with the destination by
-// the pen's raster operation (FillRect copies).
+// colour, hatch or pattern bitmap laid over the pixels by the brush's grid; combined with the
+// destination by the pen's raster operation (FillRect copies).
 class TCanvas::TPainter {
 public:
     // The pen.
@@ -70,7 +70,7 @@ public:
           FBack(raster::ToPixel(ColorToRGB(canvas.FState.BkColor))),
           FHatch(solid == clNone ? raster::HatchPattern(canvas.FBrush.Style()) : nullptr),
           FClear(solid == clNone && canvas.FBrush.Style() == TBrushStyle::bsClear && !canvas.FBrush.Bitmap()),
-          FHatchGaps(!useRop || canvas.FState.BkMode == OPAQUE)
+          FHatchGaps(!useRop || canvas.FState.BkMode == OPAQUE), FGrid(canvas.BrushGrid())
     {
         if (solid == clNone && canvas.FBrush.Bitmap()) canvas.FBrush.Bitmap()->GetPixels(FPattern);
         FPatterned = FPattern.Bits && FPattern.Width > 0 && FPattern.Height > 0;
@@ -92,27 +92,28 @@ public:
                 for (Integer x = first; x < end; ++x) row[x] = raster::Rop2(FRop, colour, row[x] & 0xFFFFFF);
             return;
         }
-        const Integer ratio = FCanvas.FRatio;
-        auto on = [&](Integer x) { return bool(FHatch[(y / ratio) & 7] & (0x80 >> ((x / ratio) & 7))); };
+        auto on = [&](Integer x) { return FGrid.Hatched(FHatch, x, y); };
         if (FRop == CopyPen) {
-            // a pattern's or a hatch's pixels repeat along the row every pattern of units: made for
-            // the first, then copied on; a hatch that leaves its gaps alone paints its lines alone
-            const Integer period = (FPatterned ? FPattern.Width : 8) * ratio, made = std::min(end - first, period);
+            // a pattern's or a hatch's pixels repeat along the row every pattern of cells, where
+            // that is a whole number of pixels: made for the first, then copied on; a hatch that
+            // leaves its gaps alone paints its lines alone
+            const Integer period = FGrid.Period(FPatterned ? FPattern.Width : 8);
+            const Integer step = period > 0 ? period : end - first, made = std::min(end - first, step);
             if (FPatterned || FHatchGaps) {
                 for (Integer x = first; x < first + made; ++x)
-                    row[x] = FPatterned ? FCanvas.PatternPixel(FPattern, x, y) : on(x) ? FColour : FBack;
+                    row[x] = FPatterned ? FCanvas.PatternPixel(FPattern, FGrid, x, y) : on(x) ? FColour : FBack;
                 Repeat(row + first, end - first, made);
             } else {
                 for (Integer k = first; k < first + made; ++k)
                     if (on(k))
-                        for (Integer x = k; x < end; x += period) row[x] = FColour;
+                        for (Integer x = k; x < end; x += step) row[x] = FColour;
             }
             return;
         }
         for (Integer x = first; x < end; ++x) {
             Cardinal src;
             if (FPatterned) {
-                src = FCanvas.PatternPixel(FPattern, x, y);
+                src = FCanvas.PatternPixel(FPattern, FGrid, x, y);
             } else {
                 // shapes leave the hatch's gaps alone in transparent mode; fills always paint them
                 if (!on(x) && !FHatchGaps) continue;
@@ -161,6 +162,7 @@ private:
     Cardinal FColour, FBack;
     const Byte* FHatch = nullptr;
     bool FClear = false, FHatchGaps = true, FPatterned = false;
+    TBrushGrid FGrid;
     TPixelBuffer FPattern;
     TReused<TReachedRoom> FRoom;
 };
@@ -1961,12 +1963,35 @@ void TCanvas::ReachedSpans(Integer y, Integer left, Integer right, TSpans& spans
     ClipSpans(spans, FVisible, y, scratch);
 }
 
-// The pattern brush's pixel at a device point (the pattern is aligned to the device origin); a
-// monochrome pattern takes the text colour for its 0 bits (black) and the background colour for
-// its 1 bits (white).
-Cardinal TCanvas::PatternPixel(const TPixelBuffer& pattern, Integer x, Integer y) const
+// The units of the device while an operation is drawn (FRatio pixels each), or the logical units
+// from the viewport's origin where the mapping and the placement make them larger: a picture's
+// pixels where it is played larger, whether it is placed so or its recording maps it so.
+TCanvas::TBrushGrid TCanvas::BrushGrid() const
 {
-    const Cardinal p = pattern.Row(y / FRatio % pattern.Height)[x / FRatio % pattern.Width] & 0xFFFFFF;
+    TBrushGrid grid{double(FRatio), double(FRatio), 0, 0};
+    if (const double sx = std::abs(ScaleX() * FState.PlaceSX); sx > FRatio) {
+        grid.SX = sx;
+        grid.OX = FState.ViewportOrg.X * FState.PlaceSX + FState.PlaceDX;
+    }
+    if (const double sy = std::abs(ScaleY() * FState.PlaceSY); sy > FRatio) {
+        grid.SY = sy;
+        grid.OY = FState.ViewportOrg.Y * FState.PlaceSY + FState.PlaceDY;
+    }
+    return grid;
+}
+
+Integer TCanvas::TBrushGrid::Period(Integer cells) const
+{
+    const double pixels = cells * SX;
+    return pixels == std::floor(pixels) && pixels <= MaxDeviceCoordinate ? static_cast<Integer>(pixels) : 0;
+}
+
+// The pattern brush's pixel at a device point; a monochrome pattern takes the text colour for its
+// 0 bits (black) and the background colour for its 1 bits (white).
+Cardinal TCanvas::PatternPixel(const TPixelBuffer& pattern, const TBrushGrid& grid, Integer x, Integer y) const
+{
+    auto cell = [](Int64 at, Integer count) { return static_cast<Integer>((at % count + count) % count); };
+    const Cardinal p = pattern.Row(cell(grid.Row(y), pattern.Height))[cell(grid.Column(x), pattern.Width)] & 0xFFFFFF;
     if (!FBrush.Bitmap()->Monochrome()) return p;
     return raster::ToPixel(ColorToRGB(p ? FState.BkColor : FState.TextColor));
 }
@@ -2213,9 +2238,10 @@ bool TCanvas::BlitRows(const TCanvasOp& op, const TPixelBuffer& buf)
     TPixelBuffer pattern;
     if (FBrush.Bitmap()) FBrush.Bitmap()->GetPixels(pattern);
     const bool patterned = pattern.Bits && pattern.Width > 0 && pattern.Height > 0;
+    const TBrushGrid grid = BrushGrid();
     auto patternAt = [&](Integer x, Integer y) {
-        if (patterned) return PatternPixel(pattern, x, y);
-        if (hatch) return (hatch[(y / FRatio) & 7] & (0x80 >> ((x / FRatio) & 7))) ? brush : bk;
+        if (patterned) return PatternPixel(pattern, grid, x, y);
+        if (hatch) return grid.Hatched(hatch, x, y) ? brush : bk;
         return brush;
     };
     const bool plain = src.Bits && !monoSource && !monoDest && (!UsesPattern(rop) || (!patterned && !hatch));
@@ -2269,6 +2295,7 @@ void TCanvas::BlitByPixel(const TCanvasOp& op, const TPixelBuffer& buf)
     const Byte* hatch = raster::HatchPattern(FBrush.Style());
     TPixelBuffer pattern;
     if (FBrush.Bitmap()) FBrush.Bitmap()->GetPixels(pattern);
+    const TBrushGrid grid = BrushGrid();
     const bool alpha = op.Kind == TCanvasOp::opAlphaBlend;
     const Integer constAlpha = op.Param2 & 0xFF;
     const bool perPixel = (op.Param2 >> 8) & AC_SRC_ALPHA;
@@ -2304,8 +2331,8 @@ void TCanvas::BlitByPixel(const TCanvasOp& op, const TPixelBuffer& buf)
                 continue;
             }
             Cardinal p = brush;
-            if (pattern.Bits && pattern.Width > 0 && pattern.Height > 0) p = PatternPixel(pattern, x, y);
-            else if (hatch) p = (hatch[(y / FRatio) & 7] & (0x80 >> ((x / FRatio) & 7))) ? brush : raster::ToPixel(ColorToRGB(FState.BkColor));
+            if (pattern.Bits && pattern.Width > 0 && pattern.Height > 0) p = PatternPixel(pattern, grid, x, y);
+            else if (hatch) p = grid.Hatched(hatch, x, y) ? brush : raster::ToPixel(ColorToRGB(FState.BkColor));
             row[x] = raster::Rop3(static_cast<Cardinal>(op.Param1), p, s & 0xFFFFFF, row[x] & 0xFFFFFF);
         }
     }

@@ -175,8 +175,9 @@ QImage PaintedImage(TCanvas& canvas, const TBitmap& bitmap, bool premultiplied)
 
 // The brush as the canvas paints it.  A hatch is the canvas's own, its lines in the brush's
 // colour and its gaps in the background colour where `gaps` (fills, shapes in opaque mode), else
-// left as they are; a hatch or a pattern bitmap takes 8 x 8 (the bitmap's size) of the page's
-// pixels, from the corner of the first, as it takes of a screen's pixels.
+// left as they are; a hatch or a pattern bitmap lies over the page by the canvas's brush grid: 8 x 8
+// (the bitmap's size) of the page's pixels, or of the larger logical units of a picture played
+// larger or a chart printed in its screen's pixels, as over a screen's.
 QBrush ToQBrush(TCanvas& canvas, bool gaps)
 {
     TBrush& brush = canvas.Brush();
@@ -191,7 +192,7 @@ QBrush ToQBrush(TCanvas& canvas, bool gaps)
     if (pattern.isNull())
         return brush.Style() == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(QC(brush.Color()));
     QBrush q(pattern);
-    const TPixelGrid g = PixelGridOf(canvas);
+    const TCanvas::TBrushGrid g = canvas.BrushGrid();
     q.setTransform(QTransform(g.SX, 0, 0, g.SY, g.OX, g.OY));
     return q;
 }

@@ -1,5 +1,6 @@
 // A recording plays back the pixels its drawing gives on a bitmap: drawn directly, recorded and
 // played, and recorded, written as a file, read and played, the three pictures are the same.
+// Stretched, a picture's hatches and pattern brushes take its pixels, as on a dense screen.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -195,6 +196,68 @@ TEST(MetafilePlayback, SelectingABrushOrRestoringAStateKeepsTheBackground)
         EXPECT_EQ(Picture(bmp, clBlack), "......................../XXX...XXX...XXX...XXX.../......................../........................") << name;
         EXPECT_EQ(Picture(bmp, clLime), "......................../...XXX...XXX...XXX...XXX/......................../........................") << name;
     }
+}
+
+// A picture stretched two or three times shows its hatches and patterns a cell to each of its
+// pixels, from its corner, as the picture at its size does on a screen of two or three pixels a
+// unit: a 48 x 32 picture of the six hatches in navy on white filled 8 pixels wide each over its
+// top half, a rectangle hatched across in transparent mode over a yellow square (a polygon
+// without a pen) below them, and a monochrome pattern in red on lime and a colour one over its
+// bottom quarter.  Stretched two and a half times from (3, 1), the horizontal hatch's lines lie 20
+// pixels apart, each two or three pixels thick.
+TEST(MetafilePlayback, AStretchedPicturesHatchesAndPatternsTakeItsPixels)
+{
+    TBitmap pattern, colours;
+    MonochromePattern(pattern);
+    Noise(colours, 3, 5, 7);
+    TMetafile picture;
+    picture.SetSize(48, 32);
+    {
+        TMetafileCanvas c(picture);
+        c.SetBkColor(clWhite);
+        for (int i = 0; i < 6; ++i) {
+            c.Brush().SetColor(clNavy);
+            c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i));
+            c.FillRect(Rect(i * 8, 0, i * 8 + 8, 16));
+        }
+        c.Brush().SetColor(clYellow);
+        c.FillRect(Rect(0, 16, 20, 24));
+        c.Brush().SetStyle(TBrushStyle::bsCross);
+        c.SetBkMode(TRANSPARENT);
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Polygon({{2, 17}, {46, 17}, {46, 23}, {2, 23}});
+        c.Font().SetColor(clRed);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetBkColor(clLime);
+        c.FillRect(Rect(0, 24, 24, 32));
+        c.Brush().SetBitmap(&colours);
+        c.FillRect(Rect(24, 24, 48, 32));
+    }
+    for (const Integer ratio : {2, 3}) {
+        TDenseDevice dense(48, 32, ratio);
+        TCanvas canvas(&dense);
+        canvas.Draw(0, 0, picture);
+        TBitmap stretched;
+        WhiteBitmap(stretched, 48 * ratio, 32 * ratio);
+        stretched.Canvas().StretchDraw(Rect(0, 0, 48 * ratio, 32 * ratio), picture);
+        std::vector<Cardinal> screen = PixelsOf(stretched), denser = dense.Pixels;
+        for (Cardinal& p : screen) p &= 0xFFFFFF;
+        for (Cardinal& p : denser) p &= 0xFFFFFF;
+        EXPECT_EQ(DifferingPixels(screen, denser), 0) << ratio;
+    }
+    TBitmap bmp;
+    WhiteBitmap(bmp, 123, 81);
+    bmp.Canvas().StretchDraw(Rect(3, 1, 123, 81), picture);
+    std::vector<Integer> starts, thickness;
+    for (Integer y = 1; y < 41; ++y)
+        if (bmp.Canvas().Pixel(10, y) == clNavy) {
+            if (bmp.Canvas().Pixel(10, y - 1) != clNavy) starts.push_back(y), thickness.push_back(0);
+            ++thickness.back();
+        }
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1] - starts[0], 20);
+    for (const Integer t : thickness) EXPECT_TRUE(t == 2 || t == 3) << t;
 }
 
 // Drawings of a few random operations on a picture of 48 x 32, reaching beyond its edges: pens,

@@ -351,6 +351,75 @@ TEST(Printer, BrushesPrintTheirScreenPixels)
         EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(brushes, std::string(folder.Path()) + "/brushes.pdf", scale), 0) << scale;
 }
 
+// Hatches and pattern brushes drawn twice their size print as the screen shows them, a cell to
+// each logical unit from the viewport's origin: read at half the printer's resolution, a pixel to
+// each unit, the page shows what the screen shows in the middle of each.  The six hatches in navy
+// on white filled 8 units wide each over the top two thirds of 48 x 24 units, and a monochrome
+// pattern in red on lime and a colour one below them, drawn as a picture stretched twice, and
+// straight under a mapping of two pixels a unit.
+TEST(Printer, HatchesAndPatternsDrawnLargerPrintAsOnTheScreen)
+{
+    TBitmap pattern(8, 8, TPixelFormat::pf1bit), colours;
+    const Byte rows[] = {0x7F, 0x7E, 0x7D, 0x7B, 0x77, 0x6F, 0x5F, 0x00};
+    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = rows[y];
+    Noise(colours, 3, 5, 7);
+    auto fills = [&](TCanvas& c) {
+        c.SetBkColor(clWhite);
+        for (int i = 0; i < 6; ++i) {
+            c.Brush().SetColor(clNavy);
+            c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i));
+            c.FillRect(Rect(i * 8, 0, i * 8 + 8, 16));
+        }
+        c.Font().SetColor(clRed);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetBkColor(clLime);
+        c.FillRect(Rect(0, 16, 24, 24));
+        c.Brush().SetBitmap(&colours);
+        c.FillRect(Rect(24, 16, 48, 24));
+    };
+    TMetafile picture;
+    picture.SetData(PictureOf({48, 24}, fills));
+    // each drawing from a device point at `at`
+    const std::pair<const char*, std::function<void(TCanvas&, TPoint)>> drawings[] = {
+        {"picture stretched", [&](TCanvas& c, TPoint at) { c.StretchDraw(Bounds(at.X, at.Y, 96, 48), picture); }},
+        {"mapping", [&](TCanvas& c, TPoint at) {
+             const int saved = c.SaveDC();
+             c.SetMapMode(MM_ANISOTROPIC);
+             c.SetWindowExt(1, 1);
+             c.SetViewportExt(2, 2);
+             c.SetViewportOrg(at.X, at.Y);
+             fills(c);
+             c.RestoreDC(saved);
+         }},
+    };
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/larger.pdf";
+    for (const auto& [name, draw] : drawings) {
+        TBitmap screen;
+        WhiteBitmap(screen, 96, 48);
+        draw(screen.Canvas(), {0, 0});
+        // on the printer from an even pixel of the page, read from there
+        TPrinter printer;
+        printer.SetOutputFileName(pdf.c_str());
+        const TPoint offset{printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
+        const TPoint at{offset.X % 2, offset.Y % 2};
+        printer.BeginDoc();
+        draw(printer.Canvas(), at);
+        printer.EndDoc();
+        Shell("pdftocairo -r 300 -f 1 -l 1 -x " + std::to_string((offset.X + at.X) / 2) + " -y " +
+              std::to_string((offset.Y + at.Y) / 2) + " -W 48 -H 24 -png -singlefile '" + pdf + "' '" + pdf + "'");
+        TPicture page;
+        page.LoadFromFile((pdf + ".png").c_str());
+        TBitmap printed;
+        printed.Assign(page.Graphic());
+        int differing = 0;
+        for (Integer y = 0; y < 24; ++y)
+            for (Integer x = 0; x < 48; ++x) differing += printed.Canvas().Pixel(x, y) != screen.Canvas().Pixel(2 * x + 1, 2 * y + 1);
+        EXPECT_EQ(differing, 0) << name;
+    }
+}
+
 // Dashed and dotted pens print the screen's pattern, its dashes and gaps as many of the picture's
 // pixels long as the screen draws them, the pattern running on around a polyline's corners, a
 // polygon's and a rectangle's from its top-left corner; their gaps in the background colour in
