@@ -426,16 +426,16 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     const std::vector<Integer>& pattern = PenPattern(canvas, thin);
     const bool wholly = !pattern.empty() && (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline ||
                                              op.Kind == TCanvasOp::opPolygon || op.Kind == TCanvasOp::opRectangle);
-    // On the page's vectors a pen's course runs through the middles of the units it takes, as on
-    // the screen: a thin pen's through those of its units, a wider one's through those of the
-    // units its width takes either side, which a picture drawn larger, or a mapping of larger
-    // units, makes as large; the toolkit's pixels take them so already.  The fill within the
-    // outline goes with it, but for a pattern's, which shows the fill in its gaps.  A figure's
-    // outline runs through its box's outer ring of units.
+    // A pen's course runs through the middles of the units it takes, as on the screen: a thin
+    // pen's through those of its units, a wider one's through those of the units its width takes
+    // either side, which a picture drawn larger, or a mapping of larger units, makes as large.  The
+    // toolkit's pixels take a thin pen's so already; the page's vectors take neither.  The fill
+    // within the outline goes with it, but for a pattern's, which shows the fill in its gaps.  A
+    // figure's outline runs through its box's outer ring of units.
     const QSizeF pixel = units;
     const bool onVectors = painter.paintEngine()->type() != QPaintEngine::Raster;
     QPointF middle;
-    if (pen.style() != Qt::NoPen && onVectors && Outlined(op.Kind) && !wholly)
+    if (pen.style() != Qt::NoPen && (onVectors || !thin) && Outlined(op.Kind) && !wholly)
         middle = QPointF(PenMiddle(pen.widthF(), units.width(), thin), PenMiddle(pen.widthF(), units.height(), thin));
     QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE);
     if (!middle.isNull()) {

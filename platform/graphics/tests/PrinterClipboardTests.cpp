@@ -604,7 +604,11 @@ TEST(Printer, AnOutlineAtThePicturesEdgePrintsWhereTheScreenDrawsIt)
 // Pens of every width print where the screen draws them, at one printer pixel to the drawing's
 // pixel and at two to five.  A drawing of 96 x 72: for pens 2, 3 and 4 pixels wide, 30 pixels
 // apart, a rectangle of 22 x 20 from (6, 6) (the first filled), a line across at row 40 and one
-// down at column 26 from row 36, compared away from the lines' rounded ends.
+// down at column 26 from row 36, compared away from the lines' rounded ends.  Under a clip of
+// thousands of pieces they go into the page's image and print there as the screen draws them: a
+// 200 x 150 picture clipped to every other pixel, as a chess board, with rectangles outlined 2 to
+// 6 pixels wide, 12 pixels inside one another, printed two, three and five printer pixels to its
+// pixel.
 TEST(Printer, WidePensPrintWhereTheScreenDrawsThem)
 {
     auto draw = [](TCanvas& c) {
@@ -626,6 +630,25 @@ TEST(Printer, WidePensPrintWhereTheScreenDrawsThem)
     TempFolder folder;
     for (const Integer scale : {1, 2, 3, 4, 5})
         EXPECT_EQ(DrawnPixelsOtherThanOnTheScreen({96, 72}, draw, std::string(folder.Path()) + "/pens.pdf", scale, parts), 0) << scale;
+    const std::string clipped = PictureOf({200, 150}, [](TCanvas& c) {
+        std::vector<TRect> squares;
+        for (Integer y = 0; y < 150; ++y)
+            for (Integer x = y % 2; x < 200; x += 2) squares.push_back(Rect(x, y, x + 1, y + 1));
+        const TRegion board = TRegion::Union(squares);
+        c.SelectClipRgn(&board);
+        c.Pen().SetColor(clNavy);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        for (Integer width = 2; width <= 6; ++width) {
+            const Integer inside = (width - 1) * 12;
+            c.Pen().SetWidth(width);
+            c.Rectangle(inside, inside, 200 - inside, 150 - inside);
+        }
+    });
+    const std::string pdf = std::string(folder.Path()) + "/clipped.pdf";
+    for (const Integer scale : {2, 3, 5}) {
+        EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(clipped, pdf, scale), 0) << scale;
+        EXPECT_EQ(ImagesPerPage(pdf), (std::map<int, int>{{1, 1}})) << scale;
+    }
 }
 
 // A picture clipped to a grid of holes (some 11 000 rectangles, more than a page should carry as
