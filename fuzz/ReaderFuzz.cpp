@@ -993,6 +993,58 @@ void SeedFillRulesAndClips(const fs::path& dir)
     }
 }
 
+// Pattern brushes of a monochrome and of a colour bitmap, a monochrome bitmap stretched in the
+// text and background colours, fills of rectangles given right to left and bottom to top, and a
+// dotted line's opaque gaps after a path: recorded by the program's canvas, the picture read back
+// must draw as the canvas draws it directly, or the seeding stops.
+void SeedPatternBrushes(const fs::path& dir)
+{
+    TBitmap pattern(8, 8, TPixelFormat::pf1bit), colours(5, 3), mono(6, 4, TPixelFormat::pf1bit);
+    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = Byte(0xFF ^ (0x81 >> (y % 4)));
+    for (Integer y = 0; y < 4; ++y) mono.ScanLine(y)[0] = Byte(0x3C >> y);
+    for (Integer y = 0; y < 3; ++y)
+        for (Integer x = 0; x < 5; ++x) colours.Canvas().SetPixel(x, y, TColor(RGB(Byte(x * 60), Byte(y * 120), 200)));
+    auto draw = [&](TCanvas& c) {
+        c.Font().SetColor(clRed);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetBkColor(clLime);
+        c.FillRect(Rect(0, 0, 24, 16));
+        c.Rectangle(24, 0, 48, 16);
+        c.Brush().SetBitmap(&colours);
+        c.Ellipse(0, 16, 24, 32);
+        c.Brush().SetColor(clAqua);
+        c.StretchDraw(Rect(24, 16, 36, 24), mono);
+        c.FillRect(Rect(47, 31, 36, 16));
+        c.BeginPath();
+        c.Rectangle(26, 25, 46, 31);
+        c.EndPath();
+        c.StrokePath();
+        c.Font().SetColor(clNavy);
+        c.Pen().SetStyle(TPenStyle::psDot);
+        c.MoveTo(0, 30);
+        c.LineTo(48, 30);
+    };
+    TMetafile recorded;
+    recorded.SetSize(48, 32);
+    {
+        TMetafileCanvas c(recorded);
+        draw(c);
+    }
+    const fs::path file = dir / "emf" / "brushes.emf";
+    SaveMetafile(recorded, file);
+    TMemoryStream m = StreamOf(String(file.c_str()));
+    TMetafile read;
+    read.LoadFromStream(m);
+    TBitmap direct(48, 32), played(48, 32);
+    draw(direct.Canvas());
+    played.Canvas().Draw(0, 0, read);
+    bool same = true;
+    for (Integer y = 0; y < 32; ++y)
+        for (Integer x = 0; x < 48; ++x) same = same && direct.Canvas().Pixel(x, y) == played.Canvas().Pixel(x, y);
+    Expect(same, "the seed of pattern brushes draws otherwise than the canvas draws it directly");
+}
+
 // Every record kind cut short at every length, the last record before the shortest end of file;
 // clips cut into grids of strips, by records and by one region, and saved states piled up by the
 // thousand after them, each owning a clip or not; restores of states the picture never saved;
@@ -1345,6 +1397,7 @@ void SeedMetafiles(const fs::path& dir)
     recorded("path-long.emf", path(20000));
     recorded("triangles-many.emf", triangles(20000));
     SeedFillRulesAndClips(dir);
+    SeedPatternBrushes(dir);
     SeedMetafileBounds(dir);
     SeedCostlyPictures(dir);
 }
