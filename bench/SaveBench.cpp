@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,19 @@
 // folder, or over the four files of a previous run, which the set keeps by a second name each
 // until every new file has its place: both cost the same writes. Over a previous run the file
 // system also frees the previous files, as it does where each file replaces its previous one
-// alone (the last row).
+// alone (the last row). "bytes_read" counts what a set reads of files (/proc/self/io's rchar):
+// it binds its files by their identities, reading none of them back.
 enum class TPreviousRun { None, ReplacedAsASet, ReplacedOneByOne };
+
+static long long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
 
 static void BM_StudyFileSet(benchmark::State& state, TPreviousRun previous)
 {
@@ -39,18 +51,28 @@ static void BM_StudyFileSet(benchmark::State& state, TPreviousRun previous)
         }
         return oneByOne ? written : CommitTogether(set) == -1;
     };
+    long long read = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (const char* name : names) fs::remove(folder + "/" + name);
         if (previous != TPreviousRun::None && !writeSet(false)) state.SkipWithError("the previous set was not written");
+        const long long before = BytesRead();
         state.ResumeTiming();
         if (!writeSet(previous == TPreviousRun::ReplacedOneByOne)) state.SkipWithError("the set was not written");
+        state.PauseTiming();
+        read += BytesRead() - before;
+        state.ResumeTiming();
     }
     fs::remove_all(folder);
     state.SetBytesProcessed(state.iterations() * state.range(0) * 4);
+    state.counters["bytes_read"] = benchmark::Counter(static_cast<double>(read), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(BM_StudyFileSet, into_an_empty_folder, TPreviousRun::None)->Arg(64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_StudyFileSet, over_a_previous_run, TPreviousRun::ReplacedAsASet)->Arg(64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StudyFileSet, over_a_previous_run, TPreviousRun::ReplacedAsASet)
+    ->Arg(4 << 20)
+    ->Arg(64 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_StudyFileSet, over_a_previous_run_file_by_file, TPreviousRun::ReplacedOneByOne)
     ->Arg(64 << 20)
     ->Unit(benchmark::kMillisecond)

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
@@ -275,16 +277,40 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b
 
 namespace {
 
+// The inode's generation of the open file, -1 where the file system gives none.
+long long GenerationOf(int handle)
+{
+    long generation = 0;
+    if (::ioctl(handle, FS_IOC_GETVERSION, &generation) != 0) return -1;
+    size_t read = static_cast<uint32_t>(generation);   // the file systems give 32 bits
+    return Refused("generation", &read) ? -1 : static_cast<long long>(read);
+}
+
 bool Identity(int at, const char* name, int flags, TFileIdentity& identity)
 {
     struct statx st {};
-    if (::statx(at, name, flags, STATX_INO | STATX_BTIME, &st) != 0) return false;
-    size_t device = ::makedev(st.stx_dev_major, st.stx_dev_minor);
-    if (Refused("identity", &device)) return false;
+    if (::statx(at, name, flags, STATX_INO | STATX_BTIME | STATX_UID | STATX_MODE, &st) != 0) return false;
+    size_t device = ::makedev(st.stx_dev_major, st.stx_dev_minor), owner = st.stx_uid;
+    if (Refused("identity", &device) || Refused("owner", &owner)) return false;
     identity.Device = device;
     identity.Inode = st.stx_ino;
+    identity.Owner = static_cast<long long>(owner);
+    identity.Mode = st.stx_mode & 07777;
     const bool born = (st.stx_mask & STATX_BTIME) && !Refused("birth time");
     identity.Born = born ? st.stx_btime.tv_sec * 1000000000ll + st.stx_btime.tv_nsec : 0;
+    identity.Generation = -1;
+    if (!S_ISREG(st.stx_mode)) return true;
+    if (flags & AT_EMPTY_PATH) {
+        identity.Generation = GenerationOf(at);
+        return true;
+    }
+    // A name is opened for its generation, never through a link or on a pipe, and only where it
+    // still leads to the file looked at.
+    const int handle = ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOATIME);
+    const int held = handle >= 0 ? handle : ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened {};
+    if (held >= 0 && ::fstat(held, &opened) == 0 && opened.st_ino == st.stx_ino) identity.Generation = GenerationOf(held);
+    if (held >= 0) ::close(held);
     return true;
 }
 
@@ -441,6 +467,32 @@ void RemoveReplacementsOnSignals()
     }
 }
 
+bool LockedAlone(int handle)
+{
+    if (SysFlock(handle, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != ENOLCK) return false;
+    struct stat held {};
+    if (::fstat(handle, &held) != 0) return false;
+    const std::string self = std::to_string(::getpid()), own = std::to_string(handle);
+    DIR* processes = ::opendir("/proc");
+    if (!processes) return false;
+    bool alone = true;
+    while (const dirent* process = alone ? ::readdir(processes) : nullptr) {
+        if (process->d_name[0] < '0' || process->d_name[0] > '9') continue;
+        const std::string fds = std::string("/proc/") + process->d_name + "/fd";
+        DIR* open = ::opendir(fds.c_str());
+        if (!open) continue;
+        while (const dirent* fd = alone ? ::readdir(open) : nullptr) {
+            struct stat st {};
+            alone = fd->d_name[0] == '.' || (process->d_name == self && fd->d_name == own) ||
+                    ::stat((fds + "/" + fd->d_name).c_str(), &st) != 0 || !SameFile(st, held);
+        }
+        ::closedir(open);
+    }
+    ::closedir(processes);
+    return alone;
+}
+
 void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view name))
 {
     DIR* dir = ::opendir(folder.c_str());
@@ -454,7 +506,7 @@ void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view na
         int handle = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (handle < 0) handle = ::openat(at, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (handle < 0) continue;
-        if (::fstat(handle, &held) == 0 && SameFile(named, held) && ::flock(handle, LOCK_EX | LOCK_NB) == 0 &&
+        if (::fstat(handle, &held) == 0 && SameFile(named, held) && LockedAlone(handle) &&
             ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, held))
             ::unlinkat(at, entry->d_name, 0);
         ::close(handle);

@@ -11,12 +11,15 @@
 
 // For tests: a check run before each system call of a save (its name: "open", "read", "write",
 // "fallocate", "fsync", "ftruncate", "rename", "link", "unlink", "close", "fchmod", "fchown",
-// "fsetxattr", "flock", "identity", "birth time"): it answers an error number to fail the call
-// with, or 0 to let it run; for a write it may lower *bytes, the bytes the write is asked to write,
-// to have it write fewer; for a file's identity *bytes is the device number read, which it may
-// change, as a disk attached again under another number would (bytes is null for the other
-// calls); for the birth time of a file whose identity is read, an answer other than 0 has it read
-// as none, as on a file system that keeps none. Null: none.
+// "fsetxattr", "flock", "identity", "birth time", "generation", "owner"): it answers an error
+// number to fail the call with, or 0 to let it run; for a write it may lower *bytes, the bytes the
+// write is asked to write, to have it write fewer; for a file's identity *bytes is the device
+// number read, which it may change, as a disk attached again under another number would; for the
+// owner of a file whose identity is read, *bytes is the user's number read, which it may change
+// (bytes is null for the other calls); for the birth time and the generation of a file whose
+// identity is read, an answer other than 0 has it read as none, as on a file system that keeps
+// none, and for the generation *bytes is the number read, which it may change, as a reused inode's
+// would. Null: none.
 using TFileCallCheck = int (*)(const char* call, size_t* bytes);
 void SetFileCallCheck(TFileCallCheck check);
 
@@ -106,14 +109,18 @@ std::string FdName(int handle);
 bool SameFile(const struct stat& a, const struct stat& b);
 
 // What tells a file from another over time: its device, its inode and its birth time in
-// nanoseconds (0 where the file system keeps none). A removed file's inode goes to a new file,
-// and a disk attached again may take another device number.
+// nanoseconds (0 where the file system keeps none), or the inode's generation, which ext4, btrfs
+// and xfs change each time they give the inode to another file (-1 where the file system gives
+// none); and its owner and permission bits (07777), which a file a colleague made at the name has
+// of its own (-1 where not known). A removed file's inode goes to a new file, and a disk attached
+// again may take another device number.
 struct TFileIdentity {
     unsigned long long Device = 0, Inode = 0;
-    long long Born = 0;
+    long long Born = 0, Generation = -1;
+    long long Owner = -1, Mode = -1;
 };
-// The identity of the open file, or of the file a name gives (a link there not followed); false
-// with errno.
+// The identity of the open file, or of the file a name gives (a link there not followed; the
+// generation only of a regular file the user may open for reading); false with errno.
 bool IdentityOf(int handle, TFileIdentity& identity);
 bool IdentityOf(const std::string& name, TFileIdentity& identity);
 
@@ -141,9 +148,13 @@ public:
     TPlacing& operator=(const TPlacing&) = delete;
 };
 
+// Whether nobody writes the open file: its lock taken (LOCK_EX | LOCK_NB), or on a file system that
+// keeps no locks, no other process, and no other open of this one, has it open (of the processes
+// the user may look into: his own).
+bool LockedAlone(int handle);
+
 // The files that saves left in the folder when their process was killed, those whose names
-// `left` takes, removed: a save holds a lock on such a file while it lives, so a file whose lock
-// can be taken has nobody writing it (on a file system that keeps no locks, none is removed). A
-// name is looked at without being opened: only a regular file of the user running the sweep is
-// opened and removed.
+// `left` takes, removed: a save holds a lock on such a file while it lives, and keeps it open, so
+// a file nobody writes (LockedAlone) is left. A name is looked at without being opened: only a
+// regular file of the user running the sweep is opened and removed.
 void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view name));

@@ -152,8 +152,11 @@ TFileReplacement::~TFileReplacement() { Drop(); }
 
 void TFileReplacement::Abandon()
 {
-    // Room taken by the file's growth is given back.
-    if (FInPlace && FPrepared && !FTouched && FFailure.Kept.IsEmpty() && FHandle >= 0) (void)::ftruncate(FHandle, FKeptSize);
+    // Room taken by the file's growth is given back (a file that did not grow is not touched: it
+    // keeps its time of last change, by which a set knows it as it was).
+    struct stat held {};
+    if (FInPlace && FPrepared && !FTouched && FFailure.Kept.IsEmpty() && FHandle >= 0 && ::fstat(FHandle, &held) == 0 && held.st_size != FKeptSize)
+        (void)::ftruncate(FHandle, FKeptSize);
     if (!FTouched && FFailure.Kept.IsEmpty()) FRollback.Drop();
     if (!FTouched && !FAside.empty() && !FAsideByRename) ::unlink(FAside.c_str());
     if (!FTouched) FAside.clear();
@@ -240,13 +243,14 @@ bool TFileReplacement::SetMember(TSetMember& member)
 {
     if (FHandle < 0 || Error() != 0) return false;
     member.Name = FPlace.Name;
-    // The new file read back, and the previous one, for their checksums: a previous file the user
-    // may not read cannot be bound to its set.
+    // A file written in place is bound by its rollback file, and as it is before its new bytes go;
+    // the others by their identities, sizes and times of last change, their content not read.
     if (FInPlace) {
+        struct stat held {};
+        if (::fstat(FHandle, &held) != 0) return Fail(errno);
         member.Kind = TSetMember::InPlace;
-        member.PreviousFile = {FRollback.File(), FKeptSize, 0};
-        if (!QuickSumOf(FHandle, 0, FKeptSize, member.PreviousFile.Sum)) return Fail(errno);
-        member.NewFile = {FRollback.File(), static_cast<long long>(FBuffer.size()), QuickSum(FBuffer)};
+        member.PreviousFile = {FRollback.File(), held.st_size, held.st_mtim.tv_sec * 1000000000ll + held.st_mtim.tv_nsec};
+        member.NewFile = {FRollback.File(), static_cast<long long>(FBuffer.size())};
         return true;
     }
     if (!RecordOf(FNew, member.NewFile)) return Fail(errno);

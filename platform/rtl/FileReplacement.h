@@ -70,9 +70,9 @@ public:
     // new bytes taken.
     bool Prepare();
     const std::string& Folder() const { return FPlace.Folder; }
-    // What the set file records of the file, its new and previous contents read for their
-    // checksums; a file replaced keeps its previous file under a name it chooses here. False
-    // where they cannot be read (the failure kept).
+    // What the set file records of the file: the identities, sizes and times of last change of
+    // its new and previous files, their content not read; a file replaced keeps its previous file
+    // under a name it chooses here. False where they cannot be told (the failure kept).
     bool SetMember(TSetMember& member);
     // The previous file kept under that name until the set has taken its places.
     bool SetAside();

@@ -31,10 +31,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view RollbackPrefix = ".dorvane-rollback-", SetPrefix = ".dorvane-set-", AsidePrefix = ".dorvane-aside-";
-constexpr std::string_view RollbackHead = "Dorvane rollback 3\n", SetHead = "Dorvane rollback set 3\n";
-// The records of the version before are read too: rollback files that keep no birth time, named
-// from their file's device and inode, and sets that bind their files by inode numbers.
-constexpr std::string_view RollbackHeadBefore = "Dorvane rollback 2\n", SetHeadBefore = "Dorvane rollback set 2\n";
+constexpr std::string_view RollbackHead = "Dorvane rollback 4\n", SetHead = "Dorvane rollback set 4\n";
+// The records of earlier versions are read too: rollback files that name no owner, permissions
+// nor generation (3), nor birth time (2, named from their file's device and inode), and sets that
+// bind their files by identities and checksums (3) or by inode numbers (2).
+constexpr std::string_view RollbackHead3 = "Dorvane rollback 3\n", RollbackHead2 = "Dorvane rollback 2\n";
+constexpr std::string_view SetHeads[] = {"Dorvane rollback set 2\n", "Dorvane rollback set 3\n", SetHead};
 // What every rollback or set file begins with: a file that does not is none of ours, whoever owns it.
 constexpr std::string_view RecordMark = "Dorvane rollback ";
 // A rollback file's header and a set file hold names of at most 255 bytes each: what is larger
@@ -61,8 +63,8 @@ std::string RollbackInData(const std::string& data, const TFilePlace& place) { r
 
 std::string SetBeside(const std::string& folder) { return folder + "/" + std::string(SetPrefix) + std::to_string(::geteuid()); }
 
-// The version before named a rollback file from its file's device and inode, and a set file in the
-// data folder from its folder's.
+// The earliest version named a rollback file from its file's device and inode, and a set file in
+// the data folder from its folder's.
 std::string NameBefore(const std::string& folder, std::string_view prefix, const TFileIdentity& identity)
 {
     return folder + "/" + std::string(prefix) + HexDigits(Checksum(IdentityText(identity)));
@@ -132,16 +134,19 @@ std::vector<std::string> NamesIn(const std::string& folder, TWanted wanted)
 
 // A file of the user's own but for a second name, a new file's (IsNewFileName) in its folder: a
 // save killed while naming it where the file system names files only by linking them (the name
-// given, then the first one removed). That name removed, where no save holds the file's lock.
+// given, then the first one removed). That name removed, where no save writes the file.
 void TakeLeftName(const std::string& name, const struct stat& st)
 {
     if (!S_ISREG(st.st_mode) || st.st_nlink != 2 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return;
+    // Each new file's name looked at: a folder's entries give another inode number than the file's
+    // on some file systems (FUSE).
     const std::string folder = FolderOf(name);
-    for (const std::string& left : NamesIn(folder, [&](const dirent& e) { return e.d_ino == st.st_ino && IsNewFileName(e.d_name); })) {
+    for (const std::string& left : NamesIn(folder, [&](const dirent& e) { return IsNewFileName(e.d_name); })) {
         const std::string file = folder + "/" + left;
-        const int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat held {}, named {};
-        if (handle >= 0 && ::fstat(handle, &held) == 0 && SameFile(held, st) && LockFile(handle, LOCK_EX | LOCK_NB) &&
+        if (::lstat(file.c_str(), &named) != 0 || !SameFile(named, st)) continue;
+        const int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (handle >= 0 && ::fstat(handle, &held) == 0 && SameFile(held, st) && LockedAlone(handle) &&
             ::lstat(file.c_str(), &named) == 0 && SameFile(named, held))
             ::unlink(file.c_str());
         if (handle >= 0) ::close(handle);
@@ -444,17 +449,25 @@ std::vector<std::string> LockTakersFirst(const struct stat& file)
 
 const char* const KindNames[] = {"new", "aside", "inplace"};
 
-// "<device> <inode> <birth time> <size> <checksum>" of a file a set records.
+// "<device> <inode> <birth time> <generation> <owner> <mode> <size> <time of last change>" of a
+// file a set records.
 std::string RecordText(const TRecordedFile& file)
 {
-    return IdentityText(file.Identity) + " " + std::to_string(file.Identity.Born) + " " + std::to_string(file.Size) + " " +
-           std::to_string(file.Sum);
+    const TFileIdentity& id = file.Identity;
+    std::string text = IdentityText(id);
+    for (const long long n : {id.Born, id.Generation, id.Owner, id.Mode, file.Size, file.Modified}) text += " " + std::to_string(n);
+    return text;
 }
 
-bool TakeRecord(std::string_view& rest, TRecordedFile& file, char end)
+// A file as a set of that version records it: of an identity and a time of last change (4), of an
+// identity and a checksum (3).
+bool TakeRecord(std::string_view& rest, TRecordedFile& file, int version, char end)
 {
-    return TakeNumber(rest, file.Identity.Device, ' ') && TakeNumber(rest, file.Identity.Inode, ' ') &&
-           TakeNumber(rest, file.Identity.Born, ' ') && TakeNumber(rest, file.Size, ' ') && TakeNumber(rest, file.Sum, end);
+    TFileIdentity& id = file.Identity;
+    if (!TakeNumber(rest, id.Device, ' ') || !TakeNumber(rest, id.Inode, ' ') || !TakeNumber(rest, id.Born, ' ')) return false;
+    if (version == 3) return TakeNumber(rest, file.Size, ' ') && TakeNumber(rest, file.Sum, end);
+    return TakeNumber(rest, id.Generation, ' ') && TakeNumber(rest, id.Owner, ' ') && TakeNumber(rest, id.Mode, ' ') &&
+           TakeNumber(rest, file.Size, ' ') && TakeNumber(rest, file.Modified, end);
 }
 
 std::string SetText(const TFileIdentity& folder, const std::vector<TSetMember>& members)
@@ -474,8 +487,8 @@ bool IsAsideName(std::string_view name)
     return name.size() == AsidePrefix.size() + 16 && name.starts_with(AsidePrefix) && AreHexDigits(name.substr(AsidePrefix.size()));
 }
 
-// What the version before recorded of a member: the inodes of a file made or replaced, the sizes
-// and checksums of one written in place.
+// What the earliest version recorded of a member: the inodes of a file made or replaced, the
+// sizes and checksums of one written in place.
 bool TakeMemberBefore(std::string_view& rest, TSetMember& m)
 {
     if (m.Kind != TSetMember::InPlace) return TakeNumber(rest, m.PreviousFile.Identity.Inode, ' ') && TakeNumber(rest, m.NewFile.Identity.Inode, '\n');
@@ -486,11 +499,13 @@ bool TakeMemberBefore(std::string_view& rest, TSetMember& m)
 bool ParseSet(std::string_view whole, TFileIdentity& folder, std::vector<TSetMember>& members)
 {
     std::string_view rest = whole;
-    const bool before = Take(rest, SetHeadBefore);
-    if ((!before && !Take(rest, SetHead)) || !Take(rest, "folder ") || !TakeIdentity(rest, folder)) return false;
+    int version = 0;
+    for (int v = 2; v <= 4; ++v)
+        if (Take(rest, SetHeads[v - 2])) version = v;
+    if (!version || !Take(rest, "folder ") || !TakeIdentity(rest, folder)) return false;
     while (!Take(rest, "end\n")) {
         TSetMember m;
-        m.Before = before;
+        m.Version = version;
         if (!TakeField(rest, "member", m.Name, ' ') || !IsPlainName(m.Name)) return false;
         if (Take(rest, "new ")) {
             m.Kind = TSetMember::New;
@@ -503,30 +518,54 @@ bool ParseSet(std::string_view whole, TFileIdentity& folder, std::vector<TSetMem
         } else {
             return false;
         }
-        if (before ? !TakeMemberBefore(rest, m) : !TakeRecord(rest, m.PreviousFile, ' ') || !TakeRecord(rest, m.NewFile, '\n')) return false;
+        if (version == 2 ? !TakeMemberBefore(rest, m) : !TakeRecord(rest, m.PreviousFile, version, ' ') || !TakeRecord(rest, m.NewFile, version, '\n'))
+            return false;
         members.push_back(m);
     }
     return TakeSeal(whole, rest) && rest.empty();
 }
 
-// Whether a file's identity now is the one recorded for it at its own name: its inode, and its
-// birth time where both keep one (the device is not compared: a disk attached again may take
-// another number). An inode not recorded (0, by the version before) is taken as it comes.
-bool SameAtName(const TFileIdentity& now, const TFileIdentity& recorded)
+// What a file's identity now tells of the file a record names (the record itself born at
+// `recordBorn`): it is that file where it has the inode recorded, and its birth time, or where
+// either keeps none, its generation; at another name than the one recorded, its device too (at its
+// own name a disk attached again may have taken another number). A record of an earlier version
+// that names neither proves a file born no later than the record itself, which held the inode then
+// (one born since is another; birth times go by clock ticks, and a save makes its record after
+// its files, in their tick or a later one). Nothing else proves a file: not its bytes, which
+// another can hold. The file
+// proven has changed since where its owner or permissions are no longer those recorded.
+TProof ProofOf(const TFileIdentity& now, const TFileIdentity& recorded, bool atItsName, long long recordBorn)
 {
-    return (recorded.Inode == 0 || now.Inode == recorded.Inode) && (!now.Born || !recorded.Born || now.Born == recorded.Born);
+    if (now.Inode != recorded.Inode || (!atItsName && now.Device != recorded.Device)) return TProof::Another;
+    TProof identity = TProof::Unknown;
+    if (now.Born && recorded.Born)
+        identity = now.Born == recorded.Born ? TProof::Proven : TProof::Another;
+    else if (now.Generation >= 0 && recorded.Generation >= 0)
+        identity = now.Generation == recorded.Generation ? TProof::Proven : TProof::Another;
+    else if (!recorded.Born && recorded.Generation < 0 && recorded.Owner < 0 && now.Born && recordBorn)
+        identity = now.Born <= recordBorn ? TProof::Proven : TProof::Another;
+    const bool kept = (recorded.Owner < 0 || now.Owner == recorded.Owner) && (recorded.Mode < 0 || now.Mode == recorded.Mode);
+    return identity == TProof::Proven && !kept ? TProof::Changed : identity;
 }
 
-// Whether the name holds the file a set recorded: of its identity (SameAtName) and of its
-// content's size and checksum. A file whose content the set does not record (a file made or
-// replaced, as the version before recorded it: by its inode alone) is never proven, since a
-// removed file's inode goes to the next new file.
-bool HoldsRecorded(const std::string& name, const TRecordedFile& recorded)
+// What the name holds against a file a set recorded (born at `setBorn`): the file, of the size and
+// time of last change recorded (of the checksum an earlier version recorded), that file changed
+// since (Changed), another file or none (Another), or one nothing tells from another (Unknown).
+enum class TMatch { Same, Changed, Another, Unknown };
+TMatch MatchOf(const std::string& name, const TRecordedFile& recorded, int version, long long setBorn)
 {
-    TFileIdentity now;
-    TRecordedFile found;
-    if (recorded.Size < 0 || !IdentityOf(name, now) || !SameAtName(now, recorded.Identity)) return false;
-    return RecordOf(name, found) && SameAtName(found.Identity, recorded.Identity) && found.Size == recorded.Size && found.Sum == recorded.Sum;
+    TRecordedFile now;
+    if (!RecordOf(name, now)) return TMatch::Another;
+    const TProof proof = ProofOf(now.Identity, recorded.Identity, true, setBorn);
+    if (proof == TProof::Changed) return TMatch::Changed;
+    if (proof != TProof::Proven) return proof == TProof::Unknown ? TMatch::Unknown : TMatch::Another;
+    if (version == 2) return TMatch::Same;
+    if (version == 4) return now.Size == recorded.Size && now.Modified == recorded.Modified ? TMatch::Same : TMatch::Changed;
+    const int handle = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    uint64_t sum = 0;
+    const bool same = handle >= 0 && now.Size == recorded.Size && QuickSumOf(handle, 0, now.Size, sum) && sum == recorded.Sum;
+    if (handle >= 0) ::close(handle);
+    return same ? TMatch::Same : TMatch::Changed;
 }
 
 }  // namespace
@@ -534,50 +573,45 @@ bool HoldsRecorded(const std::string& name, const TRecordedFile& recorded)
 // ---- Rollback files -----------------------------------------------------------------------------
 //
 // A rollback file holds a header, then the file's previous bytes, then the new bytes:
-//   Dorvane rollback 3
+//   Dorvane rollback 4
 //   name <length> <the file's name in its folder>
 //   folder <device> <inode>        of the file's folder
 //   file <device> <inode>          of the file
 //   born <nanoseconds>             the file's birth time, 0 where the file system keeps none
+//   generation <number>            the inode's generation, -1 where the file system gives none
+//   owner <user number>            the file's owner
+//   mode <permission bits>         in decimal
 //   previous <size> <checksum>
 //   new <size> <checksum>
 //   sum <checksum of the lines before>
-// A set file, each file it records as <device> <inode> <birth time> <size> <checksum> (TQuickSum;
-// the previous file of a new one all 0 but its size, -1; a file written in place, which its
-// rollback file binds, of one identity before and after):
-//   Dorvane rollback set 3
+// A set file, each file it records as <device> <inode> <birth time> <generation> <owner> <mode>
+// <size> <time of last change> (the previous file of a new one all 0 but its generation, owner,
+// mode and size, -1; a file written in place, which its rollback file binds, of one identity before
+// and after):
+//   Dorvane rollback set 4
 //   folder <device> <inode>
 //   member <length> <name> new <previous file> <new file>
 //   member <length> <name> aside <aside name> <previous file> <new file>
 //   member <length> <name> inplace <previous file> <new file>
 //   end
 //   sum <checksum of the lines before>
-// The version before wrote "Dorvane rollback 2" without the line "born", and "Dorvane rollback set
-// 2" with "<previous inode> <new inode>" for a file made or replaced and "<previous size>
-// <checksum> <new size> <checksum>" for one written in place, checksums as a rollback file's.
+// Earlier versions wrote "Dorvane rollback 3" without the lines "generation", "owner" and "mode",
+// "Dorvane rollback 2" without the line "born" either, "Dorvane rollback set 3" with each file as
+// <device> <inode> <birth time> <size> <checksum> (TQuickSum), and "Dorvane rollback set 2" with
+// "<previous inode> <new inode>" for a file made or replaced and "<previous size> <checksum> <new
+// size> <checksum>" for one written in place, checksums as a rollback file's.
 
 bool RecordOf(const std::string& name, TRecordedFile& record)
 {
     struct stat st {};
-    if (!IdentityOf(name, record.Identity) || ::lstat(name.c_str(), &st) != 0) return false;
-    if (S_ISLNK(st.st_mode)) {
-        std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
-        const ssize_t size = ::readlink(name.c_str(), target.data(), target.size());
-        if (size < 0 || static_cast<size_t>(size) == target.size()) return false;
-        target.resize(static_cast<size_t>(size));
-        record.Size = size;
-        record.Sum = QuickSum(target);
-        return true;
+    if (!IdentityOf(name, record.Identity) || ::lstat(name.c_str(), &st) != 0 || st.st_ino != record.Identity.Inode) return false;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        errno = EPERM;
+        return false;
     }
-    const int handle = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat held {};
-    const bool read = handle >= 0 && ::fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && held.st_ino == record.Identity.Inode &&
-                      QuickSumOf(handle, 0, held.st_size, record.Sum);
-    const int error = errno;
-    record.Size = held.st_size;
-    if (handle >= 0) ::close(handle);
-    errno = error;
-    return read;
+    record.Size = st.st_size;
+    record.Modified = st.st_mtim.tv_sec * 1000000000ll + st.st_mtim.tv_nsec;
+    return true;
 }
 
 TFilePlace PlaceOf(const std::string& fileName, bool followLink)
@@ -675,10 +709,11 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
         return false;
     };
     if (!known || !SumOf(target, 0, FPreviousSize, FPreviousSum)) return refuse(errno);
-    const std::string header = Sealed(std::string(RollbackHead) + Field("name", place.Name) + "folder " + IdentityText(FFolder) +
-                                      "\nfile " + IdentityText(FFile) + "\nborn " + std::to_string(FFile.Born) + "\nprevious " +
-                                      std::to_string(FPreviousSize) + " " + std::to_string(FPreviousSum) + "\nnew " +
-                                      std::to_string(FNewSize) + " " + std::to_string(FNewSum) + "\n");
+    const std::string header =
+        Sealed(std::string(RollbackHead) + Field("name", place.Name) + "folder " + IdentityText(FFolder) + "\nfile " + IdentityText(FFile) +
+               "\nborn " + std::to_string(FFile.Born) + "\ngeneration " + std::to_string(FFile.Generation) + "\nowner " +
+               std::to_string(FFile.Owner) + "\nmode " + std::to_string(FFile.Mode) + "\nprevious " + std::to_string(FPreviousSize) + " " +
+               std::to_string(FPreviousSum) + "\nnew " + std::to_string(FNewSize) + " " + std::to_string(FNewSum) + "\n");
     FPreviousAt = static_cast<off_t>(header.size());
     auto fill = [&](int handle) {
         return WriteAllAt(handle, header, 0) && CopyBytes(target, 0, handle, FPreviousAt, FPreviousSize) &&
@@ -787,14 +822,20 @@ bool TRollback::Open(const std::string& name)
     std::string head;
     if (!ReadAt(FHandle, head, 0, std::min<size_t>(MaxHeaderSize, static_cast<size_t>(st.st_size)))) return false;
     std::string_view rest = head;
-    FBefore = Take(rest, RollbackHeadBefore);
-    if ((!FBefore && !Take(rest, RollbackHead)) || !TakeField(rest, "name", FFileName) || !IsPlainName(FFileName) ||
+    FBefore = Take(rest, RollbackHead2);
+    const bool named = !FBefore && Take(rest, RollbackHead);   // with the file's owner, permissions and generation
+    if ((!FBefore && !named && !Take(rest, RollbackHead3)) || !TakeField(rest, "name", FFileName) || !IsPlainName(FFileName) ||
         !Take(rest, "folder ") || !TakeIdentity(rest, FFolder) || !Take(rest, "file ") || !TakeIdentity(rest, FFile) ||
-        (!FBefore && (!Take(rest, "born ") || !TakeNumber(rest, FFile.Born, '\n'))) || !Take(rest, "previous ") ||
+        (!FBefore && (!Take(rest, "born ") || !TakeNumber(rest, FFile.Born, '\n'))) ||
+        (named && (!Take(rest, "generation ") || !TakeNumber(rest, FFile.Generation, '\n') || !Take(rest, "owner ") ||
+                   !TakeNumber(rest, FFile.Owner, '\n') || !Take(rest, "mode ") || !TakeNumber(rest, FFile.Mode, '\n'))) ||
+        !Take(rest, "previous ") ||
         !TakeNumber(rest, FPreviousSize, ' ') || !TakeNumber(rest, FPreviousSum, '\n') || !Take(rest, "new ") ||
         !TakeNumber(rest, FNewSize, ' ') || !TakeNumber(rest, FNewSum, '\n') || !TakeSeal(head, rest) || FPreviousSize < 0 || FNewSize < 0)
         return false;
     FPreviousAt = static_cast<off_t>(head.size() - rest.size());
+    TFileIdentity own;
+    FBorn = IdentityOf(FHandle, own) ? own.Born : 0;
     return true;
 }
 
@@ -844,13 +885,13 @@ TRollback::TState TRollback::Examine(int target) const
     return previousAfter && AllZeros(target, zerosFrom, size - zerosFrom) ? Mixed : Changed;
 }
 
-bool TRollback::IsFor(const std::string& name, int target) const
+TProof TRollback::IsFor(const std::string& name, int target) const
 {
     TFileIdentity now;
-    if (!IdentityOf(target, now) || !SameAtName(now, FFile)) return false;
-    // At another name it may be a new file that took the inode of one removed: only its device
-    // and birth time prove it, never its bytes.
-    return name == FFileName || (now.Device == FFile.Device && now.Born != 0 && now.Born == FFile.Born);
+    if (!IdentityOf(target, now)) return TProof::Another;
+    // At another name nothing but a proof is taken: there a file nothing tells apart is another.
+    const TProof proof = ProofOf(now, FFile, name == FFileName, FBorn);
+    return proof == TProof::Unknown && name != FFileName ? TProof::Another : proof;
 }
 
 namespace {
@@ -872,6 +913,7 @@ String PutBackText(const std::string& file, const std::string& kept = std::strin
 const char* const ChangedSince = " has changed since a save that did not finish";
 const char* const NotPutBack = " could not be put back as it was before a save that did not finish";
 const char* const GoneSince = " was removed or replaced since a save of it did not finish";
+const char* const NotTold = " was left as it is since a save of it did not finish, as its disk cannot tell it from a file that took its place";
 
 // What became of a file's previous content, in a sentence: kept in a plain file, or where no place
 // took one, left in its rollback file.
@@ -894,7 +936,8 @@ bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
         Notice(DamagedText(file, FName));
         return false;
     }
-    const TState state = Examine(target);
+    // A file whose owner or permissions changed since is not written over.
+    const TState state = IsFor(place.Name, target) == TProof::Changed ? Changed : Examine(target);
     if (state == Previous || (state == New && !putBackNew)) return Drop();
     if (state != Changed && PutBack(target)) {
         Drop();
@@ -909,7 +952,7 @@ bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
     return state == Changed && !kept.empty() && Drop();
 }
 
-void TRollback::KeepForGoneFile(const std::string& folder)
+void TRollback::KeepForGoneFile(const std::string& folder, bool unknown)
 {
     const std::string file = folder + "/" + FFileName;
     if (!Whole()) {
@@ -919,7 +962,7 @@ void TRollback::KeepForGoneFile(const std::string& folder)
     TPlaceErrors refused;
     const std::string kept = KeepCopy({folder, FFileName}, &refused);
     if (!kept.empty()) Drop();
-    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, GoneSince, kept, FName, refused));
+    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, unknown ? NotTold : GoneSince, kept, FName, refused));
 }
 
 // ---- Set files ----------------------------------------------------------------------------------
@@ -976,7 +1019,9 @@ struct TMemberFound {
     int Target = -1;                    // InPlace: the file, locked
     std::optional<TRollback> Rollback;  // InPlace: its rollback file, where one is whole
     bool Gone = false;                  // InPlace: the file at its name is another, or none
+    bool Unknown = false;               // the file at its name is one nothing tells from another
     bool AsideHeld = false;             // Replaced: the aside name holds the previous file
+    bool SecondName = false;            // Replaced: the aside name is a second name of the file at the place
 
     TMemberFound() = default;
     TMemberFound(const TMemberFound&) = delete;
@@ -986,13 +1031,13 @@ struct TMemberFound {
     }
 };
 
-// Whether the open file holds the content recorded, of its size and checksum (the version before
-// recorded the checksum of a rollback file).
-bool HoldsContent(int target, const TRecordedFile& recorded, bool before)
+// Whether the open file holds the content an earlier version recorded, of its size and checksum
+// (the earliest recorded the checksum of a rollback file).
+bool HoldsContent(int target, const TRecordedFile& recorded, int version)
 {
     struct stat st {};
     uint64_t held = 0;
-    if (before) return Holds(target, recorded.Size, recorded.Sum);
+    if (version == 2) return Holds(target, recorded.Size, recorded.Sum);
     return target >= 0 && ::fstat(target, &st) == 0 && st.st_size == recorded.Size && QuickSumOf(target, 0, st.st_size, held) &&
            held == recorded.Sum;
 }
@@ -1012,25 +1057,30 @@ std::string KeepAside(const std::string& folder, const TSetMember& m)
 }
 
 // What one file of the set holds, the file opened (`place` names it) waited for where another
-// program holds it; false where it is held.
-bool FindMember(const TFilePlace& place, const TSetMember& m, TMemberFound& found, String& refusal)
+// program holds it; false where it is held. The set file was born at `setBorn`.
+bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn, TMemberFound& found, String& refusal)
 {
     const std::string& folder = place.Folder;
     const std::string file = folder + "/" + m.Name;
     if (m.Kind != TSetMember::InPlace) {
-        struct stat st {};
-        // The version before recorded a previous file set aside by its inode alone; lying at the
-        // random name the save gave it, it is still given a name of its own, over no other file.
+        // The previous file set aside lies at the random name the save gave it, and is given a
+        // name of its own, over no other file: a file there of its identity is it.
         const std::string aside = folder + "/" + m.Aside;
-        TFileIdentity asideNow;
-        found.AsideHeld = m.Kind == TSetMember::Replaced &&
-                          (m.Before ? IdentityOf(aside, asideNow) && SameAtName(asideNow, m.PreviousFile.Identity) : HoldsRecorded(aside, m.PreviousFile));
-        if (::lstat(file.c_str(), &st) != 0)
+        struct stat atPlace {}, atAside {};
+        const bool placeHeld = ::lstat(file.c_str(), &atPlace) == 0;
+        found.AsideHeld = m.Kind == TSetMember::Replaced && MatchOf(aside, m.PreviousFile, m.Version, setBorn) != TMatch::Another;
+        found.SecondName = found.AsideHeld && placeHeld && ::lstat(aside.c_str(), &atAside) == 0 && SameFile(atPlace, atAside);
+        const TMatch made = placeHeld && !found.SecondName ? MatchOf(file, m.NewFile, m.Version, setBorn) : TMatch::Another;
+        found.Unknown = made == TMatch::Unknown;
+        if (!placeHeld)
             found.State = m.Kind == TSetMember::New || found.AsideHeld ? TRollback::Previous : TRollback::Changed;
-        else if (HoldsRecorded(file, m.NewFile))
+        else if (made == TMatch::Same)
             found.State = TRollback::New;
         else
-            found.State = m.Kind == TSetMember::Replaced && HoldsRecorded(file, m.PreviousFile) ? TRollback::Previous : TRollback::Changed;
+            found.State = found.SecondName || (m.Kind == TSetMember::Replaced && made == TMatch::Another &&
+                                               MatchOf(file, m.PreviousFile, m.Version, setBorn) != TMatch::Another)
+                              ? TRollback::Previous
+                              : TRollback::Changed;
         return true;
     }
     found.Target = OpenLocked(file, m.Name == place.Name, refusal);
@@ -1043,46 +1093,52 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, TMemberFound& foun
         if (found.Rollback || Look(name) != TFound::Own) continue;
         if (TRollback& r = found.Rollback.emplace(); !r.Open(name) || r.FileName() != m.Name || !r.Whole()) found.Rollback.reset();
     }
-    found.Gone = !held || (found.Rollback && !found.Rollback->IsFor(m.Name, found.Target));
-    // Without its rollback file (never made, or let go once the set took its places) the
-    // checksums the set file keeps tell.
-    found.State = found.Gone                                                   ? TRollback::Changed
-                  : found.Rollback                                             ? found.Rollback->Examine(found.Target)
-                  : HoldsContent(found.Target, m.NewFile, m.Before)            ? TRollback::New
-                  : HoldsContent(found.Target, m.PreviousFile, m.Before)       ? TRollback::Previous
-                                                                               : TRollback::Changed;
+    const TProof proof = held && found.Rollback ? found.Rollback->IsFor(m.Name, found.Target) : TProof::Proven;
+    found.Gone = !held || proof == TProof::Another || proof == TProof::Unknown;
+    found.Unknown = held && proof == TProof::Unknown;
+    // Without its rollback file (let go once the set took its places, or not its own) the set file
+    // tells: the file as it was before its bytes went, of the size and time of last change
+    // recorded, or of the checksums earlier versions kept.
+    found.State = found.Gone || proof == TProof::Changed                      ? TRollback::Changed
+                  : found.Rollback                                            ? found.Rollback->Examine(found.Target)
+                  : m.Version == 4 ? (MatchOf(file, m.PreviousFile, 4, setBorn) == TMatch::Same ? TRollback::Previous : TRollback::New)
+                  : HoldsContent(found.Target, m.NewFile, m.Version)          ? TRollback::New
+                  : HoldsContent(found.Target, m.PreviousFile, m.Version)     ? TRollback::Previous
+                                                                              : TRollback::Changed;
     return true;
 }
 
 // One file of a set dealt with, where the set took every place (`placed`) or not: true where it is
 // whole and nothing of the save is left for it. Only a file the set file proves the save's is
-// removed, renamed over or written; another at a member's name is left as it is and named, and
-// what the save set aside for it kept as a plain copy.
+// removed, renamed over or written; another at a member's name, or one nothing tells from another,
+// is left as it is and named, and what the save set aside for it kept as a plain copy (never the
+// file at the place under another name).
 bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound& f, bool placed)
 {
     const std::string file = folder + "/" + m.Name, aside = folder + "/" + m.Aside;
     if (m.Kind == TSetMember::InPlace) {
         if (!f.Rollback) return true;
         if (f.Gone) {
-            f.Rollback->KeepForGoneFile(folder);
+            f.Rollback->KeepForGoneFile(folder, f.Unknown);
             return true;
         }
         return placed ? f.Rollback->Drop() : f.Rollback->Resolve({folder, m.Name}, f.Target, true);
     }
     struct stat st {};
     const bool placeHeld = ::lstat(file.c_str(), &st) == 0;
-    // Another file at the name, where the others are put back.
+    // Another file at the name, or one nothing tells from another, where the others are put back.
     if (f.State == TRollback::Changed && placeHeld && !placed && !f.AsideHeld && FirstTime(file + " of a set"))
-        Notice("The file " + ShownName(file) + ChangedSince + ": it was left as it is.");
+        Notice("The file " + ShownName(file) + (f.Unknown ? String(NotTold) + "." : ChangedSince + String(": it was left as it is.")));
     if (m.Kind == TSetMember::New) {
         if (placed || f.State != TRollback::New) return true;
         if (SysUnlink(file.c_str()) != 0) return false;
         Notice(PutBackText(file));
         return true;
     }
+    if (f.SecondName) return ::unlink(aside.c_str()) == 0;
     if (f.State == TRollback::Changed && f.AsideHeld) {
         const std::string kept = KeepAside(folder, m);
-        Notice(KeptText(file, ChangedSince, kept.empty() ? aside : kept));
+        Notice(KeptText(file, f.Unknown ? NotTold : ChangedSince, kept.empty() ? aside : kept));
         return !kept.empty();
     }
     if (!f.AsideHeld) {
@@ -1090,7 +1146,7 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
             Notice("The file " + ShownName(file) + NotPutBack + ": its previous content, kept in " + ShownName(aside) + ", was removed or replaced since.");
         return true;
     }
-    if (placed || (placeHeld && f.State == TRollback::Previous)) return ::unlink(aside.c_str()) == 0;   // a second name of the previous file, or of one let go
+    if (placed || (placeHeld && f.State == TRollback::Previous)) return ::unlink(aside.c_str()) == 0;   // a file let go, or an earlier one's second name
     // The save's new file at the place, or none: the previous file given its name again.
     if (placeHeld ? SysRename(aside.c_str(), file.c_str()) == 0 : NameWithoutReplacing(aside, file, false)) {
         Notice(PutBackText(file));
@@ -1106,11 +1162,11 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
 // True where every file is whole and nothing of the set is left but its set file; false where one
 // could not be put back, or is held by another program (`refusal` then says why where it is the
 // file opened).
-bool ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members, String& refusal)
+bool ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members, long long setBorn, String& refusal)
 {
     std::vector<TMemberFound> found(members.size());
     for (size_t i = 0; i < members.size(); ++i)
-        if (!FindMember(place, members[i], found[i], refusal)) return false;
+        if (!FindMember(place, members[i], setBorn, found[i], refusal)) return false;
     const bool placed = std::none_of(found.begin(), found.end(), [](const TMemberFound& f) {
         return f.State == TRollback::Previous || f.State == TRollback::Mixed;
     });
@@ -1145,13 +1201,15 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::
         }
         const bool whole = ::fstat(handle, &st) == 0 && static_cast<size_t>(st.st_size) <= MaxSetFileSize &&
                            ReadAll(handle, text) && ParseSet(text, recorded, members);
+        TFileIdentity setFile;
+        const long long setBorn = IdentityOf(handle, setFile) ? setFile.Born : 0;
         String refusal;
         if (!whole && !IsRecord(name)) {
             NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
         } else if (!whole) {
             Notice("The files of " + ShownName(folder) + " may be damaged: a save of them did not finish, and the list of what it kept in " +
                    ShownName(name) + " is damaged.");
-        } else if (recorded.Inode == identity.Inode && ResolveSet(place, members, refusal)) {
+        } else if (recorded.Inode == identity.Inode && ResolveSet(place, members, setBorn, refusal)) {
             ::unlink(name.c_str());
             SyncFolder(FolderOf(name));
         } else if (recorded.Inode == identity.Inode) {
@@ -1168,11 +1226,12 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::
 // waited for while another program holds it, another not; where the caller holds the lock on the
 // file at the place (`locked`), no other is looked at. False where the rollback file is left for
 // later (`refusal` says why where the file at the place is held); true with no name where its
-// file is gone.
+// file is gone, or not proven.
 struct TTarget {
     std::string Name;
     int Handle = -1;
-    bool Opened = false;   // by the recovery, which closes it
+    bool Opened = false;    // by the recovery, which closes it
+    bool Unknown = false;   // the file at its name is one nothing tells from another
 
     TTarget() = default;
     TTarget(const TTarget&) = delete;
@@ -1205,8 +1264,10 @@ bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TT
         target.Name = opened ? place.Name : name;   // told by the name it was opened by
         target.Handle = handle;
         target.Opened = handle != locked;
-        if (rollback.IsFor(name, handle)) return true;
+        const TProof proof = rollback.IsFor(name, handle);
+        if (proof == TProof::Proven || proof == TProof::Changed) return true;
         target.Forget();
+        target.Unknown = target.Unknown || proof == TProof::Unknown;
     }
     return locked < 0;
 }
@@ -1222,7 +1283,7 @@ String Recover(TRollback& rollback, const TFilePlace& place, int locked)
     // Its own lock, which a save under way holds until it is gone.
     if (!LockFile(rollback.Handle(), LOCK_EX | LOCK_NB) || !StillNamed(rollback.Name(), rollback.Handle())) return String();
     if (target.Name.empty())
-        rollback.KeepForGoneFile(place.Folder);
+        rollback.KeepForGoneFile(place.Folder, target.Unknown);
     else
         rollback.Resolve({place.Folder, target.Name}, target.Handle);
     return String();

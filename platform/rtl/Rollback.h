@@ -3,39 +3,44 @@
 // files of a folder in their places as one set, and how the next open or save deals with what a
 // save that did not finish left behind.
 //
-// A rollback file is bound to its file by the file's name and proven by its identity and content,
-// never by an inode number alone: a removed file's inode goes to the next new file (on ext4 the
-// lowest free one first), and a disk attached again may take another device number. It lies
+// A rollback file is bound to its file by the file's name and proven by its identity, never by an
+// inode number alone nor by its bytes: a removed file's inode goes to the next new file (on ext4
+// the lowest free one first), and a disk attached again may take another device number. It lies
 // beside its file, named ".dorvane-rollback-" and 16 hex digits of the file's name, or, where the
 // folder takes no new file, in the user's own data folder (RollbackDataFolder), named from the
 // folder's path (links resolved) and the file's name; its header holds the name, the folder's
-// identity and the file's identity (device, inode, and birth time where the file system keeps one).
-// The next open or save in a folder deals with each of its rollback files for the file at that
-// name, where its inode and birth time are the file's, or at another name in the folder of the
-// file that its device, inode and birth time all prove; at another name bytes never prove a file.
+// identity and the file's identity: device, inode, birth time and generation where the file
+// system keeps them, and the owner and permissions the save left it (a save in place keeps them,
+// the file a colleague's or the user's). The next open or save in a folder deals with each of its
+// rollback files for the file at that name, or at another name in the folder, of its inode and of
+// its birth time, or where the file system keeps none, of its generation (at another name, of its
+// device too); it writes over it only where the file has the owner and permissions recorded, and
+// where nothing tells it from a file that took its inode, leaves it as it is.
 // Only bytes its save could have left are ever written over (the previous bytes, the new ones, or
 // the new bytes up to a point and the previous ones after it, over which a putting back that did
 // not end may have written previous bytes from the start): a file holding others keeps them, its
 // previous content going to a plain copy that opens as the file did ("<stem>.previous<extension>",
 // shortened to fit a name), and a rollback file whose file is gone, or not proven, becomes such a
-// copy, never acting for another file.
+// copy, never acting for another file, and says so.
 //
 // A set file lies in the folder of its files, named ".dorvane-set-" and the user's number, or in
 // the data folder, named from the folder's path; it names its files in that folder and binds each
-// as a rollback file binds its file: by its identity and by the size and checksum of its new
-// content, and of the previous file it set aside. Only a file proven so is removed, renamed over
-// or written; another file at a member's name is left as it is and named, and a previous file set
-// aside for it kept as a plain copy.
+// as a rollback file binds its file: by its identity, and by the size and time of last change of
+// its new file and of the previous file it set aside. Only a file proven so is removed, renamed
+// over or written; another file at a member's name, or one nothing tells from another, is left as
+// it is and named, and a previous file set aside for it kept as a plain copy.
 //
 // Only what the user running the program made is read, locked or acted on: a regular file with
 // one name, owned by the user, that no one else may read or write (so that a colleague who may
 // rename the user's group-writable files in a shared folder cannot make one of them a rollback
 // file); a second name a killed save left while naming it (a file system that names files only by
 // linking them) is taken away first. Another file at a name the program would give is named to
-// the user once in a program's run and left as it is. The records of the version before (rollback
-// files without birth times, named from the file's device and inode, and sets of inode numbers)
-// are read too: what they were made for is put back as that version put it back, at the names
-// its save went by.
+// the user once in a program's run and left as it is. The records of earlier versions (rollback
+// files without birth times, named from the file's device and inode; rollback files that name no
+// owner; sets of inode numbers, and sets of identities and checksums) are read too: what they were
+// made for is put back as those versions put it back, at the names its save went by, where the
+// file is the user's own and its birth time (or, where the record names none, its birth before
+// the record's) proves it.
 //
 // A rollback file holds the file's previous bytes and the new ones. It is made, filled and synced
 // under a name of its own, and takes its name only once whole, while the save holds the file's
@@ -81,6 +86,11 @@ String LockedText(const std::string& file, int handle);
 // A name as the user is shown it (ShownText), its control characters escaped too.
 String ShownName(const std::string& name);
 
+// What a file's identity now tells of the file a record names: it is that file, that file with
+// another owner or other permissions since (Changed), another file, or nothing tells (of the inode
+// recorded, where the file system keeps no birth time and gives no generation).
+enum class TProof { Proven, Changed, Another, Unknown };
+
 // Why each place refused a file a save makes: its folder and the system's error number.
 using TPlaceErrors = std::vector<std::pair<std::string, int>>;
 
@@ -120,7 +130,7 @@ public:
     const TFileIdentity& File() const { return FFile; }
     // Whether it was made for a file of that folder (its path with links resolved): beside it, or
     // in the data folder under the name the folder's path and the file's name give (one of the
-    // version before: the name the file's device and inode give, in the folder of that identity).
+    // earliest version: the name the file's device and inode give, in the folder of that identity).
     bool OfFolder(const std::string& folder, const TFileIdentity& identity) const;
     // What the open file holds against the bytes kept: all its previous bytes, all its new bytes,
     // the new bytes up to some point and the previous ones after it (a write in place that did not
@@ -128,19 +138,22 @@ public:
     // something else.
     enum TState { Previous, New, Mixed, Changed };
     TState Examine(int target) const;
-    // Whether the open file, at `name` in the folder, is the file it was made for: at the name its
-    // save went by, of its inode and birth time (where both keep one); at another name, of its
-    // device, inode and birth time, all of them.
-    bool IsFor(const std::string& name, int target) const;
+    // Whether the open file, at `name` in the folder, is the file it was made for: of the inode
+    // recorded, and of its birth time, or where none is kept, of its generation; at another name
+    // than the one its save went by, of its device too (there a file nothing tells apart is
+    // another); Changed where its owner or permissions are not those the save left.
+    TProof IsFor(const std::string& name, int target) const;
     // The open and locked file it was made for, at the place, dealt with: as it was or with all
     // its new bytes, the rollback file removed (where `putBackNew`, one with all its new bytes is
-    // put back); holding what the save left, its previous bytes put back; holding other bytes,
-    // its previous bytes kept as a plain file. The user is told what was done. False where the
+    // put back); holding what the save left, its previous bytes put back; holding other bytes, or
+    // of another owner or other permissions than the save left, its previous bytes kept as a
+    // plain file. The user is told what was done. False where the
     // rollback file stays: the previous bytes could not be put back, or not kept.
     bool Resolve(const TFilePlace& place, int target, bool putBackNew = false);
-    // Its file gone from the folder, or not proven: the previous bytes kept as a plain file under
-    // its name, the rollback file removed, the user told.
-    void KeepForGoneFile(const std::string& folder);
+    // Its file gone from the folder, or not proven (`unknown`: nothing tells the file at its name
+    // from another): the previous bytes kept as a plain file under its name, the rollback file
+    // removed, the user told.
+    void KeepForGoneFile(const std::string& folder, bool unknown = false);
 
     const std::string& Name() const { return FName; }
     int Handle() const { return FHandle; }
@@ -159,23 +172,26 @@ private:
     uint64_t FPreviousSum = 0, FNewSum = 0;
     std::string FFileName;        // of the file it was made for, in its folder
     TFileIdentity FFolder, FFile;
-    bool FBefore = false;         // written by the version before: no birth time, named from FFile
+    bool FBefore = false;         // written by an earlier version: no birth time, named from FFile
+    long long FBorn = 0;          // the rollback file's own birth time
     mutable std::optional<bool> FWhole;
     int FError = 0;
     String FReason;
 };
 
-// A file, or a symbolic link, as a set file records it: its identity and its content's size and
-// quick checksum (TQuickSum; a link's content is the name it holds). A record of the version before
-// holds no inode (0) of a file written in place, and no size (-1) of a file made or replaced.
+// A file, or a symbolic link, as a set file records it: its identity, its size and the time of its
+// last change in nanoseconds (a link's content is the name it holds). Records of earlier versions
+// hold a checksum of the content instead of the time (Sum: TQuickSum, or of a file written in
+// place, the rollback file's), no inode (0) of a file written in place, and no size (-1) of a file
+// made or replaced by the earliest.
 struct TRecordedFile {
     TFileIdentity Identity;
-    long long Size = -1;
+    long long Size = -1, Modified = 0;
     uint64_t Sum = 0;
 };
 
-// What the name holds, recorded: false with errno where it holds no file or link, or where its
-// content cannot be read.
+// What the name holds, recorded (its content not read): false with errno where it holds no file or
+// link.
 bool RecordOf(const std::string& name, TRecordedFile& record);
 
 // A file of a set as its set file records it.
@@ -187,7 +203,7 @@ struct TSetMember {
     // What stood at the name (Replaced, InPlace) and what the save puts there (a file written in
     // place keeps its identity).
     TRecordedFile PreviousFile, NewFile;
-    bool Before = false;   // recorded by the version before
+    int Version = 4;   // of the set file: 2 and 3 were written by earlier versions
 };
 
 // A free name in the folder for a set's previous file: ".dorvane-aside-" and 16 hex digits.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -122,9 +123,12 @@ TEST(EarlierRecords, AFileAtTheInodeAnEarlierSetRecordedIsLeftAsItIs)
 {
     for (const bool replaced : {false, true}) {
         TempFolder dir;
-        const std::string in = dir.Make("Statistic.in", TaggedBytes("the user's", 1000));
         const std::string aside = ".dorvane-aside-00112233aabbccdd";
         const std::string previous = replaced ? dir.Make(aside, TaggedBytes("previous in", 3000)) : std::string();
+        // The set file made, then the other file, born since.
+        const std::string record = dir.Make(".dorvane-set-" + std::to_string(::geteuid()), "");
+        PastTheBirthOf(record);
+        const std::string in = dir.Make("Statistic.in", TaggedBytes("the user's", 1000));
         struct stat st {}, was {};
         ::stat(in.c_str(), &st);
         ::stat(previous.c_str(), &was);
@@ -132,7 +136,7 @@ TEST(EarlierRecords, AFileAtTheInodeAnEarlierSetRecordedIsLeftAsItIs)
         std::string set = "Dorvane rollback set 2\nfolder " + IdentityText(dir.Path()) + "\nmember 12 Statistic.in " + kind +
                           std::to_string(st.st_ino) + "\nmember 10 PDF_CDF.in new 0 1\nend\n";
         set += "sum " + std::to_string(Fnv(set)) + "\n";
-        const std::string record = dir.Make(".dorvane-set-" + std::to_string(::geteuid()), set);
+        WriteAllBytes(record, set);
         ::chmod(record.c_str(), 0600);
         Notices.clear();
         SetFileNotice(Collect);
@@ -146,5 +150,62 @@ TEST(EarlierRecords, AFileAtTheInodeAnEarlierSetRecordedIsLeftAsItIs)
         }
         EXPECT_EQ(NamesIn(dir.Path()), names) << replaced;
         EXPECT_EQ(Notices.size(), 1u) << replaced;
+    }
+}
+
+// A study of four files over the user's previous run, killed under an earlier version as it put
+// its files in their places, at its second or third rename: the files renamed hold their new
+// content, the others their previous one, each previous file kept under a second name, and the
+// set file binds the files by inode numbers. The next open puts back the files renamed and lets
+// the second names of the others go, says so of each file it put back and of no other, and leaves
+// the four files alone: no plain copy of a file that did not change, none that is the file itself.
+TEST(EarlierRecords, AStudyOverAPreviousRunKilledAsItsFilesTookTheirPlacesIsPutBackWhole)
+{
+    const char* const names[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
+    for (const int renames : {2, 3}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> previous;
+        std::vector<ino_t> previousInodes;
+        for (const char* name : names) {
+            previous.push_back(TaggedBytes(std::string("old ") + name, 3000));
+            WriteAllBytes(dir / name, previous.back());
+            struct stat st {};
+            ::stat((dir / name).c_str(), &st);
+            previousInodes.push_back(st.st_ino);
+            files.emplace_back(dir / name, TaggedBytes(std::string("new ") + name, 4000));
+        }
+        if (BirthOf(dir / names[0]) == 0) GTEST_SKIP() << "the file system here keeps no birth times";
+        static int left;
+        left = renames;
+        KillSet(files, "rename", [] { return --left == 0; });
+        // The set file as the earlier version wrote it, of the aside names the save gave.
+        const std::string setFile = SetFileIn(dir.Path());
+        const std::string made = ReadAllBytes(setFile);
+        std::string set = "Dorvane rollback set 2\nfolder " + IdentityText(dir.Path()) + "\n";
+        for (size_t i = 0; i < std::size(names); ++i) {
+            std::smatch aside;
+            ASSERT_TRUE(std::regex_search(made, aside, std::regex(std::string(" ") + names[i] + " aside (\\S+) "))) << renames;
+            struct stat now {};
+            ::stat((dir / names[i]).c_str(), &now);
+            const bool placed = static_cast<int>(i) < renames - 1;
+            set += "member " + std::to_string(std::strlen(names[i])) + " " + names[i] + " aside " + aside[1].str() + " " +
+                   std::to_string(previousInodes[i]) + " " + std::to_string(placed ? now.st_ino : 1 + i) + "\n";
+        }
+        set += "end\n";
+        WriteAllBytes(setFile, set + "sum " + std::to_string(Fnv(set)) + "\n");
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(dir / names[3])), String()) << renames;
+        SetFileNotice(nullptr);
+        std::vector<String> putBack;
+        for (size_t i = 0; i < std::size(names); ++i) {
+            EXPECT_EQ(ReadAllBytes(dir / names[i]), previous[i]) << renames << ", " << names[i];
+            if (static_cast<int>(i) < renames - 1)
+                putBack.push_back("The file " + String(dir / names[i]) + " was put back as it was before a save that did not finish.");
+        }
+        EXPECT_EQ(Notices, putBack) << renames;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>(std::begin(names), std::end(names)))) << renames;
     }
 }

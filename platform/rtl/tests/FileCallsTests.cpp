@@ -1,11 +1,21 @@
-// The checksums that bind what a save records to the contents it saw.
+// The checksums that bind what a save records to the contents it saw, the identity that tells a
+// file from one that took its inode, and the sweep of the new files killed saves left.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/rtl/FileCalls.h"
+#include "platform/rtl/tests/TempFolder.h"
 
 // A content of 1 000 bytes has one quick checksum however it is added (in parts of multiples of 32
 // bytes, the last of any size), and another where one byte differs (in the first word, in the
@@ -33,4 +43,91 @@ TEST(FileCalls, AQuickSumTellsContentsApartWhateverItsParts)
         {"a zero byte more", content + '\0'}, {"two words swapped", swapped},
     };
     for (const auto& [name, bytes] : others) EXPECT_NE(QuickSum(bytes), whole) << name;
+}
+
+namespace {
+
+// The generation of the open file as the system gives it (FS_IOC_GETVERSION), -1 where it gives none.
+long long GenerationOf(int handle)
+{
+    long generation = 0;
+    return ::ioctl(handle, _IOR('v', 1, long), &generation) == 0 ? static_cast<uint32_t>(generation) : -1;
+}
+
+}  // namespace
+
+// A file's identity, by its name and open, tells its owner, its permissions and its inode's
+// generation as the system gives them (none of a folder); the test's check may have the
+// generation read as another, or as none, and the owner as another user.
+TEST(FileCalls, AFilesIdentityTellsItsGenerationOwnerAndPermissions)
+{
+    TempFolder dir;
+    const std::string file = dir.Make("m.dam", "model");
+    ::chmod(file.c_str(), 0640);
+    const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    const long long generation = GenerationOf(handle);
+    TFileIdentity byName, open, folder;
+    ASSERT_TRUE(IdentityOf(file, byName));
+    ASSERT_TRUE(IdentityOf(handle, open));
+    ASSERT_TRUE(IdentityOf(dir.Path(), folder));
+    for (const TFileIdentity& identity : {byName, open}) {
+        EXPECT_EQ(identity.Generation, generation);
+        EXPECT_EQ(identity.Owner, ::geteuid());
+        EXPECT_EQ(identity.Mode, 0640);
+    }
+    EXPECT_EQ(folder.Generation, -1);
+    EXPECT_EQ(folder.Mode, 0700);
+
+    static long long answer;
+    for (const long long asked : {-1ll, 12345ll}) {
+        answer = asked;
+        SetFileCallCheck([](const char* call, size_t* value) {
+            if (std::strcmp(call, "owner") == 0) *value = 4242;
+            if (std::strcmp(call, "generation") != 0) return 0;
+            if (answer < 0) return ENOTSUP;
+            *value = static_cast<size_t>(answer);
+            return 0;
+        });
+        TFileIdentity seen;
+        EXPECT_TRUE(IdentityOf(handle, seen));
+        SetFileCallCheck(nullptr);
+        EXPECT_EQ(seen.Generation, generation < 0 ? -1 : asked) << asked;
+        EXPECT_EQ(seen.Owner, 4242) << asked;
+    }
+    ::close(handle);
+}
+
+// New files of saves in a folder where the file system keeps no locks (every lock refused with
+// ENOLCK): one a killed save left, and one a save under way in another process still has open.
+// The sweep removes the first and leaves the second; nothing else.
+TEST(FileCalls, WhereNoLocksAreKeptALeftNewFileNobodyHasOpenIsRemoved)
+{
+    TempFolder dir;
+    dir.Make(".dorvane-00112233445566aa.tmp", "left");
+    const std::string held = dir.Make(".dorvane-00112233445566bb.tmp", "held");
+    dir.Make("m.dam", "model");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const int handle = ::open(held.c_str(), O_RDWR | O_CLOEXEC);
+        char c = handle >= 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "flock") == 0 ? ENOLCK : 0; });
+    RemoveLeftFiles(dir.Path(), IsNewFileName);
+    SetFileCallCheck(nullptr);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{".dorvane-00112233445566bb.tmp", "m.dam"}));
+    (void)!::write(done[1], "x", 1);
+    ::waitpid(writer, nullptr, 0);
+    for (const int end : {ready[0], ready[1], done[0], done[1]}) ::close(end);
+    RemoveLeftFiles(dir.Path(), IsNewFileName);
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"m.dam"});
 }

@@ -599,10 +599,12 @@ TEST(Rollback, APlainCopyIsNeverWrittenThroughALinkNorOverAnEarlierOne)
                                                           "dam.previous-3.dam"}));
 }
 
-// A model a killed save left, that cannot be written now, opened three times: read-only for its
-// owner, and (where the tests may mount a disk) on a disk mounted read-only. Each open says the
-// save did not finish and where the previous content is kept: one plain copy, beside the model
-// or, where the disk takes none, in the data folder.
+// A model a killed save left, that cannot be written now, opened three times: made read-only by
+// its owner since, and (where the tests may mount a disk) on a disk mounted read-only. Its
+// previous content is kept in one plain copy, beside the model or, where the disk takes none, in
+// the data folder: the read-only model, whose permissions are no longer those the save left, is
+// not written over, and the first open says it has changed since; on the read-only disk each open
+// says the save did not finish and where the previous content is.
 TEST(Rollback, AModelThatCannotBeWrittenKeepsOneCopyOfItsPreviousContent)
 {
     const std::string previous = TaggedBytes("previous", 6000);
@@ -622,9 +624,10 @@ TEST(Rollback, AModelThatCannotBeWrittenKeepsOneCopyOfItsPreviousContent)
     EXPECT_EQ(Told(Victim(), [&] {
                   for (int open = 0; open < 3; ++open) RecoverRollbacks(String(model));
               }),
-              told(model, dir / "dam.previous.dam"));
+              "The file " + model + " has changed since a save that did not finish: its previous content is kept in " + dir.Path() +
+                  "/dam.previous.dam.\n");
     EXPECT_EQ(ReadAllBytes(dir / "dam.previous.dam"), previous);
-    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "dam.previous.dam", RollbackFor(model)}));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "dam.previous.dam"}));
 
     const SmallFileSystem disk(1024);
     if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here (it wants the superuser)";
@@ -796,10 +799,7 @@ TEST(Rollback, AtAnotherNameOnlyItsIdentityProvesAFile)
         ::unlink((dir / "m second.dam").c_str());
         const std::string found = c.Leave(model, rollback);
         if (c.RollbackBefore)
-            RewriteHeader(rollback, [](std::string& header) {
-                header.replace(0, header.find('\n'), "Dorvane rollback 2");
-                SetLine(header, "born", std::nullopt);
-            });
+            RewriteHeader(rollback, MakeEarliest);
         const std::string left = ReadAllBytes(found);
         Notices.clear();
         SetFileNotice(Collect);
@@ -841,10 +841,7 @@ TEST(Rollback, ASaveThatDidNotFinishIsPutBackOnADiskAttachedAgain)
         {"a model whose rollback file the version before wrote",
          [&](const TempFolder& dir) {
              killedInPlace(dir);
-             RewriteHeader(RollbackFilesIn(dir.Path()).at(0), [](std::string& header) {
-                 header.replace(0, header.find('\n'), "Dorvane rollback 2");
-                 SetLine(header, "born", std::nullopt);
-             });
+             RewriteHeader(RollbackFilesIn(dir.Path()).at(0), MakeEarliest);
          }},
         {"a model a failing disk left damaged",
          [&](const TempFolder& dir) {

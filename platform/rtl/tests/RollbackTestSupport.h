@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,6 +165,27 @@ inline long long BirthOf(const std::string& name)
     return st.stx_btime.tv_sec * 1000000000ll + st.stx_btime.tv_nsec;
 }
 
+// A header made as the earliest version wrote it: "Dorvane rollback 2", without the lines of the
+// birth time, generation, owner and mode.
+inline void MakeEarliest(std::string& header)
+{
+    header.replace(0, header.find('\n'), "Dorvane rollback 2");
+    for (const char* key : {"born", "generation", "owner", "mode"}) SetLine(header, key, std::nullopt);
+}
+
+// Once the clock that stamps birth times, a tick at a time, has passed the birth of the file at the
+// name: a file made then is born after it (nothing to wait for on a file system that keeps none).
+inline void PastTheBirthOf(const std::string& name)
+{
+    const long long born = BirthOf(name);
+    const std::string probe = name + ".tick";
+    for (long long now = born; born != 0 && now == born;) {
+        WriteAllBytes(probe, "");
+        now = BirthOf(probe);
+        ::unlink(probe.c_str());
+    }
+}
+
 // The rollback file's header made to claim the file at the name: its device and inode, and the
 // birth time given.
 inline void ClaimFile(const std::string& rollback, const std::string& file, long long born)
@@ -232,5 +254,37 @@ struct TNoBirthTimes {
     ~TNoBirthTimes() { SetFileCallCheck(nullptr); }
     static int Drop(const char* call, size_t*) { return std::strcmp(call, "birth time") == 0 ? ENOTSUP : 0; }
 };
+
+// While it lives, the file system as the saving machinery sees it: keeping birth times or none,
+// giving generations or none, and (where given) every file's owner read as `owner`, as a colleague's
+// file would be.
+struct TFileSystemSeen {
+    static inline bool Births = true, Generations = true;
+    static inline std::optional<uid_t> Owner;
+    TFileSystemSeen(bool births, bool generations, std::optional<uid_t> owner = std::nullopt)
+    {
+        Births = births;
+        Generations = generations;
+        Owner = owner;
+        SetFileCallCheck(Check);
+    }
+    ~TFileSystemSeen() { SetFileCallCheck(nullptr); }
+    static int Check(const char* call, size_t* value)
+    {
+        if ((!Births && std::strcmp(call, "birth time") == 0) || (!Generations && std::strcmp(call, "generation") == 0)) return ENOTSUP;
+        if (Owner && std::strcmp(call, "owner") == 0) *value = *Owner;
+        return 0;
+    }
+};
+
+// The generation of the file at the name (FS_IOC_GETVERSION), -1 where its file system gives none.
+inline long long GenerationOf(const std::string& name)
+{
+    const int handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    long generation = 0;
+    const bool given = handle >= 0 && ::ioctl(handle, _IOR('v', 1, long), &generation) == 0;
+    if (handle >= 0) ::close(handle);
+    return given ? static_cast<uint32_t>(generation) : -1;
+}
 
 }  // namespace rollback

@@ -403,7 +403,7 @@ TEST(SaveFaults, APreviousContentThatCannotBePutBackIsKeptAndNamed)
     EXPECT_EQ(KeptFileText(failure), "The file may be damaged: its previous content is kept in " + failure.Kept + ".");
     EXPECT_EQ(KeptFileText(TSaveFailure()), "The file is as it was.");
     EXPECT_NE(ReadAllBytes(place), TaggedBytes("previous", 9000));
-    EXPECT_TRUE(ReadAllBytes(failure.Kept.ToUtf8()).starts_with("Dorvane rollback 3\n"));
+    EXPECT_TRUE(ReadAllBytes(failure.Kept.ToUtf8()).starts_with("Dorvane rollback 4\n"));
 
     static std::vector<String> notices;
     notices.clear();

@@ -34,11 +34,12 @@ void ClaimInSet(const std::string& set, const std::string& member, bool previous
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with("member " + std::to_string(member.size()) + " " + member + " ")) {
-            // ... <device> <inode> <birth time> <size> <checksum> of the previous file, then of the new one
+            // ... <device> <inode> <birth time> <generation> <owner> <mode> <size> <time of last change>
+            // of the previous file, then of the new one
             std::vector<std::string> fields;
             std::istringstream words(line);
             for (std::string word; words >> word;) fields.push_back(word);
-            const size_t at = fields.size() - (previous ? 10 : 5);
+            const size_t at = fields.size() - (previous ? 16 : 8);
             fields[at + 1] = std::to_string(st.st_ino);
             fields[at + 2] = std::to_string(born);
             line.clear();
@@ -64,7 +65,10 @@ std::string AsideHolding(const std::string& folder, const std::string& bytes)
 // stands at the name "Statistic.in" and has taken the inode of the save's new file (the set file
 // claims it: without the birth time, as on a file system that keeps none, or with the new file's,
 // the other file born since): the user's file of other bytes, a colleague's that anyone may write,
-// a file of the save's very bytes. The next open leaves it as it is and names it, keeps the
+// a file of the save's very bytes; and on a file system that keeps no birth times, where the
+// inode's generation tells the file apart, a colleague's file and a file of the save's very bytes
+// (which a colleague can write, a study's output following from its model). The next open leaves
+// it as it is and names it, keeps the
 // previous "Statistic.in" the save set aside as a plain copy that opens, and leaves
 // "Statistic.out" as it was. Another file that took the inode of the previous file at the name
 // the save set it aside under is left as it is, and so is the save's "Statistic.in", named as a
@@ -78,6 +82,7 @@ TEST(SetRecovery, AFileThatTookAMembersInodeIsLeftAsItIs)
         const char* Name;
         bool Replaced;
         TTaken Taken;
+        bool NoBirthTimes = false;
     } cases[] = {
         {"a new member, the user's file", false, ByTheUser},
         {"a new member, a colleague's file", false, ByAColleague},
@@ -86,6 +91,9 @@ TEST(SetRecovery, AFileThatTookAMembersInodeIsLeftAsItIs)
         {"a replaced member, a colleague's file", true, ByAColleague},
         {"a replaced member, a file of the same bytes born since", true, ByTheSameBytes},
         {"a replaced member, a file at the name its previous file was set aside by", true, AtTheAsideName},
+        {"a new member, a file of the same bytes, no birth times", false, ByTheSameBytes, true},
+        {"a replaced member, a file of the same bytes, no birth times", true, ByTheSameBytes, true},
+        {"a replaced member, a colleague's file, no birth times", true, ByAColleague, true},
     };
     for (const auto& c : cases) {
         if (c.Taken == ByAColleague && !CanActAsOtherUsers()) continue;
@@ -95,8 +103,8 @@ TEST(SetRecovery, AFileThatTookAMembersInodeIsLeftAsItIs)
         if (c.Replaced) WriteAllBytes(in, previousIn);
         KillSet({{in, newIn}, {out, newOut}}, "rename", [&] { return ReadAllBytes(in) == newIn; });
         ASSERT_EQ(ReadAllBytes(out), previousOut) << c.Name;
-        const long long born = BirthOf(in);
-        if (c.Taken == ByTheSameBytes && born == 0) continue;
+        const long long born = c.NoBirthTimes ? 0 : BirthOf(in);
+        if ((c.Taken == ByTheSameBytes && !c.NoBirthTimes && born == 0) || (c.NoBirthTimes && GenerationOf(in) < 0)) continue;
         std::string taken = in;
         if (c.Taken == AtTheAsideName) {
             taken = AsideHolding(dir.Path(), previousIn);
@@ -116,7 +124,10 @@ TEST(SetRecovery, AFileThatTookAMembersInodeIsLeftAsItIs)
         const std::string left = ReadAllBytes(in), leftTaken = ReadAllBytes(taken);
         Notices.clear();
         SetFileNotice(Collect);
-        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << c.Name;
+        {
+            const TFileSystemSeen seen(!c.NoBirthTimes, true);
+            EXPECT_EQ(RecoverRollbacks(String(out)), String()) << c.Name;
+        }
         SetFileNotice(nullptr);
         const std::string kept = dir / "Statistic.previous.in";
         const String told = c.Taken == AtTheAsideName ? "The file " + String(in) + " could not be put back as it was before a save that did "
@@ -134,6 +145,34 @@ TEST(SetRecovery, AFileThatTookAMembersInodeIsLeftAsItIs)
         if (names.count("Statistic.previous.in")) {
             EXPECT_EQ(ReadAllBytes(kept), previousIn) << c.Name;
         }
+    }
+}
+
+// A study killed as it put its files in their places, once "Statistic.in" (made new, or replacing a
+// previous one) had its new content and before "Statistic.out" had its, opened on a file system
+// that keeps no birth times: the generations of the files prove them the save's, and each is put
+// back as it was ("Statistic.in" removed where it was new), said of the one put back.
+TEST(SetRecovery, WithoutBirthTimesTheGenerationsProveTheFilesOfASet)
+{
+    for (const bool replaced : {false, true}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir / "Statistic.in", out = dir.Make("Statistic.out", "previous out");
+        if (replaced) WriteAllBytes(in, "previous in");
+        if (GenerationOf(out) < 0) GTEST_SKIP() << "the file system here gives no generations";
+        KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+        Notices.clear();
+        SetFileNotice(Collect);
+        {
+            const TFileSystemSeen seen(false, true);
+            EXPECT_EQ(RecoverRollbacks(String(out)), String()) << replaced;
+        }
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " was put back as it was before a save that did not finish."}) << replaced;
+        EXPECT_EQ(fs::exists(in) ? ReadAllBytes(in) : "none", replaced ? "previous in" : "none") << replaced;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << replaced;
+        const std::set<std::string> names = replaced ? std::set<std::string>{"Statistic.in", "Statistic.out"} : std::set<std::string>{"Statistic.out"};
+        EXPECT_EQ(NamesIn(dir.Path()), names) << replaced;
     }
 }
 
@@ -229,10 +268,10 @@ TEST(SetRecovery, AnotherFileAtTheNameOfAFileWrittenInPlaceIsLeftAsItIs)
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"PDF_CDF.in", "PDF_CDF.previous.in", "Statistic.out"}));
 }
 
-// A study replacing "Statistic.out" on a disk that fails one read as the set reads its files back
-// for their checksums: the new "Statistic.out" (the first read), or the previous one (the second).
-// The set is refused before any file is touched.
-TEST(SetRecovery, ASetWhoseFilesCannotBeReadBackIsRefused)
+// A study replacing "Statistic.out" on a disk that fails to tell a file's identity as the set
+// records its files: the new "Statistic.out" (the first), or the previous one (the second). The
+// set is refused before any file is touched.
+TEST(SetRecovery, ASetWhoseFilesCannotBeRecordedIsRefused)
 {
     for (const int failing : {1, 2}) {
         TempFolder dir, data;
@@ -241,9 +280,9 @@ TEST(SetRecovery, ASetWhoseFilesCannotBeReadBackIsRefused)
         TFileReplacement first((String(out))), second((String(in)));
         first.Write("new out");
         second.Write("new in");
-        static int reads;
-        reads = failing;
-        SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "read") == 0 && --reads == 0 ? EIO : 0; });
+        static int identities;
+        identities = failing;
+        SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "identity") == 0 && --identities == 0 ? EIO : 0; });
         EXPECT_EQ(CommitTogether({&first, &second}), 0) << failing;
         SetFileCallCheck(nullptr);
         EXPECT_EQ(first.Error(), EIO) << failing;
