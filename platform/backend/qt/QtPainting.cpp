@@ -432,7 +432,6 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     // toolkit's pixels take a thin pen's so already; the page's vectors take neither.  The fill
     // within the outline goes with it, but for a pattern's, which shows the fill in its gaps.  A
     // figure's outline runs through its box's outer ring of units.
-    const QSizeF pixel = units;
     const bool onVectors = painter.paintEngine()->type() != QPaintEngine::Raster;
     QPointF middle;
     if (pen.style() != Qt::NoPen && (onVectors || !thin) && Outlined(op.Kind) && !wholly)
@@ -453,7 +452,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     QPolygonF poly;
     for (const TPoint& p : op.Points) poly << D(canvas, p);
     const TRect box = canvas.LPtoDP(op.Rect);
-    const QRectF outline(box.Left, box.Top, box.Width() - pixel.width(), box.Height() - pixel.height());
+    const QRectF outline(box.Left, box.Top, box.Width() - units.width(), box.Height() - units.height());
     switch (op.Kind) {
     case TCanvasOp::opLine:
         if (wholly) patterned({poly}, false);
