@@ -59,6 +59,13 @@ struct TParametricRuns {
 // combination that holds the case is selected.
 bool RunAnalysesCase(const TParametres& model, int k);
 
+// Whether the run analyses load case k, not selected and shown nowhere, because a case it analyses
+// starts from it: Usual for every other case, and for Post-seismic the stress case of the
+// earthquake it follows. Such a case is analysed as when it is selected (Usual from the
+// pre-existing cracks), before the cases that start from it, so that they give what they give with
+// every combination selected, whatever an earlier run left.
+bool RunAnalysesAsReference(const TParametres& model, int k);
+
 // Whether the run analyses load case k and a result view shows it once analysed: the case is
 // also among the load cases the model selects.
 bool CaseTicked(const TParametres& model, int k);
