@@ -188,6 +188,11 @@ void ComputeDrainEfficiency(TParametres& model)
 
 void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns& parametric)
 {
+    // Nothing of an earlier analysis stays as this one's: the model is analysed once this run has
+    // analysed it, and a study holds results only when it runs again.
+    model.Donnees.Exclude(daAnalysed);
+    ClearStatResult(model.StatResult);
+    ClearIncrementalResult(model.IncrementLoad, model.IncrementalResult);
     if (const String field = FirstInputOutOfBounds(model); !field.IsEmpty())
         throw EAnalysisRefused("The analysis is not run. " + field + ".");
     EachJoint(model, [&](int j) { ComputeSelfWeight(model, j); });

@@ -79,10 +79,12 @@ bool CaseAnalysed(const TParametres& model, int k);
 // What a result view says in place of results when no load combination was analysed.
 extern const char* const NoCombinationAnalysed;
 
-// Runs the whole analysis on the model and adds daAnalysed to its Donnees. A model out of its
-// bounds raises EAnalysisRefused before any step, a load or result that is not a finite number
-// raises it once the combinations are analysed (daAnalysed then stays off). Nothing is caught:
-// an exception of an engine step ends the run there.
+// Runs the whole analysis on the model and adds daAnalysed to its Donnees. The model is not
+// analysed until the run is done, and holds no result of an earlier study: a study holds results
+// once it runs in this analysis. A model out of its bounds raises EAnalysisRefused before any step,
+// a load or result that is not a finite number raises it once the combinations are analysed
+// (daAnalysed then stays off). Nothing is caught: an exception of an engine step ends the run
+// there.
 void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns& parametric = {});
 
 // The first load or joint result of the model, in any case, that is not a finite number:
