@@ -94,8 +94,8 @@ TEST_F(DamToolTablesTest, TheReportOfAModelWithNoCombinationAnalysedSaysSo)
     const std::string file = Folder / "none.dam";
     ASSERT_TRUE(SaveModelFile(String(file), model));
     ASSERT_EQ(Run("report '" + file + "'"), 1) << Err();
-    EXPECT_EQ(Err().rfind("Probabilistic analysis not run: its load combination Seismic #2 is not analysed", 0), 0u)
-        << Err();
+    EXPECT_EQ(Err(), "Probabilistic analysis not run: its load combination Seismic #2 is not analysed: select it in "
+                     "Parameters > Load Combinations.\n");
     EXPECT_EQ(Out(), "No load combination was analysed: select one in Parameters > Load Combinations.\n");
 }
 

@@ -404,6 +404,35 @@ TEST(ParametricRunTest, TheAnalysisRunsTheRequestedStudies)
     EXPECT_TRUE(m.Donnees.Contains(daAnalysed));
 }
 
+// Why a study does not run on a combination not analysed offers what the user can do: select it,
+// or, when the study's window lists another, choose that one.
+TEST(ParametricRunTest, TheCombinationNotAnalysedOffersWhatTheUserCanDo)
+{
+    const std::string select = "its load combination Flood is not analysed: select it in Parameters > Load Combinations";
+    const struct {
+        const char* Name;
+        void (*Untick)(TParametres&);
+        std::string Said;
+    } cases[] = {
+        {"another ticked", [](TParametres& m) { m.Combination.Flood.Selected = false; },
+         select + ", or choose another in the window \"Probabilistic Analyses\""},
+        {"none ticked", [](TParametres& m) { m.Combination = {}; }, select},
+        // the stress case of an earthquake without its stability case is no combination a study runs on
+        {"seismic #1 without its stability case",
+         [](TParametres& m) {
+             m.Combination = {};
+             m.Combination.Seismic1.Selected = true;
+             m.LoadCombination.Selected[4] = false;
+         },
+         select},
+    };
+    for (const auto& c : cases) {
+        TParametres m = StudyModel();
+        c.Untick(m);
+        EXPECT_EQ(CombinationNotAnalysed(m, 2, "Probabilistic Analyses").ToUtf8(), c.Said) << c.Name;
+    }
+}
+
 // Both studies run, then their combination unticked: the next analysis runs neither and holds no
 // result of them; a run refused for a value out of bounds leaves the model not analysed.
 TEST(ParametricRunTest, AnAnalysisHoldsNoStudyResultOfAnEarlierOne)
