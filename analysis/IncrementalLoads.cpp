@@ -44,7 +44,7 @@ String IncrementRequestProblem(const TParametres& model)
         return String(IncrementNotRun) + "the load combination is none of usual, flood, seismic #1, seismic #2 and post-seismic.";
     if (!CombinationTicked(model, il.Combination))
         return IncrementNotRun +
-               CombinationNotAnalysed(il.Combination, "Incremental Load Analysis - Input Parameters") + ".";
+               CombinationNotAnalysed(model, il.Combination, "Incremental Load Analysis - Input Parameters") + ".";
     const double S = il.StartValue[L], E = il.EndValue[L], I = il.IncrementValue[L];
     if (!std::isfinite(S) || !std::isfinite(E) || !std::isfinite(I))
         return String(IncrementNotRun) + "a first value, last value or increment is not a number.";

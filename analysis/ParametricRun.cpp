@@ -464,11 +464,13 @@ bool CombinationTicked(const TParametres& model, int c)
     return IsParametricCombination(c) && CaseTicked(model, c) && CaseTicked(model, SafetyFactorCase(c));
 }
 
-String CombinationNotAnalysed(int c, const char* window)
+String CombinationNotAnalysed(const TParametres& model, int c, const char* window)
 {
-    return "its load combination " + CombinationName(c) +
-           " is not analysed: select it in Parameters > Load Combinations, or choose another in the window \"" +
-           window + "\"";
+    const String reason = "its load combination " + CombinationName(c) +
+                          " is not analysed: select it in Parameters > Load Combinations";
+    if (StudyCombination(model, c).Combination == 0)
+        return reason;
+    return reason + ", or choose another in the window \"" + window + "\"";
 }
 
 TStudyCombination StudyCombination(const TParametres& model, int c)

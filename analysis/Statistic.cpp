@@ -294,7 +294,7 @@ String RequestProblem(const TParametres& model)
     if (!IsParametricCombination(st.Combination))
         return String(NotRun) + "the load combination is none of usual, flood, seismic #1, seismic #2 and post-seismic.";
     if (!CombinationTicked(model, st.Combination))
-        return NotRun + CombinationNotAnalysed(st.Combination, "Probabilistic Analyses") + ".";
+        return NotRun + CombinationNotAnalysed(model, st.Combination, "Probabilistic Analyses") + ".";
     if (st.nPoints < 1)
         return String(NotRun) + "the PDF and CDF need at least one interval.";
     for (int r = 1; r <= NRandomVariables; ++r) {

@@ -524,15 +524,8 @@ void SetStatisticsDefaults(TStatistiques& s, TDebrisFlottant& debris, TStatResul
     s.nPoints = 50;
     s.FloodIncrease = 0;
 
-    // New histogram vectors each time; earlier ones stay with whoever still refers to them.
-    statResult.simulations = 0;
+    ClearStatResult(statResult);
     for (int i = 1; i <= NRandomVariables; ++i) {
-        for (int half : {i, NRandomVariables + i}) {
-            statResult.moyenne[half] = statResult.deviation[half] = statResult.minimum[half] = 0;
-            statResult.maximum[half] = statResult.performance[half] = 0;
-            statResult.withoutValue[half] = 0;
-            statResult.histogramme[half] = std::make_shared<TVector>(nullptr);
-        }
         userPDF.number[i] = 1;
         userPDF.elem[i].SetLength(1);
     }
@@ -554,5 +547,22 @@ void SetIncrementalDefaults(TIncrementLoad& inc, TIncrementalResult& result)
     for (int i : {1, 3, 4}) inc.Resultats[i] = true;
     inc.SauverResultats = false;
     inc.FichierOutput = "Incremental.out";
-    for (auto& h : result.histogramme) h.SetLength(1);
+    ClearIncrementalResult(inc, result);
+}
+
+void ClearStatResult(TStatResult& statResult)
+{
+    statResult.simulations = 0;
+    for (int i = 1; i <= 2 * NRandomVariables; ++i) {
+        statResult.moyenne[i] = statResult.deviation[i] = statResult.minimum[i] = 0;
+        statResult.maximum[i] = statResult.performance[i] = 0;
+        statResult.withoutValue[i] = 0;
+        statResult.histogramme[i] = std::make_shared<TVector>(nullptr);
+    }
+}
+
+void ClearIncrementalResult(TIncrementLoad& incrementLoad, TIncrementalResult& incrementalResult)
+{
+    incrementLoad.AnalysisSteps = 0;
+    for (auto& h : incrementalResult.histogramme) h.SetLength(1);
 }

@@ -535,3 +535,9 @@ void SetDefaultParameters(TParametres& model, const TDateSource& today = SystemD
 void SetStatisticsDefaults(TStatistiques& statistiques, TDebrisFlottant& debris,
                            TStatResult& statResult, TUserDefinedPDF& userPDF);
 void SetIncrementalDefaults(TIncrementLoad& incrementLoad, TIncrementalResult& incrementalResult);
+// The results of no Monte-Carlo study: no simulation, every statistic 0, each histogram a new
+// empty vector (earlier ones stay with whoever still refers to them).
+void ClearStatResult(TStatResult& statResult);
+// The results of no incremental study: no step, each curve an array of its own holding only its
+// unused element 0.
+void ClearIncrementalResult(TIncrementLoad& incrementLoad, TIncrementalResult& incrementalResult);

@@ -227,6 +227,45 @@ TEST(AnalysisCommand, TheResultViewsOfAModelWithNoCombinationAnalysedSaySo)
     EXPECT_FALSE(values);
 }
 
+// The sample with both studies on Flood, analysed: the study plots are offered. Flood unticked
+// in Load Combinations, analysed again: neither study runs, and neither offers the plots of the
+// first analysis as this one's; the document holds no result of them.
+TEST(AnalysisCommand, AStudyThatDidNotRunInTheLastAnalysisOffersNoPlot)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    TStatistiques& st = d->Param.Statistiques;
+    st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
+    st.Combination = d->Param.IncrementLoad.Combination = 2;
+    d->Param.IncrementLoad.SauverResultats = false;
+    TestAnswerNextModal([](TCustomForm* form) { form->Close(); });
+    d->StartAnalyses1->Click();
+    EXPECT_TRUE(d->ProbabilisticPlots1->Enabled());
+    EXPECT_TRUE(d->IncrementalPlots1->Enabled());
+    EXPECT_GT(d->Param.StatResult.moyenne[StatIndex(StatResults, 3)], 1);
+
+    TestAnswerNextModal([](TCustomForm* form) {
+        TestClick(DialogControl<TCheckBox>(form, "CheckBoxFlood"), 4, 4);
+        ClickButton(form, "OKButton");
+    });
+    d->LoadCombinations1->Click();
+    ASSERT_FALSE(d->Param.Combination.Flood.Selected);
+    ASSERT_TRUE(d->Param.Combination.Usual.Selected);
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    TestAnswerNextMessageBox(mrOk);
+    TestAnswerNextModal([](TCustomForm* form) { form->Close(); });
+    d->StartAnalyses1->Click();
+    EXPECT_EQ(TestMessageBoxes().size(), 2u);   // neither study runs
+    EXPECT_TRUE(d->Param.Donnees.Contains(daAnalysed));
+    for (TMenuItem* item : {d->ProbabilisticPlots1, d->PlotsProbabilistic1, d->IncrementalPlots1, d->PlotsIncremental1})
+        EXPECT_FALSE(item->Enabled()) << item->Name();
+    EXPECT_EQ(d->Param.StatResult.simulations, 0);
+    EXPECT_EQ(d->Param.StatResult.moyenne[StatIndex(StatResults, 3)], 0);
+    EXPECT_EQ(d->Param.IncrementLoad.AnalysisSteps, 0);
+    EXPECT_EQ(d->Param.IncrementalResult.histogramme[3].Length(), 1);
+}
+
 // After a run with the Monte-Carlo and incremental studies, the results menu opens the plots
 // of both on the document's model: a quantity chosen in the probabilistic plots switches
 // between its density and its distribution, a curve checked in the incremental plots is drawn.
