@@ -186,7 +186,7 @@ public:
             const std::lock_guard<std::mutex> lock(FAdvanceLock);
             if (FAdvance.Font == fontSpec && FAdvance.Text == s) return FAdvance.Width;
         }
-        const Integer width = QFontMetrics(ToQFont(fontSpec)).horizontalAdvance(s);
+        const Integer width = static_cast<Integer>(std::lround(Advance(fontSpec, ToQFont(fontSpec), s)));
         const std::lock_guard<std::mutex> lock(FAdvanceLock);
         FAdvance = {fontSpec, s, width};
         return width;
@@ -208,11 +208,7 @@ public:
         const QString s = QS(text);
         const QFont font = ToQFont(fontSpec);
         constexpr qsizetype WholeLine = 256;
-        const bool rightToLeft = std::any_of(s.begin(), s.end(), [](QChar c) {
-            const QChar::Direction d = c.direction();
-            return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirRLI;
-        });
-        if (rightToLeft && s.size() <= WholeLine) {
+        if (ReadRightToLeft(s) && s.size() <= WholeLine) {
             QTextLayout layout(s, font);
             layout.beginLayout();
             const QTextLine line = layout.createLine();
@@ -234,24 +230,26 @@ public:
         qsizetype start = kept > 0 ? FLast.Ends.back() : 0;
         FLast.Xs.resize(static_cast<size_t>(start));
         FLast.Text = s;
-        constexpr qsizetype LongRun = 64;
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
         qreal before = kept > 0 ? FLast.Advances.back() : 0;
         while (start < s.size()) {
-            qsizetype end = start + 1;
-            while (end < s.size() && s[end - 1] != u' ') {
-                if (end - start >= LongRun) {
-                    clusters.setPosition(end);
-                    if (clusters.isAtBoundary()) break;
+            const qsizetype end = PieceEnd(s, start, clusters);
+            const QString piece = s.mid(start, end - start);
+            // a cluster of picture letters by its kept advance, its cursors within it at its start
+            ForEachRun(piece, [&](qsizetype from, qsizetype to, bool pictures) {
+                if (pictures) {
+                    FLast.Xs.insert(FLast.Xs.end(), size_t(to - from - 1), before);
+                    before += ClusterAdvance(fontSpec, QFontMetricsF(font), piece.mid(from, to - from));
+                    FLast.Xs.push_back(before);
+                    return;
                 }
-                ++end;
-            }
-            QTextLayout layout(s.mid(start, end - start), font);
-            layout.beginLayout();
-            const QTextLine line = layout.createLine();
-            layout.endLayout();
-            for (qsizetype i = 1; i <= end - start; ++i) FLast.Xs.push_back(before + line.cursorToX(static_cast<int>(i)));
-            before += line.horizontalAdvance();
+                QTextLayout layout(piece.mid(from, to - from), font);
+                layout.beginLayout();
+                const QTextLine line = layout.createLine();
+                layout.endLayout();
+                for (qsizetype i = 1; i <= to - from; ++i) FLast.Xs.push_back(before + line.cursorToX(static_cast<int>(i)));
+                before += line.horizontalAdvance();
+            });
             FLast.Ends.push_back(end);
             FLast.Advances.push_back(before);
             start = end;
@@ -272,7 +270,8 @@ public:
         if (IsOutlined(f, fontSpec)) return Outlined(f, fontSpec, text, visible);
         TRect area;
         if (!IntersectRect(area, Reach(f, fontSpec, text), visible)) return {};
-        return Drawn(f, fontSpec, text, area);
+        const auto [part, x] = SeenPart(fontSpec, f, QS(text), area);
+        return Drawn(f, fontSpec, part, x, area);
     }
 
     // A text's letters reach as far as the box Reach finds without laying it out (unturned).
@@ -293,6 +292,125 @@ public:
     }
 
 private:
+    // Whether the order of a text's letters is the one its line decides, some of them read right
+    // to left.
+    static bool ReadRightToLeft(const QString& s)
+    {
+        return std::any_of(s.begin(), s.end(), [](QChar c) {
+            const QChar::Direction d = c.direction();
+            return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirRLI;
+        });
+    }
+
+    // Where the piece of a text that begins at `start` ends: after a space or, in a long run
+    // without one, at the first cluster boundary 64 characters on.  Kerning is off and neither
+    // joins nor marks reach across the end, so the pieces' advances add up to the text's.
+    static qsizetype PieceEnd(const QString& s, qsizetype start, QTextBoundaryFinder& clusters)
+    {
+        constexpr qsizetype LongRun = 64;
+        qsizetype end = start + 1;
+        while (end < s.size() && s[end - 1] != u' ') {
+            if (end - start >= LongRun) {
+                clusters.setPosition(end);
+                if (clusters.isAtBoundary()) break;
+            }
+            ++end;
+        }
+        return end;
+    }
+
+    // Letters of pictures (the emoji of the colour font) are measured by the toolkit from their
+    // pictures, which it decodes for every such letter each time a text is laid out: a text is
+    // measured a run of other letters at a time, each cluster of picture letters by the advance
+    // kept for it.  Their advances add up to the text's, as the letters of two faces do.
+    static bool IsPictureLetter(char32_t c) { return (c >= 0x2300 && c < 0x2800) || (c >= 0x1F000 && c < 0x1FB00); }
+    // Each run of the text in turn, fn(from, end, pictures): the clusters of picture letters one
+    // by one, and the runs of other letters between them.
+    template <class Fn>
+    static void ForEachRun(const QString& s, Fn fn)
+    {
+        const bool pictures = std::any_of(s.begin(), s.end(), [](QChar c) {
+            return c.isHighSurrogate() || (c.unicode() >= 0x2300 && c.unicode() < 0x2800);
+        });
+        if (!pictures) {
+            if (!s.isEmpty()) fn(0, s.size(), false);
+            return;
+        }
+        qsizetype from = 0;   // where the run of other letters began
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
+        for (qsizetype at = 0; at < s.size();) {
+            clusters.setPosition(at);
+            qsizetype end = clusters.toNextBoundary();
+            if (end <= at) end = s.size();
+            const char32_t c = s[at].isHighSurrogate() && at + 1 < s.size() ? QChar::surrogateToUcs4(s[at], s[at + 1]) : s[at].unicode();
+            if (IsPictureLetter(c)) {
+                if (at > from) fn(from, at, false);
+                fn(at, end, true);
+                from = end;
+            }
+            at = end;
+        }
+        if (from < s.size()) fn(from, s.size(), false);
+    }
+    qreal Advance(const TFontSpec& fontSpec, const QFont& f, const QString& s)
+    {
+        const QFontMetricsF metrics(f);
+        qreal advance = 0;
+        ForEachRun(s, [&](qsizetype from, qsizetype end, bool pictures) {
+            const QString run = s.mid(from, end - from);
+            advance += pictures ? ClusterAdvance(fontSpec, metrics, run) : metrics.horizontalAdvance(run);
+        });
+        return advance;
+    }
+    qreal ClusterAdvance(const TFontSpec& fontSpec, const QFontMetricsF& metrics, const QString& cluster)
+    {
+        const std::string key = FontKey(fontSpec) + '\n' + cluster.toStdString();
+        {
+            const std::lock_guard<std::mutex> lock(FClustersLock);
+            if (const auto known = FClusters.find(key); known != FClusters.end()) return known->second;
+        }
+        const qreal advance = metrics.horizontalAdvance(cluster);
+        const std::lock_guard<std::mutex> lock(FClustersLock);
+        if (FClusters.size() >= 4096) FClusters.clear();   // a text may hold any number of them
+        FClusters[key] = advance;
+        return advance;
+    }
+    std::map<std::string, qreal> FClusters;
+    std::mutex FClustersLock;
+
+    // The part of a text that reaches an area relative to its reference point, and how far along
+    // its line the part starts.  A long line read left to right, unturned and without tabs (whose
+    // stops its start places), is measured a piece at a time up to the area and drawn from the
+    // piece that first reaches it to the one beyond it: a line costs what is seen of it.  Another
+    // is drawn whole.
+    struct TPart {
+        QString Text;
+        qreal X = 0;
+    };
+    TPart SeenPart(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
+    {
+        constexpr qsizetype LongLine = 256;
+        if (s.size() <= LongLine || fontSpec.Orientation != 0 || s.contains(u'\t') || ReadRightToLeft(s)) return {s, 0};
+        // letters reach as far as a few ems beyond their places
+        const QFontMetricsF metrics(f);
+        const qreal margin = 2 * (metrics.height() + metrics.maxWidth());
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
+        qsizetype first = -1, start = 0;
+        qreal firstX = 0, x = 0;
+        while (start < s.size() && x <= area.Right + margin) {
+            const qsizetype end = PieceEnd(s, start, clusters);
+            const qreal advance = Advance(fontSpec, f, s.mid(start, end - start));
+            if (first < 0 && x + advance >= area.Left - margin) {
+                first = start;
+                firstX = x;
+            }
+            x += advance;
+            start = end;
+        }
+        if (first < 0) return {};
+        return {s.mid(first, start - first), firstX};
+    }
+
     static Integer Edge(double v) { return static_cast<Integer>(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
 
     // Where the text may draw, relative to its reference point, found without laying it out: within
@@ -463,8 +581,8 @@ private:
         return mask;
     }
 
-    // The text drawn in an area relative to its reference point.
-    static TGlyphMask Drawn(const QFont& f, const TFontSpec& fontSpec, const String& text, const TRect& area)
+    // The text, starting `x` along its line, drawn in an area relative to its reference point.
+    static TGlyphMask Drawn(const QFont& f, const TFontSpec& fontSpec, const QString& text, qreal x, const TRect& area)
     {
         // Texts up to a screen's size are drawn on a picture kept from one to the next (in its
         // top-left corner): one made for each would cost its memory and its clearing every time.
@@ -488,7 +606,7 @@ private:
             p.setPen(Qt::black);
             p.translate(-area.Left, -area.Top);
             if (fontSpec.Orientation) p.rotate(-fontSpec.Orientation / 10.0);
-            p.drawText(0, Vertical(f).Ascent, QS(text));
+            p.drawText(QPointF(x, Vertical(f).Ascent), text);
         }
         // a pixel is set where the letters' alpha is at least a half: the mask is their box
         auto row = [&](int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y)); };
@@ -543,14 +661,14 @@ private:
             constexpr Int64 LetterArea = 256 * 256;
             if (!outlined && Int64{kept.Reach.Width()} * kept.Reach.Height() <= LetterArea) {
                 if (!kept.Whole) {
-                    kept.Whole = Drawn(f, fontSpec, letter, kept.Reach);
+                    kept.Whole = Drawn(f, fontSpec, QS(letter), 0, kept.Reach);
                     FLetterBytes += kept.Whole->Bits.size();
                 }
                 const TGlyphMask& whole = *kept.Whole;
                 return Cut(whole.Bits.data(), Bounds(whole.OriginX, whole.OriginY, whole.Width, whole.Height), visible);
             }
         }
-        return outlined ? Outlined(f, fontSpec, letter, visible) : Drawn(f, fontSpec, letter, area);
+        return outlined ? Outlined(f, fontSpec, letter, visible) : Drawn(f, fontSpec, QS(letter), 0, area);
     }
 
     // What Reach and RowsReached know of a font: the box of the faces seen drawing its letters.  An

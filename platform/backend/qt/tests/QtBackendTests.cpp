@@ -50,6 +50,7 @@
 #include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/ToolBar.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/ScriptTexts.h"
 
 using namespace qtbackend;
 
@@ -1769,6 +1770,34 @@ TEST(QtBackend, TextsOfEveryScriptAreTheToolkitsOwnWithinTheRowsTold)
             EXPECT_EQ(differing, 0) << name;
             EXPECT_EQ(outside, 0) << name;
         }
+}
+
+// A long line of any kind of writing, emoji among them, is measured as the toolkit measures it and
+// drawn as the toolkit draws it wherever it is seen: at its start, in its middle, at its end.
+TEST(QtBackend, ALongLineIsTheToolkitsOwnWhereverItIsSeen)
+{
+    TestInitialize();
+    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
+    for (const TScriptText& kind : ScriptTexts()) {
+        const String text = ScriptText(kind, 3000);
+        const std::string utf8 = text.ToUtf8();
+        const Integer width = FontEngine().TextWidth(font, text);
+        EXPECT_EQ(width, QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(utf8))) << kind.Name;
+        for (const Integer left : {-100, width / 2, width - 500}) {
+            const TRect area{left, -20, left + 600, 30};
+            const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
+            const QImage image = ToolkitLetters(font, utf8.c_str(), area);
+            Integer ink = 0, differing = 0;
+            for (Integer y = 0; y < area.Height(); ++y)
+                for (Integer x = 0; x < area.Width(); ++x) {
+                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                    ink += set;
+                    differing += layer[size_t(y) * area.Width() + x] != set;
+                }
+            EXPECT_GT(ink, 0) << kind.Name << " from " << left;
+            EXPECT_EQ(differing, 0) << kind.Name << " from " << left;
+        }
+    }
 }
 
 // Letters of more than 256 pixels are filled as outlines by the layer: they are the toolkit's
