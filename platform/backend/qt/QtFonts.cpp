@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/backend/qt/QtSupport.h"
@@ -108,14 +109,20 @@ int Ink(QFont f)
     return ink;
 }
 
-std::string FontKey(const TFontSpec& fontSpec)
+// A text is measured and drawn in one font many times over: the key of the last font asked for
+// is kept.
+const std::string& FontKey(const TFontSpec& fontSpec)
 {
-    std::string key = fontSpec.Name.ToUtf8();
+    thread_local TFontSpec last;
+    thread_local std::string key;
+    if (!key.empty() && last == fontSpec) return key;
+    key = fontSpec.Name.ToUtf8();
     for (const Integer part : {fontSpec.Height, fontSpec.Orientation, static_cast<Integer>(fontSpec.Pitch),
                                static_cast<Integer>(fontSpec.Charset)})
         key += '\n' + std::to_string(part);
     for (const TFontStyle style : {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut})
         key += fontSpec.Style.Contains(style) ? '1' : '0';
+    last = fontSpec;
     return key;
 }
 
@@ -186,7 +193,7 @@ public:
             const std::lock_guard<std::mutex> lock(FAdvanceLock);
             if (FAdvance.Font == fontSpec && FAdvance.Text == s) return FAdvance.Width;
         }
-        const Integer width = static_cast<Integer>(std::lround(Advance(fontSpec, ToQFont(fontSpec), s)));
+        const Integer width = static_cast<Integer>(std::lround(LineAdvance(fontSpec, ToQFont(fontSpec), s)));
         const std::lock_guard<std::mutex> lock(FAdvanceLock);
         FAdvance = {fontSpec, s, width};
         return width;
@@ -233,7 +240,7 @@ public:
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
         qreal before = kept > 0 ? FLast.Advances.back() : 0;
         while (start < s.size()) {
-            const qsizetype end = PieceEnd(s, start, clusters);
+            const qsizetype end = PieceEnd(s, start, &clusters);
             const QString piece = s.mid(start, end - start);
             // a cluster of picture letters by its kept advance, its cursors within it at its start
             ForEachRun(piece, [&](qsizetype from, qsizetype to, bool pictures) {
@@ -302,22 +309,66 @@ private:
         });
     }
 
-    // Where the piece of a text that begins at `start` ends: after a space or, in a long run
-    // without one, at the first cluster boundary 64 characters on.  Kerning is off and neither
-    // joins nor marks reach across the end, so the pieces' advances add up to the text's.
-    static qsizetype PieceEnd(const QString& s, qsizetype start, QTextBoundaryFinder& clusters)
+    // Where the piece of a text that begins at `start` ends: after its spaces, where no mark or
+    // joiner follows, or in a run of more than `longRun` characters without them, at the first
+    // cluster boundary that far on.  Kerning is off and neither joins nor marks reach across such a
+    // space, so the pieces' advances add up to the text's.
+    static qsizetype PieceEnd(const QString& s, qsizetype start, QTextBoundaryFinder* clusters = nullptr, qsizetype longRun = 64)
     {
-        constexpr qsizetype LongRun = 64;
+        auto extends = [](QChar c) {
+            const QChar::Category k = c.category();
+            return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing ||
+                   c == u'\u200C' || c == u'\u200D';
+        };
         qsizetype end = start + 1;
-        while (end < s.size() && s[end - 1] != u' ') {
-            if (end - start >= LongRun) {
-                clusters.setPosition(end);
-                if (clusters.isAtBoundary()) break;
+        while (end < s.size() && !(s[end - 1] == u' ' && s[end] != u' ' && !extends(s[end]))) {
+            if (clusters && end - start >= longRun) {
+                clusters->setPosition(end);
+                if (clusters->isAtBoundary()) break;
             }
             ++end;
         }
         return end;
     }
+
+    // A text's advance, the sum of its words' (each up to the spaces after it): a line is measured
+    // again and again as words are added to it, and the words' advances are kept, a table for each
+    // font.  A tab's advance depends on where it stands: a text of tabs is measured whole.
+    struct TPieceHash {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const noexcept
+        {
+            size_t h = 14695981039346656037u;
+            for (const QChar c : s) h = (h ^ c.unicode()) * 1099511628211u;
+            return h;
+        }
+    };
+    struct TPieceEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    using TPieces = std::unordered_map<QString, qreal, TPieceHash, TPieceEqual>;
+    qreal LineAdvance(const TFontSpec& fontSpec, const QFont& f, const QString& s)
+    {
+        if (s.contains(u'\t')) return QFontMetricsF(f).horizontalAdvance(s);
+        const std::lock_guard<std::mutex> lock(FPiecesLock);
+        // a file may hold any number of words in any number of fonts
+        if (FPieces.size() >= 64 && !FPieces.contains(FontKey(fontSpec))) FPieces.clear();
+        TPieces& pieces = FPieces[FontKey(fontSpec)];
+        if (pieces.size() >= 65536) pieces.clear();
+        qreal advance = 0;
+        for (qsizetype start = 0; start < s.size();) {
+            const qsizetype end = PieceEnd(s, start);
+            const QStringView piece = QStringView(s).mid(start, end - start);
+            auto known = pieces.find(piece);
+            if (known == pieces.end()) known = pieces.emplace(piece.toString(), Advance(fontSpec, f, piece.toString())).first;
+            advance += known->second;
+            start = end;
+        }
+        return advance;
+    }
+    std::map<std::string, TPieces> FPieces;
+    std::mutex FPiecesLock;
 
     // Letters of pictures (the emoji of the colour font) are measured by the toolkit from their
     // pictures, which it decodes for every such letter each time a text is laid out: a text is
@@ -332,7 +383,8 @@ private:
         const bool pictures = std::any_of(s.begin(), s.end(), [](QChar c) {
             return c.isHighSurrogate() || (c.unicode() >= 0x2300 && c.unicode() < 0x2800);
         });
-        if (!pictures) {
+        // a tab's stop depends on where its run starts: a text of tabs is one run
+        if (!pictures || s.contains(u'\t')) {
             if (!s.isEmpty()) fn(0, s.size(), false);
             return;
         }
@@ -398,8 +450,8 @@ private:
         qsizetype first = -1, start = 0;
         qreal firstX = 0, x = 0;
         while (start < s.size() && x <= area.Right + margin) {
-            const qsizetype end = PieceEnd(s, start, clusters);
-            const qreal advance = Advance(fontSpec, f, s.mid(start, end - start));
+            const qsizetype end = PieceEnd(s, start, &clusters);
+            const qreal advance = LineAdvance(fontSpec, f, s.mid(start, end - start));
             if (first < 0 && x + advance >= area.Left - margin) {
                 first = start;
                 firstX = x;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -1797,6 +1798,31 @@ TEST(QtBackend, ALongLineIsTheToolkitsOwnWhereverItIsSeen)
             EXPECT_GT(ink, 0) << kind.Name << " from " << left;
             EXPECT_EQ(differing, 0) << kind.Name << " from " << left;
         }
+    }
+}
+
+// A text is measured as the toolkit measures it whole, whatever its words and kinds of writing,
+// though the layer adds up the advances of its words: texts of random words of every kind.
+TEST(QtBackend, ATextIsMeasuredAsTheToolkitMeasuresIt)
+{
+    TestInitialize();
+    const TFontSpec fonts[] = {{.Name = "Tahoma", .Height = -11, .Style = {}},
+                               {.Name = "Times New Roman", .Height = -37, .Style = {TFontStyle::fsItalic, TFontStyle::fsUnderline}},
+                               {.Name = "Arial", .Height = -20, .Style = {TFontStyle::fsBold}},
+                               {.Name = "MS Sans Serif", .Height = -11, .Style = {}}};
+    std::mt19937 random(125);
+    for (Integer i = 0; i < 200; ++i) {
+        std::u16string text;
+        for (Integer words = random() % 30; words >= 0; --words) {
+            const std::u16string piece = ScriptTexts()[random() % ScriptTexts().size()].Piece;
+            const size_t from = random() % piece.size();
+            text += piece.substr(from, random() % (piece.size() - from + 1));
+            if (random() % 3 == 0) text += u' ';
+        }
+        const TFontSpec& font = fonts[i % std::size(fonts)];
+        const QString toolkit = QString::fromUtf16(text.data(), qsizetype(text.size()));
+        EXPECT_EQ(FontEngine().TextWidth(font, String(text)), QFontMetrics(ToQFont(font)).horizontalAdvance(toolkit))
+            << font.Name.ToUtf8() << ": " << String(text).ToUtf8();
     }
 }
 
