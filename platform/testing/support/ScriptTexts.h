@@ -5,6 +5,7 @@
 // (of two units, joined and varied) and words of both directions mixed; each a piece said over and
 // over.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/UString.h"
@@ -29,6 +30,13 @@ inline const std::vector<TScriptText>& ScriptTexts()
         {"mixed", u"Crest 12 m \u05E9\u05DC\u05D5\u05DD \u0633\u0644\u0627\u0645 e\u0301 \u5927\u575D "},
     };
     return texts;
+}
+
+inline const TScriptText& ScriptTextNamed(std::string_view name)
+{
+    for (const TScriptText& kind : ScriptTexts())
+        if (kind.Name == name) return kind;
+    return ScriptTexts().front();
 }
 
 // The piece of a kind said over and over to `units` UTF-16 units.
