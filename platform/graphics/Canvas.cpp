@@ -1516,12 +1516,16 @@ TCanvas::TTextMeasures TCanvas::TextMeasures()
 
 TSize TCanvas::TextExtent(const String& text)
 {
-    const TTextMeasures measures = TextMeasures();
-    TFontEngine& engine = FontEngine();
     const double sy = std::abs(ScaleY() * FState.PlaceSY);
-    const Int64 w = engine.TextWidth(measures.Font, text) + Int64{measures.CharExtra} * text.Length();
-    const Integer h = engine.Metrics(measures.Font).Height;
-    return {Saturated(std::llround(w / measures.Scale)), Saturated(std::llround(h / sy))};
+    const Integer h = FontEngine().Metrics(DeviceFont()).Height;
+    return {TextWidth(text), Saturated(std::llround(h / sy))};
+}
+
+Integer TCanvas::TextWidth(const String& text)
+{
+    const TTextMeasures measures = TextMeasures();
+    const Int64 w = FontEngine().TextWidth(measures.Font, text) + Int64{measures.CharExtra} * text.Length();
+    return Saturated(std::llround(w / measures.Scale));
 }
 
 std::vector<Integer> TCanvas::PartialExtents(const String& text)

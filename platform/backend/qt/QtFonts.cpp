@@ -177,11 +177,12 @@ public:
     // is asked of the toolkit once (a row of text asks for them every time it is measured).
     TFontMetrics Metrics(const TFontSpec& fontSpec) override
     {
-        const std::string key = FontKey(fontSpec);
+        const std::string& key = FontKey(fontSpec);
         const std::lock_guard<std::mutex> lock(FMetricsLock);
         if (const auto known = FMetrics.find(key); known != FMetrics.end()) return known->second;
         if (FMetrics.size() >= 1024) FMetrics.clear();   // a file may name any number of sizes
-        return FMetrics[key] = MetricsOf(fontSpec);
+        const std::string kept = key;   // the font's key, before MetricsOf asks for others
+        return FMetrics[kept] = MetricsOf(fontSpec);
     }
 
     // A canvas measures a text, then renders it, which needs its advance again: the last text
@@ -193,7 +194,7 @@ public:
             const std::lock_guard<std::mutex> lock(FAdvanceLock);
             if (FAdvance.Font == fontSpec && FAdvance.Text == s) return FAdvance.Width;
         }
-        const Integer width = static_cast<Integer>(std::lround(LineAdvance(fontSpec, ToQFont(fontSpec), s)));
+        const Integer width = static_cast<Integer>(std::lround(LineAdvance(fontSpec, s)));
         const std::lock_guard<std::mutex> lock(FAdvanceLock);
         FAdvance = {fontSpec, s, width};
         return width;
@@ -333,7 +334,8 @@ private:
 
     // A text's advance, the sum of its words' (each up to the spaces after it): a line is measured
     // again and again as words are added to it, and the words' advances are kept, a table for each
-    // font.  A tab's advance depends on where it stands: a text of tabs is measured whole.
+    // font, up to a few megabytes of words of up to 64 units (a longer one is measured each time).
+    // A tab's advance depends on where it stands: a text of tabs is measured whole.
     struct TPieceHash {
         using is_transparent = void;
         size_t operator()(QStringView s) const noexcept
@@ -348,26 +350,42 @@ private:
         bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
     };
     using TPieces = std::unordered_map<QString, qreal, TPieceHash, TPieceEqual>;
-    qreal LineAdvance(const TFontSpec& fontSpec, const QFont& f, const QString& s)
+    qreal LineAdvance(const TFontSpec& fontSpec, const QString& s)
     {
-        if (s.contains(u'\t')) return QFontMetricsF(f).horizontalAdvance(s);
+        if (s.contains(u'\t')) return QFontMetricsF(ToQFont(fontSpec)).horizontalAdvance(s);
+        std::optional<QFont> f;   // made for the first word not kept
+        constexpr qsizetype KeptWord = 64, KeptUnits = qsizetype(1) << 22;
         const std::lock_guard<std::mutex> lock(FPiecesLock);
         // a file may hold any number of words in any number of fonts
-        if (FPieces.size() >= 64 && !FPieces.contains(FontKey(fontSpec))) FPieces.clear();
+        if (FPieceUnits > KeptUnits || (FPieces.size() >= 64 && !FPieces.contains(FontKey(fontSpec)))) {
+            FPieces.clear();
+            FPieceUnits = 0;
+        }
         TPieces& pieces = FPieces[FontKey(fontSpec)];
-        if (pieces.size() >= 65536) pieces.clear();
         qreal advance = 0;
         for (qsizetype start = 0; start < s.size();) {
             const qsizetype end = PieceEnd(s, start);
             const QStringView piece = QStringView(s).mid(start, end - start);
-            auto known = pieces.find(piece);
-            if (known == pieces.end()) known = pieces.emplace(piece.toString(), Advance(fontSpec, f, piece.toString())).first;
-            advance += known->second;
+            auto measured = [&] {
+                if (!f) f = ToQFont(fontSpec);
+                return Advance(fontSpec, *f, piece.toString());
+            };
+            if (piece.size() > KeptWord) {
+                advance += measured();
+            } else {
+                auto known = pieces.find(piece);
+                if (known == pieces.end()) {
+                    known = pieces.emplace(piece.toString(), measured()).first;
+                    FPieceUnits += piece.size();
+                }
+                advance += known->second;
+            }
             start = end;
         }
         return advance;
     }
     std::map<std::string, TPieces> FPieces;
+    qsizetype FPieceUnits = 0;   // of the words kept
     std::mutex FPiecesLock;
 
     // Letters of pictures (the emoji of the colour font) are measured by the toolkit from their
@@ -451,7 +469,7 @@ private:
         qreal firstX = 0, x = 0;
         while (start < s.size() && x <= area.Right + margin) {
             const qsizetype end = PieceEnd(s, start, &clusters);
-            const qreal advance = LineAdvance(fontSpec, f, s.mid(start, end - start));
+            const qreal advance = LineAdvance(fontSpec, s.mid(start, end - start));
             if (first < 0 && x + advance >= area.Left - margin) {
                 first = start;
                 firstX = x;
