@@ -38,4 +38,4 @@ void DrawALongText(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(DrawALongText)->DenseRange(0, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawALongText)->DenseRange(0, Integer(ScriptTexts().size()) - 1)->UseManualTime()->Unit(benchmark::kMillisecond);

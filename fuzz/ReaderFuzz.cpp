@@ -1158,7 +1158,8 @@ void SeedMetafileBounds(const fs::path& dir)
 // pixel, a line across the picture after each; and figures: 2 000 rectangles at 400 x 300,
 // 40 outlined and 50 rounded rectangles at 4000 x 3000, 300 lines of a dashed pen 32 767 wide,
 // 20 000 triangles of a pen 20 wide and a path of 20 000 segments of a pen 30 wide; a text of
-// 100 000 characters of each kind of writing.
+// 100 000 characters of each kind of writing, of joined and mixed writing bold, italic and
+// underlined, and of 150 000 zero-width characters.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1189,6 +1190,13 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "emf" / "wide-pen-path.emf", WidePenPathPicture(ScatteredPoints(20001, -20, 220)));
     for (const TScriptText& kind : ScriptTexts())
         WriteBytes(dir / "emf" / ("text-" + std::string(kind.Name) + ".emf"), LongTextPicture(ScriptText(kind, 100000)));
+    // joined and mixed writing in a bold italic underlined font, which its page prints, and 150 000
+    // zero-width units
+    const TFontStyles styled{TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline};
+    for (const char* name : {"arabic", "mixed"})
+        WriteBytes(dir / "emf" / ("text-" + std::string(name) + "-styled.emf"),
+                   LongTextPicture(ScriptText(ScriptTextNamed(name), 100000), styled));
+    WriteBytes(dir / "emf" / "text-zero-width-150000.emf", LongTextPicture(ScriptText(ScriptTextNamed("zero-width"), 150000)));
 }
 
 void SeedMetafiles(const fs::path& dir)
@@ -1830,6 +1838,20 @@ void SeedForms(const fs::path& dir)
             WriteBytes(dir / "form" / ("label-" + std::string(wrapped ? "wrapped-" : "") + kind.Name + ".txt"),
                        WriteComponentText(&form).ToUtf8());
         }
+    // 999 word-wrapped labels of 800 units aligned one under another, of marks, of bidirectional
+    // text, of emoji and of mixed writing.
+    for (const char* name : {"marks", "bidi", "emoji", "mixed"}) {
+        TForm form(nullptr);
+        form.SetName("AlignedForm");
+        form.SetBounds(0, 0, 400, 300);
+        for (Integer i = 0; i < 999; ++i) {
+            auto* label = Place(new TLabel(&form), form, "Label" + IntToStr(i), Bounds(0, 0, 400, 13));
+            label->SetAlign(alTop);
+            label->SetWordWrap(true);
+            label->SetCaption(ScriptText(ScriptTextNamed(name), 800));
+        }
+        WriteBytes(dir / "form" / ("labels-aligned-" + std::string(name) + ".txt"), WriteComponentText(&form).ToUtf8());
+    }
     // Word-wrapped labels sized to captions of accelerator marks before narrow words.
     TForm marks(nullptr);
     marks.SetName("MarksForm");

@@ -126,7 +126,7 @@ public:
         bool operator==(const TTextMeasures&) const = default;
     };
     TTextMeasures TextMeasures();
-    Integer TextWidth(const String& text) { return TextExtent(text).cx; }
+    Integer TextWidth(const String& text);   // TextExtent's cx, the font's height not asked for
     Integer TextHeight(const String& text) { return TextExtent(text).cy; }
     // The width of each leading part of the text: element i is the extent of characters 1..i+1.
     std::vector<Integer> PartialExtents(const String& text);

@@ -260,10 +260,16 @@ void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
         painter.drawText(QPointF(ox, oy + ascent), text);
         return;
     }
+    // letters whose places lie well off the page are left out: a long text costs what the page shows
+    QRectF seen = painter.worldTransform().inverted().mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
+    if (painter.hasClipping()) seen &= painter.clipBoundingRect();
+    const double reach = 2.0 * height + metrics.MaxCharWidth;
     for (qsizetype i = 0; i < text.size(); ++i) {
         // a character of two code units is drawn whole at the first one's place
         const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        painter.drawText(QPointF(ox + given[size_t(i)], oy + ascent), text.mid(i, units));
+        const double x = ox + given[size_t(i)];
+        if (x + reach >= seen.left() && x - reach <= seen.right())
+            painter.drawText(QPointF(x, oy + ascent), text.mid(i, units));
         i += units - 1;
     }
 }

@@ -975,32 +975,38 @@ TEST(Printer, CanvasAnswersForTheOrientationSetLast)
 
 // A text given its characters' advances (a picture's, recorded at the screen's resolution) is
 // printed with each letter where they say: two bars an inch apart, whatever the font's advance.
+// The same after 1 000 blanks that lie off the page to its left.
 TEST(Printer, TextGivenItsAdvancesPrintsEachLetterWhereTheySay)
 {
-    TempFolder folder;
-    const String dir = String(folder.Path()) + "/";
-    TPrinter printer;
-    printer.SetOutputFileName(dir + "letters.pdf");
-    printer.BeginDoc();
-    TCanvas& c = printer.Canvas();
-    c.Font().SetName("Arial");
-    c.Font().SetHeight(-200);
-    c.Brush().SetStyle(TBrushStyle::bsClear);
-    c.Execute({.Kind = TCanvasOp::opText, .Points = {{600, 600}}, .Text = "II", .Advances = {600, 50}});
-    printer.EndDoc();
-    Shell("pdftoppm -r 60 -aa no -aaVector no -f 1 -l 1 -png -singlefile '" + (dir + "letters.pdf").ToUtf8() + "' '" +
-          (dir + "letters").ToUtf8() + "'");
-    TPicture pic;
-    pic.LoadFromFile(dir + "letters.png");
-    TBitmap page;
-    page.Assign(pic.Graphic());
-    // the columns of the page at 60 dots per inch where a bar begins, across the letters' middle
-    const Integer y = (c.GetDeviceCaps(PHYSICALOFFSETY) + 600 + 100) / 10;
-    std::vector<Integer> starts;
-    for (Integer x = 1; x < page.Width(); ++x)
-        if (page.Canvas().Pixel(x, y) == clBlack && page.Canvas().Pixel(x - 1, y) != clBlack) starts.push_back(x);
-    ASSERT_EQ(starts.size(), 2u);
-    EXPECT_NEAR(starts[1] - starts[0], 60, 1);
+    for (const Integer before : {0, 1000}) {
+        TempFolder folder;
+        const String dir = String(folder.Path()) + "/";
+        TPrinter printer;
+        printer.SetOutputFileName(dir + "letters.pdf");
+        printer.BeginDoc();
+        TCanvas& c = printer.Canvas();
+        c.Font().SetName("Arial");
+        c.Font().SetHeight(-200);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        std::vector<Integer> advances(size_t(before), 200);
+        advances.insert(advances.end(), {600, 50});
+        c.Execute({.Kind = TCanvasOp::opText, .Points = {{600 - 200 * before, 600}},
+                   .Text = StringOfChar(u' ', before) + "II", .Advances = advances});
+        printer.EndDoc();
+        Shell("pdftoppm -r 60 -aa no -aaVector no -f 1 -l 1 -png -singlefile '" + (dir + "letters.pdf").ToUtf8() + "' '" +
+              (dir + "letters").ToUtf8() + "'");
+        TPicture pic;
+        pic.LoadFromFile(dir + "letters.png");
+        TBitmap page;
+        page.Assign(pic.Graphic());
+        // the columns of the page at 60 dots per inch where a bar begins, across the letters' middle
+        const Integer y = (c.GetDeviceCaps(PHYSICALOFFSETY) + 600 + 100) / 10;
+        std::vector<Integer> starts;
+        for (Integer x = 1; x < page.Width(); ++x)
+            if (page.Canvas().Pixel(x, y) == clBlack && page.Canvas().Pixel(x - 1, y) != clBlack) starts.push_back(x);
+        ASSERT_EQ(starts.size(), 2u) << before;
+        EXPECT_NEAR(starts[1] - starts[0], 60, 1) << before;
+    }
 }
 
 // A picture's small texts, recorded at the screen's resolution and printed six and a half times

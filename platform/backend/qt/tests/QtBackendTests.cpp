@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@
 #include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/ToolBar.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/ScriptTexts.h"
 
 using namespace qtbackend;
 
@@ -1769,6 +1771,59 @@ TEST(QtBackend, TextsOfEveryScriptAreTheToolkitsOwnWithinTheRowsTold)
             EXPECT_EQ(differing, 0) << name;
             EXPECT_EQ(outside, 0) << name;
         }
+}
+
+// A long line of any kind of writing, emoji among them, is measured as the toolkit measures it and
+// drawn as the toolkit draws it wherever it is seen: at its start, in its middle, at its end.
+TEST(QtBackend, ALongLineIsTheToolkitsOwnWhereverItIsSeen)
+{
+    TestInitialize();
+    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
+    for (const TScriptText& kind : ScriptTexts()) {
+        const String text = ScriptText(kind, 3000);
+        const std::string utf8 = text.ToUtf8();
+        const Integer width = FontEngine().TextWidth(font, text);
+        EXPECT_EQ(width, QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(utf8))) << kind.Name;
+        for (const Integer left : {-100, width / 2, width - 500}) {
+            const TRect area{left, -20, left + 600, 30};
+            const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
+            const QImage image = ToolkitLetters(font, utf8.c_str(), area);
+            Integer ink = 0, differing = 0;
+            for (Integer y = 0; y < area.Height(); ++y)
+                for (Integer x = 0; x < area.Width(); ++x) {
+                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                    ink += set;
+                    differing += layer[size_t(y) * area.Width() + x] != set;
+                }
+            EXPECT_GT(ink, 0) << kind.Name << " from " << left;
+            EXPECT_EQ(differing, 0) << kind.Name << " from " << left;
+        }
+    }
+}
+
+// A text is measured as the toolkit measures it whole, whatever its words and kinds of writing,
+// though the layer adds up the advances of its words: texts of random words of every kind.
+TEST(QtBackend, ATextIsMeasuredAsTheToolkitMeasuresIt)
+{
+    TestInitialize();
+    const TFontSpec fonts[] = {{.Name = "Tahoma", .Height = -11, .Style = {}},
+                               {.Name = "Times New Roman", .Height = -37, .Style = {TFontStyle::fsItalic, TFontStyle::fsUnderline}},
+                               {.Name = "Arial", .Height = -20, .Style = {TFontStyle::fsBold}},
+                               {.Name = "MS Sans Serif", .Height = -11, .Style = {}}};
+    std::mt19937 random(125);
+    for (Integer i = 0; i < 200; ++i) {
+        std::u16string text;
+        for (Integer words = random() % 30; words >= 0; --words) {
+            const std::u16string piece = ScriptTexts()[random() % ScriptTexts().size()].Piece;
+            const size_t from = random() % piece.size();
+            text += piece.substr(from, random() % (piece.size() - from + 1));
+            if (random() % 3 == 0) text += u' ';
+        }
+        const TFontSpec& font = fonts[i % std::size(fonts)];
+        const QString toolkit = QString::fromUtf16(text.data(), qsizetype(text.size()));
+        EXPECT_EQ(FontEngine().TextWidth(font, String(text)), QFontMetrics(ToQFont(font)).horizontalAdvance(toolkit))
+            << font.Name.ToUtf8() << ": " << String(text).ToUtf8();
+    }
 }
 
 // Letters of more than 256 pixels are filled as outlines by the layer: they are the toolkit's
