@@ -78,9 +78,6 @@ bool LockForSave(int handle);
 // another program" where no such process can be seen (another user's).
 String LockedText(const std::string& file, int handle);
 
-// A name as the user is shown it (ShownText), its control characters escaped too.
-String ShownName(const std::string& name);
-
 // Why each place refused a file a save makes: its folder and the system's error number.
 using TPlaceErrors = std::vector<std::pair<std::string, int>>;
 
