@@ -830,6 +830,19 @@ TEST_F(QtBackendForm, ButtonAndMenuIconsCarryThePicturesDrawnAtTwiceTheSize)
             }
 }
 
+// A title shows its text on one line with each character seen, as a name is shown: a document
+// named with a line break, a right-to-left override, a backslash and a blank at its end.
+TEST(QtBackend, ATitleShowsItsTextAsANameIsShown)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetCaption(String(std::string("/dams/new\nline\xE2\x80\xAE\\x.dam ")));
+    form.Show();
+    TestProcess();
+    EXPECT_EQ(form.WindowHandle()->Outer->windowTitle().toStdString(), "/dams/new\\x0Aline\\u202E\\\\x.dam\\x20");
+    EXPECT_EQ(form.Caption().ToUtf8(), "/dams/new\nline\xE2\x80\xAE\\x.dam ");   // the text itself stays
+}
+
 // A form's border style, border icons and stay-on-top style become the flags of its toolkit window:
 // the boxes need the system menu, dialogs and tool windows carry no minimize or maximize box and
 // show the help box in their place.
