@@ -13,6 +13,7 @@
 #include "listcontrols/slstbox.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Rollback.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/services/HtmlHelp.h"
@@ -134,9 +135,11 @@ Integer TMainForm::ReadSetting(const String& Section, const String& Key, Integer
     return StyIniCtrl1->ReadInteger(Section, Key, Default);
 }
 
+// A text is kept exactly, as the recent files' names are (a folder's name with a blank at its end,
+// a line break or bytes that are no UTF-8), in the file of the settings component.
 String TMainForm::ReadSetting(const String& Section, const String& Key, const String& Default) const
 {
-    return StyIniCtrl1->ReadString(Section, Key, Default);
+    return TIniFile(StyIniCtrl1->GetIniName(), TIniValues::Exact).ReadString(Section, Key, Default);
 }
 
 void TMainForm::WriteSetting(const String& Section, const String& Key, Integer Value) const
@@ -146,7 +149,7 @@ void TMainForm::WriteSetting(const String& Section, const String& Key, Integer V
 
 void TMainForm::WriteSetting(const String& Section, const String& Key, const String& Value) const
 {
-    StyIniCtrl1->WriteString(Section, Key, Value);
+    TIniFile(StyIniCtrl1->GetIniName(), TIniValues::Exact).WriteString(Section, Key, Value);
 }
 
 // ---------------------------------------------------------------- creation, showing, closing
