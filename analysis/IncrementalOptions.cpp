@@ -88,7 +88,7 @@ void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStu
 {
     name->SetEnabled(box->Checked());
     path->SetEnabled(box->Checked());
-    path->SetCaption(files.Path(name->FileName()));
+    path->SetCaption(ShownName(files.Path(name->FileName())));
     path->SetHint(path->Caption());
 }
 
