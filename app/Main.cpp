@@ -253,7 +253,7 @@ void TMainForm::FormClose(TObject*, TCloseAction& Action)
         if (!document) continue;
         ::CurrentModel = document->Param;
         if (!document->Param.Donnees.Contains(daChanged)) continue;
-        const Integer answer = MessageDlg("Save file: " + document->Caption() + "\r" + "before closing Dorvane?",
+        const Integer answer = MessageDlg("Save file: " + ShownName(document->Caption()) + "\r" + "before closing Dorvane?",
                                           mtConfirmation, mbYesNoCancel, 0);
         if (answer == mrCancel || (answer == mrYes && !SaveDocument(document))) {
             Action = caNone;
@@ -346,7 +346,7 @@ bool TMainForm::WriteModel(const String& FileName, TParametres& Model)
     TSaveFailure failure;
     if (SaveModelFile(FileName, Model, &field, &failure)) return true;
     const bool refused = failure.Error != 0;
-    String message = "Unable to write the file " + FileName + (refused ? ": " + failure.Reason : String()) +
+    String message = "Unable to write the file " + ShownName(FileName) + (refused ? ": " + failure.Reason : String()) +
                      "\rThe model is not saved." + (refused ? "\r" + KeptFileText(failure) : String());
     if (!field.IsEmpty()) message += "\rThe value of " + field + " is not valid.";
     MessageDlg(message, mtError, {mbOK}, 0);

@@ -413,7 +413,7 @@ void TIniFile::Save(const TIniLines& content) const
     const String text = JoinLines(content);
     const bool marked = !IsValidUtf8(text.ToUtf8());
     if (const TSaveFailure failure = WriteWholeFile(FFileName, EncodeText(text, marked ? TEncoding::UTF8 : TEncoding::UTF8NoBOM)); failure.Error)
-        throw EIniFileException("Unable to write to " + FFileName + ": " + SaveFailureText(failure));
+        throw EIniFileException("Unable to write to " + ShownName(FFileName) + ": " + SaveFailureText(failure));
 }
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& defaultValue)
