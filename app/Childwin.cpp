@@ -268,7 +268,7 @@ void TMDIChild::Fullview1Click(TObject*) { ZoomMode = zmNone; }
 void TMDIChild::FormClose(TObject*, TCloseAction& Action)
 {
     if (Param.Donnees.Contains(daChanged)) {
-        const Integer answer = MessageDlg("Save file: " + Caption() + " ?", mtConfirmation, mbYesNoCancel, 0);
+        const Integer answer = MessageDlg("Save file: " + ShownName(Caption()) + " ?", mtConfirmation, mbYesNoCancel, 0);
         if (answer == mrCancel) {
             Action = caNone;
             return;
