@@ -474,6 +474,11 @@ void ClearJointArrays(TJoint& joint, Tjointload& jointLoad);
 // Gives every per-joint array of Joint and JointLoad storage of its own, as a model copy that
 // is analysed beside the model it was copied from needs.
 void OwnJointArrays(TJoint& joint, Tjointload& jointLoad);
+// Every result of the joints back to 0 as a model read from its file holds them, in storage of
+// its own (copies of the model keep what they hold): every load of JointLoad and, per load case,
+// the cracks, uplift diagrams, stresses, resultants, safety factors and closed cracks of Joint.
+// The joints themselves (elevations, ends, lengths, angles, volumes, materials) stay.
+void ClearJointResults(TJoint& joint, Tjointload& jointLoad);
 // The model's input arrays made the model's own (a copy of a model shares them until then).
 void OwnInputArrays(TParametres& model);
 void SizeCracks(TUpDown& cracks, Integer n);

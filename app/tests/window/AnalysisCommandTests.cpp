@@ -156,8 +156,8 @@ TEST(AnalysisCommand, StabilityDrawingsFromTheResultsMenu)
 // The sample model analysed with its studies, then with every load combination unticked in its
 // window and analysed again, its studies not run (a warning each): the analysis window
 // lists no combination, and the stability drawings and the joint plots list none and say that
-// none was analysed, showing none of the results of the first analysis that the usual case's
-// arrays keep (no "(fails)", no number); the joint report cannot be asked for.
+// none was analysed, showing no result (no "(fails)", no number), the cases' arrays keeping
+// nothing of the first analysis; the joint report cannot be asked for.
 TEST(AnalysisCommand, TheResultViewsOfAModelWithNoCombinationAnalysedSaySo)
 {
     TRunningProgram program({"{sample}"});
@@ -187,7 +187,7 @@ TEST(AnalysisCommand, TheResultViewsOfAModelWithNoCombinationAnalysedSaySo)
     EXPECT_EQ(listed, 0);
     EXPECT_EQ(TestMessageBoxes().size(), 2u);   // neither study runs
     ASSERT_TRUE(d->StabilityDrawings1->Enabled());
-    ASSERT_NE(d->Param.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // the first analysis's results
+    ASSERT_EQ(d->Param.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // nothing of the first analysis stays
 
     const String said = "No load combination was analysed: select one in Parameters > Load Combinations.";
     Integer items = -1;
