@@ -30,6 +30,7 @@ struct TRangeArray {
     T* end() { return Items + (Hi - Lo + 1); }
     const T* begin() const { return Items; }
     const T* end() const { return Items + (Hi - Lo + 1); }
+    friend bool operator==(const TRangeArray&, const TRangeArray&) = default;
 };
 
 // Load cases: 1 usual, 2 flood, 3 seismic #1 stress, 4 seismic #1 stability,
@@ -364,6 +365,7 @@ struct TStatistiques {
     Integer OutputJoint = 0;
     Word nPoints = 0;
     double FloodIncrease = 0;
+    friend bool operator==(const TStatistiques&, const TStatistiques&) = default;
 };
 
 struct TStatResult {
@@ -397,6 +399,7 @@ struct TIncrementLoad {
     bool SauverResultats = false;
     Integer AnalysisSteps = 0;
     TString255 FichierOutput;
+    friend bool operator==(const TIncrementLoad&, const TIncrementLoad&) = default;
 };
 
 struct TIncrementalResult {
