@@ -7,6 +7,7 @@
 
 #include "analysis/CombinationAnalysis.h"
 #include "engine/Calcul.h"
+#include "engine/CrackLength.h"
 #include "engine/Loads.h"
 #include "engine/ModelBounds.h"
 #include "engine/Uplift.h"
@@ -32,17 +33,21 @@ const char* const CaseCaptions[NLoadCases] = {
     "Usual", "Flood", "Seismic #1 - stress analysis", "Seismic #1 - stability analysis",
     "Seismic #2 - stress analysis", "Seismic #2 - stability analysis", "Post-seismic"};
 
-// Each selected case in case order; a case is listed once its results are there, so that a
-// click on it in the list, even while the run goes on, shows them.
+// Each selected case in case order, with the reference cases the selected ones start from; a
+// selected case is listed once its results are there, so that a click on it in the list, even
+// while the run goes on, shows them.
 void AnalyseCombinations(TParametres& model, IAnalysisHost& host)
 {
     host.StartRunSection(1, "Load Combinations:");
-    for (int k = 1; k <= NLoadCases; ++k)
-        if (RunAnalysesCase(model, k)) {
-            AnalyseLoads(model, k, -1);
+    for (int k = 1; k <= NLoadCases; ++k) {
+        const bool selected = RunAnalysesCase(model, k);
+        if (!selected && !RunAnalysesAsReference(model, k))
+            continue;
+        AnalyseLoads(model, k, -1);
+        if (selected)
             host.AddRunEntry(1, CaseCaptions[k - 1]);
-            host.ProcessPendingEvents();
-        }
+        host.ProcessPendingEvents();
+    }
     host.ExpandRunSection(1);
 }
 
@@ -116,6 +121,16 @@ bool RunAnalysesCase(const TParametres& model, int k)
     }
 }
 
+bool RunAnalysesAsReference(const TParametres& model, int k)
+{
+    if (RunAnalysesCase(model, k))
+        return false;
+    for (int later = k + 1; later <= NLoadCases; ++later)
+        if (ReferenceCase(model, later) == k && (RunAnalysesCase(model, later) || RunAnalysesAsReference(model, later)))
+            return true;
+    return false;
+}
+
 bool CaseTicked(const TParametres& model, int k)
 {
     return RunAnalysesCase(model, k) && model.LoadCombination.Selected[k];
@@ -173,6 +188,16 @@ void ComputeDrainEfficiency(TParametres& model)
 
 void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns& parametric)
 {
+    // Nothing of an earlier analysis stays as this one's: the model is analysed once this run has
+    // analysed it, and a study holds results only when it runs again. Each case starts from the
+    // joints' results as a model read from its file has them, never from what an earlier run
+    // left: a case reads the uplift of its own case before computing it where neither its level
+    // nor its uplift factor has it computed, and the uplift of a level reads the cracks its case
+    // last had.
+    model.Donnees.Exclude(daAnalysed);
+    ClearStatResult(model.StatResult);
+    ClearIncrementalResult(model.IncrementLoad, model.IncrementalResult);
+    ClearJointResults(model.Joint, model.JointLoad);
     if (const String field = FirstInputOutOfBounds(model); !field.IsEmpty())
         throw EAnalysisRefused("The analysis is not run. " + field + ".");
     EachJoint(model, [&](int j) { ComputeSelfWeight(model, j); });

@@ -59,6 +59,13 @@ struct TParametricRuns {
 // combination that holds the case is selected.
 bool RunAnalysesCase(const TParametres& model, int k);
 
+// Whether the run analyses load case k, not selected and shown nowhere, because a case it analyses
+// starts from it: Usual for every other case, and for Post-seismic the stress case of the
+// earthquake it follows. Such a case is analysed as when it is selected (Usual from the
+// pre-existing cracks), before the cases that start from it, so that they give what they give with
+// every combination selected, whatever an earlier run left.
+bool RunAnalysesAsReference(const TParametres& model, int k);
+
 // Whether the run analyses load case k and a result view shows it once analysed: the case is
 // also among the load cases the model selects.
 bool CaseTicked(const TParametres& model, int k);
@@ -72,10 +79,12 @@ bool CaseAnalysed(const TParametres& model, int k);
 // What a result view says in place of results when no load combination was analysed.
 extern const char* const NoCombinationAnalysed;
 
-// Runs the whole analysis on the model and adds daAnalysed to its Donnees. A model out of its
-// bounds raises EAnalysisRefused before any step, a load or result that is not a finite number
-// raises it once the combinations are analysed (daAnalysed then stays off). Nothing is caught:
-// an exception of an engine step ends the run there.
+// Runs the whole analysis on the model and adds daAnalysed to its Donnees. The model is not
+// analysed until the run is done, and holds no result of an earlier analysis: its joints' results
+// start at 0 in arrays of their own, and a study holds results once it runs in this analysis. A
+// model out of its bounds raises EAnalysisRefused before any step, a load or result that is not a
+// finite number raises it once the combinations are analysed (daAnalysed then stays off). Nothing
+// is caught: an exception of an engine step ends the run there.
 void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns& parametric = {});
 
 // The first load or joint result of the model, in any case, that is not a finite number:

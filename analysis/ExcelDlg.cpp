@@ -70,7 +70,7 @@ void TExcelDlg::Export()
     FFileName = dialog.FileName();
     if (ShellExecute(WindowHandle(), "open", FFileName) > 32) return;
     // Nothing will open the workbook, so there is nothing to wait for.
-    MessageDlg("The workbook was written to\r" + FFileName +
+    MessageDlg("The workbook was written to\r" + ShownName(FFileName) +
                    "\rbut the desktop has no program for spreadsheets to open it.",
                mtInformation, {mbOK}, 0);
     FBook.reset();

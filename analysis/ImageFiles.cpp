@@ -7,7 +7,7 @@ String BitmapFileName(const String& chosen)
 {
     const String fileName = ChangeFileExt(chosen, ".bmp");
     if (fileName != chosen && FileExists(fileName) &&
-        MessageDlg(fileName + " already exists.\nDo you want to replace it?", mtConfirmation, {mbYes, mbNo}, 0) !=
+        MessageDlg(ShownName(fileName) + " already exists.\nDo you want to replace it?", mtConfirmation, {mbYes, mbNo}, 0) !=
             mrYes)
         return String();
     return fileName;

@@ -210,7 +210,14 @@ void TIncrementalLoadDlg::StyButton1Click(TObject*)
 void TIncrementalLoadDlg::Button1Click(TObject*)
 {
     TIncrementLoad& il = param.IncrementLoad;
-    il.PerformAnalysis = CheckBox->Checked();
+    // With no combination listed the request cannot be changed here: it stays as stored.
+    if (CombinationBox->Items().Count() > 0) {
+        il.PerformAnalysis = CheckBox->Checked();
+        const Integer index = CombinationBox->ItemIndex();
+        il.Combination = 1;
+        for (const TCombinationEntry& entry : CombinationEntries)
+            if (index >= 0 && CombinationBox->Items()[index] == entry.Text) il.Combination = entry.Code;
+    }
     const double S = static_cast<double>(EditStart->Value());
     const double E = static_cast<double>(EditEnd->Value());
     const double I = static_cast<double>(EditIncrement->Value());
@@ -219,10 +226,6 @@ void TIncrementalLoadDlg::Button1Click(TObject*)
         il.EndValue[il.Loading] = E;
         il.IncrementValue[il.Loading] = I;
     }
-    const Integer index = CombinationBox->ItemIndex();
-    il.Combination = 1;
-    for (const TCombinationEntry& entry : CombinationEntries)
-        if (index >= 0 && CombinationBox->Items()[index] == entry.Text) il.Combination = entry.Code;
 
     bool valid = true;
     auto warn = [&valid](const String& message) {

@@ -44,7 +44,7 @@ String IncrementRequestProblem(const TParametres& model)
         return String(IncrementNotRun) + "the load combination is none of usual, flood, seismic #1, seismic #2 and post-seismic.";
     if (!CombinationTicked(model, il.Combination))
         return IncrementNotRun +
-               CombinationNotAnalysed(il.Combination, "Incremental Load Analysis - Input Parameters") + ".";
+               CombinationNotAnalysed(model, il.Combination, "Incremental Load Analysis - Input Parameters") + ".";
     const double S = il.StartValue[L], E = il.EndValue[L], I = il.IncrementValue[L];
     if (!std::isfinite(S) || !std::isfinite(E) || !std::isfinite(I))
         return String(IncrementNotRun) + "a first value, last value or increment is not a number.";
@@ -178,6 +178,17 @@ int IncrementalStepsAsked(const TIncrementLoad& il)
         return 0;
     const double steps = std::abs((il.EndValue[L] - il.StartValue[L]) / il.IncrementValue[L]);
     return steps < 1e9 ? IncrementalStepCount(il.StartValue[L], il.EndValue[L], il.IncrementValue[L]) : 0;
+}
+
+bool SameIncrementalRequest(const TIncrementLoad& a, const TIncrementLoad& b)
+{
+    const auto request = [](TIncrementLoad il) {
+        il.SauverResultats = false;
+        il.FichierOutput = TString255();
+        il.AnalysisSteps = 0;
+        return il;
+    };
+    return request(a) == request(b);
 }
 
 bool IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)

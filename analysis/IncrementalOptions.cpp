@@ -81,14 +81,14 @@ void OpenUserManual(TWindowHandle* window, const String& programFolder, int page
     const String manual = programFolder + "Doc/Dorvane User Manual.pdf";
     if (ShowDocumentPage(manual, page)) return;
     if (ShellExecute(window, "open", manual, String(), String(), SW_SHOWNORMAL) > 32) return;
-    MessageDlg("The user manual\r" + manual + "\rcannot be shown.", mtInformation, {mbOK}, 0);
+    MessageDlg("The user manual\r" + ShownName(manual) + "\rcannot be shown.", mtInformation, {mbOK}, 0);
 }
 
 void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStudyFiles& files)
 {
     name->SetEnabled(box->Checked());
     path->SetEnabled(box->Checked());
-    path->SetCaption(files.Path(name->FileName()));
+    path->SetCaption(ShownName(files.Path(name->FileName())));
     path->SetHint(path->Caption());
 }
 
@@ -103,7 +103,7 @@ bool StudyFileNamesKept(const std::vector<String>& names)
                           : spelled.Length() > MaxStudyName ? "a model keeps names of at most 255 characters"
                                                             : nullptr;
         if (!why) continue;
-        MessageDlg("The model cannot keep the file name " + name + ": " + why + ". Choose another name.", mtError, {mbOK}, 0);
+        MessageDlg("The model cannot keep the file name " + ShownName(name) + ": " + why + ". Choose another name.", mtError, {mbOK}, 0);
         return false;
     }
     return true;

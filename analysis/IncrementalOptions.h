@@ -48,7 +48,7 @@ public:
 void OpenUserManual(TWindowHandle* window, const String& programFolder, int page);
 
 // A row that saves a file: its name and the label below it, which shows the full name of the
-// file the run writes (where `files` puts it), enabled exactly while the save box is checked.
+// file the run writes (where `files` puts it) as it is, enabled exactly while the save box is checked.
 void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStudyFiles& files);
 
 // Whether the model can keep the names its output options windows give for a study's files: its

@@ -464,11 +464,13 @@ bool CombinationTicked(const TParametres& model, int c)
     return IsParametricCombination(c) && CaseTicked(model, c) && CaseTicked(model, SafetyFactorCase(c));
 }
 
-String CombinationNotAnalysed(int c, const char* window)
+String CombinationNotAnalysed(const TParametres& model, int c, const char* window)
 {
-    return "its load combination " + CombinationName(c) +
-           " is not analysed: select it in Parameters > Load Combinations, or choose another in the window \"" +
-           window + "\"";
+    const String reason = "its load combination " + CombinationName(c) +
+                          " is not analysed: select it in Parameters > Load Combinations";
+    if (StudyCombination(model, c).Combination == 0)
+        return reason;
+    return reason + ", or choose another in the window \"" + window + "\"";
 }
 
 TStudyCombination StudyCombination(const TParametres& model, int c)
@@ -785,9 +787,9 @@ String DamagedText(const String& name, const TFileReplacement& file)
 {
     const TSaveFailure& failure = file.Failure();
     if (failure.HoldsNew)
-        return "; the file \"" + name + "\" holds its new content until a file of its folder is opened again, which puts its previous content back";
+        return "; the file \"" + ShownName(name) + "\" holds its new content until a file of its folder is opened again, which puts its previous content back";
     if (failure.Kept.IsEmpty()) return String();
-    return "; the file \"" + name + "\" may be damaged: its previous content is kept in " + failure.Kept;
+    return "; the file \"" + ShownName(name) + "\" may be damaged: its previous content is kept in " + failure.Kept;
 }
 
 }  // namespace
@@ -801,12 +803,12 @@ void TStudyFileSet::Commit()
     if (failed < 0)
         return;
     const TStudyTextFile& failing = *FFiles[static_cast<size_t>(failed)];
-    String message = "Cannot write file \"" + failing.FName + "\": " + failing.FFile.Failure().Reason;
+    String message = "Cannot write file \"" + ShownName(failing.FName) + "\": " + failing.FFile.Failure().Reason;
     std::vector<String> kept;
     String damaged;
     for (const std::unique_ptr<TStudyTextFile>& file : FFiles) {
         if (file->FFile.Failure().Kept.IsEmpty() && !file->FFile.Failure().HoldsNew)
-            kept.push_back("\"" + file->FName + "\"");
+            kept.push_back("\"" + ShownName(file->FName) + "\"");
         damaged += DamagedText(file->FName, file->FFile);
     }
     if (FFiles.size() > 1 && !kept.empty()) {

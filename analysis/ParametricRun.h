@@ -162,11 +162,11 @@ String CombinationName(int c);
 // Whether the analysis of the model analyses combination c and the views show it: its cases
 // are ticked in the model's load combinations (CaseTicked), an earthquake's both.
 bool CombinationTicked(const TParametres& model, int c);
-// Why a study does not run on combination c, which the analysis does not analyse, and what the
-// user can do, in the study's input window `window`: "its load combination Usual is not analysed:
-// select it in Parameters > Load Combinations, or choose another in the window "Probabilistic
-// Analyses"".
-String CombinationNotAnalysed(int c, const char* window);
+// Why a study does not run on combination c, which the analysis of the model does not analyse,
+// and what the user can do: "its load combination Usual is not analysed: select it in Parameters >
+// Load Combinations", followed, when the study's input window `window` lists another, by ", or
+// choose another in the window "Probabilistic Analyses"".
+String CombinationNotAnalysed(const TParametres& model, int c, const char* window);
 
 // The combination a study's input window shows for the stored combination c: c when it is
 // ticked (0 stands for the usual one), else the first ticked one in the order 1, 2, 3, 5, 7, and

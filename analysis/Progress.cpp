@@ -253,11 +253,11 @@ void TProgressDlg::AskAboutFilesOutside()
         StudyFileRows(Param, Param.Statistiques.AnalysesDemandees, Param.IncrementLoad.PerformAnalysis));
     if (files.empty()) return;
     String list;
-    for (const String& file : files) list += file + "\r";
+    for (const String& file : files) list += ShownName(file) + "\r";
     const Integer answer =
         MessageBox(Handle(),
                    "The studies of this model would write these files outside its folder,\r" +
-                       StudyFiles.FolderName() + ":\r\r" + list +
+                       ShownName(StudyFiles.FolderName()) + ":\r\r" + list +
                        "\rYes writes them there.\rNo writes them in the model's folder instead.\rCancel does not "
                        "write them.",
                    "Confirm", MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON3);
@@ -279,7 +279,7 @@ String TProgressDlg::StudyFileName(const String& storedName)
     if (FileExists(name) &&
         MessageDlg(Format("The file \"%s\" already exists.\nDo you want to replace it?\n\nNo keeps it as it is; the "
                           "analysis goes on without writing it.",
-                          {name}),
+                          {ShownName(name)}),
                    mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
         return String();
     return name;

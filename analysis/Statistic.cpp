@@ -294,7 +294,7 @@ String RequestProblem(const TParametres& model)
     if (!IsParametricCombination(st.Combination))
         return String(NotRun) + "the load combination is none of usual, flood, seismic #1, seismic #2 and post-seismic.";
     if (!CombinationTicked(model, st.Combination))
-        return NotRun + CombinationNotAnalysed(st.Combination, "Probabilistic Analyses") + ".";
+        return NotRun + CombinationNotAnalysed(model, st.Combination, "Probabilistic Analyses") + ".";
     if (st.nPoints < 1)
         return String(NotRun) + "the PDF and CDF need at least one interval.";
     for (int r = 1; r <= NRandomVariables; ++r) {
@@ -713,6 +713,25 @@ void MakeStatistics(TParametres& Param, int count, ILongRunHost& host, const TFo
 int SimulationsAsked(const TStatistiques& st)
 {
     return std::max(st.NombreAnalyses, 1);
+}
+
+bool SameStatisticalRequest(const TParametres& a, const TParametres& b)
+{
+    const auto request = [](TStatistiques st) {
+        st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
+        st.FichierInput = st.FichierOutput = st.FichierInCDF = st.FichierOutCDF = TString255();
+        st.FloodIncrease = 0;
+        return st;
+    };
+    if (!(request(a.Statistiques) == request(b.Statistiques)) || !(a.UserDefinedPDF.number == b.UserDefinedPDF.number))
+        return false;
+    for (int r = 1; r <= NRandomVariables; ++r) {
+        const DynArray<double>& x = a.UserDefinedPDF.elem[r];
+        const DynArray<double>& y = b.UserDefinedPDF.elem[r];
+        if (!std::equal(x.begin(), x.end(), y.begin(), y.end()))
+            return false;
+    }
+    return true;
 }
 
 bool HasFailureProbability(int q)

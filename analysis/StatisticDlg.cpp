@@ -389,7 +389,8 @@ void TStatisticDlg::ButtonOkClick(TObject*)
     }
     if (const Integer code = ChosenCombination()) st.Combination = code;
     st.NombreAnalyses = StySpinEdit1->Value();
-    st.AnalysesDemandees = CheckBox12->Checked() && checked;
+    // With no combination listed the request cannot be changed here: it stays as stored.
+    if (!FLoadCodes.empty()) st.AnalysesDemandees = CheckBox12->Checked() && checked;
     if (faultRow == 0) return;
     SetModalResult(mrNone);
     MessageDlg("Illegal values \rex: std. dev <= 0\rno null or negative values for a Log-Normal distribution\r"

@@ -198,9 +198,12 @@ void TMDIChild::UpdateMenuItems()
     MSExcel1->SetEnabled(results && has("TExcelDlg"));
     GraphicalViews1->SetEnabled(results && has("TGraphicsDlg"));
     PlotsStresses1->SetEnabled(GraphicalViews1->Enabled());
-    ProbabilisticPlots1->SetEnabled(analysed && Param.Statistiques.AnalysesDemandees && has("TGraphStatistics"));
+    // A study's plots show what it gave in the last analysis: nothing when it did not run there.
+    const bool simulated = Param.Statistiques.AnalysesDemandees && Param.StatResult.simulations > 0;
+    ProbabilisticPlots1->SetEnabled(analysed && simulated && has("TGraphStatistics"));
     PlotsProbabilistic1->SetEnabled(ProbabilisticPlots1->Enabled());
-    IncrementalPlots1->SetEnabled(analysed && Param.IncrementLoad.PerformAnalysis && has("TGraphIncrementLoad"));
+    const bool stepped = Param.IncrementLoad.PerformAnalysis && Param.IncrementLoad.AnalysisSteps > 0;
+    IncrementalPlots1->SetEnabled(analysed && stepped && has("TGraphIncrementLoad"));
     PlotsIncremental1->SetEnabled(IncrementalPlots1->Enabled());
     if (!MainForm || MainForm->ActiveDocument() != this) return;
     for (const char* name : {"ToolButtonExcel", "ToolButtonPlots"})
@@ -265,7 +268,7 @@ void TMDIChild::Fullview1Click(TObject*) { ZoomMode = zmNone; }
 void TMDIChild::FormClose(TObject*, TCloseAction& Action)
 {
     if (Param.Donnees.Contains(daChanged)) {
-        const Integer answer = MessageDlg("Save file: " + Caption() + " ?", mtConfirmation, mbYesNoCancel, 0);
+        const Integer answer = MessageDlg("Save file: " + ShownName(Caption()) + " ?", mtConfirmation, mbYesNoCancel, 0);
         if (answer == mrCancel) {
             Action = caNone;
             return;

@@ -108,11 +108,13 @@ void TMRUFiles::SetMenuItem(TMenuItem* Value)
 
 // ---------------------------------------------------------------- storage
 
+// Names are kept exactly, a blank at their end, a line break and bytes that are no UTF-8 too:
+// each reads back as the file it names (TIniValues::Exact), in every store.
 void TMRUFiles::LoadFromIni(const String& IniFileName, const String& Section)
 {
     FFiles->BeginUpdate();
     FFiles->Clear();
-    TIniFile ini(IniFileName);
+    TIniFile ini(IniFileName, TIniValues::Exact);
     for (Integer i = 1; i <= FMaxEntries; ++i) {
         const String name = ini.ReadString(Section, Format("File%d", {i}), String());
         if (name.IsEmpty()) break;
@@ -123,7 +125,7 @@ void TMRUFiles::LoadFromIni(const String& IniFileName, const String& Section)
 
 void TMRUFiles::SaveToIni(const String& IniFileName, const String& Section) const
 {
-    TIniFile ini(IniFileName);
+    TIniFile ini(IniFileName, TIniValues::Exact);
     ini.EraseSection(Section);
     for (Integer i = 0; i < FFiles->Count(); ++i) ini.WriteString(Section, Format("File%d", {i + 1}), FFiles->Get(i));
 }
@@ -154,15 +156,23 @@ void TMRUFiles::SaveToRegistry(const String& Key) const
     for (Integer i = 0; i < FFiles->Count(); ++i) reg.WriteString(Format("File%d", {i + 1}), FFiles->Get(i));
 }
 
+// One name a line, each as the settings file keeps it.
 void TMRUFiles::LoadFromFile(const String& FileName)
 {
+    TStringList lines;
+    lines.LoadFromFile(FileName);
     FFiles->BeginUpdate();
     FFiles->Clear();
-    FFiles->LoadFromFile(FileName);
+    for (Integer i = 0; i < lines.Count(); ++i) FFiles->Add(TextOfExactIniValue(lines[i]));
     FFiles->EndUpdate();
 }
 
-void TMRUFiles::SaveToFile(const String& FileName) const { FFiles->SaveToFile(FileName); }
+void TMRUFiles::SaveToFile(const String& FileName) const
+{
+    TStringList lines;
+    for (Integer i = 0; i < FFiles->Count(); ++i) lines.Add(ExactIniValue(FFiles->Get(i)));
+    lines.SaveToFile(FileName);
+}
 
 // ---------------------------------------------------------------- the menu
 
@@ -178,7 +188,8 @@ void TMRUFiles::RemoveMenuItems()
     MenuItemCount = 0;
 }
 
-// The anchor is followed by a separator, then the names from the most recent to the oldest.
+// The anchor is followed by a separator, then the names from the most recent to the oldest, each
+// shown as it is.
 void TMRUFiles::RebuildMenu()
 {
     if (!FMenuItem || !FMenuItem->Parent()) return;
@@ -188,10 +199,11 @@ void TMRUFiles::RebuildMenu()
         const String name = FFiles->Get(i);
         auto* item = new TMenuItem(this);
         item->SetTag(i);
-        item->SetHint(Format("Opens %s", {name}));
-        if (!FNumbered) item->SetCaption(name);
-        else if (i < 10) item->SetCaption(Format("&%d %s", {i + 1, name}));
-        else item->SetCaption(Format("  %s", {name}));
+        const String shown = ShownName(name);   // "&" in it marks no accelerator
+        item->SetHint(Format("Opens %s", {shown}));
+        if (!FNumbered) item->SetCaption(LiteralCaption(shown));
+        else if (i < 10) item->SetCaption(Format("&%d %s", {i + 1, LiteralCaption(shown)}));
+        else item->SetCaption(Format("  %s", {LiteralCaption(shown)}));
         item->OnClick = TNotifyEvent(this, &TMRUFiles::ItemClick);
         parent->Insert(FMenuItem->MenuIndex() + 1, item);
         ++MenuItemCount;

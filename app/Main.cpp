@@ -13,6 +13,7 @@
 #include "listcontrols/slstbox.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Rollback.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/services/HtmlHelp.h"
@@ -134,9 +135,11 @@ Integer TMainForm::ReadSetting(const String& Section, const String& Key, Integer
     return StyIniCtrl1->ReadInteger(Section, Key, Default);
 }
 
+// A text is kept exactly, as the recent files' names are (a folder's name with a blank at its end,
+// a line break or bytes that are no UTF-8), in the file of the settings component.
 String TMainForm::ReadSetting(const String& Section, const String& Key, const String& Default) const
 {
-    return StyIniCtrl1->ReadString(Section, Key, Default);
+    return TIniFile(StyIniCtrl1->GetIniName(), TIniValues::Exact).ReadString(Section, Key, Default);
 }
 
 void TMainForm::WriteSetting(const String& Section, const String& Key, Integer Value) const
@@ -146,7 +149,7 @@ void TMainForm::WriteSetting(const String& Section, const String& Key, Integer V
 
 void TMainForm::WriteSetting(const String& Section, const String& Key, const String& Value) const
 {
-    StyIniCtrl1->WriteString(Section, Key, Value);
+    TIniFile(StyIniCtrl1->GetIniName(), TIniValues::Exact).WriteString(Section, Key, Value);
 }
 
 // ---------------------------------------------------------------- creation, showing, closing
@@ -250,7 +253,7 @@ void TMainForm::FormClose(TObject*, TCloseAction& Action)
         if (!document) continue;
         ::CurrentModel = document->Param;
         if (!document->Param.Donnees.Contains(daChanged)) continue;
-        const Integer answer = MessageDlg("Save file: " + document->Caption() + "\r" + "before closing Dorvane?",
+        const Integer answer = MessageDlg("Save file: " + ShownName(document->Caption()) + "\r" + "before closing Dorvane?",
                                           mtConfirmation, mbYesNoCancel, 0);
         if (answer == mrCancel || (answer == mrYes && !SaveDocument(document))) {
             Action = caNone;
@@ -343,7 +346,7 @@ bool TMainForm::WriteModel(const String& FileName, TParametres& Model)
     TSaveFailure failure;
     if (SaveModelFile(FileName, Model, &field, &failure)) return true;
     const bool refused = failure.Error != 0;
-    String message = "Unable to write the file " + FileName + (refused ? ": " + failure.Reason : String()) +
+    String message = "Unable to write the file " + ShownName(FileName) + (refused ? ": " + failure.Reason : String()) +
                      "\rThe model is not saved." + (refused ? "\r" + KeptFileText(failure) : String());
     if (!field.IsEmpty()) message += "\rThe value of " + field + " is not valid.";
     MessageDlg(message, mtError, {mbOK}, 0);

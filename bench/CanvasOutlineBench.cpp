@@ -1,13 +1,9 @@
 // A rectangle outlined with a pen one pixel wide around the whole of a picture, from 400 x 300 to
-// 4000 x 3000, on the canvas and, beside it, with the toolkit's own painter on an image of the
-// same size: an outline costs its perimeter, not its box (the canvas took 0.99 ms at 4000 x 3000,
-// 37 times what it took at 400 x 300 and nine times the painter).  The toolkit is reached here
-// directly, as the yardstick the canvas is held to.
+// 4000 x 3000, on the canvas and, beside it, with the toolkit's own painter on a picture of the
+// same size, the yardstick the canvas is held to: an outline costs its perimeter, not its box.
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
-
+#include "platform/backend/qt/QtPainterPicture.h"
 #include "platform/graphics/Bitmaps.h"
 
 namespace {
@@ -27,13 +23,9 @@ BENCHMARK(OutlineTheWholePictureOnTheCanvas)->Arg(400)->Arg(1000)->Arg(2000)->Ar
 
 void OutlineTheWholePictureWithTheToolkitsPainter(benchmark::State& state)
 {
-    const int width = WidthOf(state), height = width * 3 / 4;
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setPen(QPen(Qt::black, 0));
-    painter.setBrush(Qt::NoBrush);
-    for (auto _ : state) painter.drawRect(0, 0, width - 1, height - 1);
+    const Integer width = WidthOf(state), height = width * 3 / 4;
+    TToolkitPicture picture(width, height);
+    for (auto _ : state) picture.OutlineRectangle(Rect(0, 0, width, height));
 }
 BENCHMARK(OutlineTheWholePictureWithTheToolkitsPainter)->Arg(400)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,6 @@
 // A text of 100 000 characters of each kind of writing drawn on a picture of 400 x 300, timed
 // beside a Latin text of the same length: the counter "x Latin" is the text's time as a multiple
-// of the Latin one's.  A text of marks,
-// bidirectional controls or tabs cost the square of its length (13 to 16 s for 300 000
-// characters), each glyph run of its layout copying the runs before it again.
+// of the Latin one's.  Every kind costs in proportion to its length, as the Latin text does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,4 +38,4 @@ void DrawALongText(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(DrawALongText)->DenseRange(0, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawALongText)->DenseRange(0, Integer(ScriptTexts().size()) - 1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Word-wrapped labels of long captions, read from a form description and shown (shown, resized
 // smaller and larger, grabbed), beside the same form whose label has an empty caption: a label of
 // a caption of 900 KB ("ab " repeated), one of 32 KB whose lines are as long as a wide screen's,
-// and 999 labels of 800 characters aligned one under another.  Each should take well under a second.
+// and 999 labels of 800 units aligned one under another, of Latin words, of marks, of bidirectional
+// text, of emoji and of mixed writing.  Each should take well under a second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/classes/FormReader.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/ScriptTexts.h"
 #include "platform/testing/support/WrappedLabels.h"
 
 namespace {
@@ -47,3 +49,7 @@ BENCHMARK_CAPTURE(ShowLabels, EmptyCaption, EmptyCaptionForm())->Unit(benchmark:
 BENCHMARK_CAPTURE(ShowLabels, Caption900KB, LongCaptionForm())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowLabels, Caption32KBInLongLines, InLongLines)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShowLabels, Labels999Of800Aligned, AlignedLabelsForm())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowLabels, Labels999Of800AlignedMarks, AlignedLabelsForm(ScriptTextNamed("marks").Piece))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowLabels, Labels999Of800AlignedBidi, AlignedLabelsForm(ScriptTextNamed("bidi").Piece))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowLabels, Labels999Of800AlignedEmoji, AlignedLabelsForm(ScriptTextNamed("emoji").Piece))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowLabels, Labels999Of800AlignedMixed, AlignedLabelsForm(ScriptTextNamed("mixed").Piece))->Unit(benchmark::kMillisecond);

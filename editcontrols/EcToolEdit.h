@@ -509,8 +509,9 @@ private:
     TEcAutoCompleteFileOptions FAutoCompleteFileOptions{acfFileSystem};
 };
 
-// The edit of a file name, whose button runs the open or save dialog.  Names with blanks are
-// shown between double quotes (AddQuotes) and read back without them.
+// The edit of a file name, whose button runs the open or save dialog.  A name is shown as it is
+// (ShownName: "Sortie_\xC9t\xE9.out" for Latin-1 bytes) and the text read back as the name it
+// shows; names with blanks are shown between double quotes (AddQuotes) and read back without them.
 class TEcFilenameEdit : public TEcFileDirEdit {
     DECLARE_CLASS(TEcFilenameEdit, TEcFileDirEdit)
 public:
@@ -520,8 +521,8 @@ public:
     static constexpr const char* DefaultDialogTitle = "Browse";
     static constexpr const char* DefaultFilter = "All files (*.*)|*.*";
 
-    // The trimmed text without one pair of surrounding double quotes (AddQuotes), an existing
-    // folder with its trailing separator.  Writing checks the name: EComboEditError "Nom de
+    // The trimmed text without one pair of surrounding double quotes (AddQuotes), read as a name
+    // shown, an existing folder with its trailing separator.  Writing checks the name: EComboEditError "Nom de
     // fichier incorrect - %s" for a name no file can have; an empty name clears the edit.
     String FileName() const;
     void SetFileName(const String& value);
@@ -574,6 +575,8 @@ protected:
 
 private:
     bool ShowsLocalizedName() const { return FDisplayLocalizedName && !Focused(); }
+    // The text that shows a name: as it is (ShownName), between quotes where it has a blank.
+    String Shown(const String& name) const;
     // The edit shows the name (or its localized form), which stays the physical name.
     void ShowName(const String& name);
 
@@ -589,5 +592,5 @@ private:
 // A name shown in the edit: between double quotes when it holds a blank and is not quoted yet.
 String QuoteFileName(const String& s);
 // The name an edit text stands for: trimmed, one pair of surrounding double quotes removed (when
-// strip), an existing folder with its trailing separator.
+// strip), read as a name shown (NameOfShown), an existing folder with its trailing separator.
 String RealFileName(const String& s, bool strip);

@@ -38,12 +38,13 @@ String QuoteFileName(const String& s)
 }
 
 // The whole name is kept: an output file "my results.txt" typed without quotes is that file, not
-// "my".
+// "my"; "Sortie_\xC9t\xE9.out" is the file of those bytes.
 String RealFileName(const String& s, bool strip)
 {
     String name = Trim(s);
     if (strip && name.Length() >= 2 && name[1] == u'"' && name[name.Length()] == u'"')
         name = Copy(name, 2, name.Length() - 2);
+    name = NameOfShown(name);
     if (!name.IsEmpty() && !FileExists(name) && DirectoryExists(name)) return IncludeTrailingPathDelimiter(name);
     return name;
 }
@@ -74,14 +75,17 @@ void TEcFileDirEdit::SetAcceptFiles(bool value)
 
 namespace {
 
-// The files and folders (or the folders) whose names begin with what is typed.
+// The files and folders (or the folders) whose names begin with what is typed, the typed text and
+// the names as the edit shows them.
 class TFileSystemSource : public TAutoCompleteSource {
 public:
     using TAutoCompleteSource::TAutoCompleteSource;
     std::vector<String> Candidates(const String& typed) override
     {
         const bool dirs = static_cast<TEcFileDirEdit*>(FEdit)->AutoCompleteFileOptions().Contains(acfFileSysDirs);
-        return CompleteFileName(typed, dirs ? TCompletionKind::ckFoldersOnly : TCompletionKind::ckFilesAndFolders);
+        std::vector<String> names = CompleteFileName(NameOfShown(typed), dirs ? TCompletionKind::ckFoldersOnly : TCompletionKind::ckFilesAndFolders);
+        for (String& name : names) name = ShownName(name);
+        return names;
     }
 };
 
@@ -157,9 +161,15 @@ void TEcFilenameEdit::SetFileName(const String& value)
     const String name = StringReplace(value, "\\", "/", rfReplaceAll);
     if (!name.IsEmpty() && !IsValidFileName(RealFileName(name, FAddQuotes)))
         throw EComboEditError(Format(SInvalidFileName, {value}));
-    ShowName(FAddQuotes ? QuoteFileName(name) : name);
+    ShowName(Shown(name));
     if (!Focused()) SetSelStart(0);   // the start of a long path in view
     ClearDroppedNames();
+}
+
+String TEcFilenameEdit::Shown(const String& name) const
+{
+    const String shown = ShownName(name);
+    return FAddQuotes ? QuoteFileName(shown) : shown;
 }
 
 void TEcFilenameEdit::ShowName(const String& name)
@@ -266,7 +276,7 @@ void TEcFilenameEdit::OpenPopup(bool)
     if (CanFocus()) SetFocus();
     OnAfterDialog(this, name, action);
     if (!action) return;
-    SetText(FAddQuotes ? QuoteFileName(name) : name);
+    SetText(Shown(name));
     SetModified(true);
     FDialog->SetInitialDir(ExcludeTrailingPathDelimiter(ExtractFilePath(FDialog->FileName())));
 }

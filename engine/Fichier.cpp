@@ -986,7 +986,7 @@ void LectureFichier1_0(IDamFileHost& host, const String& fileName)
         int error = 0;
         switch (ReadFileImage(fileName, image, boundsText, error)) {
         case TReadOutcome::Unreadable:
-            host.ShowWarning("Unable to read the file " + fileName + ": " + SystemErrorText(error));
+            host.ShowWarning("Unable to read the file " + ShownName(fileName) + ": " + SystemErrorText(error));
             host.SetProceedFlag(false);
             return;
         case TReadOutcome::OldVersion:

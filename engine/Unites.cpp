@@ -26,11 +26,10 @@ void ForEachUpDown(TUpDownDynamic& a, Visit visit)
     ForEachCaseArray(a.Down, visit);
 }
 
-// Every Double array of TJoint (not mat and ClosedCrack).
+// Every per-case Double array of TJoint: the results of the load cases.
 template <class Visit>
-void ForEachJointDoubles(TJoint& j, Visit visit)
+void ForEachJointResult(TJoint& j, Visit visit)
 {
-    for (auto* a : {&j.Elev, &j.x1, &j.x2, &j.y1, &j.y2, &j.Length, &j.Angle, &j.Volume}) visit(*a);
     ForEachUpDown(j.CrackLength, visit);
     ForEachUpDown(j.Compression, visit);
     for (auto& point : j.Pressure.x) ForEachCaseArray(point, visit);
@@ -48,6 +47,14 @@ void ForEachJointDoubles(TJoint& j, Visit visit)
     ForEachUpDown(j.SafetyFactor.Overturning, visit);
     for (auto* a : {&j.SafetyFactor.Uplifting, &j.SafetyFactor.Tension, &j.SafetyFactor.Compression})
         ForEachCaseArray(*a, visit);
+}
+
+// Every Double array of TJoint (not mat and ClosedCrack).
+template <class Visit>
+void ForEachJointDoubles(TJoint& j, Visit visit)
+{
+    for (auto* a : {&j.Elev, &j.x1, &j.x2, &j.y1, &j.y2, &j.Length, &j.Angle, &j.Volume}) visit(*a);
+    ForEachJointResult(j, visit);
 }
 
 template <class Visit>
@@ -110,6 +117,18 @@ void OwnJointArrays(TJoint& joint, Tjointload& jointLoad)
     own(joint.mat);
     for (auto& a : joint.ClosedCrack) own(a);
     ForEachJointLoad(jointLoad, own);
+}
+
+void ClearJointResults(TJoint& joint, Tjointload& jointLoad)
+{
+    auto renew = [](auto& a) {
+        const int length = a.Length();
+        a.SetLength(0);
+        a.SetLength(length);
+    };
+    ForEachJointResult(joint, renew);
+    for (auto& a : joint.ClosedCrack) renew(a);
+    ForEachJointLoad(jointLoad, renew);
 }
 
 void OwnInputArrays(TParametres& model)
@@ -524,15 +543,8 @@ void SetStatisticsDefaults(TStatistiques& s, TDebrisFlottant& debris, TStatResul
     s.nPoints = 50;
     s.FloodIncrease = 0;
 
-    // New histogram vectors each time; earlier ones stay with whoever still refers to them.
-    statResult.simulations = 0;
+    ClearStatResult(statResult);
     for (int i = 1; i <= NRandomVariables; ++i) {
-        for (int half : {i, NRandomVariables + i}) {
-            statResult.moyenne[half] = statResult.deviation[half] = statResult.minimum[half] = 0;
-            statResult.maximum[half] = statResult.performance[half] = 0;
-            statResult.withoutValue[half] = 0;
-            statResult.histogramme[half] = std::make_shared<TVector>(nullptr);
-        }
         userPDF.number[i] = 1;
         userPDF.elem[i].SetLength(1);
     }
@@ -554,5 +566,22 @@ void SetIncrementalDefaults(TIncrementLoad& inc, TIncrementalResult& result)
     for (int i : {1, 3, 4}) inc.Resultats[i] = true;
     inc.SauverResultats = false;
     inc.FichierOutput = "Incremental.out";
-    for (auto& h : result.histogramme) h.SetLength(1);
+    ClearIncrementalResult(inc, result);
+}
+
+void ClearStatResult(TStatResult& statResult)
+{
+    statResult.simulations = 0;
+    for (int i = 1; i <= 2 * NRandomVariables; ++i) {
+        statResult.moyenne[i] = statResult.deviation[i] = statResult.minimum[i] = 0;
+        statResult.maximum[i] = statResult.performance[i] = 0;
+        statResult.withoutValue[i] = 0;
+        statResult.histogramme[i] = std::make_shared<TVector>(nullptr);
+    }
+}
+
+void ClearIncrementalResult(TIncrementLoad& incrementLoad, TIncrementalResult& incrementalResult)
+{
+    incrementLoad.AnalysisSteps = 0;
+    for (auto& h : incrementalResult.histogramme) h.SetLength(1);
 }

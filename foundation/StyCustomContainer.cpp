@@ -278,7 +278,7 @@ bool LoadItemFromFile(const String& FileName, TStyListItemClassType Kind, const 
     if (!List) {
         Integer count = 0;
         if (ReadContainerIndex(FileName, count, &offsets) != Kind)
-            throw Exception(String(SFOpenError) + ": " + FileName);
+            throw Exception(String(SFOpenError) + ": " + ShownName(FileName));
         List = &offsets;
     }
     if (Index < 0 || Index >= static_cast<Integer>(List->size())) return false;

@@ -502,7 +502,7 @@ bool TStyImageListItem::LoadFromBitmap(const String& FileName, Integer Count, bo
     TBitmap bmp;
     bmp.LoadFromFile(FileName);
     if (bmp.Empty() || Count < 1 || bmp.Width() % Count != 0)
-        throw Exception(String(SFOpenError) + ": " + FileName);
+        throw Exception(String(SFOpenError) + ": " + ShownName(FileName));
     BeginUpdate();
     FHeight = bmp.Height();
     FWidth = bmp.Width() / Count;

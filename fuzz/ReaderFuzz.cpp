@@ -993,6 +993,58 @@ void SeedFillRulesAndClips(const fs::path& dir)
     }
 }
 
+// Pattern brushes of a monochrome and of a colour bitmap, a monochrome bitmap stretched in the
+// text and background colours, fills of rectangles given right to left and bottom to top, and a
+// dotted line's opaque gaps after a path: recorded by the program's canvas, the picture read back
+// must draw as the canvas draws it directly, or the seeding stops.
+void SeedPatternBrushes(const fs::path& dir)
+{
+    TBitmap pattern(8, 8, TPixelFormat::pf1bit), colours(5, 3), mono(6, 4, TPixelFormat::pf1bit);
+    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = Byte(0xFF ^ (0x81 >> (y % 4)));
+    for (Integer y = 0; y < 4; ++y) mono.ScanLine(y)[0] = Byte(0x3C >> y);
+    for (Integer y = 0; y < 3; ++y)
+        for (Integer x = 0; x < 5; ++x) colours.Canvas().SetPixel(x, y, TColor(RGB(Byte(x * 60), Byte(y * 120), 200)));
+    auto draw = [&](TCanvas& c) {
+        c.Font().SetColor(clRed);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetBkColor(clLime);
+        c.FillRect(Rect(0, 0, 24, 16));
+        c.Rectangle(24, 0, 48, 16);
+        c.Brush().SetBitmap(&colours);
+        c.Ellipse(0, 16, 24, 32);
+        c.Brush().SetColor(clAqua);
+        c.StretchDraw(Rect(24, 16, 36, 24), mono);
+        c.FillRect(Rect(47, 31, 36, 16));
+        c.BeginPath();
+        c.Rectangle(26, 25, 46, 31);
+        c.EndPath();
+        c.StrokePath();
+        c.Font().SetColor(clNavy);
+        c.Pen().SetStyle(TPenStyle::psDot);
+        c.MoveTo(0, 30);
+        c.LineTo(48, 30);
+    };
+    TMetafile recorded;
+    recorded.SetSize(48, 32);
+    {
+        TMetafileCanvas c(recorded);
+        draw(c);
+    }
+    const fs::path file = dir / "emf" / "brushes.emf";
+    SaveMetafile(recorded, file);
+    TMemoryStream m = StreamOf(String(file.c_str()));
+    TMetafile read;
+    read.LoadFromStream(m);
+    TBitmap direct(48, 32), played(48, 32);
+    draw(direct.Canvas());
+    played.Canvas().Draw(0, 0, read);
+    bool same = true;
+    for (Integer y = 0; y < 32; ++y)
+        for (Integer x = 0; x < 48; ++x) same = same && direct.Canvas().Pixel(x, y) == played.Canvas().Pixel(x, y);
+    Expect(same, "the seed of pattern brushes draws otherwise than the canvas draws it directly");
+}
+
 // Every record kind cut short at every length, the last record before the shortest end of file;
 // clips cut into grids of strips, by records and by one region, and saved states piled up by the
 // thousand after them, each owning a clip or not; restores of states the picture never saved;
@@ -1106,7 +1158,8 @@ void SeedMetafileBounds(const fs::path& dir)
 // pixel, a line across the picture after each; and figures: 2 000 rectangles at 400 x 300,
 // 40 outlined and 50 rounded rectangles at 4000 x 3000, 300 lines of a dashed pen 32 767 wide,
 // 20 000 triangles of a pen 20 wide and a path of 20 000 segments of a pen 30 wide; a text of
-// 100 000 characters of each kind of writing.
+// 100 000 characters of each kind of writing, of joined and mixed writing bold, italic and
+// underlined, and of 150 000 zero-width characters.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1137,6 +1190,13 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "emf" / "wide-pen-path.emf", WidePenPathPicture(ScatteredPoints(20001, -20, 220)));
     for (const TScriptText& kind : ScriptTexts())
         WriteBytes(dir / "emf" / ("text-" + std::string(kind.Name) + ".emf"), LongTextPicture(ScriptText(kind, 100000)));
+    // joined and mixed writing in a bold italic underlined font, which its page prints, and 150 000
+    // zero-width units
+    const TFontStyles styled{TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline};
+    for (const char* name : {"arabic", "mixed"})
+        WriteBytes(dir / "emf" / ("text-" + std::string(name) + "-styled.emf"),
+                   LongTextPicture(ScriptText(ScriptTextNamed(name), 100000), styled));
+    WriteBytes(dir / "emf" / "text-zero-width-150000.emf", LongTextPicture(ScriptText(ScriptTextNamed("zero-width"), 150000)));
 }
 
 void SeedMetafiles(const fs::path& dir)
@@ -1345,6 +1405,7 @@ void SeedMetafiles(const fs::path& dir)
     recorded("path-long.emf", path(20000));
     recorded("triangles-many.emf", triangles(20000));
     SeedFillRulesAndClips(dir);
+    SeedPatternBrushes(dir);
     SeedMetafileBounds(dir);
     SeedCostlyPictures(dir);
 }
@@ -1777,6 +1838,20 @@ void SeedForms(const fs::path& dir)
             WriteBytes(dir / "form" / ("label-" + std::string(wrapped ? "wrapped-" : "") + kind.Name + ".txt"),
                        WriteComponentText(&form).ToUtf8());
         }
+    // 999 word-wrapped labels of 800 units aligned one under another, of marks, of bidirectional
+    // text, of emoji and of mixed writing.
+    for (const char* name : {"marks", "bidi", "emoji", "mixed"}) {
+        TForm form(nullptr);
+        form.SetName("AlignedForm");
+        form.SetBounds(0, 0, 400, 300);
+        for (Integer i = 0; i < 999; ++i) {
+            auto* label = Place(new TLabel(&form), form, "Label" + IntToStr(i), Bounds(0, 0, 400, 13));
+            label->SetAlign(alTop);
+            label->SetWordWrap(true);
+            label->SetCaption(ScriptText(ScriptTextNamed(name), 800));
+        }
+        WriteBytes(dir / "form" / ("labels-aligned-" + std::string(name) + ".txt"), WriteComponentText(&form).ToUtf8());
+    }
     // Word-wrapped labels sized to captions of accelerator marks before narrow words.
     TForm marks(nullptr);
     marks.SetName("MarksForm");

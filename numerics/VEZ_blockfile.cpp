@@ -40,7 +40,7 @@ TBlockFileWriter::TBlockFileWriter(const String& fileName, const TBlockFileHeade
     : FBuffer(MatrixFileBlockSize, 0), FElementSize(elementSize)
 {
     FFile.open(NativeFileName(fileName), std::ios::binary | std::ios::trunc);
-    if (!FFile) throw EInOutError("Cannot create file \"" + fileName + "\"", 2);
+    if (!FFile) throw EInOutError("Cannot create file \"" + ShownName(fileName) + "\"", 2);
     std::vector<char> block(MatrixFileBlockSize, 0);
     PutInt(&block[0], header.NrColumns);
     PutInt(&block[4], header.NrRows);

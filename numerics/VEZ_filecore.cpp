@@ -151,7 +151,7 @@ std::string ShortestFloatText(double value)
 TTextFileWriter::TTextFileWriter(const String& fileName) : FName(fileName)
 {
     FFile.open(NativeFileName(fileName), std::ios::binary | std::ios::trunc);
-    if (!FFile) throw EInOutError("Cannot create file \"" + fileName + "\"", 2);
+    if (!FFile) throw EInOutError("Cannot create file \"" + ShownName(fileName) + "\"", 2);
 }
 
 void TTextFileWriter::Write(const std::string& text)

@@ -31,16 +31,18 @@ int RunCommand(const TDamToolCommand& command, const TDamToolArgs& args)
     try {
         return command.Run(args);
     } catch (const std::bad_alloc&) {
-        std::cerr << "damtool " << command.Name << ": not enough memory\n";
+        Tell(String("damtool ") + command.Name + ": not enough memory");
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        Tell(e.what());
     } catch (...) {
-        std::cerr << "damtool " << command.Name << ": failed\n";
+        Tell(String("damtool ") + command.Name + ": failed");
     }
     return ExitFailed;
 }
 
 }  // namespace
+
+void Tell(const String& message) { std::cerr << ShownText(message, false) << "\n"; }
 
 bool RegisterDamToolCommand(const TDamToolCommand& command)
 {
@@ -52,7 +54,7 @@ bool ReadModelFile(const std::string& fileName, TParametres& model)
 {
     TDamFileHostHeadless host;
     LectureFichier1_0(host, String(fileName));
-    for (const String& warning : host.Warnings) std::cerr << warning << "\n";
+    for (const String& warning : host.Warnings) Tell(warning);
     if (!host.ProceedFlag()) return false;
     model = host.Model;
     return true;
@@ -63,10 +65,8 @@ bool WriteModelFile(const std::string& fileName, TParametres& model)
     String field;
     TSaveFailure failure;
     if (SaveModelFile(String(fileName), model, &field, &failure)) return true;
-    std::cerr << "Cannot write " << fileName
-              << (failure.Error ? ": " + failure.Reason + ". " + KeptFileText(failure)
-                                : field.IsEmpty() ? String() : ": the value of " + field + " is not valid")
-              << "\n";
+    Tell("Cannot write " + ShownName(fileName) +
+         (failure.Error ? ": " + failure.Reason + ". " + KeptFileText(failure) : field.IsEmpty() ? String() : ": the value of " + field + " is not valid"));
     return false;
 }
 
@@ -76,6 +76,6 @@ int main(int argc, char** argv)
     if (argc < 2) return Usage();
     for (const TDamToolCommand& c : Commands())
         if (std::strcmp(argv[1], c.Name) == 0) return RunCommand(c, TDamToolArgs(argv + 2, argv + argc));
-    std::cerr << "damtool: unknown command " << argv[1] << "\n";
+    Tell(String("damtool: unknown command ") + argv[1]);
     return Usage();
 }

@@ -20,6 +20,10 @@ struct TDamToolCommand {
 
 bool RegisterDamToolCommand(const TDamToolCommand& command);
 
+// A message on stderr, a line of its own, as the program's message boxes show it: the names in it
+// shown already (ShownName), what else would not show as itself escaped.
+void Tell(const String& message);
+
 // Exit codes: 0 done, 1 the command failed (a file refused or not written), 2 bad usage.
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;

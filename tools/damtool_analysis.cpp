@@ -31,7 +31,7 @@ int Analyse(const TDamToolArgs& args)
     try {
         RunAnalysis(model, host);
     } catch (const EAnalysisRefused& e) {
-        std::cerr << e.Message() << "\n";
+        Tell(e.Message());
         return ExitFailed;
     }
 

@@ -40,7 +40,7 @@ int Loads(const TDamToolArgs& args)
         return ExitFailed;
     ComputeLoads(model);
     if (const String result = NonFiniteResult(model); !result.IsEmpty()) {
-        std::cerr << "The analysis gives no results: " << result << ".\n";
+        Tell("The analysis gives no results: " + result + ".");
         return ExitFailed;
     }
     ListJointLoads(model, [](const std::string& path, const std::string& value) {

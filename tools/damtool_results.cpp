@@ -60,10 +60,10 @@ bool ReadAndAnalyse(const TDamToolArgs& args, TParametres& model, TFormatSetting
     try {
         RunAnalysis(model, host, ParametricRuns(longRun));
     } catch (const EAnalysisRefused& e) {
-        std::cerr << e.Message() << "\n";
+        Tell(e.Message());
         return false;
     }
-    for (const String& warning : longRun.Warnings) std::cerr << warning << "\n";
+    for (const String& warning : longRun.Warnings) Tell(warning);
     studyRefused = !longRun.Warnings.empty();
     entries = host.Entries;
     return true;

@@ -29,8 +29,8 @@ int ThreadsArgument(const TDamToolArgs& args, const char* command)
     const std::string text = args.size() >= 3 ? args[2] : variable;
     if (const int n = StudyThreadsOf(text))
         return n;
-    std::cerr << "damtool " << command << ": the thread count " << (args.size() >= 3 ? "THREADS" : "DORVANE_THREADS")
-              << " \"" << text << "\" is not a whole number from 1 to " << MaxStudyThreads << "\n";
+    Tell(String("damtool ") + command + ": the thread count " + (args.size() >= 3 ? "THREADS" : "DORVANE_THREADS") + " \"" + text +
+         "\" is not a whole number from 1 to " + IntToStr(MaxStudyThreads));
     return 0;
 }
 
@@ -76,7 +76,7 @@ int RunStudy(const TDamToolArgs& args, const char* command, TStudy study, int (*
         return ExitFailed;
     const String folder(args[1]);
     if (!ForceDirectories(folder)) {
-        std::cerr << "Cannot use the folder " << args[1] << "\n";
+        Tell("Cannot use the folder " + ShownName(folder));
         return ExitFailed;
     }
     TFolderLongRunHost host(folder);
@@ -89,15 +89,15 @@ int RunStudy(const TDamToolArgs& args, const char* command, TStudy study, int (*
         study(model, host);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     } catch (const Exception& e) {
-        std::cerr << e.Message() << "\n";
+        Tell(e.Message());
         return ExitFailed;
     }
     for (const String& warning : host.Warnings)
-        std::cerr << warning << "\n";
+        Tell(warning);
     if (!host.Warnings.empty())
         return ExitFailed;
     for (const String& name : host.Written)
-        std::cout << name << "\n";
+        std::cout << ShownName(name) << "\n";
     const int done = steps(model);
     char rate[160];
     std::snprintf(rate, sizeof rate, "%d %s in %.3f s on %d thread%s: %.0f per second\n", done, stepName, seconds,

@@ -1,6 +1,5 @@
 // damtool workbook: writes the spreadsheet export of a model file as an .xlsx file.
 #include <cstring>
-#include <iostream>
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/ExcelOLE.h"
@@ -29,7 +28,7 @@ int Workbook(const TDamToolArgs& args)
         MakeExcelWorkbook(book, model, static_cast<TCas>(request), DAMTOOL_PROGRAMDATA);
         book.SaveAs(String(args[2]));
     } catch (const Exception& e) {
-        std::cerr << e.Message() << "\n";
+        Tell(e.Message());
         return ExitFailed;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -125,6 +126,50 @@ TEST(RunAnalysis, RunsTheCasesOfTheSelectedCombinations)
         m.Donnees.Exclude(daCombination);
         for (int k = 1; k <= NLoadCases; ++k) EXPECT_FALSE(RunAnalysesCase(m, k)) << row.Name << " " << k;
     }
+}
+
+// The cases a combination ticked alone starts from, which the run analyses without listing them:
+// Usual for every other combination, and for Post-seismic the stress case of its earthquake.
+TEST(RunAnalysis, AnalysesTheReferenceCasesOfTheSelectedCombinationsUnlisted)
+{
+    const struct {
+        const char* Name;
+        bool* (*Selected)(TCombinations&);
+        int PostSeismic;
+        std::vector<int> References;
+        TCalls Listed;
+    } rows[] = {
+        {"usual", [](TCombinations& c) { return &c.Usual.Selected; }, 1, {}, {"add 1 Usual"}},
+        {"flood", [](TCombinations& c) { return &c.Flood.Selected; }, 1, {1}, {"add 1 Flood"}},
+        {"seismic #2", [](TCombinations& c) { return &c.Seismic2.Selected; }, 1, {1},
+         {"add 1 Seismic #2 - stress analysis", "add 1 Seismic #2 - stability analysis"}},
+        {"post-seismic after seismic #1", [](TCombinations& c) { return &c.PostSeismic.Selected; }, 1, {1, 3},
+         {"add 1 Post-seismic"}},
+        {"post-seismic after seismic #2", [](TCombinations& c) { return &c.PostSeismic.Selected; }, 2, {1, 5},
+         {"add 1 Post-seismic"}}};
+    for (const auto& row : rows) {
+        TParametres m = AnalysisModel();
+        m.Combination = {};
+        m.Charges.PostSeismic = row.PostSeismic;
+        *row.Selected(m.Combination) = true;
+        std::vector<int> references;
+        for (int k = 1; k <= NLoadCases; ++k)
+            if (RunAnalysesAsReference(m, k)) references.push_back(k);
+        EXPECT_EQ(references, row.References) << row.Name;
+        TRecordingHost host;
+        RunAnalysis(m, host);
+        TCalls listed;
+        std::copy_if(host.Calls.begin(), host.Calls.end(), std::back_inserter(listed),
+                     [](const std::string& call) { return call.rfind("add 1 ", 0) == 0; });
+        EXPECT_EQ(listed, row.Listed) << row.Name;
+        for (int k : row.References)
+            EXPECT_GT(m.Joint.SafetyFactor.Sliding.Peak[k][0], 0) << row.Name << ", case " << k << " analysed";
+    }
+    // Seismic #1 ticked with Post-seismic after it: Usual alone is analysed unlisted.
+    TParametres m = AnalysisModel();
+    m.Combination = {};
+    m.Combination.Seismic1.Selected = m.Combination.PostSeismic.Selected = true;
+    for (int k = 1; k <= NLoadCases; ++k) EXPECT_EQ(RunAnalysesAsReference(m, k), k == 1) << k;
 }
 
 // A combination is listed once its case is analysed: a click on its entry while the run goes on

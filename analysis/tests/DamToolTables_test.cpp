@@ -5,11 +5,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "analysis/tests/OvertoppedSample.h"
 #include "analysis/tests/StudyModel.h"
 #include "analysis/tests/StudyTestSupport.h"
 #include "engine/Fichier.h"
@@ -92,8 +94,8 @@ TEST_F(DamToolTablesTest, TheReportOfAModelWithNoCombinationAnalysedSaysSo)
     const std::string file = Folder / "none.dam";
     ASSERT_TRUE(SaveModelFile(String(file), model));
     ASSERT_EQ(Run("report '" + file + "'"), 1) << Err();
-    EXPECT_EQ(Err().rfind("Probabilistic analysis not run: its load combination Seismic #2 is not analysed", 0), 0u)
-        << Err();
+    EXPECT_EQ(Err(), "Probabilistic analysis not run: its load combination Seismic #2 is not analysed: select it in "
+                     "Parameters > Load Combinations.\n");
     EXPECT_EQ(Out(), "No load combination was analysed: select one in Parameters > Load Combinations.\n");
 }
 
@@ -111,6 +113,63 @@ TEST_F(DamToolTablesTest, AStudyTheRunRefusesIsNamedAndFailsTheCommand)
         EXPECT_EQ(Err(), "Probabilistic analysis not run: the output joint does not exist.\n");
         EXPECT_NE(Out().find(command == "report" ? "Normal force" : "[Usual]"), std::string::npos);
     }
+}
+
+// The lines of the table of `entry` in the output of damtool tables, its "[entry]" line first.
+std::string Table(const std::string& tables, const std::string& entry)
+{
+    const size_t start = tables.find("[" + entry + "]\n");
+    if (start == std::string::npos) return std::string();
+    return tables.substr(start, tables.find("\n[", start + 1) - start);
+}
+
+// The overtopped sample, its studies on Flood, with every combination ticked and with Flood alone:
+// damtool analyse prints the same rows of Flood, damtool tables the same tables of Flood and of
+// both studies, and the studies write the same files, on one thread and on eight.
+TEST_F(DamToolTablesTest, ACombinationAloneHasTheResultsOfEveryCombinationTicked)
+{
+    TParametres all = OvertoppedSampleWithFloodStudies();
+    all.Statistiques.SauverResultats = all.Statistiques.SauverOutPutCDF = all.IncrementLoad.SauverResultats = true;
+    TParametres alone = all;
+    TCombinations& c = alone.Combination;
+    c.Usual.Selected = c.Seismic1.Selected = c.Seismic2.Selected = c.PostSeismic.Selected = false;
+    ASSERT_TRUE(SaveModelFile(String(Folder / "all.dam"), all));
+    ASSERT_TRUE(SaveModelFile(String(Folder / "alone.dam"), alone));
+    const auto output = [&](const std::string& arguments) {
+        EXPECT_EQ(Run(arguments), 0) << Err();
+        return Out();
+    };
+    const auto floodRows = [](const std::string& rows) {
+        std::string flood;
+        for (size_t at = 0, end; (end = rows.find('\n', at)) != std::string::npos; at = end + 1)
+            if (rows.compare(rows.find('\t', at), 3, "\t2\t") == 0) flood += rows.substr(at, end + 1 - at);
+        return flood;
+    };
+    const std::string rows = floodRows(output("analyse '" + Folder / "all.dam'"));
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), alone.NJoints + 1);
+    EXPECT_EQ(floodRows(output("analyse '" + Folder / "alone.dam'")), rows);
+
+    const std::string tables = output("tables '" + Folder / "all.dam'");
+    const std::string tablesAlone = output("tables '" + Folder / "alone.dam'");
+    EXPECT_EQ(Table(tablesAlone, "Usual"), "");
+    for (const char* entry : {"Flood", "Monte-Carlo simulation", "Incremental Load Analysis"}) {
+        EXPECT_NE(Table(tables, entry), "") << entry;
+        EXPECT_EQ(Table(tablesAlone, entry), Table(tables, entry)) << entry;
+    }
+
+    const std::pair<const char*, std::vector<const char*>> studies[] = {
+        {"montecarlo", {"PDF_CDF.out", "Statistic.out"}}, {"incremental", {"Incremental.out"}}};
+    for (const auto& [study, files] : studies)
+        for (const char* threads : {"1", "8"})
+            for (const char* model : {"all", "alone"})
+                ASSERT_EQ(output(std::string(study) + " '" + Folder / model + ".dam' " + model + threads + " " + threads),
+                          std::string(files[0]) + "\n" + (files.size() > 1 ? std::string(files[1]) + "\n" : ""));
+    for (const char* file : {"PDF_CDF.out", "Statistic.out", "Incremental.out"})
+        for (const char* threads : {"1", "8"}) {
+            const std::string expected = ReadBytes(Work + "/all1/" + file);
+            EXPECT_FALSE(expected.empty()) << file;
+            EXPECT_TRUE(ReadBytes(Work + "/alone" + threads + "/" + file) == expected) << file << " on " << threads;
+        }
 }
 
 // Every command on every model of the project either does its work or fails with a message:

@@ -17,6 +17,7 @@
 #include "analysis/ResultTables.h"
 #include "analysis/tests/StudyModel.h"
 #include "analysis/tests/StudyTestSupport.h"
+#include "numerics/VEZ_vector.h"
 
 namespace {
 
@@ -401,6 +402,68 @@ TEST(ParametricRunTest, TheAnalysisRunsTheRequestedStudies)
     EXPECT_EQ(m.IncrementLoad.AnalysisSteps, 21);
     EXPECT_GT(m.StatResult.deviation[12 + 2], 0);
     EXPECT_TRUE(m.Donnees.Contains(daAnalysed));
+}
+
+// Why a study does not run on a combination not analysed offers what the user can do: select it,
+// or, when the study's window lists another, choose that one.
+TEST(ParametricRunTest, TheCombinationNotAnalysedOffersWhatTheUserCanDo)
+{
+    const std::string select = "its load combination Flood is not analysed: select it in Parameters > Load Combinations";
+    const struct {
+        const char* Name;
+        void (*Untick)(TParametres&);
+        std::string Said;
+    } cases[] = {
+        {"another ticked", [](TParametres& m) { m.Combination.Flood.Selected = false; },
+         select + ", or choose another in the window \"Probabilistic Analyses\""},
+        {"none ticked", [](TParametres& m) { m.Combination = {}; }, select},
+        // the stress case of an earthquake without its stability case is no combination a study runs on
+        {"seismic #1 without its stability case",
+         [](TParametres& m) {
+             m.Combination = {};
+             m.Combination.Seismic1.Selected = true;
+             m.LoadCombination.Selected[4] = false;
+         },
+         select},
+    };
+    for (const auto& c : cases) {
+        TParametres m = StudyModel();
+        c.Untick(m);
+        EXPECT_EQ(CombinationNotAnalysed(m, 2, "Probabilistic Analyses").ToUtf8(), c.Said) << c.Name;
+    }
+}
+
+// Both studies run, then their combination unticked: the next analysis runs neither and holds no
+// result of them; a run refused for a value out of bounds leaves the model not analysed.
+TEST(ParametricRunTest, AnAnalysisHoldsNoStudyResultOfAnEarlierOne)
+{
+    TParametres m = MonteCarloModel(20);
+    m.Statistiques.SauverParametres = m.Statistiques.SauverResultats = false;
+    m.Statistiques.SauverInputCDF = m.Statistiques.SauverOutPutCDF = false;
+    m.IncrementLoad = IncrementalModel().IncrementLoad;
+    m.IncrementLoad.Combination = 5;
+    m.IncrementLoad.SauverResultats = false;
+    TSilentAnalysisHost analysisHost;
+    TSilentLongRunHost host;
+    RunAnalysis(m, analysisHost, ParametricRuns(host));
+    ASSERT_EQ(m.StatResult.simulations, 20);
+    ASSERT_EQ(m.IncrementLoad.AnalysisSteps, 21);
+
+    m.Combination.Seismic2.Selected = false;
+    RunAnalysis(m, analysisHost, ParametricRuns(host));
+    EXPECT_EQ(host.Warnings.size(), 2u);
+    EXPECT_TRUE(m.Donnees.Contains(daAnalysed));
+    EXPECT_EQ(m.StatResult.simulations, 0);
+    for (int i = 1; i <= 2 * NRandomVariables; ++i) {
+        EXPECT_EQ(m.StatResult.moyenne[i], 0) << i;
+        EXPECT_EQ(m.StatResult.histogramme[i]->GetVal(1), 0) << i;
+    }
+    EXPECT_EQ(m.IncrementLoad.AnalysisSteps, 0);
+    for (int q = 1; q <= 10; ++q) EXPECT_EQ(m.IncrementalResult.histogramme[q].Length(), 1) << q;
+
+    m.Reservoir.NormalUp = 1e9;
+    EXPECT_THROW(RunAnalysis(m, analysisHost), EAnalysisRefused);
+    EXPECT_FALSE(m.Donnees.Contains(daAnalysed));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "analysis/IncrementalLoads.h"
 #include "analysis/Statistic.h"
 #include "analysis/tests/FortyJointModel.h"
+#include "analysis/tests/OvertoppedSample.h"
 #include "analysis/tests/ResultsDump.h"
 #include "analysis/tests/StudyModel.h"
 #include "analysis/tests/StudyTestSupport.h"
@@ -149,6 +150,23 @@ TEST_F(UnchangedResultsTest, IncrementalStudies)
     ExpectKept("incremental-acceleration.results", ResultsOf(shaking));
     il.FichierOutput = "";
     ExpectKeptModel("incremental.dam", shaking);
+}
+
+// The overtopped sample with every combination ticked: its analysis, then its Monte-Carlo and
+// incremental studies on Flood; and the sample with its base cracked 30 % before the analysis.
+TEST_F(UnchangedResultsTest, OvertoppedSampleAndItsStudiesOnFlood)
+{
+    TParametres model = Analysed(OvertoppedSampleWithFloodStudies());
+    ExpectKept("overtopped.results", AnalysisResultsOf(model));
+    TSilentLongRunHost host;
+    ASSERT_TRUE(StatisticalAnalyses(model, host, TFormatSettings::English()));
+    ASSERT_TRUE(IncrementalLoadAnalysis(model, host, TFormatSettings::English()));
+    ASSERT_TRUE(host.Warnings.empty());
+    ExpectKept("overtopped-flood-studies.results", ResultsOf(model));
+
+    TParametres cracked = SampleFromFile();
+    cracked.Cracks.Up[0] = 0.3;
+    ExpectKept("precracked.results", AnalysisResultsOf(Analysed(cracked)));
 }
 
 } // namespace

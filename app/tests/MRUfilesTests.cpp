@@ -2,6 +2,7 @@
 // in the settings file, a text file and the user's registry.
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -190,4 +191,51 @@ TEST(MRUFiles, RegistryLoadSkipsMissingValuesAndTextFileHoldsOneNamePerLine)
     EXPECT_EQ(ReadText(list), "/r/new.dam\r\n/r/one.dam\r\n/r/three.dam\r\n");
     back.LoadFromFile(list.c_str());
     EXPECT_EQ(Names(back), Names(mru));
+}
+
+// Each store keeps a name exactly (a blank at its end, a line break, a Latin-1 byte, a file named
+// with the escape of one), and the menu shows each name as it is, apart from every other, an "&"
+// in it marking no accelerator.
+TEST(MRUFiles, EveryStoreKeepsANameExactlyAndTheMenuShowsItAsItIs)
+{
+    const std::vector<std::string> names = {"/x/R&D.dam", "/x/Barrage_\\xC9t\\xE9.dam", "/x/Barrage_\xC9t\xE9.dam",
+                                            "/x/new\nline.dam", "/x/trail.dam "};
+    FileMenu menu;
+    TMRUFiles mru(&menu.owner);
+    mru.SetMaxEntries(8);
+    mru.SetNumbered(false);
+    mru.SetMenuItem(menu.anchor);
+    for (auto name = names.rbegin(); name != names.rend(); ++name) mru.Add(String(*name));
+    ASSERT_EQ(Names(mru), names);
+    const std::vector<std::string> shown = {"/x/R&D.dam", "/x/Barrage_\\\\xC9t\\\\xE9.dam", "/x/Barrage_\\xC9t\\xE9.dam",
+                                            "/x/new\\x0Aline.dam", "/x/trail.dam\\x20"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(StripHotkey(menu.file->Items(3 + Integer(i))->Caption()).ToUtf8(), shown[i]);
+        EXPECT_EQ(menu.file->Items(3 + Integer(i))->Hint().ToUtf8(), "Opens " + shown[i]);
+    }
+
+    TempFolder folder;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+    const std::string ini = folder / "dorvane.ini", list = folder / "recent.txt";
+    mru.SaveToIni(ini.c_str(), "Recent Files");
+    mru.SaveToRegistry("Software\\Dorvane\\Recent");
+    mru.SaveToFile(list.c_str());
+    const struct {
+        const char* Store;
+        std::function<void(TMRUFiles&)> Load;
+    } stores[] = {{"settings file", [&](TMRUFiles& m) { m.LoadFromIni(ini.c_str(), "Recent Files"); }},
+                  {"registry", [](TMRUFiles& m) { m.LoadFromRegistry("Software\\Dorvane\\Recent"); }},
+                  {"text file", [&](TMRUFiles& m) { m.LoadFromFile(list.c_str()); }}};
+    for (const auto& s : stores) {
+        TMRUFiles back(nullptr);
+        back.SetMaxEntries(8);
+        s.Load(back);
+        EXPECT_EQ(Names(back), names) << s.Store;
+    }
+    if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ReadText(ini), "[Recent Files]\r\nFile1=/x/R&D.dam\r\nFile2=\"/x/Barrage_\\\\xC9t\\\\xE9.dam\"\r\n"
+                             "File3=\"/x/Barrage_\\xC9t\\xE9.dam\"\r\nFile4=\"/x/new\\x0Aline.dam\"\r\nFile5=\"/x/trail.dam\\x20\"\r\n");
 }

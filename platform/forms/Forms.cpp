@@ -695,7 +695,7 @@ public:
 }  // namespace
 
 // The children are listed under the window menu as "&1 Caption", ... in creation order, the
-// active one checked.
+// active one checked; each caption as its title shows it.
 void TCustomForm::UpdateWindowMenu()
 {
     if (!FWindowMenu || ComponentState().Contains(csDestroying)) return;
@@ -719,7 +719,7 @@ void TCustomForm::UpdateWindowMenu()
     for (TCustomForm* child : ordered) {
         if (!child->Visible()) continue;
         auto* item = new TWindowMenuItem(this, child);
-        item->SetCaption("&" + IntToStr(++n) + " " + child->Caption());
+        item->SetCaption("&" + IntToStr(++n) + " " + LiteralCaption(ShownName(child->Caption())));
         item->SetRadioItem(true);
         item->SetChecked(child == active);
         FWindowMenu->Add(item);

@@ -52,8 +52,8 @@ struct TReachedRoom {
 
 // Paints runs of a row of the device's pixels with the pen or with the brush as the canvas holds
 // them: the pen's colour (the background's in the gaps of a styled pen), or the brush's solid
-// colour, hatch or pattern bitmap aligned to the device origin; combined with the destination by
-// the pen's raster operation (FillRect copies).
+// colour, hatch or pattern bitmap laid over the pixels by the brush's grid; combined with the
+// destination by the pen's raster operation (FillRect copies).
 class TCanvas::TPainter {
 public:
     // The pen.
@@ -70,7 +70,7 @@ public:
           FBack(raster::ToPixel(ColorToRGB(canvas.FState.BkColor))),
           FHatch(solid == clNone ? raster::HatchPattern(canvas.FBrush.Style()) : nullptr),
           FClear(solid == clNone && canvas.FBrush.Style() == TBrushStyle::bsClear && !canvas.FBrush.Bitmap()),
-          FHatchGaps(!useRop || canvas.FState.BkMode == OPAQUE)
+          FHatchGaps(!useRop || canvas.FState.BkMode == OPAQUE), FGrid(canvas.BrushGrid())
     {
         if (solid == clNone && canvas.FBrush.Bitmap()) canvas.FBrush.Bitmap()->GetPixels(FPattern);
         FPatterned = FPattern.Bits && FPattern.Width > 0 && FPattern.Height > 0;
@@ -92,27 +92,28 @@ public:
                 for (Integer x = first; x < end; ++x) row[x] = raster::Rop2(FRop, colour, row[x] & 0xFFFFFF);
             return;
         }
-        const Integer ratio = FCanvas.FRatio;
-        auto on = [&](Integer x) { return bool(FHatch[(y / ratio) & 7] & (0x80 >> ((x / ratio) & 7))); };
+        auto on = [&](Integer x) { return FGrid.Hatched(FHatch, x, y); };
         if (FRop == CopyPen) {
-            // a pattern's or a hatch's pixels repeat along the row every pattern of units: made for
-            // the first, then copied on; a hatch that leaves its gaps alone paints its lines alone
-            const Integer period = (FPatterned ? FPattern.Width : 8) * ratio, made = std::min(end - first, period);
+            // a pattern's or a hatch's pixels repeat along the row every pattern of cells, where
+            // that is a whole number of pixels: made for the first, then copied on; a hatch that
+            // leaves its gaps alone paints its lines alone
+            const Integer period = FGrid.Period(FPatterned ? FPattern.Width : 8);
+            const Integer step = period > 0 ? period : end - first, made = std::min(end - first, step);
             if (FPatterned || FHatchGaps) {
                 for (Integer x = first; x < first + made; ++x)
-                    row[x] = FPatterned ? FCanvas.PatternPixel(FPattern, x, y) : on(x) ? FColour : FBack;
+                    row[x] = FPatterned ? FCanvas.PatternPixel(FPattern, FGrid, x, y) : on(x) ? FColour : FBack;
                 Repeat(row + first, end - first, made);
             } else {
                 for (Integer k = first; k < first + made; ++k)
                     if (on(k))
-                        for (Integer x = k; x < end; x += period) row[x] = FColour;
+                        for (Integer x = k; x < end; x += step) row[x] = FColour;
             }
             return;
         }
         for (Integer x = first; x < end; ++x) {
             Cardinal src;
             if (FPatterned) {
-                src = FCanvas.PatternPixel(FPattern, x, y);
+                src = FCanvas.PatternPixel(FPattern, FGrid, x, y);
             } else {
                 // shapes leave the hatch's gaps alone in transparent mode; fills always paint them
                 if (!on(x) && !FHatchGaps) continue;
@@ -161,6 +162,7 @@ private:
     Cardinal FColour, FBack;
     const Byte* FHatch = nullptr;
     bool FClear = false, FHatchGaps = true, FPatterned = false;
+    TBrushGrid FGrid;
     TPixelBuffer FPattern;
     TReused<TReachedRoom> FRoom;
 };
@@ -809,19 +811,27 @@ std::vector<Integer> LetterStarts(const TFontSpec& font, const String& text, int
     for (size_t i = 0; i < widths.size(); ++i) starts.push_back(DeviceCoordinate(widths[i] + Int64{extra} * Int64(i + 1)));
     return starts;
 }
-std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoint ref, int align, int charExtra,
-                                 const TRect& visible, TRect& box, const std::vector<Integer>* layout = nullptr)
+// The unrotated box of a text `width` wide drawn from `ref` as `align` says: its top-left corner is
+// where the text starts, turned with it around the reference point.
+TRect TextBox(const TFontSpec& font, Integer width, TPoint ref, int align)
 {
-    TFontEngine& engine = FontEngine();
-    const TFontMetrics m = engine.Metrics(font);
-    const Integer width = DeviceCoordinate(layout ? layout->back() : engine.TextWidth(font, text) + Int64(charExtra) * text.Length());
+    const TFontMetrics m = FontEngine().Metrics(font);
     const double ox = (align & TA_CENTER) == TA_CENTER ? -width / 2 : (align & TA_RIGHT) ? -width : 0;
     const double oy = (align & TA_BASELINE) == TA_BASELINE ? -m.Ascent : (align & TA_BOTTOM) ? -m.Height : 0;
     const double angle = font.Orientation * M_PI / 1800.0;
     const double c = std::cos(angle), s = std::sin(angle);
-    const TPoint origin{DeviceCoordinate(ref.X + std::llround(ox * c + oy * s)),
-                        DeviceCoordinate(ref.Y + std::llround(-ox * s + oy * c))};
-    box = Bounds(origin.X, origin.Y, width, m.Height);
+    return Bounds(DeviceCoordinate(ref.X + std::llround(ox * c + oy * s)),
+                  DeviceCoordinate(ref.Y + std::llround(-ox * s + oy * c)), width, m.Height);
+}
+std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoint ref, int align, int charExtra,
+                                 const TRect& visible, TRect& box, const std::vector<Integer>* layout = nullptr)
+{
+    TFontEngine& engine = FontEngine();
+    const Integer width = DeviceCoordinate(layout ? layout->back() : engine.TextWidth(font, text) + Int64(charExtra) * text.Length());
+    box = TextBox(font, width, ref, align);
+    const TPoint origin = box.TopLeft();
+    const double angle = font.Orientation * M_PI / 1800.0;
+    const double c = std::cos(angle), s = std::sin(angle);
     std::vector<std::pair<String, Integer>> runs;
     if (layout) {
         for (int i = 1; i <= text.Length(); ++i) runs.push_back({Copy(text, i, 1), (*layout)[size_t(i - 1)]});
@@ -888,6 +898,82 @@ TTextMask FittedTo(const TTextMask& letter, const TTextMask& unit, Integer ratio
                 for (Integer k = from; k < to; ++k) fitted.Bits[size_t(y) * width + k] = 1;
     }
     return {std::move(fitted), {unit.At.X * ratio, letter.At.Y}};
+}
+
+// Whether a text's letters may be drawn one at a time, each as it is drawn alone: those of the
+// scripts below Hebrew (Latin, Greek, Cyrillic, Armenian) but their combining marks.  Letters of
+// the scripts above may take their shapes and places from the letters around them (joined, read
+// right to left, stacked) or stand in two units: their line is drawn whole.
+bool DrawnLetterByLetter(const String& text)
+{
+    return std::none_of(text.u16().begin(), text.u16().end(), [](char16_t c) {
+        return (c >= 0x0300 && c < 0x0370) || (c >= 0x0483 && c < 0x048A) || c >= 0x0590;
+    });
+}
+
+// The places a text's line puts between its letters at the device's size and, times the ratio, at
+// one pixel per unit, paired, each increasing: a column of the line drawn at the device's size
+// goes where the same place lies in the line at one pixel per unit, in proportion between the two
+// places around it (beyond the ends, as far past the end as it lies).
+class TLineMap {
+public:
+    TLineMap(const TFontSpec& font, const TFontSpec& unitFont, const String& text, Integer ratio)
+    {
+        TFontEngine& engine = FontEngine();
+        const std::vector<Integer> device = engine.PartialWidths(font, text), units = engine.PartialWidths(unitFont, text);
+        std::vector<std::pair<Int64, Int64>> places{
+            {0, 0}, {Int64{ratio} * engine.TextWidth(unitFont, text), engine.TextWidth(font, text)}};
+        for (size_t i = 0; i < device.size() && i < units.size(); ++i) places.push_back({Int64{ratio} * units[i], device[i]});
+        std::sort(places.begin(), places.end());
+        for (const auto& [unit, at] : places)
+            if (FUnits.empty() || (unit > FUnits.back() && at > FDevice.back())) {
+                FUnits.push_back(unit);
+                FDevice.push_back(at);
+            }
+    }
+    Int64 ToUnits(Int64 x) const { return Along(FDevice, FUnits, x); }
+    Int64 ToDevice(Int64 x) const { return Along(FUnits, FDevice, x); }
+
+private:
+    static Int64 Along(const std::vector<Int64>& from, const std::vector<Int64>& to, Int64 x)
+    {
+        const size_t next = size_t(std::upper_bound(from.begin(), from.end(), x) - from.begin());
+        if (next == 0) return to.front() + (x - from.front());
+        if (next == from.size()) return to.back() + (x - from.back());
+        const size_t k = next - 1;
+        return to[k] + (x - from[k]) * (to[next] - to[k]) / (from[next] - from[k]);
+    }
+    std::vector<Int64> FDevice, FUnits;
+};
+
+// A line's mask drawn at the device's size from `left` made to take the columns the line takes at
+// one pixel per unit: each run of set columns goes where the map puts its ends (a run taking at
+// least a column), runs that come to meet joined.
+TTextMask FittedTo(const TTextMask& line, Integer left, const TLineMap& map)
+{
+    const TGlyphMask& m = line.Mask;
+    std::vector<std::pair<Int64, Int64>> runs;
+    std::vector<size_t> rowRuns{0};
+    for (Integer y = 0; y < m.Height; ++y) {
+        const size_t rowStart = runs.size();
+        m.ForEachRun(y, [&](Integer from, Integer to) {
+            const Int64 start = map.ToUnits(Int64{line.At.X} + from - left);
+            const Int64 end = std::max(start + 1, map.ToUnits(Int64{line.At.X} + to - left));
+            if (runs.size() > rowStart && start <= runs.back().second) runs.back().second = std::max(runs.back().second, end);
+            else runs.push_back({start, end});
+        });
+        rowRuns.push_back(runs.size());
+    }
+    if (runs.empty()) return {TGlyphMask{}, line.At};
+    Int64 first = runs.front().first, last = runs.front().second;
+    for (const auto& [start, end] : runs) {
+        first = std::min(first, start);
+        last = std::max(last, end);
+    }
+    TGlyphMask fitted{Integer(last - first), m.Height, 0, 0, {}};
+    for (const auto& [start, end] : runs) fitted.Runs.push_back({Integer(start - first), Integer(end - first)});
+    fitted.RowRuns = std::move(rowRuns);
+    return {std::move(fitted), {DeviceCoordinate(left + first), line.At.Y}};
 }
 
 // The mask with each set pixel also set on the `reach` pixels to its right.
@@ -1432,12 +1518,16 @@ TCanvas::TTextMeasures TCanvas::TextMeasures()
 
 TSize TCanvas::TextExtent(const String& text)
 {
-    const TTextMeasures measures = TextMeasures();
-    TFontEngine& engine = FontEngine();
     const double sy = std::abs(ScaleY() * FState.PlaceSY);
-    const Int64 w = engine.TextWidth(measures.Font, text) + Int64{measures.CharExtra} * text.Length();
-    const Integer h = engine.Metrics(measures.Font).Height;
-    return {Saturated(std::llround(w / measures.Scale)), Saturated(std::llround(h / sy))};
+    const Integer h = FontEngine().Metrics(DeviceFont()).Height;
+    return {TextWidth(text), Saturated(std::llround(h / sy))};
+}
+
+Integer TCanvas::TextWidth(const String& text)
+{
+    const TTextMeasures measures = TextMeasures();
+    const Int64 w = FontEngine().TextWidth(measures.Font, text) + Int64{measures.CharExtra} * text.Length();
+    return Saturated(std::llround(w / measures.Scale));
 }
 
 std::vector<Integer> TCanvas::PartialExtents(const String& text)
@@ -2027,12 +2117,35 @@ void TCanvas::ReachedSpans(Integer y, Integer left, Integer right, TSpans& spans
     ClipSpans(spans, FVisible, y, scratch);
 }
 
-// The pattern brush's pixel at a device point (the pattern is aligned to the device origin); a
-// monochrome pattern takes the text colour for its 0 bits (black) and the background colour for
-// its 1 bits (white).
-Cardinal TCanvas::PatternPixel(const TPixelBuffer& pattern, Integer x, Integer y) const
+// The units of the device while an operation is drawn (FRatio pixels each), or the logical units
+// from the viewport's origin where the mapping and the placement make them larger: a picture's
+// pixels where it is played larger, whether it is placed so or its recording maps it so.
+TCanvas::TBrushGrid TCanvas::BrushGrid() const
 {
-    const Cardinal p = pattern.Row(y / FRatio % pattern.Height)[x / FRatio % pattern.Width] & 0xFFFFFF;
+    TBrushGrid grid{double(FRatio), double(FRatio), 0, 0};
+    if (const double sx = std::abs(ScaleX() * FState.PlaceSX); sx > FRatio) {
+        grid.SX = sx;
+        grid.OX = FState.ViewportOrg.X * FState.PlaceSX + FState.PlaceDX;
+    }
+    if (const double sy = std::abs(ScaleY() * FState.PlaceSY); sy > FRatio) {
+        grid.SY = sy;
+        grid.OY = FState.ViewportOrg.Y * FState.PlaceSY + FState.PlaceDY;
+    }
+    return grid;
+}
+
+Integer TCanvas::TBrushGrid::Period(Integer cells) const
+{
+    const double pixels = cells * SX;
+    return pixels == std::floor(pixels) && pixels <= MaxDeviceCoordinate ? static_cast<Integer>(pixels) : 0;
+}
+
+// The pattern brush's pixel at a device point; a monochrome pattern takes the text colour for its
+// 0 bits (black) and the background colour for its 1 bits (white).
+Cardinal TCanvas::PatternPixel(const TPixelBuffer& pattern, const TBrushGrid& grid, Integer x, Integer y) const
+{
+    auto cell = [](Int64 at, Integer count) { return static_cast<Integer>((at % count + count) % count); };
+    const Cardinal p = pattern.Row(cell(grid.Row(y), pattern.Height))[cell(grid.Column(x), pattern.Width)] & 0xFFFFFF;
     if (!FBrush.Bitmap()->Monochrome()) return p;
     return raster::ToPixel(ColorToRGB(p ? FState.BkColor : FState.TextColor));
 }
@@ -2085,16 +2198,21 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     std::vector<TTextMask> masks;
     // a text given its advances puts its letters where they say, whatever the font's own: in the
     // buffer's pixels here, in whole units of the device below
-    std::vector<Integer> given = GivenTextLayout(op);
-    if (FRatio == 1 && !given.empty() && FState.CharExtra == 0) {
+    std::vector<Integer> given = GivenTextLayout(op), unitGiven;
+    for (const Integer x : given) unitGiven.push_back((x + FRatio / 2) / FRatio);
+    if (!given.empty() && FState.CharExtra == 0) {
         // where the advances are the font's own (a picture played at its size), the text is drawn
         // whole, as it was recorded
-        const std::vector<Integer> own = FontEngine().PartialWidths(fontSpec, op.Text);
-        if (std::equal(own.begin(), own.end(), given.begin() + 1, given.end())) given.clear();
+        const std::vector<Integer> own = FontEngine().PartialWidths(unitFont, op.Text);
+        if (std::equal(own.begin(), own.end(), unitGiven.begin() + 1, unitGiven.end())) {
+            given.clear();
+            unitGiven.clear();
+        }
     }
-    std::vector<Integer> unitGiven;
-    for (const Integer x : given) unitGiven.push_back((x + FRatio / 2) / FRatio);
     const std::vector<Integer>* givenLayout = given.empty() ? nullptr : FRatio > 1 ? &unitGiven : &given;
+    const TFontMetrics fm = FontEngine().Metrics(fontSpec);
+    // bold letters drawn bold at one pixel per unit and thin at the device's size are made bold
+    const bool embolden = FRatio > 1 && fm.ThinBold && !FontEngine().Metrics(unitFont).ThinBold;
     if (bitmapUnits) {
         // A bitmap font has letters of its own sizes only: on a device of several pixels per unit
         // they are drawn as on a device of one pixel per unit, each pixel a block of the device's.
@@ -2107,6 +2225,30 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
         }
     } else if (FRatio == 1 || op.Text.IsEmpty()) {
         masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, clipTo, box, givenLayout);
+    } else if (!givenLayout && FState.CharExtra == 0 && !DrawnLetterByLetter(op.Text)) {
+        // A line whose letters take their shapes and places from one another is drawn whole at the
+        // device's size, in the order its line gives them; unturned, its columns then go where the
+        // same places of the line lie at one pixel per unit, so that it takes the room it was
+        // measured to take there and is cut where it is cut there.
+        box = PixelsOf(TextBox(unitFont, DeviceCoordinate(FontEngine().TextWidth(unitFont, op.Text)), unitRef,
+                               FState.TextAlign), FRatio);
+        if (fontSpec.Orientation != 0) {
+            TRect turned;
+            masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, 0, clipTo, turned);
+        } else {
+            // the columns seen and, around them, those of letters that may reach into them
+            const TLineMap map(fontSpec, unitFont, op.Text, FRatio);
+            const Integer margin = 2 * (fm.Height + fm.MaxCharWidth);
+            TRect seen = clipTo;
+            seen.Left = DeviceCoordinate(box.Left + map.ToDevice(Int64{clipTo.Left} - box.Left) - margin);
+            seen.Right = DeviceCoordinate(box.Left + map.ToDevice(Int64{clipTo.Right} - box.Left) + margin);
+            TRect drawn;
+            masks = PlaceText(fontSpec, op.Text, {box.Left, ref.Y}, FState.TextAlign & ~TA_CENTER, 0, seen, drawn);
+            for (TTextMask& m : masks) {
+                if (embolden) m.Mask = Emboldened(m.Mask, FRatio);
+                m = FittedTo(m, box.Left, map);
+            }
+        }
     } else {
         // An outline font's letters take the columns they take on a device of one pixel per unit,
         // so that a text takes the room it was measured to take and is cut where it is cut there.
@@ -2116,13 +2258,11 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
         // whole letters, to know their columns; the clip cuts them when they are drawn.  Letters of
         // more than 256 pixels are not fitted: a pixel is nothing to them, and rendering them whole
         // around a small clip would cost far more than the clip.  Nor are turned letters.
-        const TFontMetrics fm = FontEngine().Metrics(fontSpec);
         const bool fit = fontSpec.Orientation == 0 && fm.Height <= 256;
         TRect letters = clipTo;
         if (fit) InflateRect(letters, 2 * (fm.Height + fm.MaxCharWidth), 2 * fm.Height);
         masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, letters, box, &layout);
-        // bold letters drawn bold at one pixel per unit and thin at the device's size are made bold
-        if (fm.ThinBold && !FontEngine().Metrics(unitFont).ThinBold)
+        if (embolden)
             for (TTextMask& m : masks) m.Mask = Emboldened(m.Mask, FRatio);
         if (fit) {
             TRect unitBox;
@@ -2279,9 +2419,10 @@ bool TCanvas::BlitRows(const TCanvasOp& op, const TPixelBuffer& buf)
     TPixelBuffer pattern;
     if (FBrush.Bitmap()) FBrush.Bitmap()->GetPixels(pattern);
     const bool patterned = pattern.Bits && pattern.Width > 0 && pattern.Height > 0;
+    const TBrushGrid grid = BrushGrid();
     auto patternAt = [&](Integer x, Integer y) {
-        if (patterned) return PatternPixel(pattern, x, y);
-        if (hatch) return (hatch[(y / FRatio) & 7] & (0x80 >> ((x / FRatio) & 7))) ? brush : bk;
+        if (patterned) return PatternPixel(pattern, grid, x, y);
+        if (hatch) return grid.Hatched(hatch, x, y) ? brush : bk;
         return brush;
     };
     const bool plain = src.Bits && !monoSource && !monoDest && (!UsesPattern(rop) || (!patterned && !hatch));
@@ -2335,6 +2476,7 @@ void TCanvas::BlitByPixel(const TCanvasOp& op, const TPixelBuffer& buf)
     const Byte* hatch = raster::HatchPattern(FBrush.Style());
     TPixelBuffer pattern;
     if (FBrush.Bitmap()) FBrush.Bitmap()->GetPixels(pattern);
+    const TBrushGrid grid = BrushGrid();
     const bool alpha = op.Kind == TCanvasOp::opAlphaBlend;
     const Integer constAlpha = op.Param2 & 0xFF;
     const bool perPixel = (op.Param2 >> 8) & AC_SRC_ALPHA;
@@ -2370,8 +2512,8 @@ void TCanvas::BlitByPixel(const TCanvasOp& op, const TPixelBuffer& buf)
                 continue;
             }
             Cardinal p = brush;
-            if (pattern.Bits && pattern.Width > 0 && pattern.Height > 0) p = PatternPixel(pattern, x, y);
-            else if (hatch) p = (hatch[(y / FRatio) & 7] & (0x80 >> ((x / FRatio) & 7))) ? brush : raster::ToPixel(ColorToRGB(FState.BkColor));
+            if (pattern.Bits && pattern.Width > 0 && pattern.Height > 0) p = PatternPixel(pattern, grid, x, y);
+            else if (hatch) p = grid.Hatched(hatch, x, y) ? brush : raster::ToPixel(ColorToRGB(FState.BkColor));
             row[x] = raster::Rop3(static_cast<Cardinal>(op.Param1), p, s & 0xFFFFFF, row[x] & 0xFFFFFF);
         }
     }

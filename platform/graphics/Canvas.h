@@ -4,6 +4,8 @@
 // right and bottom edges are exclusive, LineTo leaves out its end pixel, polygons fill by the
 // alternate rule or the winding one, empty rectangles draw nothing, the raster operations combine
 // with the destination exactly, and nothing is antialiased.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -124,7 +126,7 @@ public:
         bool operator==(const TTextMeasures&) const = default;
     };
     TTextMeasures TextMeasures();
-    Integer TextWidth(const String& text) { return TextExtent(text).cx; }
+    Integer TextWidth(const String& text);   // TextExtent's cx, the font's height not asked for
     Integer TextHeight(const String& text) { return TextExtent(text).cy; }
     // The width of each leading part of the text: element i is the extent of characters 1..i+1.
     std::vector<Integer> PartialExtents(const String& text);
@@ -244,6 +246,23 @@ public:
     double ScaleY() const;
     // Device points of logical points, after mapping and placement.
     TPoint ToDevice(TPoint p) const;
+    // Where the brush's hatch or pattern bitmap lies over the pixels: each of its cells (a bit of a
+    // hatch, a pixel of a bitmap) covers a device unit, from the device's origin, or, along a side
+    // the mapping and placement make a logical unit larger (a picture played larger), a logical
+    // unit, from the viewport's origin.
+    struct TBrushGrid {
+        double SX = 1, SY = 1, OX = 0, OY = 0;
+        // The cell's column of a pixel's column, and its row of a pixel's row, from the first (a
+        // grid placed far beyond the device by a damaged picture counts from as far as it can).
+        Int64 Column(Integer x) const { return Cell((x + 0.5 - OX) / SX); }
+        Int64 Row(Integer y) const { return Cell((y + 0.5 - OY) / SY); }
+        static Int64 Cell(double at) { return static_cast<Int64>(std::clamp(std::floor(at), -0x1p62, 0x1p62)); }
+        // Whether a hatch draws its line at a pixel.
+        bool Hatched(const Byte* hatch, Integer x, Integer y) const { return hatch[Row(y) & 7] & (0x80 >> (Column(x) & 7)); }
+        // The pixels along a row after which `cells` cells repeat; 0 where they take no whole number.
+        Integer Period(Integer cells) const;
+    };
+    TBrushGrid BrushGrid() const;
 
     class TCoverage;   // the pixels one drawing operation covers (Canvas.cpp)
 
@@ -336,7 +355,7 @@ private:
     // canvas to paint, into `spans` (`scratch` is room to work in).
     void ReachedSpans(Integer y, Integer left, Integer right, std::vector<std::pair<Integer, Integer>>& spans,
                       std::vector<std::pair<Integer, Integer>>& scratch) const;
-    Cardinal PatternPixel(const TPixelBuffer& pattern, Integer x, Integer y) const;
+    Cardinal PatternPixel(const TPixelBuffer& pattern, const TBrushGrid& grid, Integer x, Integer y) const;
     TFontSpec ScaledFont(double scale) const;   // the font at `scale` device pixels per logical unit
     TPaintDevice* FDevice = nullptr;
     std::optional<TRegion> FVisible;

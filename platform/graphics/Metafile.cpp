@@ -90,16 +90,43 @@ Cardinal Get32(const std::string& d, size_t at)
     return v;
 }
 
-// A bitmap as a 32-bit bottom-up DIB: the info header, and the rows returned.
-std::vector<Byte> DibOf(const TBitmap& bmp, U_BITMAPINFOHEADER& header)
+// A bitmap as a bottom-up DIB: its info (the header, then its colours) and its rows.  A
+// monochrome bitmap keeps one bit a pixel, its black pixels (0 bits) in colour `zero` of the
+// table and its others (1 bits) in colour `one`, as the canvas paints them; any other bitmap
+// takes 32 bits a pixel.
+struct TDib {
+    std::vector<Byte> Info, Rows;
+    U_BITMAPINFO* Bmi() { return reinterpret_cast<U_BITMAPINFO*>(Info.data()); }
+    char* Bits() { return reinterpret_cast<char*>(Rows.data()); }
+    uint32_t BitsSize() const { return static_cast<uint32_t>(Rows.size()); }
+};
+TDib DibOf(const TBitmap& bmp, TColor zero = clBlack, TColor one = clWhite)
 {
     TPixelBuffer px;
     bmp.GetPixels(px);
-    header = bitmapinfoheader_set(px.Width, px.Height, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0);
-    std::vector<Byte> bits(size_t(px.Width) * px.Height * 4);
-    for (Integer y = 0; y < px.Height; ++y)
-        std::memcpy(bits.data() + size_t(px.Height - 1 - y) * px.Width * 4, px.Row(y), size_t(px.Width) * 4);
-    return bits;
+    const bool mono = bmp.Monochrome();
+    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(px.Width, px.Height, 1, mono ? 1 : 32, U_BI_RGB, 0, 0, 0, mono ? 2 : 0, 0);
+    TDib dib;
+    dib.Info.resize(sizeof header);
+    std::memcpy(dib.Info.data(), &header, sizeof header);
+    const size_t rowBytes = mono ? (size_t(px.Width) + 31) / 32 * 4 : size_t(px.Width) * 4;
+    dib.Rows.resize(rowBytes * size_t(px.Height));
+    if (!mono) {
+        for (Integer y = 0; y < px.Height; ++y)
+            std::memcpy(dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes, px.Row(y), rowBytes);
+        return dib;
+    }
+    for (const TColor c : {zero, one}) {
+        const U_RGBQUAD entry = rgbquad_set(GetRValue(ColorToRGB(c)), GetGValue(ColorToRGB(c)), GetBValue(ColorToRGB(c)), 0);
+        const Byte* bytes = reinterpret_cast<const Byte*>(&entry);
+        dib.Info.insert(dib.Info.end(), bytes, bytes + sizeof entry);
+    }
+    for (Integer y = 0; y < px.Height; ++y) {
+        Byte* row = dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes;
+        for (Integer x = 0; x < px.Width; ++x)
+            if (px.Row(y)[x] & 0xFFFFFF) row[x / 8] |= Byte(0x80 >> (x % 8));
+    }
+    return dib;
 }
 
 }  // namespace
@@ -121,6 +148,12 @@ public:
 
     void Execute(TCanvas& c, const TCanvasOp& op) override
     {
+        // a fill of a rectangle that runs right to left or bottom to top on the device fills
+        // nothing, as on a bitmap: a blit would fill it whichever way it runs
+        if (op.Kind == TCanvasOp::opFillRect) {
+            const TPoint a = c.ToDevice(op.Rect.TopLeft()), b = c.ToDevice(op.Rect.BottomRight());
+            if (b.X <= a.X || b.Y <= a.Y) return;
+        }
         SyncState(c, op.Kind == TCanvasOp::opPolygon && op.Param1);
         std::vector<U_POINTL> pts;
         for (const TPoint& p : op.Points) pts.push_back(PL(p));
@@ -159,9 +192,9 @@ public:
         case TCanvasOp::opText: Text(c, op, bounds); break;
         case TCanvasOp::opStretchBlt:
             if (!op.Source) PatBlt(bounds, op.Rect, static_cast<Cardinal>(op.Param1));
-            else Blit(op, bounds);
+            else Blit(c, op, bounds);
             break;
-        case TCanvasOp::opAlphaBlend: Blit(op, bounds); break;
+        case TCanvasOp::opAlphaBlend: Blit(c, op, bounds); break;
         }
     }
 
@@ -326,7 +359,9 @@ private:
             FBrushValid = false;
         } else if (!FBrushValid || !FBrush.SameAs(c.Brush())) {
             FBrush.Assign(c.Brush());
-            SelectBrush(FBrush.Color(), FBrush.Bitmap() ? TBrushStyle::bsSolid : FBrush.Style());
+            const TBitmap* pattern = FBrush.Bitmap();
+            if (pattern && !pattern->Empty()) SelectPattern(*pattern);
+            else SelectBrush(FBrush.Color(), pattern ? TBrushStyle::bsSolid : FBrush.Style());
             FBrushValid = true;
         }
         if (!FFontValid || !FFont.SameAs(c.Font())) {
@@ -378,6 +413,17 @@ private:
         Replace(SlotBrush, U_EMRCREATEBRUSHINDIRECT_set(NextSlot(SlotBrush), lb));
     }
 
+    // A pattern brush of the bitmap: a monochrome one paints its 0 bits in the text colour and
+    // its 1 bits in the background colour, any other its own colours.
+    void SelectPattern(const TBitmap& pattern)
+    {
+        TDib dib = DibOf(pattern);
+        const Cardinal slot = NextSlot(SlotBrush);
+        Replace(SlotBrush, pattern.Monochrome()
+                               ? U_EMRCREATEMONOBRUSH_set(slot, U_DIB_RGB_COLORS, dib.Bmi(), dib.BitsSize(), dib.Bits())
+                               : U_EMRCREATEDIBPATTERNBRUSHPT_set(slot, U_DIB_RGB_COLORS, dib.Bmi(), dib.BitsSize(), dib.Bits()));
+    }
+
     Cardinal NextSlot(int kind) { return FSlot[kind] == Cardinal(kind) ? Cardinal(kind + 3) : Cardinal(kind); }
 
     // Creates the object (already built in `create`), selects it and deletes the one it replaces.
@@ -397,27 +443,24 @@ private:
                             colorref3_set(0, 0, 0), U_DIB_RGB_COLORS, rop, nullptr, 0, nullptr));
     }
 
-    void Blit(const TCanvasOp& op, const U_RECTL& bounds)
+    // A monochrome bitmap keeps the colours the canvas paints it in: the text colour for its 0
+    // bits and the background colour for its 1 bits.
+    void Blit(TCanvas& c, const TCanvasOp& op, const U_RECTL& bounds)
     {
         if (op.Source->Empty()) return;
-        U_BITMAPINFOHEADER header;
-        std::vector<Byte> bits = DibOf(*op.Source, header);
-        U_BITMAPINFO bmi;
-        std::memset(&bmi, 0, sizeof bmi);
-        bmi.bmiHeader = header;
+        TDib dib = DibOf(*op.Source, c.GetTextColor(), c.GetBkColor());
         const TRect& s = op.SourceRect;
         // the DIB is bottom-up: its source rectangle is measured from the bottom row
-        const U_POINTL src = point32_set(s.Left, header.biHeight - s.Bottom);
+        const U_POINTL src = point32_set(s.Left, dib.Bmi()->bmiHeader.biHeight - s.Bottom);
         const U_POINTL dest = PL(op.Rect.TopLeft()), cDest = point32_set(op.Rect.Width(), op.Rect.Height());
         const U_POINTL cSrc = point32_set(s.Width(), s.Height());
         if (op.Kind == TCanvasOp::opAlphaBlend) {
             U_BLEND blend{0, 0, uint8_t(op.Param2 & 0xFF), uint8_t((op.Param2 >> 8) & 0xFF)};
             Add(U_EMRALPHABLEND_set(bounds, dest, cDest, src, cSrc, xform_set(1, 0, 0, 1, 0, 0), colorref3_set(0, 0, 0),
-                                    U_DIB_RGB_COLORS, blend, &bmi, static_cast<uint32_t>(bits.size()),
-                                    reinterpret_cast<char*>(bits.data())));
+                                    U_DIB_RGB_COLORS, blend, dib.Bmi(), dib.BitsSize(), dib.Bits()));
         } else {
             Add(U_EMRSTRETCHDIBITS_set(bounds, dest, cDest, src, cSrc, U_DIB_RGB_COLORS, static_cast<uint32_t>(op.Param1),
-                                       &bmi, static_cast<uint32_t>(bits.size()), reinterpret_cast<char*>(bits.data())));
+                                       dib.Bmi(), dib.BitsSize(), dib.Bits()));
         }
     }
 
@@ -659,17 +702,23 @@ struct TPlayer {
         C.Execute(op);
     }
 
-    // A DIB inside a record (info header and colours at offBmi, rows at offBits) as a bitmap.
-    static bool Dib(const TMetafileRecord& r, Cardinal offBmi, Cardinal cbBmi, Cardinal offBits, Cardinal cbBits, TBitmap& bmp)
+    // A DIB inside a record (info header and colours at offBmi, rows at offBits) as a bitmap
+    // whose pixels take the colours of the DIB's table, a monochrome one's too; the text and
+    // background colours paint the bits of a monochrome brush alone (`bits`: its 0 bits black and
+    // its 1 bits white, whatever the table).
+    static bool Dib(const TMetafileRecord& r, Cardinal offBmi, Cardinal cbBmi, Cardinal offBits, Cardinal cbBits, TBitmap& bmp,
+                    bool bits = false)
     {
-        const auto info = r.Bytes(offBmi, cbBmi), bits = r.Bytes(offBits, cbBits);
-        if (!cbBmi || !info || !bits) return false;
+        const auto info = r.Bytes(offBmi, cbBmi), rows = r.Bytes(offBits, cbBits);
+        if (!cbBmi || !info || !rows) return false;
         try {
-            bmp.LoadDib(reinterpret_cast<const Byte*>(info->data()), info->size(), reinterpret_cast<const Byte*>(bits->data()),
-                        bits->size());
+            bmp.LoadDib(reinterpret_cast<const Byte*>(info->data()), info->size(), reinterpret_cast<const Byte*>(rows->data()),
+                        rows->size());
         } catch (const EInvalidGraphic&) {
             return false;
         }
+        if (bits && bmp.Monochrome()) bmp.SetPalette({0x000000, 0xFFFFFF});
+        else if (bmp.Monochrome()) bmp.SetPixelFormat(TPixelFormat::pf32bit);
         return true;
     }
 
@@ -752,6 +801,11 @@ struct TPlayer {
 
     void Select(Cardinal index)
     {
+        SelectObject(index);
+        KeepDeviceState(C);
+    }
+    void SelectObject(Cardinal index)
+    {
         if (index & 0x80000000u) {
             // stock objects
             switch (index & 0xFF) {
@@ -804,6 +858,18 @@ struct TPlayer {
                       : lb.lbStyle == U_BS_HATCHED ? static_cast<TBrushStyle>(int(TBrushStyle::bsHorizontal) +
                                                                               int(std::min(lb.lbHatch, 5u)))
                                                    : TBrushStyle::bsSolid);
+    }
+
+    // A pattern brush of a DIB: a monochrome brush's bits in the text and background colours, a
+    // DIB pattern's pixels in their own colours.
+    void CreatePatternBrush(const TMetafileRecord& r, bool monochrome)
+    {
+        const auto rec = r.Fixed<U_EMRCREATEDIBPATTERNBRUSHPT>();
+        TObject* o = rec ? Obj(rec->ihBrush) : nullptr;
+        TBitmap pattern;
+        if (!o || !Dib(r, rec->offBmi, rec->cbBmi, rec->offBits, rec->cbBits, pattern, monochrome)) return;
+        o->Kind = TObject::Brush;
+        o->B.SetBitmap(&pattern);
     }
 
     // A font: its slot, then a logical font (the longer forms' names after it are not needed).
@@ -966,6 +1032,8 @@ struct TPlayer {
         case U_EMR_RESTOREDC: if (value && Integer(*value) < 0) Restore(Integer(*value)); break;
         case U_EMR_CREATEPEN: CreatePen(r); break;
         case U_EMR_CREATEBRUSHINDIRECT: CreateBrush(r); break;
+        case U_EMR_CREATEMONOBRUSH: CreatePatternBrush(r, true); break;
+        case U_EMR_CREATEDIBPATTERNBRUSHPT: CreatePatternBrush(r, false); break;
         case U_EMR_EXTCREATEFONTINDIRECTW: CreateFont(r); break;
         case U_EMR_SELECTOBJECT: if (value) Select(*value); break;
         case U_EMR_DELETEOBJECT:

@@ -55,6 +55,20 @@ private:
     std::string_view FBytes;
 };
 
+// Selecting a drawing tool into the canvas a picture plays on, or restoring one of its states,
+// changes nothing else of its state: the background mode and colour and the text colour stay as
+// the picture's records set them, where the canvas's own calls would take them from the brush and
+// the font chosen since it last drew.
+inline void KeepDeviceState(TCanvas& canvas)
+{
+    const int mode = canvas.GetBkMode();
+    const TColor background = canvas.GetBkColor(), text = canvas.GetTextColor();
+    canvas.Handle();
+    canvas.SetBkMode(mode);
+    canvas.SetBkColor(background);
+    canvas.SetTextColor(text);
+}
+
 // The states a picture saved on the canvas it plays on.  It restores only those, never one its
 // caller saved before, and saves no more than MaxSaved at a time: a save past them is refused, as
 // is the restore that would take it back.
@@ -86,6 +100,7 @@ public:
         FRefused -= refused;
         if (restored > 0) {
             FCanvas.RestoreDC(-restored);
+            KeepDeviceState(FCanvas);
             FSaved -= restored;
         }
         return restored;

@@ -294,6 +294,11 @@ private:
 
     void Select(uint16_t index)
     {
+        SelectObject(index);
+        KeepDeviceState(C);
+    }
+    void SelectObject(uint16_t index)
+    {
         if (index >= Objects.size()) return;
         const TObject& o = Objects[index];
         if (o.Kind == TObject::Pen) {

@@ -1,5 +1,6 @@
 #include "platform/rtl/IniFiles.h"
 
+#include <optional>
 #include <unordered_set>
 
 #include "platform/rtl/DateUtils.h"
@@ -37,6 +38,33 @@ String StripQuotes(const String& value)
     return value;
 }
 
+// A value in double quotes, its text written as a name is shown: the text, where it is exactly
+// the text shown (which an older file's value in quotes, with a backslash, never is).
+std::optional<String> ShownBetweenQuotes(const String& value)
+{
+    const int n = value.Length();
+    if (n < 2 || value[1] != u'"' || value[n] != u'"')
+        return std::nullopt;
+    const String shown = Copy(value, 2, n - 2);
+    const String text = NameOfShown(shown);
+    return ShownName(text) == shown ? std::optional<String>(text) : std::nullopt;
+}
+
+// The text a key line holds, read as `values` says.
+String ValueRead(const String& line, TIniValues values)
+{
+    switch (values) {
+    case TIniValues::AsWritten: return Copy(line, Pos("=", line) + 1);
+    case TIniValues::Exact: return TextOfExactIniValue(TIniLines::ValueOf(line));
+    default: return StripQuotes(TIniLines::ValueOf(line));
+    }
+}
+
+String ValueWritten(const String& text, TIniValues values)
+{
+    return values == TIniValues::Exact ? ExactIniValue(text) : text;
+}
+
 // A line break inside a value would end the line and could start a section of
 // its own: it is written as a blank.
 String OneLine(const String& value)
@@ -66,6 +94,18 @@ String JoinLines(const TIniLines& content)
 std::u16string Upper(const String& name) { return std::u16string(AnsiUpperCase(name).u16()); }
 
 }  // namespace
+
+String ExactIniValue(const String& text)
+{
+    const bool plain = ShownName(text) == text && StripQuotes(text) == text;
+    return plain ? text : "\"" + ShownName(text) + "\"";
+}
+
+String TextOfExactIniValue(const String& value)
+{
+    const String trimmed = Trim(value);
+    return ShownBetweenQuotes(trimmed).value_or(StripQuotes(trimmed));
+}
 
 // ---------------------------------------------------------------- TIniLines
 
@@ -373,20 +413,20 @@ void TIniFile::Save(const TIniLines& content) const
     const String text = JoinLines(content);
     const bool marked = !IsValidUtf8(text.ToUtf8());
     if (const TSaveFailure failure = WriteWholeFile(FFileName, EncodeText(text, marked ? TEncoding::UTF8 : TEncoding::UTF8NoBOM)); failure.Error)
-        throw EIniFileException("Unable to write to " + FFileName + ": " + SaveFailureText(failure));
+        throw EIniFileException("Unable to write to " + ShownName(FFileName) + ": " + SaveFailureText(failure));
 }
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& defaultValue)
 {
     const TIniLines content = Load();
     int line = content.FindKey(section, ident);
-    return line >= 0 ? StripQuotes(TIniLines::ValueOf(content.Lines()[static_cast<size_t>(line)])) : defaultValue;
+    return line >= 0 ? ValueRead(content.Lines()[static_cast<size_t>(line)], FValues) : defaultValue;
 }
 
 void TIniFile::WriteString(const String& section, const String& ident, const String& value)
 {
     TIniLines content = Load();
-    if (content.Write(section, ident, value))
+    if (content.Write(section, ident, ValueWritten(value, FValues)))
         Save(content);
 }
 
@@ -440,13 +480,12 @@ String TMemIniFile::ReadString(const String& section, const String& ident, const
     const int line = FContent.FindKey(section, ident);
     if (line < 0)
         return defaultValue;
-    const String& text = FContent.Lines()[static_cast<size_t>(line)];
-    return FValues == TIniValues::AsWritten ? Copy(text, Pos("=", text) + 1) : StripQuotes(TIniLines::ValueOf(text));
+    return ValueRead(FContent.Lines()[static_cast<size_t>(line)], FValues);
 }
 
 void TMemIniFile::WriteString(const String& section, const String& ident, const String& value)
 {
-    FContent.Write(section, ident, value);
+    FContent.Write(section, ident, ValueWritten(value, FValues));
 }
 
 void TMemIniFile::ReadSection(const String& section, TStrings& strings)

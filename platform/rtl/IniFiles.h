@@ -64,6 +64,17 @@ private:
     mutable std::optional<TLineIndex> FIndex;
 };
 
+// How a file reads its values back and writes them: Trimmed by the private-profile rule (blanks
+// around the value go, and a pair of matching quotes around it), AsWritten: the text after the "="
+// (on reading), or Exact: every text as it is.  Exact writes a text the rule would not read back
+// as it is (blanks or quotes round it, a line break, a byte that is no UTF-8, any character a name
+// shows escaped, a backslash) between double quotes, as a name is shown (ShownName); it reads such
+// a value back, and any other value, as older files hold them, by the rule.
+enum class TIniValues { Trimmed, AsWritten, Exact };
+// A text as Exact writes it, and the text a value (all after the "=") reads back as.
+String ExactIniValue(const String& text);
+String TextOfExactIniValue(const String& value);
+
 struct TFormatSettings;
 
 class TCustomIniFile {
@@ -122,7 +133,8 @@ private:
 // written raises EIniFileException "Unable to write to <file name>".
 class TIniFile : public TCustomIniFile {
 public:
-    using TCustomIniFile::TCustomIniFile;
+    explicit TIniFile(const String& fileName, TIniValues values = TIniValues::Trimmed)
+        : TCustomIniFile(fileName), FValues(values) {}
 
     String ReadString(const String& section, const String& ident, const String& defaultValue) override;
     void WriteString(const String& section, const String& ident, const String& value) override;
@@ -135,15 +147,13 @@ public:
 private:
     TIniLines Load() const;
     void Save(const TIniLines& content) const;
+
+    TIniValues FValues;
 };
 
 // Reads the file (when it exists) once, in the given encoding; a file with a
 // byte-order mark is read, and written back, in the encoding the mark names.
 // UpdateFile writes the content to the file.
-// How a TMemIniFile reads values back: Trimmed by the private-profile rule (blanks around the
-// value go, and a pair of matching quotes around it), or AsWritten: the text after the "=".
-enum class TIniValues { Trimmed, AsWritten };
-
 class TMemIniFile : public TCustomIniFile {
 public:
     explicit TMemIniFile(const String& fileName, TEncoding encoding = TEncoding::Default,

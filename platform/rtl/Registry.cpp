@@ -99,10 +99,11 @@ bool TRegistry::ValueExists(const String& Name) const
     return ini.ValueExists(FCurrentPath, Name);
 }
 
+// A value holds any text, kept exactly in the file.
 String TRegistry::ReadString(const String& Name) const
 {
     if (!FOpen || !IsUserRoot()) return String();
-    TMemIniFile ini(RegistryFileName());
+    TMemIniFile ini(RegistryFileName(), TEncoding::Default, TIniValues::Exact);
     return ini.ReadString(FCurrentPath, Name, String());
 }
 
@@ -110,7 +111,7 @@ void TRegistry::WriteString(const String& Name, const String& Value)
 {
     if (!FOpen || !IsUserRoot()) return;
     ForceDirectories(ExtractFilePath(RegistryFileName()));
-    TMemIniFile ini(RegistryFileName());
+    TMemIniFile ini(RegistryFileName(), TEncoding::Default, TIniValues::Exact);
     ini.WriteString(FCurrentPath, Name, Value);
     ini.UpdateFile();
 }

@@ -654,8 +654,6 @@ String LockedText(const std::string& file, int handle)
     return ShownName(file) + " is locked by another program";
 }
 
-String ShownName(const std::string& name) { return ShownText(String(name), true); }
-
 TRollback::~TRollback()
 {
     if (FHandle >= 0) ::close(FHandle);

@@ -83,9 +83,6 @@ bool LockForSave(int handle);
 // another program" where no such process can be seen (another user's).
 String LockedText(const std::string& file, int handle);
 
-// A name as the user is shown it (ShownText), its control characters escaped too.
-String ShownName(const std::string& name);
-
 // What a file's identity now tells of the file a record names: it is that file, that file with
 // another owner or other permissions since (Changed), another file, or nothing tells (of the inode
 // recorded, where the file system keeps no birth time and gives no generation).

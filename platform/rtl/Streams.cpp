@@ -134,7 +134,7 @@ void TMemoryStream::SaveToFile(const String& fileName) const
 void SaveBytesToFile(const String& fileName, std::string_view bytes)
 {
     if (const TSaveFailure failure = WriteWholeFile(fileName, bytes); failure.Error)
-        throw EFCreateError("Cannot create file \"" + fileName + "\". " + SaveFailureText(failure));
+        throw EFCreateError("Cannot create file \"" + ShownName(fileName) + "\". " + SaveFailureText(failure));
 }
 
 // ---------------------------------------------------------------- TFileStream
@@ -145,7 +145,7 @@ TFileStream::TFileStream(const String& fileName, Word mode) : FFileName(fileName
     if ((mode & fmCreate) == fmCreate) {
         FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (FHandle < 0)
-            throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+            throw EFCreateError("Cannot create file \"" + ShownName(fileName) + "\". " + std::strerror(errno));
         return;
     }
     int flags = O_RDONLY;
@@ -163,7 +163,7 @@ TFileStream::TFileStream(const String& fileName, Word mode) : FFileName(fileName
         }
     }
     if (FHandle < 0)
-        throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+        throw EFOpenError("Cannot open file \"" + ShownName(fileName) + "\". " + std::strerror(errno));
 }
 
 TFileStream::~TFileStream()

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cwctype>
+#include <optional>
 #include <locale.h>
 
 #include "platform/rtl/Exceptions.h"
@@ -537,9 +538,43 @@ bool IsFormatCharacter(char32_t c)
     return std::any_of(std::begin(Ranges), std::end(Ranges), [c](const auto& range) { return c >= range.first && c <= range.second; });
 }
 
+// The spaces other than the blank, which show as one: the no-break spaces, the spaces of set widths
+// and the ideographic space.
+bool IsOtherSpace(char32_t c)
+{
+    return c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The code of `digits` hexadecimal digits at `at`, or none where there are fewer.
+std::optional<char32_t> HexCode(std::u16string_view units, size_t at, size_t digits)
+{
+    if (at + digits > units.size()) return std::nullopt;
+    char32_t code = 0;
+    for (size_t k = at; k < at + digits; ++k) {
+        const char16_t d = units[k];
+        const int value = d >= u'0' && d <= u'9' ? d - u'0' : d >= u'A' && d <= u'F' ? d - u'A' + 10 : d >= u'a' && d <= u'f' ? d - u'a' + 10 : -1;
+        if (value < 0) return std::nullopt;
+        code = code * 16 + static_cast<char32_t>(value);
+    }
+    return code;
+}
+
+// The UTF-8 bytes of a character.
+std::string Utf8Of(char32_t c)
+{
+    std::u16string units;
+    if (c >= 0x10000) {
+        units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+        units += static_cast<char16_t>(c);
+    }
+    return Utf16ToUtf8(units);
+}
+
 }  // namespace
 
-String ShownText(const String& text, bool controls)
+String ShownText(const String& text, bool name)
 {
     std::u16string shown;
     const auto escaped = [&](const char* format, char32_t code) {
@@ -551,15 +586,47 @@ String ShownText(const String& text, bool controls)
     for (size_t i = 0; i < units.size(); ++i) {
         const bool pair = units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
         const char32_t c = pair ? 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00) : units[i];
+        const bool end = i == 0 || i + 1 == units.size();
         if (IsEscapedByte(c))
             escaped("\\x%02X", c - EscapedByte(0));
-        else if (controls && (c < 0x20 || (c >= 0x7F && c <= 0x9F)))
+        else if (name && (c < 0x20 || c == 0x7F || (c == u' ' && end)))
             escaped("\\x%02X", c);
-        else if (IsFormatCharacter(c))
+        else if (name && c == u'\\')
+            shown += u"\\\\";
+        else if (IsFormatCharacter(c) || (name && ((c >= 0x80 && c <= 0x9F) || IsOtherSpace(c))))
             escaped(c > 0xFFFF ? "\\U%08X" : "\\u%04X", c);
         else
             shown += units.substr(i, pair ? 2 : 1);
         i += pair;
     }
     return String(shown);
+}
+
+String ShownName(const String& name) { return ShownText(name, true); }
+
+// The bytes the text stands for, gathered as its escapes are read: the units between them as
+// their UTF-8, an escape as its byte or the UTF-8 of its character.
+String NameOfShown(const String& shown)
+{
+    const std::u16string_view units = shown.u16();
+    std::string bytes;
+    size_t plain = 0;   // the first unit not gathered yet
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i] != u'\\' || i + 1 == units.size()) continue;
+        const char16_t kind = units[i + 1];
+        const size_t digits = kind == u'x' ? 2 : kind == u'u' ? 4 : kind == u'U' ? 8 : 0;
+        const std::optional<char32_t> code = HexCode(units, i + 2, digits);
+        std::string written;
+        if (kind == u'\\')
+            written = "\\";
+        else if (!code || *code == 0 || (kind != u'x' && (*code > 0x10FFFF || (*code >= 0xD800 && *code < 0xE000))))
+            continue;   // no escape: the backslash stands for itself
+        else
+            written = kind == u'x' ? std::string(1, static_cast<char>(*code)) : Utf8Of(*code);
+        bytes += Utf16ToUtf8(units.substr(plain, i - plain)) + written;
+        i += 1 + digits;
+        plain = i + 1;
+    }
+    bytes += Utf16ToUtf8(units.substr(plain));
+    return String(bytes);
 }

@@ -139,8 +139,17 @@ char* WriteCp1252(char* out, std::u16string_view utf16);  // the same from out, 
 std::u16string Cp1252ToUtf16(std::string_view bytes);
 // A text as the user is shown it: a byte that is no UTF-8 written as "\xC9", a character that
 // would change how the text around it shows (a format character such as a right-to-left override,
-// a line or paragraph separator) as "\u202E", and with `controls` a control character as "\x0A".
-String ShownText(const String& text, bool controls);
+// a line or paragraph separator) as "\u202E". A name shows each of its characters apart from every
+// other: its control characters too ("\x0A", beyond ASCII "\u0085"), a space other than the blank
+// ("\u00A0"), a blank at its start or end ("\x20") and a backslash, doubled ("\\"); so no two
+// names look the same, and NameOfShown reads each back.
+String ShownText(const String& text, bool name);
+String ShownName(const String& name);
+// The name a text shown as a name stands for, as typed or kept in a field: each escape ShownName
+// writes stands for its byte or character ("\xC9", "\u202E", "\U000E0001", the hexadecimal
+// digits in either case) and "\\" for one backslash; a backslash that begins no escape (nor one of
+// a NUL) stands for itself.
+String NameOfShown(const String& shown);
 
 // 1-based string routines.
 int Length(const String& s);

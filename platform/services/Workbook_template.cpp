@@ -199,7 +199,7 @@ void TWorkbook::ReadTemplate(const std::string& text, const String& name)
 void TWorkbook::OpenTemplate(const String& fileName)
 {
     std::ifstream in(fileName.ToUtf8(), std::ios::binary);
-    if (!in) throw EWorkbookError("Cannot open the workbook template \"" + fileName + "\"");
+    if (!in) throw EWorkbookError("Cannot open the workbook template \"" + ShownName(fileName) + "\"");
     std::ostringstream text;
     text << in.rdbuf();
     ReadTemplate(text.str(), fileName);

@@ -165,5 +165,5 @@ void TWorkbook::SaveAs(const String& fileName) const
     }
     if (failure.IsEmpty())
         if (const TSaveFailure saved = WriteWholeFile(fileName, bytes); saved.Error) failure = SaveFailureText(saved);
-    if (!failure.IsEmpty()) throw EWorkbookError("Cannot write the workbook \"" + fileName + "\": " + failure);
+    if (!failure.IsEmpty()) throw EWorkbookError("Cannot write the workbook \"" + ShownName(fileName) + "\": " + failure);
 }

@@ -93,6 +93,8 @@ TShortCut TextToShortCut(const String& Text)
     return 0;
 }
 
+String LiteralCaption(const String& text) { return StringReplace(text, "&", "&&", rfReplaceAll); }
+
 String StripHotkey(const String& text)
 {
     String r;

@@ -191,3 +191,6 @@ extern std::function<bool(TPopupMenu* menu, TPoint screen)> PopupMenuHook;
 
 // Strips the accelerator marks ("&File" -> "File"; "&&" -> "&").
 String StripHotkey(const String& text);
+// A caption that shows the text as it is: each "&" doubled, so that none marks an accelerator
+// ("R&D" -> "R&&D").
+String LiteralCaption(const String& text);

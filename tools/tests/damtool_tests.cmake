@@ -98,6 +98,35 @@ if(NOT out STREQUAL sample_dump)
   message(FATAL_ERROR "dump of the Latin-1 name read another model")
 endif()
 
+# A message shows a name as it is, on one line: a line break, a right-to-left override and a Latin-1
+# byte escaped, a backslash doubled, so that no two names look the same.
+string(ASCII 226 128 174 rlo)
+run(1 dump "${WORK_DIR}/new
+line.dam")
+if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}/new\\x0Aline.dam: No such file or directory\n")
+  message(FATAL_ERROR "a name with a line break reported as: ${err}")
+endif()
+run(1 dump "${WORK_DIR}/a${rlo}lmth.dam")
+if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}/a\\u202Elmth.dam: No such file or directory\n")
+  message(FATAL_ERROR "a name with a right-to-left override reported as: ${err}")
+endif()
+run(1 dump "${WORK_DIR}/latin1/absent_${C9}t${E9}.dam")
+if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}/latin1/absent_\\xC9t\\xE9.dam: No such file or directory\n")
+  message(FATAL_ERROR "a Latin-1 name reported as: ${err}")
+endif()
+run(1 dump "${WORK_DIR}/latin1/absent_\\xC9t\\xE9.dam")
+if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}/latin1/absent_\\\\xC9t\\\\xE9.dam: No such file or directory\n")
+  message(FATAL_ERROR "a name with backslashes reported as: ${err}")
+endif()
+run(1 copy ${WORK_DIR}/new.dam "${WORK_DIR}/no such
+folder/a${rlo}.dam")
+string(FIND "${err}" "Cannot write ${WORK_DIR}/no such\\x0Afolder/a\\u202E.dam: " at)
+string(REGEX MATCHALL "\n" lines "${err}")
+list(LENGTH lines count)
+if(NOT at EQUAL 0 OR NOT count EQUAL 1 OR err MATCHES "${rlo}")
+  message(FATAL_ERROR "a model not written under a name with a line break reported as: ${err}")
+endif()
+
 # copy writes a name of 250 bytes, and a model with a second name is seen new by both names.
 string(REPEAT "n" 246 long)
 run(0 copy ${WORK_DIR}/sample.dam ${WORK_DIR}/${long}.dam)

@@ -87,7 +87,8 @@ TEST(IncrementalInput, CombinationsAndJointsFollowTheModel)
 
 // The list offers the combinations the analysis analyses; a stored combination the list lacks
 // gives way to the first one listed, and the window says so above its buttons until the user
-// chooses one; with none listed the analysis cannot be asked for, and the window says why.
+// chooses one; with none listed the analysis cannot be asked for, the window says why, and OK
+// leaves the study stored as it was.
 TEST(IncrementalInput, TheCombinationShownIsOneTheAnalysisAnalyses)
 {
     const struct {
@@ -110,7 +111,7 @@ TEST(IncrementalInput, TheCombinationShownIsOneTheAnalysisAnalyses)
          {"Usual Combination", "Seismic #1 Combination", "Seismic #2 Combination", "Post-Seismic Combination"},
          "Usual Combination", "", 1},
         {"none ticked", [](TCombinations& c) { c = {}; }, 7, {}, "",
-         "No load combination is selected in Parameters > Load Combinations: the analysis cannot run.", 1},
+         "No load combination is selected in Parameters > Load Combinations: the analysis cannot run.", 7},
     };
     for (const auto& c : cases) {
         TParametres m = FullModel();
@@ -130,7 +131,8 @@ TEST(IncrementalInput, TheCombinationShownIsOneTheAnalysisAnalyses)
             TestClick(w->Button1, 4, 4);
         }, &after);
         EXPECT_EQ(after.IncrementLoad.Combination, c.Kept) << c.Name;
-        EXPECT_EQ(after.IncrementLoad.PerformAnalysis, !c.Entries.empty()) << c.Name;
+        // with none listed the study stays as stored, asked for
+        EXPECT_TRUE(after.IncrementLoad.PerformAnalysis) << c.Name;
     }
     TParametres m = FullModel();
     m.Combination.Usual.Selected = false;

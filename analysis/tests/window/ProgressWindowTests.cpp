@@ -12,6 +12,7 @@
 #include "analysis/Graphiques.h"
 #include "analysis/IncrementalLoads.h"
 #include "analysis/Progress.h"
+#include "analysis/tests/OvertoppedSample.h"
 #include "analysis/tests/ResultsDump.h"
 #include "analysis/tests/StudyTestSupport.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
@@ -690,6 +691,42 @@ TEST(ProgressWindow, AStudyOnACombinationNotAnalysedIsNotRunAndTheWindowSaysWhy)
     EXPECT_EQ(FilesUnder(model.Path()), std::set<std::string>());
     delete dlg;
     TestProcess();
+}
+
+// The overtopped sample with its studies on Flood, every combination ticked and Flood alone, each
+// from the random sequence of a program start: the window lists Flood and both studies, and their
+// tables are the same.
+TEST(ProgressWindow, ACombinationAloneShowsTheTablesOfEveryCombinationTicked)
+{
+    const auto tables = [](const TParametres& model) {
+        TProgressDlg* dlg = CreateForm<TProgressDlg>(Application);
+        dlg->Param = model;
+        std::map<std::string, std::vector<std::string>> shown;
+        TestAnswerNextModal([&](TCustomForm*) {
+            TListSectionCollection& sections = dlg->SectionListBox->Sections();
+            for (Integer s = 1; s < sections.Count(); ++s)
+                for (Integer i = 0; i < sections[s]->SubItems().Count(); ++i) {
+                    ClickListEntry(dlg->SectionListBox, s, i);
+                    shown[sections[s]->SubItems()[i].ToUtf8()] = GridLines(dlg->Grid);
+                }
+            TestClick(dlg->OKBtn, 4, 4);
+        });
+        RandSeed = StartupRandSeed;
+        dlg->ShowModal();
+        delete dlg;
+        TestProcess();
+        return shown;
+    };
+    TParametres alone = OvertoppedSampleWithFloodStudies();
+    TCombinations& c = alone.Combination;
+    c.Usual.Selected = c.Seismic1.Selected = c.Seismic2.Selected = c.PostSeismic.Selected = false;
+    const auto expected = tables(OvertoppedSampleWithFloodStudies());
+    const auto actual = tables(alone);
+    ASSERT_EQ(actual.size(), 3u);
+    for (const auto& [entry, lines] : actual) {
+        ASSERT_TRUE(expected.contains(entry)) << entry;
+        EXPECT_EQ(lines, expected.at(entry)) << entry;
+    }
 }
 
 // A checked save row without a file name, or two rows that name one file, refuse their study

@@ -110,7 +110,8 @@ TEST(StatisticInput, OpensOnTheModelsStudy)
 
 // The list offers the selected combinations in a fixed order; a stored combination the list
 // lacks gives way to the first one listed, and the window says so under the list; with none
-// listed the analysis cannot be asked for, and the window says why.
+// listed the analysis cannot be asked for, the window says why, and OK leaves the study stored as
+// it was.
 TEST(StatisticInput, CombinationsFollowTheModel)
 {
     const String none = "No load combination is selected in Parameters > Load Combinations: the analysis cannot run.";
@@ -145,6 +146,7 @@ TEST(StatisticInput, CombinationsFollowTheModel)
         for (int k : c.selected) m.LoadCombination.Selected[k] = true;
         m.Charges.PostSeismic = c.postSeismic;
         m.Statistiques.Combination = c.stored;
+        m.Statistiques.AnalysesDemandees = true;
         TParametres after;
         WithInputWindow(m, [&](TStatisticDlg* w) {
             EXPECT_EQ(Items(w->ComboLoad), c.entries) << c.stored;
@@ -156,7 +158,8 @@ TEST(StatisticInput, CombinationsFollowTheModel)
             TestClick(w->ButtonOk, 4, 4);
         }, &after);
         EXPECT_EQ(after.Statistiques.Combination, c.opened) << c.stored;
-        EXPECT_EQ(after.Statistiques.AnalysesDemandees, !c.entries.empty()) << c.stored;
+        // the study stays asked for: with no combination listed the window leaves it as stored
+        EXPECT_TRUE(after.Statistiques.AnalysesDemandees) << c.stored;
     }
     // The note goes once the user chooses a combination.
     TParametres m = StudyModel();

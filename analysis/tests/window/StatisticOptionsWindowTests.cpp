@@ -153,18 +153,23 @@ TEST(StatisticOptions, IntervalsTypedOutOfTheRangeAreRefused)
 
 // A file name the model cannot keep (its file keeps names in Windows-1252, in 255 bytes): a
 // Latin-1 name from an old archive, a Greek one, one of 256 characters. OK is refused with an
-// error naming it, and nothing is stored; a name of Windows-1252 letters is kept as chosen.
+// error naming it as it is, and nothing is stored; a name of Windows-1252 letters is kept as chosen,
+// and one the field shows with escapes is the name of those bytes.
 TEST(StatisticOptions, ANameTheModelCannotKeepIsRefused)
 {
     const String tooLong = "/dams/" + String(std::string(247, 'x').c_str()) + ".in";   // 256 characters
     const struct {
-        String Name;
+        String Name;    // in the field
         bool Kept;
         const char* Why;
-    } cases[] = {{String(std::string("/dams/Barrage_\xC9t\xE9.in")), false, "a model spells the names of its files in Windows-1252 only"},
-                 {"/dams/\u03A9mega.in", false, "a model spells the names of its files in Windows-1252 only"},
-                 {tooLong, false, "a model keeps names of at most 255 characters"},
-                 {"/dams/Barrage_\u00C9t\u00E9.in", true, ""}};
+        String Shown;   // in the message
+    } cases[] = {{String(std::string("/dams/Barrage_\xC9t\xE9.in")), false, "a model spells the names of its files in Windows-1252 only",
+                  "/dams/Barrage_\\xC9t\\xE9.in"},
+                 {"/dams/Barrage_\\xC9t\\xE9.in", false, "a model spells the names of its files in Windows-1252 only",
+                  "/dams/Barrage_\\xC9t\\xE9.in"},
+                 {"/dams/\u03A9mega.in", false, "a model spells the names of its files in Windows-1252 only", "/dams/\u03A9mega.in"},
+                 {tooLong, false, "a model keeps names of at most 255 characters", tooLong},
+                 {"/dams/Barrage_\u00C9t\u00E9.in", true, "", ""}};
     for (const auto& c : cases) {
         TestClearMessageBoxes();
         TModalResult result = mrNone;
@@ -177,7 +182,7 @@ TEST(StatisticOptions, ANameTheModelCannotKeepIsRefused)
         EXPECT_EQ(after.FichierOutCDF.ToString(), c.Kept ? c.Name : String("PDF_CDF.out")) << c.Name;
         ASSERT_EQ(TestMessageBoxes().size(), c.Kept ? 0u : 1u) << c.Name;
         if (!c.Kept)
-            EXPECT_EQ(TestMessageBoxes()[0].Text, "The model cannot keep the file name " + c.Name + ": " + c.Why + ". Choose another name.");
+            EXPECT_EQ(TestMessageBoxes()[0].Text, "The model cannot keep the file name " + c.Shown + ": " + c.Why + ". Choose another name.");
     }
 }
 

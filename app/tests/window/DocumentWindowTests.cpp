@@ -106,16 +106,24 @@ TEST(DocumentWindow, CommandsAreEnabledFromTheModelsInputs)
         EXPECT_EQ(Button("ToolButtonMasses")->Enabled(), c.masses);
         EXPECT_EQ(Button("ToolButtonStart")->Enabled(), c.start);
     }
-    // Probabilistic plots need the Monte-Carlo study too.
-    d->Param.Donnees = {daGeometry, daAnalysed};
-    d->Param.Statistiques.AnalysesDemandees = false;
-    d->UpdateMenuItems();
-    EXPECT_FALSE(d->ProbabilisticPlots1->Enabled());
-    EXPECT_FALSE(d->PlotsProbabilistic1->Enabled());
-    d->Param.Statistiques.AnalysesDemandees = true;
-    d->UpdateMenuItems();
-    EXPECT_TRUE(d->ProbabilisticPlots1->Enabled());
-    EXPECT_TRUE(d->PlotsProbabilistic1->Enabled());
+    // A study's plots need the study asked for and run in the analysis: simulations or steps done.
+    const struct {
+        bool Analysed, Asked;
+        int Done;
+        bool Plots;
+    } studies[] = {{true, false, 20, false}, {true, true, 0, false}, {true, true, 20, true}, {false, true, 20, false}};
+    for (const auto& c : studies) {
+        SCOPED_TRACE(std::to_string(c.Analysed) + " " + std::to_string(c.Asked) + " " + std::to_string(c.Done));
+        d->Param.Donnees = {daGeometry};
+        if (c.Analysed) d->Param.Donnees.Include(daAnalysed);
+        d->Param.Statistiques.AnalysesDemandees = d->Param.IncrementLoad.PerformAnalysis = c.Asked;
+        d->Param.StatResult.simulations = d->Param.IncrementLoad.AnalysisSteps = c.Done;
+        d->UpdateMenuItems();
+        EXPECT_EQ(d->ProbabilisticPlots1->Enabled(), c.Plots);
+        EXPECT_EQ(d->PlotsProbabilistic1->Enabled(), c.Plots);
+        EXPECT_EQ(d->IncrementalPlots1->Enabled(), c.Plots);
+        EXPECT_EQ(d->PlotsIncremental1->Enabled(), c.Plots);
+    }
     EXPECT_FALSE(d->Displacement1->Enabled());
 }
 

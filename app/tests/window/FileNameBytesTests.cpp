@@ -107,3 +107,53 @@ TEST(FileNames, ARecentLatin1NameComesBackAsItsBytes)
     ASSERT_EQ(again.Documents(), 1);
     EXPECT_EQ(again.Active()->Caption().ToUtf8(), file);
 }
+
+// A model named with a blank at its end, and one with a line break (in a folder with one too),
+// beside the file whose name the settings would lose it to: kept in the settings at the next
+// start, its recent entry, clicked in the File menu, opens that very file and File > Save writes
+// into it, the other file as it was; the last folder comes back as it was too.
+TEST(FileNames, ARecentNameWithABlankAtItsEndOrALineBreakOpensAndSavesItsOwnFile)
+{
+    const struct {
+        const char* Folder;
+        const char* Name;
+        const char* Other;   // what a setting that loses the blank or the line break names
+        const char* Kept;    // the entry in the settings file, after the folder
+    } cases[] = {{"dams", "trail.dam ", "trail.dam", "trail.dam\\x20"},
+                 {"new\nfolder", "new\nline.dam", "new line.dam", "new\\x0Aline.dam"}};
+    for (const auto& c : cases) {
+        TempFolder dams;
+        const std::string folder = dams.Folder(c.Folder), file = folder + "/" + c.Name, other = folder + "/" + c.Other;
+        std::string settings, sample;
+        {
+            TRunningProgram program;
+            sample = ReadAllBytes(program.Sample().ToUtf8());
+            WriteAllBytes(file, sample);
+            WriteAllBytes(other, "another model");
+            TestAnswerNextFileDialog({String(file)});
+            program.Main()->FileOpenItem->Click();
+            ASSERT_EQ(program.Documents(), 1) << c.Kept;
+            ASSERT_TRUE(program.Exit());
+            settings = program.SettingsText();
+        }
+        const std::string shownFolder = ShownName(String(folder)).ToUtf8();
+        EXPECT_NE(settings.find("File1=\"" + shownFolder + "/" + c.Kept + "\"\n"), std::string::npos) << settings;
+        TRunningProgram again({}, settings);
+        EXPECT_EQ(LastDirectory.ToUtf8(), folder + "/");
+        TMenuItem* anchor = again.Main()->RecentFilesAnchor;
+        TMenuItem* entry = anchor->Parent()->Items(anchor->MenuIndex() + 2);   // after the separator
+        EXPECT_EQ(StripHotkey(entry->Caption()).ToUtf8(), shownFolder + "/" + c.Kept);
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);   // a box, were one to show, is named below rather than waited on
+        entry->Click();
+        TestProcess();
+        ASSERT_EQ(again.Documents(), 1) << c.Kept;
+        EXPECT_EQ(again.Active()->Caption().ToUtf8(), file);
+        ChangeAndSave(again);
+        EXPECT_TRUE(TestMessageBoxes().empty()) << TestMessageBoxes().front().Text;
+        TestDropUnusedAnswers();
+        EXPECT_NE(ReadAllBytes(file), sample) << c.Kept;
+        EXPECT_EQ(ReadAllBytes(other), "another model") << c.Kept;
+        EXPECT_EQ(NamesIn(folder), (std::set<std::string>{c.Name, c.Other})) << c.Kept;
+    }
+}

@@ -45,6 +45,7 @@ TEST(FileNames, QuotingAndReadingBack)
         {runs, true, runs + "/"},                        // an existing folder gets its separator
         {"\"" + runs + "\"", true, runs + "/"},
         {"\"", true, "\""},                              // a lone quote is no pair
+        {"\"/out/Sortie_\\xC9t\\xE9.txt\"", true, String(std::string("/out/Sortie_\xC9t\xE9.txt"))},   // a name as shown
         {"", true, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(RealFileName(c.Text, c.Strip), c.Read) << c.Text.ToUtf8();
@@ -134,6 +135,35 @@ TEST_F(FilenameEditForm, TheButtonRunsTheOpenDialogAndTheChosenFileFillsTheEdit)
     TestClick(Edit->Button(), 5, 5);
     EXPECT_TRUE(TestLastFileDialog().Save);
     EXPECT_EQ(Edit->FileName(), Folder.Path("runs") + "/new results.txt");
+}
+
+// A name shows as it is, and the text is read back as the name it shows: a Latin-1 name chosen in
+// the dialog or completed from a typed start shows its bytes as "\xC9", a blank at its end as
+// "\x20"; an escape kept or typed stands for its byte.
+TEST_F(FilenameEditForm, ANameShowsAsItIsAndTheTextIsReadBackAsTheNameItShows)
+{
+    const String latin1 = String(std::string("/dams/Sortie_\xC9t\xE9.out"));
+    TestAnswerNextFileDialog({latin1});
+    TestClick(Edit->Button(), 5, 5);
+    EXPECT_EQ(Edit->Text(), String("/dams/Sortie_\\xC9t\\xE9.out"));
+    EXPECT_EQ(Edit->FileName(), latin1);
+    Edit->SetFileName("/dams/trail.out ");
+    EXPECT_EQ(Edit->Text(), String("/dams/trail.out\\x20"));
+    EXPECT_EQ(Edit->FileName(), String("/dams/trail.out "));
+    Edit->SetText("\"/dams/Z\\xC9t\\xE9 2.out\"");
+    EXPECT_EQ(Edit->FileName().ToUtf8(), "/dams/Z\xC9t\xE9 2.out");
+
+    // a typed start completed to such a name in the folder, as shown
+    std::ofstream(Folder.Root / "Sortie_\xC9t\xE9.out") << "x";
+    const String folder = String(Folder.Root.string().c_str()) + "/";
+    Edit->SetFocus();
+    TestProcess();
+    Edit->SetAutoCompleteOptions({acoAutoAppend});
+    Edit->SetText(folder);
+    Edit->SetSelStart(folder.Length());
+    TestTypeText(Edit, "S");
+    EXPECT_EQ(Edit->Text(), folder + "Sortie_\\xC9t\\xE9.out");
+    EXPECT_EQ(Edit->FileName().ToUtf8(), Folder.Root.string() + "/Sortie_\xC9t\xE9.out");
 }
 
 // Each kind of dialog takes over the settings of the one before; the history is offered in the

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <QDialogButtonBox>
 #include <QFileIconProvider>
@@ -64,25 +65,20 @@ std::vector<TByteNamedFile> ByteNamedFiles(const QString& folder, const QStringL
     TSearchRec rec;
     for (Integer found = FindFirst(VS(folder) + "/*", faAnyFile, rec); found == 0; found = FindNext(rec)) {
         const String name = VS(folder) + "/" + rec.Name;
+        const QString shown = QShownName(rec.Name);
         struct stat st {};
-        if (rec.Attr & faDirectory || IsValidUtf8(rec.Name.ToUtf8()) || (!patterns.isEmpty() && !QDir::match(patterns, QShown(rec.Name))) ||
+        if (rec.Attr & faDirectory || IsValidUtf8(rec.Name.ToUtf8()) || (!patterns.isEmpty() && !QDir::match(patterns, shown)) ||
             ::stat(name.ToUtf8().c_str(), &st) != 0)
             continue;
-        files.push_back({QShown(rec.Name), name, rec.Size, QDateTime::fromSecsSinceEpoch(st.st_mtime)});
+        files.push_back({shown, name, rec.Size, QDateTime::fromSecsSinceEpoch(st.st_mtime)});
     }
     FindClose(rec);
     return files;
 }
 
-// The one of the files the dialog shows by that name.
-const TByteNamedFile* FileShownAs(const std::vector<TByteNamedFile>& files, const QString& shown)
-{
-    const auto found = std::find_if(files.begin(), files.end(), [&](const TByteNamedFile& file) { return file.Shown == shown; });
-    return found == files.end() ? nullptr : &*found;
-}
-
-// The rows of a file dialog's folder with, after those the toolkit lists, a row for each file
-// whose name is no UTF-8: name, size, type and date as the toolkit's rows show them.
+// The rows of a file dialog's folder, each name shown as it is (ShownName: a right-to-left
+// override, a line break, a backslash escaped), with, after those the toolkit lists, a row for each
+// file whose name is no UTF-8: name, size, type and date as the toolkit's rows show them.
 class TByteNamedRows : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -109,7 +105,6 @@ public:
     {
         return index.isValid() && index.internalPointer() == this ? &FFiles[static_cast<size_t>(index.row() - Listed(index.parent()))] : nullptr;
     }
-    const std::vector<TByteNamedFile>& Files() const { return FFiles; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
     {
@@ -128,14 +123,26 @@ public:
     }
     bool canFetchMore(const QModelIndex& parent) const override { return !FileAt(parent) && QIdentityProxyModel::canFetchMore(parent); }
     QModelIndex mapToSource(const QModelIndex& index) const override { return FileAt(index) ? QModelIndex() : QIdentityProxyModel::mapToSource(index); }
+    // A name shown otherwise than it is spelt is not renamed in place: what is typed there would be
+    // taken as spelt.
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        return FileAt(index) ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : QIdentityProxyModel::flags(index);
+        if (FileAt(index)) return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+        const Qt::ItemFlags flags = QIdentityProxyModel::flags(index);
+        return ShownApart(index) ? flags & ~Qt::ItemIsEditable : flags;
     }
+    // A listed name is shown, in the views, the name field (from the row chosen) and the field's
+    // completions (from the path, after the folder's).
     QVariant data(const QModelIndex& index, int role) const override
     {
         const TByteNamedFile* file = FileAt(index);
-        if (!file) return QIdentityProxyModel::data(index, role);
+        if (!file) {
+            if (!ShownApart(index) || !(role == QFileSystemModel::FilePathRole || (index.column() == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))))
+                return QIdentityProxyModel::data(index, role);
+            const auto* files = static_cast<QFileSystemModel*>(sourceModel());
+            const QString shown = QShownName(VS(files->fileName(mapToSource(index))));
+            return role == QFileSystemModel::FilePathRole ? files->filePath(mapToSource(index).parent()) + "/" + shown : shown;
+        }
         const QString folder = static_cast<QFileSystemModel*>(sourceModel())->filePath(mapToSource(FFolder));
         switch (role) {
         case Qt::DisplayRole:
@@ -156,13 +163,21 @@ public:
 private:
     int Listed(const QModelIndex& parent) const { return QIdentityProxyModel::rowCount(parent); }
     int Extra(const QModelIndex& parent) const { return parent == FFolder && !FileAt(parent) ? static_cast<int>(FFiles.size()) : 0; }
+    // Whether a row the toolkit lists is named so that it is shown otherwise than it is spelt.
+    bool ShownApart(const QModelIndex& index) const
+    {
+        const String name = VS(static_cast<QFileSystemModel*>(sourceModel())->fileName(mapToSource(index)));
+        return ShownName(name) != name;
+    }
 
     QPersistentModelIndex FFolder;
     std::vector<TByteNamedFile> FFiles;
 };
 
-// The toolkit's file dialog with the files whose names are no UTF-8 listed too: such a file
-// chosen, or its name typed as shown, is answered by its bytes.
+// The toolkit's file dialog with every name shown as it is and the files whose names are no UTF-8
+// listed too.  The name field holds names as shown: a text with a backslash in it is read back as
+// the bytes it shows (NameOfShown), the file it names then opened or saved by those bytes; any other
+// text the toolkit takes as it is.
 class TProgramFileDialog : public TProgramDialog<QFileDialog> {
 public:
     TProgramFileDialog(QWidget* owner, const QString& title, const QString& folder) : TProgramDialog<QFileDialog>(owner, title, folder)
@@ -179,30 +194,38 @@ public:
         // the views share one selection
         if (!Views().empty())
             connect(Views().front()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowChosen(); });
-        // the toolkit finds no such file, and takes the button away as the name or choice changes
+        // the toolkit finds no file by a name as shown, and takes the button away as the name or choice changes
         if (NameEdit()) connect(NameEdit(), &QLineEdit::textChanged, this, [this] { OfferTyped(); });
     }
     // The folder's files named so listed, once the folder and the filter are set.
-    void ShowFolder()
-    {
-        FRows->ShowFolder(directory().absolutePath(), Patterns());
-        FOtherFolder.clear();
-    }
+    void ShowFolder() { FRows->ShowFolder(directory().absolutePath(), Patterns()); }
     // A name put in the name field as the dialog shows it.
     void SelectShown(const QString& shown) { NameEdit()->setText(shown); }
-    // What was chosen, where it is a file whose name is no UTF-8.
+    // The file a name as shown gave, by its bytes.
     const String& Chosen() const { return FChosen; }
 
-    // Such a file, which exists, is saved over once the user agrees, as the toolkit asks.
+    // A name as shown is answered by its bytes: a folder is gone into, a file that exists is
+    // opened, or saved over once the user agrees as the toolkit asks; one that does not is saved.
     void accept() override
     {
-        const TByteNamedFile* file = Typed();
-        if (!file) return QFileDialog::accept();
-        if (acceptMode() == AcceptSave && !testOption(DontConfirmOverwrite) &&
-            QMessageBox::warning(this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(file->Shown),
+        const std::optional<String> typed = Typed();
+        if (!typed) return QFileDialog::accept();
+        if (DirectoryExists(*typed) && IsValidUtf8(typed->ToUtf8())) {
+            setDirectory(QS(*typed));
+            NameEdit()->clear();
+            return;
+        }
+        const bool exists = FileExists(*typed);
+        const QString shown = QShownName(ExtractFileName(*typed));
+        if (acceptMode() == AcceptOpen && !exists) {
+            QMessageBox::warning(this, windowTitle(), tr("%1\nThere is no such file.").arg(shown));
+            return;
+        }
+        if (acceptMode() == AcceptSave && exists && !testOption(DontConfirmOverwrite) &&
+            QMessageBox::warning(this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(shown),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
-        FChosen = file->Name;
+        FChosen = *typed;
         QDialog::accept();
     }
 
@@ -213,7 +236,7 @@ protected:
         TProgramDialog<QFileDialog>::showEvent(e);
         if (AcceptButton()) AcceptButton()->installEventFilter(this);
     }
-    // A double click, or Enter, on such a file chooses it.
+    // A double click, or Enter, on a file whose name is no UTF-8 chooses it.
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (watched == AcceptButton() && e->type() == QEvent::EnabledChange) OfferTyped();
@@ -248,7 +271,8 @@ private:
         const QRegularExpressionMatch bracketed = QRegularExpression(R"(\(([^()]*)\)\s*$)").match(selectedNameFilter());
         return bracketed.hasMatch() ? bracketed.captured(1).split(' ', Qt::SkipEmptyParts) : QStringList();
     }
-    // A file chosen in the views shows its name in the name field.
+    // A file whose name is no UTF-8 chosen in the views shows its name in the name field (the
+    // toolkit shows the others').
     void ShowChosen()
     {
         const QItemSelectionModel* selection = Views().front()->selectionModel();
@@ -260,31 +284,24 @@ private:
         auto* buttons = findChild<QDialogButtonBox*>("buttonBox");
         return buttons ? buttons->button(acceptMode() == AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save) : nullptr;
     }
-    // Such a file named in the name field may be opened or saved.
+    // A name as shown may be saved, or opened where it names a file or a folder.
     void OfferTyped()
     {
-        if (AcceptButton() && !AcceptButton()->isEnabled() && Typed()) AcceptButton()->setEnabled(true);
+        if (!AcceptButton() || AcceptButton()->isEnabled()) return;
+        const std::optional<String> typed = Typed();
+        if (typed && (acceptMode() == AcceptSave || FileExists(*typed) || DirectoryExists(*typed))) AcceptButton()->setEnabled(true);
     }
-    // The file whose name is no UTF-8 that the name field gives, as it is shown: in the folder
-    // shown (listed or not, whatever the filter), or in another named before it; none where a file
-    // has that name as typed.
-    const TByteNamedFile* Typed()
+    // The file the name field gives where its text is a name as shown, with a backslash in it
+    // (one name, not several in quotes): after the folder shown, unless it begins at the root.
+    std::optional<String> Typed() const
     {
         const QString text = NameEdit() ? NameEdit()->text() : QString();
-        if (text.isEmpty() || QFileInfo(directory(), text).exists()) return nullptr;
-        const QFileInfo typed(directory(), text);
-        if (typed.absolutePath() == directory().absolutePath())
-            if (const TByteNamedFile* listed = FileShownAs(FRows->Files(), typed.fileName())) return listed;
-        if (typed.absolutePath() != FOtherFolder) {   // a folder is listed once, not at each key typed
-            FOtherFolder = typed.absolutePath();
-            FOther = ByteNamedFiles(FOtherFolder, {});
-        }
-        return FileShownAs(FOther, typed.fileName());
+        if (!text.contains(u'\\') || text.contains(u'"')) return std::nullopt;
+        const String name = NameOfShown(VS(text));
+        return name[1] == PathDelim ? name : IncludeTrailingPathDelimiter(VS(directory().absolutePath())) + name;
     }
 
     TByteNamedRows* FRows = nullptr;
-    std::vector<TByteNamedFile> FOther;   // the files of FOtherFolder
-    QString FOtherFolder;
     String FChosen;
 };
 
@@ -335,10 +352,13 @@ TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
     }
     dlg.setNameFilters(filters);
     if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[r.FilterIndex - 1]);
-    if (!IsValidUtf8(r.FileName.ToUtf8())) {
-        // A name the toolkit cannot go to: its folder, and the name as shown.
-        if (r.FileName.u16().find(PathDelim) != std::u16string_view::npos) dlg.setDirectory(QS(ExtractFileDir(r.FileName)));
-        dlg.SelectShown(QShown(ExtractFileName(r.FileName)));
+    if (ShownName(r.FileName) != r.FileName) {
+        // A name shown otherwise than it is spelt, which the toolkit would take as spelt: its
+        // folder, where the toolkit can show it, and the name as shown (the whole name where not).
+        const String folder = ExtractFileDir(r.FileName);
+        const bool folderShown = ShownName(folder) == folder;
+        if (folderShown && r.FileName.u16().find(PathDelim) != std::u16string_view::npos) dlg.setDirectory(QS(folder));
+        dlg.SelectShown(QShownName(folderShown ? ExtractFileName(r.FileName) : r.FileName));
     } else if (!r.FileName.IsEmpty()) {
         dlg.selectFile(QS(r.FileName));
     }

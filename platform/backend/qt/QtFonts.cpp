@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/backend/qt/QtSupport.h"
@@ -108,14 +109,20 @@ int Ink(QFont f)
     return ink;
 }
 
-std::string FontKey(const TFontSpec& fontSpec)
+// A text is measured and drawn in one font many times over: the key of the last font asked for
+// is kept.
+const std::string& FontKey(const TFontSpec& fontSpec)
 {
-    std::string key = fontSpec.Name.ToUtf8();
+    thread_local TFontSpec last;
+    thread_local std::string key;
+    if (!key.empty() && last == fontSpec) return key;
+    key = fontSpec.Name.ToUtf8();
     for (const Integer part : {fontSpec.Height, fontSpec.Orientation, static_cast<Integer>(fontSpec.Pitch),
                                static_cast<Integer>(fontSpec.Charset)})
         key += '\n' + std::to_string(part);
     for (const TFontStyle style : {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut})
         key += fontSpec.Style.Contains(style) ? '1' : '0';
+    last = fontSpec;
     return key;
 }
 
@@ -170,11 +177,12 @@ public:
     // is asked of the toolkit once (a row of text asks for them every time it is measured).
     TFontMetrics Metrics(const TFontSpec& fontSpec) override
     {
-        const std::string key = FontKey(fontSpec);
+        const std::string& key = FontKey(fontSpec);
         const std::lock_guard<std::mutex> lock(FMetricsLock);
         if (const auto known = FMetrics.find(key); known != FMetrics.end()) return known->second;
         if (FMetrics.size() >= 1024) FMetrics.clear();   // a file may name any number of sizes
-        return FMetrics[key] = MetricsOf(fontSpec);
+        const std::string kept = key;   // the font's key, before MetricsOf asks for others
+        return FMetrics[kept] = MetricsOf(fontSpec);
     }
 
     // A canvas measures a text, then renders it, which needs its advance again: the last text
@@ -186,7 +194,7 @@ public:
             const std::lock_guard<std::mutex> lock(FAdvanceLock);
             if (FAdvance.Font == fontSpec && FAdvance.Text == s) return FAdvance.Width;
         }
-        const Integer width = QFontMetrics(ToQFont(fontSpec)).horizontalAdvance(s);
+        const Integer width = static_cast<Integer>(std::lround(LineAdvance(fontSpec, s)));
         const std::lock_guard<std::mutex> lock(FAdvanceLock);
         FAdvance = {fontSpec, s, width};
         return width;
@@ -208,11 +216,7 @@ public:
         const QString s = QS(text);
         const QFont font = ToQFont(fontSpec);
         constexpr qsizetype WholeLine = 256;
-        const bool rightToLeft = std::any_of(s.begin(), s.end(), [](QChar c) {
-            const QChar::Direction d = c.direction();
-            return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirRLI;
-        });
-        if (rightToLeft && s.size() <= WholeLine) {
+        if (ReadRightToLeft(s) && s.size() <= WholeLine) {
             QTextLayout layout(s, font);
             layout.beginLayout();
             const QTextLine line = layout.createLine();
@@ -234,24 +238,26 @@ public:
         qsizetype start = kept > 0 ? FLast.Ends.back() : 0;
         FLast.Xs.resize(static_cast<size_t>(start));
         FLast.Text = s;
-        constexpr qsizetype LongRun = 64;
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
         qreal before = kept > 0 ? FLast.Advances.back() : 0;
         while (start < s.size()) {
-            qsizetype end = start + 1;
-            while (end < s.size() && s[end - 1] != u' ') {
-                if (end - start >= LongRun) {
-                    clusters.setPosition(end);
-                    if (clusters.isAtBoundary()) break;
+            const qsizetype end = PieceEnd(s, start, &clusters);
+            const QString piece = s.mid(start, end - start);
+            // a cluster of picture letters by its kept advance, its cursors within it at its start
+            ForEachRun(piece, [&](qsizetype from, qsizetype to, bool pictures) {
+                if (pictures) {
+                    FLast.Xs.insert(FLast.Xs.end(), size_t(to - from - 1), before);
+                    before += ClusterAdvance(fontSpec, QFontMetricsF(font), piece.mid(from, to - from));
+                    FLast.Xs.push_back(before);
+                    return;
                 }
-                ++end;
-            }
-            QTextLayout layout(s.mid(start, end - start), font);
-            layout.beginLayout();
-            const QTextLine line = layout.createLine();
-            layout.endLayout();
-            for (qsizetype i = 1; i <= end - start; ++i) FLast.Xs.push_back(before + line.cursorToX(static_cast<int>(i)));
-            before += line.horizontalAdvance();
+                QTextLayout layout(piece.mid(from, to - from), font);
+                layout.beginLayout();
+                const QTextLine line = layout.createLine();
+                layout.endLayout();
+                for (qsizetype i = 1; i <= to - from; ++i) FLast.Xs.push_back(before + line.cursorToX(static_cast<int>(i)));
+                before += line.horizontalAdvance();
+            });
             FLast.Ends.push_back(end);
             FLast.Advances.push_back(before);
             start = end;
@@ -272,7 +278,8 @@ public:
         if (IsOutlined(f, fontSpec)) return Outlined(f, fontSpec, text, visible);
         TRect area;
         if (!IntersectRect(area, Reach(f, fontSpec, text), visible)) return {};
-        return Drawn(f, fontSpec, text, area);
+        const auto [part, x] = SeenPart(fontSpec, f, QS(text), area);
+        return Drawn(f, fontSpec, part, x, area);
     }
 
     // A text's letters reach as far as the box Reach finds without laying it out (unturned).
@@ -293,6 +300,187 @@ public:
     }
 
 private:
+    // Whether the order of a text's letters is the one its line decides, some of them read right
+    // to left.
+    static bool ReadRightToLeft(const QString& s)
+    {
+        return std::any_of(s.begin(), s.end(), [](QChar c) {
+            const QChar::Direction d = c.direction();
+            return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirRLI;
+        });
+    }
+
+    // Where the piece of a text that begins at `start` ends: after its spaces, where no mark or
+    // joiner follows, or in a run of more than `longRun` characters without them, at the first
+    // cluster boundary that far on.  Kerning is off and neither joins nor marks reach across such a
+    // space, so the pieces' advances add up to the text's.
+    static qsizetype PieceEnd(const QString& s, qsizetype start, QTextBoundaryFinder* clusters = nullptr, qsizetype longRun = 64)
+    {
+        auto extends = [](QChar c) {
+            const QChar::Category k = c.category();
+            return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing ||
+                   c == u'\u200C' || c == u'\u200D';
+        };
+        qsizetype end = start + 1;
+        while (end < s.size() && !(s[end - 1] == u' ' && s[end] != u' ' && !extends(s[end]))) {
+            if (clusters && end - start >= longRun) {
+                clusters->setPosition(end);
+                if (clusters->isAtBoundary()) break;
+            }
+            ++end;
+        }
+        return end;
+    }
+
+    // A text's advance, the sum of its words' (each up to the spaces after it): a line is measured
+    // again and again as words are added to it, and the words' advances are kept, a table for each
+    // font, up to a few megabytes of words of up to 64 units (a longer one is measured each time).
+    // A tab's advance depends on where it stands: a text of tabs is measured whole.
+    struct TPieceHash {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const noexcept
+        {
+            size_t h = 14695981039346656037u;
+            for (const QChar c : s) h = (h ^ c.unicode()) * 1099511628211u;
+            return h;
+        }
+    };
+    struct TPieceEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    using TPieces = std::unordered_map<QString, qreal, TPieceHash, TPieceEqual>;
+    qreal LineAdvance(const TFontSpec& fontSpec, const QString& s)
+    {
+        if (s.contains(u'\t')) return QFontMetricsF(ToQFont(fontSpec)).horizontalAdvance(s);
+        std::optional<QFont> f;   // made for the first word not kept
+        constexpr qsizetype KeptWord = 64, KeptUnits = qsizetype(1) << 22;
+        const std::lock_guard<std::mutex> lock(FPiecesLock);
+        // a file may hold any number of words in any number of fonts
+        if (FPieceUnits > KeptUnits || (FPieces.size() >= 64 && !FPieces.contains(FontKey(fontSpec)))) {
+            FPieces.clear();
+            FPieceUnits = 0;
+        }
+        TPieces& pieces = FPieces[FontKey(fontSpec)];
+        qreal advance = 0;
+        for (qsizetype start = 0; start < s.size();) {
+            const qsizetype end = PieceEnd(s, start);
+            const QStringView piece = QStringView(s).mid(start, end - start);
+            auto measured = [&] {
+                if (!f) f = ToQFont(fontSpec);
+                return Advance(fontSpec, *f, piece.toString());
+            };
+            if (piece.size() > KeptWord) {
+                advance += measured();
+            } else {
+                auto known = pieces.find(piece);
+                if (known == pieces.end()) {
+                    known = pieces.emplace(piece.toString(), measured()).first;
+                    FPieceUnits += piece.size();
+                }
+                advance += known->second;
+            }
+            start = end;
+        }
+        return advance;
+    }
+    std::map<std::string, TPieces> FPieces;
+    qsizetype FPieceUnits = 0;   // of the words kept
+    std::mutex FPiecesLock;
+
+    // Letters of pictures (the emoji of the colour font) are measured by the toolkit from their
+    // pictures, which it decodes for every such letter each time a text is laid out: a text is
+    // measured a run of other letters at a time, each cluster of picture letters by the advance
+    // kept for it.  Their advances add up to the text's, as the letters of two faces do.
+    static bool IsPictureLetter(char32_t c) { return (c >= 0x2300 && c < 0x2800) || (c >= 0x1F000 && c < 0x1FB00); }
+    // Each run of the text in turn, fn(from, end, pictures): the clusters of picture letters one
+    // by one, and the runs of other letters between them.
+    template <class Fn>
+    static void ForEachRun(const QString& s, Fn fn)
+    {
+        const bool pictures = std::any_of(s.begin(), s.end(), [](QChar c) {
+            return c.isHighSurrogate() || (c.unicode() >= 0x2300 && c.unicode() < 0x2800);
+        });
+        // a tab's stop depends on where its run starts: a text of tabs is one run
+        if (!pictures || s.contains(u'\t')) {
+            if (!s.isEmpty()) fn(0, s.size(), false);
+            return;
+        }
+        qsizetype from = 0;   // where the run of other letters began
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
+        for (qsizetype at = 0; at < s.size();) {
+            clusters.setPosition(at);
+            qsizetype end = clusters.toNextBoundary();
+            if (end <= at) end = s.size();
+            const char32_t c = s[at].isHighSurrogate() && at + 1 < s.size() ? QChar::surrogateToUcs4(s[at], s[at + 1]) : s[at].unicode();
+            if (IsPictureLetter(c)) {
+                if (at > from) fn(from, at, false);
+                fn(at, end, true);
+                from = end;
+            }
+            at = end;
+        }
+        if (from < s.size()) fn(from, s.size(), false);
+    }
+    qreal Advance(const TFontSpec& fontSpec, const QFont& f, const QString& s)
+    {
+        const QFontMetricsF metrics(f);
+        qreal advance = 0;
+        ForEachRun(s, [&](qsizetype from, qsizetype end, bool pictures) {
+            const QString run = s.mid(from, end - from);
+            advance += pictures ? ClusterAdvance(fontSpec, metrics, run) : metrics.horizontalAdvance(run);
+        });
+        return advance;
+    }
+    qreal ClusterAdvance(const TFontSpec& fontSpec, const QFontMetricsF& metrics, const QString& cluster)
+    {
+        const std::string key = FontKey(fontSpec) + '\n' + cluster.toStdString();
+        {
+            const std::lock_guard<std::mutex> lock(FClustersLock);
+            if (const auto known = FClusters.find(key); known != FClusters.end()) return known->second;
+        }
+        const qreal advance = metrics.horizontalAdvance(cluster);
+        const std::lock_guard<std::mutex> lock(FClustersLock);
+        if (FClusters.size() >= 4096) FClusters.clear();   // a text may hold any number of them
+        FClusters[key] = advance;
+        return advance;
+    }
+    std::map<std::string, qreal> FClusters;
+    std::mutex FClustersLock;
+
+    // The part of a text that reaches an area relative to its reference point, and how far along
+    // its line the part starts.  A long line read left to right, unturned and without tabs (whose
+    // stops its start places), is measured a piece at a time up to the area and drawn from the
+    // piece that first reaches it to the one beyond it: a line costs what is seen of it.  Another
+    // is drawn whole.
+    struct TPart {
+        QString Text;
+        qreal X = 0;
+    };
+    TPart SeenPart(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
+    {
+        constexpr qsizetype LongLine = 256;
+        if (s.size() <= LongLine || fontSpec.Orientation != 0 || s.contains(u'\t') || ReadRightToLeft(s)) return {s, 0};
+        // letters reach as far as a few ems beyond their places
+        const QFontMetricsF metrics(f);
+        const qreal margin = 2 * (metrics.height() + metrics.maxWidth());
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
+        qsizetype first = -1, start = 0;
+        qreal firstX = 0, x = 0;
+        while (start < s.size() && x <= area.Right + margin) {
+            const qsizetype end = PieceEnd(s, start, &clusters);
+            const qreal advance = LineAdvance(fontSpec, s.mid(start, end - start));
+            if (first < 0 && x + advance >= area.Left - margin) {
+                first = start;
+                firstX = x;
+            }
+            x += advance;
+            start = end;
+        }
+        if (first < 0) return {};
+        return {s.mid(first, start - first), firstX};
+    }
+
     static Integer Edge(double v) { return static_cast<Integer>(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
 
     // Where the text may draw, relative to its reference point, found without laying it out: within
@@ -463,8 +651,8 @@ private:
         return mask;
     }
 
-    // The text drawn in an area relative to its reference point.
-    static TGlyphMask Drawn(const QFont& f, const TFontSpec& fontSpec, const String& text, const TRect& area)
+    // The text, starting `x` along its line, drawn in an area relative to its reference point.
+    static TGlyphMask Drawn(const QFont& f, const TFontSpec& fontSpec, const QString& text, qreal x, const TRect& area)
     {
         // Texts up to a screen's size are drawn on a picture kept from one to the next (in its
         // top-left corner): one made for each would cost its memory and its clearing every time.
@@ -488,7 +676,7 @@ private:
             p.setPen(Qt::black);
             p.translate(-area.Left, -area.Top);
             if (fontSpec.Orientation) p.rotate(-fontSpec.Orientation / 10.0);
-            p.drawText(0, Vertical(f).Ascent, QS(text));
+            p.drawText(QPointF(x, Vertical(f).Ascent), text);
         }
         // a pixel is set where the letters' alpha is at least a half: the mask is their box
         auto row = [&](int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y)); };
@@ -543,14 +731,14 @@ private:
             constexpr Int64 LetterArea = 256 * 256;
             if (!outlined && Int64{kept.Reach.Width()} * kept.Reach.Height() <= LetterArea) {
                 if (!kept.Whole) {
-                    kept.Whole = Drawn(f, fontSpec, letter, kept.Reach);
+                    kept.Whole = Drawn(f, fontSpec, QS(letter), 0, kept.Reach);
                     FLetterBytes += kept.Whole->Bits.size();
                 }
                 const TGlyphMask& whole = *kept.Whole;
                 return Cut(whole.Bits.data(), Bounds(whole.OriginX, whole.OriginY, whole.Width, whole.Height), visible);
             }
         }
-        return outlined ? Outlined(f, fontSpec, letter, visible) : Drawn(f, fontSpec, letter, area);
+        return outlined ? Outlined(f, fontSpec, letter, visible) : Drawn(f, fontSpec, QS(letter), 0, area);
     }
 
     // What Reach and RowsReached know of a font: the box of the faces seen drawing its letters.  An

@@ -175,8 +175,9 @@ QImage PaintedImage(TCanvas& canvas, const TBitmap& bitmap, bool premultiplied)
 
 // The brush as the canvas paints it.  A hatch is the canvas's own, its lines in the brush's
 // colour and its gaps in the background colour where `gaps` (fills, shapes in opaque mode), else
-// left as they are; a hatch or a pattern bitmap takes 8 x 8 (the bitmap's size) of the page's
-// pixels, from the corner of the first, as it takes of a screen's pixels.
+// left as they are; a hatch or a pattern bitmap lies over the page by the canvas's brush grid: 8 x 8
+// (the bitmap's size) of the page's pixels, or of the larger logical units of a picture played
+// larger or a chart printed in its screen's pixels, as over a screen's.
 QBrush ToQBrush(TCanvas& canvas, bool gaps)
 {
     TBrush& brush = canvas.Brush();
@@ -191,7 +192,7 @@ QBrush ToQBrush(TCanvas& canvas, bool gaps)
     if (pattern.isNull())
         return brush.Style() == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(QC(brush.Color()));
     QBrush q(pattern);
-    const TPixelGrid g = PixelGridOf(canvas);
+    const TCanvas::TBrushGrid g = canvas.BrushGrid();
     q.setTransform(QTransform(g.SX, 0, 0, g.SY, g.OX, g.OY));
     return q;
 }
@@ -209,9 +210,14 @@ bool Outlined(TCanvasOp::TKind kind)
     }
 }
 
-// How far the middle of a pen w device pixels wide lies from the corner of a pixel its course runs
-// through: its pixels reach (w - 1) / 2 before that pixel and w / 2 after it.
-double PenMiddle(int w) { return w % 2 ? 0.5 : 1.0; }
+// How far the middle of a pen `width` device pixels wide lies from the corner of a unit its course
+// runs through, in device pixels, as the screen draws the pen a pixel a unit: its units reach
+// (w - 1) / 2 before that unit and w / 2 after it, w its width in units (one for a thin pen).
+double PenMiddle(double width, double unit, bool thin)
+{
+    const Int64 w = thin ? 1 : std::max<Int64>(1, std::llround(width / unit));
+    return unit * (w % 2 ? 0.5 : 1.0);
+}
 
 QPointF D(TCanvas& canvas, TPoint p)
 {
@@ -254,10 +260,16 @@ void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
         painter.drawText(QPointF(ox, oy + ascent), text);
         return;
     }
+    // letters whose places lie well off the page are left out: a long text costs what the page shows
+    QRectF seen = painter.worldTransform().inverted().mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
+    if (painter.hasClipping()) seen &= painter.clipBoundingRect();
+    const double reach = 2.0 * height + metrics.MaxCharWidth;
     for (qsizetype i = 0; i < text.size(); ++i) {
         // a character of two code units is drawn whole at the first one's place
         const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        painter.drawText(QPointF(ox + given[size_t(i)], oy + ascent), text.mid(i, units));
+        const double x = ox + given[size_t(i)];
+        if (x + reach >= seen.left() && x - reach <= seen.right())
+            painter.drawText(QPointF(x, oy + ascent), text.mid(i, units));
         i += units - 1;
     }
 }
@@ -420,16 +432,16 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     const std::vector<Integer>& pattern = PenPattern(canvas, thin);
     const bool wholly = !pattern.empty() && (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline ||
                                              op.Kind == TCanvasOp::opPolygon || op.Kind == TCanvasOp::opRectangle);
-    // On the page's vectors a pen's course runs through the middles of the pixels it takes, as on
-    // the screen: a thin pen's through those of its units, a wider one's through those of the
-    // device pixels its width takes either side; the toolkit's pixels take them so already.  The
-    // fill within the outline goes with it, but for a pattern's, which shows the fill in its
-    // gaps.  A figure's outline runs through its box's outer ring of such pixels.
-    const QSizeF pixel = thin ? units : QSizeF(1, 1);
+    // A pen's course runs through the middles of the units it takes, as on the screen: a thin
+    // pen's through those of its units, a wider one's through those of the units its width takes
+    // either side, which a picture drawn larger, or a mapping of larger units, makes as large.  The
+    // toolkit's pixels take a thin pen's so already; the page's vectors take neither.  The fill
+    // within the outline goes with it, but for a pattern's, which shows the fill in its gaps.  A
+    // figure's outline runs through its box's outer ring of units.
     const bool onVectors = painter.paintEngine()->type() != QPaintEngine::Raster;
     QPointF middle;
-    if (pen.style() != Qt::NoPen && onVectors && Outlined(op.Kind) && !wholly)
-        middle = thin ? QPointF(pixel.width(), pixel.height()) / 2 : QPointF(1, 1) * PenMiddle(pen.width());
+    if (pen.style() != Qt::NoPen && (onVectors || !thin) && Outlined(op.Kind) && !wholly)
+        middle = QPointF(PenMiddle(pen.widthF(), units.width(), thin), PenMiddle(pen.widthF(), units.height(), thin));
     QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE);
     if (!middle.isNull()) {
         painter.translate(middle);
@@ -446,7 +458,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     QPolygonF poly;
     for (const TPoint& p : op.Points) poly << D(canvas, p);
     const TRect box = canvas.LPtoDP(op.Rect);
-    const QRectF outline(box.Left, box.Top, box.Width() - pixel.width(), box.Height() - pixel.height());
+    const QRectF outline(box.Left, box.Top, box.Width() - units.width(), box.Height() - units.height());
     switch (op.Kind) {
     case TCanvasOp::opLine:
         if (wholly) patterned({poly}, false);

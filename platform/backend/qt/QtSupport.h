@@ -23,6 +23,8 @@ inline QString QS(const String& s)
 inline String VS(const QString& s) { return String(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()))); }
 // A text as the user is shown it (ShownText); its line ends stay, for the lines of a message.
 inline QString QShown(const String& s) { return QS(ShownText(s, false)); }
+// A name as the user is shown it (ShownName): one line, each character seen.
+inline QString QShownName(const String& s) { return QS(ShownName(s)); }
 // A local file's URL and back, by the name's bytes: a name that is no UTF-8 is kept as it is.
 inline QUrl FileUrl(const String& name)
 {

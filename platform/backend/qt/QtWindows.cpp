@@ -1395,7 +1395,7 @@ void TQtWindowSystem::SetText(TWindowHandle* h, const String& text)
         b->setText(QS(text));
         b->setShortcut(QKeySequence());   // accelerators go through CM_DIALOGCHAR, not the toolkit
     } else if (h->Outer) {
-        h->Outer->setWindowTitle(QShown(text));
+        h->Outer->setWindowTitle(QShownName(text));   // a document's title is its file's name
     }
 }
 

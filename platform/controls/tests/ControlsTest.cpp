@@ -832,6 +832,7 @@ TEST(Menus, ShortcutsAndMergeByGroupIndex)
     EXPECT_EQ(ShortCutToText(ShortCut(VK_F5, {})), "F5");
     EXPECT_EQ(TextToShortCut("Ctrl+S"), ShortCut('S', {ssCtrl}));
     EXPECT_EQ(StripHotkey("&Save && close"), "Save & close");
+    for (const char* text : {"R&D.dam", "&&", "plain", "&"}) EXPECT_EQ(StripHotkey(LiteralCaption(text)), text) << text;
 
     TComponent owner(nullptr);
     TMainMenu frame(&owner), child(&owner);

@@ -785,6 +785,9 @@ TEST(Mdi, TwoChildrenMergeMenusByGroupIndexAndAToolButtonFollowsItsItem)
     kids[1]->SetCaption("/dams/Doc B.dam");
     ASSERT_EQ(window->Count(), 4);
     EXPECT_EQ(window->Items(3)->Caption(), "&2 /dams/Doc B.dam");
+    // a caption is listed as its title shows it, each character and each "&" as itself
+    kids[1]->SetCaption("/dams/R&D new\nline.dam ");
+    EXPECT_EQ(StripHotkey(window->Items(3)->Caption()), "2 /dams/R&D new\\x0Aline.dam\\x20");
 
     bar->AddButton(start[1]);
     TestProcess();

@@ -9,7 +9,9 @@
 
 #include "TestSupport.h"
 #include "platform/graphics/GdiApi.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Raster.h"
+#include "platform/testing/support/MatchedInk.h"
 
 namespace {
 
@@ -266,6 +268,58 @@ TEST(DenseDevice, TextTakesTwiceItsRoomAtOnePixelPerUnit)
                     ASSERT_GT(std::count(ink[0].begin(), ink[0].end(), true), 40) << path.Name << " " << name;
                     EXPECT_EQ(ink[1], doubled) << path.Name << " " << name << " " << size << (bold ? " bold" : "");
                 }
+}
+
+// Texts read right to left, of both directions, or of letters joined or marked, on a device of two
+// pixels per unit: the letters of one pixel per unit in the same order, each pixel of either within
+// a unit of the other's ink (letters scattered, reversed or laid over one another are not).
+TEST(DenseDevice, TextsOfEitherDirectionDrawTheLettersOfOnePixelPerUnit)
+{
+    const String texts[] = {u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD abc",
+                            u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 123",
+                            u"Crest 12 m \u05E9\u05DC\u05D5\u05DD 3", u"\u202Eabc\u202C \u2067x\u2069 de",
+                            u"e\u0301\u0302 a\u0308 o\u0303"};
+    const std::vector<std::pair<const char*, std::function<void(TCanvas&, const String&)>>> paths = {
+        {"TextOut", [](TCanvas& c, const String& t) { c.TextOut(4, 4, t); }},
+        {"TextOut right", [](TCanvas& c, const String& t) {
+             c.SetTextAlign(TA_RIGHT | TA_BASELINE);
+             c.TextOut(150, 18, t);
+         }},
+        {"DrawText centred", [](TCanvas& c, const String& t) {
+             TRect r{0, 0, 160, 24};
+             DrawText(c.Handle(), t, -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+         }},
+        {"opaque", [](TCanvas& c, const String& t) {
+             c.Brush().SetColor(clYellow);
+             c.TextOut(4, 4, t);
+         }},
+        {"picture", [](TCanvas& c, const String& t) {
+             TMetafile picture;
+             picture.SetSize(160, 24);
+             {
+                 TMetafileCanvas recording(picture);
+                 recording.Font().Assign(c.Font());
+                 recording.TextOut(4, 4, t);
+             }
+             c.Draw(0, 0, picture);
+         }},
+    };
+    for (const auto& [path, draw] : paths)
+        for (const String& text : texts)
+            for (const auto& [name, height] : {std::pair{"DejaVu Sans", -14}, {"Arial", -12}, {"Tahoma", -11}}) {
+                TDenseDevice single(160, 24, 1), dense(160, 24, 2);
+                for (TDenseDevice* device : {&single, &dense}) {
+                    TCanvas canvas(device);
+                    canvas.Font().SetName(name);
+                    canvas.Font().SetHeight(height);
+                    canvas.Font().SetColor(clBlack);
+                    draw(canvas, text);
+                }
+                const double unmatched = UnmatchedInk(
+                    160, 24, 2, [&](Integer x, Integer y) { return single.At(x, y) == 0; },
+                    [&](Integer x, Integer y) { return dense.At(x, y) == 0; });
+                EXPECT_LT(unmatched, 0.01) << path << " " << name << " " << text.ToUtf8();
+            }
 }
 
 // Bold letters drawn bold on a device of one pixel per unit are bold on a dense device too, even

@@ -351,6 +351,75 @@ TEST(Printer, BrushesPrintTheirScreenPixels)
         EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(brushes, std::string(folder.Path()) + "/brushes.pdf", scale), 0) << scale;
 }
 
+// Hatches and pattern brushes drawn twice their size print as the screen shows them, a cell to
+// each logical unit from the viewport's origin: read at half the printer's resolution, a pixel to
+// each unit, the page shows what the screen shows in the middle of each.  The six hatches in navy
+// on white filled 8 units wide each over the top two thirds of 48 x 24 units, and a monochrome
+// pattern in red on lime and a colour one below them, drawn as a picture stretched twice, and
+// straight under a mapping of two pixels a unit.
+TEST(Printer, HatchesAndPatternsDrawnLargerPrintAsOnTheScreen)
+{
+    TBitmap pattern(8, 8, TPixelFormat::pf1bit), colours;
+    const Byte rows[] = {0x7F, 0x7E, 0x7D, 0x7B, 0x77, 0x6F, 0x5F, 0x00};
+    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = rows[y];
+    Noise(colours, 3, 5, 7);
+    auto fills = [&](TCanvas& c) {
+        c.SetBkColor(clWhite);
+        for (int i = 0; i < 6; ++i) {
+            c.Brush().SetColor(clNavy);
+            c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i));
+            c.FillRect(Rect(i * 8, 0, i * 8 + 8, 16));
+        }
+        c.Font().SetColor(clRed);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetBkColor(clLime);
+        c.FillRect(Rect(0, 16, 24, 24));
+        c.Brush().SetBitmap(&colours);
+        c.FillRect(Rect(24, 16, 48, 24));
+    };
+    TMetafile picture;
+    picture.SetData(PictureOf({48, 24}, fills));
+    // each drawing from a device point at `at`
+    const std::pair<const char*, std::function<void(TCanvas&, TPoint)>> drawings[] = {
+        {"picture stretched", [&](TCanvas& c, TPoint at) { c.StretchDraw(Bounds(at.X, at.Y, 96, 48), picture); }},
+        {"mapping", [&](TCanvas& c, TPoint at) {
+             const int saved = c.SaveDC();
+             c.SetMapMode(MM_ANISOTROPIC);
+             c.SetWindowExt(1, 1);
+             c.SetViewportExt(2, 2);
+             c.SetViewportOrg(at.X, at.Y);
+             fills(c);
+             c.RestoreDC(saved);
+         }},
+    };
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/larger.pdf";
+    for (const auto& [name, draw] : drawings) {
+        TBitmap screen;
+        WhiteBitmap(screen, 96, 48);
+        draw(screen.Canvas(), {0, 0});
+        // on the printer from an even pixel of the page, read from there
+        TPrinter printer;
+        printer.SetOutputFileName(pdf.c_str());
+        const TPoint offset{printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
+        const TPoint at{offset.X % 2, offset.Y % 2};
+        printer.BeginDoc();
+        draw(printer.Canvas(), at);
+        printer.EndDoc();
+        Shell("pdftocairo -r 300 -f 1 -l 1 -x " + std::to_string((offset.X + at.X) / 2) + " -y " +
+              std::to_string((offset.Y + at.Y) / 2) + " -W 48 -H 24 -png -singlefile '" + pdf + "' '" + pdf + "'");
+        TPicture page;
+        page.LoadFromFile((pdf + ".png").c_str());
+        TBitmap printed;
+        printed.Assign(page.Graphic());
+        int differing = 0;
+        for (Integer y = 0; y < 24; ++y)
+            for (Integer x = 0; x < 48; ++x) differing += printed.Canvas().Pixel(x, y) != screen.Canvas().Pixel(2 * x + 1, 2 * y + 1);
+        EXPECT_EQ(differing, 0) << name;
+    }
+}
+
 // Dashed and dotted pens print the screen's pattern, its dashes and gaps as many of the picture's
 // pixels long as the screen draws them, the pattern running on around a polyline's corners, a
 // polygon's and a rectangle's from its top-left corner; their gaps in the background colour in
@@ -530,6 +599,56 @@ TEST(Printer, AnOutlineAtThePicturesEdgePrintsWhereTheScreenDrawsIt)
     TempFolder folder;
     for (const Integer scale : {1, 2, 3, 4, 5})
         EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(outlines, std::string(folder.Path()) + "/outlines.pdf", scale), 0) << scale;
+}
+
+// Pens of every width print where the screen draws them, at one printer pixel to the drawing's
+// pixel and at two to five.  A drawing of 96 x 72: for pens 2, 3 and 4 pixels wide, 30 pixels
+// apart, a rectangle of 22 x 20 from (6, 6) (the first filled), a line across at row 40 and one
+// down at column 26 from row 36, compared away from the lines' rounded ends.  Under a clip of
+// thousands of pieces they go into the page's image and print there as the screen draws them: a
+// 200 x 150 picture clipped to every other pixel, as a chess board, with rectangles outlined 2 to
+// 6 pixels wide, 12 pixels inside one another, printed two, three and five printer pixels to its
+// pixel.
+TEST(Printer, WidePensPrintWhereTheScreenDrawsThem)
+{
+    auto draw = [](TCanvas& c) {
+        c.Pen().SetColor(clNavy);
+        c.Brush().SetColor(clYellow);
+        for (const Integer width : {2, 3, 4}) {
+            const Integer x = 6 + (width - 2) * 30;
+            c.Pen().SetWidth(width);
+            c.Rectangle(x, 6, x + 22, 26);
+            c.Brush().SetStyle(TBrushStyle::bsClear);
+            c.MoveTo(x, 40);
+            c.LineTo(x + 22, 40);
+            c.MoveTo(x + 26, 36);
+            c.LineTo(x + 26, 70);
+        }
+    };
+    std::vector<TRect> parts{Rect(0, 0, 96, 32)};
+    for (const Integer x : {6, 36, 66}) parts.insert(parts.end(), {Rect(x + 4, 34, x + 18, 46), Rect(x + 20, 44, x + 30, 64)});
+    TempFolder folder;
+    for (const Integer scale : {1, 2, 3, 4, 5})
+        EXPECT_EQ(DrawnPixelsOtherThanOnTheScreen({96, 72}, draw, std::string(folder.Path()) + "/pens.pdf", scale, parts), 0) << scale;
+    const std::string clipped = PictureOf({200, 150}, [](TCanvas& c) {
+        std::vector<TRect> squares;
+        for (Integer y = 0; y < 150; ++y)
+            for (Integer x = y % 2; x < 200; x += 2) squares.push_back(Rect(x, y, x + 1, y + 1));
+        const TRegion board = TRegion::Union(squares);
+        c.SelectClipRgn(&board);
+        c.Pen().SetColor(clNavy);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        for (Integer width = 2; width <= 6; ++width) {
+            const Integer inside = (width - 1) * 12;
+            c.Pen().SetWidth(width);
+            c.Rectangle(inside, inside, 200 - inside, 150 - inside);
+        }
+    });
+    const std::string pdf = std::string(folder.Path()) + "/clipped.pdf";
+    for (const Integer scale : {2, 3, 5}) {
+        EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(clipped, pdf, scale), 0) << scale;
+        EXPECT_EQ(ImagesPerPage(pdf), (std::map<int, int>{{1, 1}})) << scale;
+    }
 }
 
 // A picture clipped to a grid of holes (some 11 000 rectangles, more than a page should carry as
@@ -856,32 +975,38 @@ TEST(Printer, CanvasAnswersForTheOrientationSetLast)
 
 // A text given its characters' advances (a picture's, recorded at the screen's resolution) is
 // printed with each letter where they say: two bars an inch apart, whatever the font's advance.
+// The same after 1 000 blanks that lie off the page to its left.
 TEST(Printer, TextGivenItsAdvancesPrintsEachLetterWhereTheySay)
 {
-    TempFolder folder;
-    const String dir = String(folder.Path()) + "/";
-    TPrinter printer;
-    printer.SetOutputFileName(dir + "letters.pdf");
-    printer.BeginDoc();
-    TCanvas& c = printer.Canvas();
-    c.Font().SetName("Arial");
-    c.Font().SetHeight(-200);
-    c.Brush().SetStyle(TBrushStyle::bsClear);
-    c.Execute({.Kind = TCanvasOp::opText, .Points = {{600, 600}}, .Text = "II", .Advances = {600, 50}});
-    printer.EndDoc();
-    Shell("pdftoppm -r 60 -aa no -aaVector no -f 1 -l 1 -png -singlefile '" + (dir + "letters.pdf").ToUtf8() + "' '" +
-          (dir + "letters").ToUtf8() + "'");
-    TPicture pic;
-    pic.LoadFromFile(dir + "letters.png");
-    TBitmap page;
-    page.Assign(pic.Graphic());
-    // the columns of the page at 60 dots per inch where a bar begins, across the letters' middle
-    const Integer y = (c.GetDeviceCaps(PHYSICALOFFSETY) + 600 + 100) / 10;
-    std::vector<Integer> starts;
-    for (Integer x = 1; x < page.Width(); ++x)
-        if (page.Canvas().Pixel(x, y) == clBlack && page.Canvas().Pixel(x - 1, y) != clBlack) starts.push_back(x);
-    ASSERT_EQ(starts.size(), 2u);
-    EXPECT_NEAR(starts[1] - starts[0], 60, 1);
+    for (const Integer before : {0, 1000}) {
+        TempFolder folder;
+        const String dir = String(folder.Path()) + "/";
+        TPrinter printer;
+        printer.SetOutputFileName(dir + "letters.pdf");
+        printer.BeginDoc();
+        TCanvas& c = printer.Canvas();
+        c.Font().SetName("Arial");
+        c.Font().SetHeight(-200);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        std::vector<Integer> advances(size_t(before), 200);
+        advances.insert(advances.end(), {600, 50});
+        c.Execute({.Kind = TCanvasOp::opText, .Points = {{600 - 200 * before, 600}},
+                   .Text = StringOfChar(u' ', before) + "II", .Advances = advances});
+        printer.EndDoc();
+        Shell("pdftoppm -r 60 -aa no -aaVector no -f 1 -l 1 -png -singlefile '" + (dir + "letters.pdf").ToUtf8() + "' '" +
+              (dir + "letters").ToUtf8() + "'");
+        TPicture pic;
+        pic.LoadFromFile(dir + "letters.png");
+        TBitmap page;
+        page.Assign(pic.Graphic());
+        // the columns of the page at 60 dots per inch where a bar begins, across the letters' middle
+        const Integer y = (c.GetDeviceCaps(PHYSICALOFFSETY) + 600 + 100) / 10;
+        std::vector<Integer> starts;
+        for (Integer x = 1; x < page.Width(); ++x)
+            if (page.Canvas().Pixel(x, y) == clBlack && page.Canvas().Pixel(x - 1, y) != clBlack) starts.push_back(x);
+        ASSERT_EQ(starts.size(), 2u) << before;
+        EXPECT_NEAR(starts[1] - starts[0], 60, 1) << before;
+    }
 }
 
 // A picture's small texts, recorded at the screen's resolution and printed six and a half times

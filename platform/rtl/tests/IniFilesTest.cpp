@@ -215,6 +215,60 @@ TEST(IniFile, NamesThatAreNoUtf8ReadBackAsTheirBytes)
     EXPECT_EQ(ReadAllBytes(dir / "recent.ini"), "[Recent Files]\r\nFile2=/données/Ω.dam\r\n");
 }
 
+// Texts kept exactly, by both kinds of file: a name with a blank at its end, a line break, a byte
+// that is no UTF-8, quotes round it or a backslash is written as it is shown between double quotes
+// (the file stays UTF-8, the lines one each) and reads back as it was; every other text is written
+// plainly.  Values of older files read as the private-profile rule reads them, a backslash in
+// quotes too, where the text between them is not one the program shows.
+TEST(IniFile, ExactValuesKeepEveryTextAndReadOlderValuesAsBefore)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string text, written;
+    } texts[] = {
+        {"/dams/trail.dam ", "\"/dams/trail.dam\\x20\""},
+        {"/dams/new\nline.dam", "\"/dams/new\\x0Aline.dam\""},
+        {"/dams/Barrage_\xC9t\xE9.dam", "\"/dams/Barrage_\\xC9t\\xE9.dam\""},
+        {"/dams/Barrage_\\xC9t\\xE9.dam", "\"/dams/Barrage_\\\\xC9t\\\\xE9.dam\""},
+        {"\"quoted\"", "\"\"quoted\"\""},
+        {"'single'", "\"'single'\""},
+        {"/dams/in between.dam", "/dams/in between.dam"},
+        {"\"half", "\"half"},
+        {"", ""},
+    };
+    const struct {
+        const char* Kind;
+        std::function<std::unique_ptr<TCustomIniFile>(const String&)> Open;
+    } kinds[] = {{"TIniFile", [](const String& n) { return std::make_unique<TIniFile>(n, TIniValues::Exact); }},
+                 {"TMemIniFile", [](const String& n) { return std::make_unique<TMemIniFile>(n, TEncoding::Default, TIniValues::Exact); }}};
+    for (const auto& kind : kinds) {
+        TempFolder dir;
+        const String name = dir / "exact.ini";
+        std::string expected = "[Recent Files]\r\n";
+        {
+            auto ini = kind.Open(name);
+            for (size_t k = 0; k < std::size(texts); ++k) {
+                ini->WriteString("Recent Files", "File" + IntToStr(Integer(k)), String(texts[k].text));
+                expected += "File" + std::to_string(k) + "=" + texts[k].written + "\r\n";
+            }
+            ini->UpdateFile();
+        }
+        EXPECT_EQ(ReadAllBytes(dir / "exact.ini"), expected) << kind.Kind;
+        auto again = kind.Open(name);
+        for (size_t k = 0; k < std::size(texts); ++k)
+            EXPECT_EQ(again->ReadString("Recent Files", "File" + IntToStr(Integer(k)), "missing").ToUtf8(), texts[k].text) << kind.Kind << " " << k;
+
+        WriteAllBytes(dir / "exact.ini", "\xEF\xBB\xBF[Old]\r\nTrimmed=  /dams/a.dam  \r\nQuoted=\"/dams/b.dam\"\r\nSingle='/dams/c d.dam'\r\n"
+                                         "Windows=\"C:\\x41\\dams\\\"\r\nShare=\"\\\\srv\\dams\"\r\nLatin1=/dams/\xC9t\xE9.dam\r\nBackslash=C:\\\\x41\r\n"s);
+        auto old = kind.Open(name);
+        const std::pair<const char*, std::string> olds[] = {{"Trimmed", "/dams/a.dam"}, {"Quoted", "/dams/b.dam"},
+                                                            {"Single", "/dams/c d.dam"}, {"Windows", "C:\\x41\\dams\\"},
+                                                            {"Share", "\\\\srv\\dams"}, {"Latin1", "/dams/\xC9t\xE9.dam"},
+                                                            {"Backslash", "C:\\\\x41"}};
+        for (const auto& [key, text] : olds) EXPECT_EQ(old->ReadString("Old", key, "missing").ToUtf8(), text) << kind.Kind << " " << key;
+    }
+}
+
 TEST(MemIniFile, ChangesStayInMemoryUntilUpdateFile)
 {
     TempFolder dir;

@@ -96,8 +96,8 @@ TEST(LockedText, NamesTheProcessThatHoldsTheLockNowAsItIsCalled)
 }
 
 // A name shows every byte and character it holds: what would not show as itself is written as its
-// number, a byte that is no UTF-8 and a control character as "\xC9", a format character as
-// "\u202E".
+// number, a byte that is no UTF-8 and an ASCII control character as "\xC9", a control beyond ASCII
+// and a format character as "\u202E".
 TEST(ShownName, WritesWhatDoesNotShowAsItself)
 {
     const struct {
@@ -106,7 +106,7 @@ TEST(ShownName, WritesWhatDoesNotShowAsItself)
         {"Barrage_\xC9t\xE9.dam", "Barrage_\\xC9t\\xE9.dam"},             // Latin-1
         {"\xED\xA0\x80.dam", "\\xED\\xA0\\x80.dam"},                       // a surrogate in UTF-8 is none
         {"red\x1b[31m\x7f", "red\\x1B[31m\\x7F"},                           // controls
-        {"next\xC2\x85line", "next\\x85line"},                               // a C1 control
+        {"next\xC2\x85line", "next\\u0085line"},                             // a C1 control
         {"dam\xE2\x80\xAEtxt.exe", "dam\\u202Etxt.exe"},                     // right-to-left override
         {"\xE2\x81\xA6isolate\xE2\x81\xA9", "\\u2066isolate\\u2069"},        // isolates
         {"line\xE2\x80\xA8two\xE2\x80\xA9", "line\\u2028two\\u2029"},        // line and paragraph separators

@@ -65,6 +65,20 @@ TEST_F(RegistryTest, ValuesWrittenUnderAKeyReadBackFromTheUsersFile)
     EXPECT_NE(FileText().find("[Software\\Dorvane\\Recent]"), std::string::npos);
 }
 
+// A value holds any text and reads back exactly: blanks and quotes round it, a line break, bytes
+// that are no UTF-8.
+TEST_F(RegistryTest, AValueReadsBackAsItWasWritten)
+{
+    const std::string texts[] = {"/home/eng/trail.dam ", " lead.dam", "/home/eng/new\nline.dam", "\"quoted\"", "/home/eng/\xC9t\xE9.dam", "C:\\dams"};
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Dorvane\\Recent", true));
+    for (size_t k = 0; k < std::size(texts); ++k) reg.WriteString("File" + IntToStr(Integer(k)), String(texts[k]));
+    TRegistry again;
+    ASSERT_TRUE(again.OpenKey("Software\\Dorvane\\Recent", false));
+    for (size_t k = 0; k < std::size(texts); ++k) EXPECT_EQ(again.ReadString("File" + IntToStr(Integer(k))).ToUtf8(), texts[k]) << k;
+    EXPECT_NE(FileText().find("File2=\"/home/eng/new\\x0Aline.dam\"\r\n"), std::string::npos);
+}
+
 TEST_F(RegistryTest, KeysNestAndDeletingAKeyTakesItsSubKeysAlong)
 {
     TRegistry reg;

@@ -62,6 +62,64 @@ TEST(String, SameTextFoldsTheCaseOfAsciiLettersOnly)
     for (const Case& c : cases) EXPECT_EQ(SameText(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
+// A name shows each of its characters apart from every other, and the text shown reads back as
+// the name: a Latin-1 byte and a file literally named with its escape, a trailing blank and none,
+// a no-break space and a blank, a C1 control and the Latin-1 byte of the same number.
+TEST(String, ANameShowsEachCharacterApartAndReadsBackAsIt)
+{
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"Barrage_\xC9t\xE9.dam", "Barrage_\\xC9t\\xE9.dam"},
+        {"Barrage_\\xC9t\\xE9.dam", "Barrage_\\\\xC9t\\\\xE9.dam"},
+        {"trail.dam ", "trail.dam\\x20"},
+        {" lead.dam", "\\x20lead.dam"},
+        {"in between.dam", "in between.dam"},
+        {"no\xC2\xA0" "break.dam", "no\\u00A0break.dam"},
+        {"new\nline\r.dam\t", "new\\x0Aline\\x0D.dam\\x09"},
+        {"next\xC2\x85line", "next\\u0085line"},
+        {"next\x85line", "next\\x85line"},
+        {"a\xE2\x80\xAElmth.dam", "a\\u202Elmth.dam"},
+        {"\\", "\\\\"},
+        {" ", "\\x20"},
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80.dam", "caf\xC3\xA9 \xF0\x9F\x98\x80.dam"},
+    };
+    std::vector<String> shown;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownName(String(c.name)).ToUtf8(), c.shown) << c.shown;
+        EXPECT_EQ(NameOfShown(ShownName(String(c.name))).ToUtf8(), c.name) << c.shown;
+        shown.push_back(ShownName(String(c.name)));
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end());
+    // a message keeps its line ends and its backslashes, the names in it shown already
+    EXPECT_EQ(ShownText(String(std::string("one\rtwo \\ \xC9\xE2\x80\xAE")), false).ToUtf8(), "one\rtwo \\ \\xC9\\u202E");
+}
+
+// A name typed or kept in a field stands for the bytes its escapes write, in either case of
+// letter digits; a backslash that begins no escape, nor one of a NUL, stands for itself.
+TEST(String, ATypedNameStandsForTheBytesItsEscapesWrite)
+{
+    const struct {
+        const char* typed;
+        std::string name;
+    } cases[] = {
+        {"ZBarrage_\\xC9t\\xE9.dam", "ZBarrage_\xC9t\xE9.dam"},
+        {"Sortie_\\xc9t\\xe9.out", "Sortie_\xC9t\xE9.out"},
+        {"\\xC3\\xA9t\\xC3\\xA9.dam", "\xC3\xA9t\xC3\xA9.dam"},      // bytes that make UTF-8 are its letters
+        {"a\\u202eb \\U0001F600", "a\xE2\x80\xAE" "b \xF0\x9F\x98\x80"},
+        {"trail.dam\\x20", "trail.dam "},
+        {"\\\\x41", "\\x41"},
+        {"C:\\Dams\\pdf.in", "C:\\Dams\\pdf.in"},
+        {"\\x4", "\\x4"},
+        {"\\x00 \\u0000", "\\x00 \\u0000"},
+        {"\\uD800 \\U00110000", "\\uD800 \\U00110000"},
+        {"end\\", "end\\"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NameOfShown(c.typed).ToUtf8(), c.name) << c.typed;
+    EXPECT_EQ(NameOfShown("\\xC3\\xA9"), String("\xC3\xA9"));
+}
+
 TEST(String, IntegerConversions)
 {
     struct Case { const char* text; bool ok; int value; };

@@ -80,14 +80,15 @@ inline std::string HugeTextsPicture(int count, Integer height, TSize size, bool 
     return picture.Data();
 }
 
-// An enhanced metafile of 400 x 300 of one text in the default font from (0, 100), as the
-// program's writer stores it, each character's advance beside it.
-inline std::string LongTextPicture(const String& text)
+// An enhanced metafile of 400 x 300 of one text in the default font, of the style given, from
+// (0, 100), as the program's writer stores it, each character's advance beside it.
+inline std::string LongTextPicture(const String& text, TFontStyles style = {})
 {
     TMetafile picture;
     picture.SetSize(400, 300);
     {
         TMetafileCanvas c(picture);
+        c.Font().SetStyle(style);
         c.TextOut(0, 100, text);
     }
     return picture.Data();

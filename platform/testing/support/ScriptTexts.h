@@ -1,9 +1,11 @@
 #pragma once
 // Texts of the kinds of writing a user's file may hold, for the benchmarks and the reader
 // campaign's seeds: Latin words, marks stacked on their letters, bidirectional controls, words
-// right to left (Hebrew, and Arabic, joined), tabs and zero-width characters; each a piece said
-// over and over.
+// right to left (Hebrew, and Arabic, joined), tabs, zero-width characters, Chinese words, emoji
+// (of two units, joined and varied) and words of both directions mixed; each a piece said over and
+// over.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/UString.h"
@@ -23,8 +25,18 @@ inline const std::vector<TScriptText>& ScriptTexts()
         {"arabic", u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 "},
         {"tabs", u"a\tb\t"},
         {"zero-width", u"a\u200Bb\u200C\u200D "},
+        {"cjk", u"\u5927\u575D\u7A33\u5B9A\u5206\u6790 \u8377\u8F7D "},
+        {"emoji", u"\U0001F30A\U0001F3D7\uFE0F \U0001F468\u200D\U0001F527 "},
+        {"mixed", u"Crest 12 m \u05E9\u05DC\u05D5\u05DD \u0633\u0644\u0627\u0645 e\u0301 \u5927\u575D "},
     };
     return texts;
+}
+
+inline const TScriptText& ScriptTextNamed(std::string_view name)
+{
+    for (const TScriptText& kind : ScriptTexts())
+        if (kind.Name == name) return kind;
+    return ScriptTexts().front();
 }
 
 // The piece of a kind said over and over to `units` UTF-16 units.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "platform/backend/qt/QtWindows.h"
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/DesktopSettings.h"
+#include "platform/rtl/FileSys.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ComboBox.h"
 #include "platform/stdctrls/Edits.h"
@@ -50,6 +52,7 @@
 #include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/ToolBar.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/ScriptTexts.h"
 
 using namespace qtbackend;
 
@@ -830,6 +833,19 @@ TEST_F(QtBackendForm, ButtonAndMenuIconsCarryThePicturesDrawnAtTwiceTheSize)
             }
 }
 
+// A title shows its text on one line with each character seen, as a name is shown: a document
+// named with a line break, a right-to-left override, a backslash and a blank at its end.
+TEST(QtBackend, ATitleShowsItsTextAsANameIsShown)
+{
+    TestInitialize();
+    TForm form(nullptr);
+    form.SetCaption(String(std::string("/dams/new\nline\xE2\x80\xAE\\x.dam ")));
+    form.Show();
+    TestProcess();
+    EXPECT_EQ(form.WindowHandle()->Outer->windowTitle().toStdString(), "/dams/new\\x0Aline\\u202E\\\\x.dam\\x20");
+    EXPECT_EQ(form.Caption().ToUtf8(), "/dams/new\nline\xE2\x80\xAE\\x.dam ");   // the text itself stays
+}
+
 // A form's border style, border icons and stay-on-top style become the flags of its toolkit window:
 // the boxes need the system menu, dialogs and tool windows carry no minimize or maximize box and
 // show the help box in their place.
@@ -1047,6 +1063,42 @@ TEST(QtBackend, FileDialogFiltersShowTheirPatternsOnce)
     EXPECT_EQ(shown.join(" | ").toStdString(), "PDF files (*.pdf) | Dorvane files (*.dam) | Text files (*.txt *.lst)");
 }
 
+// The row of a file dialog's list that shows the name, once the folder's `rows` rows are read;
+// `listed` takes the names its rows show.
+QModelIndex RowShowing(QListView* list, const QString& name, int rows, QStringList& listed)
+{
+    QModelIndex found;
+    for (int wait = 0; wait < 500 && list->model()->rowCount(list->rootIndex()) < rows; ++wait)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    listed.clear();
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+        listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
+        if (listed.back() == name) found = list->model()->index(row, 0, list->rootIndex());
+    }
+    return found;
+}
+
+// A file dialog's button pressed where it may be; a name typed into its name field, then its open
+// or save button pressed.
+void PressIfEnabled(QFileDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    if (QPushButton* button = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(which); button->isEnabled()) button->click();
+}
+void TypeAndPress(QFileDialog* dialog, const QString& text)
+{
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(text);
+    PressIfEnabled(dialog, dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+}
+QString NameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>("fileNameEdit")->text(); }
+// The row chosen in the view the dialog shows, as the user's click does: the view takes the
+// keyboard from the name field, whose text then follows the choice.
+void ChooseInTheView(QFileDialog* dialog, const QModelIndex& row)
+{
+    for (const char* name : {"listView", "treeView"})
+        if (auto* view = dialog->findChild<QAbstractItemView*>(name); view->isVisible()) view->setFocus();
+    dialog->findChild<QListView*>("listView")->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 // A file whose name is no UTF-8 (Latin-1, from an old archive), which the toolkit's listing of a
 // folder leaves out, is listed by the file dialog with those bytes written "\xC9", the filter
 // taken, and answered by its bytes: chosen and opened, double-clicked, typed as it shows (after its
@@ -1061,24 +1113,7 @@ TEST(QtBackend, FileDialogsListAndAnswerNamesThatAreNoUtf8ByTheirBytes)
     const QString shown = "Barrage_\\xC9t\\xE9.dam";
     // the row showing that name once the folder is read, and the names the folder's rows show
     QStringList listed;
-    const auto rowOf = [&](QListView* list, const QString& name) {
-        QModelIndex found;
-        for (int wait = 0; wait < 500 && list->model()->rowCount(list->rootIndex()) < 2; ++wait)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        listed.clear();
-        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
-            listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
-            if (listed.back() == name) found = list->model()->index(row, 0, list->rootIndex());
-        }
-        return found;
-    };
-    const auto press = [](QFileDialog* dialog, QDialogButtonBox::StandardButton which) {
-        if (QPushButton* button = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(which); button->isEnabled()) button->click();
-    };
-    const auto type = [&](QFileDialog* dialog, const QString& text) {
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(text);
-        press(dialog, dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
-    };
+    const auto rowOf = [&](QListView* list, const QString& name) { return RowShowing(list, name, 2, listed); };
     const struct {
         const char* How;
         bool Save;
@@ -1088,8 +1123,8 @@ TEST(QtBackend, FileDialogsListAndAnswerNamesThatAreNoUtf8ByTheirBytes)
     } cases[] = {
         {"chosen and opened", false, folder.path(), String(), [&](QFileDialog* dialog, QListView* list) {
              list->selectionModel()->setCurrentIndex(rowOf(list, shown), QItemSelectionModel::ClearAndSelect);
-             EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), shown);
-             press(dialog, QDialogButtonBox::Open);
+             EXPECT_EQ(NameField(dialog), shown);
+             PressIfEnabled(dialog, QDialogButtonBox::Open);
          }},
         {"double-clicked", false, folder.path(), String(), [&](QFileDialog*, QListView* list) {
              const QPoint at = list->visualRect(rowOf(list, shown)).center();
@@ -1098,16 +1133,16 @@ TEST(QtBackend, FileDialogsListAndAnswerNamesThatAreNoUtf8ByTheirBytes)
          }},
         {"typed as shown", false, folder.path(), String(), [&](QFileDialog* dialog, QListView* list) {
              rowOf(list, shown);
-             type(dialog, folder.path() + "/" + shown);
+             TypeAndPress(dialog, folder.path() + "/" + shown);
          }},
         {"its folder typed, then its name as shown", false, QDir::rootPath(), String(), [&](QFileDialog* dialog, QListView* list) {
-             type(dialog, folder.path());
+             TypeAndPress(dialog, folder.path());
              rowOf(list, shown);
-             type(dialog, shown);
+             TypeAndPress(dialog, shown);
          }},
         {"given to save under", true, folder.path(), String(latin1), [&](QFileDialog* dialog, QListView* list) {
              rowOf(list, shown);
-             press(dialog, QDialogButtonBox::Save);
+             PressIfEnabled(dialog, QDialogButtonBox::Save);
          }},
     };
     for (const auto& c : cases) {
@@ -1128,6 +1163,69 @@ TEST(QtBackend, FileDialogsListAndAnswerNamesThatAreNoUtf8ByTheirBytes)
         EXPECT_EQ(answer.Files, std::vector<String>{String(latin1)}) << c.How;
     }
     for (const std::string& name : files) ::unlink(name.c_str());   // the toolkit's removal sees no Latin-1 name
+}
+
+// Every name is listed as it is, no two alike: a Latin-1 one, one literally written with the escapes
+// that show it, one with a right-to-left override.  A name in the name field is answered by the
+// bytes it shows, whether chosen, kept as proposed with a letter typed before it, or typed with an
+// escape of its own; a backslash that begins no escape stands for itself.
+TEST(QtBackend, FileDialogsShowEveryNameAsItIsAndAnswerANameAsShownByItsBytes)
+{
+    TestInitialize();
+    const QTemporaryDir folder;
+    const std::string path = folder.path().toStdString() + "/";
+    const std::string latin1 = path + "Barrage_\xC9t\xE9.dam", escapes = path + "Barrage_\\xC9t\\xE9.dam", override = path + "a\xE2\x80\xAElmth.dam";
+    const std::string files[] = {latin1, escapes, override, path + "plain.dam"};
+    for (const std::string& name : files) std::ofstream(name) << "model";
+    QStringList listed;
+    const struct {
+        const char* How;
+        bool Save;
+        String FileName;   // proposed
+        std::function<void(QFileDialog*, QListView*)> Answer;
+        std::string Answered;
+    } cases[] = {
+        {"a Latin-1 model saved as with a letter typed", true, String(latin1), [](QFileDialog* dialog, QListView*) {
+             EXPECT_EQ(NameField(dialog), "Barrage_\\xC9t\\xE9.dam");
+             TypeAndPress(dialog, "Z" + NameField(dialog));
+         }, path + "ZBarrage_\xC9t\xE9.dam"},
+        {"the file named with escapes chosen", false, String(), [&](QFileDialog* dialog, QListView* list) {
+             ChooseInTheView(dialog, RowShowing(list, "Barrage_\\\\xC9t\\\\xE9.dam", 4, listed));
+             EXPECT_EQ(NameField(dialog), "Barrage_\\\\xC9t\\\\xE9.dam");
+             PressIfEnabled(dialog, QDialogButtonBox::Open);
+         }, escapes},
+        {"the file with an override chosen", false, String(), [&](QFileDialog* dialog, QListView* list) {
+             ChooseInTheView(dialog, RowShowing(list, "a\\u202Elmth.dam", 4, listed));
+             EXPECT_EQ(NameField(dialog), "a\\u202Elmth.dam");
+             PressIfEnabled(dialog, QDialogButtonBox::Open);
+         }, override},
+        {"a blank at the end typed as shown", true, String(), [](QFileDialog* dialog, QListView*) {
+             TypeAndPress(dialog, "trail.dam\\x20");
+         }, path + "trail.dam "},
+        {"a backslash of no escape typed", true, String(), [](QFileDialog* dialog, QListView*) {
+             TypeAndPress(dialog, "C:\\dams.dam");
+         }, path + "C:\\dams.dam"},
+    };
+    for (const auto& c : cases) {
+        TFileDialogRequest request;
+        request.Save = c.Save;
+        request.InitialDir = folder.path().toStdString();
+        request.FileName = c.FileName;
+        request.Filters = {{"Dorvane files", "*.dam"}};
+        OnTheNextToolkitDialog([&](QDialog* dialog) {
+            RowShowing(dialog->findChild<QListView*>("listView"), QString(), 4, listed);
+            c.Answer(qobject_cast<QFileDialog*>(dialog), dialog->findChild<QListView*>("listView"));
+            if (dialog->isVisible()) dialog->reject();
+        });
+        const TFileDialogAnswer answer = WindowSystem().FileDialog(request);
+        TestProcess();
+        listed.sort();
+        EXPECT_EQ(listed.join(" | ").toStdString(), "Barrage_\\\\xC9t\\\\xE9.dam | Barrage_\\xC9t\\xE9.dam | a\\u202Elmth.dam | plain.dam") << c.How;
+        EXPECT_TRUE(answer.Accepted) << c.How;
+        EXPECT_EQ(answer.Files, std::vector<String>{String(c.Answered)}) << c.How;
+    }
+    for (const std::string& name : files) ::unlink(name.c_str());
+    for (const char* name : {"ZBarrage_\xC9t\xE9.dam", "trail.dam ", "C:\\dams.dam"}) EXPECT_FALSE(FileExists(String(path + name))) << name;   // the dialog only answers
 }
 
 // A message box answered by Enter gives the keyboard back to the dialog it showed over, and the
@@ -1769,6 +1867,59 @@ TEST(QtBackend, TextsOfEveryScriptAreTheToolkitsOwnWithinTheRowsTold)
             EXPECT_EQ(differing, 0) << name;
             EXPECT_EQ(outside, 0) << name;
         }
+}
+
+// A long line of any kind of writing, emoji among them, is measured as the toolkit measures it and
+// drawn as the toolkit draws it wherever it is seen: at its start, in its middle, at its end.
+TEST(QtBackend, ALongLineIsTheToolkitsOwnWhereverItIsSeen)
+{
+    TestInitialize();
+    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
+    for (const TScriptText& kind : ScriptTexts()) {
+        const String text = ScriptText(kind, 3000);
+        const std::string utf8 = text.ToUtf8();
+        const Integer width = FontEngine().TextWidth(font, text);
+        EXPECT_EQ(width, QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(utf8))) << kind.Name;
+        for (const Integer left : {-100, width / 2, width - 500}) {
+            const TRect area{left, -20, left + 600, 30};
+            const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
+            const QImage image = ToolkitLetters(font, utf8.c_str(), area);
+            Integer ink = 0, differing = 0;
+            for (Integer y = 0; y < area.Height(); ++y)
+                for (Integer x = 0; x < area.Width(); ++x) {
+                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                    ink += set;
+                    differing += layer[size_t(y) * area.Width() + x] != set;
+                }
+            EXPECT_GT(ink, 0) << kind.Name << " from " << left;
+            EXPECT_EQ(differing, 0) << kind.Name << " from " << left;
+        }
+    }
+}
+
+// A text is measured as the toolkit measures it whole, whatever its words and kinds of writing,
+// though the layer adds up the advances of its words: texts of random words of every kind.
+TEST(QtBackend, ATextIsMeasuredAsTheToolkitMeasuresIt)
+{
+    TestInitialize();
+    const TFontSpec fonts[] = {{.Name = "Tahoma", .Height = -11, .Style = {}},
+                               {.Name = "Times New Roman", .Height = -37, .Style = {TFontStyle::fsItalic, TFontStyle::fsUnderline}},
+                               {.Name = "Arial", .Height = -20, .Style = {TFontStyle::fsBold}},
+                               {.Name = "MS Sans Serif", .Height = -11, .Style = {}}};
+    std::mt19937 random(125);
+    for (Integer i = 0; i < 200; ++i) {
+        std::u16string text;
+        for (Integer words = random() % 30; words >= 0; --words) {
+            const std::u16string piece = ScriptTexts()[random() % ScriptTexts().size()].Piece;
+            const size_t from = random() % piece.size();
+            text += piece.substr(from, random() % (piece.size() - from + 1));
+            if (random() % 3 == 0) text += u' ';
+        }
+        const TFontSpec& font = fonts[i % std::size(fonts)];
+        const QString toolkit = QString::fromUtf16(text.data(), qsizetype(text.size()));
+        EXPECT_EQ(FontEngine().TextWidth(font, String(text)), QFontMetrics(ToQFont(font)).horizontalAdvance(toolkit))
+            << font.Name.ToUtf8() << ": " << String(text).ToUtf8();
+    }
 }
 
 // Letters of more than 256 pixels are filled as outlines by the layer: they are the toolkit's

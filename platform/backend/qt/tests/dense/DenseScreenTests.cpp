@@ -14,7 +14,9 @@
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/stdctrls/Menus.h"
+#include "platform/stdctrls/StdCtrls.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/support/MatchedInk.h"
 
 using namespace qtbackend;
 
@@ -148,6 +150,37 @@ TEST_F(DenseScreenWindow, TextIsDrawnAtTheScreensPixels)
         }
     EXPECT_GT(oddLeft, 10);
     EXPECT_GT(oddTop, 10);
+}
+
+// A caption read right to left shows the letters it shows on a screen of one pixel per pixel, in
+// the same order: each pixel of either within a pixel of the other's ink.
+TEST_F(DenseScreenWindow, ARightToLeftCaptionShowsTheLettersOfOnePixelPerPixel)
+{
+    const String caption = u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD abc";
+    Drawn->SetBounds(10, 10, 120, 30);
+    auto* label = new TLabel(Form);
+    label->SetParent(Drawn);
+    label->SetAutoSize(false);
+    label->SetBounds(0, 0, 120, 30);
+    label->Font().SetName("DejaVu Sans");
+    label->Font().SetHeight(-14);
+    label->Font().SetColor(clBlack);
+    label->SetCaption(caption);
+    TestProcess();
+    const QImage shown = Shown();
+    TBitmap single;
+    single.SetPixelFormat(TPixelFormat::pf32bit);
+    single.SetSize(120, 30);
+    TCanvas& c = single.Canvas();
+    c.Brush().SetColor(clWhite);
+    c.FillRect(Rect(0, 0, 120, 30));
+    c.Font().Assign(label->Font());
+    TRect r{0, 0, 120, 30};
+    DrawText(c.Handle(), caption, -1, &r, DT_EXPANDTABS | DT_LEFT);
+    const double unmatched = UnmatchedInk(
+        120, 30, 2, [&](Integer x, Integer y) { return c.Pixel(x, y) == clBlack; },
+        [&](Integer x, Integer y) { return Ink(shown, x, y); });
+    EXPECT_LT(unmatched, 0.01);
 }
 
 // The window's pixels read through its canvas and copied to a bitmap go by the window's pixels:

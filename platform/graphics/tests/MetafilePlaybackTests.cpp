@@ -1,0 +1,379 @@
+// A recording plays back the pixels its drawing gives on a bitmap: drawn directly, recorded and
+// played, and recorded, written as a file, read and played, the three pictures are the same.
+// Stretched, a picture's hatches and pattern brushes take its pixels, as on a dense screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "TestSupport.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/testing/support/EnhancedMetafiles.h"
+#include "platform/testing/support/WindowsMetafiles.h"
+
+namespace {
+
+using TDrawing = std::function<void(TCanvas&)>;
+
+// The three pictures of a drawing of `size` on white: drawn, recorded and played, and played from
+// the recording written and read back.
+struct TPlayedPictures {
+    std::vector<Cardinal> Drawn, Played, Read;
+};
+
+std::vector<Cardinal> DrawnPixels(TSize size, const std::function<void(TCanvas&)>& draw)
+{
+    TBitmap bmp;
+    WhiteBitmap(bmp, size.cx, size.cy);
+    draw(bmp.Canvas());
+    std::vector<Cardinal> pixels = PixelsOf(bmp);
+    for (Cardinal& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+TPlayedPictures PlayedPictures(TSize size, const TDrawing& draw)
+{
+    TMetafile recorded;
+    recorded.SetSize(size.cx, size.cy);
+    {
+        TMetafileCanvas mc(recorded);
+        draw(mc);
+    }
+    TMemoryStream file;
+    recorded.SaveToStream(file);
+    file.SetPosition(0);
+    TMetafile read;
+    read.LoadFromStream(file);
+    return {DrawnPixels(size, draw), DrawnPixels(size, [&](TCanvas& c) { c.Draw(0, 0, recorded); }),
+            DrawnPixels(size, [&](TCanvas& c) { c.Draw(0, 0, read); })};
+}
+
+// The pixels of two pictures of one size that differ.
+int DifferingPixels(const std::vector<Cardinal>& a, const std::vector<Cardinal>& b)
+{
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+    return count;
+}
+
+// An 8 x 8 monochrome pattern: an L and a slanting stroke, its 0 bits the ink.
+void MonochromePattern(TBitmap& pattern)
+{
+    pattern.SetPixelFormat(TPixelFormat::pf1bit);
+    pattern.SetSize(8, 8);
+    const Byte rows[] = {0x7F, 0x7E, 0x7D, 0x7B, 0x77, 0x6F, 0x5F, 0x00};
+    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = rows[y];
+}
+
+struct TPlayedCase {
+    const char* Name;
+    TDrawing Draw;
+};
+
+// Each drawing on a picture of 48 x 32.
+TEST(MetafilePlayback, EachKindOfDrawingPlaysAsDrawn)
+{
+    TBitmap pattern, colours;
+    MonochromePattern(pattern);
+    Noise(colours, 5, 3, 11);
+    TBitmap mono(6, 4, TPixelFormat::pf1bit);
+    for (Integer y = 0; y < 4; ++y) mono.ScanLine(y)[0] = Byte(0x3C >> y);
+    const TPlayedCase cases[] = {
+        // a rectangle given right to left or bottom to top fills nothing
+        {"fill right to left", [](TCanvas& c) {
+             c.Brush().SetColor(clBlue);
+             c.FillRect(Rect(40, 4, 8, 28));
+         }},
+        {"fill bottom to top", [](TCanvas& c) {
+             c.Brush().SetColor(clBlue);
+             c.FillRect(Rect(8, 28, 40, 4));
+         }},
+        {"fill reaching beyond the top", [](TCanvas& c) {
+             c.Brush().SetColor(clBlue);
+             c.FillRect(Rect(46, 31, 2, -6));
+         }},
+        // pattern brushes of a monochrome bitmap, in the text and background colours, and of a
+        // colour one
+        {"monochrome pattern", [&](TCanvas& c) {
+             c.Font().SetColor(clRed);
+             c.Brush().SetBitmap(&pattern);
+             c.Handle();
+             c.SetBkColor(clYellow);
+             c.FillRect(Rect(0, 0, 24, 16));
+             c.Rectangle(24, 0, 48, 16);
+             c.Polygon({{2, 18}, {40, 20}, {20, 30}});
+         }},
+        {"colour pattern", [&](TCanvas& c) {
+             c.Brush().SetColor(clLime);
+             c.FillRect(Rect(0, 0, 8, 8));
+             c.Brush().SetBitmap(&colours);
+             c.FillRect(Rect(3, 1, 30, 20));
+             c.Ellipse(20, 10, 46, 31);
+         }},
+        // a monochrome bitmap in the text colour and the background colour its brush sets
+        {"monochrome bitmap", [&](TCanvas& c) {
+             c.StretchDraw(Rect(0, 0, 12, 8), mono);
+             c.Font().SetColor(clNavy);
+             c.Brush().SetColor(clAqua);
+             c.Handle();
+             c.StretchDraw(Rect(8, 4, 32, 20), mono);
+             c.SetTextColor(clRed);
+             c.Brush().SetColor(clYellow);
+             c.StretchDraw(Rect(30, 16, 48, 32), mono);
+         }},
+        // the background's mode and colour after a path's outline and a polygon
+        {"background after a path", [](TCanvas& c) {
+             c.Brush().SetColor(clYellow);
+             c.BeginPath();
+             c.Rectangle(2, 2, 20, 12);
+             c.EndPath();
+             c.StrokePath();
+             c.Font().SetColor(clRed);
+             c.Pen().SetStyle(TPenStyle::psDot);
+             c.MoveTo(0, 20);
+             c.LineTo(48, 20);
+             c.Brush().SetStyle(TBrushStyle::bsCross);
+             c.Brush().SetColor(clNavy);
+             c.Pen().SetStyle(TPenStyle::psSolid);
+             c.Polygon({{24, 2}, {46, 2}, {46, 14}});
+             c.SetBkMode(OPAQUE);
+             c.SetTextColor(clGreen);
+             c.SetBkColor(clLime);
+             c.Pen().SetStyle(TPenStyle::psDash);
+             c.Rectangle(4, 22, 44, 31);
+         }},
+    };
+    for (const TPlayedCase& test : cases) {
+        const TPlayedPictures p = PlayedPictures({48, 32}, test.Draw);
+        EXPECT_EQ(DifferingPixels(p.Played, p.Drawn), 0) << test.Name << ", played";
+        EXPECT_EQ(DifferingPixels(p.Read, p.Drawn), 0) << test.Name << ", read from the file";
+    }
+}
+
+// A picture's records set the background mode and colour; selecting a brush, or restoring a
+// state, changes neither, whatever the canvas's own calls would take from the brush.  A picture of
+// 24 x 4 whose dotted black line along row 1 shows its gaps in lime in opaque mode, after a
+// clear brush is selected, the text colour set and a solid brush selected (an enhanced and a
+// Windows metafile), and after a state of a clear brush and an opaque background is restored and
+// the text colour set.
+TEST(MetafilePlayback, SelectingABrushOrRestoringAStateKeepsTheBackground)
+{
+    const U_COLORREF lime = colorref3_set(0, 255, 0), red = colorref3_set(255, 0, 0), yellow = colorref3_set(255, 255, 0);
+    auto enhanced = [&](std::vector<char*> between) {
+        std::vector<char*> records{U_EMRSETBKMODE_set(U_OPAQUE), U_EMRSETBKCOLOR_set(lime),
+                                   U_EMRCREATEPEN_set(1, logpen_set(U_PS_DOT, U_POINT{0, 0}, colorref3_set(0, 0, 0))),
+                                   U_EMRSELECTOBJECT_set(1), U_EMRSELECTOBJECT_set(U_NULL_BRUSH)};
+        records.insert(records.end(), between.begin(), between.end());
+        records.insert(records.end(), {U_EMRMOVETOEX_set(U_POINTL{0, 1}), U_EMRLINETO_set(U_POINTL{24, 1})});
+        return EnhancedMetafile(records, 24, 4);
+    };
+    const std::string selected = enhanced({U_EMRSETTEXTCOLOR_set(red),
+                                           U_EMRCREATEBRUSHINDIRECT_set(2, U_LOGBRUSH{U_BS_SOLID, yellow, 0}),
+                                           U_EMRSELECTOBJECT_set(2)});
+    const std::string restored = enhanced({U_EMRSAVEDC_set(), U_EMRSETBKMODE_set(U_TRANSPARENT),
+                                           U_EMRCREATEBRUSHINDIRECT_set(2, U_LOGBRUSH{U_BS_SOLID, yellow, 0}),
+                                           U_EMRSELECTOBJECT_set(2), U_EMRRESTOREDC_set(-1), U_EMRSETTEXTCOLOR_set(red)});
+    const std::string windows = WindowsMetafile(
+        {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{24, 4}), U_WMRSETBKMODE_set(U_OPAQUE),
+         U_WMRSETBKCOLOR_set(colorref_set(0, 255, 0)), U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_DOT, 0, colorref_set(0, 0, 0))),
+         U_WMRSELECTOBJECT_set(0), U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_NULL, colorref_set(0, 0, 0), 0)),
+         U_WMRSELECTOBJECT_set(1), U_WMRSETTEXTCOLOR_set(colorref_set(255, 0, 0)),
+         U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, colorref_set(255, 255, 0), 0)), U_WMRSELECTOBJECT_set(2),
+         U_WMRMOVETO_set(U_POINT16{0, 1}), U_WMRLINETO_set(U_POINT16{24, 1})},
+        3);
+    for (const auto& [name, bytes] : {std::pair{"brush selected", selected}, std::pair{"state restored", restored},
+                                      std::pair{"Windows metafile", windows}}) {
+        TMemoryStream file;
+        file.WriteBuffer(bytes.data(), Integer(bytes.size()));
+        file.SetPosition(0);
+        TMetafile picture;
+        picture.LoadFromStream(file);
+        TBitmap bmp;
+        WhiteBitmap(bmp, 24, 4);
+        bmp.Canvas().Draw(0, 0, picture);
+        // dots of three pixels, gaps of three
+        EXPECT_EQ(Picture(bmp, clBlack), "......................../XXX...XXX...XXX...XXX.../......................../........................") << name;
+        EXPECT_EQ(Picture(bmp, clLime), "......................../...XXX...XXX...XXX...XXX/......................../........................") << name;
+    }
+}
+
+// A picture stretched two or three times shows its hatches and patterns a cell to each of its
+// pixels, from its corner, as the picture at its size does on a screen of two or three pixels a
+// unit: a 48 x 32 picture of the six hatches in navy on white filled 8 pixels wide each over its
+// top half, a rectangle hatched across in transparent mode over a yellow square (a polygon
+// without a pen) below them, and a monochrome pattern in red on lime and a colour one over its
+// bottom quarter.  Stretched two and a half times from (3, 1), the horizontal hatch's lines lie 20
+// pixels apart, each two or three pixels thick.
+TEST(MetafilePlayback, AStretchedPicturesHatchesAndPatternsTakeItsPixels)
+{
+    TBitmap pattern, colours;
+    MonochromePattern(pattern);
+    Noise(colours, 3, 5, 7);
+    TMetafile picture;
+    picture.SetSize(48, 32);
+    {
+        TMetafileCanvas c(picture);
+        c.SetBkColor(clWhite);
+        for (int i = 0; i < 6; ++i) {
+            c.Brush().SetColor(clNavy);
+            c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i));
+            c.FillRect(Rect(i * 8, 0, i * 8 + 8, 16));
+        }
+        c.Brush().SetColor(clYellow);
+        c.FillRect(Rect(0, 16, 20, 24));
+        c.Brush().SetStyle(TBrushStyle::bsCross);
+        c.SetBkMode(TRANSPARENT);
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Polygon({{2, 17}, {46, 17}, {46, 23}, {2, 23}});
+        c.Font().SetColor(clRed);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetBkColor(clLime);
+        c.FillRect(Rect(0, 24, 24, 32));
+        c.Brush().SetBitmap(&colours);
+        c.FillRect(Rect(24, 24, 48, 32));
+    }
+    for (const Integer ratio : {2, 3}) {
+        TDenseDevice dense(48, 32, ratio);
+        TCanvas canvas(&dense);
+        canvas.Draw(0, 0, picture);
+        TBitmap stretched;
+        WhiteBitmap(stretched, 48 * ratio, 32 * ratio);
+        stretched.Canvas().StretchDraw(Rect(0, 0, 48 * ratio, 32 * ratio), picture);
+        std::vector<Cardinal> screen = PixelsOf(stretched), denser = dense.Pixels;
+        for (Cardinal& p : screen) p &= 0xFFFFFF;
+        for (Cardinal& p : denser) p &= 0xFFFFFF;
+        EXPECT_EQ(DifferingPixels(screen, denser), 0) << ratio;
+    }
+    TBitmap bmp;
+    WhiteBitmap(bmp, 123, 81);
+    bmp.Canvas().StretchDraw(Rect(3, 1, 123, 81), picture);
+    std::vector<Integer> starts, thickness;
+    for (Integer y = 1; y < 41; ++y)
+        if (bmp.Canvas().Pixel(10, y) == clNavy) {
+            if (bmp.Canvas().Pixel(10, y - 1) != clNavy) starts.push_back(y), thickness.push_back(0);
+            ++thickness.back();
+        }
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1] - starts[0], 20);
+    for (const Integer t : thickness) EXPECT_TRUE(t == 2 || t == 3) << t;
+}
+
+// Drawings of a few random operations on a picture of 48 x 32, reaching beyond its edges: pens,
+// brushes (hatches and pattern bitmaps too), colours and the background mode, figures, fills,
+// bitmaps stretched, paths, and saved and restored states.  The same seed draws the same.
+class TRandomDrawing {
+public:
+    TRandomDrawing(TBitmap& pattern, TBitmap& colours, TBitmap& mono)
+        : FPattern(pattern), FColours(colours), FMono(mono)
+    {
+    }
+    TDrawing operator()(uint32_t seed) const
+    {
+        return [this, seed](TCanvas& c) {
+            std::mt19937 random(seed);
+            const int operations = 3 + Pick(random, 8);
+            for (int i = 0; i < operations; ++i) Operation(c, random);
+        };
+    }
+
+private:
+    static int Pick(std::mt19937& random, int count) { return int(random() % uint32_t(count)); }
+    static Integer Coordinate(std::mt19937& random) { return Integer(Pick(random, 64)) - 8; }
+    static TColor Colour(std::mt19937& random)
+    {
+        static const TColor colours[] = {clBlack, clWhite, clRed, clLime, clBlue, clYellow, clNavy, clTeal, clMaroon, clSilver};
+        return colours[Pick(random, 10)];
+    }
+    static TRect Box(std::mt19937& random)
+    {
+        const Integer l = Coordinate(random), t = Coordinate(random);
+        return {l, t, Coordinate(random), Coordinate(random)};
+    }
+    static std::vector<TPoint> Points(std::mt19937& random)
+    {
+        std::vector<TPoint> points(size_t(2 + Pick(random, 4)));
+        for (TPoint& p : points) p = {Coordinate(random), Coordinate(random)};
+        return points;
+    }
+    void Operation(TCanvas& c, std::mt19937& random) const
+    {
+        switch (Pick(random, 20)) {
+        case 0: c.Pen().SetColor(Colour(random)); break;
+        case 1: c.Pen().SetWidth(Pick(random, 5)); break;
+        case 2: c.Pen().SetStyle(TPenStyle(Pick(random, 7))); break;
+        case 3: c.Pen().SetMode(Pick(random, 3) ? TPenMode::pmCopy : TPenMode(Pick(random, 16))); break;
+        case 4: c.Brush().SetColor(Colour(random)); break;
+        case 5: c.Brush().SetStyle(TBrushStyle(Pick(random, 8))); break;
+        case 6: c.Brush().SetBitmap(Pick(random, 3) == 0 ? &FMono : &FPattern); break;
+        case 7: c.Brush().SetBitmap(&FColours); break;
+        case 8: c.Font().SetColor(Colour(random)); break;
+        case 9:
+            c.SetBkMode(Pick(random, 2) ? OPAQUE : TRANSPARENT);
+            c.SetBkColor(Colour(random));
+            if (Pick(random, 2)) c.SetTextColor(Colour(random));
+            break;
+        case 10: c.FillRect(Box(random)); break;
+        case 11: {
+            const TRect r = Box(random);
+            const TPoint a{Coordinate(random), Coordinate(random)}, b{Coordinate(random), Coordinate(random)};
+            switch (Pick(random, 6)) {
+            case 0: c.Rectangle(r); break;
+            case 1: c.Ellipse(r); break;
+            case 2: c.RoundRect(r.Left, r.Top, r.Right, r.Bottom, Pick(random, 12), Pick(random, 12)); break;
+            case 3: c.Arc(r.Left, r.Top, r.Right, r.Bottom, a.X, a.Y, b.X, b.Y); break;
+            case 4: c.Pie(r.Left, r.Top, r.Right, r.Bottom, a.X, a.Y, b.X, b.Y); break;
+            default: c.Chord(r.Left, r.Top, r.Right, r.Bottom, a.X, a.Y, b.X, b.Y); break;
+            }
+            break;
+        }
+        case 12: c.Polygon(Points(random)); break;
+        case 13: c.Polyline(Points(random)); break;
+        case 14:
+            c.MoveTo(Coordinate(random), Coordinate(random));
+            c.LineTo(Coordinate(random), Coordinate(random));
+            break;
+        case 15: c.StretchDraw(Box(random), Pick(random, 2) ? FMono : FColours); break;
+        case 16: c.SetPixel(Coordinate(random), Coordinate(random), Colour(random)); break;
+        case 17: {
+            c.BeginPath();
+            const std::vector<TPoint> points = Points(random);
+            if (Pick(random, 2)) c.Polygon(points);
+            else c.Rectangle(Box(random));
+            c.EndPath();
+            const int how = Pick(random, 3);
+            if (how == 0) c.StrokePath();
+            else if (how == 1) c.FillPath();
+            else c.StrokeAndFillPath();
+            break;
+        }
+        case 18: c.SetPolyFillMode(Pick(random, 2) ? WINDING : ALTERNATE); break;
+        default:
+            if (Pick(random, 2)) c.SaveDC();
+            else c.RestoreDC(-1);
+            break;
+        }
+    }
+    TBitmap &FPattern, &FColours, &FMono;
+};
+
+// Random drawings play as they were drawn, played and read back from a file.
+TEST(MetafilePlayback, RandomDrawingsPlayAsDrawn)
+{
+    TBitmap pattern, colours, mono(6, 4, TPixelFormat::pf1bit);
+    MonochromePattern(pattern);
+    Noise(colours, 5, 3, 11);
+    for (Integer y = 0; y < 4; ++y) mono.ScanLine(y)[0] = Byte(0x3C >> y);
+    const TRandomDrawing drawing(pattern, colours, mono);
+    int failed = 0;
+    for (uint32_t seed = 1; seed <= 400 && failed < 5; ++seed) {
+        const TPlayedPictures p = PlayedPictures({48, 32}, drawing(seed));
+        const int played = DifferingPixels(p.Played, p.Drawn), read = DifferingPixels(p.Read, p.Drawn);
+        EXPECT_EQ(played, 0) << "seed " << seed << ", played";
+        EXPECT_EQ(read, 0) << "seed " << seed << ", read from the file";
+        failed += played != 0 || read != 0;
+    }
+}
+
+}  // namespace
