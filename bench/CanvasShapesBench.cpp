@@ -4,7 +4,7 @@
 // (within three times its time): an ellipse costs the pixels it paints, its outline its perimeter.
 #include <benchmark/benchmark.h>
 
-#include "platform/backend/qt/QtPainterShapes.h"
+#include "platform/backend/qt/QtPainterPicture.h"
 #include "platform/graphics/Bitmaps.h"
 
 namespace {
@@ -42,11 +42,10 @@ void OnTheCanvas(benchmark::State& state, TShape shape)
 void WithTheToolkitsPainter(benchmark::State& state, TShape shape)
 {
     const Integer width = WidthOf(state), height = width * 3 / 4;
-    TToolkitShapes picture(width, height);
-    picture.SetBrush(shape == TShape::EllipseOutline ? clNone : clRed);
-    picture.SetPen(shape != TShape::EllipseWithoutPen);
+    TToolkitPicture picture(width, height);
+    const TColor fill = shape == TShape::EllipseOutline ? clNone : clRed;
     for (auto _ : state) {
-        if (!Fills(shape)) picture.Ellipse(Rect(0, 0, width, height));
+        if (!Fills(shape)) picture.Ellipse(Rect(0, 0, width, height), shape != TShape::EllipseWithoutPen, fill);
         else
             for (Integer i = 0; i < 64; ++i) picture.FillRect(FillOf(i, SideOf(shape), width, height), clRed);
     }
