@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 QColor ToQColor(TColor colour)
 {
@@ -31,15 +33,41 @@ TToolkitPicture::~TToolkitPicture() = default;
 // The toolkit's rectangle, and its ellipse, reach a pixel further right and down than their size.
 void TToolkitPicture::OutlineRectangle(const TRect& r) { F->Painter.drawRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1); }
 
-// Pen and brush as asked for while the ellipse is drawn, then the black pen and no brush again.
-void TToolkitPicture::Ellipse(const TRect& box, bool outlined, TColor fill)
+// Pen and brush as asked for while the shape is drawn in the box less its right and bottom edges,
+// then the black pen and no brush again.
+template <class Draw>
+void TToolkitPicture::Shape(const TRect& box, bool outlined, TColor fill, Draw draw)
 {
     QPainter& p = F->Painter;
     if (!outlined) p.setPen(Qt::NoPen);
     if (fill != clNone) p.setBrush(ToQColor(fill));
-    p.drawEllipse(box.Left, box.Top, box.Width() - 1, box.Height() - 1);
+    draw(p, QRect(box.Left, box.Top, box.Width() - 1, box.Height() - 1));
     if (!outlined) p.setPen(QPen(Qt::black, 0));
     if (fill != clNone) p.setBrush(Qt::NoBrush);
+}
+
+void TToolkitPicture::Ellipse(const TRect& box, bool outlined, TColor fill)
+{
+    Shape(box, outlined, fill, [](QPainter& p, const QRect& r) { p.drawEllipse(r); });
+}
+
+// The painter takes angles in sixteenths of a degree, counter-clockwise from east, on the ellipse
+// stretched to a circle.
+void TToolkitPicture::Curve(TCurve kind, const TRect& box, TPoint start, TPoint end, bool outlined, TColor fill)
+{
+    const double cx = (box.Left + box.Right) / 2.0, cy = (box.Top + box.Bottom) / 2.0;
+    auto sixteenths = [&](TPoint p) {
+        const double degrees = std::atan2((cy - p.Y) / box.Height(), (p.X - cx) / box.Width()) * 180 / M_PI;
+        return int(std::lround(degrees * 16));
+    };
+    const int from = sixteenths(start);
+    int span = sixteenths(end) - from;
+    if (span <= 0) span += 360 * 16;
+    Shape(box, outlined, kind == TCurve::Arc ? clNone : fill, [&](QPainter& p, const QRect& r) {
+        if (kind == TCurve::Arc) p.drawArc(r, from, span);
+        else if (kind == TCurve::Pie) p.drawPie(r, from, span);
+        else p.drawChord(r, from, span);
+    });
 }
 
 void TToolkitPicture::FillRect(const TRect& r, TColor colour)

@@ -19,11 +19,18 @@ public:
     // An ellipse in the box, right and bottom edges exclusive: outlined in a black pen one pixel
     // wide or not, filled in the colour or not (clNone).
     void Ellipse(const TRect& box, bool outlined, TColor fill);
+    // An arc, a pie or a chord of the ellipse in the box, right and bottom edges exclusive: the
+    // counter-clockwise turn from the radial through `start` to the radial through `end`,
+    // outlined and filled as an ellipse (an arc is never filled).
+    enum class TCurve { Arc, Pie, Chord };
+    void Curve(TCurve kind, const TRect& box, TPoint start, TPoint end, bool outlined, TColor fill);
     // The rectangle filled in the colour, right and bottom edges exclusive.
     void FillRect(const TRect& r, TColor colour);
     TColor Pixel(Integer x, Integer y) const;
 
 private:
+    template <class Draw>
+    void Shape(const TRect& box, bool outlined, TColor fill, Draw draw);
     struct TPainted;
     std::unique_ptr<TPainted> F;
 };

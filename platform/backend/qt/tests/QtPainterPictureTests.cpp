@@ -61,4 +61,28 @@ TEST(ToolkitPicture, FillsTheRectanglesTheCanvasFillsAndDrawsEllipsesInTheirBoxe
     EXPECT_EQ(ellipse.Pixel(37, 25), clWhite);
 }
 
+// A pie, a chord and an arc of the ellipse in a 40 x 30 box, turning from its top-right corner to
+// its bottom-right one: the pie leaves the mouth east of the centre white and is outlined along
+// its radials through the centre; the chord fills up to the line between the radials' ends
+// (some 34 pixels right), the arc alone outlines the ellipse's west side.
+TEST(ToolkitPicture, DrawsPiesChordsAndArcsOverTheirTurn)
+{
+    InitQtGraphics();
+    using TCurve = TToolkitPicture::TCurve;
+    const struct {
+        TCurve Kind;
+        TPoint At;
+        TColor Expected;
+    } cases[] = {
+        {TCurve::Pie, {5, 15}, clBlue},      {TCurve::Pie, {20, 15}, clBlack},   {TCurve::Pie, {30, 15}, clWhite},
+        {TCurve::Chord, {30, 15}, clBlue},   {TCurve::Chord, {37, 15}, clWhite}, {TCurve::Chord, {0, 15}, clBlack},
+        {TCurve::Arc, {0, 15}, clBlack},     {TCurve::Arc, {5, 15}, clWhite},    {TCurve::Arc, {39, 15}, clWhite},
+    };
+    for (const auto& c : cases) {
+        TToolkitPicture picture(40, 30);
+        picture.Curve(c.Kind, Rect(0, 0, 40, 30), {40, 0}, {40, 30}, true, clBlue);
+        EXPECT_EQ(picture.Pixel(c.At.X, c.At.Y), c.Expected) << int(c.Kind) << " at " << c.At.X << "," << c.At.Y;
+    }
+}
+
 }  // namespace
