@@ -1770,13 +1770,16 @@ void OutlinePieces(TSpans& pieces, std::pair<Integer, Integer> above, std::pair<
     AddOutside(pieces, s, below);
 }
 
+// Each row's shape worked out once, kept while the rows below and above it are outlined.
 void OutlineRows(TCanvas::TCoverage& cov, const TRect& box, const RowFn& row, const TKeep& keep)
 {
     TSpans pieces;
-    for (Integer y = std::max(box.Top, cov.Area.Top); y < std::min(box.Bottom, cov.Area.Bottom); ++y) {
-        const auto s = row(y);
-        if (s.first >= s.second) continue;
-        OutlinePieces(pieces, row(y - 1), s, row(y + 1));
+    const Integer top = std::max(box.Top, cov.Area.Top), bottom = std::min(box.Bottom, cov.Area.Bottom);
+    std::pair<Integer, Integer> above = row(top - 1), at = row(top), below;
+    for (Integer y = top; y < bottom; ++y, above = at, at = below) {
+        below = row(y + 1);
+        if (at.first >= at.second) continue;
+        OutlinePieces(pieces, above, at, below);
         CoverPieces(cov, y, pieces, keep);
     }
 }
@@ -2045,8 +2048,10 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
             fillBox.Right -= FRatio;
             fillBox.Bottom -= FRatio;
         }
-        // the outline first, the fill then painted as found but for the outline's pixels
-        TCoverage ring(area(box));
+        // the outline first, the fill then painted as found but for the outline's pixels; an
+        // arc's outline, which covers no pixel twice, is painted as found
+        TPainter painter(*this, buf);
+        TCoverage ring = op.Kind == TCanvasOp::opArc ? TCoverage(area(box), painter) : TCoverage(area(box));
         if (pen) DrawOutline(ring, op, box);
         TPainter brush(*this, buf, clNone, true);
         if (op.Kind != TCanvasOp::opArc && brush.Paints()) {
@@ -2067,7 +2072,6 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
             }
             FillRows(fill, fillBox, row, keep);
         }
-        TPainter painter(*this, buf);
         Apply(ring, painter);
         FDevice->Changed(area(box));
         return;
