@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "platform/backend/qt/QtTextYardstick.h"
+#include "platform/backend/qt/QtPainterPicture.h"
 #include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/testing/Driver.h"
@@ -40,7 +40,7 @@ void DrawTextBesideThePainter(benchmark::State& state)
     TCanvas& canvas = picture.Canvas();
     canvas.Font().SetName(font.Name);
     canvas.Font().SetHeight(font.Height);
-    TToolkitTextPicture toolkit(width, height);
+    TToolkitPicture toolkit(width, height);
     const UINT format = DT_EXPANDTABS | DT_NOPREFIX | (wrapped ? DT_WORDBREAK : DT_SINGLELINE);
     double seconds = 0, painterSeconds = 0;
     for (auto _ : state) {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "platform/backend/qt/QtSupport.h"
+
 namespace {
 QColor ToQColor(TColor colour)
 {
@@ -13,7 +15,8 @@ QColor ToQColor(TColor colour)
 }
 }  // namespace
 
-// The image and the painter that draws on it from the start, in a black pen and no brush.
+// The image and the painter that draws on it from the start, in a black pen and no brush, its
+// text unsmoothed as the canvas draws it.
 struct TToolkitPicture::TPainted {
     QImage Image;
     QPainter Painter;
@@ -23,6 +26,7 @@ struct TToolkitPicture::TPainted {
         Painter.begin(&Image);
         Painter.setPen(QPen(Qt::black, 0));
         Painter.setBrush(Qt::NoBrush);
+        Painter.setRenderHint(QPainter::TextAntialiasing, false);
     }
 };
 
@@ -73,6 +77,20 @@ void TToolkitPicture::Curve(TCurve kind, const TRect& box, TPoint start, TPoint 
 void TToolkitPicture::FillRect(const TRect& r, TColor colour)
 {
     F->Painter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(colour));
+}
+
+// The painter places a line of text by its baseline.
+void TToolkitPicture::TextOut(const TFontSpec& font, Integer x, Integer y, const String& text)
+{
+    F->Painter.setFont(qtbackend::ToQFont(font));
+    F->Painter.drawText(x, y + FontEngine().Metrics(font).Ascent, qtbackend::QS(text));
+}
+
+void TToolkitPicture::BoxedText(const TFontSpec& font, const TRect& box, const String& text, bool wrapped)
+{
+    const int flags = Qt::TextExpandTabs | (wrapped ? Qt::TextWordWrap : Qt::TextSingleLine);
+    F->Painter.setFont(qtbackend::ToQFont(font));
+    F->Painter.drawText(qtbackend::QR(box), flags, qtbackend::QS(text));
 }
 
 TColor TToolkitPicture::Pixel(Integer x, Integer y) const

@@ -1,8 +1,10 @@
 #pragma once
-// A picture drawn with the toolkit's own painter, without antialiasing: the yardstick the
-// benchmarks hold the canvas's drawing to (this header is Qt-free).
+// A picture drawn with the toolkit's own painter, without antialiasing, its text in the fonts the
+// canvas draws with: the yardstick the benchmarks hold the canvas's drawing to (this header is
+// Qt-free).
 #include <memory>
 
+#include "platform/graphics/Backend.h"
 #include "platform/graphics/Graphics.h"
 
 class TToolkitPicture {
@@ -26,6 +28,11 @@ public:
     void Curve(TCurve kind, const TRect& box, TPoint start, TPoint end, bool outlined, TColor fill);
     // The rectangle filled in the colour, right and bottom edges exclusive.
     void FillRect(const TRect& r, TColor colour);
+    // The text in black on one line, its top-left corner at (x, y).
+    void TextOut(const TFontSpec& font, Integer x, Integer y, const String& text);
+    // The text in black in the box from its top-left corner, its tabs expanded: on one line, or
+    // broken into lines at its blanks to fit the box's width.
+    void BoxedText(const TFontSpec& font, const TRect& box, const String& text, bool wrapped);
     TColor Pixel(Integer x, Integer y) const;
 
 private:
