@@ -200,6 +200,9 @@ void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns&
     ClearIncrementalResult(model.IncrementLoad, model.IncrementalResult);
     ClearJointResults(model.Joint, model.JointLoad);
     model.StartingUplift = TStartingUplift();
+    // The drain efficiency of the joints is this run's: none without drains, as after an open.
+    model.DrainEfficiency.Joint = DynArray<double>();
+    model.DrainEfficiency.Joint.SetLength(model.NJoints + 1);
     if (const String field = FirstInputOutOfBounds(model); !field.IsEmpty())
         throw EAnalysisRefused("The analysis is not run. " + field + ".");
     EachJoint(model, [&](int j) { ComputeSelfWeight(model, j); });
