@@ -220,10 +220,11 @@ TEST(RasterSweep, PixelsAndRunsAreThoseTheArcTangentsPlaceOnTheTurn)
         };
         const TPoint start = point(any(0, 5));
         TPoint end = point(any(0, 5));
-        const Integer repeat = any(0, 4);
-        if (repeat == 0) end = start;
-        if (repeat == 1) end = {cx + (start.X - cx) * 3, cy + (start.Y - cy) * 3};
-        if (repeat == 2) end = {cx - (start.X - cx), cy - (start.Y - cy)};
+        // the end at the start, three times as far out on its radial, or on the opposite one, where
+        // that lies within the coordinates
+        const Int64 factor = std::array<Int64, 5>{1, 3, -1, 0, 0}[any(0, 4)];
+        const Int64 endX = cx + (Int64{start.X} - cx) * factor, endY = cy + (Int64{start.Y} - cy) * factor;
+        if (factor != 0 && std::max(std::abs(endX), std::abs(endY)) <= INT32_MAX) end = {Integer(endX), Integer(endY)};
         const double centreX = (Int64{box.Left} + box.Right) / 2.0, centreY = (Int64{box.Top} + box.Bottom) / 2.0;
         auto angle = [&](double x, double y) {
             const double a = std::atan2(centreY - y, x - centreX);
