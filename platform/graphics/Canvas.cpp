@@ -1311,13 +1311,38 @@ TFontSpec TCanvas::ScaledFont(double scale) const
     return s;
 }
 
+namespace {
+// A pen from a damaged picture, and the units it counts in, are no wider than a screen.
+constexpr double MaxPenWidth = 4096;
+}  // namespace
+
 Integer TCanvas::DevicePenWidth() const
 {
-    // a pen from a damaged picture is no wider than a screen
-    constexpr double MaxWidth = 4096;
     if (FPen.Width() == 0) return FRatio;
     const double width = FPen.Width() * std::abs(ScaleX() * FState.PlaceSX);
-    return static_cast<Integer>(std::lround(std::clamp(width, double(FRatio), MaxWidth)));
+    return static_cast<Integer>(std::lround(std::clamp(width, double(FRatio), MaxPenWidth)));
+}
+
+TCanvas::TPenUnits TCanvas::PenUnits() const
+{
+    auto unit = [&](double scale, double place) {
+        const double placed = std::abs(place), unit = placed > FRatio ? placed : std::abs(scale * place);
+        return std::min(std::fmax(unit, FRatio), MaxPenWidth);
+    };
+    return {unit(ScaleX(), FState.PlaceSX), unit(ScaleY(), FState.PlaceSY)};
+}
+
+bool TCanvas::ThinPen() const { return DevicePenWidth() <= std::lround(PenUnits().X); }
+
+double TCanvas::PenMiddle(double unit) const
+{
+    const Int64 w = ThinPen() ? 1 : std::max<Int64>(1, std::llround(DevicePenWidth() / unit));
+    return unit * (w % 2 ? 0.5 : 1.0);
+}
+
+Integer TCanvas::PenStart(double corner, double unit) const
+{
+    return Saturated(static_cast<Int64>(std::floor(corner + PenMiddle(unit) - DevicePenWidth() / 2.0 + 0.5)));
 }
 
 TTextMetric TCanvas::GetTextMetrics()
@@ -1785,6 +1810,8 @@ TRect Normalized(TPoint a, TPoint b)
 {
     return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
+
+TPoint Shifted(TPoint p, TPoint by) { return {Saturated(Int64{p.X} + by.X), Saturated(Int64{p.Y} + by.Y)}; }
 }  // namespace
 
 // The pen's pixels along a path of device points: thin pens leave out each segment's end pixel
@@ -1800,11 +1827,15 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
     const size_t segments = closed ? n : n - 1;
     if (w > FRatio) {
         // each segment over the rows it reaches where the columns it may take are not all
-        // covered yet (a path going over its own course passes over most of its rows)
+        // covered yet (a path going over its own course passes over most of its rows); the disc
+        // about each point takes the pixels the pen takes across its course through the unit
+        // from that point
         const raster::TPenDisc disc(w);
+        const TPenUnits unit = PenUnits();
+        const TPoint shift{PenStart(0, unit.X) - disc.Top, PenStart(0, unit.Y) - disc.Top};
         auto span = [&](Integer y, Integer l, Integer r) { cov.Span(y, l, r); };
         for (size_t i = 0; i < segments; ++i) {
-            const TPoint a = dev[i], b = dev[(i + 1) % n];
+            const TPoint a = Shifted(dev[i], shift), b = Shifted(dev[(i + 1) % n], shift);
             const Integer top = Saturated(std::max<Int64>(cov.Area.Top, Int64{std::min(a.Y, b.Y)} + disc.Top));
             const Integer bottom = Saturated(std::min<Int64>(cov.Area.Bottom, Int64{std::max(a.Y, b.Y)} + disc.Bottom + 1));
             const raster::TWideLineReach reach(disc, a, b);
@@ -1867,11 +1898,14 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
     }
 }
 
+// A wide pen's outline takes the units its width takes about the box's outer ring of units.
 TRect TCanvas::OutlineBox(const TRect& box) const
 {
     const Integer w = DevicePenWidth();
     if (w <= FRatio || FPen.Style() == TPenStyle::psInsideFrame) return box;
-    return {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
+    const TPenUnits unit = PenUnits();
+    return {PenStart(box.Left, unit.X), PenStart(box.Top, unit.Y), PenStart(box.Right - unit.X, unit.X) + w,
+            PenStart(box.Bottom - unit.Y, unit.Y) + w};
 }
 
 void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)

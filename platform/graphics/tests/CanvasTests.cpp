@@ -1199,9 +1199,11 @@ TEST(CanvasRaster, RoundShapesPaintTheirOutlineAndTheRestOfTheirShapeOnce)
             return x >= left && x < right;
         };
         const bool pen = style != TPenStyle::psClear;
-        const Integer w = std::max(penWidth, Integer(1)) * ratio;
+        // a pen of u units takes (u - 1) / 2 units before the box's outer ring and u / 2 after it
+        const Integer units = std::max(penWidth, Integer(1)), w = units * ratio;
         const TRect outer = w > ratio && style != TPenStyle::psInsideFrame
-                                ? TRect{box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2}
+                                ? TRect{box.Left - (units - 1) / 2 * ratio, box.Top - (units - 1) / 2 * ratio,
+                                        box.Right + units / 2 * ratio, box.Bottom + units / 2 * ratio}
                                 : box;
         const TRect inner{outer.Left + w, outer.Top + w, outer.Right - w, outer.Bottom - w};
         const TRect filled = pen ? box : TRect{box.Left, box.Top, box.Right - ratio, box.Bottom - ratio};

@@ -17,6 +17,8 @@
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Printers.h"
+#include "platform/graphics/Raster.h"
+#include "platform/testing/support/MatchedInk.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/ClipPictures.h"
 
@@ -232,16 +234,13 @@ std::map<int, int> ImagesPerPage(const std::string& pdf)
     return perPage;
 }
 
-// A drawing of `size` pixels made by `draw` on a white screen, and into `pdf` on the printer
-// played `scale` printer pixels to its pixel, placed where such a square of the printer's pixels,
-// counted from the page's corner, begins: the page read back at that scale, how many of its
-// pixels differ from the screen's, within the parts given (none: all of it).
-int DrawnPixelsOtherThanOnTheScreen(TSize size, const std::function<void(TCanvas&)>& draw, const std::string& pdf,
-                                    Integer scale, const std::vector<TRect>& parts = {})
+// A drawing of `size` pixels made by `draw` into `pdf` on the printer played `scale` printer
+// pixels to its pixel, placed where such a square of the printer's pixels, counted from the page's
+// corner, begins: the page read back where the drawing lies, `read` pixels to its pixel (1, or
+// `scale` for the printer's own).
+void PrintedDrawing(TBitmap& printed, TSize size, const std::function<void(TCanvas&)>& draw, const std::string& pdf,
+                    Integer scale, Integer read)
 {
-    TBitmap screen;
-    WhiteBitmap(screen, size.cx, size.cy);
-    draw(screen.Canvas());
     TPrinter printer;
     printer.SetOutputFileName(pdf.c_str());
     const TPoint offset{printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
@@ -250,16 +249,27 @@ int DrawnPixelsOtherThanOnTheScreen(TSize size, const std::function<void(TCanvas
     printer.Canvas().SetPlacement(scale, scale, at.X, at.Y);
     draw(printer.Canvas());
     printer.EndDoc();
-    // the cairo renderer puts a masked image's pixels where they fall, the other one blends them;
-    // the page read where the drawing lies
-    const TPoint corner{(offset.X + at.X) / scale, (offset.Y + at.Y) / scale};
-    Shell("pdftocairo -r " + std::to_string(600 / scale) + " -f 1 -l 1 -x " + std::to_string(corner.X) + " -y " +
-          std::to_string(corner.Y) + " -W " + std::to_string(size.cx) + " -H " + std::to_string(size.cy) +
+    // the cairo renderer puts a masked image's pixels where they fall, the other one blends them
+    const TPoint corner{(offset.X + at.X) / scale * read, (offset.Y + at.Y) / scale * read};
+    Shell("pdftocairo -r " + std::to_string(600 / scale * read) + " -f 1 -l 1 -x " + std::to_string(corner.X) + " -y " +
+          std::to_string(corner.Y) + " -W " + std::to_string(size.cx * read) + " -H " + std::to_string(size.cy * read) +
           " -png -singlefile '" + pdf + "' '" + pdf + "'");
     TPicture page;
     page.LoadFromFile((pdf + ".png").c_str());
-    TBitmap printed;
     printed.Assign(page.Graphic());
+}
+
+// A drawing of `size` pixels made by `draw` on a white screen, and printed as PrintedDrawing
+// prints it, read at its own pixels: how many of the page's pixels differ from the screen's,
+// within the parts given (none: all of it).
+int DrawnPixelsOtherThanOnTheScreen(TSize size, const std::function<void(TCanvas&)>& draw, const std::string& pdf,
+                                    Integer scale, const std::vector<TRect>& parts = {})
+{
+    TBitmap screen;
+    WhiteBitmap(screen, size.cx, size.cy);
+    draw(screen.Canvas());
+    TBitmap printed;
+    PrintedDrawing(printed, size, draw, pdf, scale, 1);
     int differing = 0;
     for (const TRect& part : parts.empty() ? std::vector<TRect>{Rect(0, 0, size.cx, size.cy)} : parts)
         for (Integer y = part.Top; y < part.Bottom; ++y)
@@ -649,6 +659,39 @@ TEST(Printer, WidePensPrintWhereTheScreenDrawsThem)
         EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(clipped, pdf, scale), 0) << scale;
         EXPECT_EQ(ImagesPerPage(pdf), (std::map<int, int>{{1, 1}})) << scale;
     }
+}
+
+// Pens 1 to 6 units wide print at two and three printer pixels a unit on the pixels a screen of
+// as many pixels a unit takes: pixel for pixel along the axes, and, at the round ends and joins and
+// round the ellipse, in the same box and each pixel within a pixel of the other's ink.
+TEST(Printer, PensOfEveryWidthPrintOnTheDenseScreensPixels)
+{
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/pens.pdf";
+    for (const TPenFigure& figure : PenFigures())
+        for (Integer width = 1; width <= 6; ++width)
+            for (const Integer ratio : {2, 3}) {
+                auto draw = [&](TCanvas& c) {
+                    c.Pen().SetColor(clNavy);
+                    c.Pen().SetWidth(width);
+                    figure.Draw(c);
+                };
+                TBitmap screen, printed;
+                WhiteBitmap(screen, 40, 32, ratio);
+                draw(screen.Canvas());
+                PrintedDrawing(printed, {40, 32}, draw, pdf, ratio, ratio);
+                TPixelBuffer shown;
+                screen.GetPixels(shown);
+                auto onScreen = [&](Integer x, Integer y) { return shown.Row(y)[x] & 0xFFFFFF; };
+                auto onPage = [&](Integer x, Integer y) { return raster::ToPixel(printed.Canvas().Pixel(x, y)); };
+                const std::string name = std::string(figure.Name) + " " + std::to_string(width) + " units wide at " +
+                                         std::to_string(ratio) + " pixels a unit";
+                EXPECT_EQ(PaintedBox(40 * ratio, 32 * ratio, onPage), PaintedBox(40 * ratio, 32 * ratio, onScreen)) << name;
+                if (figure.Straight)
+                    EXPECT_EQ(DifferingAwayFrom(40, 32, ratio, onScreen, onPage, figure.Ends, width), 0) << name;
+                auto ink = [](auto at) { return [at](Integer x, Integer y) { return at(x, y) != 0xFFFFFF; }; };
+                EXPECT_EQ(UnmatchedInk(40 * ratio, 32 * ratio, 1, ink(onScreen), ink(onPage)), 0) << name;
+            }
 }
 
 // A picture clipped to a grid of holes (some 11 000 rectangles, more than a page should carry as
