@@ -252,8 +252,9 @@ public:
     bool ThinPen() const;
     // Where the pen lies across its course through a unit `unit` pixels wide, as it lies at one
     // pixel a unit: how far its middle lies from the unit's corner, in pixels.  A thin pen's
-    // middle is the unit's; a wider one, w units, takes (w - 1) / 2 units before that unit and
-    // w / 2 after it.  The screen, its dense forms and the page all lay a pen by this.
+    // middle is the unit's (a pen of width zero, narrower, takes the unit's first pixels); a wider
+    // one, w units, takes (w - 1) / 2 units before that unit and w / 2 after it.  The screen, its
+    // dense forms and the page all lay a pen by this.
     double PenMiddle(double unit) const;
     // Device units per logical unit of the mapping, before the placement.
     double ScaleX() const;

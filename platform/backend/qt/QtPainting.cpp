@@ -23,15 +23,17 @@ namespace qtbackend {
 namespace {
 
 // The pen as a solid one: the canvas draws a wide pen solid, and a thin pen's pattern is drawn
-// apart (PatternAlong).
+// apart (PatternAlong).  A wide pen's ends and joins are round; a thin pen takes whole units, its
+// ends and corners square.
 QPen ToQPen(TCanvas& canvas)
 {
     TPen& pen = canvas.Pen();
     if (pen.Style() == TPenStyle::psClear || pen.Mode() == TPenMode::pmNop) return QPen(Qt::NoPen);
     QPen q(QC(pen.Color()));
     q.setWidth(canvas.DevicePenWidth());
-    q.setCapStyle(Qt::RoundCap);
-    q.setJoinStyle(Qt::RoundJoin);
+    const bool thin = canvas.ThinPen();
+    q.setCapStyle(thin ? Qt::SquareCap : Qt::RoundCap);
+    q.setJoinStyle(thin ? Qt::MiterJoin : Qt::RoundJoin);
     return q;
 }
 

@@ -577,6 +577,9 @@ TEST_F(CanvasPixels, ARectangleOutlinedWithAStyledPenRunsThePatternAroundIt)
                                      "..........");
 }
 
+// Mapped two pixels to a unit, a pen of one unit takes a unit's two pixels across, its line
+// leaving out its last unit as a line at one pixel a unit leaves out its last pixel; a pen of width
+// zero takes one pixel, the first of the units'.
 TEST_F(CanvasPixels, PenWidthScalesWithTheMappingExceptWidthZero)
 {
     WhiteBitmap(Bmp, 12, 6);
@@ -591,8 +594,8 @@ TEST_F(CanvasPixels, PenWidthScalesWithTheMappingExceptWidthZero)
     C().LineTo(5, 1);
     EXPECT_EQ(Picture(Bmp, clBlack), "XXXXXXXXXXXX/"
                                      "............/"
-                                     "XXXXXXXXXXXX/"
-                                     "XXXXXXXXXXXX/"
+                                     "XXXXXXXXXX../"
+                                     "XXXXXXXXXX../"
                                      "............/"
                                      "............");
 }

@@ -260,6 +260,57 @@ TEST(MetafilePlayback, AStretchedPicturesHatchesAndPatternsTakeItsPixels)
     for (const Integer t : thickness) EXPECT_TRUE(t == 2 || t == 3) << t;
 }
 
+// A picture's pens of one unit stretched two or three times are a unit of it wide, their dots and
+// dashes a unit of it long and their lines without their last unit, as the picture at its size
+// draws them on a bitmap of two or three pixels a unit; so too stretched into a recording that
+// plays at its size.  A 24 x 16 picture: a dotted line along row 2, a dash-dot one up column 21,
+// in opaque mode over lime, a dashed rectangle (2, 5)-(18, 14) and a solid polyline within it.
+TEST(MetafilePlayback, AStretchedPicturesThinPensTakeItsUnits)
+{
+    TMetafile picture;
+    picture.SetSize(24, 16);
+    {
+        TMetafileCanvas c(picture);
+        c.Pen().SetColor(clNavy);
+        c.Pen().SetStyle(TPenStyle::psDot);
+        c.MoveTo(1, 2);
+        c.LineTo(23, 2);
+        c.SetBkColor(clLime);
+        c.Pen().SetStyle(TPenStyle::psDashDot);
+        c.MoveTo(21, 15);
+        c.LineTo(21, 3);
+        c.SetBkMode(TRANSPARENT);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Pen().SetStyle(TPenStyle::psDash);
+        c.Rectangle(2, 5, 18, 14);
+        c.Pen().SetStyle(TPenStyle::psSolid);
+        c.Polyline({{4, 12}, {8, 7}, {15, 7}, {15, 12}});
+    }
+    auto pixels = [](TBitmap& bmp) {
+        std::vector<Cardinal> p = PixelsOf(bmp);
+        for (Cardinal& v : p) v &= 0xFFFFFF;
+        return p;
+    };
+    for (const Integer ratio : {2, 3}) {
+        const TRect box = Rect(0, 0, 24 * ratio, 16 * ratio);
+        TBitmap dense, stretched, replayed;
+        WhiteBitmap(dense, 24, 16, ratio);
+        dense.Canvas().Draw(0, 0, picture);
+        WhiteBitmap(stretched, box.Right, box.Bottom);
+        stretched.Canvas().StretchDraw(box, picture);
+        TMetafile recording;
+        recording.SetSize(box.Right, box.Bottom);
+        {
+            TMetafileCanvas c(recording);
+            c.StretchDraw(box, picture);
+        }
+        WhiteBitmap(replayed, box.Right, box.Bottom);
+        replayed.Canvas().Draw(0, 0, recording);
+        EXPECT_EQ(DifferingPixels(pixels(stretched), pixels(dense)), 0) << ratio;
+        EXPECT_EQ(DifferingPixels(pixels(replayed), pixels(dense)), 0) << ratio << ", recorded stretched";
+    }
+}
+
 // Drawings of a few random operations on a picture of 48 x 32, reaching beyond its edges: pens,
 // brushes (hatches and pattern bitmaps too), colours and the background mode, figures, fills,
 // bitmaps stretched, paths, and saved and restored states.  The same seed draws the same.

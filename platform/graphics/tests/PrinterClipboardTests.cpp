@@ -527,6 +527,40 @@ TEST(Printer, DashedAndDottedPensPrintTheScreensPattern)
               0);
 }
 
+// A picture's pens of one unit stretched two and three times print as the screen shows them: a
+// unit of the picture wide, square at their ends and corners, their patterns in its units.  A 40
+// x 24 picture: a dotted row 2 and a dashed column 36, a dash-dot rectangle (3, 5)-(30, 21) with
+// lime gaps in opaque mode and a solid polyline within it along three of its sides, stretched
+// onto the page at one and two printer pixels a pixel.
+TEST(Printer, AStretchedPicturesThinPensPrintAsTheScreenShowsThem)
+{
+    TMetafile picture;
+    picture.SetData(PictureOf({40, 24}, [](TCanvas& c) {
+        c.Pen().SetColor(clNavy);
+        c.Pen().SetStyle(TPenStyle::psDot);
+        c.MoveTo(1, 2);
+        c.LineTo(39, 2);
+        c.Pen().SetStyle(TPenStyle::psDash);
+        c.MoveTo(36, 23);
+        c.LineTo(36, 4);
+        c.SetBkMode(OPAQUE);
+        c.SetBkColor(clLime);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Pen().SetStyle(TPenStyle::psDashDot);
+        c.Rectangle(3, 5, 30, 21);
+        c.Pen().SetStyle(TPenStyle::psSolid);
+        c.Polyline({{6, 18}, {6, 8}, {26, 8}, {26, 18}});
+    }));
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/stretched.pdf";
+    for (const Integer times : {2, 3})
+        for (const Integer scale : {1, 2}) {
+            const TSize size{40 * times, 24 * times};
+            auto draw = [&](TCanvas& c) { c.StretchDraw(Rect(0, 0, size.cx, size.cy), picture); };
+            EXPECT_EQ(DrawnPixelsOtherThanOnTheScreen(size, draw, pdf, scale), 0) << times << " times at " << scale;
+        }
+}
+
 // A thin pen's pattern runs through the middles of the picture's pixels, within the clip: a
 // hairline dashed along row 10 of a picture clipped to all but columns 18 to 22, printed ten
 // printer pixels to the picture's pixel, prints its dashes along the middle of the row, and none
