@@ -193,11 +193,16 @@ void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns&
     // joints' results as a model read from its file has them, never from what an earlier run
     // left: a case reads the uplift of its own case before computing it where neither its level
     // nor its uplift factor has it computed, and the uplift of a level reads the cracks its case
-    // last had.
+    // last had. The uplift the loads leave is kept before the first case is analysed: every
+    // analysis of a case, here and in the studies, starts from it.
     model.Donnees.Exclude(daAnalysed);
     ClearStatResult(model.StatResult);
     ClearIncrementalResult(model.IncrementLoad, model.IncrementalResult);
     ClearJointResults(model.Joint, model.JointLoad);
+    model.StartingUplift = TStartingUplift();
+    // The drain efficiency of the joints is this run's: none without drains, as after an open.
+    model.DrainEfficiency.Joint = DynArray<double>();
+    model.DrainEfficiency.Joint.SetLength(model.NJoints + 1);
     if (const String field = FirstInputOutOfBounds(model); !field.IsEmpty())
         throw EAnalysisRefused("The analysis is not run. " + field + ".");
     EachJoint(model, [&](int j) { ComputeSelfWeight(model, j); });
@@ -255,8 +260,10 @@ void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns&
     host.ExpandRunSection(0);
     host.ProcessPendingEvents();
 
-    if (model.Donnees.Contains(daCombination))
+    if (model.Donnees.Contains(daCombination)) {
+        KeepStartingUplift(model);
         AnalyseCombinations(model, host);
+    }
     if (const String result = NonFiniteResult(model); !result.IsEmpty())
         throw EAnalysisRefused("The analysis gives no results: " + result + ".");
 

@@ -72,8 +72,7 @@ bool CaseTicked(const TParametres& model, int k);
 
 // Whether the model holds results of load case k that a result view may show: the model is
 // analysed, the run analysed the case and the case is among the load cases the model selects.
-// A case the run left alone keeps whatever its arrays held: an earlier analysis's results, or a
-// study's of its one joint.
+// A case the run left alone holds no result: its arrays stay at 0.
 bool CaseAnalysed(const TParametres& model, int k);
 
 // What a result view says in place of results when no load combination was analysed.
@@ -81,7 +80,8 @@ extern const char* const NoCombinationAnalysed;
 
 // Runs the whole analysis on the model and adds daAnalysed to its Donnees. The model is not
 // analysed until the run is done, and holds no result of an earlier analysis: its joints' results
-// start at 0 in arrays of their own, and a study holds results once it runs in this analysis. A
+// and their drain efficiencies (which only drains give) start at 0 in arrays of their own, and a
+// study holds results once it runs in this analysis. A
 // model out of its bounds raises EAnalysisRefused before any step, a load or result that is not a
 // finite number raises it once the combinations are analysed (daAnalysed then stays off). Nothing
 // is caught: an exception of an engine step ends the run there.

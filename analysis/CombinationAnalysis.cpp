@@ -1,5 +1,7 @@
 #include "analysis/CombinationAnalysis.h"
 
+#include <utility>
+
 #include "engine/CrackLength.h"
 #include "engine/JointAnalysis.h"
 #include "engine/Uplift.h"
@@ -32,6 +34,53 @@ void CopyUplift(TParametres& model, int from, int to, int i)
     joint.Pressure.Cr.Down[to][i] = joint.Pressure.Cr.Down[from][i];
 }
 
+// Each per-case uplift array of the joints, with the one of the starting uplift beside it.
+template <class Visit>
+void ForEachCaseUplift(TParametres& model, Visit visit)
+{
+    Tjointload& load = model.JointLoad;
+    TPressure& pressure = model.Joint.Pressure;
+    TStartingUplift& start = model.StartingUplift;
+    for (auto [uplift, kept] : {std::pair{&load.U, &start.U}, {&load.Uc, &start.Uc}, {&load.Xu, &start.Xu},
+                                {&load.Xuc, &start.Xuc}, {&load.PFactor, &start.PFactor},
+                                {&pressure.Cr.Up, &start.Pressure.Cr.Up}, {&pressure.Cr.Down, &start.Pressure.Cr.Down}})
+        visit(*uplift, *kept);
+    for (int p = 1; p <= 8; ++p) {
+        visit(pressure.x[p], start.Pressure.x[p]);
+        visit(pressure.p[p], start.Pressure.p[p]);
+    }
+}
+
+// The resultant of the uncracked joint's uplift and its position, for the usual case (UN, xUN)
+// and the flood case (UF, xUF), with the case and the kept one beside each.
+template <class Visit>
+void ForEachLevelUplift(TParametres& model, Visit visit)
+{
+    Tjointload& load = model.JointLoad;
+    TStartingUplift& start = model.StartingUplift;
+    visit(1, load.UN, start.UN);
+    visit(1, load.xUN, start.xUN);
+    visit(2, load.UF, start.UF);
+    visit(2, load.xUF, start.xUF);
+}
+
+// Case k of joint i gets the uplift the run's loads left it, whatever an earlier analysis of
+// the case wrote since: a case that computes no uplift before its first analysis (no uplift
+// factor, or the seismic cases' uplift in the cracks) reads the same each time it is analysed,
+// and the uplift of the uncracked joint, which an analysis writes only where the joint ends
+// uncracked, is the run's unless this analysis writes it.
+void StartFromTheRunsUplift(TParametres& model, int k, int i)
+{
+    ForEachCaseUplift(model, [k, i](TFullArrayDynamic& uplift, const TFullArrayDynamic& kept) {
+        if (i < kept[k].Length())
+            uplift[k][i] = kept[k][i];
+    });
+    ForEachLevelUplift(model, [k, i](int level, DynArray<double>& uplift, const DynArray<double>& kept) {
+        if (level == k && i < kept.Length())
+            uplift[i] = kept[i];
+    });
+}
+
 void AnalyseJointCase(TParametres& model, int k, int i)
 {
     TJoint& joint = model.Joint;
@@ -52,6 +101,7 @@ void AnalyseJointCase(TParametres& model, int k, int i)
     };
 
     // 1. Starting cracks and uplift.
+    StartFromTheRunsUplift(model, k, i);
     joint.ClosedCrack[k][i] = ccNone;
     switch (k) {
     case 1:
@@ -156,6 +206,15 @@ void AnalyseJointCase(TParametres& model, int k, int i)
 }
 
 } // namespace
+
+void KeepStartingUplift(TParametres& model)
+{
+    ForEachCaseUplift(model, [](const TFullArrayDynamic& uplift, TFullArrayDynamic& kept) {
+        for (int k = 1; k <= NLoadCases; ++k)
+            kept[k] = uplift[k].Copy();
+    });
+    ForEachLevelUplift(model, [](int, const DynArray<double>& uplift, DynArray<double>& kept) { kept = uplift.Copy(); });
+}
 
 void AnalyseLoads(TParametres& Param, int Load, int jointNumber)
 {

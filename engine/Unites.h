@@ -346,6 +346,16 @@ struct Tjointload {
         xEQvp, yHD1p, yHdsp, yEM1p, yEMsp, yEMcp, yMqh1p, yMqhsp, xMqvp;
 };
 
+// The uplift every analysis of a load case of a joint starts from: what the loads of the
+// analysis run leave in the case's uplift arrays before the first case is analysed. The usual
+// and flood cases find there the uplift of their level on the uncracked joint (with UN, xUN or
+// UF, xUF) when the model has that level; the other cases find nothing.
+struct TStartingUplift {
+    TFullArrayDynamic U, Uc, Xu, Xuc, PFactor;
+    TPressure Pressure;
+    DynArray<double> UN, xUN, UF, xUF;
+};
+
 // ---- Probabilistic and incremental-load settings and results -----------------------
 constexpr int NRandomVariables = 11;
 
@@ -446,6 +456,7 @@ struct TParametres {
     TReservoir Reservoir;
     DynArray<TProprietes> JointMaterials;
     Tjointload JointLoad;
+    TStartingUplift StartingUplift;
     TForcesArray Force;
     TCracking Cracking;
     TLoadCombination LoadCombination;

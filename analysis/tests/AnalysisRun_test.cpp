@@ -296,13 +296,23 @@ TEST(ComputeDrainEfficiency, DrainAtTheUpstreamEndHasNoEffect)
     EXPECT_EQ(m.DrainEfficiency.Joint[0], 0);
 }
 
-TEST(RunAnalysis, WithoutDrainsTheEfficiencyIsLeftAlone)
+// Without drains a run gives no joint an efficiency, as a model read from its file holds none,
+// whatever its array held. With or without drains, a copy of the model that shared the array
+// keeps it.
+TEST(RunAnalysis, WithoutDrainsNoJointHasAnEfficiency)
 {
-    TParametres m = AnalysisModel();
-    m.DrainEfficiency.Joint[1] = 0.25;
-    TSilentAnalysisHost host;
-    RunAnalysis(m, host);
-    EXPECT_EQ(m.DrainEfficiency.Joint[1], 0.25);
+    for (bool drains : {false, true}) {
+        TParametres m = DrainedModel();
+        m.Drain = drains;
+        m.DrainEfficiency.Joint[1] = 0.25;
+        const TParametres copy = m;
+        TSilentAnalysisHost host;
+        RunAnalysis(m, host);
+        ASSERT_EQ(m.DrainEfficiency.Joint.Length(), 3);
+        for (int j = 0; j <= 2; ++j)
+            EXPECT_EQ(m.DrainEfficiency.Joint[j], drains && j < 2 ? 0.6 : 0) << j << (drains ? " with drains" : "");
+        EXPECT_EQ(copy.DrainEfficiency.Joint[1], 0.25) << drains;
+    }
 }
 
 // ---- Degenerate models ----------------------------------------------------------------------------

@@ -522,6 +522,61 @@ TEST(ExcelOLETests, InputWorkbookListsDrainEfficiencyTwoJointsARowAndDropsTheUnu
     ExpectNothingBeyond(back, 70, 13);
 }
 
+// Everything the reader gives of a workbook, a line per cell, format, note, merge and row height.
+std::vector<std::string> Listed(const TXlsxReadBack& back)
+{
+    std::vector<std::string> lines = {"sheet " + back.Sheet};
+    for (const auto& [address, cell] : back.Cells) lines.push_back(address + " " + back[address]);
+    for (const auto& [address, format] : back.Formats) lines.push_back("format " + address + " " + format);
+    for (const auto& [address, note] : back.Notes) lines.push_back("note " + address + " " + note);
+    for (const std::string& merge : back.Merges) lines.push_back("merge " + merge);
+    for (const auto& [row, height] : back.Heights) lines.push_back("height " + std::to_string(row) + " " + std::to_string(height));
+    return lines;
+}
+
+// The model read from the file the model is saved to, as the program holds it.
+TParametres SavedAndOpened(TParametres model, const TempFolder& folder)
+{
+    const std::string dam = folder / "model.dam";
+    EXPECT_TRUE(SaveModelFile(String(dam), model));
+    TDamFileHostHeadless file;
+    LectureFichier1_0(file, String(dam));
+    EXPECT_TRUE(file.ProceedFlag());
+    return file.Model;
+}
+
+// The full model with drains 3 m apart and 10 cm wide up to 110 m, whose formula gives the base
+// and the lift joint at 105 m an efficiency, analysed; then without drains analysed again: its
+// Input workbook, and the efficiencies it holds, are those of the same model read from its file
+// and analysed once.
+TEST(ExcelOLETests, InputWorkbookOfAModelAnalysedAgainWithoutDrainsIsThatOfTheModelOpened)
+{
+    TempFolder folder;
+    TParametres drained = FullInputModel();
+    drained.Drainage.MaxElevation = 110;
+    drained.DrainEfficiency.DrainSpacing = 3;
+    drained.DrainEfficiency.DrainDiameter = 0.1;
+    TParametres model = SavedAndOpened(drained, folder);
+    TSilentAnalysisHost host;
+    RunAnalysis(model, host);
+    ASSERT_GT(model.DrainEfficiency.Joint[0], 0);
+    ASSERT_GT(model.DrainEfficiency.Joint[2], 0);
+    model.Drain = false;
+    model.Donnees.Exclude(daDrain);
+    RunAnalysis(model, host);
+    TParametres opened = SavedAndOpened(model, folder);
+    RunAnalysis(opened, host);
+    const std::vector<std::string> again = Listed(Export(model, caGeometry, folder));
+    const std::vector<std::string> once = Listed(Export(opened, caGeometry, folder));
+    ASSERT_GT(again.size(), 1u);
+    for (size_t i = 0; i < again.size() && i < once.size(); ++i)
+        ASSERT_EQ(again[i], once[i]);
+    EXPECT_EQ(again.size(), once.size());
+    ASSERT_EQ(model.DrainEfficiency.Joint.Length(), opened.DrainEfficiency.Joint.Length());
+    for (int j = 0; j <= model.NJoints; ++j)
+        EXPECT_EQ(model.DrainEfficiency.Joint[j], opened.DrainEfficiency.Joint[j]) << "joint " << j;
+}
+
 TEST(ExcelOLETests, LoadsWorkbookOfADamWithoutLiftJointsKeepsTheBaseRowOfEveryTable)
 {
     TempFolder folder;

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "analysis/CombinationAnalysis.h"
 #include "analysis/IncrementalLoads.h"
 #include "analysis/Statistic.h"
 #include "analysis/tests/FortyJointModel.h"
@@ -153,10 +154,12 @@ TEST(ReferenceCase, AnEarlierRunOfTheSessionLeavesNoTrace)
     const auto run = [](TParametres model, TStudy study) {
         model = Analysed(model);
         TSilentLongRunHost host;
-        if (study == MonteCarlo)
+        if (study == MonteCarlo) {
             EXPECT_TRUE(StatisticalAnalyses(model, host));
-        if (study == Incremental)
+        }
+        if (study == Incremental) {
             EXPECT_TRUE(IncrementalLoadAnalysis(model, host));
+        }
         return model;
     };
     const auto lower = [](TParametres model) {
@@ -315,4 +318,97 @@ TEST(ReferenceCase, AStudyOnACombinationAloneGivesItsResultsWithEveryCombination
     const int peak = StatIndex(StatResults, 3);
     EXPECT_NEAR(flood.StatResult.moyenne[peak], 0.9323, 5e-5);
     EXPECT_NEAR(flood.StatResult.performance[peak], 0.807, 5e-4);
+}
+
+namespace {
+
+// The overtopped sample with the uplift inside the cracks (total stresses) and none in Usual,
+// both studies on `combination` at the base: the sample's Monte-Carlo run of 1000 simulations
+// (the normal level among its five quantities) and the normal level (the flood level for
+// Flood) from 150 m to 165.3 m in 5 mm steps.
+TParametres InternalUpliftStudies(int combination)
+{
+    TParametres m = OvertoppedSampleWithFloodStudies();
+    m.UpliftLoad = ulInternal;
+    m.LoadCombination.U[1] = 0;
+    m.Statistiques.Combination = m.IncrementLoad.Combination = combination;
+    TIncrementLoad& il = m.IncrementLoad;
+    il.Loading = combination == 2 ? 2 : 1;
+    il.StartValue[il.Loading] = 150;
+    il.EndValue[il.Loading] = 165.3;
+    il.IncrementValue[il.Loading] = 0.005;
+    return m;
+}
+
+// Cases studied that start from an uplift they do not compute first, and whose uplift of the
+// uncracked joint a simulation or step at another level may rewrite:
+// - Usual without uplift reads the diagram of its level before its first analysis; with the
+//   USBR drains the uncracked joint's uplift gives a pressure factor too;
+// - Flood without uplift likewise (UF), after a Usual at 156 m that leaves the base uncracked;
+// - Seismic #2 with the pressures of its cracks changed reads the uplift in the cracks of its
+//   stability case, which its own analysis computes.
+const struct {
+    const char* Name;
+    std::function<TParametres()> Model;
+} InternalUpliftRows[] = {
+    {"Usual", [] {
+         TParametres m = InternalUpliftStudies(1);
+         m.Drainage.Code = cUSBR;
+         return m;
+     }},
+    {"Flood", [] {
+         TParametres m = InternalUpliftStudies(2);
+         m.Reservoir.NormalUp = 156;
+         m.LoadCombination.U[2] = 0;
+         return m;
+     }},
+    {"Seismic #2", [] {
+         TParametres m = InternalUpliftStudies(5);
+         m.Cracking.UpliftState[5] = m.Cracking.UpliftState[6] = 2;
+         return m;
+     }},
+};
+
+} // namespace
+
+// The sample with the uplift inside the cracks, none in Usual, at a normal level of 165.3 m
+// (the analysis cracks the base 0.875 % in Usual) and the pressures of the seismic cases' cracks
+// changed: every case analysed again for every joint, in the order of their references, gives
+// what the analysis gave, to the last digit, however often.
+TEST(ReferenceCase, EveryCaseAnalysedAgainGivesWhatTheAnalysisGave)
+{
+    TParametres model = SampleFromFile();
+    model.UpliftLoad = ulInternal;
+    model.LoadCombination.U[1] = 0;
+    model.Reservoir.NormalUp = 165.3;
+    for (int k = 3; k <= 6; ++k)
+        model.Cracking.UpliftState[k] = 2;
+    model = Analysed(model);
+    EXPECT_NEAR(model.Joint.CrackLength.Up[1][0] * 100, 0.875, 5e-4);
+    const std::string analysis = AnalysisResultsOf(model);
+    for (int again = 1; again <= 3; ++again) {
+        for (int k = 1; k <= NLoadCases; ++k)
+            AnalyseLoads(model, k, -1);
+        EXPECT_EQ(FirstDifference(analysis, AnalysisResultsOf(model)), "") << "analysed again " << again << " times";
+    }
+}
+
+// A study analyses its case again and again for one joint, then once more with the model's own
+// inputs: the tables shown afterwards are those of the analysis without the study, to the last
+// digit, whatever the simulations or steps before left in the case's arrays.
+TEST(ReferenceCase, AStudyLeavesTheTablesAsTheAnalysisAloneGivesThem)
+{
+    for (const auto& row : InternalUpliftRows) {
+        const std::string analysis = AnalysisResultsOf(Analysed(row.Model()));
+        EXPECT_EQ(FirstDifference(analysis, AnalysisResultsOf(Studied(row.Model(), 1))), "") << row.Name;
+    }
+}
+
+// Every simulation and every step starts from what the analysis left, never from the one before
+// it on the same thread: the studies give the same results on one thread and on eight.
+TEST(ReferenceCase, AStudyGivesTheSameResultsOnOneThreadAndOnEight)
+{
+    for (const auto& row : InternalUpliftRows)
+        EXPECT_EQ(FirstDifference(ResultsOf(Studied(row.Model(), 1)), ResultsOf(Studied(row.Model(), 8))), "")
+            << row.Name;
 }

@@ -24,7 +24,7 @@ struct TModelDiff {
 };
 
 // A model record whose size changes has gained or lost a field: it must be compared below.
-static_assert(sizeof(TParametres) == 20616, "a field of the model is not compared");
+static_assert(sizeof(TParametres) == 24576, "a field of the model is not compared");
 
 inline void Compare(TModelDiff& d, const std::string& path, double a, double b)
 {
@@ -160,6 +160,7 @@ COMPARE_FIELDS(Tjointload,
                                                                                F(yHD1p) F(yHdsp) F(yEM1p)
                                                                                    F(yEMsp) F(yEMcp) F(yMqh1p)
                                                                                        F(yMqhsp) F(xMqvp))
+COMPARE_FIELDS(TStartingUplift, F(U) F(Uc) F(Xu) F(Xuc) F(PFactor) F(Pressure) F(UN) F(xUN) F(UF) F(xUF))
 COMPARE_FIELDS(TStatistiques, F(Selection) F(NumeroParametre) F(Moyenne) F(Deviation) F(Maximum) F(Minimum)
                                   F(Distribution) F(NombreAnalyses) F(AnalysesDemandees) F(SauverParametres)
                                       F(SauverResultats) F(SauverInputCDF) F(SauverOutPutCDF) F(FichierInput)
@@ -190,7 +191,7 @@ inline TModelDiff CompareModels(const TParametres& a, const TParametres& b)
     F(FileVersion) F(ModelGeometry) F(NJoints) F(NJointMaterials) F(NMasses) F(NForces) F(unites) F(DrawMode)
     F(Infos) F(gravity) F(Dim) F(Masses) F(Acc) F(CoeffSis) F(ChopraC) F(Concrete) F(Foundation) F(UpliftCode)
     F(UpliftLoad) F(Drain) F(Drainage) F(Charges) F(PostTension) F(Donnees) F(Joint) F(Reservoir)
-    F(JointMaterials) F(JointLoad) F(Force) F(Cracking) F(LoadCombination) F(Combination) F(SafetyFactors)
+    F(JointMaterials) F(JointLoad) F(StartingUplift) F(Force) F(Cracking) F(LoadCombination) F(Combination) F(SafetyFactors)
     F(ChopraCombination) F(SFComputations) F(Cracks) F(DrainEfficiency) F(DebrisFlottant) F(Statistiques)
     F(AnalysesStatistiques) F(StatPDF) F(StatCDF) F(StatResult) F(UserDefinedPDF) F(IncrementLoad)
     F(IncrementalResult) F(Geometry)

@@ -42,6 +42,7 @@ TParametres Analysed(TParametres m)
     }
     m.JointLoad.Mqh1[0] = 40;
     m.JointLoad.Wv[0] = -4708.8;
+    m.StartingUplift.U[1] = m.JointLoad.U[1].Copy();
     m.JointMaterials[0].InUse = true;
     m.JointMaterials[0].id = 4;
     m.LoadCombination.P[1] = 1;
@@ -112,7 +113,8 @@ TEST(NewModel, TheComparisonSeesEveryKindOfField)
     for (const char* path : {".Masses.Elem.Length", ".Force.Elem.Length", ".Charges.Seisme.Seismic1",
                              ".ModelGeometry", ".Geometry.Up.Length", ".AnalysesStatistiques[1].Exists",
                              ".StatPDF[3].Exists", ".StatCDF[11].Exists", ".StatResult.histogramme[22].Values",
-                             ".Joint.Resultants.Normal[7][0]", ".JointLoad.Mqh1[0]", ".Joint.ClosedCrack[1][0]",
+                             ".Joint.Resultants.Normal[7][0]", ".JointLoad.Mqh1[0]", ".StartingUplift.U[1].Length",
+                             ".Joint.ClosedCrack[1][0]",
                              ".Infos.Titre", ".Donnees", ".UserDefinedPDF.elem[5][0]",
                              ".IncrementalResult.histogramme[10].Length"})
         EXPECT_NE(std::find(d.Differences.begin(), d.Differences.end(), path), d.Differences.end()) << path;
