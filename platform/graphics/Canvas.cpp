@@ -1928,7 +1928,8 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
         // a styled thin pen runs its pattern around the rectangle from the top-left corner, through
         // its outer ring of units
         const TPenUnits unit = PenUnits();
-        const Integer right = box.Right - Integer(std::lround(unit.X)), bottom = box.Bottom - Integer(std::lround(unit.Y));
+        const Integer right = box.Right - Integer(std::lround(unit.X));
+        const Integer bottom = box.Bottom - Integer(std::lround(unit.Y));
         StrokePath(cov, {{box.Left, box.Top}, {right, box.Top}, {right, bottom}, {box.Left, bottom}}, true);
     } else if (w <= 1) {
         OutlineRows(cov, outer, row, keep);

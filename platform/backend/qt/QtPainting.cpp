@@ -74,6 +74,12 @@ const std::vector<Integer>& PenPattern(TCanvas& canvas, bool thin)
     return thin && std::accumulate(pattern.begin(), pattern.end(), Int64{0}) > 0 ? pattern : none;
 }
 
+// The steps of units from a to b along the longer axis of the units.
+Int64 UnitSteps(QPointF a, QPointF b, QSizeF units)
+{
+    return std::llround(std::max(std::abs(b.x() - a.x()) / units.width(), std::abs(b.y() - a.y()) / units.height()));
+}
+
 // A thin pen's pattern along paths through the middles of units (device units), drawn with the
 // pen as the canvas draws it: each segment in steps of a unit along its longer axis, its last unit
 // left to the next segment, the pattern running on from one segment to the next of a path; its
@@ -119,8 +125,7 @@ void PatternAlong(QPainter& painter, QPen pen, const std::vector<QPolygonF>& pat
         const qsizetype segments = closed ? path.size() : path.size() - 1;
         for (qsizetype i = 0; i < segments; ++i) {
             const QPointF a = path[i], b = path[(i + 1) % path.size()];
-            const Int64 steps = std::llround(
-                std::max(std::abs(b.x() - a.x()) / units.width(), std::abs(b.y() - a.y()) / units.height()));
+            const Int64 steps = UnitSteps(a, b, units);
             if (steps == 0) continue;
             const Int64 phase = walked % total;
             walked += steps;
@@ -207,9 +212,8 @@ void LeaveOutLastUnit(QPolygonF& path, QSizeF units)
 {
     while (path.size() > 1) {
         const QPointF a = path[path.size() - 2], b = path.back();
-        const double steps = std::round(std::max(std::abs(b.x() - a.x()) / units.width(), std::abs(b.y() - a.y()) / units.height()));
-        if (steps > 0) {
-            path.back() = b - (b - a) / steps;
+        if (const Int64 steps = UnitSteps(a, b, units); steps > 0) {
+            path.back() = b - (b - a) / double(steps);
             return;
         }
         path.removeLast();
@@ -455,7 +459,8 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     };
     QPolygonF poly;
     for (const TPoint& p : op.Points) poly << D(canvas, p);
-    if (thin && !wholly && (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline)) LeaveOutLastUnit(poly, units);
+    if (thin && !wholly && (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline))
+        LeaveOutLastUnit(poly, units);
     const TRect box = canvas.LPtoDP(op.Rect);
     const QRectF outline(box.Left, box.Top, box.Width() - units.width(), box.Height() - units.height());
     switch (op.Kind) {
