@@ -436,13 +436,12 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
                                              op.Kind == TCanvasOp::opPolygon || op.Kind == TCanvasOp::opRectangle);
     // A pen's course runs through the middles of the units it takes, as on the screen: a thin
     // pen's through those of its units, a wider one's through those of the units its width takes
-    // either side, which a picture drawn larger, or a mapping of larger units, makes as large.  The
-    // toolkit's pixels take a thin pen's so already; the page's vectors take neither.  The fill
-    // within the outline goes with it, but for a pattern's, which shows the fill in its gaps.  A
-    // figure's outline runs through its box's outer ring of units.
-    const bool onVectors = painter.paintEngine()->type() != QPaintEngine::Raster;
+    // either side, which a picture drawn larger, or a mapping of larger units, makes as large; on
+    // the page's vectors and in its image alike.  The fill within the outline goes with it, but for
+    // a pattern's, which shows the fill in its gaps.  A figure's outline runs through its box's
+    // outer ring of units.
     QPointF middle;
-    if (pen.style() != Qt::NoPen && (onVectors || !thin) && Outlined(op.Kind) && !wholly)
+    if (pen.style() != Qt::NoPen && Outlined(op.Kind) && !wholly)
         middle = QPointF(canvas.PenMiddle(units.width()), canvas.PenMiddle(units.height()));
     QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE);
     if (!middle.isNull()) {

@@ -650,9 +650,9 @@ TEST(Printer, AnOutlineAtThePicturesEdgePrintsWhereTheScreenDrawsIt)
 // apart, a rectangle of 22 x 20 from (6, 6) (the first filled), a line across at row 40 and one
 // down at column 26 from row 36, compared away from the lines' rounded ends.  Under a clip of
 // thousands of pieces they go into the page's image and print there as the screen draws them: a
-// 200 x 150 picture clipped to every other pixel, as a chess board, with rectangles outlined 2 to
-// 6 pixels wide, 12 pixels inside one another, printed two, three and five printer pixels to its
-// pixel.
+// 200 x 150 picture clipped to every other pixel, as a chess board, with rectangles outlined 1 to
+// 6 pixels wide, 12 pixels inside one another, and lines a pixel wide across at row 75 and down at
+// column 100, printed two, three and five printer pixels to its pixel.
 TEST(Printer, WidePensPrintWhereTheScreenDrawsThem)
 {
     auto draw = [](TCanvas& c) {
@@ -682,11 +682,16 @@ TEST(Printer, WidePensPrintWhereTheScreenDrawsThem)
         c.SelectClipRgn(&board);
         c.Pen().SetColor(clNavy);
         c.Brush().SetStyle(TBrushStyle::bsClear);
-        for (Integer width = 2; width <= 6; ++width) {
+        for (Integer width = 1; width <= 6; ++width) {
             const Integer inside = (width - 1) * 12;
             c.Pen().SetWidth(width);
             c.Rectangle(inside, inside, 200 - inside, 150 - inside);
         }
+        c.Pen().SetWidth(1);
+        c.MoveTo(3, 75);
+        c.LineTo(197, 75);
+        c.MoveTo(100, 3);
+        c.LineTo(100, 147);
     });
     const std::string pdf = std::string(folder.Path()) + "/clipped.pdf";
     for (const Integer scale : {2, 3, 5}) {
