@@ -83,9 +83,7 @@ public:
     std::vector<String> Candidates(const String& typed) override
     {
         const bool dirs = static_cast<TEcFileDirEdit*>(FEdit)->AutoCompleteFileOptions().Contains(acfFileSysDirs);
-        std::vector<String> names = CompleteFileName(NameOfShown(typed), dirs ? TCompletionKind::ckFoldersOnly : TCompletionKind::ckFilesAndFolders);
-        for (String& name : names) name = ShownName(name);
-        return names;
+        return CompleteShownFileName(typed, String(), dirs ? TCompletionKind::ckFoldersOnly : TCompletionKind::ckFilesAndFolders);
     }
 };
 

@@ -164,6 +164,16 @@ TEST_F(FilenameEditForm, ANameShowsAsItIsAndTheTextIsReadBackAsTheNameItShows)
     TestTypeText(Edit, "S");
     EXPECT_EQ(Edit->Text(), folder + "Sortie_\\xC9t\\xE9.out");
     EXPECT_EQ(Edit->FileName().ToUtf8(), Folder.Root.string() + "/Sortie_\xC9t\xE9.out");
+
+    // and in a folder whose own name shows escaped, after that folder as typed
+    std::filesystem::create_directories(Folder.Root / "Dos_\xC9t\xE9\nx ");
+    std::ofstream(Folder.Root / "Dos_\xC9t\xE9\nx " / "Sortie.out") << "x";
+    const String inside = folder + "Dos_\\xC9t\\xE9\\x0Ax\\x20/";
+    Edit->SetText(inside);
+    Edit->SetSelStart(inside.Length());
+    TestTypeText(Edit, "S");
+    EXPECT_EQ(Edit->Text(), inside + "Sortie.out");
+    EXPECT_EQ(Edit->FileName().ToUtf8(), Folder.Root.string() + "/Dos_\xC9t\xE9\nx /Sortie.out");
 }
 
 // Each kind of dialog takes over the settings of the one before; the history is offered in the
