@@ -803,7 +803,7 @@ void TStudyFileSet::Commit()
     if (failed < 0)
         return;
     const TStudyTextFile& failing = *FFiles[static_cast<size_t>(failed)];
-    String message = "Cannot write file \"" + ShownName(failing.FName) + "\": " + failing.FFile.Failure().Reason;
+    String message = failing.FailureText();
     std::vector<String> kept;
     String damaged;
     for (const std::unique_ptr<TStudyTextFile>& file : FFiles) {
@@ -821,7 +821,7 @@ void TStudyFileSet::Commit()
 
 void TStudyTextFile::Check(bool written)
 {
-    if (!written)
-        throw EInOutError("Cannot write file \"" + FName + "\": " + FFile.Failure().Reason + DamagedText(FName, FFile),
-                          FFile.Error());
+    if (!written) throw EInOutError(FailureText() + DamagedText(FName, FFile), FFile.Error());
 }
+
+String TStudyTextFile::FailureText() const { return "Cannot write file \"" + ShownName(FName) + "\": " + FFile.Failure().Reason; }
