@@ -158,7 +158,7 @@ void TEcFilenameEdit::SetFileName(const String& value)
 {
     const String name = StringReplace(value, "\\", "/", rfReplaceAll);
     if (!name.IsEmpty() && !IsValidFileName(RealFileName(name, FAddQuotes)))
-        throw EComboEditError(Format(SInvalidFileName, {value}));
+        throw EComboEditError(Format(SInvalidFileName, {ShownName(value)}));
     ShowName(Shown(name));
     if (!Focused()) SetSelStart(0);   // the start of a long path in view
     ClearDroppedNames();
