@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStandardItemModel>
 #include <QStringListModel>
@@ -304,10 +305,10 @@ private:
 
 // The toolkit's file dialog with every name and every folder's path shown as it is, and the files
 // and folders whose names are no UTF-8 listed too.  The "Look in" list is the dialog's own, and it
-// goes up a folder itself: the toolkit would take a folder given by its descriptor for a folder of
-// descriptors.  The name field holds names as shown: a text with a backslash in it is read back as
-// the bytes it shows (NameOfShown), the file it names then opened or saved by those bytes; any
-// other text the toolkit takes as it is.
+// goes up a folder itself (the toolkit would take a folder given by its descriptor for a folder of
+// descriptors) and asks before deleting a file by its name as shown.  The name field holds names
+// as shown: a text with a backslash in it is read back as the bytes it shows (NameOfShown), the
+// file it names then opened or saved by those bytes; any other text the toolkit takes as it is.
 class TProgramFileDialog : public TProgramDialog<QFileDialog> {
 public:
     TProgramFileDialog(QWidget* owner, const QString& title, TFolderAliases& aliases, const String& folder, const std::vector<String>& history)
@@ -318,10 +319,11 @@ public:
         for (const String& place : history)
             if (DirectoryExists(place)) FHistory.push_back(FolderPath(place));
         PutLookInBox();
-        if (auto* up = findChild<QToolButton*>("toParentButton")) {
-            disconnect(up, &QAbstractButton::clicked, this, nullptr);
-            connect(up, &QAbstractButton::clicked, this, [this] { GoUp(); });
-        }
+        Redirect(findChild<QToolButton*>("toParentButton"), &QAbstractButton::clicked, [this] { GoUp(); });
+        Redirect(findChild<QAction*>("qt_goto_parent_action"), &QAction::triggered, [this] { GoUp(); });
+        Redirect(findChild<QAction*>("qt_delete_action"), &QAction::triggered, [this] { DeleteChosen(); });
+        for (QShortcut* del : findChildren<QShortcut*>())
+            if (del->key() == QKeySequence::Delete) Redirect(del, &QShortcut::activated, [this] { DeleteChosen(); });
         if (NameEdit()) NameEdit()->setCompleter(new TShownNameCompleter([this] { return Folder(); }, this));
         // the folder shown changes as the user goes there, or types its name
         connect(Files(), &QFileSystemModel::rootPathChanged, this, [this] { ShowFolder(); });
@@ -478,11 +480,42 @@ private:
         theirs->hide();
         if (auto* label = findChild<QLabel*>("lookInLabel")) label->setBuddy(FLookIn);
     }
+    // A control of the toolkit's dialog whose signal goes to a routine of ours in the place of the
+    // dialog's own, by whatever form of the signal it was tied to.
+    template <class Sender, class Signal>
+    void Redirect(Sender* sender, Signal signal, const std::function<void()>& routine)
+    {
+        if (!sender) return;
+        disconnect(sender, nullptr, this, nullptr);
+        connect(sender, signal, this, routine);
+    }
     // Up to the folder the one shown is in.
     void GoUp()
     {
         const String folder = Folder();
         if (!folder.IsEmpty() && folder != "/") GoTo(ExtractFileDir(folder));
+    }
+    // Deletes the files and folders chosen the toolkit lists, each once the user agrees to it named
+    // as it is shown (the toolkit's own question names it as spelt).
+    void DeleteChosen()
+    {
+        if (Files()->isReadOnly()) return;
+        const QModelIndexList rows = Views().front()->selectionModel()->selectedRows();
+        for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+            const QPersistentModelIndex index = FRows->mapToSource(row->sibling(row->row(), 0));
+            if (!index.isValid()) continue;
+            const QString shown = QShownName(VS(Files()->fileName(index)));
+            const bool writable = QFile::Permissions(index.parent().data(QFileSystemModel::FilePermissions).toInt()) & QFile::WriteUser;
+            const auto agreed = [this](const QString& question) {
+                return QMessageBox::warning(this, QFileDialog::tr("Delete"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+                       QMessageBox::Yes;
+            };
+            if ((!writable && !agreed(QFileDialog::tr("'%1' is write protected.\nDo you want to delete it anyway?").arg(shown))) ||
+                !agreed(QFileDialog::tr("Are you sure you want to delete '%1'?").arg(shown)) || !index.isValid())
+                return;
+            if (!Files()->remove(index) && Files()->isDir(index))
+                QMessageBox::warning(this, windowTitle(), QFileDialog::tr("Could not delete directory."));
+        }
     }
     // The patterns of the filter chosen, between its last brackets: "Models (*.dam *.bak)".
     QStringList Patterns() const

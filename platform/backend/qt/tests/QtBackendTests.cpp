@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyleHints>
 #include <QStyleOptionTitleBar>
 #include <QTextBrowser>
@@ -1316,6 +1317,19 @@ TEST(QtBackend, FileDialogsGoIntoAFolderNamedWithBytesThatShowEscapedAndOpenItsF
              EXPECT_EQ(listed, QStringList{shown});
              TypeAndPress(dialog, shown + "/R\\xE9sultats.dam");
          }, odd + "/R\xE9sultats.dam"},
+        {"gone up with the Up button and with Ctrl+Up", String(odd), {}, [&](QFileDialog* dialog, QListView* list) {
+             for (const std::function<void()>& up : std::vector<std::function<void()>>{
+                      [&] { dialog->findChild<QToolButton*>("toParentButton")->click(); },
+                      [&] { dialog->findChild<QAction*>("qt_goto_parent_action")->trigger(); }}) {
+                 enter(dialog, list);
+                 up();
+                 RowShowing(list, shown, 1, listed);
+                 EXPECT_EQ(LookIn(dialog)->currentText(), temp.path());
+                 TypeAndPress(dialog, shown);
+             }
+             enter(dialog, list);
+             TypeAndPress(dialog, "m.dam");
+         }, odd + "/m.dam"},
     };
     for (const auto& c : cases) {
         TFileDialogRequest request;
@@ -1332,6 +1346,35 @@ TEST(QtBackend, FileDialogsGoIntoAFolderNamedWithBytesThatShowEscapedAndOpenItsF
         EXPECT_EQ(answer.Files, std::vector<String>{String(c.Answered)}) << c.How;
     }
     std::filesystem::remove_all(odd);   // the toolkit's removal sees no Latin-1 name
+}
+
+// Deleting a file from a file dialog asks about it by its name as it shows, a right-to-left
+// override escaped; Yes deletes that file and no other.
+TEST(QtBackend, FileDialogsAskBeforeDeletingAFileByItsNameAsItShows)
+{
+    TestInitialize();
+    const QTemporaryDir folder;
+    const std::string path = folder.path().toStdString(), override = path + "/a\xE2\x80\xAElmth.dam", plain = path + "/plain.dam";
+    for (const std::string& name : {override, plain}) std::ofstream(name) << "model";
+    TFileDialogRequest request;
+    request.InitialDir = VS(folder.path());
+    request.Filters = {{"Dorvane files", "*.dam"}};
+    QString asked;
+    OnTheNextToolkitDialog([&](QDialog* dialog) {
+        QStringList listed;
+        ChooseInTheView(qobject_cast<QFileDialog*>(dialog), RowShowing(dialog->findChild<QListView*>("listView"), "a\\u202Elmth.dam", 2, listed));
+        OnTheNextToolkitDialog([&](QDialog* box) {
+            asked = qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+        emit dialog->findChild<QListView*>("listView")->findChild<QShortcut*>()->activated();   // the Delete key
+        dialog->reject();
+    });
+    WindowSystem().FileDialog(request);
+    TestProcess();
+    EXPECT_EQ(asked, "Are you sure you want to delete 'a\\u202Elmth.dam'?");
+    EXPECT_FALSE(std::filesystem::exists(override));
+    EXPECT_TRUE(std::filesystem::exists(plain));
 }
 
 // A message box answered by Enter gives the keyboard back to the dialog it showed over, and the
