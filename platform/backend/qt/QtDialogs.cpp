@@ -77,8 +77,9 @@ public:
     }
 
     // The toolkit's path of a folder; empty where the folder cannot be opened.
-    QString PathOf(const String& folder)
+    QString PathOf(const String& name)
     {
+        const String folder = FolderPath(name);
         if (IsValidUtf8(folder.ToUtf8())) return QS(folder);
         for (const auto& [fd, name] : FFolders)
             if (name == folder) return Alias(fd);
@@ -357,7 +358,7 @@ public:
     // Goes to a folder, by its bytes (empty for the computer's drives).
     void GoTo(const String& folder)
     {
-        const QString path = FAliases.PathOf(FolderPath(folder));
+        const QString path = FAliases.PathOf(folder);
         if (path.isEmpty() && !folder.IsEmpty()) {
             QMessageBox::warning(this, windowTitle(), tr("%1\nThis folder cannot be opened.").arg(QShownName(folder)));
             return;

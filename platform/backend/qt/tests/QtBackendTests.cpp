@@ -1317,7 +1317,7 @@ TEST(QtBackend, FileDialogsGoIntoAFolderNamedWithBytesThatShowEscapedAndOpenItsF
              EXPECT_EQ(listed, QStringList{shown});
              TypeAndPress(dialog, shown + "/R\\xE9sultats.dam");
          }, odd + "/R\xE9sultats.dam"},
-        {"gone up with the Up button and with Ctrl+Up", String(odd), {}, [&](QFileDialog* dialog, QListView* list) {
+        {"gone up with the Up button and with Ctrl+Up", String(odd + "/"), {}, [&](QFileDialog* dialog, QListView* list) {
              for (const std::function<void()>& up : std::vector<std::function<void()>>{
                       [&] { dialog->findChild<QToolButton*>("toParentButton")->click(); },
                       [&] { dialog->findChild<QAction*>("qt_goto_parent_action")->trigger(); }}) {
