@@ -189,10 +189,15 @@ void ComputeDrainEfficiency(TParametres& model)
 void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns& parametric)
 {
     // Nothing of an earlier analysis stays as this one's: the model is analysed once this run has
-    // analysed it, and a study holds results only when it runs again.
+    // analysed it, and a study holds results only when it runs again. Each case starts from the
+    // joints' results as a model read from its file has them, never from what an earlier run
+    // left: a case reads the uplift of its own case before computing it where neither its level
+    // nor its uplift factor has it computed, and the uplift of a level reads the cracks its case
+    // last had.
     model.Donnees.Exclude(daAnalysed);
     ClearStatResult(model.StatResult);
     ClearIncrementalResult(model.IncrementLoad, model.IncrementalResult);
+    ClearJointResults(model.Joint, model.JointLoad);
     if (const String field = FirstInputOutOfBounds(model); !field.IsEmpty())
         throw EAnalysisRefused("The analysis is not run. " + field + ".");
     EachJoint(model, [&](int j) { ComputeSelfWeight(model, j); });

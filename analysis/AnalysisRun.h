@@ -80,11 +80,11 @@ bool CaseAnalysed(const TParametres& model, int k);
 extern const char* const NoCombinationAnalysed;
 
 // Runs the whole analysis on the model and adds daAnalysed to its Donnees. The model is not
-// analysed until the run is done, and holds no result of an earlier study: a study holds results
-// once it runs in this analysis. A model out of its bounds raises EAnalysisRefused before any step,
-// a load or result that is not a finite number raises it once the combinations are analysed
-// (daAnalysed then stays off). Nothing is caught: an exception of an engine step ends the run
-// there.
+// analysed until the run is done, and holds no result of an earlier analysis: its joints' results
+// start at 0 in arrays of their own, and a study holds results once it runs in this analysis. A
+// model out of its bounds raises EAnalysisRefused before any step, a load or result that is not a
+// finite number raises it once the combinations are analysed (daAnalysed then stays off). Nothing
+// is caught: an exception of an engine step ends the run there.
 void RunAnalysis(TParametres& model, IAnalysisHost& host, const TParametricRuns& parametric = {});
 
 // The first load or joint result of the model, in any case, that is not a finite number:

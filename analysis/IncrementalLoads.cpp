@@ -180,6 +180,17 @@ int IncrementalStepsAsked(const TIncrementLoad& il)
     return steps < 1e9 ? IncrementalStepCount(il.StartValue[L], il.EndValue[L], il.IncrementValue[L]) : 0;
 }
 
+bool SameIncrementalRequest(const TIncrementLoad& a, const TIncrementLoad& b)
+{
+    const auto request = [](TIncrementLoad il) {
+        il.SauverResultats = false;
+        il.FichierOutput = TString255();
+        il.AnalysisSteps = 0;
+        return il;
+    };
+    return request(a) == request(b);
+}
+
 bool IncrementalLoadAnalysis(TParametres& Param, ILongRunHost& host, const TFormatSettings& settings)
 {
     String problem = IncrementRequestProblem(Param);

@@ -12,6 +12,10 @@ int IncrementalStepCount(double S, double E, double I);
 // request that names no load or gives no number of steps.
 int IncrementalStepsAsked(const TIncrementLoad& il);
 
+// Whether two requests of the study give the same results: the same in everything but the file
+// the run writes (whether and where) and the steps an earlier run did.
+bool SameIncrementalRequest(const TIncrementLoad& a, const TIncrementLoad& b);
+
 // The run of IncrementLoad on the analysed model. Loading: 1 normal upstream level,
 // 2 flood upstream level, 3 peak horizontal ground acceleration, 4 last applied force,
 // 5 post-tension, 6 ice load, 7 drain effectiveness. A request that cannot run (no such

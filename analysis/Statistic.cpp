@@ -715,6 +715,25 @@ int SimulationsAsked(const TStatistiques& st)
     return std::max(st.NombreAnalyses, 1);
 }
 
+bool SameStatisticalRequest(const TParametres& a, const TParametres& b)
+{
+    const auto request = [](TStatistiques st) {
+        st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
+        st.FichierInput = st.FichierOutput = st.FichierInCDF = st.FichierOutCDF = TString255();
+        st.FloodIncrease = 0;
+        return st;
+    };
+    if (!(request(a.Statistiques) == request(b.Statistiques)) || !(a.UserDefinedPDF.number == b.UserDefinedPDF.number))
+        return false;
+    for (int r = 1; r <= NRandomVariables; ++r) {
+        const DynArray<double>& x = a.UserDefinedPDF.elem[r];
+        const DynArray<double>& y = b.UserDefinedPDF.elem[r];
+        if (!std::equal(x.begin(), x.end(), y.begin(), y.end()))
+            return false;
+    }
+    return true;
+}
+
 bool HasFailureProbability(int q)
 {
     return q >= 1 && q <= 7;

@@ -87,6 +87,11 @@ String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<dou
 // it, padded with blanks to 25 characters; empty for another code.
 String RandomQuantityName(Integer code);
 
+// Whether the Monte-Carlo studies of two models give the same results: their settings the same
+// in everything but the files the run writes (whether and where) and the flood increase an
+// earlier run drew last, and their user densities the same.
+bool SameStatisticalRequest(const TParametres& a, const TParametres& b);
+
 // The Monte-Carlo run of Statistiques on the analysed model: draws every selected row
 // Statistiques.NombreAnalyses times (at least once) from the process-wide random sequence,
 // analyses the combination for the output joint with the drawn values, makes the

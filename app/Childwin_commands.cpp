@@ -9,7 +9,9 @@
 #include "analysis/ReportEpures.h"
 #include "analysis/Graphiques.h"
 #include "analysis/IncrementalLoadDlg.h"
+#include "analysis/IncrementalLoads.h"
 #include "analysis/Progress.h"
+#include "analysis/Statistic.h"
 #include "analysis/StatisticDlg.h"
 #include "app/Childwin.h"
 #include "app/Main.h"
@@ -66,13 +68,14 @@ void TMDIChild::CrackingoptionsMenuClick(TObject*) { RunModelDialog({"TCrackingD
 void TMDIChild::LoadCombinationMenuClick(TObject*) { RunModelDialog({"TLoadsDlg", false, false, false}); }
 
 // The Monte-Carlo settings on a copy of the model; OK hands the copy back, and the model needs a
-// new analysis.
+// new analysis. Settings that give other results take the study's results away.
 void TMDIChild::StatisticalAnalysesMenuClick(TObject*)
 {
     std::unique_ptr<TStatisticDlg> window(CreateForm<TStatisticDlg>(Application));
     window->param = Param;
     window->StudyFiles = StudyFiles();
     if (window->ShowModal() != mrOk) return;
+    if (!SameStatisticalRequest(Param, window->param)) ClearStatResult(window->param.StatResult);
     Param = window->param;
     FChosenStudyFiles = window->StudyFiles.Chosen;
     Param.Donnees.Include(daChanged);
@@ -82,7 +85,8 @@ void TMDIChild::StatisticalAnalysesMenuClick(TObject*)
 }
 
 // The incremental-load settings on a copy of the model; OK hands the copy back, the results of
-// the last analysis staying available.
+// the last analysis staying available but for the study's own when its settings give others:
+// its plots would show the last run's curves under the settings shown.
 void TMDIChild::Parametersensitivity1Click(TObject*)
 {
     std::unique_ptr<TIncrementalLoadDlg> window(CreateForm<TIncrementalLoadDlg>(Application));
@@ -90,6 +94,8 @@ void TMDIChild::Parametersensitivity1Click(TObject*)
     window->ProgramFolder = TMainForm::ProgramDir;
     window->StudyFiles = StudyFiles();
     if (window->ShowModal() != mrOk) return;
+    if (!SameIncrementalRequest(Param.IncrementLoad, window->param.IncrementLoad))
+        ClearIncrementalResult(window->param.IncrementLoad, window->param.IncrementalResult);
     Param = window->param;
     FChosenStudyFiles = window->StudyFiles.Chosen;
     Param.Donnees.Include(daChanged);

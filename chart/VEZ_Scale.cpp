@@ -273,19 +273,37 @@ private:
         const double first = static_cast<double>(F), step = static_cast<double>(St);
         const double m = step / (n ? n : 1);
         const double dir = lo < hi ? 1 : -1;
+        // Ticks closer together than a pixel (many steps of 1 with MinTicks 0) are drawn once at
+        // each pixel, as the first of them: those after would draw the same line again and their
+        // labels over its label.  They are recorded all the same.
+        Integer drawnAt = 0;
+        bool drawn = false;
+        auto onNewPixel = [&](double v) {
+            const Integer at = Pix(v);
+            const bool fresh = !drawn || at != drawnAt;
+            drawn = true;
+            drawnAt = at;
+            return fresh;
+        };
         if (S.FShortTicks) {
             for (int i = 0;; ++i) {
                 const double v = first - step + i * m;
-                if (!(dir * v < dir * lo)) Tick(v, TKind::Minor, true);
+                if (!(dir * v < dir * lo)) {
+                    if (onNewPixel(v)) Tick(v, TKind::Minor, true);
+                    else Record(v);
+                }
                 const double next = first - step + (i + 1) * m;
                 if (!((next - hi) * dir <= 0.001 * std::fabs(m)) || i > 100000) break;
             }
         }
         const Integer p = AutoDecPlaces(S.FDecPlaces, hi, lo);
         const bool recordMajor = Vertical || !S.FShortTicks;
+        drawn = false;
         for (int j = 0;; ++j) {
             const double v = first + j * step;
-            if (S.FLabelType == ftNoFigs) {
+            if (!onNewPixel(v)) {
+                if (recordMajor) Record(v);
+            } else if (S.FLabelType == ftNoFigs) {
                 Tick(v, TKind::Major, recordMajor);
             } else {
                 const String text = LinearLabel(v, p, j + 1);

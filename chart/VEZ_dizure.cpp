@@ -1030,7 +1030,7 @@ void TCustomDIzure::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integ
     }
     inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
     for (Integer L = 1; L <= 16; ++L) {
-        if (FIsometric) RecentreIsometric(L);
+        if (FIsometric && !Loading()) RecentreIsometric(L);
         if (FScaleX[L]) {
             FScaleX[L]->SetBounds(0, 0, FWidth, FHeight);
             FScaleY[L]->SetBounds(0, 0, FWidth, FHeight);
@@ -1055,7 +1055,7 @@ void TCustomDIzure::SetMargin(Integer& field, Integer value)
     KeepSmallestSize();
     KeepGrafBmpSized();
     for (Integer L = 1; L <= 16; ++L) {
-        if (FIsometric) RecentreIsometric(L);
+        if (FIsometric && !Loading()) RecentreIsometric(L);
         SyncScaleWithProps(L);
     }
     CalcLayerTransforms();
@@ -1253,12 +1253,18 @@ double TCustomDIzure::IsometricHalfSpan(double xLo, double xHi) const
     return (xHi - xLo) * Hb / Wb * Fyasp / Fxasp / 2;
 }
 
+// A chart being read takes the ranges its description gives, as written.
+// A y range whose span is already twice the half span, but for the rounding of its ends, is
+// kept: recentred again, its ends would move by the rounding of its centre, and a chart written
+// and read back would read another range.
 void TCustomDIzure::RecentreIsometric(Integer L)
 {
     TScaleProps& px = *FScalePropsX[L];
     TScaleProps& py = *FScalePropsY[L];
-    const double c = (py.RangeHigh() + py.RangeLow()) / 2;
+    const double lo = py.RangeLow(), hi = py.RangeHigh();
     const double h = IsometricHalfSpan(px.RangeLow(), px.RangeHigh());
+    if (std::fabs(hi - lo - 2 * h) <= 1e-15 * std::max(std::fabs(hi), std::fabs(lo))) return;
+    const double c = (hi + lo) / 2;
     py.SetRangeHigh(c + h);
     py.SetRangeLow(c - h);
 }
@@ -1266,7 +1272,7 @@ void TCustomDIzure::RecentreIsometric(Integer L)
 void TCustomDIzure::SetIsometric(bool value)
 {
     FIsometric = value;
-    if (!value) return;
+    if (!value || Loading()) return;
     const bool saved = FSuppressPaint;
     FSuppressPaint = true;
     for (Integer L = 1; L <= 16; ++L) RecentreIsometric(L);

@@ -26,11 +26,10 @@ void ForEachUpDown(TUpDownDynamic& a, Visit visit)
     ForEachCaseArray(a.Down, visit);
 }
 
-// Every Double array of TJoint (not mat and ClosedCrack).
+// Every per-case Double array of TJoint: the results of the load cases.
 template <class Visit>
-void ForEachJointDoubles(TJoint& j, Visit visit)
+void ForEachJointResult(TJoint& j, Visit visit)
 {
-    for (auto* a : {&j.Elev, &j.x1, &j.x2, &j.y1, &j.y2, &j.Length, &j.Angle, &j.Volume}) visit(*a);
     ForEachUpDown(j.CrackLength, visit);
     ForEachUpDown(j.Compression, visit);
     for (auto& point : j.Pressure.x) ForEachCaseArray(point, visit);
@@ -48,6 +47,14 @@ void ForEachJointDoubles(TJoint& j, Visit visit)
     ForEachUpDown(j.SafetyFactor.Overturning, visit);
     for (auto* a : {&j.SafetyFactor.Uplifting, &j.SafetyFactor.Tension, &j.SafetyFactor.Compression})
         ForEachCaseArray(*a, visit);
+}
+
+// Every Double array of TJoint (not mat and ClosedCrack).
+template <class Visit>
+void ForEachJointDoubles(TJoint& j, Visit visit)
+{
+    for (auto* a : {&j.Elev, &j.x1, &j.x2, &j.y1, &j.y2, &j.Length, &j.Angle, &j.Volume}) visit(*a);
+    ForEachJointResult(j, visit);
 }
 
 template <class Visit>
@@ -110,6 +117,18 @@ void OwnJointArrays(TJoint& joint, Tjointload& jointLoad)
     own(joint.mat);
     for (auto& a : joint.ClosedCrack) own(a);
     ForEachJointLoad(jointLoad, own);
+}
+
+void ClearJointResults(TJoint& joint, Tjointload& jointLoad)
+{
+    auto renew = [](auto& a) {
+        const int length = a.Length();
+        a.SetLength(0);
+        a.SetLength(length);
+    };
+    ForEachJointResult(joint, renew);
+    for (auto& a : joint.ClosedCrack) renew(a);
+    ForEachJointLoad(jointLoad, renew);
 }
 
 void OwnInputArrays(TParametres& model)

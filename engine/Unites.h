@@ -30,6 +30,7 @@ struct TRangeArray {
     T* end() { return Items + (Hi - Lo + 1); }
     const T* begin() const { return Items; }
     const T* end() const { return Items + (Hi - Lo + 1); }
+    friend bool operator==(const TRangeArray&, const TRangeArray&) = default;
 };
 
 // Load cases: 1 usual, 2 flood, 3 seismic #1 stress, 4 seismic #1 stability,
@@ -364,6 +365,7 @@ struct TStatistiques {
     Integer OutputJoint = 0;
     Word nPoints = 0;
     double FloodIncrease = 0;
+    friend bool operator==(const TStatistiques&, const TStatistiques&) = default;
 };
 
 struct TStatResult {
@@ -397,6 +399,7 @@ struct TIncrementLoad {
     bool SauverResultats = false;
     Integer AnalysisSteps = 0;
     TString255 FichierOutput;
+    friend bool operator==(const TIncrementLoad&, const TIncrementLoad&) = default;
 };
 
 struct TIncrementalResult {
@@ -474,6 +477,11 @@ void ClearJointArrays(TJoint& joint, Tjointload& jointLoad);
 // Gives every per-joint array of Joint and JointLoad storage of its own, as a model copy that
 // is analysed beside the model it was copied from needs.
 void OwnJointArrays(TJoint& joint, Tjointload& jointLoad);
+// Every result of the joints back to 0 as a model read from its file holds them, in storage of
+// its own (copies of the model keep what they hold): every load of JointLoad and, per load case,
+// the cracks, uplift diagrams, stresses, resultants, safety factors and closed cracks of Joint.
+// The joints themselves (elevations, ends, lengths, angles, volumes, materials) stay.
+void ClearJointResults(TJoint& joint, Tjointload& jointLoad);
 // The model's input arrays made the model's own (a copy of a model shares them until then).
 void OwnInputArrays(TParametres& model);
 void SizeCracks(TUpDown& cracks, Integer n);

@@ -1863,6 +1863,15 @@ void SeedForms(const fs::path& dir)
         label->SetCaption(marked[i]);
     }
     WriteBytes(dir / "form" / "labels-marks.txt", WriteComponentText(&marks).ToUtf8());
+    // Word-wrapped labels sized to everyday captions, accelerator marks among them, given a width
+    // of one pixel, in their own font.
+    String narrow = "object NarrowForm: TForm\n  Width = 400\n  Height = 300\n";
+    const char* const everyday[] = {"Heel & toe", "Joint & lift", "Uplift & drains", "Save &as", "Crest elevation", "Load && case 1"};
+    for (size_t i = 0; i < std::size(everyday); ++i)
+        narrow += "  object Label" + IntToStr(Integer(i) + 1) + ": TLabel\n    Left = 8\n    Top = " + IntToStr(8 + 60 * Integer(i)) +
+                  "\n    Width = 1\n    Font.Height = -13\n    ParentFont = False\n    WordWrap = True\n    Caption = '" +
+                  everyday[i] + "'\n  end\n";
+    WriteBytes(dir / "form" / "labels-width-1.txt", (narrow + "end\n").ToUtf8());
     // A memo of 400 KB of lines.
     TForm memoForm(nullptr);
     memoForm.SetName("MemoForm");
@@ -1872,11 +1881,26 @@ void SeedForms(const fs::path& dir)
     for (Integer i = 0; text.Length() < 400 * 1024; ++i) text += "Joint " + IntToStr(i) + " carries the load of the lift above it\r\n";
     lines->Lines().SetText(text);
     WriteBytes(dir / "form" / "memo-400k.txt", WriteComponentText(&memoForm).ToUtf8());
+    // A memo of one line of 160 000 carriage returns.
+    lines->SetText(String(std::string(160000, '\r')));
+    WriteBytes(dir / "form" / "memo-carriage-returns.txt", WriteComponentText(&memoForm).ToUtf8());
     // 999 charts aligned one under another, whose settings written back take more than a
     // description may hold.
     String chartsForm = "object ChartsForm: TForm\n  Width = 640\n  Height = 480\n";
     for (Integer i = 1; i <= 999; ++i) chartsForm += "  object Chart" + IntToStr(i) + ": TDIzure\n    Align = alTop\n  end\n";
     WriteBytes(dir / "form" / "charts-999.txt", (chartsForm + "end\n").ToUtf8());
+    // An isometric chart aligned in a panel, one of its x ranges narrower than its narrowest
+    // width; a chart of an axis of steps of 1 over 0 to 1e300.
+    WriteBytes(dir / "form" / "chart-isometric.txt",
+               "object IsometricForm: TForm\n  Width = 640\n  Height = 480\n  object Holder: TPanel\n    Width = 237\n"
+               "    Height = 330\n    object Chart1: TDIzure\n      Align = alClient\n      Isometric = True\n"
+               "      Scale1X.RangeHigh = 42.0\n      Scale1Y.RangeLow = -21.0\n      Scale1Y.RangeHigh = -3.955\n"
+               "      Scale4X.MinRange = 610.3866848212023\n      Scale4Y.RangeLow = 9.83203125\n"
+               "      Scale4Y.RangeHigh = -2.27734375\n      Scale4Y.Visible = True\n    end\n  end\nend\n");
+    WriteBytes(dir / "form" / "chart-ticks.txt",
+               "object TicksForm: TForm\n  Width = 480\n  Height = 360\n  object Chart1: TDIzure\n    Width = 400\n"
+               "    Height = 300\n    Scale4Y.MinTicks = 0\n    Scale4Y.RangeHigh = 1e300\n    Scale4Y.Visible = True\n"
+               "  end\nend\n");
 
     // Controls aligned in scroll boxes that are aligned themselves, one inside another: a panel,
     // a splitter and a tool bar, each of them written back after the form is made small and large

@@ -25,6 +25,35 @@ TEST(IncrementalStepCountTest, RoundedQuotientPlusOne)
         EXPECT_EQ(IncrementalStepCount(c.S, c.E, c.I), c.Steps) << c.S << " " << c.E << " " << c.I;
 }
 
+// What the study computes from changes its results; the file it writes and the steps an earlier
+// run did do not.
+TEST(IncrementalRequest, GivesOtherResultsWhenWhatTheStudyComputesFromChanges)
+{
+    const struct {
+        const char* Name;
+        void (*Change)(TIncrementLoad&);
+        bool Same;
+    } cases[] = {
+        {"the file written", [](TIncrementLoad& il) { il.SauverResultats = !il.SauverResultats; }, true},
+        {"the file's name", [](TIncrementLoad& il) { il.FichierOutput = "steps.out"; }, true},
+        {"the steps done", [](TIncrementLoad& il) { il.AnalysisSteps = 7; }, true},
+        {"asked for or not", [](TIncrementLoad& il) { il.PerformAnalysis = !il.PerformAnalysis; }, false},
+        {"the load", [](TIncrementLoad& il) { il.Loading = 6; }, false},
+        {"the first value", [](TIncrementLoad& il) { il.StartValue[il.Loading] += 0.5; }, false},
+        {"the last value", [](TIncrementLoad& il) { il.EndValue[il.Loading] += 0.5; }, false},
+        {"the increment", [](TIncrementLoad& il) { il.IncrementValue[il.Loading] /= 2; }, false},
+        {"the combination", [](TIncrementLoad& il) { il.Combination = 2; }, false},
+        {"the joint", [](TIncrementLoad& il) { il.JointNumber = 1; }, false},
+        {"a curve recorded", [](TIncrementLoad& il) { il.Resultats[2] = !il.Resultats[2]; }, false},
+    };
+    const TIncrementLoad stored = IncrementalModel().IncrementLoad;
+    for (const auto& c : cases) {
+        TIncrementLoad changed = stored;
+        c.Change(changed);
+        EXPECT_EQ(SameIncrementalRequest(stored, changed), c.Same) << c.Name;
+    }
+}
+
 class IncrementalTest : public ::testing::Test {
 protected:
     TParametres Model()

@@ -178,6 +178,89 @@ TEST(ReferenceCase, AnEarlierRunOfTheSessionLeavesNoTrace)
 
 namespace {
 
+// The sample with no water on either side of the dam (both levels 10 m below its base, 100 m):
+// neither level is there, as the reservoir window leaves it.
+void Dry(TParametres& m)
+{
+    TReservoir& r = m.Reservoir;
+    r.NormalUp = r.NormalDn = r.FloodUp = r.FloodDn = 90;
+    m.Donnees.Exclude(daResNormal);
+    m.Donnees.Exclude(daResFlood);
+}
+
+// The sample's levels: 156 m and 104 m, in flood 159 m and 108 m.
+void SampleLevels(TParametres& m)
+{
+    const TParametres sample = SampleFromFile();
+    m.Reservoir = sample.Reservoir;
+    m.Donnees.Include(daResNormal);
+    m.Donnees.Include(daResFlood);
+}
+
+} // namespace
+
+// The sample analysed right after an open, and the same inputs analysed after an earlier run of
+// the session at other inputs: the second run leaves every array as the first, to the last digit,
+// the cases not ticked included. What an earlier run leaves that a case would read first:
+// - the uplift of Usual and Flood, which the first analysis of a case reads before it computes
+//   its own; without a level nor an uplift factor nothing of this run computes it first, and with
+//   the uplift inside the cracks the pressures of an earlier tailwater would open the toes;
+// - the cracks of Usual and Flood, which the uplift of the operating and flood levels on the
+//   uncracked joints reads first; a downstream crack that an earlier run left half closed would
+//   crack that uplift, and the loads table would keep the earlier "Un" (0, the joint then dry).
+TEST(ReferenceCase, AModelAnalysedAfterAnEarlierRunGivesWhatItGivesAfterAnOpen)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TParametres&)> Earlier, Later;
+    } rows[] = {
+        {"dry, no uplift in Usual nor Flood, after a tailwater of 145 m",
+         [](TParametres& m) {
+             m.UpliftLoad = ulInternal;
+             m.Reservoir.NormalDn = 145;
+             m.Reservoir.FloodDn = 146;
+         },
+         [](TParametres& m) {
+             Dry(m);
+             m.LoadCombination.U[1] = m.LoadCombination.U[2] = 0;
+         }},
+        {"no flood level, no uplift in Flood, after a flood tailwater of 146 m",
+         [](TParametres& m) {
+             m.UpliftLoad = ulInternal;
+             m.Reservoir.FloodDn = 146;
+         },
+         [](TParametres& m) {
+             m.Reservoir.FloodUp = m.Reservoir.FloodDn = 90;
+             m.Donnees.Exclude(daResFlood);
+             m.LoadCombination.U[2] = 0;
+         }},
+        {"joint 2 (140 m) cracked 10 % upstream, after a dry run with it cracked 30 % downstream",
+         [](TParametres& m) {
+             Dry(m);
+             m.Cracks.Down[2] = 0.3;
+         },
+         [](TParametres& m) {
+             SampleLevels(m);
+             m.Cracks.Down[2] = 0;
+             m.Cracks.Up[2] = 0.1;
+         }},
+    };
+    for (const auto& r : rows) {
+        TParametres opened = SampleFromFile();
+        r.Earlier(opened);
+        r.Later(opened);
+        opened = Analysed(opened);
+        TParametres session = SampleFromFile();
+        r.Earlier(session);
+        session = Analysed(session);
+        r.Later(session);
+        session = Analysed(session);
+        EXPECT_EQ(FirstDifference(AnalysisResultsOf(opened), AnalysisResultsOf(session)), "") << r.Name;
+    }
+}
+
+namespace {
+
 // The Monte-Carlo and then the incremental study of the model on `threads` threads, from the
 // random sequence of a program start.
 TParametres Studied(const TParametres& model, int threads)

@@ -176,6 +176,49 @@ TEST(StatisticTest, FailureEstimateClosedForms)
     EXPECT_FALSE(std::signbit(FailureEstimate(0.5, 10).Beta));
 }
 
+// What the study computes from changes its results, a user density too; the files it writes and
+// the flood increase an earlier run drew last do not.
+TEST(StatisticRequest, GivesOtherResultsWhenWhatTheStudyComputesFromChanges)
+{
+    const struct {
+        const char* Name;
+        void (*Change)(TParametres&);
+        bool Same;
+    } cases[] = {
+        {"a file written", [](TParametres& m) { m.Statistiques.SauverOutPutCDF = !m.Statistiques.SauverOutPutCDF; }, true},
+        {"a file's name", [](TParametres& m) { m.Statistiques.FichierInput = "draws.in"; }, true},
+        {"the flood increase drawn last", [](TParametres& m) { m.Statistiques.FloodIncrease = 0.4; }, true},
+        {"asked for or not", [](TParametres& m) { m.Statistiques.AnalysesDemandees = !m.Statistiques.AnalysesDemandees; }, false},
+        {"a row drawn or not", [](TParametres& m) { m.Statistiques.Selection[2] = !m.Statistiques.Selection[2]; }, false},
+        {"a row's quantity", [](TParametres& m) { m.Statistiques.NumeroParametre[1] = 12; }, false},
+        {"a mean", [](TParametres& m) { m.Statistiques.Moyenne[1] += 1; }, false},
+        {"a bound", [](TParametres& m) { m.Statistiques.Maximum[1] += 1; }, false},
+        {"a distribution", [](TParametres& m) { m.Statistiques.Distribution[1] = 2; }, false},
+        {"the simulations", [](TParametres& m) { m.Statistiques.NombreAnalyses += 1000; }, false},
+        {"the combination", [](TParametres& m) { m.Statistiques.Combination = 2; }, false},
+        {"a result recorded", [](TParametres& m) { m.Statistiques.Resultats[5] = !m.Statistiques.Resultats[5]; }, false},
+        {"the joint", [](TParametres& m) { m.Statistiques.OutputJoint = 1; }, false},
+        {"the classes", [](TParametres& m) { m.Statistiques.nPoints = 30; }, false},
+        {"a user density's values",
+         [](TParametres& m) {
+             DynArray<double>& density = m.UserDefinedPDF.elem[3];
+             density = density.Copy();
+             density[0] += 1;
+         },
+         false},
+        {"a user density read again, the same",
+         [](TParametres& m) { m.UserDefinedPDF.elem[3] = m.UserDefinedPDF.elem[3].Copy(); }, true},
+    };
+    TParametres stored = MonteCarloModel(1000);
+    stored.UserDefinedPDF.number[3] = 10;
+    stored.UserDefinedPDF.elem[3] = {0, 1, 2, 3, 4, 4, 3, 2, 1, 0};
+    for (const auto& c : cases) {
+        TParametres changed = stored;
+        c.Change(changed);
+        EXPECT_EQ(SameStatisticalRequest(stored, changed), c.Same) << c.Name;
+    }
+}
+
 TEST(StatisticTest, NumbersOfTheValueFiles)
 {
     const TFormatSettings english = TFormatSettings::English(), french = TFormatSettings::French();

@@ -126,6 +126,27 @@ TEST_F(Axis, HorizontalAxisRecordsMajorTicksOnlyWithoutShortTicks)
     EXPECT_EQ(Log.Texts, (std::vector<std::string>{"0.00", "0.20", "0.40", "0.60", "0.80", "1.00"}));
 }
 
+// With MinTicks 0 the step is 1 whatever the range: ticks closer together than a pixel are drawn,
+// and labelled, once at each pixel the ticks fall on, the first of them there, however many more
+// of them the range holds.  A 400-pixel axis spans 359 pixels.
+TEST_F(Axis, StepsOfOneCloserThanAPixelAreDrawnOnceAtEachPixel)
+{
+    S.SetScaleType(sctYL);
+    S.SetMinTicks(0);
+    S.SetShortTicks(false);
+    for (const double high : {20.0, 1000.0, 1e300}) {
+        S.SetRange(0, high);
+        Paint();
+        std::vector<double> firstAtEachPixel;
+        for (double v = 0; v <= std::min(high, 100001.0); ++v)
+            if (firstAtEachPixel.empty() || S.ConvertToPixelCoords(v) != S.ConvertToPixelCoords(firstAtEachPixel.back()))
+                firstAtEachPixel.push_back(v);
+        EXPECT_EQ(Log.Values, firstAtEachPixel) << high;
+        EXPECT_EQ(Log.Values.size(), high == 20 ? 21u : high == 1000 ? 360u : 1u) << high;
+        EXPECT_EQ(S.NumTicks(), Integer(std::min(high + 1, 250.0))) << high;   // recorded all the same
+    }
+}
+
 TEST_F(Axis, ZeroDecimalsLabelOnlyWholeNumbers)
 {
     S.SetRange(0, 2);

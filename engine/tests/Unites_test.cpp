@@ -43,6 +43,43 @@ TEST(JointArrays, SizedArraysHoldZerosForEveryCase)
     EXPECT_EQ(load.U[1].Length(), 0);
 }
 
+// Results of an earlier analysis on three joints, cleared: every result 0 again, the joints kept,
+// and a copy taken before keeps the results it holds.
+TEST(JointArrays, ClearedResultsAreZeroAndTheJointsStay)
+{
+    TJoint joint;
+    Tjointload load;
+    SizeJointArrays(joint, load, 2);
+    joint.Elev[1] = 140;
+    joint.mat[1] = 1;
+    joint.Volume[1] = 300;
+    joint.CrackLength.Down[1][1] = -0.3;
+    joint.Pressure.Cr.Up[2][1] = 640;
+    joint.Pressure.p[8][7][2] = 39;
+    joint.SafetyFactor.Sliding.Peak[4][0] = 1.5;
+    joint.ClosedCrack[1][1] = ccUp;
+    load.UN[1] = 1216;
+    load.U[2][1] = 9000;
+    load.xMqvp[2] = 12;
+    const TJoint before = joint;
+    const Tjointload loadBefore = load;
+
+    ClearJointResults(joint, load);
+    EXPECT_EQ(joint.Elev[1], 140);
+    EXPECT_EQ(joint.mat[1], 1);
+    EXPECT_EQ(joint.Volume[1], 300);
+    for (double v : {joint.CrackLength.Down[1][1], joint.Pressure.Cr.Up[2][1], joint.Pressure.p[8][7][2],
+                     joint.SafetyFactor.Sliding.Peak[4][0], load.UN[1], load.U[2][1], load.xMqvp[2]})
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(joint.ClosedCrack[1][1], ccNone);
+    EXPECT_EQ(joint.CrackLength.Down[1].Length(), 3);
+    EXPECT_EQ(load.U[2].Length(), 3);
+
+    EXPECT_EQ(before.CrackLength.Down[1][1], -0.3);
+    EXPECT_EQ(before.ClosedCrack[1][1], ccUp);
+    EXPECT_EQ(loadBefore.U[2][1], 9000);
+}
+
 TEST(JointArrays, CopiesShareUntilResized)
 {
     TParametres first = DefaultModel();

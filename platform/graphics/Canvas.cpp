@@ -1736,31 +1736,47 @@ void AddOutside(TSpans& pieces, std::pair<Integer, Integer> s, std::pair<Integer
     if (std::max(s.first, t.second) < s.second) pieces.emplace_back(std::max(s.first, t.second), s.second);
 }
 
+// The pieces of a row (in any order, overlapping or not) made sorted and apart, within the columns
+// [left, right).
+void Disjoint(TSpans& pieces, Integer left, Integer right)
+{
+    std::sort(pieces.begin(), pieces.end());
+    size_t kept = 0;
+    Integer done = INT32_MIN;
+    for (auto [l, r] : pieces) {
+        l = std::max({l, done, left});
+        r = std::min(r, right);
+        done = std::max(done, r);
+        if (l < r) pieces[kept++] = {l, r};
+    }
+    pieces.resize(kept);
+}
+
 // Covers the pixels of row y in the pieces (in any order, overlapping or not) that `keep` keeps;
 // no `keep`: all of them.
 void CoverPieces(TCanvas::TCoverage& cov, Integer y, TSpans& pieces, const TKeep& keep)
 {
-    std::sort(pieces.begin(), pieces.end());
-    Integer done = INT32_MIN;
-    for (auto [l, r] : pieces) {
-        l = std::max({l, done, cov.Area.Left});
-        r = std::min(r, cov.Area.Right);
-        done = std::max(done, r);
-        if (l < r) CoverKept(cov, y, l, r, keep);
-    }
+    Disjoint(pieces, cov.Area.Left, cov.Area.Right);
+    for (auto [l, r] : pieces) CoverKept(cov, y, l, r, keep);
 }
 
-// Pixels of the shape with a neighbour outside it: a closed outline one pixel thick.  On each row
-// they are its ends and the parts the rows above and below leave out.
+// Pixels of the shape with a neighbour outside it: a closed outline one pixel thick.  On row y
+// (s) they are its ends and the parts the rows above and below leave out.
+void OutlinePieces(TSpans& pieces, std::pair<Integer, Integer> above, std::pair<Integer, Integer> s,
+                   std::pair<Integer, Integer> below)
+{
+    pieces = {{s.first, s.first + 1}, {s.second - 1, s.second}};
+    AddOutside(pieces, s, above);
+    AddOutside(pieces, s, below);
+}
+
 void OutlineRows(TCanvas::TCoverage& cov, const TRect& box, const RowFn& row, const TKeep& keep)
 {
     TSpans pieces;
     for (Integer y = std::max(box.Top, cov.Area.Top); y < std::min(box.Bottom, cov.Area.Bottom); ++y) {
         const auto s = row(y);
         if (s.first >= s.second) continue;
-        pieces = {{s.first, s.first + 1}, {s.second - 1, s.second}};
-        AddOutside(pieces, s, row(y - 1));
-        AddOutside(pieces, s, row(y + 1));
+        OutlinePieces(pieces, row(y - 1), s, row(y + 1));
         CoverPieces(cov, y, pieces, keep);
     }
 }
@@ -1851,13 +1867,18 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
     }
 }
 
+TRect TCanvas::OutlineBox(const TRect& box) const
+{
+    const Integer w = DevicePenWidth();
+    if (w <= FRatio || FPen.Style() == TPenStyle::psInsideFrame) return box;
+    return {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
+}
+
 void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
 {
     const Integer w = DevicePenWidth();
     const bool thin = w <= FRatio;
-    const bool inside = FPen.Style() == TPenStyle::psInsideFrame;
-    TRect outer = box;
-    if (!thin && !inside) outer = {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
+    const TRect outer = OutlineBox(box);
     RowFn row = ShapeRows(op, outer, ScaleX() * FState.PlaceSX, ScaleY() * FState.PlaceSY);
     TKeep keep;   // none: the whole outline
     TPoint s, e;
@@ -1899,9 +1920,7 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
 void TCanvas::RectangleByRows(const TRect& box, const TRect& area, const TPixelBuffer& buf)
 {
     const Integer w = DevicePenWidth();
-    const TRect outer = w <= FRatio || FPen.Style() == TPenStyle::psInsideFrame
-                            ? box
-                            : TRect{box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
+    const TRect outer = OutlineBox(box);
     const TRect inner{outer.Left + w, outer.Top + w, outer.Right - w, outer.Bottom - w};
     TPainter brush(*this, buf, clNone, true);
     if (TRect fill; brush.Paints() && IntersectRect(fill, box, inner) && IntersectRect(fill, fill, area))
@@ -1919,6 +1938,48 @@ void TCanvas::RectangleByRows(const TRect& box, const TRect& area, const TPixelB
             run(outer.Left, inner.Left);
             run(inner.Right, outer.Right);
         }
+    }
+}
+
+// An ellipse or a rounded rectangle, row by row within `area`: on each row the outline's pieces
+// (a thin pen's pixels with a neighbour outside the shape, a wide pen's the ring between the box
+// grown and shrunk by it) and the fill less them, each pixel painted once, the fill before the
+// outline; without a pen the fill is one device unit smaller at the right and bottom.  The rows
+// are worked out as they are painted: the shape costs the pixels it paints.
+void TCanvas::RoundShapeByRows(const TCanvasOp& op, const TRect& box, const TRect& area, const TPixelBuffer& buf)
+{
+    const bool pen = FPen.Style() != TPenStyle::psClear;
+    const Integer w = DevicePenWidth();
+    const double sx = ScaleX() * FState.PlaceSX, sy = ScaleY() * FState.PlaceSY;
+    const TRect outer = OutlineBox(box), inner{outer.Left + w, outer.Top + w, outer.Right - w, outer.Bottom - w};
+    const TRect fillBox = pen ? box : TRect{box.Left, box.Top, box.Right - FRatio, box.Bottom - FRatio};
+    const RowFn outerRow = ShapeRows(op, outer, sx, sy), innerRow = ShapeRows(op, inner, sx, sy),
+                fillRow = ShapeRows(op, fillBox, sx, sy);
+    TPainter brush(*this, buf, clNone, true), painter(*this, buf);
+    const TRect rows = pen ? outer : fillBox;
+    const Integer top = std::max(rows.Top, area.Top), bottom = std::min(rows.Bottom, area.Bottom);
+    // the outline's rows above, at and below the row being painted
+    std::pair<Integer, Integer> above = outerRow(top - 1), at = outerRow(top), below{};
+    TSpans ring;
+    for (Integer y = top; y < bottom; ++y, above = at, at = below) {
+        below = outerRow(y + 1);
+        ring.clear();
+        if (pen && at.first < at.second) {
+            if (w <= 1) OutlinePieces(ring, above, at, below);
+            else AddOutside(ring, at, innerRow(y));
+            Disjoint(ring, area.Left, area.Right);
+        }
+        if (brush.Paints() && y >= fillBox.Top && y < fillBox.Bottom) {
+            const auto [left, right] = fillRow(y);
+            Integer from = std::max(left, area.Left);
+            const Integer to = std::min(right, area.Right);
+            for (auto [l, r] : ring) {
+                if (from < std::min(l, to)) brush.Clipped(y, from, std::min(l, to));
+                from = std::max(from, r);
+            }
+            if (from < to) brush.Clipped(y, from, to);
+        }
+        for (auto [l, r] : ring) painter.Clipped(y, l, r);
     }
 }
 
@@ -1970,6 +2031,11 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
         if (box.IsEmpty()) return;   // an empty box draws nothing
         if (op.Kind == TCanvasOp::opRectangle && pen && !(w <= FRatio && !FPen.DashPattern().empty())) {
             RectangleByRows(box, area(box), buf);
+            FDevice->Changed(area(box));
+            return;
+        }
+        if (op.Kind == TCanvasOp::opEllipse || op.Kind == TCanvasOp::opRoundRect) {
+            RoundShapeByRows(op, box, area(box), buf);
             FDevice->Changed(area(box));
             return;
         }

@@ -322,6 +322,10 @@ private:
     void RasterizeAtRatio(const TCanvasOp& op, const TPixelBuffer& buf, Integer ratio);
     void DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box);
     void RectangleByRows(const TRect& box, const TRect& area, const TPixelBuffer& buf);
+    void RoundShapeByRows(const TCanvasOp& op, const TRect& box, const TRect& area, const TPixelBuffer& buf);
+    // The box a pen's outline of a shape in `box` takes: a wide pen's grows it by half the pen,
+    // unless it draws inside the frame.
+    TRect OutlineBox(const TRect& box) const;
     void StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed);
     class TPainter;   // paints runs of pixels with the pen or the brush (Canvas.cpp)
     // The covered pixels, within the clip and the visible region, painted by the painter.

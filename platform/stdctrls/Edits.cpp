@@ -573,9 +573,21 @@ void TMemoStrings::Delete(Integer index)
 
 void TMemoStrings::Clear() { SetText(String()); }
 
+// Lines given as one text break where a list of strings breaks them: at CR LF, and at a carriage
+// return or a line feed alone, which the memo's text holds as CR LF.
 void TMemoStrings::SetText(const String& text)
 {
-    FSplit = TSplit{text, LineStarts(text)};
+    std::u16string lines;
+    const std::u16string_view t = text.u16();
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != u'\r' && t[i] != u'\n') {
+            lines += t[i];
+            continue;
+        }
+        lines += u"\r\n";
+        if (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+    }
+    FSplit = TSplit{String(lines), LineStarts(String(lines))};
     FSplitAt = FMemo->TextChanges();
     Changed();
 }

@@ -191,11 +191,12 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TCustomMemo;
 
-// The memo's Lines: the lines of its text, a line break being CR LF.  An empty last line (after
-// a final line break) is not counted, so that lines added one by one each end with a line break.
-// The text is split into its lines once for each change of it, so that reading every line costs
-// the text's length; lines changed between BeginUpdate and EndUpdate reach the memo at EndUpdate,
-// so that adding lines one by one costs their length.
+// The memo's Lines: the lines of its text, a line break being CR LF (a carriage return or a line
+// feed alone is a character of its line).  An empty last line (after a final line break) is not
+// counted, so that lines added one by one each end with a line break.  The text is split into its
+// lines once for each change of it, so that reading every line costs the text's length; lines
+// changed between BeginUpdate and EndUpdate reach the memo at EndUpdate, so that adding lines one
+// by one costs their length.
 class TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(TCustomMemo* memo) : FMemo(memo) {}
@@ -205,7 +206,7 @@ public:
     void Insert(Integer index, const String& s) override;
     void Delete(Integer index) override;
     void Clear() override;
-    void SetText(const String& text) override;   // the memo's text as given
+    void SetText(const String& text) override;   // its line breaks, lone ones too, as CR LF
 
 protected:
     void SetUpdateState(bool updating) override;

@@ -84,14 +84,23 @@ void TCustomLabel::Paint()
 
 // A word-wrapped caption is wrapped to the width the label is given (by its alignment, its
 // anchors, a description or a call), its size then that of its lines: given the width of its widest
-// line again, as a description read back gives it, it keeps its lines and its size.
+// line again, as a description read back gives it, it keeps its lines and its size.  A word wider
+// than the width given takes a line of its own and widens the label, whose lines are then those
+// of its own width, as it shows them: the caption is wrapped again to that width (where lines
+// the narrower width kept apart may go on one) until no line is wider than it was wrapped to.
 bool TCustomLabel::CanAutoSize(Integer& NewWidth, Integer& NewHeight)
 {
     if (!Parent()) return false;
     const Integer wrapWidth = FWordWrap ? NewWidth : 0;
     if (!FCaptionSize || FCaptionSize->WrapWidth != wrapWidth || !FCaptionSize->Font.SameAs(Font())) {
+        const UINT flags = DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? UINT(DT_WORDBREAK) : 0u);
         TRect rect{0, 0, wrapWidth, 0};
-        DoDrawText(rect, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? UINT(DT_WORDBREAK) : 0u));
+        DoDrawText(rect, flags);
+        for (Integer wrapped = wrapWidth; FWordWrap && rect.Width() > wrapped;) {
+            wrapped = rect.Width();
+            rect = {0, 0, wrapped, 0};
+            DoDrawText(rect, flags);
+        }
         FCaptionSize = {Font(), wrapWidth, {rect.Width(), rect.Height()}};
     }
     NewWidth = FCaptionSize->Size.cx;

@@ -121,7 +121,7 @@ const TParametres& NoCombinationSample()
         TSilentLongRunHost runs;
         RunAnalysis(m, host, ParametricRuns(runs));
         EXPECT_EQ(runs.Warnings.size(), 2u);   // neither study runs
-        EXPECT_NE(m.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // the earlier analysis's results
+        EXPECT_EQ(m.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // nothing of the earlier analysis stays
         return m;
     }();
     return model;

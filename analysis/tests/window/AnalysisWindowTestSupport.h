@@ -30,8 +30,8 @@ const TParametres& StudiedCrackingModel();
 // The sample model analysed in every load combination, without its studies.
 const TParametres& AnalysedWindowSample();
 // The sample model analysed in every load combination, then with none ticked and its studies
-// asked for (writing no files), which do not run: the usual case's arrays keep the results of the
-// first analysis, which no view may show.
+// asked for (writing no files), which do not run: the cases' arrays hold 0, nothing of the first
+// analysis, and no view may show them.
 const TParametres& NoCombinationSample();
 
 class TGraphIncrementLoad;

@@ -40,7 +40,7 @@ TEST(JointPlotWindow, ListsTheJointsAndTheAnalysedCombinations)
 }
 
 // No combination analysed: the combination list is empty and the chart says so; choosing a joint
-// plots nothing, neither the studies' results that the usual case's arrays hold nor any figure.
+// plots nothing, neither the zeros that the usual case's arrays hold nor any figure.
 TEST(JointPlotWindow, NoAnalysedCombinationSaysSoAndPlotsNoValue)
 {
     TGraphicsDlg* dlg = CreateForm<TGraphicsDlg>(Application);

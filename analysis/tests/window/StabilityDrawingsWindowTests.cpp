@@ -202,7 +202,7 @@ std::string TextPicture(const TReportEpures* window, const char* text)
 }
 
 // No combination analysed: an empty list, and a picture that says so and draws nothing else,
-// neither the studies' results that the usual case's arrays hold nor any "(fails)".
+// neither the zeros that the usual case's arrays hold nor any "(fails)".
 TEST(StabilityDrawingsWindow, NoAnalysedCombinationSaysSoAndDrawsNoValue)
 {
     WithWindow(NoCombinationSample(), [&](TReportEpures* window) {

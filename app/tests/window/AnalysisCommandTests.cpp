@@ -10,6 +10,7 @@
 #include "analysis/GraphStatistic.h"
 #include "analysis/Graphiques.h"
 #include "analysis/IncrementalLoadDlg.h"
+#include "analysis/IncrementalOptions.h"
 #include "analysis/Memo.h"
 #include "analysis/Progress.h"
 #include "analysis/ReportEpures.h"
@@ -156,8 +157,8 @@ TEST(AnalysisCommand, StabilityDrawingsFromTheResultsMenu)
 // The sample model analysed with its studies, then with every load combination unticked in its
 // window and analysed again, its studies not run (a warning each): the analysis window
 // lists no combination, and the stability drawings and the joint plots list none and say that
-// none was analysed, showing none of the results of the first analysis that the usual case's
-// arrays keep (no "(fails)", no number); the joint report cannot be asked for.
+// none was analysed, showing no result (no "(fails)", no number), the cases' arrays keeping
+// nothing of the first analysis; the joint report cannot be asked for.
 TEST(AnalysisCommand, TheResultViewsOfAModelWithNoCombinationAnalysedSaySo)
 {
     TRunningProgram program({"{sample}"});
@@ -187,7 +188,7 @@ TEST(AnalysisCommand, TheResultViewsOfAModelWithNoCombinationAnalysedSaySo)
     EXPECT_EQ(listed, 0);
     EXPECT_EQ(TestMessageBoxes().size(), 2u);   // neither study runs
     ASSERT_TRUE(d->StabilityDrawings1->Enabled());
-    ASSERT_NE(d->Param.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // the first analysis's results
+    ASSERT_EQ(d->Param.Joint.SafetyFactor.Sliding.Peak[1][0], 0);   // nothing of the first analysis stays
 
     const String said = "No load combination was analysed: select one in Parameters > Load Combinations.";
     Integer items = -1;
@@ -264,6 +265,143 @@ TEST(AnalysisCommand, AStudyThatDidNotRunInTheLastAnalysisOffersNoPlot)
     EXPECT_EQ(d->Param.StatResult.moyenne[StatIndex(StatResults, 3)], 0);
     EXPECT_EQ(d->Param.IncrementLoad.AnalysisSteps, 0);
     EXPECT_EQ(d->Param.IncrementalResult.histogramme[3].Length(), 1);
+}
+
+// The sample with both studies on Usual, analysed; then each study's window closed in one way or
+// another. OK that changes what a study computes takes that study's results away, its plots no
+// longer offered until the next analysis: the plots take the incremented load, its first value
+// and increment, the curves recorded, and the Monte-Carlo quantities and classes from the
+// settings, and would show the last run's results under the new ones. OK that changes nothing,
+// or only the file a study writes, and Cancel leave them; the other study's results stay. OK in
+// the Monte-Carlo window always leaves the model to be analysed again, no plot offered.
+TEST(AnalysisCommand, OkInAStudysWindowThatChangesItTakesItsResultsAway)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    TStatistiques& st = d->Param.Statistiques;
+    st.SauverParametres = st.SauverResultats = st.SauverInputCDF = st.SauverOutPutCDF = false;
+    st.NombreAnalyses = 1000;   // the fewest the window takes
+    d->Param.IncrementLoad.SauverResultats = false;
+    TestAnswerNextModal([](TCustomForm* form) { form->Close(); });
+    d->StartAnalyses1->Click();
+    ASSERT_TRUE(d->ProbabilisticPlots1->Enabled());
+    ASSERT_TRUE(d->IncrementalPlots1->Enabled());
+    const TParametres analysed = d->Param;
+    const int steps = analysed.IncrementLoad.AnalysisSteps;
+    ASSERT_EQ(steps, 101);   // the normal level from 150 m to 160 m in 0.1 m steps
+    ASSERT_EQ(analysed.StatResult.simulations, 1000);
+
+    const auto type = [](TWinControl* edit, const String& text) {
+        edit->SetFocus();
+        dynamic_cast<TCustomEdit*>(edit)->SelectAll();
+        TestTypeText(edit, text);
+    };
+    // The output options of the study's window, opened by its button `name` and closed with OK
+    // after `change`.
+    const auto options = [](TCustomForm* window, const char* name, const std::function<void(TCustomForm*)>& change) {
+        TestAnswerNextModal([&](TCustomForm* form) {
+            change(form);
+            ClickButton(form, "ButtonOk");
+        });
+        TestClick(dynamic_cast<TControl*>(window->FindComponent(name)), 8, 8);
+    };
+    const struct {
+        const char* Name;
+        std::function<void(TIncrementalLoadDlg*)> Close;
+        bool Kept;
+    } incremental[] = {
+        {"OK, nothing changed", [](TIncrementalLoadDlg* w) { TestClick(w->Button1, 4, 4); }, true},
+        {"Cancel after a first value changed",
+         [&](TIncrementalLoadDlg* w) {
+             type(w->EditStart, "152");
+             TestClick(w->Button2, 4, 4);
+         },
+         true},
+        {"OK, the file written and its name changed",
+         [&](TIncrementalLoadDlg* w) {
+             options(w, "StyButton1", [](TCustomForm* form) {
+                 auto* o = dynamic_cast<TIncrementalOptionsDlg*>(form);
+                 TestClick(o->CheckBoxSaveOutput, 4, 8);
+                 o->FileOutputName->SetText("steps.out");
+             });
+             TestClick(w->Button1, 4, 4);
+         },
+         true},
+        {"OK, the first value changed",
+         [&](TIncrementalLoadDlg* w) {
+             type(w->EditStart, "152");
+             TestClick(w->Button1, 4, 4);
+         },
+         false},
+        {"OK, the base joint for the first lift joint",
+         [](TIncrementalLoadDlg* w) {
+             w->JointBox->SetFocus();
+             TestPressKey(w->JointBox, VK_HOME);
+             TestClick(w->Button1, 4, 4);
+         },
+         false},
+        {"OK, a curve more recorded",
+         [&](TIncrementalLoadDlg* w) {
+             options(w, "StyButton1",
+                     [](TCustomForm* form) { TestClick(dynamic_cast<TIncrementalOptionsDlg*>(form)->CheckBoxes[2], 4, 8); });
+             TestClick(w->Button1, 4, 4);
+         },
+         false},
+    };
+    for (const auto& row : incremental) {
+        d->Param = analysed;
+        d->MakeCurrent();
+        d->UpdateMenuItems();
+        TestAnswerNextModal([&](TCustomForm* form) { row.Close(dynamic_cast<TIncrementalLoadDlg*>(form)); });
+        d->Incremental1->Click();
+        EXPECT_TRUE(d->Param.Donnees.Contains(daAnalysed)) << row.Name;
+        EXPECT_EQ(d->IncrementalPlots1->Enabled(), row.Kept) << row.Name;
+        EXPECT_EQ(d->PlotsIncremental1->Enabled(), row.Kept) << row.Name;
+        EXPECT_EQ(d->Param.IncrementLoad.AnalysisSteps, row.Kept ? steps : 0) << row.Name;
+        EXPECT_EQ(d->Param.IncrementalResult.histogramme[3].Length(), row.Kept ? steps + 1 : 1) << row.Name;
+        EXPECT_TRUE(d->ProbabilisticPlots1->Enabled()) << row.Name;
+        EXPECT_EQ(d->Param.StatResult.simulations, 1000) << row.Name;
+    }
+
+    const struct {
+        const char* Name;
+        std::function<void(TStatisticDlg*)> Close;
+        bool Kept;
+    } monteCarlo[] = {
+        {"OK, nothing changed", [](TStatisticDlg* w) { TestClick(w->ButtonOk, 4, 4); }, true},
+        {"OK, a file written",
+         [&](TStatisticDlg* w) {
+             options(w, "ButtonOptions", [](TCustomForm* form) {
+                 TestClick(dynamic_cast<TStatisticOptionsDlg*>(form)->CheckBoxSaveOutput, 4, 8);
+             });
+             TestClick(w->ButtonOk, 4, 4);
+         },
+         true},
+        {"OK, the number of simulations changed",
+         [](TStatisticDlg* w) {
+             SetOrdProp(w->FindComponent("StySpinEdit1"), "Value", 2000);
+             TestClick(w->ButtonOk, 4, 4);
+         },
+         false},
+        {"OK, the classes of the densities changed",
+         [&](TStatisticDlg* w) {
+             options(w, "ButtonOptions",
+                     [](TCustomForm* form) { dynamic_cast<TStatisticOptionsDlg*>(form)->EditDivisions->SetValue(30); });
+             TestClick(w->ButtonOk, 4, 4);
+         },
+         false},
+    };
+    for (const auto& row : monteCarlo) {
+        d->Param = analysed;
+        d->MakeCurrent();
+        d->UpdateMenuItems();
+        TestAnswerNextModal([&](TCustomForm* form) { row.Close(dynamic_cast<TStatisticDlg*>(form)); });
+        d->MonteCarlo1->Click();
+        EXPECT_FALSE(d->Param.Donnees.Contains(daAnalysed)) << row.Name;
+        EXPECT_FALSE(d->ProbabilisticPlots1->Enabled()) << row.Name;
+        EXPECT_EQ(d->Param.StatResult.simulations, row.Kept ? 1000 : 0) << row.Name;
+        EXPECT_EQ(d->Param.IncrementLoad.AnalysisSteps, steps) << row.Name;
+    }
 }
 
 // After a run with the Monte-Carlo and incremental studies, the results menu opens the plots

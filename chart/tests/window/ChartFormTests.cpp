@@ -10,6 +10,7 @@
 
 #include "chart/VEZ_NumLab.h"
 #include "chart/VEZ_dizure.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
 #include "platform/rtl/tests/TempFolder.h"
@@ -653,6 +654,43 @@ TEST_F(ChartForm, MarginsFarBeyondTheChartDrawThePartOfTheDataAreaItShows)
     EXPECT_EQ(shot.Canvas().Pixel(at.X, top + at.Y), clBlue);
     EXPECT_EQ(shot.Canvas().Pixel(at.X - 2, top + at.Y), clYellow);
     EXPECT_EQ(shot.Canvas().Pixel(at.X + 2, top + at.Y), clYellow);
+}
+
+
+// An isometric chart recentres its y range for each new size.  Recentred, the range stays to its
+// last digit however often the chart is given the same size (its parent lays it out again), and a
+// chart being read takes the ranges its description gives, so that a chart written and read back
+// has the ranges it was written with.  An x range narrower than its narrowest width widens once
+// the chart is read, and the y range is recentred for it once the chart is given a size.
+TEST_F(ChartForm, IsometricRangesStayToTheLastDigitAndReadBackAsWritten)
+{
+    const char* const axes[] = {
+        "Scale1X.RangeHigh = 31.03\n      Scale1Y.RangeLow = 48.629\n      Scale1Y.RangeHigh = 1.5\n",
+        "Scale1X.RangeHigh = 42.0\n      Scale1Y.RangeLow = -21.0\n      Scale1Y.RangeHigh = -3.955\n",
+        "Scale1X.RangeHigh = 38.4\n      Scale1Y.RangeLow = 92.44\n      Scale1Y.RangeHigh = -66.0\n",
+        "Scale1X.RangeLow = -0.7\n      Scale1X.RangeHigh = 97.0\n      Scale1Y.RangeLow = 14.87\n      Scale1Y.RangeHigh = 88.147\n",
+        "Scale1X.MinRange = 610.3866848212023\n      Scale1Y.RangeLow = 9.83203125\n      Scale1Y.RangeHigh = -2.27734375\n",
+    };
+    const TSize sizes[] = {{305, 308}, {237, 330}, {150, 155}, {217, 145}};
+    for (const char* axis : axes)
+        for (const TSize size : sizes) {
+            SCOPED_TRACE(testing::Message() << axis << size.cx << " x " << size.cy);
+            const String description = "object Shown: TForm\n  Width = 640\n  Height = 480\n  object Holder: TPanel\n"
+                                       "    Width = " + IntToStr(size.cx) + "\n    Height = " + IntToStr(size.cy) +
+                                       "\n    object Plot: TDIzure\n      Align = alClient\n      Isometric = True\n      " + axis +
+                                       "    end\n  end\nend\n";
+            std::unique_ptr<TComponent> read(ReadComponentText(description));
+            auto* holder = static_cast<TPanel*>(read->FindComponent("Holder"));
+            const TScaleProps& y = static_cast<TDIzure*>(read->FindComponent("Plot"))->Scale1Y();
+            EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "") << "as read";
+            holder->SetBounds(0, 0, size.cx + 1, size.cy);
+            const std::pair recentred{y.RangeLow(), y.RangeHigh()};
+            holder->Realign();
+            EXPECT_EQ(std::pair(y.RangeLow(), y.RangeHigh()), recentred);
+            EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "") << "recentred";
+            TestShowSizeAndGrab(static_cast<TForm*>(read.get()));
+            EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "") << "shown";
+        }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The native controls on the toolkit: the tool bar and its buttons, the line edit and the memo
 // behind the EM_* messages, and the date picker.
+#include <QSignalBlocker>
+
 #include "platform/backend/qt/QtWindowSystem.h"
 
 namespace qtbackend {
@@ -154,25 +156,128 @@ void TQtWindowSystem::SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* it
     }
 }
 
+// A memo's text keeps every character it is given: only CR LF breaks its lines.  A carriage
+// return or a line feed alone, and the other characters the document would take for the end of a
+// paragraph, stand in the document as a zero-width space that shows nothing, marked by an object
+// type of its own (the toolkit leaves a character's object type out of what is typed after it)
+// with the character it stands for.
+namespace {
+constexpr int LoneBreakObject = QTextFormat::UserObject + 1;
+constexpr int LoneBreakCharacter = QTextFormat::UserProperty + 1;
+constexpr QChar StandIn(0x200B);
+
+// The first character from `from` on that the document would take for the end of a paragraph
+// but is no CR LF's; the text's length where none is.
+qsizetype NextLoneBreak(const QString& t, qsizetype from)
+{
+    for (qsizetype i = from; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+        else if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1))
+            return i;
+    }
+    return t.size();
+}
+
+// A text without lone breaks as the document holds it: a paragraph's end for each CR LF.
+QString DocumentText(QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+// A character format as a text's, not a stand-in's.
+QTextCharFormat TextFormat(QTextCharFormat format)
+{
+    format.setObjectType(QTextFormat::NoObject);
+    format.clearProperty(LoneBreakCharacter);
+    return format;
+}
+
+// Puts the text in at the cursor, each run of one lone break as a run of its stand-ins: one edit,
+// undone at once and told as one change.
+void InsertMemoText(QTextCursor& cursor, const QString& t)
+{
+    cursor.beginEditBlock();
+    for (qsizetype from = 0; from < t.size();) {
+        const qsizetype at = NextLoneBreak(t, from);
+        QTextCharFormat format = TextFormat(cursor.charFormat());
+        if (at > from) cursor.insertText(DocumentText(t.mid(from, at - from)), format);
+        if (at == t.size()) break;
+        qsizetype end = at + 1;
+        while (end < t.size() && t[end] == t[at] && NextLoneBreak(t, end) == end) ++end;
+        format.setObjectType(LoneBreakObject);
+        format.setProperty(LoneBreakCharacter, int(t[at].unicode()));
+        cursor.insertText(QString(end - at, StandIn), format);
+        from = end;
+    }
+    cursor.endEditBlock();
+}
+}  // namespace
+
 // Memos count a line break as the two characters CR LF, as their text has them; the
 // document has one.
 int TQtWindowSystem::MemoPosToDoc(const QTextEdit* m, int pos)
 {
-    const QString text = m->toPlainText();
+    const QString text = m->document()->toRawText();
     int doc = 0;
-    for (int win = 0; doc < text.size() && win < pos; ++doc) win += text[doc] == u'\n' ? 2 : 1;
+    for (int win = 0; doc < text.size() && win < pos; ++doc) win += text[doc] == QChar::ParagraphSeparator ? 2 : 1;
     return doc;
 }
 
 int TQtWindowSystem::MemoPosFromDoc(const QTextEdit* m, int doc)
 {
-    const QString text = m->toPlainText();
-    return doc + static_cast<int>(text.left(doc).count(u'\n'));
+    const QString text = m->document()->toRawText();
+    return doc + static_cast<int>(text.left(doc).count(QChar::ParagraphSeparator));
 }
 
-QString TQtWindowSystem::MemoText(const String& text)
+// A new text, as the toolkit sets a plain text: the history of edits gone, the document
+// unmodified, the caret at its start, one change told.  The toolkit gives a new text the format
+// of the character at the caret, a stand-in's too: the caret is given a text's format first.
+void TQtWindowSystem::SetMemoText(QTextEdit* m, const String& text)
 {
-    return QS(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString t = QS(text);
+    const QTextCharFormat format = TextFormat(m->currentCharFormat());
+    m->setTextCursor(QTextCursor(m->document()));
+    m->setCurrentCharFormat(format);
+    if (NextLoneBreak(t, 0) == t.size()) {
+        m->setPlainText(DocumentText(t));
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m);
+        m->setPlainText(QString());
+        QTextDocument* doc = m->document();
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor cursor(doc);
+        InsertMemoText(cursor, t);
+        doc->setUndoRedoEnabled(undo);
+        doc->setModified(false);
+        m->setTextCursor(QTextCursor(doc));
+    }
+    emit m->textChanged();
+}
+
+// The blocks that hold stand-ins are read fragment by fragment, the others as their raw text.
+String TQtWindowSystem::MemoText(const QTextDocument* doc)
+{
+    const QString raw = doc->toRawText();
+    QString text;
+    auto plain = [&](qsizetype from, qsizetype to) {
+        text += QStringView(raw).mid(from, to - from).toString().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    };
+    qsizetype done = 0;   // of the raw text
+    for (qsizetype at = raw.indexOf(StandIn); at >= 0; at = raw.indexOf(StandIn, done)) {
+        const QTextBlock block = doc->findBlock(int(at));
+        plain(done, block.position());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment piece = it.fragment();
+            const QTextCharFormat format = piece.charFormat();
+            QString part = piece.text();
+            if (format.objectType() == LoneBreakObject) part.replace(StandIn, QChar(char16_t(format.intProperty(LoneBreakCharacter))));
+            text += part;
+        }
+        done = std::min<qsizetype>(block.position() + block.length() - 1, raw.size());   // its paragraph's end
+    }
+    plain(done, raw.size());
+    return VS(text);
 }
 
 void TQtWindowSystem::GetEditSel(TWindowHandle* h, Integer& start, Integer& end)
@@ -219,7 +324,16 @@ void TQtWindowSystem::SetEditSel(TWindowHandle* h, Integer start, Integer end)
 void TQtWindowSystem::ReplaceEditSel(TWindowHandle* h, const String& text)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) e->insert(QS(text));
-    else if (auto* m = qobject_cast<QTextEdit*>(h->W)) m->insertPlainText(MemoText(text));
+    else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
+        const QString t = QS(text);
+        if (NextLoneBreak(t, 0) == t.size()) {
+            m->insertPlainText(DocumentText(t));
+            return;
+        }
+        QTextCursor cursor = m->textCursor();
+        InsertMemoText(cursor, t);
+        m->setTextCursor(cursor);
+    }
 }
 
 bool TQtWindowSystem::EditModified(TWindowHandle* h)

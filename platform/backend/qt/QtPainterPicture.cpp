@@ -3,7 +3,15 @@
 #include <QImage>
 #include <QPainter>
 
-// The image and the painter that draws on it from the start.
+namespace {
+QColor ToQColor(TColor colour)
+{
+    const TColor rgb = ColorToRGB(colour);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+}  // namespace
+
+// The image and the painter that draws on it from the start, in a black pen and no brush.
 struct TToolkitPicture::TPainted {
     QImage Image;
     QPainter Painter;
@@ -20,8 +28,24 @@ TToolkitPicture::TToolkitPicture(Integer width, Integer height) : F(std::make_un
 
 TToolkitPicture::~TToolkitPicture() = default;
 
-// The toolkit's rectangle reaches a pixel further right and down than its size.
+// The toolkit's rectangle, and its ellipse, reach a pixel further right and down than their size.
 void TToolkitPicture::OutlineRectangle(const TRect& r) { F->Painter.drawRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1); }
+
+// Pen and brush as asked for while the ellipse is drawn, then the black pen and no brush again.
+void TToolkitPicture::Ellipse(const TRect& box, bool outlined, TColor fill)
+{
+    QPainter& p = F->Painter;
+    if (!outlined) p.setPen(Qt::NoPen);
+    if (fill != clNone) p.setBrush(ToQColor(fill));
+    p.drawEllipse(box.Left, box.Top, box.Width() - 1, box.Height() - 1);
+    if (!outlined) p.setPen(QPen(Qt::black, 0));
+    if (fill != clNone) p.setBrush(Qt::NoBrush);
+}
+
+void TToolkitPicture::FillRect(const TRect& r, TColor colour)
+{
+    F->Painter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(colour));
+}
 
 TColor TToolkitPicture::Pixel(Integer x, Integer y) const
 {

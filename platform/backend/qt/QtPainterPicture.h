@@ -16,6 +16,11 @@ public:
     // The rectangle's outline in a black pen one pixel wide, its right and bottom edges
     // exclusive, as the canvas draws them.
     void OutlineRectangle(const TRect& r);
+    // An ellipse in the box, right and bottom edges exclusive: outlined in a black pen one pixel
+    // wide or not, filled in the colour or not (clNone).
+    void Ellipse(const TRect& box, bool outlined, TColor fill);
+    // The rectangle filled in the colour, right and bottom edges exclusive.
+    void FillRect(const TRect& r, TColor colour);
     TColor Pixel(Integer x, Integer y) const;
 
 private:

@@ -271,7 +271,9 @@ public:
 private:
     static int MemoPosToDoc(const QTextEdit* m, int pos);
     static int MemoPosFromDoc(const QTextEdit* m, int doc);
-    static QString MemoText(const String& text);
+    // A memo given a new text, and a memo's text as its document holds it.
+    static void SetMemoText(QTextEdit* m, const String& text);
+    static String MemoText(const QTextDocument* doc);
     static QString DisplayFormat(const String& format, int depth = 0);
     static QDate DateEpoch();
     static QMessageBox::StandardButton StandardButton(int result);

@@ -1387,9 +1387,8 @@ void TQtWindowSystem::SetText(TWindowHandle* h, const String& text)
         // An edit not being edited shows a text written into it from its start, not its end.
         if (!e->hasFocus()) e->setCursorPosition(0);
     } else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
-        const QString plain = MemoText(text);
-        if (m->toPlainText() != plain) {
-            m->setPlainText(plain);
+        if (MemoText(m->document()) != text) {
+            SetMemoText(m, text);
             SpaceMemoLines(m);
         }
     } else if (auto* b = qobject_cast<QPushButton*>(h->W)) {
@@ -1403,7 +1402,7 @@ void TQtWindowSystem::SetText(TWindowHandle* h, const String& text)
 String TQtWindowSystem::GetText(TWindowHandle* h)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) return VS(e->text());
-    if (auto* m = qobject_cast<QTextEdit*>(h->W)) return VS(m->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+    if (auto* m = qobject_cast<QTextEdit*>(h->W)) return MemoText(m->document());
     if (auto* d = qobject_cast<QDateEdit*>(h->W)) return VS(d->text());
     if (auto* b = qobject_cast<QPushButton*>(h->W)) return VS(b->text());
     return h->Outer ? VS(h->Outer->windowTitle()) : String();

@@ -1154,6 +1154,75 @@ TEST(CanvasRaster, AShapesOutlineIsThePixelsAtItsEdge)
     }
 }
 
+// An ellipse or a rounded rectangle of any box, pen and brush, at one and two pixels a unit:
+// the pen paints its outline (AShapesOutlineIsThePixelsAtItsEdge, a thin pen being a unit wide)
+// and the brush the rest of its shape, one unit smaller at the right and bottom without a pen,
+// each pixel once, whatever raster operation combines it with the picture's.  Boxes of a few
+// pixels and of far more than the picture, on it and across its edges, given either way round.
+TEST(CanvasRaster, RoundShapesPaintTheirOutlineAndTheRestOfTheirShapeOnce)
+{
+    std::mt19937 random(131);
+    auto any = [&](Integer low, Integer high) { return std::uniform_int_distribution<Integer>(low, high)(random); };
+    const TPenStyle styles[] = {TPenStyle::psSolid, TPenStyle::psClear, TPenStyle::psInsideFrame};
+    const TPenMode modes[] = {TPenMode::pmXor, TPenMode::pmCopy, TPenMode::pmNotMerge};
+    for (int round = 0; round < 400; ++round) {
+        const bool ellipse = round % 3 != 0;
+        const Integer ratio = round % 4 == 3 ? 2 : 1, width = 64 / ratio, height = 48 / ratio;
+        const Integer reach = std::array<Integer, 3>{8, 60, 1000000}[round % 3];
+        const TRect given = Rect(any(-reach, width), any(-reach, height), any(0, width + reach), any(0, height + reach));
+        const Integer penWidth = std::array<Integer, 6>{0, 1, 1, 2, 3, 7}[round % 6];
+        const TPenStyle style = styles[any(0, 2)];
+        const TPenMode mode = modes[any(0, 2)];
+        const bool brush = any(0, 3) != 0;
+        const Integer cornerWidth = any(0, 40), cornerHeight = any(0, 40);
+        TBitmap bmp, before;
+        for (TBitmap* b : {&bmp, &before}) {
+            Noise(*b, width, height, Cardinal(round));
+            b->SetPixelRatio(ratio);
+        }
+        TCanvas& canvas = bmp.Canvas();
+        canvas.Pen().SetWidth(penWidth);
+        canvas.Pen().SetStyle(style);
+        canvas.Pen().SetMode(mode);
+        canvas.Pen().SetColor(0x7A1C40);
+        canvas.Brush().SetColor(0x2F63C5);
+        if (!brush) canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        if (ellipse) canvas.Ellipse(given.Left, given.Top, given.Right, given.Bottom);
+        else canvas.RoundRect(given.Left, given.Top, given.Right, given.Bottom, cornerWidth, cornerHeight);
+
+        // the shape in device pixels, and the rows of a box
+        const TRect box{std::min(given.Left, given.Right) * ratio, std::min(given.Top, given.Bottom) * ratio,
+                        std::max(given.Left, given.Right) * ratio, std::max(given.Top, given.Bottom) * ratio};
+        auto in = [&](const TRect& b, Integer x, Integer y) {
+            const auto [left, right] =
+                ellipse ? raster::EllipseRow(b, y) : raster::RoundRectRow(b, cornerWidth * ratio, cornerHeight * ratio, y);
+            return x >= left && x < right;
+        };
+        const bool pen = style != TPenStyle::psClear;
+        const Integer w = std::max(penWidth, Integer(1)) * ratio;
+        const TRect outer = w > ratio && style != TPenStyle::psInsideFrame
+                                ? TRect{box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2}
+                                : box;
+        const TRect inner{outer.Left + w, outer.Top + w, outer.Right - w, outer.Bottom - w};
+        const TRect filled = pen ? box : TRect{box.Left, box.Top, box.Right - ratio, box.Bottom - ratio};
+        std::vector<Cardinal> expected = PixelsOf(before);
+        const int rop = raster::PenModeToRop2(mode);
+        for (Integer y = 0; y < 48 && !box.IsEmpty(); ++y)   // an empty box draws nothing
+            for (Integer x = 0; x < 64; ++x) {
+                bool edge = pen && in(outer, x, y);
+                if (w == 1) edge = edge && !(in(outer, x - 1, y) && in(outer, x + 1, y) && in(outer, x, y - 1) && in(outer, x, y + 1));
+                else edge = edge && !in(inner, x, y);
+                Cardinal& pixel = expected[size_t(y) * 64 + x];
+                if (edge) pixel = raster::Rop2(rop, raster::ToPixel(0x7A1C40), pixel);
+                else if (brush && in(filled, x, y)) pixel = raster::Rop2(rop, raster::ToPixel(0x2F63C5), pixel);
+            }
+        ASSERT_EQ(PixelsOf(bmp), expected) << (ellipse ? "ellipse " : "rounded rectangle ") << given.Left << "," << given.Top
+                                           << "," << given.Right << "," << given.Bottom << " pen " << penWidth << " style "
+                                           << int(style) << " mode " << int(mode) << (brush ? " brush" : "") << " at "
+                                           << ratio;
+    }
+}
+
 // Without a pen a pie fills the pixels of its ellipse (one pixel smaller at the right and bottom)
 // whose centres lie on its sweep, and a chord those on the arc's side of the line through the
 // centres of its end pixels (the radials' ends) or on it; with a thin pen an arc covers those of

@@ -6,6 +6,8 @@
 
 #include "platform/classes/FormReader.h"
 #include "platform/classes/FormWriter.h"
+#include "platform/graphics/Bitmaps.h"
+#include "platform/graphics/GdiApi.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdCtrls.h"
 #include "platform/stdctrls/StdCtrlsRegistry.h"
@@ -377,6 +379,42 @@ TEST(DescriptionRoundTrip, WrappedLabelsOfMarksBeforeNarrowWordsReadBackAtTheirW
         TestShowSizeAndGrab(static_cast<TForm*>(root.get()));
         EXPECT_EQ(ReadBackFault(root.get()).ToUtf8(), "") << caption << ", shown";
     }
+}
+
+// Word-wrapped labels sized to their captions, given a width narrower than their words (down to
+// one pixel) by their description, in their parent's font or their own, or by a call: a word wider
+// than that width takes a line of its own and widens the label, which then shows its caption
+// wrapped to its own width, lines the narrower width kept apart joined where they fit.  Its height
+// is that of the lines it shows, and it reads back at its size, accelerator marks or none.
+TEST(DescriptionRoundTrip, WrappedLabelsGivenAnyWidthReadBackAtTheirSize)
+{
+    TestInitialize();
+    RegisterFormClasses();
+    const char* const captions[] = {"Heel & toe",       "Joint & lift",    "Uplift & drains", "Save &as",
+                                    "&Crest elevation", "Load && case 1",  "Dam & ! & .",     "Heel toe",
+                                    "Upstream face",    "Crack length (m)"};
+    enum TGiven { Read, ReadInItsOwnFont, Called };
+    TBitmap measure(1, 1);
+    for (const char* caption : captions)
+        for (Integer width = 1; width <= 40; ++width)
+            for (const TGiven given : {Read, ReadInItsOwnFont, Called}) {
+                const String description = "object Form: TForm\n  Width = 400\n  Height = 300\n  object Words: TLabel\n"
+                                           "    Left = 8\n    Top = 8\n    Width = " +
+                                           IntToStr(given == Called ? 65 : width) + "\n" +
+                                           (given == ReadInItsOwnFont ? "    Font.Height = -13\n    ParentFont = False\n" : "") +
+                                           "    WordWrap = True\n    Caption = '" + caption + "'\n  end\nend\n";
+                std::unique_ptr<TComponent> root(ReadComponentText(description));
+                auto* label = static_cast<TLabel*>(root->FindComponent("Words"));
+                if (given == Called) label->SetWidth(width);
+                const std::string name = caption + std::string(given == Called ? " given " : " read at ") + std::to_string(width) +
+                                         (given == ReadInItsOwnFont ? " in its own font" : "");
+                measure.Canvas().Font().Assign(label->Font());
+                TRect shown{0, 0, label->Width(), 0};
+                DrawText(measure.Canvas().Handle(), caption, -1, &shown, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+                EXPECT_EQ(label->Height(), shown.Height()) << name;
+                EXPECT_LE(shown.Width(), label->Width()) << name;
+                EXPECT_EQ(ReadBackFault(root.get()).ToUtf8(), "") << name;
+            }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/classes/FormReader.h"
+#include "platform/classes/FormWriter.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/stdctrls/Buttons.h"
@@ -80,6 +82,72 @@ TEST_F(MemoForm, SelectionCountsALineBreakAsTwoCharacters)
     EXPECT_EQ(Memo->Text(), String("ab\r\nX\r\nYf"));
     EXPECT_EQ(Memo->SelStart(), 8);
     EXPECT_TRUE(Memo->Modified());
+}
+
+// A memo keeps the text it is given: only CR LF breaks its lines, and a carriage return or a line
+// feed alone, a paragraph or line separator, is a character of its line, which comes back as it
+// was given, set whole or put in at the selection, selected and typed after.  Its lines given as
+// one text take each of those line breaks as CR LF.
+TEST_F(MemoForm, CharactersOfLineBreaksAloneComeBackAsGiven)
+{
+    struct Case {
+        String Text;
+        Integer Lines;
+    };
+    const Case cases[] = {
+        {"a\rb", 1},           {"a\nb", 1},   {"\r\r\r", 1},          {"a\r\n\nb\r", 2},
+        {"\r\r\n\n\r", 2},   {"\n", 1},     {u"x\u2029y\u2028z", 1}, {u"\uFFFC\u00A0\uFDD0\uFDD1", 1},
+        {"ab\r\ncd", 2},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.Text.ToUtf8();
+        Memo->SetText(c.Text);
+        EXPECT_EQ(Memo->Text(), c.Text) << name;
+        EXPECT_EQ(Memo->Lines().Count(), c.Lines) << name;
+        EXPECT_FALSE(Memo->Modified()) << name;
+        for (Integer at = 0; at < c.Text.Length(); ++at) {
+            if (Copy(c.Text, at + 1, 2) == "\r\n" || (at > 0 && Copy(c.Text, at, 2) == "\r\n")) continue;   // of a CR LF
+            Memo->Perform(EM_SETSEL, at, at + 1);
+            EXPECT_EQ(Memo->SelText(), Copy(c.Text, at + 1, 1)) << name << " at " << at;
+        }
+    }
+    // lines given as one text (a file read into them) break at each of them, as a list's do
+    Memo->Lines().SetText("a\nb\rc\r\nd\n\r");
+    EXPECT_EQ(Memo->Text(), String("a\r\nb\r\nc\r\nd\r\n\r\n"));
+    EXPECT_EQ(Memo->Lines().Count(), 5);
+    Memo->SetText("ab\r\ncd");
+    Memo->Perform(EM_SETSEL, 1, 5);
+    Memo->SetSelText("\r\r\nx\n");
+    EXPECT_EQ(Memo->Text(), String("a\r\r\nx\nd"));
+    EXPECT_EQ(Memo->SelStart(), 6);
+    Memo->Undo();   // the text put in at once
+    EXPECT_EQ(Memo->Text(), String("ab\r\ncd"));
+    Memo->Perform(EM_SETSEL, 1, 5);
+    Memo->SetSelText("\r\r\nx\n");
+    Memo->SetFocus();
+    TestProcess();
+    Memo->Perform(EM_SETSEL, 2, 2);   // after the carriage return alone
+    TestTypeText(Memo, "yz");
+    EXPECT_EQ(Memo->Text(), String("a\ryz\r\nx\nd"));
+    EXPECT_TRUE(Memo->Modified());
+}
+
+// A memo of a line of 160 000 carriage returns, in a description: shown, it writes back the
+// description it was read from.
+TEST_F(MemoForm, ALineOfManyCarriageReturnsReadsBackAsWritten)
+{
+    RegisterStdControlClasses();
+    const String returns = String(std::string(160000, '\r'));
+    Memo->SetName("Memo1");
+    Memo->SetText(returns);
+    EXPECT_EQ(Memo->Lines().Count(), 1);
+    Form->SetName("ReturnsForm");
+    const String written = WriteComponentText(Form);
+    std::unique_ptr<TComponent> read(ReadComponentText(written));
+    static_cast<TForm*>(read.get())->Show();
+    TestProcess();
+    EXPECT_EQ(static_cast<TMemo*>(read->FindComponent("Memo1"))->Text(), returns);
+    EXPECT_EQ(WriteComponentText(read.get()).ToUtf8(), written.ToUtf8());
 }
 
 TEST(MemoLines, LineMessagesCountTheEmptyLastLine)

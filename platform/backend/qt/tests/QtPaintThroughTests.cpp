@@ -25,7 +25,7 @@ TEST(PaintThrough, NativeControlsShowOnAScreenOf16BitsWhatOneOf32Shows)
     auto* memo = new TMemo(&form);
     memo->SetBounds(10, 40, 120, 60);
     memo->SetParent(&form);
-    memo->SetText("9.81 m/s\n100 m");
+    memo->SetText("9.81 m/s\r\n100 m");
     auto* button = new TButton(&form);
     button->SetBounds(150, 110, 75, 25);
     button->SetParent(&form);
