@@ -1233,6 +1233,15 @@ TEST(QtBackend, FileDialogsShowEveryNameAsItIsAndAnswerANameAsShownByItsBytes)
     for (const char* name : {"ZBarrage_\xC9t\xE9.dam", "trail.dam ", "C:\\dams.dam"}) EXPECT_FALSE(FileExists(String(path + name))) << name;   // the dialog only answers
 }
 
+// Writes what a toolkit window shows as <name>.png into the build's screenshots folder.
+void SaveToolkitScreenshot(QWidget* window, const char* name)
+{
+    const char* folder = std::getenv("DORVANE_SCREENSHOTS");
+    const QString dir = folder && *folder ? QString::fromUtf8(folder) : QDir::tempPath();
+    QDir().mkpath(dir);
+    window->grab().save(dir + "/" + name + ".png");
+}
+
 // The dialog's "Look in" list, and its texts.
 QComboBox* LookIn(QFileDialog* dialog) { return dialog->findChild<QComboBox*>("lookInFolders"); }
 QStringList LookInTexts(QFileDialog* dialog)
@@ -1299,6 +1308,7 @@ TEST(QtBackend, FileDialogsGoIntoAFolderNamedWithBytesThatShowEscapedAndOpenItsF
              LookIn(dialog)->setCurrentIndex(texts.indexOf(path));
              emit LookIn(dialog)->activated(texts.indexOf(path));
              enter(dialog, list);
+             SaveToolkitScreenshot(dialog, "file-dialog-folder-shown-escaped");
              TypeAndPress(dialog, "m.dam");
          }, odd + "/m.dam"},
         {"completed from the folder above", String(above), {}, [&](QFileDialog* dialog, QListView* list) {
@@ -1924,10 +1934,7 @@ TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
                 labelHeight = label->sizeHint().height();
                 lineHeight = label->fontMetrics().lineSpacing();
             }
-            const char* folder = std::getenv("DORVANE_SCREENSHOTS");
-            const QString dir = folder && *folder ? QString::fromUtf8(folder) : QDir::tempPath();
-            QDir().mkpath(dir);
-            box->grab().save(dir + QStringLiteral("/message-box-lines.png"));
+            SaveToolkitScreenshot(box, "message-box-lines");
             box->button(QMessageBox::Ok)->click();
         },
         Qt::QueuedConnection);
