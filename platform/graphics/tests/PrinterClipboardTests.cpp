@@ -17,6 +17,7 @@
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Printers.h"
+#include "platform/rtl/tests/ShownNames.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/ClipPictures.h"
 
@@ -923,6 +924,24 @@ TEST(Printer, APdfFileIsWrittenWholeOnceTheJobIsOver)
                                                      ": Input/output error. The file may be damaged: its previous "
                                                      "content is kept in " + folder.Path() + "/.dorvane-rollback-"))
             << e.Message().ToUtf8();
+    }
+}
+
+// A PDF file that cannot be written is named as it is shown, whatever its name holds.
+TEST(Printer, APdfFileThatCannotBeWrittenIsNamedAsItIsShown)
+{
+    TempFolder folder;
+    for (const TShownName& n : ShownNames) {
+        TPrinter printer;
+        printer.SetOutputFileName(String(folder / "missing/" + n.Name));
+        printer.BeginDoc();
+        DrawManyLines(printer);
+        try {
+            printer.EndDoc();
+            ADD_FAILURE() << n.Shown;
+        } catch (const EPrintFileError& e) {
+            EXPECT_EQ(e.Message().ToUtf8(), "Unable to write the file " + folder.Path() + "/missing/" + n.Shown + ": No such file or directory");
+        }
     }
 }
 
