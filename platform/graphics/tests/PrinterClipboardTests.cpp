@@ -18,9 +18,10 @@
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Printers.h"
 #include "platform/graphics/Raster.h"
-#include "platform/testing/support/MatchedInk.h"
+#include "platform/rtl/tests/ShownNames.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/ClipPictures.h"
+#include "platform/testing/support/MatchedInk.h"
 
 namespace {
 
@@ -1005,6 +1006,24 @@ TEST(Printer, APdfFileIsWrittenWholeOnceTheJobIsOver)
                                                      ": Input/output error. The file may be damaged: its previous "
                                                      "content is kept in " + folder.Path() + "/.dorvane-rollback-"))
             << e.Message().ToUtf8();
+    }
+}
+
+// A PDF file that cannot be written is named as it is shown, whatever its name holds.
+TEST(Printer, APdfFileThatCannotBeWrittenIsNamedAsItIsShown)
+{
+    TempFolder folder;
+    for (const TShownName& n : ShownNames) {
+        TPrinter printer;
+        printer.SetOutputFileName(String(folder / "missing/" + n.Name));
+        printer.BeginDoc();
+        DrawManyLines(printer);
+        try {
+            printer.EndDoc();
+            ADD_FAILURE() << n.Shown;
+        } catch (const EPrintFileError& e) {
+            EXPECT_EQ(e.Message().ToUtf8(), "Unable to write the file " + folder.Path() + "/missing/" + n.Shown + ": No such file or directory");
+        }
     }
 }
 
