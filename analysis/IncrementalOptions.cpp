@@ -89,7 +89,7 @@ void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStu
     name->SetEnabled(box->Checked());
     path->SetEnabled(box->Checked());
     path->SetCaption(ShownName(files.Path(name->FileName())));
-    path->SetHint(path->Caption());
+    path->SetHint(WholeHint(path->Caption()));
 }
 
 // The bytes a model keeps of a study file's name.

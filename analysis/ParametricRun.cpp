@@ -176,18 +176,19 @@ std::vector<String> TStudyFiles::Unchosen(const std::vector<TStudyFileRow>& rows
 
 namespace {
 
-// Why the file a row names cannot be written where the host puts it, after "names"; empty when it
-// can.
+// Why the file a row names cannot be written where the host puts it, after "names", the file named
+// as it is shown; empty when it can.
 String PlaceProblem(const String& place)
 {
+    const String shown = ShownName(place);
     if (DirectoryExists(place))
-        return place + ", which is a folder";
+        return shown + ", which is a folder";
     if (!DirectoryExists(ExtractFileDir(place)))
-        return "the file " + place + ", whose folder does not exist";
+        return "the file " + shown + ", whose folder does not exist";
     if (!CanWrite(ExtractFileDir(place)))
-        return "the file " + place + ", whose folder cannot be written to";
+        return "the file " + shown + ", whose folder cannot be written to";
     if (FileExists(place) && !CanWrite(place))
-        return "the file " + place + ", which cannot be written to";
+        return "the file " + shown + ", which cannot be written to";
     return String();
 }
 
@@ -218,7 +219,7 @@ String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost
         if (own(i) && rows[i].Stored.IsEmpty())
             reasons.push_back("the output option " + caption + " is checked but its file name is empty");
         else if (own(i) && !named)
-            reasons.push_back("the output option " + caption + " is checked but its file name \"" + rows[i].Stored +
+            reasons.push_back("the output option " + caption + " is checked but its file name \"" + ShownName(rows[i].Stored) +
                               "\" names no file");
         places.push_back(named ? host.StudyFilePlace(rows[i].Stored) : String());
     }
@@ -233,7 +234,7 @@ String StudyFilesProblem(const TParametres& model, bool monteCarlo, ILongRunHost
         if (ownRow == naming.end())
             continue;
         if (naming.size() > 1)
-            reasons.push_back(RowsNaming(rows, naming) + " the file " + places[i]);
+            reasons.push_back(RowsNaming(rows, naming) + " the file " + ShownName(places[i]));
         if (const String problem = PlaceProblem(places[i]); !problem.IsEmpty()) {
             reasons.push_back("the output option \"" + String(rows[*ownRow].Caption) + "\" names " + problem);
             unwritable = true;
@@ -803,7 +804,7 @@ void TStudyFileSet::Commit()
     if (failed < 0)
         return;
     const TStudyTextFile& failing = *FFiles[static_cast<size_t>(failed)];
-    String message = "Cannot write file \"" + ShownName(failing.FName) + "\": " + failing.FFile.Failure().Reason;
+    String message = failing.FailureText();
     std::vector<String> kept;
     String damaged;
     for (const std::unique_ptr<TStudyTextFile>& file : FFiles) {
@@ -821,7 +822,7 @@ void TStudyFileSet::Commit()
 
 void TStudyTextFile::Check(bool written)
 {
-    if (!written)
-        throw EInOutError("Cannot write file \"" + FName + "\": " + FFile.Failure().Reason + DamagedText(FName, FFile),
-                          FFile.Error());
+    if (!written) throw EInOutError(FailureText() + DamagedText(FName, FFile), FFile.Error());
 }
+
+String TStudyTextFile::FailureText() const { return "Cannot write file \"" + ShownName(FName) + "\": " + FFile.Failure().Reason; }

@@ -334,6 +334,8 @@ private:
     friend class TStudyFileSet;
     // Raises the failure when `written` is false.
     void Check(bool written);
+    // "Cannot write file "<name>": <reason>", the name as it is shown.
+    String FailureText() const;
 
     String FName;
     TFileReplacement FFile;

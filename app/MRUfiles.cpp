@@ -200,7 +200,7 @@ void TMRUFiles::RebuildMenu()
         auto* item = new TMenuItem(this);
         item->SetTag(i);
         const String shown = ShownName(name);   // "&" in it marks no accelerator
-        item->SetHint(Format("Opens %s", {shown}));
+        item->SetHint(WholeHint(Format("Opens %s", {shown})));
         if (!FNumbered) item->SetCaption(LiteralCaption(shown));
         else if (i < 10) item->SetCaption(Format("&%d %s", {i + 1, LiteralCaption(shown)}));
         else item->SetCaption(Format("  %s", {LiteralCaption(shown)}));

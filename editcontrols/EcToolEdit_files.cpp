@@ -83,9 +83,7 @@ public:
     std::vector<String> Candidates(const String& typed) override
     {
         const bool dirs = static_cast<TEcFileDirEdit*>(FEdit)->AutoCompleteFileOptions().Contains(acfFileSysDirs);
-        std::vector<String> names = CompleteFileName(NameOfShown(typed), dirs ? TCompletionKind::ckFoldersOnly : TCompletionKind::ckFilesAndFolders);
-        for (String& name : names) name = ShownName(name);
-        return names;
+        return CompleteShownFileName(typed, String(), dirs ? TCompletionKind::ckFoldersOnly : TCompletionKind::ckFilesAndFolders);
     }
 };
 
@@ -160,7 +158,7 @@ void TEcFilenameEdit::SetFileName(const String& value)
 {
     const String name = StringReplace(value, "\\", "/", rfReplaceAll);
     if (!name.IsEmpty() && !IsValidFileName(RealFileName(name, FAddQuotes)))
-        throw EComboEditError(Format(SInvalidFileName, {value}));
+        throw EComboEditError(Format(SInvalidFileName, {ShownName(value)}));
     ShowName(Shown(name));
     if (!Focused()) SetSelStart(0);   // the start of a long path in view
     ClearDroppedNames();

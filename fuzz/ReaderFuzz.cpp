@@ -1295,6 +1295,23 @@ void SeedMetafiles(const fs::path& dir)
     const U_POINT16 line[] = {{0, 0}, {30, 10}, {60, 0}};
     records.push_back(U_WMRPOLYLINE_set(3, line));
     WriteBytes(dir / "wmf" / "scene.wmf", WindowsMetafile(records, 3));
+    // Pattern brushes: a monochrome 8 x 8 one of text and background colours, and a DIB of 2 x 2
+    // colours, each filling a rectangle.
+    const char strokes[16] = {0x7F, 0, 0x7E, 0, 0x7D, 0, 0x7B, 0, 0x77, 0, 0x6F, 0, 0x5F, 0, 0, 0};
+    U_BITMAP16* strokesPattern = U_BITMAP16_set(0, 8, 8, 2, 1, strokes);
+    U_BITMAPINFO colourInfo{};
+    colourInfo.bmiHeader = bitmapinfoheader_set(2, 2, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0);
+    uint32_t colourRows[4] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFF00};
+    WriteBytes(dir / "wmf" / "patterns.wmf",
+               WindowsMetafile({U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{100, 80}),
+                                U_WMRSETTEXTCOLOR_set(colorref_set(128, 0, 0)), U_WMRSETBKCOLOR_set(colorref_set(0, 255, 0)),
+                                U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, strokesPattern),
+                                U_WMRSELECTOBJECT_set(0), U_WMRRECTANGLE_set(U_RECT16{5, 5, 60, 40}),
+                                U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, &colourInfo,
+                                                               sizeof colourRows, reinterpret_cast<char*>(colourRows), nullptr),
+                                U_WMRSELECTOBJECT_set(1), U_WMRRECTANGLE_set(U_RECT16{40, 30, 95, 75})},
+                               2));
+    std::free(strokesPattern);
 
     // The widest pen a record holds, in a window of a hundredth of its size, along 1 000 points.
     std::vector<U_POINT16> reach;

@@ -5,6 +5,11 @@
 #include "numerics/VEZ_xmlframe.h"
 #include "platform/rtl/Exceptions.h"
 
+String ASCComment(const String& comment, const char* component, const String& FName)
+{
+    return comment.IsEmpty() ? "Exported by VEZ " + String(component) + " component: " + ShownName(FName) : comment;
+}
+
 void WriteASCHeader(TTextFileWriter& f, const String& comment, Integer columns, Integer rows)
 {
     f.WriteLine(ToAnsi(ReplaceChar(comment, u'\n', u' ')));

@@ -7,6 +7,9 @@
 #include "chart/VEZ_vezbase.h"
 #include "numerics/VEZ_filecore.h"
 
+// The comment of line 1: the one given, or where it is empty "Exported by VEZ <component>
+// component: " and the file's name as it is shown (ShownName), on one line whatever it holds.
+String ASCComment(const String& comment, const char* component, const String& FName);
 // Writes lines 1 to 4; line feeds in the comment become blanks.
 void WriteASCHeader(TTextFileWriter& f, const String& comment, Integer columns, Integer rows);
 

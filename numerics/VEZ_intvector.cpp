@@ -508,8 +508,7 @@ bool TIntVector::LoadFromFile(const String& FileName, bool AdjustVectorSize)
 
 Integer TIntVector::ExportAsASC(const String& FName, const String& Comment) const
 {
-    const String comment = Comment.IsEmpty() ? "Exported by VEZ TIntVector component: " + FName : Comment;
-    return WriteASCFile(FName, comment, 1, FNElem, [this](Integer k) { return std::to_string(FVec[k - 1]); }, nullptr);
+    return WriteASCFile(FName, ASCComment(Comment, "TIntVector", FName), 1, FNElem, [this](Integer k) { return std::to_string(FVec[k - 1]); }, nullptr);
 }
 
 Integer TIntVector::ImportASC(const String& FName, String& Comment)

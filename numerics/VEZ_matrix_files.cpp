@@ -172,7 +172,7 @@ void TMatrix::SaveAsXMLFile(const String& FName, const String& DataID) const
     Rewrite(f);
     WriteToOpenXMLFile(f, true, DataID);
     CloseFile(f);
-    if (const int code = IOResult()) throw EInOutError("Cannot write file \"" + FName + "\"", code);
+    if (const int code = IOResult()) throw EInOutError("Cannot write file \"" + ShownName(FName) + "\"", code);
 }
 
 bool TMatrix::ReadXML(const TXMLInput& input, const String& DataID)
@@ -228,8 +228,7 @@ Integer TMatrix::WriteASC(const String& FName, Integer Precision, const String& 
         for (Integer c = 1; c <= FNCol; ++c) line += "\t" + ToAnsi(FormatFixed(12, Precision, GetVal(c, r)));
         return line;
     };
-    const String comment = Comment.IsEmpty() ? "Exported by VEZ TMatrix component: " + FName : Comment;
-    return WriteASCFile(FName, comment, FNCol, FNRow, rowText, CustData);
+    return WriteASCFile(FName, ASCComment(Comment, "TMatrix", FName), FNCol, FNRow, rowText, CustData);
 }
 
 Integer TMatrix::ExportAsASC(const String& FName, Integer Precision, const String& Comment) const

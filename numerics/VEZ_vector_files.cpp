@@ -89,7 +89,7 @@ bool TVector::LoadFromFile(const String& FileName, bool AdjustVectorSize, bool A
 
 Integer TVector::ExportAsASC(const String& FName, Integer Precision, const String& Comment) const
 {
-    return WriteASCFile(FName, Comment.IsEmpty() ? "Exported by VEZ TVector component: " + FName : Comment, 1, FNElem,
+    return WriteASCFile(FName, ASCComment(Comment, "TVector", FName), 1, FNElem,
                         [&](Integer k) { return ToAnsi(FormatFixed(12, Precision, FVec[k - 1])); }, nullptr);
 }
 

@@ -321,17 +321,27 @@ TEST_F(DamToolStudiesTest, ALinkAtAFilesPlaceIsReplacedNotWrittenThrough)
 }
 
 // Files the tool cannot write in OUTDIR are refused before any simulation with what a user of the
-// command line can do about it, not with the program's window.
+// command line can do about it, not with the program's window; the file is named as it is shown,
+// whatever the name of OUTDIR holds.
 TEST_F(DamToolStudiesTest, FilesThatCannotBeWrittenInTheOutputFolderAreRefusedBeforeTheStudy)
 {
     Save("study.dam", MonteCarloModel(50));
-    Folder.Folder("out/Statistic.out");
-    EXPECT_EQ(Run("montecarlo", "study.dam", "out"), 1);
-    EXPECT_EQ(ReadBytes(Folder / "stderr.txt"),
-              "Probabilistic analysis not run: the output option \"Save output Parameter in File:\" names " +
-                  Folder / "out/Statistic.out" +
-                  ", which is a folder. Choose another OUTDIR, or other file names stored in the model.\n");
-    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "");
+    const struct {
+        std::string Out, Shown;   // OUTDIR, and the file in it as it is shown (a blank before a "/" as itself)
+    } cases[] = {
+        {"out", "out/Statistic.out"},           {"R\xE9sultats", "R\\xE9sultats/Statistic.out"},
+        {"new\nline", "new\\x0Aline/Statistic.out"}, {"a\xE2\x80\xAE" "b", "a\\u202Eb/Statistic.out"},
+        {"trail ", "trail /Statistic.out"},     {"lit\\x41", "lit\\\\x41/Statistic.out"},
+        {"a|b", "a|b/Statistic.out"},
+    };
+    for (const auto& c : cases) {
+        Folder.Folder(c.Out + "/Statistic.out");
+        EXPECT_EQ(Run("montecarlo", "study.dam", c.Out), 1);
+        EXPECT_EQ(ReadBytes(Folder / "stderr.txt"),
+                  "Probabilistic analysis not run: the output option \"Save output Parameter in File:\" names " +
+                      Folder / c.Shown + ", which is a folder. Choose another OUTDIR, or other file names stored in the model.\n");
+        EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "");
+    }
     EXPECT_EQ(WrittenFiles(), std::set<std::string>{"study.dam"});
 }
 
@@ -377,15 +387,18 @@ TEST_F(DamToolStudiesTest, StoredNamesWriteIntoTheOutputFolderOnly)
 }
 
 // A checked name whose last part names no file fails with a message naming the row, before any
-// step of the study.
+// step of the study; the name shows as the row's field shows it, a backslash doubled.
 TEST_F(DamToolStudiesTest, AStoredNameWithoutAFileNameFails)
 {
-    for (const char* stored : {"", ".", "..", "results/", "..\\", "C:\\x\\.."}) {
+    const struct {
+        const char *Stored, *Shown;
+    } cases[] = {{"", ""}, {".", "."}, {"..", ".."}, {"results/", "results/"}, {"..\\", "..\\\\"}, {"C:\\x\\..", "C:\\\\x\\\\.."}};
+    for (const auto& [stored, shown] : cases) {
         TParametres steps = IncrementalModel();
         steps.IncrementLoad.FichierOutput = stored;
         Save("steps.dam", steps);
         EXPECT_EQ(Run("incremental", "steps.dam", "out"), 1) << stored;
-        const std::string name = *stored ? "its file name \"" + std::string(stored) + "\" names no file"
+        const std::string name = *stored ? "its file name \"" + std::string(shown) + "\" names no file"
                                          : std::string("its file name is empty");
         EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Incremental load analysis not run: the output option \"Save "
                                                     "Analysis in File:\" is checked but " + name + ".\n");

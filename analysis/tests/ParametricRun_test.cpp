@@ -18,6 +18,7 @@
 #include "analysis/tests/StudyModel.h"
 #include "analysis/tests/StudyTestSupport.h"
 #include "numerics/VEZ_vector.h"
+#include "platform/rtl/tests/ShownNames.h"
 
 namespace {
 
@@ -144,6 +145,23 @@ TEST(ParametricRunTest, NumberedLinesAreWrittenInOrderAndAFailureLeavesThePrevio
         EXPECT_EQ(ReadBytes(full), "previous") << threads << " threads";
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2) << threads << " threads";
         std::filesystem::remove(path);
+    }
+}
+
+// A study file that cannot be written is named as it is shown, whatever its name holds.
+TEST(ParametricRunTest, AStudyFileThatCannotBeWrittenIsNamedAsItIsShown)
+{
+    ScratchFolder folder;
+    for (const TShownName& n : ShownNames) {
+        try {
+            const FileSizeLimit limit(10);
+            TStudyTextFile file(folder / n.Name);
+            file.WriteLine(String(std::string(100, 'x')));
+            file.Close();
+            ADD_FAILURE() << n.Shown << " written";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message().ToUtf8(), "Cannot write file \"" + folder.Path() + "/" + n.Shown + "\": File too large");
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "numerics/VEZ_matrix.h"
 #include "numerics/tests/NumFileFixture.h"
 #include "numerics/tests/NumTestSupport.h"
+#include "platform/rtl/tests/ShownNames.h"
 
 namespace {
 
@@ -265,6 +266,20 @@ TEST_F(MatrixFiles, AscWithCustomData)
     EXPECT_EQ(back.NrOfRows(), 2);
     EXPECT_EQ(back.GetVal(2, 1), 2);
     EXPECT_EQ(back.GetVal(1, 2), 3);
+}
+
+// An XML file that cannot be written is named as it is shown, whatever its name holds.
+TEST_F(MatrixFiles, AFileThatCannotBeWrittenIsNamedAsItIsShown)
+{
+    auto m = FromRows({{1, 2}});
+    for (const TShownName& n : ShownNames) {
+        try {
+            m->SaveAsXMLFile(Path("missing/" + n.Name), "m");
+            ADD_FAILURE() << n.Shown;
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message().ToUtf8(), "Cannot write file \"" + FFolder.Path() + "/missing/" + n.Shown + "\"");
+        }
+    }
 }
 
 TEST_F(MatrixFiles, CrcIdentifiesTheContents)

@@ -6,6 +6,7 @@
 #include "numerics/tests/NumFileFixture.h"
 #include "numerics/tests/NumTestSupport.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/tests/ShownNames.h"
 
 namespace {
 
@@ -121,6 +122,12 @@ TEST_F(VectorFiles, AscRoundTripWithExactText)
     EXPECT_EQ(v->ExportAsASC(Path("d.asc"), 1, ""), 0);
     EXPECT_EQ(ReadAll("d.asc").substr(0, 35), "Exported by VEZ TVector component: ");
     EXPECT_EQ(v->ExportAsASC(Path("no/such/dir/x.asc"), 1, ""), -1);
+    // a file's name in the first line as it is shown, on that line whatever it holds
+    for (const TShownName& n : ShownNames) {
+        ASSERT_EQ(v->ExportAsASC(Path(n.Name), 1, ""), 0) << n.Shown;
+        const std::string text = ReadAll(n.Name);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), "Exported by VEZ TVector component: " + FFolder.Path() + "/" + n.Shown);
+    }
 }
 
 struct AscCase {

@@ -165,6 +165,11 @@ String GetLongHint(const String& Hint)
     return bar == 0 ? Hint : Copy(Hint, bar + 1);
 }
 
+String WholeHint(const String& text)
+{
+    return Pos("|", text) == 0 ? text : StringReplace(text, "|", "\\x7C", rfReplaceAll) + "|" + text;
+}
+
 void SetExceptionHandler(std::function<void(TObject*)> handler) { ExceptionHandler() = std::move(handler); }
 
 void CallProtected(TObject* sender, const std::function<void()>& fn)

@@ -1202,6 +1202,10 @@ TWinControl* MouseInputWindow(TWinControl* window, Cardinal msg, TPoint screen);
 // status line.  A hint without bar is both.
 String GetShortHint(const String& Hint);
 String GetLongHint(const String& Hint);
+// A hint that shows a text whole (a name as it is shown, "|" in it too): the text itself where it
+// holds no bar; else the text with each bar written "\x7C", as a name shows it read back
+// (NameOfShown), for the hint window, and the text after the bar for the status line.
+String WholeHint(const String& text);
 
 // Scroll bars of windows with WS_HSCROLL / WS_VSCROLL.  A bar shows while its range is larger
 // than its page (or always with SIF_DISABLENOSCROLL) and ShowScrollBar has not hidden it since

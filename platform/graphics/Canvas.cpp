@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <utility>
 
 #include "platform/graphics/Bitmaps.h"
@@ -1311,13 +1312,39 @@ TFontSpec TCanvas::ScaledFont(double scale) const
     return s;
 }
 
+namespace {
+// A pen from a damaged picture, and the units it counts in, are no wider than a screen.
+constexpr double MaxPenWidth = 4096;
+}  // namespace
+
 Integer TCanvas::DevicePenWidth() const
 {
-    // a pen from a damaged picture is no wider than a screen
-    constexpr double MaxWidth = 4096;
     if (FPen.Width() == 0) return FRatio;
     const double width = FPen.Width() * std::abs(ScaleX() * FState.PlaceSX);
-    return static_cast<Integer>(std::lround(std::clamp(width, double(FRatio), MaxWidth)));
+    return static_cast<Integer>(std::lround(std::clamp(width, double(FRatio), MaxPenWidth)));
+}
+
+TCanvas::TPenUnits TCanvas::PenUnits() const
+{
+    auto unit = [&](double scale, double place) {
+        const double placed = std::abs(place), unit = placed > FRatio ? placed : std::abs(scale * place);
+        return std::min(std::fmax(unit, FRatio), MaxPenWidth);
+    };
+    return {unit(ScaleX(), FState.PlaceSX), unit(ScaleY(), FState.PlaceSY)};
+}
+
+bool TCanvas::ThinPen() const { return DevicePenWidth() <= std::lround(PenUnits().X); }
+
+double TCanvas::PenMiddle(double unit) const
+{
+    if (ThinPen()) return std::min(unit, double(DevicePenWidth())) / 2;
+    const Int64 w = std::max<Int64>(1, std::llround(DevicePenWidth() / unit));
+    return unit * (w % 2 ? 0.5 : 1.0);
+}
+
+Integer TCanvas::PenStart(double corner, double unit) const
+{
+    return Saturated(static_cast<Int64>(std::floor(corner + PenMiddle(unit) - DevicePenWidth() / 2.0 + 0.5)));
 }
 
 TTextMetric TCanvas::GetTextMetrics()
@@ -1788,26 +1815,32 @@ TRect Normalized(TPoint a, TPoint b)
 {
     return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
+
+TPoint Shifted(TPoint p, TPoint by) { return {Saturated(Int64{p.X} + by.X), Saturated(Int64{p.Y} + by.Y)}; }
 }  // namespace
 
 // The pen's pixels along a path of device points: thin pens leave out each segment's end pixel
 // (a closed path therefore covers every vertex once); wide pens have round ends and joins, their
-// disc at every pixel of each segment, ends included.  On a device of several pixels per unit a
-// thin pen is one unit wide: each of its pixels along the line takes the ratio's number of pixels
-// across it, and its pattern is as long as on a device of one pixel per unit.
+// disc at every pixel of each segment, ends included.  Where a unit takes several pixels (a device
+// of several pixels per unit, a picture played larger) a thin pen is one unit wide: each of its
+// pixels along the line takes the pen's pixels across it, and its pattern counts in units.
 void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed)
 {
     if (FPen.Style() == TPenStyle::psClear || dev.empty()) return;
     const Integer w = DevicePenWidth();
     const size_t n = dev.size();
     const size_t segments = closed ? n : n - 1;
-    if (w > FRatio) {
+    const TPenUnits unit = PenUnits();
+    if (!ThinPen()) {
         // each segment over the rows it reaches where the columns it may take are not all
-        // covered yet (a path going over its own course passes over most of its rows)
+        // covered yet (a path going over its own course passes over most of its rows); the disc
+        // about each point takes the pixels the pen takes across its course through the unit
+        // from that point
         const raster::TPenDisc disc(w);
+        const TPoint shift{PenStart(0, unit.X) - disc.Top, PenStart(0, unit.Y) - disc.Top};
         auto span = [&](Integer y, Integer l, Integer r) { cov.Span(y, l, r); };
         for (size_t i = 0; i < segments; ++i) {
-            const TPoint a = dev[i], b = dev[(i + 1) % n];
+            const TPoint a = Shifted(dev[i], shift), b = Shifted(dev[(i + 1) % n], shift);
             const Integer top = Saturated(std::max<Int64>(cov.Area.Top, Int64{std::min(a.Y, b.Y)} + disc.Top));
             const Integer bottom = Saturated(std::min<Int64>(cov.Area.Bottom, Int64{std::max(a.Y, b.Y)} + disc.Bottom + 1));
             const raster::TWideLineReach reach(disc, a, b);
@@ -1823,64 +1856,68 @@ void TCanvas::StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool cl
         return;
     }
     const std::vector<Integer>& pattern = FPen.DashPattern();
-    Integer total = 0;
-    for (Integer v : pattern) total += v * FRatio;
-    Int64 walked = 0;   // the steps of the segments before, so that the pattern runs on along the
+    const Int64 total = std::accumulate(pattern.begin(), pattern.end(), Int64{0});
+    Int64 walked = 0;   // the units of the segments before, so that the pattern runs on along the
                         // whole line whatever part of it the limit leaves to draw
     TPoint from, across{0, 1};
+    double along = 1;   // the pixels of a unit along the segment
     // a styled pen's pixels one by one along its pattern
     auto stamp = [&](Integer x, Integer y) {
         Byte v = 1;
-        const Int64 step = walked + std::max(std::llabs(Int64{x} - from.X), std::llabs(Int64{y} - from.Y));
-        Integer pos = Integer(step % total), run = 0;
+        const Int64 pixels = std::max(std::llabs(Int64{x} - from.X), std::llabs(Int64{y} - from.Y));
+        const Int64 at = (walked + static_cast<Int64>(pixels / along)) % total;
+        Int64 run = 0;
         for (size_t i = 0; i < pattern.size(); ++i) {
-            run += pattern[i] * FRatio;
-            if (pos < run) {
+            run += pattern[i];
+            if (at < run) {
                 v = i % 2 == 0 ? 1 : 2;
                 break;
             }
         }
         if (v == 2 && FState.BkMode != OPAQUE) return;
-        for (Integer k = 0; k < FRatio; ++k) cov.Set(x + k * across.X, y + k * across.Y, v);
+        for (Integer k = 0; k < w; ++k) cov.Set(x + k * across.X, y + k * across.Y, v);
     };
     // a solid pen's by the runs they make along the rows
     auto runs = [&](Integer y, Integer left, Integer right) {
         if (across.X == 0)
-            for (Integer k = 0; k < FRatio; ++k) cov.Span(y + k * across.Y, left, right);
-        else if (across.X > 0)
-            cov.Span(y, left, right + FRatio - 1);
+            for (Integer k = 0; k < w; ++k) cov.Span(y + k, left, right);
         else
-            cov.Span(y, left - (FRatio - 1), right);
+            cov.Span(y, left, right + w - 1);
     };
     for (size_t i = 0; i < segments; ++i) {
         TPoint a = dev[i], b = dev[(i + 1) % n];
-        // a device unit's pixels from its corner on the side the line comes from; across the
-        // line they go the way it goes along the other axis
-        const Integer sx = b.X >= a.X ? 1 : -1, sy = b.Y >= a.Y ? 1 : -1;
-        const Integer back = FRatio - 1;
-        if (sx < 0) a.X += back, b.X += back;
-        if (sy < 0) a.Y += back, b.Y += back;
-        across = std::abs(b.X - a.X) >= std::abs(b.Y - a.Y) ? TPoint{0, sy} : TPoint{sx, 0};
+        // along the line a unit's pixels from its corner on the side the line comes from; across
+        // it the pixels the pen takes through the unit from its corner
+        const bool byRows = std::llabs(Int64{b.X} - a.X) >= std::llabs(Int64{b.Y} - a.Y);
+        along = byRows ? unit.X : unit.Y;
+        const Integer back = (byRows ? b.X < a.X : b.Y < a.Y) ? Integer(std::lround(along)) - 1 : 0;
+        const Integer start = PenStart(0, byRows ? unit.Y : unit.X);
+        const TPoint shift = byRows ? TPoint{back, start} : TPoint{start, back};
+        a = Shifted(a, shift);
+        b = Shifted(b, shift);
+        across = byRows ? TPoint{0, 1} : TPoint{1, 0};
         TRect limit = cov.Area;
         InflateRect(limit, w, w);
         from = a;
         if (total > 0) raster::LinePixels(a.X, a.Y, b.X, b.Y, stamp, &limit);
         else raster::LineRuns(a.X, a.Y, b.X, b.Y, runs, &limit);
-        walked += std::max(std::llabs(Int64{b.X} - a.X), std::llabs(Int64{b.Y} - a.Y));
+        walked += std::llround(std::max(std::llabs(Int64{b.X} - a.X), std::llabs(Int64{b.Y} - a.Y)) / along);
     }
 }
 
+// A wide pen's outline takes the units its width takes about the box's outer ring of units.
 TRect TCanvas::OutlineBox(const TRect& box) const
 {
     const Integer w = DevicePenWidth();
-    if (w <= FRatio || FPen.Style() == TPenStyle::psInsideFrame) return box;
-    return {box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2};
+    if (ThinPen() || FPen.Style() == TPenStyle::psInsideFrame) return box;
+    const TPenUnits unit = PenUnits();
+    return {PenStart(box.Left, unit.X), PenStart(box.Top, unit.Y), PenStart(box.Right - unit.X, unit.X) + w,
+            PenStart(box.Bottom - unit.Y, unit.Y) + w};
 }
 
 void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
 {
     const Integer w = DevicePenWidth();
-    const bool thin = w <= FRatio;
     const TRect outer = OutlineBox(box);
     RowFn row = ShapeRows(op, outer, ScaleX() * FState.PlaceSX, ScaleY() * FState.PlaceSY);
     TKeep keep;   // none: the whole outline
@@ -1890,10 +1927,13 @@ void TCanvas::DrawOutline(TCoverage& cov, const TCanvasOp& op, const TRect& box)
         e = ToDevice(op.Points[1]);
         keep = SweepKept(outer, s, e);
     }
-    if (thin && op.Kind == TCanvasOp::opRectangle && !FPen.DashPattern().empty()) {
-        // a styled thin pen runs its pattern around the rectangle from the top-left corner
-        StrokePath(cov, {{box.Left, box.Top}, {box.Right - FRatio, box.Top}, {box.Right - FRatio, box.Bottom - FRatio},
-                         {box.Left, box.Bottom - FRatio}}, true);
+    if (ThinPen() && op.Kind == TCanvasOp::opRectangle && !FPen.DashPattern().empty()) {
+        // a styled thin pen runs its pattern around the rectangle from the top-left corner, through
+        // its outer ring of units
+        const TPenUnits unit = PenUnits();
+        const Integer right = box.Right - Integer(std::lround(unit.X));
+        const Integer bottom = box.Bottom - Integer(std::lround(unit.Y));
+        StrokePath(cov, {{box.Left, box.Top}, {right, box.Top}, {right, bottom}, {box.Left, bottom}}, true);
     } else if (w <= 1) {
         OutlineRows(cov, outer, row, keep);
     } else {
@@ -2032,7 +2072,7 @@ void TCanvas::Rasterize(const TCanvasOp& op, const TPixelBuffer& buf)
     case TCanvasOp::opChord: {
         TRect box = LPtoDP(op.Rect);
         if (box.IsEmpty()) return;   // an empty box draws nothing
-        if (op.Kind == TCanvasOp::opRectangle && pen && !(w <= FRatio && !FPen.DashPattern().empty())) {
+        if (op.Kind == TCanvasOp::opRectangle && pen && !(ThinPen() && !FPen.DashPattern().empty())) {
             RectangleByRows(box, area(box), buf);
             FDevice->Changed(area(box));
             return;

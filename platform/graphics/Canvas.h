@@ -241,6 +241,21 @@ public:
     // than the advances were taken at, the letters are the font's, spread to the text's width.
     std::vector<Integer> GivenTextLayout(const TCanvasOp& op) const;
     Integer DevicePenWidth() const;
+    // The units a pen counts its width and its pattern in, in pixels across and down: a picture's
+    // pixels where it is played larger than the device's units, else the logical units where the
+    // mapping makes them larger (a chart printed in its screen's pixels), else the device's units.
+    struct TPenUnits {
+        double X = 1, Y = 1;
+    };
+    TPenUnits PenUnits() const;
+    // Whether the pen is no wider than a unit: it is drawn a unit wide, with its pattern.
+    bool ThinPen() const;
+    // Where the pen lies across its course through a unit `unit` pixels wide, as it lies at one
+    // pixel a unit: how far its middle lies from the unit's corner, in pixels.  A thin pen's
+    // middle is the unit's (a pen of width zero, narrower, takes the unit's first pixels); a wider
+    // one, w units, takes (w - 1) / 2 units before that unit and w / 2 after it.  The screen, its
+    // dense forms and the page all lay a pen by this.
+    double PenMiddle(double unit) const;
     // Device units per logical unit of the mapping, before the placement.
     double ScaleX() const;
     double ScaleY() const;
@@ -326,6 +341,8 @@ private:
     // The box a pen's outline of a shape in `box` takes: a wide pen's grows it by half the pen,
     // unless it draws inside the frame.
     TRect OutlineBox(const TRect& box) const;
+    // The first of the pixels the pen takes across its course through the unit from `corner`.
+    Integer PenStart(double corner, double unit) const;
     void StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed);
     class TPainter;   // paints runs of pixels with the pen or the brush (Canvas.cpp)
     // The covered pixels, within the clip and the visible region, painted by the painter.

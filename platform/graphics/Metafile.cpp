@@ -717,8 +717,7 @@ struct TPlayer {
         } catch (const EInvalidGraphic&) {
             return false;
         }
-        if (bits && bmp.Monochrome()) bmp.SetPalette({0x000000, 0xFFFFFF});
-        else if (bmp.Monochrome()) bmp.SetPixelFormat(TPixelFormat::pf32bit);
+        TakeAsPattern(bmp, bits);
         return true;
     }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Canvas.h"
 
 class TMetafileRecord {
@@ -54,6 +55,16 @@ public:
 private:
     std::string_view FBytes;
 };
+
+// A pattern brush's bitmap read from a picture: a monochrome brush's bits (`bits`) paint in the
+// text and background colours, its 0 bits black and its 1 bits white whatever its colour table;
+// a DIB pattern's pixels keep the colours of its table, a monochrome one's too.
+inline void TakeAsPattern(TBitmap& bmp, bool bits)
+{
+    if (!bmp.Monochrome()) return;
+    if (bits) bmp.SetPalette({0x000000, 0xFFFFFF});
+    else bmp.SetPixelFormat(TPixelFormat::pf32bit);
+}
 
 // Selecting a drawing tool into the canvas a picture plays on, or restoring one of its states,
 // changes nothing else of its state: the background mode and colour and the text colour stay as

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <queue>
 #include <vector>
@@ -41,6 +42,12 @@ bool IsMetafileHeader(std::string_view d)
 {
     return d.size() >= 18 && (Get16(d, 0) == 1 || Get16(d, 0) == 2) && Get16(d, 2) == 9 &&
            (Get16(d, 4) == 0x100 || Get16(d, 4) == 0x300);
+}
+
+// The sizes of the info headers a device-independent bitmap begins with.
+bool IsDibHeaderSize(uint32_t size)
+{
+    return size == 12 || size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
 }
 
 uint8_t TypeOf(const TMetafileRecord& r) { return r.Field<uint8_t>(4).value_or(0); }
@@ -235,6 +242,7 @@ private:
         enum { Free, Pen, Brush, Font, Other } Kind = Free;
         U_PEN P{};
         U_WLOGBRUSH B{};
+        std::shared_ptr<const TBitmap> Pattern;   // a pattern brush's bitmap
         std::vector<char> F;   // the font record's bytes from its height on
     };
 
@@ -287,9 +295,49 @@ private:
                 o.Kind = TObject::Font;
             }
             break;
+        case U_WMR_DIBCREATEPATTERNBRUSH:
+            if ((o.Pattern = Pattern(r))) o.Kind = TObject::Brush;
+            break;
         default: break;
         }
         Objects[slot] = std::move(o);
+    }
+
+    // A pattern brush's bitmap: the brush's style and colour usage, then the bitmap up to the
+    // record's end.  A BS_PATTERN brush paints its 0 bits in the text colour and its 1 bits in the
+    // background colour, its bitmap a DIB or a monochrome Bitmap16 (type, width, height, bytes a
+    // row, planes and bits a pixel, then the rows from the top); a DIB pattern's pixels keep the
+    // colours of its table, given as colours (none taken from a palette).  Null for a bitmap
+    // that cannot be read.
+    static std::shared_ptr<const TBitmap> Pattern(const TMetafileRecord& r)
+    {
+        constexpr size_t at = 10;
+        const std::optional<uint16_t> style = r.Field<uint16_t>(6), usage = r.Field<uint16_t>(8);
+        const std::optional<uint32_t> header = r.Field<uint32_t>(at);
+        if (!style || !usage || !header) return nullptr;
+        const bool monochrome = *style == U_BS_PATTERN;
+        if (monochrome && !IsDibHeaderSize(*header)) {
+            const std::optional<int16_t> width = r.Field<int16_t>(at + 2), height = r.Field<int16_t>(at + 4),
+                                         rowBytes = r.Field<int16_t>(at + 6);
+            const std::optional<uint8_t> planes = r.Field<uint8_t>(at + 8), bitsPixel = r.Field<uint8_t>(at + 9);
+            if (!width || !height || !rowBytes || planes != 1 || bitsPixel != 1 || *width <= 0 || *height <= 0 ||
+                *rowBytes < (*width + 7) / 8 || !r.Holds(at + 10, size_t(*rowBytes) * *height))
+                return nullptr;
+            auto bmp = std::make_shared<TBitmap>(*width, *height, TPixelFormat::pf1bit);
+            bmp->SetPalette({0x000000, 0xFFFFFF});
+            for (Integer y = 0; y < *height; ++y)
+                std::memcpy(bmp->ScanLine(y), r.Data() + at + 10 + size_t(y) * *rowBytes, size_t(*width + 7) / 8);
+            return bmp;
+        }
+        if (!monochrome && *usage != U_DIB_RGB_COLORS) return nullptr;
+        auto bmp = std::make_shared<TBitmap>();
+        try {
+            bmp->LoadDib(reinterpret_cast<const Byte*>(r.Data()) + at, r.Size() - at, false);
+        } catch (const EInvalidGraphic&) {
+            return nullptr;
+        }
+        TakeAsPattern(*bmp, monochrome);
+        return bmp->Empty() ? nullptr : bmp;
     }
 
     void Select(uint16_t index)
@@ -308,6 +356,8 @@ private:
             C.Pen().SetStyle(style <= int(TPenStyle::psInsideFrame) ? static_cast<TPenStyle>(style) : TPenStyle::psSolid);
             C.Pen().SetWidth(static_cast<int16_t>(width));
             C.Pen().SetColor(ColorOfRef(o.P.Color));
+        } else if (o.Kind == TObject::Brush && o.Pattern) {
+            C.Brush().SetBitmap(o.Pattern.get());
         } else if (o.Kind == TObject::Brush) {
             C.Brush().SetColor(ColorOfRef(o.B.Color));
             C.Brush().SetStyle(o.B.Style == U_BS_NULL      ? TBrushStyle::bsClear

@@ -100,7 +100,7 @@ bool RenameFile(const String& oldName, const String& newName)
 
 String SystemErrorText(int error) { return String(std::strerror(error)); }
 
-String TempFolderErrorText(int error) { return "the temporary folder " + GetTempDir() + ": " + SystemErrorText(error); }
+String TempFolderErrorText(int error) { return "the temporary folder " + ShownName(GetTempDir()) + ": " + SystemErrorText(error); }
 
 int ReadWholeFile(const String& fileName, std::string& bytes)
 {

@@ -13,3 +13,9 @@ enum class TCompletionKind { ckFilesAndFolders, ckFoldersOnly };
 // (a leading ".") come only when the typed start begins with "."; "." and ".." never.  An empty
 // text or a missing folder answers nothing.
 std::vector<String> CompleteFileName(const String& typed, TCompletionKind kind);
+// The same for a text that holds names as they are shown (ShownName), as a name field does: its
+// folder part is read back as the name it shows (NameOfShown), a relative one taken in `folder`
+// (the current folder where that is empty), and each entry's name is compared with the start and
+// put after the folder part as typed as it is shown ("Dos_\xC9t\xE9\x20" for a Latin-1 name
+// with a blank at its end).
+std::vector<String> CompleteShownFileName(const String& typed, const String& folder, TCompletionKind kind);

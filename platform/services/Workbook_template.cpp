@@ -42,7 +42,7 @@ private:
 
     [[noreturn]] void Fail(const std::string& why) const
     {
-        throw EWorkbookError(Format("Workbook template %s, line %d: %s", {FName, FLine, String(why)}));
+        throw EWorkbookError(Format("Workbook template %s, line %d: %s", {ShownName(FName), FLine, String(why)}));
     }
 
     // The words of a line; a quoted text keeps its quotes so that it can be told from a word.

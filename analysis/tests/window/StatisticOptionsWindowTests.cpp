@@ -217,6 +217,15 @@ TEST(StatisticOptions, EachFileNameShowsTheFileTheRunWritesInFull)
         }
         w->FileOpenEditoutput->SetText("results/run 2.out");
         EXPECT_EQ(w->LabelOutputPath->Caption().ToUtf8(), (here / "results" / "run 2.out").string());
+        // a name typed as it shows shows so in full, whole in the status line, and its hint reads
+        // back as it (a backslash, in a model's name of a file, is a folder's end)
+        for (const char* name : {"R\\xE9sultats.out", "new\\x0Aline.out", "a\\u202Eb.out", "a|b.out", "trail.out\\x20"}) {
+            w->FileOpenEditoutput->SetText(name);
+            const String hint = w->LabelOutputPath->Hint();
+            EXPECT_EQ(w->LabelOutputPath->Caption().ToUtf8(), here.string() + "/" + name);
+            EXPECT_EQ(GetLongHint(hint), w->LabelOutputPath->Caption()) << name;
+            EXPECT_EQ(NameOfShown(GetShortHint(hint)), NameOfShown(w->LabelOutputPath->Caption())) << name;
+        }
         TestClick(w->CheckBoxSaveOutput, 4, 8);
         EXPECT_TRUE(w->LabelOutputPath->Enabled());
         TestClick(w->CheckBoxSaveInput, 4, 8);

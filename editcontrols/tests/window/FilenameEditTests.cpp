@@ -88,12 +88,17 @@ TEST_F(FilenameEditForm, WrittenNamesAreQuotedCheckedAndReadBack)
     Edit->SetFileName("/data files/in.dam");
     EXPECT_EQ(Edit->Text(), String("\"/data files/in.dam\""));
     EXPECT_EQ(Edit->FileName(), String("/data files/in.dam"));
-    for (const char* bad : {"/data/a|b.dam", "/data/*.dam", "in<.dam", "a?b", "a\"b"}) {
+    const struct {
+        const char* Bad;
+        const char* Shown;   // in the message
+    } bad[] = {{"/data/a|b.dam", "/data/a|b.dam"}, {"/data/*.dam", "/data/*.dam"}, {"in<.dam", "in<.dam"}, {"a?b", "a?b"},
+               {"a\"b", "a\"b"}, {"/d\xE9p\xF4t/a?\nb.dam ", "/d\\xE9p\\xF4t/a?\\x0Ab.dam\\x20"}};
+    for (const auto& b : bad) {
         try {
-            Edit->SetFileName(bad);
-            ADD_FAILURE() << bad;
+            Edit->SetFileName(b.Bad);
+            ADD_FAILURE() << b.Bad;
         } catch (const EComboEditError& e) {
-            EXPECT_EQ(e.Message(), "Nom de fichier incorrect - " + String(bad));
+            EXPECT_EQ(e.Message(), "Nom de fichier incorrect - " + String(b.Shown));
         }
         EXPECT_EQ(Edit->Text(), String("\"/data files/in.dam\""));   // unchanged
     }
@@ -164,6 +169,16 @@ TEST_F(FilenameEditForm, ANameShowsAsItIsAndTheTextIsReadBackAsTheNameItShows)
     TestTypeText(Edit, "S");
     EXPECT_EQ(Edit->Text(), folder + "Sortie_\\xC9t\\xE9.out");
     EXPECT_EQ(Edit->FileName().ToUtf8(), Folder.Root.string() + "/Sortie_\xC9t\xE9.out");
+
+    // and in a folder whose own name shows escaped, after that folder as typed
+    std::filesystem::create_directories(Folder.Root / "Dos_\xC9t\xE9\nx ");
+    std::ofstream(Folder.Root / "Dos_\xC9t\xE9\nx " / "Sortie.out") << "x";
+    const String inside = folder + "Dos_\\xC9t\\xE9\\x0Ax\\x20/";
+    Edit->SetText(inside);
+    Edit->SetSelStart(inside.Length());
+    TestTypeText(Edit, "S");
+    EXPECT_EQ(Edit->Text(), inside + "Sortie.out");
+    EXPECT_EQ(Edit->FileName().ToUtf8(), Folder.Root.string() + "/Dos_\xC9t\xE9\nx /Sortie.out");
 }
 
 // Each kind of dialog takes over the settings of the one before; the history is offered in the

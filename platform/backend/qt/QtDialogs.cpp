@@ -2,23 +2,34 @@
 // as the program's own dialogs are.
 #include "platform/backend/qt/QtWindowSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <optional>
 
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QListView>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QShowEvent>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QStylePainter>
 #include <QTreeView>
 
 #include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/services/FileCompletion.h"
 
 namespace qtbackend {
 namespace {
@@ -49,61 +60,111 @@ protected:
     }
 };
 
-// A file whose name is no UTF-8 (Latin-1, from an old archive), which the toolkit's listing of a
-// folder leaves out and cannot name: shown with those bytes written "\xC9".
-struct TByteNamedFile {
+// A folder's path without a separator at its end, the root's but "/".
+String FolderPath(const String& folder) { return folder.Length() > 1 ? ExcludeTrailingPathDelimiter(folder) : folder; }
+
+// The toolkit names files by UTF-8 text only.  A folder whose path is no UTF-8 (a Latin-1 byte in
+// a folder's name) is given to it as /proc/self/fd/N, a descriptor of that folder held open while
+// the dialog is up, and a path of the toolkit is read back as the bytes of what it names.
+class TFolderAliases {
+public:
+    TFolderAliases() = default;
+    TFolderAliases(const TFolderAliases&) = delete;
+    TFolderAliases& operator=(const TFolderAliases&) = delete;
+    ~TFolderAliases()
+    {
+        for (const auto& [fd, folder] : FFolders) ::close(fd);
+    }
+
+    // The toolkit's path of a folder; empty where the folder cannot be opened.
+    QString PathOf(const String& name)
+    {
+        const String folder = FolderPath(name);
+        if (IsValidUtf8(folder.ToUtf8())) return QS(folder);
+        for (const auto& [fd, name] : FFolders)
+            if (name == folder) return Alias(fd);
+        const int fd = ::open(folder.ToUtf8().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return QString();
+        FFolders.emplace(fd, folder);
+        return Alias(fd);
+    }
+    // The file or folder a path of the toolkit names.
+    String NameOf(const QString& path) const
+    {
+        for (const auto& [fd, folder] : FFolders)
+            if (const QString alias = Alias(fd); path == alias || path.startsWith(alias + '/')) return folder + VS(path.mid(alias.size()));
+        return VS(path);
+    }
+    bool IsAlias(const QString& path) const { return NameOf(path) != VS(path); }
+
+private:
+    static QString Alias(int fd) { return QStringLiteral("/proc/self/fd/%1").arg(fd); }
+
+    std::map<int, String> FFolders;   // by descriptor
+};
+
+// A file or folder whose name is no UTF-8 (Latin-1, from an old archive), which the toolkit's
+// listing of a folder leaves out and cannot name: shown with those bytes written "\xC9".
+struct TByteNamedEntry {
     QString Shown;
     String Name;   // in full, by its bytes
+    bool Folder = false;
     qint64 Size = 0;
     QDateTime Modified;
 };
 
-// The files of the folder named so, those the patterns take ("*.dam"; all where there are none).
-std::vector<TByteNamedFile> ByteNamedFiles(const QString& folder, const QStringList& patterns)
+// The entries of the folder named so: its folders, then the files the patterns take ("*.dam"; all
+// where there are none), each group in the order of their names; hidden ones (a leading ".") not.
+std::vector<TByteNamedEntry> ByteNamedEntries(const String& folder, const QStringList& patterns)
 {
-    std::vector<TByteNamedFile> files;
-    TSearchRec rec;
-    for (Integer found = FindFirst(VS(folder) + "/*", faAnyFile, rec); found == 0; found = FindNext(rec)) {
-        const String name = VS(folder) + "/" + rec.Name;
-        const QString shown = QShownName(rec.Name);
+    std::vector<TByteNamedEntry> entries;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder.ToUtf8()), error)) {
+        const std::string spelt = entry.path().filename().string();
+        const String name = IncludeTrailingPathDelimiter(folder) + String(spelt);
+        const QString shown = QShownName(String(spelt));
+        const bool isFolder = entry.is_directory(error);
         struct stat st {};
-        if (rec.Attr & faDirectory || IsValidUtf8(rec.Name.ToUtf8()) || (!patterns.isEmpty() && !QDir::match(patterns, shown)) ||
+        if (spelt[0] == '.' || IsValidUtf8(spelt) || (!isFolder && !patterns.isEmpty() && !QDir::match(patterns, shown)) ||
             ::stat(name.ToUtf8().c_str(), &st) != 0)
             continue;
-        files.push_back({shown, name, rec.Size, QDateTime::fromSecsSinceEpoch(st.st_mtime)});
+        entries.push_back({shown, name, isFolder, isFolder ? 0 : qint64(st.st_size), QDateTime::fromSecsSinceEpoch(st.st_mtime)});
     }
-    FindClose(rec);
-    return files;
+    std::sort(entries.begin(), entries.end(), [](const TByteNamedEntry& a, const TByteNamedEntry& b) {
+        return a.Folder != b.Folder ? a.Folder : a.Name < b.Name;
+    });
+    return entries;
 }
 
 // The rows of a file dialog's folder, each name shown as it is (ShownName: a right-to-left
 // override, a line break, a backslash escaped), with, after those the toolkit lists, a row for each
-// file whose name is no UTF-8: name, size, type and date as the toolkit's rows show them.
+// file or folder whose name is no UTF-8: name, size, type and date as the toolkit's rows show them.
 class TByteNamedRows : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
-    void ShowFolder(const QString& folder, const QStringList& patterns)
+    // The rows of the folder, given by the toolkit's path and by its bytes.
+    void ShowFolder(const QString& path, const String& folder, const QStringList& patterns)
     {
         auto* files = static_cast<QFileSystemModel*>(sourceModel());
-        if (!FFiles.empty()) {
+        if (!FEntries.empty()) {
             const int first = Listed(FFolder);
             beginRemoveRows(FFolder, first, first + Extra(FFolder) - 1);
-            FFiles.clear();
+            FEntries.clear();
             endRemoveRows();
         }
-        FFolder = mapFromSource(files->index(folder));
-        std::vector<TByteNamedFile> found = ByteNamedFiles(folder, patterns);
+        FFolder = mapFromSource(files->index(path));
+        std::vector<TByteNamedEntry> found = folder.IsEmpty() ? std::vector<TByteNamedEntry>() : ByteNamedEntries(folder, patterns);
         if (found.empty()) return;
         const int first = Listed(FFolder);
         beginInsertRows(FFolder, first, first + static_cast<int>(found.size()) - 1);
-        FFiles = std::move(found);
+        FEntries = std::move(found);
         endInsertRows();
     }
-    // The file of a row, where it is one of those.
-    const TByteNamedFile* FileAt(const QModelIndex& index) const
+    // The entry of a row, where it is one of those.
+    const TByteNamedEntry* EntryAt(const QModelIndex& index) const
     {
-        return index.isValid() && index.internalPointer() == this ? &FFiles[static_cast<size_t>(index.row() - Listed(index.parent()))] : nullptr;
+        return index.isValid() && index.internalPointer() == this ? &FEntries[static_cast<size_t>(index.row() - Listed(index.parent()))] : nullptr;
     }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
@@ -119,50 +180,50 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override { return Listed(parent) + Extra(parent); }
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override
     {
-        return !FileAt(parent) && (Extra(parent) > 0 || QIdentityProxyModel::hasChildren(parent));
+        return !EntryAt(parent) && (Extra(parent) > 0 || QIdentityProxyModel::hasChildren(parent));
     }
-    bool canFetchMore(const QModelIndex& parent) const override { return !FileAt(parent) && QIdentityProxyModel::canFetchMore(parent); }
-    QModelIndex mapToSource(const QModelIndex& index) const override { return FileAt(index) ? QModelIndex() : QIdentityProxyModel::mapToSource(index); }
+    bool canFetchMore(const QModelIndex& parent) const override { return !EntryAt(parent) && QIdentityProxyModel::canFetchMore(parent); }
+    QModelIndex mapToSource(const QModelIndex& index) const override { return EntryAt(index) ? QModelIndex() : QIdentityProxyModel::mapToSource(index); }
     // A name shown otherwise than it is spelt is not renamed in place: what is typed there would be
     // taken as spelt.
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        if (FileAt(index)) return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+        if (EntryAt(index)) return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
         const Qt::ItemFlags flags = QIdentityProxyModel::flags(index);
         return ShownApart(index) ? flags & ~Qt::ItemIsEditable : flags;
     }
-    // A listed name is shown, in the views, the name field (from the row chosen) and the field's
-    // completions (from the path, after the folder's).
+    // A listed name is shown, in the views and the name field (from the row chosen).
     QVariant data(const QModelIndex& index, int role) const override
     {
-        const TByteNamedFile* file = FileAt(index);
-        if (!file) {
-            if (!ShownApart(index) || !(role == QFileSystemModel::FilePathRole || (index.column() == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))))
+        const TByteNamedEntry* entry = EntryAt(index);
+        if (!entry) {
+            if (!ShownApart(index) || index.column() != 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
                 return QIdentityProxyModel::data(index, role);
-            const auto* files = static_cast<QFileSystemModel*>(sourceModel());
-            const QString shown = QShownName(VS(files->fileName(mapToSource(index))));
-            return role == QFileSystemModel::FilePathRole ? files->filePath(mapToSource(index).parent()) + "/" + shown : shown;
+            return QShownName(VS(static_cast<QFileSystemModel*>(sourceModel())->fileName(mapToSource(index))));
         }
         const QString folder = static_cast<QFileSystemModel*>(sourceModel())->filePath(mapToSource(FFolder));
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
             switch (index.column()) {
-            case 0: return file->Shown;
-            case 1: return QLocale().formattedDataSize(file->Size);
-            case 2: return QMimeDatabase().mimeTypeForFile(file->Shown, QMimeDatabase::MatchExtension).comment();
-            default: return QLocale().toString(file->Modified, QLocale::ShortFormat);
+            case 0: return entry->Shown;
+            case 1: return entry->Folder ? QString() : QLocale().formattedDataSize(entry->Size);
+            case 2: return entry->Folder ? QAbstractFileIconProvider().type(QFileInfo(folder))   // the toolkit's word for a folder
+                                         : QMimeDatabase().mimeTypeForFile(entry->Shown, QMimeDatabase::MatchExtension).comment();
+            default: return QLocale().toString(entry->Modified, QLocale::ShortFormat);
             }
-        case Qt::DecorationRole: return index.column() == 0 ? QVariant(QFileIconProvider().icon(QAbstractFileIconProvider::File)) : QVariant();
-        case QFileSystemModel::FilePathRole: return folder + "/" + file->Shown;
-        case QFileSystemModel::FileNameRole: return file->Shown;
+        case Qt::DecorationRole:
+            return index.column() == 0 ? QVariant(QFileIconProvider().icon(entry->Folder ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File))
+                                       : QVariant();
+        case QFileSystemModel::FilePathRole: return folder + "/" + entry->Shown;
+        case QFileSystemModel::FileNameRole: return entry->Shown;
         default: return QVariant();
         }
     }
 
 private:
     int Listed(const QModelIndex& parent) const { return QIdentityProxyModel::rowCount(parent); }
-    int Extra(const QModelIndex& parent) const { return parent == FFolder && !FileAt(parent) ? static_cast<int>(FFiles.size()) : 0; }
+    int Extra(const QModelIndex& parent) const { return parent == FFolder && !EntryAt(parent) ? static_cast<int>(FEntries.size()) : 0; }
     // Whether a row the toolkit lists is named so that it is shown otherwise than it is spelt.
     bool ShownApart(const QModelIndex& index) const
     {
@@ -171,21 +232,102 @@ private:
     }
 
     QPersistentModelIndex FFolder;
-    std::vector<TByteNamedFile> FFiles;
+    std::vector<TByteNamedEntry> FEntries;
 };
 
-// The toolkit's file dialog with every name shown as it is and the files whose names are no UTF-8
-// listed too.  The name field holds names as shown: a text with a backslash in it is read back as
-// the bytes it shows (NameOfShown), the file it names then opened or saved by those bytes; any other
-// text the toolkit takes as it is.
+// Completes the name field as names are shown: the files and folders whose shown names begin with
+// what is typed, in the folder the text names, after the folder shown where it is relative.
+class TShownNameCompleter : public QCompleter {
+public:
+    TShownNameCompleter(std::function<String()> folder, QObject* owner) : QCompleter(owner), FFolder(std::move(folder))
+    {
+        setModel(FNames = new QStringListModel(this));
+        setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    // The names are those of the text being completed.
+    QStringList splitPath(const QString& path) const override
+    {
+        QStringList names;
+        for (const String& name : CompleteShownFileName(VS(path), FFolder(), TCompletionKind::ckFilesAndFolders)) names << QS(name);
+        if (names != FNames->stringList()) FNames->setStringList(names);
+        return QCompleter::splitPath(path);
+    }
+
+private:
+    std::function<String()> FFolder;
+    QStringListModel* FNames = nullptr;
+};
+
+// The "Look in" list: the folder shown and each folder above it, then the recent places, each path
+// as a name is shown; the folder's path is elided in its middle where the box is too narrow.
+class TLookInBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    // The list for the folder shown (empty for the computer's drives, named so).
+    void ShowFolders(const String& folder, const QString& computer, const std::vector<String>& recent)
+    {
+        clear();
+        FFolders.clear();
+        const QIcon icon = QFileIconProvider().icon(QAbstractFileIconProvider::Folder);
+        if (folder.IsEmpty()) Add(icon, computer, folder);
+        for (String at = folder; !at.IsEmpty(); at = at == "/" ? String() : ExtractFileDir(at)) Add(icon, QShownName(at), at);
+        if (!recent.empty()) {
+            Add(QIcon(), QFileDialog::tr("Recent Places"), String());
+            static_cast<QStandardItemModel*>(model())->item(count() - 1)->setEnabled(false);
+            for (const String& place : recent) Add(icon, QShownName(place), place);
+        }
+        setCurrentIndex(0);
+        setToolTip(itemText(0));
+    }
+    const String& FolderAt(int index) const { return FFolders[static_cast<size_t>(index)]; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = option.fontMetrics.elidedText(option.currentText, Qt::ElideMiddle, field.width() - option.iconSize.width() - 4);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+private:
+    void Add(const QIcon& icon, const QString& shown, const String& folder)
+    {
+        addItem(icon, shown);
+        FFolders.push_back(folder);
+    }
+
+    std::vector<String> FFolders;
+};
+
+// The toolkit's file dialog with every name and every folder's path shown as it is, and the files
+// and folders whose names are no UTF-8 listed too.  The "Look in" list is the dialog's own, and it
+// goes up a folder itself (the toolkit would take a folder given by its descriptor for a folder of
+// descriptors) and asks before deleting a file by its name as shown.  The name field holds names
+// as shown: a text with a backslash in it is read back as the bytes it shows (NameOfShown), the
+// file it names then opened or saved by those bytes; any other text the toolkit takes as it is.
 class TProgramFileDialog : public TProgramDialog<QFileDialog> {
 public:
-    TProgramFileDialog(QWidget* owner, const QString& title, const QString& folder) : TProgramDialog<QFileDialog>(owner, title, folder)
+    TProgramFileDialog(QWidget* owner, const QString& title, TFolderAliases& aliases, const String& folder, const std::vector<String>& history)
+        : TProgramDialog<QFileDialog>(owner, title, aliases.PathOf(folder)), FAliases(aliases)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setProxyModel(FRows = new TByteNamedRows(this));
+        for (const String& place : history)
+            if (DirectoryExists(place)) FHistory.push_back(FolderPath(place));
+        PutLookInBox();
+        Redirect(findChild<QToolButton*>("toParentButton"), &QAbstractButton::clicked, [this] { GoUp(); });
+        Redirect(findChild<QAction*>("qt_goto_parent_action"), &QAction::triggered, [this] { GoUp(); });
+        Redirect(findChild<QAction*>("qt_delete_action"), &QAction::triggered, [this] { DeleteChosen(); });
+        for (QShortcut* del : findChildren<QShortcut*>())
+            if (del->key() == QKeySequence::Delete) Redirect(del, &QShortcut::activated, [this] { DeleteChosen(); });
+        if (NameEdit()) NameEdit()->setCompleter(new TShownNameCompleter([this] { return Folder(); }, this));
         // the folder shown changes as the user goes there, or types its name
-        connect(static_cast<QFileSystemModel*>(FRows->sourceModel()), &QFileSystemModel::rootPathChanged, this, [this] { ShowFolder(); });
+        connect(Files(), &QFileSystemModel::rootPathChanged, this, [this] { ShowFolder(); });
         connect(this, &QFileDialog::filterSelected, this, [this] { ShowFolder(); });
         for (QAbstractItemView* view : Views()) {
             view->viewport()->installEventFilter(this);
@@ -197,12 +339,57 @@ public:
         // the toolkit finds no file by a name as shown, and takes the button away as the name or choice changes
         if (NameEdit()) connect(NameEdit(), &QLineEdit::textChanged, this, [this] { OfferTyped(); });
     }
-    // The folder's files named so listed, once the folder and the filter are set.
-    void ShowFolder() { FRows->ShowFolder(directory().absolutePath(), Patterns()); }
+    // The toolkit keeps the folder it showed last, and those it showed, for its next dialogs: none
+    // by its descriptor, which is closed then.
+    ~TProgramFileDialog() override
+    {
+        if (FAliases.IsAlias(Files()->rootPath())) {
+            String folder = Folder();
+            while (!IsValidUtf8(folder.ToUtf8())) folder = ExtractFileDir(folder);
+            setDirectory(QS(folder));
+        }
+        QStringList places = history();
+        places.removeIf([this](const QString& place) { return FAliases.IsAlias(place); });
+        setHistory(places);
+    }
+
+    // The folder shown, by its bytes: empty for the computer's drives.
+    String Folder() const { return FAliases.NameOf(Files()->rootPath()); }
+    // Goes to a folder, by its bytes (empty for the computer's drives).
+    void GoTo(const String& folder)
+    {
+        const QString path = FAliases.PathOf(folder);
+        if (path.isEmpty() && !folder.IsEmpty()) {
+            QMessageBox::warning(this, windowTitle(), tr("%1\nThis folder cannot be opened.").arg(QShownName(folder)));
+            return;
+        }
+        setDirectory(path);
+    }
+    // The rows of the folder shown, and the "Look in" list, once the folder and the filter are set.
+    void ShowFolder()
+    {
+        const String folder = Folder();
+        FRows->ShowFolder(Files()->rootPath(), folder, Patterns());
+        if (!folder.IsEmpty()) {
+            std::erase(FVisited, folder);
+            FVisited.insert(FVisited.begin(), folder);
+        }
+        std::vector<String> recent = FVisited;
+        for (const String& place : FHistory)
+            if (std::find(recent.begin(), recent.end(), place) == recent.end()) recent.push_back(place);
+        FLookIn->ShowFolders(folder, Files()->myComputer().toString(), recent);
+        if (auto* up = findChild<QToolButton*>("toParentButton")) up->setEnabled(!folder.IsEmpty() && folder != "/");
+    }
     // A name put in the name field as the dialog shows it.
     void SelectShown(const QString& shown) { NameEdit()->setText(shown); }
-    // The file a name as shown gave, by its bytes.
-    const String& Chosen() const { return FChosen; }
+    // The files chosen, by their bytes.
+    std::vector<String> ChosenFiles() const
+    {
+        if (!FChosen.IsEmpty()) return {FChosen};
+        std::vector<String> files;
+        for (const QString& file : selectedFiles()) files.push_back(FAliases.NameOf(file));
+        return files;
+    }
 
     // A name as shown is answered by its bytes: a folder is gone into, a file that exists is
     // opened, or saved over once the user agrees as the toolkit asks; one that does not is saved.
@@ -210,8 +397,8 @@ public:
     {
         const std::optional<String> typed = Typed();
         if (!typed) return QFileDialog::accept();
-        if (DirectoryExists(*typed) && IsValidUtf8(typed->ToUtf8())) {
-            setDirectory(QS(*typed));
+        if (DirectoryExists(*typed)) {
+            GoTo(*typed);
             NameEdit()->clear();
             return;
         }
@@ -236,20 +423,29 @@ protected:
         TProgramDialog<QFileDialog>::showEvent(e);
         if (AcceptButton()) AcceptButton()->installEventFilter(this);
     }
-    // A double click, or Enter, on a file whose name is no UTF-8 chooses it.
+    // A double click, or Enter, on a file whose name is no UTF-8 chooses it, on such a folder goes
+    // into it; Backspace in the views goes up a folder.
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (watched == AcceptButton() && e->type() == QEvent::EnabledChange) OfferTyped();
         auto* view = qobject_cast<QAbstractItemView*>(watched) ? static_cast<QAbstractItemView*>(watched)
                                                                   : qobject_cast<QAbstractItemView*>(watched->parent());
+        const auto* key = e->type() == QEvent::KeyPress && watched == view ? static_cast<QKeyEvent*>(e) : nullptr;
+        if (key && key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+            GoUp();
+            return true;
+        }
         const bool doubleClick = e->type() == QEvent::MouseButtonDblClick && watched != view;
-        const bool enter = e->type() == QEvent::KeyPress && watched == view &&
-                           (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter);
+        const bool enter = key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
         if (view && (doubleClick || enter)) {
             const QModelIndex at = doubleClick ? view->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()) : view->currentIndex();
-            if (FRows->FileAt(at)) {
-                SelectShown(FRows->FileAt(at)->Shown);
-                accept();
+            if (const TByteNamedEntry* entry = FRows->EntryAt(at)) {
+                if (entry->Folder) {
+                    GoTo(entry->Name);
+                } else {
+                    SelectShown(entry->Shown);
+                    accept();
+                }
                 return true;
             }
         }
@@ -257,6 +453,7 @@ protected:
     }
 
 private:
+    QFileSystemModel* Files() const { return static_cast<QFileSystemModel*>(FRows->sourceModel()); }
     QLineEdit* NameEdit() const { return findChild<QLineEdit*>("fileNameEdit"); }
     std::vector<QAbstractItemView*> Views() const
     {
@@ -265,6 +462,62 @@ private:
         if (auto* details = findChild<QTreeView*>("treeView")) views.push_back(details);
         return views;
     }
+    // The dialog's "Look in" list in the place of the toolkit's, which shows a folder by the path
+    // the toolkit has of it.
+    void PutLookInBox()
+    {
+        auto* theirs = findChild<QComboBox*>("lookInCombo");
+        FLookIn = new TLookInBox(theirs ? theirs->parentWidget() : this);
+        FLookIn->setObjectName("lookInFolders");
+        connect(FLookIn, &QComboBox::activated, this, [this](int index) {
+            GoTo(FLookIn->FolderAt(index));
+            ShowFolder();
+        });
+        if (!theirs) return;
+        FLookIn->setSizePolicy(theirs->sizePolicy());
+        FLookIn->setMinimumSize(theirs->minimumSize());
+        if (QLayout* layout = theirs->parentWidget()->layout()) delete layout->replaceWidget(theirs, FLookIn);
+        setTabOrder(theirs, FLookIn);
+        theirs->hide();
+        if (auto* label = findChild<QLabel*>("lookInLabel")) label->setBuddy(FLookIn);
+    }
+    // A control of the toolkit's dialog whose signal goes to a routine of ours in the place of the
+    // dialog's own, by whatever form of the signal it was tied to.
+    template <class Sender, class Signal>
+    void Redirect(Sender* sender, Signal signal, const std::function<void()>& routine)
+    {
+        if (!sender) return;
+        disconnect(sender, nullptr, this, nullptr);
+        connect(sender, signal, this, routine);
+    }
+    // Up to the folder the one shown is in.
+    void GoUp()
+    {
+        const String folder = Folder();
+        if (!folder.IsEmpty() && folder != "/") GoTo(ExtractFileDir(folder));
+    }
+    // Deletes the files and folders chosen the toolkit lists, each once the user agrees to it named
+    // as it is shown (the toolkit's own question names it as spelt).
+    void DeleteChosen()
+    {
+        if (Files()->isReadOnly()) return;
+        const QModelIndexList rows = Views().front()->selectionModel()->selectedRows();
+        for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+            const QPersistentModelIndex index = FRows->mapToSource(row->sibling(row->row(), 0));
+            if (!index.isValid()) continue;
+            const QString shown = QShownName(VS(Files()->fileName(index)));
+            const bool writable = QFile::Permissions(index.parent().data(QFileSystemModel::FilePermissions).toInt()) & QFile::WriteUser;
+            const auto agreed = [this](const QString& question) {
+                return QMessageBox::warning(this, QFileDialog::tr("Delete"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+                       QMessageBox::Yes;
+            };
+            if ((!writable && !agreed(QFileDialog::tr("'%1' is write protected.\nDo you want to delete it anyway?").arg(shown))) ||
+                !agreed(QFileDialog::tr("Are you sure you want to delete '%1'?").arg(shown)) || !index.isValid())
+                return;
+            if (!Files()->remove(index) && Files()->isDir(index))
+                QMessageBox::warning(this, windowTitle(), QFileDialog::tr("Could not delete directory."));
+        }
+    }
     // The patterns of the filter chosen, between its last brackets: "Models (*.dam *.bak)".
     QStringList Patterns() const
     {
@@ -272,12 +525,12 @@ private:
         return bracketed.hasMatch() ? bracketed.captured(1).split(' ', Qt::SkipEmptyParts) : QStringList();
     }
     // A file whose name is no UTF-8 chosen in the views shows its name in the name field (the
-    // toolkit shows the others').
+    // toolkit shows the others'); a folder, as the toolkit's, does not.
     void ShowChosen()
     {
         const QItemSelectionModel* selection = Views().front()->selectionModel();
-        const TByteNamedFile* file = FRows->FileAt(selection->currentIndex());
-        if (file && selection->isSelected(selection->currentIndex())) SelectShown(file->Shown);
+        const TByteNamedEntry* entry = FRows->EntryAt(selection->currentIndex());
+        if (entry && !entry->Folder && selection->isSelected(selection->currentIndex())) SelectShown(entry->Shown);
     }
     QPushButton* AcceptButton() const
     {
@@ -298,10 +551,13 @@ private:
         const QString text = NameEdit() ? NameEdit()->text() : QString();
         if (!text.contains(u'\\') || text.contains(u'"')) return std::nullopt;
         const String name = NameOfShown(VS(text));
-        return name[1] == PathDelim ? name : IncludeTrailingPathDelimiter(VS(directory().absolutePath())) + name;
+        return name[1] == PathDelim ? name : IncludeTrailingPathDelimiter(Folder()) + name;
     }
 
+    TFolderAliases& FAliases;
     TByteNamedRows* FRows = nullptr;
+    TLookInBox* FLookIn = nullptr;
+    std::vector<String> FHistory, FVisited;   // folders named before, and shown, the last first
     String FChosen;
 };
 
@@ -337,8 +593,10 @@ int TQtWindowSystem::MessageBox(const String& caption, const String& text, TMess
 
 TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
 {
-    // The layer names the folder unless the file name is a full one, which selectFile opens.
-    TProgramFileDialog dlg(DialogOwner(), QS(r.Title), QS(r.InitialDir));
+    // A full file name names the folder shown; its name shows in the name field as it is.
+    const bool full = !r.FileName.IsEmpty() && r.FileName[1] == PathDelim;
+    TFolderAliases aliases;   // outlives the dialog
+    TProgramFileDialog dlg(DialogOwner(), QS(r.Title), aliases, full ? ExtractFileDir(r.FileName) : r.InitialDir, r.History);
     dlg.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.Save ? QFileDialog::AnyFile
                            : r.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -352,26 +610,12 @@ TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
     }
     dlg.setNameFilters(filters);
     if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[r.FilterIndex - 1]);
-    if (ShownName(r.FileName) != r.FileName) {
-        // A name shown otherwise than it is spelt, which the toolkit would take as spelt: its
-        // folder, where the toolkit can show it, and the name as shown (the whole name where not).
-        const String folder = ExtractFileDir(r.FileName);
-        const bool folderShown = ShownName(folder) == folder;
-        if (folderShown && r.FileName.u16().find(PathDelim) != std::u16string_view::npos) dlg.setDirectory(QS(folder));
-        dlg.SelectShown(QShownName(folderShown ? ExtractFileName(r.FileName) : r.FileName));
-    } else if (!r.FileName.IsEmpty()) {
-        dlg.selectFile(QS(r.FileName));
-    }
+    if (!r.FileName.IsEmpty()) dlg.SelectShown(QShownName(full ? ExtractFileName(r.FileName) : r.FileName));
     dlg.ShowFolder();
-    QStringList history;
-    for (const String& name : r.History) history << QS(name);
-    if (!history.isEmpty()) dlg.setHistory(history);
     TFileDialogAnswer a;
     if (dlg.exec() != QDialog::Accepted) return a;
     a.Accepted = true;
-    if (!dlg.Chosen().IsEmpty()) a.Files.push_back(dlg.Chosen());
-    else
-        for (const QString& f : dlg.selectedFiles()) a.Files.push_back(VS(f));
+    a.Files = dlg.ChosenFiles();
     a.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
     return a;
 }

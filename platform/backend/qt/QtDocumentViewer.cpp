@@ -14,6 +14,7 @@
 #include "platform/backend/qt/QtServices.h"
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/backend/qt/QtWindowOwners.h"
+#include "platform/rtl/FileSys.h"
 #include "platform/services/DocumentViewer.h"
 
 namespace qtbackend {
@@ -69,7 +70,7 @@ public:
         document->setParent(FView);
         FView->setDocument(document);
         delete before;
-        FView->window()->setWindowTitle(QS(file).section('/', -1));
+        FView->window()->setWindowTitle(QShownName(ExtractFileName(file)));
         FFile = file;
         ShowInFront(FView->window());
         FView->pageNavigator()->jump(std::clamp<int>(page, 1, document->pageCount()) - 1, {}, 0);

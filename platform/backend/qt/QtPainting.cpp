@@ -23,15 +23,17 @@ namespace qtbackend {
 namespace {
 
 // The pen as a solid one: the canvas draws a wide pen solid, and a thin pen's pattern is drawn
-// apart (PatternAlong).
+// apart (PatternAlong).  A wide pen's ends and joins are round; a thin pen takes whole units, its
+// ends and corners square.
 QPen ToQPen(TCanvas& canvas)
 {
     TPen& pen = canvas.Pen();
     if (pen.Style() == TPenStyle::psClear || pen.Mode() == TPenMode::pmNop) return QPen(Qt::NoPen);
     QPen q(QC(pen.Color()));
     q.setWidth(canvas.DevicePenWidth());
-    q.setCapStyle(Qt::RoundCap);
-    q.setJoinStyle(Qt::RoundJoin);
+    const bool thin = canvas.ThinPen();
+    q.setCapStyle(thin ? Qt::SquareCap : Qt::RoundCap);
+    q.setJoinStyle(thin ? Qt::MiterJoin : Qt::RoundJoin);
     return q;
 }
 
@@ -57,23 +59,11 @@ TPixelGrid PixelGridOf(TCanvas& canvas)
     return g;
 }
 
-// The device units a thin pen takes across and down, in which its pattern counts: a picture's
-// pixel where it is played larger than the device's pixels, else a logical unit where the mapping
-// makes one larger (a chart printed in its screen's pixels), else a device pixel.
+// The units the pen counts its width and pattern in, across and down, in device pixels.
 QSizeF PenUnits(TCanvas& canvas)
 {
-    const TPixelGrid g = PixelGridOf(canvas);
-    if (g.SX > 1 || g.SY > 1) return {g.SX, g.SY};
-    const TCanvas::TPlacement place = canvas.Placement();
-    return {std::max(1.0, std::abs(canvas.ScaleX() * place.ScaleX)),
-            std::max(1.0, std::abs(canvas.ScaleY() * place.ScaleY))};
-}
-
-// Whether the pen is no wider than a unit: the canvas draws such a pen a unit wide, through the
-// units it takes.
-bool ThinPen(TCanvas& canvas, QSizeF units)
-{
-    return canvas.DevicePenWidth() <= std::max(1L, std::lround(units.width()));
+    const TCanvas::TPenUnits units = canvas.PenUnits();
+    return {units.X, units.Y};
 }
 
 // The pattern the pen draws as the canvas does: a thin pen its style's, a wider one none.
@@ -82,6 +72,12 @@ const std::vector<Integer>& PenPattern(TCanvas& canvas, bool thin)
     static const std::vector<Integer> none;
     const std::vector<Integer>& pattern = canvas.Pen().DashPattern();
     return thin && std::accumulate(pattern.begin(), pattern.end(), Int64{0}) > 0 ? pattern : none;
+}
+
+// The steps of units from a to b along the longer axis of the units.
+Int64 UnitSteps(QPointF a, QPointF b, QSizeF units)
+{
+    return std::llround(std::max(std::abs(b.x() - a.x()) / units.width(), std::abs(b.y() - a.y()) / units.height()));
 }
 
 // A thin pen's pattern along paths through the middles of units (device units), drawn with the
@@ -129,8 +125,7 @@ void PatternAlong(QPainter& painter, QPen pen, const std::vector<QPolygonF>& pat
         const qsizetype segments = closed ? path.size() : path.size() - 1;
         for (qsizetype i = 0; i < segments; ++i) {
             const QPointF a = path[i], b = path[(i + 1) % path.size()];
-            const Int64 steps = std::llround(
-                std::max(std::abs(b.x() - a.x()) / units.width(), std::abs(b.y() - a.y()) / units.height()));
+            const Int64 steps = UnitSteps(a, b, units);
             if (steps == 0) continue;
             const Int64 phase = walked % total;
             walked += steps;
@@ -210,13 +205,20 @@ bool Outlined(TCanvasOp::TKind kind)
     }
 }
 
-// How far the middle of a pen `width` device pixels wide lies from the corner of a unit its course
-// runs through, in device pixels, as the screen draws the pen a pixel a unit: its units reach
-// (w - 1) / 2 before that unit and w / 2 after it, w its width in units (one for a thin pen).
-double PenMiddle(double width, double unit, bool thin)
+// An open path of a thin pen without its last unit, as the canvas leaves out each segment's end
+// pixel: the end one step of units back along the last segment that has a step; nothing left of
+// a path of no step.
+void LeaveOutLastUnit(QPolygonF& path, QSizeF units)
 {
-    const Int64 w = thin ? 1 : std::max<Int64>(1, std::llround(width / unit));
-    return unit * (w % 2 ? 0.5 : 1.0);
+    while (path.size() > 1) {
+        const QPointF a = path[path.size() - 2], b = path.back();
+        if (const Int64 steps = UnitSteps(a, b, units); steps > 0) {
+            path.back() = b - (b - a) / double(steps);
+            return;
+        }
+        path.removeLast();
+    }
+    path.clear();
 }
 
 QPointF D(TCanvas& canvas, TPoint p)
@@ -428,20 +430,19 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     // A thin pen's pattern, which lines, polygons and rectangles draw all along and pies and
     // chords along their radii; their other outlines are drawn solid, as the canvas draws them.
     const QSizeF units = PenUnits(canvas);
-    const bool thin = pen.style() != Qt::NoPen && ThinPen(canvas, units);
+    const bool thin = pen.style() != Qt::NoPen && canvas.ThinPen();
     const std::vector<Integer>& pattern = PenPattern(canvas, thin);
     const bool wholly = !pattern.empty() && (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline ||
                                              op.Kind == TCanvasOp::opPolygon || op.Kind == TCanvasOp::opRectangle);
     // A pen's course runs through the middles of the units it takes, as on the screen: a thin
     // pen's through those of its units, a wider one's through those of the units its width takes
-    // either side, which a picture drawn larger, or a mapping of larger units, makes as large.  The
-    // toolkit's pixels take a thin pen's so already; the page's vectors take neither.  The fill
-    // within the outline goes with it, but for a pattern's, which shows the fill in its gaps.  A
-    // figure's outline runs through its box's outer ring of units.
-    const bool onVectors = painter.paintEngine()->type() != QPaintEngine::Raster;
+    // either side, which a picture drawn larger, or a mapping of larger units, makes as large; on
+    // the page's vectors and in its image alike.  The fill within the outline goes with it, but for
+    // a pattern's, which shows the fill in its gaps.  A figure's outline runs through its box's
+    // outer ring of units.
     QPointF middle;
-    if (pen.style() != Qt::NoPen && (onVectors || !thin) && Outlined(op.Kind) && !wholly)
-        middle = QPointF(PenMiddle(pen.widthF(), units.width(), thin), PenMiddle(pen.widthF(), units.height(), thin));
+    if (pen.style() != Qt::NoPen && Outlined(op.Kind) && !wholly)
+        middle = QPointF(canvas.PenMiddle(units.width()), canvas.PenMiddle(units.height()));
     QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE);
     if (!middle.isNull()) {
         painter.translate(middle);
@@ -457,12 +458,14 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     };
     QPolygonF poly;
     for (const TPoint& p : op.Points) poly << D(canvas, p);
+    if (thin && !wholly && (op.Kind == TCanvasOp::opLine || op.Kind == TCanvasOp::opPolyline))
+        LeaveOutLastUnit(poly, units);
     const TRect box = canvas.LPtoDP(op.Rect);
     const QRectF outline(box.Left, box.Top, box.Width() - units.width(), box.Height() - units.height());
     switch (op.Kind) {
     case TCanvasOp::opLine:
         if (wholly) patterned({poly}, false);
-        else painter.drawLine(poly[0], poly[1]);
+        else if (poly.size() == 2) painter.drawLine(poly[0], poly[1]);
         break;
     case TCanvasOp::opPolyline:
         if (wholly) patterned({poly}, false);

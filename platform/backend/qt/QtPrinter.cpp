@@ -201,7 +201,7 @@ private:
         return beyond.IsEmpty();
     }
     // The PDF file named with the reason it cannot be written.
-    String UnwritableFile(const String& reason) const { return "Unable to write the file " + FOutputFile + ": " + reason; }
+    String UnwritableFile(const String& reason) const { return "Unable to write the file " + ShownName(FOutputFile) + ": " + reason; }
     // Notes the painter's clip as sent for the canvas's clip `clip` (none: no clipping) within
     // `area` (none: everywhere).
     void Sent(const std::optional<TRegion>& clip, const std::optional<TRegion>& area)

@@ -1190,6 +1190,23 @@ TEST_F(FormFixture, HintAppearsAfterThePauseOverAControlWithShowHint)
     TestMouseMove(Plot, 50, 5);
 }
 
+// A hint built to show a name whole, a bar in it too: the status line shows it as it is, the hint
+// window with the bar escaped as the name reads back; a text without bar is its own hint.
+TEST_F(FormFixture, AWholeHintShowsANameWithABarWhole)
+{
+    EXPECT_EQ(WholeHint("Opens /dams/new\\x0Aline.dam"), "Opens /dams/new\\x0Aline.dam");
+    TTestClock clock;
+    Mark->SetHint(WholeHint("/dams/a|b\\\\x7C.dam"));   // a bar, and a backslash shown doubled
+    Mark->SetShowHint(true);
+    TestMouseMove(Mark, 3, 3);
+    EXPECT_EQ(Application->Hint(), "/dams/a|b\\\\x7C.dam");
+    clock.Advance(Application->HintPause());
+    ASSERT_NE(Application->HintWindow(), nullptr);
+    EXPECT_EQ(Application->HintWindow()->Caption(), "/dams/a\\x7Cb\\\\x7C.dam");
+    EXPECT_EQ(NameOfShown(Application->HintWindow()->Caption()), NameOfShown(Application->Hint()));
+    TestMouseMove(Plot, 50, 5);
+}
+
 }  // namespace
 
 namespace {

@@ -577,6 +577,9 @@ TEST_F(CanvasPixels, ARectangleOutlinedWithAStyledPenRunsThePatternAroundIt)
                                      "..........");
 }
 
+// Mapped two pixels to a unit, a pen of one unit takes a unit's two pixels across, its line
+// leaving out its last unit as a line at one pixel a unit leaves out its last pixel; a pen of width
+// zero takes one pixel, the first of the units'.
 TEST_F(CanvasPixels, PenWidthScalesWithTheMappingExceptWidthZero)
 {
     WhiteBitmap(Bmp, 12, 6);
@@ -591,8 +594,8 @@ TEST_F(CanvasPixels, PenWidthScalesWithTheMappingExceptWidthZero)
     C().LineTo(5, 1);
     EXPECT_EQ(Picture(Bmp, clBlack), "XXXXXXXXXXXX/"
                                      "............/"
-                                     "XXXXXXXXXXXX/"
-                                     "XXXXXXXXXXXX/"
+                                     "XXXXXXXXXX../"
+                                     "XXXXXXXXXX../"
                                      "............/"
                                      "............");
 }
@@ -1199,9 +1202,11 @@ TEST(CanvasRaster, RoundShapesPaintTheirOutlineAndTheRestOfTheirShapeOnce)
             return x >= left && x < right;
         };
         const bool pen = style != TPenStyle::psClear;
-        const Integer w = std::max(penWidth, Integer(1)) * ratio;
+        // a pen of u units takes (u - 1) / 2 units before the box's outer ring and u / 2 after it
+        const Integer units = std::max(penWidth, Integer(1)), w = units * ratio;
         const TRect outer = w > ratio && style != TPenStyle::psInsideFrame
-                                ? TRect{box.Left - (w - 1) / 2, box.Top - (w - 1) / 2, box.Right + w / 2, box.Bottom + w / 2}
+                                ? TRect{box.Left - (units - 1) / 2 * ratio, box.Top - (units - 1) / 2 * ratio,
+                                        box.Right + units / 2 * ratio, box.Bottom + units / 2 * ratio}
                                 : box;
         const TRect inner{outer.Left + w, outer.Top + w, outer.Right - w, outer.Bottom - w};
         const TRect filled = pen ? box : TRect{box.Left, box.Top, box.Right - ratio, box.Bottom - ratio};

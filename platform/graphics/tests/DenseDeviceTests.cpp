@@ -119,6 +119,40 @@ TEST(DenseDevice, ShapesAlongTheAxesCoverTheirSinglePixelsDoubled)
     }
 }
 
+// Pens 1 to 6 units wide on bitmaps of two and three pixels a unit take the pixels they take at
+// one pixel a unit, scaled: pixel for pixel along the axes, and, at the round ends and joins and
+// round the ellipse, in the same box and each pixel within a unit of the other's ink.
+TEST(DenseDevice, PensOfEveryWidthTakeTheirPixelsAtOnePixelAUnitScaled)
+{
+    for (const TPenFigure& figure : PenFigures())
+        for (Integer width = 1; width <= 6; ++width)
+            for (const Integer ratio : {2, 3}) {
+                auto draw = [&](TBitmap& bmp, Integer r) {
+                    WhiteBitmap(bmp, 40, 32, r);
+                    bmp.Canvas().Pen().SetColor(clNavy);
+                    bmp.Canvas().Pen().SetWidth(width);
+                    figure.Draw(bmp.Canvas());
+                };
+                TBitmap single, dense;
+                draw(single, 1);
+                draw(dense, ratio);
+                TPixelBuffer one, many;
+                single.GetPixels(one);
+                dense.GetPixels(many);
+                auto scaled = [&](Integer x, Integer y) { return one.Row(y / ratio)[x / ratio] & 0xFFFFFF; };
+                auto drawn = [&](Integer x, Integer y) { return many.Row(y)[x] & 0xFFFFFF; };
+                const std::string name = std::string(figure.Name) + " " + std::to_string(width) + " units wide at " +
+                                         std::to_string(ratio) + " pixels a unit";
+                EXPECT_EQ(PaintedBox(40 * ratio, 32 * ratio, drawn), PaintedBox(40 * ratio, 32 * ratio, scaled)) << name;
+                if (figure.Straight)
+                    EXPECT_EQ(DifferingAwayFrom(40, 32, ratio, scaled, drawn, figure.Ends, width), 0) << name;
+                auto ink = [](const TPixelBuffer& px) {
+                    return [&px](Integer x, Integer y) { return (px.Row(y)[x] & 0xFFFFFF) != 0xFFFFFF; };
+                };
+                EXPECT_EQ(UnmatchedInk(40, 32, ratio, ink(one), ink(many)), 0) << name;
+            }
+}
+
 // A one-unit diagonal line is two pixels wide on every row, each row one pixel further: a stair
 // of the device's pixels, not of blocks of 2 x 2.
 TEST(DenseDevice, ASlantedThinLineStepsByOnePixel)

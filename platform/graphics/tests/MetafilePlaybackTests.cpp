@@ -3,6 +3,8 @@
 // Stretched, a picture's hatches and pattern brushes take its pixels, as on a dense screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -258,6 +260,121 @@ TEST(MetafilePlayback, AStretchedPicturesHatchesAndPatternsTakeItsPixels)
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[1] - starts[0], 20);
     for (const Integer t : thickness) EXPECT_TRUE(t == 2 || t == 3) << t;
+}
+
+// A Windows metafile's pattern brushes play as the same brushes draw on a bitmap: a monochrome
+// pattern, given as a Bitmap16 or as a DIB whose colour table says blue and yellow, paints its 0
+// bits in the text colour (red) and its 1 bits in the background colour (lime); a DIB pattern
+// paints its own colours.  A 48 x 16 picture filled by the three brushes 16 pixels wide each (a
+// rectangle without a pen), the third a 2 x 2 DIB of four colours.
+TEST(MetafilePlayback, AWindowsMetafilesPatternBrushesPlayAsDrawn)
+{
+    TBitmap mono, colours(2, 2);
+    MonochromePattern(mono);
+    const TColor four[] = {clRed, clGreen, clBlue, clYellow};
+    for (Integer i = 0; i < 4; ++i) colours.Canvas().SetPixel(i % 2, i / 2, four[i]);
+    TBitmap drawn;
+    WhiteBitmap(drawn, 48, 16);
+    {
+        TCanvas& c = drawn.Canvas();
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Brush().SetBitmap(&mono);
+        c.Handle();
+        c.SetTextColor(clRed);
+        c.SetBkColor(clLime);
+        c.Rectangle(0, 0, 17, 17);
+        c.Rectangle(16, 0, 33, 17);
+        c.Brush().SetBitmap(&colours);
+        c.Rectangle(32, 0, 49, 17);
+    }
+    // the pattern's rows from the bottom, each in four bytes; the colours' rows from the bottom
+    const Byte rows[] = {0x7F, 0x7E, 0x7D, 0x7B, 0x77, 0x6F, 0x5F, 0x00};
+    std::vector<char> monoBits(32), monoRows(16), colourBits;
+    for (int y = 0; y < 8; ++y) monoBits[size_t(7 - y) * 4] = char(rows[y]), monoRows[size_t(y) * 2] = char(rows[y]);
+    for (const int i : {2, 3, 0, 1})
+        for (const uint8_t v : {uint8_t(four[i] >> 16), uint8_t(four[i] >> 8), uint8_t(four[i]), uint8_t(0)}) colourBits.push_back(char(v));
+    U_RGBQUAD table[] = {rgbquad_set(0, 0, 255, 0), rgbquad_set(255, 255, 0, 0)};
+    PU_BITMAPINFO monoInfo = bitmapinfo_set(bitmapinfoheader_set(8, 8, 1, 1, U_BI_RGB, 0, 0, 0, 2, 0), table);
+    PU_BITMAPINFO colourInfo = bitmapinfo_set(bitmapinfoheader_set(2, 2, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0), nullptr);
+    U_BITMAP16* bitmap16 = U_BITMAP16_set(0, 8, 8, 2, 1, monoRows.data());
+    // a monochrome DIB under the pattern style: a DIB pattern's record, its style changed
+    char* monoDib = U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, monoInfo, 32, monoBits.data(), nullptr);
+    const uint16_t patternStyle = U_BS_PATTERN;
+    std::memcpy(monoDib + 6, &patternStyle, 2);
+    const std::string windows = WindowsMetafile(
+        {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{48, 16}),
+         U_WMRSETTEXTCOLOR_set(colorref_set(255, 0, 0)), U_WMRSETBKCOLOR_set(colorref_set(0, 255, 0)),
+         U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))), U_WMRSELECTOBJECT_set(0),
+         U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, bitmap16), U_WMRSELECTOBJECT_set(1),
+         U_WMRRECTANGLE_set(U_RECT16{0, 0, 17, 17}), monoDib, U_WMRSELECTOBJECT_set(2),
+         U_WMRRECTANGLE_set(U_RECT16{16, 0, 33, 17}),
+         U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, colourInfo, 16, colourBits.data(), nullptr),
+         U_WMRSELECTOBJECT_set(3), U_WMRRECTANGLE_set(U_RECT16{32, 0, 49, 17})},
+        4);
+    std::free(monoInfo);
+    std::free(colourInfo);
+    std::free(bitmap16);
+    TMemoryStream file;
+    file.WriteBuffer(windows.data(), Integer(windows.size()));
+    file.SetPosition(0);
+    TMetafile picture;
+    picture.LoadFromStream(file);
+    const std::vector<Cardinal> played = DrawnPixels({48, 16}, [&](TCanvas& c) { c.Draw(0, 0, picture); });
+    std::vector<Cardinal> expected = PixelsOf(drawn);
+    for (Cardinal& p : expected) p &= 0xFFFFFF;
+    EXPECT_EQ(DifferingPixels(played, expected), 0);
+    EXPECT_EQ(Picture(drawn, clRed).substr(0, 17), "X.......X.......X");   // the reference shows the red ink
+}
+
+// A picture's pens of one unit stretched two or three times are a unit of it wide, their dots and
+// dashes a unit of it long and their lines without their last unit, as the picture at its size
+// draws them on a bitmap of two or three pixels a unit; so too stretched into a recording that
+// plays at its size.  A 24 x 16 picture: a dotted line along row 2, a dash-dot one up column 21,
+// in opaque mode over lime, a dashed rectangle (2, 5)-(18, 14) and a solid polyline within it.
+TEST(MetafilePlayback, AStretchedPicturesThinPensTakeItsUnits)
+{
+    TMetafile picture;
+    picture.SetSize(24, 16);
+    {
+        TMetafileCanvas c(picture);
+        c.Pen().SetColor(clNavy);
+        c.Pen().SetStyle(TPenStyle::psDot);
+        c.MoveTo(1, 2);
+        c.LineTo(23, 2);
+        c.SetBkColor(clLime);
+        c.Pen().SetStyle(TPenStyle::psDashDot);
+        c.MoveTo(21, 15);
+        c.LineTo(21, 3);
+        c.SetBkMode(TRANSPARENT);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Pen().SetStyle(TPenStyle::psDash);
+        c.Rectangle(2, 5, 18, 14);
+        c.Pen().SetStyle(TPenStyle::psSolid);
+        c.Polyline({{4, 12}, {8, 7}, {15, 7}, {15, 12}});
+    }
+    auto pixels = [](TBitmap& bmp) {
+        std::vector<Cardinal> p = PixelsOf(bmp);
+        for (Cardinal& v : p) v &= 0xFFFFFF;
+        return p;
+    };
+    for (const Integer ratio : {2, 3}) {
+        const TRect box = Rect(0, 0, 24 * ratio, 16 * ratio);
+        TBitmap dense, stretched, replayed;
+        WhiteBitmap(dense, 24, 16, ratio);
+        dense.Canvas().Draw(0, 0, picture);
+        WhiteBitmap(stretched, box.Right, box.Bottom);
+        stretched.Canvas().StretchDraw(box, picture);
+        TMetafile recording;
+        recording.SetSize(box.Right, box.Bottom);
+        {
+            TMetafileCanvas c(recording);
+            c.StretchDraw(box, picture);
+        }
+        WhiteBitmap(replayed, box.Right, box.Bottom);
+        replayed.Canvas().Draw(0, 0, recording);
+        EXPECT_EQ(DifferingPixels(pixels(stretched), pixels(dense)), 0) << ratio;
+        EXPECT_EQ(DifferingPixels(pixels(replayed), pixels(dense)), 0) << ratio << ", recorded stretched";
+    }
 }
 
 // Drawings of a few random operations on a picture of 48 x 32, reaching beyond its edges: pens,

@@ -207,13 +207,14 @@ TEST(Metafile, PlayingLeavesTheCanvasAsItWas)
     EXPECT_EQ(c.ViewportOrg(), Point(0, 0));
     EXPECT_EQ(c.PenPos(), Point(1, 2));
     EXPECT_EQ(c.LPtoDP(Point(0, 0)), Point(5, 5));
-    // the picture went to the control's rectangle, device 5..13, its pen scaled to 2 pixels
+    // the picture went to the control's rectangle, device 5..13, its pen a unit of 2 pixels: its
+    // outline the rectangle's outer ring of units, device 5 to 12
     TPixelBuffer px;
     bmp.GetPixels(px);
     EXPECT_EQ(px.Row(4)[4] & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(px.Row(5)[5] & 0xFFFFFF, 0u);
-    EXPECT_EQ(px.Row(13)[13] & 0xFFFFFF, 0u);
-    EXPECT_EQ(px.Row(14)[14] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(px.Row(12)[12] & 0xFFFFFF, 0u);
+    EXPECT_EQ(px.Row(13)[13] & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(px.Row(9)[9] & 0xFFFFFF, 0xFFFFFFu);
 }
 

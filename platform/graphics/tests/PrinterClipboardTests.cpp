@@ -17,8 +17,11 @@
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Printers.h"
+#include "platform/graphics/Raster.h"
+#include "platform/rtl/tests/ShownNames.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/ClipPictures.h"
+#include "platform/testing/support/MatchedInk.h"
 
 namespace {
 
@@ -232,16 +235,13 @@ std::map<int, int> ImagesPerPage(const std::string& pdf)
     return perPage;
 }
 
-// A drawing of `size` pixels made by `draw` on a white screen, and into `pdf` on the printer
-// played `scale` printer pixels to its pixel, placed where such a square of the printer's pixels,
-// counted from the page's corner, begins: the page read back at that scale, how many of its
-// pixels differ from the screen's, within the parts given (none: all of it).
-int DrawnPixelsOtherThanOnTheScreen(TSize size, const std::function<void(TCanvas&)>& draw, const std::string& pdf,
-                                    Integer scale, const std::vector<TRect>& parts = {})
+// A drawing of `size` pixels made by `draw` into `pdf` on the printer played `scale` printer
+// pixels to its pixel, placed where such a square of the printer's pixels, counted from the page's
+// corner, begins: the page read back where the drawing lies, `read` pixels to its pixel (1, or
+// `scale` for the printer's own).
+void PrintedDrawing(TBitmap& printed, TSize size, const std::function<void(TCanvas&)>& draw, const std::string& pdf,
+                    Integer scale, Integer read)
 {
-    TBitmap screen;
-    WhiteBitmap(screen, size.cx, size.cy);
-    draw(screen.Canvas());
     TPrinter printer;
     printer.SetOutputFileName(pdf.c_str());
     const TPoint offset{printer.Canvas().GetDeviceCaps(PHYSICALOFFSETX), printer.Canvas().GetDeviceCaps(PHYSICALOFFSETY)};
@@ -250,16 +250,27 @@ int DrawnPixelsOtherThanOnTheScreen(TSize size, const std::function<void(TCanvas
     printer.Canvas().SetPlacement(scale, scale, at.X, at.Y);
     draw(printer.Canvas());
     printer.EndDoc();
-    // the cairo renderer puts a masked image's pixels where they fall, the other one blends them;
-    // the page read where the drawing lies
-    const TPoint corner{(offset.X + at.X) / scale, (offset.Y + at.Y) / scale};
-    Shell("pdftocairo -r " + std::to_string(600 / scale) + " -f 1 -l 1 -x " + std::to_string(corner.X) + " -y " +
-          std::to_string(corner.Y) + " -W " + std::to_string(size.cx) + " -H " + std::to_string(size.cy) +
+    // the cairo renderer puts a masked image's pixels where they fall, the other one blends them
+    const TPoint corner{(offset.X + at.X) / scale * read, (offset.Y + at.Y) / scale * read};
+    Shell("pdftocairo -r " + std::to_string(600 / scale * read) + " -f 1 -l 1 -x " + std::to_string(corner.X) + " -y " +
+          std::to_string(corner.Y) + " -W " + std::to_string(size.cx * read) + " -H " + std::to_string(size.cy * read) +
           " -png -singlefile '" + pdf + "' '" + pdf + "'");
     TPicture page;
     page.LoadFromFile((pdf + ".png").c_str());
-    TBitmap printed;
     printed.Assign(page.Graphic());
+}
+
+// A drawing of `size` pixels made by `draw` on a white screen, and printed as PrintedDrawing
+// prints it, read at its own pixels: how many of the page's pixels differ from the screen's,
+// within the parts given (none: all of it).
+int DrawnPixelsOtherThanOnTheScreen(TSize size, const std::function<void(TCanvas&)>& draw, const std::string& pdf,
+                                    Integer scale, const std::vector<TRect>& parts = {})
+{
+    TBitmap screen;
+    WhiteBitmap(screen, size.cx, size.cy);
+    draw(screen.Canvas());
+    TBitmap printed;
+    PrintedDrawing(printed, size, draw, pdf, scale, 1);
     int differing = 0;
     for (const TRect& part : parts.empty() ? std::vector<TRect>{Rect(0, 0, size.cx, size.cy)} : parts)
         for (Integer y = part.Top; y < part.Bottom; ++y)
@@ -517,6 +528,40 @@ TEST(Printer, DashedAndDottedPensPrintTheScreensPattern)
               0);
 }
 
+// A picture's pens of one unit stretched two and three times print as the screen shows them: a
+// unit of the picture wide, square at their ends and corners, their patterns in its units.  A 40
+// x 24 picture: a dotted row 2 and a dashed column 36, a dash-dot rectangle (3, 5)-(30, 21) with
+// lime gaps in opaque mode and a solid polyline within it along three of its sides, stretched
+// onto the page at one and two printer pixels a pixel.
+TEST(Printer, AStretchedPicturesThinPensPrintAsTheScreenShowsThem)
+{
+    TMetafile picture;
+    picture.SetData(PictureOf({40, 24}, [](TCanvas& c) {
+        c.Pen().SetColor(clNavy);
+        c.Pen().SetStyle(TPenStyle::psDot);
+        c.MoveTo(1, 2);
+        c.LineTo(39, 2);
+        c.Pen().SetStyle(TPenStyle::psDash);
+        c.MoveTo(36, 23);
+        c.LineTo(36, 4);
+        c.SetBkMode(OPAQUE);
+        c.SetBkColor(clLime);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Pen().SetStyle(TPenStyle::psDashDot);
+        c.Rectangle(3, 5, 30, 21);
+        c.Pen().SetStyle(TPenStyle::psSolid);
+        c.Polyline({{6, 18}, {6, 8}, {26, 8}, {26, 18}});
+    }));
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/stretched.pdf";
+    for (const Integer times : {2, 3})
+        for (const Integer scale : {1, 2}) {
+            const TSize size{40 * times, 24 * times};
+            auto draw = [&](TCanvas& c) { c.StretchDraw(Rect(0, 0, size.cx, size.cy), picture); };
+            EXPECT_EQ(DrawnPixelsOtherThanOnTheScreen(size, draw, pdf, scale), 0) << times << " times at " << scale;
+        }
+}
+
 // A thin pen's pattern runs through the middles of the picture's pixels, within the clip: a
 // hairline dashed along row 10 of a picture clipped to all but columns 18 to 22, printed ten
 // printer pixels to the picture's pixel, prints its dashes along the middle of the row, and none
@@ -606,9 +651,9 @@ TEST(Printer, AnOutlineAtThePicturesEdgePrintsWhereTheScreenDrawsIt)
 // apart, a rectangle of 22 x 20 from (6, 6) (the first filled), a line across at row 40 and one
 // down at column 26 from row 36, compared away from the lines' rounded ends.  Under a clip of
 // thousands of pieces they go into the page's image and print there as the screen draws them: a
-// 200 x 150 picture clipped to every other pixel, as a chess board, with rectangles outlined 2 to
-// 6 pixels wide, 12 pixels inside one another, printed two, three and five printer pixels to its
-// pixel.
+// 200 x 150 picture clipped to every other pixel, as a chess board, with rectangles outlined 1 to
+// 6 pixels wide, 12 pixels inside one another, and lines a pixel wide across at row 75 and down at
+// column 100, printed two, three and five printer pixels to its pixel.
 TEST(Printer, WidePensPrintWhereTheScreenDrawsThem)
 {
     auto draw = [](TCanvas& c) {
@@ -638,17 +683,55 @@ TEST(Printer, WidePensPrintWhereTheScreenDrawsThem)
         c.SelectClipRgn(&board);
         c.Pen().SetColor(clNavy);
         c.Brush().SetStyle(TBrushStyle::bsClear);
-        for (Integer width = 2; width <= 6; ++width) {
+        for (Integer width = 1; width <= 6; ++width) {
             const Integer inside = (width - 1) * 12;
             c.Pen().SetWidth(width);
             c.Rectangle(inside, inside, 200 - inside, 150 - inside);
         }
+        c.Pen().SetWidth(1);
+        c.MoveTo(3, 75);
+        c.LineTo(197, 75);
+        c.MoveTo(100, 3);
+        c.LineTo(100, 147);
     });
     const std::string pdf = std::string(folder.Path()) + "/clipped.pdf";
     for (const Integer scale : {2, 3, 5}) {
         EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(clipped, pdf, scale), 0) << scale;
         EXPECT_EQ(ImagesPerPage(pdf), (std::map<int, int>{{1, 1}})) << scale;
     }
+}
+
+// Pens 1 to 6 units wide print at two and three printer pixels a unit on the pixels a screen of
+// as many pixels a unit takes: pixel for pixel along the axes, and, at the round ends and joins and
+// round the ellipse, in the same box and each pixel within a pixel of the other's ink.
+TEST(Printer, PensOfEveryWidthPrintOnTheDenseScreensPixels)
+{
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/pens.pdf";
+    for (const TPenFigure& figure : PenFigures())
+        for (Integer width = 1; width <= 6; ++width)
+            for (const Integer ratio : {2, 3}) {
+                auto draw = [&](TCanvas& c) {
+                    c.Pen().SetColor(clNavy);
+                    c.Pen().SetWidth(width);
+                    figure.Draw(c);
+                };
+                TBitmap screen, printed;
+                WhiteBitmap(screen, 40, 32, ratio);
+                draw(screen.Canvas());
+                PrintedDrawing(printed, {40, 32}, draw, pdf, ratio, ratio);
+                TPixelBuffer shown;
+                screen.GetPixels(shown);
+                auto onScreen = [&](Integer x, Integer y) { return shown.Row(y)[x] & 0xFFFFFF; };
+                auto onPage = [&](Integer x, Integer y) { return raster::ToPixel(printed.Canvas().Pixel(x, y)); };
+                const std::string name = std::string(figure.Name) + " " + std::to_string(width) + " units wide at " +
+                                         std::to_string(ratio) + " pixels a unit";
+                EXPECT_EQ(PaintedBox(40 * ratio, 32 * ratio, onPage), PaintedBox(40 * ratio, 32 * ratio, onScreen)) << name;
+                if (figure.Straight)
+                    EXPECT_EQ(DifferingAwayFrom(40, 32, ratio, onScreen, onPage, figure.Ends, width), 0) << name;
+                auto ink = [](auto at) { return [at](Integer x, Integer y) { return at(x, y) != 0xFFFFFF; }; };
+                EXPECT_EQ(UnmatchedInk(40 * ratio, 32 * ratio, 1, ink(onScreen), ink(onPage)), 0) << name;
+            }
 }
 
 // A picture clipped to a grid of holes (some 11 000 rectangles, more than a page should carry as
@@ -923,6 +1006,24 @@ TEST(Printer, APdfFileIsWrittenWholeOnceTheJobIsOver)
                                                      ": Input/output error. The file may be damaged: its previous "
                                                      "content is kept in " + folder.Path() + "/.dorvane-rollback-"))
             << e.Message().ToUtf8();
+    }
+}
+
+// A PDF file that cannot be written is named as it is shown, whatever its name holds.
+TEST(Printer, APdfFileThatCannotBeWrittenIsNamedAsItIsShown)
+{
+    TempFolder folder;
+    for (const TShownName& n : ShownNames) {
+        TPrinter printer;
+        printer.SetOutputFileName(String(folder / "missing/" + n.Name));
+        printer.BeginDoc();
+        DrawManyLines(printer);
+        try {
+            printer.EndDoc();
+            ADD_FAILURE() << n.Shown;
+        } catch (const EPrintFileError& e) {
+            EXPECT_EQ(e.Message().ToUtf8(), "Unable to write the file " + folder.Path() + "/missing/" + n.Shown + ": No such file or directory");
+        }
     }
 }
 

@@ -26,10 +26,11 @@ std::string Picture(TBitmap& bmp, TColor ink)
     return out;
 }
 
-void WhiteBitmap(TBitmap& bmp, Integer width, Integer height)
+void WhiteBitmap(TBitmap& bmp, Integer width, Integer height, Integer ratio)
 {
     bmp.SetPixelFormat(TPixelFormat::pf32bit);
     bmp.SetSize(width, height);
+    bmp.SetPixelRatio(ratio);
     bmp.Canvas().Brush().SetColor(clWhite);
     bmp.Canvas().FillRect(Rect(0, 0, width, height));
 }
@@ -54,4 +55,45 @@ std::vector<Cardinal> PixelsOf(TBitmap& bmp)
     std::vector<Cardinal> out;
     for (Integer y = 0; y < buf.Height; ++y) out.insert(out.end(), buf.Row(y), buf.Row(y) + buf.Width);
     return out;
+}
+
+const std::vector<TPenFigure>& PenFigures()
+{
+    static const std::vector<TPenFigure> figures{
+        {"rectangle", [](TCanvas& c) { c.Brush().SetColor(clYellow); c.Rectangle(8, 6, 30, 24); }, {}},
+        {"lines", [](TCanvas& c) {
+             c.MoveTo(4, 15);
+             c.LineTo(36, 15);
+             c.MoveTo(19, 3);
+             c.LineTo(19, 29);
+         }, {{4, 15}, {36, 15}, {19, 3}, {19, 29}}},
+        {"polyline", [](TCanvas& c) { c.Polyline({{6, 6}, {34, 6}, {34, 26}, {6, 26}}); },
+         {{6, 6}, {34, 6}, {34, 26}, {6, 26}}},
+        {"ellipse", [](TCanvas& c) { c.Brush().SetStyle(TBrushStyle::bsClear); c.Ellipse(6, 4, 34, 28); }, {}, false},
+    };
+    return figures;
+}
+
+Integer DifferingAwayFrom(Integer width, Integer height, Integer ratio, const std::function<Cardinal(Integer, Integer)>& a,
+                          const std::function<Cardinal(Integer, Integer)>& b, const std::vector<TPoint>& points,
+                          Integer reach)
+{
+    Integer count = 0;
+    for (Integer y = 0; y < height * ratio; ++y)
+        for (Integer x = 0; x < width * ratio; ++x) {
+            const bool near = std::any_of(points.begin(), points.end(), [&](TPoint p) {
+                return std::abs(x / ratio - p.X) <= reach && std::abs(y / ratio - p.Y) <= reach;
+            });
+            if (!near && a(x, y) != b(x, y)) ++count;
+        }
+    return count;
+}
+
+TRect PaintedBox(Integer width, Integer height, const std::function<Cardinal(Integer, Integer)>& at)
+{
+    TRect box{};
+    for (Integer y = 0; y < height; ++y)
+        for (Integer x = 0; x < width; ++x)
+            if (at(x, y) != 0xFFFFFF) UnionRect(box, box, Rect(x, y, x + 1, y + 1));
+    return box;
 }

@@ -1,15 +1,17 @@
 #pragma once
 // Small helpers of the graphics tests: bitmaps as text pictures, the Qt back end started once.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/Bitmaps.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/PaintDevice.h"
 
 // One character per device pixel, rows separated by '/': 'X' where the pixel has `ink`, '.' elsewhere.
 std::string Picture(TBitmap& bmp, TColor ink);
-// A white 32-bit bitmap.
-void WhiteBitmap(TBitmap& bmp, Integer width, Integer height);
+// A white 32-bit bitmap of `ratio` pixels a unit.
+void WhiteBitmap(TBitmap& bmp, Integer width, Integer height, Integer ratio = 1);
 // A 32-bit bitmap of pixels from a simple generator; their unused high byte is set as well, which
 // drawing must leave out of account.
 void Noise(TBitmap& bmp, Integer width, Integer height, Cardinal seed);
@@ -38,3 +40,24 @@ public:
     std::vector<Cardinal> Pixels;
     TRect Touched{};
 };
+
+// Figures drawn with a navy pen of some width on 40 x 32 units: along the axes but for the pen's
+// round ends and joins at `Ends`, a pen of w units takes the units (w - 1) / 2 before its course
+// and w / 2 after it at every scale.
+struct TPenFigure {
+    const char* Name;
+    std::function<void(TCanvas&)> Draw;
+    std::vector<TPoint> Ends;
+    bool Straight = true;   // false: a round figure, its pixels at each scale its own
+};
+// A rectangle (8, 6)-(30, 24) filled yellow; lines across at row 15 from column 4 to 36 and down
+// at column 19 from row 3 to 29; a polyline from (6, 6) round to (6, 26) by (34, 6) and (34, 26);
+// an ellipse in (6, 4)-(34, 28).
+const std::vector<TPenFigure>& PenFigures();
+// The pixels of a picture of width x height units drawn at `ratio` pixels a unit where `a` and `b`
+// (pixel colours by column and row) differ, but for those within `reach` units of the points.
+Integer DifferingAwayFrom(Integer width, Integer height, Integer ratio, const std::function<Cardinal(Integer, Integer)>& a,
+                          const std::function<Cardinal(Integer, Integer)>& b, const std::vector<TPoint>& points,
+                          Integer reach);
+// The box of the pixels other than white of a picture of width x height pixels.
+TRect PaintedBox(Integer width, Integer height, const std::function<Cardinal(Integer, Integer)>& at);

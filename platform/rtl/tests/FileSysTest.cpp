@@ -630,9 +630,13 @@ TEST(FileSys, AFileIsReadWholeOrTheReasonGiven)
 
 // A file that a library left damaged in the temp folder without a word: on a temp folder of 4 MB
 // an input/output error while it has room, the full disk once 16 KB are left; the failure in
-// words names the folder.
+// words names the folder, as it is shown.
 TEST(FileSys, AnUnreportedWriteErrorIsTheFullDiskWhereTheTempFolderIsFull)
 {
+    {
+        const EnvScope odd("TMPDIR", "/srv/T\xE9mp\n");
+        EXPECT_EQ(TempFolderErrorText(ENOSPC), "the temporary folder /srv/T\\xE9mp\\x0A/: No space left on device");
+    }
     const SmallFileSystem disk(4096);
     if (disk.Path().empty()) GTEST_SKIP() << "no small file system can be mounted here";
     const EnvScope tempFolder("TMPDIR", disk.Path().c_str());

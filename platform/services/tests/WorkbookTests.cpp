@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/rtl/SysFormat.h"
+#include "platform/rtl/tests/ShownNames.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/services/Workbook.h"
 #include "platform/services/tests/XlsxReadBack.h"
@@ -232,6 +233,21 @@ TEST(WorkbookTests, TemplateErrorsNameTheFileAndLine)
     }
     TWorkbook book;
     EXPECT_THROW(book.OpenTemplate("/nonexistent/Input.tpl"), EWorkbookError);
+    // a template's name as it is shown, whatever it holds
+    for (const TShownName& n : ShownNames) {
+        try {
+            book.ReadTemplate("bogus 1\n", String(n.Name));
+            ADD_FAILURE() << n.Shown;
+        } catch (const EWorkbookError& e) {
+            EXPECT_EQ(e.Message().ToUtf8(), "Workbook template " + n.Shown + ", line 1: cannot read \"bogus\" with 1 words");
+        }
+        try {
+            book.OpenTemplate(String("/nonexistent/" + n.Name));
+            ADD_FAILURE() << n.Shown;
+        } catch (const EWorkbookError& e) {
+            EXPECT_EQ(e.Message().ToUtf8(), "Cannot open the workbook template \"/nonexistent/" + n.Shown + "\"");
+        }
+    }
 }
 
 TEST(WorkbookTests, WrittenFileReadsBackWithEveryValueInItsCell)

@@ -130,6 +130,8 @@ inline std::vector<TMetafileRecordKind> WindowsRecordKinds()
     U_FONT* font = U_FONT_set(-12, 0, 0, 0, U_FW_BOLD, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
                               U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, const_cast<char*>("Arial"));
     cutrecords::TDib dib;
+    const char strokes[4] = {0x5A, 0, char(0xA5), 0};   // two rows of a monochrome 8 x 2 pattern
+    U_BITMAP16* pattern = U_BITMAP16_set(0, 8, 2, 2, 1, strokes);
     const U_COLORREF blue = colorref_set(0, 0, 255);
     std::vector<TMetafileRecordKind> kinds = {
         {"SETBKCOLOR", Windows(U_WMRSETBKCOLOR_set(blue)), 10},
@@ -151,6 +153,11 @@ inline std::vector<TMetafileRecordKind> WindowsRecordKinds()
         {"CREATEPENINDIRECT", Windows(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 3, blue))), 16},
         {"CREATEBRUSHINDIRECT", Windows(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, blue, 0))), 14},
         {"CREATEFONTINDIRECT", Windows(U_WMRCREATEFONTINDIRECT_set(font)), 24},
+        {"DIBCREATEPATTERNBRUSH", Windows(U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, &dib.Info,
+                                                                         sizeof dib.Pixels, dib.Rows(), nullptr)),
+         10},
+        {"DIBCREATEPATTERNBRUSH-BITMAP16",
+         Windows(U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, pattern)), 10},
         {"SELECTOBJECT", Windows(U_WMRSELECTOBJECT_set(0)), 8},
         {"DELETEOBJECT", Windows(U_WMRDELETEOBJECT_set(0)), 8},
         {"MOVETO", Windows(U_WMRMOVETO_set(U_POINT16{1, 1})), 10},
@@ -180,6 +187,7 @@ inline std::vector<TMetafileRecordKind> WindowsRecordKinds()
          22},
     };
     std::free(font);
+    std::free(pattern);
     return kinds;
 }
 

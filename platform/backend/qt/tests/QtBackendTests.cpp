@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -29,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyleHints>
 #include <QStyleOptionTitleBar>
 #include <QTextBrowser>
@@ -60,6 +64,7 @@ using namespace qtbackend;
 void PrintTo(const TRect& r, std::ostream* out) { *out << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom; }
 void PrintTo(const TPoint& p, std::ostream* out) { *out << p.X << ", " << p.Y; }
 void PrintTo(const QPoint& p, std::ostream* out) { *out << p.x() << ", " << p.y(); }
+void PrintTo(const QString& s, std::ostream* out) { *out << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -1228,6 +1233,160 @@ TEST(QtBackend, FileDialogsShowEveryNameAsItIsAndAnswerANameAsShownByItsBytes)
     for (const char* name : {"ZBarrage_\xC9t\xE9.dam", "trail.dam ", "C:\\dams.dam"}) EXPECT_FALSE(FileExists(String(path + name))) << name;   // the dialog only answers
 }
 
+// Writes what a toolkit window shows as <name>.png into the build's screenshots folder.
+void SaveToolkitScreenshot(QWidget* window, const char* name)
+{
+    const char* folder = std::getenv("DORVANE_SCREENSHOTS");
+    const QString dir = folder && *folder ? QString::fromUtf8(folder) : QDir::tempPath();
+    QDir().mkpath(dir);
+    window->grab().save(dir + "/" + name + ".png");
+}
+
+// The dialog's "Look in" list, and its texts.
+QComboBox* LookIn(QFileDialog* dialog) { return dialog->findChild<QComboBox*>("lookInFolders"); }
+QStringList LookInTexts(QFileDialog* dialog)
+{
+    QStringList texts;
+    for (int i = 0; i < LookIn(dialog)->count(); ++i) texts << LookIn(dialog)->itemText(i);
+    return texts;
+}
+// What the name field's completer offers for a text.
+QStringList Completions(QFileDialog* dialog, const QString& text)
+{
+    QCompleter* completer = dialog->findChild<QLineEdit*>("fileNameEdit")->completer();
+    completer->setCompletionPrefix(text);
+    QStringList offered;
+    for (int row = 0; completer->setCurrentRow(row); ++row) offered << completer->currentCompletion();
+    return offered;
+}
+
+// A folder named with a Latin-1 byte, a line break and a blank at its end, which the toolkit can
+// neither list nor name, is listed as it shows and gone into: double-clicked, typed as it shows,
+// chosen from the recent places or completed; the "Look in" list then shows its path as it shows,
+// the folders above it after it, and its files are listed and completed.  A file in it chosen or
+// typed opens that file; Backspace goes back up to the folder it is in.
+TEST(QtBackend, FileDialogsGoIntoAFolderNamedWithBytesThatShowEscapedAndOpenItsFiles)
+{
+    TestInitialize();
+    const QTemporaryDir temp;
+    const std::string above = temp.path().toStdString(), odd = above + "/Dos_\xC9t\xE9\nx ";
+    std::filesystem::create_directory(odd);
+    for (const char* name : {"/m.dam", "/R\xE9sultats.dam"}) std::ofstream(odd + name) << "model";
+    const QString shown = "Dos_\\xC9t\\xE9\\x0Ax\\x20", path = temp.path() + "/" + shown;
+    QStringList listed;
+    const auto enter = [&](QFileDialog* dialog, QListView* list) {
+        RowShowing(list, QString(), 2, listed);
+        EXPECT_EQ(LookIn(dialog)->currentText(), path);
+        EXPECT_EQ(LookInTexts(dialog).mid(0, 2).join(" | "), path + " | " + temp.path());
+        EXPECT_EQ(listed.join(" | "), "m.dam | R\\xE9sultats.dam");
+    };
+    const struct {
+        const char* How;
+        String Start;
+        std::vector<String> History;
+        std::function<void(QFileDialog*, QListView*)> Answer;
+        std::string Answered;
+    } cases[] = {
+        {"double-clicked, then a file chosen", String(above), {}, [&](QFileDialog* dialog, QListView* list) {
+             const QPoint at = list->visualRect(RowShowing(list, shown, 1, listed)).center();
+             QMouseEvent twice(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(list->viewport(), &twice);
+             enter(dialog, list);
+             ChooseInTheView(dialog, RowShowing(list, "m.dam", 2, listed));
+             PressIfEnabled(dialog, QDialogButtonBox::Open);
+         }, odd + "/m.dam"},
+        {"typed as it shows, then a Latin-1 file typed", String(above), {}, [&](QFileDialog* dialog, QListView* list) {
+             TypeAndPress(dialog, shown);
+             enter(dialog, list);
+             EXPECT_EQ(NameField(dialog), "");
+             EXPECT_EQ(Completions(dialog, "r"), QStringList{"R\\xE9sultats.dam"});
+             TypeAndPress(dialog, "R\\xE9sultats.dam");
+         }, odd + "/R\xE9sultats.dam"},
+        {"chosen from the recent places", String(above), {String(odd)}, [&](QFileDialog* dialog, QListView* list) {
+             const QStringList texts = LookInTexts(dialog);
+             EXPECT_EQ(texts.mid(texts.indexOf("Recent Places")), (QStringList{"Recent Places", temp.path(), path}));
+             LookIn(dialog)->setCurrentIndex(texts.indexOf(path));
+             emit LookIn(dialog)->activated(texts.indexOf(path));
+             enter(dialog, list);
+             SaveToolkitScreenshot(dialog, "file-dialog-folder-shown-escaped");
+             TypeAndPress(dialog, "m.dam");
+         }, odd + "/m.dam"},
+        {"completed from the folder above", String(above), {}, [&](QFileDialog* dialog, QListView* list) {
+             RowShowing(list, shown, 1, listed);
+             EXPECT_EQ(Completions(dialog, "D"), QStringList{shown});
+             EXPECT_EQ(Completions(dialog, temp.path() + "/Dos_\\xc9t\\xe9\\x0ax\\x20/"),
+                       (QStringList{temp.path() + "/Dos_\\xc9t\\xe9\\x0ax\\x20/m.dam", temp.path() + "/Dos_\\xc9t\\xe9\\x0ax\\x20/R\\xE9sultats.dam"}));
+             TypeAndPress(dialog, Completions(dialog, shown + "/m").front());
+         }, odd + "/m.dam"},
+        {"gone up with Backspace, then a file typed with its folder", String(odd), {}, [&](QFileDialog* dialog, QListView* list) {
+             enter(dialog, list);
+             QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+             QCoreApplication::sendEvent(list, &back);
+             RowShowing(list, shown, 1, listed);
+             EXPECT_EQ(LookIn(dialog)->currentText(), temp.path());
+             EXPECT_EQ(listed, QStringList{shown});
+             TypeAndPress(dialog, shown + "/R\\xE9sultats.dam");
+         }, odd + "/R\xE9sultats.dam"},
+        {"gone up with the Up button and with Ctrl+Up", String(odd + "/"), {}, [&](QFileDialog* dialog, QListView* list) {
+             for (const std::function<void()>& up : std::vector<std::function<void()>>{
+                      [&] { dialog->findChild<QToolButton*>("toParentButton")->click(); },
+                      [&] { dialog->findChild<QAction*>("qt_goto_parent_action")->trigger(); }}) {
+                 enter(dialog, list);
+                 up();
+                 RowShowing(list, shown, 1, listed);
+                 EXPECT_EQ(LookIn(dialog)->currentText(), temp.path());
+                 TypeAndPress(dialog, shown);
+             }
+             enter(dialog, list);
+             TypeAndPress(dialog, "m.dam");
+         }, odd + "/m.dam"},
+    };
+    for (const auto& c : cases) {
+        TFileDialogRequest request;
+        request.InitialDir = c.Start;
+        request.History = c.History;
+        request.Filters = {{"Dorvane files", "*.dam"}};
+        OnTheNextToolkitDialog([&](QDialog* dialog) {
+            c.Answer(qobject_cast<QFileDialog*>(dialog), dialog->findChild<QListView*>("listView"));
+            if (dialog->isVisible()) dialog->reject();
+        });
+        const TFileDialogAnswer answer = WindowSystem().FileDialog(request);
+        TestProcess();
+        EXPECT_TRUE(answer.Accepted) << c.How;
+        EXPECT_EQ(answer.Files, std::vector<String>{String(c.Answered)}) << c.How;
+    }
+    std::filesystem::remove_all(odd);   // the toolkit's removal sees no Latin-1 name
+}
+
+// Deleting a file from a file dialog asks about it by its name as it shows, a right-to-left
+// override escaped; Yes deletes that file and no other.
+TEST(QtBackend, FileDialogsAskBeforeDeletingAFileByItsNameAsItShows)
+{
+    TestInitialize();
+    const QTemporaryDir folder;
+    const std::string path = folder.path().toStdString(), override = path + "/a\xE2\x80\xAElmth.dam", plain = path + "/plain.dam";
+    for (const std::string& name : {override, plain}) std::ofstream(name) << "model";
+    TFileDialogRequest request;
+    request.InitialDir = VS(folder.path());
+    request.Filters = {{"Dorvane files", "*.dam"}};
+    QString asked;
+    OnTheNextToolkitDialog([&](QDialog* dialog) {
+        QStringList listed;
+        ChooseInTheView(qobject_cast<QFileDialog*>(dialog), RowShowing(dialog->findChild<QListView*>("listView"), "a\\u202Elmth.dam", 2, listed));
+        OnTheNextToolkitDialog([&](QDialog* box) {
+            asked = qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+        emit dialog->findChild<QListView*>("listView")->findChild<QShortcut*>()->activated();   // the Delete key
+        dialog->reject();
+    });
+    WindowSystem().FileDialog(request);
+    TestProcess();
+    EXPECT_EQ(asked, "Are you sure you want to delete 'a\\u202Elmth.dam'?");
+    EXPECT_FALSE(std::filesystem::exists(override));
+    EXPECT_TRUE(std::filesystem::exists(plain));
+}
+
 // A message box answered by Enter gives the keyboard back to the dialog it showed over, and the
 // dialog closed gives it back to the main window, whose shortcuts then work without a click.
 // Where the desktop shows the main window full screen, as a kiosk shell does, the desktop gives
@@ -1775,10 +1934,7 @@ TEST(QtBackend, AMessageBoxShowsEachLineOfItsMessage)
                 labelHeight = label->sizeHint().height();
                 lineHeight = label->fontMetrics().lineSpacing();
             }
-            const char* folder = std::getenv("DORVANE_SCREENSHOTS");
-            const QString dir = folder && *folder ? QString::fromUtf8(folder) : QDir::tempPath();
-            QDir().mkpath(dir);
-            box->grab().save(dir + QStringLiteral("/message-box-lines.png"));
+            SaveToolkitScreenshot(box, "message-box-lines");
             box->button(QMessageBox::Ok)->click();
         },
         Qt::QueuedConnection);

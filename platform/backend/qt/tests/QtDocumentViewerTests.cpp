@@ -44,6 +44,13 @@ void WritePdf(const std::string& file, int pages)
     }
 }
 
+QWidget* TopLevel(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title) return w;
+    return nullptr;
+}
+
 TEST(DocumentViewer, OpensADocumentAtThePageNamed)
 {
     TestInitialize();
@@ -80,17 +87,16 @@ TEST(DocumentViewer, OpensADocumentAtThePageNamed)
                 std::filesystem::create_directories(folder);
                 w->grab().save(QString::fromUtf8(folder) + "/document-viewer.png");
             }
+    // titled with its name as it is shown
+    const std::string odd = folder / "Doc/Manual\n\xE2\x80\xAE|.pdf ";
+    WritePdf(odd, 1);
+    ASSERT_TRUE(ShowDocumentPage(String(odd), 1));
+    TestProcess();
+    EXPECT_NE(TopLevel("Manual\\x0A\\u202E|.pdf\\x20"), nullptr);
     DocumentViewer().CloseDocument();
     TestProcess();
     EXPECT_EQ(DocumentViewer().Document(), String());
     EXPECT_EQ(DocumentViewer().DocumentPage(), 0);
-}
-
-QWidget* TopLevel(const QString& title)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) return w;
-    return nullptr;
 }
 
 // A document of `pages` pages, each filled with a colour that tells its number: red = the number.

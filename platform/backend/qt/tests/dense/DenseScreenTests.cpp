@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/backend/qt/QtWindowSystem.h"
+#include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/stdctrls/Menus.h"
 #include "platform/stdctrls/StdCtrls.h"
@@ -129,6 +130,36 @@ TEST_F(DenseScreenWindow, ALineIsDrawnAtTheScreensPixels)
             if (Ink(shown, x, y)) ink.insert(x);
         EXPECT_EQ(ink, (std::set<int>{y + 9, y + 10})) << "row " << y;
     }
+}
+
+// Rectangles outlined by pens 1 to 4 pixels wide, filled yellow, take the screen's pixels their
+// drawing at one device pixel a pixel takes, doubled: a pen of w pixels takes (w - 1) / 2 of them
+// outside the rectangle's edge and w / 2 inside.  Four rectangles of 16 x 20 from (4, 6), 24 apart.
+TEST_F(DenseScreenWindow, WidePensTakeTheirPixelsAtOnePixelAPixelDoubled)
+{
+    auto draw = [](TCanvas& c) {
+        c.Pen().SetColor(clBlack);
+        c.Brush().SetColor(clYellow);
+        for (Integer width = 1; width <= 4; ++width) {
+            const Integer x = 4 + (width - 1) * 24;
+            c.Pen().SetWidth(width);
+            c.Rectangle(x, 6, x + 16, 26);
+        }
+    };
+    Show(draw);
+    TBitmap single;
+    single.SetSize(100, 60);
+    single.Canvas().Brush().SetColor(clWhite);
+    single.Canvas().FillRect(Rect(0, 0, 100, 60));
+    draw(single.Canvas());
+    const QImage shown = Shown();
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const TColor c = single.Canvas().Pixel(x / 2, y / 2);
+            differing += QColor(shown.pixel(x, y)) != QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 // Text drawn at the screen's pixels has edges at odd device pixels, which a doubled text never has.
