@@ -1,13 +1,17 @@
 // Text of each kind of writing drawn by the canvas and, beside it, by the toolkit's painter: 20
 // letters or 100 000 units, written out (TextOut), or on one line or broken into lines at its
 // blanks in a box (DrawText, its tabs expanded, beside the painter's own drawing in a box), over a
-// picture of 400 x 300 and of 4000 x 3000 from its top-left corner.  The counter "x painter" is the canvas's time as a multiple
-// of the painter's; every kind should stay within five times, and 20 letters within three.
+// picture of 400 x 300 and of 4000 x 3000 from its top-left corner.  The counter "x painter" is
+// the canvas's time as a multiple of the painter's; every kind should stay within five times, and
+// 20 letters within three.  The once-run of the benchmarks in the tests (DORVANE_BENCH_ONCE set)
+// draws the long texts 1 000 units long: every row runs, in a fraction of the time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
-#include "platform/backend/qt/QtTextYardstick.h"
+#include "platform/backend/qt/QtPainterPicture.h"
 #include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/testing/Driver.h"
@@ -33,14 +37,15 @@ void DrawTextBesideThePainter(benchmark::State& state)
     const TWay way = TWay(state.range(1));
     const bool wrapped = way == Wrapped;
     const Integer width = Integer(state.range(2)), height = width * 3 / 4;
-    const String text = ScriptText(kind, Integer(state.range(3)));
+    const Integer length = Integer(state.range(3));
+    const String text = ScriptText(kind, std::getenv("DORVANE_BENCH_ONCE") ? std::min<Integer>(length, 1000) : length);
     state.SetLabel(std::string(kind.Name) + (way == ByTextOut ? " TextOut" : wrapped ? " wrapped" : " one line"));
     const TFontSpec font{"Tahoma", -11};
     TBitmap picture(width, height);
     TCanvas& canvas = picture.Canvas();
     canvas.Font().SetName(font.Name);
     canvas.Font().SetHeight(font.Height);
-    TToolkitTextPicture toolkit(width, height);
+    TToolkitPicture toolkit(width, height);
     const UINT format = DT_EXPANDTABS | DT_NOPREFIX | (wrapped ? DT_WORDBREAK : DT_SINGLELINE);
     double seconds = 0, painterSeconds = 0;
     for (auto _ : state) {

@@ -279,7 +279,7 @@ public:
     };
     TBrushGrid BrushGrid() const;
 
-    class TCoverage;   // the pixels one drawing operation covers (Canvas.cpp)
+    class TCoverage;   // the pixels one drawing operation covers (Canvas_internal.h)
 
     std::function<void()> OnChange;     // after drawing
     std::function<void()> OnChanging;   // before drawing
@@ -344,7 +344,7 @@ private:
     // The first of the pixels the pen takes across its course through the unit from `corner`.
     Integer PenStart(double corner, double unit) const;
     void StrokePath(TCoverage& cov, const std::vector<TPoint>& dev, bool closed);
-    class TPainter;   // paints runs of pixels with the pen or the brush (Canvas.cpp)
+    class TPainter;   // paints runs of pixels with the pen or the brush (Canvas_internal.h)
     // The covered pixels, within the clip and the visible region, painted by the painter.
     void Apply(TCoverage& cov, TPainter& painter);
     void RenderText(const TCanvasOp& op, const TPixelBuffer& buf);

@@ -273,6 +273,13 @@ TSweep::TSweep(const TRect& box, TPoint start, TPoint end)
       FTurn(Angle(end.X, end.Y) - FStart)
 {
     if (FTurn <= 0) FTurn += 2 * M_PI;
+    auto radial = [&](TPoint p) {
+        const TOffset r = OffsetOf(p.X, p.Y);
+        return r.X == 0 && r.Y == 0 ? TOffset{1, 0} : r;
+    };
+    FStartRadial = radial(start);
+    FEndRadial = radial(end);
+    FCrossable = FTurn > 1e-6 && FTurn < 2 * M_PI - 1e-6;
 }
 
 double TSweep::Angle(double x, double y) const

@@ -162,19 +162,32 @@ void RunWhere(Integer left, Integer right, const Test& holds, RunFn&& fn)
 }
 
 // The sweep of an arc, pie or chord: the counter-clockwise turn from the radial through `start` to
-// the radial through `end` of the ellipse in the box (all of it when they are the same).
+// the radial through `end` of the ellipse in the box (all of it when they are the same).  A point's
+// angle from the centre is its arc tangent, the end's reached 1e-9 further.  A point more than
+// 1e-7 radians off both radials' lines is placed by the signs of its cross products with them,
+// which are exact there and give the arc tangents' answer; only points near a line, and every
+// point of a sweep within 1e-6 of none or all of the ellipse, take their arc tangent.
 class TSweep {
 public:
     TSweep(const TRect& box, TPoint start, TPoint end);
     // (x, y) lies on the sweep.
-    bool Holds(double x, double y) const { return Turned(Angle(x, y)) <= FTurn + 1e-9; }
+    bool Holds(double x, double y) const
+    {
+        const TOffset p = OffsetOf(x, y);
+        const double fromStart = Cross(FStartRadial, p), toEnd = Cross(p, FEndRadial);
+        if (!FCrossable || !ClearlyOff(fromStart, p, FStartRadial) || !ClearlyOff(toEnd, p, FEndRadial))
+            return Turned(Angle(x, y)) <= FTurn + 1e-9;
+        // up to half a turn the sweep holds the points both radials turn counter-clockwise to,
+        // past half a turn those either turns to
+        return FTurn < M_PI ? fromStart > 0 && toEnd > 0 : fromStart > 0 || toEnd > 0;
+    }
     // The columns of [left, right) on row y whose pixel centres lie on the sweep, as runs
     // fn(first, end).  Along a row the angle from the centre only grows or only shrinks, so the
     // parts of the row before and after the start's angle each hold one run of the sweep.
     template <class RunFn>
     void Runs(Integer y, Integer left, Integer right, RunFn&& fn) const
     {
-        auto beforeStart = [&](Integer x) { return Angle(x + 0.5, y + 0.5) - FStart < 0; };
+        auto beforeStart = [&](Integer x) { return BeforeStart(x + 0.5, y + 0.5); };
         auto holds = [&](Integer x) { return Holds(x + 0.5, y + 0.5); };
         for (Integer from = left; from < right;) {
             const Integer to = FirstChange(from, right, beforeStart);
@@ -184,11 +197,39 @@ public:
     }
 
 private:
+    // An offset from the centre, y upwards.
+    struct TOffset {
+        double X, Y;
+    };
+    TOffset OffsetOf(double x, double y) const { return {x - FCentreX, FCentreY - y}; }
+    // Positive where b lies counter-clockwise of a, less than half a turn on.
+    static double Cross(TOffset a, TOffset b) { return a.X * b.Y - a.Y * b.X; }
+    // The point lies more than 1e-7 radians off the line along the radial: the rounding of the
+    // cross product (offsets are halves of integers below 2^33) leaves its sign exact.
+    static bool ClearlyOff(double cross, TOffset p, TOffset radial)
+    {
+        return cross * cross > 1e-14 * (p.X * p.X + p.Y * p.Y) * (radial.X * radial.X + radial.Y * radial.Y);
+    }
+    // The half turn an offset lies in: 0 from east up to west, 1 from west on.
+    static int HalfOf(TOffset p) { return p.Y < 0 || (p.Y == 0 && p.X < 0); }
+    // (x, y) lies less far counter-clockwise from east than the start.
+    bool BeforeStart(double x, double y) const
+    {
+        const TOffset p = OffsetOf(x, y);
+        const double fromStart = Cross(FStartRadial, p);
+        if (!ClearlyOff(fromStart, p, FStartRadial)) return Angle(x, y) - FStart < 0;
+        const int half = HalfOf(p), startHalf = HalfOf(FStartRadial);
+        return half != startHalf ? half < startHalf : fromStart < 0;
+    }
     // The angle of (x, y) from the centre, counter-clockwise from east, in [0, 2 pi).
     double Angle(double x, double y) const;
     // How far an angle lies counter-clockwise from the start's.
     double Turned(double angle) const { return angle - FStart < 0 ? angle - FStart + 2 * M_PI : angle - FStart; }
     double FCentreX, FCentreY, FStart, FTurn;
+    // The radials (east for a point at the centre, whose angle is 0), and whether the turn between
+    // them lies far enough from none and all of the ellipse for cross products to place a point.
+    TOffset FStartRadial, FEndRadial;
+    bool FCrossable;
 };
 // The point where the radial towards `p` leaves the ellipse's outline, rounded.
 TPoint RadialPoint(const TRect& box, TPoint p);

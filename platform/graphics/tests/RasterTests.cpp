@@ -1,8 +1,10 @@
 // The canvas's pixel geometry against its rules taken pixel by pixel: the inside of a polygon, the
-// pixels of a line and the runs they make along the rows.
+// pixels of a line, the sweep of an arc, and the runs they make along the rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -188,6 +190,67 @@ TEST(RasterLine, PixelsAndRunsAreTheStepsOfItsRoundedCourse)
             EXPECT_EQ(pixels.Bits, expected) << from.X << "," << from.Y << " to " << to.X << "," << to.Y << (within ? " limited" : "");
             EXPECT_EQ(runs.Bits, expected) << from.X << "," << from.Y << " to " << to.X << "," << to.Y << (within ? " limited" : "");
         }
+}
+
+// A pixel lies on the sweep of an arc when the arc tangent of its centre's offset from the box's
+// centre, y upwards, lies at most 1e-9 radians past the turn counter-clockwise from the start's to
+// the end's (all round when they are equal).  Boxes of a few pixels and of far more than the 64 x 48
+// area, start and end anywhere, at the centre, on its row and column, on one radial, on opposite
+// radials, on a diagonal through the centre and the same: each pixel and each row's runs hold the
+// pixels the arc tangents place on the sweep.
+TEST(RasterSweep, PixelsAndRunsAreThoseTheArcTangentsPlaceOnTheTurn)
+{
+    const TRect area{0, 0, 64, 48};
+    std::mt19937 random(211);
+    auto any = [&](Integer low, Integer high) { return std::uniform_int_distribution<Integer>(low, high)(random); };
+    for (int round = 0; round < 400; ++round) {
+        const Integer reach = std::array<Integer, 4>{6, 40, 100000, 900000000}[round % 4];
+        const Integer left = any(-reach, 60), top = any(-reach, 44);
+        const TRect box{left, top, any(left + 1, 64 + reach), any(top + 1, 48 + reach)};
+        const Integer cx = Integer((Int64{box.Left} + box.Right) / 2), cy = Integer((Int64{box.Top} + box.Bottom) / 2);
+        auto point = [&](int kind) -> TPoint {
+            const Integer k = any(1, 30) * (any(0, 1) ? 1 : -1);
+            switch (kind) {
+            case 0: return {cx, cy};
+            case 1: return {any(-reach, 64 + reach), cy};
+            case 2: return {cx, any(-reach, 48 + reach)};
+            case 3: return {cx + k, cy + k};
+            default: return {any(-reach, 64 + reach), any(-reach, 48 + reach)};
+            }
+        };
+        const TPoint start = point(any(0, 5));
+        TPoint end = point(any(0, 5));
+        // the end at the start, three times as far out on its radial, or on the opposite one, where
+        // that lies within the coordinates
+        const Int64 factor = std::array<Int64, 5>{1, 3, -1, 0, 0}[any(0, 4)];
+        const Int64 endX = cx + (Int64{start.X} - cx) * factor, endY = cy + (Int64{start.Y} - cy) * factor;
+        if (factor != 0 && std::max(std::abs(endX), std::abs(endY)) <= INT32_MAX) end = {Integer(endX), Integer(endY)};
+        const double centreX = (Int64{box.Left} + box.Right) / 2.0, centreY = (Int64{box.Top} + box.Bottom) / 2.0;
+        auto angle = [&](double x, double y) {
+            const double a = std::atan2(centreY - y, x - centreX);
+            return a < 0 ? a + 2 * M_PI : a;
+        };
+        double turn = angle(end.X, end.Y) - angle(start.X, start.Y);
+        if (turn <= 0) turn += 2 * M_PI;
+        TGrid expected(area), pixels(area), runs(area);
+        const raster::TSweep sweep(box, start, end);
+        for (Integer y = 0; y < 48; ++y) {
+            for (Integer x = 0; x < 64; ++x) {
+                double turned = angle(x + 0.5, y + 0.5) - angle(start.X, start.Y);
+                if (turned < 0) turned += 2 * M_PI;
+                if (turned <= turn + 1e-9) expected.Mark(x, y);
+                if (sweep.Holds(x + 0.5, y + 0.5)) pixels.Mark(x, y);
+            }
+            sweep.Runs(y, 0, 64, [&](Integer first, Integer end) {
+                for (Integer x = first; x < end; ++x) runs.Mark(x, y);
+            });
+        }
+        const std::string named = std::to_string(box.Left) + "," + std::to_string(box.Top) + "," + std::to_string(box.Right) +
+                                  "," + std::to_string(box.Bottom) + " from " + std::to_string(start.X) + "," +
+                                  std::to_string(start.Y) + " to " + std::to_string(end.X) + "," + std::to_string(end.Y);
+        ASSERT_EQ(pixels.Bits, expected.Bits) << named;
+        ASSERT_EQ(runs.Bits, expected.Bits) << named;
+    }
 }
 
 }  // namespace
