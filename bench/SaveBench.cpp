@@ -55,10 +55,17 @@ static void BM_StudyFileSet(benchmark::State& state, TPreviousRun previous)
     for (auto _ : state) {
         state.PauseTiming();
         for (const char* name : names) fs::remove(folder + "/" + name);
-        if (previous != TPreviousRun::None && !writeSet(false)) state.SkipWithError("the previous set was not written");
+        if (previous != TPreviousRun::None && !writeSet(false)) {
+            state.SkipWithError("the previous set was not written");
+            break;
+        }
         const long long before = BytesRead();
         state.ResumeTiming();
-        if (!writeSet(previous == TPreviousRun::ReplacedOneByOne)) state.SkipWithError("the set was not written");
+        if (!writeSet(previous == TPreviousRun::ReplacedOneByOne)) {
+            // A skipped row must leave the loop at once: its timer may not be paused any more.
+            state.SkipWithError("the set was not written");
+            break;
+        }
         state.PauseTiming();
         read += BytesRead() - before;
         state.ResumeTiming();
