@@ -101,23 +101,19 @@ endif()
 # A message shows a name as it is, on one line: a line break, a right-to-left override and a Latin-1
 # byte escaped, a backslash doubled, so that no two names look the same.
 string(ASCII 226 128 174 rlo)
-run(1 dump "${WORK_DIR}/new
-line.dam")
-if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}/new\\x0Aline.dam: No such file or directory\n")
-  message(FATAL_ERROR "a name with a line break reported as: ${err}")
-endif()
-run(1 dump "${WORK_DIR}/a${rlo}lmth.dam")
-if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}/a\\u202Elmth.dam: No such file or directory\n")
-  message(FATAL_ERROR "a name with a right-to-left override reported as: ${err}")
-endif()
-run(1 dump "${WORK_DIR}/latin1/absent_${C9}t${E9}.dam")
-if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}/latin1/absent_\\xC9t\\xE9.dam: No such file or directory\n")
-  message(FATAL_ERROR "a Latin-1 name reported as: ${err}")
-endif()
-run(1 dump "${WORK_DIR}/latin1/absent_\\xC9t\\xE9.dam")
-if(NOT err STREQUAL "Unable to read the file ${WORK_DIR}/latin1/absent_\\\\xC9t\\\\xE9.dam: No such file or directory\n")
-  message(FATAL_ERROR "a name with backslashes reported as: ${err}")
-endif()
+function(expect_unreadable name shown what)
+  run(1 dump "${name}")
+  if(NOT err STREQUAL "Unable to read the file ${shown}: No such file or directory\n")
+    message(FATAL_ERROR "${what} reported as: ${err}")
+  endif()
+endfunction()
+expect_unreadable("${WORK_DIR}/new
+line.dam" "${WORK_DIR}/new\\x0Aline.dam" "a name with a line break")
+expect_unreadable("${WORK_DIR}/a${rlo}lmth.dam" "${WORK_DIR}/a\\u202Elmth.dam" "a name with a right-to-left override")
+expect_unreadable("${WORK_DIR}/latin1/absent_${C9}t${E9}.dam" "${WORK_DIR}/latin1/absent_\\xC9t\\xE9.dam"
+                  "a Latin-1 name")
+expect_unreadable("${WORK_DIR}/latin1/absent_\\xC9t\\xE9.dam" "${WORK_DIR}/latin1/absent_\\\\xC9t\\\\xE9.dam"
+                  "a name with backslashes")
 run(1 copy ${WORK_DIR}/new.dam "${WORK_DIR}/no such
 folder/a${rlo}.dam")
 string(FIND "${err}" "Cannot write ${WORK_DIR}/no such\\x0Afolder/a\\u202E.dam: " at)
