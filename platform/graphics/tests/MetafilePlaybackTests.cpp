@@ -59,15 +59,6 @@ int DifferingPixels(const std::vector<Cardinal>& a, const std::vector<Cardinal>&
     return count;
 }
 
-// An 8 x 8 monochrome pattern: an L and a slanting stroke, its 0 bits the ink.
-void MonochromePattern(TBitmap& pattern)
-{
-    pattern.SetPixelFormat(TPixelFormat::pf1bit);
-    pattern.SetSize(8, 8);
-    const Byte rows[] = {0x7F, 0x7E, 0x7D, 0x7B, 0x77, 0x6F, 0x5F, 0x00};
-    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = rows[y];
-}
-
 struct TPlayedCase {
     const char* Name;
     TDrawing Draw;
@@ -288,7 +279,7 @@ TEST(MetafilePlayback, AWindowsMetafilesPatternBrushesPlayAsDrawn)
         c.Rectangle(32, 0, 49, 17);
     }
     // the pattern's rows from the bottom, each in four bytes; the colours' rows from the bottom
-    const Byte rows[] = {0x7F, 0x7E, 0x7D, 0x7B, 0x77, 0x6F, 0x5F, 0x00};
+    const Byte* const rows = MonochromePatternRows;
     std::vector<char> monoBits(32), monoRows(16), colourBits;
     for (int y = 0; y < 8; ++y) monoBits[size_t(7 - y) * 4] = char(rows[y]), monoRows[size_t(y) * 2] = char(rows[y]);
     for (const int i : {2, 3, 0, 1})

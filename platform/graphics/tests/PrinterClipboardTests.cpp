@@ -370,9 +370,8 @@ TEST(Printer, BrushesPrintTheirScreenPixels)
 // straight under a mapping of two pixels a unit.
 TEST(Printer, HatchesAndPatternsDrawnLargerPrintAsOnTheScreen)
 {
-    TBitmap pattern(8, 8, TPixelFormat::pf1bit), colours;
-    const Byte rows[] = {0x7F, 0x7E, 0x7D, 0x7B, 0x77, 0x6F, 0x5F, 0x00};
-    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = rows[y];
+    TBitmap pattern, colours;
+    MonochromePattern(pattern);
     Noise(colours, 3, 5, 7);
     auto fills = [&](TCanvas& c) {
         c.SetBkColor(clWhite);
@@ -611,9 +610,8 @@ TEST(Printer, AHairlinesPatternPrintedLargerTakesTheMiddlesOfThePicturesPixels)
 // (24, 0)-(48, 16), and a 6 x 4 bitmap stretched over (8, 16)-(32, 32).
 TEST(Printer, MonochromeBitmapsPrintInTheTextAndBackgroundColours)
 {
-    TBitmap pattern(8, 8, TPixelFormat::pf1bit), mono(6, 4, TPixelFormat::pf1bit);
-    const Byte rows[] = {0x7F, 0x7E, 0x7D, 0x7B, 0x77, 0x6F, 0x5F, 0x00};
-    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = rows[y];
+    TBitmap pattern, mono(6, 4, TPixelFormat::pf1bit);
+    MonochromePattern(pattern);
     for (Integer y = 0; y < 4; ++y) mono.ScanLine(y)[0] = Byte(0x3C >> y);
     auto draw = [&](TCanvas& c) {
         c.Font().SetColor(clRed);

@@ -48,6 +48,15 @@ void Noise(TBitmap& bmp, Integer width, Integer height, Cardinal seed)
     }
 }
 
+const Byte MonochromePatternRows[8] = {0x7F, 0x7E, 0x7D, 0x7B, 0x77, 0x6F, 0x5F, 0x00};
+
+void MonochromePattern(TBitmap& pattern)
+{
+    pattern.SetPixelFormat(TPixelFormat::pf1bit);
+    pattern.SetSize(8, 8);
+    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = MonochromePatternRows[y];
+}
+
 std::vector<Cardinal> PixelsOf(TBitmap& bmp)
 {
     TPixelBuffer buf;

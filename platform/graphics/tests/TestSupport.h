@@ -15,6 +15,10 @@ void WhiteBitmap(TBitmap& bmp, Integer width, Integer height, Integer ratio = 1)
 // A 32-bit bitmap of pixels from a simple generator; their unused high byte is set as well, which
 // drawing must leave out of account.
 void Noise(TBitmap& bmp, Integer width, Integer height, Cardinal seed);
+// The rows of an 8 x 8 monochrome pattern, top first: an L and a slanting stroke, its 0 bits the ink.
+extern const Byte MonochromePatternRows[8];
+// That pattern as a 1-bit bitmap.
+void MonochromePattern(TBitmap& pattern);
 // A bitmap's pixels, row by row, as they are held.
 std::vector<Cardinal> PixelsOf(TBitmap& bmp);
 
