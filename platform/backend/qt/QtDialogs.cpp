@@ -81,8 +81,8 @@ public:
     {
         const String folder = FolderPath(name);
         if (IsValidUtf8(folder.ToUtf8())) return QS(folder);
-        for (const auto& [fd, name] : FFolders)
-            if (name == folder) return Alias(fd);
+        for (const auto& [fd, held] : FFolders)
+            if (held == folder) return Alias(fd);
         const int fd = ::open(folder.ToUtf8().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return QString();
         FFolders.emplace(fd, folder);
