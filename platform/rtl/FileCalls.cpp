@@ -184,32 +184,60 @@ constexpr uint64_t QuickPrime = 0x9e3779b97f4a7c15ull;
 
 uint64_t RotateLeft(uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
 
+// Blocks of 32 bytes taken by the four lanes, a word each (read little-endian); the lanes held in
+// registers of their own all along.
+void TakeBlocks(uint64_t (&lanes)[4], const char* block, size_t blocks)
+{
+    auto take = [](uint64_t lane, const char* at) {
+        uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        return RotateLeft((lane ^ word) * QuickPrime, 29);
+    };
+    uint64_t a = lanes[0], b = lanes[1], c = lanes[2], d = lanes[3];
+    for (; blocks > 0; --blocks, block += 32) {
+        a = take(a, block);
+        b = take(b, block + 8);
+        c = take(c, block + 16);
+        d = take(d, block + 24);
+    }
+    lanes[0] = a;
+    lanes[1] = b;
+    lanes[2] = c;
+    lanes[3] = d;
+}
+
 }  // namespace
 
 void TQuickSum::Add(std::string_view bytes)
 {
+    if (bytes.empty()) return;
+    const size_t pending = FSize % 32;
     FSize += bytes.size();
-    auto take = [&](const char* block) {
-        for (int lane = 0; lane < 4; ++lane) {
-            uint64_t word = 0;
-            std::memcpy(&word, block + 8 * lane, 8);
-            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);   // the words read little-endian
-            FLanes[lane] = RotateLeft((FLanes[lane] ^ word) * QuickPrime, 29);
-        }
-    };
-    size_t at = 0;
-    for (; at + 32 <= bytes.size(); at += 32) take(bytes.data() + at);
-    if (at < bytes.size()) {
-        char last[32] = {};
-        std::memcpy(last, bytes.data() + at, bytes.size() - at);
-        take(last);
+    if (pending > 0) {
+        const size_t filled = std::min(bytes.size(), 32 - pending);
+        std::memcpy(FPending + pending, bytes.data(), filled);
+        bytes.remove_prefix(filled);
+        if (pending + filled < 32) return;
+        TakeBlocks(FLanes, FPending, 1);
     }
+    const size_t whole = bytes.size() / 32;
+    TakeBlocks(FLanes, bytes.data(), whole);
+    bytes.remove_prefix(whole * 32);
+    if (!bytes.empty()) std::memcpy(FPending, bytes.data(), bytes.size());
 }
 
 uint64_t TQuickSum::Value() const
 {
+    uint64_t lanes[4];
+    std::copy(std::begin(FLanes), std::end(FLanes), lanes);
+    if (const size_t pending = FSize % 32) {
+        char last[32] = {};
+        std::memcpy(last, FPending, pending);
+        TakeBlocks(lanes, last, 1);
+    }
     uint64_t sum = FSize * QuickPrime;
-    for (const uint64_t lane : FLanes) sum = RotateLeft(sum ^ lane, 31) * QuickPrime;
+    for (const uint64_t lane : lanes) sum = RotateLeft(sum ^ lane, 31) * QuickPrime;
     // Every bit of the lanes moved to every bit of the sum.
     sum ^= sum >> 33;
     sum *= 0xff51afd7ed558ccdull;

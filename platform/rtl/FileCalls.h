@@ -81,7 +81,7 @@ std::string HexDigits(uint64_t n);
 
 // A 64-bit checksum of a large content, quick to take: its 8-byte words (the last one filled with
 // zeros) taken by four lanes in turn, each multiplying, the lanes then mixed with the size. The
-// content is added in parts, each a multiple of 32 bytes long but the last.
+// content may be added in parts of any length.
 class TQuickSum {
 public:
     void Add(std::string_view bytes);
@@ -90,6 +90,7 @@ public:
 private:
     uint64_t FLanes[4] = {0x243f6a8885a308d3ull, 0x13198a2e03707344ull, 0xa4093822299f31d0ull, 0x082efa98ec4e6c89ull};
     uint64_t FSize = 0;
+    char FPending[32] = {};   // the bytes of a block of 32 not yet whole
 };
 uint64_t QuickSum(std::string_view bytes);
 // `size` bytes of the open file from `at`, handed to `take` a megabyte at a time; false with errno

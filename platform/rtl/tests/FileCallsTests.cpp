@@ -17,8 +17,8 @@
 #include "platform/rtl/FileCalls.h"
 #include "platform/rtl/tests/TempFolder.h"
 
-// A content of 1 000 bytes has one quick checksum however it is added (in parts of multiples of 32
-// bytes, the last of any size), and another where one byte differs (in the first word, in the
+// A content of 1 000 bytes has one quick checksum however it is added (in parts of any length, as a
+// save writes them), and another where one byte differs (in the first word, in the
 // middle, in the last word that is not whole), where a zero byte is added at its end, or where two
 // words of it swap their lanes.
 TEST(FileCalls, AQuickSumTellsContentsApartWhateverItsParts)
@@ -26,7 +26,7 @@ TEST(FileCalls, AQuickSumTellsContentsApartWhateverItsParts)
     std::string content;
     for (int i = 0; i < 1000; ++i) content += char('a' + i % 23);
     const uint64_t whole = QuickSum(content);
-    for (const size_t part : {32u, 64u, 992u}) {
+    for (const size_t part : {1u, 7u, 31u, 32u, 33u, 64u, 100u, 992u}) {
         TQuickSum sum;
         for (size_t at = 0; at < content.size(); at += part) sum.Add(std::string_view(content).substr(at, part));
         EXPECT_EQ(sum.Value(), whole) << part;
