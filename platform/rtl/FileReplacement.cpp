@@ -182,6 +182,7 @@ bool TFileReplacement::Fail(int error, const String& reason)
 
 bool TFileReplacement::Flush()
 {
+    FWritten.Add(FBuffer);
     const bool ok = WriteAll(FHandle, FBuffer);
     FBuffer.clear();
     return ok || Fail(errno);
@@ -194,7 +195,9 @@ bool TFileReplacement::Write(std::string_view bytes)
         FBuffer.append(bytes);
         return true;
     }
-    return Flush() && (WriteAll(FHandle, bytes) || Fail(errno));
+    if (!Flush()) return false;
+    FWritten.Add(bytes);
+    return WriteAll(FHandle, bytes) || Fail(errno);
 }
 
 bool TFileReplacement::Prepare()
@@ -249,11 +252,12 @@ bool TFileReplacement::SetMember(TSetMember& member)
         struct stat held {};
         if (::fstat(FHandle, &held) != 0) return Fail(errno);
         member.Kind = TSetMember::InPlace;
-        member.PreviousFile = {FRollback.File(), held.st_size, held.st_mtim.tv_sec * 1000000000ll + held.st_mtim.tv_nsec};
-        member.NewFile = {FRollback.File(), static_cast<long long>(FBuffer.size())};
+        member.PreviousFile = {FRollback.File(), FKeptSize, held.st_mtim.tv_sec * 1000000000ll + held.st_mtim.tv_nsec, FRollback.PreviousSum()};
+        member.NewFile = {FRollback.File(), static_cast<long long>(FBuffer.size()), 0, FRollback.NewSum()};
         return true;
     }
     if (!RecordOf(FNew, member.NewFile)) return Fail(errno);
+    member.NewFile.Sum = FWritten.Value();
     struct stat place {};
     FHadPrevious = ::lstat(FTarget.c_str(), &place) == 0;
     if (!FHadPrevious) return true;

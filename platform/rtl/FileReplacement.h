@@ -71,8 +71,10 @@ public:
     bool Prepare();
     const std::string& Folder() const { return FPlace.Folder; }
     // What the set file records of the file: the identities, sizes and times of last change of
-    // its new and previous files, their content not read; a file replaced keeps its previous file
-    // under a name it chooses here. False where they cannot be told (the failure kept).
+    // its new and previous files, and the checksum of the new bytes taken as they were written
+    // (of a file written in place, the checksums its rollback file took), no file read back; a
+    // file replaced keeps its previous file under a name it chooses here. False where they cannot
+    // be told (the failure kept).
     bool SetMember(TSetMember& member);
     // The previous file kept under that name until the set has taken its places.
     bool SetAside();
@@ -109,6 +111,7 @@ private:
     std::string FTarget;           // the place's full name
     std::string FNew;              // the new file's hidden name, once it has one
     std::string FBuffer;
+    TQuickSum FWritten;            // of the bytes written to the new file
     std::string FAside;            // where a set keeps the previous file
     TRollback FRollback;           // a file written in place: its previous and new bytes
     unsigned long long FDevice = 0, FInode = 0, FNewInode = 0;   // what stood at the place, what takes it

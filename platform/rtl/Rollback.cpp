@@ -31,12 +31,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view RollbackPrefix = ".dorvane-rollback-", SetPrefix = ".dorvane-set-", AsidePrefix = ".dorvane-aside-";
-constexpr std::string_view RollbackHead = "Dorvane rollback 4\n", SetHead = "Dorvane rollback set 4\n";
+constexpr std::string_view RollbackHead = "Dorvane rollback 4\n", SetHead = "Dorvane rollback set 5\n";
 // The records of earlier versions are read too: rollback files that name no owner, permissions
 // nor generation (3), nor birth time (2, named from their file's device and inode), and sets that
-// bind their files by identities and checksums (3) or by inode numbers (2).
+// bind their files by identities, sizes and times of last change (4), by identities and checksums
+// (3) or by inode numbers (2).
 constexpr std::string_view RollbackHead3 = "Dorvane rollback 3\n", RollbackHead2 = "Dorvane rollback 2\n";
-constexpr std::string_view SetHeads[] = {"Dorvane rollback set 2\n", "Dorvane rollback set 3\n", SetHead};
+constexpr std::string_view SetHeads[] = {"Dorvane rollback set 2\n", "Dorvane rollback set 3\n", "Dorvane rollback set 4\n", SetHead};
 // What every rollback or set file begins with: a file that does not is none of ours, whoever owns it.
 constexpr std::string_view RecordMark = "Dorvane rollback ";
 // A rollback file's header and a set file hold names of at most 255 bytes each: what is larger
@@ -153,6 +154,16 @@ void TakeLeftName(const std::string& name, const struct stat& st)
     }
 }
 
+// The status of the file at the name as its file system has it now: one that keeps what it told
+// of a file for a while (FUSE, network file systems) may count a name removed a moment ago, where
+// each name shows a file of its own.
+bool StatusAfresh(const std::string& name, struct stat& st)
+{
+    struct statx fresh {};
+    if (::statx(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0) return false;
+    return ::lstat(name.c_str(), &st) == 0;
+}
+
 // What the name holds, looked at without opening it (but for a second name a killed save left).
 TFound Look(const std::string& name)
 {
@@ -160,7 +171,7 @@ TFound Look(const std::string& name)
     if (::lstat(name.c_str(), &st) != 0) return TFound::Missing;
     if (st.st_nlink == 2) {
         TakeLeftName(name, st);
-        if (::lstat(name.c_str(), &st) != 0) return TFound::Missing;
+        if (!StatusAfresh(name, st)) return TFound::Missing;
     }
     return IsOwn(st) ? TFound::Own : TFound::Foreign;
 }
@@ -449,25 +460,27 @@ std::vector<std::string> LockTakersFirst(const struct stat& file)
 
 const char* const KindNames[] = {"new", "aside", "inplace"};
 
-// "<device> <inode> <birth time> <generation> <owner> <mode> <size> <time of last change>" of a
-// file a set records.
+// "<device> <inode> <birth time> <generation> <owner> <mode> <size> <time of last change> <checksum>"
+// of a file a set records.
 std::string RecordText(const TRecordedFile& file)
 {
     const TFileIdentity& id = file.Identity;
     std::string text = IdentityText(id);
     for (const long long n : {id.Born, id.Generation, id.Owner, id.Mode, file.Size, file.Modified}) text += " " + std::to_string(n);
-    return text;
+    return text + " " + std::to_string(file.Sum);
 }
 
-// A file as a set of that version records it: of an identity and a time of last change (4), of an
-// identity and a checksum (3).
+// A file as a set of that version records it: of an identity, a time of last change and a checksum
+// (5), of an identity and a time of last change (4), of an identity and a checksum (3).
 bool TakeRecord(std::string_view& rest, TRecordedFile& file, int version, char end)
 {
     TFileIdentity& id = file.Identity;
     if (!TakeNumber(rest, id.Device, ' ') || !TakeNumber(rest, id.Inode, ' ') || !TakeNumber(rest, id.Born, ' ')) return false;
     if (version == 3) return TakeNumber(rest, file.Size, ' ') && TakeNumber(rest, file.Sum, end);
-    return TakeNumber(rest, id.Generation, ' ') && TakeNumber(rest, id.Owner, ' ') && TakeNumber(rest, id.Mode, ' ') &&
-           TakeNumber(rest, file.Size, ' ') && TakeNumber(rest, file.Modified, end);
+    if (!TakeNumber(rest, id.Generation, ' ') || !TakeNumber(rest, id.Owner, ' ') || !TakeNumber(rest, id.Mode, ' ') ||
+        !TakeNumber(rest, file.Size, ' '))
+        return false;
+    return version == 4 ? TakeNumber(rest, file.Modified, end) : TakeNumber(rest, file.Modified, ' ') && TakeNumber(rest, file.Sum, end);
 }
 
 std::string SetText(const TFileIdentity& folder, const std::vector<TSetMember>& members)
@@ -500,7 +513,7 @@ bool ParseSet(std::string_view whole, TFileIdentity& folder, std::vector<TSetMem
 {
     std::string_view rest = whole;
     int version = 0;
-    for (int v = 2; v <= 4; ++v)
+    for (int v = 2; v <= 5; ++v)
         if (Take(rest, SetHeads[v - 2])) version = v;
     if (!version || !Take(rest, "folder ") || !TakeIdentity(rest, folder)) return false;
     while (!Take(rest, "end\n")) {
@@ -548,18 +561,36 @@ TProof ProofOf(const TFileIdentity& now, const TFileIdentity& recorded, bool atI
     return identity == TProof::Proven && !kept ? TProof::Changed : identity;
 }
 
-// What the name holds against a file a set recorded (born at `setBorn`): the file, of the size and
-// time of last change recorded (of the checksum an earlier version recorded), that file changed
-// since (Changed), another file or none (Another), or one nothing tells from another (Unknown).
+// What the name holds against a file a set recorded (born at `setBorn`), by its identity alone: that
+// file (Same), that file with another owner or other permissions since (Changed), another file or
+// none (Another), or one nothing tells from another (Unknown). `now` takes what it holds.
 enum class TMatch { Same, Changed, Another, Unknown };
+TMatch ProofAt(const std::string& name, const TRecordedFile& recorded, long long setBorn, TRecordedFile& now)
+{
+    if (!RecordOf(name, now)) return TMatch::Another;
+    switch (ProofOf(now.Identity, recorded.Identity, true, setBorn)) {
+        case TProof::Proven: return TMatch::Same;
+        case TProof::Changed: return TMatch::Changed;
+        case TProof::Unknown: return TMatch::Unknown;
+        default: return TMatch::Another;
+    }
+}
+
+TMatch ProofAt(const std::string& name, const TRecordedFile& recorded, long long setBorn)
+{
+    TRecordedFile now;
+    return ProofAt(name, recorded, setBorn, now);
+}
+
+// The same, where it is that file, holding what was recorded or Changed: the bytes of the size and
+// quick checksum recorded (5 and 3; their size and time of last change, 4), read only here, after a
+// save that did not finish. The time of last change proves nothing of the bytes (a file rewritten
+// in the same tick of a coarse clock keeps it), and the earliest version recorded no content.
 TMatch MatchOf(const std::string& name, const TRecordedFile& recorded, int version, long long setBorn)
 {
     TRecordedFile now;
-    if (!RecordOf(name, now)) return TMatch::Another;
-    const TProof proof = ProofOf(now.Identity, recorded.Identity, true, setBorn);
-    if (proof == TProof::Changed) return TMatch::Changed;
-    if (proof != TProof::Proven) return proof == TProof::Unknown ? TMatch::Unknown : TMatch::Another;
-    if (version == 2) return TMatch::Same;
+    const TMatch proof = ProofAt(name, recorded, setBorn, now);
+    if (proof != TMatch::Same || version == 2) return proof;
     if (version == 4) return now.Size == recorded.Size && now.Modified == recorded.Modified ? TMatch::Same : TMatch::Changed;
     const int handle = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     uint64_t sum = 0;
@@ -585,10 +616,13 @@ TMatch MatchOf(const std::string& name, const TRecordedFile& recorded, int versi
 //   new <size> <checksum>
 //   sum <checksum of the lines before>
 // A set file, each file it records as <device> <inode> <birth time> <generation> <owner> <mode>
-// <size> <time of last change> (the previous file of a new one all 0 but its generation, owner,
-// mode and size, -1; a file written in place, which its rollback file binds, of one identity before
-// and after):
-//   Dorvane rollback set 4
+// <size> <time of last change> <checksum> (the previous file of a new one all 0 but its generation,
+// owner, mode and size, -1; a file written in place, which its rollback file binds, of one identity
+// before and after, its new bytes of no time of last change, 0). The checksum is of the bytes the
+// save wrote, taken as it wrote them: the quick checksum (TQuickSum) of a new file's, and of a file
+// written in place the checksums its rollback file holds of its previous and new bytes; 0 of a
+// previous file the save set aside, which its identity alone binds:
+//   Dorvane rollback set 5
 //   folder <device> <inode>
 //   member <length> <name> new <previous file> <new file>
 //   member <length> <name> aside <aside name> <previous file> <new file>
@@ -596,7 +630,8 @@ TMatch MatchOf(const std::string& name, const TRecordedFile& recorded, int versi
 //   end
 //   sum <checksum of the lines before>
 // Earlier versions wrote "Dorvane rollback 3" without the lines "generation", "owner" and "mode",
-// "Dorvane rollback 2" without the line "born" either, "Dorvane rollback set 3" with each file as
+// "Dorvane rollback 2" without the line "born" either, "Dorvane rollback set 4" with each file
+// without its checksum, "Dorvane rollback set 3" with each file as
 // <device> <inode> <birth time> <size> <checksum> (TQuickSum), and "Dorvane rollback set 2" with
 // "<previous inode> <new inode>" for a file made or replaced and "<previous size> <checksum> <new
 // size> <checksum>" for one written in place, checksums as a rollback file's.
@@ -1029,13 +1064,13 @@ struct TMemberFound {
     }
 };
 
-// Whether the open file holds the content an earlier version recorded, of its size and checksum
-// (the earliest recorded the checksum of a rollback file).
+// Whether the open file, written in place, holds the content a set recorded, of its size and
+// checksum: its rollback file's (5, and the earliest), the quick checksum (3).
 bool HoldsContent(int target, const TRecordedFile& recorded, int version)
 {
     struct stat st {};
     uint64_t held = 0;
-    if (version == 2) return Holds(target, recorded.Size, recorded.Sum);
+    if (version != 3) return Holds(target, recorded.Size, recorded.Sum);
     return target >= 0 && ::fstat(target, &st) == 0 && st.st_size == recorded.Size && QuickSumOf(target, 0, st.st_size, held) &&
            held == recorded.Sum;
 }
@@ -1066,7 +1101,7 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
         const std::string aside = folder + "/" + m.Aside;
         struct stat atPlace {}, atAside {};
         const bool placeHeld = ::lstat(file.c_str(), &atPlace) == 0;
-        found.AsideHeld = m.Kind == TSetMember::Replaced && MatchOf(aside, m.PreviousFile, m.Version, setBorn) != TMatch::Another;
+        found.AsideHeld = m.Kind == TSetMember::Replaced && ProofAt(aside, m.PreviousFile, setBorn) != TMatch::Another;
         found.SecondName = found.AsideHeld && placeHeld && ::lstat(aside.c_str(), &atAside) == 0 && SameFile(atPlace, atAside);
         const TMatch made = placeHeld && !found.SecondName ? MatchOf(file, m.NewFile, m.Version, setBorn) : TMatch::Another;
         found.Unknown = made == TMatch::Unknown;
@@ -1076,7 +1111,7 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
             found.State = TRollback::New;
         else
             found.State = found.SecondName || (m.Kind == TSetMember::Replaced && made == TMatch::Another &&
-                                               MatchOf(file, m.PreviousFile, m.Version, setBorn) != TMatch::Another)
+                                               ProofAt(file, m.PreviousFile, setBorn) != TMatch::Another)
                               ? TRollback::Previous
                               : TRollback::Changed;
         return true;
@@ -1091,12 +1126,16 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
         if (found.Rollback || Look(name) != TFound::Own) continue;
         if (TRollback& r = found.Rollback.emplace(); !r.Open(name) || r.FileName() != m.Name || !r.Whole()) found.Rollback.reset();
     }
-    const TProof proof = held && found.Rollback ? found.Rollback->IsFor(m.Name, found.Target) : TProof::Proven;
+    // Without its rollback file (let go once the set took its places, or not its own) the set file
+    // proves it by the identity it recorded (earlier versions took the file at the name for it).
+    TProof proof = TProof::Proven;
+    if (held && found.Rollback) proof = found.Rollback->IsFor(m.Name, found.Target);
+    else if (held && m.Version == 5) proof = ProofOf(now, m.NewFile.Identity, true, setBorn);
     found.Gone = !held || proof == TProof::Another || proof == TProof::Unknown;
     found.Unknown = held && proof == TProof::Unknown;
-    // Without its rollback file (let go once the set took its places, or not its own) the set file
-    // tells: the file as it was before its bytes went, of the size and time of last change
-    // recorded, or of the checksums earlier versions kept.
+    // And it tells what the file holds: the bytes before or after the save, of the sizes and
+    // checksums recorded (of the size and time of last change the version before recorded of the
+    // previous file).
     found.State = found.Gone || proof == TProof::Changed                      ? TRollback::Changed
                   : found.Rollback                                            ? found.Rollback->Examine(found.Target)
                   : m.Version == 4 ? (MatchOf(file, m.PreviousFile, 4, setBorn) == TMatch::Same ? TRollback::Previous : TRollback::New)
@@ -1114,6 +1153,13 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
 bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound& f, bool placed)
 {
     const std::string file = folder + "/" + m.Name, aside = folder + "/" + m.Aside;
+    struct stat st {};
+    const bool placeHeld = ::lstat(file.c_str(), &st) == 0;
+    // Another file at the name, or one nothing tells from another, with nothing the save kept of
+    // what was there before.
+    const bool previousKept = m.Kind == TSetMember::InPlace ? f.Rollback.has_value() : f.AsideHeld;
+    if (f.State == TRollback::Changed && placeHeld && !previousKept && FirstTime(file + " of a set"))
+        Notice("The file " + ShownName(file) + (f.Unknown ? String(NotTold) + "." : ChangedSince + String(": it was left as it is.")));
     if (m.Kind == TSetMember::InPlace) {
         if (!f.Rollback) return true;
         if (f.Gone) {
@@ -1122,11 +1168,6 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
         }
         return placed ? f.Rollback->Drop() : f.Rollback->Resolve({folder, m.Name}, f.Target, true);
     }
-    struct stat st {};
-    const bool placeHeld = ::lstat(file.c_str(), &st) == 0;
-    // Another file at the name, or one nothing tells from another, where the others are put back.
-    if (f.State == TRollback::Changed && placeHeld && !placed && !f.AsideHeld && FirstTime(file + " of a set"))
-        Notice("The file " + ShownName(file) + (f.Unknown ? String(NotTold) + "." : ChangedSince + String(": it was left as it is.")));
     if (m.Kind == TSetMember::New) {
         if (placed || f.State != TRollback::New) return true;
         if (SysUnlink(file.c_str()) != 0) return false;
@@ -1154,20 +1195,32 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
     return false;
 }
 
-// The files of a set of the user's own dealt with: where none holds its previous content, whole or
-// in part, the set took its places and what it kept of the previous ones is let go; else each is
-// put back as it was, and one that changed since keeps its previous content in a plain file.
-// True where every file is whole and nothing of the set is left but its set file; false where one
-// could not be put back, or is held by another program (`refusal` then says why where it is the
-// file opened).
+// The files of a set of the user's own dealt with: where the set took its places, what it kept of
+// the previous ones is let go; else each is put back as it was, and one that changed since keeps
+// its previous content in a plain file. True where every file is whole and nothing of the set is
+// left but its set file; false where one could not be put back, or is held by another program
+// (`refusal` then says why where it is the file opened).
+//
+// The set took its places where no file holds its previous content, whole or in part, and either
+// every file holds its new content or one shows that the save went on past its places: it holds
+// its new content and what the save kept of its previous content is gone, which only a save that
+// had placed every file lets go. Another file at a member's name may have come before the save's
+// own file got there: then the others are put back, and nothing of the previous files is lost.
 bool ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members, long long setBorn, String& refusal)
 {
     std::vector<TMemberFound> found(members.size());
     for (size_t i = 0; i < members.size(); ++i)
         if (!FindMember(place, members[i], setBorn, found[i], refusal)) return false;
-    const bool placed = std::none_of(found.begin(), found.end(), [](const TMemberFound& f) {
-        return f.State == TRollback::Previous || f.State == TRollback::Mixed;
-    });
+    bool previous = false, other = false, letGo = false;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const TMemberFound& f = found[i];
+        const TSetMember::TKind kind = members[i].Kind;
+        previous = previous || f.State == TRollback::Previous || f.State == TRollback::Mixed;
+        other = other || f.State == TRollback::Changed;
+        letGo = letGo || (f.State == TRollback::New && kind != TSetMember::New &&
+                          !(kind == TSetMember::InPlace ? f.Rollback.has_value() : f.AsideHeld));
+    }
+    const bool placed = !previous && (!other || letGo);
     bool whole = true;
     for (size_t i = 0; i < members.size(); ++i) whole = ResolveMember(place.Folder, members[i], found[i], placed) && whole;
     SyncFolder(place.Folder);

@@ -25,10 +25,14 @@
 //
 // A set file lies in the folder of its files, named ".dorvane-set-" and the user's number, or in
 // the data folder, named from the folder's path; it names its files in that folder and binds each
-// as a rollback file binds its file: by its identity, and by the size and time of last change of
-// its new file and of the previous file it set aside. Only a file proven so is removed, renamed
-// over or written; another file at a member's name, or one nothing tells from another, is left as
-// it is and named, and a previous file set aside for it kept as a plain copy.
+// as a rollback file binds its file: by its identity, and a new file by the size and checksum of
+// the bytes the save wrote, taken as it wrote them (never by its time of last change, which a
+// file rewritten in the same tick keeps); the files are read for it only by the recovery after a
+// save that did not finish. Only a file proven so is removed, renamed over or written; another
+// file at a member's name, or one nothing tells from another, is left as it is and named, and a
+// previous file set aside for it kept as a plain copy. A set is taken to have put every file in
+// its place only where no file holds its previous content and either every file holds its new
+// content or one shows that the save went on past its places; else the others are put back.
 //
 // Only what the user running the program made is read, locked or acted on: a regular file with
 // one name, owned by the user, that no one else may read or write (so that a colleague who may
@@ -125,6 +129,9 @@ public:
     // The name of its file in the file's folder, and the file's identity.
     const std::string& FileName() const { return FFileName; }
     const TFileIdentity& File() const { return FFile; }
+    // The checksums of the file's previous bytes and of the new ones.
+    uint64_t PreviousSum() const { return FPreviousSum; }
+    uint64_t NewSum() const { return FNewSum; }
     // Whether it was made for a file of that folder (its path with links resolved): beside it, or
     // in the data folder under the name the folder's path and the file's name give (one of the
     // earliest version: the name the file's device and inode give, in the folder of that identity).
@@ -176,11 +183,12 @@ private:
     String FReason;
 };
 
-// A file, or a symbolic link, as a set file records it: its identity, its size and the time of its
-// last change in nanoseconds (a link's content is the name it holds). Records of earlier versions
-// hold a checksum of the content instead of the time (Sum: TQuickSum, or of a file written in
-// place, the rollback file's), no inode (0) of a file written in place, and no size (-1) of a file
-// made or replaced by the earliest.
+// A file, or a symbolic link, as a set file records it: its identity, its size, the time of its
+// last change in nanoseconds (a link's content is the name it holds) and a checksum of the bytes a
+// save wrote (Sum: TQuickSum, or of a file written in place, the rollback file's checksums of its
+// previous and new bytes). Records of earlier versions hold no checksum (4), a checksum of the
+// content instead of the time (3), no inode (0) of a file written in place, and no size (-1) of a
+// file made or replaced by the earliest.
 struct TRecordedFile {
     TFileIdentity Identity;
     long long Size = -1, Modified = 0;

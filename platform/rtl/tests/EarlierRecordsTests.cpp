@@ -156,13 +156,14 @@ TEST(EarlierRecords, AFileAtTheInodeAnEarlierSetRecordedIsLeftAsItIs)
 // A study of four files over the user's previous run, killed under an earlier version as it put
 // its files in their places, at its second or third rename: the files renamed hold their new
 // content, the others their previous one, each previous file kept under a second name, and the
-// set file binds the files by inode numbers. The next open puts back the files renamed and lets
+// set file binds the files by inode numbers, or by identities, sizes and times of last change. The
+// next open puts back the files renamed and lets
 // the second names of the others go, says so of each file it put back and of no other, and leaves
 // the four files alone: no plain copy of a file that did not change, none that is the file itself.
 TEST(EarlierRecords, AStudyOverAPreviousRunKilledAsItsFilesTookTheirPlacesIsPutBackWhole)
 {
     const char* const names[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
-    for (const int renames : {2, 3}) {
+    for (const auto [version, renames] : {std::pair{2, 2}, std::pair{2, 3}, std::pair{4, 2}, std::pair{4, 3}}) {
         TempFolder dir, data;
         const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
         std::vector<std::pair<std::string, std::string>> files;
@@ -182,30 +183,35 @@ TEST(EarlierRecords, AStudyOverAPreviousRunKilledAsItsFilesTookTheirPlacesIsPutB
         KillSet(files, "rename", [] { return --left == 0; });
         // The set file as the earlier version wrote it, of the aside names the save gave.
         const std::string setFile = SetFileIn(dir.Path());
-        const std::string made = ReadAllBytes(setFile);
-        std::string set = "Dorvane rollback set 2\nfolder " + IdentityText(dir.Path()) + "\n";
-        for (size_t i = 0; i < std::size(names); ++i) {
-            std::smatch aside;
-            ASSERT_TRUE(std::regex_search(made, aside, std::regex(std::string(" ") + names[i] + " aside (\\S+) "))) << renames;
-            struct stat now {};
-            ::stat((dir / names[i]).c_str(), &now);
-            const bool placed = static_cast<int>(i) < renames - 1;
-            set += "member " + std::to_string(std::strlen(names[i])) + " " + names[i] + " aside " + aside[1].str() + " " +
-                   std::to_string(previousInodes[i]) + " " + std::to_string(placed ? now.st_ino : 1 + i) + "\n";
+        if (version == 4) {
+            MakeSetVersion4(setFile);
+            ASSERT_TRUE(ReadAllBytes(setFile).starts_with("Dorvane rollback set 4\n"));
+        } else {
+            const std::string made = ReadAllBytes(setFile);
+            std::string set = "Dorvane rollback set 2\nfolder " + IdentityText(dir.Path()) + "\n";
+            for (size_t i = 0; i < std::size(names); ++i) {
+                std::smatch aside;
+                ASSERT_TRUE(std::regex_search(made, aside, std::regex(std::string(" ") + names[i] + " aside (\\S+) "))) << renames;
+                struct stat now {};
+                ::stat((dir / names[i]).c_str(), &now);
+                const bool placed = static_cast<int>(i) < renames - 1;
+                set += "member " + std::to_string(std::strlen(names[i])) + " " + names[i] + " aside " + aside[1].str() + " " +
+                       std::to_string(previousInodes[i]) + " " + std::to_string(placed ? now.st_ino : 1 + i) + "\n";
+            }
+            set += "end\n";
+            WriteAllBytes(setFile, set + "sum " + std::to_string(Fnv(set)) + "\n");
         }
-        set += "end\n";
-        WriteAllBytes(setFile, set + "sum " + std::to_string(Fnv(set)) + "\n");
         Notices.clear();
         SetFileNotice(Collect);
-        EXPECT_EQ(RecoverRollbacks(String(dir / names[3])), String()) << renames;
+        EXPECT_EQ(RecoverRollbacks(String(dir / names[3])), String()) << version << ", " << renames;
         SetFileNotice(nullptr);
         std::vector<String> putBack;
         for (size_t i = 0; i < std::size(names); ++i) {
-            EXPECT_EQ(ReadAllBytes(dir / names[i]), previous[i]) << renames << ", " << names[i];
+            EXPECT_EQ(ReadAllBytes(dir / names[i]), previous[i]) << version << ", " << renames << ", " << names[i];
             if (static_cast<int>(i) < renames - 1)
                 putBack.push_back("The file " + String(dir / names[i]) + " was put back as it was before a save that did not finish.");
         }
-        EXPECT_EQ(Notices, putBack) << renames;
-        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>(std::begin(names), std::end(names)))) << renames;
+        EXPECT_EQ(Notices, putBack) << version << ", " << renames;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>(std::begin(names), std::end(names)))) << version << ", " << renames;
     }
 }

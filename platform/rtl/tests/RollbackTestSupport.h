@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,47 @@ inline void KillSet(const std::vector<std::pair<std::string, std::string>>& file
 
 // The user's set file in the folder.
 inline std::string SetFileIn(const std::string& folder) { return folder + "/.dorvane-set-" + std::to_string(::geteuid()); }
+
+// A set file's lines made anew by `edit`, each member line as its words (a member's name holds no
+// blank here), and sealed again.
+inline void RewriteSet(const std::string& set, const std::function<void(std::vector<std::string>& words)>& edit)
+{
+    std::string text = ReadAllBytes(set), lines;
+    text.resize(text.find("\nsum ") + 1);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("member ")) {
+            std::vector<std::string> words;
+            std::istringstream split(line);
+            for (std::string word; split >> word;) words.push_back(word);
+            edit(words);
+            line.clear();
+            for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
+        }
+        lines += line + "\n";
+    }
+    WriteAllBytes(set, lines + "sum " + std::to_string(Fnv(lines)) + "\n");
+}
+
+// The words a set file records of a member's file, of the previous one or of the new one: <device>
+// <inode> <birth time> <generation> <owner> <mode> <size> <time of last change> <checksum>, the
+// index of the first.
+constexpr size_t RecordWords = 9;
+inline size_t RecordAt(const std::vector<std::string>& words, bool previous) { return words.size() - (previous ? 2 : 1) * RecordWords; }
+
+// The set file as the version before wrote it: "Dorvane rollback set 4", without the checksums.
+inline void MakeSetVersion4(const std::string& set)
+{
+    RewriteSet(set, [](std::vector<std::string>& words) {
+        const long end = static_cast<long>(words.size());
+        words.erase(words.begin() + end - 1);                  // of the new file
+        words.erase(words.begin() + end - 1 - RecordWords);    // of the previous one
+    });
+    std::string text = ReadAllBytes(set);
+    text.replace(0, text.find('\n'), "Dorvane rollback set 4");
+    const size_t sum = text.find("\nsum ") + 1;
+    WriteAllBytes(set, text.substr(0, sum) + "sum " + std::to_string(Fnv(text.substr(0, sum))) + "\n");
+}
 
 // While it lives, every identity of a file that the saving machinery reads bears another device
 // number: the disk attached again after a crash under another number, as a loop image, a USB disk

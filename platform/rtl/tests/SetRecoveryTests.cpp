@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,25 +28,12 @@ void ClaimInSet(const std::string& set, const std::string& member, bool previous
 {
     struct stat st {};
     ::stat(file.c_str(), &st);
-    std::string text = ReadAllBytes(set), lines;
-    text.resize(text.find("\nsum ") + 1);
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("member " + std::to_string(member.size()) + " " + member + " ")) {
-            // ... <device> <inode> <birth time> <generation> <owner> <mode> <size> <time of last change>
-            // of the previous file, then of the new one
-            std::vector<std::string> fields;
-            std::istringstream words(line);
-            for (std::string word; words >> word;) fields.push_back(word);
-            const size_t at = fields.size() - (previous ? 16 : 8);
-            fields[at + 1] = std::to_string(st.st_ino);
-            fields[at + 2] = std::to_string(born);
-            line.clear();
-            for (const std::string& field : fields) line += (line.empty() ? "" : " ") + field;
-        }
-        lines += line + "\n";
-    }
-    WriteAllBytes(set, lines + "sum " + std::to_string(Fnv(lines)) + "\n");
+    RewriteSet(set, [&](std::vector<std::string>& words) {
+        if (words[2] != member) return;
+        const size_t at = RecordAt(words, previous);
+        words[at + 1] = std::to_string(st.st_ino);
+        words[at + 2] = std::to_string(born);
+    });
 }
 
 // The name in the folder that holds the bytes given, among those a set keeps its previous files by.
@@ -239,33 +225,90 @@ TEST(SetRecovery, AFileWrittenInPlaceIsPutBackByTheRollbackFileMadeForItsName)
 
 // A study killed as it wrote "PDF_CDF.in" in place (it had a second name), before its end was cut
 // and before "Statistic.out" had its new content. Then both names of "PDF_CDF.in" are removed and
-// another file of the very bytes the save left takes the name: the next open leaves it as it is,
-// keeps the previous content of "PDF_CDF.in" in a plain copy and says so, and leaves
-// "Statistic.out" as it was.
+// another file of the very bytes the save left takes the name: of another inode, or, on a disk
+// that proves no file (no birth times, no generations), of the inode its rollback file names, the
+// user's or a colleague's that anyone may write. The next open leaves it as it is, keeps the
+// previous content of "PDF_CDF.in" in a plain copy and says so, and leaves "Statistic.out" as it
+// was.
 TEST(SetRecovery, AnotherFileAtTheNameOfAFileWrittenInPlaceIsLeftAsItIs)
 {
-    TempFolder dir, data;
-    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
-    const std::string previous = TaggedBytes("previous cdf", 3000);
-    const std::string cdf = dir.Make("PDF_CDF.in", previous), out = dir.Make("Statistic.out", "previous out");
-    ::link(cdf.c_str(), (dir / "cdf second").c_str());
-    KillSet({{cdf, TaggedBytes("new cdf", 2000)}, {out, "new out"}}, "ftruncate", [] { return true; });
-    const std::string left = ReadAllBytes(cdf);
-    ASSERT_EQ(left, TaggedBytes("new cdf", 2000) + previous.substr(2000));
-    ::unlink(cdf.c_str());
-    ::unlink((dir / "cdf second").c_str());
-    WriteAllBytes(cdf, left);
-    Notices.clear();
-    SetFileNotice(Collect);
-    EXPECT_EQ(RecoverRollbacks(String(out)), String());
-    SetFileNotice(nullptr);
-    const std::string kept = dir / "PDF_CDF.previous.in";
-    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(cdf) + " was removed or replaced since a save of it did not finish: its previous "
-                                           "content is kept in " + String(kept) + "."});
-    EXPECT_EQ(ReadAllBytes(cdf), left);
-    EXPECT_EQ(ReadAllBytes(kept), previous);
-    EXPECT_EQ(ReadAllBytes(out), "previous out");
-    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"PDF_CDF.in", "PDF_CDF.previous.in", "Statistic.out"}));
+    const struct {
+        const char* Name;
+        bool ProvesNothing, Colleagues;
+    } cases[] = {
+        {"a file of another inode", false, false},
+        {"the user's file at its inode, nothing proving files", true, false},
+        {"a colleague's file at its inode, nothing proving files", true, true},
+    };
+    for (const auto& c : cases) {
+        if (c.Colleagues && !CanActAsOtherUsers()) continue;
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string previous = TaggedBytes("previous cdf", 3000);
+        const std::string cdf = dir.Make("PDF_CDF.in", previous), out = dir.Make("Statistic.out", "previous out");
+        ::link(cdf.c_str(), (dir / "cdf second").c_str());
+        KillSet({{cdf, TaggedBytes("new cdf", 2000)}, {out, "new out"}}, "ftruncate", [] { return true; });
+        const std::string left = ReadAllBytes(cdf);
+        ASSERT_EQ(left, TaggedBytes("new cdf", 2000) + previous.substr(2000)) << c.Name;
+        ::unlink(cdf.c_str());
+        ::unlink((dir / "cdf second").c_str());
+        WriteAllBytes(cdf, left);
+        if (c.ProvesNothing) ClaimFile(dir / RollbackFor(cdf), cdf, 0);
+        if (c.Colleagues) {
+            ASSERT_EQ(::chown(cdf.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+            ::chmod(cdf.c_str(), 0666);
+        }
+        Notices.clear();
+        SetFileNotice(Collect);
+        {
+            const TFileSystemSeen seen(!c.ProvesNothing, !c.ProvesNothing);
+            EXPECT_EQ(RecoverRollbacks(String(out)), String()) << c.Name;
+        }
+        SetFileNotice(nullptr);
+        const std::string kept = dir / "PDF_CDF.previous.in";
+        const char* const what = c.ProvesNothing ? " was left as it is since a save of it did not finish, as its disk cannot tell it from a "
+                                                   "file that took its place"
+                                                 : " was removed or replaced since a save of it did not finish";
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(cdf) + what + ": its previous content is kept in " + String(kept) + "."}) << c.Name;
+        EXPECT_TRUE(ReadAllBytes(cdf) == left) << c.Name;
+        EXPECT_TRUE(ReadAllBytes(kept) == previous) << c.Name;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << c.Name;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"PDF_CDF.in", "PDF_CDF.previous.in", "Statistic.out"})) << c.Name;
+    }
+}
+
+// A study killed as it put its files in their places, once "Statistic.in", which it made, had its
+// new content and before "Statistic.out" had its. Then the user rewrites "Statistic.in" in place,
+// other bytes of the same size, its time of last change as the set recorded it (a coarse clock
+// gives two writes of one second one time), or, where an earlier version wrote the set with times
+// and no checksums, as the rewrite left it. The next open leaves his file as it is and names it,
+// and leaves "Statistic.out" as it was.
+TEST(SetRecovery, AFileTheSetMadeRewrittenSinceIsLeftAsItIs)
+{
+    for (const int version : {5, 4}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir / "Statistic.in", out = dir.Make("Statistic.out", "previous out");
+        const std::string made = TaggedBytes("new in", 3000), rewritten = TaggedBytes("his own", 3000);
+        KillSet({{in, made}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == made; });
+        if (version == 4) MakeSetVersion4(SetFileIn(dir.Path()));
+        struct stat st {};
+        ::stat(in.c_str(), &st);
+        std::ofstream(in, std::ios::in | std::ios::out | std::ios::binary) << rewritten;   // in place: no new file
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        if (version == 5) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, in.c_str(), times, 0), 0);
+        }
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << version;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " has changed since a save that did not finish: it was left as it is."})
+            << version;
+        EXPECT_TRUE(ReadAllBytes(in) == rewritten) << version;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << version;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "Statistic.out"})) << version;
+    }
 }
 
 // A study replacing "Statistic.out" on a disk that fails to tell a file's identity as the set
@@ -344,4 +387,76 @@ TEST(SetRecovery, APlainCopyAFailedSaveKeptIsNamedWhenItsFileIsPutBack)
     EXPECT_EQ(ReadAllBytes(in), TaggedBytes("previous in", 3000));
     EXPECT_EQ(ReadAllBytes(out), "previous out");
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "in second", "Statistic.out", "out second", "Statistic.previous.in"}));
+}
+
+namespace {
+
+// A fresh folder seen through bindfs, a file system in user space that names no file unnamed,
+// renames only by replacing, and keeps what it told of a file for a second, each name of a file
+// shown as a file of its own; mounted in a mount namespace of the process's own. Path() is empty
+// where none can be mounted here.
+class TFuseFolder {
+public:
+    TFuseFolder()
+    {
+        const std::string mount = "bindfs --no-allow-other '" + FBack.Path() + "' '" + FSeen.Path() + "' >/dev/null 2>&1";
+        if (OwnMounts() && std::system(mount.c_str()) == 0) FPath = FSeen.Path();
+    }
+    ~TFuseFolder()
+    {
+        if (!FPath.empty()) ::umount2(FPath.c_str(), MNT_DETACH);
+    }
+    TFuseFolder(const TFuseFolder&) = delete;
+    TFuseFolder& operator=(const TFuseFolder&) = delete;
+
+    const std::string& Path() const { return FPath; }
+
+private:
+    TempFolder FBack, FSeen;
+    std::string FPath;
+};
+
+}  // namespace
+
+// On a file system that keeps no locks (each refused with ENOLCK), a study killed once its set
+// file was linked to its name and before the new file's name it was made under was removed (where
+// the file system names no file unnamed), then put in its places until "Statistic.in" had its new
+// content: the next open takes the set file for the user's own and removes its other name, in a
+// plain folder and in one of a file system in user space, where the set file shows its other name
+// a moment after it is gone. It puts the study back; there, where nothing proves a file the save's
+// (no birth times, no generations), it leaves "Statistic.in" as it is, names it and keeps its
+// previous content in a plain copy.
+TEST(SetRecovery, ASetFileLeftWithASecondNameWhereNoLocksAreKeptIsTheUsersOwn)
+{
+    for (const bool fuse : {false, true}) {
+        TempFolder plain, data;
+        const TFuseFolder seen;
+        if (fuse && seen.Path().empty()) GTEST_SKIP() << "no folder could be mounted through bindfs here";
+        const std::string& dir = fuse ? seen.Path() : plain.Path();
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir + "/Statistic.in", out = dir + "/Statistic.out";
+        WriteAllBytes(in, "previous in");
+        WriteAllBytes(out, "previous out");
+        KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+        ASSERT_EQ(::link(SetFileIn(dir).c_str(), (dir + "/.dorvane-0123456789abcdef.tmp").c_str()), 0) << fuse;
+        Notices.clear();
+        SetFileNotice(Collect);
+        SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "flock") == 0 ? ENOLCK : 0; });
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << fuse;
+        SetFileCallCheck(nullptr);
+        SetFileNotice(nullptr);
+        const String told = fuse ? "The file " + String(in) + " was left as it is since a save of it did not finish, as its disk cannot tell it "
+                                                              "from a file that took its place: its previous content is kept in " +
+                                       String(dir + "/Statistic.previous.in") + "."
+                                 : "The file " + String(in) + " was put back as it was before a save that did not finish.";
+        EXPECT_EQ(Notices, std::vector<String>{told}) << fuse;
+        EXPECT_EQ(ReadAllBytes(in), fuse ? "new in" : "previous in") << fuse;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << fuse;
+        std::set<std::string> names = {"Statistic.in", "Statistic.out"};
+        if (fuse) {
+            EXPECT_EQ(ReadAllBytes(dir + "/Statistic.previous.in"), "previous in");
+            names.insert("Statistic.previous.in");
+        }
+        EXPECT_EQ(NamesIn(dir), names) << fuse;
+    }
 }

@@ -211,6 +211,13 @@ inline int RunAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, con
     return WEXITSTATUS(status);
 }
 
+// Whether the process has a mount namespace of its own, where what it mounts goes with it.
+inline bool OwnMounts()
+{
+    static const bool own = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return own;
+}
+
 // A small file system (a tmpfs) mounted on a fresh folder, in a mount namespace of the process's
 // own, so that a test can fill a disk; Path() is empty where the system does not let the process
 // mount one (an ordinary user, a container without the right).
@@ -218,9 +225,8 @@ class SmallFileSystem {
 public:
     explicit SmallFileSystem(int kilobytes)
     {
-        static const bool ownMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0777";
-        if (ownMounts && ::mount("tmpfs", FFolder.Path().c_str(), "tmpfs", 0, options.c_str()) == 0) FPath = FFolder.Path();
+        if (OwnMounts() && ::mount("tmpfs", FFolder.Path().c_str(), "tmpfs", 0, options.c_str()) == 0) FPath = FFolder.Path();
     }
     ~SmallFileSystem()
     {
@@ -249,5 +255,36 @@ public:
 
 private:
     TempFolder FFolder;
+    std::string FPath;
+};
+
+// A small ext4 disk of 16 MB made on an image file and mounted on a fresh folder (open to all), in a
+// mount namespace of the process's own: with inodes of 128 bytes it keeps no birth times and times
+// of last change in whole seconds, and it hands out the lowest free inode first. Path() is empty
+// where the system does not let the process make or mount one.
+class SmallExt4 {
+public:
+    explicit SmallExt4(int inodeSize)
+    {
+        const std::string image = FImage / "disk.img", folder = FImage.Folder("disk");
+        const std::string make = "truncate -s 16M '" + image + "' && mkfs.ext4 -q -F -I " + std::to_string(inodeSize) + " '" + image +
+                                 "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + folder + "' >/dev/null 2>&1";
+        if (OwnMounts() && std::system(make.c_str()) == 0) {
+            FPath = folder;
+            ::chmod(FImage.Path().c_str(), 0755);
+            ::chmod(FPath.c_str(), 0777);
+        }
+    }
+    ~SmallExt4()
+    {
+        if (!FPath.empty()) ::umount2(FPath.c_str(), MNT_DETACH);
+    }
+    SmallExt4(const SmallExt4&) = delete;
+    SmallExt4& operator=(const SmallExt4&) = delete;
+
+    const std::string& Path() const { return FPath; }
+
+private:
+    TempFolder FImage;
     std::string FPath;
 };
