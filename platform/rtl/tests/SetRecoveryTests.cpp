@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -389,34 +390,6 @@ TEST(SetRecovery, APlainCopyAFailedSaveKeptIsNamedWhenItsFileIsPutBack)
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "in second", "Statistic.out", "out second", "Statistic.previous.in"}));
 }
 
-namespace {
-
-// A fresh folder seen through bindfs, a file system in user space that names no file unnamed,
-// renames only by replacing, and keeps what it told of a file for a second, each name of a file
-// shown as a file of its own; mounted in a mount namespace of the process's own. Path() is empty
-// where none can be mounted here.
-class TFuseFolder {
-public:
-    TFuseFolder()
-    {
-        const std::string mount = "bindfs --no-allow-other '" + FBack.Path() + "' '" + FSeen.Path() + "' >/dev/null 2>&1";
-        if (OwnMounts() && std::system(mount.c_str()) == 0) FPath = FSeen.Path();
-    }
-    ~TFuseFolder()
-    {
-        if (!FPath.empty()) ::umount2(FPath.c_str(), MNT_DETACH);
-    }
-    TFuseFolder(const TFuseFolder&) = delete;
-    TFuseFolder& operator=(const TFuseFolder&) = delete;
-
-    const std::string& Path() const { return FPath; }
-
-private:
-    TempFolder FBack, FSeen;
-    std::string FPath;
-};
-
-}  // namespace
 
 // On a file system that keeps no locks (each refused with ENOLCK), a study killed once its set
 // file was linked to its name and before the new file's name it was made under was removed (where
@@ -430,9 +403,13 @@ TEST(SetRecovery, ASetFileLeftWithASecondNameWhereNoLocksAreKeptIsTheUsersOwn)
 {
     for (const bool fuse : {false, true}) {
         TempFolder plain, data;
-        const TFuseFolder seen;
-        if (fuse && seen.Path().empty()) GTEST_SKIP() << "no folder could be mounted through bindfs here";
-        const std::string& dir = fuse ? seen.Path() : plain.Path();
+        // bindfs: a file system in user space that names no file unnamed, renames only by
+        // replacing, and keeps what it told of a file for a second, each name of a file shown as a
+        // file of its own.
+        std::optional<MountedFolder> seen;
+        if (fuse && seen.emplace("bindfs --no-allow-other \"$2\" \"$1\"").Path().empty())
+            GTEST_SKIP() << "no folder could be mounted through bindfs here";
+        const std::string dir = fuse ? seen->Path() : plain.Path();
         const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
         const std::string in = dir + "/Statistic.in", out = dir + "/Statistic.out";
         WriteAllBytes(in, "previous in");

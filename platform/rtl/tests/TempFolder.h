@@ -258,33 +258,38 @@ private:
     std::string FPath;
 };
 
-// A small ext4 disk of 16 MB made on an image file and mounted on a fresh folder (open to all), in a
-// mount namespace of the process's own: with inodes of 128 bytes it keeps no birth times and times
-// of last change in whole seconds, and it hands out the lowest free inode first. Path() is empty
-// where the system does not let the process make or mount one.
-class SmallExt4 {
+// A fresh folder, open to all, on which a shell command mounts a file system in a mount namespace
+// of the process's own, where what it mounts goes with it; the command has the folder as "$1" and
+// a scratch folder of its own as "$2". Path() is empty where the system does not let the process
+// mount it.
+class MountedFolder {
 public:
-    explicit SmallExt4(int inodeSize)
+    explicit MountedFolder(const std::string& command)
     {
-        const std::string image = FImage / "disk.img", folder = FImage.Folder("disk");
-        const std::string make = "truncate -s 16M '" + image + "' && mkfs.ext4 -q -F -I " + std::to_string(inodeSize) + " '" + image +
-                                 "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + folder + "' >/dev/null 2>&1";
-        if (OwnMounts() && std::system(make.c_str()) == 0) {
-            FPath = folder;
-            ::chmod(FImage.Path().c_str(), 0755);
+        const std::string run = "sh -c '" + command + "' sh '" + FFolder.Path() + "' '" + FScratch.Path() + "' >/dev/null 2>&1";
+        if (OwnMounts() && std::system(run.c_str()) == 0) {
+            FPath = FFolder.Path();
             ::chmod(FPath.c_str(), 0777);
         }
     }
-    ~SmallExt4()
+    ~MountedFolder()
     {
         if (!FPath.empty()) ::umount2(FPath.c_str(), MNT_DETACH);
     }
-    SmallExt4(const SmallExt4&) = delete;
-    SmallExt4& operator=(const SmallExt4&) = delete;
+    MountedFolder(const MountedFolder&) = delete;
+    MountedFolder& operator=(const MountedFolder&) = delete;
 
     const std::string& Path() const { return FPath; }
 
 private:
-    TempFolder FImage;
+    TempFolder FScratch, FFolder;
     std::string FPath;
 };
+
+// A small ext4 disk of 16 MB made on an image file: with inodes of 128 bytes it keeps no birth times
+// and times of last change in whole seconds, and it hands out the lowest free inode first.
+inline MountedFolder SmallExt4(int inodeSize)
+{
+    return MountedFolder("truncate -s 16M \"$2/disk.img\" && mkfs.ext4 -q -F -I " + std::to_string(inodeSize) +
+                         " \"$2/disk.img\" && mount -o loop \"$2/disk.img\" \"$1\"");
+}

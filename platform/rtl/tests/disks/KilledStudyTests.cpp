@@ -48,7 +48,7 @@ std::string Held(const std::string& file, const TRun& run, size_t i)
 }
 
 // A folder of the disk where the group Dams works: the superuser's, 2775.
-std::string GroupFolder(const SmallExt4& disk)
+std::string GroupFolder(const MountedFolder& disk)
 {
     const std::string folder = disk.Path() + "/group";
     ::mkdir(folder.c_str(), 0775);
@@ -119,7 +119,7 @@ TEST(KilledStudy, KilledAtAnyFileCallEachRunIsLeftWhole)
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
     const TRun run = TwoRuns();
     for (const int inodes : {128, 256}) {
-        const SmallExt4 disk(inodes);
+        const MountedFolder disk = SmallExt4(inodes);
         if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
         const std::string folder = GroupFolder(disk);
         for (const bool colleagues : {false, true}) {
@@ -168,7 +168,7 @@ TEST(KilledStudy, KilledBeforeItsLastPlaceNoPreviousFileIsLostWhateverTakesThatN
     const TRun run = TwoRuns();
     enum TTaker { ColleaguesFile, UsersFile, UsersFileMoved, RewrittenInPlace };
     for (const int inodes : {128, 256}) {
-        const SmallExt4 disk(inodes);
+        const MountedFolder disk = SmallExt4(inodes);
         if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
         const std::string folder = GroupFolder(disk), out = folder + "/Statistic.out", kept = folder + "/Statistic.previous.out";
         for (const TTaker taker : {ColleaguesFile, UsersFile, UsersFileMoved, RewrittenInPlace}) {
@@ -177,8 +177,9 @@ TEST(KilledStudy, KilledBeforeItsLastPlaceNoPreviousFileIsLostWhateverTakesThatN
             static std::string third, thirdNew;
             third = folder + "/" + Names[2];
             thirdNew = run.New[2];
-            ASSERT_TRUE(StudyKilled(folder, run, [](const char* call, int) { return std::strcmp(call, "rename") == 0 && ReadAllBytes(third) == thirdNew; }))
-                << context;
+            const bool killed =
+                StudyKilled(folder, run, [](const char* call, int) { return std::strcmp(call, "rename") == 0 && ReadAllBytes(third) == thirdNew; });
+            ASSERT_TRUE(killed) << context;
             ASSERT_EQ(Held(out, run, 3), "previous") << context;
             const std::string taken = TaggedBytes("taken", 1234);
             const uid_t by = taker == ColleaguesFile ? Colleague : User;
