@@ -221,7 +221,7 @@ public:
             layout.beginLayout();
             const QTextLine line = layout.createLine();
             layout.endLayout();
-            for (int i = 1; i <= s.size(); ++i) widths.push_back(static_cast<Integer>(std::lround(line.cursorToX(i))));
+            ForEachCursor(layout, line, [&](qreal x) { widths.push_back(static_cast<Integer>(std::lround(x))); });
             return widths;
         }
         // the pieces that end before the first character that differs stay
@@ -255,7 +255,7 @@ public:
                 layout.beginLayout();
                 const QTextLine line = layout.createLine();
                 layout.endLayout();
-                for (qsizetype i = 1; i <= to - from; ++i) FLast.Xs.push_back(before + line.cursorToX(static_cast<int>(i)));
+                ForEachCursor(layout, line, [&](qreal x) { FLast.Xs.push_back(before + x); });
                 before += line.horizontalAdvance();
             });
             FLast.Ends.push_back(end);
@@ -300,6 +300,22 @@ public:
     }
 
 private:
+    // The x of the cursor after each character of a line laid out alone, fn(x) for each.  The
+    // toolkit puts a cursor within a cluster (a letter and its marks, a run of joiners) at the
+    // cluster's end, and finds it by going over the cluster and the line before it: each cluster's
+    // end is asked for once, for all its characters, or a cluster of thousands of marks would be
+    // gone over once for each of them.
+    template <class Fn>
+    static void ForEachCursor(const QTextLayout& layout, const QTextLine& line, Fn fn)
+    {
+        const int length = static_cast<int>(layout.text().size());
+        for (int at = 0; at < length;) {
+            const int end = std::max(at + 1, layout.nextCursorPosition(at));
+            const qreal x = line.cursorToX(end);
+            for (; at < end; ++at) fn(x);
+        }
+    }
+
     // Whether the order of a text's letters is the one its line decides, some of them read right
     // to left.
     static bool ReadRightToLeft(const QString& s)

@@ -39,6 +39,17 @@ inline const TScriptText& ScriptTextNamed(std::string_view name)
     return ScriptTexts().front();
 }
 
+// Texts whose clusters cost the most to measure: a cluster however long (zero-width joiners and
+// non-joiners, marks with no letter under them).
+inline const std::vector<TScriptText>& ClusterTexts()
+{
+    static const std::vector<TScriptText> texts = {
+        {"joiners", u"\u200D\u200C"},
+        {"stacked-marks", u"\u0301\u0323\u0302"},
+    };
+    return texts;
+}
+
 // The piece of a kind said over and over to `units` UTF-16 units.
 inline String ScriptText(const TScriptText& kind, Integer units)
 {
