@@ -341,7 +341,7 @@ private:
         while (end < s.size() && !(s[end - 1] == u' ' && s[end] != u' ' && !extends(s[end]))) {
             if (clusters && end - start >= longRun) {
                 clusters->setPosition(end);
-                if (clusters->isAtBoundary()) break;
+                if (clusters->isAtBoundary() && !WithinFlags(s, end)) break;
             }
             ++end;
         }
@@ -409,6 +409,27 @@ private:
     // measured a run of other letters at a time, each cluster of picture letters by the advance
     // kept for it.  Their advances add up to the text's, as the letters of two faces do.
     static bool IsPictureLetter(char32_t c) { return (c >= 0x2300 && c < 0x2800) || (c >= 0x1F000 && c < 0x1FB00); }
+    static char32_t LetterAt(QStringView s, qsizetype at)
+    {
+        return s[at].isHighSurrogate() && at + 1 < s.size() && s[at + 1].isLowSurrogate() ? QChar::surrogateToUcs4(s[at], s[at + 1])
+                                                                                          : s[at].unicode();
+    }
+    // A flag is two regional indicator letters, paired from the first of a run of them, and its
+    // line draws them as one picture; the toolkit's clusters pair them from the second where the
+    // run follows an emoji: a flag's cluster is taken as its line draws it, its two letters and
+    // whatever is set on them.
+    static bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+    static bool WithinFlags(QStringView s, qsizetype at)
+    {
+        return at >= 2 && at + 1 < s.size() && IsRegionalIndicator(LetterAt(s, at - 2)) && IsRegionalIndicator(LetterAt(s, at));
+    }
+    static qsizetype FlagEnd(const QString& s, qsizetype at, QTextBoundaryFinder& clusters)
+    {
+        qsizetype end = at + 2;
+        if (end + 1 < s.size() && IsRegionalIndicator(LetterAt(s, end))) end += 2;
+        clusters.setPosition(end);
+        return end >= s.size() || clusters.isAtBoundary() || IsRegionalIndicator(LetterAt(s, end)) ? end : clusters.toNextBoundary();
+    }
     // Each run of the text in turn, fn(from, end, pictures): the clusters of picture letters one
     // by one, and the runs of other letters between them.
     template <class Fn>
@@ -426,10 +447,9 @@ private:
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
         for (qsizetype at = 0; at < s.size();) {
             clusters.setPosition(at);
-            qsizetype end = clusters.toNextBoundary();
+            qsizetype end = IsRegionalIndicator(LetterAt(s, at)) ? FlagEnd(s, at, clusters) : clusters.toNextBoundary();
             if (end <= at) end = s.size();
-            const char32_t c = s[at].isHighSurrogate() && at + 1 < s.size() ? QChar::surrogateToUcs4(s[at], s[at + 1]) : s[at].unicode();
-            if (IsPictureLetter(c)) {
+            if (IsPictureLetter(LetterAt(s, at))) {
                 if (at > from) fn(from, at, false);
                 fn(at, end, true);
                 from = end;

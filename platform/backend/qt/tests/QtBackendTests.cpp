@@ -2126,6 +2126,42 @@ TEST(QtBackend, TheCharactersOfLongClustersTakeTheToolkitsPlaces)
     }
 }
 
+// A flag is drawn from its two letters as one picture, after an emoji too (where the toolkit's
+// clusters part its letters): flags after emoji of every kind, two and a letter over, and a line
+// of them long enough to be measured in pieces, are measured as the toolkit measures them, each to
+// its last character's place; the long line is drawn as the toolkit draws it in its middle.
+TEST(QtBackend, FlagsAfterEmojiAreMeasuredAsTheToolkitMeasuresThem)
+{
+    TestInitialize();
+    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
+    const std::u16string texts[] = {
+        u"\U0001F30A\U0001F1EB\U0001F1F7",
+        u"\u2600\U0001F1EB\U0001F1F7",
+        u"\U0001F468\u200D\U0001F527\U0001F1EB\U0001F1F7",
+        u"\U0001F30A\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE",
+        Repeated(u"\U0001F30A\U0001F1EB\U0001F1F7", 100),
+    };
+    for (const std::u16string& text : texts) {
+        const String s(text);
+        const Integer width = QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+        EXPECT_EQ(FontEngine().TextWidth(font, s), width) << text.size() << " units";
+        EXPECT_EQ(FontEngine().PartialWidths(font, s).back(), width) << text.size() << " units";
+    }
+    const std::string line = String(texts[std::size(texts) - 1]).ToUtf8();
+    const TRect area{1000, -20, 1600, 30};
+    const std::vector<Byte> layer = RenderedLetters(font, line.c_str(), area);
+    const QImage image = ToolkitLetters(font, line.c_str(), area);
+    Integer ink = 0, differing = 0;
+    for (Integer y = 0; y < area.Height(); ++y)
+        for (Integer x = 0; x < area.Width(); ++x) {
+            const bool set = qAlpha(image.pixel(x, y)) >= 128;
+            ink += set;
+            differing += layer[size_t(y) * area.Width() + x] != set;
+        }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(differing, 0);
+}
+
 // Texts of the clusters that cost the most to measure (a cluster however long, keycaps and emoji
 // sequences of every kind) are measured as the toolkit measures them and drawn as it draws them
 // wherever they are seen; each character's place is where the toolkit puts the cursor after it
