@@ -407,12 +407,37 @@ private:
     // Letters of pictures (the emoji of the colour font) are measured by the toolkit from their
     // pictures, which it decodes for every such letter each time a text is laid out: a text is
     // measured a run of other letters at a time, each cluster of picture letters by the advance
-    // kept for it.  Their advances add up to the text's, as the letters of two faces do.
-    static bool IsPictureLetter(char32_t c) { return (c >= 0x2300 && c < 0x2800) || (c >= 0x1F000 && c < 0x1FB00); }
+    // kept for it.  Their advances add up to the text's, as the letters of two faces do.  The
+    // picture letters: the keycap, the blocks of signs and of emoji that the colour font draws
+    // where the faces of text have no letter, and the tags of a flag.
+    static bool IsPictureLetter(char32_t c)
+    {
+        return c == 0x20E3 || (c >= 0x2300 && c < 0x2800) || (c >= 0x2B00 && c < 0x2C00) || c == 0x3030 || c == 0x303D ||
+               c == 0x3297 || c == 0x3299 || (c >= 0x1F000 && c < 0x1FB00) || (c >= 0xE0020 && c < 0xE0080);
+    }
     static char32_t LetterAt(QStringView s, qsizetype at)
     {
         return s[at].isHighSurrogate() && at + 1 < s.size() && s[at + 1].isLowSurrogate() ? QChar::surrogateToUcs4(s[at], s[at + 1])
                                                                                           : s[at].unicode();
+    }
+    // A cluster of pictures: one that begins with a picture letter, or that sets one on a sign
+    // whose shape and advance owe nothing to the letters around it (a digit in its keycap).  A
+    // letter under a picture letter stays in its run, which may join it or make a ligature of it,
+    // and so does a mark or a format character that begins a cluster: the line may still set it
+    // on the letter before.
+    static bool IsPictureCluster(QStringView cluster)
+    {
+        const char32_t first = LetterAt(cluster, 0);
+        const QChar::Category category = QChar::category(first);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+            category == QChar::Mark_Enclosing || category == QChar::Other_Format)
+            return false;
+        if (IsPictureLetter(first)) return true;
+        const QChar::JoiningType joining = QChar::joiningType(first);
+        if (QChar::isLetter(first) || (joining != QChar::Joining_None && joining != QChar::Joining_Transparent)) return false;
+        for (qsizetype at = 1; at < cluster.size(); ++at)
+            if (IsPictureLetter(LetterAt(cluster, at))) return true;
+        return false;
     }
     // A flag is two regional indicator letters, paired from the first of a run of them, and its
     // line draws them as one picture; the toolkit's clusters pair them from the second where the
@@ -435,9 +460,7 @@ private:
     template <class Fn>
     static void ForEachRun(const QString& s, Fn fn)
     {
-        const bool pictures = std::any_of(s.begin(), s.end(), [](QChar c) {
-            return c.isHighSurrogate() || (c.unicode() >= 0x2300 && c.unicode() < 0x2800);
-        });
+        const bool pictures = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate() || IsPictureLetter(c.unicode()); });
         // a tab's stop depends on where its run starts: a text of tabs is one run
         if (!pictures || s.contains(u'\t')) {
             if (!s.isEmpty()) fn(0, s.size(), false);
@@ -449,7 +472,7 @@ private:
             clusters.setPosition(at);
             qsizetype end = IsRegionalIndicator(LetterAt(s, at)) ? FlagEnd(s, at, clusters) : clusters.toNextBoundary();
             if (end <= at) end = s.size();
-            if (IsPictureLetter(LetterAt(s, at))) {
+            if (IsPictureCluster(QStringView(s).mid(at, end - at))) {
                 if (at > from) fn(from, at, false);
                 fn(at, end, true);
                 from = end;

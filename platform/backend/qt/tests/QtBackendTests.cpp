@@ -2162,6 +2162,32 @@ TEST(QtBackend, FlagsAfterEmojiAreMeasuredAsTheToolkitMeasuresThem)
     EXPECT_EQ(differing, 0);
 }
 
+// Keycaps and emoji beside letters are measured as the toolkit measures them: a keycap between
+// words and letters, on a letter that makes a ligature with the one before it, on an Arabic
+// letter joined to its neighbours and on the stroke that joins them, after an Arabic word, and a
+// skin tone on letters; in fonts small and large, bold, italic and underlined, and a bitmap font.
+TEST(QtBackend, KeycapsAndEmojiBesideLettersAreMeasuredAsTheToolkitMeasuresThem)
+{
+    TestInitialize();
+    const TFontSpec fonts[] = {{.Name = "Tahoma", .Height = -11, .Style = {}},
+                               {.Name = "Tahoma", .Height = -20, .Style = {}},
+                               {.Name = "Times New Roman", .Height = -37, .Style = {TFontStyle::fsItalic, TFontStyle::fsUnderline}},
+                               {.Name = "Arial", .Height = -20, .Style = {TFontStyle::fsBold}},
+                               {.Name = "MS Sans Serif", .Height = -11, .Style = {}}};
+    const char16_t* const texts[] = {
+        u"Crest 1\uFE0F\u20E3 2\uFE0F\u20E3#\uFE0F\u20E3*\u20E3 x1\uFE0F\u20E3y",
+        u"fi\u20E3 ffi\u20E3l",
+        u"\u0628\u20E3\u0628 \u0628\u0640\u20E3\u0628",
+        u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 1\uFE0F\u20E3\u0628",
+        u"a\U0001F3FDb \u0628\U0001F3FD\u0628",
+    };
+    for (const TFontSpec& font : fonts)
+        for (const char16_t* text : texts)
+            EXPECT_EQ(FontEngine().TextWidth(font, String(std::u16string(text))),
+                      QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromUtf16(text)))
+                << font.Name.ToUtf8() << " " << font.Height << ": " << String(std::u16string(text)).ToUtf8();
+}
+
 // Texts of the clusters that cost the most to measure (a cluster however long, keycaps and emoji
 // sequences of every kind) are measured as the toolkit measures them and drawn as it draws them
 // wherever they are seen; each character's place is where the toolkit puts the cursor after it
