@@ -1159,7 +1159,8 @@ void SeedMetafileBounds(const fs::path& dir)
 // 40 outlined and 50 rounded rectangles at 4000 x 3000, 300 lines of a dashed pen 32 767 wide,
 // 20 000 triangles of a pen 20 wide and a path of 20 000 segments of a pen 30 wide; a text of
 // 100 000 characters of each kind of writing, of joined and mixed writing bold, italic and
-// underlined, and of 150 000 zero-width characters.
+// underlined, of 150 000 zero-width characters, and of 150 000 units of each kind of the costliest
+// clusters to measure.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1197,6 +1198,9 @@ void SeedCostlyPictures(const fs::path& dir)
         WriteBytes(dir / "emf" / ("text-" + std::string(name) + "-styled.emf"),
                    LongTextPicture(ScriptText(ScriptTextNamed(name), 100000), styled));
     WriteBytes(dir / "emf" / "text-zero-width-150000.emf", LongTextPicture(ScriptText(ScriptTextNamed("zero-width"), 150000)));
+    // texts of the clusters that cost the most to measure, 150 000 units each
+    for (const TScriptText& kind : ClusterTexts())
+        WriteBytes(dir / "emf" / ("text-" + std::string(kind.Name) + "-150000.emf"), LongTextPicture(ScriptText(kind, 150000)));
 }
 
 void SeedMetafiles(const fs::path& dir)

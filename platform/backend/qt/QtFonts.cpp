@@ -221,7 +221,7 @@ public:
             layout.beginLayout();
             const QTextLine line = layout.createLine();
             layout.endLayout();
-            for (int i = 1; i <= s.size(); ++i) widths.push_back(static_cast<Integer>(std::lround(line.cursorToX(i))));
+            ForEachCursor(layout, line, [&](qreal x) { widths.push_back(static_cast<Integer>(std::lround(x))); });
             return widths;
         }
         // the pieces that end before the first character that differs stay
@@ -255,7 +255,7 @@ public:
                 layout.beginLayout();
                 const QTextLine line = layout.createLine();
                 layout.endLayout();
-                for (qsizetype i = 1; i <= to - from; ++i) FLast.Xs.push_back(before + line.cursorToX(static_cast<int>(i)));
+                ForEachCursor(layout, line, [&](qreal x) { FLast.Xs.push_back(before + x); });
                 before += line.horizontalAdvance();
             });
             FLast.Ends.push_back(end);
@@ -300,6 +300,22 @@ public:
     }
 
 private:
+    // The x of the cursor after each character of a line laid out alone, fn(x) for each.  The
+    // toolkit puts a cursor within a cluster (a letter and its marks, a run of joiners) at the
+    // cluster's end, and finds it by going over the cluster and the line before it: each cluster's
+    // end is asked for once, for all its characters, or a cluster of thousands of marks would be
+    // gone over once for each of them.
+    template <class Fn>
+    static void ForEachCursor(const QTextLayout& layout, const QTextLine& line, Fn fn)
+    {
+        const int length = static_cast<int>(layout.text().size());
+        for (int at = 0; at < length;) {
+            const int end = std::max(at + 1, layout.nextCursorPosition(at));
+            const qreal x = line.cursorToX(end);
+            for (; at < end; ++at) fn(x);
+        }
+    }
+
     // Whether the order of a text's letters is the one its line decides, some of them read right
     // to left.
     static bool ReadRightToLeft(const QString& s)
@@ -325,7 +341,7 @@ private:
         while (end < s.size() && !(s[end - 1] == u' ' && s[end] != u' ' && !extends(s[end]))) {
             if (clusters && end - start >= longRun) {
                 clusters->setPosition(end);
-                if (clusters->isAtBoundary()) break;
+                if (clusters->isAtBoundary() && !WithinFlags(s, end)) break;
             }
             ++end;
         }
@@ -391,16 +407,60 @@ private:
     // Letters of pictures (the emoji of the colour font) are measured by the toolkit from their
     // pictures, which it decodes for every such letter each time a text is laid out: a text is
     // measured a run of other letters at a time, each cluster of picture letters by the advance
-    // kept for it.  Their advances add up to the text's, as the letters of two faces do.
-    static bool IsPictureLetter(char32_t c) { return (c >= 0x2300 && c < 0x2800) || (c >= 0x1F000 && c < 0x1FB00); }
+    // kept for it.  Their advances add up to the text's, as the letters of two faces do.  The
+    // picture letters: the keycap, the blocks of signs and of emoji that the colour font draws
+    // where the faces of text have no letter, and the tags of a flag.
+    static bool IsPictureLetter(char32_t c)
+    {
+        return c == 0x20E3 || (c >= 0x2300 && c < 0x2800) || (c >= 0x2B00 && c < 0x2C00) || c == 0x3030 || c == 0x303D ||
+               c == 0x3297 || c == 0x3299 || (c >= 0x1F000 && c < 0x1FB00) || (c >= 0xE0020 && c < 0xE0080);
+    }
+    static char32_t LetterAt(QStringView s, qsizetype at)
+    {
+        return s[at].isHighSurrogate() && at + 1 < s.size() && s[at + 1].isLowSurrogate() ? QChar::surrogateToUcs4(s[at], s[at + 1])
+                                                                                          : s[at].unicode();
+    }
+    // A cluster of pictures: one that begins with a picture letter, or that sets one on a sign
+    // whose shape and advance owe nothing to the letters around it (a digit in its keycap).  A
+    // letter under a picture letter stays in its run, which may join it or make a ligature of it,
+    // and so does a mark or a format character that begins a cluster: the line may still set it
+    // on the letter before.
+    static bool IsPictureCluster(QStringView cluster)
+    {
+        const char32_t first = LetterAt(cluster, 0);
+        const QChar::Category category = QChar::category(first);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+            category == QChar::Mark_Enclosing || category == QChar::Other_Format)
+            return false;
+        if (IsPictureLetter(first)) return true;
+        const QChar::JoiningType joining = QChar::joiningType(first);
+        if (QChar::isLetter(first) || (joining != QChar::Joining_None && joining != QChar::Joining_Transparent)) return false;
+        for (qsizetype at = 1; at < cluster.size(); ++at)
+            if (IsPictureLetter(LetterAt(cluster, at))) return true;
+        return false;
+    }
+    // A flag is two regional indicator letters, paired from the first of a run of them, and its
+    // line draws them as one picture; the toolkit's clusters pair them from the second where the
+    // run follows an emoji: a flag's cluster is taken as its line draws it, its two letters and
+    // whatever is set on them.
+    static bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+    static bool WithinFlags(QStringView s, qsizetype at)
+    {
+        return at >= 2 && at + 1 < s.size() && IsRegionalIndicator(LetterAt(s, at - 2)) && IsRegionalIndicator(LetterAt(s, at));
+    }
+    static qsizetype FlagEnd(const QString& s, qsizetype at, QTextBoundaryFinder& clusters)
+    {
+        qsizetype end = at + 2;
+        if (end + 1 < s.size() && IsRegionalIndicator(LetterAt(s, end))) end += 2;
+        clusters.setPosition(end);
+        return end >= s.size() || clusters.isAtBoundary() || IsRegionalIndicator(LetterAt(s, end)) ? end : clusters.toNextBoundary();
+    }
     // Each run of the text in turn, fn(from, end, pictures): the clusters of picture letters one
     // by one, and the runs of other letters between them.
     template <class Fn>
     static void ForEachRun(const QString& s, Fn fn)
     {
-        const bool pictures = std::any_of(s.begin(), s.end(), [](QChar c) {
-            return c.isHighSurrogate() || (c.unicode() >= 0x2300 && c.unicode() < 0x2800);
-        });
+        const bool pictures = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate() || IsPictureLetter(c.unicode()); });
         // a tab's stop depends on where its run starts: a text of tabs is one run
         if (!pictures || s.contains(u'\t')) {
             if (!s.isEmpty()) fn(0, s.size(), false);
@@ -410,10 +470,9 @@ private:
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
         for (qsizetype at = 0; at < s.size();) {
             clusters.setPosition(at);
-            qsizetype end = clusters.toNextBoundary();
+            qsizetype end = IsRegionalIndicator(LetterAt(s, at)) ? FlagEnd(s, at, clusters) : clusters.toNextBoundary();
             if (end <= at) end = s.size();
-            const char32_t c = s[at].isHighSurrogate() && at + 1 < s.size() ? QChar::surrogateToUcs4(s[at], s[at + 1]) : s[at].unicode();
-            if (IsPictureLetter(c)) {
+            if (IsPictureCluster(QStringView(s).mid(at, end - at))) {
                 if (at > from) fn(from, at, false);
                 fn(at, end, true);
                 from = end;

@@ -39,6 +39,23 @@ inline const TScriptText& ScriptTextNamed(std::string_view name)
     return ScriptTexts().front();
 }
 
+// Texts whose clusters cost the most to measure: a cluster however long (zero-width joiners and
+// non-joiners, marks with no letter under them), and emoji of every kind the colour font draws:
+// keycaps (a digit or sign, the emoji selector, the keycap), and skin tones, flags of two letters
+// and of tags, and families joined.
+inline const std::vector<TScriptText>& ClusterTexts()
+{
+    static const std::vector<TScriptText> texts = {
+        {"joiners", u"\u200D\u200C"},
+        {"stacked-marks", u"\u0301\u0323\u0302"},
+        {"keycaps", u"1\uFE0F\u20E32\uFE0F\u20E3#\uFE0F\u20E3*\u20E3"},
+        {"emoji-sequences",
+         u"\U0001F44D\U0001F3FD\U0001F1EB\U0001F1F7\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"
+         u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F\U0001F9D1\U0001F3FF\u200D\U0001F692"},
+    };
+    return texts;
+}
+
 // The piece of a kind said over and over to `units` UTF-16 units.
 inline String ScriptText(const TScriptText& kind, Integer units)
 {

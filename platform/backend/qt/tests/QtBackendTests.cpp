@@ -39,6 +39,7 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
@@ -2076,6 +2077,166 @@ TEST(QtBackend, ATextIsMeasuredAsTheToolkitMeasuresIt)
         EXPECT_EQ(FontEngine().TextWidth(font, String(text)), QFontMetrics(ToQFont(font)).horizontalAdvance(toolkit))
             << font.Name.ToUtf8() << ": " << String(text).ToUtf8();
     }
+}
+
+namespace {
+
+// Where the toolkit puts the cursor after each character of a text laid out on one line, rounded.
+std::vector<Integer> ToolkitCursors(const TFontSpec& font, const QString& text)
+{
+    QTextLayout layout(text, ToQFont(font));
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    std::vector<Integer> xs;
+    for (int i = 1; i <= text.size(); ++i) xs.push_back(static_cast<Integer>(std::lround(line.cursorToX(i))));
+    return xs;
+}
+
+std::u16string Repeated(const char16_t* piece, int times)
+{
+    std::u16string s;
+    for (int i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+}  // namespace
+
+// The place after each character of a text of long clusters is where the toolkit puts its cursor,
+// within a cluster at the cluster's end: a letter under hundreds of marks, hundreds of zero-width
+// joiners and non-joiners between letters and alone, marks with no letter under them, digits and
+// blanks with no letter of either direction; read right to left, a Hebrew letter under a hundred
+// points and Arabic letters joined across two hundred joiners.
+TEST(QtBackend, TheCharactersOfLongClustersTakeTheToolkitsPlaces)
+{
+    TestInitialize();
+    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
+    const std::u16string texts[] = {
+        u"a" + Repeated(u"\u0301\u0323", 300) + u"b c",
+        Repeated(u"\u200D\u200C", 400),
+        u"x" + Repeated(u"\u200D", 500) + u"y " + Repeated(u"\u0302", 200),
+        Repeated(u"12 ", 150) + Repeated(u"\u200C", 100),
+        u"\u05E9" + Repeated(u"\u05B0", 120) + u"\u05DC\u05D5\u05DD",
+        u"\u0628" + Repeated(u"\u200D", 200) + u"\u0628",
+    };
+    for (const std::u16string& text : texts) {
+        const std::vector<Integer> widths = FontEngine().PartialWidths(font, String(text));
+        EXPECT_EQ(widths, ToolkitCursors(font, QString::fromUtf16(text.data(), qsizetype(text.size()))))
+            << String(text.substr(0, 8)).ToUtf8() << "... of " << text.size();
+    }
+}
+
+// A flag is drawn from its two letters as one picture, after an emoji too (where the toolkit's
+// clusters part its letters): flags after emoji of every kind, two and a letter over, and a line
+// of them long enough to be measured in pieces, are measured as the toolkit measures them, each to
+// its last character's place; the long line is drawn as the toolkit draws it in its middle.
+TEST(QtBackend, FlagsAfterEmojiAreMeasuredAsTheToolkitMeasuresThem)
+{
+    TestInitialize();
+    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
+    const std::u16string texts[] = {
+        u"\U0001F30A\U0001F1EB\U0001F1F7",
+        u"\u2600\U0001F1EB\U0001F1F7",
+        u"\U0001F468\u200D\U0001F527\U0001F1EB\U0001F1F7",
+        u"\U0001F30A\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EE",
+        Repeated(u"\U0001F30A\U0001F1EB\U0001F1F7", 100),
+    };
+    for (const std::u16string& text : texts) {
+        const String s(text);
+        const Integer width = QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+        EXPECT_EQ(FontEngine().TextWidth(font, s), width) << text.size() << " units";
+        EXPECT_EQ(FontEngine().PartialWidths(font, s).back(), width) << text.size() << " units";
+    }
+    const std::string line = String(texts[std::size(texts) - 1]).ToUtf8();
+    const TRect area{1000, -20, 1600, 30};
+    const std::vector<Byte> layer = RenderedLetters(font, line.c_str(), area);
+    const QImage image = ToolkitLetters(font, line.c_str(), area);
+    Integer ink = 0, differing = 0;
+    for (Integer y = 0; y < area.Height(); ++y)
+        for (Integer x = 0; x < area.Width(); ++x) {
+            const bool set = qAlpha(image.pixel(x, y)) >= 128;
+            ink += set;
+            differing += layer[size_t(y) * area.Width() + x] != set;
+        }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(differing, 0);
+}
+
+// Keycaps and emoji beside letters are measured as the toolkit measures them: a keycap between
+// words and letters, on a letter that makes a ligature with the one before it, on an Arabic
+// letter joined to its neighbours and on the stroke that joins them, after an Arabic word, and a
+// skin tone on letters; in fonts small and large, bold, italic and underlined, and a bitmap font.
+TEST(QtBackend, KeycapsAndEmojiBesideLettersAreMeasuredAsTheToolkitMeasuresThem)
+{
+    TestInitialize();
+    const TFontSpec fonts[] = {{.Name = "Tahoma", .Height = -11, .Style = {}},
+                               {.Name = "Tahoma", .Height = -20, .Style = {}},
+                               {.Name = "Times New Roman", .Height = -37, .Style = {TFontStyle::fsItalic, TFontStyle::fsUnderline}},
+                               {.Name = "Arial", .Height = -20, .Style = {TFontStyle::fsBold}},
+                               {.Name = "MS Sans Serif", .Height = -11, .Style = {}}};
+    const char16_t* const texts[] = {
+        u"Crest 1\uFE0F\u20E3 2\uFE0F\u20E3#\uFE0F\u20E3*\u20E3 x1\uFE0F\u20E3y",
+        u"fi\u20E3 ffi\u20E3l",
+        u"\u0628\u20E3\u0628 \u0628\u0640\u20E3\u0628",
+        u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 1\uFE0F\u20E3\u0628",
+        u"a\U0001F3FDb \u0628\U0001F3FD\u0628",
+    };
+    for (const TFontSpec& font : fonts)
+        for (const char16_t* text : texts)
+            EXPECT_EQ(FontEngine().TextWidth(font, String(std::u16string(text))),
+                      QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromUtf16(text)))
+                << font.Name.ToUtf8() << " " << font.Height << ": " << String(std::u16string(text)).ToUtf8();
+}
+
+// Texts of the clusters that cost the most to measure (a cluster however long, keycaps and emoji
+// sequences of every kind) are measured as the toolkit measures them and drawn as it draws them
+// wherever they are seen; each character's place is where the toolkit puts the cursor after it
+// at the end of a cluster, and within a cluster lies between the cluster's ends.
+TEST(QtBackend, TextsOfTheCostliestClustersAreTheToolkitsOwn)
+{
+    TestInitialize();
+    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
+    Integer ink = 0;
+    for (const TScriptText& kind : ClusterTexts()) {
+        const String text = ScriptText(kind, 3000);
+        const std::string utf8 = text.ToUtf8();
+        const QString toolkit = QString::fromStdString(utf8);
+        const Integer width = FontEngine().TextWidth(font, text);
+        EXPECT_EQ(width, QFontMetrics(ToQFont(font)).horizontalAdvance(toolkit)) << kind.Name;
+        QTextLayout layout(toolkit, ToQFont(font));
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const std::vector<Integer> widths = FontEngine().PartialWidths(font, text);
+        ASSERT_EQ(widths.size(), size_t(toolkit.size())) << kind.Name;
+        Integer wrong = 0, first = -1;
+        for (int at = 0; at < toolkit.size();) {
+            const int end = layout.nextCursorPosition(at);
+            const Integer from = std::lround(line.cursorToX(at)), to = std::lround(line.cursorToX(end));
+            for (int i = at + 1; i <= end; ++i) {
+                const Integer x = widths[size_t(i - 1)];
+                if (i == end ? x == to : x >= from && x <= to) continue;
+                ++wrong;
+                if (first < 0) first = i;
+            }
+            at = end;
+        }
+        EXPECT_EQ(wrong, 0) << kind.Name << ", first after " << first << " units";
+        for (const Integer left : {-100, width / 2, width - 500}) {
+            const TRect area{left, -20, left + 600, 30};
+            const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
+            const QImage image = ToolkitLetters(font, utf8.c_str(), area);
+            Integer differing = 0;
+            for (Integer y = 0; y < area.Height(); ++y)
+                for (Integer x = 0; x < area.Width(); ++x) {
+                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                    ink += set;
+                    differing += layer[size_t(y) * area.Width() + x] != set;
+                }
+            EXPECT_EQ(differing, 0) << kind.Name << " from " << left;
+        }
+    }
+    EXPECT_GT(ink, 0);
 }
 
 // Letters of more than 256 pixels are filled as outlines by the layer: they are the toolkit's
