@@ -238,8 +238,19 @@ public:
     // For a text whose operation gives its advances: where each letter starts, in device units from
     // the reference point along the text (a dense surface's pixels while an operation is drawn on
     // it), then the text's width; empty for a text laid out by its font.  Drawn at another size
-    // than the advances were taken at, the letters are the font's, spread to the text's width.
+    // than the advances were taken at, the letters are the font's, spread to the text's width; a
+    // line drawn whole keeps the places its advances give.
     std::vector<Integer> GivenTextLayout(const TCanvasOp& op) const;
+    // Whether a text's letters may be drawn one at a time, each as it is drawn alone: those of the
+    // scripts below Hebrew (Latin, Greek, Cyrillic, Armenian) but their combining marks.  Letters of
+    // the scripts above may take their shapes and places from the letters around them (joined, read
+    // right to left, stacked) or stand in two units: their line is drawn whole.
+    static bool DrawnLetterByLetter(const String& text);
+    // How many times as long as its line in its font a line drawn whole is drawn where its advances
+    // are given: the furthest place its `layout` puts a letter against the furthest its font's own
+    // places (`own`, its partial widths) put one; 1 where either puts none.  Never so long that
+    // its line, `width` pixels long in its font, would reach past the device coordinates.
+    static double GivenLineStretch(const std::vector<Integer>& layout, const std::vector<Integer>& own, Integer width);
     Integer DevicePenWidth() const;
     // The units a pen counts its width and its pattern in, in pixels across and down: a picture's
     // pixels where it is played larger than the device's units, else the logical units where the

@@ -69,14 +69,15 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
 }  // namespace CanvasShared
 
 namespace {
-// The mask with each of its pixels a block of ratio x ratio.
+// The mask with each of its pixels a block of ratio x ratio, as runs.
 TGlyphMask Enlarged(const TGlyphMask& mask, Integer ratio)
 {
     TGlyphMask large{mask.Width * ratio, mask.Height * ratio, mask.OriginX * ratio, mask.OriginY * ratio, {}};
-    large.Bits.resize(size_t(large.Width) * large.Height);
-    for (Integer y = 0; y < large.Height; ++y)
-        for (Integer x = 0; x < large.Width; ++x)
-            large.Bits[size_t(y) * large.Width + x] = mask.Bits[size_t(y / ratio) * mask.Width + x / ratio];
+    large.RowRuns.push_back(0);
+    for (Integer y = 0; y < large.Height; ++y) {
+        mask.ForEachRun(y / ratio, [&](Integer first, Integer end) { large.Runs.push_back({first * ratio, end * ratio}); });
+        large.RowRuns.push_back(large.Runs.size());
+    }
     return large;
 }
 
@@ -99,30 +100,25 @@ TTextMask FittedTo(const TTextMask& letter, const TTextMask& unit, Integer ratio
     return {std::move(fitted), {unit.At.X * ratio, letter.At.Y}};
 }
 
-// Whether a text's letters may be drawn one at a time, each as it is drawn alone: those of the
-// scripts below Hebrew (Latin, Greek, Cyrillic, Armenian) but their combining marks.  Letters of
-// the scripts above may take their shapes and places from the letters around them (joined, read
-// right to left, stacked) or stand in two units: their line is drawn whole.
-bool DrawnLetterByLetter(const String& text)
-{
-    return std::none_of(text.u16().begin(), text.u16().end(), [](char16_t c) {
-        return (c >= 0x0300 && c < 0x0370) || (c >= 0x0483 && c < 0x048A) || c >= 0x0590;
-    });
-}
-
 // The places a text's line puts between its letters at the device's size and, times the ratio, at
 // one pixel per unit, paired, each increasing: a column of the line drawn at the device's size
 // goes where the same place lies in the line at one pixel per unit, in proportion between the two
-// places around it (beyond the ends, as far past the end as it lies).
+// places around it (beyond the ends, as far past the end as it lies).  The line at one pixel per
+// unit may be stretched: its places then lie `stretch` times as far along.
 class TLineMap {
 public:
-    TLineMap(const TFontSpec& font, const TFontSpec& unitFont, const String& text, Integer ratio)
+    TLineMap(const TFontSpec& font, const TFontSpec& unitFont, const String& text, Integer ratio, double stretch)
     {
         TFontEngine& engine = FontEngine();
-        const std::vector<Integer> device = engine.PartialWidths(font, text), units = engine.PartialWidths(unitFont, text);
+        const double along = ratio * stretch;
         std::vector<std::pair<Int64, Int64>> places{
-            {0, 0}, {Int64{ratio} * engine.TextWidth(unitFont, text), engine.TextWidth(font, text)}};
-        for (size_t i = 0; i < device.size() && i < units.size(); ++i) places.push_back({Int64{ratio} * units[i], device[i]});
+            {0, 0}, {std::llround(along * engine.TextWidth(unitFont, text)), engine.TextWidth(font, text)}};
+        // at one pixel per unit the two lines are one: its ends place every letter.  The unit line
+        // is measured first, as a text given its advances has just been measured there.
+        if (ratio > 1) {
+            const std::vector<Integer> units = engine.PartialWidths(unitFont, text), device = engine.PartialWidths(font, text);
+            for (size_t i = 0; i < device.size() && i < units.size(); ++i) places.push_back({std::llround(along * units[i]), device[i]});
+        }
         std::sort(places.begin(), places.end());
         for (const auto& [unit, at] : places)
             if (FUnits.empty() || (unit > FUnits.back() && at > FDevice.back())) {
@@ -185,6 +181,38 @@ TGlyphMask Emboldened(const TGlyphMask& mask, Integer reach)
         mask.ForEachRun(y, [&](Integer first, Integer end) { std::fill(row + first, row + end + reach, Byte(1)); });
     }
     return bold;
+}
+
+// A line whose letters take their shapes and places from one another, drawn whole in `font` from
+// `ref` as `align` says, in the order the line gives them.  Unturned, its columns then go where the
+// same places of the line lie in `unitFont` at one pixel per unit, `ratio` pixels each, so that it
+// takes the room it was measured to take there and is cut where it is cut there; that line
+// stretched `stretch` times where given advances make it longer or shorter.  Its columns within
+// `visible` are drawn, and those of letters that may reach into them; `box` receives its box, in
+// whole units; bold letters are made bolder by a unit where `embolden`.
+std::vector<TTextMask> PlaceLine(const TFontSpec& font, const TFontSpec& unitFont, const String& text, TPoint ref,
+                                 int align, Integer ratio, double stretch, bool embolden, const TRect& visible, TRect& box)
+{
+    const TPoint unitRef{FloorDiv(ref.X, ratio), FloorDiv(ref.Y, ratio)};
+    const Integer unitWidth = FontEngine().TextWidth(unitFont, text);
+    box = PixelsOf(TextBox(unitFont, DeviceCoordinate(std::llround(stretch * unitWidth)), unitRef, align), ratio);
+    if (font.Orientation != 0) {
+        TRect turned;
+        return PlaceText(font, text, ref, align, 0, visible, turned);
+    }
+    const TLineMap map(font, unitFont, text, ratio, stretch);
+    const TFontMetrics fm = FontEngine().Metrics(font);
+    const Integer margin = 2 * (fm.Height + fm.MaxCharWidth);
+    TRect seen = visible;
+    seen.Left = DeviceCoordinate(box.Left + map.ToDevice(Int64{visible.Left} - box.Left) - margin);
+    seen.Right = DeviceCoordinate(box.Left + map.ToDevice(Int64{visible.Right} - box.Left) + margin);
+    TRect drawn;
+    std::vector<TTextMask> masks = PlaceText(font, text, {box.Left, ref.Y}, align & ~TA_CENTER, 0, seen, drawn);
+    for (TTextMask& m : masks) {
+        if (embolden) m.Mask = Emboldened(m.Mask, ratio);
+        m = FittedTo(m, box.Left, map);
+    }
+    return masks;
 }
 }  // namespace
 
@@ -258,6 +286,25 @@ std::vector<std::vector<TPoint>> MaskOutlines(const TGlyphMask& mask, TPoint at)
 
 TFontSpec TCanvas::DeviceFont() { return ScaledFont(std::abs(ScaleY() * FState.PlaceSY)); }
 
+bool TCanvas::DrawnLetterByLetter(const String& text)
+{
+    return std::none_of(text.u16().begin(), text.u16().end(), [](char16_t c) {
+        return (c >= 0x0300 && c < 0x0370) || (c >= 0x0483 && c < 0x048A) || c >= 0x0590;
+    });
+}
+
+// A line read right to left, or of both directions, has its places where the line puts them, not
+// growing letter by letter: only the furthest of them tells how long the line was where its
+// advances were taken.
+double TCanvas::GivenLineStretch(const std::vector<Integer>& layout, const std::vector<Integer>& own, Integer width)
+{
+    if (layout.empty() || own.empty()) return 1;
+    const Integer furthest = *std::max_element(layout.begin(), layout.end());
+    const Integer ownFurthest = *std::max_element(own.begin(), own.end());
+    if (furthest <= 0 || ownFurthest <= 0) return 1;
+    return std::min(double(furthest) / ownFurthest, double(MaxDeviceCoordinate) / std::max<Integer>(1, width));
+}
+
 // The advances are lengths along the text: scaled by the mapping and placement as lengths across.
 // Advances are whole units of the size they were taken at, rounded for that size's letters: drawn
 // larger or smaller (a picture enlarged onto paper), each letter would stand off by up to the
@@ -278,7 +325,7 @@ std::vector<Integer> TCanvas::GivenTextLayout(const TCanvasOp& op) const
         layout.push_back(DeviceCoordinate(std::abs(Int64(ToDevice(end).X) - start)));
     }
     const double scale = std::abs(ScaleX() * FState.PlaceSX) / FRatio;
-    if (std::abs(scale - 1) < 1e-9) return layout;
+    if (std::abs(scale - 1) < 1e-9 || !DrawnLetterByLetter(op.Text)) return layout;
     const TFontSpec font = ScaledFont(std::abs(ScaleY() * FState.PlaceSY));
     const std::vector<Integer> own = FontEngine().PartialWidths(font, op.Text);
     if (own.size() != op.Advances.size() || own.back() <= 0) return layout;
@@ -418,57 +465,41 @@ void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)
     std::vector<TTextMask> masks;
     // a text given its advances puts its letters where they say, whatever the font's own: in the
     // buffer's pixels here, in whole units of the device below
-    std::vector<Integer> given = GivenTextLayout(op), unitGiven;
+    std::vector<Integer> given = GivenTextLayout(op), unitGiven, own;
     for (const Integer x : given) unitGiven.push_back((x + FRatio / 2) / FRatio);
-    if (!given.empty() && FState.CharExtra == 0) {
-        // where the advances are the font's own (a picture played at its size), the text is drawn
-        // whole, as it was recorded
-        const std::vector<Integer> own = FontEngine().PartialWidths(unitFont, op.Text);
-        if (std::equal(own.begin(), own.end(), unitGiven.begin() + 1, unitGiven.end())) {
-            given.clear();
-            unitGiven.clear();
-        }
+    if (!given.empty()) own = FontEngine().PartialWidths(unitFont, op.Text);
+    // where the advances are the font's own (a picture played at its size), the text is drawn
+    // whole, as it was recorded
+    if (!given.empty() && FState.CharExtra == 0 && std::equal(own.begin(), own.end(), unitGiven.begin() + 1, unitGiven.end())) {
+        given.clear();
+        unitGiven.clear();
     }
     const std::vector<Integer>* givenLayout = given.empty() ? nullptr : FRatio > 1 ? &unitGiven : &given;
+    const bool lettersApart = DrawnLetterByLetter(op.Text);
+    // a line drawn whole given its advances (a picture played larger or smaller) reaches as far as
+    // they reach
+    const bool givenLine = givenLayout && !lettersApart;
+    const double stretch =
+        givenLine ? GivenLineStretch(unitGiven, own, DeviceCoordinate(Int64{FRatio} * FontEngine().TextWidth(unitFont, op.Text)))
+                  : 1;
     const TFontMetrics fm = FontEngine().Metrics(fontSpec);
     // bold letters drawn bold at one pixel per unit and thin at the device's size are made bold
     const bool embolden = FRatio > 1 && fm.ThinBold && !FontEngine().Metrics(unitFont).ThinBold;
     if (bitmapUnits) {
         // A bitmap font has letters of its own sizes only: on a device of several pixels per unit
         // they are drawn as on a device of one pixel per unit, each pixel a block of the device's.
-        masks = PlaceText(unitFont, op.Text, unitRef, FState.TextAlign, FState.CharExtra,
-                          UnitsCovering(clipTo, FRatio), box, givenLayout);
+        const TRect units = UnitsCovering(clipTo, FRatio);
+        masks = givenLine ? PlaceLine(unitFont, unitFont, op.Text, unitRef, FState.TextAlign, 1, stretch, false, units, box)
+                          : PlaceText(unitFont, op.Text, unitRef, FState.TextAlign, FState.CharExtra, units, box, givenLayout);
         box = PixelsOf(box, FRatio);
         for (TTextMask& m : masks) {
             m.Mask = Enlarged(m.Mask, FRatio);
             m.At = PixelsOf(m.At, FRatio);
         }
-    } else if (FRatio == 1 || op.Text.IsEmpty()) {
+    } else if (op.Text.IsEmpty() || (FRatio == 1 && !givenLine)) {
         masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, FState.CharExtra, clipTo, box, givenLayout);
-    } else if (!givenLayout && FState.CharExtra == 0 && !DrawnLetterByLetter(op.Text)) {
-        // A line whose letters take their shapes and places from one another is drawn whole at the
-        // device's size, in the order its line gives them; unturned, its columns then go where the
-        // same places of the line lie at one pixel per unit, so that it takes the room it was
-        // measured to take there and is cut where it is cut there.
-        box = PixelsOf(TextBox(unitFont, DeviceCoordinate(FontEngine().TextWidth(unitFont, op.Text)), unitRef,
-                               FState.TextAlign), FRatio);
-        if (fontSpec.Orientation != 0) {
-            TRect turned;
-            masks = PlaceText(fontSpec, op.Text, ref, FState.TextAlign, 0, clipTo, turned);
-        } else {
-            // the columns seen and, around them, those of letters that may reach into them
-            const TLineMap map(fontSpec, unitFont, op.Text, FRatio);
-            const Integer margin = 2 * (fm.Height + fm.MaxCharWidth);
-            TRect seen = clipTo;
-            seen.Left = DeviceCoordinate(box.Left + map.ToDevice(Int64{clipTo.Left} - box.Left) - margin);
-            seen.Right = DeviceCoordinate(box.Left + map.ToDevice(Int64{clipTo.Right} - box.Left) + margin);
-            TRect drawn;
-            masks = PlaceText(fontSpec, op.Text, {box.Left, ref.Y}, FState.TextAlign & ~TA_CENTER, 0, seen, drawn);
-            for (TTextMask& m : masks) {
-                if (embolden) m.Mask = Emboldened(m.Mask, FRatio);
-                m = FittedTo(m, box.Left, map);
-            }
-        }
+    } else if (givenLine || (!lettersApart && FState.CharExtra == 0)) {
+        masks = PlaceLine(fontSpec, unitFont, op.Text, ref, FState.TextAlign, FRatio, stretch, embolden, clipTo, box);
     } else {
         // An outline font's letters take the columns they take on a device of one pixel per unit,
         // so that a text takes the room it was measured to take and is cut where it is cut there.

@@ -507,16 +507,13 @@ private:
     std::map<std::string, qreal> FClusters;
     std::mutex FClustersLock;
 
+public:
     // The part of a text that reaches an area relative to its reference point, and how far along
     // its line the part starts.  A long line read left to right, unturned and without tabs (whose
     // stops its start places), is measured a piece at a time up to the area and drawn from the
     // piece that first reaches it to the one beyond it: a line costs what is seen of it.  Another
     // is drawn whole.
-    struct TPart {
-        QString Text;
-        qreal X = 0;
-    };
-    TPart SeenPart(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
+    TLinePart SeenPart(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
     {
         constexpr qsizetype LongLine = 256;
         if (s.size() <= LongLine || fontSpec.Orientation != 0 || s.contains(u'\t') || ReadRightToLeft(s)) return {s, 0};
@@ -540,6 +537,7 @@ private:
         return {s.mid(first, start - first), firstX};
     }
 
+private:
     static Integer Edge(double v) { return static_cast<Integer>(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
 
     // Where the text may draw, relative to its reference point, found without laying it out: within
@@ -1015,6 +1013,13 @@ TFontEngine& QtFontEngine()
 {
     static TQtFontEngine engine;
     return engine;
+}
+
+TLinePart SeenPartOfLine(const TFontSpec& fontSpec, const QString& text, qreal left, qreal right)
+{
+    auto column = [](qreal x) { return Integer(std::clamp(x, qreal(INT32_MIN), qreal(INT32_MAX))); };
+    const TRect area{column(std::floor(left)), 0, column(std::ceil(right)), 0};
+    return static_cast<TQtFontEngine&>(QtFontEngine()).SeenPart(fontSpec, ToQFont(fontSpec), text, area);
 }
 
 }  // namespace qtbackend

@@ -232,19 +232,43 @@ double AngleOf(const QRectF& box, QPointF p)
     return std::atan2(-(p.y() - box.center().y()), p.x() - box.center().x()) * 180.0 / M_PI;
 }
 
+// The part of the page the painter may paint, in its coordinates.
+QRectF SeenArea(const QPainter& painter)
+{
+    QRectF seen = painter.worldTransform().inverted().mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
+    if (painter.hasClipping()) seen &= painter.clipBoundingRect();
+    return seen;
+}
+
+// A text in `fontSpec` drawn whole on one line, its baseline starting at `at`, as the painter
+// draws it; a long line read left to right is cut to the part of it that may reach the page, as
+// the font engine measures it: it costs what the page shows of it.
+void DrawLine(QPainter& painter, const TFontSpec& fontSpec, const QString& text, QPointF at)
+{
+    const QRectF seen = SeenArea(painter);
+    const TLinePart part = SeenPartOfLine(fontSpec, text, seen.left() - at.x(), seen.right() - at.x());
+    painter.drawText(at + QPointF(part.X, 0), part.Text);
+}
+
 void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
 {
     TFontSpec fontSpec = canvas.DeviceFont();
     QFont font = ToQFont(fontSpec);
     painter.setFont(font);
     const QString text = QS(op.Text);
-    // a text given its advances (a metafile's) puts its letters where they say
+    // a text given its advances (a metafile's) puts its letters where they say; a line drawn
+    // whole is stretched along to reach as far as they reach
     const std::vector<Integer> given = canvas.GivenTextLayout(op);
+    const bool whole = given.empty() || !TCanvas::DrawnLetterByLetter(op.Text);
+    const Integer lineWidth = whole ? FontEngine().TextWidth(fontSpec, op.Text) : 0;
+    const double stretch = whole && !given.empty()
+                               ? TCanvas::GivenLineStretch(given, FontEngine().PartialWidths(fontSpec, op.Text), lineWidth)
+                               : 1;
     // the text is measured as on a bitmap, by the font engine: its baseline lies at the font's
     // ascent below its top, which is not always the toolkit's ascent for the printer
     const TFontMetrics metrics = FontEngine().Metrics(fontSpec);
     const int ascent = metrics.Ascent, height = metrics.Height;
-    const int width = given.empty() ? FontEngine().TextWidth(fontSpec, op.Text) : given.back();
+    const double width = whole ? stretch * lineWidth : given.back();
     const int align = canvas.GetTextAlign();
     double ox = (align & TA_CENTER) == TA_CENTER ? -width / 2.0 : (align & TA_RIGHT) ? -width : 0;
     double oy = (align & TA_BASELINE) == TA_BASELINE ? -ascent : (align & TA_BOTTOM) ? -height : 0;
@@ -258,13 +282,13 @@ void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     if (!(op.Param1 & ETO_OPAQUE) && canvas.GetBkMode() == OPAQUE)
         painter.fillRect(QRectF(ox, oy, width, height), QC(canvas.GetBkColor()));
     painter.setPen(QC(canvas.GetTextColor()));
-    if (given.empty()) {
-        painter.drawText(QPointF(ox, oy + ascent), text);
+    if (whole) {
+        painter.scale(stretch, 1);
+        DrawLine(painter, fontSpec, text, QPointF(ox / stretch, oy + ascent));
         return;
     }
     // letters whose places lie well off the page are left out: a long text costs what the page shows
-    QRectF seen = painter.worldTransform().inverted().mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
-    if (painter.hasClipping()) seen &= painter.clipBoundingRect();
+    const QRectF seen = SeenArea(painter);
     const double reach = 2.0 * height + metrics.MaxCharWidth;
     for (qsizetype i = 0; i < text.size(); ++i) {
         // a character of two code units is drawn whole at the first one's place

@@ -368,6 +368,75 @@ TEST(MetafilePlayback, AStretchedPicturesThinPensTakeItsUnits)
     }
 }
 
+// A line read right to left or of both directions, recorded and played larger, smaller, stretched
+// across or on a screen of two pixels a unit, or recorded under a mapping that doubles it and
+// played at its size, draws the letters the same line draws at that size, in the same order: each
+// ink pixel of either within a pixel of the other's, along a line that may be a little longer or
+// shorter (the recording's advances are its pixels, rounded).  Where the font at the size played
+// is a fifth wider than the recording's line, the line is pressed into the recording's room and
+// a few of its columns run together (a few percent of its ink).  Letters laid one by one in the
+// line's order at the font's advances stand reversed, scattered or over one another (more than a
+// tenth of the ink).  A picture of 200 x 24 of one line in DejaVu Sans of 14 pixels from (4, 8), or
+// in MS Sans Serif, whose letters of one size are drawn at several pixels a unit as blocks.
+TEST(MetafilePlayback, ALineOfEitherDirectionPlaysTheLettersItDrawsAtThatSize)
+{
+    struct TCase {
+        const char* Name;
+        double X, Y;       // the picture's size played, times its own
+        Integer Ratio;     // pixels a unit of the screen played on
+        bool Mapped;       // recorded under the mapping, played at the picture's size
+        double Unmatched;  // the share of the ink allowed to lie apart
+        const char* Font = "DejaVu Sans";
+    };
+    const TCase cases[] = {
+        {"1.5 times", 1.5, 1.5, 1, false, 0.01},
+        {"twice", 2, 2, 1, false, 0.01},
+        {"three times", 3, 3, 1, false, 0.01},
+        {"twice across", 2, 1, 1, false, 0.01},
+        {"three quarters", 0.75, 0.75, 1, false, 0.05},
+        {"1.5 times at two pixels a unit", 1.5, 1.5, 2, false, 0.05},
+        {"recorded twice as large", 2, 2, 1, true, 0.01},
+        {"1.5 times at two pixels a unit, a bitmap font", 1.5, 1.5, 2, false, 0.05, "MS Sans Serif"},
+    };
+    for (const TCase& c : cases)
+        for (const String& line : TwoWayLines()) {
+            const TSize size{Integer(200 * c.X), Integer(24 * c.Y)};
+            // the picture's 200 x 24 units drawn over `size`
+            auto map = [&](TCanvas& canvas) {
+                canvas.SetMapMode(MM_ANISOTROPIC);
+                canvas.SetWindowExt(200, 24);
+                canvas.SetViewportExt(size.cx, size.cy);
+            };
+            auto text = [&](TCanvas& canvas) {
+                canvas.Font().SetName(c.Font);
+                canvas.Font().SetHeight(-14);
+                canvas.Brush().SetStyle(TBrushStyle::bsClear);
+                canvas.TextOut(4, 8, line);
+            };
+            TMetafile picture;
+            picture.SetSize(c.Mapped ? size.cx : 200, c.Mapped ? size.cy : 24);
+            {
+                TMetafileCanvas recording(picture);
+                if (c.Mapped) map(recording);
+                text(recording);
+            }
+            TBitmap played, drawn;
+            WhiteBitmap(played, size.cx, size.cy, c.Ratio);
+            WhiteBitmap(drawn, size.cx, size.cy, c.Ratio);
+            if (c.Mapped) played.Canvas().Draw(0, 0, picture);
+            else played.Canvas().StretchDraw(Rect(0, 0, size.cx, size.cy), picture);
+            map(drawn.Canvas());
+            text(drawn.Canvas());
+            TPixelBuffer a, b;
+            played.GetPixels(a);
+            drawn.GetPixels(b);
+            const double unmatched = UnmatchedInkAlongTheLine(
+                a.Width, a.Height, [&](Integer x, Integer y) { return (a.Row(y)[x] & 0xFFFFFF) == 0; },
+                [&](Integer x, Integer y) { return (b.Row(y)[x] & 0xFFFFFF) == 0; });
+            EXPECT_LT(unmatched, c.Unmatched) << c.Name << " " << line.ToUtf8();
+        }
+}
+
 // Drawings of a few random operations on a picture of 48 x 32, reaching beyond its edges: pens,
 // brushes (hatches and pattern bitmaps too), colours and the background mode, figures, fills,
 // bitmaps stretched, paths, and saved and restored states.  The same seed draws the same.

@@ -1173,6 +1173,70 @@ TEST(Printer, PicturesSmallTextsPrintedLargerReadWhole)
     }
 }
 
+// A picture of lines read right to left or of both directions, recorded at the screen's size and
+// printed at one, two and three printer pixels a unit, prints each line's letters as the line
+// drawn on the page at that size prints them, in the same order: each ink pixel of either within a
+// pixel of the other's, along a line that may be a little longer or shorter (the recording's
+// advances are the screen's pixels, rounded).  Letters laid one by one in the line's order at the
+// font's advances stand reversed, scattered or over one another.  The lines in DejaVu Sans of 14
+// pixels from (4, 8), 32 pixels apart (none reaches into another's 32 rows), on a picture 200 wide.
+TEST(Printer, LinesOfEitherDirectionRecordedPrintTheLettersTheyPrintDrawn)
+{
+    const std::vector<String>& lines = TwoWayLines();
+    const TSize size{200, 32 * Integer(lines.size())};
+    auto text = [&](TCanvas& c) {
+        c.Font().SetName("DejaVu Sans");
+        c.Font().SetHeight(-14);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        for (size_t i = 0; i < lines.size(); ++i) c.TextOut(4, 8 + 32 * Integer(i), lines[i]);
+    };
+    TMetafile picture;
+    picture.SetData(PictureOf(size, text));
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/lines.pdf";
+    for (const Integer scale : {1, 2, 3}) {
+        TBitmap played, drawn;
+        PrintedDrawing(played, size, [&](TCanvas& c) { c.Draw(0, 0, picture); }, pdf, scale, scale);
+        PrintedDrawing(drawn, size, text, pdf, scale, scale);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Integer top = 32 * scale * Integer(i);
+            auto ink = [&](TBitmap& page) {
+                return [&page, top](Integer x, Integer y) { return page.Canvas().Pixel(x, top + y) != clWhite; };
+            };
+            const double unmatched = UnmatchedInkAlongTheLine(size.cx * scale, 32 * scale, ink(played), ink(drawn));
+            EXPECT_LT(unmatched, 0.01) << scale << " printer pixels a unit: " << lines[i].ToUtf8();
+        }
+    }
+}
+
+// A long line prints on the page the part of it the page shows, where the whole line has it: a
+// line of 3 000 units whose last words alone reach the page prints them as they print alone
+// from where the line puts them, each ink pixel of either within a pixel of the other's.
+TEST(Printer, ALongLinePrintsThePartThePageShowsWhereTheLineHasIt)
+{
+    String before;
+    while (before.Length() < 3000) before += "Uplift under the heel of the dam ";
+    const String seen = "Crest 12.75 m, uplift 0.706";
+    auto font = [](TCanvas& c) {
+        c.Font().SetName("DejaVu Sans");
+        c.Font().SetHeight(-14);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+    };
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/long.pdf";
+    TBitmap whole, alone;
+    PrintedDrawing(whole, {200, 24}, [&](TCanvas& c) {
+        font(c);
+        c.TextOut(4 - c.TextWidth(before), 8, before + seen);
+    }, pdf, 1, 1);
+    PrintedDrawing(alone, {200, 24}, [&](TCanvas& c) {
+        font(c);
+        c.TextOut(4, 8, seen);
+    }, pdf, 1, 1);
+    auto ink = [](TBitmap& page) { return [&page](Integer x, Integer y) { return page.Canvas().Pixel(x, y) != clWhite; }; };
+    EXPECT_LT(UnmatchedInk(200, 24, 1, ink(whole), ink(alone)), 0.01);
+}
+
 // A text's letters lie as far below its top on paper as on a bitmap: printed ten times as large
 // as on the screen and seen at a tenth of the printer's resolution, a Tahoma "H" begins on the
 // row the screen's does.

@@ -4,6 +4,7 @@
 
 #include "platform/backend/qt/QtGraphics.h"
 #include "platform/graphics/Raster.h"
+#include "platform/testing/support/MatchedInk.h"
 
 namespace {
 class QtEnvironment : public ::testing::Environment {
@@ -105,4 +106,42 @@ TRect PaintedBox(Integer width, Integer height, const std::function<Cardinal(Int
         for (Integer x = 0; x < width; ++x)
             if (at(x, y) != 0xFFFFFF) UnionRect(box, box, Rect(x, y, x + 1, y + 1));
     return box;
+}
+
+const std::vector<String>& TwoWayLines()
+{
+    static const std::vector<String> lines{
+        u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+        u"\u05D7\u05EA\u05DA A-A \u05DE\u05E4\u05DC\u05E1 +12.75 \u05DE'",
+        u"\u0627\u0644\u062E\u0631\u0633\u0627\u0646\u0629",
+        u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 123",
+        u"\u0627\u0644\u0633\u062F \u0631\u0642\u0645 7: \u0627\u0644\u0645\u0641\u0635\u0644 B-12",
+        u"Crest 12 m \u05E9\u05DC\u05D5\u05DD 3",
+        u"Joint 4: \u0627\u0644\u0645\u0641\u0635\u0644 (0.706)",
+        u"\u202EBlock 3\u202C m",
+    };
+    return lines;
+}
+
+double UnmatchedInkAlongTheLine(Integer width, Integer height, const std::function<bool(Integer, Integer)>& played,
+                                const std::function<bool(Integer, Integer)>& drawn)
+{
+    // the first and last columns of a picture's ink
+    auto columns = [&](const std::function<bool(Integer, Integer)>& at) {
+        std::pair<Integer, Integer> ink{width, -1};
+        for (Integer y = 0; y < height; ++y)
+            for (Integer x = 0; x < width; ++x)
+                if (at(x, y)) ink = {std::min(ink.first, x), std::max(ink.second, x)};
+        return ink;
+    };
+    const auto [playedFirst, playedLast] = columns(played);
+    const auto [drawnFirst, drawnLast] = columns(drawn);
+    if (playedLast < playedFirst || drawnLast < drawnFirst) return 1;
+    const double along = playedLast > playedFirst ? double(drawnLast - drawnFirst) / (playedLast - playedFirst) : 1;
+    // the drawn picture's column that lies as far along its ink as column x along the played one's
+    auto spread = [&](Integer x, Integer y) {
+        const Integer from = drawnFirst + Integer(std::lround((x - playedFirst) * along));
+        return from >= 0 && from < width && drawn(from, y);
+    };
+    return UnmatchedInk(width, height, 1, played, spread);
 }

@@ -65,3 +65,15 @@ Integer DifferingAwayFrom(Integer width, Integer height, Integer ratio, const st
                           Integer reach);
 // The box of the pixels other than white of a picture of width x height pixels.
 TRect PaintedBox(Integer width, Integer height, const std::function<Cardinal(Integer, Integer)>& at);
+
+// Lines read right to left or of both directions, as a section's or a joint's caption may be:
+// Hebrew and Arabic, alone and with digits and Latin words among them, one held in the other
+// direction by an override.
+const std::vector<String>& TwoWayLines();
+// The share of the ink pixels of either of two pictures of width x height pixels of one line of
+// text, the larger, with no ink of the other within a pixel of them, where the columns `drawn`'s
+// ink takes, from its first to its last, are spread over those `played`'s takes: the same letters
+// in the same order, along a line that may be a little longer or shorter.  1 where either holds no
+// ink.
+double UnmatchedInkAlongTheLine(Integer width, Integer height, const std::function<bool(Integer, Integer)>& played,
+                                const std::function<bool(Integer, Integer)>& drawn);
