@@ -240,24 +240,12 @@ public:
         FLast.Text = s;
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
         qreal before = kept > 0 ? FLast.Advances.back() : 0;
+        TKeptPlaces& known = KeptPlacesOf(fontSpec);
         while (start < s.size()) {
             const qsizetype end = PieceEnd(s, start, &clusters);
-            const QString piece = s.mid(start, end - start);
-            // a cluster of picture letters by its kept advance, its cursors within it at its start
-            ForEachRun(piece, [&](qsizetype from, qsizetype to, bool pictures) {
-                if (pictures) {
-                    FLast.Xs.insert(FLast.Xs.end(), size_t(to - from - 1), before);
-                    before += ClusterAdvance(fontSpec, QFontMetricsF(font), piece.mid(from, to - from));
-                    FLast.Xs.push_back(before);
-                    return;
-                }
-                QTextLayout layout(piece.mid(from, to - from), font);
-                layout.beginLayout();
-                const QTextLine line = layout.createLine();
-                layout.endLayout();
-                ForEachCursor(layout, line, [&](qreal x) { FLast.Xs.push_back(before + x); });
-                before += line.horizontalAdvance();
-            });
+            const TPlaces& places = PlacesOf(fontSpec, font, known, s.mid(start, end - start));
+            for (const qreal x : places.Xs) FLast.Xs.push_back(before + x);
+            before += places.Advance;
             FLast.Ends.push_back(end);
             FLast.Advances.push_back(before);
             start = end;
@@ -273,8 +261,8 @@ public:
     TGlyphMask Render(const TFontSpec& fontSpec, const String& text, const TRect& visible) override
     {
         if (text.IsEmpty()) return {};
+        if (text.Length() == 1) return RenderLetter(fontSpec, text.u16()[0], visible);
         const QFont f = ToQFont(fontSpec);
-        if (text.Length() == 1) return RenderLetter(f, fontSpec, text, visible);
         if (IsOutlined(f, fontSpec)) return Outlined(f, fontSpec, text, visible);
         TRect area;
         if (!IntersectRect(area, Reach(f, fontSpec, text), visible)) return {};
@@ -366,6 +354,57 @@ private:
         bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
     };
     using TPieces = std::unordered_map<QString, qreal, TPieceHash, TPieceEqual>;
+
+    // The places after the characters of a piece of a line, from the piece's start, and its
+    // advance: a cluster of picture letters by its kept advance, its cursors within it at its
+    // start; a run of other letters laid out alone.
+    struct TPlaces {
+        std::vector<qreal> Xs;
+        qreal Advance = 0;
+    };
+    TPlaces Places(const TFontSpec& fontSpec, const QFont& font, const QString& piece)
+    {
+        TPlaces places;
+        ForEachRun(piece, [&](qsizetype from, qsizetype to, bool pictures) {
+            if (pictures) {
+                places.Xs.insert(places.Xs.end(), size_t(to - from - 1), places.Advance);
+                places.Advance += ClusterAdvance(fontSpec, QFontMetricsF(font), piece.mid(from, to - from));
+                places.Xs.push_back(places.Advance);
+                return;
+            }
+            QTextLayout layout(piece.mid(from, to - from), font);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            ForEachCursor(layout, line, [&](qreal x) { places.Xs.push_back(places.Advance + x); });
+            places.Advance += line.horizontalAdvance();
+        });
+        return places;
+    }
+    // A line's words come again and again, and so do the pieces of a long word: the places in
+    // pieces of up to 128 units are kept, a table for each font, up to a million units of them (a
+    // file may hold any number of words in any number of fonts).
+    using TKeptPlaces = std::unordered_map<QString, TPlaces, TPieceHash, TPieceEqual>;
+    TKeptPlaces& KeptPlacesOf(const TFontSpec& fontSpec)
+    {
+        constexpr qsizetype KeptUnits = qsizetype(1) << 20;
+        if (FPlaceUnits > KeptUnits || (FPlaces.size() >= 64 && !FPlaces.contains(FontKey(fontSpec)))) {
+            FPlaces.clear();
+            FPlaceUnits = 0;
+        }
+        return FPlaces[FontKey(fontSpec)];
+    }
+    const TPlaces& PlacesOf(const TFontSpec& fontSpec, const QFont& font, TKeptPlaces& known, const QString& piece)
+    {
+        constexpr qsizetype KeptPiece = 128;
+        if (const auto found = known.find(piece); found != known.end()) return found->second;
+        if (piece.size() > KeptPiece) return FUnkept = Places(fontSpec, font, piece);
+        FPlaceUnits += piece.size();
+        return known.emplace(piece, Places(fontSpec, font, piece)).first->second;
+    }
+    std::map<std::string, TKeptPlaces> FPlaces;   // under FLastLock, as PartialWidths measures
+    qsizetype FPlaceUnits = 0;
+    TPlaces FUnkept;
     qreal LineAdvance(const TFontSpec& fontSpec, const QString& s)
     {
         if (s.contains(u'\t')) return QFontMetricsF(ToQFont(fontSpec)).horizontalAdvance(s);
@@ -760,42 +799,69 @@ private:
     }
 
     // A letter's reach is measured once; unless it is too large to keep (or filled as an outline),
-    // the letter is drawn whole the first time it is seen and kept, cut to the part seen each time.  A file may ask for any
-    // number of letters and sizes: the kept ones are let go when they take more than a few megabytes.
+    // the letter is drawn whole the first time it is seen and kept, cut to the part seen each time.
+    // A text laid out letter by letter asks for the same font for each of its letters: the
+    // letters of the font asked for last are found without looking the font up.  A file may ask
+    // for any number of letters and sizes: the kept ones are let go when they take more than a few
+    // megabytes.
     struct TLetter {
         TRect Reach;
         std::optional<TGlyphMask> Whole;
     };
-    TGlyphMask RenderLetter(const QFont& f, const TFontSpec& fontSpec, const String& letter, const TRect& visible)
+    struct TFontLetters {
+        QFont Font;
+        bool Outlined = false;
+        std::unordered_map<char16_t, TLetter> Letters;
+    };
+    TFontLetters& LettersOf(const TFontSpec& fontSpec)
     {
-        const bool outlined = IsOutlined(f, fontSpec);
+        if (FLastLetters && FLastLettersFont == fontSpec) return *FLastLetters;
+        const std::string key = FontKey(fontSpec);
+        auto known = FLetters.find(key);
+        if (known == FLetters.end()) {
+            const QFont f = ToQFont(fontSpec);
+            known = FLetters.emplace(key, TFontLetters{f, IsOutlined(f, fontSpec), {}}).first;
+            FLetterBytes += key.size() + sizeof(TFontLetters);
+        }
+        FLastLettersFont = fontSpec;
+        FLastLetters = &known->second;
+        return known->second;
+    }
+    TGlyphMask RenderLetter(const TFontSpec& fontSpec, char16_t c, const TRect& visible)
+    {
+        std::optional<QFont> f;   // the font of a letter not kept whole
+        bool outlined = false;
         TRect area;
         {
             const std::lock_guard<std::mutex> lock(FLettersLock);
-            const std::string key = FontKey(fontSpec) + '\n' + letter.ToUtf8();
-            auto known = FLetters.find(key);
-            if (known == FLetters.end()) {
-                constexpr size_t KeptBytes = size_t(16) << 20;
-                if (FLetterBytes > KeptBytes) {
-                    FLetters.clear();
-                    FLetterBytes = 0;
-                }
-                known = FLetters.emplace(key, TLetter{LetterReach(f, fontSpec, letter), {}}).first;
-                FLetterBytes += key.size() + sizeof(TLetter);
+            constexpr size_t KeptBytes = size_t(16) << 20;
+            if (FLetterBytes > KeptBytes) {
+                FLetters.clear();
+                FLastLetters = nullptr;
+                FLetterBytes = 0;
+            }
+            TFontLetters& font = LettersOf(fontSpec);
+            auto known = font.Letters.find(c);
+            if (known == font.Letters.end()) {
+                known = font.Letters.emplace(c, TLetter{LetterReach(font.Font, fontSpec, String::FromChar(c)), {}}).first;
+                FLetterBytes += sizeof(char16_t) + sizeof(TLetter);
             }
             TLetter& kept = known->second;
             if (!IntersectRect(area, kept.Reach, visible)) return {};
             constexpr Int64 LetterArea = 256 * 256;
-            if (!outlined && Int64{kept.Reach.Width()} * kept.Reach.Height() <= LetterArea) {
+            if (!font.Outlined && Int64{kept.Reach.Width()} * kept.Reach.Height() <= LetterArea) {
                 if (!kept.Whole) {
-                    kept.Whole = Drawn(f, fontSpec, QS(letter), 0, kept.Reach);
+                    kept.Whole = Drawn(font.Font, fontSpec, QString(QChar(c)), 0, kept.Reach);
                     FLetterBytes += kept.Whole->Bits.size();
                 }
                 const TGlyphMask& whole = *kept.Whole;
                 return Cut(whole.Bits.data(), Bounds(whole.OriginX, whole.OriginY, whole.Width, whole.Height), visible);
             }
+            f = font.Font;
+            outlined = font.Outlined;
         }
-        return outlined ? Outlined(f, fontSpec, letter, visible) : Drawn(f, fontSpec, QS(letter), 0, area);
+        const String letter = String::FromChar(c);
+        return outlined ? Outlined(*f, fontSpec, letter, visible) : Drawn(*f, fontSpec, QS(letter), 0, area);
     }
 
     // What Reach and RowsReached know of a font: the box of the faces seen drawing its letters.  An
@@ -977,7 +1043,9 @@ private:
     std::mutex FAdvanceLock;
     std::map<std::string, TFontMetrics> FMetrics;
     std::mutex FMetricsLock;
-    std::map<std::string, TLetter> FLetters;
+    std::map<std::string, TFontLetters> FLetters;
+    TFontSpec FLastLettersFont;
+    TFontLetters* FLastLetters = nullptr;
     size_t FLetterBytes = 0;
     std::mutex FLettersLock;
 

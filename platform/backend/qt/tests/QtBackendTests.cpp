@@ -2126,6 +2126,38 @@ TEST(QtBackend, TheCharactersOfLongClustersTakeTheToolkitsPlaces)
     }
 }
 
+// A text measured and drawn letter by letter in one font, then in others and in the first again
+// (as a picture played at several sizes is), takes each font's own places and letters: the words
+// measured and the letters drawn in one font are not taken for another's.
+TEST(QtBackend, WordsAndLettersMeasuredAgainAreEachFontsOwn)
+{
+    TestInitialize();
+    const TFontSpec fonts[] = {{.Name = "Tahoma", .Height = -11, .Style = {}},
+                               {.Name = "Tahoma", .Height = -20, .Style = {}},
+                               {.Name = "Arial", .Height = -20, .Style = {TFontStyle::fsBold}},
+                               {.Name = "Tahoma", .Height = -11, .Style = {}}};
+    const std::u16string text = Repeated(u"Crest of the dam ", 20);
+    const TRect area{-20, -30, 40, 40};   // around a letter's reference point
+    for (const TFontSpec& font : fonts) {
+        const std::string name = font.Name.ToUtf8() + " " + std::to_string(font.Height);
+        EXPECT_EQ(FontEngine().PartialWidths(font, String(text)), ToolkitCursors(font, QString::fromUtf16(text.data(), qsizetype(text.size()))))
+            << name;
+        for (const char* letter : {"C", "W", "g", "m"}) {
+            const std::vector<Byte> layer = RenderedLetters(font, letter, area);
+            const QImage image = ToolkitLetters(font, letter, area);
+            Integer ink = 0, differing = 0;
+            for (Integer y = 0; y < area.Height(); ++y)
+                for (Integer x = 0; x < area.Width(); ++x) {
+                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                    ink += set;
+                    differing += layer[size_t(y) * area.Width() + x] != set;
+                }
+            EXPECT_GT(ink, 0) << name << ": " << letter;
+            EXPECT_EQ(differing, 0) << name << ": " << letter;
+        }
+    }
+}
+
 // A flag is drawn from its two letters as one picture, after an emoji too (where the toolkit's
 // clusters part its letters): flags after emoji of every kind, two and a letter over, and a line
 // of them long enough to be measured in pieces, are measured as the toolkit measures them, each to
