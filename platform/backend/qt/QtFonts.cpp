@@ -241,9 +241,11 @@ public:
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
         qreal before = kept > 0 ? FLast.Advances.back() : 0;
         TKeptPlaces& known = KeptPlacesOf(fontSpec);
+        TPlaces unkept;
         while (start < s.size()) {
             const qsizetype end = PieceEnd(s, start, &clusters);
-            const TPlaces& places = PlacesOf(fontSpec, font, known, s.mid(start, end - start));
+            const QString piece = s.mid(start, end - start);
+            const TPlaces& places = PlacesOf(known, piece, unkept, [&] { return Places(fontSpec, font, known, piece); });
             for (const qreal x : places.Xs) FLast.Xs.push_back(before + x);
             before += places.Advance;
             FLast.Ends.push_back(end);
@@ -357,34 +359,45 @@ private:
 
     // The places after the characters of a piece of a line, from the piece's start, and its
     // advance: a cluster of picture letters by its kept advance, its cursors within it at its
-    // start; a run of other letters laid out alone.
+    // start; a run of other letters laid out alone, and kept where it holds picture letters.
     struct TPlaces {
         std::vector<qreal> Xs;
         qreal Advance = 0;
     };
-    TPlaces Places(const TFontSpec& fontSpec, const QFont& font, const QString& piece)
+    using TKeptPlaces = std::unordered_map<QString, TPlaces, TPieceHash, TPieceEqual>;
+    TPlaces Places(const TFontSpec& fontSpec, const QFont& font, TKeptPlaces& known, const QString& piece)
     {
-        TPlaces places;
-        ForEachRun(piece, [&](qsizetype from, qsizetype to, bool pictures) {
-            if (pictures) {
+        TPlaces places, alone;
+        ForEachRun(piece, [&](qsizetype from, qsizetype to, TRun kind) {
+            const QString run = piece.mid(from, to - from);
+            if (kind == TRun::Pictures) {
                 places.Xs.insert(places.Xs.end(), size_t(to - from - 1), places.Advance);
-                places.Advance += ClusterAdvance(fontSpec, QFontMetricsF(font), piece.mid(from, to - from));
+                places.Advance += KeptAdvance(fontSpec, QFontMetricsF(font), run);
                 places.Xs.push_back(places.Advance);
                 return;
             }
-            QTextLayout layout(piece.mid(from, to - from), font);
-            layout.beginLayout();
-            const QTextLine line = layout.createLine();
-            layout.endLayout();
-            ForEachCursor(layout, line, [&](qreal x) { places.Xs.push_back(places.Advance + x); });
-            places.Advance += line.horizontalAdvance();
+            const TPlaces& laid = kind == TRun::PicturedLetters ? PlacesOf(known, run, alone, [&] { return LaidOut(font, run); })
+                                                                : (alone = LaidOut(font, run));
+            for (const qreal x : laid.Xs) places.Xs.push_back(places.Advance + x);
+            places.Advance += laid.Advance;
         });
+        return places;
+    }
+    static TPlaces LaidOut(const QFont& font, const QString& run)
+    {
+        TPlaces places;
+        QTextLayout layout(run, font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        ForEachCursor(layout, line, [&](qreal x) { places.Xs.push_back(x); });
+        places.Advance = line.horizontalAdvance();
         return places;
     }
     // A line's words come again and again, and so do the pieces of a long word: the places in
     // pieces of up to 128 units are kept, a table for each font, up to a million units of them (a
-    // file may hold any number of words in any number of fonts).
-    using TKeptPlaces = std::unordered_map<QString, TPlaces, TPieceHash, TPieceEqual>;
+    // file may hold any number of words in any number of fonts); a longer piece's are made into
+    // `unkept`.
     TKeptPlaces& KeptPlacesOf(const TFontSpec& fontSpec)
     {
         constexpr qsizetype KeptUnits = qsizetype(1) << 20;
@@ -394,17 +407,17 @@ private:
         }
         return FPlaces[FontKey(fontSpec)];
     }
-    const TPlaces& PlacesOf(const TFontSpec& fontSpec, const QFont& font, TKeptPlaces& known, const QString& piece)
+    template <class Make>
+    const TPlaces& PlacesOf(TKeptPlaces& known, const QString& piece, TPlaces& unkept, Make make)
     {
         constexpr qsizetype KeptPiece = 128;
         if (const auto found = known.find(piece); found != known.end()) return found->second;
-        if (piece.size() > KeptPiece) return FUnkept = Places(fontSpec, font, piece);
+        if (piece.size() > KeptPiece) return unkept = make();
         FPlaceUnits += piece.size();
-        return known.emplace(piece, Places(fontSpec, font, piece)).first->second;
+        return known.emplace(piece, make()).first->second;
     }
     std::map<std::string, TKeptPlaces> FPlaces;   // under FLastLock, as PartialWidths measures
     qsizetype FPlaceUnits = 0;
-    TPlaces FUnkept;
     qreal LineAdvance(const TFontSpec& fontSpec, const QString& s)
     {
         if (s.contains(u'\t')) return QFontMetricsF(ToQFont(fontSpec)).horizontalAdvance(s);
@@ -446,9 +459,10 @@ private:
     // Letters of pictures (the emoji of the colour font) are measured by the toolkit from their
     // pictures, which it decodes for every such letter each time a text is laid out: a text is
     // measured a run of other letters at a time, each cluster of picture letters by the advance
-    // kept for it.  Their advances add up to the text's, as the letters of two faces do.  The
-    // picture letters: the keycap, the blocks of signs and of emoji that the colour font draws
-    // where the faces of text have no letter, and the tags of a flag.
+    // kept for it, and so is a run of letters under picture letters.  Their advances add up to the
+    // text's, as the letters of two faces do.  The picture letters: the keycap, the blocks of signs
+    // and of emoji that the colour font draws where the faces of text have no letter, and the tags
+    // of a flag.
     static bool IsPictureLetter(char32_t c)
     {
         return c == 0x20E3 || (c >= 0x2300 && c < 0x2800) || (c >= 0x2B00 && c < 0x2C00) || c == 0x3030 || c == 0x303D ||
@@ -494,44 +508,81 @@ private:
         clusters.setPosition(end);
         return end >= s.size() || clusters.isAtBoundary() || IsRegionalIndicator(LetterAt(s, end)) ? end : clusters.toNextBoundary();
     }
-    // Each run of the text in turn, fn(from, end, pictures): the clusters of picture letters one
-    // by one, and the runs of other letters between them.
+    // Whether a cluster ends with a picture letter that nothing after it joins to the letters
+    // before it (marks and other letters that let joins through aside).
+    static bool EndsWithPictureLetter(QStringView cluster)
+    {
+        for (qsizetype at = cluster.size() - 1; at >= 0; --at) {
+            if (at > 0 && cluster[at].isLowSurrogate() && cluster[at - 1].isHighSurrogate()) --at;
+            const char32_t c = LetterAt(cluster, at);
+            const QChar::JoiningType joining = QChar::joiningType(c);
+            if (joining != QChar::Joining_Transparent) return IsPictureLetter(c) && joining == QChar::Joining_None;
+        }
+        return false;
+    }
+    static bool HoldsPictureLetter(QStringView s)
+    {
+        for (qsizetype at = 0; at < s.size(); ++at)
+            if (IsPictureLetter(LetterAt(s, at))) return true;
+        return false;
+    }
+    // The runs a text is measured by: other letters, letters under picture letters, a cluster of
+    // picture letters.
+    enum class TRun { Letters, PicturedLetters, Pictures };
+    // Each run of the text in turn, fn(from, end, kind): the clusters of picture letters one by
+    // one, and the runs of other letters between them.  The line draws a picture letter set on a
+    // letter in another face than what follows it, which it neither joins to the letter nor makes
+    // one with it: a run of letters ends after such a cluster.
     template <class Fn>
     static void ForEachRun(const QString& s, Fn fn)
     {
         const bool pictures = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate() || IsPictureLetter(c.unicode()); });
         // a tab's stop depends on where its run starts: a text of tabs is one run
         if (!pictures || s.contains(u'\t')) {
-            if (!s.isEmpty()) fn(0, s.size(), false);
+            if (!s.isEmpty()) fn(0, s.size(), TRun::Letters);
             return;
         }
         qsizetype from = 0;   // where the run of other letters began
+        bool pictured = false;   // whether it holds picture letters
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
         for (qsizetype at = 0; at < s.size();) {
             clusters.setPosition(at);
             qsizetype end = IsRegionalIndicator(LetterAt(s, at)) ? FlagEnd(s, at, clusters) : clusters.toNextBoundary();
             if (end <= at) end = s.size();
-            if (IsPictureCluster(QStringView(s).mid(at, end - at))) {
-                if (at > from) fn(from, at, false);
-                fn(at, end, true);
+            const QStringView cluster = QStringView(s).mid(at, end - at);
+            if (IsPictureCluster(cluster)) {
+                if (at > from) fn(from, at, pictured ? TRun::PicturedLetters : TRun::Letters);
+                fn(at, end, TRun::Pictures);
                 from = end;
+                pictured = false;
+            } else if (HoldsPictureLetter(cluster)) {
+                pictured = true;
+                if (end < s.size() && EndsWithPictureLetter(cluster)) {
+                    fn(from, end, TRun::PicturedLetters);
+                    from = end;
+                    pictured = false;
+                }
             }
             at = end;
         }
-        if (from < s.size()) fn(from, s.size(), false);
+        if (from < s.size()) fn(from, s.size(), pictured ? TRun::PicturedLetters : TRun::Letters);
     }
     qreal Advance(const TFontSpec& fontSpec, const QFont& f, const QString& s)
     {
         const QFontMetricsF metrics(f);
         qreal advance = 0;
-        ForEachRun(s, [&](qsizetype from, qsizetype end, bool pictures) {
+        ForEachRun(s, [&](qsizetype from, qsizetype end, TRun kind) {
             const QString run = s.mid(from, end - from);
-            advance += pictures ? ClusterAdvance(fontSpec, metrics, run) : metrics.horizontalAdvance(run);
+            advance += kind == TRun::Letters ? metrics.horizontalAdvance(run) : KeptAdvance(fontSpec, metrics, run);
         });
         return advance;
     }
-    qreal ClusterAdvance(const TFontSpec& fontSpec, const QFontMetricsF& metrics, const QString& cluster)
+    // The advance of a cluster of picture letters, or of a run of letters under them, kept: up to
+    // a few thousand of them, each of up to 256 units (a longer one is measured each time).
+    qreal KeptAdvance(const TFontSpec& fontSpec, const QFontMetricsF& metrics, const QString& cluster)
     {
+        constexpr qsizetype KeptRun = 256;
+        if (cluster.size() > KeptRun) return metrics.horizontalAdvance(cluster);
         const std::string key = FontKey(fontSpec) + '\n' + cluster.toStdString();
         {
             const std::lock_guard<std::mutex> lock(FClustersLock);
