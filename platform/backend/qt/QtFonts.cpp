@@ -245,9 +245,14 @@ public:
         while (start < s.size()) {
             const qsizetype end = PieceEnd(s, start, &clusters);
             const QString piece = s.mid(start, end - start);
-            const TPlaces& places = PlacesOf(known, piece, unkept, [&] { return Places(fontSpec, font, known, piece); });
-            for (const qreal x : places.Xs) FLast.Xs.push_back(before + x);
-            before += places.Advance;
+            if (piece == u"\t") {
+                before += TabAdvance(QFontMetricsF(font), before);
+                FLast.Xs.push_back(before);
+            } else {
+                const TPlaces& places = PlacesOf(known, piece, unkept, [&] { return Places(fontSpec, font, known, piece); });
+                for (const qreal x : places.Xs) FLast.Xs.push_back(before + x);
+                before += places.Advance;
+            }
             FLast.Ends.push_back(end);
             FLast.Advances.push_back(before);
             start = end;
@@ -268,8 +273,7 @@ public:
         if (IsOutlined(f, fontSpec)) return Outlined(f, fontSpec, text, visible);
         TRect area;
         if (!IntersectRect(area, Reach(f, fontSpec, text), visible)) return {};
-        const auto [part, x] = SeenPart(fontSpec, f, QS(text), area);
-        return Drawn(f, fontSpec, part, x, area);
+        return Drawn(f, fontSpec, SeenParts(fontSpec, f, QS(text), area), area);
     }
 
     // A text's letters reach as far as the box Reach finds without laying it out (unturned).
@@ -316,10 +320,10 @@ private:
         });
     }
 
-    // Where the piece of a text that begins at `start` ends: after its spaces, where no mark or
-    // joiner follows, or in a run of more than `longRun` characters without them, at the first
-    // cluster boundary that far on.  Kerning is off and neither joins nor marks reach across such a
-    // space, so the pieces' advances add up to the text's.
+    // Where the piece of a text that begins at `start` ends: before a tab, after its spaces, where
+    // no mark or joiner follows, or in a run of more than `longRun` characters without them, at the
+    // first cluster boundary that far on.  Kerning is off and neither joins nor marks reach across
+    // such a space, so the pieces' advances add up to the text's.  A tab is a piece of its own.
     static qsizetype PieceEnd(const QString& s, qsizetype start, QTextBoundaryFinder* clusters = nullptr, qsizetype longRun = 64)
     {
         auto extends = [](QChar c) {
@@ -328,7 +332,8 @@ private:
                    c == u'\u200C' || c == u'\u200D';
         };
         qsizetype end = start + 1;
-        while (end < s.size() && !(s[end - 1] == u' ' && s[end] != u' ' && !extends(s[end]))) {
+        if (s[start] == u'\t') return end;
+        while (end < s.size() && s[end] != u'\t' && !(s[end - 1] == u' ' && s[end] != u' ' && !extends(s[end]))) {
             if (clusters && end - start >= longRun) {
                 clusters->setPosition(end);
                 if (clusters->isAtBoundary() && !WithinFlags(s, end)) break;
@@ -338,10 +343,15 @@ private:
         return end;
     }
 
-    // A text's advance, the sum of its words' (each up to the spaces after it): a line is measured
-    // again and again as words are added to it, and the words' advances are kept, a table for each
-    // font, up to a few megabytes of words of up to 64 units (a longer one is measured each time).
-    // A tab's advance depends on where it stands: a text of tabs is measured whole.
+    // The advance of a tab `x` along its line: to the next of the stops the toolkit sets apart by
+    // the advance of a tab at the line's start.
+    static qreal TabAdvance(const QFontMetricsF& metrics, qreal x)
+    {
+        const qreal stop = metrics.horizontalAdvance(QStringLiteral("\t"));
+        return stop > 0 ? (std::floor(x / stop) + 1) * stop - x : 0;
+    }
+
+    // Pieces of texts are kept by their text and found by views of it.
     struct TPieceHash {
         using is_transparent = void;
         size_t operator()(QStringView s) const noexcept
@@ -355,7 +365,6 @@ private:
         using is_transparent = void;
         bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
     };
-    using TPieces = std::unordered_map<QString, qreal, TPieceHash, TPieceEqual>;
 
     // The places after the characters of a piece of a line, from the piece's start, and its
     // advance: a cluster of picture letters by its kept advance, its cursors within it at its
@@ -418,9 +427,14 @@ private:
     }
     std::map<std::string, TKeptPlaces> FPlaces;   // under FLastLock, as PartialWidths measures
     qsizetype FPlaceUnits = 0;
+
+    // A text's advance, the sum of its words' (each up to the spaces after it): a line is measured
+    // again and again as words are added to it, and the words' advances are kept, a table for each
+    // font, up to a few megabytes of words of up to 64 units (a longer one is measured each time).
+    // A tab's advance depends on where it stands: it reaches the next stop after the words before it.
+    using TPieces = std::unordered_map<QString, qreal, TPieceHash, TPieceEqual>;
     qreal LineAdvance(const TFontSpec& fontSpec, const QString& s)
     {
-        if (s.contains(u'\t')) return QFontMetricsF(ToQFont(fontSpec)).horizontalAdvance(s);
         std::optional<QFont> f;   // made for the first word not kept
         constexpr qsizetype KeptWord = 64, KeptUnits = qsizetype(1) << 22;
         const std::lock_guard<std::mutex> lock(FPiecesLock);
@@ -438,7 +452,10 @@ private:
                 if (!f) f = ToQFont(fontSpec);
                 return Advance(fontSpec, *f, piece.toString());
             };
-            if (piece.size() > KeptWord) {
+            if (piece == u"\t") {
+                if (!f) f = ToQFont(fontSpec);
+                advance += TabAdvance(QFontMetricsF(*f), advance);
+            } else if (piece.size() > KeptWord) {
                 advance += measured();
             } else {
                 auto known = pieces.find(piece);
@@ -537,8 +554,7 @@ private:
     static void ForEachRun(const QString& s, Fn fn)
     {
         const bool pictures = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate() || IsPictureLetter(c.unicode()); });
-        // a tab's stop depends on where its run starts: a text of tabs is one run
-        if (!pictures || s.contains(u'\t')) {
+        if (!pictures) {
             if (!s.isEmpty()) fn(0, s.size(), TRun::Letters);
             return;
         }
@@ -598,33 +614,38 @@ private:
     std::mutex FClustersLock;
 
 public:
-    // The part of a text that reaches an area relative to its reference point, and how far along
-    // its line the part starts.  A long line read left to right, unturned and without tabs (whose
-    // stops its start places), is measured a piece at a time up to the area and drawn from the
-    // piece that first reaches it to the one beyond it: a line costs what is seen of it.  Another
-    // is drawn whole.
-    TLinePart SeenPart(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
+    // The parts of a text that reach an area relative to its reference point, each with how far
+    // along its line it starts.  A long line read left to right and unturned is measured a piece at
+    // a time up to the area and drawn from the piece that first reaches it to the one beyond it, a
+    // part between each two tabs (each at the stop the line puts it at): a line costs what is seen
+    // of it.  Another is drawn whole.
+    std::vector<TLinePart> SeenParts(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
     {
         constexpr qsizetype LongLine = 256;
-        if (s.size() <= LongLine || fontSpec.Orientation != 0 || s.contains(u'\t') || ReadRightToLeft(s)) return {s, 0};
+        if (s.size() <= LongLine || fontSpec.Orientation != 0 || ReadRightToLeft(s)) return {{s, 0}};
         // letters reach as far as a few ems beyond their places
         const QFontMetricsF metrics(f);
         const qreal margin = 2 * (metrics.height() + metrics.maxWidth());
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
-        qsizetype first = -1, start = 0;
-        qreal firstX = 0, x = 0;
-        while (start < s.size() && x <= area.Right + margin) {
+        std::vector<TLinePart> parts;
+        bool begins = true;   // whether the next piece seen begins a part
+        qreal x = 0;
+        for (qsizetype start = 0; start < s.size() && x <= area.Right + margin;) {
             const qsizetype end = PieceEnd(s, start, &clusters);
-            const qreal advance = LineAdvance(fontSpec, s.mid(start, end - start));
-            if (first < 0 && x + advance >= area.Left - margin) {
-                first = start;
-                firstX = x;
+            const QString piece = s.mid(start, end - start);
+            const bool tab = piece == u"\t";
+            const qreal advance = tab ? TabAdvance(metrics, x) : LineAdvance(fontSpec, piece);
+            if (tab) {
+                begins = true;
+            } else if (x + advance >= area.Left - margin) {
+                if (begins) parts.push_back({piece, x});
+                else parts.back().Text += piece;
+                begins = false;
             }
             x += advance;
             start = end;
         }
-        if (first < 0) return {};
-        return {s.mid(first, start - first), firstX};
+        return parts;
     }
 
 private:
@@ -798,8 +819,9 @@ private:
         return mask;
     }
 
-    // The text, starting `x` along its line, drawn in an area relative to its reference point.
-    static TGlyphMask Drawn(const QFont& f, const TFontSpec& fontSpec, const QString& text, qreal x, const TRect& area)
+    // The parts of a text, each as far along its line as it starts, drawn in an area relative to
+    // the text's reference point.
+    static TGlyphMask Drawn(const QFont& f, const TFontSpec& fontSpec, const std::vector<TLinePart>& parts, const TRect& area)
     {
         // Texts up to a screen's size are drawn on a picture kept from one to the next (in its
         // top-left corner): one made for each would cost its memory and its clearing every time.
@@ -823,7 +845,8 @@ private:
             p.setPen(Qt::black);
             p.translate(-area.Left, -area.Top);
             if (fontSpec.Orientation) p.rotate(-fontSpec.Orientation / 10.0);
-            p.drawText(QPointF(x, Vertical(f).Ascent), text);
+            const int baseline = Vertical(f).Ascent;
+            for (const TLinePart& part : parts) p.drawText(QPointF(part.X, baseline), part.Text);
         }
         // a pixel is set where the letters' alpha is at least a half: the mask is their box
         auto row = [&](int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y)); };
@@ -902,7 +925,7 @@ private:
             constexpr Int64 LetterArea = 256 * 256;
             if (!font.Outlined && Int64{kept.Reach.Width()} * kept.Reach.Height() <= LetterArea) {
                 if (!kept.Whole) {
-                    kept.Whole = Drawn(font.Font, fontSpec, QString(QChar(c)), 0, kept.Reach);
+                    kept.Whole = Drawn(font.Font, fontSpec, {{QString(QChar(c)), 0}}, kept.Reach);
                     FLetterBytes += kept.Whole->Bits.size();
                 }
                 const TGlyphMask& whole = *kept.Whole;
@@ -912,7 +935,7 @@ private:
             outlined = font.Outlined;
         }
         const String letter = String::FromChar(c);
-        return outlined ? Outlined(*f, fontSpec, letter, visible) : Drawn(*f, fontSpec, QS(letter), 0, area);
+        return outlined ? Outlined(*f, fontSpec, letter, visible) : Drawn(*f, fontSpec, {{QS(letter), 0}}, area);
     }
 
     // What Reach and RowsReached know of a font: the box of the faces seen drawing its letters.  An
@@ -1134,11 +1157,11 @@ TFontEngine& QtFontEngine()
     return engine;
 }
 
-TLinePart SeenPartOfLine(const TFontSpec& fontSpec, const QString& text, qreal left, qreal right)
+std::vector<TLinePart> SeenPartsOfLine(const TFontSpec& fontSpec, const QString& text, qreal left, qreal right)
 {
     auto column = [](qreal x) { return Integer(std::clamp(x, qreal(INT32_MIN), qreal(INT32_MAX))); };
     const TRect area{column(std::floor(left)), 0, column(std::ceil(right)), 0};
-    return static_cast<TQtFontEngine&>(QtFontEngine()).SeenPart(fontSpec, ToQFont(fontSpec), text, area);
+    return static_cast<TQtFontEngine&>(QtFontEngine()).SeenParts(fontSpec, ToQFont(fontSpec), text, area);
 }
 
 }  // namespace qtbackend

@@ -2027,31 +2027,36 @@ TEST(QtBackend, TextsOfEveryScriptAreTheToolkitsOwnWithinTheRowsTold)
 }
 
 // A long line of any kind of writing, emoji among them, is measured as the toolkit measures it and
-// drawn as the toolkit draws it wherever it is seen: at its start, in its middle, at its end.
+// drawn as the toolkit draws it wherever it is seen: at its start, in its middle, at its end; in a
+// small font, and in a large bold italic underlined one whose letters reach over their neighbours.
 TEST(QtBackend, ALongLineIsTheToolkitsOwnWhereverItIsSeen)
 {
     TestInitialize();
-    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
-    for (const TScriptText& kind : ScriptTexts()) {
-        const String text = ScriptText(kind, 3000);
-        const std::string utf8 = text.ToUtf8();
-        const Integer width = FontEngine().TextWidth(font, text);
-        EXPECT_EQ(width, QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(utf8))) << kind.Name;
-        for (const Integer left : {-100, width / 2, width - 500}) {
-            const TRect area{left, -20, left + 600, 30};
-            const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
-            const QImage image = ToolkitLetters(font, utf8.c_str(), area);
-            Integer ink = 0, differing = 0;
-            for (Integer y = 0; y < area.Height(); ++y)
-                for (Integer x = 0; x < area.Width(); ++x) {
-                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
-                    ink += set;
-                    differing += layer[size_t(y) * area.Width() + x] != set;
-                }
-            EXPECT_GT(ink, 0) << kind.Name << " from " << left;
-            EXPECT_EQ(differing, 0) << kind.Name << " from " << left;
+    const TFontSpec fonts[] = {
+        {.Name = "Tahoma", .Height = -11, .Style = {}},
+        {.Name = "Times New Roman", .Height = -20, .Style = {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline}}};
+    for (const TFontSpec& font : fonts)
+        for (const TScriptText& kind : ScriptTexts()) {
+            const std::string name = font.Name.ToUtf8() + ", " + kind.Name;
+            const String text = ScriptText(kind, 3000);
+            const std::string utf8 = text.ToUtf8();
+            const Integer width = FontEngine().TextWidth(font, text);
+            EXPECT_EQ(width, QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(utf8))) << name;
+            for (const Integer left : {-100, width / 2, width - 500}) {
+                const TRect area{left, -30, left + 600, 40};
+                const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
+                const QImage image = ToolkitLetters(font, utf8.c_str(), area);
+                Integer ink = 0, differing = 0;
+                for (Integer y = 0; y < area.Height(); ++y)
+                    for (Integer x = 0; x < area.Width(); ++x) {
+                        const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                        ink += set;
+                        differing += layer[size_t(y) * area.Width() + x] != set;
+                    }
+                EXPECT_GT(ink, 0) << name << " from " << left;
+                EXPECT_EQ(differing, 0) << name << " from " << left;
+            }
         }
-    }
 }
 
 // A text is measured as the toolkit measures it whole, whatever its words and kinds of writing,
@@ -2106,7 +2111,8 @@ std::u16string Repeated(const char16_t* piece, int times)
 // within a cluster at the cluster's end: a letter under hundreds of marks, hundreds of zero-width
 // joiners and non-joiners between letters and alone, marks with no letter under them, digits and
 // blanks with no letter of either direction; read right to left, a Hebrew letter under a hundred
-// points and Arabic letters joined across two hundred joiners.
+// points and Arabic letters joined across two hundred joiners; and after tabs, each at the stop
+// its line puts it at, after words, tabs and marks, in a short line and a long one.
 TEST(QtBackend, TheCharactersOfLongClustersTakeTheToolkitsPlaces)
 {
     TestInitialize();
@@ -2118,6 +2124,8 @@ TEST(QtBackend, TheCharactersOfLongClustersTakeTheToolkitsPlaces)
         Repeated(u"12 ", 150) + Repeated(u"\u200C", 100),
         u"\u05E9" + Repeated(u"\u05B0", 120) + u"\u05DC\u05D5\u05DD",
         u"\u0628" + Repeated(u"\u200D", 200) + u"\u0628",
+        u"a b\tc word word\t\tx\u0301\ty",
+        Repeated(u"ab\tc d\u0301\t", 60),
     };
     for (const std::u16string& text : texts) {
         const std::vector<Integer> widths = FontEngine().PartialWidths(font, String(text));
@@ -2248,10 +2256,9 @@ TEST(QtBackend, TextsOfTheCostliestClustersAreTheToolkitsOwn)
         layout.endLayout();
         const std::vector<Integer> widths = FontEngine().PartialWidths(font, text);
         ASSERT_EQ(widths.size(), size_t(toolkit.size())) << kind.Name;
-        // the pieces of a long line read right to left take the order of their own letters, and
-        // tabs their stops from the piece's start
+        // the pieces of a long line read right to left take the order of their own letters
         const bool leftToRight = std::none_of(toolkit.begin(), toolkit.end(), [](QChar c) {
-            return c.direction() == QChar::DirR || c.direction() == QChar::DirAL || c == u'\t';
+            return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
         });
         Integer wrong = 0, first = -1;
         for (int at = 0; at < toolkit.size() && leftToRight;) {
