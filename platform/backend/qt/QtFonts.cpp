@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/backend/qt/QtLineOrder.h"
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Raster.h"
 
@@ -618,11 +619,14 @@ public:
     // along its line it starts.  A long line read left to right and unturned is measured a piece at
     // a time up to the area and drawn from the piece that first reaches it to the one beyond it, a
     // part between each two tabs (each at the stop the line puts it at): a line costs what is seen
-    // of it.  Another is drawn whole.
+    // of it.  So is one read both ways that holds picture letters (each of which the toolkit
+    // decodes again whenever it lays out a line), a part for each run it reads one way.  Another
+    // is drawn whole.
     std::vector<TLinePart> SeenParts(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
     {
         constexpr qsizetype LongLine = 256;
-        if (s.size() <= LongLine || fontSpec.Orientation != 0 || ReadRightToLeft(s)) return {{s, 0}};
+        if (s.size() <= LongLine || fontSpec.Orientation != 0) return {{s, 0}};
+        if (ReadRightToLeft(s)) return HoldsPictureLetter(s) ? SeenPartsOfRuns(fontSpec, f, s, area) : std::vector<TLinePart>{{s, 0}};
         // letters reach as far as a few ems beyond their places
         const QFontMetricsF metrics(f);
         const qreal margin = 2 * (metrics.height() + metrics.maxWidth());
@@ -649,6 +653,138 @@ public:
     }
 
 private:
+    // The parts of a long line read both ways that reach an area.  The line's runs lie in the
+    // order of its characters from the side it starts at, each reading one way.  A run read left
+    // to right as its line is cut into pieces as a line read so is; another, before each of its
+    // letters read its way after a blank or a picture letter nothing joins to it, and at tabs.
+    // Drawn alone its way, such a piece takes the directions and shapes its characters take in the
+    // line, and the run's pieces lie in its characters' order from the side it starts at.  A line
+    // whose directions the toolkit alone resolves, or one a part of which would take others alone
+    // (a number read as Arabic for the letters before the part), is drawn whole.
+    std::vector<TLinePart> SeenPartsOfRuns(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
+    {
+        const std::optional<TLineOrder> order = LineOrder(s);
+        if (!order) return {{s, 0}};
+        const unsigned char base = order->RightToLeft ? 1 : 0;
+        const QFontMetricsF metrics(f);
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
+        // the runs and their pieces in the characters' order, a tab's advance from the advance
+        // of the line before it
+        struct TRunPieces {
+            bool RightToLeft = false;
+            qreal Width = 0;
+            std::vector<std::pair<qsizetype, qreal>> Pieces;   // where each ends, its advance
+        };
+        std::vector<TRunPieces> runs;
+        qreal along = 0;
+        for (qsizetype from = 0; from < s.size();) {
+            const bool against = order->Levels[size_t(from)] != base;
+            qsizetype to = from + 1;
+            while (to < s.size() && (order->Levels[size_t(to)] != base) == against) ++to;
+            TRunPieces& run = runs.emplace_back();
+            run.RightToLeft = order->RightToLeft != against;
+            for (qsizetype start = from; start < to;) {
+                qsizetype end = start + 1;
+                if (!run.RightToLeft && !against) {
+                    end = std::min(PieceEnd(s, start, &clusters), to);
+                } else if (s[start] != u'\t') {
+                    while (end < to && s[end] != u'\t' && !RunCut(s, end, run.RightToLeft, clusters)) ++end;
+                }
+                const QString piece = s.mid(start, end - start);
+                const qreal advance = piece == u"\t" ? TabAdvance(metrics, along) : LineAdvance(fontSpec, piece);
+                run.Pieces.push_back({end, advance});
+                run.Width += advance;
+                along += advance;
+                start = end;
+            }
+            from = to;
+        }
+        // the pieces seen, a part of them between each two tabs
+        const qreal margin = 2 * (metrics.height() + metrics.maxWidth());
+        std::vector<TLinePart> parts;
+        std::vector<qsizetype> partStarts;
+        qreal runStart = order->RightToLeft ? along : 0;
+        qsizetype start = 0;
+        for (const TRunPieces& run : runs) {
+            const qreal runLeft = order->RightToLeft ? runStart - run.Width : runStart;
+            runStart = order->RightToLeft ? runLeft : runLeft + run.Width;
+            const Qt::LayoutDirection direction = run.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+            bool begins = true;   // whether the next piece seen begins a part
+            qreal x = run.RightToLeft ? runLeft + run.Width : runLeft;
+            for (const auto& [end, advance] : run.Pieces) {
+                const qreal left = run.RightToLeft ? x - advance : x;
+                x = run.RightToLeft ? left : left + advance;
+                if (s[start] == u'\t' || left + advance < area.Left - margin || left > area.Right + margin) {
+                    begins = true;
+                } else if (begins) {
+                    parts.push_back({s.mid(start, end - start), left, direction});
+                    partStarts.push_back(start);
+                    begins = false;
+                } else {
+                    parts.back().Text += s.mid(start, end - start);
+                    if (run.RightToLeft) parts.back().X = left;
+                }
+                start = end;
+            }
+        }
+        // each part drawn alone its way keeps its characters' levels (a part read right to left
+        // the same, one read left to right even ones, its characters in their order) and the
+        // shapes of the characters common to scripts it begins with
+        for (size_t k = 0; k < parts.size(); ++k) {
+            const bool rightToLeft = parts[k].Direction == Qt::RightToLeft;
+            const std::optional<TLineOrder> alone = LineOrder(parts[k].Text, rightToLeft);
+            for (size_t i = 0; alone && i < alone->Levels.size(); ++i) {
+                const unsigned char level = alone->Levels[i];
+                if (rightToLeft ? level != order->Levels[size_t(partStarts[k]) + i] : level % 2 != 0) return {{s, 0}};
+            }
+            if (!LeadShapedAlike(s, partStarts[k], partStarts[k] + parts[k].Text.size())) return {{s, 0}};
+        }
+        return parts;
+    }
+    // Whether the characters common to scripts that begin a part of a line, from `from` to `to`,
+    // are shaped alone as in the line.  They take the script of the letter before them in the line
+    // (at its start, after them), alone that of the part's first letter; and the toolkit shapes a
+    // mark set on them (but a keycap or a variant selector, drawn in another face) by its script,
+    // and joins two picture letters or more into one picture in some scripts only.
+    static bool LeadShapedAlike(const QString& s, qsizetype from, qsizetype to)
+    {
+        auto common = [&](qsizetype at) { return QChar::script(LetterAt(s, at)) <= QChar::Script_Common; };
+        int pictures = 0;
+        bool marks = false;
+        qsizetype lead = from;
+        for (; lead < to && common(lead); lead += QChar::requiresSurrogates(LetterAt(s, lead)) ? 2 : 1) {
+            const char32_t c = LetterAt(s, lead);
+            const QChar::Category category = QChar::category(c);
+            const bool selector = (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+            pictures += IsPictureLetter(c);
+            marks = marks || ((category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+                               category == QChar::Mark_Enclosing) && c != 0x20E3 && !selector);
+        }
+        if (pictures < 2 && !marks) return true;
+        qsizetype letter = from;   // the letter whose script they take in the line
+        while (letter > 0 && common(letter - 1)) --letter;
+        if (letter > 0) {
+            --letter;
+        } else {
+            while (letter < s.size() && common(letter)) ++letter;
+        }
+        const QChar::Script inLine = letter < s.size() ? QChar::script(LetterAt(s, letter)) : QChar::Script_Common;
+        return inLine == (lead < to ? QChar::script(LetterAt(s, lead)) : QChar::Script_Common);
+    }
+    // Whether a run read right to left, or left to right, may be cut before `at`: a letter read so
+    // that begins a cluster (and no flag's second letter), after a blank, or after a picture letter
+    // nothing joins to it.
+    static bool RunCut(const QString& s, qsizetype at, bool rightToLeft, QTextBoundaryFinder& clusters)
+    {
+        const QChar::Direction d = QChar::direction(LetterAt(s, at));
+        if (rightToLeft ? d != QChar::DirR && d != QChar::DirAL : d != QChar::DirL) return false;
+        clusters.setPosition(at);
+        if (!clusters.isAtBoundary() || WithinFlags(s, at)) return false;
+        if (s[at - 1] == u' ') return true;
+        const qsizetype last = at >= 2 && s[at - 1].isLowSurrogate() && s[at - 2].isHighSurrogate() ? at - 2 : at - 1;
+        return EndsWithPictureLetter(QStringView(s).mid(last, at - last));
+    }
+
     static Integer Edge(double v) { return static_cast<Integer>(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
 
     // Where the text may draw, relative to its reference point, found without laying it out: within
@@ -846,7 +982,10 @@ private:
             p.translate(-area.Left, -area.Top);
             if (fontSpec.Orientation) p.rotate(-fontSpec.Orientation / 10.0);
             const int baseline = Vertical(f).Ascent;
-            for (const TLinePart& part : parts) p.drawText(QPointF(part.X, baseline), part.Text);
+            for (const TLinePart& part : parts) {
+                p.setLayoutDirection(part.Direction);
+                p.drawText(QPointF(part.X, baseline), part.Text);
+            }
         }
         // a pixel is set where the letters' alpha is at least a half: the mask is their box
         auto row = [&](int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y)); };

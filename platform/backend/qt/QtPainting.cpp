@@ -246,8 +246,12 @@ QRectF SeenArea(const QPainter& painter)
 void DrawLine(QPainter& painter, const TFontSpec& fontSpec, const QString& text, QPointF at)
 {
     const QRectF seen = SeenArea(painter);
-    for (const TLinePart& part : SeenPartsOfLine(fontSpec, text, seen.left() - at.x(), seen.right() - at.x()))
+    const Qt::LayoutDirection own = painter.layoutDirection();
+    for (const TLinePart& part : SeenPartsOfLine(fontSpec, text, seen.left() - at.x(), seen.right() - at.x())) {
+        painter.setLayoutDirection(part.Direction);
         painter.drawText(at + QPointF(part.X, 0), part.Text);
+    }
+    painter.setLayoutDirection(own);
 }
 
 void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)

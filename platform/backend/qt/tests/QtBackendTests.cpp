@@ -2166,6 +2166,54 @@ TEST(QtBackend, WordsAndLettersMeasuredAgainAreEachFontsOwn)
     }
 }
 
+// A long line of words of both directions among emoji is drawn as the toolkit draws it wherever
+// it is seen, whichever direction it starts in: random lines of Hebrew and Arabic words and
+// letters, Latin ones, numbers of both kinds with their signs, brackets, tabs, blanks, marks with
+// no letter under them, zero-width characters and marks of direction, among emoji, keycaps, skin
+// tones and flags, in a small font and in a large bold italic underlined one.
+TEST(QtBackend, ALineOfBothDirectionsAmongEmojiIsTheToolkitsOwnWhereverItIsSeen)
+{
+    TestInitialize();
+    const TFontSpec fonts[] = {
+        {.Name = "Tahoma", .Height = -11, .Style = {}},
+        {.Name = "Times New Roman", .Height = -20, .Style = {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline}}};
+    const char16_t* const words[] = {
+        u"\u05E9\u05DC\u05D5\u05DD", u"\u05E2\u05D5\u05DC\u05DD", u"\u0633\u0644\u0627\u0645", u"\u0639\u0644\u064A\u0643\u0645",
+        u"Crest", u"dam", u"12.75", u"+3%", u"\u0663\u0664", u"(", u")", u"[", u"]", u" ", u"  ", u"\t", u"\u200D", u"\u200C",
+        u"-", u"'", u":", u"\U0001F30A", u"1\uFE0F\u20E3", u"\u0628\U0001F3FD", u"a\U0001F3FD", u"\u05E9\U0001F3FD",
+        u"\U0001F468\u200D\U0001F527", u"\U0001F1EB\U0001F1F7", u"$", u"\u0661\u066C\u0662", u"{", u"}", u"\u0301",
+        u"x", u"\u05D0", u"\u0628", u"\u200F", u"\u200E", u"\U0001F44D\U0001F3FD", u"3", u",", u"/"};
+    // and a line whose numbers after tabs are Arabic ones for the Arabic letters before the tabs
+    std::vector<std::u16string> texts{Repeated(u"t\U0001F3FD\u0645\t3%\u05E9 ", 40)};
+    std::mt19937 random(131);
+    while (texts.size() <= 40) {
+        std::u16string text;
+        while (text.size() < 400) text += words[random() % std::size(words)];
+        texts.push_back(text);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const String line(texts[i]);
+        const std::string utf8 = line.ToUtf8();
+        for (const TFontSpec& font : fonts) {
+            const Integer width = FontEngine().TextWidth(font, line);
+            for (const Integer left : {-100, width / 2, width - 500}) {
+                const TRect area{left, -30, left + 600, 40};
+                const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
+                const QImage image = ToolkitLetters(font, utf8.c_str(), area);
+                Integer ink = 0, differing = 0;
+                for (Integer y = 0; y < area.Height(); ++y)
+                    for (Integer x = 0; x < area.Width(); ++x) {
+                        const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                        ink += set;
+                        differing += layer[size_t(y) * area.Width() + x] != set;
+                    }
+                EXPECT_GT(ink, 0) << i << ", " << font.Name.ToUtf8() << " from " << left;
+                EXPECT_EQ(differing, 0) << i << ", " << font.Name.ToUtf8() << " from " << left << ": " << utf8;
+            }
+        }
+    }
+}
+
 // A flag is drawn from its two letters as one picture, after an emoji too (where the toolkit's
 // clusters part its letters): flags after emoji of every kind, two and a letter over, and a line
 // of them long enough to be measured in pieces, are measured as the toolkit measures them, each to
