@@ -237,6 +237,11 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         all.emplace_back("enhanced, 4000 x 3000, 10 bitmaps stretched over the picture through 3 500 crossing strips",
                          StripClippedBitmapsPicture(10));
         all.emplace_back("enhanced, 20 000 triangles of a pen 20 wide", WidePenTrianglesPicture(20000));
+        // pattern brushes: two of 64 x 64 selected in turn, and one larger than any picture
+        all.emplace_back("Windows, 400 x 300, two pattern brushes of 64 x 64 selected in turn 20 000 times",
+                         AlternatingPatternsPicture(20000));
+        all.emplace_back("Windows, 400 x 300, a pattern brush of a Bitmap16 of 32 752 x 2 048",
+                         Bitmap16PatternPicture(32752, 2048));
         return all;
     }();
     return inputs;
@@ -325,7 +330,7 @@ void ReadShowAt400x300AndWriteBackAMetafile(benchmark::State& state)
 {
     RunWithItsPeak(state, [](const std::string& bytes) { ReadShowAndWriteBack(bytes, {400, 300}); });
 }
-BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->DenseRange(37, 38)->Unit(benchmark::kMillisecond);
 
 // Read, shown at its own size on a screen of one pixel a unit, written back; with the most memory
 // that took.
@@ -362,7 +367,13 @@ void ReadAndRecordAMetafile(benchmark::State& state)
     });
     state.counters["recorded KB"] = double(recorded) / 1024;
 }
-BENCHMARK(ReadAndRecordAMetafile)->Arg(21)->DenseRange(23, 27)->Arg(31)->DenseRange(34, 35)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndRecordAMetafile)
+    ->Arg(21)
+    ->DenseRange(23, 27)
+    ->Arg(31)
+    ->DenseRange(34, 35)
+    ->DenseRange(37, 38)
+    ->Unit(benchmark::kMillisecond);
 
 // Read and printed on a page (into a PDF file); with the most memory that took.
 void ReadAndPrintAMetafile(benchmark::State& state)
