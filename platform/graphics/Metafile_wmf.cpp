@@ -308,7 +308,7 @@ private:
     // background colour, its bitmap a DIB or a monochrome Bitmap16 (type, width, height, bytes a
     // row, planes and bits a pixel, then the rows from the top); a DIB pattern's pixels keep the
     // colours of its table, given as colours (none taken from a palette).  Null for a bitmap
-    // that cannot be read.
+    // that cannot be read, or of more pixels than a picture read from a file may hold.
     static std::shared_ptr<const TBitmap> Pattern(const TMetafileRecord& r)
     {
         constexpr size_t at = 10;
@@ -321,7 +321,8 @@ private:
                                          rowBytes = r.Field<int16_t>(at + 6);
             const std::optional<uint8_t> planes = r.Field<uint8_t>(at + 8), bitsPixel = r.Field<uint8_t>(at + 9);
             if (!width || !height || !rowBytes || planes != 1 || bitsPixel != 1 || *width <= 0 || *height <= 0 ||
-                *rowBytes < (*width + 7) / 8 || !r.Holds(at + 10, size_t(*rowBytes) * *height))
+                Int64{*width} * *height > MaxPicturePixels || *rowBytes < (*width + 7) / 8 ||
+                !r.Holds(at + 10, size_t(*rowBytes) * *height))
                 return nullptr;
             auto bmp = std::make_shared<TBitmap>(*width, *height, TPixelFormat::pf1bit);
             bmp->SetPalette({0x000000, 0xFFFFFF});
