@@ -8,9 +8,11 @@
 // searched for among the disc's rows, then covered and painted), and 3 000 rectangles out of the
 // clip with a line after each printed in 1.1 s into a PDF of 2.1 MB.  Shown at 400 x 300, 10 000 saved states each taking a
 // pixel out of a clip cut by strips took 15 s and 2 GB (a whole clip kept by each state), a clip
-// region of 20 000 strips crossing each other 21 s and 2 GB, over the picture or far from it, and
-// a pattern brush of a Bitmap16 of 32 752 x 2 048 (an 8 MB file, its pixels uncapped) 5.5 s and
-// 570 MB.
+// region of 20 000 strips crossing each other 21 s and 2 GB, over the picture or far from it, two
+// pattern brushes of 64 x 64 selected in turn 20 000 times 7.3 s and 660 MB (each selection's
+// pattern recorded again; read and recorded onto a canvas, 13 s and 980 MB for a recording of
+// 320 MB), and a pattern brush of a Bitmap16 of 32 752 x 2 048 (an 8 MB file, its pixels
+// uncapped) 5.5 s and 570 MB.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>

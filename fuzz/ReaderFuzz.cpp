@@ -1159,8 +1159,9 @@ void SeedMetafileBounds(const fs::path& dir)
 // 40 outlined and 50 rounded rectangles at 4000 x 3000, 300 lines of a dashed pen 32 767 wide,
 // 20 000 triangles of a pen 20 wide and a path of 20 000 segments of a pen 30 wide; a text of
 // 100 000 characters of each kind of writing, of joined and mixed writing bold, italic and
-// underlined, and of 150 000 zero-width characters; a pattern brush of a Bitmap16 of
-// 32 752 x 2 048, more pixels than a picture may hold.
+// underlined, and of 150 000 zero-width characters; two pattern brushes of 64 x 64 selected in
+// turn 20 000 times, and a pattern brush of a Bitmap16 of 32 752 x 2 048, more pixels than a
+// picture may hold.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1198,6 +1199,7 @@ void SeedCostlyPictures(const fs::path& dir)
         WriteBytes(dir / "emf" / ("text-" + std::string(name) + "-styled.emf"),
                    LongTextPicture(ScriptText(ScriptTextNamed(name), 100000), styled));
     WriteBytes(dir / "emf" / "text-zero-width-150000.emf", LongTextPicture(ScriptText(ScriptTextNamed("zero-width"), 150000)));
+    WriteBytes(dir / "wmf" / "alternating-patterns.wmf", AlternatingPatternsPicture(20000));
     WriteBytes(dir / "wmf" / "pattern-bitmap16-large.wmf", Bitmap16PatternPicture(32752, 2048));
 }
 

@@ -242,7 +242,8 @@ private:
         enum { Free, Pen, Brush, Font, Other } Kind = Free;
         U_PEN P{};
         U_WLOGBRUSH B{};
-        std::shared_ptr<const TBitmap> Pattern;   // a pattern brush's bitmap
+        // a pattern brush, its bitmap shared by the canvas's brush whenever it is selected
+        std::shared_ptr<const TBrush> Pattern;
         std::vector<char> F;   // the font record's bytes from its height on
     };
 
@@ -296,7 +297,12 @@ private:
             }
             break;
         case U_WMR_DIBCREATEPATTERNBRUSH:
-            if ((o.Pattern = Pattern(r))) o.Kind = TObject::Brush;
+            if (const auto pattern = Pattern(r)) {
+                auto brush = std::make_shared<TBrush>();
+                brush->SetBitmap(pattern.get());
+                o.Pattern = std::move(brush);
+                o.Kind = TObject::Brush;
+            }
             break;
         default: break;
         }
@@ -358,7 +364,7 @@ private:
             C.Pen().SetWidth(static_cast<int16_t>(width));
             C.Pen().SetColor(ColorOfRef(o.P.Color));
         } else if (o.Kind == TObject::Brush && o.Pattern) {
-            C.Brush().SetBitmap(o.Pattern.get());
+            C.Brush().Assign(*o.Pattern);
         } else if (o.Kind == TObject::Brush) {
             C.Brush().SetColor(ColorOfRef(o.B.Color));
             C.Brush().SetStyle(o.B.Style == U_BS_NULL      ? TBrushStyle::bsClear

@@ -371,6 +371,31 @@ TEST(MetafilePlayback, AWindowsMetafilesPatternBrushOfMorePixelsThanAPictureIsSk
     }
 }
 
+// A recording keeps every pattern brush it made for as long as its object table has slots for
+// them (65 535, the first seven its pens', brushes' and fonts'); past them the pattern made longest
+// ago gives its slot up, unless it is the brush selected.  A 256 x 256 picture whose pixels are
+// filled one by one by patterns of 1 x 1 of colours of their own, the first pattern selected again
+// just before the slots run out; then the first ten pixels filled again by their patterns, given
+// up or kept: drawn, played and read back alike.
+TEST(MetafilePlayback, PatternBrushesPastTheObjectTableGiveUpTheSlotsMadeLongestAgo)
+{
+    auto fill = [](TCanvas& c, Integer i) {
+        TBitmap pattern(1, 1);
+        pattern.Canvas().SetPixel(0, 0, TColor(i));
+        c.Brush().SetBitmap(&pattern);
+        c.FillRect(Rect(i % 256, i / 256, i % 256 + 1, i / 256 + 1));
+    };
+    const TPlayedPictures p = PlayedPictures({256, 256}, [&](TCanvas& c) {
+        for (Integer i = 0; i < 65536; ++i) {
+            if (i == 65535 - 7) fill(c, 0);
+            fill(c, i);
+        }
+        for (Integer i = 0; i < 10; ++i) fill(c, i);
+    });
+    EXPECT_EQ(DifferingPixels(p.Played, p.Drawn), 0);
+    EXPECT_EQ(DifferingPixels(p.Read, p.Drawn), 0);
+}
+
 // A picture's pens of one unit stretched two or three times are a unit of it wide, their dots and
 // dashes a unit of it long and their lines without their last unit, as the picture at its size
 // draws them on a bitmap of two or three pixels a unit; so too stretched into a recording that

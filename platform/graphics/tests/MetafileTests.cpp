@@ -1137,6 +1137,63 @@ TEST(Metafile, AWindowsMetafilesClipStripsAreRecordedAsItsRecords)
     }
 }
 
+// A Windows metafile that selects its two pattern brushes in turn, a monochrome Bitmap16 of 8 x 8
+// in the text and background colours (red and lime) and a DIB of 2 x 2 colours, filling a cell of
+// a grid of 8 x 4 cells of 6 x 4 units after each selection: the recording makes each pattern
+// once however many times it is selected, and draws as the brushes do directly, written and read
+// back too.
+TEST(Metafile, AWindowsMetafilesPatternBrushesSelectedInTurnAreRecordedOnce)
+{
+    TBitmap mono, colours(2, 2);
+    MonochromePattern(mono);
+    const TColor four[] = {clRed, clGreen, clBlue, clYellow};
+    for (Integer i = 0; i < 4; ++i) colours.Canvas().SetPixel(i % 2, i / 2, four[i]);
+    std::vector<char> monoRows(16), colourRows;
+    for (size_t y = 0; y < 8; ++y) monoRows[y * 2] = char(MonochromePatternRows[y]);
+    for (const int i : {2, 3, 0, 1})   // from the bottom row
+        for (const uint8_t v : {uint8_t(four[i] >> 16), uint8_t(four[i] >> 8), uint8_t(four[i]), uint8_t(0)})
+            colourRows.push_back(char(v));
+    auto cell = [](int i) { return Rect(i % 8 * 6, i / 8 % 4 * 4, i % 8 * 6 + 7, i / 8 % 4 * 4 + 5); };
+    for (const int selections : {4, 400}) {
+        U_BITMAP16* bitmap16 = U_BITMAP16_set(0, 8, 8, 2, 1, monoRows.data());
+        PU_BITMAPINFO colourInfo = bitmapinfo_set(bitmapinfoheader_set(2, 2, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0), nullptr);
+        std::vector<char*> records{
+            U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{48, 16}),
+            U_WMRSETTEXTCOLOR_set(colorref_set(255, 0, 0)), U_WMRSETBKCOLOR_set(colorref_set(0, 255, 0)),
+            U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))), U_WMRSELECTOBJECT_set(0),
+            U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, bitmap16),
+            U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, colourInfo, 16, colourRows.data(), nullptr)};
+        std::free(bitmap16);
+        std::free(colourInfo);
+        for (int i = 0; i < selections; ++i) {
+            const TRect r = cell(i);
+            records.push_back(U_WMRSELECTOBJECT_set(uint16_t(1 + i % 2)));
+            records.push_back(U_WMRRECTANGLE_set(Rect16(int16_t(r.Left), int16_t(r.Top), int16_t(r.Right), int16_t(r.Bottom))));
+        }
+        TMetafile mf, read;
+        LoadMetafile(mf, WindowsMetafile(records, 3));
+        LoadMetafile(read, mf.Data());
+        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEMONOBRUSH), 1u) << selections;
+        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEDIBPATTERNBRUSHPT), 1u) << selections;
+        TBitmap direct, played, playedRead;
+        for (TBitmap* bmp : {&direct, &played, &playedRead}) WhiteBitmap(*bmp, 48, 16);
+        TCanvas& c = direct.Canvas();
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Brush().SetBitmap(&mono);
+        c.Handle();
+        c.SetTextColor(clRed);
+        c.SetBkColor(clLime);
+        for (int i = 0; i < selections; ++i) {
+            c.Brush().SetBitmap(i % 2 ? &colours : &mono);
+            c.Rectangle(cell(i));
+        }
+        played.Canvas().Draw(0, 0, mf);
+        playedRead.Canvas().Draw(0, 0, read);
+        EXPECT_EQ(Pixels(played), Pixels(direct)) << selections;
+        EXPECT_EQ(Pixels(playedRead), Pixels(direct)) << selections << ", read back";
+    }
+}
+
 // The rectangles of an enhanced metafile's clip regions, all its region records' together.
 size_t ClipRegionRects(const std::string& data)
 {
