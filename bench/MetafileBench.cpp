@@ -11,8 +11,9 @@
 // region of 20 000 strips crossing each other 21 s and 2 GB, over the picture or far from it, two
 // pattern brushes of 64 x 64 selected in turn 20 000 times 7.3 s and 660 MB (each selection's
 // pattern recorded again; read and recorded onto a canvas, 13 s and 980 MB for a recording of
-// 320 MB), and a pattern brush of a Bitmap16 of 32 752 x 2 048 (an 8 MB file, its pixels
-// uncapped) 5.5 s and 570 MB.
+// 320 MB) and, so recorded once, printed in 9.5 s into a PDF of 250 MB (each fill's pattern made
+// an image and put into the file again), and a pattern brush of a Bitmap16 of 32 752 x 2 048 (an
+// 8 MB file, its pixels uncapped) 5.5 s and 570 MB.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -395,7 +396,7 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
     DeleteFile(file);
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->DenseRange(37, 38)->Unit(benchmark::kMillisecond);
 
 // Pictures of 4000 x 3000 pixels, each record asking for far more than the pixels it covers,
 // read and drawn at their size.

@@ -227,6 +227,16 @@ std::vector<TPdfImage> Images(const std::string& pdf)
     return images;
 }
 
+// The image objects of a PDF file, those the patterns of its pages paint with too.
+size_t ImageObjects(const std::string& pdf)
+{
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    size_t count = 0;
+    for (size_t at = bytes.find("/Subtype /Image"); at != std::string::npos; at = bytes.find("/Subtype /Image", at + 1)) ++count;
+    return count;
+}
+
 // The images on each page of a PDF file (masks not counted), by page.
 std::map<int, int> ImagesPerPage(const std::string& pdf)
 {
@@ -428,6 +438,32 @@ TEST(Printer, HatchesAndPatternsDrawnLargerPrintAsOnTheScreen)
             for (Integer x = 0; x < 48; ++x) differing += printed.Canvas().Pixel(x, y) != screen.Canvas().Pixel(2 * x + 1, 2 * y + 1);
         EXPECT_EQ(differing, 0) << name;
     }
+}
+
+// A picture's pattern brush goes into the PDF file once, however often it is selected and fills: a
+// 48 x 16 picture filling the cells of 6 x 4 of a grid in turn with a monochrome pattern in red on
+// lime and a colour one, 200 times over, prints as the screen shows it with the two patterns'
+// images alone.
+TEST(Printer, APicturesPatternBrushGoesIntoThePdfOnceHoweverOftenItFills)
+{
+    TBitmap pattern, colours;
+    MonochromePattern(pattern);
+    Noise(colours, 3, 5, 7);
+    const std::string cells = PictureOf({48, 16}, [&](TCanvas& c) {
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetTextColor(clRed);
+        c.SetBkColor(clLime);
+        for (int i = 0; i < 200; ++i) {
+            c.Brush().SetBitmap(i % 2 ? &colours : &pattern);
+            c.Rectangle(i % 8 * 6, i / 8 % 4 * 4, i % 8 * 6 + 7, i / 8 % 4 * 4 + 5);
+        }
+    });
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/cells.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells, pdf, 3), 0);
+    EXPECT_EQ(ImageObjects(pdf), 2u);
 }
 
 // Dashed and dotted pens print the screen's pattern, its dashes and gaps as many of the picture's
