@@ -147,6 +147,8 @@ void PatternAlong(QPainter& painter, QPen pen, const std::vector<QPolygonF>& pat
     for (const TStroke& s : strokes) {
         QList<qreal> dashes;
         for (const Integer run : pattern) dashes << run * s.Length;
+        // an odd count of lengths starts again with a dash, as on the screen: a gap of nothing ends it
+        if (dashes.size() % 2) dashes << 0;
         pen.setDashPattern(dashes);
         pen.setDashOffset((double(s.Phase) + 0.5) * s.Length);
         painter.setPen(pen);

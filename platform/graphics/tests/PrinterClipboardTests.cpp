@@ -563,6 +563,22 @@ TEST(Printer, DashedAndDottedPensPrintTheScreensPattern)
               0);
 }
 
+// User-styled pens print the dashes and gaps the screen draws with them (UserStyledPens), an odd
+// count of lengths starting again with a dash, at one, three and five printer pixels a pixel.
+TEST(Printer, UserStyledPensPrintTheScreensDashes)
+{
+    TBitmap screen;
+    WhiteBitmap(screen, 32, 20);
+    UserStyledPens(screen.Canvas());
+    TempFolder folder;
+    for (const Integer scale : {1, 3, 5}) {
+        TBitmap printed;
+        PrintedDrawing(printed, {32, 20}, UserStyledPens, std::string(folder.Path()) + "/pens.pdf", scale, 1);
+        EXPECT_EQ(Picture(printed, clNavy), Picture(screen, clNavy)) << scale;
+        EXPECT_EQ(Picture(printed, clLime), Picture(screen, clLime)) << scale;
+    }
+}
+
 // A picture's pens of one unit stretched two and three times print as the screen shows them: a
 // unit of the picture wide, square at their ends and corners, their patterns in its units.  A 40
 // x 24 picture: a dotted row 2 and a dashed column 36, a dash-dot rectangle (3, 5)-(30, 21) with
