@@ -993,6 +993,30 @@ void SeedFillRulesAndClips(const fs::path& dir)
     }
 }
 
+// A drawing of `size` recorded by the program's canvas into `file`: the picture read back must draw
+// as the canvas draws it directly, or the seeding stops, saying `what` draws otherwise.
+void SeedRecordedDrawing(const fs::path& file, TSize size, const std::function<void(TCanvas&)>& draw, const char* what)
+{
+    TMetafile recorded;
+    recorded.SetSize(size.cx, size.cy);
+    {
+        TMetafileCanvas c(recorded);
+        draw(c);
+    }
+    SaveMetafile(recorded, file);
+    TMemoryStream m = StreamOf(String(file.c_str()));
+    TMetafile read;
+    read.LoadFromStream(m);
+    TBitmap direct(size.cx, size.cy), played(size.cx, size.cy);
+    draw(direct.Canvas());
+    played.Canvas().Draw(0, 0, read);
+    bool same = true;
+    for (Integer y = 0; y < size.cy; ++y)
+        for (Integer x = 0; x < size.cx; ++x) same = same && direct.Canvas().Pixel(x, y) == played.Canvas().Pixel(x, y);
+    if (!same) std::cerr << what << '\n';
+    Expect(same, "a seed draws otherwise than the canvas draws it directly");
+}
+
 // Pattern brushes of a monochrome and of a colour bitmap, a monochrome bitmap stretched in the
 // text and background colours, fills of rectangles given right to left and bottom to top, and a
 // dotted line's opaque gaps after a path: recorded by the program's canvas, the picture read back
@@ -1025,24 +1049,29 @@ void SeedPatternBrushes(const fs::path& dir)
         c.MoveTo(0, 30);
         c.LineTo(48, 30);
     };
-    TMetafile recorded;
-    recorded.SetSize(48, 32);
-    {
-        TMetafileCanvas c(recorded);
-        draw(c);
-    }
-    const fs::path file = dir / "emf" / "brushes.emf";
-    SaveMetafile(recorded, file);
-    TMemoryStream m = StreamOf(String(file.c_str()));
-    TMetafile read;
-    read.LoadFromStream(m);
-    TBitmap direct(48, 32), played(48, 32);
-    draw(direct.Canvas());
-    played.Canvas().Draw(0, 0, read);
-    bool same = true;
-    for (Integer y = 0; y < 32; ++y)
-        for (Integer x = 0; x < 48; ++x) same = same && direct.Canvas().Pixel(x, y) == played.Canvas().Pixel(x, y);
-    Expect(same, "the seed of pattern brushes draws otherwise than the canvas draws it directly");
+    SeedRecordedDrawing(dir / "emf" / "brushes.emf", {48, 32}, draw, "the pattern brushes");
+}
+
+// User-styled pens of an even and of an odd count of lengths, a unit wide and three wide: across,
+// around a rectangle, and along a polyline with its gaps in lime.
+void SeedUserStyledPens(const fs::path& dir)
+{
+    SeedRecordedDrawing(dir / "emf" / "user-styled-pens.emf", {48, 32}, [](TCanvas& c) {
+        c.Pen().SetColor(clNavy);
+        c.Pen().SetStyle(TPenStyle::psUserStyle);
+        c.Pen().SetUserPattern({3, 2, 1, 3});
+        c.MoveTo(1, 2);
+        c.LineTo(47, 2);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Rectangle(2, 5, 46, 30);
+        c.Pen().SetUserPattern({4, 2, 1});
+        c.SetBkMode(OPAQUE);
+        c.SetBkColor(clLime);
+        c.Polyline({{5, 27}, {9, 8}, {40, 8}, {40, 27}});
+        c.Pen().SetWidth(3);
+        c.MoveTo(6, 20);
+        c.LineTo(38, 24);
+    }, "the user-styled pens");
 }
 
 // Every record kind cut short at every length, the last record before the shortest end of file;
@@ -1427,6 +1456,7 @@ void SeedMetafiles(const fs::path& dir)
     recorded("triangles-many.emf", triangles(20000));
     SeedFillRulesAndClips(dir);
     SeedPatternBrushes(dir);
+    SeedUserStyledPens(dir);
     SeedMetafileBounds(dir);
     SeedCostlyPictures(dir);
 }

@@ -352,10 +352,7 @@ private:
 
         if (!FPenValid || !FPen.SameAs(c.Pen())) {
             FPen.Assign(c.Pen());
-            // the pen styles are in the platform's order of pen style codes
-            U_LOGPEN pen = logpen_set(static_cast<uint32_t>(FPen.Style()), U_POINT{FPen.Width(), 0},
-                                      CR(FPen.Color()));
-            Replace(SlotPen, U_EMRCREATEPEN_set(NextSlot(SlotPen), pen));
+            Replace(SlotPen, PenRecord(NextSlot(SlotPen)));
             FPenValid = true;
         }
         if (clearBrush) {
@@ -405,6 +402,24 @@ private:
         if (count == 0) add(TRect{});
         each(add);
         ++FCount;
+    }
+
+    // The pen made in `slot`: its style (the pen styles are in the platform's order of pen style
+    // codes), width and colour; a user-styled pen's with the lengths of its dashes and gaps, which
+    // only the extended record holds, a pen of a unit cosmetic and a wider one geometric.
+    char* PenRecord(Cardinal slot) const
+    {
+        if (FPen.Style() != TPenStyle::psUserStyle) {
+            const U_LOGPEN pen = logpen_set(static_cast<uint32_t>(FPen.Style()), U_POINT{FPen.Width(), 0}, CR(FPen.Color()));
+            return U_EMRCREATEPEN_set(slot, pen);
+        }
+        std::vector<U_STYLEENTRY> entries(FPen.UserPattern().begin(), FPen.UserPattern().end());
+        const uint32_t type = FPen.Width() > 1 ? U_PS_GEOMETRIC : U_PS_COSMETIC;
+        PU_EXTLOGPEN pen = extlogpen_set(U_PS_USERSTYLE | type, static_cast<uint32_t>(FPen.Width()), U_BS_SOLID,
+                                         CR(FPen.Color()), 0, static_cast<U_NUM_STYLEENTRY>(entries.size()), entries.data());
+        char* record = pen ? U_EMREXTCREATEPEN_set(slot, nullptr, 0, nullptr, pen) : nullptr;
+        std::free(pen);
+        return record;
     }
 
     void SelectBrush(TColor color, TBrushStyle style)
@@ -922,15 +937,50 @@ struct TPlayer {
         }
     }
 
+    // A pen made in its slot: its style (the platform's codes; another draws solid), width,
+    // colour, and for a user-styled pen the lengths of its dashes and gaps.
+    void MakePen(TObject& o, uint32_t style, Int64 width, U_COLORREF colour, const std::vector<Integer>& pattern = {})
+    {
+        TPen pen;
+        pen.SetColor(FromCR(colour));
+        pen.SetWidth(Saturated(width));
+        pen.SetStyle(style <= 8 ? static_cast<TPenStyle>(style) : TPenStyle::psSolid);
+        pen.SetUserPattern(pattern);
+        o.Kind = TObject::Pen;
+        o.P.Assign(pen);
+    }
+
     void CreatePen(const TMetafileRecord& r)
     {
         const auto rec = r.Fixed<U_EMRCREATEPEN>();
+        if (TObject* o = rec ? Obj(rec->ihPen) : nullptr)
+            MakePen(*o, rec->lopn.lopnStyle, rec->lopn.lopnWidth.x, rec->lopn.lopnColor);
+    }
+
+    // An extended pen: its slot, where a bitmap lies in the record (a pen of a pattern, drawn in
+    // its colour here), then its style (type, ends and joins in its higher bits), width, brush
+    // style, colour, hatch, and the count of its style entries and the entries.  A user-styled
+    // pen's dashes and gaps are its entries, as many as a pen may have at most, each within the
+    // integer range; a pen of more entries, of larger ones or of entries the record does not hold
+    // is not made.
+    void CreateExtPen(const TMetafileRecord& r)
+    {
+        constexpr uint32_t MaxStyleEntries = 16;
+        const auto rec = r.Fixed<U_EMREXTCREATEPEN>(U_SIZE_EMREXTCREATEPEN);
         TObject* o = rec ? Obj(rec->ihPen) : nullptr;
         if (!o) return;
-        o->Kind = TObject::Pen;
-        o->P.SetColor(FromCR(rec->lopn.lopnColor));
-        o->P.SetWidth(rec->lopn.lopnWidth.x);
-        o->P.SetStyle(rec->lopn.lopnStyle <= 8 ? static_cast<TPenStyle>(rec->lopn.lopnStyle) : TPenStyle::psSolid);
+        const U_EXTLOGPEN& lp = rec->elp;
+        const uint32_t style = lp.elpPenStyle & U_PS_STYLE_MASK;
+        std::vector<Integer> pattern;
+        if (style == U_PS_USERSTYLE) {
+            if (lp.elpNumEntries > MaxStyleEntries) return;
+            for (uint32_t i = 0; i < lp.elpNumEntries; ++i) {
+                const std::optional<uint32_t> entry = r.Field<uint32_t>(U_SIZE_EMREXTCREATEPEN + size_t(i) * 4);
+                if (!entry || *entry > uint32_t(INT32_MAX)) return;
+                pattern.push_back(static_cast<Integer>(*entry));
+            }
+        }
+        MakePen(*o, style, lp.elpWidth, lp.elpColor, pattern);
     }
 
     void CreateBrush(const TMetafileRecord& r)
@@ -1118,6 +1168,7 @@ struct TPlayer {
         // the level is back from the latest state, never a state counted from the first
         case U_EMR_RESTOREDC: if (value && Integer(*value) < 0) Restore(Integer(*value)); break;
         case U_EMR_CREATEPEN: CreatePen(r); break;
+        case U_EMR_EXTCREATEPEN: CreateExtPen(r); break;
         case U_EMR_CREATEBRUSHINDIRECT: CreateBrush(r); break;
         case U_EMR_CREATEMONOBRUSH: CreatePatternBrush(r, true); break;
         case U_EMR_CREATEDIBPATTERNBRUSHPT: CreatePatternBrush(r, false); break;

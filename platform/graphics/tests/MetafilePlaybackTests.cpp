@@ -447,6 +447,43 @@ TEST(MetafilePlayback, AStretchedPicturesThinPensTakeItsUnits)
     }
 }
 
+// A recording plays a user-styled pen's dashes and gaps as the pen draws them (UserStyledPens):
+// drawn on a bitmap of one, two and three pixels a unit, the recording played there, played from
+// its file read back, and played stretched as many times on a bitmap of a pixel a unit, give the
+// same pixels.
+TEST(MetafilePlayback, AUserStyledPenPlaysItsDashesAsDrawn)
+{
+    TMetafile picture, read;
+    picture.SetSize(32, 20);
+    {
+        TMetafileCanvas c(picture);
+        UserStyledPens(c);
+    }
+    TMemoryStream file;
+    picture.SaveToStream(file);
+    file.SetPosition(0);
+    read.LoadFromStream(file);
+    // a white bitmap of width x height units at `ratio` pixels a unit, drawn on
+    auto pixels = [](Integer width, Integer height, Integer ratio, const std::function<void(TCanvas&)>& draw) {
+        TBitmap bmp;
+        WhiteBitmap(bmp, width, height, ratio);
+        draw(bmp.Canvas());
+        std::vector<Cardinal> p = PixelsOf(bmp);
+        for (Cardinal& v : p) v &= 0xFFFFFF;
+        return p;
+    };
+    for (const Integer ratio : {1, 2, 3}) {
+        const std::vector<Cardinal> drawn = pixels(32, 20, ratio, UserStyledPens);
+        const std::vector<Cardinal> played = pixels(32, 20, ratio, [&](TCanvas& c) { c.Draw(0, 0, picture); });
+        const std::vector<Cardinal> playedRead = pixels(32, 20, ratio, [&](TCanvas& c) { c.Draw(0, 0, read); });
+        const std::vector<Cardinal> stretched =
+            pixels(32 * ratio, 20 * ratio, 1, [&](TCanvas& c) { c.StretchDraw(Rect(0, 0, 32 * ratio, 20 * ratio), picture); });
+        EXPECT_EQ(DifferingPixels(played, drawn), 0) << ratio << ", played";
+        EXPECT_EQ(DifferingPixels(playedRead, drawn), 0) << ratio << ", read back";
+        EXPECT_EQ(DifferingPixels(stretched, drawn), 0) << ratio << ", stretched";
+    }
+}
+
 // Drawings of a few random operations on a picture of 48 x 32, reaching beyond its edges: pens,
 // brushes (hatches and pattern bitmaps too), colours and the background mode, figures, fills,
 // bitmaps stretched, paths, and saved and restored states.  The same seed draws the same.

@@ -564,19 +564,27 @@ TEST(Printer, DashedAndDottedPensPrintTheScreensPattern)
 }
 
 // User-styled pens print the dashes and gaps the screen draws with them (UserStyledPens), an odd
-// count of lengths starting again with a dash, at one, three and five printer pixels a pixel.
+// count of lengths starting again with a dash, at one, three and five printer pixels a pixel:
+// drawn on the page, and played there from a picture recorded of them.
 TEST(Printer, UserStyledPensPrintTheScreensDashes)
 {
     TBitmap screen;
     WhiteBitmap(screen, 32, 20);
     UserStyledPens(screen.Canvas());
+    TMetafile picture;
+    picture.SetData(PictureOf({32, 20}, UserStyledPens));
+    const std::pair<const char*, std::function<void(TCanvas&)>> drawings[] = {
+        {"drawn", UserStyledPens},
+        {"played", [&](TCanvas& c) { c.Draw(0, 0, picture); }},
+    };
     TempFolder folder;
-    for (const Integer scale : {1, 3, 5}) {
-        TBitmap printed;
-        PrintedDrawing(printed, {32, 20}, UserStyledPens, std::string(folder.Path()) + "/pens.pdf", scale, 1);
-        EXPECT_EQ(Picture(printed, clNavy), Picture(screen, clNavy)) << scale;
-        EXPECT_EQ(Picture(printed, clLime), Picture(screen, clLime)) << scale;
-    }
+    for (const auto& [name, draw] : drawings)
+        for (const Integer scale : {1, 3, 5}) {
+            TBitmap printed;
+            PrintedDrawing(printed, {32, 20}, draw, std::string(folder.Path()) + "/pens.pdf", scale, 1);
+            EXPECT_EQ(Picture(printed, clNavy), Picture(screen, clNavy)) << name << ", " << scale;
+            EXPECT_EQ(Picture(printed, clLime), Picture(screen, clLime)) << name << ", " << scale;
+        }
 }
 
 // A picture's pens of one unit stretched two and three times print as the screen shows them: a
