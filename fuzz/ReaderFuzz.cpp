@@ -993,6 +993,30 @@ void SeedFillRulesAndClips(const fs::path& dir)
     }
 }
 
+// A drawing of `size` recorded by the program's canvas into `file`: the picture read back must draw
+// as the canvas draws it directly, or the seeding stops, saying `what` draws otherwise.
+void SeedRecordedDrawing(const fs::path& file, TSize size, const std::function<void(TCanvas&)>& draw, const char* what)
+{
+    TMetafile recorded;
+    recorded.SetSize(size.cx, size.cy);
+    {
+        TMetafileCanvas c(recorded);
+        draw(c);
+    }
+    SaveMetafile(recorded, file);
+    TMemoryStream m = StreamOf(String(file.c_str()));
+    TMetafile read;
+    read.LoadFromStream(m);
+    TBitmap direct(size.cx, size.cy), played(size.cx, size.cy);
+    draw(direct.Canvas());
+    played.Canvas().Draw(0, 0, read);
+    bool same = true;
+    for (Integer y = 0; y < size.cy; ++y)
+        for (Integer x = 0; x < size.cx; ++x) same = same && direct.Canvas().Pixel(x, y) == played.Canvas().Pixel(x, y);
+    if (!same) std::cerr << what << '\n';
+    Expect(same, "a seed draws otherwise than the canvas draws it directly");
+}
+
 // Pattern brushes of a monochrome and of a colour bitmap, a monochrome bitmap stretched in the
 // text and background colours, fills of rectangles given right to left and bottom to top, and a
 // dotted line's opaque gaps after a path: recorded by the program's canvas, the picture read back
@@ -1025,24 +1049,29 @@ void SeedPatternBrushes(const fs::path& dir)
         c.MoveTo(0, 30);
         c.LineTo(48, 30);
     };
-    TMetafile recorded;
-    recorded.SetSize(48, 32);
-    {
-        TMetafileCanvas c(recorded);
-        draw(c);
-    }
-    const fs::path file = dir / "emf" / "brushes.emf";
-    SaveMetafile(recorded, file);
-    TMemoryStream m = StreamOf(String(file.c_str()));
-    TMetafile read;
-    read.LoadFromStream(m);
-    TBitmap direct(48, 32), played(48, 32);
-    draw(direct.Canvas());
-    played.Canvas().Draw(0, 0, read);
-    bool same = true;
-    for (Integer y = 0; y < 32; ++y)
-        for (Integer x = 0; x < 48; ++x) same = same && direct.Canvas().Pixel(x, y) == played.Canvas().Pixel(x, y);
-    Expect(same, "the seed of pattern brushes draws otherwise than the canvas draws it directly");
+    SeedRecordedDrawing(dir / "emf" / "brushes.emf", {48, 32}, draw, "the pattern brushes");
+}
+
+// User-styled pens of an even and of an odd count of lengths, a unit wide and three wide: across,
+// around a rectangle, and along a polyline with its gaps in lime.
+void SeedUserStyledPens(const fs::path& dir)
+{
+    SeedRecordedDrawing(dir / "emf" / "user-styled-pens.emf", {48, 32}, [](TCanvas& c) {
+        c.Pen().SetColor(clNavy);
+        c.Pen().SetStyle(TPenStyle::psUserStyle);
+        c.Pen().SetUserPattern({3, 2, 1, 3});
+        c.MoveTo(1, 2);
+        c.LineTo(47, 2);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Rectangle(2, 5, 46, 30);
+        c.Pen().SetUserPattern({4, 2, 1});
+        c.SetBkMode(OPAQUE);
+        c.SetBkColor(clLime);
+        c.Polyline({{5, 27}, {9, 8}, {40, 8}, {40, 27}});
+        c.Pen().SetWidth(3);
+        c.MoveTo(6, 20);
+        c.LineTo(38, 24);
+    }, "the user-styled pens");
 }
 
 // Every record kind cut short at every length, the last record before the shortest end of file;
@@ -1160,7 +1189,8 @@ void SeedMetafileBounds(const fs::path& dir)
 // 20 000 triangles of a pen 20 wide and a path of 20 000 segments of a pen 30 wide; a text of
 // 100 000 characters of each kind of writing, of joined and mixed writing bold, italic and
 // underlined, of 150 000 zero-width characters, and of 150 000 units of each kind of the costliest
-// clusters to measure.
+// clusters to measure; two pattern brushes of 64 x 64 selected in turn 20 000 times, and a pattern
+// brush of a Bitmap16 of 32 752 x 2 048, more pixels than a picture may hold.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1201,6 +1231,8 @@ void SeedCostlyPictures(const fs::path& dir)
     // texts of the clusters that cost the most to measure, 150 000 units each
     for (const TScriptText& kind : ClusterTexts())
         WriteBytes(dir / "emf" / ("text-" + std::string(kind.Name) + "-150000.emf"), LongTextPicture(ScriptText(kind, 150000)));
+    WriteBytes(dir / "wmf" / "alternating-patterns.wmf", AlternatingPatternsPicture(20000));
+    WriteBytes(dir / "wmf" / "pattern-bitmap16-large.wmf", Bitmap16PatternPicture(32752, 2048));
 }
 
 void SeedMetafiles(const fs::path& dir)
@@ -1427,6 +1459,7 @@ void SeedMetafiles(const fs::path& dir)
     recorded("triangles-many.emf", triangles(20000));
     SeedFillRulesAndClips(dir);
     SeedPatternBrushes(dir);
+    SeedUserStyledPens(dir);
     SeedMetafileBounds(dir);
     SeedCostlyPictures(dir);
 }

@@ -242,7 +242,8 @@ private:
         enum { Free, Pen, Brush, Font, Other } Kind = Free;
         U_PEN P{};
         U_WLOGBRUSH B{};
-        std::shared_ptr<const TBitmap> Pattern;   // a pattern brush's bitmap
+        // a pattern brush, its bitmap shared by the canvas's brush whenever it is selected
+        std::shared_ptr<const TBrush> Pattern;
         std::vector<char> F;   // the font record's bytes from its height on
     };
 
@@ -296,7 +297,12 @@ private:
             }
             break;
         case U_WMR_DIBCREATEPATTERNBRUSH:
-            if ((o.Pattern = Pattern(r))) o.Kind = TObject::Brush;
+            if (const auto pattern = Pattern(r)) {
+                auto brush = std::make_shared<TBrush>();
+                brush->SetBitmap(pattern.get());
+                o.Pattern = std::move(brush);
+                o.Kind = TObject::Brush;
+            }
             break;
         default: break;
         }
@@ -308,7 +314,7 @@ private:
     // background colour, its bitmap a DIB or a monochrome Bitmap16 (type, width, height, bytes a
     // row, planes and bits a pixel, then the rows from the top); a DIB pattern's pixels keep the
     // colours of its table, given as colours (none taken from a palette).  Null for a bitmap
-    // that cannot be read.
+    // that cannot be read, or of more pixels than a picture read from a file may hold.
     static std::shared_ptr<const TBitmap> Pattern(const TMetafileRecord& r)
     {
         constexpr size_t at = 10;
@@ -321,7 +327,8 @@ private:
                                          rowBytes = r.Field<int16_t>(at + 6);
             const std::optional<uint8_t> planes = r.Field<uint8_t>(at + 8), bitsPixel = r.Field<uint8_t>(at + 9);
             if (!width || !height || !rowBytes || planes != 1 || bitsPixel != 1 || *width <= 0 || *height <= 0 ||
-                *rowBytes < (*width + 7) / 8 || !r.Holds(at + 10, size_t(*rowBytes) * *height))
+                Int64{*width} * *height > MaxPicturePixels || *rowBytes < (*width + 7) / 8 ||
+                !r.Holds(at + 10, size_t(*rowBytes) * *height))
                 return nullptr;
             auto bmp = std::make_shared<TBitmap>(*width, *height, TPixelFormat::pf1bit);
             bmp->SetPalette({0x000000, 0xFFFFFF});
@@ -357,7 +364,7 @@ private:
             C.Pen().SetWidth(static_cast<int16_t>(width));
             C.Pen().SetColor(ColorOfRef(o.P.Color));
         } else if (o.Kind == TObject::Brush && o.Pattern) {
-            C.Brush().SetBitmap(o.Pattern.get());
+            C.Brush().Assign(*o.Pattern);
         } else if (o.Kind == TObject::Brush) {
             C.Brush().SetColor(ColorOfRef(o.B.Color));
             C.Brush().SetStyle(o.B.Style == U_BS_NULL      ? TBrushStyle::bsClear

@@ -147,6 +147,8 @@ void PatternAlong(QPainter& painter, QPen pen, const std::vector<QPolygonF>& pat
     for (const TStroke& s : strokes) {
         QList<qreal> dashes;
         for (const Integer run : pattern) dashes << run * s.Length;
+        // an odd count of lengths starts again with a dash, as on the screen: a gap of nothing ends it
+        if (dashes.size() % 2) dashes << 0;
         pen.setDashPattern(dashes);
         pen.setDashOffset((double(s.Phase) + 0.5) * s.Length);
         painter.setPen(pen);
@@ -173,11 +175,11 @@ QImage PaintedImage(TCanvas& canvas, const TBitmap& bitmap, bool premultiplied)
 // left as they are; a hatch or a pattern bitmap lies over the page by the canvas's brush grid: 8 x 8
 // (the bitmap's size) of the page's pixels, or of the larger logical units of a picture played
 // larger or a chart printed in its screen's pixels, as over a screen's.
-QBrush ToQBrush(TCanvas& canvas, bool gaps)
+QBrush ToQBrush(TCanvas& canvas, bool gaps, TPatternImages& patterns)
 {
     TBrush& brush = canvas.Brush();
     QImage pattern;
-    if (TBitmap* bitmap = brush.Bitmap()) pattern = PaintedImage(canvas, *bitmap, false);
+    if (brush.Bitmap()) pattern = patterns.Of(canvas);
     if (const Byte* hatch = raster::HatchPattern(brush.Style()); pattern.isNull() && hatch) {
         pattern = QImage(8, 8, QImage::Format_ARGB32);
         const QRgb line = QC(brush.Color()).rgb(), gap = gaps ? QC(canvas.GetBkColor()).rgb() : qRgba(0, 0, 0, 0);
@@ -442,7 +444,36 @@ std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
     return TRegion::Union(boxes);
 }
 
-void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
+const QImage& TPatternImages::Of(TCanvas& canvas)
+{
+    const TBrush& brush = canvas.Brush();
+    const TBitmap& bitmap = *brush.Bitmap();
+    // a monochrome pattern is painted in the text and background colours, any other in its own
+    const bool monochrome = bitmap.Monochrome();
+    const QRgb text = monochrome ? QC(canvas.GetTextColor()).rgb() : 0;
+    const QRgb background = monochrome ? QC(canvas.GetBkColor()).rgb() : 0;
+    if (const auto known = FMade.find(&bitmap); known != FMade.end()) {
+        TMade& made = known->second;
+        if (made.Text == text && made.Background == background) return made.Image;
+        FPixels -= Int64{made.Image.width()} * made.Image.height();
+        FMade.erase(known);
+    }
+    QImage image = PaintedImage(canvas, bitmap, false);
+    const Int64 pixels = Int64{image.width()} * image.height();
+    if (FPixels + pixels > MaxPicturePixels) {
+        FMade.clear();
+        FPixels = 0;
+    }
+    FPixels += pixels;
+    TMade& made = FMade[&bitmap];
+    made.Brush.Assign(brush);
+    made.Text = text;
+    made.Background = background;
+    made.Image = std::move(image);
+    return made.Image;
+}
+
+void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -467,7 +498,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     QPointF middle;
     if (pen.style() != Qt::NoPen && Outlined(op.Kind) && !wholly)
         middle = QPointF(canvas.PenMiddle(units.width()), canvas.PenMiddle(units.height()));
-    QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE);
+    QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE, patterns);
     if (!middle.isNull()) {
         painter.translate(middle);
         // the brush's pattern left on the page's pixels
@@ -581,7 +612,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
         TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
         if (b.X <= a.X || b.Y <= a.Y) break;
         QRect r(a.X, a.Y, b.X - a.X, b.Y - a.Y);
-        painter.fillRect(r, op.Color != clNone ? QBrush(QC(op.Color)) : ToQBrush(canvas, true));
+        painter.fillRect(r, op.Color != clNone ? QBrush(QC(op.Color)) : ToQBrush(canvas, true, patterns));
         break;
     }
     case TCanvasOp::opPixel: painter.fillRect(QRectF(poly[0], QSizeF(1, 1)), QC(op.Color)); break;
@@ -592,7 +623,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
             const QRectF dest = DestinationOf(canvas, op);
             if (rop == BLACKNESS) painter.fillRect(dest, Qt::black);
             else if (rop == WHITENESS) painter.fillRect(dest, Qt::white);
-            else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas, true));
+            else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas, true, patterns));
         } else if (rop != SRCAND) {
             // a printer has no destination to combine with: the source is drawn as the canvas paints it
             DrawStretched(painter, canvas, op, PaintedImage(canvas, *op.Source, false));
@@ -676,7 +707,7 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
         {
             QPainter image(&FImage);
             image.setTransform(DeviceToPage() * QTransform::fromTranslate(-part.left(), -part.top()));
-            PaintOp(image, canvas, op);
+            PaintOp(image, canvas, op, FPatterns);
         }
         for (int row = part.top(); row <= part.bottom(); ++row) {
             QRgb* pixels = reinterpret_cast<QRgb*>(FImage.scanLine(row - part.top()));
@@ -708,7 +739,7 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
             QPainter scratch(&FScratch);
             scratch.setClipRect(QRect(QPoint(0, 0), band.size()));
             scratch.setTransform(DeviceToPage() * QTransform::fromTranslate(-band.left(), -band.top()));
-            PaintOp(scratch, canvas, op);
+            PaintOp(scratch, canvas, op, FPatterns);
         }
         for (int row = band.top(); row <= band.bottom(); ++row) {
             QRgb* to = reinterpret_cast<QRgb*>(FImage.scanLine(row - FHeld.top()));
@@ -733,7 +764,7 @@ void TPageImage::PaintedOver(TCanvas& canvas, const TCanvasOp& op, const std::op
     image.setTransform(DeviceToPage() * QTransform::fromTranslate(-FHeld.left(), -FHeld.top()));
     SetClip(image, clip);
     image.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    PaintOp(image, canvas, op);
+    PaintOp(image, canvas, op, FPatterns);
 }
 
 void TPageImage::PutOn(QPainter& page)

@@ -4,10 +4,30 @@
 #include <QImage>
 #include <QPainter>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/graphics/Canvas.h"
 
 namespace qtbackend {
+
+// The images of the pattern brushes a job paints, each made once for its bitmap in the colours it
+// paints in: a pattern's pixels are converted once, and a page that is a file carries them once,
+// however often the pattern is selected and fills.  They hold as many pixels as a picture may at
+// most: past them, those held are let go.
+class TPatternImages {
+public:
+    // The canvas's pattern brush as the canvas paints it.
+    const QImage& Of(TCanvas& canvas);
+
+private:
+    struct TMade {
+        TBrush Brush;   // keeps the bitmap the image was made of
+        QRgb Text = 0, Background = 0;
+        QImage Image;
+    };
+    std::unordered_map<const TBitmap*, TMade> FMade;
+    Int64 FPixels = 0;   // those of the images held
+};
 
 // The canvas's clip region (device units) as the painter's clip; none: no clipping.
 void SetClip(QPainter& painter, const std::optional<TRegion>& clip);
@@ -16,8 +36,8 @@ void SetClipAround(QPainter& painter, const TRect& box, std::vector<TRect> holes
 // The device area an operation may paint, with room for its pen (a line's along its course); none
 // for a text, whose letters may turn and overhang.
 std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op);
-// One operation, within the painter's clip.
-void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op);
+// One operation, within the painter's clip, its pattern brush's image taken from `patterns`.
+void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns);
 // The operations of a page whose clips take more pieces than a page should carry, painted into one
 // image that goes onto the page as the page ends, over what the page carries as vectors.  An
 // operation painted on the page after one of them clears the image's pixels it paints, so that
@@ -57,6 +77,7 @@ private:
     QImage FImage;             // the pixels painted, over FHeld of the page's
     QRect FHeld, FPainted;     // the page's pixels the image holds, and those painted
     QImage FScratch;           // an operation alone, a band of rows at a time
+    TPatternImages FPatterns;
 };
 
 }  // namespace qtbackend

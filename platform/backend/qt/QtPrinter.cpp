@@ -117,7 +117,7 @@ public:
             }
             Sent(clip, area);
         }
-        PaintOp(FPainter, canvas, op);
+        PaintOp(FPainter, canvas, op, FPatterns);
         FImage.PaintedOver(canvas, op, clip ? std::optional(within) : std::nullopt);
     }
     TSize DeviceSize() const override { return FInfo.PageSize; }
@@ -217,6 +217,7 @@ private:
     QPainter FPainter;
     TPrinterInfo FInfo;
     TPageImage FImage;   // the operations clipped too finely to go to the page as vectors
+    TPatternImages FPatterns;
     bool FPainterSet = false;        // the painter's clip known: the page's own until then
     std::optional<TRegion> FClip;    // the canvas's clip the painter's was made of; none: not clipped
     std::optional<TRegion> FSentArea;   // where the painter's clip is the canvas's; none: everywhere

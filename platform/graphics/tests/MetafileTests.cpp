@@ -1137,6 +1137,156 @@ TEST(Metafile, AWindowsMetafilesClipStripsAreRecordedAsItsRecords)
     }
 }
 
+// A Windows metafile that selects its two pattern brushes in turn, a monochrome Bitmap16 of 8 x 8
+// in the text and background colours (red and lime) and a DIB of 2 x 2 colours, filling a cell of
+// a grid of 8 x 4 cells of 6 x 4 units after each selection: the recording makes each pattern
+// once however many times it is selected, and draws as the brushes do directly, written and read
+// back too.
+TEST(Metafile, AWindowsMetafilesPatternBrushesSelectedInTurnAreRecordedOnce)
+{
+    TBitmap mono, colours(2, 2);
+    MonochromePattern(mono);
+    const TColor four[] = {clRed, clGreen, clBlue, clYellow};
+    for (Integer i = 0; i < 4; ++i) colours.Canvas().SetPixel(i % 2, i / 2, four[i]);
+    std::vector<char> monoRows(16), colourRows;
+    for (size_t y = 0; y < 8; ++y) monoRows[y * 2] = char(MonochromePatternRows[y]);
+    for (const int i : {2, 3, 0, 1})   // from the bottom row
+        for (const uint8_t v : {uint8_t(four[i] >> 16), uint8_t(four[i] >> 8), uint8_t(four[i]), uint8_t(0)})
+            colourRows.push_back(char(v));
+    auto cell = [](int i) { return Rect(i % 8 * 6, i / 8 % 4 * 4, i % 8 * 6 + 7, i / 8 % 4 * 4 + 5); };
+    for (const int selections : {4, 400}) {
+        U_BITMAP16* bitmap16 = U_BITMAP16_set(0, 8, 8, 2, 1, monoRows.data());
+        PU_BITMAPINFO colourInfo = bitmapinfo_set(bitmapinfoheader_set(2, 2, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0), nullptr);
+        std::vector<char*> records{
+            U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{48, 16}),
+            U_WMRSETTEXTCOLOR_set(colorref_set(255, 0, 0)), U_WMRSETBKCOLOR_set(colorref_set(0, 255, 0)),
+            U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))), U_WMRSELECTOBJECT_set(0),
+            U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, bitmap16),
+            U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, colourInfo, 16, colourRows.data(), nullptr)};
+        std::free(bitmap16);
+        std::free(colourInfo);
+        for (int i = 0; i < selections; ++i) {
+            const TRect r = cell(i);
+            records.push_back(U_WMRSELECTOBJECT_set(uint16_t(1 + i % 2)));
+            records.push_back(U_WMRRECTANGLE_set(Rect16(int16_t(r.Left), int16_t(r.Top), int16_t(r.Right), int16_t(r.Bottom))));
+        }
+        TMetafile mf, read;
+        LoadMetafile(mf, WindowsMetafile(records, 3));
+        LoadMetafile(read, mf.Data());
+        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEMONOBRUSH), 1u) << selections;
+        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEDIBPATTERNBRUSHPT), 1u) << selections;
+        TBitmap direct, played, playedRead;
+        for (TBitmap* bmp : {&direct, &played, &playedRead}) WhiteBitmap(*bmp, 48, 16);
+        TCanvas& c = direct.Canvas();
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Brush().SetBitmap(&mono);
+        c.Handle();
+        c.SetTextColor(clRed);
+        c.SetBkColor(clLime);
+        for (int i = 0; i < selections; ++i) {
+            c.Brush().SetBitmap(i % 2 ? &colours : &mono);
+            c.Rectangle(cell(i));
+        }
+        played.Canvas().Draw(0, 0, mf);
+        playedRead.Canvas().Draw(0, 0, read);
+        EXPECT_EQ(Pixels(played), Pixels(direct)) << selections;
+        EXPECT_EQ(Pixels(playedRead), Pixels(direct)) << selections << ", read back";
+    }
+}
+
+// A user-styled pen is recorded as an extended pen, the record that holds style entries: its slot,
+// no bitmap, user style, cosmetic when a unit wide and geometric when wider, its width, a solid
+// brush of its colour, no hatch, and the lengths of its dashes and gaps as its entries.  Other pens
+// keep the plain record.
+TEST(Metafile, AUserStyledPenIsRecordedWithItsStyleEntries)
+{
+    struct Case {
+        Integer Width;
+        Cardinal Type;
+    };
+    for (const Case& c : {Case{1, U_PS_COSMETIC}, Case{3, U_PS_GEOMETRIC}}) {
+        TMetafile mf;
+        mf.SetSize(32, 4);
+        {
+            TMetafileCanvas mc(mf);
+            mc.Pen().SetColor(clNavy);
+            mc.Pen().SetWidth(c.Width);
+            mc.Pen().SetStyle(TPenStyle::psUserStyle);
+            mc.Pen().SetUserPattern({3, 2, 1, 3});
+            mc.MoveTo(0, 1);
+            mc.LineTo(32, 1);
+        }
+        // slot 1, no bitmap; style, width, brush style, colour (navy), hatch; four entries
+        const std::vector<Cardinal> expected{1, 0, 0, 0, 0, U_PS_USERSTYLE | c.Type, Cardinal(c.Width), U_BS_SOLID, 0x800000, 0,
+                                             4, 3, 2, 1, 3};
+        EXPECT_EQ(LastRecord(mf.Data(), U_EMR_EXTCREATEPEN), expected) << c.Width;
+        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEPEN), 0u) << c.Width;
+    }
+    TMetafile dashed;
+    {
+        TMetafileCanvas mc(dashed);
+        mc.Pen().SetStyle(TPenStyle::psDash);
+        mc.MoveTo(0, 1);
+        mc.LineTo(32, 1);
+    }
+    EXPECT_EQ(RecordCount(dashed.Data(), U_EMR_CREATEPEN), 1u);
+    EXPECT_EQ(RecordCount(dashed.Data(), U_EMR_EXTCREATEPEN), 0u);
+}
+
+// An enhanced metafile's extended pen plays as the pen it describes, whatever its type, ends and
+// joins: a user-styled one with the dashes and gaps of its style entries, up to the 16 a pen may
+// have.  One of more entries, of an entry beyond the integer range, or of entries its record does
+// not hold is not made, and the red pen selected before it draws.  A line along row 1 of 32 x 4.
+TEST(Metafile, AnExtendedPenPlaysItsStyleEntriesWithinTheirLimits)
+{
+    std::vector<Cardinal> sixteen;
+    for (int i = 0; i < 16; ++i) sixteen.push_back(i % 2 ? 1 : 2);
+    std::vector<Cardinal> seventeen = sixteen;
+    seventeen.push_back(2);
+    struct Case {
+        const char* Name;
+        Cardinal Style;
+        std::vector<Cardinal> Entries;
+        Cardinal Held;   // the entries the record holds, fewer than it counts
+        TPenStyle Drawn;   // psClear: the pen is not made
+    };
+    const Case cases[] = {
+        {"sixteen entries", U_PS_USERSTYLE, sixteen, 16, TPenStyle::psUserStyle},
+        {"geometric with flat ends", U_PS_USERSTYLE | U_PS_GEOMETRIC | U_PS_ENDCAP_FLAT, {3, 2, 1, 3}, 4, TPenStyle::psUserStyle},
+        {"dashed", U_PS_DASH | U_PS_GEOMETRIC, {}, 0, TPenStyle::psDash},
+        {"seventeen entries", U_PS_USERSTYLE, seventeen, 17, TPenStyle::psClear},
+        {"an entry past the integer range", U_PS_USERSTYLE, {3, 0x80000000u}, 2, TPenStyle::psClear},
+        {"entries past the record", U_PS_USERSTYLE, {3, 2, 1, 3}, 2, TPenStyle::psClear},
+    };
+    for (const Case& c : cases) {
+        std::vector<U_STYLEENTRY> entries(c.Entries.begin(), c.Entries.begin() + c.Held);
+        PU_EXTLOGPEN pen = extlogpen_set(c.Style, 1, U_BS_SOLID, colorref_set(0, 0, 128), 0, U_NUM_STYLEENTRY(entries.size()),
+                                         entries.data());
+        char* extended = U_EMREXTCREATEPEN_set(2, nullptr, 0, nullptr, pen);
+        std::free(pen);
+        const uint32_t counted = uint32_t(c.Entries.size());
+        std::memcpy(extended + offsetof(U_EMREXTCREATEPEN, elp.elpNumEntries), &counted, 4);
+        TMetafile mf;
+        LoadMetafile(mf, EnhancedMetafile({U_EMRCREATEPEN_set(1, logpen_set(U_PS_SOLID, U_POINT{1, 0}, colorref_set(255, 0, 0))),
+                                           U_EMRSELECTOBJECT_set(1), extended, U_EMRSELECTOBJECT_set(2),
+                                           U_EMRMOVETOEX_set(U_POINTL{0, 1}), U_EMRLINETO_set(U_POINTL{32, 1})},
+                                          32, 4));
+        TBitmap played, direct;
+        WhiteBitmap(played, 32, 4);
+        WhiteBitmap(direct, 32, 4);
+        played.Canvas().Draw(0, 0, mf);
+        TCanvas& d = direct.Canvas();
+        const bool made = c.Drawn != TPenStyle::psClear;
+        d.Pen().SetColor(made ? clNavy : clRed);
+        d.Pen().SetStyle(made ? c.Drawn : TPenStyle::psSolid);
+        if (made) d.Pen().SetUserPattern(std::vector<Integer>(c.Entries.begin(), c.Entries.end()));
+        d.MoveTo(0, 1);
+        d.LineTo(32, 1);
+        EXPECT_EQ(Picture(played, clNavy), Picture(direct, clNavy)) << c.Name;
+        EXPECT_EQ(Picture(played, clRed), Picture(direct, clRed)) << c.Name;
+    }
+}
+
 // The rectangles of an enhanced metafile's clip regions, all its region records' together.
 size_t ClipRegionRects(const std::string& data)
 {

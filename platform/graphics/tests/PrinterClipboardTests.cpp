@@ -227,6 +227,16 @@ std::vector<TPdfImage> Images(const std::string& pdf)
     return images;
 }
 
+// The image objects of a PDF file, those the patterns of its pages paint with too.
+size_t ImageObjects(const std::string& pdf)
+{
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    size_t count = 0;
+    for (size_t at = bytes.find("/Subtype /Image"); at != std::string::npos; at = bytes.find("/Subtype /Image", at + 1)) ++count;
+    return count;
+}
+
 // The images on each page of a PDF file (masks not counted), by page.
 std::map<int, int> ImagesPerPage(const std::string& pdf)
 {
@@ -430,6 +440,32 @@ TEST(Printer, HatchesAndPatternsDrawnLargerPrintAsOnTheScreen)
     }
 }
 
+// A picture's pattern brush goes into the PDF file once, however often it is selected and fills: a
+// 48 x 16 picture filling the cells of 6 x 4 of a grid in turn with a monochrome pattern in red on
+// lime and a colour one, 200 times over, prints as the screen shows it with the two patterns'
+// images alone.
+TEST(Printer, APicturesPatternBrushGoesIntoThePdfOnceHoweverOftenItFills)
+{
+    TBitmap pattern, colours;
+    MonochromePattern(pattern);
+    Noise(colours, 3, 5, 7);
+    const std::string cells = PictureOf({48, 16}, [&](TCanvas& c) {
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetTextColor(clRed);
+        c.SetBkColor(clLime);
+        for (int i = 0; i < 200; ++i) {
+            c.Brush().SetBitmap(i % 2 ? &colours : &pattern);
+            c.Rectangle(i % 8 * 6, i / 8 % 4 * 4, i % 8 * 6 + 7, i / 8 % 4 * 4 + 5);
+        }
+    });
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/cells.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells, pdf, 3), 0);
+    EXPECT_EQ(ImageObjects(pdf), 2u);
+}
+
 // Dashed and dotted pens print the screen's pattern, its dashes and gaps as many of the picture's
 // pixels long as the screen draws them, the pattern running on around a polyline's corners, a
 // polygon's and a rectangle's from its top-left corner; their gaps in the background colour in
@@ -525,6 +561,30 @@ TEST(Printer, DashedAndDottedPensPrintTheScreensPattern)
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(pieAndWide, dir + "pie.pdf", 1,
                                                 {Rect(20, 6, 26, 26), Rect(20, 20, 40, 26), Rect(46, 0, 64, 48)}),
               0);
+}
+
+// User-styled pens print the dashes and gaps the screen draws with them (UserStyledPens), an odd
+// count of lengths starting again with a dash, at one, three and five printer pixels a pixel:
+// drawn on the page, and played there from a picture recorded of them.
+TEST(Printer, UserStyledPensPrintTheScreensDashes)
+{
+    TBitmap screen;
+    WhiteBitmap(screen, 32, 20);
+    UserStyledPens(screen.Canvas());
+    TMetafile picture;
+    picture.SetData(PictureOf({32, 20}, UserStyledPens));
+    const std::pair<const char*, std::function<void(TCanvas&)>> drawings[] = {
+        {"drawn", UserStyledPens},
+        {"played", [&](TCanvas& c) { c.Draw(0, 0, picture); }},
+    };
+    TempFolder folder;
+    for (const auto& [name, draw] : drawings)
+        for (const Integer scale : {1, 3, 5}) {
+            TBitmap printed;
+            PrintedDrawing(printed, {32, 20}, draw, std::string(folder.Path()) + "/pens.pdf", scale, 1);
+            EXPECT_EQ(Picture(printed, clNavy), Picture(screen, clNavy)) << name << ", " << scale;
+            EXPECT_EQ(Picture(printed, clLime), Picture(screen, clLime)) << name << ", " << scale;
+        }
 }
 
 // A picture's pens of one unit stretched two and three times print as the screen shows them: a

@@ -2,7 +2,8 @@
 // Pictures of a screen's size and more whose records ask far more than the pixels they cover, for
 // the benchmarks and the reader campaign's seeds: a table of objects made full over and over,
 // pies and chords the picture's size, texts in fonts a million pixels high, a text as long as a
-// file holds, figures by the ten thousand of a wide pen.
+// file holds, figures by the ten thousand of a wide pen, pattern brushes selected by the ten
+// thousand and one of a pattern larger than any picture.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,48 @@ inline std::string AnnouncedObjectsPicture(int palettes)
         records.push_back(r);
     }
     return WindowsMetafile(records, 65535);
+}
+
+// A Windows metafile of 400 x 300 units that makes two pattern brushes of 64 x 64 colours, then
+// selects them in turn `selections` times, filling a rectangle scattered over the picture after
+// each selection.
+inline std::string AlternatingPatternsPicture(int selections)
+{
+    std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{400, 300})};
+    U_BITMAPINFO info{};
+    info.bmiHeader = bitmapinfoheader_set(64, 64, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0);
+    for (uint32_t brush = 0; brush < 2; ++brush) {
+        std::vector<uint32_t> pixels(64 * 64);
+        for (uint32_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 2654435761u >> (brush * 8)) & 0xFFFFFF;
+        records.push_back(U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, &info,
+                                                         uint32_t(pixels.size() * 4),
+                                                         reinterpret_cast<const char*>(pixels.data()), nullptr));
+    }
+    std::mt19937 random(78);
+    std::uniform_int_distribution<int16_t> x(-20, 400), y(-20, 300);
+    for (int i = 0; i < selections; ++i) {
+        records.push_back(U_WMRSELECTOBJECT_set(uint16_t(i % 2)));
+        const int16_t left = x(random), top = y(random);
+        records.push_back(U_WMRRECTANGLE_set(U_RECT16{left, top, int16_t(left + 24), int16_t(top + 16)}));
+    }
+    return WindowsMetafile(records, 2);
+}
+
+// A Windows metafile of 400 x 300 units filled by a monochrome pattern brush of a Bitmap16 of
+// width x height pixels, its rows striped.
+inline std::string Bitmap16PatternPicture(int16_t width, int16_t height)
+{
+    const size_t rowBytes = (size_t(width) + 15) / 16 * 2;
+    std::string bits(rowBytes * size_t(height), '\0');
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = char(i / rowBytes % 2 ? 0x0F : 0xF0);
+    U_BITMAP16* bitmap = U_BITMAP16_set(0, width, height, 2, 1, bits.data());
+    const std::string picture = WindowsMetafile(
+        {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{400, 300}),
+         U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, bitmap), U_WMRSELECTOBJECT_set(0),
+         U_WMRRECTANGLE_set(U_RECT16{0, 0, 400, 300})},
+        1);
+    std::free(bitmap);
+    return picture;
 }
 
 // An enhanced metafile of 4000 x 3000 of one record of an ellipse's box (EMR_PIE, EMR_CHORD,
