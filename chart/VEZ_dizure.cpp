@@ -209,9 +209,13 @@ void TScaleProps::SetMinRange(double value)
     Changed();
 }
 
+// A range narrower than its narrowest width but for the rounding of its ends, as the setters leave
+// one they widen to that width, is read as written: its low end taken again from its high end would
+// move by that rounding, and a chart written and read back would read another range.
 double TScaleProps::RangeLowAsRead() const
 {
-    return FMinRngDiff > std::fabs(FRangeHigh - FRangeLow) ? FRangeHigh - FMinRngDiff : FRangeLow;
+    const double shortfall = FMinRngDiff - std::fabs(FRangeHigh - FRangeLow);
+    return shortfall > 1e-15 * std::max(std::fabs(FRangeHigh), std::fabs(FRangeLow)) ? FRangeHigh - FMinRngDiff : FRangeLow;
 }
 
 void TScaleProps::ApplyRules()

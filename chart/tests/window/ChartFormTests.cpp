@@ -498,6 +498,35 @@ TEST_F(ChartForm, AxisRangesAndTheirRulesReadTheSameInEveryOrder)
         }
 }
 
+// A range the setters widen to the narrowest width is as wide but for the rounding of its ends (1.6
+// + 3 is 4.6, which less 3 is 1.5999999999999996): it reads back with the ends it was written with,
+// set at one end, widened about its middle or recentred on an isometric chart.
+TEST_F(ChartForm, RangesWidenedToTheNarrowestWidthReadBackAsWritten)
+{
+    const std::pair<const char*, std::function<void(TDIzure&)>> cases[] = {
+        {"low end 1.6 of 3 at least", [](TDIzure& d) { d.Scale1X().SetMinRange(3); d.Scale1X().SetRangeLow(1.6); }},
+        {"low end 81.9 of 2^24 at least", [](TDIzure& d) { d.Scale1X().SetMinRange(16777216); d.Scale1X().SetRangeLow(81.9); }},
+        {"58.94 to 59.08 widened to 10",
+         [](TDIzure& d) {
+             d.Scale1X().SetRangeHigh(59.08);
+             d.Scale1X().SetRangeLow(58.94);
+             d.Scale1X().SetMinRange(10);
+         }},
+        {"isometric y range of 2^24 at least",
+         [](TDIzure& d) {
+             d.SetIsometric(true);
+             d.Scale1Y().SetMinRange(16777216);
+             d.SetBounds(0, 0, 237, 157);
+         }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<TComponent> read(ReadComponentText(FormHolding(TDIzure::StaticClass(), "")));
+        set(*static_cast<TDIzure*>(read->FindComponent("Extreme")));
+        EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "");
+    }
+}
+
 // A logarithmic axis with an end at or below 0, which the axis's setters refuse, is refused at the
 // line that gave the last of its values, whether the chart has a data area or not.
 TEST_F(ChartForm, ALogarithmicAxisOfNoPositiveRangeIsRefusedAtItsLine)
