@@ -1951,6 +1951,20 @@ void SeedForms(const fs::path& dir)
                "      Scale1X.RangeHigh = 42.0\n      Scale1Y.RangeLow = -21.0\n      Scale1Y.RangeHigh = -3.955\n"
                "      Scale4X.MinRange = 610.3866848212023\n      Scale4Y.RangeLow = 9.83203125\n"
                "      Scale4Y.RangeHigh = -2.27734375\n      Scale4Y.Visible = True\n    end\n  end\nend\n");
+    // Isometric charts sized with their form, an end or the narrowest width of an axis at the
+    // largest or the smallest double.
+    const std::pair<const char*, const char*> farAxes[] = {
+        {"largest-low", "Scale1X.RangeLow = -1.7976931348623157e308"},
+        {"largest-high", "Scale1X.RangeHigh = 1.7976931348623157e308"},
+        {"largest-width", "Scale1X.MinRange = 1.7976931348623157e308"},
+        {"largest-y", "Scale1Y.RangeLow = 1.7976931348623157e308\n      Scale1Y.MinRange = 1.7976931348623157e308"},
+        {"smallest", "Scale1X.RangeLow = -4.9406564584124654e-324\n      Scale1X.RangeHigh = 4.9406564584124654e-324"},
+    };
+    for (const auto& [name, axis] : farAxes)
+        WriteBytes(dir / "form" / ("chart-isometric-" + std::string(name) + ".txt"),
+                   "object IsometricForm: TForm\n  Width = 640\n  Height = 480\n  object Holder: TPanel\n    Align = alClient\n"
+                   "    object Chart1: TDIzure\n      Align = alClient\n      Isometric = True\n      " + std::string(axis) +
+                   "\n    end\n  end\nend\n");
     WriteBytes(dir / "form" / "chart-ticks.txt",
                "object TicksForm: TForm\n  Width = 480\n  Height = 360\n  object Chart1: TDIzure\n    Width = 400\n"
                "    Height = 300\n    Scale4Y.MinTicks = 0\n    Scale4Y.RangeHigh = 1e300\n    Scale4Y.Visible = True\n"
