@@ -247,6 +247,21 @@ void InsertMemoText(QTextCursor& cursor, const QString& t)
     }
     cursor.endEditBlock();
 }
+
+// The spacing of a memo's lines: a fifth of its font's height between them, so that one line's
+// descenders do not touch the next line's accents.
+QTextBlockFormat SpacedLines(const QTextEdit* m)
+{
+    QTextBlockFormat spaced;
+    spaced.setLineHeight((QFontMetrics(m->font()).height() + 4) / 5, QTextBlockFormat::LineDistanceHeight);
+    return spaced;
+}
+
+bool Spaced(const QTextBlock& block, const QTextBlockFormat& spaced)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    return format.lineHeightType() == spaced.lineHeightType() && format.lineHeight() == spaced.lineHeight();
+}
 }  // namespace
 
 // Memos count a line break as the two characters CR LF, as their text has them; the
@@ -268,24 +283,23 @@ int TQtWindowSystem::MemoPosFromDoc(const QTextEdit* m, int doc)
 // A new text, as the toolkit sets a plain text: the history of edits gone, the document
 // unmodified, the caret at its start, one change told.  The toolkit gives a new text the format
 // of the character at the caret, a marked stand-in's too: the caret is given a text's format
-// first.
+// first.  Its lines are spaced and wrapped as they go in, rather than laid out again after: new
+// lines take the spacing of the line they are made from.
 void TQtWindowSystem::SetMemoText(QTextEdit* m, const String& text)
 {
     const QString t = QS(text);
     const QTextCharFormat format = TextFormat(m->currentCharFormat());
     m->setTextCursor(QTextCursor(m->document()));
     m->setCurrentCharFormat(format);
-    if (NextStandIn(t, 0) == t.size()) {
-        m->setPlainText(DocumentText(t));
-        return;
-    }
     {
         const QSignalBlocker quiet(m);
         m->setPlainText(QString());
+        FitMemoWrap(m, DocumentText(t));
         QTextDocument* doc = m->document();
         const bool undo = doc->isUndoRedoEnabled();
         doc->setUndoRedoEnabled(false);
         QTextCursor cursor(doc);
+        cursor.setBlockFormat(SpacedLines(m));
         InsertMemoText(cursor, t);
         doc->setUndoRedoEnabled(undo);
         doc->setModified(false);
@@ -316,6 +330,48 @@ String TQtWindowSystem::MemoText(const QTextDocument* doc)
     }
     AppendMemoText(text, QStringView(raw).mid(done), false);
     return VS(text);
+}
+
+// A memo wraps its lines at word boundaries, and a word longer than a line anywhere; a text
+// holding a word of more than a thousand letters (a damaged file may give one of hundreds of
+// thousands) wraps anywhere, which the toolkit lays out in time growing with the text rather than
+// with the square of the word.
+void TQtWindowSystem::FitMemoWrap(QTextEdit* m, QStringView text)
+{
+    constexpr qsizetype LongestWord = 1000;
+    qsizetype word = 0;
+    bool anywhere = false;
+    for (const QChar c : text) {
+        word = c.isSpace() ? 0 : word + 1;
+        if (word > LongestWord) {
+            anywhere = true;
+            break;
+        }
+    }
+    const QTextOption::WrapMode mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (m->wordWrapMode() != mode) m->setWordWrapMode(mode);
+}
+
+// Spacing the lines is no edit: it leaves no undo step (the history of edits goes, as it goes
+// with a new text), keeps the modified flag and tells no change.  Lines spaced already are left.
+void TQtWindowSystem::SpaceMemoLines(QTextEdit* m)
+{
+    QTextDocument* doc = m->document();
+    const QTextBlockFormat spaced = SpacedLines(m);
+    QTextBlock block = doc->begin();
+    while (block.isValid() && Spaced(block, spaced)) block = block.next();
+    if (!block.isValid()) return;
+    const QSignalBlocker quiet(m);
+    const bool modified = doc->isModified();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor all(doc);
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(spaced);
+    all.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
 }
 
 void TQtWindowSystem::GetEditSel(TWindowHandle* h, Integer& start, Integer& end)
@@ -411,8 +467,11 @@ void TQtWindowSystem::SetEditOptions(TWindowHandle* h, const TEditOptions& o)
     } else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
         m->setReadOnly(o.ReadOnly);
         m->setLineWrapMode(o.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-        m->setHorizontalScrollBarPolicy(o.ScrollBars & 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        m->setVerticalScrollBarPolicy(o.ScrollBars & 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        // a scroll bar's policy set again lays the memo's text out again
+        const Qt::ScrollBarPolicy horizontal = o.ScrollBars & 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        const Qt::ScrollBarPolicy vertical = o.ScrollBars & 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        if (m->horizontalScrollBarPolicy() != horizontal) m->setHorizontalScrollBarPolicy(horizontal);
+        if (m->verticalScrollBarPolicy() != vertical) m->setVerticalScrollBarPolicy(vertical);
     }
 }
 
