@@ -1938,6 +1938,26 @@ void SeedForms(const fs::path& dir)
     // A memo of one line of 160 000 carriage returns.
     lines->SetText(String(std::string(160000, '\r')));
     WriteBytes(dir / "form" / "memo-carriage-returns.txt", WriteComponentText(&memoForm).ToUtf8());
+    // Memos of 160 000 line feeds, alone and each after a letter, of 160 000 carriage returns
+    // each after a letter, of 100 000 LF CR pairs, and of a line feed, a carriage return and a
+    // CR LF in turn between letters 40 000 times.
+    const struct {
+        const char* Name;
+        std::string Unit;
+        size_t Count;
+    } breaks[] = {
+        {"line-feeds", "\n", 160000},
+        {"lines-of-line-feeds", "x\n", 160000},
+        {"lines-of-carriage-returns", "x\r", 160000},
+        {"lf-cr", "\n\r", 100000},
+        {"mixed-breaks", "x\ny\rz\r\n", 40000},
+    };
+    for (const auto& b : breaks) {
+        std::string text;
+        for (size_t i = 0; i < b.Count; ++i) text += b.Unit;
+        lines->SetText(String(text));
+        WriteBytes(dir / "form" / ("memo-" + std::string(b.Name) + ".txt"), WriteComponentText(&memoForm).ToUtf8());
+    }
     // 999 charts aligned one under another, whose settings written back take more than a
     // description may hold.
     String chartsForm = "object ChartsForm: TForm\n  Width = 640\n  Height = 480\n";
