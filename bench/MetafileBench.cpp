@@ -247,6 +247,12 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                          AlternatingPatternsPicture(20000));
         all.emplace_back("Windows, 400 x 300, a pattern brush of a Bitmap16 of 32 752 x 2 048",
                          Bitmap16PatternPicture(32752, 2048));
+        // hatches selected in turn, and a monochrome DIB pattern as large as a picture may be
+        all.emplace_back("Windows, 400 x 300, six hatches in two colours selected in turn 20 000 times, opaque and transparent",
+                         AlternatingHatchesPicture(20000));
+        const auto [enhancedMonochrome, windowsMonochrome] = MonochromeDibPatternPictures(4096, 2048);
+        all.emplace_back("enhanced, 400 x 300, a pattern brush of a monochrome DIB of 4 096 x 2 048", enhancedMonochrome);
+        all.emplace_back("Windows, 400 x 300, a pattern brush of a monochrome DIB of 4 096 x 2 048", windowsMonochrome);
         return all;
     }();
     return inputs;
@@ -335,7 +341,7 @@ void ReadShowAt400x300AndWriteBackAMetafile(benchmark::State& state)
 {
     RunWithItsPeak(state, [](const std::string& bytes) { ReadShowAndWriteBack(bytes, {400, 300}); });
 }
-BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->DenseRange(37, 38)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->DenseRange(37, 41)->Unit(benchmark::kMillisecond);
 
 // Read, shown at its own size on a screen of one pixel a unit, written back; with the most memory
 // that took.
@@ -377,7 +383,7 @@ BENCHMARK(ReadAndRecordAMetafile)
     ->DenseRange(23, 27)
     ->Arg(31)
     ->DenseRange(34, 35)
-    ->DenseRange(37, 38)
+    ->DenseRange(37, 41)
     ->Unit(benchmark::kMillisecond);
 
 // Read and printed on a page (into a PDF file); with the most memory that took.
@@ -396,7 +402,7 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
     DeleteFile(file);
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->DenseRange(37, 38)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->DenseRange(37, 41)->Unit(benchmark::kMillisecond);
 
 // Pictures of 4000 x 3000 pixels, each record asking for far more than the pixels it covers,
 // read and drawn at their size.
