@@ -178,14 +178,7 @@ QImage PaintedImage(TCanvas& canvas, const TBitmap& bitmap, bool premultiplied)
 QBrush ToQBrush(TCanvas& canvas, bool gaps, TPatternImages& patterns)
 {
     TBrush& brush = canvas.Brush();
-    QImage pattern;
-    if (brush.Bitmap()) pattern = patterns.Of(canvas);
-    if (const Byte* hatch = raster::HatchPattern(brush.Style()); pattern.isNull() && hatch) {
-        pattern = QImage(8, 8, QImage::Format_ARGB32);
-        const QRgb line = QC(brush.Color()).rgb(), gap = gaps ? QC(canvas.GetBkColor()).rgb() : qRgba(0, 0, 0, 0);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) pattern.setPixel(x, y, hatch[y] & (0x80 >> x) ? line : gap);
-    }
+    const QImage& pattern = patterns.Of(canvas, gaps);
     if (pattern.isNull())
         return brush.Style() == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(QC(brush.Color()));
     QBrush q(pattern);
@@ -444,7 +437,14 @@ std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
     return TRegion::Union(boxes);
 }
 
-const QImage& TPatternImages::Of(TCanvas& canvas)
+const QImage& TPatternImages::Of(TCanvas& canvas, bool gaps)
+{
+    if (canvas.Brush().Bitmap())
+        if (const QImage& pattern = PatternOf(canvas); !pattern.isNull()) return pattern;
+    return HatchOf(canvas, gaps);
+}
+
+const QImage& TPatternImages::PatternOf(TCanvas& canvas)
 {
     const TBrush& brush = canvas.Brush();
     const TBitmap& bitmap = *brush.Bitmap();
@@ -471,6 +471,23 @@ const QImage& TPatternImages::Of(TCanvas& canvas)
     made.Background = background;
     made.Image = std::move(image);
     return made.Image;
+}
+
+const QImage& TPatternImages::HatchOf(TCanvas& canvas, bool gaps)
+{
+    constexpr size_t MaxHatches = 256;
+    static const QImage none;
+    const TBrushStyle style = canvas.Brush().Style();
+    const Byte* hatch = raster::HatchPattern(style);
+    if (!hatch) return none;
+    const QRgb line = QC(canvas.Brush().Color()).rgb(), gap = gaps ? QC(canvas.GetBkColor()).rgb() : qRgba(0, 0, 0, 0);
+    const auto key = std::tuple(style, line, gap);
+    if (const auto known = FHatches.find(key); known != FHatches.end()) return known->second;
+    if (FHatches.size() == MaxHatches) FHatches.clear();
+    QImage& image = FHatches[key] = QImage(8, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) image.setPixel(x, y, hatch[y] & (0x80 >> x) ? line : gap);
+    return image;
 }
 
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns)

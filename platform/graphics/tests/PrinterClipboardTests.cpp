@@ -466,6 +466,31 @@ TEST(Printer, APicturesPatternBrushGoesIntoThePdfOnceHoweverOftenItFills)
     EXPECT_EQ(ImageObjects(pdf), 2u);
 }
 
+// A hatch's image goes into the PDF file once for its colours, however often it fills: the six
+// hatches filled in navy on white and in maroon left transparent, the twelve once or forty times
+// over, take as many images.
+TEST(Printer, AHatchGoesIntoThePdfOnceHoweverOftenItFills)
+{
+    auto hatches = [](int rounds) {
+        return PictureOf({48, 16}, [rounds](TCanvas& c) {
+            c.Pen().SetStyle(TPenStyle::psClear);
+            c.SetBkColor(clWhite);
+            for (int i = 0; i < 12 * rounds; ++i) {
+                c.Brush().SetColor(i % 2 ? clNavy : clMaroon);
+                c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i / 2 % 6));
+                c.Handle();
+                c.SetBkMode(i % 2 ? OPAQUE : TRANSPARENT);
+                c.Rectangle(i % 6 * 8, i % 12 / 6 * 8, i % 6 * 8 + 9, i % 12 / 6 * 8 + 9);
+            }
+        });
+    };
+    TempFolder folder;
+    const std::string once = std::string(folder.Path()) + "/once.pdf", often = std::string(folder.Path()) + "/often.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(hatches(1), once, 3), 0);
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(hatches(40), often, 3), 0);
+    EXPECT_EQ(ImageObjects(often), ImageObjects(once));
+}
+
 // Dashed and dotted pens print the screen's pattern, its dashes and gaps as many of the picture's
 // pixels long as the screen draws them, the pattern running on around a polyline's corners, a
 // polygon's and a rectangle's from its top-left corner; their gaps in the background colour in
