@@ -1189,8 +1189,9 @@ void SeedMetafileBounds(const fs::path& dir)
 // 20 000 triangles of a pen 20 wide and a path of 20 000 segments of a pen 30 wide; a text of
 // 100 000 characters of each kind of writing, of joined and mixed writing bold, italic and
 // underlined, of 150 000 zero-width characters, and of 150 000 units of each kind of the costliest
-// clusters to measure; two pattern brushes of 64 x 64 selected in turn 20 000 times, and a pattern
-// brush of a Bitmap16 of 32 752 x 2 048, more pixels than a picture may hold.
+// clusters to measure; two pattern brushes of 64 x 64 and the six hatches in two colours selected
+// in turn 20 000 times, and a pattern brush of a Bitmap16 of 32 752 x 2 048, more pixels than a
+// picture may hold.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1232,6 +1233,7 @@ void SeedCostlyPictures(const fs::path& dir)
     for (const TScriptText& kind : ClusterTexts())
         WriteBytes(dir / "emf" / ("text-" + std::string(kind.Name) + "-150000.emf"), LongTextPicture(ScriptText(kind, 150000)));
     WriteBytes(dir / "wmf" / "alternating-patterns.wmf", AlternatingPatternsPicture(20000));
+    WriteBytes(dir / "wmf" / "alternating-hatches.wmf", AlternatingHatchesPicture(20000));
     WriteBytes(dir / "wmf" / "pattern-bitmap16-large.wmf", Bitmap16PatternPicture(32752, 2048));
 }
 

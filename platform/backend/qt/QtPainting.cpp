@@ -490,6 +490,22 @@ const QImage& TPatternImages::HatchOf(TCanvas& canvas, bool gaps)
     return image;
 }
 
+bool FillsWithPattern(TCanvas& canvas, const TCanvasOp& op)
+{
+    if (!canvas.Brush().Bitmap() && !raster::HatchPattern(canvas.Brush().Style())) return false;
+    switch (op.Kind) {
+    case TCanvasOp::opRectangle:
+    case TCanvasOp::opRoundRect:
+    case TCanvasOp::opEllipse:
+    case TCanvasOp::opPie:
+    case TCanvasOp::opChord: return true;
+    case TCanvasOp::opPolygon: return !op.Param1;
+    case TCanvasOp::opFillRect: return op.Color == clNone;
+    case TCanvasOp::opStretchBlt: return !op.Source && static_cast<Cardinal>(op.Param1) == PATCOPY;
+    default: return false;
+    }
+}
+
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns)
 {
     painter.save();

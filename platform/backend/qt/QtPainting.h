@@ -44,15 +44,18 @@ void SetClipAround(QPainter& painter, const TRect& box, std::vector<TRect> holes
 // The device area an operation may paint, with room for its pen (a line's along its course); none
 // for a text, whose letters may turn and overhang.
 std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op);
+// Whether an operation fills with the brush's pattern bitmap or hatch, which a page that is a file
+// carries as a pattern of its own for each fill.
+bool FillsWithPattern(TCanvas& canvas, const TCanvasOp& op);
 // One operation, within the painter's clip, its brush's pattern or hatch image taken from
 // `patterns`.
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns);
-// The operations of a page whose clips take more pieces than a page should carry, painted into one
-// image that goes onto the page as the page ends, over what the page carries as vectors.  An
-// operation painted on the page after one of them clears the image's pixels it paints, so that
-// the page shows at each pixel what was painted there last.  The image's pixels are those of the
-// picture being played where it is drawn larger than the page's pixels, else the page's, at most
-// 4000 x 3000 of them over the page.
+// The operations of a page whose clips take more pieces than a page should carry, and its fills of
+// a pattern past as many as it should carry, painted into one image that goes onto the page as the
+// page ends, over what the page carries as vectors.  An operation painted on the page after one of
+// them clears the image's pixels it paints, so that the page shows at each pixel what was painted
+// there last.  The image's pixels are those of the picture being played where it is drawn larger
+// than the page's pixels, else the page's, at most 4000 x 3000 of them over the page.
 class TPageImage {
 public:
     // One operation within `clip` (device units, the clip's pieces where the operation may paint):

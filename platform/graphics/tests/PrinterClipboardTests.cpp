@@ -491,6 +491,49 @@ TEST(Printer, AHatchGoesIntoThePdfOnceHoweverOftenItFills)
     EXPECT_EQ(ImageObjects(often), ImageObjects(once));
 }
 
+// A page carries a pattern for each fill of a pattern bitmap or a hatch up to as many as a page
+// should carry, and its fills past them go to the page's image: a picture of 48 x 32 filling the
+// cells of 8 x 8 of a grid in turn, with a monochrome pattern in red on lime, a colour one, the
+// six hatches opaque and transparent and every tenth time a solid colour, the bottom half of the
+// grid under a clip that leaves out a column and a row of each cell, prints as the screen shows
+// it, and ten times as many fills make a file hardly larger.
+TEST(Printer, APageCarriesAsManyPatternFillsAsItShouldAndTheRestInItsImage)
+{
+    TBitmap pattern, colours;
+    MonochromePattern(pattern);
+    Noise(colours, 3, 5, 7);
+    auto cells = [&](int fills) {
+        return PictureOf({48, 32}, [&, fills](TCanvas& c) {
+            c.Pen().SetStyle(TPenStyle::psClear);
+            std::vector<TRect> pieces;
+            for (Integer y = 16; y < 32; y += 4)
+                for (Integer x = 0; x < 48; x += 6) pieces.push_back(Rect(x, y, x + 5, y + 3));
+            const TRegion clip = TRegion::Union(pieces);
+            for (int i = 0; i < fills; ++i) {
+                const Integer x = i % 8 * 6, y = i / 8 % 8 * 4;
+                if (y == 16) c.SelectClipRgn(&clip);
+                else if (y == 0) c.SelectClipRgn(nullptr);
+                c.Brush().SetColor(i % 3 ? clNavy : clTeal);
+                if (i % 10 == 9) c.Brush().SetColor(TColor(0x102030 * (i % 7)));
+                else if (i % 4 == 0) c.Brush().SetBitmap(&pattern);
+                else if (i % 4 == 1) c.Brush().SetBitmap(&colours);
+                else c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i % 6));
+                c.Handle();
+                c.SetTextColor(clRed);
+                c.SetBkColor(clLime);
+                c.SetBkMode(i % 8 < 4 ? OPAQUE : TRANSPARENT);
+                c.Rectangle(x, y, x + 7, y + 5);
+            }
+        });
+    };
+    TempFolder folder;
+    const std::string some = std::string(folder.Path()) + "/some.pdf", many = std::string(folder.Path()) + "/many.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells(1000), some, 3), 0);
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells(10000), many, 3), 0);
+    EXPECT_LT(std::filesystem::file_size(many), std::filesystem::file_size(some) * 11 / 10)
+        << std::filesystem::file_size(some) << " and " << std::filesystem::file_size(many) << " bytes";
+}
+
 // Dashed and dotted pens print the screen's pattern, its dashes and gaps as many of the picture's
 // pixels long as the screen draws them, the pattern running on around a polyline's corners, a
 // polygon's and a rectangle's from its top-left corner; their gaps in the background colour in
