@@ -998,15 +998,19 @@ struct TPlayer {
     }
 
     // A pattern brush of a DIB: a monochrome brush's bits in the text and background colours, a
-    // DIB pattern's pixels in their own colours.
+    // DIB pattern's pixels in their own colours.  The DIB is read into the brush's own bitmap, its
+    // pixels not copied there: a pattern as large as a picture may be costs its pixels once.
     void CreatePatternBrush(const TMetafileRecord& r, bool monochrome)
     {
         const auto rec = r.Fixed<U_EMRCREATEDIBPATTERNBRUSHPT>();
         TObject* o = rec ? Obj(rec->ihBrush) : nullptr;
-        TBitmap pattern;
-        if (!o || !Dib(r, rec->offBmi, rec->cbBmi, rec->offBits, rec->cbBits, pattern, monochrome)) return;
+        if (!o) return;
+        TBrush brush;
+        const TBitmap none;
+        brush.SetBitmap(&none);
+        if (!Dib(r, rec->offBmi, rec->cbBmi, rec->offBits, rec->cbBits, *brush.Bitmap(), monochrome)) return;
         o->Kind = TObject::Brush;
-        o->B.SetBitmap(&pattern);
+        o->B.Assign(brush);
     }
 
     // A font: its slot, then a logical font (the longer forms' names after it are not needed).
