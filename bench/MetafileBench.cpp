@@ -13,7 +13,12 @@
 // pattern recorded again; read and recorded onto a canvas, 13 s and 980 MB for a recording of
 // 320 MB) and, so recorded once, printed in 9.5 s into a PDF of 250 MB (each fill's pattern made
 // an image and put into the file again), and a pattern brush of a Bitmap16 of 32 752 x 2 048 (an
-// 8 MB file, its pixels uncapped) 5.5 s and 570 MB.
+// 8 MB file, its pixels uncapped) 5.5 s and 570 MB.  The six hatches in two colours selected in
+// turn 20 000 times printed in 0.9 s into 14 MB (an image and a pattern for each fill), and so did
+// those two patterns into 6.6 MB (a pattern for each fill); a pattern brush of a monochrome DIB of
+// 4 096 x 2 048 was read, shown four times and written back in 1.0 s from an enhanced metafile and
+// in 3.5 s from a Windows one (its pixels cleared, made, then copied into the brush each time, and
+// recorded 32 bits a pixel into 32 MB).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>

@@ -1190,8 +1190,8 @@ void SeedMetafileBounds(const fs::path& dir)
 // 100 000 characters of each kind of writing, of joined and mixed writing bold, italic and
 // underlined, of 150 000 zero-width characters, and of 150 000 units of each kind of the costliest
 // clusters to measure; two pattern brushes of 64 x 64 and the six hatches in two colours selected
-// in turn 20 000 times, and a pattern brush of a Bitmap16 of 32 752 x 2 048, more pixels than a
-// picture may hold.
+// in turn 20 000 times, a pattern brush of a Bitmap16 of 32 752 x 2 048, more pixels than a
+// picture may hold, and one of a monochrome DIB of 4 096 x 2 048, as many as it may hold.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1235,6 +1235,9 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "wmf" / "alternating-patterns.wmf", AlternatingPatternsPicture(20000));
     WriteBytes(dir / "wmf" / "alternating-hatches.wmf", AlternatingHatchesPicture(20000));
     WriteBytes(dir / "wmf" / "pattern-bitmap16-large.wmf", Bitmap16PatternPicture(32752, 2048));
+    const auto [enhancedMonochrome, windowsMonochrome] = MonochromeDibPatternPictures(4096, 2048);
+    WriteBytes(dir / "emf" / "pattern-monochrome-dib-large.emf", enhancedMonochrome);
+    WriteBytes(dir / "wmf" / "pattern-monochrome-dib-large.wmf", windowsMonochrome);
 }
 
 void SeedMetafiles(const fs::path& dir)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -94,43 +95,73 @@ Cardinal Get32(const std::string& d, size_t at)
     return v;
 }
 
-// A bitmap as a bottom-up DIB: its info (the header, then its colours) and its rows.  A
-// monochrome bitmap keeps one bit a pixel, its black pixels (0 bits) in colour `zero` of the
-// table and its others (1 bits) in colour `one`, as the canvas paints them; any other bitmap
-// takes 32 bits a pixel.
+// A bitmap as a bottom-up DIB: its info (the header, then its colours) and its rows.
 struct TDib {
     std::vector<Byte> Info, Rows;
     U_BITMAPINFO* Bmi() { return reinterpret_cast<U_BITMAPINFO*>(Info.data()); }
     char* Bits() { return reinterpret_cast<char*>(Rows.data()); }
     uint32_t BitsSize() const { return static_cast<uint32_t>(Rows.size()); }
 };
+
+// The pixels one bit each, 0 where a pixel's colour (its top byte left out) is `zero`, under a
+// table of the colours `first` and `second` (0x00RRGGBB).
+TDib OneBitDib(const TPixelBuffer& px, Cardinal zero, Cardinal first, Cardinal second)
+{
+    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(px.Width, px.Height, 1, 1, U_BI_RGB, 0, 0, 0, 2, 0);
+    TDib dib;
+    dib.Info.resize(sizeof header);
+    std::memcpy(dib.Info.data(), &header, sizeof header);
+    for (const Cardinal c : {first, second}) {
+        const U_RGBQUAD entry = rgbquad_set(Byte(c >> 16), Byte(c >> 8), Byte(c), 0);
+        const Byte* bytes = reinterpret_cast<const Byte*>(&entry);
+        dib.Info.insert(dib.Info.end(), bytes, bytes + sizeof entry);
+    }
+    const size_t rowBytes = (size_t(px.Width) + 31) / 32 * 4;
+    dib.Rows.resize(rowBytes * size_t(px.Height));
+    for (Integer y = 0; y < px.Height; ++y) {
+        Byte* row = dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes;
+        for (Integer x = 0; x < px.Width; ++x)
+            if ((px.Row(y)[x] & 0xFFFFFF) != zero) row[x / 8] |= Byte(0x80 >> (x % 8));
+    }
+    return dib;
+}
+
+// A monochrome bitmap keeps one bit a pixel, its black pixels (0 bits) in colour `zero` of the
+// table and its others (1 bits) in colour `one`, as the canvas paints them; any other bitmap
+// takes 32 bits a pixel.
 TDib DibOf(const TBitmap& bmp, TColor zero = clBlack, TColor one = clWhite)
 {
     TPixelBuffer px;
     bmp.GetPixels(px);
-    const bool mono = bmp.Monochrome();
-    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(px.Width, px.Height, 1, mono ? 1 : 32, U_BI_RGB, 0, 0, 0, mono ? 2 : 0, 0);
+    if (bmp.Monochrome()) return OneBitDib(px, 0, raster::ToPixel(ColorToRGB(zero)), raster::ToPixel(ColorToRGB(one)));
+    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(px.Width, px.Height, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0);
     TDib dib;
     dib.Info.resize(sizeof header);
     std::memcpy(dib.Info.data(), &header, sizeof header);
-    const size_t rowBytes = mono ? (size_t(px.Width) + 31) / 32 * 4 : size_t(px.Width) * 4;
+    const size_t rowBytes = size_t(px.Width) * 4;
     dib.Rows.resize(rowBytes * size_t(px.Height));
-    if (!mono) {
-        for (Integer y = 0; y < px.Height; ++y)
-            std::memcpy(dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes, px.Row(y), rowBytes);
-        return dib;
-    }
-    for (const TColor c : {zero, one}) {
-        const U_RGBQUAD entry = rgbquad_set(GetRValue(ColorToRGB(c)), GetGValue(ColorToRGB(c)), GetBValue(ColorToRGB(c)), 0);
-        const Byte* bytes = reinterpret_cast<const Byte*>(&entry);
-        dib.Info.insert(dib.Info.end(), bytes, bytes + sizeof entry);
-    }
-    for (Integer y = 0; y < px.Height; ++y) {
-        Byte* row = dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes;
-        for (Integer x = 0; x < px.Width; ++x)
-            if (px.Row(y)[x] & 0xFFFFFF) row[x / 8] |= Byte(0x80 >> (x % 8));
-    }
+    for (Integer y = 0; y < px.Height; ++y)
+        std::memcpy(dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes, px.Row(y), rowBytes);
     return dib;
+}
+
+// A pattern brush's bitmap as a DIB: a monochrome one as DibOf makes it, any other of two colours
+// at most one bit a pixel under a table of its colours, so that a pattern as large as a picture
+// may be takes a megabyte of the recording, not 32; else 32 bits a pixel.  A pattern's top bytes
+// are not painted.
+TDib PatternDibOf(const TBitmap& bmp)
+{
+    TPixelBuffer px;
+    if (bmp.Monochrome() || !bmp.GetPixels(px)) return DibOf(bmp);
+    const Cardinal first = px.Row(0)[0] & 0xFFFFFF;
+    std::optional<Cardinal> second;
+    for (Integer y = 0; y < px.Height; ++y)
+        for (Integer x = 0; x < px.Width; ++x)
+            if (const Cardinal c = px.Row(y)[x] & 0xFFFFFF; c != first) {
+                if (second && c != *second) return DibOf(bmp);
+                second = c;
+            }
+    return OneBitDib(px, first, first, second.value_or(first));
 }
 
 }  // namespace
@@ -445,7 +476,7 @@ private:
             return;
         }
         const TBitmap& pattern = *brush.Bitmap();
-        TDib dib = DibOf(pattern);
+        TDib dib = PatternDibOf(pattern);
         const std::string_view info(reinterpret_cast<const char*>(dib.Info.data()), dib.Info.size());
         const std::string_view rows(dib.Bits(), dib.BitsSize());
         const size_t hash = std::hash<std::string_view>()(info) * 31 + std::hash<std::string_view>()(rows);

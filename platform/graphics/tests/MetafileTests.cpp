@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/Raster.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/CutMetafileRecords.h"
@@ -1191,6 +1192,57 @@ TEST(Metafile, AWindowsMetafilesPatternBrushesSelectedInTurnAreRecordedOnce)
         playedRead.Canvas().Draw(0, 0, read);
         EXPECT_EQ(Pixels(played), Pixels(direct)) << selections;
         EXPECT_EQ(Pixels(playedRead), Pixels(direct)) << selections << ", read back";
+    }
+}
+
+// A pattern brush of two colours at most is recorded one bit a pixel under a table of its colours,
+// the first pixel's colour first, and any other 32 bits a pixel; each plays as the brush draws
+// directly.  A pattern of 16 x 8 pixels, their top bytes at random (a pattern does not paint them),
+// fills a rectangle of 40 x 20.
+TEST(Metafile, APatternBrushOfTwoColoursIsRecordedOneBitAPixel)
+{
+    struct Case {
+        const char* Name;
+        std::vector<TColor> Colours;   // taken by the pixels in turn
+        Cardinal Bits;
+        std::vector<Cardinal> Table;
+    };
+    const Case cases[] = {
+        {"one colour", {clYellow}, 1, {0xFFFF00, 0xFFFF00}},
+        {"two colours", {clRed, clRed, clBlue}, 1, {0xFF0000, 0x0000FF}},
+        {"three colours", {clRed, clBlue, clLime}, 32, {}},
+    };
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        TBitmap pattern(16, 8);
+        for (Integer y = 0; y < 8; ++y)
+            for (Integer x = 0; x < 16; ++x) {
+                const TColor colour = c.Colours[size_t(x * 3 + y * 5) % c.Colours.size()];
+                reinterpret_cast<Cardinal*>(pattern.ScanLine(y))[x] = raster::ToPixel(colour) | Cardinal(random()) << 24;
+            }
+        auto draw = [&](TCanvas& canvas) {
+            canvas.Pen().SetStyle(TPenStyle::psClear);
+            canvas.Brush().SetBitmap(&pattern);
+            canvas.Rectangle(0, 0, 41, 21);
+        };
+        TMetafile mf;
+        mf.SetSize(40, 20);
+        {
+            TMetafileCanvas mc(mf);
+            draw(mc);
+        }
+        // the record's words: slot, usage, offsets and sizes, then the header (bits a pixel in the
+        // high half of its fourth word) and the table
+        const std::vector<Cardinal> record = LastRecord(mf.Data(), U_EMR_CREATEDIBPATTERNBRUSHPT);
+        ASSERT_GT(record.size(), 18u) << c.Name;
+        EXPECT_EQ(record[9] >> 16, c.Bits) << c.Name;
+        if (c.Bits == 1) EXPECT_EQ(std::vector<Cardinal>(record.begin() + 16, record.begin() + 18), c.Table) << c.Name;
+        TBitmap direct, played;
+        WhiteBitmap(direct, 40, 20);
+        WhiteBitmap(played, 40, 20);
+        draw(direct.Canvas());
+        played.Canvas().Draw(0, 0, mf);
+        EXPECT_EQ(Pixels(played), Pixels(direct)) << c.Name;
     }
 }
 
