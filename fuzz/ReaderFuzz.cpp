@@ -1053,7 +1053,8 @@ void SeedPatternBrushes(const fs::path& dir)
 }
 
 // User-styled pens of an even and of an odd count of lengths, a unit wide and three wide: across,
-// around a rectangle, and along a polyline with its gaps in lime.
+// around a rectangle, and along a polyline with its gaps in lime; then pens of every other pixel,
+// a unit wide across and two wide down.
 void SeedUserStyledPens(const fs::path& dir)
 {
     SeedRecordedDrawing(dir / "emf" / "user-styled-pens.emf", {48, 32}, [](TCanvas& c) {
@@ -1071,6 +1072,13 @@ void SeedUserStyledPens(const fs::path& dir)
         c.Pen().SetWidth(3);
         c.MoveTo(6, 20);
         c.LineTo(38, 24);
+        c.Pen().SetStyle(TPenStyle::psAlternate);
+        c.Pen().SetWidth(1);
+        c.MoveTo(2, 31);
+        c.LineTo(46, 31);
+        c.Pen().SetWidth(2);
+        c.MoveTo(44, 4);
+        c.LineTo(44, 28);
     }, "the user-styled pens");
 }
 

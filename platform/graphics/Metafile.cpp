@@ -436,18 +436,24 @@ private:
     }
 
     // The pen made in `slot`: its style (the pen styles are in the platform's order of pen style
-    // codes), width and colour; a user-styled pen's with the lengths of its dashes and gaps, which
-    // only the extended record holds, a pen of a unit cosmetic and a wider one geometric.
+    // codes), width and colour.  The extended record holds those the plain one cannot: a
+    // user-styled pen with the lengths of its dashes and gaps, a pen of a unit cosmetic and a wider
+    // one geometric, and a pen of every other pixel, which only a cosmetic pen can be: a wider one
+    // is the user-styled pen of the same dashes and gaps of a unit, which draws as it does.
     char* PenRecord(Cardinal slot) const
     {
-        if (FPen.Style() != TPenStyle::psUserStyle) {
-            const U_LOGPEN pen = logpen_set(static_cast<uint32_t>(FPen.Style()), U_POINT{FPen.Width(), 0}, CR(FPen.Color()));
+        const TPenStyle style = FPen.Style();
+        const bool wide = FPen.Width() > 1;
+        if (style != TPenStyle::psUserStyle && style != TPenStyle::psAlternate) {
+            const U_LOGPEN pen = logpen_set(static_cast<uint32_t>(style), U_POINT{FPen.Width(), 0}, CR(FPen.Color()));
             return U_EMRCREATEPEN_set(slot, pen);
         }
-        std::vector<U_STYLEENTRY> entries(FPen.UserPattern().begin(), FPen.UserPattern().end());
-        const uint32_t type = FPen.Width() > 1 ? U_PS_GEOMETRIC : U_PS_COSMETIC;
-        PU_EXTLOGPEN pen = extlogpen_set(U_PS_USERSTYLE | type, static_cast<uint32_t>(FPen.Width()), U_BS_SOLID,
-                                         CR(FPen.Color()), 0, static_cast<U_NUM_STYLEENTRY>(entries.size()), entries.data());
+        const bool alternate = style == TPenStyle::psAlternate && !wide;
+        std::vector<U_STYLEENTRY> entries;
+        if (!alternate) entries.assign(FPen.DashPattern().begin(), FPen.DashPattern().end());
+        const uint32_t type = (alternate ? U_PS_ALTERNATE : U_PS_USERSTYLE) | (wide ? U_PS_GEOMETRIC : U_PS_COSMETIC);
+        PU_EXTLOGPEN pen = extlogpen_set(type, static_cast<uint32_t>(FPen.Width()), U_BS_SOLID, CR(FPen.Color()), 0,
+                                         static_cast<U_NUM_STYLEENTRY>(entries.size()), entries.data());
         char* record = pen ? U_EMREXTCREATEPEN_set(slot, nullptr, 0, nullptr, pen) : nullptr;
         std::free(pen);
         return record;

@@ -1248,31 +1248,42 @@ TEST(Metafile, APatternBrushOfTwoColoursIsRecordedOneBitAPixel)
 
 // A user-styled pen is recorded as an extended pen, the record that holds style entries: its slot,
 // no bitmap, user style, cosmetic when a unit wide and geometric when wider, its width, a solid
-// brush of its colour, no hatch, and the lengths of its dashes and gaps as its entries.  Other pens
-// keep the plain record.
-TEST(Metafile, AUserStyledPenIsRecordedWithItsStyleEntries)
+// brush of its colour, no hatch, and the lengths of its dashes and gaps as its entries.  A pen of
+// every other pixel, which only a cosmetic pen can be, is an extended pen of its style a unit wide,
+// and wider the user-styled pen of dashes and gaps of a unit.  Other pens keep the plain record.
+TEST(Metafile, UserStyledAndAlternatePensAreRecordedAsExtendedPens)
 {
     struct Case {
+        TPenStyle Style;
         Integer Width;
         Cardinal Type;
+        std::vector<Cardinal> Entries;
     };
-    for (const Case& c : {Case{1, U_PS_COSMETIC}, Case{3, U_PS_GEOMETRIC}}) {
+    const Case cases[] = {
+        {TPenStyle::psUserStyle, 1, U_PS_USERSTYLE | U_PS_COSMETIC, {3, 2, 1, 3}},
+        {TPenStyle::psUserStyle, 3, U_PS_USERSTYLE | U_PS_GEOMETRIC, {3, 2, 1, 3}},
+        {TPenStyle::psAlternate, 1, U_PS_ALTERNATE | U_PS_COSMETIC, {}},
+        {TPenStyle::psAlternate, 3, U_PS_USERSTYLE | U_PS_GEOMETRIC, {1, 1}},
+    };
+    for (const Case& c : cases) {
         TMetafile mf;
         mf.SetSize(32, 4);
         {
             TMetafileCanvas mc(mf);
             mc.Pen().SetColor(clNavy);
             mc.Pen().SetWidth(c.Width);
-            mc.Pen().SetStyle(TPenStyle::psUserStyle);
+            mc.Pen().SetStyle(c.Style);
             mc.Pen().SetUserPattern({3, 2, 1, 3});
             mc.MoveTo(0, 1);
             mc.LineTo(32, 1);
         }
-        // slot 1, no bitmap; style, width, brush style, colour (navy), hatch; four entries
-        const std::vector<Cardinal> expected{1, 0, 0, 0, 0, U_PS_USERSTYLE | c.Type, Cardinal(c.Width), U_BS_SOLID, 0x800000, 0,
-                                             4, 3, 2, 1, 3};
-        EXPECT_EQ(LastRecord(mf.Data(), U_EMR_EXTCREATEPEN), expected) << c.Width;
-        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEPEN), 0u) << c.Width;
+        // slot 1, no bitmap; style, width, brush style, colour (navy), hatch; the entries' count and the entries
+        std::vector<Cardinal> expected{1, 0, 0, 0, 0, c.Type, Cardinal(c.Width), U_BS_SOLID, 0x800000, 0, Cardinal(c.Entries.size())};
+        expected.insert(expected.end(), c.Entries.begin(), c.Entries.end());
+        if (c.Entries.empty()) expected.push_back(0);   // a record of no entries keeps the room of one
+        const char* name = c.Style == TPenStyle::psAlternate ? "alternate" : "user-styled";
+        EXPECT_EQ(LastRecord(mf.Data(), U_EMR_EXTCREATEPEN), expected) << name << ", " << c.Width;
+        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEPEN), 0u) << name << ", " << c.Width;
     }
     TMetafile dashed;
     {
