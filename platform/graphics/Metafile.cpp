@@ -1002,7 +1002,6 @@ struct TPlayer {
     // is not made.
     void CreateExtPen(const TMetafileRecord& r)
     {
-        constexpr uint32_t MaxStyleEntries = 16;
         const auto rec = r.Fixed<U_EMREXTCREATEPEN>(U_SIZE_EMREXTCREATEPEN);
         TObject* o = rec ? Obj(rec->ihPen) : nullptr;
         if (!o) return;
@@ -1010,7 +1009,7 @@ struct TPlayer {
         const uint32_t style = lp.elpPenStyle & U_PS_STYLE_MASK;
         std::vector<Integer> pattern;
         if (style == U_PS_USERSTYLE) {
-            if (lp.elpNumEntries > MaxStyleEntries) return;
+            if (lp.elpNumEntries > TPen::MaxUserPatternLengths) return;
             for (uint32_t i = 0; i < lp.elpNumEntries; ++i) {
                 const std::optional<uint32_t> entry = r.Field<uint32_t>(U_SIZE_EMREXTCREATEPEN + size_t(i) * 4);
                 if (!entry || *entry > uint32_t(INT32_MAX)) return;

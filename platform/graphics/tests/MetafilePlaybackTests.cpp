@@ -573,6 +573,52 @@ TEST(MetafilePlayback, UserStyledAndAlternatePensPlayAsDrawn)
     }
 }
 
+// A pen keeps as many lengths of dashes and gaps as a pen may have, 16, and none negative: those
+// past them are dropped and a negative one is nothing, so that a recording, which holds no more,
+// plays what was drawn.  A navy line along row 1 of 24 units, its gaps lime.
+TEST(MetafilePlayback, AUserStyledPenKeepsTheLengthsAPenMayHaveAndPlaysThemAsDrawn)
+{
+    std::vector<Integer> twenty(16, 1);
+    twenty.insert(twenty.end(), {3, 3, 3, 3});
+    struct Case {
+        const char* Name;
+        std::vector<Integer> Pattern;
+        const char* Drawn;
+    };
+    const Case cases[] = {
+        {"twenty lengths", twenty, "X.X.X.X.X.X.X.X.X.X.X.X."},
+        {"a negative length", {4, -2, 3, 1}, "XXXXXXX.XXXXXXX.XXXXXXX."},
+        {"a length of nothing", {3, 0, 2, 1}, "XXXXX.XXXXX.XXXXX.XXXXX."},
+        {"lengths of nothing", {0, 0}, "XXXXXXXXXXXXXXXXXXXXXXXX"},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&](TCanvas& canvas) {
+            canvas.Pen().SetColor(clNavy);
+            canvas.Pen().SetStyle(TPenStyle::psUserStyle);
+            canvas.Pen().SetUserPattern(c.Pattern);
+            canvas.SetBkMode(OPAQUE);
+            canvas.SetBkColor(clLime);
+            canvas.MoveTo(0, 1);
+            canvas.LineTo(25, 1);
+        };
+        TMetafile picture;
+        picture.SetSize(24, 3);
+        {
+            TMetafileCanvas recording(picture);
+            draw(recording);
+        }
+        TBitmap drawn, played;
+        WhiteBitmap(drawn, 24, 3);
+        WhiteBitmap(played, 24, 3);
+        draw(drawn.Canvas());
+        played.Canvas().Draw(0, 0, picture);
+        const std::string line = std::string("......................../") + c.Drawn + "/........................";
+        EXPECT_EQ(Picture(drawn, clNavy), line) << c.Name;
+        EXPECT_EQ(Picture(played, clNavy), line) << c.Name;
+        EXPECT_EQ(Picture(played, clLime), Picture(drawn, clLime)) << c.Name;
+    }
+}
+
 // Drawings of a few random operations on a picture of 48 x 32, reaching beyond its edges: pens,
 // brushes (hatches and pattern bitmaps too), colours and the background mode, figures, fills,
 // bitmaps stretched, paths, and saved and restored states.  The same seed draws the same.
