@@ -14,21 +14,28 @@ namespace qtbackend {
 
 // The images of the pattern brushes and hatches a job paints, each made once for its bitmap or its
 // hatch in the colours it paints in: a pattern's pixels are converted once, and a page that is a
-// file carries them once, however often the pattern is selected and fills.  The patterns' images
-// hold as many pixels as a picture may at most, and the hatches' are a few hundred at most: past
-// them, those held are let go.
+// file carries them once, however often the pattern is selected and fills.  A pattern larger than
+// the page reaches of it is cut to the cells the page reaches.  The patterns' images hold as many
+// pixels as a picture may at most, and the hatches' are a few hundred at most: past them, those
+// held are let go.
 class TPatternImages {
 public:
+    // An image of a pattern, and the cell of the canvas's brush grid its top-left pixel lies on.
+    struct TPattern {
+        const QImage* Image = nullptr;
+        Int64 Column = 0, Row = 0;
+    };
     // The canvas's brush as the canvas paints it: its pattern bitmap, else its hatch, its gaps in
-    // the background colour where `gaps`, else transparent; none for a brush of neither.
-    const QImage& Of(TCanvas& canvas, bool gaps);
+    // the background colour where `gaps`, else transparent; no image for a brush of neither.
+    TPattern Of(TCanvas& canvas, bool gaps);
 
 private:
-    const QImage& PatternOf(TCanvas& canvas);
-    const QImage& HatchOf(TCanvas& canvas, bool gaps);
+    TPattern PatternOf(TCanvas& canvas);
+    const QImage* HatchOf(TCanvas& canvas, bool gaps);
     struct TMade {
         TBrush Brush;   // keeps the bitmap the image was made of
         QRgb Text = 0, Background = 0;
+        QRect Cells;   // the bitmap's pixels the image holds, from the first the page reaches
         QImage Image;
     };
     std::unordered_map<const TBitmap*, TMade> FMade;

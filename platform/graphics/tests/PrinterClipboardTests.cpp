@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -227,14 +228,18 @@ std::vector<TPdfImage> Images(const std::string& pdf)
     return images;
 }
 
-// The image objects of a PDF file, those the patterns of its pages paint with too.
-size_t ImageObjects(const std::string& pdf)
+// The image objects of a PDF file, those the patterns of its pages paint with too: the width and
+// height of each.
+std::vector<std::pair<int, int>> ImageObjects(const std::string& pdf)
 {
     std::ifstream in(pdf, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    size_t count = 0;
-    for (size_t at = bytes.find("/Subtype /Image"); at != std::string::npos; at = bytes.find("/Subtype /Image", at + 1)) ++count;
-    return count;
+    std::vector<std::pair<int, int>> images;
+    for (size_t at = bytes.find("/Subtype /Image"); at != std::string::npos; at = bytes.find("/Subtype /Image", at + 1)) {
+        auto value = [&](const char* key) { return std::atoi(bytes.c_str() + bytes.find(key, at) + std::strlen(key)); };
+        images.emplace_back(value("/Width "), value("/Height "));
+    }
+    return images;
 }
 
 // The images on each page of a PDF file (masks not counted), by page.
@@ -463,7 +468,29 @@ TEST(Printer, APicturesPatternBrushGoesIntoThePdfOnceHoweverOftenItFills)
     TempFolder folder;
     const std::string pdf = std::string(folder.Path()) + "/cells.pdf";
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells, pdf, 3), 0);
-    EXPECT_EQ(ImageObjects(pdf), 2u);
+    EXPECT_EQ(ImageObjects(pdf).size(), 2u);
+}
+
+// A pattern brush larger than the page reaches of it goes into the PDF file cut to the cells the
+// page reaches, from the last column and row of the pattern on, and prints as the screen shows it:
+// a picture of 64 x 48 filled by a pattern of 600 x 800 colours, printed twelve printer pixels to
+// its pixel from within the first twelve of the page, where the page reaches some 400 x 570 cells.
+TEST(Printer, APatternLargerThanThePageReachesIsCutToTheCellsItReaches)
+{
+    TBitmap colours;
+    Noise(colours, 600, 800, 11);
+    const std::string filled = PictureOf({64, 48}, [&](TCanvas& c) {
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Brush().SetBitmap(&colours);
+        c.Rectangle(0, 0, 65, 49);
+    });
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/large.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(filled, pdf, 12), 0);
+    const std::vector<std::pair<int, int>> images = ImageObjects(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_LT(images[0].first, 600);
+    EXPECT_LT(images[0].second, 800);
 }
 
 // A hatch's image goes into the PDF file once for its colours, however often it fills: the six
@@ -488,7 +515,7 @@ TEST(Printer, AHatchGoesIntoThePdfOnceHoweverOftenItFills)
     const std::string once = std::string(folder.Path()) + "/once.pdf", often = std::string(folder.Path()) + "/often.pdf";
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(hatches(1), once, 3), 0);
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(hatches(40), often, 3), 0);
-    EXPECT_EQ(ImageObjects(often), ImageObjects(once));
+    EXPECT_EQ(ImageObjects(often).size(), ImageObjects(once).size());
 }
 
 // A page carries a pattern for each fill of a pattern bitmap or a hatch up to as many as a page
