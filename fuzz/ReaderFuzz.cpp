@@ -1053,7 +1053,8 @@ void SeedPatternBrushes(const fs::path& dir)
 }
 
 // User-styled pens of an even and of an odd count of lengths, a unit wide and three wide: across,
-// around a rectangle, and along a polyline with its gaps in lime.
+// around a rectangle, and along a polyline with its gaps in lime; then pens of every other pixel,
+// a unit wide across and two wide down.
 void SeedUserStyledPens(const fs::path& dir)
 {
     SeedRecordedDrawing(dir / "emf" / "user-styled-pens.emf", {48, 32}, [](TCanvas& c) {
@@ -1071,6 +1072,13 @@ void SeedUserStyledPens(const fs::path& dir)
         c.Pen().SetWidth(3);
         c.MoveTo(6, 20);
         c.LineTo(38, 24);
+        c.Pen().SetStyle(TPenStyle::psAlternate);
+        c.Pen().SetWidth(1);
+        c.MoveTo(2, 31);
+        c.LineTo(46, 31);
+        c.Pen().SetWidth(2);
+        c.MoveTo(44, 4);
+        c.LineTo(44, 28);
     }, "the user-styled pens");
 }
 
@@ -1189,8 +1197,9 @@ void SeedMetafileBounds(const fs::path& dir)
 // 20 000 triangles of a pen 20 wide and a path of 20 000 segments of a pen 30 wide; a text of
 // 100 000 characters of each kind of writing, of joined and mixed writing bold, italic and
 // underlined, of 150 000 zero-width characters, and of 150 000 units of each kind of the costliest
-// clusters to measure; two pattern brushes of 64 x 64 selected in turn 20 000 times, and a pattern
-// brush of a Bitmap16 of 32 752 x 2 048, more pixels than a picture may hold.
+// clusters to measure; two pattern brushes of 64 x 64 and the six hatches in two colours selected
+// in turn 20 000 times, a pattern brush of a Bitmap16 of 32 752 x 2 048, more pixels than a
+// picture may hold, and one of a monochrome DIB of 4 096 x 2 048, as many as it may hold.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1232,7 +1241,11 @@ void SeedCostlyPictures(const fs::path& dir)
     for (const TScriptText& kind : ClusterTexts())
         WriteBytes(dir / "emf" / ("text-" + std::string(kind.Name) + "-150000.emf"), LongTextPicture(ScriptText(kind, 150000)));
     WriteBytes(dir / "wmf" / "alternating-patterns.wmf", AlternatingPatternsPicture(20000));
+    WriteBytes(dir / "wmf" / "alternating-hatches.wmf", AlternatingHatchesPicture(20000));
     WriteBytes(dir / "wmf" / "pattern-bitmap16-large.wmf", Bitmap16PatternPicture(32752, 2048));
+    const auto [enhancedMonochrome, windowsMonochrome] = MonochromeDibPatternPictures(4096, 2048);
+    WriteBytes(dir / "emf" / "pattern-monochrome-dib-large.emf", enhancedMonochrome);
+    WriteBytes(dir / "wmf" / "pattern-monochrome-dib-large.wmf", windowsMonochrome);
 }
 
 void SeedMetafiles(const fs::path& dir)

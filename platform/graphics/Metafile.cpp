@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -94,43 +95,73 @@ Cardinal Get32(const std::string& d, size_t at)
     return v;
 }
 
-// A bitmap as a bottom-up DIB: its info (the header, then its colours) and its rows.  A
-// monochrome bitmap keeps one bit a pixel, its black pixels (0 bits) in colour `zero` of the
-// table and its others (1 bits) in colour `one`, as the canvas paints them; any other bitmap
-// takes 32 bits a pixel.
+// A bitmap as a bottom-up DIB: its info (the header, then its colours) and its rows.
 struct TDib {
     std::vector<Byte> Info, Rows;
     U_BITMAPINFO* Bmi() { return reinterpret_cast<U_BITMAPINFO*>(Info.data()); }
     char* Bits() { return reinterpret_cast<char*>(Rows.data()); }
     uint32_t BitsSize() const { return static_cast<uint32_t>(Rows.size()); }
 };
+
+// The pixels one bit each, 0 where a pixel's colour (its top byte left out) is `zero`, under a
+// table of the colours `first` and `second` (0x00RRGGBB).
+TDib OneBitDib(const TPixelBuffer& px, Cardinal zero, Cardinal first, Cardinal second)
+{
+    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(px.Width, px.Height, 1, 1, U_BI_RGB, 0, 0, 0, 2, 0);
+    TDib dib;
+    dib.Info.resize(sizeof header);
+    std::memcpy(dib.Info.data(), &header, sizeof header);
+    for (const Cardinal c : {first, second}) {
+        const U_RGBQUAD entry = rgbquad_set(Byte(c >> 16), Byte(c >> 8), Byte(c), 0);
+        const Byte* bytes = reinterpret_cast<const Byte*>(&entry);
+        dib.Info.insert(dib.Info.end(), bytes, bytes + sizeof entry);
+    }
+    const size_t rowBytes = (size_t(px.Width) + 31) / 32 * 4;
+    dib.Rows.resize(rowBytes * size_t(px.Height));
+    for (Integer y = 0; y < px.Height; ++y) {
+        Byte* row = dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes;
+        for (Integer x = 0; x < px.Width; ++x)
+            if ((px.Row(y)[x] & 0xFFFFFF) != zero) row[x / 8] |= Byte(0x80 >> (x % 8));
+    }
+    return dib;
+}
+
+// A monochrome bitmap keeps one bit a pixel, its black pixels (0 bits) in colour `zero` of the
+// table and its others (1 bits) in colour `one`, as the canvas paints them; any other bitmap
+// takes 32 bits a pixel.
 TDib DibOf(const TBitmap& bmp, TColor zero = clBlack, TColor one = clWhite)
 {
     TPixelBuffer px;
     bmp.GetPixels(px);
-    const bool mono = bmp.Monochrome();
-    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(px.Width, px.Height, 1, mono ? 1 : 32, U_BI_RGB, 0, 0, 0, mono ? 2 : 0, 0);
+    if (bmp.Monochrome()) return OneBitDib(px, 0, raster::ToPixel(ColorToRGB(zero)), raster::ToPixel(ColorToRGB(one)));
+    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(px.Width, px.Height, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0);
     TDib dib;
     dib.Info.resize(sizeof header);
     std::memcpy(dib.Info.data(), &header, sizeof header);
-    const size_t rowBytes = mono ? (size_t(px.Width) + 31) / 32 * 4 : size_t(px.Width) * 4;
+    const size_t rowBytes = size_t(px.Width) * 4;
     dib.Rows.resize(rowBytes * size_t(px.Height));
-    if (!mono) {
-        for (Integer y = 0; y < px.Height; ++y)
-            std::memcpy(dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes, px.Row(y), rowBytes);
-        return dib;
-    }
-    for (const TColor c : {zero, one}) {
-        const U_RGBQUAD entry = rgbquad_set(GetRValue(ColorToRGB(c)), GetGValue(ColorToRGB(c)), GetBValue(ColorToRGB(c)), 0);
-        const Byte* bytes = reinterpret_cast<const Byte*>(&entry);
-        dib.Info.insert(dib.Info.end(), bytes, bytes + sizeof entry);
-    }
-    for (Integer y = 0; y < px.Height; ++y) {
-        Byte* row = dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes;
-        for (Integer x = 0; x < px.Width; ++x)
-            if (px.Row(y)[x] & 0xFFFFFF) row[x / 8] |= Byte(0x80 >> (x % 8));
-    }
+    for (Integer y = 0; y < px.Height; ++y)
+        std::memcpy(dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes, px.Row(y), rowBytes);
     return dib;
+}
+
+// A pattern brush's bitmap as a DIB: a monochrome one as DibOf makes it, any other of two colours
+// at most one bit a pixel under a table of its colours, so that a pattern as large as a picture
+// may be takes a megabyte of the recording, not 32; else 32 bits a pixel.  A pattern's top bytes
+// are not painted.
+TDib PatternDibOf(const TBitmap& bmp)
+{
+    TPixelBuffer px;
+    if (bmp.Monochrome() || !bmp.GetPixels(px)) return DibOf(bmp);
+    const Cardinal first = px.Row(0)[0] & 0xFFFFFF;
+    std::optional<Cardinal> second;
+    for (Integer y = 0; y < px.Height; ++y)
+        for (Integer x = 0; x < px.Width; ++x)
+            if (const Cardinal c = px.Row(y)[x] & 0xFFFFFF; c != first) {
+                if (second && c != *second) return DibOf(bmp);
+                second = c;
+            }
+    return OneBitDib(px, first, first, second.value_or(first));
 }
 
 }  // namespace
@@ -405,18 +436,24 @@ private:
     }
 
     // The pen made in `slot`: its style (the pen styles are in the platform's order of pen style
-    // codes), width and colour; a user-styled pen's with the lengths of its dashes and gaps, which
-    // only the extended record holds, a pen of a unit cosmetic and a wider one geometric.
+    // codes), width and colour.  The extended record holds those the plain one cannot: a
+    // user-styled pen with the lengths of its dashes and gaps, a pen of a unit cosmetic and a wider
+    // one geometric, and a pen of every other pixel, which only a cosmetic pen can be: a wider one
+    // is the user-styled pen of the same dashes and gaps of a unit, which draws as it does.
     char* PenRecord(Cardinal slot) const
     {
-        if (FPen.Style() != TPenStyle::psUserStyle) {
-            const U_LOGPEN pen = logpen_set(static_cast<uint32_t>(FPen.Style()), U_POINT{FPen.Width(), 0}, CR(FPen.Color()));
+        const TPenStyle style = FPen.Style();
+        const bool wide = FPen.Width() > 1;
+        if (style != TPenStyle::psUserStyle && style != TPenStyle::psAlternate) {
+            const U_LOGPEN pen = logpen_set(static_cast<uint32_t>(style), U_POINT{FPen.Width(), 0}, CR(FPen.Color()));
             return U_EMRCREATEPEN_set(slot, pen);
         }
-        std::vector<U_STYLEENTRY> entries(FPen.UserPattern().begin(), FPen.UserPattern().end());
-        const uint32_t type = FPen.Width() > 1 ? U_PS_GEOMETRIC : U_PS_COSMETIC;
-        PU_EXTLOGPEN pen = extlogpen_set(U_PS_USERSTYLE | type, static_cast<uint32_t>(FPen.Width()), U_BS_SOLID,
-                                         CR(FPen.Color()), 0, static_cast<U_NUM_STYLEENTRY>(entries.size()), entries.data());
+        const bool alternate = style == TPenStyle::psAlternate && !wide;
+        std::vector<U_STYLEENTRY> entries;
+        if (!alternate) entries.assign(FPen.DashPattern().begin(), FPen.DashPattern().end());
+        const uint32_t type = (alternate ? U_PS_ALTERNATE : U_PS_USERSTYLE) | (wide ? U_PS_GEOMETRIC : U_PS_COSMETIC);
+        PU_EXTLOGPEN pen = extlogpen_set(type, static_cast<uint32_t>(FPen.Width()), U_BS_SOLID, CR(FPen.Color()), 0,
+                                         static_cast<U_NUM_STYLEENTRY>(entries.size()), entries.data());
         char* record = pen ? U_EMREXTCREATEPEN_set(slot, nullptr, 0, nullptr, pen) : nullptr;
         std::free(pen);
         return record;
@@ -445,7 +482,7 @@ private:
             return;
         }
         const TBitmap& pattern = *brush.Bitmap();
-        TDib dib = DibOf(pattern);
+        TDib dib = PatternDibOf(pattern);
         const std::string_view info(reinterpret_cast<const char*>(dib.Info.data()), dib.Info.size());
         const std::string_view rows(dib.Bits(), dib.BitsSize());
         const size_t hash = std::hash<std::string_view>()(info) * 31 + std::hash<std::string_view>()(rows);
@@ -965,7 +1002,6 @@ struct TPlayer {
     // is not made.
     void CreateExtPen(const TMetafileRecord& r)
     {
-        constexpr uint32_t MaxStyleEntries = 16;
         const auto rec = r.Fixed<U_EMREXTCREATEPEN>(U_SIZE_EMREXTCREATEPEN);
         TObject* o = rec ? Obj(rec->ihPen) : nullptr;
         if (!o) return;
@@ -973,7 +1009,7 @@ struct TPlayer {
         const uint32_t style = lp.elpPenStyle & U_PS_STYLE_MASK;
         std::vector<Integer> pattern;
         if (style == U_PS_USERSTYLE) {
-            if (lp.elpNumEntries > MaxStyleEntries) return;
+            if (lp.elpNumEntries > TPen::MaxUserPatternLengths) return;
             for (uint32_t i = 0; i < lp.elpNumEntries; ++i) {
                 const std::optional<uint32_t> entry = r.Field<uint32_t>(U_SIZE_EMREXTCREATEPEN + size_t(i) * 4);
                 if (!entry || *entry > uint32_t(INT32_MAX)) return;
@@ -998,15 +1034,19 @@ struct TPlayer {
     }
 
     // A pattern brush of a DIB: a monochrome brush's bits in the text and background colours, a
-    // DIB pattern's pixels in their own colours.
+    // DIB pattern's pixels in their own colours.  The DIB is read into the brush's own bitmap, its
+    // pixels not copied there: a pattern as large as a picture may be costs its pixels once.
     void CreatePatternBrush(const TMetafileRecord& r, bool monochrome)
     {
         const auto rec = r.Fixed<U_EMRCREATEDIBPATTERNBRUSHPT>();
         TObject* o = rec ? Obj(rec->ihBrush) : nullptr;
-        TBitmap pattern;
-        if (!o || !Dib(r, rec->offBmi, rec->cbBmi, rec->offBits, rec->cbBits, pattern, monochrome)) return;
+        if (!o) return;
+        TBrush brush;
+        const TBitmap none;
+        brush.SetBitmap(&none);
+        if (!Dib(r, rec->offBmi, rec->cbBmi, rec->offBits, rec->cbBits, *brush.Bitmap(), monochrome)) return;
         o->Kind = TObject::Brush;
-        o->B.SetBitmap(&pattern);
+        o->B.Assign(brush);
     }
 
     // A font: its slot, then a logical font (the longer forms' names after it are not needed).

@@ -178,19 +178,12 @@ QImage PaintedImage(TCanvas& canvas, const TBitmap& bitmap, bool premultiplied)
 QBrush ToQBrush(TCanvas& canvas, bool gaps, TPatternImages& patterns)
 {
     TBrush& brush = canvas.Brush();
-    QImage pattern;
-    if (brush.Bitmap()) pattern = patterns.Of(canvas);
-    if (const Byte* hatch = raster::HatchPattern(brush.Style()); pattern.isNull() && hatch) {
-        pattern = QImage(8, 8, QImage::Format_ARGB32);
-        const QRgb line = QC(brush.Color()).rgb(), gap = gaps ? QC(canvas.GetBkColor()).rgb() : qRgba(0, 0, 0, 0);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) pattern.setPixel(x, y, hatch[y] & (0x80 >> x) ? line : gap);
-    }
-    if (pattern.isNull())
+    const TPatternImages::TPattern pattern = patterns.Of(canvas, gaps);
+    if (!pattern.Image)
         return brush.Style() == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(QC(brush.Color()));
-    QBrush q(pattern);
+    QBrush q(*pattern.Image);
     const TCanvas::TBrushGrid g = canvas.BrushGrid();
-    q.setTransform(QTransform(g.SX, 0, 0, g.SY, g.OX, g.OY));
+    q.setTransform(QTransform(g.SX, 0, 0, g.SY, g.OX + double(pattern.Column) * g.SX, g.OY + double(pattern.Row) * g.SY));
     return q;
 }
 
@@ -444,22 +437,51 @@ std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
     return TRegion::Union(boxes);
 }
 
-const QImage& TPatternImages::Of(TCanvas& canvas)
+TPatternImages::TPattern TPatternImages::Of(TCanvas& canvas, bool gaps)
+{
+    if (canvas.Brush().Bitmap())
+        if (const TPattern pattern = PatternOf(canvas); pattern.Image) return pattern;
+    return {HatchOf(canvas, gaps)};
+}
+
+TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas)
 {
     const TBrush& brush = canvas.Brush();
     const TBitmap& bitmap = *brush.Bitmap();
+    TPixelBuffer px;
+    if (!bitmap.GetPixels(px)) return {};
+    // the cells the page's pixels lie on, and one more either side, from the first: the whole
+    // pattern where they are as many as it has or more
+    const TCanvas::TBrushGrid g = canvas.BrushGrid();
+    const TSize page = canvas.Device()->DeviceSize();
+    auto reached = [](Int64 first, Int64 last, Integer cells) {
+        return last - first + 1 < cells ? std::pair(first, Integer(last - first + 1)) : std::pair(Int64{0}, cells);
+    };
+    const auto [column, columns] = reached(g.Column(0) - 1, g.Column(page.cx - 1) + 1, px.Width);
+    const auto [row, rows] = reached(g.Row(0) - 1, g.Row(page.cy - 1) + 1, px.Height);
+    auto within = [](Int64 cell, Integer cells) { return int((cell % cells + cells) % cells); };
+    const QRect cells(within(column, px.Width), within(row, px.Height), columns, rows);
     // a monochrome pattern is painted in the text and background colours, any other in its own
     const bool monochrome = bitmap.Monochrome();
     const QRgb text = monochrome ? QC(canvas.GetTextColor()).rgb() : 0;
     const QRgb background = monochrome ? QC(canvas.GetBkColor()).rgb() : 0;
     if (const auto known = FMade.find(&bitmap); known != FMade.end()) {
         TMade& made = known->second;
-        if (made.Text == text && made.Background == background) return made.Image;
+        if (made.Text == text && made.Background == background && made.Cells == cells) return {&made.Image, column, row};
         FPixels -= Int64{made.Image.width()} * made.Image.height();
         FMade.erase(known);
     }
-    QImage image = PaintedImage(canvas, bitmap, false);
-    const Int64 pixels = Int64{image.width()} * image.height();
+    // the pixels of the cells from the first, those past the pattern's edge from its other edge
+    QImage image(cells.size(), QImage::Format_RGB32);
+    for (int y = 0; y < rows; ++y) {
+        const Cardinal* from = px.Row((cells.top() + y) % px.Height);
+        QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < columns; ++x) {
+            const Cardinal p = from[(cells.left() + x) % px.Width];
+            to[x] = !monochrome ? p | 0xFF000000 : p & 0xFFFFFF ? background : text;
+        }
+    }
+    const Int64 pixels = Int64{columns} * rows;
     if (FPixels + pixels > MaxPicturePixels) {
         FMade.clear();
         FPixels = 0;
@@ -469,8 +491,41 @@ const QImage& TPatternImages::Of(TCanvas& canvas)
     made.Brush.Assign(brush);
     made.Text = text;
     made.Background = background;
+    made.Cells = cells;
     made.Image = std::move(image);
-    return made.Image;
+    return {&made.Image, column, row};
+}
+
+const QImage* TPatternImages::HatchOf(TCanvas& canvas, bool gaps)
+{
+    constexpr size_t MaxHatches = 256;
+    const TBrushStyle style = canvas.Brush().Style();
+    const Byte* hatch = raster::HatchPattern(style);
+    if (!hatch) return nullptr;
+    const QRgb line = QC(canvas.Brush().Color()).rgb(), gap = gaps ? QC(canvas.GetBkColor()).rgb() : qRgba(0, 0, 0, 0);
+    const auto key = std::tuple(style, line, gap);
+    if (const auto known = FHatches.find(key); known != FHatches.end()) return &known->second;
+    if (FHatches.size() == MaxHatches) FHatches.clear();
+    QImage& image = FHatches[key] = QImage(8, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) image.setPixel(x, y, hatch[y] & (0x80 >> x) ? line : gap);
+    return &image;
+}
+
+bool FillsWithPattern(TCanvas& canvas, const TCanvasOp& op)
+{
+    if (!canvas.Brush().Bitmap() && !raster::HatchPattern(canvas.Brush().Style())) return false;
+    switch (op.Kind) {
+    case TCanvasOp::opRectangle:
+    case TCanvasOp::opRoundRect:
+    case TCanvasOp::opEllipse:
+    case TCanvasOp::opPie:
+    case TCanvasOp::opChord: return true;
+    case TCanvasOp::opPolygon: return !op.Param1;
+    case TCanvasOp::opFillRect: return op.Color == clNone;
+    case TCanvasOp::opStretchBlt: return !op.Source && static_cast<Cardinal>(op.Param1) == PATCOPY;
+    default: return false;
+    }
 }
 
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns)

@@ -516,40 +516,106 @@ TEST(MetafilePlayback, ALineOfEitherDirectionPlaysTheLettersItDrawsAtThatSize)
         }
 }
 
-// A recording plays a user-styled pen's dashes and gaps as the pen draws them (UserStyledPens):
-// drawn on a bitmap of one, two and three pixels a unit, the recording played there, played from
-// its file read back, and played stretched as many times on a bitmap of a pixel a unit, give the
-// same pixels.
-TEST(MetafilePlayback, AUserStyledPenPlaysItsDashesAsDrawn)
+// Pens of every other pixel, navy on 32 x 20 units: a unit wide across row 2 in transparent mode
+// and around the rectangle (2, 5)-(30, 18), and three units wide along a polyline within it in
+// opaque mode over lime.
+void AlternatePens(TCanvas& c)
 {
-    TMetafile picture, read;
-    picture.SetSize(32, 20);
-    {
-        TMetafileCanvas c(picture);
-        UserStyledPens(c);
+    c.Pen().SetColor(clNavy);
+    c.Pen().SetStyle(TPenStyle::psAlternate);
+    c.SetBkMode(TRANSPARENT);
+    c.MoveTo(1, 2);
+    c.LineTo(31, 2);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.Rectangle(2, 5, 30, 18);
+    c.Pen().SetWidth(3);
+    c.SetBkMode(OPAQUE);
+    c.SetBkColor(clLime);
+    c.Polyline({{5, 15}, {5, 8}, {26, 8}, {26, 15}});
+}
+
+// A recording plays a user-styled pen's dashes and gaps as the pen draws them (UserStyledPens),
+// and a pen of every other pixel its pixels (AlternatePens): drawn on a bitmap of one, two and
+// three pixels a unit, the recording played there, played from its file read back, and played
+// stretched as many times on a bitmap of a pixel a unit, give the same pixels.
+TEST(MetafilePlayback, UserStyledAndAlternatePensPlayAsDrawn)
+{
+    for (const auto& [name, draw] : {std::pair{"user-styled", &UserStyledPens}, std::pair{"alternate", &AlternatePens}}) {
+        TMetafile picture, read;
+        picture.SetSize(32, 20);
+        {
+            TMetafileCanvas c(picture);
+            draw(c);
+        }
+        TMemoryStream file;
+        picture.SaveToStream(file);
+        file.SetPosition(0);
+        read.LoadFromStream(file);
+        // a white bitmap of width x height units at `ratio` pixels a unit, drawn on
+        auto pixels = [](Integer width, Integer height, Integer ratio, const std::function<void(TCanvas&)>& drawing) {
+            TBitmap bmp;
+            WhiteBitmap(bmp, width, height, ratio);
+            drawing(bmp.Canvas());
+            std::vector<Cardinal> p = PixelsOf(bmp);
+            for (Cardinal& v : p) v &= 0xFFFFFF;
+            return p;
+        };
+        for (const Integer ratio : {1, 2, 3}) {
+            const std::vector<Cardinal> drawn = pixels(32, 20, ratio, draw);
+            const std::vector<Cardinal> played = pixels(32, 20, ratio, [&](TCanvas& c) { c.Draw(0, 0, picture); });
+            const std::vector<Cardinal> playedRead = pixels(32, 20, ratio, [&](TCanvas& c) { c.Draw(0, 0, read); });
+            const std::vector<Cardinal> stretched =
+                pixels(32 * ratio, 20 * ratio, 1, [&](TCanvas& c) { c.StretchDraw(Rect(0, 0, 32 * ratio, 20 * ratio), picture); });
+            EXPECT_EQ(DifferingPixels(played, drawn), 0) << name << ", " << ratio << ", played";
+            EXPECT_EQ(DifferingPixels(playedRead, drawn), 0) << name << ", " << ratio << ", read back";
+            EXPECT_EQ(DifferingPixels(stretched, drawn), 0) << name << ", " << ratio << ", stretched";
+        }
     }
-    TMemoryStream file;
-    picture.SaveToStream(file);
-    file.SetPosition(0);
-    read.LoadFromStream(file);
-    // a white bitmap of width x height units at `ratio` pixels a unit, drawn on
-    auto pixels = [](Integer width, Integer height, Integer ratio, const std::function<void(TCanvas&)>& draw) {
-        TBitmap bmp;
-        WhiteBitmap(bmp, width, height, ratio);
-        draw(bmp.Canvas());
-        std::vector<Cardinal> p = PixelsOf(bmp);
-        for (Cardinal& v : p) v &= 0xFFFFFF;
-        return p;
+}
+
+// A pen keeps as many lengths of dashes and gaps as a pen may have, 16, and none negative: those
+// past them are dropped and a negative one is nothing, so that a recording, which holds no more,
+// plays what was drawn.  A navy line along row 1 of 24 units, its gaps lime.
+TEST(MetafilePlayback, AUserStyledPenKeepsTheLengthsAPenMayHaveAndPlaysThemAsDrawn)
+{
+    std::vector<Integer> twenty(16, 1);
+    twenty.insert(twenty.end(), {3, 3, 3, 3});
+    struct Case {
+        const char* Name;
+        std::vector<Integer> Pattern;
+        const char* Drawn;
     };
-    for (const Integer ratio : {1, 2, 3}) {
-        const std::vector<Cardinal> drawn = pixels(32, 20, ratio, UserStyledPens);
-        const std::vector<Cardinal> played = pixels(32, 20, ratio, [&](TCanvas& c) { c.Draw(0, 0, picture); });
-        const std::vector<Cardinal> playedRead = pixels(32, 20, ratio, [&](TCanvas& c) { c.Draw(0, 0, read); });
-        const std::vector<Cardinal> stretched =
-            pixels(32 * ratio, 20 * ratio, 1, [&](TCanvas& c) { c.StretchDraw(Rect(0, 0, 32 * ratio, 20 * ratio), picture); });
-        EXPECT_EQ(DifferingPixels(played, drawn), 0) << ratio << ", played";
-        EXPECT_EQ(DifferingPixels(playedRead, drawn), 0) << ratio << ", read back";
-        EXPECT_EQ(DifferingPixels(stretched, drawn), 0) << ratio << ", stretched";
+    const Case cases[] = {
+        {"twenty lengths", twenty, "X.X.X.X.X.X.X.X.X.X.X.X."},
+        {"a negative length", {4, -2, 3, 1}, "XXXXXXX.XXXXXXX.XXXXXXX."},
+        {"a length of nothing", {3, 0, 2, 1}, "XXXXX.XXXXX.XXXXX.XXXXX."},
+        {"lengths of nothing", {0, 0}, "XXXXXXXXXXXXXXXXXXXXXXXX"},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&](TCanvas& canvas) {
+            canvas.Pen().SetColor(clNavy);
+            canvas.Pen().SetStyle(TPenStyle::psUserStyle);
+            canvas.Pen().SetUserPattern(c.Pattern);
+            canvas.SetBkMode(OPAQUE);
+            canvas.SetBkColor(clLime);
+            canvas.MoveTo(0, 1);
+            canvas.LineTo(25, 1);
+        };
+        TMetafile picture;
+        picture.SetSize(24, 3);
+        {
+            TMetafileCanvas recording(picture);
+            draw(recording);
+        }
+        TBitmap drawn, played;
+        WhiteBitmap(drawn, 24, 3);
+        WhiteBitmap(played, 24, 3);
+        draw(drawn.Canvas());
+        played.Canvas().Draw(0, 0, picture);
+        const std::string line = std::string("......................../") + c.Drawn + "/........................";
+        EXPECT_EQ(Picture(drawn, clNavy), line) << c.Name;
+        EXPECT_EQ(Picture(played, clNavy), line) << c.Name;
+        EXPECT_EQ(Picture(played, clLime), Picture(drawn, clLime)) << c.Name;
     }
 }
 

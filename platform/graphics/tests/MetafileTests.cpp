@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/Raster.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/CutMetafileRecords.h"
@@ -1194,33 +1195,95 @@ TEST(Metafile, AWindowsMetafilesPatternBrushesSelectedInTurnAreRecordedOnce)
     }
 }
 
-// A user-styled pen is recorded as an extended pen, the record that holds style entries: its slot,
-// no bitmap, user style, cosmetic when a unit wide and geometric when wider, its width, a solid
-// brush of its colour, no hatch, and the lengths of its dashes and gaps as its entries.  Other pens
-// keep the plain record.
-TEST(Metafile, AUserStyledPenIsRecordedWithItsStyleEntries)
+// A pattern brush of two colours at most is recorded one bit a pixel under a table of its colours,
+// the first pixel's colour first, and any other 32 bits a pixel; each plays as the brush draws
+// directly.  A pattern of 16 x 8 pixels, their top bytes at random (a pattern does not paint them),
+// fills a rectangle of 40 x 20.
+TEST(Metafile, APatternBrushOfTwoColoursIsRecordedOneBitAPixel)
 {
     struct Case {
+        const char* Name;
+        std::vector<TColor> Colours;   // taken by the pixels in turn
+        Cardinal Bits;
+        std::vector<Cardinal> Table;
+    };
+    const Case cases[] = {
+        {"one colour", {clYellow}, 1, {0xFFFF00, 0xFFFF00}},
+        {"two colours", {clRed, clRed, clBlue}, 1, {0xFF0000, 0x0000FF}},
+        {"three colours", {clRed, clBlue, clLime}, 32, {}},
+    };
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        TBitmap pattern(16, 8);
+        for (Integer y = 0; y < 8; ++y)
+            for (Integer x = 0; x < 16; ++x) {
+                const TColor colour = c.Colours[size_t(x * 3 + y * 5) % c.Colours.size()];
+                reinterpret_cast<Cardinal*>(pattern.ScanLine(y))[x] = raster::ToPixel(colour) | Cardinal(random()) << 24;
+            }
+        auto draw = [&](TCanvas& canvas) {
+            canvas.Pen().SetStyle(TPenStyle::psClear);
+            canvas.Brush().SetBitmap(&pattern);
+            canvas.Rectangle(0, 0, 41, 21);
+        };
+        TMetafile mf;
+        mf.SetSize(40, 20);
+        {
+            TMetafileCanvas mc(mf);
+            draw(mc);
+        }
+        // the record's words: slot, usage, offsets and sizes, then the header (bits a pixel in the
+        // high half of its fourth word) and the table
+        const std::vector<Cardinal> record = LastRecord(mf.Data(), U_EMR_CREATEDIBPATTERNBRUSHPT);
+        ASSERT_GT(record.size(), 18u) << c.Name;
+        EXPECT_EQ(record[9] >> 16, c.Bits) << c.Name;
+        if (c.Bits == 1) EXPECT_EQ(std::vector<Cardinal>(record.begin() + 16, record.begin() + 18), c.Table) << c.Name;
+        TBitmap direct, played;
+        WhiteBitmap(direct, 40, 20);
+        WhiteBitmap(played, 40, 20);
+        draw(direct.Canvas());
+        played.Canvas().Draw(0, 0, mf);
+        EXPECT_EQ(Pixels(played), Pixels(direct)) << c.Name;
+    }
+}
+
+// A user-styled pen is recorded as an extended pen, the record that holds style entries: its slot,
+// no bitmap, user style, cosmetic when a unit wide and geometric when wider, its width, a solid
+// brush of its colour, no hatch, and the lengths of its dashes and gaps as its entries.  A pen of
+// every other pixel, which only a cosmetic pen can be, is an extended pen of its style a unit wide,
+// and wider the user-styled pen of dashes and gaps of a unit.  Other pens keep the plain record.
+TEST(Metafile, UserStyledAndAlternatePensAreRecordedAsExtendedPens)
+{
+    struct Case {
+        TPenStyle Style;
         Integer Width;
         Cardinal Type;
+        std::vector<Cardinal> Entries;
     };
-    for (const Case& c : {Case{1, U_PS_COSMETIC}, Case{3, U_PS_GEOMETRIC}}) {
+    const Case cases[] = {
+        {TPenStyle::psUserStyle, 1, U_PS_USERSTYLE | U_PS_COSMETIC, {3, 2, 1, 3}},
+        {TPenStyle::psUserStyle, 3, U_PS_USERSTYLE | U_PS_GEOMETRIC, {3, 2, 1, 3}},
+        {TPenStyle::psAlternate, 1, U_PS_ALTERNATE | U_PS_COSMETIC, {}},
+        {TPenStyle::psAlternate, 3, U_PS_USERSTYLE | U_PS_GEOMETRIC, {1, 1}},
+    };
+    for (const Case& c : cases) {
         TMetafile mf;
         mf.SetSize(32, 4);
         {
             TMetafileCanvas mc(mf);
             mc.Pen().SetColor(clNavy);
             mc.Pen().SetWidth(c.Width);
-            mc.Pen().SetStyle(TPenStyle::psUserStyle);
+            mc.Pen().SetStyle(c.Style);
             mc.Pen().SetUserPattern({3, 2, 1, 3});
             mc.MoveTo(0, 1);
             mc.LineTo(32, 1);
         }
-        // slot 1, no bitmap; style, width, brush style, colour (navy), hatch; four entries
-        const std::vector<Cardinal> expected{1, 0, 0, 0, 0, U_PS_USERSTYLE | c.Type, Cardinal(c.Width), U_BS_SOLID, 0x800000, 0,
-                                             4, 3, 2, 1, 3};
-        EXPECT_EQ(LastRecord(mf.Data(), U_EMR_EXTCREATEPEN), expected) << c.Width;
-        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEPEN), 0u) << c.Width;
+        // slot 1, no bitmap; style, width, brush style, colour (navy), hatch; the entries' count and the entries
+        std::vector<Cardinal> expected{1, 0, 0, 0, 0, c.Type, Cardinal(c.Width), U_BS_SOLID, 0x800000, 0, Cardinal(c.Entries.size())};
+        expected.insert(expected.end(), c.Entries.begin(), c.Entries.end());
+        if (c.Entries.empty()) expected.push_back(0);   // a record of no entries keeps the room of one
+        const char* name = c.Style == TPenStyle::psAlternate ? "alternate" : "user-styled";
+        EXPECT_EQ(LastRecord(mf.Data(), U_EMR_EXTCREATEPEN), expected) << name << ", " << c.Width;
+        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEPEN), 0u) << name << ", " << c.Width;
     }
     TMetafile dashed;
     {
