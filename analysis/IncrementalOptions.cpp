@@ -59,7 +59,7 @@ void TIncrementalOptionsDlg::FileOutputNameChange(TObject*)
 
 void TIncrementalOptionsDlg::ButtonOkClick(TObject*)
 {
-    if (!StudyFileNamesKept({FileOutputName->FileName()})) {
+    if (!StudyFileNamesKept({FileOutputName})) {
         SetModalResult(mrNone);
         return;
     }
@@ -95,15 +95,18 @@ void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStu
 // The bytes a model keeps of a study file's name.
 constexpr int MaxStudyName = sizeof(TString255::Chars);
 
-bool StudyFileNamesKept(const std::vector<String>& names)
+bool StudyFileNamesKept(const std::vector<TEcFilenameEdit*>& fields)
 {
-    for (const String& name : names) {
+    for (const TEcFilenameEdit* field : fields) {
+        const String name = field->FileName(), escape = EscapeNoNameHolds(field->Text());
         const AnsiString spelled(name);
-        const char* why = spelled.ToString() != name        ? "a model spells the names of its files in Windows-1252 only"
-                          : spelled.Length() > MaxStudyName ? "a model keeps names of at most 255 characters"
-                                                            : nullptr;
-        if (!why) continue;
-        MessageDlg("The model cannot keep the file name " + ShownName(name) + ": " + why + ". Choose another name.", mtError, {mbOK}, 0);
+        const String why = !escape.IsEmpty()                  ? "no file name can hold " + escape
+                           : spelled.ToString() != name        ? String("a model spells the names of its files in Windows-1252 only")
+                           : spelled.Length() > MaxStudyName ? String("a model keeps names of at most 255 characters")
+                                                             : String();
+        if (why.IsEmpty()) continue;
+        const String shown = escape.IsEmpty() ? ShownName(name) : field->Text();
+        MessageDlg("The model cannot keep the file name " + shown + ": " + why + ". Choose another name.", mtError, {mbOK}, 0);
         return false;
     }
     return true;

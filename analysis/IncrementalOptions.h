@@ -51,11 +51,12 @@ void OpenUserManual(TWindowHandle* window, const String& programFolder, int page
 // file the run writes (where `files` puts it) as it is, enabled exactly while the save box is checked.
 void ShowSaveRow(TCheckBox* box, TEcFilenameEdit* name, TLabel* path, const TStudyFiles& files);
 
-// Whether the model can keep the names its output options windows give for a study's files: its
-// file spells a name in Windows-1252, which has no place for a byte that is no UTF-8 (a Latin-1
-// name) nor for a character beyond it, in at most 255 bytes. The first name it cannot keep is
+// Whether the model can keep the names its output options windows give for a study's files, as
+// their fields show them: its file spells a name in Windows-1252, which has no place for a byte
+// that is no UTF-8 (a Latin-1 name) nor for a character beyond it, in at most 255 bytes, and no
+// name holds a byte typed as the escape of a NUL or a "/". The first name it cannot keep is
 // refused in an error box that names it, before the window stores anything.
-bool StudyFileNamesKept(const std::vector<String>& names);
+bool StudyFileNamesKept(const std::vector<TEcFilenameEdit*>& fields);
 
 // Enter in a window that turns it into a Tab: the key is used up and a Tab goes to the focused
 // control, so the focus moves to the next control.

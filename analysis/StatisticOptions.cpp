@@ -108,7 +108,7 @@ void TStatisticOptionsDlg::FileNameChange(TObject*) { ShowSaveRows(); }
 
 void TStatisticOptionsDlg::ButtonOkClick(TObject*)
 {
-    if (!StudyFileNamesKept({FileOpenEditInput->FileName(), FileOpenEditoutput->FileName(), FichierInCDF->FileName(), FichierOutCDF->FileName()})) {
+    if (!StudyFileNamesKept({FileOpenEditInput, FileOpenEditoutput, FichierInCDF, FichierOutCDF})) {
         SetModalResult(mrNone);
         return;
     }

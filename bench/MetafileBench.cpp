@@ -8,7 +8,17 @@
 // searched for among the disc's rows, then covered and painted), and 3 000 rectangles out of the
 // clip with a line after each printed in 1.1 s into a PDF of 2.1 MB.  Shown at 400 x 300, 10 000 saved states each taking a
 // pixel out of a clip cut by strips took 15 s and 2 GB (a whole clip kept by each state), a clip
-// region of 20 000 strips crossing each other 21 s and 2 GB, over the picture or far from it.
+// region of 20 000 strips crossing each other 21 s and 2 GB, over the picture or far from it, two
+// pattern brushes of 64 x 64 selected in turn 20 000 times 7.3 s and 660 MB (each selection's
+// pattern recorded again; read and recorded onto a canvas, 13 s and 980 MB for a recording of
+// 320 MB) and, so recorded once, printed in 9.5 s into a PDF of 250 MB (each fill's pattern made
+// an image and put into the file again), and a pattern brush of a Bitmap16 of 32 752 x 2 048 (an
+// 8 MB file, its pixels uncapped) 5.5 s and 570 MB.  The six hatches in two colours selected in
+// turn 20 000 times printed in 0.9 s into 14 MB (an image and a pattern for each fill), and so did
+// those two patterns into 6.6 MB (a pattern for each fill); a pattern brush of a monochrome DIB of
+// 4 096 x 2 048 was read, shown four times and written back in 1.0 s from an enhanced metafile and
+// in 3.5 s from a Windows one (its pixels cleared, made, then copied into the brush each time, and
+// recorded 32 bits a pixel into 32 MB).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -237,6 +247,17 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         all.emplace_back("enhanced, 4000 x 3000, 10 bitmaps stretched over the picture through 3 500 crossing strips",
                          StripClippedBitmapsPicture(10));
         all.emplace_back("enhanced, 20 000 triangles of a pen 20 wide", WidePenTrianglesPicture(20000));
+        // pattern brushes: two of 64 x 64 selected in turn, and one larger than any picture
+        all.emplace_back("Windows, 400 x 300, two pattern brushes of 64 x 64 selected in turn 20 000 times",
+                         AlternatingPatternsPicture(20000));
+        all.emplace_back("Windows, 400 x 300, a pattern brush of a Bitmap16 of 32 752 x 2 048",
+                         Bitmap16PatternPicture(32752, 2048));
+        // hatches selected in turn, and a monochrome DIB pattern as large as a picture may be
+        all.emplace_back("Windows, 400 x 300, six hatches in two colours selected in turn 20 000 times, opaque and transparent",
+                         AlternatingHatchesPicture(20000));
+        const auto [enhancedMonochrome, windowsMonochrome] = MonochromeDibPatternPictures(4096, 2048);
+        all.emplace_back("enhanced, 400 x 300, a pattern brush of a monochrome DIB of 4 096 x 2 048", enhancedMonochrome);
+        all.emplace_back("Windows, 400 x 300, a pattern brush of a monochrome DIB of 4 096 x 2 048", windowsMonochrome);
         return all;
     }();
     return inputs;
@@ -325,7 +346,7 @@ void ReadShowAt400x300AndWriteBackAMetafile(benchmark::State& state)
 {
     RunWithItsPeak(state, [](const std::string& bytes) { ReadShowAndWriteBack(bytes, {400, 300}); });
 }
-BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->DenseRange(37, 41)->Unit(benchmark::kMillisecond);
 
 // Read, shown at its own size on a screen of one pixel a unit, written back; with the most memory
 // that took.
@@ -362,7 +383,13 @@ void ReadAndRecordAMetafile(benchmark::State& state)
     });
     state.counters["recorded KB"] = double(recorded) / 1024;
 }
-BENCHMARK(ReadAndRecordAMetafile)->Arg(21)->DenseRange(23, 27)->Arg(31)->DenseRange(34, 35)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndRecordAMetafile)
+    ->Arg(21)
+    ->DenseRange(23, 27)
+    ->Arg(31)
+    ->DenseRange(34, 35)
+    ->DenseRange(37, 41)
+    ->Unit(benchmark::kMillisecond);
 
 // Read and printed on a page (into a PDF file of a folder of its own, so that runs at once keep
 // apart); with the most memory that took.
@@ -381,7 +408,7 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     });
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->DenseRange(37, 41)->Unit(benchmark::kMillisecond);
 
 // Pictures of 4000 x 3000 pixels, each record asking for far more than the pixels it covers,
 // read and drawn at their size.

@@ -201,7 +201,9 @@ public:
 private:
     enum class TKind { Minor, Major };
 
-    Integer Pix(double v) const { return S.ConvertToPixelCoords(v); }
+    // A tick's pixel no further out than a canvas draws, so that its line and label are placed from
+    // it without passing the integers.
+    Integer Pix(double v) const { return std::clamp(S.ConvertToPixelCoords(v), -MaxDeviceCoordinate, MaxDeviceCoordinate); }
     Integer MajorLen() const { return Vertical ? 6 : 7; }
     Integer MinTicks() const { return S.FNumTicks > 0 ? S.FNumTicks : 2; }
 

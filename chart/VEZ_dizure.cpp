@@ -162,14 +162,18 @@ void TScaleProps::SetLabelType(TFigType value)
     Changed();
 }
 
+// An end beyond the doubles, given or made by keeping the narrowest width, is refused as an end
+// below 1e-100 of a logarithmic axis is: the range stays, and the change is told all the same.
 void TScaleProps::SetRangeLow(double value)
 {
     if (HolderRead()) {
         FRangeLow = value;
     } else if (FMinRngDiff > std::fabs(FRangeHigh - value)) {
-        FRangeLow = value;
-        FRangeHigh = value + FMinRngDiff;
-    } else if (!(FLogAx && value < 1e-100)) {
+        if (std::isfinite(value + FMinRngDiff)) {
+            FRangeLow = value;
+            FRangeHigh = value + FMinRngDiff;
+        }
+    } else if (std::isfinite(value) && !(FLogAx && value < 1e-100)) {
         FRangeLow = value;
     }
     Changed();
@@ -180,29 +184,38 @@ void TScaleProps::SetRangeHigh(double value)
     if (HolderRead()) {
         FRangeHigh = value;
     } else if (FMinRngDiff > std::fabs(FRangeLow - value)) {
-        FRangeHigh = value;
-        FRangeLow = value - FMinRngDiff;
-    } else if (!(FLogAx && value < 1e-100)) {
+        if (std::isfinite(value - FMinRngDiff)) {
+            FRangeHigh = value;
+            FRangeLow = value - FMinRngDiff;
+        }
+    } else if (std::isfinite(value) && !(FLogAx && value < 1e-100)) {
         FRangeHigh = value;
     }
     Changed();
 }
 
+// A narrowest width beyond the doubles, or one that would widen the range beyond them, is refused
+// as one not above 1e-100 is, without a word.
 void TScaleProps::SetMinRange(double value)
 {
-    if (value <= 1e-100) return;
-    FMinRngDiff = value;
+    if (value <= 1e-100 || !std::isfinite(value)) return;
     if (!HolderRead() && std::fabs(FRangeHigh - FRangeLow) < value) {
         const double m = (FRangeLow + FRangeHigh) / 2;
+        if (!std::isfinite(m - value / 2) || !std::isfinite(m + value / 2)) return;
         FRangeLow = m - value / 2;
         FRangeHigh = m + value / 2;
     }
+    FMinRngDiff = value;
     Changed();
 }
 
+// A range narrower than its narrowest width but for the rounding of its ends, as the setters leave
+// one they widen to that width, is read as written: its low end taken again from its high end would
+// move by that rounding, and a chart written and read back would read another range.
 double TScaleProps::RangeLowAsRead() const
 {
-    return FMinRngDiff > std::fabs(FRangeHigh - FRangeLow) ? FRangeHigh - FMinRngDiff : FRangeLow;
+    const double shortfall = FMinRngDiff - std::fabs(FRangeHigh - FRangeLow);
+    return shortfall > 1e-15 * std::max(std::fabs(FRangeHigh), std::fabs(FRangeLow)) ? FRangeHigh - FMinRngDiff : FRangeLow;
 }
 
 void TScaleProps::ApplyRules()
@@ -600,9 +613,12 @@ TComponent::TRefusedValues TCustomDIzure::RefusedValues() const
     for (Integer L = 1; L <= 4; ++L)   // the axes a description gives, Scale1X to Scale4Y
         for (bool x : {true, false}) {
             const TScaleProps& p = x ? static_cast<const TScaleProps&>(*FScalePropsX[L]) : *FScalePropsY[L];
+            const String axis = "Scale" + IntToStr(L) + (x ? "X." : "Y.");
+            // a low end its narrowest width puts below the doubles
+            if (!std::isfinite(p.RangeLowAsRead()))
+                return {{axis + "RangeLow", axis + "RangeHigh", axis + "MinRange"}, "Axis range is too large."};
             if (!p.Logarithmic() || p.LabelType() == ftDateTime || (p.RangeLowAsRead() >= 1e-100 && p.RangeHigh() >= 1e-100))
                 continue;
-            const String axis = "Scale" + IntToStr(L) + (x ? "X." : "Y.");
             return {{axis + "Logarithmic", axis + "RangeLow", axis + "RangeHigh", axis + "MinRange"},
                     "Logarithmic axis must not be negative."};
         }
@@ -1253,6 +1269,15 @@ double TCustomDIzure::IsometricHalfSpan(double xLo, double xHi) const
     return (xHi - xLo) * Hb / Wb * Fyasp / Fxasp / 2;
 }
 
+bool TCustomDIzure::IsometricYRange(double yc, double xLo, double xHi, double& yLo, double& yHi) const
+{
+    const double h = IsometricHalfSpan(xLo, xHi);
+    if (!std::isfinite(yc - h) || !std::isfinite(yc + h)) return false;
+    yLo = yc - h;
+    yHi = yc + h;
+    return true;
+}
+
 // A chart being read takes the ranges its description gives, as written.
 // A y range whose span is already twice the half span, but for the rounding of its ends, is
 // kept: recentred again, its ends would move by the rounding of its centre, and a chart written
@@ -1264,9 +1289,10 @@ void TCustomDIzure::RecentreIsometric(Integer L)
     const double lo = py.RangeLow(), hi = py.RangeHigh();
     const double h = IsometricHalfSpan(px.RangeLow(), px.RangeHigh());
     if (std::fabs(hi - lo - 2 * h) <= 1e-15 * std::max(std::fabs(hi), std::fabs(lo))) return;
-    const double c = (hi + lo) / 2;
-    py.SetRangeHigh(c + h);
-    py.SetRangeLow(c - h);
+    double yLo, yHi;
+    if (!IsometricYRange((hi + lo) / 2, px.RangeLow(), px.RangeHigh(), yLo, yHi)) return;
+    py.SetRangeHigh(yHi);
+    py.SetRangeLow(yLo);
 }
 
 void TCustomDIzure::SetIsometric(bool value)

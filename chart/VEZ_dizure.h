@@ -753,6 +753,10 @@ private:
     TPoint GrafOrigin() const;
     void RecentreIsometric(Integer layer);
     double IsometricHalfSpan(double xLo, double xHi) const;
+    // The y range about yc that shows the x range xLo..xHi at the same scale: false, yLo and yHi
+    // left as they are, where its ends lie beyond the doubles (an x range too wide for the data
+    // area's height, a centre too far out); the layer then keeps its range.
+    bool IsometricYRange(double yc, double xLo, double xHi, double& yLo, double& yHi) const;
     void SetMargin(Integer& field, Integer value);
     // A chart given margins or a shadow its size has no room for grows to the smallest size they
     // allow (SetBounds), but while its description, which gives its size before them, is read.

@@ -29,8 +29,11 @@ void TCustomDIzure::ApplyLayerRange(Integer layer, bool PushHistory, Extended xL
         confine(yLo, yHi, box[1], box[3], dY, keepY);
     }
     bool changed = false;
+    // An axis keeps its range where the range asked for is narrower than its narrowest width, or has
+    // an end beyond the doubles (a zoom or a margin carrying it there).
     auto apply = [&changed](TScaleProps& p, Extended lo, Extended hi) {
         if (0.99 * p.FMinRngDiff > std::fabs(static_cast<double>(lo - hi))) return;
+        if (!std::isfinite(static_cast<double>(lo)) || !std::isfinite(static_cast<double>(hi))) return;
         if (p.FLogAx) {
             if (lo >= Tiny) { p.FRangeLow = static_cast<double>(lo); changed = true; }
             if (hi >= Tiny) { p.FRangeHigh = static_cast<double>(hi); changed = true; }
@@ -88,10 +91,12 @@ void TCustomDIzure::SetRange(Integer Layer, Extended xLo, Extended yLo, Extended
             else { y0 -= py.MinRange() / 2; y1 += py.MinRange() / 2; }
         }
         if (FIsometric) {
-            const double yc = static_cast<double>((y1 + y0) / 2);
-            const double h = IsometricHalfSpan(static_cast<double>(x0), static_cast<double>(x1));
-            y0 = yc - h;
-            y1 = yc + h;
+            double yLo, yHi;
+            if (!IsometricYRange(static_cast<double>((y1 + y0) / 2), static_cast<double>(x0), static_cast<double>(x1), yLo,
+                                 yHi))
+                continue;
+            y0 = yLo;
+            y1 = yHi;
         }
         ApplyRangeWithJoints(L, true, x0, y0, x1, y1, false);
     }
@@ -243,11 +248,7 @@ void TCustomDIzure::FitLayer(Integer L, double Margin, double MinRange, bool xAx
     const TScaleProps& py = *FScalePropsY[L];
     if (!xAxis) { minX = px.RangeLow(); maxX = px.RangeHigh(); }
     if (!yAxis) { minY = py.RangeLow(); maxY = py.RangeHigh(); }
-    if (FIsometric && xAxis && yAxis) {
-        const double yc = (maxY + minY) / 2, h = IsometricHalfSpan(minX, maxX);
-        minY = yc - h;
-        maxY = yc + h;
-    }
+    if (FIsometric && xAxis && yAxis && !IsometricYRange((maxY + minY) / 2, minX, maxX, minY, maxY)) return;
     ApplyRangeWithJoints(L, true, minX, minY, maxX, maxY, false);
 }
 

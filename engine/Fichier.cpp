@@ -640,7 +640,7 @@ public:
         FOut(name, std::string(text, result.ptr));
     }
     template <int N>
-    void Str(const std::string& name, const ShortString<N>& s) { FOut(name, Quoted(s.ToString().ToUtf8())); }
+    void Str(const std::string& name, const ShortString<N>& s) { FOut(name, Quoted(s.ToString())); }
     void Flags(const std::string& name, const TDataSet& s)
     {
         static const char* const names[] = {
@@ -656,22 +656,15 @@ public:
     void Pad(int) {}
 
 private:
-    // In double quotes, with quotes, backslashes and control characters escaped so that
-    // every field stays on one line.
-    static std::string Quoted(const std::string& text)
+    // In double quotes, shown as a name is shown (a backslash doubled, control characters
+    // escaped, "\x0A", "\x7F", "\u0081"), a quote escaped too, so that every field stays on one
+    // line and no two texts look the same.
+    static std::string Quoted(const String& text)
     {
         std::string r = "\"";
-        for (unsigned char c : text) {
-            if (c == '"' || c == '\\') {
-                r += '\\';
-                r += static_cast<char>(c);
-            } else if (c < 0x20) {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "\\x%02X", c);
-                r += hex;
-            } else {
-                r += static_cast<char>(c);
-            }
+        for (char c : ShownName(text).ToUtf8()) {
+            if (c == '"') r += '\\';
+            r += c;
         }
         return r + "\"";
     }

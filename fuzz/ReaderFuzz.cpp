@@ -993,6 +993,30 @@ void SeedFillRulesAndClips(const fs::path& dir)
     }
 }
 
+// A drawing of `size` recorded by the program's canvas into `file`: the picture read back must draw
+// as the canvas draws it directly, or the seeding stops, saying `what` draws otherwise.
+void SeedRecordedDrawing(const fs::path& file, TSize size, const std::function<void(TCanvas&)>& draw, const char* what)
+{
+    TMetafile recorded;
+    recorded.SetSize(size.cx, size.cy);
+    {
+        TMetafileCanvas c(recorded);
+        draw(c);
+    }
+    SaveMetafile(recorded, file);
+    TMemoryStream m = StreamOf(String(file.c_str()));
+    TMetafile read;
+    read.LoadFromStream(m);
+    TBitmap direct(size.cx, size.cy), played(size.cx, size.cy);
+    draw(direct.Canvas());
+    played.Canvas().Draw(0, 0, read);
+    bool same = true;
+    for (Integer y = 0; y < size.cy; ++y)
+        for (Integer x = 0; x < size.cx; ++x) same = same && direct.Canvas().Pixel(x, y) == played.Canvas().Pixel(x, y);
+    if (!same) std::cerr << what << '\n';
+    Expect(same, "a seed draws otherwise than the canvas draws it directly");
+}
+
 // Pattern brushes of a monochrome and of a colour bitmap, a monochrome bitmap stretched in the
 // text and background colours, fills of rectangles given right to left and bottom to top, and a
 // dotted line's opaque gaps after a path: recorded by the program's canvas, the picture read back
@@ -1025,24 +1049,37 @@ void SeedPatternBrushes(const fs::path& dir)
         c.MoveTo(0, 30);
         c.LineTo(48, 30);
     };
-    TMetafile recorded;
-    recorded.SetSize(48, 32);
-    {
-        TMetafileCanvas c(recorded);
-        draw(c);
-    }
-    const fs::path file = dir / "emf" / "brushes.emf";
-    SaveMetafile(recorded, file);
-    TMemoryStream m = StreamOf(String(file.c_str()));
-    TMetafile read;
-    read.LoadFromStream(m);
-    TBitmap direct(48, 32), played(48, 32);
-    draw(direct.Canvas());
-    played.Canvas().Draw(0, 0, read);
-    bool same = true;
-    for (Integer y = 0; y < 32; ++y)
-        for (Integer x = 0; x < 48; ++x) same = same && direct.Canvas().Pixel(x, y) == played.Canvas().Pixel(x, y);
-    Expect(same, "the seed of pattern brushes draws otherwise than the canvas draws it directly");
+    SeedRecordedDrawing(dir / "emf" / "brushes.emf", {48, 32}, draw, "the pattern brushes");
+}
+
+// User-styled pens of an even and of an odd count of lengths, a unit wide and three wide: across,
+// around a rectangle, and along a polyline with its gaps in lime; then pens of every other pixel,
+// a unit wide across and two wide down.
+void SeedUserStyledPens(const fs::path& dir)
+{
+    SeedRecordedDrawing(dir / "emf" / "user-styled-pens.emf", {48, 32}, [](TCanvas& c) {
+        c.Pen().SetColor(clNavy);
+        c.Pen().SetStyle(TPenStyle::psUserStyle);
+        c.Pen().SetUserPattern({3, 2, 1, 3});
+        c.MoveTo(1, 2);
+        c.LineTo(47, 2);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        c.Rectangle(2, 5, 46, 30);
+        c.Pen().SetUserPattern({4, 2, 1});
+        c.SetBkMode(OPAQUE);
+        c.SetBkColor(clLime);
+        c.Polyline({{5, 27}, {9, 8}, {40, 8}, {40, 27}});
+        c.Pen().SetWidth(3);
+        c.MoveTo(6, 20);
+        c.LineTo(38, 24);
+        c.Pen().SetStyle(TPenStyle::psAlternate);
+        c.Pen().SetWidth(1);
+        c.MoveTo(2, 31);
+        c.LineTo(46, 31);
+        c.Pen().SetWidth(2);
+        c.MoveTo(44, 4);
+        c.LineTo(44, 28);
+    }, "the user-styled pens");
 }
 
 // Every record kind cut short at every length, the last record before the shortest end of file;
@@ -1161,7 +1198,10 @@ void SeedMetafileBounds(const fs::path& dir)
 // 100 000 characters of each kind of writing, of joined and mixed writing bold, italic and
 // underlined, of 150 000 zero-width characters, and of 150 000 units of each kind of the costliest
 // clusters to measure, of each kind of the emoji lines that the letters around them measure or
-// order, and of Latin words (played stretched, letter by letter).
+// order, and of Latin words (played stretched, letter by letter); two pattern brushes of 64 x 64
+// and the six hatches in two colours selected in turn 20 000 times, a pattern brush of a Bitmap16
+// of 32 752 x 2 048, more pixels than a picture may hold, and one of a monochrome DIB of
+// 4 096 x 2 048, as many as it may hold.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1205,6 +1245,12 @@ void SeedCostlyPictures(const fs::path& dir)
     for (const TScriptText& kind : EmojiLineTexts())
         WriteBytes(dir / "emf" / ("text-" + std::string(kind.Name) + "-150000.emf"), LongTextPicture(ScriptText(kind, 150000)));
     WriteBytes(dir / "emf" / "text-latin-150000.emf", LongTextPicture(ScriptText(ScriptTexts().front(), 150000)));
+    WriteBytes(dir / "wmf" / "alternating-patterns.wmf", AlternatingPatternsPicture(20000));
+    WriteBytes(dir / "wmf" / "alternating-hatches.wmf", AlternatingHatchesPicture(20000));
+    WriteBytes(dir / "wmf" / "pattern-bitmap16-large.wmf", Bitmap16PatternPicture(32752, 2048));
+    const auto [enhancedMonochrome, windowsMonochrome] = MonochromeDibPatternPictures(4096, 2048);
+    WriteBytes(dir / "emf" / "pattern-monochrome-dib-large.emf", enhancedMonochrome);
+    WriteBytes(dir / "wmf" / "pattern-monochrome-dib-large.wmf", windowsMonochrome);
 }
 
 void SeedMetafiles(const fs::path& dir)
@@ -1431,6 +1477,7 @@ void SeedMetafiles(const fs::path& dir)
     recorded("triangles-many.emf", triangles(20000));
     SeedFillRulesAndClips(dir);
     SeedPatternBrushes(dir);
+    SeedUserStyledPens(dir);
     SeedMetafileBounds(dir);
     SeedCostlyPictures(dir);
 }
@@ -1909,6 +1956,26 @@ void SeedForms(const fs::path& dir)
     // A memo of one line of 160 000 carriage returns.
     lines->SetText(String(std::string(160000, '\r')));
     WriteBytes(dir / "form" / "memo-carriage-returns.txt", WriteComponentText(&memoForm).ToUtf8());
+    // Memos of 160 000 line feeds, alone and each after a letter, of 160 000 carriage returns
+    // each after a letter, of 100 000 LF CR pairs, and of a line feed, a carriage return and a
+    // CR LF in turn between letters 40 000 times.
+    const struct {
+        const char* Name;
+        std::string Unit;
+        size_t Count;
+    } breaks[] = {
+        {"line-feeds", "\n", 160000},
+        {"lines-of-line-feeds", "x\n", 160000},
+        {"lines-of-carriage-returns", "x\r", 160000},
+        {"lf-cr", "\n\r", 100000},
+        {"mixed-breaks", "x\ny\rz\r\n", 40000},
+    };
+    for (const auto& b : breaks) {
+        std::string text;
+        for (size_t i = 0; i < b.Count; ++i) text += b.Unit;
+        lines->SetText(String(text));
+        WriteBytes(dir / "form" / ("memo-" + std::string(b.Name) + ".txt"), WriteComponentText(&memoForm).ToUtf8());
+    }
     // 999 charts aligned one under another, whose settings written back take more than a
     // description may hold.
     String chartsForm = "object ChartsForm: TForm\n  Width = 640\n  Height = 480\n";
@@ -1922,6 +1989,20 @@ void SeedForms(const fs::path& dir)
                "      Scale1X.RangeHigh = 42.0\n      Scale1Y.RangeLow = -21.0\n      Scale1Y.RangeHigh = -3.955\n"
                "      Scale4X.MinRange = 610.3866848212023\n      Scale4Y.RangeLow = 9.83203125\n"
                "      Scale4Y.RangeHigh = -2.27734375\n      Scale4Y.Visible = True\n    end\n  end\nend\n");
+    // Isometric charts sized with their form, an end or the narrowest width of an axis at the
+    // largest or the smallest double.
+    const std::pair<const char*, const char*> farAxes[] = {
+        {"largest-low", "Scale1X.RangeLow = -1.7976931348623157e308"},
+        {"largest-high", "Scale1X.RangeHigh = 1.7976931348623157e308"},
+        {"largest-width", "Scale1X.MinRange = 1.7976931348623157e308"},
+        {"largest-y", "Scale1Y.RangeLow = 1.7976931348623157e308\n      Scale1Y.MinRange = 1.7976931348623157e308"},
+        {"smallest", "Scale1X.RangeLow = -4.9406564584124654e-324\n      Scale1X.RangeHigh = 4.9406564584124654e-324"},
+    };
+    for (const auto& [name, axis] : farAxes)
+        WriteBytes(dir / "form" / ("chart-isometric-" + std::string(name) + ".txt"),
+                   "object IsometricForm: TForm\n  Width = 640\n  Height = 480\n  object Holder: TPanel\n    Align = alClient\n"
+                   "    object Chart1: TDIzure\n      Align = alClient\n      Isometric = True\n      " + std::string(axis) +
+                   "\n    end\n  end\nend\n");
     WriteBytes(dir / "form" / "chart-ticks.txt",
                "object TicksForm: TForm\n  Width = 480\n  Height = 360\n  object Chart1: TDIzure\n    Width = 400\n"
                "    Height = 300\n    Scale4Y.MinTicks = 0\n    Scale4Y.RangeHigh = 1e300\n    Scale4Y.Visible = True\n"

@@ -34,6 +34,13 @@ protected:
         const int status = std::system(line.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // damtool dump MODEL, its output in stdout.txt.
+    int Dump(const std::string& model)
+    {
+        const std::string line = std::string(DAMTOOL) + " dump '" + Folder / model + "' > '" + Folder / "stdout.txt" + "'";
+        const int status = std::system(line.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     void Save(const std::string& name, TParametres model) { ASSERT_TRUE(SaveModelFile(String(Folder / name), model)); }
     // Every file under the test's folder but the tool's output on the console, named from that
     // folder.
@@ -384,6 +391,26 @@ TEST_F(DamToolStudiesTest, StoredNamesWriteIntoTheOutputFolderOnly)
         expected.insert(out + "/" + cases[i].Written);
     }
     EXPECT_EQ(WrittenFiles(), expected);
+}
+
+// A stored name holding the bytes 0x81, 0x9D and 0x7F (the C1 controls U+0081 and U+009D, the
+// second a terminal's command introducer, and DEL) is shown escaped, the same by the study that
+// writes its file and by the listing of the model's fields, which holds none of those characters.
+TEST_F(DamToolStudiesTest, AStoredNameOfControlCharactersShowsEscapedInTheStudyAndTheListing)
+{
+    TParametres study = MonteCarloModel(20);
+    study.Statistiques.FichierInput = "Stat\xC2\x81\xC2\x9D\x7Fic.in";
+    study.Statistiques.FichierOutput = "\x7F\xC2\x9D.out";
+    Save("study.dam", study);
+    ASSERT_NE(ReadBytes(Folder / "study.dam").find("\x0CStat\x81\x9D\x7Fic.in"), std::string::npos);   // as stored
+    ASSERT_EQ(Run("montecarlo", "study.dam", "out"), 0) << ReadBytes(Folder / "stderr.txt");
+    EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "Stat\\u0081\\u009D\\x7Fic.in\nPDF_CDF.in\nPDF_CDF.out\n\\x7F\\u009D.out\n");
+    ASSERT_EQ(Dump("study.dam"), 0);
+    const std::string listing = ReadBytes(Folder / "stdout.txt");
+    for (const char* line : {"\nStatistiques.FichierInput = \"Stat\\u0081\\u009D\\x7Fic.in\"\n",
+                             "\nStatistiques.FichierOutput = \"\\x7F\\u009D.out\"\n"})
+        EXPECT_NE(listing.find(line), std::string::npos) << line;
+    for (const char* raw : {"\x7F", "\xC2\x81", "\xC2\x9D"}) EXPECT_EQ(listing.find(raw), std::string::npos);
 }
 
 // A checked name whose last part names no file fails with a message naming the row, before any

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "ChartTestSupport.h"
@@ -109,6 +111,51 @@ TEST_F(Chart, IsometricOnASquareDataArea)
     D.SetIsometric(true);
     EXPECT_DOUBLE_EQ(D.Scale1Y().RangeHigh() - D.Scale1Y().RangeLow(), 40);
     EXPECT_DOUBLE_EQ(D.Scale1Y().Center(), 15);
+}
+
+// A range set, fitted or recentred whose ends would lie beyond the doubles leaves the layer its
+// range; an isometric layer keeps both of its ranges.  The chart is 100 x 400, its data area
+// 31 x 341: an x range of 0 to the largest double would need a y range eleven times as wide.
+TEST_F(Chart, RangesBeyondTheDoublesLeaveTheLayerItsRange)
+{
+    constexpr double Max = std::numeric_limits<double>::max();
+    struct Case {
+        const char* Name;
+        bool Isometric;
+        std::function<void(TDIzure&)> Do;
+        double XHigh;   // the x range's high end afterwards; its low end stays 0
+    };
+    const Case cases[] = {
+        {"x range wider than the doubles", true, [](TDIzure& d) { d.SetRange(1, -Max, 0, Max, 1); }, 1},
+        {"y range the height carries beyond", true, [](TDIzure& d) { d.SetRange(1, 0, 0, Max, 1); }, 1},
+        {"fitted to the data", true, [](TDIzure& d) { d.MoveTo(0.0, 0.0); d.MoveTo(Max, 1.0); d.AutoRange(1, 0); }, 1},
+        {"recentred for a new size", true,
+         [](TDIzure& d) {
+             d.Scale1X().SetRangeHigh(Max);
+             d.SetBounds(0, 0, 100, 401);
+         },
+         Max},
+        {"fitted with a margin", false, [](TDIzure& d) { d.MoveTo(-Max, -Max); d.MoveTo(Max, Max); d.AutoRange(1, 10); }, 1},
+        {"every layer fitted with a margin", false,
+         [](TDIzure& d) {
+             d.MoveTo(-Max, -Max);
+             d.MoveTo(Max, Max);
+             d.AutoRange(0, 10);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDIzure d(nullptr);
+        d.SetBounds(0, 0, 100, 400);
+        d.SetIsometric(c.Isometric);
+        const double yLow = d.Scale1Y().RangeLow(), yHigh = d.Scale1Y().RangeHigh();
+        c.Do(d);
+        EXPECT_EQ(d.Scale1X().RangeLow(), 0);
+        EXPECT_EQ(d.Scale1X().RangeHigh(), c.XHigh);
+        EXPECT_EQ(d.Scale1Y().RangeLow(), yLow);
+        EXPECT_EQ(d.Scale1Y().RangeHigh(), yHigh);
+    }
 }
 
 TEST_F(Chart, ZoomHistoryRing)
@@ -245,6 +292,48 @@ TEST(ScaleProps, LogarithmicRefusalsStillNotify)
     p.SetRangeLow(0);
     EXPECT_EQ(p.RangeLow(), 1);
     EXPECT_EQ(n.Count, 1);
+}
+
+// Every double is an end an axis takes, the largest and the smallest among them; an end beyond the
+// doubles, given or reached by keeping the narrowest width, is refused and the range stays.
+TEST(ScaleProps, EndsBeyondTheDoublesAreRefused)
+{
+    constexpr double Max = std::numeric_limits<double>::max();
+    constexpr double Least = std::numeric_limits<double>::denorm_min();
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* Name;
+        std::function<void(TScaleProps&)> Set;
+        double Low, High, MinRange;
+    };
+    const Case cases[] = {
+        {"largest high end", [](TScaleProps& p) { p.SetRangeHigh(Max); }, 0, Max, 1e-10},
+        {"lowest low end", [](TScaleProps& p) { p.SetRangeLow(-Max); }, -Max, 1, 1e-10},
+        {"largest low end", [](TScaleProps& p) { p.SetRangeLow(Max); }, Max, 1, 1e-10},
+        {"smallest low end", [](TScaleProps& p) { p.SetRangeLow(Least); }, Least, 1, 1e-10},
+        {"smallest high end", [](TScaleProps& p) { p.SetRangeLow(-1); p.SetRangeHigh(-Least); }, -1, -Least, 1e-10},
+        {"infinite high end", [&](TScaleProps& p) { p.SetRangeHigh(inf); }, 0, 1, 1e-10},
+        {"low end of no number", [&](TScaleProps& p) { p.SetRangeLow(nan); }, 0, 1, 1e-10},
+        // widened about its middle 0.5, which the half width swamps
+        {"largest narrowest width", [](TScaleProps& p) { p.SetMinRange(Max); }, -Max / 2, Max / 2, Max},
+        {"low end its narrowest width puts beyond",
+         [](TScaleProps& p) { p.SetMinRange(Max); p.SetRangeLow(Max); }, -Max / 2, Max / 2, Max},
+        {"high end its narrowest width puts beyond",
+         [](TScaleProps& p) { p.SetMinRange(Max); p.SetRangeHigh(-Max); }, -Max / 2, Max / 2, Max},
+        // the middle of Max / 2 .. Max lies beyond the doubles
+        {"narrowest width widening beyond",
+         [](TScaleProps& p) { p.SetRangeHigh(Max); p.SetRangeLow(Max / 2); p.SetMinRange(Max); }, Max / 2, Max, 1e-10},
+        {"infinite narrowest width", [&](TScaleProps& p) { p.SetMinRange(inf); }, 0, 1, 1e-10},
+        {"narrowest width of no number", [&](TScaleProps& p) { p.SetMinRange(nan); }, 0, 1, 1e-10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScalePropsVert p;
+        c.Set(p);
+        EXPECT_EQ(p.RangeLow(), c.Low);
+        EXPECT_EQ(p.RangeHigh(), c.High);
+        EXPECT_EQ(p.MinRange(), c.MinRange);
+    }
 }
 
 TEST(ScaleProps, LocationsGiveScaleTypes)

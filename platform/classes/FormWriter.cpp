@@ -46,7 +46,10 @@ String FormString(const String& Value)
             quoted = literal;
         }
         if (!literal) {
-            result += "#" + IntToStr(c);
+            char digits[8];
+            const char* end = std::to_chars(digits, digits + sizeof digits, unsigned(c)).ptr;
+            result += u'#';
+            for (const char* d = digits; d != end; ++d) result += char16_t(*d);
             continue;
         }
         result += c;

@@ -139,8 +139,9 @@ void TWinControl::InitializeWindow()
 {
     TWindowSystem& ws = WindowSystem();
     if (FParent && FParent->HandleAllocated()) ws.SetParent(FHandle, FParent->WindowHandle());
-    ws.SetText(FHandle, FText);
+    // the font before the text: a memo lays its text out in its font at once
     ws.SetFont(FHandle, FFont);
+    ws.SetText(FHandle, FText);
     ws.SetColor(FHandle, FColor);
     ws.SetEnabled(FHandle, FWindowEnabled);
     ws.SetCursor(FHandle, CursorHandle(FCursor));

@@ -537,8 +537,9 @@ void TBitmap::ReadDib(const Byte* data, size_t size, const Byte* rows, size_t ro
     FWidth = static_cast<Integer>(width);
     FHeight = static_cast<Integer>(height);
     FPalette = palette;
-    FNative.assign(rowBytes * size_t(height), 0);
-    FPixels.assign(size_t(FWidth) * FHeight, 0);
+    // the rows as they come: a 32-bit bitmap's are its pixels, any other's are made pixels when drawn
+    FNative.assign(bits == 32 ? 0 : rowBytes * size_t(height), 0);
+    FPixels.assign(bits == 32 ? size_t(FWidth) * FHeight : 0, 0);
     for (Integer y = 0; y < FHeight; ++y) {
         const Byte* src = rows + rowBytes * size_t(topDown ? y : FHeight - 1 - y);
         if (bits == 32) std::memcpy(FPixels.data() + size_t(y) * FWidth, src, size_t(FWidth) * 4);

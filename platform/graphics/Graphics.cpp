@@ -230,6 +230,13 @@ bool TPen::SameAs(const TPen& o) const
            FUserPattern == o.FUserPattern;
 }
 
+void TPen::SetUserPattern(const std::vector<Integer>& value)
+{
+    FUserPattern.assign(value.begin(), value.begin() + std::min(value.size(), MaxUserPatternLengths));
+    for (Integer& length : FUserPattern) length = std::max(length, 0);
+    Changed();
+}
+
 const std::vector<Integer>& TPen::DashPattern() const
 {
     static const std::vector<Integer> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3},

@@ -194,9 +194,11 @@ public:
     void SetStyle(TPenStyle value) { Set(FStyle, value); }
     TPenMode Mode() const { return FMode; }
     void SetMode(TPenMode value) { Set(FMode, value); }
-    // Dash pattern of psUserStyle: lengths of on and off runs in pixels.
+    // Dash pattern of psUserStyle: lengths of on and off runs in pixels, as many as a pen may have
+    // (those past them are dropped), a negative one taken as 0, as a negative width is.
+    static constexpr size_t MaxUserPatternLengths = 16;
     const std::vector<Integer>& UserPattern() const { return FUserPattern; }
-    void SetUserPattern(const std::vector<Integer>& value) { FUserPattern = value; Changed(); }
+    void SetUserPattern(const std::vector<Integer>& value);
     // The lengths of the dashes and gaps a pen one device unit wide draws by turns, in units, from
     // a dash; none for a pen of no pattern.
     const std::vector<Integer>& DashPattern() const;

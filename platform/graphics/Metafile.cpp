@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <optional>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/graphics/MetafileRecord.h"
@@ -71,8 +74,10 @@ std::pair<Integer, Integer> ScaledExtents(Integer window, Integer viewport, doub
 }
 
 // Object table slots: each kind alternates between two, so the new object is selected before the
-// old one is deleted.
+// old one is deleted.  Pattern brushes keep slots of their own after those, as many as the table's
+// size (a 16-bit count in the header) leaves.
 enum { SlotPen = 1, SlotBrush = 2, SlotFont = 3, SlotCount = 7 };
+constexpr Cardinal FirstPatternSlot = SlotCount, MaxPatterns = 0xFFFF - FirstPatternSlot;
 
 U_POINTL PL(TPoint p) { return point32_set(p.X, p.Y); }
 U_RECTL RL(const TRect& r) { return U_RECTL{r.Left, r.Top, r.Right, r.Bottom}; }
@@ -90,43 +95,73 @@ Cardinal Get32(const std::string& d, size_t at)
     return v;
 }
 
-// A bitmap as a bottom-up DIB: its info (the header, then its colours) and its rows.  A
-// monochrome bitmap keeps one bit a pixel, its black pixels (0 bits) in colour `zero` of the
-// table and its others (1 bits) in colour `one`, as the canvas paints them; any other bitmap
-// takes 32 bits a pixel.
+// A bitmap as a bottom-up DIB: its info (the header, then its colours) and its rows.
 struct TDib {
     std::vector<Byte> Info, Rows;
     U_BITMAPINFO* Bmi() { return reinterpret_cast<U_BITMAPINFO*>(Info.data()); }
     char* Bits() { return reinterpret_cast<char*>(Rows.data()); }
     uint32_t BitsSize() const { return static_cast<uint32_t>(Rows.size()); }
 };
+
+// The pixels one bit each, 0 where a pixel's colour (its top byte left out) is `zero`, under a
+// table of the colours `first` and `second` (0x00RRGGBB).
+TDib OneBitDib(const TPixelBuffer& px, Cardinal zero, Cardinal first, Cardinal second)
+{
+    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(px.Width, px.Height, 1, 1, U_BI_RGB, 0, 0, 0, 2, 0);
+    TDib dib;
+    dib.Info.resize(sizeof header);
+    std::memcpy(dib.Info.data(), &header, sizeof header);
+    for (const Cardinal c : {first, second}) {
+        const U_RGBQUAD entry = rgbquad_set(Byte(c >> 16), Byte(c >> 8), Byte(c), 0);
+        const Byte* bytes = reinterpret_cast<const Byte*>(&entry);
+        dib.Info.insert(dib.Info.end(), bytes, bytes + sizeof entry);
+    }
+    const size_t rowBytes = (size_t(px.Width) + 31) / 32 * 4;
+    dib.Rows.resize(rowBytes * size_t(px.Height));
+    for (Integer y = 0; y < px.Height; ++y) {
+        Byte* row = dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes;
+        for (Integer x = 0; x < px.Width; ++x)
+            if ((px.Row(y)[x] & 0xFFFFFF) != zero) row[x / 8] |= Byte(0x80 >> (x % 8));
+    }
+    return dib;
+}
+
+// A monochrome bitmap keeps one bit a pixel, its black pixels (0 bits) in colour `zero` of the
+// table and its others (1 bits) in colour `one`, as the canvas paints them; any other bitmap
+// takes 32 bits a pixel.
 TDib DibOf(const TBitmap& bmp, TColor zero = clBlack, TColor one = clWhite)
 {
     TPixelBuffer px;
     bmp.GetPixels(px);
-    const bool mono = bmp.Monochrome();
-    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(px.Width, px.Height, 1, mono ? 1 : 32, U_BI_RGB, 0, 0, 0, mono ? 2 : 0, 0);
+    if (bmp.Monochrome()) return OneBitDib(px, 0, raster::ToPixel(ColorToRGB(zero)), raster::ToPixel(ColorToRGB(one)));
+    const U_BITMAPINFOHEADER header = bitmapinfoheader_set(px.Width, px.Height, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0);
     TDib dib;
     dib.Info.resize(sizeof header);
     std::memcpy(dib.Info.data(), &header, sizeof header);
-    const size_t rowBytes = mono ? (size_t(px.Width) + 31) / 32 * 4 : size_t(px.Width) * 4;
+    const size_t rowBytes = size_t(px.Width) * 4;
     dib.Rows.resize(rowBytes * size_t(px.Height));
-    if (!mono) {
-        for (Integer y = 0; y < px.Height; ++y)
-            std::memcpy(dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes, px.Row(y), rowBytes);
-        return dib;
-    }
-    for (const TColor c : {zero, one}) {
-        const U_RGBQUAD entry = rgbquad_set(GetRValue(ColorToRGB(c)), GetGValue(ColorToRGB(c)), GetBValue(ColorToRGB(c)), 0);
-        const Byte* bytes = reinterpret_cast<const Byte*>(&entry);
-        dib.Info.insert(dib.Info.end(), bytes, bytes + sizeof entry);
-    }
-    for (Integer y = 0; y < px.Height; ++y) {
-        Byte* row = dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes;
-        for (Integer x = 0; x < px.Width; ++x)
-            if (px.Row(y)[x] & 0xFFFFFF) row[x / 8] |= Byte(0x80 >> (x % 8));
-    }
+    for (Integer y = 0; y < px.Height; ++y)
+        std::memcpy(dib.Rows.data() + size_t(px.Height - 1 - y) * rowBytes, px.Row(y), rowBytes);
     return dib;
+}
+
+// A pattern brush's bitmap as a DIB: a monochrome one as DibOf makes it, any other of two colours
+// at most one bit a pixel under a table of its colours, so that a pattern as large as a picture
+// may be takes a megabyte of the recording, not 32; else 32 bits a pixel.  A pattern's top bytes
+// are not painted.
+TDib PatternDibOf(const TBitmap& bmp)
+{
+    TPixelBuffer px;
+    if (bmp.Monochrome() || !bmp.GetPixels(px)) return DibOf(bmp);
+    const Cardinal first = px.Row(0)[0] & 0xFFFFFF;
+    std::optional<Cardinal> second;
+    for (Integer y = 0; y < px.Height; ++y)
+        for (Integer x = 0; x < px.Width; ++x)
+            if (const Cardinal c = px.Row(y)[x] & 0xFFFFFF; c != first) {
+                if (second && c != *second) return DibOf(bmp);
+                second = c;
+            }
+    return OneBitDib(px, first, first, second.value_or(first));
 }
 
 }  // namespace
@@ -252,7 +287,7 @@ public:
         auto* header = reinterpret_cast<U_EMRHEADER*>(out.data());
         header->nBytes = static_cast<uint32_t>(out.size());
         header->nRecords = static_cast<uint32_t>(FCount + 2);
-        header->nHandles = SlotCount;
+        header->nHandles = static_cast<uint16_t>(FirstPatternSlot + FPatterns.size());
         origin = {b.Left, b.Top};
         size = {b.Width(), b.Height()};
         return out;
@@ -348,10 +383,7 @@ private:
 
         if (!FPenValid || !FPen.SameAs(c.Pen())) {
             FPen.Assign(c.Pen());
-            // the pen styles are in the platform's order of pen style codes
-            U_LOGPEN pen = logpen_set(static_cast<uint32_t>(FPen.Style()), U_POINT{FPen.Width(), 0},
-                                      CR(FPen.Color()));
-            Replace(SlotPen, U_EMRCREATEPEN_set(NextSlot(SlotPen), pen));
+            Replace(SlotPen, PenRecord(NextSlot(SlotPen)));
             FPenValid = true;
         }
         if (clearBrush) {
@@ -360,7 +392,7 @@ private:
         } else if (!FBrushValid || !FBrush.SameAs(c.Brush())) {
             FBrush.Assign(c.Brush());
             const TBitmap* pattern = FBrush.Bitmap();
-            if (pattern && !pattern->Empty()) SelectPattern(*pattern);
+            if (pattern && !pattern->Empty()) SelectPattern(FBrush);
             else SelectBrush(FBrush.Color(), pattern ? TBrushStyle::bsSolid : FBrush.Style());
             FBrushValid = true;
         }
@@ -403,6 +435,30 @@ private:
         ++FCount;
     }
 
+    // The pen made in `slot`: its style (the pen styles are in the platform's order of pen style
+    // codes), width and colour.  The extended record holds those the plain one cannot: a
+    // user-styled pen with the lengths of its dashes and gaps, a pen of a unit cosmetic and a wider
+    // one geometric, and a pen of every other pixel, which only a cosmetic pen can be: a wider one
+    // is the user-styled pen of the same dashes and gaps of a unit, which draws as it does.
+    char* PenRecord(Cardinal slot) const
+    {
+        const TPenStyle style = FPen.Style();
+        const bool wide = FPen.Width() > 1;
+        if (style != TPenStyle::psUserStyle && style != TPenStyle::psAlternate) {
+            const U_LOGPEN pen = logpen_set(static_cast<uint32_t>(style), U_POINT{FPen.Width(), 0}, CR(FPen.Color()));
+            return U_EMRCREATEPEN_set(slot, pen);
+        }
+        const bool alternate = style == TPenStyle::psAlternate && !wide;
+        std::vector<U_STYLEENTRY> entries;
+        if (!alternate) entries.assign(FPen.DashPattern().begin(), FPen.DashPattern().end());
+        const uint32_t type = (alternate ? U_PS_ALTERNATE : U_PS_USERSTYLE) | (wide ? U_PS_GEOMETRIC : U_PS_COSMETIC);
+        PU_EXTLOGPEN pen = extlogpen_set(type, static_cast<uint32_t>(FPen.Width()), U_BS_SOLID, CR(FPen.Color()), 0,
+                                         static_cast<U_NUM_STYLEENTRY>(entries.size()), entries.data());
+        char* record = pen ? U_EMREXTCREATEPEN_set(slot, nullptr, 0, nullptr, pen) : nullptr;
+        std::free(pen);
+        return record;
+    }
+
     void SelectBrush(TColor color, TBrushStyle style)
     {
         const int hatch = static_cast<int>(style) - static_cast<int>(TBrushStyle::bsHorizontal);
@@ -413,26 +469,91 @@ private:
         Replace(SlotBrush, U_EMRCREATEBRUSHINDIRECT_set(NextSlot(SlotBrush), lb));
     }
 
-    // A pattern brush of the bitmap: a monochrome one paints its 0 bits in the text colour and
-    // its 1 bits in the background colour, any other its own colours.
-    void SelectPattern(const TBitmap& pattern)
+    // A pattern brush of the brush's bitmap: a monochrome one paints its 0 bits in the text
+    // colour and its 1 bits in the background colour, any other its own colours.  Each pattern is
+    // made once, in a slot of its own, and selected from there whenever it is chosen again, known
+    // by its bitmap (the brush's own, which nothing changes) or else by its pixels: its pixels are
+    // in the recording once however often it is selected.  With every slot taken, the slot made
+    // longest ago (but the brush selected) is given up to the new pattern.
+    void SelectPattern(const TBrush& brush)
     {
-        TDib dib = DibOf(pattern);
-        const Cardinal slot = NextSlot(SlotBrush);
-        Replace(SlotBrush, pattern.Monochrome()
-                               ? U_EMRCREATEMONOBRUSH_set(slot, U_DIB_RGB_COLORS, dib.Bmi(), dib.BitsSize(), dib.Bits())
-                               : U_EMRCREATEDIBPATTERNBRUSHPT_set(slot, U_DIB_RGB_COLORS, dib.Bmi(), dib.BitsSize(), dib.Bits()));
+        if (const auto known = FPatternsByBitmap.find(brush.Bitmap()); known != FPatternsByBitmap.end()) {
+            Select(SlotBrush, FPatterns[known->second].Slot);
+            return;
+        }
+        const TBitmap& pattern = *brush.Bitmap();
+        TDib dib = PatternDibOf(pattern);
+        const std::string_view info(reinterpret_cast<const char*>(dib.Info.data()), dib.Info.size());
+        const std::string_view rows(dib.Bits(), dib.BitsSize());
+        const size_t hash = std::hash<std::string_view>()(info) * 31 + std::hash<std::string_view>()(rows);
+        for (auto [at, end] = FPatternsByHash.equal_range(hash); at != end; ++at) {
+            TMadePattern& made = FPatterns[at->second];
+            if (FRecords.compare(made.InfoAt, made.InfoSize, info) == 0 &&
+                FRecords.compare(made.RowsAt, made.RowsSize, rows) == 0) {
+                KnowBitmap(at->second, brush);
+                Select(SlotBrush, made.Slot);
+                return;
+            }
+        }
+        size_t index = FPatterns.size();
+        if (index < MaxPatterns) {
+            FPatterns.emplace_back().Slot = FirstPatternSlot + Cardinal(index);
+        } else {
+            index = FOldestPattern;
+            if (FPatterns[index].Slot == FSlot[SlotBrush]) index = (index + 1) % MaxPatterns;
+            FOldestPattern = (index + 1) % MaxPatterns;
+            for (auto [at, end] = FPatternsByHash.equal_range(FPatterns[index].Hash); at != end; ++at)
+                if (at->second == index) {
+                    FPatternsByHash.erase(at);
+                    break;
+                }
+            Add(U_EMRDELETEOBJECT_set(FPatterns[index].Slot));
+        }
+        TMadePattern& made = FPatterns[index];
+        char* create = pattern.Monochrome()
+                           ? U_EMRCREATEMONOBRUSH_set(made.Slot, U_DIB_RGB_COLORS, dib.Bmi(), dib.BitsSize(), dib.Bits())
+                           : U_EMRCREATEDIBPATTERNBRUSHPT_set(made.Slot, U_DIB_RGB_COLORS, dib.Bmi(), dib.BitsSize(), dib.Bits());
+        if (!create) return;
+        // where the record puts the pattern's info and rows (both kinds of record alike)
+        const auto* record = reinterpret_cast<const U_EMRCREATEDIBPATTERNBRUSHPT*>(create);
+        made.Hash = hash;
+        made.InfoAt = FRecords.size() + record->offBmi;
+        made.InfoSize = info.size();
+        made.RowsAt = FRecords.size() + record->offBits;
+        made.RowsSize = rows.size();
+        FPatternsByHash.emplace(hash, index);
+        KnowBitmap(index, brush);
+        Add(create);
+        Select(SlotBrush, made.Slot);
+    }
+
+    // The pattern made at `index` is known by the brush's bitmap from now on, instead of the
+    // bitmap it was known by, which it no longer keeps.
+    void KnowBitmap(size_t index, const TBrush& brush)
+    {
+        TBrush& kept = FPatterns[index].Brush;
+        FPatternsByBitmap.erase(kept.Bitmap());
+        kept.Assign(brush);
+        FPatternsByBitmap[kept.Bitmap()] = index;
     }
 
     Cardinal NextSlot(int kind) { return FSlot[kind] == Cardinal(kind) ? Cardinal(kind + 3) : Cardinal(kind); }
 
-    // Creates the object (already built in `create`), selects it and deletes the one it replaces.
+    // Creates the object (already built in `create`) in the next slot of its kind and selects it.
     void Replace(int kind, char* create)
     {
-        const Cardinal slot = NextSlot(kind), old = FSlot[kind];
+        const Cardinal slot = NextSlot(kind);
         Add(create);
+        Select(kind, slot);
+    }
+
+    // Selects the object in `slot` and deletes the one of its kind it replaces, unless that is a
+    // pattern brush, kept for its pattern's next selection.
+    void Select(int kind, Cardinal slot)
+    {
+        const Cardinal old = FSlot[kind];
         Add(U_EMRSELECTOBJECT_set(slot));
-        if (old) Add(U_EMRDELETEOBJECT_set(old));
+        if (old && old < FirstPatternSlot && old != slot) Add(U_EMRDELETEOBJECT_set(old));
         FSlot[kind] = slot;
     }
 
@@ -504,6 +625,19 @@ private:
     TBrush FBrush;
     TFont FFont;
     Cardinal FSlot[4] = {0, 0, 0, 0};
+    // A pattern brush made in the recording: its slot; the brush last selected with its pattern,
+    // which keeps that brush's bitmap; and where the pattern's info and rows lie in the records,
+    // found by a hash of them.
+    struct TMadePattern {
+        Cardinal Slot = 0;
+        TBrush Brush;
+        size_t Hash = 0, InfoAt = 0, InfoSize = 0, RowsAt = 0, RowsSize = 0;
+    };
+    std::vector<TMadePattern> FPatterns;
+    // indices into FPatterns, by the bitmaps their brushes keep and by the hashes of their pixels
+    std::unordered_map<const TBitmap*, size_t> FPatternsByBitmap;
+    std::unordered_multimap<size_t, size_t> FPatternsByHash;
+    size_t FOldestPattern = 0;   // the pattern whose slot is given up next, all being taken
     TPoint FPosition;
     bool FHasPosition = false;
 };
@@ -648,6 +782,7 @@ struct TPlayer {
     TRect Frame;   // the picture's frame as placed, device units
     std::optional<TRegion> BaseClip;
     U_SIZEL DevicePixels, DeviceMillimetres;   // the picture's reference device, from its header
+    size_t ObjectSlots;   // the slots of its object table
     TPictureStates States{C};
     // Whether the picture's mapping mode is one of fixed units, now and in each state it saved.
     bool FixedMapping = false;
@@ -662,11 +797,16 @@ struct TPlayer {
         TBrush B;
         TFont F;
     };
-    std::vector<TObject> Objects = std::vector<TObject>(64);
+    std::vector<TObject> Objects{};   // the slots up to the last one used
 
     TPoint P(U_POINTL p) const { return {p.x, p.y}; }
     TRect R(U_RECTL r) const { return {r.left, r.top, r.right, r.bottom}; }
-    TObject* Obj(Cardinal index) { return index < Objects.size() ? &Objects[index] : nullptr; }
+    TObject* Obj(Cardinal index)
+    {
+        if (index >= ObjectSlots) return nullptr;
+        if (index >= Objects.size()) Objects.resize(size_t(index) + 1);
+        return &Objects[index];
+    }
 
     // `count` points from `offset` on in the record, as far as it holds them: pairs of 32-bit
     // coordinates, or of 16-bit ones.
@@ -834,15 +974,49 @@ struct TPlayer {
         }
     }
 
+    // A pen made in its slot: its style (the platform's codes; another draws solid), width,
+    // colour, and for a user-styled pen the lengths of its dashes and gaps.
+    void MakePen(TObject& o, uint32_t style, Int64 width, U_COLORREF colour, const std::vector<Integer>& pattern = {})
+    {
+        TPen pen;
+        pen.SetColor(FromCR(colour));
+        pen.SetWidth(Saturated(width));
+        pen.SetStyle(style <= 8 ? static_cast<TPenStyle>(style) : TPenStyle::psSolid);
+        pen.SetUserPattern(pattern);
+        o.Kind = TObject::Pen;
+        o.P.Assign(pen);
+    }
+
     void CreatePen(const TMetafileRecord& r)
     {
         const auto rec = r.Fixed<U_EMRCREATEPEN>();
+        if (TObject* o = rec ? Obj(rec->ihPen) : nullptr)
+            MakePen(*o, rec->lopn.lopnStyle, rec->lopn.lopnWidth.x, rec->lopn.lopnColor);
+    }
+
+    // An extended pen: its slot, where a bitmap lies in the record (a pen of a pattern, drawn in
+    // its colour here), then its style (type, ends and joins in its higher bits), width, brush
+    // style, colour, hatch, and the count of its style entries and the entries.  A user-styled
+    // pen's dashes and gaps are its entries, as many as a pen may have at most, each within the
+    // integer range; a pen of more entries, of larger ones or of entries the record does not hold
+    // is not made.
+    void CreateExtPen(const TMetafileRecord& r)
+    {
+        const auto rec = r.Fixed<U_EMREXTCREATEPEN>(U_SIZE_EMREXTCREATEPEN);
         TObject* o = rec ? Obj(rec->ihPen) : nullptr;
         if (!o) return;
-        o->Kind = TObject::Pen;
-        o->P.SetColor(FromCR(rec->lopn.lopnColor));
-        o->P.SetWidth(rec->lopn.lopnWidth.x);
-        o->P.SetStyle(rec->lopn.lopnStyle <= 8 ? static_cast<TPenStyle>(rec->lopn.lopnStyle) : TPenStyle::psSolid);
+        const U_EXTLOGPEN& lp = rec->elp;
+        const uint32_t style = lp.elpPenStyle & U_PS_STYLE_MASK;
+        std::vector<Integer> pattern;
+        if (style == U_PS_USERSTYLE) {
+            if (lp.elpNumEntries > TPen::MaxUserPatternLengths) return;
+            for (uint32_t i = 0; i < lp.elpNumEntries; ++i) {
+                const std::optional<uint32_t> entry = r.Field<uint32_t>(U_SIZE_EMREXTCREATEPEN + size_t(i) * 4);
+                if (!entry || *entry > uint32_t(INT32_MAX)) return;
+                pattern.push_back(static_cast<Integer>(*entry));
+            }
+        }
+        MakePen(*o, style, lp.elpWidth, lp.elpColor, pattern);
     }
 
     void CreateBrush(const TMetafileRecord& r)
@@ -860,15 +1034,19 @@ struct TPlayer {
     }
 
     // A pattern brush of a DIB: a monochrome brush's bits in the text and background colours, a
-    // DIB pattern's pixels in their own colours.
+    // DIB pattern's pixels in their own colours.  The DIB is read into the brush's own bitmap, its
+    // pixels not copied there: a pattern as large as a picture may be costs its pixels once.
     void CreatePatternBrush(const TMetafileRecord& r, bool monochrome)
     {
         const auto rec = r.Fixed<U_EMRCREATEDIBPATTERNBRUSHPT>();
         TObject* o = rec ? Obj(rec->ihBrush) : nullptr;
-        TBitmap pattern;
-        if (!o || !Dib(r, rec->offBmi, rec->cbBmi, rec->offBits, rec->cbBits, pattern, monochrome)) return;
+        if (!o) return;
+        TBrush brush;
+        const TBitmap none;
+        brush.SetBitmap(&none);
+        if (!Dib(r, rec->offBmi, rec->cbBmi, rec->offBits, rec->cbBits, *brush.Bitmap(), monochrome)) return;
         o->Kind = TObject::Brush;
-        o->B.SetBitmap(&pattern);
+        o->B.Assign(brush);
     }
 
     // A font: its slot, then a logical font (the longer forms' names after it are not needed).
@@ -1030,6 +1208,7 @@ struct TPlayer {
         // the level is back from the latest state, never a state counted from the first
         case U_EMR_RESTOREDC: if (value && Integer(*value) < 0) Restore(Integer(*value)); break;
         case U_EMR_CREATEPEN: CreatePen(r); break;
+        case U_EMR_EXTCREATEPEN: CreateExtPen(r); break;
         case U_EMR_CREATEBRUSHINDIRECT: CreateBrush(r); break;
         case U_EMR_CREATEMONOBRUSH: CreatePatternBrush(r, true); break;
         case U_EMR_CREATEDIBPATTERNBRUSHPT: CreatePatternBrush(r, false); break;
@@ -1087,8 +1266,9 @@ void TMetafile::DrawOn(TCanvas& canvas, const TRect& dest)
     const int saved = canvas.SaveDC();
     // the header's fields as far as its record holds them (SetData checked the device's size)
     const auto header = TMetafileRecord(std::string_view(FData).substr(0, Get32(FData, 4))).Fixed<U_EMRHEADER>(0);
+    // the object table has the slots the header gives, and 64 at least
     TPlayer player{canvas, sx, sy, d.Left - FOrigin.X * sx, d.Top - FOrigin.Y * sy, d, canvas.ClipRegion(), header->szlDevice,
-                   header->szlMillimeters};
+                   header->szlMillimeters, std::max<size_t>(64, header->nHandles)};
     canvas.SetMapMode(MM_TEXT);
     canvas.SetWindowOrg(0, 0);
     canvas.SetViewportOrg(0, 0);

@@ -242,7 +242,8 @@ private:
         enum { Free, Pen, Brush, Font, Other } Kind = Free;
         U_PEN P{};
         U_WLOGBRUSH B{};
-        std::shared_ptr<const TBitmap> Pattern;   // a pattern brush's bitmap
+        // a pattern brush, its bitmap shared by the canvas's brush whenever it is selected
+        std::shared_ptr<const TBrush> Pattern;
         std::vector<char> F;   // the font record's bytes from its height on
     };
 
@@ -296,7 +297,7 @@ private:
             }
             break;
         case U_WMR_DIBCREATEPATTERNBRUSH:
-            if ((o.Pattern = Pattern(r))) o.Kind = TObject::Brush;
+            if ((o.Pattern = PatternBrush(r))) o.Kind = TObject::Brush;
             break;
         default: break;
         }
@@ -308,36 +309,43 @@ private:
     // background colour, its bitmap a DIB or a monochrome Bitmap16 (type, width, height, bytes a
     // row, planes and bits a pixel, then the rows from the top); a DIB pattern's pixels keep the
     // colours of its table, given as colours (none taken from a palette).  Null for a bitmap
-    // that cannot be read.
-    static std::shared_ptr<const TBitmap> Pattern(const TMetafileRecord& r)
+    // that cannot be read, or of more pixels than a picture read from a file may hold.  The bitmap
+    // is read into the brush's own, its pixels not copied there: a pattern as large as a picture
+    // may be costs its pixels once.
+    static std::shared_ptr<const TBrush> PatternBrush(const TMetafileRecord& r)
     {
         constexpr size_t at = 10;
         const std::optional<uint16_t> style = r.Field<uint16_t>(6), usage = r.Field<uint16_t>(8);
         const std::optional<uint32_t> header = r.Field<uint32_t>(at);
         if (!style || !usage || !header) return nullptr;
         const bool monochrome = *style == U_BS_PATTERN;
+        if (!monochrome && *usage != U_DIB_RGB_COLORS) return nullptr;
+        auto brush = std::make_shared<TBrush>();
+        const TBitmap none;
+        brush->SetBitmap(&none);
+        TBitmap& bmp = *brush->Bitmap();
         if (monochrome && !IsDibHeaderSize(*header)) {
             const std::optional<int16_t> width = r.Field<int16_t>(at + 2), height = r.Field<int16_t>(at + 4),
                                          rowBytes = r.Field<int16_t>(at + 6);
             const std::optional<uint8_t> planes = r.Field<uint8_t>(at + 8), bitsPixel = r.Field<uint8_t>(at + 9);
             if (!width || !height || !rowBytes || planes != 1 || bitsPixel != 1 || *width <= 0 || *height <= 0 ||
-                *rowBytes < (*width + 7) / 8 || !r.Holds(at + 10, size_t(*rowBytes) * *height))
+                Int64{*width} * *height > MaxPicturePixels || *rowBytes < (*width + 7) / 8 ||
+                !r.Holds(at + 10, size_t(*rowBytes) * *height))
                 return nullptr;
-            auto bmp = std::make_shared<TBitmap>(*width, *height, TPixelFormat::pf1bit);
-            bmp->SetPalette({0x000000, 0xFFFFFF});
+            bmp.SetPixelFormat(TPixelFormat::pf1bit);
+            bmp.SetSize(*width, *height);
+            bmp.SetPalette({0x000000, 0xFFFFFF});
             for (Integer y = 0; y < *height; ++y)
-                std::memcpy(bmp->ScanLine(y), r.Data() + at + 10 + size_t(y) * *rowBytes, size_t(*width + 7) / 8);
-            return bmp;
+                std::memcpy(bmp.ScanLine(y), r.Data() + at + 10 + size_t(y) * *rowBytes, size_t(*width + 7) / 8);
+            return brush;
         }
-        if (!monochrome && *usage != U_DIB_RGB_COLORS) return nullptr;
-        auto bmp = std::make_shared<TBitmap>();
         try {
-            bmp->LoadDib(reinterpret_cast<const Byte*>(r.Data()) + at, r.Size() - at, false);
+            bmp.LoadDib(reinterpret_cast<const Byte*>(r.Data()) + at, r.Size() - at, false);
         } catch (const EInvalidGraphic&) {
             return nullptr;
         }
-        TakeAsPattern(*bmp, monochrome);
-        return bmp->Empty() ? nullptr : bmp;
+        TakeAsPattern(bmp, monochrome);
+        return bmp.Empty() ? nullptr : brush;
     }
 
     void Select(uint16_t index)
@@ -357,7 +365,7 @@ private:
             C.Pen().SetWidth(static_cast<int16_t>(width));
             C.Pen().SetColor(ColorOfRef(o.P.Color));
         } else if (o.Kind == TObject::Brush && o.Pattern) {
-            C.Brush().SetBitmap(o.Pattern.get());
+            C.Brush().Assign(*o.Pattern);
         } else if (o.Kind == TObject::Brush) {
             C.Brush().SetColor(ColorOfRef(o.B.Color));
             C.Brush().SetStyle(o.B.Style == U_BS_NULL      ? TBrushStyle::bsClear

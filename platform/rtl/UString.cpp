@@ -572,6 +572,27 @@ std::string Utf8Of(char32_t c)
     return Utf16ToUtf8(units);
 }
 
+// An escape of a name shown, from its backslash: how many units it takes and the byte ("\xC9") or
+// the character ("\u202E", "\\") it stands for.
+struct TShownEscape {
+    size_t Length;
+    char32_t Code;
+    bool Byte;
+};
+
+// The escape the backslash at `at` begins; none where it begins none.
+std::optional<TShownEscape> EscapeAt(std::u16string_view units, size_t at)
+{
+    if (at + 1 == units.size()) return std::nullopt;
+    const char16_t kind = units[at + 1];
+    if (kind == u'\\') return TShownEscape{2, u'\\', false};
+    const size_t digits = kind == u'x' ? 2 : kind == u'u' ? 4 : kind == u'U' ? 8 : 0;
+    const std::optional<char32_t> code = HexCode(units, at + 2, digits);
+    if (digits == 0 || !code || (kind != u'x' && (*code > 0x10FFFF || (*code >= 0xD800 && *code < 0xE000))))
+        return std::nullopt;
+    return TShownEscape{2 + digits, *code, kind == u'x'};
+}
+
 }  // namespace
 
 String ShownText(const String& text, bool name)
@@ -612,21 +633,27 @@ String NameOfShown(const String& shown)
     std::string bytes;
     size_t plain = 0;   // the first unit not gathered yet
     for (size_t i = 0; i < units.size(); ++i) {
-        if (units[i] != u'\\' || i + 1 == units.size()) continue;
-        const char16_t kind = units[i + 1];
-        const size_t digits = kind == u'x' ? 2 : kind == u'u' ? 4 : kind == u'U' ? 8 : 0;
-        const std::optional<char32_t> code = HexCode(units, i + 2, digits);
-        std::string written;
-        if (kind == u'\\')
-            written = "\\";
-        else if (!code || *code == 0 || (kind != u'x' && (*code > 0x10FFFF || (*code >= 0xD800 && *code < 0xE000))))
-            continue;   // no escape: the backslash stands for itself
-        else
-            written = kind == u'x' ? std::string(1, static_cast<char>(*code)) : Utf8Of(*code);
+        if (units[i] != u'\\') continue;
+        const std::optional<TShownEscape> escape = EscapeAt(units, i);
+        if (!escape || escape->Code == 0) continue;   // no escape: the backslash stands for itself
+        const std::string written = escape->Byte ? std::string(1, static_cast<char>(escape->Code)) : Utf8Of(escape->Code);
         bytes += Utf16ToUtf8(units.substr(plain, i - plain)) + written;
-        i += 1 + digits;
+        i += escape->Length - 1;
         plain = i + 1;
     }
     bytes += Utf16ToUtf8(units.substr(plain));
     return String(bytes);
+}
+
+String EscapeNoNameHolds(const String& shown)
+{
+    const std::u16string_view units = shown.u16();
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i] != u'\\') continue;
+        const std::optional<TShownEscape> escape = EscapeAt(units, i);
+        if (!escape) continue;
+        if (escape->Code == 0 || escape->Code == u'/') return String(units.substr(i, escape->Length));
+        i += escape->Length - 1;
+    }
+    return String();
 }

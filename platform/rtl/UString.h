@@ -150,6 +150,10 @@ String ShownName(const String& name);
 // digits in either case) and "\\" for one backslash; a backslash that begins no escape (nor one of
 // a NUL) stands for itself.
 String NameOfShown(const String& shown);
+// The first escape of a text shown as a name, as it is written there, that stands for a byte no
+// name can hold: a NUL, which ends a name, or a "/", which separates folders where it is typed as
+// itself; empty where there is none.  A name typed with one is refused, naming it.
+String EscapeNoNameHolds(const String& shown);
 
 // 1-based string routines.
 int Length(const String& s);

@@ -83,10 +83,11 @@ void TCustomEdit::PasteText(const String& text)
 
 void TCustomEdit::Change() { OnChange(this); }
 
+// The options before the text, which a memo then lays out once for them.
 void TCustomEdit::InitializeWindow()
 {
-    TWinControl::InitializeWindow();
     ApplyOptions();
+    TWinControl::InitializeWindow();
     if (FModified) WindowSystem().SetEditModified(FHandle, true);
     // The new window keeps the selection the control held (at first none: the text shows from
     // its start).

@@ -152,9 +152,10 @@ TEST(StatisticOptions, IntervalsTypedOutOfTheRangeAreRefused)
 }
 
 // A file name the model cannot keep (its file keeps names in Windows-1252, in 255 bytes): a
-// Latin-1 name from an old archive, a Greek one, one of 256 characters. OK is refused with an
-// error naming it as it is, and nothing is stored; a name of Windows-1252 letters is kept as chosen,
-// and one the field shows with escapes is the name of those bytes.
+// Latin-1 name from an old archive, a Greek one, one of 256 characters, and one typed with the
+// escape of a byte no name holds, a NUL or a "/". OK is refused with an error naming it as it is
+// (as it was typed), and nothing is stored; a name of Windows-1252 letters is kept as chosen, and
+// one the field shows with escapes is the name of those bytes.
 TEST(StatisticOptions, ANameTheModelCannotKeepIsRefused)
 {
     const String tooLong = "/dams/" + String(std::string(247, 'x').c_str()) + ".in";   // 256 characters
@@ -169,6 +170,8 @@ TEST(StatisticOptions, ANameTheModelCannotKeepIsRefused)
                   "/dams/Barrage_\\xC9t\\xE9.in"},
                  {"/dams/\u03A9mega.in", false, "a model spells the names of its files in Windows-1252 only", "/dams/\u03A9mega.in"},
                  {tooLong, false, "a model keeps names of at most 255 characters", tooLong},
+                 {"/dams/nul\\x00.in", false, "no file name can hold \\x00", "/dams/nul\\x00.in"},
+                 {"/dams/a\\x2Fb.in", false, "no file name can hold \\x2F", "/dams/a\\x2Fb.in"},
                  {"/dams/Barrage_\u00C9t\u00E9.in", true, "", ""}};
     for (const auto& c : cases) {
         TestClearMessageBoxes();

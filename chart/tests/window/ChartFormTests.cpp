@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -496,6 +498,35 @@ TEST_F(ChartForm, AxisRangesAndTheirRulesReadTheSameInEveryOrder)
         }
 }
 
+// A range the setters widen to the narrowest width is as wide but for the rounding of its ends (1.6
+// + 3 is 4.6, which less 3 is 1.5999999999999996): it reads back with the ends it was written with,
+// set at one end, widened about its middle or recentred on an isometric chart.
+TEST_F(ChartForm, RangesWidenedToTheNarrowestWidthReadBackAsWritten)
+{
+    const std::pair<const char*, std::function<void(TDIzure&)>> cases[] = {
+        {"low end 1.6 of 3 at least", [](TDIzure& d) { d.Scale1X().SetMinRange(3); d.Scale1X().SetRangeLow(1.6); }},
+        {"low end 81.9 of 2^24 at least", [](TDIzure& d) { d.Scale1X().SetMinRange(16777216); d.Scale1X().SetRangeLow(81.9); }},
+        {"58.94 to 59.08 widened to 10",
+         [](TDIzure& d) {
+             d.Scale1X().SetRangeHigh(59.08);
+             d.Scale1X().SetRangeLow(58.94);
+             d.Scale1X().SetMinRange(10);
+         }},
+        {"isometric y range of 2^24 at least",
+         [](TDIzure& d) {
+             d.SetIsometric(true);
+             d.Scale1Y().SetMinRange(16777216);
+             d.SetBounds(0, 0, 237, 157);
+         }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<TComponent> read(ReadComponentText(FormHolding(TDIzure::StaticClass(), "")));
+        set(*static_cast<TDIzure*>(read->FindComponent("Extreme")));
+        EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "");
+    }
+}
+
 // A logarithmic axis with an end at or below 0, which the axis's setters refuse, is refused at the
 // line that gave the last of its values, whether the chart has a data area or not.
 TEST_F(ChartForm, ALogarithmicAxisOfNoPositiveRangeIsRefusedAtItsLine)
@@ -691,6 +722,66 @@ TEST_F(ChartForm, IsometricRangesStayToTheLastDigitAndReadBackAsWritten)
             TestShowSizeAndGrab(static_cast<TForm*>(read.get()));
             EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "") << "shown";
         }
+}
+
+// An isometric chart with an end or the narrowest width of an axis at the largest or the smallest
+// double, read from its description or given it through its setter, keeps ranges of finite ends
+// however it is sized (a y range that would lie beyond the doubles is not taken), and reads back as
+// written.
+TEST_F(ChartForm, AnIsometricChartOfTheLargestAndSmallestDoublesKeepsFiniteRangesAndReadsBack)
+{
+    struct Axis {
+        const char* Name;
+        std::function<void(TDIzure&, double)> Set;
+    };
+    const Axis axes[] = {
+        {"Scale1X.RangeLow", [](TDIzure& d, double v) { d.Scale1X().SetRangeLow(v); }},
+        {"Scale1X.RangeHigh", [](TDIzure& d, double v) { d.Scale1X().SetRangeHigh(v); }},
+        {"Scale1X.MinRange", [](TDIzure& d, double v) { d.Scale1X().SetMinRange(v); }},
+        {"Scale1Y.RangeLow", [](TDIzure& d, double v) { d.Scale1Y().SetRangeLow(v); }},
+        {"Scale1Y.RangeHigh", [](TDIzure& d, double v) { d.Scale1Y().SetRangeHigh(v); }},
+        {"Scale1Y.MinRange", [](TDIzure& d, double v) { d.Scale1Y().SetMinRange(v); }},
+    };
+    const std::pair<double, const char*> values[] = {
+        {std::numeric_limits<double>::max(), "1.7976931348623157e308"},
+        {std::numeric_limits<double>::lowest(), "-1.7976931348623157e308"},
+        {std::numeric_limits<double>::denorm_min(), "4.9406564584124654e-324"},
+        {-std::numeric_limits<double>::denorm_min(), "-4.9406564584124654e-324"},
+    };
+    for (const Axis& axis : axes)
+        for (const auto& [value, text] : values)
+            for (const bool described : {true, false}) {
+                SCOPED_TRACE(testing::Message() << axis.Name << " = " << text << (described ? " read" : " set"));
+                const String line = described ? String(axis.Name) + " = " + text + "\n" : String();
+                std::unique_ptr<TComponent> read(ReadComponentText(
+                    "object Shown: TForm\n  Width = 640\n  Height = 480\n  object Holder: TPanel\n    Align = alClient\n"
+                    "    object Plot: TDIzure\n      Align = alClient\n      Isometric = True\n" + line + "    end\n  end\nend\n"));
+                auto* plot = static_cast<TDIzure*>(read->FindComponent("Plot"));
+                if (!described) axis.Set(*plot, value);
+                TestShowSizeAndGrab(static_cast<TForm*>(read.get()));
+                for (double end : {plot->Scale1X().RangeLow(), plot->Scale1X().RangeHigh(), plot->Scale1Y().RangeLow(),
+                                   plot->Scale1Y().RangeHigh()})
+                    EXPECT_TRUE(std::isfinite(end)) << end;
+                EXPECT_EQ(ReadBackFault(read.get()).ToUtf8(), "");
+            }
+}
+
+// An axis whose narrowest width puts its low end below the doubles is refused at the line that gave
+// the last of its values.
+TEST_F(ChartForm, AnAxisRangeBeyondTheDoublesIsRefusedAtItsLine)
+{
+    struct Case {
+        const char* Lines;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"Scale1X.RangeHigh = -1.5e308\nScale1X.MinRange = 1.7976931348623157e308\n",
+         "Line 6: Error reading Extreme.Scale1X.MinRange: Axis range is too large."},
+        {"Scale3Y.MinRange = 1.7976931348623157e308\nScale3Y.RangeHigh = -1e308\nScale3Y.RangeLow = -1e308\n",
+         "Line 7: Error reading Extreme.Scale3Y.RangeLow: Axis range is too large."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReaderError(FormHolding(TDIzure::StaticClass(), c.Lines)).ToUtf8(), c.Error) << c.Lines;
 }
 
 }  // namespace

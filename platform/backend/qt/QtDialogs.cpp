@@ -309,7 +309,8 @@ private:
 // goes up a folder itself (the toolkit would take a folder given by its descriptor for a folder of
 // descriptors) and asks before deleting a file by its name as shown.  The name field holds names
 // as shown: a text with a backslash in it is read back as the bytes it shows (NameOfShown), the
-// file it names then opened or saved by those bytes; any other text the toolkit takes as it is.
+// file it names then opened or saved by those bytes, and refused where it holds an escape of a
+// byte no name can hold (EscapeNoNameHolds); any other text the toolkit takes as it is.
 class TProgramFileDialog : public TProgramDialog<QFileDialog> {
 public:
     TProgramFileDialog(QWidget* owner, const QString& title, TFolderAliases& aliases, const String& folder, const std::vector<String>& history)
@@ -393,8 +394,13 @@ public:
 
     // A name as shown is answered by its bytes: a folder is gone into, a file that exists is
     // opened, or saved over once the user agrees as the toolkit asks; one that does not is saved.
+    // One with an escape of a byte no name can hold names it and is neither opened nor saved.
     void accept() override
     {
+        if (const String escape = UnheldEscape(); !escape.IsEmpty()) {
+            QMessageBox::warning(this, windowTitle(), tr("%1\nNo file name can hold %2.").arg(QShown(*TypedShown()), QS(escape)));
+            return;
+        }
         const std::optional<String> typed = Typed();
         if (!typed) return QFileDialog::accept();
         if (DirectoryExists(*typed)) {
@@ -537,21 +543,38 @@ private:
         auto* buttons = findChild<QDialogButtonBox*>("buttonBox");
         return buttons ? buttons->button(acceptMode() == AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save) : nullptr;
     }
-    // A name as shown may be saved, or opened where it names a file or a folder.
+    // A name as shown may be saved, or opened where it names a file or a folder; one with an
+    // escape of a byte no name holds is refused with a word.
     void OfferTyped()
     {
         if (!AcceptButton() || AcceptButton()->isEnabled()) return;
         const std::optional<String> typed = Typed();
-        if (typed && (acceptMode() == AcceptSave || FileExists(*typed) || DirectoryExists(*typed))) AcceptButton()->setEnabled(true);
+        if (typed && (acceptMode() == AcceptSave || FileExists(*typed) || DirectoryExists(*typed) || !UnheldEscape().IsEmpty()))
+            AcceptButton()->setEnabled(true);
     }
-    // The file the name field gives where its text is a name as shown, with a backslash in it
-    // (one name, not several in quotes): after the folder shown, unless it begins at the root.
-    std::optional<String> Typed() const
+    // The text of the name field where it is a name as shown, with a backslash in it (one name,
+    // not several in quotes).
+    std::optional<String> TypedShown() const
     {
         const QString text = NameEdit() ? NameEdit()->text() : QString();
         if (!text.contains(u'\\') || text.contains(u'"')) return std::nullopt;
-        const String name = NameOfShown(VS(text));
+        return VS(text);
+    }
+    // The file the name field gives where its text is a name as shown: after the folder shown,
+    // unless it begins at the root.
+    std::optional<String> Typed() const
+    {
+        const std::optional<String> shown = TypedShown();
+        if (!shown) return std::nullopt;
+        const String name = NameOfShown(*shown);
         return name[1] == PathDelim ? name : IncludeTrailingPathDelimiter(Folder()) + name;
+    }
+    // The escape of a NUL or of a "/" in a name typed as shown, which no name can hold; empty
+    // where there is none.
+    String UnheldEscape() const
+    {
+        const std::optional<String> shown = TypedShown();
+        return shown ? EscapeNoNameHolds(*shown) : String();
     }
 
     TFolderAliases& FAliases;

@@ -2,6 +2,8 @@
 // behind the EM_* messages, and the date picker.
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "platform/backend/qt/QtWindowSystem.h"
 
 namespace qtbackend {
@@ -158,56 +160,107 @@ void TQtWindowSystem::SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* it
 
 // A memo's text keeps every character it is given: only CR LF breaks its lines.  A carriage
 // return or a line feed alone, and the other characters the document would take for the end of a
-// paragraph, stand in the document as a zero-width space that shows nothing, marked by an object
-// type of its own (the toolkit leaves a character's object type out of what is typed after it)
-// with the character it stands for.
+// paragraph, stand in the document as an invisible character of their own kind (deprecated
+// format controls, which show nothing) in the format of the text around it: a text of many of
+// them is laid out and read back as fast as another text of its length.  Those invisible
+// characters given in a text are marked by an object type of their own (the toolkit leaves a
+// character's object type out of what is typed after it).
 namespace {
-constexpr int LoneBreakObject = QTextFormat::UserObject + 1;
-constexpr int LoneBreakCharacter = QTextFormat::UserProperty + 1;
-constexpr QChar StandIn(0x200B);
+constexpr int LiteralStandInObject = QTextFormat::UserObject + 1;
+constexpr char16_t Breaks[] = {u'\r', u'\n', 0x2029, 0xFDD0, 0xFDD1};
+constexpr char16_t FirstStandIn = 0x206A;   // U+206A to U+206E, one for each of Breaks in turn
 
-// The first character from `from` on that the document would take for the end of a paragraph
-// but is no CR LF's; the text's length where none is.
-qsizetype NextLoneBreak(const QString& t, qsizetype from)
+int BreakIndex(QChar c)
 {
-    for (qsizetype i = from; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
-        else if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1))
-            return i;
-    }
-    return t.size();
+    const char16_t* at = std::find(std::begin(Breaks), std::end(Breaks), c.unicode());
+    return at == std::end(Breaks) ? -1 : int(at - std::begin(Breaks));
 }
 
-// A text without lone breaks as the document holds it: a paragraph's end for each CR LF.
-QString DocumentText(QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+int StandInIndex(QChar c)
+{
+    const int index = c.unicode() - FirstStandIn;
+    return index >= 0 && index < int(std::size(Breaks)) ? index : -1;
+}
 
-// A character format as a text's, not a stand-in's.
+qsizetype NextStandIn(QStringView t, qsizetype from)
+{
+    while (from < t.size() && StandInIndex(t[from]) < 0) ++from;
+    return from;
+}
+
+// A text holding no stand-in as the document holds it: a paragraph's end for each CR LF, a
+// stand-in for each other character that would end one.
+QString DocumentText(QStringView t)
+{
+    QString doc;
+    doc.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') {
+            doc += u'\n';
+            ++i;
+            continue;
+        }
+        const int lone = BreakIndex(t[i]);
+        doc += lone < 0 ? t[i] : QChar(char16_t(FirstStandIn + lone));
+    }
+    return doc;
+}
+
+// A piece of the document's raw text, its paragraph ends as CR LF and, unless the piece is of
+// stand-ins given as they are, its stand-ins as the characters they stand for.
+void AppendMemoText(QString& text, QStringView raw, bool standInsGiven)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const int standIn = standInsGiven ? -1 : StandInIndex(raw[i]);
+        if (standIn < 0 && raw[i] != QChar::ParagraphSeparator) continue;
+        text += raw.mid(from, i - from);
+        if (standIn < 0) text += u"\r\n";
+        else text += QChar(Breaks[standIn]);
+        from = i + 1;
+    }
+    text += raw.mid(from);
+}
+
+// A character format as a text's, not a marked stand-in's.
 QTextCharFormat TextFormat(QTextCharFormat format)
 {
     format.setObjectType(QTextFormat::NoObject);
-    format.clearProperty(LoneBreakCharacter);
     return format;
 }
 
-// Puts the text in at the cursor, each run of one lone break as a run of its stand-ins: one edit,
-// undone at once and told as one change.
+// Puts the text in at the cursor, each run of stand-ins given in it marked: one edit, undone at
+// once and told as one change.
 void InsertMemoText(QTextCursor& cursor, const QString& t)
 {
     cursor.beginEditBlock();
     for (qsizetype from = 0; from < t.size();) {
-        const qsizetype at = NextLoneBreak(t, from);
+        const qsizetype at = NextStandIn(t, from);
         QTextCharFormat format = TextFormat(cursor.charFormat());
-        if (at > from) cursor.insertText(DocumentText(t.mid(from, at - from)), format);
+        if (at > from) cursor.insertText(DocumentText(QStringView(t).mid(from, at - from)), format);
         if (at == t.size()) break;
         qsizetype end = at + 1;
-        while (end < t.size() && t[end] == t[at] && NextLoneBreak(t, end) == end) ++end;
-        format.setObjectType(LoneBreakObject);
-        format.setProperty(LoneBreakCharacter, int(t[at].unicode()));
-        cursor.insertText(QString(end - at, StandIn), format);
+        while (end < t.size() && StandInIndex(t[end]) >= 0) ++end;
+        format.setObjectType(LiteralStandInObject);
+        cursor.insertText(t.mid(at, end - at), format);
         from = end;
     }
     cursor.endEditBlock();
+}
+
+// The spacing of a memo's lines: a fifth of its font's height between them, so that one line's
+// descenders do not touch the next line's accents.
+QTextBlockFormat SpacedLines(const QTextEdit* m)
+{
+    QTextBlockFormat spaced;
+    spaced.setLineHeight((QFontMetrics(m->font()).height() + 4) / 5, QTextBlockFormat::LineDistanceHeight);
+    return spaced;
+}
+
+bool Spaced(const QTextBlock& block, const QTextBlockFormat& spaced)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    return format.lineHeightType() == spaced.lineHeightType() && format.lineHeight() == spaced.lineHeight();
 }
 }  // namespace
 
@@ -229,24 +282,24 @@ int TQtWindowSystem::MemoPosFromDoc(const QTextEdit* m, int doc)
 
 // A new text, as the toolkit sets a plain text: the history of edits gone, the document
 // unmodified, the caret at its start, one change told.  The toolkit gives a new text the format
-// of the character at the caret, a stand-in's too: the caret is given a text's format first.
+// of the character at the caret, a marked stand-in's too: the caret is given a text's format
+// first.  Its lines are spaced and wrapped as they go in, rather than laid out again after: new
+// lines take the spacing of the line they are made from.
 void TQtWindowSystem::SetMemoText(QTextEdit* m, const String& text)
 {
     const QString t = QS(text);
     const QTextCharFormat format = TextFormat(m->currentCharFormat());
     m->setTextCursor(QTextCursor(m->document()));
     m->setCurrentCharFormat(format);
-    if (NextLoneBreak(t, 0) == t.size()) {
-        m->setPlainText(DocumentText(t));
-        return;
-    }
     {
         const QSignalBlocker quiet(m);
         m->setPlainText(QString());
+        FitMemoWrap(m, DocumentText(t));
         QTextDocument* doc = m->document();
         const bool undo = doc->isUndoRedoEnabled();
         doc->setUndoRedoEnabled(false);
         QTextCursor cursor(doc);
+        cursor.setBlockFormat(SpacedLines(m));
         InsertMemoText(cursor, t);
         doc->setUndoRedoEnabled(undo);
         doc->setModified(false);
@@ -255,29 +308,70 @@ void TQtWindowSystem::SetMemoText(QTextEdit* m, const String& text)
     emit m->textChanged();
 }
 
-// The blocks that hold stand-ins are read fragment by fragment, the others as their raw text.
+// The document's raw text, read fragment by fragment in the blocks holding stand-ins where some
+// may be given as they are (marked: one of the document's formats says so).
 String TQtWindowSystem::MemoText(const QTextDocument* doc)
 {
     const QString raw = doc->toRawText();
+    const QList<QTextFormat> formats = doc->allFormats();
+    const bool marked = std::any_of(formats.begin(), formats.end(),
+                                    [](const QTextFormat& f) { return f.objectType() == LiteralStandInObject; });
     QString text;
-    auto plain = [&](qsizetype from, qsizetype to) {
-        text += QStringView(raw).mid(from, to - from).toString().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    };
+    text.reserve(raw.size() + doc->blockCount());
     qsizetype done = 0;   // of the raw text
-    for (qsizetype at = raw.indexOf(StandIn); at >= 0; at = raw.indexOf(StandIn, done)) {
+    for (qsizetype at = marked ? NextStandIn(raw, 0) : raw.size(); at < raw.size(); at = NextStandIn(raw, done)) {
         const QTextBlock block = doc->findBlock(int(at));
-        plain(done, block.position());
+        AppendMemoText(text, QStringView(raw).mid(done, block.position() - done), false);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment piece = it.fragment();
-            const QTextCharFormat format = piece.charFormat();
-            QString part = piece.text();
-            if (format.objectType() == LoneBreakObject) part.replace(StandIn, QChar(char16_t(format.intProperty(LoneBreakCharacter))));
-            text += part;
+            AppendMemoText(text, piece.text(), piece.charFormat().objectType() == LiteralStandInObject);
         }
         done = std::min<qsizetype>(block.position() + block.length() - 1, raw.size());   // its paragraph's end
     }
-    plain(done, raw.size());
+    AppendMemoText(text, QStringView(raw).mid(done), false);
     return VS(text);
+}
+
+// A memo wraps its lines at word boundaries, and a word longer than a line anywhere; a text
+// holding a word of more than a thousand letters (a damaged file may give one of hundreds of
+// thousands) wraps anywhere, which the toolkit lays out in time growing with the text rather than
+// with the square of the word.
+void TQtWindowSystem::FitMemoWrap(QTextEdit* m, QStringView text)
+{
+    constexpr qsizetype LongestWord = 1000;
+    qsizetype word = 0;
+    bool anywhere = false;
+    for (const QChar c : text) {
+        word = c.isSpace() ? 0 : word + 1;
+        if (word > LongestWord) {
+            anywhere = true;
+            break;
+        }
+    }
+    const QTextOption::WrapMode mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (m->wordWrapMode() != mode) m->setWordWrapMode(mode);
+}
+
+// Spacing the lines is no edit: it leaves no undo step (the history of edits goes, as it goes
+// with a new text), keeps the modified flag and tells no change.  Lines spaced already are left.
+void TQtWindowSystem::SpaceMemoLines(QTextEdit* m)
+{
+    QTextDocument* doc = m->document();
+    const QTextBlockFormat spaced = SpacedLines(m);
+    QTextBlock block = doc->begin();
+    while (block.isValid() && Spaced(block, spaced)) block = block.next();
+    if (!block.isValid()) return;
+    const QSignalBlocker quiet(m);
+    const bool modified = doc->isModified();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor all(doc);
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(spaced);
+    all.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
 }
 
 void TQtWindowSystem::GetEditSel(TWindowHandle* h, Integer& start, Integer& end)
@@ -326,7 +420,7 @@ void TQtWindowSystem::ReplaceEditSel(TWindowHandle* h, const String& text)
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) e->insert(QS(text));
     else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
         const QString t = QS(text);
-        if (NextLoneBreak(t, 0) == t.size()) {
+        if (NextStandIn(t, 0) == t.size()) {
             m->insertPlainText(DocumentText(t));
             return;
         }
@@ -373,8 +467,11 @@ void TQtWindowSystem::SetEditOptions(TWindowHandle* h, const TEditOptions& o)
     } else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
         m->setReadOnly(o.ReadOnly);
         m->setLineWrapMode(o.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-        m->setHorizontalScrollBarPolicy(o.ScrollBars & 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        m->setVerticalScrollBarPolicy(o.ScrollBars & 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        // a scroll bar's policy set again lays the memo's text out again
+        const Qt::ScrollBarPolicy horizontal = o.ScrollBars & 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        const Qt::ScrollBarPolicy vertical = o.ScrollBars & 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        if (m->horizontalScrollBarPolicy() != horizontal) m->setHorizontalScrollBarPolicy(horizontal);
+        if (m->verticalScrollBarPolicy() != vertical) m->setVerticalScrollBarPolicy(vertical);
     }
 }
 

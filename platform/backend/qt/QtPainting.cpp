@@ -147,6 +147,8 @@ void PatternAlong(QPainter& painter, QPen pen, const std::vector<QPolygonF>& pat
     for (const TStroke& s : strokes) {
         QList<qreal> dashes;
         for (const Integer run : pattern) dashes << run * s.Length;
+        // an odd count of lengths starts again with a dash, as on the screen: a gap of nothing ends it
+        if (dashes.size() % 2) dashes << 0;
         pen.setDashPattern(dashes);
         pen.setDashOffset((double(s.Phase) + 0.5) * s.Length);
         painter.setPen(pen);
@@ -173,22 +175,15 @@ QImage PaintedImage(TCanvas& canvas, const TBitmap& bitmap, bool premultiplied)
 // left as they are; a hatch or a pattern bitmap lies over the page by the canvas's brush grid: 8 x 8
 // (the bitmap's size) of the page's pixels, or of the larger logical units of a picture played
 // larger or a chart printed in its screen's pixels, as over a screen's.
-QBrush ToQBrush(TCanvas& canvas, bool gaps)
+QBrush ToQBrush(TCanvas& canvas, bool gaps, TPatternImages& patterns)
 {
     TBrush& brush = canvas.Brush();
-    QImage pattern;
-    if (TBitmap* bitmap = brush.Bitmap()) pattern = PaintedImage(canvas, *bitmap, false);
-    if (const Byte* hatch = raster::HatchPattern(brush.Style()); pattern.isNull() && hatch) {
-        pattern = QImage(8, 8, QImage::Format_ARGB32);
-        const QRgb line = QC(brush.Color()).rgb(), gap = gaps ? QC(canvas.GetBkColor()).rgb() : qRgba(0, 0, 0, 0);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) pattern.setPixel(x, y, hatch[y] & (0x80 >> x) ? line : gap);
-    }
-    if (pattern.isNull())
+    const TPatternImages::TPattern pattern = patterns.Of(canvas, gaps);
+    if (!pattern.Image)
         return brush.Style() == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(QC(brush.Color()));
-    QBrush q(pattern);
+    QBrush q(*pattern.Image);
     const TCanvas::TBrushGrid g = canvas.BrushGrid();
-    q.setTransform(QTransform(g.SX, 0, 0, g.SY, g.OX, g.OY));
+    q.setTransform(QTransform(g.SX, 0, 0, g.SY, g.OX + double(pattern.Column) * g.SX, g.OY + double(pattern.Row) * g.SY));
     return q;
 }
 
@@ -446,7 +441,98 @@ std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
     return TRegion::Union(boxes);
 }
 
-void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
+TPatternImages::TPattern TPatternImages::Of(TCanvas& canvas, bool gaps)
+{
+    if (canvas.Brush().Bitmap())
+        if (const TPattern pattern = PatternOf(canvas); pattern.Image) return pattern;
+    return {HatchOf(canvas, gaps)};
+}
+
+TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas)
+{
+    const TBrush& brush = canvas.Brush();
+    const TBitmap& bitmap = *brush.Bitmap();
+    TPixelBuffer px;
+    if (!bitmap.GetPixels(px)) return {};
+    // the cells the page's pixels lie on, and one more either side, from the first: the whole
+    // pattern where they are as many as it has or more
+    const TCanvas::TBrushGrid g = canvas.BrushGrid();
+    const TSize page = canvas.Device()->DeviceSize();
+    auto reached = [](Int64 first, Int64 last, Integer cells) {
+        return last - first + 1 < cells ? std::pair(first, Integer(last - first + 1)) : std::pair(Int64{0}, cells);
+    };
+    const auto [column, columns] = reached(g.Column(0) - 1, g.Column(page.cx - 1) + 1, px.Width);
+    const auto [row, rows] = reached(g.Row(0) - 1, g.Row(page.cy - 1) + 1, px.Height);
+    auto within = [](Int64 cell, Integer cells) { return int((cell % cells + cells) % cells); };
+    const QRect cells(within(column, px.Width), within(row, px.Height), columns, rows);
+    // a monochrome pattern is painted in the text and background colours, any other in its own
+    const bool monochrome = bitmap.Monochrome();
+    const QRgb text = monochrome ? QC(canvas.GetTextColor()).rgb() : 0;
+    const QRgb background = monochrome ? QC(canvas.GetBkColor()).rgb() : 0;
+    if (const auto known = FMade.find(&bitmap); known != FMade.end()) {
+        TMade& made = known->second;
+        if (made.Text == text && made.Background == background && made.Cells == cells) return {&made.Image, column, row};
+        FPixels -= Int64{made.Image.width()} * made.Image.height();
+        FMade.erase(known);
+    }
+    // the pixels of the cells from the first, those past the pattern's edge from its other edge
+    QImage image(cells.size(), QImage::Format_RGB32);
+    for (int y = 0; y < rows; ++y) {
+        const Cardinal* from = px.Row((cells.top() + y) % px.Height);
+        QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < columns; ++x) {
+            const Cardinal p = from[(cells.left() + x) % px.Width];
+            to[x] = !monochrome ? p | 0xFF000000 : p & 0xFFFFFF ? background : text;
+        }
+    }
+    const Int64 pixels = Int64{columns} * rows;
+    if (FPixels + pixels > MaxPicturePixels) {
+        FMade.clear();
+        FPixels = 0;
+    }
+    FPixels += pixels;
+    TMade& made = FMade[&bitmap];
+    made.Brush.Assign(brush);
+    made.Text = text;
+    made.Background = background;
+    made.Cells = cells;
+    made.Image = std::move(image);
+    return {&made.Image, column, row};
+}
+
+const QImage* TPatternImages::HatchOf(TCanvas& canvas, bool gaps)
+{
+    constexpr size_t MaxHatches = 256;
+    const TBrushStyle style = canvas.Brush().Style();
+    const Byte* hatch = raster::HatchPattern(style);
+    if (!hatch) return nullptr;
+    const QRgb line = QC(canvas.Brush().Color()).rgb(), gap = gaps ? QC(canvas.GetBkColor()).rgb() : qRgba(0, 0, 0, 0);
+    const auto key = std::tuple(style, line, gap);
+    if (const auto known = FHatches.find(key); known != FHatches.end()) return &known->second;
+    if (FHatches.size() == MaxHatches) FHatches.clear();
+    QImage& image = FHatches[key] = QImage(8, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) image.setPixel(x, y, hatch[y] & (0x80 >> x) ? line : gap);
+    return &image;
+}
+
+bool FillsWithPattern(TCanvas& canvas, const TCanvasOp& op)
+{
+    if (!canvas.Brush().Bitmap() && !raster::HatchPattern(canvas.Brush().Style())) return false;
+    switch (op.Kind) {
+    case TCanvasOp::opRectangle:
+    case TCanvasOp::opRoundRect:
+    case TCanvasOp::opEllipse:
+    case TCanvasOp::opPie:
+    case TCanvasOp::opChord: return true;
+    case TCanvasOp::opPolygon: return !op.Param1;
+    case TCanvasOp::opFillRect: return op.Color == clNone;
+    case TCanvasOp::opStretchBlt: return !op.Source && static_cast<Cardinal>(op.Param1) == PATCOPY;
+    default: return false;
+    }
+}
+
+void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -471,7 +557,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
     QPointF middle;
     if (pen.style() != Qt::NoPen && Outlined(op.Kind) && !wholly)
         middle = QPointF(canvas.PenMiddle(units.width()), canvas.PenMiddle(units.height()));
-    QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE);
+    QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE, patterns);
     if (!middle.isNull()) {
         painter.translate(middle);
         // the brush's pattern left on the page's pixels
@@ -585,7 +671,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
         TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
         if (b.X <= a.X || b.Y <= a.Y) break;
         QRect r(a.X, a.Y, b.X - a.X, b.Y - a.Y);
-        painter.fillRect(r, op.Color != clNone ? QBrush(QC(op.Color)) : ToQBrush(canvas, true));
+        painter.fillRect(r, op.Color != clNone ? QBrush(QC(op.Color)) : ToQBrush(canvas, true, patterns));
         break;
     }
     case TCanvasOp::opPixel: painter.fillRect(QRectF(poly[0], QSizeF(1, 1)), QC(op.Color)); break;
@@ -596,7 +682,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)
             const QRectF dest = DestinationOf(canvas, op);
             if (rop == BLACKNESS) painter.fillRect(dest, Qt::black);
             else if (rop == WHITENESS) painter.fillRect(dest, Qt::white);
-            else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas, true));
+            else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas, true, patterns));
         } else if (rop != SRCAND) {
             // a printer has no destination to combine with: the source is drawn as the canvas paints it
             DrawStretched(painter, canvas, op, PaintedImage(canvas, *op.Source, false));
@@ -680,7 +766,7 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
         {
             QPainter image(&FImage);
             image.setTransform(DeviceToPage() * QTransform::fromTranslate(-part.left(), -part.top()));
-            PaintOp(image, canvas, op);
+            PaintOp(image, canvas, op, FPatterns);
         }
         for (int row = part.top(); row <= part.bottom(); ++row) {
             QRgb* pixels = reinterpret_cast<QRgb*>(FImage.scanLine(row - part.top()));
@@ -712,7 +798,7 @@ void TPageImage::Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip
             QPainter scratch(&FScratch);
             scratch.setClipRect(QRect(QPoint(0, 0), band.size()));
             scratch.setTransform(DeviceToPage() * QTransform::fromTranslate(-band.left(), -band.top()));
-            PaintOp(scratch, canvas, op);
+            PaintOp(scratch, canvas, op, FPatterns);
         }
         for (int row = band.top(); row <= band.bottom(); ++row) {
             QRgb* to = reinterpret_cast<QRgb*>(FImage.scanLine(row - FHeld.top()));
@@ -737,7 +823,7 @@ void TPageImage::PaintedOver(TCanvas& canvas, const TCanvasOp& op, const std::op
     image.setTransform(DeviceToPage() * QTransform::fromTranslate(-FHeld.left(), -FHeld.top()));
     SetClip(image, clip);
     image.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    PaintOp(image, canvas, op);
+    PaintOp(image, canvas, op, FPatterns);
 }
 
 void TPageImage::PutOn(QPainter& page)

@@ -3,11 +3,46 @@
 // (the printer).  Coordinates go through the canvas's mapping to device units; no antialiasing.
 #include <QImage>
 #include <QPainter>
+#include <map>
 #include <optional>
+#include <tuple>
+#include <unordered_map>
 
 #include "platform/graphics/Canvas.h"
 
 namespace qtbackend {
+
+// The images of the pattern brushes and hatches a job paints, each made once for its bitmap or its
+// hatch in the colours it paints in: a pattern's pixels are converted once, and a page that is a
+// file carries them once, however often the pattern is selected and fills.  A pattern larger than
+// the page reaches of it is cut to the cells the page reaches.  The patterns' images hold as many
+// pixels as a picture may at most, and the hatches' are a few hundred at most: past them, those
+// held are let go.
+class TPatternImages {
+public:
+    // An image of a pattern, and the cell of the canvas's brush grid its top-left pixel lies on.
+    struct TPattern {
+        const QImage* Image = nullptr;
+        Int64 Column = 0, Row = 0;
+    };
+    // The canvas's brush as the canvas paints it: its pattern bitmap, else its hatch, its gaps in
+    // the background colour where `gaps`, else transparent; no image for a brush of neither.
+    TPattern Of(TCanvas& canvas, bool gaps);
+
+private:
+    TPattern PatternOf(TCanvas& canvas);
+    const QImage* HatchOf(TCanvas& canvas, bool gaps);
+    struct TMade {
+        TBrush Brush;   // keeps the bitmap the image was made of
+        QRgb Text = 0, Background = 0;
+        QRect Cells;   // the bitmap's pixels the image holds, from the first the page reaches
+        QImage Image;
+    };
+    std::unordered_map<const TBitmap*, TMade> FMade;
+    Int64 FPixels = 0;   // those of the patterns' images held
+    // the hatches' images by their style, line colour and gap colour (transparent: none)
+    std::map<std::tuple<TBrushStyle, QRgb, QRgb>, QImage> FHatches;
+};
 
 // The canvas's clip region (device units) as the painter's clip; none: no clipping.
 void SetClip(QPainter& painter, const std::optional<TRegion>& clip);
@@ -16,14 +51,18 @@ void SetClipAround(QPainter& painter, const TRect& box, std::vector<TRect> holes
 // The device area an operation may paint, with room for its pen (a line's along its course); none
 // for a text, whose letters may turn and overhang.
 std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op);
-// One operation, within the painter's clip.
-void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op);
-// The operations of a page whose clips take more pieces than a page should carry, painted into one
-// image that goes onto the page as the page ends, over what the page carries as vectors.  An
-// operation painted on the page after one of them clears the image's pixels it paints, so that
-// the page shows at each pixel what was painted there last.  The image's pixels are those of the
-// picture being played where it is drawn larger than the page's pixels, else the page's, at most
-// 4000 x 3000 of them over the page.
+// Whether an operation fills with the brush's pattern bitmap or hatch, which a page that is a file
+// carries as a pattern of its own for each fill.
+bool FillsWithPattern(TCanvas& canvas, const TCanvasOp& op);
+// One operation, within the painter's clip, its brush's pattern or hatch image taken from
+// `patterns`.
+void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns);
+// The operations of a page whose clips take more pieces than a page should carry, and its fills of
+// a pattern past as many as it should carry, painted into one image that goes onto the page as the
+// page ends, over what the page carries as vectors.  An operation painted on the page after one of
+// them clears the image's pixels it paints, so that the page shows at each pixel what was painted
+// there last.  The image's pixels are those of the picture being played where it is drawn larger
+// than the page's pixels, else the page's, at most 4000 x 3000 of them over the page.
 class TPageImage {
 public:
     // One operation within `clip` (device units, the clip's pieces where the operation may paint):
@@ -57,6 +96,7 @@ private:
     QImage FImage;             // the pixels painted, over FHeld of the page's
     QRect FHeld, FPainted;     // the page's pixels the image holds, and those painted
     QImage FScratch;           // an operation alone, a band of rows at a time
+    TPatternImages FPatterns;
 };
 
 }  // namespace qtbackend

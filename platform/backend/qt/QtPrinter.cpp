@@ -71,21 +71,28 @@ public:
     // than the whole clip on the page: then the whole clip goes, and serves every operation under
     // it after.  The operations whose clip there would take more rectangles than a page should
     // carry go to the page's image, clipped, and so do all those under a clip whose parts came to
-    // be more than the page should carry as a whole.
+    // be more than the page should carry as a whole.  A page carries a pattern of its own for
+    // each fill of a pattern bitmap or a hatch: the fills past as many as it should carry go to
+    // its image, within their clip or the area they paint.
     void Execute(TCanvas& canvas, const TCanvasOp& op) override
     {
         const std::optional<TRegion>& clip = canvas.ClipRegion();
         std::optional<TRegion> area = clip ? PaintedArea(canvas, op) : std::nullopt;
+        const bool patterned = FillsWithPattern(canvas, op);
+        const bool patternsSpent = patterned && FPatternFills == MaxPatternFills;
         // the clip within the area's box, the whole clip for no area
         TRegion within;
         const TRect box = area ? area->BoundingRect() : clip ? clip->BoundingRect() : TRect{};
         if (clip) {
             if (!FParts || !(FParts->Clip == *clip)) FParts.emplace(*clip);
             within = clip->Within(box);
-            if (FParts->InImage || TooFine(within)) {
+            if (FParts->InImage || TooFine(within) || patternsSpent) {
                 FImage.Paint(canvas, op, within);
                 return;
             }
+        } else if (patternsSpent) {
+            FImage.Paint(canvas, op, *PaintedArea(canvas, op));
+            return;
         }
         // the parts of the clip's holes within the area's box that meet the area
         std::vector<TRect> holes;
@@ -117,7 +124,8 @@ public:
             }
             Sent(clip, area);
         }
-        PaintOp(FPainter, canvas, op);
+        if (patterned) ++FPatternFills;
+        PaintOp(FPainter, canvas, op, FPatterns);
         FImage.PaintedOver(canvas, op, clip ? std::optional(within) : std::nullopt);
     }
     TSize DeviceSize() const override { return FInfo.PageSize; }
@@ -132,6 +140,7 @@ public:
         FPrinter.newPage();
         FPainterSet = false;
         FParts.reset();
+        FPatternFills = 0;
     }
     // A PDF file raises once the job is over when it cannot be written, the file there left as it
     // was. The toolkit reports no failed write: what it wrote is read back whole first.
@@ -162,6 +171,9 @@ private:
         constexpr size_t MaxClipRects = 8192;
         return clip.RectCount() > MaxClipRects + clip.BandCount();
     }
+    // The fills of a pattern a page should carry as vectors: their patterns take some 330 bytes
+    // each in a file, a hatch's image as much again where its colours are new to the job.
+    static constexpr int MaxPatternFills = 512;
     // What is sent of a clip of the canvas while it stays: the rectangles of its parts sent so far.
     // The parts may take as many rectangles as the whole clip on the page takes, no more.
     class TClipParts {
@@ -216,7 +228,9 @@ private:
     QPrinter FPrinter{QPrinter::HighResolution};
     QPainter FPainter;
     TPrinterInfo FInfo;
-    TPageImage FImage;   // the operations clipped too finely to go to the page as vectors
+    TPageImage FImage;   // the operations clipped too finely or patterned too often to go to the page as vectors
+    TPatternImages FPatterns;
+    int FPatternFills = 0;   // the fills of a pattern the page carries as vectors
     bool FPainterSet = false;        // the painter's clip known: the page's own until then
     std::optional<TRegion> FClip;    // the canvas's clip the painter's was made of; none: not clipped
     std::optional<TRegion> FSentArea;   // where the painter's clip is the canvas's; none: everywhere

@@ -274,6 +274,11 @@ private:
     // A memo given a new text, and a memo's text as its document holds it.
     static void SetMemoText(QTextEdit* m, const String& text);
     static String MemoText(const QTextDocument* doc);
+    // A memo's lines a fifth of its font's height apart; new lines take their block's spacing, a
+    // new font spaces them again.
+    static void SpaceMemoLines(QTextEdit* m);
+    // The memo's wrapping fitted to the text its document holds.
+    static void FitMemoWrap(QTextEdit* m, QStringView text);
     static QString DisplayFormat(const String& format, int depth = 0);
     static QDate DateEpoch();
     static QMessageBox::StandardButton StandardButton(int result);

@@ -1046,46 +1046,6 @@ protected:
 
 namespace {
 
-// A memo's lines a fifth of its font's height apart, so that one line's descenders do not touch
-// the next line's accents; new lines take their block's spacing, a replaced text or a new font is
-// spaced again. Spacing the lines is no edit: it leaves no undo step (the history of edits goes,
-// as it goes with a new text) and keeps the modified flag.
-void SpaceMemoLines(QTextEdit* m)
-{
-    QTextDocument* doc = m->document();
-    const bool modified = doc->isModified();
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    QTextCursor all(doc);
-    all.select(QTextCursor::Document);
-    QTextBlockFormat spaced;
-    spaced.setLineHeight((QFontMetrics(m->font()).height() + 4) / 5, QTextBlockFormat::LineDistanceHeight);
-    all.mergeBlockFormat(spaced);
-    doc->setUndoRedoEnabled(undo);
-    doc->setModified(modified);
-}
-
-// A memo wraps its lines at word boundaries, and a word longer than a line anywhere; a text
-// holding a word of more than a thousand letters (a damaged file may give one of hundreds of
-// thousands) wraps anywhere, which the toolkit lays out in time growing with the text rather than
-// with the square of the word.
-void FitMemoWrap(QTextEdit* m)
-{
-    constexpr qsizetype LongestWord = 1000;
-    const QString text = m->toPlainText();
-    qsizetype word = 0;
-    bool anywhere = false;
-    for (const QChar c : text) {
-        word = c.isSpace() ? 0 : word + 1;
-        if (word > LongestWord) {
-            anywhere = true;
-            break;
-        }
-    }
-    const QTextOption::WrapMode mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-    if (m->wordWrapMode() != mode) m->setWordWrapMode(mode);
-}
-
 // The flags of a form's top-level window: its border and the boxes of its title bar; a window
 // the program maximised offers the maximise box; a modal window offers no minimise box (minimised,
 // it would leave its owner blocked with nothing to click) and is a dialog, as an owned window is.
@@ -1233,7 +1193,7 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         e->setTabChangesFocus(true);
         SpaceMemoLines(e);
         QObject::connect(e, &QTextEdit::textChanged, [h, e] {
-            FitMemoWrap(e);
+            FitMemoWrap(e, e->toPlainText());
             if (auto* edit = dynamic_cast<TCustomEdit*>(h->Control)) CallProtected(edit, [edit] { edit->TextEdited(); });
         });
         h->W = e;
@@ -1387,10 +1347,7 @@ void TQtWindowSystem::SetText(TWindowHandle* h, const String& text)
         // An edit not being edited shows a text written into it from its start, not its end.
         if (!e->hasFocus()) e->setCursorPosition(0);
     } else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
-        if (MemoText(m->document()) != text) {
-            SetMemoText(m, text);
-            SpaceMemoLines(m);
-        }
+        if (MemoText(m->document()) != text) SetMemoText(m, text);
     } else if (auto* b = qobject_cast<QPushButton*>(h->W)) {
         b->setText(QS(text));
         b->setShortcut(QKeySequence());   // accelerators go through CM_DIALOGCHAR, not the toolkit

@@ -317,6 +317,85 @@ TEST(MetafilePlayback, AWindowsMetafilesPatternBrushesPlayAsDrawn)
     EXPECT_EQ(Picture(drawn, clRed).substr(0, 17), "X.......X.......X");   // the reference shows the red ink
 }
 
+// A Windows metafile's pattern brush holds no more pixels than any picture read from a file: a
+// monochrome Bitmap16 pattern of 4096 x 2048 pixels fills a 16 x 8 picture in red and lime (the
+// text and background colours); one a column wider, as a Bitmap16 or as a DIB, is skipped and the
+// yellow brush selected before it fills.
+TEST(MetafilePlayback, AWindowsMetafilesPatternBrushOfMorePixelsThanAPictureIsSkipped)
+{
+    struct Case {
+        bool Dib;
+        int16_t Width;
+        bool Read;
+    };
+    const Case cases[] = {{false, 4096, true}, {false, 4097, false}, {true, 4097, false}};
+    constexpr int16_t height = 2048;
+    for (const Case& c : cases) {
+        // rows of stripes a pixel wide, a Bitmap16's each in whole words, a DIB's in four bytes
+        const size_t rowBytes = c.Dib ? (size_t(c.Width) + 31) / 32 * 4 : (size_t(c.Width) + 15) / 16 * 2;
+        const std::string rows(rowBytes * height, char(0x55));
+        U_RGBQUAD table[] = {rgbquad_set(0, 0, 0, 0), rgbquad_set(255, 255, 255, 0)};
+        PU_BITMAPINFO info = bitmapinfo_set(bitmapinfoheader_set(c.Width, height, 1, 1, U_BI_RGB, 0, 0, 0, 2, 0), table);
+        U_BITMAP16* bitmap16 = U_BITMAP16_set(0, c.Width, height, 2, 1, rows.data());
+        char* pattern = c.Dib ? U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, info, uint32_t(rows.size()),
+                                                               const_cast<char*>(rows.data()), nullptr)
+                              : U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, bitmap16);
+        std::free(info);
+        std::free(bitmap16);
+        const std::string windows = WindowsMetafile(
+            {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{16, 8}),
+             U_WMRSETTEXTCOLOR_set(colorref_set(255, 0, 0)), U_WMRSETBKCOLOR_set(colorref_set(0, 255, 0)),
+             U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))), U_WMRSELECTOBJECT_set(0),
+             U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, colorref_set(255, 255, 0), 0)), U_WMRSELECTOBJECT_set(1),
+             pattern, U_WMRSELECTOBJECT_set(2), U_WMRRECTANGLE_set(U_RECT16{0, 0, 17, 9})},
+            3);
+        TMemoryStream file;
+        file.WriteBuffer(windows.data(), Integer(windows.size()));
+        file.SetPosition(0);
+        TMetafile picture;
+        picture.LoadFromStream(file);
+        TBitmap played;
+        WhiteBitmap(played, 16, 8);
+        played.Canvas().Draw(0, 0, picture);
+        // the picture of eight rows alike
+        auto rowsOf = [](const std::string& row) {
+            std::string picture = row;
+            for (int y = 1; y < 8; ++y) picture += "/" + row;
+            return picture;
+        };
+        const std::string all = rowsOf(std::string(16, 'X')), none = rowsOf(std::string(16, '.'));
+        const char* name = c.Dib ? "DIB" : "Bitmap16";
+        EXPECT_EQ(Picture(played, clYellow), c.Read ? none : all) << name << " " << c.Width;
+        EXPECT_EQ(Picture(played, clRed), c.Read ? rowsOf("X.X.X.X.X.X.X.X.") : none) << name << " " << c.Width;
+        EXPECT_EQ(Picture(played, clLime), c.Read ? rowsOf(".X.X.X.X.X.X.X.X") : none) << name << " " << c.Width;
+    }
+}
+
+// A recording keeps every pattern brush it made for as long as its object table has slots for
+// them (65 535, the first seven its pens', brushes' and fonts'); past them the pattern made longest
+// ago gives its slot up, unless it is the brush selected.  A 256 x 256 picture whose pixels are
+// filled one by one by patterns of 1 x 1 of colours of their own, the first pattern selected again
+// just before the slots run out; then the first ten pixels filled again by their patterns, given
+// up or kept: drawn, played and read back alike.
+TEST(MetafilePlayback, PatternBrushesPastTheObjectTableGiveUpTheSlotsMadeLongestAgo)
+{
+    auto fill = [](TCanvas& c, Integer i) {
+        TBitmap pattern(1, 1);
+        pattern.Canvas().SetPixel(0, 0, TColor(i));
+        c.Brush().SetBitmap(&pattern);
+        c.FillRect(Rect(i % 256, i / 256, i % 256 + 1, i / 256 + 1));
+    };
+    const TPlayedPictures p = PlayedPictures({256, 256}, [&](TCanvas& c) {
+        for (Integer i = 0; i < 65536; ++i) {
+            if (i == 65535 - 7) fill(c, 0);
+            fill(c, i);
+        }
+        for (Integer i = 0; i < 10; ++i) fill(c, i);
+    });
+    EXPECT_EQ(DifferingPixels(p.Played, p.Drawn), 0);
+    EXPECT_EQ(DifferingPixels(p.Read, p.Drawn), 0);
+}
+
 // A picture's pens of one unit stretched two or three times are a unit of it wide, their dots and
 // dashes a unit of it long and their lines without their last unit, as the picture at its size
 // draws them on a bitmap of two or three pixels a unit; so too stretched into a recording that
@@ -435,6 +514,109 @@ TEST(MetafilePlayback, ALineOfEitherDirectionPlaysTheLettersItDrawsAtThatSize)
                 [&](Integer x, Integer y) { return (b.Row(y)[x] & 0xFFFFFF) == 0; });
             EXPECT_LT(unmatched, c.Unmatched) << c.Name << " " << line.ToUtf8();
         }
+}
+
+// Pens of every other pixel, navy on 32 x 20 units: a unit wide across row 2 in transparent mode
+// and around the rectangle (2, 5)-(30, 18), and three units wide along a polyline within it in
+// opaque mode over lime.
+void AlternatePens(TCanvas& c)
+{
+    c.Pen().SetColor(clNavy);
+    c.Pen().SetStyle(TPenStyle::psAlternate);
+    c.SetBkMode(TRANSPARENT);
+    c.MoveTo(1, 2);
+    c.LineTo(31, 2);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.Rectangle(2, 5, 30, 18);
+    c.Pen().SetWidth(3);
+    c.SetBkMode(OPAQUE);
+    c.SetBkColor(clLime);
+    c.Polyline({{5, 15}, {5, 8}, {26, 8}, {26, 15}});
+}
+
+// A recording plays a user-styled pen's dashes and gaps as the pen draws them (UserStyledPens),
+// and a pen of every other pixel its pixels (AlternatePens): drawn on a bitmap of one, two and
+// three pixels a unit, the recording played there, played from its file read back, and played
+// stretched as many times on a bitmap of a pixel a unit, give the same pixels.
+TEST(MetafilePlayback, UserStyledAndAlternatePensPlayAsDrawn)
+{
+    for (const auto& [name, draw] : {std::pair{"user-styled", &UserStyledPens}, std::pair{"alternate", &AlternatePens}}) {
+        TMetafile picture, read;
+        picture.SetSize(32, 20);
+        {
+            TMetafileCanvas c(picture);
+            draw(c);
+        }
+        TMemoryStream file;
+        picture.SaveToStream(file);
+        file.SetPosition(0);
+        read.LoadFromStream(file);
+        // a white bitmap of width x height units at `ratio` pixels a unit, drawn on
+        auto pixels = [](Integer width, Integer height, Integer ratio, const std::function<void(TCanvas&)>& drawing) {
+            TBitmap bmp;
+            WhiteBitmap(bmp, width, height, ratio);
+            drawing(bmp.Canvas());
+            std::vector<Cardinal> p = PixelsOf(bmp);
+            for (Cardinal& v : p) v &= 0xFFFFFF;
+            return p;
+        };
+        for (const Integer ratio : {1, 2, 3}) {
+            const std::vector<Cardinal> drawn = pixels(32, 20, ratio, draw);
+            const std::vector<Cardinal> played = pixels(32, 20, ratio, [&](TCanvas& c) { c.Draw(0, 0, picture); });
+            const std::vector<Cardinal> playedRead = pixels(32, 20, ratio, [&](TCanvas& c) { c.Draw(0, 0, read); });
+            const std::vector<Cardinal> stretched =
+                pixels(32 * ratio, 20 * ratio, 1, [&](TCanvas& c) { c.StretchDraw(Rect(0, 0, 32 * ratio, 20 * ratio), picture); });
+            EXPECT_EQ(DifferingPixels(played, drawn), 0) << name << ", " << ratio << ", played";
+            EXPECT_EQ(DifferingPixels(playedRead, drawn), 0) << name << ", " << ratio << ", read back";
+            EXPECT_EQ(DifferingPixels(stretched, drawn), 0) << name << ", " << ratio << ", stretched";
+        }
+    }
+}
+
+// A pen keeps as many lengths of dashes and gaps as a pen may have, 16, and none negative: those
+// past them are dropped and a negative one is nothing, so that a recording, which holds no more,
+// plays what was drawn.  A navy line along row 1 of 24 units, its gaps lime.
+TEST(MetafilePlayback, AUserStyledPenKeepsTheLengthsAPenMayHaveAndPlaysThemAsDrawn)
+{
+    std::vector<Integer> twenty(16, 1);
+    twenty.insert(twenty.end(), {3, 3, 3, 3});
+    struct Case {
+        const char* Name;
+        std::vector<Integer> Pattern;
+        const char* Drawn;
+    };
+    const Case cases[] = {
+        {"twenty lengths", twenty, "X.X.X.X.X.X.X.X.X.X.X.X."},
+        {"a negative length", {4, -2, 3, 1}, "XXXXXXX.XXXXXXX.XXXXXXX."},
+        {"a length of nothing", {3, 0, 2, 1}, "XXXXX.XXXXX.XXXXX.XXXXX."},
+        {"lengths of nothing", {0, 0}, "XXXXXXXXXXXXXXXXXXXXXXXX"},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&](TCanvas& canvas) {
+            canvas.Pen().SetColor(clNavy);
+            canvas.Pen().SetStyle(TPenStyle::psUserStyle);
+            canvas.Pen().SetUserPattern(c.Pattern);
+            canvas.SetBkMode(OPAQUE);
+            canvas.SetBkColor(clLime);
+            canvas.MoveTo(0, 1);
+            canvas.LineTo(25, 1);
+        };
+        TMetafile picture;
+        picture.SetSize(24, 3);
+        {
+            TMetafileCanvas recording(picture);
+            draw(recording);
+        }
+        TBitmap drawn, played;
+        WhiteBitmap(drawn, 24, 3);
+        WhiteBitmap(played, 24, 3);
+        draw(drawn.Canvas());
+        played.Canvas().Draw(0, 0, picture);
+        const std::string line = std::string("......................../") + c.Drawn + "/........................";
+        EXPECT_EQ(Picture(drawn, clNavy), line) << c.Name;
+        EXPECT_EQ(Picture(played, clNavy), line) << c.Name;
+        EXPECT_EQ(Picture(played, clLime), Picture(drawn, clLime)) << c.Name;
+    }
 }
 
 // Drawings of a few random operations on a picture of 48 x 32, reaching beyond its edges: pens,

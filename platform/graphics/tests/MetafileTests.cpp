@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "platform/graphics/GdiApi.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/Raster.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/CutMetafileRecords.h"
@@ -1134,6 +1135,218 @@ TEST(Metafile, AWindowsMetafilesClipStripsAreRecordedAsItsRecords)
         draw(direct.Canvas(), scale);
         EXPECT_EQ(Picture(played, clBlue), Picture(direct, clBlue)) << scale;
         EXPECT_EQ(Picture(played, clLime), Picture(direct, clLime)) << scale;
+    }
+}
+
+// A Windows metafile that selects its two pattern brushes in turn, a monochrome Bitmap16 of 8 x 8
+// in the text and background colours (red and lime) and a DIB of 2 x 2 colours, filling a cell of
+// a grid of 8 x 4 cells of 6 x 4 units after each selection: the recording makes each pattern
+// once however many times it is selected, and draws as the brushes do directly, written and read
+// back too.
+TEST(Metafile, AWindowsMetafilesPatternBrushesSelectedInTurnAreRecordedOnce)
+{
+    TBitmap mono, colours(2, 2);
+    MonochromePattern(mono);
+    const TColor four[] = {clRed, clGreen, clBlue, clYellow};
+    for (Integer i = 0; i < 4; ++i) colours.Canvas().SetPixel(i % 2, i / 2, four[i]);
+    std::vector<char> monoRows(16), colourRows;
+    for (size_t y = 0; y < 8; ++y) monoRows[y * 2] = char(MonochromePatternRows[y]);
+    for (const int i : {2, 3, 0, 1})   // from the bottom row
+        for (const uint8_t v : {uint8_t(four[i] >> 16), uint8_t(four[i] >> 8), uint8_t(four[i]), uint8_t(0)})
+            colourRows.push_back(char(v));
+    auto cell = [](int i) { return Rect(i % 8 * 6, i / 8 % 4 * 4, i % 8 * 6 + 7, i / 8 % 4 * 4 + 5); };
+    for (const int selections : {4, 400}) {
+        U_BITMAP16* bitmap16 = U_BITMAP16_set(0, 8, 8, 2, 1, monoRows.data());
+        PU_BITMAPINFO colourInfo = bitmapinfo_set(bitmapinfoheader_set(2, 2, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0), nullptr);
+        std::vector<char*> records{
+            U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{48, 16}),
+            U_WMRSETTEXTCOLOR_set(colorref_set(255, 0, 0)), U_WMRSETBKCOLOR_set(colorref_set(0, 255, 0)),
+            U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))), U_WMRSELECTOBJECT_set(0),
+            U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, bitmap16),
+            U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, colourInfo, 16, colourRows.data(), nullptr)};
+        std::free(bitmap16);
+        std::free(colourInfo);
+        for (int i = 0; i < selections; ++i) {
+            const TRect r = cell(i);
+            records.push_back(U_WMRSELECTOBJECT_set(uint16_t(1 + i % 2)));
+            records.push_back(U_WMRRECTANGLE_set(Rect16(int16_t(r.Left), int16_t(r.Top), int16_t(r.Right), int16_t(r.Bottom))));
+        }
+        TMetafile mf, read;
+        LoadMetafile(mf, WindowsMetafile(records, 3));
+        LoadMetafile(read, mf.Data());
+        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEMONOBRUSH), 1u) << selections;
+        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEDIBPATTERNBRUSHPT), 1u) << selections;
+        TBitmap direct, played, playedRead;
+        for (TBitmap* bmp : {&direct, &played, &playedRead}) WhiteBitmap(*bmp, 48, 16);
+        TCanvas& c = direct.Canvas();
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Brush().SetBitmap(&mono);
+        c.Handle();
+        c.SetTextColor(clRed);
+        c.SetBkColor(clLime);
+        for (int i = 0; i < selections; ++i) {
+            c.Brush().SetBitmap(i % 2 ? &colours : &mono);
+            c.Rectangle(cell(i));
+        }
+        played.Canvas().Draw(0, 0, mf);
+        playedRead.Canvas().Draw(0, 0, read);
+        EXPECT_EQ(Pixels(played), Pixels(direct)) << selections;
+        EXPECT_EQ(Pixels(playedRead), Pixels(direct)) << selections << ", read back";
+    }
+}
+
+// A pattern brush of two colours at most is recorded one bit a pixel under a table of its colours,
+// the first pixel's colour first, and any other 32 bits a pixel; each plays as the brush draws
+// directly.  A pattern of 16 x 8 pixels, their top bytes at random (a pattern does not paint them),
+// fills a rectangle of 40 x 20.
+TEST(Metafile, APatternBrushOfTwoColoursIsRecordedOneBitAPixel)
+{
+    struct Case {
+        const char* Name;
+        std::vector<TColor> Colours;   // taken by the pixels in turn
+        Cardinal Bits;
+        std::vector<Cardinal> Table;
+    };
+    const Case cases[] = {
+        {"one colour", {clYellow}, 1, {0xFFFF00, 0xFFFF00}},
+        {"two colours", {clRed, clRed, clBlue}, 1, {0xFF0000, 0x0000FF}},
+        {"three colours", {clRed, clBlue, clLime}, 32, {}},
+    };
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        TBitmap pattern(16, 8);
+        for (Integer y = 0; y < 8; ++y)
+            for (Integer x = 0; x < 16; ++x) {
+                const TColor colour = c.Colours[size_t(x * 3 + y * 5) % c.Colours.size()];
+                reinterpret_cast<Cardinal*>(pattern.ScanLine(y))[x] = raster::ToPixel(colour) | Cardinal(random()) << 24;
+            }
+        auto draw = [&](TCanvas& canvas) {
+            canvas.Pen().SetStyle(TPenStyle::psClear);
+            canvas.Brush().SetBitmap(&pattern);
+            canvas.Rectangle(0, 0, 41, 21);
+        };
+        TMetafile mf;
+        mf.SetSize(40, 20);
+        {
+            TMetafileCanvas mc(mf);
+            draw(mc);
+        }
+        // the record's words: slot, usage, offsets and sizes, then the header (bits a pixel in the
+        // high half of its fourth word) and the table
+        const std::vector<Cardinal> record = LastRecord(mf.Data(), U_EMR_CREATEDIBPATTERNBRUSHPT);
+        ASSERT_GT(record.size(), 18u) << c.Name;
+        EXPECT_EQ(record[9] >> 16, c.Bits) << c.Name;
+        if (c.Bits == 1) EXPECT_EQ(std::vector<Cardinal>(record.begin() + 16, record.begin() + 18), c.Table) << c.Name;
+        TBitmap direct, played;
+        WhiteBitmap(direct, 40, 20);
+        WhiteBitmap(played, 40, 20);
+        draw(direct.Canvas());
+        played.Canvas().Draw(0, 0, mf);
+        EXPECT_EQ(Pixels(played), Pixels(direct)) << c.Name;
+    }
+}
+
+// A user-styled pen is recorded as an extended pen, the record that holds style entries: its slot,
+// no bitmap, user style, cosmetic when a unit wide and geometric when wider, its width, a solid
+// brush of its colour, no hatch, and the lengths of its dashes and gaps as its entries.  A pen of
+// every other pixel, which only a cosmetic pen can be, is an extended pen of its style a unit wide,
+// and wider the user-styled pen of dashes and gaps of a unit.  Other pens keep the plain record.
+TEST(Metafile, UserStyledAndAlternatePensAreRecordedAsExtendedPens)
+{
+    struct Case {
+        TPenStyle Style;
+        Integer Width;
+        Cardinal Type;
+        std::vector<Cardinal> Entries;
+    };
+    const Case cases[] = {
+        {TPenStyle::psUserStyle, 1, U_PS_USERSTYLE | U_PS_COSMETIC, {3, 2, 1, 3}},
+        {TPenStyle::psUserStyle, 3, U_PS_USERSTYLE | U_PS_GEOMETRIC, {3, 2, 1, 3}},
+        {TPenStyle::psAlternate, 1, U_PS_ALTERNATE | U_PS_COSMETIC, {}},
+        {TPenStyle::psAlternate, 3, U_PS_USERSTYLE | U_PS_GEOMETRIC, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        TMetafile mf;
+        mf.SetSize(32, 4);
+        {
+            TMetafileCanvas mc(mf);
+            mc.Pen().SetColor(clNavy);
+            mc.Pen().SetWidth(c.Width);
+            mc.Pen().SetStyle(c.Style);
+            mc.Pen().SetUserPattern({3, 2, 1, 3});
+            mc.MoveTo(0, 1);
+            mc.LineTo(32, 1);
+        }
+        // slot 1, no bitmap; style, width, brush style, colour (navy), hatch; the entries' count and the entries
+        std::vector<Cardinal> expected{1, 0, 0, 0, 0, c.Type, Cardinal(c.Width), U_BS_SOLID, 0x800000, 0, Cardinal(c.Entries.size())};
+        expected.insert(expected.end(), c.Entries.begin(), c.Entries.end());
+        if (c.Entries.empty()) expected.push_back(0);   // a record of no entries keeps the room of one
+        const char* name = c.Style == TPenStyle::psAlternate ? "alternate" : "user-styled";
+        EXPECT_EQ(LastRecord(mf.Data(), U_EMR_EXTCREATEPEN), expected) << name << ", " << c.Width;
+        EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEPEN), 0u) << name << ", " << c.Width;
+    }
+    TMetafile dashed;
+    {
+        TMetafileCanvas mc(dashed);
+        mc.Pen().SetStyle(TPenStyle::psDash);
+        mc.MoveTo(0, 1);
+        mc.LineTo(32, 1);
+    }
+    EXPECT_EQ(RecordCount(dashed.Data(), U_EMR_CREATEPEN), 1u);
+    EXPECT_EQ(RecordCount(dashed.Data(), U_EMR_EXTCREATEPEN), 0u);
+}
+
+// An enhanced metafile's extended pen plays as the pen it describes, whatever its type, ends and
+// joins: a user-styled one with the dashes and gaps of its style entries, up to the 16 a pen may
+// have.  One of more entries, of an entry beyond the integer range, or of entries its record does
+// not hold is not made, and the red pen selected before it draws.  A line along row 1 of 32 x 4.
+TEST(Metafile, AnExtendedPenPlaysItsStyleEntriesWithinTheirLimits)
+{
+    std::vector<Cardinal> sixteen;
+    for (int i = 0; i < 16; ++i) sixteen.push_back(i % 2 ? 1 : 2);
+    std::vector<Cardinal> seventeen = sixteen;
+    seventeen.push_back(2);
+    struct Case {
+        const char* Name;
+        Cardinal Style;
+        std::vector<Cardinal> Entries;
+        Cardinal Held;   // the entries the record holds, fewer than it counts
+        TPenStyle Drawn;   // psClear: the pen is not made
+    };
+    const Case cases[] = {
+        {"sixteen entries", U_PS_USERSTYLE, sixteen, 16, TPenStyle::psUserStyle},
+        {"geometric with flat ends", U_PS_USERSTYLE | U_PS_GEOMETRIC | U_PS_ENDCAP_FLAT, {3, 2, 1, 3}, 4, TPenStyle::psUserStyle},
+        {"dashed", U_PS_DASH | U_PS_GEOMETRIC, {}, 0, TPenStyle::psDash},
+        {"seventeen entries", U_PS_USERSTYLE, seventeen, 17, TPenStyle::psClear},
+        {"an entry past the integer range", U_PS_USERSTYLE, {3, 0x80000000u}, 2, TPenStyle::psClear},
+        {"entries past the record", U_PS_USERSTYLE, {3, 2, 1, 3}, 2, TPenStyle::psClear},
+    };
+    for (const Case& c : cases) {
+        std::vector<U_STYLEENTRY> entries(c.Entries.begin(), c.Entries.begin() + c.Held);
+        PU_EXTLOGPEN pen = extlogpen_set(c.Style, 1, U_BS_SOLID, colorref_set(0, 0, 128), 0, U_NUM_STYLEENTRY(entries.size()),
+                                         entries.data());
+        char* extended = U_EMREXTCREATEPEN_set(2, nullptr, 0, nullptr, pen);
+        std::free(pen);
+        const uint32_t counted = uint32_t(c.Entries.size());
+        std::memcpy(extended + offsetof(U_EMREXTCREATEPEN, elp.elpNumEntries), &counted, 4);
+        TMetafile mf;
+        LoadMetafile(mf, EnhancedMetafile({U_EMRCREATEPEN_set(1, logpen_set(U_PS_SOLID, U_POINT{1, 0}, colorref_set(255, 0, 0))),
+                                           U_EMRSELECTOBJECT_set(1), extended, U_EMRSELECTOBJECT_set(2),
+                                           U_EMRMOVETOEX_set(U_POINTL{0, 1}), U_EMRLINETO_set(U_POINTL{32, 1})},
+                                          32, 4));
+        TBitmap played, direct;
+        WhiteBitmap(played, 32, 4);
+        WhiteBitmap(direct, 32, 4);
+        played.Canvas().Draw(0, 0, mf);
+        TCanvas& d = direct.Canvas();
+        const bool made = c.Drawn != TPenStyle::psClear;
+        d.Pen().SetColor(made ? clNavy : clRed);
+        d.Pen().SetStyle(made ? c.Drawn : TPenStyle::psSolid);
+        if (made) d.Pen().SetUserPattern(std::vector<Integer>(c.Entries.begin(), c.Entries.end()));
+        d.MoveTo(0, 1);
+        d.LineTo(32, 1);
+        EXPECT_EQ(Picture(played, clNavy), Picture(direct, clNavy)) << c.Name;
+        EXPECT_EQ(Picture(played, clRed), Picture(direct, clRed)) << c.Name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -227,6 +228,20 @@ std::vector<TPdfImage> Images(const std::string& pdf)
     return images;
 }
 
+// The image objects of a PDF file, those the patterns of its pages paint with too: the width and
+// height of each.
+std::vector<std::pair<int, int>> ImageObjects(const std::string& pdf)
+{
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::pair<int, int>> images;
+    for (size_t at = bytes.find("/Subtype /Image"); at != std::string::npos; at = bytes.find("/Subtype /Image", at + 1)) {
+        auto value = [&](const char* key) { return std::atoi(bytes.c_str() + bytes.find(key, at) + std::strlen(key)); };
+        images.emplace_back(value("/Width "), value("/Height "));
+    }
+    return images;
+}
+
 // The images on each page of a PDF file (masks not counted), by page.
 std::map<int, int> ImagesPerPage(const std::string& pdf)
 {
@@ -430,6 +445,122 @@ TEST(Printer, HatchesAndPatternsDrawnLargerPrintAsOnTheScreen)
     }
 }
 
+// A picture's pattern brush goes into the PDF file once, however often it is selected and fills: a
+// 48 x 16 picture filling the cells of 6 x 4 of a grid in turn with a monochrome pattern in red on
+// lime and a colour one, 200 times over, prints as the screen shows it with the two patterns'
+// images alone.
+TEST(Printer, APicturesPatternBrushGoesIntoThePdfOnceHoweverOftenItFills)
+{
+    TBitmap pattern, colours;
+    MonochromePattern(pattern);
+    Noise(colours, 3, 5, 7);
+    const std::string cells = PictureOf({48, 16}, [&](TCanvas& c) {
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetTextColor(clRed);
+        c.SetBkColor(clLime);
+        for (int i = 0; i < 200; ++i) {
+            c.Brush().SetBitmap(i % 2 ? &colours : &pattern);
+            c.Rectangle(i % 8 * 6, i / 8 % 4 * 4, i % 8 * 6 + 7, i / 8 % 4 * 4 + 5);
+        }
+    });
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/cells.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells, pdf, 3), 0);
+    EXPECT_EQ(ImageObjects(pdf).size(), 2u);
+}
+
+// A pattern brush larger than the page reaches of it goes into the PDF file cut to the cells the
+// page reaches, from the last column and row of the pattern on, and prints as the screen shows it:
+// a picture of 64 x 48 filled by a pattern of 600 x 800 colours, printed twelve printer pixels to
+// its pixel from within the first twelve of the page, where the page reaches some 400 x 570 cells.
+TEST(Printer, APatternLargerThanThePageReachesIsCutToTheCellsItReaches)
+{
+    TBitmap colours;
+    Noise(colours, 600, 800, 11);
+    const std::string filled = PictureOf({64, 48}, [&](TCanvas& c) {
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Brush().SetBitmap(&colours);
+        c.Rectangle(0, 0, 65, 49);
+    });
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/large.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(filled, pdf, 12), 0);
+    const std::vector<std::pair<int, int>> images = ImageObjects(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_LT(images[0].first, 600);
+    EXPECT_LT(images[0].second, 800);
+}
+
+// A hatch's image goes into the PDF file once for its colours, however often it fills: the six
+// hatches filled in navy on white and in maroon left transparent, the twelve once or forty times
+// over, take as many images.
+TEST(Printer, AHatchGoesIntoThePdfOnceHoweverOftenItFills)
+{
+    auto hatches = [](int rounds) {
+        return PictureOf({48, 16}, [rounds](TCanvas& c) {
+            c.Pen().SetStyle(TPenStyle::psClear);
+            c.SetBkColor(clWhite);
+            for (int i = 0; i < 12 * rounds; ++i) {
+                c.Brush().SetColor(i % 2 ? clNavy : clMaroon);
+                c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i / 2 % 6));
+                c.Handle();
+                c.SetBkMode(i % 2 ? OPAQUE : TRANSPARENT);
+                c.Rectangle(i % 6 * 8, i % 12 / 6 * 8, i % 6 * 8 + 9, i % 12 / 6 * 8 + 9);
+            }
+        });
+    };
+    TempFolder folder;
+    const std::string once = std::string(folder.Path()) + "/once.pdf", often = std::string(folder.Path()) + "/often.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(hatches(1), once, 3), 0);
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(hatches(40), often, 3), 0);
+    EXPECT_EQ(ImageObjects(often).size(), ImageObjects(once).size());
+}
+
+// A page carries a pattern for each fill of a pattern bitmap or a hatch up to as many as a page
+// should carry, and its fills past them go to the page's image: a picture of 48 x 32 filling the
+// cells of 8 x 8 of a grid in turn, with a monochrome pattern in red on lime, a colour one, the
+// six hatches opaque and transparent and every tenth time a solid colour, the bottom half of the
+// grid under a clip that leaves out a column and a row of each cell, prints as the screen shows
+// it, and ten times as many fills make a file hardly larger.
+TEST(Printer, APageCarriesAsManyPatternFillsAsItShouldAndTheRestInItsImage)
+{
+    TBitmap pattern, colours;
+    MonochromePattern(pattern);
+    Noise(colours, 3, 5, 7);
+    auto cells = [&](int fills) {
+        return PictureOf({48, 32}, [&, fills](TCanvas& c) {
+            c.Pen().SetStyle(TPenStyle::psClear);
+            std::vector<TRect> pieces;
+            for (Integer y = 16; y < 32; y += 4)
+                for (Integer x = 0; x < 48; x += 6) pieces.push_back(Rect(x, y, x + 5, y + 3));
+            const TRegion clip = TRegion::Union(pieces);
+            for (int i = 0; i < fills; ++i) {
+                const Integer x = i % 8 * 6, y = i / 8 % 8 * 4;
+                if (y == 16) c.SelectClipRgn(&clip);
+                else if (y == 0) c.SelectClipRgn(nullptr);
+                c.Brush().SetColor(i % 3 ? clNavy : clTeal);
+                if (i % 10 == 9) c.Brush().SetColor(TColor(0x102030 * (i % 7)));
+                else if (i % 4 == 0) c.Brush().SetBitmap(&pattern);
+                else if (i % 4 == 1) c.Brush().SetBitmap(&colours);
+                else c.Brush().SetStyle(TBrushStyle(int(TBrushStyle::bsHorizontal) + i % 6));
+                c.Handle();
+                c.SetTextColor(clRed);
+                c.SetBkColor(clLime);
+                c.SetBkMode(i % 8 < 4 ? OPAQUE : TRANSPARENT);
+                c.Rectangle(x, y, x + 7, y + 5);
+            }
+        });
+    };
+    TempFolder folder;
+    const std::string some = std::string(folder.Path()) + "/some.pdf", many = std::string(folder.Path()) + "/many.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells(1000), some, 3), 0);
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells(10000), many, 3), 0);
+    EXPECT_LT(std::filesystem::file_size(many), std::filesystem::file_size(some) * 11 / 10)
+        << std::filesystem::file_size(some) << " and " << std::filesystem::file_size(many) << " bytes";
+}
+
 // Dashed and dotted pens print the screen's pattern, its dashes and gaps as many of the picture's
 // pixels long as the screen draws them, the pattern running on around a polyline's corners, a
 // polygon's and a rectangle's from its top-left corner; their gaps in the background colour in
@@ -525,6 +656,30 @@ TEST(Printer, DashedAndDottedPensPrintTheScreensPattern)
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(pieAndWide, dir + "pie.pdf", 1,
                                                 {Rect(20, 6, 26, 26), Rect(20, 20, 40, 26), Rect(46, 0, 64, 48)}),
               0);
+}
+
+// User-styled pens print the dashes and gaps the screen draws with them (UserStyledPens), an odd
+// count of lengths starting again with a dash, at one, three and five printer pixels a pixel:
+// drawn on the page, and played there from a picture recorded of them.
+TEST(Printer, UserStyledPensPrintTheScreensDashes)
+{
+    TBitmap screen;
+    WhiteBitmap(screen, 32, 20);
+    UserStyledPens(screen.Canvas());
+    TMetafile picture;
+    picture.SetData(PictureOf({32, 20}, UserStyledPens));
+    const std::pair<const char*, std::function<void(TCanvas&)>> drawings[] = {
+        {"drawn", UserStyledPens},
+        {"played", [&](TCanvas& c) { c.Draw(0, 0, picture); }},
+    };
+    TempFolder folder;
+    for (const auto& [name, draw] : drawings)
+        for (const Integer scale : {1, 3, 5}) {
+            TBitmap printed;
+            PrintedDrawing(printed, {32, 20}, draw, std::string(folder.Path()) + "/pens.pdf", scale, 1);
+            EXPECT_EQ(Picture(printed, clNavy), Picture(screen, clNavy)) << name << ", " << scale;
+            EXPECT_EQ(Picture(printed, clLime), Picture(screen, clLime)) << name << ", " << scale;
+        }
 }
 
 // A picture's pens of one unit stretched two and three times print as the screen shows them: a

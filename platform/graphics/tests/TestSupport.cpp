@@ -67,6 +67,22 @@ std::vector<Cardinal> PixelsOf(TBitmap& bmp)
     return out;
 }
 
+void UserStyledPens(TCanvas& c)
+{
+    c.Pen().SetColor(clNavy);
+    c.Pen().SetStyle(TPenStyle::psUserStyle);
+    c.Pen().SetUserPattern({3, 2, 1, 3});
+    c.SetBkMode(TRANSPARENT);
+    c.MoveTo(1, 2);
+    c.LineTo(31, 2);
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.Rectangle(2, 5, 30, 18);
+    c.Pen().SetUserPattern({4, 2, 1});
+    c.SetBkMode(OPAQUE);
+    c.SetBkColor(clLime);
+    c.Polyline({{5, 15}, {5, 8}, {26, 8}, {26, 15}});
+}
+
 const std::vector<TPenFigure>& PenFigures()
 {
     static const std::vector<TPenFigure> figures{

@@ -22,6 +22,11 @@ void MonochromePattern(TBitmap& pattern);
 // A bitmap's pixels, row by row, as they are held.
 std::vector<Cardinal> PixelsOf(TBitmap& bmp);
 
+// User-styled navy pens on 32 x 20 units: dashes of 3 and 1 units and gaps of 2 and 3 across row 2
+// in transparent mode and around the rectangle (2, 5)-(30, 18); dashes of 4 and 1 and a gap of 2
+// (an odd count of lengths) in opaque mode over lime along a polyline within it.
+void UserStyledPens(TCanvas& c);
+
 // A white raster device of `ratio` pixels per unit along each side; it notes the device area
 // drawings touch.
 class TDenseDevice : public TPaintDevice {

@@ -120,6 +120,30 @@ TEST(String, ATypedNameStandsForTheBytesItsEscapesWrite)
     EXPECT_EQ(NameOfShown("\\xC3\\xA9"), String("\xC3\xA9"));
 }
 
+// A typed name's first escape of a NUL or of a "/" is found as it is written; a doubled backslash
+// before one makes it part of the name, and the bytes of a longer UTF-8 form of "/" are bytes.
+TEST(String, ATypedNamesEscapeOfAByteNoNameHoldsIsFound)
+{
+    const struct {
+        const char* typed;
+        const char* escape;
+    } cases[] = {
+        {"nul\\x00.dam", "\\x00"},
+        {"a\\u0000b \\x00", "\\u0000"},
+        {"\\U00000000.dam", "\\U00000000"},
+        {"dams\\x2Fpdf.in", "\\x2F"},
+        {"dams\\x2fpdf.in \\x00", "\\x2f"},
+        {"dams\\u002Fpdf.in", "\\u002F"},
+        {"\\xC9t\\xE9\\x00", "\\x00"},
+        {"nul\\\\x00.dam", ""},
+        {"\\\\\\x00", "\\x00"},
+        {"dams/pdf.in", ""},
+        {"\\xC0\\xAF \\x0 \\x4 end\\", ""},
+        {"C:\\Dams\\x20", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EscapeNoNameHolds(c.typed).ToUtf8(), c.escape) << c.typed;
+}
+
 TEST(String, IntegerConversions)
 {
     struct Case { const char* text; bool ok; int value; };

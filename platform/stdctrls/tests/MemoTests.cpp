@@ -150,6 +150,78 @@ TEST_F(MemoForm, ALineOfManyCarriageReturnsReadsBackAsWritten)
     EXPECT_EQ(WriteComponentText(read.get()).ToUtf8(), written.ToUtf8());
 }
 
+// Invisible format characters, which show nothing as lone line breaks do, come back as given
+// beside lone line breaks: set whole, put in at the selection, and with a line break or a letter
+// put in right after them.
+TEST_F(MemoForm, InvisibleFormatCharactersComeBackAsGivenBesideLoneLineBreaks)
+{
+    const String texts[] = {
+        u"a\u206Ab\u206B\u206C\u206D\u206Ec",   // the deprecated format controls
+        u"\u206A\r\u206E\n\u206B\u2029\u206C\uFDD0\u206D\uFDD1",
+        u"x\u200By\rz\u2060\n\uFEFF",   // zero-width space, word joiner, zero-width no-break space
+    };
+    for (const String& text : texts) {
+        Memo->SetText(text);
+        EXPECT_EQ(Memo->Text(), text) << text.ToUtf8();
+        EXPECT_EQ(Memo->Lines().Count(), 1) << text.ToUtf8();
+    }
+    Memo->SetText(u"a\u206A");
+    Memo->Perform(EM_SETSEL, 2, 2);
+    Memo->SetSelText(u"\r\u206B\n");
+    EXPECT_EQ(Memo->Text(), String(u"a\u206A\r\u206B\n"));
+    Memo->Perform(EM_SETSEL, 3, 3);
+    Memo->SetSelText("\n");
+    EXPECT_EQ(Memo->Text(), String(u"a\u206A\r\n\u206B\n"));
+    EXPECT_EQ(Memo->Lines().Count(), 2);
+    Memo->SetFocus();
+    TestProcess();
+    Memo->Perform(EM_SETSEL, 2, 2);
+    TestTypeText(Memo, "b");
+    EXPECT_EQ(Memo->Text(), String(u"a\u206Ab\r\n\u206B\n"));
+}
+
+// Memos of many line breaks of each kind, in a description: shown, each holds the text and the
+// lines it was given and writes back the description it was read from.  Only CR LF ends a line,
+// and a text ending with one has no empty last line.
+TEST_F(MemoForm, ManyLineBreaksOfEachKindReadBackAsWritten)
+{
+    RegisterStdControlClasses();
+    Memo->SetName("Memo1");
+    Form->SetName("BreaksForm");
+    struct Case {
+        const char* Unit;   // the text holds it 5000 times
+        Integer Lines;
+        const char* First;   // line, and the last one
+        const char* Last;
+    };
+    const Case cases[] = {
+        {"\n", 1, nullptr, nullptr},   // nullptr: the whole text
+        {"\r", 1, nullptr, nullptr},
+        {"x\n", 1, nullptr, nullptr},
+        {"\r\n", 5000, "", ""},
+        {"\n\r", 5000, "\n", "\r"},
+        {"x\ny\rz\r\n", 5000, "x\ny\rz", "x\ny\rz"},
+        {"Joint carries the lift\r\n\r\n", 10000, "Joint carries the lift", ""},
+    };
+    for (const Case& c : cases) {
+        std::string units;
+        for (int i = 0; i < 5000; ++i) units += c.Unit;
+        const String text(units);
+        const String name = QuotedStr(c.Unit);
+        Memo->SetText(text);
+        const String written = WriteComponentText(Form);
+        std::unique_ptr<TComponent> read(ReadComponentText(written));
+        static_cast<TForm*>(read.get())->Show();
+        TestProcess();
+        auto* memo = static_cast<TMemo*>(read->FindComponent("Memo1"));
+        EXPECT_EQ(memo->Text(), text) << name;
+        ASSERT_EQ(memo->Lines().Count(), c.Lines) << name;
+        EXPECT_EQ(memo->Lines()[0], c.First ? String(c.First) : text) << name;
+        EXPECT_EQ(memo->Lines()[c.Lines - 1], c.Last ? String(c.Last) : text) << name;
+        EXPECT_EQ(WriteComponentText(read.get()).ToUtf8(), written.ToUtf8()) << name;
+    }
+}
+
 TEST(MemoLines, LineMessagesCountTheEmptyLastLine)
 {
     std::unique_ptr<TMemo> memo(new TMemo(nullptr));

@@ -65,6 +65,8 @@ inline std::vector<TMetafileRecordKind> EnhancedRecordKinds()
     cutrecords::TDib dib;
     const U_XFORM identity = xform_set(1, 0, 0, 1, 0, 0);
     const U_COLORREF black = colorref3_set(0, 0, 0), blue = colorref3_set(0, 0, 255);
+    U_STYLEENTRY dashes[4] = {3, 2, 1, 3};
+    PU_EXTLOGPEN userStyled = extlogpen_set(U_PS_USERSTYLE, 1, U_BS_SOLID, blue, 0, 4, dashes);
     std::vector<TMetafileRecordKind> kinds = {
         {"SETMAPMODE", Enhanced(U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC)), 12},
         {"SETWINDOWEXTEX", Enhanced(U_EMRSETWINDOWEXTEX_set(U_SIZEL{32, 24})), 16},
@@ -83,6 +85,7 @@ inline std::vector<TMetafileRecordKind> EnhancedRecordKinds()
         {"SAVEDC", Enhanced(U_EMRSAVEDC_set()), 8},
         {"RESTOREDC", Enhanced(U_EMRRESTOREDC_set(-1)), 12},
         {"CREATEPEN", Enhanced(U_EMRCREATEPEN_set(1, logpen_set(U_PS_SOLID, U_POINT{3, 0}, blue))), 28},
+        {"EXTCREATEPEN", Enhanced(U_EMREXTCREATEPEN_set(1, nullptr, 0, nullptr, userStyled)), 52},
         {"CREATEBRUSHINDIRECT", Enhanced(U_EMRCREATEBRUSHINDIRECT_set(2, logbrush_set(U_BS_SOLID, blue, 0))), 24},
         {"EXTCREATEFONTINDIRECTW",
          Enhanced(U_EMREXTCREATEFONTINDIRECTW_set(3, reinterpret_cast<const char*>(&font), nullptr)), 104},
@@ -115,6 +118,7 @@ inline std::vector<TMetafileRecordKind> EnhancedRecordKinds()
     };
     std::free(region);
     std::free(text);
+    std::free(userStyled);
     return kinds;
 }
 

@@ -2,12 +2,15 @@
 // Pictures of a screen's size and more whose records ask far more than the pixels they cover, for
 // the benchmarks and the reader campaign's seeds: a table of objects made full over and over,
 // pies and chords the picture's size, texts in fonts a million pixels high, a text as long as a
-// file holds, figures by the ten thousand of a wide pen.
+// file holds, figures by the ten thousand of a wide pen, pattern brushes and hatches selected by
+// the ten thousand, one of a pattern larger than any picture and one of a monochrome DIB as large
+// as a picture may be.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Metafile.h"
@@ -28,6 +31,90 @@ inline std::string AnnouncedObjectsPicture(int palettes)
         records.push_back(r);
     }
     return WindowsMetafile(records, 65535);
+}
+
+// A Windows metafile of 400 x 300 units that makes the brushes of `brushes` (their records), then
+// selects them in turn `selections` times, filling a rectangle scattered over the picture after
+// each selection, in opaque and in transparent mode by turns where `modes`.
+inline std::string AlternatingBrushesPicture(std::vector<char*> brushes, int selections, bool modes)
+{
+    const uint16_t count = uint16_t(brushes.size());
+    std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{400, 300})};
+    records.insert(records.end(), brushes.begin(), brushes.end());
+    std::mt19937 random(78);
+    std::uniform_int_distribution<int16_t> x(-20, 400), y(-20, 300);
+    for (int i = 0; i < selections; ++i) {
+        records.push_back(U_WMRSELECTOBJECT_set(uint16_t(i % count)));
+        if (modes) records.push_back(U_WMRSETBKMODE_set(i / count % 2 ? U_OPAQUE : U_TRANSPARENT));
+        const int16_t left = x(random), top = y(random);
+        records.push_back(U_WMRRECTANGLE_set(U_RECT16{left, top, int16_t(left + 24), int16_t(top + 16)}));
+    }
+    return WindowsMetafile(records, count);
+}
+
+// Two pattern brushes of 64 x 64 colours selected in turn `selections` times.
+inline std::string AlternatingPatternsPicture(int selections)
+{
+    U_BITMAPINFO info{};
+    info.bmiHeader = bitmapinfoheader_set(64, 64, 1, 32, U_BI_RGB, 0, 0, 0, 0, 0);
+    std::vector<char*> brushes;
+    for (uint32_t brush = 0; brush < 2; ++brush) {
+        std::vector<uint32_t> pixels(64 * 64);
+        for (uint32_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 2654435761u >> (brush * 8)) & 0xFFFFFF;
+        brushes.push_back(U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, &info, uint32_t(pixels.size() * 4),
+                                                         reinterpret_cast<const char*>(pixels.data()), nullptr));
+    }
+    return AlternatingBrushesPicture(brushes, selections, false);
+}
+
+// The six hatches in navy and in maroon selected in turn `selections` times, in opaque and in
+// transparent mode by turns.
+inline std::string AlternatingHatchesPicture(int selections)
+{
+    std::vector<char*> brushes;
+    for (const U_COLORREF colour : {colorref_set(0, 0, 128), colorref_set(128, 0, 0)})
+        for (uint16_t hatch = U_HS_HORIZONTAL; hatch <= U_HS_DIAGCROSS; ++hatch)
+            brushes.push_back(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_HATCHED, colour, hatch)));
+    return AlternatingBrushesPicture(brushes, selections, true);
+}
+
+// A Windows metafile of 400 x 300 units filled by a monochrome pattern brush of a Bitmap16 of
+// width x height pixels, its rows striped.
+inline std::string Bitmap16PatternPicture(int16_t width, int16_t height)
+{
+    const size_t rowBytes = (size_t(width) + 15) / 16 * 2;
+    std::string bits(rowBytes * size_t(height), '\0');
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = char(i / rowBytes % 2 ? 0x0F : 0xF0);
+    U_BITMAP16* bitmap = U_BITMAP16_set(0, width, height, 2, 1, bits.data());
+    const std::string picture = WindowsMetafile(
+        {U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{400, 300}),
+         U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, bitmap), U_WMRSELECTOBJECT_set(0),
+         U_WMRRECTANGLE_set(U_RECT16{0, 0, 400, 300})},
+        1);
+    std::free(bitmap);
+    return picture;
+}
+
+// A picture of 400 x 300 units filled by a pattern brush of a monochrome DIB of width x height
+// pixels, its colours red and blue, its rows striped: an enhanced and a Windows metafile.
+inline std::pair<std::string, std::string> MonochromeDibPatternPictures(int32_t width, int32_t height)
+{
+    const size_t rowBytes = (size_t(width) + 31) / 32 * 4;
+    std::string bits(rowBytes * size_t(height), '\0');
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = char(i / rowBytes % 2 ? 0x0F : 0xF0);
+    U_RGBQUAD colours[2] = {rgbquad_set(0, 0, 255, 0), rgbquad_set(255, 0, 0, 0)};
+    PU_BITMAPINFO info = bitmapinfo_set(bitmapinfoheader_set(width, height, 1, 1, U_BI_RGB, 0, 0, 0, 2, 0), colours);
+    const uint32_t size = uint32_t(bits.size());
+    std::pair<std::string, std::string> pictures{
+        EnhancedMetafile({U_EMRCREATEDIBPATTERNBRUSHPT_set(1, U_DIB_RGB_COLORS, info, size, bits.data()), U_EMRSELECTOBJECT_set(1),
+                          U_EMRRECTANGLE_set(U_RECTL{0, 0, 400, 300})},
+                         400, 300),
+        WindowsMetafile({U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{400, 300}),
+                         U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, info, size, bits.data(), nullptr),
+                         U_WMRSELECTOBJECT_set(0), U_WMRRECTANGLE_set(U_RECT16{0, 0, 400, 300})},
+                        1)};
+    std::free(info);
+    return pictures;
 }
 
 // An enhanced metafile of 4000 x 3000 of one record of an ellipse's box (EMR_PIE, EMR_CHORD,

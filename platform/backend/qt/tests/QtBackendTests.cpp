@@ -1234,6 +1234,50 @@ TEST(QtBackend, FileDialogsShowEveryNameAsItIsAndAnswerANameAsShownByItsBytes)
     for (const char* name : {"ZBarrage_\xC9t\xE9.dam", "trail.dam ", "C:\\dams.dam"}) EXPECT_FALSE(FileExists(String(path + name))) << name;   // the dialog only answers
 }
 
+// A name typed with an escape of a byte no name can hold, a NUL or a "/" (which separates folders
+// only typed as itself, a folder "dams" there), is refused naming that escape, saved or opened as
+// nothing; a doubled backslash before the escape makes it part of a name like any other.
+TEST(QtBackend, FileDialogsRefuseATypedEscapeOfAByteNoNameCanHold)
+{
+    TestInitialize();
+    const QTemporaryDir folder;
+    const std::string path = folder.path().toStdString() + "/";
+    std::filesystem::create_directory(path + "dams");
+    const struct {
+        bool Save;
+        QString Typed;
+        QString Refusal;   // none: the name is answered
+    } cases[] = {
+        {true, "nul\\x00.dam", "nul\\x00.dam\nNo file name can hold \\x00."},
+        {true, "dams\\x2Fpdf.in", "dams\\x2Fpdf.in\nNo file name can hold \\x2F."},
+        {true, "a\xE2\x80\xAE\\U00000000.dam", "a\\u202E\\U00000000.dam\nNo file name can hold \\U00000000."},
+        {false, "nul\\u0000.dam", "nul\\u0000.dam\nNo file name can hold \\u0000."},
+        {true, "nul\\\\x00.dam", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        TFileDialogRequest request;
+        request.Save = c.Save;
+        request.InitialDir = VS(folder.path());
+        request.Filters = {{"Dorvane files", "*.dam"}};
+        QString refusal;
+        OnTheNextToolkitDialog([&](QDialog* dialog) {
+            OnTheNextToolkitDialog([&](QDialog* box) {
+                refusal = qobject_cast<QMessageBox*>(box)->text();
+                box->accept();
+            });
+            TypeAndPress(qobject_cast<QFileDialog*>(dialog), c.Typed);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        const TFileDialogAnswer answer = WindowSystem().FileDialog(request);
+        TestProcess();
+        EXPECT_EQ(refusal, c.Refusal);
+        EXPECT_EQ(answer.Accepted, c.Refusal.isEmpty());
+        if (answer.Accepted) EXPECT_EQ(answer.Files, std::vector<String>{String(path + "nul\\x00.dam")});
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path), {}), 1);   // the folder "dams" alone
+}
+
 // Writes what a toolkit window shows as <name>.png into the build's screenshots folder.
 void SaveToolkitScreenshot(QWidget* window, const char* name)
 {
