@@ -67,7 +67,7 @@ void RecordAndPlay(const String& text)
 // The font engine keeps what it measured last: another text is measured first.
 void MeasureAnother()
 {
-    const TFontSpec font{"Tahoma", -11};
+    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
     FontEngine().PartialWidths(font, "x");
     FontEngine().TextWidth(font, "x");
 }
@@ -92,7 +92,7 @@ void RecordAndPlayALongText(benchmark::State& state)
 // What is done with a text: drawn on a picture of 400 x 300; recorded, and the recording played
 // stretched over a picture of 200 x 150 (its letters laid one by one where their advances put
 // them) at one pixel a unit and at two; or the recording printed on a page.
-enum TUse { Drawn, PlayedStretched, PlayedStretchedDense, Printed };
+enum TUse { UseDrawn, UsePlayedStretched, UsePlayedStretchedDense, UsePrinted };
 
 // Arguments: the kind, the text's length in units and the use.
 void UseALongText(benchmark::State& state)
@@ -107,10 +107,10 @@ void UseALongText(benchmark::State& state)
     for (auto _ : state) {
         MeasureAnother();
         const auto start = std::chrono::steady_clock::now();
-        if (use == Drawn) {
+        if (use == UseDrawn) {
             TBitmap picture(400, 300);
             picture.Canvas().TextOut(0, 100, text);
-        } else if (use == Printed) {
+        } else if (use == UsePrinted) {
             TPrinter printer;
             printer.SetOutputFileName(String(folder / "text.pdf"));
             printer.BeginDoc();
@@ -118,7 +118,7 @@ void UseALongText(benchmark::State& state)
             printer.EndDoc();
         } else {
             TBitmap picture(200, 150);
-            picture.SetPixelRatio(use == PlayedStretchedDense ? 2 : 1);
+            picture.SetPixelRatio(use == UsePlayedStretchedDense ? 2 : 1);
             picture.Canvas().StretchDraw(Rect(0, 0, 200, 150), recorded);
         }
         const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -136,6 +136,6 @@ BENCHMARK(RecordAndPlayALongText)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(UseALongText)
     ->ArgsProduct({benchmark::CreateDenseRange(0, Kinds - 1, 1), {10000, 30000, 150000},
-                   {Drawn, PlayedStretched, PlayedStretchedDense, Printed}})
+                   {UseDrawn, UsePlayedStretched, UsePlayedStretchedDense, UsePrinted}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
