@@ -34,7 +34,7 @@
 
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Printers.h"
-#include "platform/rtl/FileSys.h"
+#include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/support/ClipPictures.h"
 #include "platform/testing/support/EnhancedMetafiles.h"
@@ -391,10 +391,12 @@ BENCHMARK(ReadAndRecordAMetafile)
     ->DenseRange(37, 41)
     ->Unit(benchmark::kMillisecond);
 
-// Read and printed on a page (into a PDF file); with the most memory that took.
+// Read and printed on a page (into a PDF file of a folder of its own, so that runs at once keep
+// apart); with the most memory that took.
 void ReadAndPrintAMetafile(benchmark::State& state)
 {
-    const String file = "/tmp/dorvane-metafile-bench.pdf";
+    const TempFolder folder;
+    const String file = String(folder / "printed.pdf");
     TPrinter printer;
     printer.SetOutputFileName(file);
     RunWithItsPeak(state, [&](const std::string& bytes) {
@@ -405,7 +407,6 @@ void ReadAndPrintAMetafile(benchmark::State& state)
         printer.EndDoc();
     });
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
-    DeleteFile(file);
 }
 BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->DenseRange(37, 41)->Unit(benchmark::kMillisecond);
 

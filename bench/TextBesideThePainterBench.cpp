@@ -40,7 +40,7 @@ void DrawTextBesideThePainter(benchmark::State& state)
     const Integer length = Integer(state.range(3));
     const String text = ScriptText(kind, std::getenv("DORVANE_BENCH_ONCE") ? std::min<Integer>(length, 1000) : length);
     state.SetLabel(std::string(kind.Name) + (way == ByTextOut ? " TextOut" : wrapped ? " wrapped" : " one line"));
-    const TFontSpec font{"Tahoma", -11};
+    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
     TBitmap picture(width, height);
     TCanvas& canvas = picture.Canvas();
     canvas.Font().SetName(font.Name);

@@ -1197,9 +1197,11 @@ void SeedMetafileBounds(const fs::path& dir)
 // 20 000 triangles of a pen 20 wide and a path of 20 000 segments of a pen 30 wide; a text of
 // 100 000 characters of each kind of writing, of joined and mixed writing bold, italic and
 // underlined, of 150 000 zero-width characters, and of 150 000 units of each kind of the costliest
-// clusters to measure; two pattern brushes of 64 x 64 and the six hatches in two colours selected
-// in turn 20 000 times, a pattern brush of a Bitmap16 of 32 752 x 2 048, more pixels than a
-// picture may hold, and one of a monochrome DIB of 4 096 x 2 048, as many as it may hold.
+// clusters to measure, of each kind of the emoji lines that the letters around them measure or
+// order, and of Latin words (played stretched, letter by letter); two pattern brushes of 64 x 64
+// and the six hatches in two colours selected in turn 20 000 times, a pattern brush of a Bitmap16
+// of 32 752 x 2 048, more pixels than a picture may hold, and one of a monochrome DIB of
+// 4 096 x 2 048, as many as it may hold.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1240,6 +1242,9 @@ void SeedCostlyPictures(const fs::path& dir)
     // texts of the clusters that cost the most to measure, 150 000 units each
     for (const TScriptText& kind : ClusterTexts())
         WriteBytes(dir / "emf" / ("text-" + std::string(kind.Name) + "-150000.emf"), LongTextPicture(ScriptText(kind, 150000)));
+    for (const TScriptText& kind : EmojiLineTexts())
+        WriteBytes(dir / "emf" / ("text-" + std::string(kind.Name) + "-150000.emf"), LongTextPicture(ScriptText(kind, 150000)));
+    WriteBytes(dir / "emf" / "text-latin-150000.emf", LongTextPicture(ScriptText(ScriptTexts().front(), 150000)));
     WriteBytes(dir / "wmf" / "alternating-patterns.wmf", AlternatingPatternsPicture(20000));
     WriteBytes(dir / "wmf" / "alternating-hatches.wmf", AlternatingHatchesPicture(20000));
     WriteBytes(dir / "wmf" / "pattern-bitmap16-large.wmf", Bitmap16PatternPicture(32752, 2048));

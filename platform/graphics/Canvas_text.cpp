@@ -45,17 +45,9 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
     const TPoint origin = box.TopLeft();
     const double angle = font.Orientation * M_PI / 1800.0;
     const double c = std::cos(angle), s = std::sin(angle);
-    std::vector<std::pair<String, Integer>> runs;
-    if (layout) {
-        for (int i = 1; i <= text.Length(); ++i) runs.push_back({Copy(text, i, 1), (*layout)[size_t(i - 1)]});
-    } else if (charExtra == 0) {
-        runs.push_back({text, 0});
-    } else {
-        const std::vector<Integer> starts = LetterStarts(font, text, charExtra);
-        for (int i = 1; i <= text.Length(); ++i) runs.push_back({Copy(text, i, 1), starts[size_t(i - 1)]});
-    }
     std::vector<TTextMask> masks;
-    for (const auto& [run, advance] : runs) {
+    // the run `advance` along the text rendered where it lies
+    auto place = [&](const String& run, Integer advance) {
         const TPoint runAt{DeviceCoordinate(origin.X + std::llround(advance * c)),
                            DeviceCoordinate(origin.Y - std::llround(advance * s))};
         TRect runVisible = visible;
@@ -63,6 +55,19 @@ std::vector<TTextMask> PlaceText(const TFontSpec& font, const String& text, TPoi
         TGlyphMask mask = engine.Render(font, run, runVisible);
         const TPoint at{runAt.X + mask.OriginX, runAt.Y + mask.OriginY};
         masks.push_back({std::move(mask), at});
+    };
+    if (!layout && charExtra == 0) {
+        place(text, 0);
+        return masks;
+    }
+    // letter by letter, each where the layout or its advance and the extra spacing put it
+    const std::vector<Integer> starts = layout ? std::vector<Integer>() : LetterStarts(font, text, charExtra);
+    const std::vector<Integer>& places = layout ? *layout : starts;
+    masks.reserve(size_t(text.Length()));
+    String letter = String::FromChar(u' ');
+    for (size_t i = 0; i < size_t(text.Length()); ++i) {
+        letter[1] = text.u16()[i];
+        place(letter, places[i]);
     }
     return masks;
 }

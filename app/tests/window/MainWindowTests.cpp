@@ -323,7 +323,9 @@ TEST(MainWindow, AColleaguesFileWhereARollbackFileWouldLieIsToldOnceAndLeft)
     const std::string planted = program.InFolder(std::string(".dorvane-rollback-") + digits).ToUtf8();
     WriteAllBytes(planted, "Dorvane rollback 2\nname 9 model.dam\n");
     ::chmod(planted.c_str(), 0644);   // readable by others: no file the program made
-    if (CanActAsOtherUsers()) ASSERT_EQ(::chown(planted.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+    if (CanActAsOtherUsers()) {
+        ASSERT_EQ(::chown(planted.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+    }
 
     TestAnswerNextMessageBox(mrOk);
     TestAnswerNextFileDialog({model});

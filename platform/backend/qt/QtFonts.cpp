@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/backend/qt/QtLineOrder.h"
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Raster.h"
 
@@ -240,24 +241,19 @@ public:
         FLast.Text = s;
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
         qreal before = kept > 0 ? FLast.Advances.back() : 0;
+        TKeptPlaces& known = KeptPlacesOf(fontSpec);
+        TPlaces unkept;
         while (start < s.size()) {
             const qsizetype end = PieceEnd(s, start, &clusters);
             const QString piece = s.mid(start, end - start);
-            // a cluster of picture letters by its kept advance, its cursors within it at its start
-            ForEachRun(piece, [&](qsizetype from, qsizetype to, bool pictures) {
-                if (pictures) {
-                    FLast.Xs.insert(FLast.Xs.end(), size_t(to - from - 1), before);
-                    before += ClusterAdvance(fontSpec, QFontMetricsF(font), piece.mid(from, to - from));
-                    FLast.Xs.push_back(before);
-                    return;
-                }
-                QTextLayout layout(piece.mid(from, to - from), font);
-                layout.beginLayout();
-                const QTextLine line = layout.createLine();
-                layout.endLayout();
-                ForEachCursor(layout, line, [&](qreal x) { FLast.Xs.push_back(before + x); });
-                before += line.horizontalAdvance();
-            });
+            if (piece == u"\t") {
+                before += TabAdvance(QFontMetricsF(font), before);
+                FLast.Xs.push_back(before);
+            } else {
+                const TPlaces& places = PlacesOf(known, piece, unkept, [&] { return Places(fontSpec, font, known, piece); });
+                for (const qreal x : places.Xs) FLast.Xs.push_back(before + x);
+                before += places.Advance;
+            }
             FLast.Ends.push_back(end);
             FLast.Advances.push_back(before);
             start = end;
@@ -273,13 +269,12 @@ public:
     TGlyphMask Render(const TFontSpec& fontSpec, const String& text, const TRect& visible) override
     {
         if (text.IsEmpty()) return {};
+        if (text.Length() == 1) return RenderLetter(fontSpec, text.u16()[0], visible);
         const QFont f = ToQFont(fontSpec);
-        if (text.Length() == 1) return RenderLetter(f, fontSpec, text, visible);
         if (IsOutlined(f, fontSpec)) return Outlined(f, fontSpec, text, visible);
         TRect area;
         if (!IntersectRect(area, Reach(f, fontSpec, text), visible)) return {};
-        const auto [part, x] = SeenPart(fontSpec, f, QS(text), area);
-        return Drawn(f, fontSpec, part, x, area);
+        return Drawn(f, fontSpec, SeenParts(fontSpec, f, QS(text), area), area);
     }
 
     // A text's letters reach as far as the box Reach finds without laying it out (unturned).
@@ -326,10 +321,10 @@ private:
         });
     }
 
-    // Where the piece of a text that begins at `start` ends: after its spaces, where no mark or
-    // joiner follows, or in a run of more than `longRun` characters without them, at the first
-    // cluster boundary that far on.  Kerning is off and neither joins nor marks reach across such a
-    // space, so the pieces' advances add up to the text's.
+    // Where the piece of a text that begins at `start` ends: before a tab, after its spaces, where
+    // no mark or joiner follows, or in a run of more than `longRun` characters without them, at the
+    // first cluster boundary that far on.  Kerning is off and neither joins nor marks reach across
+    // such a space, so the pieces' advances add up to the text's.  A tab is a piece of its own.
     static qsizetype PieceEnd(const QString& s, qsizetype start, QTextBoundaryFinder* clusters = nullptr, qsizetype longRun = 64)
     {
         auto extends = [](QChar c) {
@@ -338,7 +333,8 @@ private:
                    c == u'\u200C' || c == u'\u200D';
         };
         qsizetype end = start + 1;
-        while (end < s.size() && !(s[end - 1] == u' ' && s[end] != u' ' && !extends(s[end]))) {
+        if (s[start] == u'\t') return end;
+        while (end < s.size() && s[end] != u'\t' && !(s[end - 1] == u' ' && s[end] != u' ' && !extends(s[end]))) {
             if (clusters && end - start >= longRun) {
                 clusters->setPosition(end);
                 if (clusters->isAtBoundary() && !WithinFlags(s, end)) break;
@@ -348,10 +344,15 @@ private:
         return end;
     }
 
-    // A text's advance, the sum of its words' (each up to the spaces after it): a line is measured
-    // again and again as words are added to it, and the words' advances are kept, a table for each
-    // font, up to a few megabytes of words of up to 64 units (a longer one is measured each time).
-    // A tab's advance depends on where it stands: a text of tabs is measured whole.
+    // The advance of a tab `x` along its line: to the next of the stops the toolkit sets apart by
+    // the advance of a tab at the line's start.
+    static qreal TabAdvance(const QFontMetricsF& metrics, qreal x)
+    {
+        const qreal stop = metrics.horizontalAdvance(QStringLiteral("\t"));
+        return stop > 0 ? (std::floor(x / stop) + 1) * stop - x : 0;
+    }
+
+    // Pieces of texts are kept by their text and found by views of it.
     struct TPieceHash {
         using is_transparent = void;
         size_t operator()(QStringView s) const noexcept
@@ -365,10 +366,76 @@ private:
         using is_transparent = void;
         bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
     };
+
+    // The places after the characters of a piece of a line, from the piece's start, and its
+    // advance: a cluster of picture letters by its kept advance, its cursors within it at its
+    // start; a run of other letters laid out alone, and kept where it holds picture letters.
+    struct TPlaces {
+        std::vector<qreal> Xs;
+        qreal Advance = 0;
+    };
+    using TKeptPlaces = std::unordered_map<QString, TPlaces, TPieceHash, TPieceEqual>;
+    TPlaces Places(const TFontSpec& fontSpec, const QFont& font, TKeptPlaces& known, const QString& piece)
+    {
+        TPlaces places, alone;
+        ForEachRun(piece, [&](qsizetype from, qsizetype to, TRun kind) {
+            const QString run = piece.mid(from, to - from);
+            if (kind == TRun::Pictures) {
+                places.Xs.insert(places.Xs.end(), size_t(to - from - 1), places.Advance);
+                places.Advance += KeptAdvance(fontSpec, QFontMetricsF(font), run);
+                places.Xs.push_back(places.Advance);
+                return;
+            }
+            const TPlaces& laid = kind == TRun::PicturedLetters ? PlacesOf(known, run, alone, [&] { return LaidOut(font, run); })
+                                                                : (alone = LaidOut(font, run));
+            for (const qreal x : laid.Xs) places.Xs.push_back(places.Advance + x);
+            places.Advance += laid.Advance;
+        });
+        return places;
+    }
+    static TPlaces LaidOut(const QFont& font, const QString& run)
+    {
+        TPlaces places;
+        QTextLayout layout(run, font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        ForEachCursor(layout, line, [&](qreal x) { places.Xs.push_back(x); });
+        places.Advance = line.horizontalAdvance();
+        return places;
+    }
+    // A line's words come again and again, and so do the pieces of a long word: the places in
+    // pieces of up to 128 units are kept, a table for each font, up to a million units of them (a
+    // file may hold any number of words in any number of fonts); a longer piece's are made into
+    // `unkept`.
+    TKeptPlaces& KeptPlacesOf(const TFontSpec& fontSpec)
+    {
+        constexpr qsizetype KeptUnits = qsizetype(1) << 20;
+        if (FPlaceUnits > KeptUnits || (FPlaces.size() >= 64 && !FPlaces.contains(FontKey(fontSpec)))) {
+            FPlaces.clear();
+            FPlaceUnits = 0;
+        }
+        return FPlaces[FontKey(fontSpec)];
+    }
+    template <class Make>
+    const TPlaces& PlacesOf(TKeptPlaces& known, const QString& piece, TPlaces& unkept, Make make)
+    {
+        constexpr qsizetype KeptPiece = 128;
+        if (const auto found = known.find(piece); found != known.end()) return found->second;
+        if (piece.size() > KeptPiece) return unkept = make();
+        FPlaceUnits += piece.size();
+        return known.emplace(piece, make()).first->second;
+    }
+    std::map<std::string, TKeptPlaces> FPlaces;   // under FLastLock, as PartialWidths measures
+    qsizetype FPlaceUnits = 0;
+
+    // A text's advance, the sum of its words' (each up to the spaces after it): a line is measured
+    // again and again as words are added to it, and the words' advances are kept, a table for each
+    // font, up to a few megabytes of words of up to 64 units (a longer one is measured each time).
+    // A tab's advance depends on where it stands: it reaches the next stop after the words before it.
     using TPieces = std::unordered_map<QString, qreal, TPieceHash, TPieceEqual>;
     qreal LineAdvance(const TFontSpec& fontSpec, const QString& s)
     {
-        if (s.contains(u'\t')) return QFontMetricsF(ToQFont(fontSpec)).horizontalAdvance(s);
         std::optional<QFont> f;   // made for the first word not kept
         constexpr qsizetype KeptWord = 64, KeptUnits = qsizetype(1) << 22;
         const std::lock_guard<std::mutex> lock(FPiecesLock);
@@ -386,7 +453,10 @@ private:
                 if (!f) f = ToQFont(fontSpec);
                 return Advance(fontSpec, *f, piece.toString());
             };
-            if (piece.size() > KeptWord) {
+            if (piece == u"\t") {
+                if (!f) f = ToQFont(fontSpec);
+                advance += TabAdvance(QFontMetricsF(*f), advance);
+            } else if (piece.size() > KeptWord) {
                 advance += measured();
             } else {
                 auto known = pieces.find(piece);
@@ -407,9 +477,10 @@ private:
     // Letters of pictures (the emoji of the colour font) are measured by the toolkit from their
     // pictures, which it decodes for every such letter each time a text is laid out: a text is
     // measured a run of other letters at a time, each cluster of picture letters by the advance
-    // kept for it.  Their advances add up to the text's, as the letters of two faces do.  The
-    // picture letters: the keycap, the blocks of signs and of emoji that the colour font draws
-    // where the faces of text have no letter, and the tags of a flag.
+    // kept for it, and so is a run of letters under picture letters.  Their advances add up to the
+    // text's, as the letters of two faces do.  The picture letters: the keycap, the blocks of signs
+    // and of emoji that the colour font draws where the faces of text have no letter, and the tags
+    // of a flag.
     static bool IsPictureLetter(char32_t c)
     {
         return c == 0x20E3 || (c >= 0x2300 && c < 0x2800) || (c >= 0x2B00 && c < 0x2C00) || c == 0x3030 || c == 0x303D ||
@@ -455,44 +526,80 @@ private:
         clusters.setPosition(end);
         return end >= s.size() || clusters.isAtBoundary() || IsRegionalIndicator(LetterAt(s, end)) ? end : clusters.toNextBoundary();
     }
-    // Each run of the text in turn, fn(from, end, pictures): the clusters of picture letters one
-    // by one, and the runs of other letters between them.
+    // Whether a cluster ends with a picture letter that nothing after it joins to the letters
+    // before it (marks and other letters that let joins through aside).
+    static bool EndsWithPictureLetter(QStringView cluster)
+    {
+        for (qsizetype at = cluster.size() - 1; at >= 0; --at) {
+            if (at > 0 && cluster[at].isLowSurrogate() && cluster[at - 1].isHighSurrogate()) --at;
+            const char32_t c = LetterAt(cluster, at);
+            const QChar::JoiningType joining = QChar::joiningType(c);
+            if (joining != QChar::Joining_Transparent) return IsPictureLetter(c) && joining == QChar::Joining_None;
+        }
+        return false;
+    }
+    static bool HoldsPictureLetter(QStringView s)
+    {
+        for (qsizetype at = 0; at < s.size(); ++at)
+            if (IsPictureLetter(LetterAt(s, at))) return true;
+        return false;
+    }
+    // The runs a text is measured by: other letters, letters under picture letters, a cluster of
+    // picture letters.
+    enum class TRun { Letters, PicturedLetters, Pictures };
+    // Each run of the text in turn, fn(from, end, kind): the clusters of picture letters one by
+    // one, and the runs of other letters between them.  The line draws a picture letter set on a
+    // letter in another face than what follows it, which it neither joins to the letter nor makes
+    // one with it: a run of letters ends after such a cluster.
     template <class Fn>
     static void ForEachRun(const QString& s, Fn fn)
     {
         const bool pictures = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate() || IsPictureLetter(c.unicode()); });
-        // a tab's stop depends on where its run starts: a text of tabs is one run
-        if (!pictures || s.contains(u'\t')) {
-            if (!s.isEmpty()) fn(0, s.size(), false);
+        if (!pictures) {
+            if (!s.isEmpty()) fn(0, s.size(), TRun::Letters);
             return;
         }
         qsizetype from = 0;   // where the run of other letters began
+        bool pictured = false;   // whether it holds picture letters
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
         for (qsizetype at = 0; at < s.size();) {
             clusters.setPosition(at);
             qsizetype end = IsRegionalIndicator(LetterAt(s, at)) ? FlagEnd(s, at, clusters) : clusters.toNextBoundary();
             if (end <= at) end = s.size();
-            if (IsPictureCluster(QStringView(s).mid(at, end - at))) {
-                if (at > from) fn(from, at, false);
-                fn(at, end, true);
+            const QStringView cluster = QStringView(s).mid(at, end - at);
+            if (IsPictureCluster(cluster)) {
+                if (at > from) fn(from, at, pictured ? TRun::PicturedLetters : TRun::Letters);
+                fn(at, end, TRun::Pictures);
                 from = end;
+                pictured = false;
+            } else if (HoldsPictureLetter(cluster)) {
+                pictured = true;
+                if (end < s.size() && EndsWithPictureLetter(cluster)) {
+                    fn(from, end, TRun::PicturedLetters);
+                    from = end;
+                    pictured = false;
+                }
             }
             at = end;
         }
-        if (from < s.size()) fn(from, s.size(), false);
+        if (from < s.size()) fn(from, s.size(), pictured ? TRun::PicturedLetters : TRun::Letters);
     }
     qreal Advance(const TFontSpec& fontSpec, const QFont& f, const QString& s)
     {
         const QFontMetricsF metrics(f);
         qreal advance = 0;
-        ForEachRun(s, [&](qsizetype from, qsizetype end, bool pictures) {
+        ForEachRun(s, [&](qsizetype from, qsizetype end, TRun kind) {
             const QString run = s.mid(from, end - from);
-            advance += pictures ? ClusterAdvance(fontSpec, metrics, run) : metrics.horizontalAdvance(run);
+            advance += kind == TRun::Letters ? metrics.horizontalAdvance(run) : KeptAdvance(fontSpec, metrics, run);
         });
         return advance;
     }
-    qreal ClusterAdvance(const TFontSpec& fontSpec, const QFontMetricsF& metrics, const QString& cluster)
+    // The advance of a cluster of picture letters, or of a run of letters under them, kept: up to
+    // a few thousand of them, each of up to 256 units (a longer one is measured each time).
+    qreal KeptAdvance(const TFontSpec& fontSpec, const QFontMetricsF& metrics, const QString& cluster)
     {
+        constexpr qsizetype KeptRun = 256;
+        if (cluster.size() > KeptRun) return metrics.horizontalAdvance(cluster);
         const std::string key = FontKey(fontSpec) + '\n' + cluster.toStdString();
         {
             const std::lock_guard<std::mutex> lock(FClustersLock);
@@ -508,36 +615,176 @@ private:
     std::mutex FClustersLock;
 
 public:
-    // The part of a text that reaches an area relative to its reference point, and how far along
-    // its line the part starts.  A long line read left to right, unturned and without tabs (whose
-    // stops its start places), is measured a piece at a time up to the area and drawn from the
-    // piece that first reaches it to the one beyond it: a line costs what is seen of it.  Another
+    // The parts of a text that reach an area relative to its reference point, each with how far
+    // along its line it starts.  A long line read left to right and unturned is measured a piece at
+    // a time up to the area and drawn from the piece that first reaches it to the one beyond it, a
+    // part between each two tabs (each at the stop the line puts it at): a line costs what is seen
+    // of it.  So is one read both ways that holds picture letters (each of which the toolkit
+    // decodes again whenever it lays out a line), a part for each run it reads one way.  Another
     // is drawn whole.
-    TLinePart SeenPart(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
+    std::vector<TLinePart> SeenParts(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
     {
         constexpr qsizetype LongLine = 256;
-        if (s.size() <= LongLine || fontSpec.Orientation != 0 || s.contains(u'\t') || ReadRightToLeft(s)) return {s, 0};
+        if (s.size() <= LongLine || fontSpec.Orientation != 0) return {{s, 0}};
+        if (ReadRightToLeft(s)) return HoldsPictureLetter(s) ? SeenPartsOfRuns(fontSpec, f, s, area) : std::vector<TLinePart>{{s, 0}};
         // letters reach as far as a few ems beyond their places
         const QFontMetricsF metrics(f);
         const qreal margin = 2 * (metrics.height() + metrics.maxWidth());
         QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
-        qsizetype first = -1, start = 0;
-        qreal firstX = 0, x = 0;
-        while (start < s.size() && x <= area.Right + margin) {
+        std::vector<TLinePart> parts;
+        bool begins = true;   // whether the next piece seen begins a part
+        qreal x = 0;
+        for (qsizetype start = 0; start < s.size() && x <= area.Right + margin;) {
             const qsizetype end = PieceEnd(s, start, &clusters);
-            const qreal advance = LineAdvance(fontSpec, s.mid(start, end - start));
-            if (first < 0 && x + advance >= area.Left - margin) {
-                first = start;
-                firstX = x;
+            const QString piece = s.mid(start, end - start);
+            const bool tab = piece == u"\t";
+            const qreal advance = tab ? TabAdvance(metrics, x) : LineAdvance(fontSpec, piece);
+            if (tab) {
+                begins = true;
+            } else if (x + advance >= area.Left - margin) {
+                if (begins) parts.push_back({piece, x});
+                else parts.back().Text += piece;
+                begins = false;
             }
             x += advance;
             start = end;
         }
-        if (first < 0) return {};
-        return {s.mid(first, start - first), firstX};
+        return parts;
     }
 
 private:
+    // The parts of a long line read both ways that reach an area.  The line's runs lie in the
+    // order of its characters from the side it starts at, each reading one way.  A run read left
+    // to right as its line is cut into pieces as a line read so is; another, before each of its
+    // letters read its way after a blank or a picture letter nothing joins to it, and at tabs.
+    // Drawn alone its way, such a piece takes the directions and shapes its characters take in the
+    // line, and the run's pieces lie in its characters' order from the side it starts at.  A line
+    // whose directions the toolkit alone resolves, or one a part of which would take others alone
+    // (a number read as Arabic for the letters before the part), is drawn whole.
+    std::vector<TLinePart> SeenPartsOfRuns(const TFontSpec& fontSpec, const QFont& f, const QString& s, const TRect& area)
+    {
+        const std::optional<TLineOrder> order = LineOrder(s);
+        if (!order) return {{s, 0}};
+        const unsigned char base = order->RightToLeft ? 1 : 0;
+        const QFontMetricsF metrics(f);
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, s);
+        // the runs and their pieces in the characters' order, a tab's advance from the advance
+        // of the line before it
+        struct TRunPieces {
+            bool RightToLeft = false;
+            qreal Width = 0;
+            std::vector<std::pair<qsizetype, qreal>> Pieces;   // where each ends, its advance
+        };
+        std::vector<TRunPieces> runs;
+        qreal along = 0;
+        for (qsizetype from = 0; from < s.size();) {
+            const bool against = order->Levels[size_t(from)] != base;
+            qsizetype to = from + 1;
+            while (to < s.size() && (order->Levels[size_t(to)] != base) == against) ++to;
+            TRunPieces& run = runs.emplace_back();
+            run.RightToLeft = order->RightToLeft != against;
+            for (qsizetype start = from; start < to;) {
+                qsizetype end = start + 1;
+                if (!run.RightToLeft && !against) {
+                    end = std::min(PieceEnd(s, start, &clusters), to);
+                } else if (s[start] != u'\t') {
+                    while (end < to && s[end] != u'\t' && !RunCut(s, end, run.RightToLeft, clusters)) ++end;
+                }
+                const QString piece = s.mid(start, end - start);
+                const qreal advance = piece == u"\t" ? TabAdvance(metrics, along) : LineAdvance(fontSpec, piece);
+                run.Pieces.push_back({end, advance});
+                run.Width += advance;
+                along += advance;
+                start = end;
+            }
+            from = to;
+        }
+        // the pieces seen, a part of them between each two tabs
+        const qreal margin = 2 * (metrics.height() + metrics.maxWidth());
+        std::vector<TLinePart> parts;
+        std::vector<qsizetype> partStarts;
+        qreal runStart = order->RightToLeft ? along : 0;
+        qsizetype start = 0;
+        for (const TRunPieces& run : runs) {
+            const qreal runLeft = order->RightToLeft ? runStart - run.Width : runStart;
+            runStart = order->RightToLeft ? runLeft : runLeft + run.Width;
+            const Qt::LayoutDirection direction = run.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+            bool begins = true;   // whether the next piece seen begins a part
+            qreal x = run.RightToLeft ? runLeft + run.Width : runLeft;
+            for (const auto& [end, advance] : run.Pieces) {
+                const qreal left = run.RightToLeft ? x - advance : x;
+                x = run.RightToLeft ? left : left + advance;
+                if (s[start] == u'\t' || left + advance < area.Left - margin || left > area.Right + margin) {
+                    begins = true;
+                } else if (begins) {
+                    parts.push_back({s.mid(start, end - start), left, direction});
+                    partStarts.push_back(start);
+                    begins = false;
+                } else {
+                    parts.back().Text += s.mid(start, end - start);
+                    if (run.RightToLeft) parts.back().X = left;
+                }
+                start = end;
+            }
+        }
+        // each part drawn alone its way keeps its characters' levels (a part read right to left
+        // the same, one read left to right even ones, its characters in their order) and the
+        // shapes of the characters common to scripts it begins with
+        for (size_t k = 0; k < parts.size(); ++k) {
+            const bool rightToLeft = parts[k].Direction == Qt::RightToLeft;
+            const std::optional<TLineOrder> alone = LineOrder(parts[k].Text, rightToLeft);
+            for (size_t i = 0; alone && i < alone->Levels.size(); ++i) {
+                const unsigned char level = alone->Levels[i];
+                if (rightToLeft ? level != order->Levels[size_t(partStarts[k]) + i] : level % 2 != 0) return {{s, 0}};
+            }
+            if (!LeadShapedAlike(s, partStarts[k], partStarts[k] + parts[k].Text.size())) return {{s, 0}};
+        }
+        return parts;
+    }
+    // Whether the characters common to scripts that begin a part of a line, from `from` to `to`,
+    // are shaped alone as in the line.  They take the script of the letter before them in the line
+    // (at its start, after them), alone that of the part's first letter; and the toolkit shapes a
+    // mark set on them (but a keycap or a variant selector, drawn in another face) by its script,
+    // and joins two picture letters or more into one picture in some scripts only.
+    static bool LeadShapedAlike(const QString& s, qsizetype from, qsizetype to)
+    {
+        auto common = [&](qsizetype at) { return QChar::script(LetterAt(s, at)) <= QChar::Script_Common; };
+        int pictures = 0;
+        bool marks = false;
+        qsizetype lead = from;
+        for (; lead < to && common(lead); lead += QChar::requiresSurrogates(LetterAt(s, lead)) ? 2 : 1) {
+            const char32_t c = LetterAt(s, lead);
+            const QChar::Category category = QChar::category(c);
+            const bool selector = (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+            pictures += IsPictureLetter(c);
+            marks = marks || ((category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+                               category == QChar::Mark_Enclosing) && c != 0x20E3 && !selector);
+        }
+        if (pictures < 2 && !marks) return true;
+        qsizetype letter = from;   // the letter whose script they take in the line
+        while (letter > 0 && common(letter - 1)) --letter;
+        if (letter > 0) {
+            --letter;
+        } else {
+            while (letter < s.size() && common(letter)) ++letter;
+        }
+        const QChar::Script inLine = letter < s.size() ? QChar::script(LetterAt(s, letter)) : QChar::Script_Common;
+        return inLine == (lead < to ? QChar::script(LetterAt(s, lead)) : QChar::Script_Common);
+    }
+    // Whether a run read right to left, or left to right, may be cut before `at`: a letter read so
+    // that begins a cluster (and no flag's second letter), after a blank, or after a picture letter
+    // nothing joins to it.
+    static bool RunCut(const QString& s, qsizetype at, bool rightToLeft, QTextBoundaryFinder& clusters)
+    {
+        const QChar::Direction d = QChar::direction(LetterAt(s, at));
+        if (rightToLeft ? d != QChar::DirR && d != QChar::DirAL : d != QChar::DirL) return false;
+        clusters.setPosition(at);
+        if (!clusters.isAtBoundary() || WithinFlags(s, at)) return false;
+        if (s[at - 1] == u' ') return true;
+        const qsizetype last = at >= 2 && s[at - 1].isLowSurrogate() && s[at - 2].isHighSurrogate() ? at - 2 : at - 1;
+        return EndsWithPictureLetter(QStringView(s).mid(last, at - last));
+    }
+
     static Integer Edge(double v) { return static_cast<Integer>(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
 
     // Where the text may draw, relative to its reference point, found without laying it out: within
@@ -708,8 +955,9 @@ private:
         return mask;
     }
 
-    // The text, starting `x` along its line, drawn in an area relative to its reference point.
-    static TGlyphMask Drawn(const QFont& f, const TFontSpec& fontSpec, const QString& text, qreal x, const TRect& area)
+    // The parts of a text, each as far along its line as it starts, drawn in an area relative to
+    // the text's reference point.
+    static TGlyphMask Drawn(const QFont& f, const TFontSpec& fontSpec, const std::vector<TLinePart>& parts, const TRect& area)
     {
         // Texts up to a screen's size are drawn on a picture kept from one to the next (in its
         // top-left corner): one made for each would cost its memory and its clearing every time.
@@ -733,7 +981,11 @@ private:
             p.setPen(Qt::black);
             p.translate(-area.Left, -area.Top);
             if (fontSpec.Orientation) p.rotate(-fontSpec.Orientation / 10.0);
-            p.drawText(QPointF(x, Vertical(f).Ascent), text);
+            const int baseline = Vertical(f).Ascent;
+            for (const TLinePart& part : parts) {
+                p.setLayoutDirection(part.Direction);
+                p.drawText(QPointF(part.X, baseline), part.Text);
+            }
         }
         // a pixel is set where the letters' alpha is at least a half: the mask is their box
         auto row = [&](int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y)); };
@@ -760,42 +1012,69 @@ private:
     }
 
     // A letter's reach is measured once; unless it is too large to keep (or filled as an outline),
-    // the letter is drawn whole the first time it is seen and kept, cut to the part seen each time.  A file may ask for any
-    // number of letters and sizes: the kept ones are let go when they take more than a few megabytes.
+    // the letter is drawn whole the first time it is seen and kept, cut to the part seen each time.
+    // A text laid out letter by letter asks for the same font for each of its letters: the
+    // letters of the font asked for last are found without looking the font up.  A file may ask
+    // for any number of letters and sizes: the kept ones are let go when they take more than a few
+    // megabytes.
     struct TLetter {
         TRect Reach;
         std::optional<TGlyphMask> Whole;
     };
-    TGlyphMask RenderLetter(const QFont& f, const TFontSpec& fontSpec, const String& letter, const TRect& visible)
+    struct TFontLetters {
+        QFont Font;
+        bool Outlined = false;
+        std::unordered_map<char16_t, TLetter> Letters;
+    };
+    TFontLetters& LettersOf(const TFontSpec& fontSpec)
     {
-        const bool outlined = IsOutlined(f, fontSpec);
+        if (FLastLetters && FLastLettersFont == fontSpec) return *FLastLetters;
+        const std::string key = FontKey(fontSpec);
+        auto known = FLetters.find(key);
+        if (known == FLetters.end()) {
+            const QFont f = ToQFont(fontSpec);
+            known = FLetters.emplace(key, TFontLetters{f, IsOutlined(f, fontSpec), {}}).first;
+            FLetterBytes += key.size() + sizeof(TFontLetters);
+        }
+        FLastLettersFont = fontSpec;
+        FLastLetters = &known->second;
+        return known->second;
+    }
+    TGlyphMask RenderLetter(const TFontSpec& fontSpec, char16_t c, const TRect& visible)
+    {
+        std::optional<QFont> f;   // the font of a letter not kept whole
+        bool outlined = false;
         TRect area;
         {
             const std::lock_guard<std::mutex> lock(FLettersLock);
-            const std::string key = FontKey(fontSpec) + '\n' + letter.ToUtf8();
-            auto known = FLetters.find(key);
-            if (known == FLetters.end()) {
-                constexpr size_t KeptBytes = size_t(16) << 20;
-                if (FLetterBytes > KeptBytes) {
-                    FLetters.clear();
-                    FLetterBytes = 0;
-                }
-                known = FLetters.emplace(key, TLetter{LetterReach(f, fontSpec, letter), {}}).first;
-                FLetterBytes += key.size() + sizeof(TLetter);
+            constexpr size_t KeptBytes = size_t(16) << 20;
+            if (FLetterBytes > KeptBytes) {
+                FLetters.clear();
+                FLastLetters = nullptr;
+                FLetterBytes = 0;
+            }
+            TFontLetters& font = LettersOf(fontSpec);
+            auto known = font.Letters.find(c);
+            if (known == font.Letters.end()) {
+                known = font.Letters.emplace(c, TLetter{LetterReach(font.Font, fontSpec, String::FromChar(c)), {}}).first;
+                FLetterBytes += sizeof(char16_t) + sizeof(TLetter);
             }
             TLetter& kept = known->second;
             if (!IntersectRect(area, kept.Reach, visible)) return {};
             constexpr Int64 LetterArea = 256 * 256;
-            if (!outlined && Int64{kept.Reach.Width()} * kept.Reach.Height() <= LetterArea) {
+            if (!font.Outlined && Int64{kept.Reach.Width()} * kept.Reach.Height() <= LetterArea) {
                 if (!kept.Whole) {
-                    kept.Whole = Drawn(f, fontSpec, QS(letter), 0, kept.Reach);
+                    kept.Whole = Drawn(font.Font, fontSpec, {{QString(QChar(c)), 0}}, kept.Reach);
                     FLetterBytes += kept.Whole->Bits.size();
                 }
                 const TGlyphMask& whole = *kept.Whole;
                 return Cut(whole.Bits.data(), Bounds(whole.OriginX, whole.OriginY, whole.Width, whole.Height), visible);
             }
+            f = font.Font;
+            outlined = font.Outlined;
         }
-        return outlined ? Outlined(f, fontSpec, letter, visible) : Drawn(f, fontSpec, QS(letter), 0, area);
+        const String letter = String::FromChar(c);
+        return outlined ? Outlined(*f, fontSpec, letter, visible) : Drawn(*f, fontSpec, {{QS(letter), 0}}, area);
     }
 
     // What Reach and RowsReached know of a font: the box of the faces seen drawing its letters.  An
@@ -977,7 +1256,9 @@ private:
     std::mutex FAdvanceLock;
     std::map<std::string, TFontMetrics> FMetrics;
     std::mutex FMetricsLock;
-    std::map<std::string, TLetter> FLetters;
+    std::map<std::string, TFontLetters> FLetters;
+    TFontSpec FLastLettersFont;
+    TFontLetters* FLastLetters = nullptr;
     size_t FLetterBytes = 0;
     std::mutex FLettersLock;
 
@@ -1015,11 +1296,11 @@ TFontEngine& QtFontEngine()
     return engine;
 }
 
-TLinePart SeenPartOfLine(const TFontSpec& fontSpec, const QString& text, qreal left, qreal right)
+std::vector<TLinePart> SeenPartsOfLine(const TFontSpec& fontSpec, const QString& text, qreal left, qreal right)
 {
     auto column = [](qreal x) { return Integer(std::clamp(x, qreal(INT32_MIN), qreal(INT32_MAX))); };
     const TRect area{column(std::floor(left)), 0, column(std::ceil(right)), 0};
-    return static_cast<TQtFontEngine&>(QtFontEngine()).SeenPart(fontSpec, ToQFont(fontSpec), text, area);
+    return static_cast<TQtFontEngine&>(QtFontEngine()).SeenParts(fontSpec, ToQFont(fontSpec), text, area);
 }
 
 }  // namespace qtbackend

@@ -236,13 +236,17 @@ QRectF SeenArea(const QPainter& painter)
 }
 
 // A text in `fontSpec` drawn whole on one line, its baseline starting at `at`, as the painter
-// draws it; a long line read left to right is cut to the part of it that may reach the page, as
+// draws it; a long line read left to right is cut to the parts of it that may reach the page, as
 // the font engine measures it: it costs what the page shows of it.
 void DrawLine(QPainter& painter, const TFontSpec& fontSpec, const QString& text, QPointF at)
 {
     const QRectF seen = SeenArea(painter);
-    const TLinePart part = SeenPartOfLine(fontSpec, text, seen.left() - at.x(), seen.right() - at.x());
-    painter.drawText(at + QPointF(part.X, 0), part.Text);
+    const Qt::LayoutDirection own = painter.layoutDirection();
+    for (const TLinePart& part : SeenPartsOfLine(fontSpec, text, seen.left() - at.x(), seen.right() - at.x())) {
+        painter.setLayoutDirection(part.Direction);
+        painter.drawText(at + QPointF(part.X, 0), part.Text);
+    }
+    painter.setLayoutDirection(own);
 }
 
 void DrawText(QPainter& painter, TCanvas& canvas, const TCanvasOp& op)

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <QUrl>
+#include <vector>
 
 #include "platform/graphics/ColorGlyphs.h"
 #include "platform/graphics/Backend.h"
@@ -46,15 +47,18 @@ inline TRect FromQRect(const QRect& r) { return TRect{r.left(), r.top(), r.left(
 
 // The Qt font of a device font: never antialiased, hinted, no kerning.
 QFont ToQFont(const TFontSpec& fontSpec);
-// The part of a text's line in a device font that may reach the columns from `left` to `right`
-// of the line (from where it starts), and how far along the line the part starts, as the font
-// engine measures the line: a long line read left to right, unturned and without tabs, is cut to
-// the pieces that reach there; another is whole.
+// The parts of a text's line in a device font that may reach the columns from `left` to `right`
+// of the line (from where it starts), each with how far along the line it starts and the
+// direction it is drawn in (where its first letter of either direction says, unless told), as
+// the font engine measures the line: a long line unturned is cut to the pieces that reach there,
+// a part between each two tabs and, where the toolkit would decode its picture letters again and
+// again, for each run it reads one way; another is whole.
 struct TLinePart {
     QString Text;
     qreal X = 0;
+    Qt::LayoutDirection Direction = Qt::LayoutDirectionAuto;
 };
-TLinePart SeenPartOfLine(const TFontSpec& fontSpec, const QString& text, qreal left, qreal right);
+std::vector<TLinePart> SeenPartsOfLine(const TFontSpec& fontSpec, const QString& text, qreal left, qreal right);
 // A copy of a bitmap's pixels: opaque, or premultiplied (the top byte is alpha the colours are
 // multiplied by).
 QImage ToQImage(const class TBitmap& bitmap, bool premultiplied);

@@ -56,6 +56,20 @@ inline const std::vector<TScriptText>& ClusterTexts()
     return texts;
 }
 
+// Lines of emoji whose measuring or order the letters around them decide: a skin tone on a Latin
+// and on an Arabic letter (each measured with the letters before it), keycaps after tabs (whose
+// stops the line's start places) and Hebrew words between keycaps (read right to left).
+inline const std::vector<TScriptText>& EmojiLineTexts()
+{
+    static const std::vector<TScriptText> texts = {
+        {"skin-tones-on-letters", u"a\U0001F3FD"},
+        {"skin-tones-on-arabic", u"\u0628\U0001F3FD"},
+        {"tabbed-keycaps", u"\t1\uFE0F\u20E3"},
+        {"hebrew-keycaps", u"\u05E9\u05DC\u05D5\u05DD 1\uFE0F\u20E3 "},
+    };
+    return texts;
+}
+
 // The piece of a kind said over and over to `units` UTF-16 units.
 inline String ScriptText(const TScriptText& kind, Integer units)
 {

@@ -2071,31 +2071,36 @@ TEST(QtBackend, TextsOfEveryScriptAreTheToolkitsOwnWithinTheRowsTold)
 }
 
 // A long line of any kind of writing, emoji among them, is measured as the toolkit measures it and
-// drawn as the toolkit draws it wherever it is seen: at its start, in its middle, at its end.
+// drawn as the toolkit draws it wherever it is seen: at its start, in its middle, at its end; in a
+// small font, and in a large bold italic underlined one whose letters reach over their neighbours.
 TEST(QtBackend, ALongLineIsTheToolkitsOwnWhereverItIsSeen)
 {
     TestInitialize();
-    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
-    for (const TScriptText& kind : ScriptTexts()) {
-        const String text = ScriptText(kind, 3000);
-        const std::string utf8 = text.ToUtf8();
-        const Integer width = FontEngine().TextWidth(font, text);
-        EXPECT_EQ(width, QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(utf8))) << kind.Name;
-        for (const Integer left : {-100, width / 2, width - 500}) {
-            const TRect area{left, -20, left + 600, 30};
-            const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
-            const QImage image = ToolkitLetters(font, utf8.c_str(), area);
-            Integer ink = 0, differing = 0;
-            for (Integer y = 0; y < area.Height(); ++y)
-                for (Integer x = 0; x < area.Width(); ++x) {
-                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
-                    ink += set;
-                    differing += layer[size_t(y) * area.Width() + x] != set;
-                }
-            EXPECT_GT(ink, 0) << kind.Name << " from " << left;
-            EXPECT_EQ(differing, 0) << kind.Name << " from " << left;
+    const TFontSpec fonts[] = {
+        {.Name = "Tahoma", .Height = -11, .Style = {}},
+        {.Name = "Times New Roman", .Height = -20, .Style = {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline}}};
+    for (const TFontSpec& font : fonts)
+        for (const TScriptText& kind : ScriptTexts()) {
+            const std::string name = font.Name.ToUtf8() + ", " + kind.Name;
+            const String text = ScriptText(kind, 3000);
+            const std::string utf8 = text.ToUtf8();
+            const Integer width = FontEngine().TextWidth(font, text);
+            EXPECT_EQ(width, QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(utf8))) << name;
+            for (const Integer left : {-100, width / 2, width - 500}) {
+                const TRect area{left, -30, left + 600, 40};
+                const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
+                const QImage image = ToolkitLetters(font, utf8.c_str(), area);
+                Integer ink = 0, differing = 0;
+                for (Integer y = 0; y < area.Height(); ++y)
+                    for (Integer x = 0; x < area.Width(); ++x) {
+                        const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                        ink += set;
+                        differing += layer[size_t(y) * area.Width() + x] != set;
+                    }
+                EXPECT_GT(ink, 0) << name << " from " << left;
+                EXPECT_EQ(differing, 0) << name << " from " << left;
+            }
         }
-    }
 }
 
 // A text is measured as the toolkit measures it whole, whatever its words and kinds of writing,
@@ -2150,7 +2155,8 @@ std::u16string Repeated(const char16_t* piece, int times)
 // within a cluster at the cluster's end: a letter under hundreds of marks, hundreds of zero-width
 // joiners and non-joiners between letters and alone, marks with no letter under them, digits and
 // blanks with no letter of either direction; read right to left, a Hebrew letter under a hundred
-// points and Arabic letters joined across two hundred joiners.
+// points and Arabic letters joined across two hundred joiners; and after tabs, each at the stop
+// its line puts it at, after words, tabs and marks, in a short line and a long one.
 TEST(QtBackend, TheCharactersOfLongClustersTakeTheToolkitsPlaces)
 {
     TestInitialize();
@@ -2162,11 +2168,93 @@ TEST(QtBackend, TheCharactersOfLongClustersTakeTheToolkitsPlaces)
         Repeated(u"12 ", 150) + Repeated(u"\u200C", 100),
         u"\u05E9" + Repeated(u"\u05B0", 120) + u"\u05DC\u05D5\u05DD",
         u"\u0628" + Repeated(u"\u200D", 200) + u"\u0628",
+        u"a b\tc word word\t\tx\u0301\ty",
+        Repeated(u"ab\tc d\u0301\t", 60),
     };
     for (const std::u16string& text : texts) {
         const std::vector<Integer> widths = FontEngine().PartialWidths(font, String(text));
         EXPECT_EQ(widths, ToolkitCursors(font, QString::fromUtf16(text.data(), qsizetype(text.size()))))
             << String(text.substr(0, 8)).ToUtf8() << "... of " << text.size();
+    }
+}
+
+// A text measured and drawn letter by letter in one font, then in others and in the first again
+// (as a picture played at several sizes is), takes each font's own places and letters: the words
+// measured and the letters drawn in one font are not taken for another's.
+TEST(QtBackend, WordsAndLettersMeasuredAgainAreEachFontsOwn)
+{
+    TestInitialize();
+    const TFontSpec fonts[] = {{.Name = "Tahoma", .Height = -11, .Style = {}},
+                               {.Name = "Tahoma", .Height = -20, .Style = {}},
+                               {.Name = "Arial", .Height = -20, .Style = {TFontStyle::fsBold}},
+                               {.Name = "Tahoma", .Height = -11, .Style = {}}};
+    const std::u16string text = Repeated(u"Crest of the dam ", 20);
+    const TRect area{-20, -30, 40, 40};   // around a letter's reference point
+    for (const TFontSpec& font : fonts) {
+        const std::string name = font.Name.ToUtf8() + " " + std::to_string(font.Height);
+        EXPECT_EQ(FontEngine().PartialWidths(font, String(text)), ToolkitCursors(font, QString::fromUtf16(text.data(), qsizetype(text.size()))))
+            << name;
+        for (const char* letter : {"C", "W", "g", "m"}) {
+            const std::vector<Byte> layer = RenderedLetters(font, letter, area);
+            const QImage image = ToolkitLetters(font, letter, area);
+            Integer ink = 0, differing = 0;
+            for (Integer y = 0; y < area.Height(); ++y)
+                for (Integer x = 0; x < area.Width(); ++x) {
+                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                    ink += set;
+                    differing += layer[size_t(y) * area.Width() + x] != set;
+                }
+            EXPECT_GT(ink, 0) << name << ": " << letter;
+            EXPECT_EQ(differing, 0) << name << ": " << letter;
+        }
+    }
+}
+
+// A long line of words of both directions among emoji is drawn as the toolkit draws it wherever
+// it is seen, whichever direction it starts in: random lines of Hebrew and Arabic words and
+// letters, Latin ones, numbers of both kinds with their signs, brackets, tabs, blanks, marks with
+// no letter under them, zero-width characters and marks of direction, among emoji, keycaps, skin
+// tones and flags, in a small font and in a large bold italic underlined one.
+TEST(QtBackend, ALineOfBothDirectionsAmongEmojiIsTheToolkitsOwnWhereverItIsSeen)
+{
+    TestInitialize();
+    const TFontSpec fonts[] = {
+        {.Name = "Tahoma", .Height = -11, .Style = {}},
+        {.Name = "Times New Roman", .Height = -20, .Style = {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline}}};
+    const char16_t* const words[] = {
+        u"\u05E9\u05DC\u05D5\u05DD", u"\u05E2\u05D5\u05DC\u05DD", u"\u0633\u0644\u0627\u0645", u"\u0639\u0644\u064A\u0643\u0645",
+        u"Crest", u"dam", u"12.75", u"+3%", u"\u0663\u0664", u"(", u")", u"[", u"]", u" ", u"  ", u"\t", u"\u200D", u"\u200C",
+        u"-", u"'", u":", u"\U0001F30A", u"1\uFE0F\u20E3", u"\u0628\U0001F3FD", u"a\U0001F3FD", u"\u05E9\U0001F3FD",
+        u"\U0001F468\u200D\U0001F527", u"\U0001F1EB\U0001F1F7", u"$", u"\u0661\u066C\u0662", u"{", u"}", u"\u0301",
+        u"x", u"\u05D0", u"\u0628", u"\u200F", u"\u200E", u"\U0001F44D\U0001F3FD", u"3", u",", u"/"};
+    // and a line whose numbers after tabs are Arabic ones for the Arabic letters before the tabs
+    std::vector<std::u16string> texts{Repeated(u"t\U0001F3FD\u0645\t3%\u05E9 ", 40)};
+    std::mt19937 random(131);
+    while (texts.size() <= 40) {
+        std::u16string text;
+        while (text.size() < 400) text += words[random() % std::size(words)];
+        texts.push_back(text);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const String line(texts[i]);
+        const std::string utf8 = line.ToUtf8();
+        for (const TFontSpec& font : fonts) {
+            const Integer width = FontEngine().TextWidth(font, line);
+            for (const Integer left : {-100, width / 2, width - 500}) {
+                const TRect area{left, -30, left + 600, 40};
+                const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
+                const QImage image = ToolkitLetters(font, utf8.c_str(), area);
+                Integer ink = 0, differing = 0;
+                for (Integer y = 0; y < area.Height(); ++y)
+                    for (Integer x = 0; x < area.Width(); ++x) {
+                        const bool set = qAlpha(image.pixel(x, y)) >= 128;
+                        ink += set;
+                        differing += layer[size_t(y) * area.Width() + x] != set;
+                    }
+                EXPECT_GT(ink, 0) << i << ", " << font.Name.ToUtf8() << " from " << left;
+                EXPECT_EQ(differing, 0) << i << ", " << font.Name.ToUtf8() << " from " << left << ": " << utf8;
+            }
+        }
     }
 }
 
@@ -2209,7 +2297,9 @@ TEST(QtBackend, FlagsAfterEmojiAreMeasuredAsTheToolkitMeasuresThem)
 // Keycaps and emoji beside letters are measured as the toolkit measures them: a keycap between
 // words and letters, on a letter that makes a ligature with the one before it, on an Arabic
 // letter joined to its neighbours and on the stroke that joins them, after an Arabic word, and a
-// skin tone on letters; in fonts small and large, bold, italic and underlined, and a bitmap font.
+// skin tone on letters, followed by a sign, a mark, a ligature, a digit or an emoji, and on
+// Arabic letters followed by a joiner, a joining stroke, the letter a ligature would take and a
+// mark; in fonts small and large, bold, italic and underlined, and a bitmap font.
 TEST(QtBackend, KeycapsAndEmojiBesideLettersAreMeasuredAsTheToolkitMeasuresThem)
 {
     TestInitialize();
@@ -2224,6 +2314,8 @@ TEST(QtBackend, KeycapsAndEmojiBesideLettersAreMeasuredAsTheToolkitMeasuresThem)
         u"\u0628\u20E3\u0628 \u0628\u0640\u20E3\u0628",
         u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 1\uFE0F\u20E3\u0628",
         u"a\U0001F3FDb \u0628\U0001F3FD\u0628",
+        u"a\U0001F3FD-a\U0001F3FD\u0301fi\U0001F3FDfi\U0001F3FD1\U0001F44D\U0001F3FDx",
+        u"\u0628\U0001F3FD\u200D\u0628 \u0628\U0001F3FD\u0640\u0628 \u0644\U0001F3FD\u0627 \u0628\U0001F3FD\u064B\u0628",
     };
     for (const TFontSpec& font : fonts)
         for (const char16_t* text : texts)
@@ -2233,15 +2325,18 @@ TEST(QtBackend, KeycapsAndEmojiBesideLettersAreMeasuredAsTheToolkitMeasuresThem)
 }
 
 // Texts of the clusters that cost the most to measure (a cluster however long, keycaps and emoji
-// sequences of every kind) are measured as the toolkit measures them and drawn as it draws them
-// wherever they are seen; each character's place is where the toolkit puts the cursor after it
-// at the end of a cluster, and within a cluster lies between the cluster's ends.
+// sequences of every kind) and lines of emoji that the letters around them measure or order are
+// measured as the toolkit measures them and drawn as it draws them wherever they are seen; read
+// left to right, each character's place is where the toolkit puts the cursor after it at the end
+// of a cluster, and within a cluster lies between the cluster's ends.
 TEST(QtBackend, TextsOfTheCostliestClustersAreTheToolkitsOwn)
 {
     TestInitialize();
     const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
+    std::vector<TScriptText> kinds = ClusterTexts();
+    kinds.insert(kinds.end(), EmojiLineTexts().begin(), EmojiLineTexts().end());
     Integer ink = 0;
-    for (const TScriptText& kind : ClusterTexts()) {
+    for (const TScriptText& kind : kinds) {
         const String text = ScriptText(kind, 3000);
         const std::string utf8 = text.ToUtf8();
         const QString toolkit = QString::fromStdString(utf8);
@@ -2253,8 +2348,12 @@ TEST(QtBackend, TextsOfTheCostliestClustersAreTheToolkitsOwn)
         layout.endLayout();
         const std::vector<Integer> widths = FontEngine().PartialWidths(font, text);
         ASSERT_EQ(widths.size(), size_t(toolkit.size())) << kind.Name;
+        // the pieces of a long line read right to left take the order of their own letters
+        const bool leftToRight = std::none_of(toolkit.begin(), toolkit.end(), [](QChar c) {
+            return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+        });
         Integer wrong = 0, first = -1;
-        for (int at = 0; at < toolkit.size();) {
+        for (int at = 0; at < toolkit.size() && leftToRight;) {
             const int end = layout.nextCursorPosition(at);
             const Integer from = std::lround(line.cursorToX(at)), to = std::lround(line.cursorToX(end));
             for (int i = at + 1; i <= end; ++i) {
