@@ -77,7 +77,7 @@ namespace {
 // The mask with each of its pixels a block of ratio x ratio, as runs.
 TGlyphMask Enlarged(const TGlyphMask& mask, Integer ratio)
 {
-    TGlyphMask large{mask.Width * ratio, mask.Height * ratio, mask.OriginX * ratio, mask.OriginY * ratio, {}};
+    TGlyphMask large{mask.Width * ratio, mask.Height * ratio, mask.OriginX * ratio, mask.OriginY * ratio, {}, {}, {}};
     large.RowRuns.push_back(0);
     for (Integer y = 0; y < large.Height; ++y) {
         mask.ForEachRun(y / ratio, [&](Integer first, Integer end) { large.Runs.push_back({first * ratio, end * ratio}); });
@@ -94,7 +94,7 @@ TTextMask FittedTo(const TTextMask& letter, const TTextMask& unit, Integer ratio
     const TGlyphMask& m = letter.Mask;
     const Integer width = unit.Mask.Width * ratio;
     if (m.Width == 0 || width == 0) return letter;
-    TGlyphMask fitted{width, m.Height, m.OriginX, m.OriginY, {}};
+    TGlyphMask fitted{width, m.Height, m.OriginX, m.OriginY, {}, {}, {}};
     fitted.Bits.resize(size_t(width) * m.Height);
     for (Integer x = 0; x < m.Width; ++x) {
         const Integer from = x * width / m.Width, to = std::max(from + 1, (x + 1) * width / m.Width);
@@ -170,7 +170,7 @@ TTextMask FittedTo(const TTextMask& line, Integer left, const TLineMap& map)
         first = std::min(first, start);
         last = std::max(last, end);
     }
-    TGlyphMask fitted{Integer(last - first), m.Height, 0, 0, {}};
+    TGlyphMask fitted{Integer(last - first), m.Height, 0, 0, {}, {}, {}};
     for (const auto& [start, end] : runs) fitted.Runs.push_back({Integer(start - first), Integer(end - first)});
     fitted.RowRuns = std::move(rowRuns);
     return {std::move(fitted), {DeviceCoordinate(left + first), line.At.Y}};
@@ -179,7 +179,7 @@ TTextMask FittedTo(const TTextMask& line, Integer left, const TLineMap& map)
 // The mask with each set pixel also set on the `reach` pixels to its right.
 TGlyphMask Emboldened(const TGlyphMask& mask, Integer reach)
 {
-    TGlyphMask bold{mask.Width + reach, mask.Height, mask.OriginX, mask.OriginY, {}};
+    TGlyphMask bold{mask.Width + reach, mask.Height, mask.OriginX, mask.OriginY, {}, {}, {}};
     bold.Bits.resize(size_t(bold.Width) * bold.Height);
     for (Integer y = 0; y < mask.Height; ++y) {
         const auto row = bold.Bits.begin() + ptrdiff_t(y) * bold.Width;

@@ -599,7 +599,7 @@ std::vector<TTextLine> TextLines(HDC dc, const String& text, Integer width, UINT
 
 const std::vector<TTextLine>& TKeptTextLines::Lines(HDC dc, const String& text, Integer width, UINT format)
 {
-    format &= DT_EXPANDTABS | DT_SINGLELINE | DT_WORDBREAK | DT_EDITCONTROL | (Pos("&", text) ? DT_NOPREFIX : 0);
+    format &= DT_EXPANDTABS | DT_SINGLELINE | DT_WORDBREAK | DT_EDITCONTROL | (Pos("&", text) ? UINT(DT_NOPREFIX) : 0u);
     TKey key{text, format, dc->TextMeasures()};
     // Lines broken to fit a width are those of any width from the widest of them up to it, a text
     // growing no narrower with its length; but with DT_EDITCONTROL, whose words are measured with

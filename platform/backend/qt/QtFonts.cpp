@@ -948,7 +948,7 @@ private:
             bottom = y + 1;
         }
         if (right <= left) return mask;
-        mask = {right - left, bottom - top, left, top, {}};
+        mask = {right - left, bottom - top, left, top, {}, {}, {}};
         mask.Bits.resize(size_t(mask.Width) * mask.Height);
         for (Integer y = top; y < bottom; ++y)
             std::memcpy(mask.Bits.data() + size_t(y - top) * mask.Width, row(y) + (left - seen.Left), size_t(mask.Width));
@@ -1003,7 +1003,7 @@ private:
         }
         TGlyphMask mask;
         if (right <= left) return mask;
-        mask = {right - left, bottom - top, area.Left + left, area.Top + top, {}};
+        mask = {right - left, bottom - top, area.Left + left, area.Top + top, {}, {}, {}};
         mask.Bits.resize(size_t(mask.Width) * mask.Height);
         Byte* to = mask.Bits.data();
         for (int y = top; y < bottom; ++y)

@@ -1273,7 +1273,9 @@ TEST(QtBackend, FileDialogsRefuseATypedEscapeOfAByteNoNameCanHold)
         TestProcess();
         EXPECT_EQ(refusal, c.Refusal);
         EXPECT_EQ(answer.Accepted, c.Refusal.isEmpty());
-        if (answer.Accepted) EXPECT_EQ(answer.Files, std::vector<String>{String(path + "nul\\x00.dam")});
+        if (answer.Accepted) {
+            EXPECT_EQ(answer.Files, std::vector<String>{String(path + "nul\\x00.dam")});
+        }
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path), {}), 1);   // the folder "dams" alone
 }

@@ -94,7 +94,7 @@ TEST(ToolkitPicture, DrawsPiesChordsAndArcsOverTheirTurn)
 TEST(ToolkitPicture, DrawsTheCanvassLettersAndBreaksALongTextIntoLines)
 {
     TestInitialize();
-    const TFontSpec font{"Tahoma", -11};
+    const TFontSpec font{.Name = "Tahoma", .Height = -11, .Style = {}};
     const String text = "Uplift under the heel";
     TToolkitPicture line(160, 40);
     line.TextOut(font, 4, 6, text);
