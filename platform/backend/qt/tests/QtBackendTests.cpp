@@ -2026,6 +2026,25 @@ QImage ToolkitLetters(const TFontSpec& font, const char* text, const TRect& area
     return image;
 }
 
+// How many pixels the toolkit sets drawing a text within an area, and how many of the area's
+// pixels the layer renders otherwise.
+struct TLetterInk {
+    Integer Ink = 0, Differing = 0;
+};
+TLetterInk ComparedWithToolkit(const TFontSpec& font, const char* text, const TRect& area)
+{
+    const std::vector<Byte> layer = RenderedLetters(font, text, area);
+    const QImage image = ToolkitLetters(font, text, area);
+    TLetterInk counted;
+    for (Integer y = 0; y < area.Height(); ++y)
+        for (Integer x = 0; x < area.Width(); ++x) {
+            const bool set = qAlpha(image.pixel(x, y)) >= 128;
+            counted.Ink += set;
+            counted.Differing += layer[size_t(y) * area.Width() + x] != set;
+        }
+    return counted;
+}
+
 }  // namespace
 
 // A text of any script is drawn by the layer as the toolkit draws it, every pixel, and within the
@@ -2090,17 +2109,9 @@ TEST(QtBackend, ALongLineIsTheToolkitsOwnWhereverItIsSeen)
             EXPECT_EQ(width, QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromStdString(utf8))) << name;
             for (const Integer left : {-100, width / 2, width - 500}) {
                 const TRect area{left, -30, left + 600, 40};
-                const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
-                const QImage image = ToolkitLetters(font, utf8.c_str(), area);
-                Integer ink = 0, differing = 0;
-                for (Integer y = 0; y < area.Height(); ++y)
-                    for (Integer x = 0; x < area.Width(); ++x) {
-                        const bool set = qAlpha(image.pixel(x, y)) >= 128;
-                        ink += set;
-                        differing += layer[size_t(y) * area.Width() + x] != set;
-                    }
-                EXPECT_GT(ink, 0) << name << " from " << left;
-                EXPECT_EQ(differing, 0) << name << " from " << left;
+                const TLetterInk drawn = ComparedWithToolkit(font, utf8.c_str(), area);
+                EXPECT_GT(drawn.Ink, 0) << name << " from " << left;
+                EXPECT_EQ(drawn.Differing, 0) << name << " from " << left;
             }
         }
 }
@@ -2197,17 +2208,9 @@ TEST(QtBackend, WordsAndLettersMeasuredAgainAreEachFontsOwn)
         EXPECT_EQ(FontEngine().PartialWidths(font, String(text)), ToolkitCursors(font, QString::fromUtf16(text.data(), qsizetype(text.size()))))
             << name;
         for (const char* letter : {"C", "W", "g", "m"}) {
-            const std::vector<Byte> layer = RenderedLetters(font, letter, area);
-            const QImage image = ToolkitLetters(font, letter, area);
-            Integer ink = 0, differing = 0;
-            for (Integer y = 0; y < area.Height(); ++y)
-                for (Integer x = 0; x < area.Width(); ++x) {
-                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
-                    ink += set;
-                    differing += layer[size_t(y) * area.Width() + x] != set;
-                }
-            EXPECT_GT(ink, 0) << name << ": " << letter;
-            EXPECT_EQ(differing, 0) << name << ": " << letter;
+            const TLetterInk drawn = ComparedWithToolkit(font, letter, area);
+            EXPECT_GT(drawn.Ink, 0) << name << ": " << letter;
+            EXPECT_EQ(drawn.Differing, 0) << name << ": " << letter;
         }
     }
 }
@@ -2244,17 +2247,9 @@ TEST(QtBackend, ALineOfBothDirectionsAmongEmojiIsTheToolkitsOwnWhereverItIsSeen)
             const Integer width = FontEngine().TextWidth(font, line);
             for (const Integer left : {-100, width / 2, width - 500}) {
                 const TRect area{left, -30, left + 600, 40};
-                const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
-                const QImage image = ToolkitLetters(font, utf8.c_str(), area);
-                Integer ink = 0, differing = 0;
-                for (Integer y = 0; y < area.Height(); ++y)
-                    for (Integer x = 0; x < area.Width(); ++x) {
-                        const bool set = qAlpha(image.pixel(x, y)) >= 128;
-                        ink += set;
-                        differing += layer[size_t(y) * area.Width() + x] != set;
-                    }
-                EXPECT_GT(ink, 0) << i << ", " << font.Name.ToUtf8() << " from " << left;
-                EXPECT_EQ(differing, 0) << i << ", " << font.Name.ToUtf8() << " from " << left << ": " << utf8;
+                const TLetterInk drawn = ComparedWithToolkit(font, utf8.c_str(), area);
+                EXPECT_GT(drawn.Ink, 0) << i << ", " << font.Name.ToUtf8() << " from " << left;
+                EXPECT_EQ(drawn.Differing, 0) << i << ", " << font.Name.ToUtf8() << " from " << left << ": " << utf8;
             }
         }
     }
@@ -2283,17 +2278,9 @@ TEST(QtBackend, FlagsAfterEmojiAreMeasuredAsTheToolkitMeasuresThem)
     }
     const std::string line = String(texts[std::size(texts) - 1]).ToUtf8();
     const TRect area{1000, -20, 1600, 30};
-    const std::vector<Byte> layer = RenderedLetters(font, line.c_str(), area);
-    const QImage image = ToolkitLetters(font, line.c_str(), area);
-    Integer ink = 0, differing = 0;
-    for (Integer y = 0; y < area.Height(); ++y)
-        for (Integer x = 0; x < area.Width(); ++x) {
-            const bool set = qAlpha(image.pixel(x, y)) >= 128;
-            ink += set;
-            differing += layer[size_t(y) * area.Width() + x] != set;
-        }
-    EXPECT_GT(ink, 0);
-    EXPECT_EQ(differing, 0);
+    const TLetterInk drawn = ComparedWithToolkit(font, line.c_str(), area);
+    EXPECT_GT(drawn.Ink, 0);
+    EXPECT_EQ(drawn.Differing, 0);
 }
 
 // Keycaps and emoji beside letters are measured as the toolkit measures them: a keycap between
@@ -2369,16 +2356,9 @@ TEST(QtBackend, TextsOfTheCostliestClustersAreTheToolkitsOwn)
         EXPECT_EQ(wrong, 0) << kind.Name << ", first after " << first << " units";
         for (const Integer left : {-100, width / 2, width - 500}) {
             const TRect area{left, -20, left + 600, 30};
-            const std::vector<Byte> layer = RenderedLetters(font, utf8.c_str(), area);
-            const QImage image = ToolkitLetters(font, utf8.c_str(), area);
-            Integer differing = 0;
-            for (Integer y = 0; y < area.Height(); ++y)
-                for (Integer x = 0; x < area.Width(); ++x) {
-                    const bool set = qAlpha(image.pixel(x, y)) >= 128;
-                    ink += set;
-                    differing += layer[size_t(y) * area.Width() + x] != set;
-                }
-            EXPECT_EQ(differing, 0) << kind.Name << " from " << left;
+            const TLetterInk drawn = ComparedWithToolkit(font, utf8.c_str(), area);
+            ink += drawn.Ink;
+            EXPECT_EQ(drawn.Differing, 0) << kind.Name << " from " << left;
         }
     }
     EXPECT_GT(ink, 0);
