@@ -184,8 +184,9 @@ TEST(StatisticOptions, ANameTheModelCannotKeepIsRefused)
         }, &result);
         EXPECT_EQ(after.FichierOutCDF.ToString(), c.Kept ? c.Name : String("PDF_CDF.out")) << c.Name;
         ASSERT_EQ(TestMessageBoxes().size(), c.Kept ? 0u : 1u) << c.Name;
-        if (!c.Kept)
+        if (!c.Kept) {
             EXPECT_EQ(TestMessageBoxes()[0].Text, "The model cannot keep the file name " + c.Shown + ": " + c.Why + ". Choose another name.");
+        }
     }
 }
 

@@ -80,7 +80,9 @@ TEST(FileNames, ALatin1NameIsOpenedAndSavedUnderItsBytesEveryWay)
         w.Take(String(file));
         EXPECT_EQ(NamesIn(folder), std::set<std::string>{w.Name}) << w.Way;
         EXPECT_NE(ReadAllBytes(file), w.Exists ? sample : std::string()) << w.Way;
-        if (std::string(w.Name).ends_with(".dam")) EXPECT_EQ(program.Active()->Caption().ToUtf8(), file) << w.Way;
+        if (std::string(w.Name).ends_with(".dam")) {
+            EXPECT_EQ(program.Active()->Caption().ToUtf8(), file) << w.Way;
+        }
     }
 }
 
