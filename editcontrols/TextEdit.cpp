@@ -208,7 +208,7 @@ bool TwiceSigned(const TMarked& m)
 }
 
 // The number of a text in the notation, which an opening parenthesis must close.
-TNumberReading ReadMarked(const TMarked& m, TEditType style)
+TNumberReading ReadMarked(const TMarked& m)
 {
     if (TwiceSigned(m) || m.Parenthesised != m.Closed) return {};
     TNumberReading read = ReadDouble(m.Core, FormatSettings);
@@ -246,7 +246,7 @@ double TextScale(TEditType style) { return style == esPercentage ? 100 : 1; }
 TNumberReading TExtendEdit::ReadNumber(const String& text) const
 {
     if (FEditStyle == esGeneral) return {};
-    const TNumberReading read = ReadMarked(Unmarked(text, FEditStyle), FEditStyle);
+    const TNumberReading read = ReadMarked(Unmarked(text, FEditStyle));
     if (read.Fit != nfNoNumber) return read;
     const TNumberReading written = ReadDouble(WrittenNumber(text, FEditStyle), FormatSettings);
     if (written.Fit == nfNumber && text == DisplayText(written.Value / TextScale(FEditStyle))) return written;

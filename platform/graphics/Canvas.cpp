@@ -361,7 +361,7 @@ TLogicalPalette* TCanvas::SelectPalette(TLogicalPalette* palette)
 
 int TCanvas::SaveDC()
 {
-    FSaved.push_back({FState, {}, {}, {}, {}});
+    FSaved.push_back({FState, {}, {}, {}, {}, {}, 0, 0});
     if (FState.Clip) FSaved.back().State.Clip = TRegion();
     FSaved.back().Pen.Assign(FPen);
     FSaved.back().Brush.Assign(FBrush);

@@ -144,8 +144,9 @@ TEST(DenseDevice, PensOfEveryWidthTakeTheirPixelsAtOnePixelAUnitScaled)
                 const std::string name = std::string(figure.Name) + " " + std::to_string(width) + " units wide at " +
                                          std::to_string(ratio) + " pixels a unit";
                 EXPECT_EQ(PaintedBox(40 * ratio, 32 * ratio, drawn), PaintedBox(40 * ratio, 32 * ratio, scaled)) << name;
-                if (figure.Straight)
+                if (figure.Straight) {
                     EXPECT_EQ(DifferingAwayFrom(40, 32, ratio, scaled, drawn, figure.Ends, width), 0) << name;
+                }
                 auto ink = [](const TPixelBuffer& px) {
                     return [&px](Integer x, Integer y) { return (px.Row(y)[x] & 0xFFFFFF) != 0xFFFFFF; };
                 };

@@ -1236,7 +1236,9 @@ TEST(Metafile, APatternBrushOfTwoColoursIsRecordedOneBitAPixel)
         const std::vector<Cardinal> record = LastRecord(mf.Data(), U_EMR_CREATEDIBPATTERNBRUSHPT);
         ASSERT_GT(record.size(), 18u) << c.Name;
         EXPECT_EQ(record[9] >> 16, c.Bits) << c.Name;
-        if (c.Bits == 1) EXPECT_EQ(std::vector<Cardinal>(record.begin() + 16, record.begin() + 18), c.Table) << c.Name;
+        if (c.Bits == 1) {
+            EXPECT_EQ(std::vector<Cardinal>(record.begin() + 16, record.begin() + 18), c.Table) << c.Name;
+        }
         TBitmap direct, played;
         WhiteBitmap(direct, 40, 20);
         WhiteBitmap(played, 40, 20);
@@ -1423,7 +1425,9 @@ TEST(Metafile, APictureRecordedKeepsItsClipRecordsAndDrawsItsPixels)
                 mc.SelectClipRgn(callers);
                 mc.Draw(0, 0, picture);
             }
-            if (!callers) EXPECT_EQ(ClipRegionRects(recorded.Data()), ClipRegionRects(picture.Data())) << how;
+            if (!callers) {
+                EXPECT_EQ(ClipRegionRects(recorded.Data()), ClipRegionRects(picture.Data())) << how;
+            }
             TMemoryStream file;
             recorded.SaveToStream(file);
             file.SetPosition(0);

@@ -880,8 +880,9 @@ TEST(Printer, PensOfEveryWidthPrintOnTheDenseScreensPixels)
                 const std::string name = std::string(figure.Name) + " " + std::to_string(width) + " units wide at " +
                                          std::to_string(ratio) + " pixels a unit";
                 EXPECT_EQ(PaintedBox(40 * ratio, 32 * ratio, onPage), PaintedBox(40 * ratio, 32 * ratio, onScreen)) << name;
-                if (figure.Straight)
+                if (figure.Straight) {
                     EXPECT_EQ(DifferingAwayFrom(40, 32, ratio, onScreen, onPage, figure.Ends, width), 0) << name;
+                }
                 auto ink = [](auto at) { return [at](Integer x, Integer y) { return at(x, y) != 0xFFFFFF; }; };
                 EXPECT_EQ(UnmatchedInk(40 * ratio, 32 * ratio, 1, ink(onScreen), ink(onPage)), 0) << name;
             }

@@ -163,7 +163,7 @@ TEST(EarlierRecords, AFileAtTheInodeAnEarlierSetRecordedIsLeftAsItIs)
 TEST(EarlierRecords, AStudyOverAPreviousRunKilledAsItsFilesTookTheirPlacesIsPutBackWhole)
 {
     const char* const names[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
-    for (const auto [version, renames] : {std::pair{2, 2}, std::pair{2, 3}, std::pair{4, 2}, std::pair{4, 3}}) {
+    for (const auto& [version, renames] : {std::pair{2, 2}, std::pair{2, 3}, std::pair{4, 2}, std::pair{4, 3}}) {
         TempFolder dir, data;
         const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
         std::vector<std::pair<std::string, std::string>> files;

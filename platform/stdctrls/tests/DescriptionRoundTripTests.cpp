@@ -356,7 +356,9 @@ TEST(DescriptionRoundTrip, WordWrappedLabelsSizedToTheirCaptionsReadBackAtTheirS
             EXPECT_EQ(ReadBackFault(form).ToUtf8(), "") << name << ", as read";
             TestShowSizeAndGrab(form);
             EXPECT_EQ(ReadBackFault(form).ToUtf8(), "") << name << ", shown, shrunk and grown";
-            if (label->Align() == alTop) EXPECT_GT(label->Width(), form->ClientWidth() - 20) << name;
+            if (label->Align() == alTop) {
+                EXPECT_GT(label->Width(), form->ClientWidth() - 20) << name;
+            }
             form->Hide();
         }
 }
