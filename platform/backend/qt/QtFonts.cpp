@@ -411,11 +411,12 @@ private:
     TKeptPlaces& KeptPlacesOf(const TFontSpec& fontSpec)
     {
         constexpr qsizetype KeptUnits = qsizetype(1) << 20;
-        if (FPlaceUnits > KeptUnits || (FPlaces.size() >= 64 && !FPlaces.contains(FontKey(fontSpec)))) {
+        const std::string key = FontKey(fontSpec);
+        if (FPlaceUnits > KeptUnits || (FPlaces.size() >= 64 && !FPlaces.contains(key))) {
             FPlaces.clear();
             FPlaceUnits = 0;
         }
-        return FPlaces[FontKey(fontSpec)];
+        return FPlaces[key];
     }
     template <class Make>
     const TPlaces& PlacesOf(TKeptPlaces& known, const QString& piece, TPlaces& unkept, Make make)
