@@ -177,11 +177,8 @@ TEST(MetafilePlayback, SelectingABrushOrRestoringAStateKeepsTheBackground)
         3);
     for (const auto& [name, bytes] : {std::pair{"brush selected", selected}, std::pair{"state restored", restored},
                                       std::pair{"Windows metafile", windows}}) {
-        TMemoryStream file;
-        file.WriteBuffer(bytes.data(), Integer(bytes.size()));
-        file.SetPosition(0);
         TMetafile picture;
-        picture.LoadFromStream(file);
+        LoadMetafile(picture, bytes);
         TBitmap bmp;
         WhiteBitmap(bmp, 24, 4);
         bmp.Canvas().Draw(0, 0, picture);
@@ -305,11 +302,8 @@ TEST(MetafilePlayback, AWindowsMetafilesPatternBrushesPlayAsDrawn)
     std::free(monoInfo);
     std::free(colourInfo);
     std::free(bitmap16);
-    TMemoryStream file;
-    file.WriteBuffer(windows.data(), Integer(windows.size()));
-    file.SetPosition(0);
     TMetafile picture;
-    picture.LoadFromStream(file);
+    LoadMetafile(picture, windows);
     const std::vector<Cardinal> played = DrawnPixels({48, 16}, [&](TCanvas& c) { c.Draw(0, 0, picture); });
     std::vector<Cardinal> expected = PixelsOf(drawn);
     for (Cardinal& p : expected) p &= 0xFFFFFF;
@@ -349,11 +343,8 @@ TEST(MetafilePlayback, AWindowsMetafilesPatternBrushOfMorePixelsThanAPictureIsSk
              U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, colorref_set(255, 255, 0), 0)), U_WMRSELECTOBJECT_set(1),
              pattern, U_WMRSELECTOBJECT_set(2), U_WMRRECTANGLE_set(U_RECT16{0, 0, 17, 9})},
             3);
-        TMemoryStream file;
-        file.WriteBuffer(windows.data(), Integer(windows.size()));
-        file.SetPosition(0);
         TMetafile picture;
-        picture.LoadFromStream(file);
+        LoadMetafile(picture, windows);
         TBitmap played;
         WhiteBitmap(played, 16, 8);
         played.Canvas().Draw(0, 0, picture);

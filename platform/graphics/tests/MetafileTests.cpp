@@ -369,14 +369,6 @@ namespace {
 
 U_RECT16 Rect16(int16_t l, int16_t t, int16_t r, int16_t b) { return U_RECT16{l, t, r, b}; }
 
-void LoadMetafile(TMetafile& mf, const std::string& bytes)
-{
-    TMemoryStream m;
-    m.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
-    m.SetPosition(0);
-    mf.LoadFromStream(m);
-}
-
 // A text record whose length runs past the record: its point, after the text, is never read.
 TEST(Metafile, TextRecordsLongerThanTheirRecordAreSkipped)
 {

@@ -299,10 +299,7 @@ int PrintedPixelsOtherThanOnTheScreen(const std::string& bytes, const std::strin
                                       const std::vector<TRect>& parts = {})
 {
     TMetafile picture;
-    TMemoryStream in;
-    in.WriteBuffer(bytes.data(), Integer(bytes.size()));
-    in.SetPosition(0);
-    picture.LoadFromStream(in);
+    LoadMetafile(picture, bytes);
     return DrawnPixelsOtherThanOnTheScreen({picture.Width(), picture.Height()}, [&](TCanvas& c) { c.Draw(0, 0, picture); },
                                            pdf, scale, parts);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/backend/qt/QtGraphics.h"
 #include "platform/graphics/Raster.h"
+#include "platform/rtl/Streams.h"
 #include "platform/testing/support/MatchedInk.h"
 
 namespace {
@@ -13,6 +14,14 @@ public:
 };
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 }  // namespace
+
+void LoadMetafile(TMetafile& mf, const std::string& bytes)
+{
+    TMemoryStream m;
+    m.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    m.SetPosition(0);
+    mf.LoadFromStream(m);
+}
 
 std::string Picture(TBitmap& bmp, TColor ink)
 {

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/PaintDevice.h"
 
 // One character per device pixel, rows separated by '/': 'X' where the pixel has `ink`, '.' elsewhere.
@@ -21,6 +22,8 @@ extern const Byte MonochromePatternRows[8];
 void MonochromePattern(TBitmap& pattern);
 // A bitmap's pixels, row by row, as they are held.
 std::vector<Cardinal> PixelsOf(TBitmap& bmp);
+// A picture read from the bytes of a metafile, as a file is read.
+void LoadMetafile(TMetafile& mf, const std::string& bytes);
 
 // User-styled navy pens on 32 x 20 units: dashes of 3 and 1 units and gaps of 2 and 3 across row 2
 // in transparent mode and around the rectangle (2, 5)-(30, 18); dashes of 4 and 1 and a gap of 2
