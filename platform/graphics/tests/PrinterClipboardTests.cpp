@@ -779,6 +779,30 @@ TEST(Printer, MonochromeBitmapsPrintInTheTextAndBackgroundColours)
         EXPECT_EQ(DrawnPixelsOtherThanOnTheScreen({48, 32}, draw, std::string(folder.Path()) + "/mono.pdf", scale), 0) << scale;
 }
 
+// A one-bit pattern prints in the text and background colours set on the canvas, as the screen
+// paints it, though the printer's font counts its points at the printer's resolution: a drawing of
+// 48 x 32 in navy on yellow, set on the canvas after its black font is taken, the 8 x 8 pattern of
+// an L and a slanting stroke filling (0, 0)-(24, 16), a rectangle over (24, 0)-(48, 16), a
+// polygon over (0, 16)-(24, 32) and a pattern blit over (24, 16)-(48, 32).
+TEST(Printer, AOneBitPatternPrintsInTheColoursSetOnTheCanvas)
+{
+    TBitmap pattern;
+    MonochromePattern(pattern);
+    auto draw = [&](TCanvas& c) {
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetTextColor(clNavy);
+        c.SetBkColor(clYellow);
+        c.FillRect(Rect(0, 0, 24, 16));
+        c.Rectangle(24, 0, 48, 16);
+        c.Polygon({{0, 16}, {23, 16}, {23, 31}, {0, 31}});
+        c.PatBlt(Rect(24, 16, 48, 32), PATCOPY);
+    };
+    TempFolder folder;
+    for (const Integer scale : {1, 3})
+        EXPECT_EQ(DrawnPixelsOtherThanOnTheScreen({48, 32}, draw, std::string(folder.Path()) + "/one-bit.pdf", scale), 0) << scale;
+}
+
 // A one-pixel outline of the picture prints where the screen draws it, its first column and row
 // too, at one printer pixel to the picture's pixel and at two to five (a pen as many pixels wide
 // there, over the picture's pixels): a 64 x 48 picture outlined, with a rectangle outlined inside
