@@ -21,7 +21,9 @@
 // recorded 32 bits a pixel into 32 MB).  Two pattern brushes of the same 512 x 512 bits selected in
 // turn 4 000 times were read and recorded in 2.0 s, of the same 1 024 x 1 024 bits 20 000 times in
 // 56 s (a pattern known by one bitmap alone, each selection's pixels converted and hashed again),
-// where the second pattern's bits inverted took 32 ms.
+// where the second pattern's bits inverted took 32 ms.  A job of 40 pages each filled by a pattern
+// of its own of 2 048 x 2 048 colours at 12 printer pixels a unit took 640 MB (each page's pattern
+// kept whole by the job's image of the cells it reached).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -419,6 +421,42 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
 }
 BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->DenseRange(37, 44)->Unit(benchmark::kMillisecond);
+
+// A job of 40 pages printed into a PDF file, each page filled by a pattern brush of its own of
+// 2 048 x 2 048 colours at 12 printer pixels a unit, the pattern made for the page and let go after
+// it, as a program prints a picture a page; with the most memory the job took and the file's size.
+void PrintPagesOfTheirOwnLargePatterns(benchmark::State& state)
+{
+    TestInitialize();
+    constexpr Integer Pages = 40, Size = 2048, Scale = 12;
+    const TempFolder folder;
+    const String file = String(folder / "patterns.pdf");
+    TPrinter printer;
+    printer.SetOutputFileName(file);
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, PeakMegabytes([&] {
+                            printer.BeginDoc();
+                            TCanvas& c = printer.Canvas();
+                            for (Integer page = 0; page < Pages; ++page) {
+                                if (page > 0) printer.NewPage();
+                                TBitmap pattern(Size, Size);
+                                for (Integer y = 0; y < Size; ++y) {
+                                    Cardinal* row = reinterpret_cast<Cardinal*>(pattern.ScanLine(y));
+                                    for (Integer x = 0; x < Size; ++x)
+                                        row[x] = (Cardinal(x * 7 + y * 13 + page * 101) * 2654435761u) >> 8;
+                                }
+                                c.SetPlacement(Scale, Scale, 0, 0);
+                                c.Pen().SetStyle(TPenStyle::psClear);
+                                c.Brush().SetBitmap(&pattern);
+                                c.Rectangle(0, 0, printer.PageWidth() / Scale + 2, printer.PageHeight() / Scale + 2);
+                            }
+                            printer.EndDoc();
+                        }));
+    state.counters["peak MB"] = peak;
+    state.counters["PDF MB"] = double(std::filesystem::file_size(file.ToUtf8())) / (1 << 20);
+}
+BENCHMARK(PrintPagesOfTheirOwnLargePatterns)->Unit(benchmark::kMillisecond);
 
 // Pictures of 4000 x 3000 pixels, each record asking for far more than the pixels it covers,
 // read and drawn at their size.

@@ -490,6 +490,32 @@ TEST(Printer, APatternLargerThanThePageReachesIsCutToTheCellsItReaches)
     EXPECT_LT(images[0].second, 800);
 }
 
+// A job's pattern images keep nothing of the bitmaps they were made of, which are gone once no
+// brush holds them while the job goes on: pages each filled by a large pattern of their own hold
+// the patterns' images alone, not every page's pattern.  A pattern of 64 x 64 colours fills two
+// squares, the second from its image made, then a red brush fills a third.
+TEST(Printer, APrintJobsPatternImagesKeepNothingOfTheirBitmaps)
+{
+    TempFolder folder;
+    TPrinter printer;
+    printer.SetOutputFileName((std::string(folder.Path()) + "/pattern.pdf").c_str());
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    std::weak_ptr<const TBitmap> made;
+    {
+        TBitmap pattern;
+        Noise(pattern, 64, 64, 3);
+        c.Brush().SetBitmap(&pattern);
+        made = c.Brush().WeakBitmap();
+        c.FillRect(Rect(0, 0, 200, 200));
+        c.FillRect(Rect(200, 0, 400, 200));
+    }
+    c.Brush().SetColor(clRed);
+    c.FillRect(Rect(0, 200, 200, 400));
+    EXPECT_TRUE(made.expired());
+    printer.EndDoc();
+}
+
 // A hatch's image goes into the PDF file once for its colours, however often it fills: the six
 // hatches filled in navy on white and in maroon left transparent, the twelve once or forty times
 // over, take as many images.
