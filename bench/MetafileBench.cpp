@@ -18,7 +18,12 @@
 // those two patterns into 6.6 MB (a pattern for each fill); a pattern brush of a monochrome DIB of
 // 4 096 x 2 048 was read, shown four times and written back in 1.0 s from an enhanced metafile and
 // in 3.5 s from a Windows one (its pixels cleared, made, then copied into the brush each time, and
-// recorded 32 bits a pixel into 32 MB).
+// recorded 32 bits a pixel into 32 MB).  Two pattern brushes of the same 512 x 512 bits selected in
+// turn 4 000 times were read and recorded in 2.0 s, of the same 1 024 x 1 024 bits 20 000 times in
+// 56 s (a pattern known by one bitmap alone, each selection's pixels converted and hashed again),
+// where the second pattern's bits inverted took 32 ms.  A job of 40 pages each filled by a pattern
+// of its own of 2 048 x 2 048 colours at 12 printer pixels a unit took 640 MB (each page's pattern
+// kept whole by the job's image of the cells it reached).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -258,6 +263,13 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
         const auto [enhancedMonochrome, windowsMonochrome] = MonochromeDibPatternPictures(4096, 2048);
         all.emplace_back("enhanced, 400 x 300, a pattern brush of a monochrome DIB of 4 096 x 2 048", enhancedMonochrome);
         all.emplace_back("Windows, 400 x 300, a pattern brush of a monochrome DIB of 4 096 x 2 048", windowsMonochrome);
+        // two pattern brushes of monochrome DIBs of the same pixels selected in turn, and of others
+        all.emplace_back("Windows, 400 x 300, two pattern brushes of the same 512 x 512 bits selected in turn 4 000 times",
+                         AlternatingOneBitPatternsPicture(512, 4000, false));
+        all.emplace_back("Windows, 400 x 300, two pattern brushes of 512 x 512 bits, the second's inverted, selected in turn 4 000 times",
+                         AlternatingOneBitPatternsPicture(512, 4000, true));
+        all.emplace_back("Windows, 400 x 300, two pattern brushes of the same 1 024 x 1 024 bits selected in turn 20 000 times",
+                         AlternatingOneBitPatternsPicture(1024, 20000, false));
         return all;
     }();
     return inputs;
@@ -346,7 +358,7 @@ void ReadShowAt400x300AndWriteBackAMetafile(benchmark::State& state)
 {
     RunWithItsPeak(state, [](const std::string& bytes) { ReadShowAndWriteBack(bytes, {400, 300}); });
 }
-BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->DenseRange(37, 41)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadShowAt400x300AndWriteBackAMetafile)->DenseRange(19, 22)->DenseRange(37, 44)->Unit(benchmark::kMillisecond);
 
 // Read, shown at its own size on a screen of one pixel a unit, written back; with the most memory
 // that took.
@@ -388,7 +400,7 @@ BENCHMARK(ReadAndRecordAMetafile)
     ->DenseRange(23, 27)
     ->Arg(31)
     ->DenseRange(34, 35)
-    ->DenseRange(37, 41)
+    ->DenseRange(37, 44)
     ->Unit(benchmark::kMillisecond);
 
 // Read and printed on a page (into a PDF file of a folder of its own, so that runs at once keep
@@ -408,7 +420,43 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     });
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->DenseRange(37, 41)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->DenseRange(37, 44)->Unit(benchmark::kMillisecond);
+
+// A job of 40 pages printed into a PDF file, each page filled by a pattern brush of its own of
+// 2 048 x 2 048 colours at 12 printer pixels a unit, the pattern made for the page and let go after
+// it, as a program prints a picture a page; with the most memory the job took and the file's size.
+void PrintPagesOfTheirOwnLargePatterns(benchmark::State& state)
+{
+    TestInitialize();
+    constexpr Integer Pages = 40, Size = 2048, Scale = 12;
+    const TempFolder folder;
+    const String file = String(folder / "patterns.pdf");
+    TPrinter printer;
+    printer.SetOutputFileName(file);
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, PeakMegabytes([&] {
+                            printer.BeginDoc();
+                            TCanvas& c = printer.Canvas();
+                            for (Integer page = 0; page < Pages; ++page) {
+                                if (page > 0) printer.NewPage();
+                                TBitmap pattern(Size, Size);
+                                for (Integer y = 0; y < Size; ++y) {
+                                    Cardinal* row = reinterpret_cast<Cardinal*>(pattern.ScanLine(y));
+                                    for (Integer x = 0; x < Size; ++x)
+                                        row[x] = (Cardinal(x * 7 + y * 13 + page * 101) * 2654435761u) >> 8;
+                                }
+                                c.SetPlacement(Scale, Scale, 0, 0);
+                                c.Pen().SetStyle(TPenStyle::psClear);
+                                c.Brush().SetBitmap(&pattern);
+                                c.Rectangle(0, 0, printer.PageWidth() / Scale + 2, printer.PageHeight() / Scale + 2);
+                            }
+                            printer.EndDoc();
+                        }));
+    state.counters["peak MB"] = peak;
+    state.counters["PDF MB"] = double(std::filesystem::file_size(file.ToUtf8())) / (1 << 20);
+}
+BENCHMARK(PrintPagesOfTheirOwnLargePatterns)->Unit(benchmark::kMillisecond);
 
 // Pictures of 4000 x 3000 pixels, each record asking for far more than the pixels it covers,
 // read and drawn at their size.

@@ -1199,9 +1199,10 @@ void SeedMetafileBounds(const fs::path& dir)
 // underlined, of 150 000 zero-width characters, and of 150 000 units of each kind of the costliest
 // clusters to measure, of each kind of the emoji lines that the letters around them measure or
 // order, and of Latin words (played stretched, letter by letter); two pattern brushes of 64 x 64
-// and the six hatches in two colours selected in turn 20 000 times, a pattern brush of a Bitmap16
-// of 32 752 x 2 048, more pixels than a picture may hold, and one of a monochrome DIB of
-// 4 096 x 2 048, as many as it may hold.
+// and the six hatches in two colours selected in turn 20 000 times, two pattern brushes of the same
+// 512 x 512 bits selected in turn 4 000 times, a pattern brush of a Bitmap16 of 32 752 x 2 048,
+// more pixels than a picture may hold, and one of a monochrome DIB of 4 096 x 2 048, as many as it
+// may hold.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1247,6 +1248,7 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "emf" / "text-latin-150000.emf", LongTextPicture(ScriptText(ScriptTexts().front(), 150000)));
     WriteBytes(dir / "wmf" / "alternating-patterns.wmf", AlternatingPatternsPicture(20000));
     WriteBytes(dir / "wmf" / "alternating-hatches.wmf", AlternatingHatchesPicture(20000));
+    WriteBytes(dir / "wmf" / "alternating-equal-patterns.wmf", AlternatingOneBitPatternsPicture(512, 4000, false));
     WriteBytes(dir / "wmf" / "pattern-bitmap16-large.wmf", Bitmap16PatternPicture(32752, 2048));
     const auto [enhancedMonochrome, windowsMonochrome] = MonochromeDibPatternPictures(4096, 2048);
     WriteBytes(dir / "emf" / "pattern-monochrome-dib-large.emf", enhancedMonochrome);

@@ -47,10 +47,13 @@ HDC TCanvas::Handle()
 
 // As the canvas's own calls do before drawing: a changed font's colour becomes the text colour (a
 // colour set on the handle since stays until the font changes), and a changed brush sets the background (solid brush: opaque in its colour; others: transparent).
+// The font is kept at the resolution it counts its points at (a printer's), so that it compares
+// the same until it changes.
 void TCanvas::Realize()
 {
     if (!FFontRealized || !FRealizedFont.SameAs(FFont)) {
         FState.TextColor = FFont.Color();
+        FRealizedFont.SetPixelsPerInch(FFont.PixelsPerInch());
         FRealizedFont.Assign(FFont);
         FFontRealized = true;
     }

@@ -239,6 +239,9 @@ public:
     void SetStyle(TBrushStyle value);
     // A pattern bitmap replaces colour and style while assigned (the brush keeps its own copy).
     TBitmap* Bitmap() const { return FBitmap.get(); }
+    // The pattern bitmap, shared by the brushes assigned from this one, for whoever knows it
+    // without keeping it: it is gone once no brush holds it.
+    std::weak_ptr<const TBitmap> WeakBitmap() const { return FBitmap; }
     void SetBitmap(const TBitmap* value);
     void Assign(const TBrush& source);
     bool SameAs(const TBrush& other) const;

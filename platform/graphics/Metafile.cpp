@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -471,14 +472,17 @@ private:
 
     // A pattern brush of the brush's bitmap: a monochrome one paints its 0 bits in the text
     // colour and its 1 bits in the background colour, any other its own colours.  Each pattern is
-    // made once, in a slot of its own, and selected from there whenever it is chosen again, known
-    // by its bitmap (the brush's own, which nothing changes) or else by its pixels: its pixels are
-    // in the recording once however often it is selected.  With every slot taken, the slot made
-    // longest ago (but the brush selected) is given up to the new pattern.
+    // made once, in a slot of its own, and selected from there whenever it is chosen again: known
+    // by every bitmap it was chosen with while that bitmap lives (a brush's own, which nothing
+    // changes), else found by its pixels, which a bitmap not known yet costs once.  Its pixels are
+    // in the recording once, and converted once a bitmap, however often and by however many
+    // brushes it is selected.  With every slot taken, the slot made longest ago (but the brush
+    // selected) is given up to the new pattern.
     void SelectPattern(const TBrush& brush)
     {
-        if (const auto known = FPatternsByBitmap.find(brush.Bitmap()); known != FPatternsByBitmap.end()) {
-            Select(SlotBrush, FPatterns[known->second].Slot);
+        const auto known = FPatternsByBitmap.find(brush.Bitmap());
+        if (known != FPatternsByBitmap.end() && Knows(known->second)) {
+            Select(SlotBrush, FPatterns[known->second.Pattern].Slot);
             return;
         }
         const TBitmap& pattern = *brush.Bitmap();
@@ -510,6 +514,7 @@ private:
             Add(U_EMRDELETEOBJECT_set(FPatterns[index].Slot));
         }
         TMadePattern& made = FPatterns[index];
+        made.Made = ++FPatternsMade;
         char* create = pattern.Monochrome()
                            ? U_EMRCREATEMONOBRUSH_set(made.Slot, U_DIB_RGB_COLORS, dib.Bmi(), dib.BitsSize(), dib.Bits())
                            : U_EMRCREATEDIBPATTERNBRUSHPT_set(made.Slot, U_DIB_RGB_COLORS, dib.Bmi(), dib.BitsSize(), dib.Bits());
@@ -527,14 +532,15 @@ private:
         Select(SlotBrush, made.Slot);
     }
 
-    // The pattern made at `index` is known by the brush's bitmap from now on, instead of the
-    // bitmap it was known by, which it no longer keeps.
+    // The pattern made at `index` is known by the brush's bitmap from now on, besides the
+    // bitmaps it is known by.  Those no longer known (gone, or of a pattern whose slot was given
+    // up) are let go once the bitmaps held come to twice as many as after the last time.
     void KnowBitmap(size_t index, const TBrush& brush)
     {
-        TBrush& kept = FPatterns[index].Brush;
-        FPatternsByBitmap.erase(kept.Bitmap());
-        kept.Assign(brush);
-        FPatternsByBitmap[kept.Bitmap()] = index;
+        FPatternsByBitmap[brush.Bitmap()] = {brush.WeakBitmap(), index, FPatterns[index].Made};
+        if (FPatternsByBitmap.size() < 2 * FBitmapsKept) return;
+        std::erase_if(FPatternsByBitmap, [&](const auto& known) { return !Knows(known.second); });
+        FBitmapsKept = std::max<size_t>(FPatternsByBitmap.size(), 64);
     }
 
     Cardinal NextSlot(int kind) { return FSlot[kind] == Cardinal(kind) ? Cardinal(kind + 3) : Cardinal(kind); }
@@ -625,17 +631,28 @@ private:
     TBrush FBrush;
     TFont FFont;
     Cardinal FSlot[4] = {0, 0, 0, 0};
-    // A pattern brush made in the recording: its slot; the brush last selected with its pattern,
-    // which keeps that brush's bitmap; and where the pattern's info and rows lie in the records,
-    // found by a hash of them.
+    // A pattern brush made in the recording: its slot; its number among the patterns made (from
+    // 1), by which the bitmaps it was chosen with know it; and where its info and rows lie in the
+    // records, found by a hash of them.
     struct TMadePattern {
         Cardinal Slot = 0;
-        TBrush Brush;
-        size_t Hash = 0, InfoAt = 0, InfoSize = 0, RowsAt = 0, RowsSize = 0;
+        size_t Made = 0, Hash = 0, InfoAt = 0, InfoSize = 0, RowsAt = 0, RowsSize = 0;
     };
     std::vector<TMadePattern> FPatterns;
-    // indices into FPatterns, by the bitmaps their brushes keep and by the hashes of their pixels
-    std::unordered_map<const TBitmap*, size_t> FPatternsByBitmap;
+    size_t FPatternsMade = 0;
+    // A bitmap a pattern was chosen with, and the pattern at its index in FPatterns: known while
+    // the bitmap lives and the pattern keeps its slot.
+    struct TKnownBitmap {
+        std::weak_ptr<const TBitmap> Bitmap;
+        size_t Pattern = 0, Made = 0;
+    };
+    bool Knows(const TKnownBitmap& known) const
+    {
+        return !known.Bitmap.expired() && FPatterns[known.Pattern].Made == known.Made;
+    }
+    // indices into FPatterns, by the bitmaps they were chosen with and by the hashes of their pixels
+    std::unordered_map<const TBitmap*, TKnownBitmap> FPatternsByBitmap;
+    size_t FBitmapsKept = 64;   // the bitmaps known after those no longer known were let go, 64 at least
     std::unordered_multimap<size_t, size_t> FPatternsByHash;
     size_t FOldestPattern = 0;   // the pattern whose slot is given up next, all being taken
     TPoint FPosition;

@@ -471,7 +471,8 @@ TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas)
     const QRgb background = monochrome ? QC(canvas.GetBkColor()).rgb() : 0;
     if (const auto known = FMade.find(&bitmap); known != FMade.end()) {
         TMade& made = known->second;
-        if (made.Text == text && made.Background == background && made.Cells == cells) return {&made.Image, column, row};
+        if (!made.Bitmap.expired() && made.Text == text && made.Background == background && made.Cells == cells)
+            return {&made.Image, column, row};
         FPixels -= Int64{made.Image.width()} * made.Image.height();
         FMade.erase(known);
     }
@@ -492,7 +493,7 @@ TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas)
     }
     FPixels += pixels;
     TMade& made = FMade[&bitmap];
-    made.Brush.Assign(brush);
+    made.Bitmap = brush.WeakBitmap();
     made.Text = text;
     made.Background = background;
     made.Cells = cells;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -15,9 +16,10 @@ namespace qtbackend {
 // The images of the pattern brushes and hatches a job paints, each made once for its bitmap or its
 // hatch in the colours it paints in: a pattern's pixels are converted once, and a page that is a
 // file carries them once, however often the pattern is selected and fills.  A pattern larger than
-// the page reaches of it is cut to the cells the page reaches.  The patterns' images hold as many
-// pixels as a picture may at most, and the hatches' are a few hundred at most: past them, those
-// held are let go.
+// the page reaches of it is cut to the cells the page reaches.  A pattern's image is known by its
+// bitmap while the bitmap lives, and keeps nothing of it: the patterns' images, all they hold,
+// hold as many pixels as a picture may at most, and the hatches' are a few hundred at most: past
+// them, those held are let go.
 class TPatternImages {
 public:
     // An image of a pattern, and the cell of the canvas's brush grid its top-left pixel lies on.
@@ -33,7 +35,7 @@ private:
     TPattern PatternOf(TCanvas& canvas);
     const QImage* HatchOf(TCanvas& canvas, bool gaps);
     struct TMade {
-        TBrush Brush;   // keeps the bitmap the image was made of
+        std::weak_ptr<const TBitmap> Bitmap;   // the bitmap the image was made of, while it lives
         QRgb Text = 0, Background = 0;
         QRect Cells;   // the bitmap's pixels the image holds, from the first the page reaches
         QImage Image;

@@ -1187,6 +1187,85 @@ TEST(Metafile, AWindowsMetafilesPatternBrushesSelectedInTurnAreRecordedOnce)
     }
 }
 
+// Pattern brushes of the same pixels are one pattern however many there are, and a brush made in
+// the place of one deleted is recorded with its own pixels: a Windows metafile makes two brushes of
+// the monochrome Bitmap16 of 8 x 8, in red on lime, and selects them in turn, filling a cell of a
+// grid of 8 x 4 cells of 6 x 4 units after each selection, eight times; then deletes the first
+// and makes in its slot one of the pattern's bits inverted, and selects the two in turn eight
+// times more.  The recording makes the two patterns once each and draws as the brushes do
+// directly.
+TEST(Metafile, PatternBrushesOfTheSamePixelsAreOnePatternAndABrushMadeAgainItsOwn)
+{
+    TBitmap mono, inverted;
+    MonochromePattern(mono);
+    MonochromePattern(inverted);
+    for (Integer y = 0; y < 8; ++y) inverted.ScanLine(y)[0] = Byte(~MonochromePatternRows[y]);
+    std::vector<char> monoRows(16), invertedRows(16);
+    for (size_t y = 0; y < 8; ++y) {
+        monoRows[y * 2] = char(MonochromePatternRows[y]);
+        invertedRows[y * 2] = char(~MonochromePatternRows[y]);
+    }
+    auto brush = [](std::vector<char>& rows) {
+        U_BITMAP16* bitmap16 = U_BITMAP16_set(0, 8, 8, 2, 1, rows.data());
+        char* record = U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, bitmap16);
+        std::free(bitmap16);
+        return record;
+    };
+    auto cell = [](int i) { return Rect(i % 8 * 6, i / 8 % 4 * 4, i % 8 * 6 + 7, i / 8 % 4 * 4 + 5); };
+    std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{48, 16}),
+                               U_WMRSETTEXTCOLOR_set(colorref_set(255, 0, 0)), U_WMRSETBKCOLOR_set(colorref_set(0, 255, 0)),
+                               U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))),
+                               U_WMRSELECTOBJECT_set(0), brush(monoRows), brush(monoRows)};
+    for (int i = 0; i < 16; ++i) {
+        if (i == 8) {
+            records.push_back(U_WMRDELETEOBJECT_set(1));
+            records.push_back(brush(invertedRows));
+        }
+        const TRect r = cell(i);
+        records.push_back(U_WMRSELECTOBJECT_set(uint16_t(1 + i % 2)));
+        records.push_back(U_WMRRECTANGLE_set(Rect16(int16_t(r.Left), int16_t(r.Top), int16_t(r.Right), int16_t(r.Bottom))));
+    }
+    TMetafile mf;
+    LoadMetafile(mf, WindowsMetafile(records, 3));
+    EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEMONOBRUSH), 2u);
+    TBitmap direct, played;
+    WhiteBitmap(direct, 48, 16);
+    WhiteBitmap(played, 48, 16);
+    TCanvas& c = direct.Canvas();
+    c.Pen().SetStyle(TPenStyle::psClear);
+    c.Brush().SetBitmap(&mono);
+    c.Handle();
+    c.SetTextColor(clRed);
+    c.SetBkColor(clLime);
+    for (int i = 0; i < 16; ++i) {
+        c.Brush().SetBitmap(i >= 8 && i % 2 == 0 ? &inverted : &mono);
+        c.Rectangle(cell(i));
+    }
+    played.Canvas().Draw(0, 0, mf);
+    EXPECT_EQ(Pixels(played), Pixels(direct));
+}
+
+// A recording keeps nothing of its pattern brushes' bitmaps, which are gone once no brush holds
+// them while the recording goes on: a pattern of 64 x 64 colours fills two squares, then a red
+// brush fills a third.
+TEST(Metafile, ARecordingKeepsNothingOfItsPatternsBitmaps)
+{
+    TMetafile mf;
+    TMetafileCanvas c(mf);
+    std::weak_ptr<const TBitmap> made;
+    {
+        TBitmap pattern;
+        Noise(pattern, 64, 64, 3);
+        c.Brush().SetBitmap(&pattern);
+        made = c.Brush().WeakBitmap();
+        c.FillRect(Rect(0, 0, 20, 20));
+        c.FillRect(Rect(20, 0, 40, 20));
+    }
+    c.Brush().SetColor(clRed);
+    c.FillRect(Rect(0, 20, 20, 40));
+    EXPECT_TRUE(made.expired());
+}
+
 // A pattern brush of two colours at most is recorded one bit a pixel under a table of its colours,
 // the first pixel's colour first, and any other 32 bits a pixel; each plays as the brush draws
 // directly.  A pattern of 16 x 8 pixels, their top bytes at random (a pattern does not paint them),

@@ -490,6 +490,32 @@ TEST(Printer, APatternLargerThanThePageReachesIsCutToTheCellsItReaches)
     EXPECT_LT(images[0].second, 800);
 }
 
+// A job's pattern images keep nothing of the bitmaps they were made of, which are gone once no
+// brush holds them while the job goes on: pages each filled by a large pattern of their own hold
+// the patterns' images alone, not every page's pattern.  A pattern of 64 x 64 colours fills two
+// squares, the second from its image made, then a red brush fills a third.
+TEST(Printer, APrintJobsPatternImagesKeepNothingOfTheirBitmaps)
+{
+    TempFolder folder;
+    TPrinter printer;
+    printer.SetOutputFileName((std::string(folder.Path()) + "/pattern.pdf").c_str());
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    std::weak_ptr<const TBitmap> made;
+    {
+        TBitmap pattern;
+        Noise(pattern, 64, 64, 3);
+        c.Brush().SetBitmap(&pattern);
+        made = c.Brush().WeakBitmap();
+        c.FillRect(Rect(0, 0, 200, 200));
+        c.FillRect(Rect(200, 0, 400, 200));
+    }
+    c.Brush().SetColor(clRed);
+    c.FillRect(Rect(0, 200, 200, 400));
+    EXPECT_TRUE(made.expired());
+    printer.EndDoc();
+}
+
 // A hatch's image goes into the PDF file once for its colours, however often it fills: the six
 // hatches filled in navy on white and in maroon left transparent, the twelve once or forty times
 // over, take as many images.
@@ -777,6 +803,30 @@ TEST(Printer, MonochromeBitmapsPrintInTheTextAndBackgroundColours)
     TempFolder folder;
     for (const Integer scale : {1, 3, 5})
         EXPECT_EQ(DrawnPixelsOtherThanOnTheScreen({48, 32}, draw, std::string(folder.Path()) + "/mono.pdf", scale), 0) << scale;
+}
+
+// A one-bit pattern prints in the text and background colours set on the canvas, as the screen
+// paints it, though the printer's font counts its points at the printer's resolution: a drawing of
+// 48 x 32 in navy on yellow, set on the canvas after its black font is taken, the 8 x 8 pattern of
+// an L and a slanting stroke filling (0, 0)-(24, 16), a rectangle over (24, 0)-(48, 16), a
+// polygon over (0, 16)-(24, 32) and a pattern blit over (24, 16)-(48, 32).
+TEST(Printer, AOneBitPatternPrintsInTheColoursSetOnTheCanvas)
+{
+    TBitmap pattern;
+    MonochromePattern(pattern);
+    auto draw = [&](TCanvas& c) {
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        c.SetTextColor(clNavy);
+        c.SetBkColor(clYellow);
+        c.FillRect(Rect(0, 0, 24, 16));
+        c.Rectangle(24, 0, 48, 16);
+        c.Polygon({{0, 16}, {23, 16}, {23, 31}, {0, 31}});
+        c.PatBlt(Rect(24, 16, 48, 32), PATCOPY);
+    };
+    TempFolder folder;
+    for (const Integer scale : {1, 3})
+        EXPECT_EQ(DrawnPixelsOtherThanOnTheScreen({48, 32}, draw, std::string(folder.Path()) + "/one-bit.pdf", scale), 0) << scale;
 }
 
 // A one-pixel outline of the picture prints where the screen draws it, its first column and row

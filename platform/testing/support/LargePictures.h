@@ -2,9 +2,9 @@
 // Pictures of a screen's size and more whose records ask far more than the pixels they cover, for
 // the benchmarks and the reader campaign's seeds: a table of objects made full over and over,
 // pies and chords the picture's size, texts in fonts a million pixels high, a text as long as a
-// file holds, figures by the ten thousand of a wide pen, pattern brushes and hatches selected by
-// the ten thousand, one of a pattern larger than any picture and one of a monochrome DIB as large
-// as a picture may be.
+// file holds, figures by the ten thousand of a wide pen, pattern brushes (of the same pixels and of
+// others) and hatches selected by the ten thousand, one of a pattern larger than any picture and
+// one of a monochrome DIB as large as a picture may be.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +64,26 @@ inline std::string AlternatingPatternsPicture(int selections)
         brushes.push_back(U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, &info, uint32_t(pixels.size() * 4),
                                                          reinterpret_cast<const char*>(pixels.data()), nullptr));
     }
+    return AlternatingBrushesPicture(brushes, selections, false);
+}
+
+// Two pattern brushes of a monochrome DIB of size x size pixels, black and white, selected in turn
+// `selections` times: of the same pixels, or the second of the first's pixels inverted.
+inline std::string AlternatingOneBitPatternsPicture(int32_t size, int selections, bool inverted)
+{
+    const size_t rowBytes = (size_t(size) + 31) / 32 * 4;
+    std::string bits(rowBytes * size_t(size), '\0');
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] = char(uint32_t(i) * 2654435761u >> 24);
+    U_RGBQUAD colours[2] = {rgbquad_set(0, 0, 0, 0), rgbquad_set(255, 255, 255, 0)};
+    PU_BITMAPINFO info = bitmapinfo_set(bitmapinfoheader_set(size, size, 1, 1, U_BI_RGB, 0, 0, 0, 2, 0), colours);
+    std::vector<char*> brushes;
+    for (int brush = 0; brush < 2; ++brush) {
+        if (brush == 1 && inverted)
+            for (char& b : bits) b = char(~b);
+        brushes.push_back(U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_DIBPATTERNPT, U_DIB_RGB_COLORS, info, uint32_t(bits.size()),
+                                                         bits.data(), nullptr));
+    }
+    std::free(info);
     return AlternatingBrushesPicture(brushes, selections, false);
 }
 
