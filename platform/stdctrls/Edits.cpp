@@ -57,10 +57,23 @@ String TCustomEdit::PastedText(const String& text) { return text; }
 
 String TCustomEdit::RefusalHint(const String&) { return String(); }
 
+String TCustomEdit::EnteredText(const String& text, Integer replaced) { return Fitted(text, replaced); }
+
+String TCustomEdit::Fitted(const String& text, Integer replaced)
+{
+    if (FOptions.MaxLength <= 0) return text;
+    Integer room = std::clamp(FOptions.MaxLength - (Text().Length() - replaced), 0, text.Length());
+    if (room < text.Length() && room > 0) {
+        const char16_t last = text[room], next = text[room + 1];
+        if ((last == u'\r' && next == u'\n') || (last >= 0xD800 && last < 0xDC00 && next >= 0xDC00 && next < 0xE000)) --room;
+    }
+    return Copy(text, 1, room);
+}
+
 bool TCustomEdit::PutText(const String& text, Integer start, Integer end)
 {
     if (ReadOnly()) return false;
-    const String piece = PastedText(text);
+    const String piece = EnteredText(PastedText(text), end - start);
     String whole = Text();
     ::Delete(whole, start + 1, end - start);
     ::Insert(piece, whole, start + 1);
@@ -301,14 +314,13 @@ void TCustomEdit::EditMessage(TMessage& message)
     }
     case EM_REPLACESEL: {
         const String text(reinterpret_cast<const char16_t*>(message.LParam));
+        const String inserted = Fitted(text, SelLength());
         if (ws) {
-            ws->ReplaceEditSel(FHandle, text);
+            ws->ReplaceEditSel(FHandle, inserted);
             break;
         }
         String t = FText;
         ::Delete(t, FSelStart + 1, FSelEnd - FSelStart);
-        String inserted = text;
-        if (FOptions.MaxLength > 0) inserted = Copy(text, 1, std::max(FOptions.MaxLength - t.Length(), 0));
         ::Insert(inserted, t, FSelStart + 1);
         FText = t;
         ++FTextChanges;
