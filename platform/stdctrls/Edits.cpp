@@ -57,7 +57,30 @@ String TCustomEdit::PastedText(const String& text) { return text; }
 
 String TCustomEdit::RefusalHint(const String&) { return String(); }
 
-String TCustomEdit::EnteredText(const String& text, Integer replaced) { return Fitted(text, replaced); }
+namespace {
+
+// A text with each of its line breaks (CR LF as one) a blank.
+String LineBreaksAsBlanks(const String& text)
+{
+    std::u16string blanked;
+    const std::u16string_view t = text.u16();
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i];
+        const bool lineBreak = c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029 || c == 0x85;
+        blanked += lineBreak ? u' ' : c;
+        if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+    }
+    return String(blanked);
+}
+
+}  // namespace
+
+String TCustomEdit::EnteredText(const String& text, Integer replaced)
+{
+    TCreateParams params;
+    CreateParams(params);
+    return Fitted(params.Kind == TWindowKind::wkEdit ? LineBreaksAsBlanks(text) : text, replaced);
+}
 
 String TCustomEdit::Fitted(const String& text, Integer replaced)
 {

@@ -64,8 +64,9 @@ public:
     // would give (TextAccepted).
     bool TakesChange(const String& text) { return TextAccepted(text); }
     // What the edit takes of a text the user enters (types, pastes, drops, or an input method
-    // commits) in place of `replaced` characters (its selection): no more of it than MaxLength
-    // leaves room for (Fitted).
+    // commits) in place of `replaced` characters (its selection): a single-line edit shows a line
+    // break as a blank, and so takes each one (CR LF, CR, LF, U+2028, U+2029, U+0085) as a blank,
+    // holding what it shows; then no more of it than MaxLength leaves room for (Fitted).
     String EnteredText(const String& text, Integer replaced);
     String EnteredText(const String& text) { return EnteredText(text, SelLength()); }
     // The start of a text that fits in place of `replaced` characters within MaxLength (all of it

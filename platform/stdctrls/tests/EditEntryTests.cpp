@@ -1,6 +1,7 @@
 // What the native edit and memo take of a text the user puts in, on the real back end, however it
 // comes (typed, pasted, dropped, a middle click, an input method's commit): no more than their
-// MaxLength leaves room for, while a text the program sets is kept whole.
+// MaxLength leaves room for, while a text the program sets is kept whole; a single-line edit
+// takes a line break as the blank it shows.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -143,3 +144,27 @@ TEST_F(EntryForm, AProgramsTextIsKeptWholePastTheLimit)
     }
 }
 
+// A single-line edit shows a line break as a blank: one the user puts in is that blank, CR LF as
+// one, so the edit holds what it shows; a memo keeps its line breaks, and a text the program sets
+// or puts in keeps its own.
+TEST_F(EntryForm, ALineBreakPutInASingleLineEditIsTheBlankItShows)
+{
+    Edit->SetFocus();
+    for (const TWay& way : Ways()) {
+        Edit->SetText("");
+        way.Put(Edit, String(way.What) == "typed" ? u"Zapora A\u2028Zapora B" : u"Zapora A\nZapora B");
+        EXPECT_EQ(Edit->Text(), String("Zapora A Zapora B")) << way.What;
+    }
+    Edit->SetText("");
+    TestCommitInputMethodText(Edit, u"a\r\nb\rc\nd\u2028e\u2029f\u0085g");
+    EXPECT_EQ(Edit->Text(), String("a b c d e f g"));
+    Edit->SetText("a\nb");
+    Edit->SetSelStart(3);
+    Edit->SetSelText("\r\nc");
+    EXPECT_EQ(Edit->Text(), String("a\nb\r\nc"));
+    Memo->SetFocus();
+    Memo->SetText("");
+    Clipboard().SetAsText("one\r\ntwo");
+    TestPressKey(Memo, 'V', {ssCtrl});
+    EXPECT_EQ(Memo->Text(), String("one\r\ntwo"));
+}
