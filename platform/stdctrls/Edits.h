@@ -68,7 +68,7 @@ public:
     // break as a blank, and so takes each one (CR LF, CR, LF, U+2028, U+2029, U+0085) as a blank,
     // holding what it shows; then no more of it than MaxLength leaves room for (Fitted).
     String EnteredText(const String& text, Integer replaced);
-    String EnteredText(const String& text) { return EnteredText(text, SelLength()); }
+    String EnteredText(const String& text) { return EnteredText(text, MaxLength() > 0 ? SelLength() : 0); }
     // The start of a text that fits in place of `replaced` characters within MaxLength (all of it
     // without a limit): none where the text is at its limit already, or past it (as a text the
     // program sets may be, which the edit keeps whole); a CR LF or a surrogate pair is not cut in
