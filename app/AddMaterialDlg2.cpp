@@ -1,6 +1,7 @@
 #include "app/AddMaterialDlg2.h"
 
 #include "app/JointMaterialRules.h"
+#include "app/ModelTexts.h"
 #include "platform/classes/TypInfo.h"
 
 TClass TAddMaterialDlg2::StaticClass()
@@ -57,7 +58,7 @@ void TAddMaterialDlg2::Init(const TParametres& materials, const std::vector<Stri
         EditName->SetText("");
     } else {
         SetCaption("Change material properties");
-        EditName->SetText(m.nom);
+        EditName->SetText(FieldText(m.nom, false));
         EditName->SetReadOnly(true);
     }
     EditJointfc->SetValue(m.fc);
@@ -77,7 +78,7 @@ void TAddMaterialDlg2::Init(const TParametres& materials, const std::vector<Stri
 TProprietes TAddMaterialDlg2::Material() const
 {
     TProprietes m;
-    m.nom = EditName->Text();
+    m.nom = ModelTextOfField(EditName->Text());
     m.fc = ValueOf(EditJointfc);
     m.ft = ValueOf(editJointft);
     m.peak = {ValueOf(EditjointAngle), ValueOf(EditJointcPeak), ValueOf(EditJointPeakMinStress), ShearModelOf(RadioPeak2)};
@@ -88,8 +89,9 @@ TProprietes TAddMaterialDlg2::Material() const
 
 void TAddMaterialDlg2::OKButtonClick(TObject*)
 {
+    if (FCreating && !TextKept(EditName, MaterialNameLength)) return;
     const TProprietes m = Material();
-    const String message = CheckMaterial(FListedNames, EditName->Text(), m.peak.angle, m.residual.angle, FCreating);
+    const String message = CheckMaterial(FListedNames, m.nom, m.peak.angle, m.residual.angle, FCreating);
     if (!message.IsEmpty()) {
         Refuse(message);
         if (message == DuplicateMaterialMessage) EditName->SetFocus();

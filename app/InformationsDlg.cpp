@@ -1,5 +1,7 @@
 #include "app/InformationsDlg.h"
 
+#include <utility>
+
 #include "app/InformationsRules.h"
 #include "app/Main.h"
 #include "platform/classes/TypInfo.h"
@@ -44,8 +46,16 @@ void TInformationsDlg::FormCreate(TObject*)
     SetEnterOrder({EditTitle, EditDam, EditCompany, EditLocation, EditEngineer, EditCreator, MemoComments, OKButton});
 }
 
+// A text the model cannot keep as its field shows it keeps the dialog open.
 void TInformationsDlg::OKButtonClick(TObject*)
 {
+    const std::pair<TCustomEdit*, int> texts[] = {
+        {EditTitle, TString80::MaxLength()},    {EditDam, TString80::MaxLength()},
+        {EditCompany, TString80::MaxLength()},  {EditLocation, TString80::MaxLength()},
+        {EditEngineer, TString80::MaxLength()}, {EditCreator, TString80::MaxLength()},
+        {MemoComments, TString255::MaxLength()}};
+    for (const auto& [field, length] : texts)
+        if (!TextKept(field, length)) return;
     ApplyInformations({EditTitle->Text(), EditDam->Text(), EditCompany->Text(), EditLocation->Text(),
                        EditEngineer->Text(), EditCreator->Text(), DateTimePicker->Date(), MemoComments->Text()},
                       param.Infos);

@@ -3,19 +3,23 @@
 
 #include <cmath>
 
+#include "app/ModelTexts.h"
+
 TInformationsFields ReadInformations(const TInformations& i)
 {
-    return {i.Titre, i.Barrage, i.Compagnie, i.Adresse, i.Ingenieur, i.Createur, i.date, i.Commentaires};
+    const auto shown = [](const auto& text) { return FieldText(text, false); };
+    return {shown(i.Titre),     shown(i.Barrage),  shown(i.Compagnie), shown(i.Adresse),
+            shown(i.Ingenieur), shown(i.Createur), i.date,             FieldText(i.Commentaires, true)};
 }
 
 void ApplyInformations(const TInformationsFields& f, TInformations& i)
 {
-    i.Titre = f.Titre;
-    i.Barrage = f.Barrage;
-    i.Compagnie = f.Compagnie;
-    i.Adresse = f.Adresse;
-    i.Ingenieur = f.Ingenieur;
-    i.Createur = f.Createur;
+    i.Titre = ModelTextOfField(f.Titre);
+    i.Barrage = ModelTextOfField(f.Barrage);
+    i.Compagnie = ModelTextOfField(f.Compagnie);
+    i.Adresse = ModelTextOfField(f.Adresse);
+    i.Ingenieur = ModelTextOfField(f.Ingenieur);
+    i.Createur = ModelTextOfField(f.Createur);
     i.date = std::trunc(f.date);
-    i.Commentaires = f.Commentaires;
+    i.Commentaires = ModelTextOfField(f.Commentaires);
 }

@@ -4,8 +4,10 @@
 
 #include "app/Childwin.h"
 #include "app/Main.h"
+#include "app/ModelTexts.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/stdctrls/Menus.h"
 
 TClass TInputDialog::StaticClass()
 {
@@ -68,6 +70,21 @@ void TInputDialog::Refuse(const String& message)
 }
 
 void TInputDialog::Warn(const String& message) { MessageDlg(message, mtWarning, {mbOK}, 0); }
+
+bool TInputDialog::TextKept(TCustomEdit* field, int length)
+{
+    // the caption of the label that names the field, without its colon ("Project:")
+    String caption = field->Name();
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* label = dynamic_cast<TLabel*>(Components(i)); label && label->FocusControl() == field)
+            caption = Trim(StripHotkey(label->Caption()));
+    if (caption.Length() > 1 && caption[caption.Length()] == u':') caption = Trim(Copy(caption, 1, caption.Length() - 1));
+    const String refusal = ModelTextRefusal(caption, ModelTextOfField(field->Text()), length);
+    if (refusal.IsEmpty()) return true;
+    Refuse(refusal);
+    field->SetFocus();
+    return false;
+}
 
 void TInputDialog::ShowUnits(TUnites u, std::initializer_list<std::pair<TLabel*, TUnitQuantity>> labels)
 {

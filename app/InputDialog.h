@@ -34,6 +34,11 @@ public:
     void Refuse(const String& message);
     // The warning box alone (warning icon, OK button).
     static void Warn(const String& message);
+    // A field of a text the model keeps (a line of the general information, a material's name)
+    // on OK: whether the model keeps its text exactly, in at most `length` characters
+    // (ModelTextRefusal); if not, the refusal naming the field by its label's caption, and the
+    // focus on the field.
+    bool TextKept(TCustomEdit* field, int length);
 
     // Labels of units written from the model's unit system.
     static void ShowUnits(TUnites u, std::initializer_list<std::pair<TLabel*, TUnitQuantity>> labels);

@@ -93,7 +93,7 @@ void TJointMaterialDlg::FormShow(TObject*) { PageControl1->SetActivePage(TabLift
 void TJointMaterialDlg::FillList()
 {
     ListBox->Items().Clear();
-    for (const String& name : FRules->Names()) ListBox->Items().Add(name);
+    for (const String& name : FRules->Names()) ListBox->Items().Add(FieldText(name, false));
     UpdateButtons();
 }
 

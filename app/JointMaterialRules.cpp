@@ -20,9 +20,8 @@ String CheckMaterial(const std::vector<String>& listedNames, const String& name,
                      double residualAngle, bool creating)
 {
     if (creating) {
-        const String stored = TString10(name).ToString();
         for (const String& listed : listedNames)
-            if (listed == stored) return DuplicateMaterialMessage;
+            if (listed == name) return DuplicateMaterialMessage;
         if (name.IsEmpty()) return MissingMaterialNameMessage;
     }
     if (peakAngle < residualAngle) return PeakBelowResidualMessage;
@@ -31,7 +30,7 @@ String CheckMaterial(const std::vector<String>& listedNames, const String& name,
 
 String MaterialInUseMessage(const String& name)
 {
-    return "Material " + name + " is used by at least one joint.\rRemove all related joints before deleting this material";
+    return "Material " + FieldText(name, false) + " is used by at least one joint.\rRemove all related joints before deleting this material";
 }
 
 void AddMaterialToCopy(TParametres& copy, const TProprietes& material)

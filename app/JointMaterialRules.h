@@ -10,25 +10,25 @@
 extern const char* const DuplicateMaterialMessage;       // "Duplicate material name!"
 extern const char* const MissingMaterialNameMessage;     // "Material name is missing!"
 extern const char* const PeakBelowResidualMessage;       // "Peak friction angle lower than Residual friction angle!"
-// Material names are stored cut to this many characters.
-constexpr int MaterialNameLength = 10;
+// A material's name holds at most this many characters.
+constexpr int MaterialNameLength = TString10::MaxLength();
 
 // Program-wide: entry 0 holds 0, entry p + 1 the id of the material at list position p.
 extern std::vector<Integer> MaterialIdMap;
 
 // The editor's OK check: the first message that applies, empty when the material is accepted.
-// A new material's name must differ from every listed name (letter case counts; names compared
-// as stored, cut to 10 characters) and not be empty; its peak friction angle must not be below
+// A new material's name (as the model keeps it, ModelTextOfField) must differ from every listed
+// name (exactly: letter case counts) and not be empty; its peak friction angle must not be below
 // the residual one.  An edited material keeps its name: only the angles are checked.
 String CheckMaterial(const std::vector<String>& listedNames, const String& name, double peakAngle,
                      double residualAngle, bool creating);
 
-// The information text about a material that a lift joint uses.
+// The information text about a material that a lift joint uses, its name shown as the list
+// shows it (FieldText).
 String MaterialInUseMessage(const String& name);
 
 // The editor's creation in its copy of the model (which has a spare entry at the end of its
-// material array): the material becomes material n + 1 with id n + 1 and its name cut to 10
-// characters.
+// material array): the material becomes material n + 1 with id n + 1.
 void AddMaterialToCopy(TParametres& copy, const TProprietes& material);
 
 class TJointMaterialRules {

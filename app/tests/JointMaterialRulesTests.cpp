@@ -54,8 +54,10 @@ TEST(JointMaterialRules, EditorChecksInOrder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckMaterial(listed, c.name, c.peak, c.residual, c.creating), String(c.message)) << c.name;
-    // Names are compared as stored: cut to 10 characters.
-    EXPECT_EQ(CheckMaterial({"Concrete 1"}, "Concrete 12", 40, 30, true), String("Duplicate material name!"));
+    // Names are compared exactly as stored: a name that the list does not hold letter for letter
+    // is none of its names.
+    EXPECT_EQ(CheckMaterial({"Concrete 1"}, "Concrete 12", 40, 30, true), String());
+    EXPECT_EQ(CheckMaterial({"?????"}, u"Бетон", 40, 30, true), String());
 }
 
 TEST(JointMaterialRules, ACreatedMaterialTakesTheNextIdAndATenCharacterName)

@@ -657,3 +657,141 @@ String EscapeNoNameHolds(const String& shown)
     }
     return String();
 }
+
+namespace {
+
+// Whether a field shows the character by its escape: a control or a format character, but in a
+// field of lines a tab and the CR and LF of a line break (`lineBreak`: one of CR LF).
+bool FieldEscapes(char32_t c, bool lines, bool lineBreak)
+{
+    if (lines && (c == u'\t' || lineBreak)) return false;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || IsFormatCharacter(c);
+}
+
+// The escape a field writes for a character: "\x0A" below 0x80, "\u0081" up to U+FFFF,
+// "\U000E0001" beyond.
+std::u16string FieldEscape(char32_t c)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, c < 0x80 ? "\\x%02X" : c > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(c));
+    return Utf8ToUtf16(digits);
+}
+
+// The escape a field writes whose letter is at `at`, right after its backslash: how many units it
+// takes from that letter, and its character; none where the units there are no such escape.
+std::optional<TShownEscape> FieldEscapeAt(std::u16string_view units, size_t at)
+{
+    if (at >= units.size()) return std::nullopt;
+    const char16_t kind = units[at];
+    const size_t digits = kind == u'x' ? 2 : kind == u'u' ? 4 : kind == u'U' ? 8 : 0;
+    const std::optional<char32_t> code = digits ? HexCode(units, at + 1, digits) : std::nullopt;
+    if (!code || !FieldEscapes(*code, false, false) || FieldEscape(*code)[1] != kind) return std::nullopt;
+    return TShownEscape{1 + digits, *code, false};
+}
+
+bool SurrogatePairAt(std::u16string_view units, size_t i)
+{
+    return units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
+}
+
+}  // namespace
+
+String FieldText(const String& text, bool lines)
+{
+    const std::u16string_view units = text.u16();
+    std::u16string shown;
+    size_t backslashes = 0;   // met and not written yet
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i] == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        const bool pair = SurrogatePairAt(units, i);
+        const char32_t c = pair ? 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00) : units[i];
+        const bool lineBreak = (c == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n') ||
+                               (c == u'\n' && i > 0 && units[i - 1] == u'\r');
+        const bool escaped = FieldEscapes(c, lines, lineBreak);
+        shown.append(backslashes * (escaped || FieldEscapeAt(units, i) ? 2 : 1), u'\\');
+        backslashes = 0;
+        if (escaped) shown += FieldEscape(c);
+        else shown += units.substr(i, pair ? 2 : 1);
+        i += pair;
+    }
+    shown.append(backslashes, u'\\');
+    return String(shown);
+}
+
+// A run of 2n backslashes before an escape stands for n backslashes and the escape's letters as
+// they are; a run of 2n + 1 for n backslashes and the escape's character.
+String TextOfField(const String& field)
+{
+    const std::u16string_view units = field.u16();
+    std::u16string text;
+    for (size_t i = 0; i < units.size();) {
+        if (units[i] != u'\\') {
+            text += units[i++];
+            continue;
+        }
+        size_t backslashes = 0;
+        for (; i < units.size() && units[i] == u'\\'; ++i) ++backslashes;
+        const std::optional<TShownEscape> escape = FieldEscapeAt(units, i);
+        text.append(escape ? backslashes / 2 : backslashes, u'\\');
+        if (!escape || backslashes % 2 == 0) continue;
+        if (escape->Code > 0xFFFF) {
+            text += static_cast<char16_t>(0xD800 + ((escape->Code - 0x10000) >> 10));
+            text += static_cast<char16_t>(0xDC00 + ((escape->Code - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<char16_t>(escape->Code);
+        }
+        i += escape->Length;
+    }
+    return String(text);
+}
+
+namespace {
+
+// The letters of Windows-1252 made of a base letter and a combining mark: for each mark, the base
+// letters it goes with and the letters they make, in turn.
+struct TComposition {
+    char16_t Mark;
+    std::u16string_view Bases, Letters;
+};
+constexpr TComposition Cp1252Compositions[] = {
+    {0x0300, u"AEIOUaeiou", u"ÀÈÌÒÙàèìòù"},           // grave
+    {0x0301, u"AEIOUYaeiouy", u"ÁÉÍÓÚÝáéíóúý"},       // acute
+    {0x0302, u"AEIOUaeiou", u"ÂÊÎÔÛâêîôû"},           // circumflex
+    {0x0303, u"ANOano", u"ÃÑÕãñõ"},                   // tilde
+    {0x0308, u"AEIOUYaeiouy", u"ÄËÏÖÜŸäëïöüÿ"},       // diaeresis
+    {0x030A, u"Aa", u"Åå"},                           // ring above
+    {0x030C, u"SZsz", u"ŠŽšž"},                       // caron
+    {0x0327, u"Cc", u"Çç"},                           // cedilla
+};
+
+// The characters the canonical form writes as another one, a character of Windows-1252 or a mark
+// that makes one of its letters: the combining grave and acute tone marks, the Greek question mark
+// and ano teleia, varia and oxia, the Kelvin and Ångström signs.
+constexpr std::pair<char16_t, char16_t> Cp1252Singletons[] = {
+    {0x0340, 0x0300}, {0x0341, 0x0301}, {0x037E, u';'}, {0x0387, 0x00B7},
+    {0x1FEF, u'`'},   {0x1FFD, 0x00B4}, {0x212A, u'K'}, {0x212B, 0x00C5},
+};
+
+}  // namespace
+
+String ComposedCp1252Letters(const String& text)
+{
+    std::u16string composed;
+    composed.reserve(static_cast<size_t>(text.Length()));
+    for (char16_t c : text.u16()) {
+        for (const auto& [from, to] : Cp1252Singletons)
+            if (c == from) c = to;
+        bool made = false;
+        for (const TComposition& m : Cp1252Compositions) {
+            const size_t base = m.Mark == c && !composed.empty() ? m.Bases.find(composed.back()) : std::u16string_view::npos;
+            if (base == std::u16string_view::npos) continue;
+            composed.back() = m.Letters[base];
+            made = true;
+        }
+        if (!made) composed += c;
+    }
+    return String(composed);
+}

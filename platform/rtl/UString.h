@@ -154,6 +154,24 @@ String NameOfShown(const String& shown);
 // name can hold: a NUL, which ends a name, or a "/", which separates folders where it is typed as
 // itself; empty where there is none.  A name typed with one is refused, naming it.
 String EscapeNoNameHolds(const String& shown);
+// A text as a field shows it, for the user to read and change: each control as its escape, as
+// messages write it ("\x0A", "\x00", beyond ASCII "\u0081"), and each format character too
+// ("\u00AD", "\u2028"); a field of several lines (`lines`) keeps a line break (CR LF) and a tab as
+// they are.  A backslash shows as itself ("C:\Dams"), doubled only where it would begin what
+// reads as such an escape, or stands before a backslash doubled so: TextOfField(FieldText(t))
+// is t for every text.
+String FieldText(const String& text, bool lines);
+// The text a field shown by FieldText holds, as typed or kept there: each escape FieldText writes
+// stands for its character (its hexadecimal digits in either case), and a run of backslashes
+// before one, or before what reads as one, for half as many backslashes; every other backslash
+// stands for itself.
+String TextOfField(const String& field);
+// A text whose letters written as a base letter and a combining mark (e + U+0301) are written as
+// one letter wherever Windows-1252 has that letter (é; À to ÿ, Š, š, Ž, ž, Ÿ), as a text composed
+// to its canonical form has them; so are the few characters that form writes as one of
+// Windows-1252's (the Kelvin sign as K, the Ångström sign as Å).  Other characters are left as
+// they are.
+String ComposedCp1252Letters(const String& text);
 
 // 1-based string routines.
 int Length(const String& s);

@@ -57,10 +57,46 @@ String TCustomEdit::PastedText(const String& text) { return text; }
 
 String TCustomEdit::RefusalHint(const String&) { return String(); }
 
+namespace {
+
+// A text with each of its line breaks (CR LF as one) a blank.
+String LineBreaksAsBlanks(const String& text)
+{
+    std::u16string blanked;
+    const std::u16string_view t = text.u16();
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i];
+        const bool lineBreak = c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029 || c == 0x85;
+        blanked += lineBreak ? u' ' : c;
+        if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+    }
+    return String(blanked);
+}
+
+}  // namespace
+
+String TCustomEdit::EnteredText(const String& text, Integer replaced)
+{
+    TCreateParams params;
+    CreateParams(params);
+    return Fitted(params.Kind == TWindowKind::wkEdit ? LineBreaksAsBlanks(text) : text, replaced);
+}
+
+String TCustomEdit::Fitted(const String& text, Integer replaced)
+{
+    if (FOptions.MaxLength <= 0) return text;
+    Integer room = std::clamp(FOptions.MaxLength - (Text().Length() - replaced), 0, text.Length());
+    if (room < text.Length() && room > 0) {
+        const char16_t last = text[room], next = text[room + 1];
+        if ((last == u'\r' && next == u'\n') || (last >= 0xD800 && last < 0xDC00 && next >= 0xDC00 && next < 0xE000)) --room;
+    }
+    return Copy(text, 1, room);
+}
+
 bool TCustomEdit::PutText(const String& text, Integer start, Integer end)
 {
     if (ReadOnly()) return false;
-    const String piece = PastedText(text);
+    const String piece = EnteredText(PastedText(text), end - start);
     String whole = Text();
     ::Delete(whole, start + 1, end - start);
     ::Insert(piece, whole, start + 1);
@@ -301,14 +337,13 @@ void TCustomEdit::EditMessage(TMessage& message)
     }
     case EM_REPLACESEL: {
         const String text(reinterpret_cast<const char16_t*>(message.LParam));
+        const String inserted = Fitted(text, SelLength());
         if (ws) {
-            ws->ReplaceEditSel(FHandle, text);
+            ws->ReplaceEditSel(FHandle, inserted);
             break;
         }
         String t = FText;
         ::Delete(t, FSelStart + 1, FSelEnd - FSelStart);
-        String inserted = text;
-        if (FOptions.MaxLength > 0) inserted = Copy(text, 1, std::max(FOptions.MaxLength - t.Length(), 0));
         ::Insert(inserted, t, FSelStart + 1);
         FText = t;
         ++FTextChanges;

@@ -63,6 +63,17 @@ public:
     // deleting a word or the rest of the line): whether the edit's filter takes the whole text it
     // would give (TextAccepted).
     bool TakesChange(const String& text) { return TextAccepted(text); }
+    // What the edit takes of a text the user enters (types, pastes, drops, or an input method
+    // commits) in place of `replaced` characters (its selection): a single-line edit shows a line
+    // break as a blank, and so takes each one (CR LF, CR, LF, U+2028, U+2029, U+0085) as a blank,
+    // holding what it shows; then no more of it than MaxLength leaves room for (Fitted).
+    String EnteredText(const String& text, Integer replaced);
+    String EnteredText(const String& text) { return EnteredText(text, MaxLength() > 0 ? SelLength() : 0); }
+    // The start of a text that fits in place of `replaced` characters within MaxLength (all of it
+    // without a limit): none where the text is at its limit already, or past it (as a text the
+    // program sets may be, which the edit keeps whole); a CR LF or a surrogate pair is not cut in
+    // two.  EM_REPLACESEL puts in no more than this.
+    String Fitted(const String& text, Integer replaced);
 
     // The EM_* state, read and written through the messages.
     Integer MaxLength() const { return FOptions.MaxLength; }

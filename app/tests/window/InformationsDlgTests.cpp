@@ -1,8 +1,12 @@
 // The general-information dialog opened from the document window on the sample model.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "app/InformationsDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
+#include "platform/graphics/Clipbrd.h"
 #include "platform/rtl/DateUtils.h"
 #include "app/tests/window/AppTestEnvironment.h"
 
@@ -70,4 +74,82 @@ TEST(InformationsDlg, EightyCharactersAtMostAndEnterWalksTheFieldsToOk)
     });
     d->GeneralInformation1->Click();
     EXPECT_EQ(d->Param.Infos.Titre.ToString(), eighty);
+}
+
+// Each field refuses a text the model's file cannot keep as it shows it: the box names the field
+// by its caption and each character Windows-1252 lacks, the dialog stays open with the focus on
+// the field, and Cancel then leaves the model as it was.
+TEST(InformationsDlg, EachFieldRefusesATextTheModelCannotKeepNamingTheField)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    const TInformations before = d->Param.Infos;
+    const struct {
+        const char* field;
+        const char* caption;
+    } fields[] = {{"EditTitle", "Project"},       {"EditDam", "Dam"},
+                  {"EditCompany", "Owner or company"}, {"EditLocation", "Location"},
+                  {"EditEngineer", "Engineer"},   {"EditCreator", "Analysis performed by"},
+                  {"MemoComments", "Comments"}};
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        for (const auto& f : fields) {
+            auto* edit = DialogControl<TCustomEdit>(form, f.field);
+            const String shown = edit->Text();
+            EnterText(edit, u"Łódź γ≥1");
+            TestAnswerNextMessageBox(mrOk);
+            ClickButton(form, "OKButton");
+            EXPECT_TRUE(form->Modal()) << f.field;
+            EXPECT_EQ(form->FocusedControl(), edit) << f.field;
+            EXPECT_EQ(TestMessageBoxes().back().Text,
+                      "The model cannot keep the text of " + String(f.caption) +
+                          u": a model spells its texts in Windows-1252 only, which has no Ł, ź, γ or ≥. Change the text.");
+            EXPECT_EQ(TestMessageBoxes().back().Icon, TMessageBoxIcon::Warning);
+            edit->SetText(shown);
+        }
+        ClickButton(form, "CancelButton");
+    });
+    d->GeneralInformation1->Click();
+    EXPECT_EQ(TestMessageBoxes().size(), 7u);
+    for (const auto& [now, was] : {std::pair{&d->Param.Infos.Titre, &before.Titre}, {&d->Param.Infos.Barrage, &before.Barrage},
+                                   {&d->Param.Infos.Compagnie, &before.Compagnie}, {&d->Param.Infos.Adresse, &before.Adresse},
+                                   {&d->Param.Infos.Ingenieur, &before.Ingenieur}, {&d->Param.Infos.Createur, &before.Createur}})
+        EXPECT_EQ(now->Bytes(), was->Bytes());
+    EXPECT_EQ(d->Param.Infos.Commentaires, before.Commentaires);
+    EXPECT_FALSE(d->Param.Donnees.Contains(daChanged));
+}
+
+// What Windows-1252 spells is kept as the field shows it: its signs and accented letters, a letter
+// typed as a letter and a combining mark (as the letter), a line break pasted into a line (as the
+// blank the line shows), and no more of 300 pasted characters than the comments hold.
+TEST(InformationsDlg, OkKeepsEachTextAsItsFieldShowsIt)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    const String pasted(std::u16string(300, u'c'));
+    String comments;
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* title = DialogControl<TEdit>(form, "EditTitle");
+        title->SetFocus();
+        title->SelectAll();
+        Clipboard().SetAsText("Zapora A\nZapora B");
+        TestPressKey(title, 'V', {ssCtrl});
+        EXPECT_EQ(title->Text(), String("Zapora A Zapora B"));
+        EnterText(DialogControl<TEdit>(form, "EditDam"), u"Cafe\u0301 € — ³ \\x0A C:\\Dams");
+        auto* memo = DialogControl<TMemo>(form, "MemoComments");
+        memo->SetFocus();
+        memo->SelectAll();
+        Clipboard().SetAsText(pasted);
+        TestPressKey(memo, 'V', {ssCtrl});
+        comments = memo->Text();
+        ClickButton(form, "OKButton");
+    });
+    d->GeneralInformation1->Click();
+    EXPECT_TRUE(TestMessageBoxes().empty());
+    EXPECT_EQ(d->Param.Infos.Titre.ToString(), String("Zapora A Zapora B"));
+    EXPECT_EQ(d->Param.Infos.Barrage.Bytes(), std::string("Caf\xE9 \x80 \x97 \xB3 \x0A C:\\Dams"));
+    EXPECT_EQ(comments, String(std::u16string(255, u'c')));
+    EXPECT_EQ(d->Param.Infos.Commentaires.ToString(), comments);
+    EXPECT_TRUE(d->Param.Donnees.Contains(daChanged));
 }

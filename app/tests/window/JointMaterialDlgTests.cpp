@@ -6,6 +6,7 @@
 #include "app/JointMaterialDlg.h"
 #include "app/tests/window/DialogTestSupport.h"
 #include "app/tests/window/AppTestEnvironment.h"
+#include "platform/graphics/Clipbrd.h"
 
 namespace {
 double FieldValue(TCustomForm* form, const char* name)
@@ -83,6 +84,56 @@ TEST(JointMaterialDlg, TheEditorRefusesADuplicateNameAndAPeakAngleBelowTheResidu
     EXPECT_EQ(TestMessageBoxes()[1].Text, String("Peak friction angle lower than Residual friction angle!"));
     EXPECT_EQ(d->Param.NJointMaterials, 1);
     EXPECT_FALSE(d->Param.Donnees.Contains(daChanged));
+}
+
+// The material editor keeps a name as its field shows it, or refuses it: a name of letters
+// Windows-1252 lacks is refused naming them, with the focus on the name; its signs and accented
+// letters are kept, a letter typed as a letter and a combining mark as the letter, which then is
+// the listed name exactly; of fifteen characters pasted, the field takes the ten the name holds.
+TEST(JointMaterialDlg, TheEditorKeepsANameAsItsFieldShowsItOrRefusesIt)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        TestAnswerNextModal([&](TCustomForm* editor) {
+            auto* name = DialogControl<TCustomEdit>(editor, "EditName");
+            EnterText(name, u"Бетон");
+            TestAnswerNextMessageBox(mrOk);
+            ClickButton(editor, "OKButton");
+            EXPECT_TRUE(editor->Modal());
+            EXPECT_EQ(editor->FocusedControl(), name);
+            EnterText(name, u"Be\u0301ton €—³");
+            ClickButton(editor, "OKButton");
+        });
+        ClickButton(form, "ButtonAdd");
+        TestAnswerNextModal([&](TCustomForm* editor) {
+            auto* name = DialogControl<TCustomEdit>(editor, "EditName");
+            EnterText(name, u"Béton €—³");
+            TestAnswerNextMessageBox(mrOk);
+            ClickButton(editor, "OKButton");
+            EXPECT_TRUE(editor->Modal());
+            name->SetFocus();
+            name->SelectAll();
+            Clipboard().SetAsText(u"Béton armé 2024");
+            TestPressKey(name, 'V', {ssCtrl});
+            EXPECT_EQ(name->Text(), String(u"Béton armé"));
+            ClickButton(editor, "OKButton");
+        });
+        ClickButton(form, "ButtonAdd");
+        EXPECT_EQ(DialogControl<TListBox>(form, "ListBox")->Items().Count(), 3);
+        ClickButton(form, "OKButton");
+    });
+    d->LiftJointsMaterials1->Click();
+    ASSERT_EQ(TestMessageBoxes().size(), 2u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text,
+              String(u"The model cannot keep the text of Material name: a model spells its texts in Windows-1252 only, "
+                     u"which has no Б, е, т, о or н. Change the text."));
+    EXPECT_EQ(TestMessageBoxes()[0].Icon, TMessageBoxIcon::Warning);
+    EXPECT_EQ(TestMessageBoxes()[1].Text, String("Duplicate material name!"));
+    ASSERT_EQ(d->Param.NJointMaterials, 3);
+    EXPECT_EQ(d->Param.JointMaterials[2].nom.Bytes(), std::string("B\xE9ton \x80\x97\xB3"));
+    EXPECT_EQ(d->Param.JointMaterials[3].nom.Bytes(), std::string("B\xE9ton arm\xE9"));
 }
 
 TEST(JointMaterialDlg, AMaterialInUseStaysAndEditsAreLostOnCancel)

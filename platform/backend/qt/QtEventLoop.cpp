@@ -3,6 +3,7 @@
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/backend/qt/QtWindows.h"
 
+#include <QAbstractScrollArea>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -124,19 +125,22 @@ void SendInputMethodText(TWindowHandle* h, const String& text)
     QApplication::sendEvent(h->W, &ev);
 }
 
-// Dragged in, moved over the point and dropped there, as another program's text is.
+// Dragged in, moved over the point and dropped there, as another program's text is: into the
+// widget under the point, a memo's viewport for a memo.
 void SendTextDrop(TWindowHandle* h, const String& text, TPoint point)
 {
     if (!h->W) return;
     QMimeData mime;
     mime.setText(qtbackend::QS(text));
-    const QPoint at(point.X, point.Y);
+    auto* area = qobject_cast<QAbstractScrollArea*>(h->W);
+    QWidget* target = area ? area->viewport() : h->W.data();
+    const QPoint at = target->mapFrom(h->W, QPoint(point.X, point.Y));
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h->W, &enter);
+    QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) return;
     QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h->W, &move);
+    QApplication::sendEvent(target, &move);
     if (!move.isAccepted()) return;
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h->W, &drop);
+    QApplication::sendEvent(target, &drop);
 }

@@ -446,14 +446,8 @@ void TQtWindowSystem::SetEditModified(TWindowHandle* h, bool modified)
 void TQtWindowSystem::SetEditOptions(TWindowHandle* h, const TEditOptions& o)
 {
     const QMargins margins(o.TextMargins.Left, o.TextMargins.Top, o.TextMargins.Right, o.TextMargins.Bottom);
+    // The limit of the text's length is the control's (TCustomEdit::EnteredText).
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) {
-        // Changing the limit makes the line edit set its text again, which clears the modified flag.
-        const int limit = o.MaxLength > 0 ? o.MaxLength : 32767;
-        if (e->maxLength() != limit) {
-            const bool modified = e->isModified();
-            e->setMaxLength(limit);
-            e->setModified(modified);
-        }
         e->setReadOnly(o.ReadOnly);
         e->setFrame(o.Border);
         e->setEchoMode(o.PasswordChar ? QLineEdit::Password : QLineEdit::Normal);

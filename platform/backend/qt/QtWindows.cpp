@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -741,18 +742,29 @@ bool Typed(const QKeyEvent& e)
     return !e.text().isEmpty() && e.text().front().isPrint();
 }
 
-// A native edit: the toolkit's own menu of the edit shows through ShowEditMenu.  The changes a
-// line edit would make of its own accord other than by typing reach its control first, which
-// judges the whole text they would give: the keys the desktop binds to cut, copy, paste, undo and
-// redo (the control's messages, TCustomEdit::EditKeyCommand; Ctrl+Shift+Insert pastes the
-// desktop's selection where it keeps one, as the toolkit does on X11), its menu's commands, a
-// drop, and the paste of a middle click where the desktop keeps a selection (TCustomEdit::PutText).
+// The text a key puts into a native edit of its own: a printable character's, and in a memo a
+// line break (Enter) or a line separator (Shift+Enter); none for other keys.
+QString KeyInsertion(const QKeyEvent& e, bool line)
+{
+    if (!line && e.matches(QKeySequence::InsertParagraphSeparator)) return QStringLiteral("\r\n");
+    if (!line && e.matches(QKeySequence::InsertLineSeparator)) return QString(QChar::LineSeparator);
+    return !e.text().isEmpty() && e.text().front().isPrint() ? e.text() : QString();
+}
+
+// A native edit: the toolkit's own menu of the edit shows through ShowEditMenu.  What the user
+// types or an input method commits goes in as the control takes it (TCustomEdit::EnteredText).
+// The changes a line edit would make of its own accord other than by typing reach its control
+// first, which judges the whole text they would give: the keys the desktop binds to cut, copy,
+// paste, undo and redo (the control's messages, TCustomEdit::EditKeyCommand; Ctrl+Shift+Insert
+// pastes the desktop's selection where it keeps one, as the toolkit does on X11), its menu's
+// commands, a drop, and the paste of a middle click where the desktop keeps a selection
+// (TCustomEdit::PutText).
 // Any other key the line edit changes the text with of its own accord (one deleting a word, or the
 // line) changes it when the control's filter takes the text it gives (TCustomEdit::TakesChange);
 // refused, the text, the caret, the selection and the undo history stay as they were.  A drag
 // passing over the edit moves its caret to show where a drop would go: a drag that leaves, or a
-// drop refused, puts the caret and the selection back.  (The memo takes every text: only its
-// keys' commands are its control's.)
+// drop refused, puts the caret and the selection back.  (The memo takes every text its control
+// takes: only its keys' commands are its control's.)
 template <class QBase>
 class TEditHost : public THost<QBase> {
 public:
@@ -782,7 +794,21 @@ protected:
         if constexpr (Line) {
             if (!Typed(*e)) return JudgedKey(e);
         }
-        QBase::keyPressEvent(e);
+        const QString typed = KeyInsertion(*e, Line);
+        const QString entered = Entered(typed);
+        if (entered == typed) return QBase::keyPressEvent(e);
+        e->accept();   // the key puts in what the control takes of its text, or nothing
+        if (entered.isEmpty()) return;
+        QKeyEvent taken(QEvent::KeyPress, e->key(), e->modifiers(), entered, e->isAutoRepeat());
+        QBase::keyPressEvent(&taken);
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        const QString entered = Entered(e->commitString());
+        if (entered == e->commitString()) return QBase::inputMethodEvent(e);
+        QInputMethodEvent taken(e->preeditString(), e->attributes());
+        taken.setCommitString(entered, e->replacementStart(), e->replacementLength());
+        QBase::inputMethodEvent(&taken);
     }
 
     void contextMenuEvent(QContextMenuEvent* e) override
@@ -834,6 +860,35 @@ protected:
         }
     }
 
+    TCustomEdit* Edit() const { return this->H ? dynamic_cast<TCustomEdit*>(this->H->Control) : nullptr; }
+    // What the control takes of a text the user enters in place of the selection, through the
+    // toolkit's own ways of putting text in: a memo makes each line break of it one of its own,
+    // which reads back as CR LF.
+    QString Entered(const QString& text) const
+    {
+        TCustomEdit* edit = Edit();
+        if (!edit || text.isEmpty()) return text;
+        const String given = VS(Line ? text : ParagraphBreaks(text));
+        String taken = given;
+        CallProtected(edit, [&] { taken = edit->EnteredText(given); });
+        return taken == given ? text : QS(taken);
+    }
+    // Each character the toolkit's memo takes for the end of a paragraph (CR LF as one) as CR LF.
+    static QString ParagraphBreaks(const QString& text)
+    {
+        QString breaks;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c != u'\r' && c != u'\n' && c != QChar::ParagraphSeparator && c != 0xFDD0 && c != 0xFDD1) {
+                breaks += text[i];
+                continue;
+            }
+            breaks += QStringLiteral("\r\n");
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        }
+        return breaks;
+    }
+
 private:
     struct TSelection {
         int Cursor, Start, Length;
@@ -842,7 +897,6 @@ private:
     bool FJudging = false;             // a key changes the text of the line edit's own accord
     bool FRefused = false;             // and the control refused the text it gave
 
-    TCustomEdit* Edit() const { return this->H ? dynamic_cast<TCustomEdit*>(this->H->Control) : nullptr; }
     // A middle click pasting the desktop's selection, which a line edit's control puts in.
     bool SelectionPaste(const QMouseEvent* e) const
     {
@@ -914,6 +968,23 @@ private:
                         if (TCustomEdit* edit = Edit()) CallProtected(edit, [edit, command] { (edit->*command)(); });
                     });
                 }
+    }
+};
+
+// A memo's own ways of putting text in (a drop, a middle click, its menu's Paste) go in as the
+// control takes the text (TCustomEdit::EnteredText).
+class TMemoHost : public TEditHost<QTextEdit> {
+public:
+    using TEditHost<QTextEdit>::TEditHost;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        const QString entered = Entered(source->text());
+        if (!source->hasText() || entered == source->text()) return QTextEdit::insertFromMimeData(source);
+        QMimeData taken;
+        taken.setText(entered);
+        QTextEdit::insertFromMimeData(&taken);
     }
 };
 
@@ -1179,6 +1250,8 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
     case TWindowKind::wkEdit: {
         auto* e = new TEditHost<QLineEdit>(h);
         e->setFocusPolicy(Qt::ClickFocus);
+        // the control limits what the user enters; a text the program sets is kept whole
+        e->setMaxLength(std::numeric_limits<int>::max());
         QObject::connect(e, &QLineEdit::textChanged, [h] {
             if (auto* edit = dynamic_cast<TCustomEdit*>(h->Control)) CallProtected(edit, [edit] { edit->TextEdited(); });
         });
@@ -1187,7 +1260,7 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
     }
     case TWindowKind::wkMemo: {
         // a text edit holding plain text only: its layout spaces the lines as their blocks ask
-        auto* e = new TEditHost<QTextEdit>(h);
+        auto* e = new TMemoHost(h);
         e->setAcceptRichText(false);
         e->setFocusPolicy(Qt::ClickFocus);
         e->setTabChangesFocus(true);

@@ -144,6 +144,116 @@ TEST(String, ATypedNamesEscapeOfAByteNoNameHoldsIsFound)
     for (const auto& c : cases) EXPECT_EQ(EscapeNoNameHolds(c.typed).ToUtf8(), c.escape) << c.typed;
 }
 
+// A field shows what would not show as itself by the escape a message writes for it, and its
+// backslashes as themselves but where they would begin such an escape.
+TEST(String, AFieldShowsControlsAndFormatCharactersByTheirEscapes)
+{
+    const struct {
+        std::u16string text;
+        bool lines;
+        const char* shown;
+    } cases[] = {
+        {u"C:\\Dams\\pdf.in", false, "C:\\Dams\\pdf.in"},
+        {u"Zapora A\nZapora B", false, "Zapora A\\x0AZapora B"},
+        {u"one\r\ntwo\tthree", false, "one\\x0D\\x0Atwo\\x09three"},
+        {u"one\r\ntwo\tthree", true, "one\r\ntwo\tthree"},
+        {u"\r\r\n\n", true, "\\x0D\r\n\\x0A"},                  // a lone CR or LF shows in a field of lines too
+        {std::u16string(u"nul\0end", 7), false, "nul\\x00end"},
+        {u"del\u007F c1\u0081\u008D\u009D", false, "del\\x7F c1\\u0081\\u008D\\u009D"},
+        {u"soft\u00ADhyphen \u202Eright \u2028\u2029\u0085", true, "soft\\u00ADhyphen \\u202Eright \\u2028\\u2029\\u0085"},
+        {u"tag\U000E0001", false, "tag\\U000E0001"},
+        {u"é € — ³ \u00A0 Łódź γ≥1 \U0001F600", false, "é € — ³ \u00A0 Łódź γ≥1 \U0001F600"},
+        // backslashes doubled only before an escape or what reads as one
+        {u"\\x41 \\u0041 \\x0 \\x1 \\X0A \\u000A", false, "\\x41 \\u0041 \\x0 \\x1 \\X0A \\u000A"},
+        {u"\\x0A \\x1f \\u0085", false, "\\\\x0A \\\\x1f \\\\u0085"},
+        {u"\\\n", false, "\\\\\\x0A"},
+        {u"\\\\x0A", false, "\\\\\\\\x0A"},
+        {u"\\\\\r\n", true, "\\\\\r\n"},
+        {u"\n\\", false, "\\x0A\\"},
+        {u"end\\", false, "end\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FieldText(String(c.text), c.lines).ToUtf8(), c.shown) << c.shown;
+        EXPECT_EQ(TextOfField(String(c.shown)), String(c.text)) << c.shown;
+    }
+}
+
+// What is typed into a field reads as its text: an escape a field writes, its digits in either
+// case, stands for its character; any other backslash for itself.
+TEST(String, AFieldsEscapesReadAsTheirCharacters)
+{
+    const struct {
+        const char* typed;
+        std::u16string text;
+    } cases[] = {
+        {"a\\x0ab\\x0D\\x0A", u"a\nb\r\n"},
+        {"\\x00\\u0081\\u202e\\U000E0001", std::u16string(u"\0\u0081\u202E\U000E0001", 5)},
+        {"\\X0A \\u000A \\x41 \\u0041 \\U0001F600 \\x0 \\u00 \\x", u"\\X0A \\u000A \\x41 \\u0041 \\U0001F600 \\x0 \\u00 \\x"},
+        {"\\\\x0A \\\\\\x0A", u"\\x0A \\\n"},
+        {"C:\\Dams\\\\x41", u"C:\\Dams\\\\x41"},
+        {"\\\\ end\\", u"\\\\ end\\"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextOfField(c.typed), String(c.text)) << c.typed;
+}
+
+// Every text a field shows reads back as it: each character alone, each byte of Windows-1252
+// and all of them in one text, and every short text of backslashes, escapes' letters and line
+// breaks.  A single-line field shows no control nor format character; a field of lines none but
+// the CR LF of its line breaks and its tabs.
+TEST(String, EveryTextAFieldShowsReadsBackAsIt)
+{
+    std::vector<std::u16string> texts;
+    for (char32_t c = 0; c <= 0xFFFF; ++c) texts.emplace_back(1, static_cast<char16_t>(c));
+    std::string bytes;
+    for (int b = 0; b <= 0xFF; ++b) bytes += static_cast<char>(b);
+    texts.push_back(Cp1252ToUtf16(bytes));
+    texts.push_back(u"\U000E0001\U0001F600\U000E007F");
+    const std::u16string letters = u"\\xuU0A\r\n";
+    std::vector<std::u16string> shorter{u""};
+    for (int length = 1; length <= 6; ++length) {
+        std::vector<std::u16string> longer;
+        for (const std::u16string& t : shorter)
+            for (char16_t c : letters) longer.push_back(t + c);
+        texts.insert(texts.end(), longer.begin(), longer.end());
+        shorter = std::move(longer);
+    }
+    const auto shows = [](const String& shown, bool lines) {
+        const std::u16string_view u = shown.u16();
+        for (size_t i = 0; i < u.size(); ++i) {
+            const bool lineBreak = lines && ((u[i] == u'\r' && i + 1 < u.size() && u[i + 1] == u'\n') ||
+                                             (u[i] == u'\n' && i > 0 && u[i - 1] == u'\r'));
+            if ((u[i] < 0x20 || (u[i] >= 0x7F && u[i] <= 0x9F) || u[i] == 0x2028 || u[i] == 0xAD) &&
+                !lineBreak && !(lines && u[i] == u'\t'))
+                return false;
+        }
+        return true;
+    };
+    size_t failures = 0;
+    for (const std::u16string& t : texts)
+        for (bool lines : {false, true}) {
+            const String shown = FieldText(String(t), lines);
+            if (TextOfField(shown) == String(t) && shows(shown, lines)) continue;
+            ADD_FAILURE() << String(t).ToUtf8() << " shown as " << shown.ToUtf8();
+            if (++failures == 10) return;
+        }
+}
+
+// A letter written as a base letter and a combining mark is written as the one letter of
+// Windows-1252 it makes; a mark that makes none, or follows no letter, stays.
+TEST(String, DecomposedLettersOfWindows1252AreComposed)
+{
+    const struct {
+        std::u16string text, composed;
+    } cases[] = {
+        {u"Cafe\u0301", u"Café"},
+        {u"A\u0300a\u0301E\u0302e\u0303N\u0303o\u0308Y\u0308y\u0308A\u030Ac\u0327S\u030Cz\u030C", u"ÀáÊe\u0303ÑöŸÿÅçŠž"},
+        {u"e\u0341 \u212B \u212A \u037E", u"é Å K ;"},
+        {u"e\u0301\u0301 \u0301e L\u0301 e\u0323\u0301", u"é\u0301 \u0301e L\u0301 e\u0323\u0301"},
+        {u"Łódź γ≥1 é", u"Łódź γ≥1 é"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ComposedCp1252Letters(String(c.text)), String(c.composed)) << String(c.text).ToUtf8();
+}
+
 TEST(String, IntegerConversions)
 {
     struct Case { const char* text; bool ok; int value; };

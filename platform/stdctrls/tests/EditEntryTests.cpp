@@ -1,0 +1,170 @@
+// What the native edit and memo take of a text the user puts in, on the real back end, however it
+// comes (typed, pasted, dropped, a middle click, an input method's commit): no more than their
+// MaxLength leaves room for, while a text the program sets is kept whole; a single-line edit
+// takes a line break as the blank it shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/graphics/Clipbrd.h"
+#include "platform/stdctrls/Edits.h"
+#include "platform/testing/Driver.h"
+#include "platform/testing/InputMethod.h"
+
+namespace {
+
+// A 200 x 24 edit at (10, 10) and a 200 x 100 memo at (10, 50); a click at (190, 10) falls after
+// a short text in either.
+struct EntryForm : ::testing::Test {
+    TForm* Form = nullptr;
+    TEdit* Edit = nullptr;
+    TMemo* Memo = nullptr;
+    void SetUp() override
+    {
+        TestInitialize();
+        Form = new TForm(nullptr);
+        Form->SetBounds(0, 0, 320, 200);
+        Edit = new TEdit(Form);
+        Edit->SetBounds(10, 10, 200, 24);
+        Edit->SetParent(Form);
+        Memo = new TMemo(Form);
+        Memo->SetBounds(10, 50, 200, 100);
+        Memo->SetParent(Form);
+        Form->Show();
+        TestProcess();
+    }
+    void TearDown() override
+    {
+        TestSetDesktopSelection(std::nullopt);
+        delete Form;
+        TestProcess();
+    }
+    // The ways a user puts a text in at the caret, or after the text (a drop, a middle click).
+    struct TWay {
+        const char* What;
+        std::function<void(TCustomEdit*, const String&)> Put;
+        bool EditOnly = false;
+    };
+    static std::vector<TWay> Ways()
+    {
+        return {
+            {"typed", [](TCustomEdit* e, const String& t) { TestTypeText(e, t); }},
+            {"Ctrl+V",
+             [](TCustomEdit* e, const String& t) {
+                 Clipboard().SetAsText(t);
+                 TestPressKey(e, 'V', {ssCtrl});
+             }},
+            {"menu Paste",
+             [](TCustomEdit* e, const String& t) {
+                 Clipboard().SetAsText(t);
+                 TestAnswerNextPopup("Paste");
+                 TestClick(e, 20, 10, mbRight);
+             }},
+            {"drop", [](TCustomEdit* e, const String& t) { TestDropText(e, t, {190, 10}); }},
+            {"input method", [](TCustomEdit* e, const String& t) { TestCommitInputMethodText(e, t); }},
+            {"middle click",
+             [](TCustomEdit* e, const String& t) {
+                 TestSetDesktopSelection(t);
+                 TestClick(e, 190, 10, mbMiddle);
+             },
+             true},
+        };
+    }
+};
+
+}  // namespace
+
+// Eight characters in a field of ten: two of "abcd" go in.
+TEST_F(EntryForm, EveryWayTheUserPutsTextInStopsAtTheLimit)
+{
+    for (TCustomEdit* e : {static_cast<TCustomEdit*>(Edit), static_cast<TCustomEdit*>(Memo)}) {
+        e->SetMaxLength(10);
+        e->SetFocus();
+        for (const TWay& way : Ways()) {
+            if (way.EditOnly && e == Memo) continue;
+            e->SetText("12345678");
+            e->SetSelStart(8);
+            way.Put(e, "abcd");
+            EXPECT_EQ(e->Text(), String("12345678ab")) << e->ClassName() << " " << way.What;
+            EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << way.What;
+        }
+    }
+}
+
+// A memo's line break takes two characters of its limit, and is never cut in two; so does a line
+// feed alone that the toolkit makes a line break of (one the memo's control puts in stays a
+// character of its line).
+TEST_F(EntryForm, AMemosLineBreakTakesTwoCharactersAndIsNotCutInTwo)
+{
+    Memo->SetMaxLength(10);
+    Memo->SetFocus();
+    for (const TWay& way : Ways()) {
+        if (way.EditOnly || String(way.What) == "typed") continue;
+        for (const char* given : {"9\r\n0", "9\n0"}) {
+            if (String(way.What) == "Ctrl+V" && String(given) == "9\n0") continue;
+            Memo->SetText("12345678");
+            Memo->SetSelStart(8);
+            way.Put(Memo, given);
+            EXPECT_EQ(Memo->Text(), String("123456789")) << way.What << " " << given;
+        }
+    }
+    Memo->SetText("1234567");
+    Memo->SetSelStart(7);
+    TestPressKey(Memo, VK_RETURN);
+    EXPECT_EQ(Memo->Text(), String("1234567\r\n"));
+    TestPressKey(Memo, VK_RETURN);
+    TestTypeText(Memo, "89");
+    EXPECT_EQ(Memo->Text(), String("1234567\r\n8"));
+}
+
+// A text the program sets is not cut to the limit: the user can then put nothing more in, and
+// as much as the limit leaves room for in place of a selection; the program's own replacement of
+// the selection stops at the limit.
+TEST_F(EntryForm, AProgramsTextIsKeptWholePastTheLimit)
+{
+    for (TCustomEdit* e : {static_cast<TCustomEdit*>(Edit), static_cast<TCustomEdit*>(Memo)}) {
+        e->SetMaxLength(5);
+        e->SetFocus();
+        e->SetText("0123456789");
+        EXPECT_EQ(e->Text(), String("0123456789")) << e->ClassName();
+        for (const TWay& way : Ways()) {
+            if (way.EditOnly && e == Memo) continue;
+            e->SetSelStart(10);
+            way.Put(e, "x");
+            EXPECT_EQ(e->Text(), String("0123456789")) << e->ClassName() << " " << way.What;
+        }
+        e->SetSelStart(0);
+        e->SetSelLength(7);
+        TestTypeText(e, "abcd");
+        EXPECT_EQ(e->Text(), String("ab789")) << e->ClassName();
+        e->SetText("012");
+        e->SetSelStart(3);
+        e->SetSelText("3456789");
+        EXPECT_EQ(e->Text(), String("01234")) << e->ClassName();
+    }
+}
+
+// A single-line edit shows a line break as a blank: one the user puts in is that blank, CR LF as
+// one, so the edit holds what it shows; a memo keeps its line breaks, and a text the program sets
+// or puts in keeps its own.
+TEST_F(EntryForm, ALineBreakPutInASingleLineEditIsTheBlankItShows)
+{
+    Edit->SetFocus();
+    for (const TWay& way : Ways()) {
+        Edit->SetText("");
+        way.Put(Edit, String(way.What) == "typed" ? u"Zapora A\u2028Zapora B" : u"Zapora A\nZapora B");
+        EXPECT_EQ(Edit->Text(), String("Zapora A Zapora B")) << way.What;
+    }
+    Edit->SetText("");
+    TestCommitInputMethodText(Edit, u"a\r\nb\rc\nd\u2028e\u2029f\u0085g");
+    EXPECT_EQ(Edit->Text(), String("a b c d e f g"));
+    Edit->SetText("a\nb");
+    Edit->SetSelStart(3);
+    Edit->SetSelText("\r\nc");
+    EXPECT_EQ(Edit->Text(), String("a\nb\r\nc"));
+    Memo->SetFocus();
+    Memo->SetText("");
+    Clipboard().SetAsText("one\r\ntwo");
+    TestPressKey(Memo, 'V', {ssCtrl});
+    EXPECT_EQ(Memo->Text(), String("one\r\ntwo"));
+}
