@@ -124,19 +124,25 @@ void SendInputMethodText(TWindowHandle* h, const String& text)
     QApplication::sendEvent(h->W, &ev);
 }
 
-// Dragged in, moved over the point and dropped there, as another program's text is.
+// Dragged in, moved over the point and dropped there, as another program's text is: onto the
+// widget there (a memo's viewport).
 void SendTextDrop(TWindowHandle* h, const String& text, TPoint point)
 {
     if (!h->W) return;
     QMimeData mime;
     mime.setText(qtbackend::QS(text));
-    const QPoint at(point.X, point.Y);
+    QPoint at(point.X, point.Y);
+    QWidget* target = h->W;
+    if (QWidget* child = h->W->childAt(at)) {
+        at = child->mapFrom(h->W, at);
+        target = child;
+    }
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h->W, &enter);
+    QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) return;
     QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h->W, &move);
+    QApplication::sendEvent(target, &move);
     if (!move.isAccepted()) return;
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h->W, &drop);
+    QApplication::sendEvent(target, &drop);
 }
