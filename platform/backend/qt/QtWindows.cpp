@@ -917,6 +917,26 @@ private:
     }
 };
 
+// A memo: what the toolkit copies of it (its menu's Copy and Cut, a drag, the desktop's
+// selection) is its selection's text as the memo's own copy gives it, and what the toolkit puts
+// into it (its menu's Paste, a drop, a middle click) goes in as the memo's own paste puts it.
+class TMemoHost : public TEditHost<QTextEdit> {
+public:
+    using TEditHost<QTextEdit>::TEditHost;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        auto* data = new QMimeData;
+        data->setText(TQtWindowSystem::MemoSelectedText(this));
+        return data;
+    }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (!isReadOnly() && source->hasText()) TQtWindowSystem::PutMemoText(this, source->text());
+    }
+};
+
 // The window manager's close request (Alt+F4, the close box of the title bar).  A frame without
 // close box offers the user no way to close it, but a modal window takes the request as Cancel:
 // it would otherwise stay up over its blocked owner, with the close box the window manager draws
@@ -1187,11 +1207,12 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
     }
     case TWindowKind::wkMemo: {
         // a text edit holding plain text only: its layout spaces the lines as their blocks ask
-        auto* e = new TEditHost<QTextEdit>(h);
+        auto* e = new TMemoHost(h);
         e->setAcceptRichText(false);
         e->setFocusPolicy(Qt::ClickFocus);
         e->setTabChangesFocus(true);
         SpaceMemoLines(e);
+        WatchMemoStandIns(e);
         QObject::connect(e, &QTextEdit::textChanged, [h, e] {
             FitMemoWrap(e, e->toPlainText());
             if (auto* edit = dynamic_cast<TCustomEdit*>(h->Control)) CallProtected(edit, [edit] { edit->TextEdited(); });
