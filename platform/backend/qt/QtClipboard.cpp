@@ -12,13 +12,15 @@ namespace {
 
 std::optional<String> gSelectionStandIn;   // the test driver's
 
+// A text goes through the clipboard unit for unit, a leading U+FEFF too (which the toolkit's
+// reading of UTF-8 would take for a byte order mark).
 class TQtClipboard : public TClipboardBackend {
 public:
     void SetData(const std::vector<std::pair<std::string, std::string>>& formats) override
     {
         auto* data = new QMimeData;
         for (const auto& [mime, bytes] : formats) {
-            if (mime == "text/plain") data->setText(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+            if (mime == "text/plain") data->setText(QS(String(std::string_view(bytes))));
             else data->setData(QString::fromStdString(mime), QByteArray(bytes.data(), qsizetype(bytes.size())));
         }
         QGuiApplication::clipboard()->setMimeData(data);
@@ -36,7 +38,7 @@ public:
     {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         if (!data) return {};
-        if (mime == "text/plain") return data->text().toStdString();
+        if (mime == "text/plain") return VS(data->text()).ToUtf8();
         QByteArray bytes = data->data(QString::fromStdString(mime));
         return std::string(bytes.constData(), size_t(bytes.size()));
     }
@@ -46,7 +48,7 @@ public:
         if (gSelectionStandIn) return gSelectionStandIn->ToUtf8();
         const QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard->supportsSelection()) return std::nullopt;
-        return clipboard->text(QClipboard::Selection).toStdString();
+        return VS(clipboard->text(QClipboard::Selection)).ToUtf8();
     }
 };
 

@@ -3,7 +3,6 @@
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/backend/qt/QtWindows.h"
 
-#include <QAbstractScrollArea>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -125,16 +124,19 @@ void SendInputMethodText(TWindowHandle* h, const String& text)
     QApplication::sendEvent(h->W, &ev);
 }
 
-// Dragged in, moved over the point and dropped there, as another program's text is: into the
-// widget under the point, a memo's viewport for a memo.
+// Dragged in, moved over the point and dropped there, as another program's text is: onto the
+// widget there (a memo's viewport).
 void SendTextDrop(TWindowHandle* h, const String& text, TPoint point)
 {
     if (!h->W) return;
     QMimeData mime;
     mime.setText(qtbackend::QS(text));
-    auto* area = qobject_cast<QAbstractScrollArea*>(h->W);
-    QWidget* target = area ? area->viewport() : h->W.data();
-    const QPoint at = target->mapFrom(h->W, QPoint(point.X, point.Y));
+    QPoint at(point.X, point.Y);
+    QWidget* target = h->W;
+    if (QWidget* child = h->W->childAt(at)) {
+        at = child->mapFrom(h->W, at);
+        target = child;
+    }
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) return;

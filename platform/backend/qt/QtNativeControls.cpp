@@ -1,8 +1,10 @@
 // The native controls on the toolkit: the tool bar and its buttons, the line edit and the memo
 // behind the EM_* messages, and the date picker.
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/backend/qt/QtWindowSystem.h"
 
@@ -162,11 +164,15 @@ void TQtWindowSystem::SetToolButtonPicture(TWindowHandle* toolBar, TMenuItem* it
 // return or a line feed alone, and the other characters the document would take for the end of a
 // paragraph, stand in the document as an invisible character of their own kind (deprecated
 // format controls, which show nothing) in the format of the text around it: a text of many of
-// them is laid out and read back as fast as another text of its length.  Those invisible
-// characters given in a text are marked by an object type of their own (the toolkit leaves a
-// character's object type out of what is typed after it).
+// them is laid out and read back as fast as another text of its length.  Only the text the
+// program puts in holds stand-ins: it is marked by an object type of its own, which the toolkit
+// leaves out of what is typed or committed (the memo's paste and drop are the program's), and
+// those invisible characters given in it, typed or committed are themselves.  While the document
+// holds none of those (OthersStandIns), its text is read back without looking at formats.
 namespace {
-constexpr int LiteralStandInObject = QTextFormat::UserObject + 1;
+constexpr int ProgramTextObject = QTextFormat::UserObject + 1;
+constexpr char OthersStandIns[] = "othersStandIns";   // a property of the document
+bool gProgramsChange = false;   // the program changes a document, and tells of those it gives itself
 constexpr char16_t Breaks[] = {u'\r', u'\n', 0x2029, 0xFDD0, 0xFDD1};
 constexpr char16_t FirstStandIn = 0x206A;   // U+206A to U+206E, one for each of Breaks in turn
 
@@ -206,13 +212,13 @@ QString DocumentText(QStringView t)
     return doc;
 }
 
-// A piece of the document's raw text, its paragraph ends as CR LF and, unless the piece is of
-// stand-ins given as they are, its stand-ins as the characters they stand for.
-void AppendMemoText(QString& text, QStringView raw, bool standInsGiven)
+// A piece of the document's raw text, its paragraph ends as CR LF and, where the piece is the
+// program's text, its stand-ins as the characters they stand for.
+void AppendMemoText(QString& text, QStringView raw, bool programs)
 {
     qsizetype from = 0;
     for (qsizetype i = 0; i < raw.size(); ++i) {
-        const int standIn = standInsGiven ? -1 : StandInIndex(raw[i]);
+        const int standIn = programs ? StandInIndex(raw[i]) : -1;
         if (standIn < 0 && raw[i] != QChar::ParagraphSeparator) continue;
         text += raw.mid(from, i - from);
         if (standIn < 0) text += u"\r\n";
@@ -222,27 +228,32 @@ void AppendMemoText(QString& text, QStringView raw, bool standInsGiven)
     text += raw.mid(from);
 }
 
-// A character format as a text's, not a marked stand-in's.
+// A character format as a text's, not marked as the program's.
 QTextCharFormat TextFormat(QTextCharFormat format)
 {
     format.setObjectType(QTextFormat::NoObject);
     return format;
 }
 
-// Puts the text in at the cursor, each run of stand-ins given in it marked: one edit, undone at
-// once and told as one change.
-void InsertMemoText(QTextCursor& cursor, const QString& t)
+// Puts the text in at the cursor, in place of its selection, as the program's in the format of
+// the text there: marked, but for each run of stand-ins' characters given in it.  One edit,
+// undone at once and told as one change.
+void InsertMemoText(QTextCursor& cursor, QStringView t)
 {
+    const QScopedValueRollback programs(gProgramsChange, true);
     cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QTextCharFormat given = TextFormat(cursor.charFormat());
+    QTextCharFormat marked = given;
+    marked.setObjectType(ProgramTextObject);
     for (qsizetype from = 0; from < t.size();) {
         const qsizetype at = NextStandIn(t, from);
-        QTextCharFormat format = TextFormat(cursor.charFormat());
-        if (at > from) cursor.insertText(DocumentText(QStringView(t).mid(from, at - from)), format);
+        if (at > from) cursor.insertText(DocumentText(t.mid(from, at - from)), marked);
         if (at == t.size()) break;
         qsizetype end = at + 1;
         while (end < t.size() && StandInIndex(t[end]) >= 0) ++end;
-        format.setObjectType(LiteralStandInObject);
-        cursor.insertText(t.mid(at, end - at), format);
+        cursor.insertText(t.mid(at, end - at).toString(), given);
+        cursor.document()->setProperty(OthersStandIns, true);
         from = end;
     }
     cursor.endEditBlock();
@@ -282,7 +293,7 @@ int TQtWindowSystem::MemoPosFromDoc(const QTextEdit* m, int doc)
 
 // A new text, as the toolkit sets a plain text: the history of edits gone, the document
 // unmodified, the caret at its start, one change told.  The toolkit gives a new text the format
-// of the character at the caret, a marked stand-in's too: the caret is given a text's format
+// of the character at the caret, the program's mark too: the caret is given a text's format
 // first.  Its lines are spaced and wrapped as they go in, rather than laid out again after: new
 // lines take the spacing of the line they are made from.
 void TQtWindowSystem::SetMemoText(QTextEdit* m, const String& text)
@@ -296,6 +307,7 @@ void TQtWindowSystem::SetMemoText(QTextEdit* m, const String& text)
         m->setPlainText(QString());
         FitMemoWrap(m, DocumentText(t));
         QTextDocument* doc = m->document();
+        doc->setProperty(OthersStandIns, false);
         const bool undo = doc->isUndoRedoEnabled();
         doc->setUndoRedoEnabled(false);
         QTextCursor cursor(doc);
@@ -308,27 +320,52 @@ void TQtWindowSystem::SetMemoText(QTextEdit* m, const String& text)
     emit m->textChanged();
 }
 
-// The document's raw text, read fragment by fragment in the blocks holding stand-ins where some
-// may be given as they are (marked: one of the document's formats says so).
+// Any change of the document but the program's own tells whether it may have brought a stand-in's
+// character in: typed, committed, or put back by an undo.
+void TQtWindowSystem::WatchMemoStandIns(QTextEdit* m)
+{
+    QTextDocument* doc = m->document();
+    QObject::connect(doc, &QTextDocument::contentsChange, doc, [doc](int from, int, int added) {
+        if (gProgramsChange || added == 0 || doc->property(OthersStandIns).toBool()) return;
+        QTextCursor change(doc);
+        change.setPosition(from);
+        change.setPosition(std::min(from + added, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+        const QString text = change.selectedText();
+        if (NextStandIn(text, 0) < text.size()) doc->setProperty(OthersStandIns, true);
+    });
+}
+
+// The document's raw text, each stand-in as the character it stands for while every one is the
+// program's; else, from the block holding the first stand-in's character on, read block by block,
+// fragment by fragment (the program's marked) in those holding one.
 String TQtWindowSystem::MemoText(const QTextDocument* doc)
 {
     const QString raw = doc->toRawText();
-    const QList<QTextFormat> formats = doc->allFormats();
-    const bool marked = std::any_of(formats.begin(), formats.end(),
-                                    [](const QTextFormat& f) { return f.objectType() == LiteralStandInObject; });
     QString text;
     text.reserve(raw.size() + doc->blockCount());
-    qsizetype done = 0;   // of the raw text
-    for (qsizetype at = marked ? NextStandIn(raw, 0) : raw.size(); at < raw.size(); at = NextStandIn(raw, done)) {
-        const QTextBlock block = doc->findBlock(int(at));
-        AppendMemoText(text, QStringView(raw).mid(done, block.position() - done), false);
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment piece = it.fragment();
-            AppendMemoText(text, piece.text(), piece.charFormat().objectType() == LiteralStandInObject);
-        }
-        done = std::min<qsizetype>(block.position() + block.length() - 1, raw.size());   // its paragraph's end
+    const qsizetype first = doc->property(OthersStandIns).toBool() ? NextStandIn(raw, 0) : raw.size();
+    if (first == raw.size()) {
+        AppendMemoText(text, raw, true);
+        return VS(text);
     }
-    AppendMemoText(text, QStringView(raw).mid(done), false);
+    const QList<QTextFormat> formats = doc->allFormats();
+    std::vector<bool> programs(size_t(formats.size()));   // by the formats' places among the document's
+    for (qsizetype i = 0; i < formats.size(); ++i) programs[size_t(i)] = formats[i].objectType() == ProgramTextObject;
+    QTextBlock block = doc->findBlock(int(first));
+    qsizetype done = block.position();   // of the raw text
+    AppendMemoText(text, QStringView(raw).left(done), false);
+    for (; block.isValid(); block = block.next()) {
+        const qsizetype end = done + block.length();   // past its paragraph's end
+        if (NextStandIn(QStringView(raw).mid(done, block.length()), 0) < block.length()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment piece = it.fragment();
+                AppendMemoText(text, QStringView(raw).mid(done, piece.length()), programs[size_t(piece.charFormatIndex())]);
+                done += piece.length();
+            }
+        }
+        AppendMemoText(text, QStringView(raw).mid(done, end - done), false);
+        done = end;
+    }
     return VS(text);
 }
 
@@ -362,6 +399,7 @@ void TQtWindowSystem::SpaceMemoLines(QTextEdit* m)
     while (block.isValid() && Spaced(block, spaced)) block = block.next();
     if (!block.isValid()) return;
     const QSignalBlocker quiet(m);
+    const QScopedValueRollback programs(gProgramsChange, true);
     const bool modified = doc->isModified();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -419,15 +457,22 @@ void TQtWindowSystem::ReplaceEditSel(TWindowHandle* h, const String& text)
 {
     if (auto* e = qobject_cast<QLineEdit*>(h->W)) e->insert(QS(text));
     else if (auto* m = qobject_cast<QTextEdit*>(h->W)) {
-        const QString t = QS(text);
-        if (NextStandIn(t, 0) == t.size()) {
-            m->insertPlainText(DocumentText(t));
-            return;
-        }
-        QTextCursor cursor = m->textCursor();
-        InsertMemoText(cursor, t);
-        m->setTextCursor(cursor);
+        PutMemoText(m, QS(text));
     }
+}
+
+void TQtWindowSystem::PutMemoText(QTextEdit* m, QStringView text)
+{
+    QTextCursor cursor = m->textCursor();
+    InsertMemoText(cursor, text);
+    m->setTextCursor(cursor);
+}
+
+QString TQtWindowSystem::MemoSelectedText(const QTextEdit* m)
+{
+    const QTextCursor c = m->textCursor();
+    const int start = MemoPosFromDoc(m, c.selectionStart());
+    return QS(MemoText(m->document())).mid(start, MemoPosFromDoc(m, c.selectionEnd()) - start);
 }
 
 bool TQtWindowSystem::EditModified(TWindowHandle* h)

@@ -17,10 +17,9 @@
 
 namespace qtbackend {
 
-inline QString QS(const String& s)
-{
-    return QString::fromUtf16(s.u16().data(), static_cast<qsizetype>(s.u16().size()));
-}
+// A text as the toolkit's and back, unit for unit: a leading U+FEFF is a character of the text,
+// not a byte order mark.
+inline QString QS(const String& s) { return QStringView(s.u16()).toString(); }
 inline String VS(const QString& s) { return String(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()))); }
 // A text as the user is shown it (ShownText); its line ends stay, for the lines of a message.
 inline QString QShown(const String& s) { return QS(ShownText(s, false)); }

@@ -267,6 +267,11 @@ public:
     void GrabWindow(TWindowHandle* h, TBitmap& into, Integer depth) override;
     void GrabOpenMenu(TMenuItem* item, TBitmap& into) override;
     TRect MenuItemRect(TWindowHandle* h, TMenuItem* item) override;
+    // A memo's copy and paste as the toolkit asks for them (its menu, a drag and drop, the
+    // desktop's selection): the memo's text of its selection, and a text put in at its caret as
+    // the program puts one in.
+    static QString MemoSelectedText(const QTextEdit* m);
+    static void PutMemoText(QTextEdit* m, QStringView text);
 
 private:
     static int MemoPosToDoc(const QTextEdit* m, int pos);
@@ -274,6 +279,8 @@ private:
     // A memo given a new text, and a memo's text as its document holds it.
     static void SetMemoText(QTextEdit* m, const String& text);
     static String MemoText(const QTextDocument* doc);
+    // A new memo's document told of the stand-ins' characters that come into it.
+    static void WatchMemoStandIns(QTextEdit* m);
     // A memo's lines a fifth of its font's height apart; new lines take their block's spacing, a
     // new font spaces them again.
     static void SpaceMemoLines(QTextEdit* m);

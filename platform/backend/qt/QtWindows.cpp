@@ -804,7 +804,7 @@ protected:
     }
     void inputMethodEvent(QInputMethodEvent* e) override
     {
-        const QString entered = Entered(e->commitString());
+        const QString entered = Entered(e->commitString(), !Line);
         if (entered == e->commitString()) return QBase::inputMethodEvent(e);
         QInputMethodEvent taken(e->preeditString(), e->attributes());
         taken.setCommitString(entered, e->replacementStart(), e->replacementLength());
@@ -862,13 +862,14 @@ protected:
 
     TCustomEdit* Edit() const { return this->H ? dynamic_cast<TCustomEdit*>(this->H->Control) : nullptr; }
     // What the control takes of a text the user enters in place of the selection, through the
-    // toolkit's own ways of putting text in: a memo makes each line break of it one of its own,
-    // which reads back as CR LF.
-    QString Entered(const QString& text) const
+    // toolkit's own ways of putting text in.  Where the toolkit makes each character that ends a
+    // paragraph a line break of the memo (`paragraphs`: an input method's commit), it is counted
+    // as the CR LF it reads back as.
+    QString Entered(const QString& text, bool paragraphs = false) const
     {
         TCustomEdit* edit = Edit();
         if (!edit || text.isEmpty()) return text;
-        const String given = VS(Line ? text : ParagraphBreaks(text));
+        const String given = VS(paragraphs ? ParagraphBreaks(text) : text);
         String taken = given;
         CallProtected(edit, [&] { taken = edit->EnteredText(given); });
         return taken == given ? text : QS(taken);
@@ -971,20 +972,24 @@ private:
     }
 };
 
-// A memo's own ways of putting text in (a drop, a middle click, its menu's Paste) go in as the
-// control takes the text (TCustomEdit::EnteredText).
+// A memo: what the toolkit copies of it (its menu's Copy and Cut, a drag, the desktop's
+// selection) is its selection's text as the memo's own copy gives it, and what the toolkit puts
+// into it (its menu's Paste, a drop, a middle click) goes in as the memo's own paste puts it, as
+// much of it as the control takes (TCustomEdit::EnteredText).
 class TMemoHost : public TEditHost<QTextEdit> {
 public:
     using TEditHost<QTextEdit>::TEditHost;
 
 protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        auto* data = new QMimeData;
+        data->setText(TQtWindowSystem::MemoSelectedText(this));
+        return data;
+    }
     void insertFromMimeData(const QMimeData* source) override
     {
-        const QString entered = Entered(source->text());
-        if (!source->hasText() || entered == source->text()) return QTextEdit::insertFromMimeData(source);
-        QMimeData taken;
-        taken.setText(entered);
-        QTextEdit::insertFromMimeData(&taken);
+        if (!isReadOnly() && source->hasText()) TQtWindowSystem::PutMemoText(this, Entered(source->text()));
     }
 };
 
@@ -1265,6 +1270,7 @@ TWindowHandle* TQtWindowSystem::CreateWindow(TWinControl* control, TWindowKind k
         e->setFocusPolicy(Qt::ClickFocus);
         e->setTabChangesFocus(true);
         SpaceMemoLines(e);
+        WatchMemoStandIns(e);
         QObject::connect(e, &QTextEdit::textChanged, [h, e] {
             FitMemoWrap(e, e->toPlainText());
             if (auto* edit = dynamic_cast<TCustomEdit*>(h->Control)) CallProtected(edit, [edit] { edit->TextEdited(); });

@@ -92,8 +92,8 @@ TEST_F(EntryForm, EveryWayTheUserPutsTextInStopsAtTheLimit)
 }
 
 // A memo's line break takes two characters of its limit, and is never cut in two; so does a line
-// feed alone that the toolkit makes a line break of (one the memo's control puts in stays a
-// character of its line).
+// feed alone that the toolkit makes a line break of (an input method's).  One pasted or dropped
+// stays a character of its line, and takes one.
 TEST_F(EntryForm, AMemosLineBreakTakesTwoCharactersAndIsNotCutInTwo)
 {
     Memo->SetMaxLength(10);
@@ -101,11 +101,11 @@ TEST_F(EntryForm, AMemosLineBreakTakesTwoCharactersAndIsNotCutInTwo)
     for (const TWay& way : Ways()) {
         if (way.EditOnly || String(way.What) == "typed") continue;
         for (const char* given : {"9\r\n0", "9\n0"}) {
-            if (String(way.What) == "Ctrl+V" && String(given) == "9\n0") continue;
+            const bool lone = String(given) == "9\n0" && String(way.What) != "input method";
             Memo->SetText("12345678");
             Memo->SetSelStart(8);
             way.Put(Memo, given);
-            EXPECT_EQ(Memo->Text(), String("123456789")) << way.What << " " << given;
+            EXPECT_EQ(Memo->Text(), String(lone ? "123456789\n" : "123456789")) << way.What << " " << given;
         }
     }
     Memo->SetText("1234567");

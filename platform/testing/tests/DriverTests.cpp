@@ -164,8 +164,8 @@ TEST_F(DriverForm, InputReachesControlsInTheirOwnCoordinates)
 }
 
 // A right click on an edit opens the toolkit's own menu of the edit, whose item the driver
-// chooses; a text dropped on an edit goes in where it is dropped.  The edit is 100 pixels wide, its
-// text at its left.
+// chooses; a text dropped on an edit, or on a memo, goes in where it is dropped.  The edit is 100
+// pixels wide, its text at its left; the memo 110 x 50, its one line at its top.
 TEST_F(DriverForm, AnEditsOwnMenuIsAnsweredAndADroppedTextGoesInWhereItIsDropped)
 {
     Edit->SetFocus();
@@ -186,6 +186,14 @@ TEST_F(DriverForm, AnEditsOwnMenuIsAnsweredAndADroppedTextGoesInWhereItIsDropped
     EXPECT_EQ(Edit->Text(), "dam crest");
     TestDropText(Edit, " face", TPoint{98, 10});
     EXPECT_EQ(Edit->Text(), "dam crest face");
+    auto* memo = new TMemo(Form);
+    memo->SetBounds(120, 70, 110, 50);
+    memo->SetParent(Form);
+    memo->SetText("crest");
+    TestDropText(memo, "dam ", TPoint{2, 4});
+    EXPECT_EQ(memo->Text(), "dam crest");
+    TestDropText(memo, " face", TPoint{100, 40});
+    EXPECT_EQ(memo->Text(), "dam crest face");
 }
 
 // Notes the wheel turns its window hears of.
