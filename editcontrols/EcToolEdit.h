@@ -496,6 +496,7 @@ public:
 protected:
     void CreateWnd() override;
     void DestroyWnd() override;
+    String PastedText(const String& text) override;
     void Change() override;
     std::unique_ptr<TAutoCompleteSource> NewAutoCompleteSource() override;
     virtual void TakeDroppedName(const String& name) = 0;

@@ -2,6 +2,8 @@
 // runs, files dropped on it and the in-place completion of typed paths.
 #include "editcontrols/EcToolEdit.h"
 
+#include <optional>
+
 #include "editcontrols/EcCoreUtils.h"
 #include "editcontrols/EcsBase.h"
 #include "platform/classes/TypInfo.h"
@@ -122,15 +124,24 @@ void TEcFileDirEdit::WMDropFiles(TMessage& message)
     DragFinish(drop);
 }
 
-// A text holding a line break keeps its first line.
+namespace {
+// The text up to its first line break; none where it has no line break.
+std::optional<String> FirstLine(const String& text)
+{
+    for (Integer i = 1; i <= text.Length(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n') return Copy(text, 1, i - 1);
+    return std::nullopt;
+}
+}  // namespace
+
+// A text holding a line break keeps its first line: pasted or dropped as the edit is changed.
+String TEcFileDirEdit::PastedText(const String& text) { return FirstLine(text).value_or(text); }
+
 void TEcFileDirEdit::Change()
 {
-    const String text = Text();
-    for (Integer i = 1; i <= text.Length(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            TEcCustomComboEdit::SetText(Copy(text, 1, i - 1));
-            return;
-        }
+    if (const std::optional<String> first = FirstLine(Text())) {
+        TEcCustomComboEdit::SetText(*first);
+        return;
     }
     TEcCustomComboEdit::Change();
 }
