@@ -380,10 +380,17 @@ int MakeNamed(const std::string& folder, const std::string& name, const std::fun
     return kept ? handle : -1;
 }
 
-// A file opened for its recovery, or -1 (errno ENOENT where it is gone): for reading only where
+// A file opened for its recovery, or -1 (errno ENOENT where it is gone, EPERM where the name holds
+// a folder, a link, a pipe, a socket or a device, which is never opened): for reading only where
 // it may not be written (read-only, or on a read-only disk).
 int OpenForRecovery(const std::string& file)
 {
+    struct stat named {};
+    if (::lstat(file.c_str(), &named) != 0) return -1;
+    if (!S_ISREG(named.st_mode)) {
+        errno = EPERM;
+        return -1;
+    }
     int handle = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0 && (errno == EACCES || errno == EROFS)) handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
@@ -396,8 +403,10 @@ int OpenForRecovery(const std::string& file)
 }
 
 // The file opened and locked for its recovery, waiting for another program to let it go where
-// `wait`: -1 where it cannot be (`refusal` then says so where it waited in vain; errno
-// EWOULDBLOCK where it did not wait, ENOENT where the file is gone).
+// `wait`: -1 where it cannot be, errno then EWOULDBLOCK where another program holds it (its lock,
+// or its replacing the file again and again; `refusal` then says so where it waited in vain),
+// ENOENT where the file is gone, and any other where the name holds a file the recovery may not
+// open (of another kind, or not the user's to open).
 int OpenLocked(const std::string& file, bool wait, String& refusal)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -416,7 +425,7 @@ int OpenLocked(const std::string& file, bool wait, String& refusal)
             return handle;
         ::close(handle);
     }
-    errno = EAGAIN;
+    errno = EWOULDBLOCK;
     return -1;
 }
 
@@ -921,7 +930,11 @@ TRollback::TState TRollback::Examine(int target) const
 TProof TRollback::IsFor(const std::string& name, int target) const
 {
     TFileIdentity now;
-    if (!IdentityOf(target, now)) return TProof::Another;
+    return IdentityOf(target, now) ? IsFor(name, now) : TProof::Another;
+}
+
+TProof TRollback::IsFor(const std::string& name, const TFileIdentity& now) const
+{
     // At another name nothing but a proof is taken: there a file nothing tells apart is another.
     const TProof proof = ProofOf(now, FFile, name == FFileName, FBorn);
     return proof == TProof::Unknown && name != FFileName ? TProof::Another : proof;
@@ -985,7 +998,7 @@ bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
     return state == Changed && !kept.empty() && Drop();
 }
 
-void TRollback::KeepForGoneFile(const std::string& folder, bool unknown)
+void TRollback::KeepForGoneFile(const std::string& folder, TProof found)
 {
     const std::string file = folder + "/" + FFileName;
     if (!Whole()) {
@@ -995,7 +1008,8 @@ void TRollback::KeepForGoneFile(const std::string& folder, bool unknown)
     TPlaceErrors refused;
     const std::string kept = KeepCopy({folder, FFileName}, &refused);
     if (!kept.empty()) Drop();
-    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, unknown ? NotTold : GoneSince, kept, FName, refused));
+    const char* const what = found == TProof::Another ? GoneSince : found == TProof::Unknown ? NotTold : ChangedSince;
+    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, what, kept, FName, refused));
 }
 
 // ---- Set files ----------------------------------------------------------------------------------
@@ -1051,7 +1065,8 @@ struct TMemberFound {
     TRollback::TState State = TRollback::Previous;
     int Target = -1;                    // InPlace: the file, locked
     std::optional<TRollback> Rollback;  // InPlace: its rollback file, where one is whole
-    bool Gone = false;                  // InPlace: the file at its name is another, or none
+    bool Gone = false;                  // InPlace: the file at its name is another, or none, or not opened
+    TProof Left = TProof::Another;      // InPlace, Gone: what stands at its name (KeepForGoneFile)
     bool Unknown = false;               // the file at its name is one nothing tells from another
     bool AsideHeld = false;             // Replaced: the aside name holds the previous file
     bool SecondName = false;            // Replaced: the aside name is a second name of the file at the place
@@ -1103,7 +1118,8 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
         const bool placeHeld = ::lstat(file.c_str(), &atPlace) == 0;
         found.AsideHeld = m.Kind == TSetMember::Replaced && ProofAt(aside, m.PreviousFile, setBorn) != TMatch::Another;
         found.SecondName = found.AsideHeld && placeHeld && ::lstat(aside.c_str(), &atAside) == 0 && SameFile(atPlace, atAside);
-        const TMatch made = placeHeld && !found.SecondName ? MatchOf(file, m.NewFile, m.Version, setBorn) : TMatch::Another;
+        // The save made a regular file: a file of another kind at the name is another, whatever its inode.
+        const TMatch made = placeHeld && S_ISREG(atPlace.st_mode) && !found.SecondName ? MatchOf(file, m.NewFile, m.Version, setBorn) : TMatch::Another;
         found.Unknown = made == TMatch::Unknown;
         if (!placeHeld)
             found.State = m.Kind == TSetMember::New || found.AsideHeld ? TRollback::Previous : TRollback::Changed;
@@ -1117,11 +1133,16 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
         return true;
     }
     found.Target = OpenLocked(file, m.Name == place.Name, refusal);
-    if (found.Target < 0 && errno != ENOENT) return false;
+    // Only a lock says that another program holds it. A file the user may not open, where the save
+    // could, is not as the save left it; one of another kind is another.
+    if (found.Target < 0 && errno == EWOULDBLOCK) return false;
+    const bool unopened = found.Target < 0 && errno != ENOENT;
+    struct stat atName {};
+    TFileIdentity now;
+    const bool held = found.Target >= 0 ? IdentityOf(found.Target, now)
+                                        : unopened && ::lstat(file.c_str(), &atName) == 0 && S_ISREG(atName.st_mode) && IdentityOf(file, now);
     // Its rollback file, made for that name, binds it: the file at the name is another where the
     // rollback file's identity is not its own.
-    TFileIdentity now;
-    const bool held = found.Target >= 0 && IdentityOf(found.Target, now);
     for (const std::string& name : RollbackNames({folder, m.Name}, held ? &now : nullptr)) {
         if (found.Rollback || Look(name) != TFound::Own) continue;
         if (TRollback& r = found.Rollback.emplace(); !r.Open(name) || r.FileName() != m.Name || !r.Whole()) found.Rollback.reset();
@@ -1129,10 +1150,11 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
     // Without its rollback file (let go once the set took its places, or not its own) the set file
     // proves it by the identity it recorded (earlier versions took the file at the name for it).
     TProof proof = TProof::Proven;
-    if (held && found.Rollback) proof = found.Rollback->IsFor(m.Name, found.Target);
+    if (held && found.Rollback) proof = found.Rollback->IsFor(m.Name, now);
     else if (held && m.Version == 5) proof = ProofOf(now, m.NewFile.Identity, true, setBorn);
-    found.Gone = !held || proof == TProof::Another || proof == TProof::Unknown;
-    found.Unknown = held && proof == TProof::Unknown;
+    found.Gone = !held || unopened || proof == TProof::Another || proof == TProof::Unknown;
+    found.Left = !held || proof == TProof::Another ? TProof::Another : unopened ? TProof::Changed : TProof::Unknown;
+    found.Unknown = held && !unopened && proof == TProof::Unknown;
     // And it tells what the file holds: the bytes before or after the save, of the sizes and
     // checksums recorded (of the size and time of last change the version before recorded of the
     // previous file).
@@ -1163,7 +1185,7 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
     if (m.Kind == TSetMember::InPlace) {
         if (!f.Rollback) return true;
         if (f.Gone) {
-            f.Rollback->KeepForGoneFile(folder, f.Unknown);
+            f.Rollback->KeepForGoneFile(folder, f.Left);
             return true;
         }
         return placed ? f.Rollback->Drop() : f.Rollback->Resolve({folder, m.Name}, f.Target, true);
@@ -1275,14 +1297,14 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::
 // The file a rollback file was made for, in the folder of the file at the place, opened and
 // locked: at the name its save went by, else at another name of it. The file at the place is
 // waited for while another program holds it, another not; where the caller holds the lock on the
-// file at the place (`locked`), no other is looked at. False where the rollback file is left for
-// later (`refusal` says why where the file at the place is held); true with no name where its
-// file is gone, or not proven.
+// file at the place (`locked`), no other is looked at. False only where another program holds the
+// file, the rollback file then left for later (`refusal` says why where the file at the place is
+// held); true with no name where its file is gone, not proven, or may not be opened.
 struct TTarget {
     std::string Name;
     int Handle = -1;
-    bool Opened = false;    // by the recovery, which closes it
-    bool Unknown = false;   // the file at its name is one nothing tells from another
+    bool Opened = false;                // by the recovery, which closes it
+    TProof Left = TProof::Another;      // no file found: what stands at its name (KeepForGoneFile)
 
     TTarget() = default;
     TTarget(const TTarget&) = delete;
@@ -1309,16 +1331,22 @@ bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TT
         if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != rollback.File().Inode) continue;
         const bool opened = placeHeld && SameFile(st, atPlace);
         if (locked >= 0 && !opened) continue;
-        const int handle = locked >= 0 ? locked : OpenLocked(opened ? place.Path() : file, opened, refusal);
-        if (handle < 0 && errno == ENOENT) continue;
-        if (handle < 0) return false;
+        const std::string path = opened ? place.Path() : file;
+        const int handle = locked >= 0 ? locked : OpenLocked(path, opened, refusal);
+        if (handle < 0 && errno == EWOULDBLOCK) return false;
+        // One the user may not open, where the save could: not as the save left it, or another.
+        TFileIdentity now;
+        if (handle < 0) {
+            if (errno != ENOENT && IdentityOf(path, now) && rollback.IsFor(name, now) != TProof::Another) target.Left = TProof::Changed;
+            continue;
+        }
         target.Name = opened ? place.Name : name;   // told by the name it was opened by
         target.Handle = handle;
         target.Opened = handle != locked;
         const TProof proof = rollback.IsFor(name, handle);
         if (proof == TProof::Proven || proof == TProof::Changed) return true;
         target.Forget();
-        target.Unknown = target.Unknown || proof == TProof::Unknown;
+        if (proof == TProof::Unknown && target.Left == TProof::Another) target.Left = TProof::Unknown;
     }
     return locked < 0;
 }
@@ -1334,7 +1362,7 @@ String Recover(TRollback& rollback, const TFilePlace& place, int locked)
     // Its own lock, which a save under way holds until it is gone.
     if (!LockFile(rollback.Handle(), LOCK_EX | LOCK_NB) || !StillNamed(rollback.Name(), rollback.Handle())) return String();
     if (target.Name.empty())
-        rollback.KeepForGoneFile(place.Folder, target.Unknown);
+        rollback.KeepForGoneFile(place.Folder, target.Left);
     else
         rollback.Resolve({place.Folder, target.Name}, target.Handle);
     return String();

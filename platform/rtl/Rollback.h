@@ -30,7 +30,10 @@
 // file rewritten in the same tick keeps); the files are read for it only by the recovery after a
 // save that did not finish. Only a file proven so is removed, renamed over or written; another
 // file at a member's name, or one nothing tells from another, is left as it is and named, and a
-// previous file set aside for it kept as a plain copy. A set is taken to have put every file in
+// previous file set aside for it kept as a plain copy. A file of another kind at a name (a folder,
+// a link, a pipe, a socket) is another file and is never opened; one the user may not open, where
+// the save could, is no longer as the save left it; only a lock tells that another program holds
+// a file, whose records are then left to it. A set is taken to have put every file in
 // its place only where no file holds its previous content and either every file holds its new
 // content or one shows that the save went on past its places; else the others are put back.
 //
@@ -147,6 +150,8 @@ public:
     // than the one its save went by, of its device too (there a file nothing tells apart is
     // another); Changed where its owner or permissions are not those the save left.
     TProof IsFor(const std::string& name, int target) const;
+    // The same of a file's identity (of a file at `name` that is not opened).
+    TProof IsFor(const std::string& name, const TFileIdentity& file) const;
     // The open and locked file it was made for, at the place, dealt with: as it was or with all
     // its new bytes, the rollback file removed (where `putBackNew`, one with all its new bytes is
     // put back); holding what the save left, its previous bytes put back; holding other bytes, or
@@ -154,10 +159,11 @@ public:
     // plain file. The user is told what was done. False where the
     // rollback file stays: the previous bytes could not be put back, or not kept.
     bool Resolve(const TFilePlace& place, int target, bool putBackNew = false);
-    // Its file gone from the folder, or not proven (`unknown`: nothing tells the file at its name
-    // from another): the previous bytes kept as a plain file under its name, the rollback file
-    // removed, the user told.
-    void KeepForGoneFile(const std::string& folder, bool unknown = false);
+    // Its file not dealt with, `found` telling what stands at its name: another file or none
+    // (Another), one nothing tells from another (Unknown), or a file that may not be opened, which
+    // the save could open: that file changed since, or one nothing tells from it (Changed). The
+    // previous bytes kept as a plain file under its name, the rollback file removed, the user told.
+    void KeepForGoneFile(const std::string& folder, TProof found = TProof::Another);
 
     const std::string& Name() const { return FName; }
     int Handle() const { return FHandle; }
