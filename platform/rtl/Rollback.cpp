@@ -1070,6 +1070,7 @@ struct TMemberFound {
     bool Unknown = false;               // the file at its name is one nothing tells from another
     bool AsideHeld = false;             // Replaced: the aside name holds the previous file
     bool SecondName = false;            // Replaced: the aside name is a second name of the file at the place
+    std::string Kept;                   // Replaced: the plain copy a recovery killed since gave the previous file
 
     TMemberFound() = default;
     TMemberFound(const TMemberFound&) = delete;
@@ -1077,6 +1078,9 @@ struct TMemberFound {
     {
         if (Target >= 0) ::close(Target);
     }
+    // What the save kept of the previous file is there: the rollback file, the file set aside, or
+    // the plain copy a recovery gave it.
+    bool PreviousKept(TSetMember::TKind kind) const { return kind == TSetMember::InPlace ? Rollback.has_value() : AsideHeld || !Kept.empty(); }
 };
 
 // Whether the open file, written in place, holds the content a set recorded, of its size and
@@ -1100,6 +1104,25 @@ std::string KeepAside(const std::string& folder, const TSetMember& m)
         const std::string kept = KeptCopyName(folder, m.Name, n);
         if (NameWithoutReplacing(aside, kept, false)) return kept;
         if (errno != EEXIST) break;
+        // Named so by a recovery killed before it took the aside name away (a file system that
+        // renames only by replacing gives the name first).
+        struct stat atAside {}, atKept {};
+        if (::lstat(aside.c_str(), &atAside) == 0 && ::lstat(kept.c_str(), &atKept) == 0 && SameFile(atAside, atKept))
+            return SysUnlink(aside.c_str()) == 0 ? kept : std::string();
+    }
+    return std::string();
+}
+
+// The plain copy that a recovery killed since gave the previous file set aside (KeepAside): the
+// "<stem>.previous<extension>" of its identity, size and time of last change; empty where none is.
+std::string KeptAside(const std::string& folder, const TSetMember& m, long long setBorn)
+{
+    for (int n = 1; n <= MaxKeptCopies; ++n) {
+        const std::string kept = KeptCopyName(folder, m.Name, n);
+        TRecordedFile now;
+        if (ProofAt(kept, m.PreviousFile, setBorn, now) != TMatch::Another && (m.PreviousFile.Size < 0 || now.Size == m.PreviousFile.Size) &&
+            (m.Version < 4 || now.Modified == m.PreviousFile.Modified))
+            return kept;
     }
     return std::string();
 }
@@ -1117,6 +1140,7 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
         struct stat atPlace {}, atAside {};
         const bool placeHeld = ::lstat(file.c_str(), &atPlace) == 0;
         found.AsideHeld = m.Kind == TSetMember::Replaced && ProofAt(aside, m.PreviousFile, setBorn) != TMatch::Another;
+        if (m.Kind == TSetMember::Replaced && !found.AsideHeld) found.Kept = KeptAside(folder, m, setBorn);
         found.SecondName = found.AsideHeld && placeHeld && ::lstat(aside.c_str(), &atAside) == 0 && SameFile(atPlace, atAside);
         // The save made a regular file: a file of another kind at the name is another, whatever its inode.
         const TMatch made = placeHeld && S_ISREG(atPlace.st_mode) && !found.SecondName ? MatchOf(file, m.NewFile, m.Version, setBorn) : TMatch::Another;
@@ -1179,8 +1203,7 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
     const bool placeHeld = ::lstat(file.c_str(), &st) == 0;
     // Another file at the name, or one nothing tells from another, with nothing the save kept of
     // what was there before.
-    const bool previousKept = m.Kind == TSetMember::InPlace ? f.Rollback.has_value() : f.AsideHeld;
-    if (f.State == TRollback::Changed && placeHeld && !previousKept && FirstTime(file + " of a set"))
+    if (f.State == TRollback::Changed && placeHeld && !f.PreviousKept(m.Kind) && FirstTime(file + " of a set"))
         Notice("The file " + ShownName(file) + (f.Unknown ? String(NotTold) + "." : ChangedSince + String(": it was left as it is.")));
     if (m.Kind == TSetMember::InPlace) {
         if (!f.Rollback) return true;
@@ -1188,7 +1211,9 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
             f.Rollback->KeepForGoneFile(folder, f.Left);
             return true;
         }
-        return placed ? f.Rollback->Drop() : f.Rollback->Resolve({folder, m.Name}, f.Target, true);
+        // Where the set took its places, a file that holds other bytes since keeps its previous
+        // content beside them all the same.
+        return placed && f.State != TRollback::Changed ? f.Rollback->Drop() : f.Rollback->Resolve({folder, m.Name}, f.Target, !placed);
     }
     if (m.Kind == TSetMember::New) {
         if (placed || f.State != TRollback::New) return true;
@@ -1201,6 +1226,11 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
         const std::string kept = KeepAside(folder, m);
         Notice(KeptText(file, f.Unknown ? NotTold : ChangedSince, kept.empty() ? aside : kept));
         return !kept.empty();
+    }
+    if (!f.AsideHeld && !f.Kept.empty()) {
+        // A recovery killed since gave the previous file a plain name, the file at the name changed.
+        Notice(KeptText(file, !placeHeld ? GoneSince : f.Unknown ? NotTold : ChangedSince, f.Kept));
+        return true;
     }
     if (!f.AsideHeld) {
         if (!placed && f.State == TRollback::New)
@@ -1239,8 +1269,7 @@ bool ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members,
         const TSetMember::TKind kind = members[i].Kind;
         previous = previous || f.State == TRollback::Previous || f.State == TRollback::Mixed;
         other = other || f.State == TRollback::Changed;
-        letGo = letGo || (f.State == TRollback::New && kind != TSetMember::New &&
-                          !(kind == TSetMember::InPlace ? f.Rollback.has_value() : f.AsideHeld));
+        letGo = letGo || (f.State == TRollback::New && kind != TSetMember::New && !f.PreviousKept(kind));
     }
     const bool placed = !previous && (!other || letGo);
     bool whole = true;

@@ -33,7 +33,9 @@
 // previous file set aside for it kept as a plain copy. A file of another kind at a name (a folder,
 // a link, a pipe, a socket) is another file and is never opened; one the user may not open, where
 // the save could, is no longer as the save left it; only a lock tells that another program holds
-// a file, whose records are then left to it. A set is taken to have put every file in
+// a file, whose records are then left to it. A file that holds neither its previous content nor
+// what the save wrote is named and its previous content kept in a plain copy, whether or not the
+// set took its places; a plain copy that a recovery killed part-way made is named by the next. A set is taken to have put every file in
 // its place only where no file holds its previous content and either every file holds its new
 // content or one shows that the save went on past its places; else the others are put back.
 //

@@ -437,3 +437,117 @@ TEST(SetRecovery, ASetFileLeftWithASecondNameWhereNoLocksAreKeptIsTheUsersOwn)
         EXPECT_EQ(NamesIn(dir), names) << fuse;
     }
 }
+
+// A study written in place (each file with a second name) killed as it let go what it kept of the
+// previous files: once it let go that of "Statistic.in" (the set took its places), or before (it
+// had not). Then "Statistic.out", whose rollback file is still there, is rewritten in place by its
+// owner. The next open leaves it as it is, names it and keeps its previous content in a plain copy
+// it names; "Statistic.in" keeps its new content where the set took its places, and is put back
+// where it had not.
+TEST(SetRecovery, AFileRewrittenInPlaceSinceIsNamedAndItsPreviousContentKept)
+{
+    for (const bool placed : {true, false}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir.Make("Statistic.in", TaggedBytes("previous in", 3000));
+        const std::string out = dir.Make("Statistic.out", TaggedBytes("previous out", 2500));
+        ::link(in.c_str(), (dir / "in second").c_str());
+        ::link(out.c_str(), (dir / "out second").c_str());
+        const std::string rollbackOfIn = dir / RollbackFor(in);
+        KillSet({{in, TaggedBytes("new in", 2000)}, {out, TaggedBytes("new out", 4000)}}, "unlink",
+                [&] { return placed != fs::exists(rollbackOfIn); });
+        ASSERT_EQ(ReadAllBytes(out), TaggedBytes("new out", 4000)) << placed;
+        ASSERT_TRUE(fs::exists(dir / RollbackFor(out))) << placed;
+        std::ofstream(out, std::ios::in | std::ios::out | std::ios::binary) << "his own";   // in place: the same file
+        const std::string rewritten = ReadAllBytes(out), kept = dir / "Statistic.previous.out";
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << placed;
+        SetFileNotice(nullptr);
+        std::vector<String> told;
+        if (!placed) told.push_back("The file " + String(in) + " was put back as it was before a save that did not finish.");
+        told.push_back("The file " + String(out) + " has changed since a save that did not finish: its previous content is kept in " + String(kept) + ".");
+        EXPECT_EQ(Notices, told) << placed;
+        EXPECT_EQ(ReadAllBytes(in), placed ? TaggedBytes("new in", 2000) : TaggedBytes("previous in", 3000)) << placed;
+        EXPECT_TRUE(ReadAllBytes(out) == rewritten) << placed;
+        EXPECT_TRUE(ReadAllBytes(kept) == TaggedBytes("previous out", 2500)) << placed;
+        EXPECT_EQ(NamesIn(dir.Path()),
+                  (std::set<std::string>{"Statistic.in", "in second", "Statistic.out", "out second", "Statistic.previous.out"}))
+            << placed;
+    }
+}
+
+namespace {
+
+// The next open of the file in a child process, killed at its file call numbered `at` (from 0):
+// what it told before, a sentence a line; nothing where it ended first (`killed` false).
+std::string OpenKilledAt(const std::string& file, int at, bool& killed)
+{
+    int told[2];
+    if (::pipe(told) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        static int into, calls, killAt;
+        into = told[1];
+        calls = 0;
+        killAt = at;
+        SetFileNotice([](const String& sentence) {
+            const std::string line = sentence.ToUtf8() + "\n";
+            (void)!::write(into, line.data(), line.size());
+        });
+        SetFileCallCheck([](const char*, size_t*) {
+            if (calls++ == killAt) ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        RecoverRollbacks(String(file));
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(told[0]);
+    killed = ExitOf(child) == -1;
+    return text;
+}
+
+}  // namespace
+
+// Through bindfs (no birth times, no generations, renames only by replacing), a study over the
+// user's run killed as it put its files in their places, once "Statistic.in" had its new content.
+// The next open, which leaves "Statistic.in" as it is (nothing proves it the save's) and gives its
+// previous file set aside a plain name, is itself killed at each of its file calls in turn: as it
+// gave that name, before the aside name went, and after. The open after it names the plain copy
+// where the killed one had not, and leaves one copy, "Statistic.out" as it was, and nothing of the
+// save.
+TEST(SetRecovery, APlainCopyAKilledOpenMadeIsNamedByTheNextOpen)
+{
+    TempFolder data;
+    const MountedFolder seen("bindfs --no-allow-other \"$2\" \"$1\"");
+    if (seen.Path().empty()) GTEST_SKIP() << "no folder could be mounted through bindfs here";
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string dir = seen.Path(), in = dir + "/Statistic.in", out = dir + "/Statistic.out", kept = dir + "/Statistic.previous.in";
+    const std::string told = "The file " + in + " was left as it is since a save of it did not finish, as its disk cannot tell it from a file "
+                             "that took its place: its previous content is kept in " + kept + ".\n";
+    bool killed = true;
+    for (int at = 0; killed; ++at) {
+        for (const std::string& name : NamesIn(dir)) fs::remove(dir + "/" + name);
+        WriteAllBytes(in, "previous in");
+        WriteAllBytes(out, "previous out");
+        KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+        const std::string first = OpenKilledAt(out, at, killed);
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << at;
+        SetFileNotice(nullptr);
+        std::string next;
+        for (const String& sentence : Notices) next += sentence.ToUtf8() + "\n";
+        EXPECT_TRUE(next == told || (next.empty() && first == told)) << "killed at call " << at << ": " << first << "| then: " << next;
+        EXPECT_EQ(ReadAllBytes(kept), "previous in") << at;
+        EXPECT_EQ(ReadAllBytes(in), "new in") << at;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << at;
+        EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"Statistic.in", "Statistic.out", "Statistic.previous.in"})) << at;
+        if (HasFailure()) break;
+    }
+}
