@@ -551,3 +551,74 @@ TEST(SetRecovery, APlainCopyAKilledOpenMadeIsNamedByTheNextOpen)
         if (HasFailure()) break;
     }
 }
+
+// A study killed as it put its files in their places, once "Statistic.in" of 200 000 bytes (more
+// than a save holds before it writes them, written at once), made new or replacing a previous one,
+// had its new content and before "Statistic.out" had its: the checksum the set recorded of it
+// takes every byte written, and the next open puts the run back whole, saying so.
+TEST(SetRecovery, AFileLargerThanTheSavesBufferIsPutBack)
+{
+    const std::string large = TaggedBytes("new in", 200000);
+    for (const bool replaced : {false, true}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir / "Statistic.in", out = dir.Make("Statistic.out", "previous out");
+        if (replaced) WriteAllBytes(in, "previous in");
+        KillSet({{in, large}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == large; });
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << replaced;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " was put back as it was before a save that did not finish."}) << replaced;
+        EXPECT_TRUE(replaced ? ReadAllBytes(in) == "previous in" : !fs::exists(in)) << replaced;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << replaced;
+    }
+}
+
+// A study (of "PDF_CDF.in", made new, and "Statistic.in" and "Statistic.out", replaced) killed once
+// every file had its place and what it kept of the previous files was let go, before its set file
+// went; then the user edits "Statistic.out". The next open names that file and leaves the run
+// as it is, new: "PDF_CDF.in" stays.
+TEST(SetRecovery, AFinishedRunEditedSinceIsNotUnwound)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string cdf = dir / "PDF_CDF.in", in = dir.Make("Statistic.in", "previous in"), out = dir.Make("Statistic.out", "previous out");
+    KillSet({{cdf, "new cdf"}, {in, "new in"}, {out, "new out"}}, "unlink", [&] { return AsideHolding(dir.Path(), "previous in").empty() &&
+                                                                                          AsideHolding(dir.Path(), "previous out").empty(); });
+    ASSERT_TRUE(fs::exists(SetFileIn(dir.Path())));
+    std::ofstream(out, std::ios::in | std::ios::out | std::ios::binary) << "his own";   // in place, of the same size
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(out) + " has changed since a save that did not finish: it was left as it is."});
+    EXPECT_EQ(ReadAllBytes(cdf), "new cdf");
+    EXPECT_EQ(ReadAllBytes(in), "new in");
+    EXPECT_EQ(ReadAllBytes(out), "his own");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"PDF_CDF.in", "Statistic.in", "Statistic.out"}));
+}
+
+// A study (of "Statistic.in", made new, and "Statistic.out", replaced) killed once "Statistic.in"
+// had its place and before "Statistic.out" had its; then another file takes the name
+// "Statistic.out". The new "Statistic.in" does not show that the study went past its places: the
+// next open removes it, saying so, and keeps the previous "Statistic.out" in a plain copy it names.
+TEST(SetRecovery, AFileMadeByARunThatDidNotFinishIsRemovedBesideATakenName)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string in = dir / "Statistic.in", out = dir.Make("Statistic.out", "previous out"), kept = dir / "Statistic.previous.out";
+    KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+    ::unlink(out.c_str());
+    WriteAllBytes(out, "another file");
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, (std::vector<String>{"The file " + String(in) + " was put back as it was before a save that did not finish.",
+                                            "The file " + String(out) + " has changed since a save that did not finish: its previous content is kept in " +
+                                                String(kept) + "."}));
+    EXPECT_EQ(ReadAllBytes(out), "another file");
+    EXPECT_EQ(ReadAllBytes(kept), "previous out");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.out", "Statistic.previous.out"}));
+}
