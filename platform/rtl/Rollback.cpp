@@ -822,23 +822,20 @@ std::string TRollback::KeepCopy(const TFilePlace& place, TPlaceErrors* refused) 
     for (const bool beside : {true, false}) {
         const std::string folder = beside ? place.Folder : DataFolder(true);
         int error = errno;
-        // The first step that fails tells why.
-        auto step = [&](bool done) {
-            if (!done && !error) error = errno;
-            return done;
-        };
         for (int n = 1; !folder.empty() && n <= MaxKeptCopies; ++n) {
             const std::string kept = KeptCopyName(folder, place.Name, n);
-            // Never over a file that stands there, nor through a link.
-            const int handle = SysOpen(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            error = handle < 0 ? errno : 0;
+            struct stat held {};
+            error = ::lstat(kept.c_str(), &held) == 0 ? EEXIST : 0;
             if (error == EEXIST) continue;
-            if (handle < 0) break;
-            const bool written =
-                step(MakeOwnerOnly(handle)) && step(CopyBytes(FHandle, FPreviousAt, handle, 0, FPreviousSize)) && step(SysFsync(handle) == 0);
-            if (step(SysClose(handle) == 0) && written && step(SyncFolder(folder))) return kept;
-            ::unlink(kept.c_str());
-            break;
+            // Made whole under a name of its own, then given this one where no file holds it (never
+            // over a file nor through a link): a copy a kill stopped part-way is never left there.
+            const int handle = MakeNamed(folder, kept, [&](int made) { return CopyBytes(FHandle, FPreviousAt, made, 0, FPreviousSize); });
+            error = handle < 0 ? errno : 0;
+            if (handle >= 0) {
+                ::close(handle);
+                return kept;
+            }
+            if (error != EEXIST) break;
         }
         if (refused) refused->emplace_back(beside ? BesideText(place.Folder) : DataFolderName(), error);
     }

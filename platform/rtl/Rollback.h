@@ -120,8 +120,9 @@ public:
     bool PutBack(int target) const;
     // The previous bytes kept as a plain file that opens as the file did: beside it (or in the
     // data folder) under the file's name with ".previous" before its extension, shortened where
-    // the name would be too long, or the one such file of the user's own that holds them already.
-    // Its name; empty where none could be written, `refused` then saying why each place refused it.
+    // the name would be too long, or the one such file of the user's own that holds them already;
+    // written whole and synced before it takes that name. Its name; empty where none could be
+    // written, `refused` then saying why each place refused it.
     std::string KeepCopy(const TFilePlace& place, TPlaceErrors* refused = nullptr) const;
     // The rollback file removed and its folder synced; false when it could not be removed.
     bool Drop();

@@ -1,10 +1,11 @@
 // What the recovery and a save tell the user gives the true reason: a plain copy of a previous
 // content too long to be named as it is takes a shorter name, an I/O error is named as one, a save
 // that meets another one where no locks are kept says so, a record of the user's that a kill left
-// with two names is finished, and a file that is no record of the user's is named once, as what it
-// is.
+// with two names is finished, a file that is no record of the user's is named once, as what it is,
+// and a plain copy that an open killed part-way made is named by the next.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,6 +199,98 @@ TEST(RecoveryNotices, AFileOfTheUsersThatIsNoRecordOfHisIsNamedOnce)
         EXPECT_EQ(ReadAllBytes(model), left) << planted;
         if (planted != ASecondName) {
             EXPECT_EQ(ReadAllBytes(record), TaggedBytes("private", 500)) << planted;
+        }
+    }
+}
+
+namespace {
+
+// The next open of the file in a child process, killed at its file call numbered `at` (from 0):
+// what it told before, a sentence a line; nothing where it ended first (`killed` false).
+std::string OpenKilledAt(const std::string& file, int at, bool& killed)
+{
+    int told[2];
+    if (::pipe(told) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        static int into, calls, killAt;
+        into = told[1];
+        calls = 0;
+        killAt = at;
+        SetFileNotice([](const String& sentence) {
+            const std::string line = sentence.ToUtf8() + "\n";
+            (void)!::write(into, line.data(), line.size());
+        });
+        SetFileCallCheck([](const char*, size_t*) {
+            if (calls++ == killAt) ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        RecoverRollbacks(String(file));
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(told[0]);
+    killed = ExitOf(child) == -1;
+    return text;
+}
+
+}  // namespace
+
+// What a killed save left that the next open keeps in a plain copy: a model written in place (two
+// names), changed since; and, through bindfs (no birth times, no generations, renames only by
+// replacing), a study over the user's run killed once "Statistic.in" had its new content, whose
+// previous file set aside is given a plain name (nothing proves the new one the save's). That open
+// is itself killed at each of its file calls in turn: as it writes the copy, as it names it, as it
+// takes the aside name away, and after. The open after it names the plain copy where the killed one
+// had not, and leaves one copy, whole, and nothing of the save.
+TEST(RecoveryNotices, APlainCopyThatAKilledOpenMadeIsNamedByTheNextOpen)
+{
+    for (const bool set : {false, true}) {
+        TempFolder plain, data;
+        std::optional<MountedFolder> seen;
+        if (set && seen.emplace("bindfs --no-allow-other \"$2\" \"$1\"").Path().empty())
+            GTEST_SKIP() << "no folder could be mounted through bindfs here";
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string dir = set ? seen->Path() : plain.Path();
+        const std::string file = dir + (set ? "/Statistic.in" : "/m.dam"), kept = dir + (set ? "/Statistic.previous.in" : "/m.previous.dam");
+        const std::string out = dir + "/Statistic.out", previous = TaggedBytes("previous", 3000);
+        const std::string told = "The file " + file +
+                                 (set ? " was left as it is since a save of it did not finish, as its disk cannot tell it from a file that took its place"
+                                      : " has changed since a save that did not finish") +
+                                 ": its previous content is kept in " + kept + ".\n";
+        const std::set<std::string> names = set ? std::set<std::string>{"Statistic.in", "Statistic.out", "Statistic.previous.in"}
+                                                : std::set<std::string>{"m.dam", "m second.dam", "m.previous.dam"};
+        bool killed = true;
+        for (int at = 0; killed; ++at) {
+            for (const std::string& name : NamesIn(dir)) fs::remove(dir + "/" + name);
+            WriteAllBytes(file, previous);
+            if (set) {
+                WriteAllBytes(out, "previous out");
+                KillSet({{file, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(file) == "new in"; });
+            } else {
+                ::link(file.c_str(), (dir + "/m second.dam").c_str());
+                KillSaveInPlace(file, TaggedBytes("new", 2000));
+                WriteAllBytes(file, "changed since");
+            }
+            const std::string left = ReadAllBytes(file), first = OpenKilledAt(file, at, killed);
+            Notices.clear();
+            SetFileNotice(Collect);
+            EXPECT_EQ(RecoverRollbacks(String(file)), String()) << set << ", " << at;
+            SetFileNotice(nullptr);
+            std::string next;
+            for (const String& sentence : Notices) next += sentence.ToUtf8() + "\n";
+            EXPECT_TRUE(next == told || (next.empty() && first == told)) << set << ", killed at call " << at << ": " << first << "| then: " << next;
+            EXPECT_TRUE(ReadAllBytes(kept) == previous) << set << ", " << at;
+            EXPECT_TRUE(ReadAllBytes(file) == left) << set << ", " << at;
+            if (set) {
+                EXPECT_EQ(ReadAllBytes(out), "previous out") << at;
+            }
+            EXPECT_EQ(NamesIn(dir), names) << set << ", " << at;
+            if (HasFailure()) break;
         }
     }
 }
