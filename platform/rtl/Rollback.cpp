@@ -1004,9 +1004,10 @@ void TRollback::KeepForGoneFile(const std::string& folder, TProof found)
     }
     TPlaceErrors refused;
     const std::string kept = KeepCopy({folder, FFileName}, &refused);
-    if (!kept.empty()) Drop();
     const char* const what = found == TProof::Another ? GoneSince : found == TProof::Unknown ? NotTold : ChangedSince;
+    // Told before the rollback file goes: an open killed in between leaves it to the next to tell.
     if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, what, kept, FName, refused));
+    if (!kept.empty()) Drop();
 }
 
 // ---- Set files ----------------------------------------------------------------------------------

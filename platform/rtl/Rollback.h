@@ -165,7 +165,8 @@ public:
     // Its file not dealt with, `found` telling what stands at its name: another file or none
     // (Another), one nothing tells from another (Unknown), or a file that may not be opened, which
     // the save could open: that file changed since, or one nothing tells from it (Changed). The
-    // previous bytes kept as a plain file under its name, the rollback file removed, the user told.
+    // previous bytes kept as a plain file under its name, the user told, then the rollback file
+    // removed.
     void KeepForGoneFile(const std::string& folder, TProof found = TProof::Another);
 
     const std::string& Name() const { return FName; }

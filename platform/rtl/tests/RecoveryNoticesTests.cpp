@@ -241,15 +241,18 @@ std::string OpenKilledAt(const std::string& file, int at, bool& killed)
 }  // namespace
 
 // What a killed save left that the next open keeps in a plain copy: a model written in place (two
-// names), changed since; and, through bindfs (no birth times, no generations, renames only by
-// replacing), a study over the user's run killed once "Statistic.in" had its new content, whose
-// previous file set aside is given a plain name (nothing proves the new one the save's). That open
-// is itself killed at each of its file calls in turn: as it writes the copy, as it names it, as it
-// takes the aside name away, and after. The open after it names the plain copy where the killed one
-// had not, and leaves one copy, whole, and nothing of the save.
+// names), changed since, or replaced since by another file, both its names gone (its rollback file
+// then removed once the copy is made); and, through bindfs (no birth times, no generations, renames
+// only by replacing), a study over the user's run killed once "Statistic.in" had its new content,
+// whose previous file set aside is given a plain name (nothing proves the new one the save's). That
+// open is itself killed at each of its file calls in turn: as it writes the copy, as it names it, as
+// it takes the aside name away, as it removes the rollback file, and after. The open after it names
+// the plain copy where the killed one had not, and leaves one copy, whole, and nothing of the save.
 TEST(RecoveryNotices, APlainCopyThatAKilledOpenMadeIsNamedByTheNextOpen)
 {
-    for (const bool set : {false, true}) {
+    enum TLeft { ModelChanged, ModelReplaced, Study };
+    for (const TLeft leftBy : {ModelChanged, ModelReplaced, Study}) {
+        const bool set = leftBy == Study;
         TempFolder plain, data;
         std::optional<MountedFolder> seen;
         if (set && seen.emplace("bindfs --no-allow-other \"$2\" \"$1\"").Path().empty())
@@ -260,10 +263,12 @@ TEST(RecoveryNotices, APlainCopyThatAKilledOpenMadeIsNamedByTheNextOpen)
         const std::string out = dir + "/Statistic.out", previous = TaggedBytes("previous", 3000);
         const std::string told = "The file " + file +
                                  (set ? " was left as it is since a save of it did not finish, as its disk cannot tell it from a file that took its place"
-                                      : " has changed since a save that did not finish") +
+                                 : leftBy == ModelReplaced ? " was removed or replaced since a save of it did not finish"
+                                                           : " has changed since a save that did not finish") +
                                  ": its previous content is kept in " + kept + ".\n";
-        const std::set<std::string> names = set ? std::set<std::string>{"Statistic.in", "Statistic.out", "Statistic.previous.in"}
-                                                : std::set<std::string>{"m.dam", "m second.dam", "m.previous.dam"};
+        const std::set<std::string> names = set                     ? std::set<std::string>{"Statistic.in", "Statistic.out", "Statistic.previous.in"}
+                                            : leftBy == ModelReplaced ? std::set<std::string>{"m.dam", "m.previous.dam"}
+                                                                      : std::set<std::string>{"m.dam", "m second.dam", "m.previous.dam"};
         bool killed = true;
         for (int at = 0; killed; ++at) {
             for (const std::string& name : NamesIn(dir)) fs::remove(dir + "/" + name);
@@ -274,22 +279,26 @@ TEST(RecoveryNotices, APlainCopyThatAKilledOpenMadeIsNamedByTheNextOpen)
             } else {
                 ::link(file.c_str(), (dir + "/m second.dam").c_str());
                 KillSaveInPlace(file, TaggedBytes("new", 2000));
+                if (leftBy == ModelReplaced) {
+                    ::unlink(file.c_str());
+                    ::unlink((dir + "/m second.dam").c_str());
+                }
                 WriteAllBytes(file, "changed since");
             }
             const std::string left = ReadAllBytes(file), first = OpenKilledAt(file, at, killed);
             Notices.clear();
             SetFileNotice(Collect);
-            EXPECT_EQ(RecoverRollbacks(String(file)), String()) << set << ", " << at;
+            EXPECT_EQ(RecoverRollbacks(String(file)), String()) << leftBy << ", " << at;
             SetFileNotice(nullptr);
             std::string next;
             for (const String& sentence : Notices) next += sentence.ToUtf8() + "\n";
-            EXPECT_TRUE(next == told || (next.empty() && first == told)) << set << ", killed at call " << at << ": " << first << "| then: " << next;
-            EXPECT_TRUE(ReadAllBytes(kept) == previous) << set << ", " << at;
-            EXPECT_TRUE(ReadAllBytes(file) == left) << set << ", " << at;
+            EXPECT_TRUE(next == told || (next.empty() && first == told)) << leftBy << ", killed at call " << at << ": " << first << "| then: " << next;
+            EXPECT_TRUE(ReadAllBytes(kept) == previous) << leftBy << ", " << at;
+            EXPECT_TRUE(ReadAllBytes(file) == left) << leftBy << ", " << at;
             if (set) {
                 EXPECT_EQ(ReadAllBytes(out), "previous out") << at;
             }
-            EXPECT_EQ(NamesIn(dir), names) << set << ", " << at;
+            EXPECT_EQ(NamesIn(dir), names) << leftBy << ", " << at;
             if (HasFailure()) break;
         }
     }
