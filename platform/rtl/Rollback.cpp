@@ -945,18 +945,45 @@ String DamagedText(const std::string& file, const std::string& rollback)
            ShownName(rollback) + " is damaged.";
 }
 
+// Why a file the recovery would remove stays, a place named as CopyRefusedText names it:
+// "(folder F: Read-only file system)", or in the data folder "(D: Permission denied)".
+String RemovalRefusedText(const std::string& name, int error)
+{
+    const std::string folder = FolderOf(name);
+    return "(" + ShownName((folder == DataFolderName() ? folder : BesideText(folder)) + ": " + SystemErrorText(error).ToUtf8()) + ")";
+}
+
+// A sentence of what became of a file (`told`, without its end) and, where what the save kept of
+// its previous content could not be removed (`left`), that too: "...; R, which keeps its previous
+// content, could not be removed (folder F: Read-only file system)."
+String WithLeft(const String& told, const std::string& left = std::string(), int error = 0)
+{
+    if (left.empty()) return told + ".";
+    return told + "; " + ShownName(left) + ", which keeps its previous content, could not be removed " + RemovalRefusedText(left, error) + ".";
+}
+
 // A file put back, and the plain copy of its previous content that a failed save or an open
 // before kept, which holds the same.
-String PutBackText(const std::string& file, const std::string& kept = std::string())
+String PutBackText(const std::string& file, const std::string& kept = std::string(), const std::string& left = std::string(), int error = 0)
 {
-    return "The file " + ShownName(file) + " was put back as it was before a save that did not finish" +
-           (kept.empty() ? String(".") : "; " + ShownName(kept) + " holds the same content.");
+    return WithLeft("The file " + ShownName(file) + " was put back as it was before a save that did not finish" +
+                        (kept.empty() ? String() : "; " + ShownName(kept) + " holds the same content"),
+                    left, error);
 }
 
 const char* const ChangedSince = " has changed since a save that did not finish";
 const char* const NotPutBack = " could not be put back as it was before a save that did not finish";
 const char* const GoneSince = " was removed or replaced since a save of it did not finish";
 const char* const NotTold = " was left as it is since a save of it did not finish, as its disk cannot tell it from a file that took its place";
+const char* const AsBefore = " is as it was before a save that did not finish";
+const char* const HoldsWhatItWrote = " holds what a save that did not finish wrote";
+
+// What a save kept of a file's previous content (`left`, a rollback file or the previous file set
+// aside) that could not be removed, the file whole (`held` says how), told once in a program's run.
+void TellLeft(const std::string& file, const char* held, const std::string& left, int error)
+{
+    if (FirstTime(left + " left")) Notice(WithLeft("The file " + ShownName(file) + held, left, error));
+}
 
 // What became of a file's previous content, in a sentence: kept in a plain file, or where no place
 // took one, left in its rollback file.
@@ -981,10 +1008,13 @@ bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
     }
     // A file whose owner or permissions changed since is not written over.
     const TState state = IsFor(place.Name, target) == TProof::Changed ? Changed : Examine(target);
-    if (state == Previous || (state == New && !putBackNew)) return Drop();
+    if (state == Previous || (state == New && !putBackNew)) return LetGo(file, state);
     if (state != Changed && PutBack(target)) {
-        Drop();
-        Notice(PutBackText(file, KeptBefore(place)));
+        const std::string rollback = FName, kept = KeptBefore(place);
+        const bool dropped = Drop();
+        const int error = errno;
+        Notice(dropped ? PutBackText(file, kept) : PutBackText(file, kept, rollback, error));
+        if (!dropped) FirstTime(rollback + " left");   // told once in a run
         return true;
     }
     // Not written over: its bytes are kept, and its previous content beside them. Not put back:
@@ -993,6 +1023,13 @@ bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
     const std::string kept = KeepCopy(place, &refused);
     Notice(KeptText(file, state == Changed ? ChangedSince : NotPutBack, kept, FName, refused));
     return state == Changed && !kept.empty() && Drop();
+}
+
+bool TRollback::LetGo(const std::string& file, TState held)
+{
+    if (Drop()) return true;
+    TellLeft(file, held == New ? HoldsWhatItWrote : AsBefore, FName, errno);
+    return false;
 }
 
 void TRollback::KeepForGoneFile(const std::string& folder, TProof found)
@@ -1189,6 +1226,15 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
     return true;
 }
 
+// The previous file set aside removed, the file at the place whole (`held` says how); where it
+// cannot be, the user is told once in a program's run (TellLeft).
+bool LetAsideGo(const std::string& file, const std::string& aside, const char* held)
+{
+    if (SysUnlink(aside.c_str()) == 0) return true;
+    TellLeft(file, held, aside, errno);
+    return false;
+}
+
 // One file of a set dealt with, where the set took every place (`placed`) or not: true where it is
 // whole and nothing of the save is left for it. Only a file the set file proves the save's is
 // removed, renamed over or written; another at a member's name, or one nothing tells from another,
@@ -1211,15 +1257,21 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
         }
         // Where the set took its places, a file that holds other bytes since keeps its previous
         // content beside them all the same.
-        return placed && f.State != TRollback::Changed ? f.Rollback->Drop() : f.Rollback->Resolve({folder, m.Name}, f.Target, !placed);
+        return placed && f.State != TRollback::Changed ? f.Rollback->LetGo(file, f.State) : f.Rollback->Resolve({folder, m.Name}, f.Target, !placed);
     }
     if (m.Kind == TSetMember::New) {
         if (placed || f.State != TRollback::New) return true;
-        if (SysUnlink(file.c_str()) != 0) return false;
-        Notice(PutBackText(file));
-        return true;
+        if (SysUnlink(file.c_str()) == 0) {
+            Notice(PutBackText(file));
+            return true;
+        }
+        const int error = errno;
+        if (FirstTime(file + " made"))
+            Notice("The file " + ShownName(file) + NotPutBack + ": that save made it, and it could not be removed " +
+                   RemovalRefusedText(file, error) + ".");
+        return false;
     }
-    if (f.SecondName) return ::unlink(aside.c_str()) == 0;
+    if (f.SecondName) return LetAsideGo(file, aside, AsBefore);
     if (f.State == TRollback::Changed && f.AsideHeld) {
         const std::string kept = KeepAside(folder, m);
         Notice(KeptText(file, f.Unknown ? NotTold : ChangedSince, kept.empty() ? aside : kept));
@@ -1235,7 +1287,8 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
             Notice("The file " + ShownName(file) + NotPutBack + ": its previous content, kept in " + ShownName(aside) + ", was removed or replaced since.");
         return true;
     }
-    if (placed || (placeHeld && f.State == TRollback::Previous)) return ::unlink(aside.c_str()) == 0;   // a file let go, or an earlier one's second name
+    // A file let go, or an earlier one's second name.
+    if (placed || (placeHeld && f.State == TRollback::Previous)) return LetAsideGo(file, aside, placed ? HoldsWhatItWrote : AsBefore);
     // The save's new file at the place, or none: the previous file given its name again.
     if (placeHeld ? SysRename(aside.c_str(), file.c_str()) == 0 : NameWithoutReplacing(aside, file, false)) {
         Notice(PutBackText(file));
@@ -1276,6 +1329,20 @@ bool ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members,
     return whole;
 }
 
+// The set file removed once nothing of its save is left to deal with; where it cannot be, the user
+// is told once in a program's run.
+void DropSet(const std::string& name, const std::string& folder)
+{
+    if (SysUnlink(name.c_str()) == 0) {
+        SyncFolder(FolderOf(name));
+        return;
+    }
+    const int error = errno;
+    if (FirstTime(name + " left"))
+        Notice(ShownName(name) + ", the record of a save of the files of " + ShownName(folder) + " that did not finish, could not be removed " +
+               RemovalRefusedText(name, error) + ".");
+}
+
 // The set files of the user's own for the folder of the file opened dealt with; one another
 // process holds is a set under way, left to it, and so is one whose files could not all be put
 // back: the names of its files go to `left`. Empty, else why the file opened may not be read or
@@ -1310,8 +1377,7 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::
             Notice("The files of " + ShownName(folder) + " may be damaged: a save of them did not finish, and the list of what it kept in " +
                    ShownName(name) + " is damaged.");
         } else if (recorded.Inode == identity.Inode && ResolveSet(place, members, setBorn, refusal)) {
-            ::unlink(name.c_str());
-            SyncFolder(FolderOf(name));
+            DropSet(name, folder);
         } else if (recorded.Inode == identity.Inode) {
             for (const TSetMember& m : members) left.insert(m.Name);
         }

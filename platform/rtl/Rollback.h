@@ -35,9 +35,14 @@
 // the save could, is no longer as the save left it; only a lock tells that another program holds
 // a file, whose records are then left to it. A file that holds neither its previous content nor
 // what the save wrote is named and its previous content kept in a plain copy, whether or not the
-// set took its places; a plain copy that a recovery killed part-way made is named by the next. A set is taken to have put every file in
-// its place only where no file holds its previous content and either every file holds its new
-// content or one shows that the save went on past its places; else the others are put back.
+// set took its places; a plain copy that a recovery killed part-way made is named by the next. A
+// set is taken to have put every file in its place only where no file holds its previous content
+// and either every file holds its new content or one shows that the save went on past its places;
+// else the others are put back.
+//
+// No record is left without a word. What the recovery cannot remove (a folder made read-only
+// since, a disk mounted read-only) stays for the next open, and the user is told once in a
+// program's run what stays, where the previous content is and the system's reason.
 //
 // Only what the user running the program made is read, locked or acted on: a regular file with
 // one name, owned by the user, that no one else may read or write (so that a colleague who may
@@ -159,9 +164,15 @@ public:
     // its new bytes, the rollback file removed (where `putBackNew`, one with all its new bytes is
     // put back); holding what the save left, its previous bytes put back; holding other bytes, or
     // of another owner or other permissions than the save left, its previous bytes kept as a
-    // plain file. The user is told what was done. False where the
-    // rollback file stays: the previous bytes could not be put back, or not kept.
+    // plain file. The user is told what was done (and where the rollback file could not be removed,
+    // as LetGo tells it). False where the rollback file stays for a file not put back: the previous
+    // bytes could not be put back, or not kept, or it could not be removed.
     bool Resolve(const TFilePlace& place, int target, bool putBackNew = false);
+    // The rollback file removed (Drop), its file at `file` whole: as it was (Previous) or with all
+    // its new bytes (New). Where it cannot be removed, the user is told once in a program's run what
+    // stays and why ("The file X is as it was before a save that did not finish; R, which keeps its
+    // previous content, could not be removed (folder F: Read-only file system)."); false then.
+    bool LetGo(const std::string& file, TState held);
     // Its file not dealt with, `found` telling what stands at its name: another file or none
     // (Another), one nothing tells from another (Unknown), or a file that may not be opened, which
     // the save could open: that file changed since, or one nothing tells from it (Changed). The
@@ -256,8 +267,14 @@ private:
 // was left as it is."); where it is gone, or another file: "The file X was removed or replaced
 // since a save of it did not finish: its previous content is kept in K."; a file whose save wrote
 // all its new bytes keeps them. A set whose files could not all be put back stays for the next
-// open. What another program's save under way holds is left to it. Empty, else why the file at
-// the place may not be read or written now (LockedText).
+// open. What cannot be removed is named once in a program's run: "The file X is as it was before
+// a save that did not finish; R, which keeps its previous content, could not be removed (folder F:
+// Read-only file system)." (or "...holds what a save that did not finish wrote; ...", "...was put
+// back as it was before ...; ..."), "The file X could not be put back as it was before a save that
+// did not finish: that save made it, and it could not be removed (folder F: ...)." and "S, the
+// record of a save of the files of F that did not finish, could not be removed (folder F: ...).".
+// What another program's save under way holds is left to it. Empty, else why the file at the
+// place may not be read or written now (LockedText).
 String RecoverPlace(const TFilePlace& place, int locked = -1);
 
 // RecoverPlace for the file the name gives (a symbolic link followed), then the new files that

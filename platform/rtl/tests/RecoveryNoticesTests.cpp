@@ -2,7 +2,8 @@
 // content too long to be named as it is takes a shorter name, an I/O error is named as one, a save
 // that meets another one where no locks are kept says so, a record of the user's that a kill left
 // with two names is finished, a file that is no record of the user's is named once, as what it is,
-// and a plain copy that an open killed part-way made is named by the next.
+// a plain copy that an open killed part-way made is named by the next, and what an open cannot
+// remove is named once in a program's run.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -301,5 +302,116 @@ TEST(RecoveryNotices, APlainCopyThatAKilledOpenMadeIsNamedByTheNextOpen)
             EXPECT_EQ(NamesIn(dir), names) << leftBy << ", " << at;
             if (HasFailure()) break;
         }
+    }
+}
+
+namespace {
+
+// Every file removal refused, as in a folder made read-only since, or on a disk mounted read-only.
+int RemovalsRefused(const char* call, size_t*) { return std::strcmp(call, "unlink") == 0 ? EROFS : 0; }
+
+// The hidden file in the folder that holds the bytes given: what a save kept of a previous content.
+std::string HiddenHolding(const std::string& folder, const std::string& bytes)
+{
+    for (const std::string& name : NamesIn(folder))
+        if (name.starts_with(".dorvane-aside-") && ReadAllBytes(folder + "/" + name) == bytes) return folder + "/" + name;
+    return std::string();
+}
+
+// What the recovery tells of what a save kept of the previous content of a file, once it cannot
+// remove it, the file whole (`held` telling how).
+std::string LeftLine(const std::string& file, const std::string& held, const std::string& left)
+{
+    return "The file " + file + held + "; " + left + ", which keeps its previous content, could not be removed (folder " + FolderOf(left) +
+           ": Read-only file system).\n";
+}
+
+}  // namespace
+
+// Saves killed part-way, then opened where no file may be removed (a folder made read-only since,
+// or a disk mounted read-only): a model written in place (two names) killed before its end was cut,
+// and as its rollback file was removed; studies killed before "Statistic.out" (replaced) had its
+// place, as the files' previous contents set aside were let go, as the rollback files of the files
+// written in place (two names each) were, and once the set file was made. Whatever the open cannot
+// remove it names, with what stays where and why, once in a program's run (two opens in each), and
+// again in the next; once the folder may be written again, the next open finishes the putting back
+// and leaves nothing of the saves.
+TEST(RecoveryNotices, WhatCannotBeRemovedIsNamedOnceARun)
+{
+    const std::string previousIn = TaggedBytes("previous in", 3000), previousOut = TaggedBytes("previous out", 2500);
+    const std::string newIn = TaggedBytes("new in", 2000), newOut = TaggedBytes("new out", 4000);
+    const std::string asBefore = " is as it was before a save that did not finish", holdsNew = " holds what a save that did not finish wrote";
+    enum TRun { ModelCut, ModelLetGo, StudyBeforeItsLastPlace, StudyLettingGoAside, StudyLettingGoRollbacks, StudyWithItsSetFile };
+    const char* const runs[] = {"a model killed before its end was cut", "a model killed as its rollback file was removed",
+                                "a study killed before its last place", "a study killed as it let go the files set aside",
+                                "a study killed as it let go its rollback files", "a study killed once its set file was made"};
+    for (const TRun run : {ModelCut, ModelLetGo, StudyBeforeItsLastPlace, StudyLettingGoAside, StudyLettingGoRollbacks, StudyWithItsSetFile}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const bool model = run == ModelCut || run == ModelLetGo, inPlace = model || run == StudyLettingGoRollbacks;
+        const std::string in = dir / (model ? "m.dam" : "Statistic.in"), out = dir / "Statistic.out";
+        std::set<std::string> names = {fs::path(in).filename().string()};
+        if (run != StudyBeforeItsLastPlace && run != StudyWithItsSetFile) WriteAllBytes(in, previousIn);
+        if (!model) {
+            WriteAllBytes(out, previousOut);
+            names.insert("Statistic.out");
+        }
+        if (inPlace)
+            for (const std::string& file : model ? std::vector<std::string>{in} : std::vector<std::string>{in, out}) {
+                ::link(file.c_str(), (file + " second").c_str());
+                names.insert(fs::path(file).filename().string() + " second");
+            }
+        std::vector<std::pair<std::string, std::string>> files = {{in, newIn}};
+        if (!model) files.emplace_back(out, newOut);
+        if (run == ModelCut) KillSaveInPlace(in, newIn);
+        if (run == ModelLetGo || run == StudyLettingGoAside || run == StudyLettingGoRollbacks) KillSet(files, "unlink", [] { return true; });
+        if (run == StudyBeforeItsLastPlace) KillSet(files, "rename", [&] { return ReadAllBytes(in) == newIn; });
+        if (run == StudyWithItsSetFile) KillSet(files, "link", [&] { return fs::exists(SetFileIn(dir.Path())); });
+        const std::string asideOfIn = HiddenHolding(dir.Path(), previousIn), asideOfOut = HiddenHolding(dir.Path(), previousOut);
+        std::string told, next, after;
+        if (run == ModelCut) {
+            told = "The file " + in + " was put back as it was before a save that did not finish; " + dir / RollbackFor(in) +
+                   ", which keeps its previous content, could not be removed (folder " + dir.Path() + ": Read-only file system).\n";
+            next = LeftLine(in, asBefore, dir / RollbackFor(in));
+        }
+        if (run == ModelLetGo) told = LeftLine(in, holdsNew, dir / RollbackFor(in));
+        if (run == StudyBeforeItsLastPlace) {
+            told = "The file " + in + " could not be put back as it was before a save that did not finish: that save made it, and it could not be "
+                                      "removed (folder " + dir.Path() + ": Read-only file system).\n" +
+                   LeftLine(out, asBefore, asideOfOut);
+            after = "The file " + in + " was put back as it was before a save that did not finish.\n";
+            names.erase("Statistic.in");
+        }
+        if (run == StudyLettingGoAside) told = LeftLine(in, holdsNew, asideOfIn) + LeftLine(out, holdsNew, asideOfOut);
+        if (run == StudyLettingGoRollbacks) told = LeftLine(in, holdsNew, dir / RollbackFor(in)) + LeftLine(out, holdsNew, dir / RollbackFor(out));
+        if (run == StudyWithItsSetFile) {
+            told = SetFileIn(dir.Path()) + ", the record of a save of the files of " + dir.Path() + " that did not finish, could not be removed (folder " +
+                   dir.Path() + ": Read-only file system).\n";
+            names.erase("Statistic.in");
+        }
+        // Two opens in a run, then two in the next: each tells once.
+        for (const std::string& expected : {told, next.empty() ? told : next}) {
+            const std::string opened = Told(std::nullopt, [&] {
+                SetFileCallCheck(RemovalsRefused);
+                RecoverRollbacks(String(in));
+                RecoverRollbacks(String(in));
+            });
+            EXPECT_EQ(opened, expected) << runs[run];
+        }
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(in)), String()) << runs[run];
+        SetFileNotice(nullptr);
+        std::string finished;
+        for (const String& sentence : Notices) finished += sentence.ToUtf8() + "\n";
+        EXPECT_EQ(finished, after) << runs[run];
+        const bool isNew = run == ModelLetGo || run == StudyLettingGoAside || run == StudyLettingGoRollbacks;
+        if (fs::exists(in)) {
+            EXPECT_TRUE(ReadAllBytes(in) == (isNew ? newIn : previousIn)) << runs[run];
+        }
+        if (!model) {
+            EXPECT_TRUE(ReadAllBytes(out) == (isNew ? newOut : previousOut)) << runs[run];
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), names) << runs[run];
     }
 }

@@ -2,10 +2,12 @@
 // birth times and without (inodes of 128 bytes: times of last change in whole seconds, the inode's
 // generation the only proof of a file), in a group folder where two users of one group work: the
 // next open leaves every file of the previous run at its own name or in a plain copy it names, and
-// the run whole, of the previous files or of the new ones, or names each file of the other.
+// the run whole, of the previous files or of the new ones, or names each file of the other; where
+// the folder is read-only, it names what of the save it cannot remove.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -361,5 +363,94 @@ TEST(KilledStudy, AFileOfAnotherKindAtANameIsLeftAsItIsAndNamed)
             EXPECT_TRUE(faults.empty()) << "inodes of " << inodes << ", " << run.Names.size() << " files: " << faults.size() << " of " << killed << "\n"
                                         << (faults.empty() ? "" : faults.front());
         }
+    }
+}
+
+namespace {
+
+// What a save keeps in the folder until its next open deals with it: set, rollback and aside files.
+std::set<std::string> RecordsIn(const std::string& folder)
+{
+    std::set<std::string> records;
+    for (const std::string& name : NamesIn(folder))
+        for (const char* prefix : {".dorvane-set-", ".dorvane-rollback-", ".dorvane-aside-"})
+            if (name.starts_with(prefix)) records.insert(name);
+    return records;
+}
+
+// The folder made read-only for the user (by its mode, or by mounting its disk read-only), or made
+// writable again.
+void MakeReadOnly(const std::string& disk, const std::string& folder, bool remount, bool readOnly)
+{
+    if (remount)
+        EXPECT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr), 0) << std::strerror(errno);
+    else
+        EXPECT_EQ(::chmod(folder.c_str(), readOnly ? 02555 : 02775), 0);
+}
+
+}  // namespace
+
+// The user's study over his previous run, and over a colleague's run (written in place), killed at
+// each of its file calls in turn; then he may no longer change the folder: over his run it is made
+// read-only for him, over the colleague's its disk is mounted read-only. His next open, twice in a
+// program's run, leaves no record of the save without a word, and names each it could not remove
+// once. Once the folder may be changed again, his next open leaves the run whole and nothing of
+// the save.
+TEST(KilledStudy, WhatAReadOnlyFolderKeepsIsNamedOnceARun)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const TRun run = TwoRuns();
+    const MountedFolder disk = SmallExt4(256);
+    if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
+    const std::string folder = GroupFolder(disk);
+    // The user's own data folder, off the disk.
+    TempFolder data;
+    ASSERT_EQ(::chown(data.Path().c_str(), User, TTestUsers::Dams), 0);
+    ::chmod(data.Path().c_str(), 0700);
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    for (const auto& [remount, colleagues] : {std::pair{false, false}, {true, true}}) {
+        const uid_t owner = colleagues ? Colleague : User;
+        const mode_t mode = colleagues ? 0664 : 0644;
+        std::vector<std::string> faults;
+        int killed = 0, recordsLeft = 0;
+        for (int nth = 0;; ++nth) {
+            WritePrevious(folder, run, owner, mode);
+            static int at;
+            at = nth;
+            if (!StudyKilled(folder, run, [](const char*, int before) { return before == at; })) break;
+            ++killed;
+            MakeReadOnly(disk.Path(), folder, remount, true);
+            const std::string first = Told(User, [&] {
+                RecoverRollbacks(String(folder + "/study.dam"));
+                RecoverRollbacks(String(folder + "/study.dam"));
+            });
+            const std::set<std::string> records = RecordsIn(folder);
+            MakeReadOnly(disk.Path(), folder, remount, false);
+            recordsLeft += !records.empty();
+            std::string fault;
+            if (!records.empty() && first.empty()) fault += ", records left without a word";
+            std::istringstream lines(first);
+            std::set<std::string> seen;
+            for (std::string line; std::getline(lines, line);)
+                if (line.find("could not be removed") != std::string::npos && !seen.insert(line).second) fault += ", said twice in a run";
+            const std::string told = Opened(folder);
+            bool allPrevious = true, allNew = true, kept = true;
+            for (size_t i = 0; i < std::size(Names); ++i) {
+                const std::string file = folder + "/" + Names[i];
+                allPrevious = allPrevious && Held(file, run, i) == "previous";
+                allNew = allNew && Held(file, run, i) == "new";
+                struct stat st {};
+                kept = kept && ::stat(file.c_str(), &st) == 0 && st.st_uid == owner && (st.st_mode & 07777) == mode;
+            }
+            if (!(allPrevious || allNew)) fault += ", the run mixed";
+            if (!kept) fault += ", an owner or permissions changed";
+            if (NamesIn(folder) != std::set<std::string>(std::begin(Names), std::end(Names))) fault += ", names left";
+            if (!fault.empty())
+                faults.push_back("killed at call " + std::to_string(nth) + fault + ": " + first + "| writable: " + told);
+        }
+        EXPECT_GT(recordsLeft, 10) << remount << ", " << colleagues;
+        EXPECT_TRUE(faults.empty()) << (remount ? "mounted read-only" : "read-only for him") << (colleagues ? ", a colleague's run" : ", his own run")
+                                    << ": " << faults.size() << " of " << killed << "\n"
+                                    << (faults.empty() ? "" : faults.front());
     }
 }
