@@ -893,10 +893,13 @@ bool TRollback::Whole() const
 bool TRollback::OfFolder(const std::string& folder, const TFileIdentity& identity) const
 {
     if (identity.Inode != FFolder.Inode) return false;
-    if (FolderOf(FName) == folder) return true;
-    const std::string data = DataFolderName();
-    if (FBefore) return identity.Device == FFolder.Device && FName == NameBefore(data, RollbackPrefix, FFile);
-    return FName == RollbackInData(data, {folder, FFileName});
+    if (FBefore && FolderOf(FName) != folder) return identity.Device == FFolder.Device && FName == NameBefore(DataFolderName(), RollbackPrefix, FFile);
+    return NamedFor(folder);
+}
+
+bool TRollback::NamedFor(const std::string& folder) const
+{
+    return FolderOf(FName) == folder || (!FBefore && FName == RollbackInData(DataFolderName(), {folder, FFileName}));
 }
 
 TRollback::TState TRollback::Examine(int target) const
@@ -977,6 +980,7 @@ const char* const GoneSince = " was removed or replaced since a save of it did n
 const char* const NotTold = " was left as it is since a save of it did not finish, as its disk cannot tell it from a file that took its place";
 const char* const AsBefore = " is as it was before a save that did not finish";
 const char* const HoldsWhatItWrote = " holds what a save that did not finish wrote";
+const char* const OtherFolder = " may not be as it was before a save that did not finish, as its folder was copied or restored since";
 
 // What a save kept of a file's previous content (`left`, a rollback file or the previous file set
 // aside) that could not be removed, the file whole (`held` says how), told once in a program's run.
@@ -1034,6 +1038,13 @@ bool TRollback::LetGo(const std::string& file, TState held)
 
 void TRollback::KeepForGoneFile(const std::string& folder, TProof found)
 {
+    KeepAsPlainCopy(folder, found == TProof::Another ? GoneSince : found == TProof::Unknown ? NotTold : ChangedSince);
+}
+
+void TRollback::KeepForAnotherFolder(const std::string& folder) { KeepAsPlainCopy(folder, OtherFolder); }
+
+void TRollback::KeepAsPlainCopy(const std::string& folder, const char* what)
+{
     const std::string file = folder + "/" + FFileName;
     if (!Whole()) {
         if (FirstTime(FName)) Notice(DamagedText(file, FName));
@@ -1041,7 +1052,6 @@ void TRollback::KeepForGoneFile(const std::string& folder, TProof found)
     }
     TPlaceErrors refused;
     const std::string kept = KeepCopy({folder, FFileName}, &refused);
-    const char* const what = found == TProof::Another ? GoneSince : found == TProof::Unknown ? NotTold : ChangedSince;
     // Told before the rollback file goes: an open killed in between leaves it to the next to tell.
     if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, what, kept, FName, refused));
     if (!kept.empty()) Drop();
@@ -1343,6 +1353,24 @@ void DropSet(const std::string& name, const std::string& folder)
                RemovalRefusedText(name, error) + ".");
 }
 
+// A set file of another folder where one of this folder's lies: the folder was copied or restored
+// from that one, its records with it. Nothing there proves which files the save wrote, and none is
+// acted on: the user is told, once in a program's run, that the run may be mixed, and where each
+// previous file the save set aside is (a file written in place has its rollback file, which the
+// recovery of the folder's rollback files keeps in a plain copy).
+void TellSetOfAnotherFolder(const std::string& folder, const std::string& name, const std::vector<TSetMember>& members)
+{
+    if (!FirstTime(name + " of another folder")) return;
+    Notice("The files of " + ShownName(folder) + " may not all be of one run: a save of them did not finish before their folder was copied or "
+           "restored; they were left as they are.");
+    for (const TSetMember& m : members) {
+        const std::string aside = folder + "/" + m.Aside;
+        struct stat st {};
+        if (m.Kind == TSetMember::Replaced && ::lstat(aside.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            Notice(KeptText(folder + "/" + m.Name, OtherFolder, aside));
+    }
+}
+
 // The set files of the user's own for the folder of the file opened dealt with; one another
 // process holds is a set under way, left to it, and so is one whose files could not all be put
 // back: the names of its files go to `left`. Empty, else why the file opened may not be read or
@@ -1376,9 +1404,12 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::
         } else if (!whole) {
             Notice("The files of " + ShownName(folder) + " may be damaged: a save of them did not finish, and the list of what it kept in " +
                    ShownName(name) + " is damaged.");
-        } else if (recorded.Inode == identity.Inode && ResolveSet(place, members, setBorn, refusal)) {
+        } else if (recorded.Inode != identity.Inode) {
+            TellSetOfAnotherFolder(folder, name, members);
             DropSet(name, folder);
-        } else if (recorded.Inode == identity.Inode) {
+        } else if (ResolveSet(place, members, setBorn, refusal)) {
+            DropSet(name, folder);
+        } else {
             for (const TSetMember& m : members) left.insert(m.Name);
         }
         ::close(handle);
@@ -1461,6 +1492,14 @@ String Recover(TRollback& rollback, const TFilePlace& place, int locked)
     return String();
 }
 
+// A rollback file of another folder where one of this folder's lies (the folder copied or restored
+// from that one, its records with it), under its own lock: its file is not acted on, and its
+// previous content is kept in a plain copy.
+void KeepOfAnotherFolder(TRollback& rollback, const std::string& folder)
+{
+    if (LockFile(rollback.Handle(), LOCK_EX | LOCK_NB) && StillNamed(rollback.Name(), rollback.Handle())) rollback.KeepForAnotherFolder(folder);
+}
+
 }  // namespace
 
 String RecoverPlace(const TFilePlace& place, int locked)
@@ -1484,8 +1523,12 @@ String RecoverPlace(const TFilePlace& place, int locked)
                 Notice(DamagedText(place.Path(), name));
             else
                 NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
-        } else if (rollback.OfFolder(place.Folder, folder) && !ofSets.count(rollback.FileName())) {
+        } else if (ofSets.count(rollback.FileName())) {
+            continue;
+        } else if (rollback.OfFolder(place.Folder, folder)) {
             if (String refusal = Recover(rollback, place, locked); !refusal.IsEmpty()) return refusal;
+        } else if (locked < 0 && rollback.NamedFor(place.Folder)) {
+            KeepOfAnotherFolder(rollback, place.Folder);
         }
     }
     return String();

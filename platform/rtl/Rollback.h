@@ -42,7 +42,11 @@
 //
 // No record is left without a word. What the recovery cannot remove (a folder made read-only
 // since, a disk mounted read-only) stays for the next open, and the user is told once in a
-// program's run what stays, where the previous content is and the system's reason.
+// program's run what stays, where the previous content is and the system's reason. The records of
+// another folder found where this folder's lie (a folder copied or restored with its hidden files)
+// prove nothing there: no file they name is acted on; the user is told the run may be mixed and
+// where each previous content is, a file set aside named as it lies, a rollback file's content kept
+// in a plain copy, and the records of the user's own let go.
 //
 // Only what the user running the program made is read, locked or acted on: a regular file with
 // one name, owned by the user, that no one else may read or write (so that a colleague who may
@@ -147,6 +151,10 @@ public:
     // in the data folder under the name the folder's path and the file's name give (one of the
     // earliest version: the name the file's device and inode give, in the folder of that identity).
     bool OfFolder(const std::string& folder, const TFileIdentity& identity) const;
+    // Whether it lies where one made for a file of that folder would (beside it, or in the data
+    // folder under the name its path gives), for that folder or another (one copied or restored
+    // to it, its records with it).
+    bool NamedFor(const std::string& folder) const;
     // What the open file holds against the bytes kept: all its previous bytes, all its new bytes,
     // the new bytes up to some point and the previous ones after it (a write in place that did not
     // end), with previous bytes from the start over them (its putting back did not end either), or
@@ -179,6 +187,12 @@ public:
     // previous bytes kept as a plain file under its name, the user told, then the rollback file
     // removed.
     void KeepForGoneFile(const std::string& folder, TProof found = TProof::Another);
+    // Made for a file of another folder, and found in that folder (NamedFor): the file at its name,
+    // which nothing proves its file, is left as it is; the previous bytes are kept as a plain file
+    // under its name, the user told ("The file X may not be as it was before a save that did not
+    // finish, as its folder was copied or restored since: its previous content is kept in K."),
+    // then the rollback file removed.
+    void KeepForAnotherFolder(const std::string& folder);
 
     const std::string& Name() const { return FName; }
     int Handle() const { return FHandle; }
@@ -189,6 +203,9 @@ private:
     // The plain file of the user's own that holds the previous bytes already, made by a save or an
     // open before; empty where there is none.
     std::string KeptBefore(const TFilePlace& place) const;
+    // The previous bytes kept as a plain file under its file's name in the folder, the user told
+    // what stands at that name (`what`), then the rollback file removed.
+    void KeepAsPlainCopy(const std::string& folder, const char* what);
 
     std::string FName;
     int FHandle = -1;
@@ -273,8 +290,12 @@ private:
 // back as it was before ...; ..."), "The file X could not be put back as it was before a save that
 // did not finish: that save made it, and it could not be removed (folder F: ...)." and "S, the
 // record of a save of the files of F that did not finish, could not be removed (folder F: ...).".
-// What another program's save under way holds is left to it. Empty, else why the file at the
-// place may not be read or written now (LockedText).
+// Records of another folder: "The files of F may not all be of one run: a save of them did not
+// finish before their folder was copied or restored; they were left as they are." and for each
+// previous content, "The file X may not be as it was before a save that did not finish, as its
+// folder was copied or restored since: its previous content is kept in K.". What another
+// program's save under way holds is left to it. Empty, else why the file at the place may not be
+// read or written now (LockedText).
 String RecoverPlace(const TFilePlace& place, int locked = -1);
 
 // RecoverPlace for the file the name gives (a symbolic link followed), then the new files that

@@ -1,7 +1,8 @@
 // The files of a set a save killed part-way left are put back by the next open of a file of their
 // folder, each only where the set file proves it the save's: a file at a member's name that took
 // the inode of the save's new file is left as it is, a set whose files could not all be put back
-// stays, and what a failed save kept of a file is named once the file is put back.
+// stays, and what a failed save kept of a file is named once the file is put back; the records of
+// a folder copied or restored since prove nothing there and act on no file of it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -546,4 +548,89 @@ TEST(SetRecovery, AFileMadeByARunThatDidNotFinishIsRemovedBesideATakenName)
     EXPECT_EQ(ReadAllBytes(out), "another file");
     EXPECT_EQ(ReadAllBytes(kept), "previous out");
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.out", "Statistic.previous.out"}));
+}
+
+// A model written in place (two names), and a study ("PDF_CDF.in" made new, "Statistic.in"
+// replaced, "Statistic.out" written in place, two names), killed part-way: the model before its end
+// was cut, the study as "Statistic.out" was written, the two others placed. Then the folder is
+// copied whole, its hidden records with it; or the model's folder is restored at its path from such
+// a copy, its rollback file in the data folder (where a save whose folder takes no new file makes
+// it). Nothing proves the files there the save's: the open of the copy leaves each as it is, says
+// the run may be mixed, and names where each previous content is: the previous "Statistic.in" set
+// aside, as it lies, and that of a file written in place in a plain copy; it leaves no record of
+// its own, and the next open says nothing. The folder the save wrote is put back whole.
+TEST(SetRecovery, AFolderCopiedOrRestoredSinceIsLeftAsItIsAndItsPreviousContentsNamed)
+{
+    enum TCase { AModel, AStudy, AModelRestoredAtItsPath };
+    const char* const cases[] = {"a model's folder copied", "a study's folder copied", "a model's folder restored at its path"};
+    for (const TCase c : {AModel, AStudy, AModelRestoredAtItsPath}) {
+        TempFolder base, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string dir = base.Folder("work"), copy = c == AModelRestoredAtItsPath ? dir : base / "copy";
+        const std::string previous = TaggedBytes("previous", 3000), previousIn = TaggedBytes("previous in", 2500);
+        const std::string model = dir + "/m.dam", cdf = dir + "/PDF_CDF.in", in = dir + "/Statistic.in", out = dir + "/Statistic.out";
+        const std::string opened = c == AStudy ? out : model;
+        WriteAllBytes(opened, previous);
+        ::link(opened.c_str(), (opened + " second").c_str());
+        if (c == AStudy) {
+            WriteAllBytes(in, previousIn);
+            KillSet({{cdf, "new cdf"}, {in, "new in"}, {out, TaggedBytes("new out", 2000)}}, "ftruncate", [] { return true; });
+        } else {
+            KillSaveInPlace(model, TaggedBytes("new", 2000));
+        }
+        if (c == AModelRestoredAtItsPath) {
+            const std::string old = base / "old", rollback = dir + "/" + RollbackFor(model);
+            fs::rename(dir, old);
+            fs::copy(old, dir, fs::copy_options::recursive);
+            ::mkdir((data / "dorvane").c_str(), 0700);
+            fs::rename(rollback, data / ("dorvane/.dorvane-rollback-" + NameSum(model)));
+        } else {
+            fs::copy(dir, copy, fs::copy_options::recursive);
+        }
+        // What the copy holds, but for the records: what the open leaves as it is.
+        std::map<std::string, std::string> held;
+        std::string aside;
+        for (const std::string& name : NamesIn(copy)) {
+            if (name.starts_with(".dorvane-aside-")) aside = copy + "/" + name;
+            if (!name.starts_with(".dorvane-set-") && !name.starts_with(".dorvane-rollback-")) held[name] = ReadAllBytes(copy + "/" + name);
+        }
+        const std::string file = copy + "/" + fs::path(opened).filename().string();
+        const std::string kept = copy + (c == AStudy ? "/Statistic.previous.out" : "/m.previous.dam");
+        const std::string mayNotBe = " may not be as it was before a save that did not finish, as its folder was copied or restored since: its previous "
+                                     "content is kept in ";
+        std::vector<String> told;
+        if (c == AStudy) {
+            told.push_back("The files of " + String(copy) + " may not all be of one run: a save of them did not finish before their folder was copied "
+                           "or restored; they were left as they are.");
+            told.push_back("The file " + String(copy + "/Statistic.in") + mayNotBe + String(aside) + ".");
+        }
+        told.push_back("The file " + String(file) + mayNotBe + String(kept) + ".");
+        for (const bool again : {false, true}) {
+            Notices.clear();
+            SetFileNotice(Collect);
+            EXPECT_EQ(RecoverRollbacks(String(file)), String()) << cases[c];
+            SetFileNotice(nullptr);
+            EXPECT_EQ(Notices, again ? std::vector<String>() : told) << cases[c];
+        }
+        for (const auto& [name, bytes] : held) {
+            EXPECT_TRUE(ReadAllBytes(copy + "/" + name) == bytes) << cases[c] << ", " << name;
+        }
+        EXPECT_TRUE(ReadAllBytes(kept) == previous) << cases[c];
+        std::set<std::string> names = {fs::path(kept).filename().string()};
+        for (const auto& [name, bytes] : held) names.insert(name);
+        EXPECT_EQ(NamesIn(copy), names) << cases[c];
+        EXPECT_TRUE(fs::is_empty(data.Path()) || fs::is_empty(data / "dorvane")) << cases[c];
+        if (c != AModelRestoredAtItsPath) {
+            Notices.clear();
+            SetFileNotice(Collect);
+            EXPECT_EQ(RecoverRollbacks(String(opened)), String()) << cases[c];
+            SetFileNotice(nullptr);
+            EXPECT_EQ(Notices.size(), c == AStudy ? 3u : 1u) << cases[c];
+            EXPECT_TRUE(ReadAllBytes(opened) == previous) << cases[c];
+            if (c == AStudy) {
+                EXPECT_EQ(ReadAllBytes(in), previousIn);
+                EXPECT_FALSE(fs::exists(cdf));
+            }
+        }
+    }
 }
