@@ -1518,11 +1518,17 @@ String RecoverPlace(const TFilePlace& place, int locked)
         TRollback rollback;
         if (!rollback.Open(name)) {
             const std::vector<std::string> own = RollbackNames(place);
-            if (locked >= 0 || std::find(own.begin(), own.end(), name) == own.end()) continue;
-            if (IsRecord(name))
+            if (locked >= 0) continue;
+            if (std::find(own.begin(), own.end(), name) == own.end()) {
+                // Of another file of the folder, which its header no longer names.
+                if (FolderOf(name) == place.Folder && IsRecord(name) && FirstTime(name))
+                    Notice("The files of " + ShownName(place.Folder) + " may be damaged: a save of one of them did not finish, and the copy of its "
+                           "previous content in " + ShownName(name) + " is damaged.");
+            } else if (IsRecord(name)) {
                 Notice(DamagedText(place.Path(), name));
-            else
+            } else {
                 NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
+            }
         } else if (ofSets.count(rollback.FileName())) {
             continue;
         } else if (rollback.OfFolder(place.Folder, folder)) {
