@@ -156,7 +156,7 @@ bool NameWithoutReplacing(const std::string& from, const std::string& to, bool u
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system that renames only by replacing: a second name, then the first removed.
     if (SysLink(from.c_str(), to.c_str(), false) != 0) return false;
-    ::unlink(from.c_str());
+    SysUnlink(from.c_str());
     return true;
 }
 

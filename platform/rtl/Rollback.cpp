@@ -380,10 +380,17 @@ int MakeNamed(const std::string& folder, const std::string& name, const std::fun
     return kept ? handle : -1;
 }
 
-// A file opened for its recovery, or -1 (errno ENOENT where it is gone): for reading only where
+// A file opened for its recovery, or -1 (errno ENOENT where it is gone, EPERM where the name holds
+// a folder, a link, a pipe, a socket or a device, which is never opened): for reading only where
 // it may not be written (read-only, or on a read-only disk).
 int OpenForRecovery(const std::string& file)
 {
+    struct stat named {};
+    if (::lstat(file.c_str(), &named) != 0) return -1;
+    if (!S_ISREG(named.st_mode)) {
+        errno = EPERM;
+        return -1;
+    }
     int handle = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0 && (errno == EACCES || errno == EROFS)) handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
@@ -396,8 +403,10 @@ int OpenForRecovery(const std::string& file)
 }
 
 // The file opened and locked for its recovery, waiting for another program to let it go where
-// `wait`: -1 where it cannot be (`refusal` then says so where it waited in vain; errno
-// EWOULDBLOCK where it did not wait, ENOENT where the file is gone).
+// `wait`: -1 where it cannot be, errno then EWOULDBLOCK where another program holds it (its lock,
+// or its replacing the file again and again; `refusal` then says so where it waited in vain),
+// ENOENT where the file is gone, and any other where the name holds a file the recovery may not
+// open (of another kind, or not the user's to open).
 int OpenLocked(const std::string& file, bool wait, String& refusal)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -416,7 +425,7 @@ int OpenLocked(const std::string& file, bool wait, String& refusal)
             return handle;
         ::close(handle);
     }
-    errno = EAGAIN;
+    errno = EWOULDBLOCK;
     return -1;
 }
 
@@ -813,23 +822,20 @@ std::string TRollback::KeepCopy(const TFilePlace& place, TPlaceErrors* refused) 
     for (const bool beside : {true, false}) {
         const std::string folder = beside ? place.Folder : DataFolder(true);
         int error = errno;
-        // The first step that fails tells why.
-        auto step = [&](bool done) {
-            if (!done && !error) error = errno;
-            return done;
-        };
         for (int n = 1; !folder.empty() && n <= MaxKeptCopies; ++n) {
             const std::string kept = KeptCopyName(folder, place.Name, n);
-            // Never over a file that stands there, nor through a link.
-            const int handle = SysOpen(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            error = handle < 0 ? errno : 0;
+            struct stat held {};
+            error = ::lstat(kept.c_str(), &held) == 0 ? EEXIST : 0;
             if (error == EEXIST) continue;
-            if (handle < 0) break;
-            const bool written =
-                step(MakeOwnerOnly(handle)) && step(CopyBytes(FHandle, FPreviousAt, handle, 0, FPreviousSize)) && step(SysFsync(handle) == 0);
-            if (step(SysClose(handle) == 0) && written && step(SyncFolder(folder))) return kept;
-            ::unlink(kept.c_str());
-            break;
+            // Made whole under a name of its own, then given this one where no file holds it (never
+            // over a file nor through a link): a copy a kill stopped part-way is never left there.
+            const int handle = MakeNamed(folder, kept, [&](int made) { return CopyBytes(FHandle, FPreviousAt, made, 0, FPreviousSize); });
+            error = handle < 0 ? errno : 0;
+            if (handle >= 0) {
+                ::close(handle);
+                return kept;
+            }
+            if (error != EEXIST) break;
         }
         if (refused) refused->emplace_back(beside ? BesideText(place.Folder) : DataFolderName(), error);
     }
@@ -887,10 +893,13 @@ bool TRollback::Whole() const
 bool TRollback::OfFolder(const std::string& folder, const TFileIdentity& identity) const
 {
     if (identity.Inode != FFolder.Inode) return false;
-    if (FolderOf(FName) == folder) return true;
-    const std::string data = DataFolderName();
-    if (FBefore) return identity.Device == FFolder.Device && FName == NameBefore(data, RollbackPrefix, FFile);
-    return FName == RollbackInData(data, {folder, FFileName});
+    if (FBefore && FolderOf(FName) != folder) return identity.Device == FFolder.Device && FName == NameBefore(DataFolderName(), RollbackPrefix, FFile);
+    return NamedFor(folder);
+}
+
+bool TRollback::NamedFor(const std::string& folder) const
+{
+    return FolderOf(FName) == folder || (!FBefore && FName == RollbackInData(DataFolderName(), {folder, FFileName}));
 }
 
 TRollback::TState TRollback::Examine(int target) const
@@ -921,7 +930,11 @@ TRollback::TState TRollback::Examine(int target) const
 TProof TRollback::IsFor(const std::string& name, int target) const
 {
     TFileIdentity now;
-    if (!IdentityOf(target, now)) return TProof::Another;
+    return IdentityOf(target, now) ? IsFor(name, now) : TProof::Another;
+}
+
+TProof TRollback::IsFor(const std::string& name, const TFileIdentity& now) const
+{
     // At another name nothing but a proof is taken: there a file nothing tells apart is another.
     const TProof proof = ProofOf(now, FFile, name == FFileName, FBorn);
     return proof == TProof::Unknown && name != FFileName ? TProof::Another : proof;
@@ -935,18 +948,46 @@ String DamagedText(const std::string& file, const std::string& rollback)
            ShownName(rollback) + " is damaged.";
 }
 
+// Why a file the recovery would remove stays, a place named as CopyRefusedText names it:
+// "(folder F: Read-only file system)", or in the data folder "(D: Permission denied)".
+String RemovalRefusedText(const std::string& name, int error)
+{
+    const std::string folder = FolderOf(name);
+    return "(" + ShownName((folder == DataFolderName() ? folder : BesideText(folder)) + ": " + SystemErrorText(error).ToUtf8()) + ")";
+}
+
+// A sentence of what became of a file (`told`, without its end) and, where what the save kept of
+// its previous content could not be removed (`left`), that too: "...; R, which keeps its previous
+// content, could not be removed (folder F: Read-only file system)."
+String WithLeft(const String& told, const std::string& left = std::string(), int error = 0)
+{
+    if (left.empty()) return told + ".";
+    return told + "; " + ShownName(left) + ", which keeps its previous content, could not be removed " + RemovalRefusedText(left, error) + ".";
+}
+
 // A file put back, and the plain copy of its previous content that a failed save or an open
 // before kept, which holds the same.
-String PutBackText(const std::string& file, const std::string& kept = std::string())
+String PutBackText(const std::string& file, const std::string& kept = std::string(), const std::string& left = std::string(), int error = 0)
 {
-    return "The file " + ShownName(file) + " was put back as it was before a save that did not finish" +
-           (kept.empty() ? String(".") : "; " + ShownName(kept) + " holds the same content.");
+    return WithLeft("The file " + ShownName(file) + " was put back as it was before a save that did not finish" +
+                        (kept.empty() ? String() : "; " + ShownName(kept) + " holds the same content"),
+                    left, error);
 }
 
 const char* const ChangedSince = " has changed since a save that did not finish";
 const char* const NotPutBack = " could not be put back as it was before a save that did not finish";
 const char* const GoneSince = " was removed or replaced since a save of it did not finish";
 const char* const NotTold = " was left as it is since a save of it did not finish, as its disk cannot tell it from a file that took its place";
+const char* const AsBefore = " is as it was before a save that did not finish";
+const char* const HoldsWhatItWrote = " holds what a save that did not finish wrote";
+const char* const OtherFolder = " may not be as it was before a save that did not finish, as its folder was copied or restored since";
+
+// What a save kept of a file's previous content (`left`, a rollback file or the previous file set
+// aside) that could not be removed, the file whole (`held` says how), told once in a program's run.
+void TellLeft(const std::string& file, const char* held, const std::string& left, int error)
+{
+    if (FirstTime(left + " left")) Notice(WithLeft("The file " + ShownName(file) + held, left, error));
+}
 
 // What became of a file's previous content, in a sentence: kept in a plain file, or where no place
 // took one, left in its rollback file.
@@ -971,10 +1012,13 @@ bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
     }
     // A file whose owner or permissions changed since is not written over.
     const TState state = IsFor(place.Name, target) == TProof::Changed ? Changed : Examine(target);
-    if (state == Previous || (state == New && !putBackNew)) return Drop();
+    if (state == Previous || (state == New && !putBackNew)) return LetGo(file, state);
     if (state != Changed && PutBack(target)) {
-        Drop();
-        Notice(PutBackText(file, KeptBefore(place)));
+        const std::string rollback = FName, kept = KeptBefore(place);
+        const bool dropped = Drop();
+        const int error = errno;
+        Notice(dropped ? PutBackText(file, kept) : PutBackText(file, kept, rollback, error));
+        if (!dropped) FirstTime(rollback + " left");   // told once in a run
         return true;
     }
     // Not written over: its bytes are kept, and its previous content beside them. Not put back:
@@ -985,7 +1029,21 @@ bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
     return state == Changed && !kept.empty() && Drop();
 }
 
-void TRollback::KeepForGoneFile(const std::string& folder, bool unknown)
+bool TRollback::LetGo(const std::string& file, TState held)
+{
+    if (Drop()) return true;
+    TellLeft(file, held == New ? HoldsWhatItWrote : AsBefore, FName, errno);
+    return false;
+}
+
+void TRollback::KeepForGoneFile(const std::string& folder, TProof found)
+{
+    KeepAsPlainCopy(folder, found == TProof::Another ? GoneSince : found == TProof::Unknown ? NotTold : ChangedSince);
+}
+
+void TRollback::KeepForAnotherFolder(const std::string& folder) { KeepAsPlainCopy(folder, OtherFolder); }
+
+void TRollback::KeepAsPlainCopy(const std::string& folder, const char* what)
 {
     const std::string file = folder + "/" + FFileName;
     if (!Whole()) {
@@ -994,8 +1052,9 @@ void TRollback::KeepForGoneFile(const std::string& folder, bool unknown)
     }
     TPlaceErrors refused;
     const std::string kept = KeepCopy({folder, FFileName}, &refused);
+    // Told before the rollback file goes: an open killed in between leaves it to the next to tell.
+    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, what, kept, FName, refused));
     if (!kept.empty()) Drop();
-    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, unknown ? NotTold : GoneSince, kept, FName, refused));
 }
 
 // ---- Set files ----------------------------------------------------------------------------------
@@ -1051,10 +1110,12 @@ struct TMemberFound {
     TRollback::TState State = TRollback::Previous;
     int Target = -1;                    // InPlace: the file, locked
     std::optional<TRollback> Rollback;  // InPlace: its rollback file, where one is whole
-    bool Gone = false;                  // InPlace: the file at its name is another, or none
+    bool Gone = false;                  // InPlace: the file at its name is another, or none, or not opened
+    TProof Left = TProof::Another;      // InPlace, Gone: what stands at its name (KeepForGoneFile)
     bool Unknown = false;               // the file at its name is one nothing tells from another
     bool AsideHeld = false;             // Replaced: the aside name holds the previous file
     bool SecondName = false;            // Replaced: the aside name is a second name of the file at the place
+    std::string Kept;                   // Replaced: the plain copy a recovery killed since gave the previous file
 
     TMemberFound() = default;
     TMemberFound(const TMemberFound&) = delete;
@@ -1062,6 +1123,9 @@ struct TMemberFound {
     {
         if (Target >= 0) ::close(Target);
     }
+    // What the save kept of the previous file is there: the rollback file, the file set aside, or
+    // the plain copy a recovery gave it.
+    bool PreviousKept(TSetMember::TKind kind) const { return kind == TSetMember::InPlace ? Rollback.has_value() : AsideHeld || !Kept.empty(); }
 };
 
 // Whether the open file, written in place, holds the content a set recorded, of its size and
@@ -1085,6 +1149,25 @@ std::string KeepAside(const std::string& folder, const TSetMember& m)
         const std::string kept = KeptCopyName(folder, m.Name, n);
         if (NameWithoutReplacing(aside, kept, false)) return kept;
         if (errno != EEXIST) break;
+        // Named so by a recovery killed before it took the aside name away (a file system that
+        // renames only by replacing gives the name first).
+        struct stat atAside {}, atKept {};
+        if (::lstat(aside.c_str(), &atAside) == 0 && ::lstat(kept.c_str(), &atKept) == 0 && SameFile(atAside, atKept))
+            return SysUnlink(aside.c_str()) == 0 ? kept : std::string();
+    }
+    return std::string();
+}
+
+// The plain copy that a recovery killed since gave the previous file set aside (KeepAside): the
+// "<stem>.previous<extension>" of its identity, size and time of last change; empty where none is.
+std::string KeptAside(const std::string& folder, const TSetMember& m, long long setBorn)
+{
+    for (int n = 1; n <= MaxKeptCopies; ++n) {
+        const std::string kept = KeptCopyName(folder, m.Name, n);
+        TRecordedFile now;
+        if (ProofAt(kept, m.PreviousFile, setBorn, now) != TMatch::Another && (m.PreviousFile.Size < 0 || now.Size == m.PreviousFile.Size) &&
+            (m.Version < 4 || now.Modified == m.PreviousFile.Modified))
+            return kept;
     }
     return std::string();
 }
@@ -1102,8 +1185,10 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
         struct stat atPlace {}, atAside {};
         const bool placeHeld = ::lstat(file.c_str(), &atPlace) == 0;
         found.AsideHeld = m.Kind == TSetMember::Replaced && ProofAt(aside, m.PreviousFile, setBorn) != TMatch::Another;
+        if (m.Kind == TSetMember::Replaced && !found.AsideHeld) found.Kept = KeptAside(folder, m, setBorn);
         found.SecondName = found.AsideHeld && placeHeld && ::lstat(aside.c_str(), &atAside) == 0 && SameFile(atPlace, atAside);
-        const TMatch made = placeHeld && !found.SecondName ? MatchOf(file, m.NewFile, m.Version, setBorn) : TMatch::Another;
+        // The save made a regular file: a file of another kind at the name is another, whatever its inode.
+        const TMatch made = placeHeld && S_ISREG(atPlace.st_mode) && !found.SecondName ? MatchOf(file, m.NewFile, m.Version, setBorn) : TMatch::Another;
         found.Unknown = made == TMatch::Unknown;
         if (!placeHeld)
             found.State = m.Kind == TSetMember::New || found.AsideHeld ? TRollback::Previous : TRollback::Changed;
@@ -1117,11 +1202,16 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
         return true;
     }
     found.Target = OpenLocked(file, m.Name == place.Name, refusal);
-    if (found.Target < 0 && errno != ENOENT) return false;
+    // Only a lock says that another program holds it. A file the user may not open, where the save
+    // could, is not as the save left it; one of another kind is another.
+    if (found.Target < 0 && errno == EWOULDBLOCK) return false;
+    const bool unopened = found.Target < 0 && errno != ENOENT;
+    struct stat atName {};
+    TFileIdentity now;
+    const bool held = found.Target >= 0 ? IdentityOf(found.Target, now)
+                                        : unopened && ::lstat(file.c_str(), &atName) == 0 && S_ISREG(atName.st_mode) && IdentityOf(file, now);
     // Its rollback file, made for that name, binds it: the file at the name is another where the
     // rollback file's identity is not its own.
-    TFileIdentity now;
-    const bool held = found.Target >= 0 && IdentityOf(found.Target, now);
     for (const std::string& name : RollbackNames({folder, m.Name}, held ? &now : nullptr)) {
         if (found.Rollback || Look(name) != TFound::Own) continue;
         if (TRollback& r = found.Rollback.emplace(); !r.Open(name) || r.FileName() != m.Name || !r.Whole()) found.Rollback.reset();
@@ -1129,10 +1219,11 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
     // Without its rollback file (let go once the set took its places, or not its own) the set file
     // proves it by the identity it recorded (earlier versions took the file at the name for it).
     TProof proof = TProof::Proven;
-    if (held && found.Rollback) proof = found.Rollback->IsFor(m.Name, found.Target);
+    if (held && found.Rollback) proof = found.Rollback->IsFor(m.Name, now);
     else if (held && m.Version == 5) proof = ProofOf(now, m.NewFile.Identity, true, setBorn);
-    found.Gone = !held || proof == TProof::Another || proof == TProof::Unknown;
-    found.Unknown = held && proof == TProof::Unknown;
+    found.Gone = !held || unopened || proof == TProof::Another || proof == TProof::Unknown;
+    found.Left = !held || proof == TProof::Another ? TProof::Another : unopened ? TProof::Changed : TProof::Unknown;
+    found.Unknown = held && !unopened && proof == TProof::Unknown;
     // And it tells what the file holds: the bytes before or after the save, of the sizes and
     // checksums recorded (of the size and time of last change the version before recorded of the
     // previous file).
@@ -1143,6 +1234,15 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
                   : HoldsContent(found.Target, m.PreviousFile, m.Version)     ? TRollback::Previous
                                                                               : TRollback::Changed;
     return true;
+}
+
+// The previous file set aside removed, the file at the place whole (`held` says how); where it
+// cannot be, the user is told once in a program's run (TellLeft).
+bool LetAsideGo(const std::string& file, const std::string& aside, const char* held)
+{
+    if (SysUnlink(aside.c_str()) == 0) return true;
+    TellLeft(file, held, aside, errno);
+    return false;
 }
 
 // One file of a set dealt with, where the set took every place (`placed`) or not: true where it is
@@ -1157,35 +1257,48 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
     const bool placeHeld = ::lstat(file.c_str(), &st) == 0;
     // Another file at the name, or one nothing tells from another, with nothing the save kept of
     // what was there before.
-    const bool previousKept = m.Kind == TSetMember::InPlace ? f.Rollback.has_value() : f.AsideHeld;
-    if (f.State == TRollback::Changed && placeHeld && !previousKept && FirstTime(file + " of a set"))
+    if (f.State == TRollback::Changed && placeHeld && !f.PreviousKept(m.Kind) && FirstTime(file + " of a set"))
         Notice("The file " + ShownName(file) + (f.Unknown ? String(NotTold) + "." : ChangedSince + String(": it was left as it is.")));
     if (m.Kind == TSetMember::InPlace) {
         if (!f.Rollback) return true;
         if (f.Gone) {
-            f.Rollback->KeepForGoneFile(folder, f.Unknown);
+            f.Rollback->KeepForGoneFile(folder, f.Left);
             return true;
         }
-        return placed ? f.Rollback->Drop() : f.Rollback->Resolve({folder, m.Name}, f.Target, true);
+        // Where the set took its places, a file that holds other bytes since keeps its previous
+        // content beside them all the same.
+        return placed && f.State != TRollback::Changed ? f.Rollback->LetGo(file, f.State) : f.Rollback->Resolve({folder, m.Name}, f.Target, !placed);
     }
     if (m.Kind == TSetMember::New) {
         if (placed || f.State != TRollback::New) return true;
-        if (SysUnlink(file.c_str()) != 0) return false;
-        Notice(PutBackText(file));
-        return true;
+        if (SysUnlink(file.c_str()) == 0) {
+            Notice(PutBackText(file));
+            return true;
+        }
+        const int error = errno;
+        if (FirstTime(file + " made"))
+            Notice("The file " + ShownName(file) + NotPutBack + ": that save made it, and it could not be removed " +
+                   RemovalRefusedText(file, error) + ".");
+        return false;
     }
-    if (f.SecondName) return ::unlink(aside.c_str()) == 0;
+    if (f.SecondName) return LetAsideGo(file, aside, AsBefore);
     if (f.State == TRollback::Changed && f.AsideHeld) {
         const std::string kept = KeepAside(folder, m);
         Notice(KeptText(file, f.Unknown ? NotTold : ChangedSince, kept.empty() ? aside : kept));
         return !kept.empty();
+    }
+    if (!f.AsideHeld && !f.Kept.empty()) {
+        // A recovery killed since gave the previous file a plain name, the file at the name changed.
+        Notice(KeptText(file, !placeHeld ? GoneSince : f.Unknown ? NotTold : ChangedSince, f.Kept));
+        return true;
     }
     if (!f.AsideHeld) {
         if (!placed && f.State == TRollback::New)
             Notice("The file " + ShownName(file) + NotPutBack + ": its previous content, kept in " + ShownName(aside) + ", was removed or replaced since.");
         return true;
     }
-    if (placed || (placeHeld && f.State == TRollback::Previous)) return ::unlink(aside.c_str()) == 0;   // a file let go, or an earlier one's second name
+    // A file let go, or an earlier one's second name.
+    if (placed || (placeHeld && f.State == TRollback::Previous)) return LetAsideGo(file, aside, placed ? HoldsWhatItWrote : AsBefore);
     // The save's new file at the place, or none: the previous file given its name again.
     if (placeHeld ? SysRename(aside.c_str(), file.c_str()) == 0 : NameWithoutReplacing(aside, file, false)) {
         Notice(PutBackText(file));
@@ -1217,14 +1330,45 @@ bool ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members,
         const TSetMember::TKind kind = members[i].Kind;
         previous = previous || f.State == TRollback::Previous || f.State == TRollback::Mixed;
         other = other || f.State == TRollback::Changed;
-        letGo = letGo || (f.State == TRollback::New && kind != TSetMember::New &&
-                          !(kind == TSetMember::InPlace ? f.Rollback.has_value() : f.AsideHeld));
+        letGo = letGo || (f.State == TRollback::New && kind != TSetMember::New && !f.PreviousKept(kind));
     }
     const bool placed = !previous && (!other || letGo);
     bool whole = true;
     for (size_t i = 0; i < members.size(); ++i) whole = ResolveMember(place.Folder, members[i], found[i], placed) && whole;
     SyncFolder(place.Folder);
     return whole;
+}
+
+// The set file removed once nothing of its save is left to deal with; where it cannot be, the user
+// is told once in a program's run.
+void DropSet(const std::string& name, const std::string& folder)
+{
+    if (SysUnlink(name.c_str()) == 0) {
+        SyncFolder(FolderOf(name));
+        return;
+    }
+    const int error = errno;
+    if (FirstTime(name + " left"))
+        Notice(ShownName(name) + ", the record of a save of the files of " + ShownName(folder) + " that did not finish, could not be removed " +
+               RemovalRefusedText(name, error) + ".");
+}
+
+// A set file of another folder where one of this folder's lies: the folder was copied or restored
+// from that one, its records with it. Nothing there proves which files the save wrote, and none is
+// acted on: the user is told, once in a program's run, that the run may be mixed, and where each
+// previous file the save set aside is (a file written in place has its rollback file, which the
+// recovery of the folder's rollback files keeps in a plain copy).
+void TellSetOfAnotherFolder(const std::string& folder, const std::string& name, const std::vector<TSetMember>& members)
+{
+    if (!FirstTime(name + " of another folder")) return;
+    Notice("The files of " + ShownName(folder) + " may not all be of one run: a save of them did not finish before their folder was copied or "
+           "restored; they were left as they are.");
+    for (const TSetMember& m : members) {
+        const std::string aside = folder + "/" + m.Aside;
+        struct stat st {};
+        if (m.Kind == TSetMember::Replaced && ::lstat(aside.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            Notice(KeptText(folder + "/" + m.Name, OtherFolder, aside));
+    }
 }
 
 // The set files of the user's own for the folder of the file opened dealt with; one another
@@ -1260,10 +1404,12 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::
         } else if (!whole) {
             Notice("The files of " + ShownName(folder) + " may be damaged: a save of them did not finish, and the list of what it kept in " +
                    ShownName(name) + " is damaged.");
-        } else if (recorded.Inode == identity.Inode && ResolveSet(place, members, setBorn, refusal)) {
-            ::unlink(name.c_str());
-            SyncFolder(FolderOf(name));
-        } else if (recorded.Inode == identity.Inode) {
+        } else if (recorded.Inode != identity.Inode) {
+            TellSetOfAnotherFolder(folder, name, members);
+            DropSet(name, folder);
+        } else if (ResolveSet(place, members, setBorn, refusal)) {
+            DropSet(name, folder);
+        } else {
             for (const TSetMember& m : members) left.insert(m.Name);
         }
         ::close(handle);
@@ -1275,14 +1421,14 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::
 // The file a rollback file was made for, in the folder of the file at the place, opened and
 // locked: at the name its save went by, else at another name of it. The file at the place is
 // waited for while another program holds it, another not; where the caller holds the lock on the
-// file at the place (`locked`), no other is looked at. False where the rollback file is left for
-// later (`refusal` says why where the file at the place is held); true with no name where its
-// file is gone, or not proven.
+// file at the place (`locked`), no other is looked at. False only where another program holds the
+// file, the rollback file then left for later (`refusal` says why where the file at the place is
+// held); true with no name where its file is gone, not proven, or may not be opened.
 struct TTarget {
     std::string Name;
     int Handle = -1;
-    bool Opened = false;    // by the recovery, which closes it
-    bool Unknown = false;   // the file at its name is one nothing tells from another
+    bool Opened = false;                // by the recovery, which closes it
+    TProof Left = TProof::Another;      // no file found: what stands at its name (KeepForGoneFile)
 
     TTarget() = default;
     TTarget(const TTarget&) = delete;
@@ -1309,16 +1455,22 @@ bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TT
         if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != rollback.File().Inode) continue;
         const bool opened = placeHeld && SameFile(st, atPlace);
         if (locked >= 0 && !opened) continue;
-        const int handle = locked >= 0 ? locked : OpenLocked(opened ? place.Path() : file, opened, refusal);
-        if (handle < 0 && errno == ENOENT) continue;
-        if (handle < 0) return false;
+        const std::string path = opened ? place.Path() : file;
+        const int handle = locked >= 0 ? locked : OpenLocked(path, opened, refusal);
+        if (handle < 0 && errno == EWOULDBLOCK) return false;
+        // One the user may not open, where the save could: not as the save left it, or another.
+        TFileIdentity now;
+        if (handle < 0) {
+            if (errno != ENOENT && IdentityOf(path, now) && rollback.IsFor(name, now) != TProof::Another) target.Left = TProof::Changed;
+            continue;
+        }
         target.Name = opened ? place.Name : name;   // told by the name it was opened by
         target.Handle = handle;
         target.Opened = handle != locked;
         const TProof proof = rollback.IsFor(name, handle);
         if (proof == TProof::Proven || proof == TProof::Changed) return true;
         target.Forget();
-        target.Unknown = target.Unknown || proof == TProof::Unknown;
+        if (proof == TProof::Unknown && target.Left == TProof::Another) target.Left = TProof::Unknown;
     }
     return locked < 0;
 }
@@ -1334,10 +1486,18 @@ String Recover(TRollback& rollback, const TFilePlace& place, int locked)
     // Its own lock, which a save under way holds until it is gone.
     if (!LockFile(rollback.Handle(), LOCK_EX | LOCK_NB) || !StillNamed(rollback.Name(), rollback.Handle())) return String();
     if (target.Name.empty())
-        rollback.KeepForGoneFile(place.Folder, target.Unknown);
+        rollback.KeepForGoneFile(place.Folder, target.Left);
     else
         rollback.Resolve({place.Folder, target.Name}, target.Handle);
     return String();
+}
+
+// A rollback file of another folder where one of this folder's lies (the folder copied or restored
+// from that one, its records with it), under its own lock: its file is not acted on, and its
+// previous content is kept in a plain copy.
+void KeepOfAnotherFolder(TRollback& rollback, const std::string& folder)
+{
+    if (LockFile(rollback.Handle(), LOCK_EX | LOCK_NB) && StillNamed(rollback.Name(), rollback.Handle())) rollback.KeepForAnotherFolder(folder);
 }
 
 }  // namespace
@@ -1358,13 +1518,23 @@ String RecoverPlace(const TFilePlace& place, int locked)
         TRollback rollback;
         if (!rollback.Open(name)) {
             const std::vector<std::string> own = RollbackNames(place);
-            if (locked >= 0 || std::find(own.begin(), own.end(), name) == own.end()) continue;
-            if (IsRecord(name))
+            if (locked >= 0) continue;
+            if (std::find(own.begin(), own.end(), name) == own.end()) {
+                // Of another file of the folder, which its header no longer names.
+                if (FolderOf(name) == place.Folder && IsRecord(name) && FirstTime(name))
+                    Notice("The files of " + ShownName(place.Folder) + " may be damaged: a save of one of them did not finish, and the copy of its "
+                           "previous content in " + ShownName(name) + " is damaged.");
+            } else if (IsRecord(name)) {
                 Notice(DamagedText(place.Path(), name));
-            else
+            } else {
                 NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
-        } else if (rollback.OfFolder(place.Folder, folder) && !ofSets.count(rollback.FileName())) {
+            }
+        } else if (ofSets.count(rollback.FileName())) {
+            continue;
+        } else if (rollback.OfFolder(place.Folder, folder)) {
             if (String refusal = Recover(rollback, place, locked); !refusal.IsEmpty()) return refusal;
+        } else if (locked < 0 && rollback.NamedFor(place.Folder)) {
+            KeepOfAnotherFolder(rollback, place.Folder);
         }
     }
     return String();

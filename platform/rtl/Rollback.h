@@ -30,9 +30,23 @@
 // file rewritten in the same tick keeps); the files are read for it only by the recovery after a
 // save that did not finish. Only a file proven so is removed, renamed over or written; another
 // file at a member's name, or one nothing tells from another, is left as it is and named, and a
-// previous file set aside for it kept as a plain copy. A set is taken to have put every file in
-// its place only where no file holds its previous content and either every file holds its new
-// content or one shows that the save went on past its places; else the others are put back.
+// previous file set aside for it kept as a plain copy. A file of another kind at a name (a folder,
+// a link, a pipe, a socket) is another file and is never opened; one the user may not open, where
+// the save could, is no longer as the save left it; only a lock tells that another program holds
+// a file, whose records are then left to it. A file that holds neither its previous content nor
+// what the save wrote is named and its previous content kept in a plain copy, whether or not the
+// set took its places; a plain copy that a recovery killed part-way made is named by the next. A
+// set is taken to have put every file in its place only where no file holds its previous content
+// and either every file holds its new content or one shows that the save went on past its places;
+// else the others are put back.
+//
+// No record is left without a word. What the recovery cannot remove (a folder made read-only
+// since, a disk mounted read-only) stays for the next open, and the user is told once in a
+// program's run what stays, where the previous content is and the system's reason. The records of
+// another folder found where this folder's lie (a folder copied or restored with its hidden files)
+// prove nothing there: no file they name is acted on; the user is told the run may be mixed and
+// where each previous content is, a file set aside named as it lies, a rollback file's content kept
+// in a plain copy, and the records of the user's own let go.
 //
 // Only what the user running the program made is read, locked or acted on: a regular file with
 // one name, owned by the user, that no one else may read or write (so that a colleague who may
@@ -115,8 +129,9 @@ public:
     bool PutBack(int target) const;
     // The previous bytes kept as a plain file that opens as the file did: beside it (or in the
     // data folder) under the file's name with ".previous" before its extension, shortened where
-    // the name would be too long, or the one such file of the user's own that holds them already.
-    // Its name; empty where none could be written, `refused` then saying why each place refused it.
+    // the name would be too long, or the one such file of the user's own that holds them already;
+    // written whole and synced before it takes that name. Its name; empty where none could be
+    // written, `refused` then saying why each place refused it.
     std::string KeepCopy(const TFilePlace& place, TPlaceErrors* refused = nullptr) const;
     // The rollback file removed and its folder synced; false when it could not be removed.
     bool Drop();
@@ -136,6 +151,10 @@ public:
     // in the data folder under the name the folder's path and the file's name give (one of the
     // earliest version: the name the file's device and inode give, in the folder of that identity).
     bool OfFolder(const std::string& folder, const TFileIdentity& identity) const;
+    // Whether it lies where one made for a file of that folder would (beside it, or in the data
+    // folder under the name its path gives), for that folder or another (one copied or restored
+    // to it, its records with it).
+    bool NamedFor(const std::string& folder) const;
     // What the open file holds against the bytes kept: all its previous bytes, all its new bytes,
     // the new bytes up to some point and the previous ones after it (a write in place that did not
     // end), with previous bytes from the start over them (its putting back did not end either), or
@@ -147,17 +166,33 @@ public:
     // than the one its save went by, of its device too (there a file nothing tells apart is
     // another); Changed where its owner or permissions are not those the save left.
     TProof IsFor(const std::string& name, int target) const;
+    // The same of a file's identity (of a file at `name` that is not opened).
+    TProof IsFor(const std::string& name, const TFileIdentity& file) const;
     // The open and locked file it was made for, at the place, dealt with: as it was or with all
     // its new bytes, the rollback file removed (where `putBackNew`, one with all its new bytes is
     // put back); holding what the save left, its previous bytes put back; holding other bytes, or
     // of another owner or other permissions than the save left, its previous bytes kept as a
-    // plain file. The user is told what was done. False where the
-    // rollback file stays: the previous bytes could not be put back, or not kept.
+    // plain file. The user is told what was done (and where the rollback file could not be removed,
+    // as LetGo tells it). False where the rollback file stays for a file not put back: the previous
+    // bytes could not be put back, or not kept, or it could not be removed.
     bool Resolve(const TFilePlace& place, int target, bool putBackNew = false);
-    // Its file gone from the folder, or not proven (`unknown`: nothing tells the file at its name
-    // from another): the previous bytes kept as a plain file under its name, the rollback file
-    // removed, the user told.
-    void KeepForGoneFile(const std::string& folder, bool unknown = false);
+    // The rollback file removed (Drop), its file at `file` whole: as it was (Previous) or with all
+    // its new bytes (New). Where it cannot be removed, the user is told once in a program's run what
+    // stays and why ("The file X is as it was before a save that did not finish; R, which keeps its
+    // previous content, could not be removed (folder F: Read-only file system)."); false then.
+    bool LetGo(const std::string& file, TState held);
+    // Its file not dealt with, `found` telling what stands at its name: another file or none
+    // (Another), one nothing tells from another (Unknown), or a file that may not be opened, which
+    // the save could open: that file changed since, or one nothing tells from it (Changed). The
+    // previous bytes kept as a plain file under its name, the user told, then the rollback file
+    // removed.
+    void KeepForGoneFile(const std::string& folder, TProof found = TProof::Another);
+    // Made for a file of another folder, and found in that folder (NamedFor): the file at its name,
+    // which nothing proves its file, is left as it is; the previous bytes are kept as a plain file
+    // under its name, the user told ("The file X may not be as it was before a save that did not
+    // finish, as its folder was copied or restored since: its previous content is kept in K."),
+    // then the rollback file removed.
+    void KeepForAnotherFolder(const std::string& folder);
 
     const std::string& Name() const { return FName; }
     int Handle() const { return FHandle; }
@@ -168,6 +203,9 @@ private:
     // The plain file of the user's own that holds the previous bytes already, made by a save or an
     // open before; empty where there is none.
     std::string KeptBefore(const TFilePlace& place) const;
+    // The previous bytes kept as a plain file under its file's name in the folder, the user told
+    // what stands at that name (`what`), then the rollback file removed.
+    void KeepAsPlainCopy(const std::string& folder, const char* what);
 
     std::string FName;
     int FHandle = -1;
@@ -246,8 +284,18 @@ private:
 // was left as it is."); where it is gone, or another file: "The file X was removed or replaced
 // since a save of it did not finish: its previous content is kept in K."; a file whose save wrote
 // all its new bytes keeps them. A set whose files could not all be put back stays for the next
-// open. What another program's save under way holds is left to it. Empty, else why the file at
-// the place may not be read or written now (LockedText).
+// open. What cannot be removed is named once in a program's run: "The file X is as it was before
+// a save that did not finish; R, which keeps its previous content, could not be removed (folder F:
+// Read-only file system)." (or "...holds what a save that did not finish wrote; ...", "...was put
+// back as it was before ...; ..."), "The file X could not be put back as it was before a save that
+// did not finish: that save made it, and it could not be removed (folder F: ...)." and "S, the
+// record of a save of the files of F that did not finish, could not be removed (folder F: ...).".
+// Records of another folder: "The files of F may not all be of one run: a save of them did not
+// finish before their folder was copied or restored; they were left as they are." and for each
+// previous content, "The file X may not be as it was before a save that did not finish, as its
+// folder was copied or restored since: its previous content is kept in K.". What another
+// program's save under way holds is left to it. Empty, else why the file at the place may not be
+// read or written now (LockedText).
 String RecoverPlace(const TFilePlace& place, int locked = -1);
 
 // RecoverPlace for the file the name gives (a symbolic link followed), then the new files that

@@ -1,10 +1,12 @@
 // What the recovery and a save tell the user gives the true reason: a plain copy of a previous
 // content too long to be named as it is takes a shorter name, an I/O error is named as one, a save
 // that meets another one where no locks are kept says so, a record of the user's that a kill left
-// with two names is finished, and a file that is no record of the user's is named once, as what it
-// is.
+// with two names is finished, a file that is no record of the user's is named once, as what it is,
+// a plain copy that an open killed part-way made is named by the next, and what an open cannot
+// remove is named once in a program's run.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -198,5 +201,217 @@ TEST(RecoveryNotices, AFileOfTheUsersThatIsNoRecordOfHisIsNamedOnce)
         if (planted != ASecondName) {
             EXPECT_EQ(ReadAllBytes(record), TaggedBytes("private", 500)) << planted;
         }
+    }
+}
+
+namespace {
+
+// The next open of the file in a child process, killed at its file call numbered `at` (from 0):
+// what it told before, a sentence a line; nothing where it ended first (`killed` false).
+std::string OpenKilledAt(const std::string& file, int at, bool& killed)
+{
+    int told[2];
+    if (::pipe(told) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        static int into, calls, killAt;
+        into = told[1];
+        calls = 0;
+        killAt = at;
+        SetFileNotice([](const String& sentence) {
+            const std::string line = sentence.ToUtf8() + "\n";
+            (void)!::write(into, line.data(), line.size());
+        });
+        SetFileCallCheck([](const char*, size_t*) {
+            if (calls++ == killAt) ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        RecoverRollbacks(String(file));
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(told[0]);
+    killed = ExitOf(child) == -1;
+    return text;
+}
+
+}  // namespace
+
+// What a killed save left that the next open keeps in a plain copy: a model written in place (two
+// names), changed since, or replaced since by another file, both its names gone (its rollback file
+// then removed once the copy is made); and, through bindfs (no birth times, no generations, renames
+// only by replacing), a study over the user's run killed once "Statistic.in" had its new content,
+// whose previous file set aside is given a plain name (nothing proves the new one the save's). That
+// open is itself killed at each of its file calls in turn: as it writes the copy, as it names it, as
+// it takes the aside name away, as it removes the rollback file, and after. The open after it names
+// the plain copy where the killed one had not, and leaves one copy, whole, and nothing of the save.
+TEST(RecoveryNotices, APlainCopyThatAKilledOpenMadeIsNamedByTheNextOpen)
+{
+    enum TLeft { ModelChanged, ModelReplaced, Study };
+    for (const TLeft leftBy : {ModelChanged, ModelReplaced, Study}) {
+        const bool set = leftBy == Study;
+        TempFolder plain, data;
+        std::optional<MountedFolder> seen;
+        if (set && seen.emplace("bindfs --no-allow-other \"$2\" \"$1\"").Path().empty())
+            GTEST_SKIP() << "no folder could be mounted through bindfs here";
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string dir = set ? seen->Path() : plain.Path();
+        const std::string file = dir + (set ? "/Statistic.in" : "/m.dam"), kept = dir + (set ? "/Statistic.previous.in" : "/m.previous.dam");
+        const std::string out = dir + "/Statistic.out", previous = TaggedBytes("previous", 3000);
+        const std::string told = "The file " + file +
+                                 (set ? " was left as it is since a save of it did not finish, as its disk cannot tell it from a file that took its place"
+                                 : leftBy == ModelReplaced ? " was removed or replaced since a save of it did not finish"
+                                                           : " has changed since a save that did not finish") +
+                                 ": its previous content is kept in " + kept + ".\n";
+        const std::set<std::string> names = set                     ? std::set<std::string>{"Statistic.in", "Statistic.out", "Statistic.previous.in"}
+                                            : leftBy == ModelReplaced ? std::set<std::string>{"m.dam", "m.previous.dam"}
+                                                                      : std::set<std::string>{"m.dam", "m second.dam", "m.previous.dam"};
+        bool killed = true;
+        for (int at = 0; killed; ++at) {
+            for (const std::string& name : NamesIn(dir)) fs::remove(dir + "/" + name);
+            WriteAllBytes(file, previous);
+            if (set) {
+                WriteAllBytes(out, "previous out");
+                KillSet({{file, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(file) == "new in"; });
+            } else {
+                ::link(file.c_str(), (dir + "/m second.dam").c_str());
+                KillSaveInPlace(file, TaggedBytes("new", 2000));
+                if (leftBy == ModelReplaced) {
+                    ::unlink(file.c_str());
+                    ::unlink((dir + "/m second.dam").c_str());
+                }
+                WriteAllBytes(file, "changed since");
+            }
+            const std::string left = ReadAllBytes(file), first = OpenKilledAt(file, at, killed);
+            Notices.clear();
+            SetFileNotice(Collect);
+            EXPECT_EQ(RecoverRollbacks(String(file)), String()) << leftBy << ", " << at;
+            SetFileNotice(nullptr);
+            std::string next;
+            for (const String& sentence : Notices) next += sentence.ToUtf8() + "\n";
+            EXPECT_TRUE(next == told || (next.empty() && first == told)) << leftBy << ", killed at call " << at << ": " << first << "| then: " << next;
+            EXPECT_TRUE(ReadAllBytes(kept) == previous) << leftBy << ", " << at;
+            EXPECT_TRUE(ReadAllBytes(file) == left) << leftBy << ", " << at;
+            if (set) {
+                EXPECT_EQ(ReadAllBytes(out), "previous out") << at;
+            }
+            EXPECT_EQ(NamesIn(dir), names) << leftBy << ", " << at;
+            if (HasFailure()) break;
+        }
+    }
+}
+
+namespace {
+
+// Every file removal refused, as in a folder made read-only since, or on a disk mounted read-only.
+int RemovalsRefused(const char* call, size_t*) { return std::strcmp(call, "unlink") == 0 ? EROFS : 0; }
+
+// The hidden file in the folder that holds the bytes given: what a save kept of a previous content.
+std::string HiddenHolding(const std::string& folder, const std::string& bytes)
+{
+    for (const std::string& name : NamesIn(folder))
+        if (name.starts_with(".dorvane-aside-") && ReadAllBytes(folder + "/" + name) == bytes) return folder + "/" + name;
+    return std::string();
+}
+
+// What the recovery tells of what a save kept of the previous content of a file, once it cannot
+// remove it, the file whole (`held` telling how).
+std::string LeftLine(const std::string& file, const std::string& held, const std::string& left)
+{
+    return "The file " + file + held + "; " + left + ", which keeps its previous content, could not be removed (folder " + FolderOf(left) +
+           ": Read-only file system).\n";
+}
+
+}  // namespace
+
+// Saves killed part-way, then opened where no file may be removed (a folder made read-only since,
+// or a disk mounted read-only): a model written in place (two names) killed before its end was cut,
+// and as its rollback file was removed; studies killed before "Statistic.out" (replaced) had its
+// place, as the files' previous contents set aside were let go, as the rollback files of the files
+// written in place (two names each) were, and once the set file was made. Whatever the open cannot
+// remove it names, with what stays where and why, once in a program's run (two opens in each), and
+// again in the next; once the folder may be written again, the next open finishes the putting back
+// and leaves nothing of the saves.
+TEST(RecoveryNotices, WhatCannotBeRemovedIsNamedOnceARun)
+{
+    const std::string previousIn = TaggedBytes("previous in", 3000), previousOut = TaggedBytes("previous out", 2500);
+    const std::string newIn = TaggedBytes("new in", 2000), newOut = TaggedBytes("new out", 4000);
+    const std::string asBefore = " is as it was before a save that did not finish", holdsNew = " holds what a save that did not finish wrote";
+    enum TRun { ModelCut, ModelLetGo, StudyBeforeItsLastPlace, StudyLettingGoAside, StudyLettingGoRollbacks, StudyWithItsSetFile };
+    const char* const runs[] = {"a model killed before its end was cut", "a model killed as its rollback file was removed",
+                                "a study killed before its last place", "a study killed as it let go the files set aside",
+                                "a study killed as it let go its rollback files", "a study killed once its set file was made"};
+    for (const TRun run : {ModelCut, ModelLetGo, StudyBeforeItsLastPlace, StudyLettingGoAside, StudyLettingGoRollbacks, StudyWithItsSetFile}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const bool model = run == ModelCut || run == ModelLetGo, inPlace = model || run == StudyLettingGoRollbacks;
+        const std::string in = dir / (model ? "m.dam" : "Statistic.in"), out = dir / "Statistic.out";
+        std::set<std::string> names = {fs::path(in).filename().string()};
+        if (run != StudyBeforeItsLastPlace && run != StudyWithItsSetFile) WriteAllBytes(in, previousIn);
+        if (!model) {
+            WriteAllBytes(out, previousOut);
+            names.insert("Statistic.out");
+        }
+        if (inPlace)
+            for (const std::string& file : model ? std::vector<std::string>{in} : std::vector<std::string>{in, out}) {
+                ::link(file.c_str(), (file + " second").c_str());
+                names.insert(fs::path(file).filename().string() + " second");
+            }
+        std::vector<std::pair<std::string, std::string>> files = {{in, newIn}};
+        if (!model) files.emplace_back(out, newOut);
+        if (run == ModelCut) KillSaveInPlace(in, newIn);
+        if (run == ModelLetGo || run == StudyLettingGoAside || run == StudyLettingGoRollbacks) KillSet(files, "unlink", [] { return true; });
+        if (run == StudyBeforeItsLastPlace) KillSet(files, "rename", [&] { return ReadAllBytes(in) == newIn; });
+        if (run == StudyWithItsSetFile) KillSet(files, "link", [&] { return fs::exists(SetFileIn(dir.Path())); });
+        const std::string asideOfIn = HiddenHolding(dir.Path(), previousIn), asideOfOut = HiddenHolding(dir.Path(), previousOut);
+        std::string told, next, after;
+        if (run == ModelCut) {
+            told = "The file " + in + " was put back as it was before a save that did not finish; " + dir / RollbackFor(in) +
+                   ", which keeps its previous content, could not be removed (folder " + dir.Path() + ": Read-only file system).\n";
+            next = LeftLine(in, asBefore, dir / RollbackFor(in));
+        }
+        if (run == ModelLetGo) told = LeftLine(in, holdsNew, dir / RollbackFor(in));
+        if (run == StudyBeforeItsLastPlace) {
+            told = "The file " + in + " could not be put back as it was before a save that did not finish: that save made it, and it could not be "
+                                      "removed (folder " + dir.Path() + ": Read-only file system).\n" +
+                   LeftLine(out, asBefore, asideOfOut);
+            after = "The file " + in + " was put back as it was before a save that did not finish.\n";
+            names.erase("Statistic.in");
+        }
+        if (run == StudyLettingGoAside) told = LeftLine(in, holdsNew, asideOfIn) + LeftLine(out, holdsNew, asideOfOut);
+        if (run == StudyLettingGoRollbacks) told = LeftLine(in, holdsNew, dir / RollbackFor(in)) + LeftLine(out, holdsNew, dir / RollbackFor(out));
+        if (run == StudyWithItsSetFile) {
+            told = SetFileIn(dir.Path()) + ", the record of a save of the files of " + dir.Path() + " that did not finish, could not be removed (folder " +
+                   dir.Path() + ": Read-only file system).\n";
+            names.erase("Statistic.in");
+        }
+        // Two opens in a run, then two in the next: each tells once.
+        for (const std::string& expected : {told, next.empty() ? told : next}) {
+            const std::string opened = Told(std::nullopt, [&] {
+                SetFileCallCheck(RemovalsRefused);
+                RecoverRollbacks(String(in));
+                RecoverRollbacks(String(in));
+            });
+            EXPECT_EQ(opened, expected) << runs[run];
+        }
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(in)), String()) << runs[run];
+        SetFileNotice(nullptr);
+        std::string finished;
+        for (const String& sentence : Notices) finished += sentence.ToUtf8() + "\n";
+        EXPECT_EQ(finished, after) << runs[run];
+        const bool isNew = run == ModelLetGo || run == StudyLettingGoAside || run == StudyLettingGoRollbacks;
+        if (fs::exists(in)) {
+            EXPECT_TRUE(ReadAllBytes(in) == (isNew ? newIn : previousIn)) << runs[run];
+        }
+        if (!model) {
+            EXPECT_TRUE(ReadAllBytes(out) == (isNew ? newOut : previousOut)) << runs[run];
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), names) << runs[run];
     }
 }

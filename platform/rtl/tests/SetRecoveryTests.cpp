@@ -1,7 +1,8 @@
 // The files of a set a save killed part-way left are put back by the next open of a file of their
 // folder, each only where the set file proves it the save's: a file at a member's name that took
 // the inode of the save's new file is left as it is, a set whose files could not all be put back
-// stays, and what a failed save kept of a file is named once the file is put back.
+// stays, and what a failed save kept of a file is named once the file is put back; the records of
+// a folder copied or restored since prove nothing there and act on no file of it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -436,4 +438,229 @@ TEST(SetRecovery, ASetFileLeftWithASecondNameWhereNoLocksAreKeptIsTheUsersOwn)
         }
         EXPECT_EQ(NamesIn(dir), names) << fuse;
     }
+}
+
+// A study written in place (each file with a second name) killed as it let go what it kept of the
+// previous files: once it let go that of "Statistic.in" (the set took its places), or before (it
+// had not). Then "Statistic.out", whose rollback file is still there, is rewritten in place by its
+// owner. The next open leaves it as it is, names it and keeps its previous content in a plain copy
+// it names; "Statistic.in" keeps its new content where the set took its places, and is put back
+// where it had not.
+TEST(SetRecovery, AFileRewrittenInPlaceSinceIsNamedAndItsPreviousContentKept)
+{
+    for (const bool placed : {true, false}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir.Make("Statistic.in", TaggedBytes("previous in", 3000));
+        const std::string out = dir.Make("Statistic.out", TaggedBytes("previous out", 2500));
+        ::link(in.c_str(), (dir / "in second").c_str());
+        ::link(out.c_str(), (dir / "out second").c_str());
+        const std::string rollbackOfIn = dir / RollbackFor(in);
+        KillSet({{in, TaggedBytes("new in", 2000)}, {out, TaggedBytes("new out", 4000)}}, "unlink",
+                [&] { return placed != fs::exists(rollbackOfIn); });
+        ASSERT_EQ(ReadAllBytes(out), TaggedBytes("new out", 4000)) << placed;
+        ASSERT_TRUE(fs::exists(dir / RollbackFor(out))) << placed;
+        std::ofstream(out, std::ios::in | std::ios::out | std::ios::binary) << "his own";   // in place: the same file
+        const std::string rewritten = ReadAllBytes(out), kept = dir / "Statistic.previous.out";
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << placed;
+        SetFileNotice(nullptr);
+        std::vector<String> told;
+        if (!placed) told.push_back("The file " + String(in) + " was put back as it was before a save that did not finish.");
+        told.push_back("The file " + String(out) + " has changed since a save that did not finish: its previous content is kept in " + String(kept) + ".");
+        EXPECT_EQ(Notices, told) << placed;
+        EXPECT_EQ(ReadAllBytes(in), placed ? TaggedBytes("new in", 2000) : TaggedBytes("previous in", 3000)) << placed;
+        EXPECT_TRUE(ReadAllBytes(out) == rewritten) << placed;
+        EXPECT_TRUE(ReadAllBytes(kept) == TaggedBytes("previous out", 2500)) << placed;
+        EXPECT_EQ(NamesIn(dir.Path()),
+                  (std::set<std::string>{"Statistic.in", "in second", "Statistic.out", "out second", "Statistic.previous.out"}))
+            << placed;
+    }
+}
+
+// A study killed as it put its files in their places, once "Statistic.in" of 200 000 bytes (more
+// than a save holds before it writes them, written at once), made new or replacing a previous one,
+// had its new content and before "Statistic.out" had its: the checksum the set recorded of it
+// takes every byte written, and the next open puts the run back whole, saying so.
+TEST(SetRecovery, AFileLargerThanTheSavesBufferIsPutBack)
+{
+    const std::string large = TaggedBytes("new in", 200000);
+    for (const bool replaced : {false, true}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir / "Statistic.in", out = dir.Make("Statistic.out", "previous out");
+        if (replaced) WriteAllBytes(in, "previous in");
+        KillSet({{in, large}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == large; });
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << replaced;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " was put back as it was before a save that did not finish."}) << replaced;
+        EXPECT_TRUE(replaced ? ReadAllBytes(in) == "previous in" : !fs::exists(in)) << replaced;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << replaced;
+    }
+}
+
+// A study (of "PDF_CDF.in", made new, and "Statistic.in" and "Statistic.out", replaced) killed once
+// every file had its place and what it kept of the previous files was let go, before its set file
+// went; then the user edits "Statistic.out". The next open names that file and leaves the run
+// as it is, new: "PDF_CDF.in" stays.
+TEST(SetRecovery, AFinishedRunEditedSinceIsNotUnwound)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string cdf = dir / "PDF_CDF.in", in = dir.Make("Statistic.in", "previous in"), out = dir.Make("Statistic.out", "previous out");
+    KillSet({{cdf, "new cdf"}, {in, "new in"}, {out, "new out"}}, "unlink", [&] { return AsideHolding(dir.Path(), "previous in").empty() &&
+                                                                                          AsideHolding(dir.Path(), "previous out").empty(); });
+    ASSERT_TRUE(fs::exists(SetFileIn(dir.Path())));
+    std::ofstream(out, std::ios::in | std::ios::out | std::ios::binary) << "his own";   // in place, of the same size
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(out) + " has changed since a save that did not finish: it was left as it is."});
+    EXPECT_EQ(ReadAllBytes(cdf), "new cdf");
+    EXPECT_EQ(ReadAllBytes(in), "new in");
+    EXPECT_EQ(ReadAllBytes(out), "his own");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"PDF_CDF.in", "Statistic.in", "Statistic.out"}));
+}
+
+// A study (of "Statistic.in", made new, and "Statistic.out", replaced) killed once "Statistic.in"
+// had its place and before "Statistic.out" had its; then another file takes the name
+// "Statistic.out". The new "Statistic.in" does not show that the study went past its places: the
+// next open removes it, saying so, and keeps the previous "Statistic.out" in a plain copy it names.
+TEST(SetRecovery, AFileMadeByARunThatDidNotFinishIsRemovedBesideATakenName)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string in = dir / "Statistic.in", out = dir.Make("Statistic.out", "previous out"), kept = dir / "Statistic.previous.out";
+    KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+    ::unlink(out.c_str());
+    WriteAllBytes(out, "another file");
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, (std::vector<String>{"The file " + String(in) + " was put back as it was before a save that did not finish.",
+                                            "The file " + String(out) + " has changed since a save that did not finish: its previous content is kept in " +
+                                                String(kept) + "."}));
+    EXPECT_EQ(ReadAllBytes(out), "another file");
+    EXPECT_EQ(ReadAllBytes(kept), "previous out");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.out", "Statistic.previous.out"}));
+}
+
+// A model written in place (two names), and a study ("PDF_CDF.in" made new, "Statistic.in"
+// replaced, "Statistic.out" written in place, two names), killed part-way: the model before its end
+// was cut, the study as "Statistic.out" was written, the two others placed. Then the folder is
+// copied whole, its hidden records with it; or the model's folder is restored at its path from such
+// a copy, its rollback file in the data folder (where a save whose folder takes no new file makes
+// it). Nothing proves the files there the save's: the open of the copy leaves each as it is, says
+// the run may be mixed, and names where each previous content is: the previous "Statistic.in" set
+// aside, as it lies, and that of a file written in place in a plain copy; it leaves no record of
+// its own, and the next open says nothing. The folder the save wrote is put back whole.
+TEST(SetRecovery, AFolderCopiedOrRestoredSinceIsLeftAsItIsAndItsPreviousContentsNamed)
+{
+    enum TCase { AModel, AStudy, AModelRestoredAtItsPath };
+    const char* const cases[] = {"a model's folder copied", "a study's folder copied", "a model's folder restored at its path"};
+    for (const TCase c : {AModel, AStudy, AModelRestoredAtItsPath}) {
+        TempFolder base, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string dir = base.Folder("work"), copy = c == AModelRestoredAtItsPath ? dir : base / "copy";
+        const std::string previous = TaggedBytes("previous", 3000), previousIn = TaggedBytes("previous in", 2500);
+        const std::string model = dir + "/m.dam", cdf = dir + "/PDF_CDF.in", in = dir + "/Statistic.in", out = dir + "/Statistic.out";
+        const std::string opened = c == AStudy ? out : model;
+        WriteAllBytes(opened, previous);
+        ::link(opened.c_str(), (opened + " second").c_str());
+        if (c == AStudy) {
+            WriteAllBytes(in, previousIn);
+            KillSet({{cdf, "new cdf"}, {in, "new in"}, {out, TaggedBytes("new out", 2000)}}, "ftruncate", [] { return true; });
+        } else {
+            KillSaveInPlace(model, TaggedBytes("new", 2000));
+        }
+        if (c == AModelRestoredAtItsPath) {
+            const std::string old = base / "old", rollback = dir + "/" + RollbackFor(model);
+            fs::rename(dir, old);
+            fs::copy(old, dir, fs::copy_options::recursive);
+            ::mkdir((data / "dorvane").c_str(), 0700);
+            fs::rename(rollback, data / ("dorvane/.dorvane-rollback-" + NameSum(model)));
+        } else {
+            fs::copy(dir, copy, fs::copy_options::recursive);
+        }
+        // What the copy holds, but for the records: what the open leaves as it is.
+        std::map<std::string, std::string> held;
+        std::string aside;
+        for (const std::string& name : NamesIn(copy)) {
+            if (name.starts_with(".dorvane-aside-")) aside = copy + "/" + name;
+            if (!name.starts_with(".dorvane-set-") && !name.starts_with(".dorvane-rollback-")) held[name] = ReadAllBytes(copy + "/" + name);
+        }
+        const std::string file = copy + "/" + fs::path(opened).filename().string();
+        const std::string kept = copy + (c == AStudy ? "/Statistic.previous.out" : "/m.previous.dam");
+        const std::string mayNotBe = " may not be as it was before a save that did not finish, as its folder was copied or restored since: its previous "
+                                     "content is kept in ";
+        std::vector<String> told;
+        if (c == AStudy) {
+            told.push_back("The files of " + String(copy) + " may not all be of one run: a save of them did not finish before their folder was copied "
+                           "or restored; they were left as they are.");
+            told.push_back("The file " + String(copy + "/Statistic.in") + mayNotBe + String(aside) + ".");
+        }
+        told.push_back("The file " + String(file) + mayNotBe + String(kept) + ".");
+        for (const bool again : {false, true}) {
+            Notices.clear();
+            SetFileNotice(Collect);
+            EXPECT_EQ(RecoverRollbacks(String(file)), String()) << cases[c];
+            SetFileNotice(nullptr);
+            EXPECT_EQ(Notices, again ? std::vector<String>() : told) << cases[c];
+        }
+        for (const auto& [name, bytes] : held) {
+            EXPECT_TRUE(ReadAllBytes(copy + "/" + name) == bytes) << cases[c] << ", " << name;
+        }
+        EXPECT_TRUE(ReadAllBytes(kept) == previous) << cases[c];
+        std::set<std::string> names = {fs::path(kept).filename().string()};
+        for (const auto& [name, bytes] : held) names.insert(name);
+        EXPECT_EQ(NamesIn(copy), names) << cases[c];
+        EXPECT_TRUE(fs::is_empty(data.Path()) || fs::is_empty(data / "dorvane")) << cases[c];
+        if (c != AModelRestoredAtItsPath) {
+            Notices.clear();
+            SetFileNotice(Collect);
+            EXPECT_EQ(RecoverRollbacks(String(opened)), String()) << cases[c];
+            SetFileNotice(nullptr);
+            EXPECT_EQ(Notices.size(), c == AStudy ? 3u : 1u) << cases[c];
+            EXPECT_TRUE(ReadAllBytes(opened) == previous) << cases[c];
+            if (c == AStudy) {
+                EXPECT_EQ(ReadAllBytes(in), previousIn);
+                EXPECT_FALSE(fs::exists(cdf));
+            }
+        }
+    }
+}
+
+// A study written in place ("Statistic.in" and "Statistic.out", two names each) killed as
+// "Statistic.in" was written, before its end was cut; then a byte of the header of its rollback file
+// is damaged, so that nothing in it names its file. The next open of "Statistic.out" names
+// "Statistic.in", which it cannot put back, and the damaged rollback file, once in a program's run;
+// it puts "Statistic.out" back and leaves the rollback file as it is.
+TEST(SetRecovery, ADamagedRollbackFileOfAnotherFileIsNamed)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string in = dir.Make("Statistic.in", TaggedBytes("previous in", 3000)), out = dir.Make("Statistic.out", "previous out");
+    ::link(in.c_str(), (dir / "in second").c_str());
+    ::link(out.c_str(), (dir / "out second").c_str());
+    KillSet({{in, TaggedBytes("new in", 2000)}, {out, "new out"}}, "ftruncate", [] { return true; });
+    const std::string rollback = dir / RollbackFor(in), left = ReadAllBytes(in);
+    std::string bytes = ReadAllBytes(rollback);
+    bytes[30] ^= 0x10;
+    WriteAllBytes(rollback, bytes);
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, (std::vector<String>{"The file " + String(in) + " has changed since a save that did not finish: it was left as it is.",
+                                            "The files of " + String(dir.Path()) + " may be damaged: a save of one of them did not finish, and the "
+                                            "copy of its previous content in " + String(rollback) + " is damaged."}));
+    EXPECT_TRUE(ReadAllBytes(in) == left);
+    EXPECT_EQ(ReadAllBytes(out), "previous out");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "in second", "Statistic.out", "out second", RollbackFor(in)}));
 }

@@ -1,17 +1,22 @@
-// A study's run of four files killed as it wrote them, on small ext4 disks with birth times and
-// without (inodes of 128 bytes: times of last change in whole seconds, the inode's generation the
-// only proof of a file), in a group folder where two users of one group work: the next open leaves
-// every file of the previous run at its own name or in a plain copy it names, and the run whole, of
-// the previous files or of the new ones, or names each file of the other.
+// A study's run of four files, and a model, killed as they were written, on small ext4 disks with
+// birth times and without (inodes of 128 bytes: times of last change in whole seconds, the inode's
+// generation the only proof of a file), in a group folder where two users of one group work: the
+// next open leaves every file of the previous run at its own name or in a plain copy it names, and
+// the run whole, of the previous files or of the new ones, or names each file of the other; where
+// the folder is read-only, it names what of the save it cannot remove.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,20 +30,22 @@ namespace {
 const char* const Names[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
 constexpr uid_t User = TTestUsers::Ben, Colleague = TTestUsers::Ana;
 
-// The previous and new contents of the four files: each new one of another size but "PDF_CDF.in",
-// whose size never tells the runs apart.
+// The files a save writes, and their previous and new contents: the four files of a study, each new
+// one of another size but "PDF_CDF.in", whose size never tells the runs apart; or a model.
 struct TRun {
-    std::vector<std::string> Previous, New;
+    std::vector<std::string> Names, Previous, New;
 };
 TRun TwoRuns()
 {
     TRun run;
     for (size_t i = 0; i < std::size(Names); ++i) {
+        run.Names.push_back(Names[i]);
         run.Previous.push_back(TaggedBytes(std::string("previous ") + Names[i], 3000 + 500 * i));
         run.New.push_back(TaggedBytes(std::string("new ") + Names[i], i == 1 ? 3500 : 2000 + 700 * i));
     }
     return run;
 }
+TRun TwoModels() { return {{"m.dam"}, {TaggedBytes("previous model", 3000)}, {TaggedBytes("new model", 4200)}}; }
 
 // Which run's content the file at the name holds: "previous", "new", or "other".
 std::string Held(const std::string& file, const TRun& run, size_t i)
@@ -61,17 +68,17 @@ std::string GroupFolder(const MountedFolder& disk)
 void WritePrevious(const std::string& folder, const TRun& run, uid_t owner, mode_t mode)
 {
     for (const std::string& name : NamesIn(folder)) std::filesystem::remove_all(folder + "/" + name);
-    for (size_t i = 0; i < std::size(Names); ++i) {
-        const std::string file = folder + "/" + Names[i];
+    for (size_t i = 0; i < run.Names.size(); ++i) {
+        const std::string file = folder + "/" + run.Names[i];
         WriteAllBytes(file, run.Previous[i]);
         EXPECT_EQ(::chown(file.c_str(), owner, TTestUsers::Dams), 0);
         ::chmod(file.c_str(), mode);
     }
 }
 
-// The new run written over it by the user, as a study writes its files, killed at the first file
-// call that `kill` takes (its name, and how many calls came before): true where it was killed,
-// false where it ended first.
+// The new run written over it by the user, as a study writes its files (a model as a model is
+// saved), killed at the first file call that `kill` takes (its name, and how many calls came
+// before): true where it was killed, false where it ended first.
 using TKillAt = bool (*)(const char* call, int before);
 bool StudyKilled(const std::string& folder, const TRun& run, TKillAt kill)
 {
@@ -87,10 +94,11 @@ bool StudyKilled(const std::string& folder, const TRun& run, TKillAt kill)
             if (killAt(call, calls++)) ::kill(::getpid(), SIGKILL);
             return 0;
         });
+        if (run.Names.size() == 1) ::_exit(WriteWholeFile(String(folder + "/" + run.Names[0]), run.New[0]).Error == 0 ? 0 : 2);
         std::vector<std::unique_ptr<TFileReplacement>> files;
         std::vector<TFileReplacement*> set;
-        for (size_t i = 0; i < std::size(Names); ++i) {
-            set.push_back(files.emplace_back(std::make_unique<TFileReplacement>(String(folder + "/" + Names[i]))).get());
+        for (size_t i = 0; i < run.Names.size(); ++i) {
+            set.push_back(files.emplace_back(std::make_unique<TFileReplacement>(String(folder + "/" + run.Names[i]))).get());
             set.back()->Write(run.New[i]);
         }
         ::_exit(CommitTogether(set) == -1 ? 0 : 2);
@@ -215,5 +223,234 @@ TEST(KilledStudy, KilledBeforeItsLastPlaceNoPreviousFileIsLostWhateverTakesThatN
             EXPECT_EQ(NamesIn(folder), names) << context;
             EXPECT_EQ(told, expected) << context;
         }
+    }
+}
+
+namespace {
+
+// What the colleague puts at a name of his: a symbolic link to a file of his beside ("beside", which
+// the user may write), a folder, a pipe, a socket, or a file only he may read.
+enum TKind { ALink, AFolder, APipe, ASocket, AnUnreadableFile };
+const char* const KindNames[] = {"a symbolic link", "a folder", "a pipe", "a socket", "a file only he may read"};
+
+// The colleague's file of that kind at the name, in place of his file there.
+void PutAnotherKind(const std::string& file, TKind kind)
+{
+    const int made = RunAsUser(Colleague, TTestUsers::Dams, {TTestUsers::Dams}, [&] {
+        ::umask(0);
+        if (::unlink(file.c_str()) != 0) return 1;
+        if (kind == ALink) {
+            WriteAllBytes(FolderOf(file) + "/beside", "the colleague's own");
+            return ::symlink("beside", file.c_str());
+        }
+        if (kind == AFolder) return ::mkdir(file.c_str(), 0775);
+        if (kind == APipe) return ::mkfifo(file.c_str(), 0664);
+        if (kind == ASocket) {
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, file.c_str(), sizeof address.sun_path - 1);
+            const int made = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            return made >= 0 && ::bind(made, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? 0 : 1;
+        }
+        ::umask(077);
+        WriteAllBytes(file, "the colleague's own");
+        return 0;
+    });
+    EXPECT_EQ(made, 0) << file << ", " << KindNames[kind];
+}
+
+// What stands at the name, never read through a link or from a pipe: its kind, owner and
+// permissions, and a link's target or a file's bytes.
+std::string KindAt(const std::string& file)
+{
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return "nothing";
+    std::string what = std::to_string(st.st_uid) + " " + std::to_string(st.st_mode & 07777) + " ";
+    if (S_ISLNK(st.st_mode)) return what + "link to " + std::filesystem::read_symlink(file).string();
+    if (S_ISDIR(st.st_mode)) return what + "folder";
+    if (S_ISFIFO(st.st_mode)) return what + "pipe";
+    if (S_ISSOCK(st.st_mode)) return what + "socket";
+    return what + "file " + ReadAllBytes(file);
+}
+
+}  // namespace
+
+// The user's study over a colleague's run, and his save of a colleague's model, both written in
+// place (the files are not his to replace), killed at each of their file calls in turn. The
+// colleague then puts at one of his names (the study's each in turn) another kind of file: a
+// symbolic link to a file of his beside, a folder, a pipe, a socket or a file only he may read, each
+// in turn (at the model's name each where its save had kept its previous content). The user's next open never waits on it and
+// leaves it as it is, and the file beside too; where the save had kept the previous content of
+// that name, it keeps it in a plain copy of the user's and names it; it leaves the other files all
+// of one run, of their owner and permissions, saying only which it put back; and nothing of the
+// save is left.
+TEST(KilledStudy, AFileOfAnotherKindAtANameIsLeftAsItIsAndNamed)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    for (const int inodes : {128, 256}) {
+        const MountedFolder disk = SmallExt4(inodes);
+        if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
+        const std::string folder = GroupFolder(disk);
+        for (const TRun& run : {TwoRuns(), TwoModels()}) {
+            std::vector<std::string> faults;
+            int killed = 0;
+            for (int nth = 0;; ++nth) {
+                const size_t taken = nth % run.Names.size();
+                const std::string file = folder + "/" + run.Names[taken], beside = folder + "/beside";
+                const std::filesystem::path name(run.Names[taken]);
+                const std::string kept = folder + "/" + name.stem().string() + ".previous" + name.extension().string();
+                // At the model's name each kind in turn where the save had kept its previous content.
+                const int kinds = run.Names.size() == 1 ? 5 : 1;
+                bool ended = false;
+                for (int k = 0; k < kinds; ++k) {
+                    const TKind kind = TKind((nth + k) % 5);
+                    WritePrevious(folder, run, Colleague, 0664);
+                    static int at;
+                    at = nth;
+                    if (!StudyKilled(folder, run, [](const char*, int before) { return before == at; })) {
+                        ended = true;
+                        break;
+                    }
+                    ++killed;
+                    const bool previousKept = std::filesystem::exists(folder + "/" + RollbackFor(file));
+                    struct stat before {}, after {};
+                    ::stat(file.c_str(), &before);
+                    PutAnotherKind(file, kind);
+                    ::lstat(file.c_str(), &after);
+                    const std::string left = KindAt(file);
+                    const std::string told = Opened(folder);
+                    // The sentences about the name taken, and those about the other files.
+                    std::string ofTaken, ofOthers;
+                    std::istringstream lines(told);
+                    for (std::string line; std::getline(lines, line);)
+                        (line.starts_with("The file " + file + " ") ? ofTaken : ofOthers) += line + "\n";
+                    const bool changed = kind == AnUnreadableFile && inodes == 128 && after.st_ino == before.st_ino;
+                    const std::string expected =
+                        "The file " + file +
+                        (changed ? " has changed since a save that did not finish" : " was removed or replaced since a save of it did not finish") +
+                        ": its previous content is kept in " + kept + ".\n";
+                    std::set<std::string> names(run.Names.begin(), run.Names.end());
+                    if (kind == ALink) names.insert("beside");
+                    if (previousKept) names.insert(std::filesystem::path(kept).filename().string());
+                    bool allPrevious = true, allNew = true, others = true;
+                    for (size_t i = 0; i < run.Names.size(); ++i) {
+                        if (i == taken) continue;
+                        const std::string other = folder + "/" + run.Names[i];
+                        allPrevious = allPrevious && Held(other, run, i) == "previous";
+                        allNew = allNew && Held(other, run, i) == "new";
+                        struct stat st {};
+                        others = others && ::stat(other.c_str(), &st) == 0 && st.st_uid == Colleague && (st.st_mode & 07777) == 0664;
+                    }
+                    struct stat copy {};
+                    std::string fault;
+                    if (KindAt(file) != left) fault += ", the colleague's file changed";
+                    if (kind == ALink && ReadAllBytes(beside) != "the colleague's own") fault += ", the file beside written through the link";
+                    if (previousKept && (ReadAllBytes(kept) != run.Previous[taken] || ::stat(kept.c_str(), &copy) != 0 || copy.st_uid != User))
+                        fault += ", the previous content not kept";
+                    if (previousKept ? ofTaken != expected
+                                     : !ofTaken.empty() && ofTaken != "The file " + file + " has changed since a save that did not finish: it was left as it is.\n")
+                        fault += ", not named so";
+                    if (!(allPrevious || allNew) || !others) fault += ", the other files not of one run, or changed";
+                    if (ofOthers.find("changed") != std::string::npos || ofOthers.find("kept") != std::string::npos) fault += ", another file named";
+                    if (NamesIn(folder) != names) fault += ", names left";
+                    if (!fault.empty())
+                        faults.push_back(run.Names[taken] + ", " + KindNames[kind] + ", killed at call " + std::to_string(nth) + fault + ": " + told);
+                    if (!previousKept) break;
+                }
+                if (ended) break;
+            }
+            EXPECT_GT(killed, 20) << inodes << ", " << run.Names.size();
+            EXPECT_TRUE(faults.empty()) << "inodes of " << inodes << ", " << run.Names.size() << " files: " << faults.size() << " of " << killed << "\n"
+                                        << (faults.empty() ? "" : faults.front());
+        }
+    }
+}
+
+namespace {
+
+// What a save keeps in the folder until its next open deals with it: set, rollback and aside files.
+std::set<std::string> RecordsIn(const std::string& folder)
+{
+    std::set<std::string> records;
+    for (const std::string& name : NamesIn(folder))
+        for (const char* prefix : {".dorvane-set-", ".dorvane-rollback-", ".dorvane-aside-"})
+            if (name.starts_with(prefix)) records.insert(name);
+    return records;
+}
+
+// The folder made read-only for the user (by its mode, or by mounting its disk read-only), or made
+// writable again.
+void MakeReadOnly(const std::string& disk, const std::string& folder, bool remount, bool readOnly)
+{
+    if (remount)
+        EXPECT_EQ(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr), 0) << std::strerror(errno);
+    else
+        EXPECT_EQ(::chmod(folder.c_str(), readOnly ? 02555 : 02775), 0);
+}
+
+}  // namespace
+
+// The user's study over his previous run, and over a colleague's run (written in place), killed at
+// each of its file calls in turn; then he may no longer change the folder: over his run it is made
+// read-only for him, over the colleague's its disk is mounted read-only. His next open, twice in a
+// program's run, leaves no record of the save without a word, and names each it could not remove
+// once. Once the folder may be changed again, his next open leaves the run whole and nothing of
+// the save.
+TEST(KilledStudy, WhatAReadOnlyFolderKeepsIsNamedOnceARun)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const TRun run = TwoRuns();
+    const MountedFolder disk = SmallExt4(256);
+    if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
+    const std::string folder = GroupFolder(disk);
+    // The user's own data folder, off the disk.
+    TempFolder data;
+    ASSERT_EQ(::chown(data.Path().c_str(), User, TTestUsers::Dams), 0);
+    ::chmod(data.Path().c_str(), 0700);
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    for (const auto& [remount, colleagues] : {std::pair{false, false}, {true, true}}) {
+        const uid_t owner = colleagues ? Colleague : User;
+        const mode_t mode = colleagues ? 0664 : 0644;
+        std::vector<std::string> faults;
+        int killed = 0, recordsLeft = 0;
+        for (int nth = 0;; ++nth) {
+            WritePrevious(folder, run, owner, mode);
+            static int at;
+            at = nth;
+            if (!StudyKilled(folder, run, [](const char*, int before) { return before == at; })) break;
+            ++killed;
+            MakeReadOnly(disk.Path(), folder, remount, true);
+            const std::string first = Told(User, [&] {
+                RecoverRollbacks(String(folder + "/study.dam"));
+                RecoverRollbacks(String(folder + "/study.dam"));
+            });
+            const std::set<std::string> records = RecordsIn(folder);
+            MakeReadOnly(disk.Path(), folder, remount, false);
+            recordsLeft += !records.empty();
+            std::string fault;
+            if (!records.empty() && first.empty()) fault += ", records left without a word";
+            std::istringstream lines(first);
+            std::set<std::string> seen;
+            for (std::string line; std::getline(lines, line);)
+                if (line.find("could not be removed") != std::string::npos && !seen.insert(line).second) fault += ", said twice in a run";
+            const std::string told = Opened(folder);
+            bool allPrevious = true, allNew = true, kept = true;
+            for (size_t i = 0; i < std::size(Names); ++i) {
+                const std::string file = folder + "/" + Names[i];
+                allPrevious = allPrevious && Held(file, run, i) == "previous";
+                allNew = allNew && Held(file, run, i) == "new";
+                struct stat st {};
+                kept = kept && ::stat(file.c_str(), &st) == 0 && st.st_uid == owner && (st.st_mode & 07777) == mode;
+            }
+            if (!(allPrevious || allNew)) fault += ", the run mixed";
+            if (!kept) fault += ", an owner or permissions changed";
+            if (NamesIn(folder) != std::set<std::string>(std::begin(Names), std::end(Names))) fault += ", names left";
+            if (!fault.empty())
+                faults.push_back("killed at call " + std::to_string(nth) + fault + ": " + first + "| writable: " + told);
+        }
+        EXPECT_GT(recordsLeft, 10) << remount << ", " << colleagues;
+        EXPECT_TRUE(faults.empty()) << (remount ? "mounted read-only" : "read-only for him") << (colleagues ? ", a colleague's run" : ", his own run")
+                                    << ": " << faults.size() << " of " << killed << "\n"
+                                    << (faults.empty() ? "" : faults.front());
     }
 }
