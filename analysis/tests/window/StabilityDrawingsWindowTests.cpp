@@ -371,15 +371,29 @@ TEST(StabilityDrawingsWindow, TypedTextDrawsOnlyAnAnalysedCaseItNames)
     });
 }
 
-// Whatever the typed extension, the file written is a bitmap equal to the shown picture; a
-// bitmap of that name already there is replaced only when the user agrees.
+// The file written is a bitmap equal to the shown picture, under the name typed whole, ".bmp"
+// added where the name does not end in it (in any letter case); a bitmap of that name already
+// there is replaced only when the user agrees.
 TEST(StabilityDrawingsWindow, SaveWritesTheShownPictureAsBitmap)
 {
     TempFolder folder;
     WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
         TestClearMessageBoxes();
-        TestAnswerNextFileDialog({String(folder / "dam.png")});
-        TestClick(Control(window, "ButtonSave"), 5, 5);
+        const struct {
+            const char* Typed;
+            const char* Written;
+        } names[] = {{"dam.png", "dam.png.bmp"}, {"Joint 3 v1.2", "Joint 3 v1.2.bmp"}, {"Upper.BMP", "Upper.BMP"}, {"plain.bmp", "plain.bmp"}};
+        for (const auto& n : names) {
+            TestAnswerNextFileDialog({String(folder / n.Typed)});
+            TestClick(Control(window, "ButtonSave"), 5, 5);
+            if (std::string(n.Typed) != n.Written) {
+                EXPECT_FALSE(std::filesystem::exists(folder / n.Typed)) << n.Typed;
+            }
+            ASSERT_TRUE(std::filesystem::exists(folder / n.Written)) << n.Typed;
+            TBitmap saved;
+            saved.LoadFromFile(String(folder / n.Written));
+            EXPECT_TRUE(SamePixels(saved, *ShownBitmap(window))) << n.Typed;
+        }
         const TFileDialogRequest& request = TestLastFileDialog();
         EXPECT_TRUE(request.Save);
         EXPECT_EQ(request.Title, "Save image to file:");
@@ -389,13 +403,9 @@ TEST(StabilityDrawingsWindow, SaveWritesTheShownPictureAsBitmap)
         EXPECT_EQ(request.Filters[0].second, "*.bmp");
         EXPECT_TRUE(request.OverwritePrompt);
         EXPECT_TRUE(TestMessageBoxes().empty());
-        EXPECT_FALSE(std::filesystem::exists(folder / "dam.png"));
-        TBitmap saved;
-        saved.LoadFromFile(String(folder / "dam.bmp"));
-        EXPECT_TRUE(SamePixels(saved, *ShownBitmap(window)));
 
         // The typed name is new but its bitmap is not: asked, refused, kept.
-        const std::string other = folder.Make("other.bmp", "keep");
+        const std::string other = folder.Make("other.jpg.bmp", "keep");
         TestAnswerNextMessageBox(mrNo);
         TestAnswerNextFileDialog({String(folder / "other.jpg")});
         TestClick(Control(window, "ButtonSave"), 5, 5);
