@@ -427,6 +427,18 @@ std::vector<std::string> Repeated(const std::string& value, int times)
     return std::vector<std::string>(static_cast<size_t>(times), value);
 }
 
+// An ASCII text as UTF-16 (width 2) or UTF-32 (width 4) of either byte order writes it, after the
+// byte-order mark U+FEFF where `mark`.
+std::string WideText(const std::string& text, size_t width, bool bigEndian, bool mark)
+{
+    const std::u32string chars = (mark ? std::u32string(1, U'\uFEFF') : std::u32string()) + std::u32string(text.begin(), text.end());
+    std::string wide;
+    for (char32_t c : chars)
+        for (size_t k = 0; k < width; ++k)
+            wide += static_cast<char>((c >> (8 * (bigEndian ? width - 1 - k : k))) & 0xFF);
+    return wide;
+}
+
 TEST(UserDensityFileTest, DensitiesThatCanBeDrawnFromAreRead)
 {
     ScratchFolder folder;
@@ -441,6 +453,9 @@ TEST(UserDensityFileTest, DensitiesThatCanBeDrawnFromAreRead)
         {"the rest of the count line skipped", DensityText("10 points", ten), 10, 1, 0},
         {"lines ended by LF only", "10\n0\n0.5\n1\n0\n0\n0\n0\n0\n0\n7\n", 10, 1, 7},
         {"4000 values", DensityText("4000", Repeated("0.25", 4000)), 4000, 0.25, 0.25},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + DensityText("10", ten), 10, 1, 0},
+        {"UTF-16 little-endian with its mark", WideText(DensityText("10", ten), 2, false, true), 10, 1, 0},
+        {"UTF-16 big-endian with its mark", WideText(DensityText("10", ten), 2, true, true), 10, 1, 0},
     };
     for (const auto& c : cases) {
         const std::string name = folder / "density.txt";
@@ -486,6 +501,12 @@ TEST(UserDensityFileTest, InvalidDensitiesAreRefusedAndTheStoredOneKept)
         {"a value too large for a number", withValue("1E999"), invalidFile},
         {"a negative value", withValue("-0.1"), invalidFile},
         {"all values 0", DensityText("10", Repeated("0", 10)), invalidFile},
+        {"UTF-16 without its mark", WideText(DensityText("10", Repeated("1", 10)), 2, false, false),
+         "Invalid file format - the file is UTF-16 text without a byte-order mark: save it as UTF-8 text"},
+        {"UTF-16 big-endian without its mark", WideText(DensityText("10", Repeated("1", 10)), 2, true, false),
+         "Invalid file format - the file is UTF-16 text without a byte-order mark: save it as UTF-8 text"},
+        {"UTF-32 with its mark", WideText(DensityText("10", Repeated("1", 10)), 4, false, true),
+         "Invalid file format - the file is UTF-32 text: save it as UTF-8 text"},
     };
     for (const auto& c : cases) {
         const std::string name = folder / "density.txt";
