@@ -181,6 +181,7 @@ void WriteDensityFile(TStudyTextFile& file, const TParametres& model, const std:
 {
     const int n = model.Statistiques.nPoints;
     const TStatResult& s = model.StatResult;
+    const TFormatSettings fileSettings = StudyFileSettings(settings);
     String line;
     for (const TSummarised& q : quantities)
         line += q.DensityLabel;
@@ -192,13 +193,13 @@ void WriteDensityFile(TStudyTextFile& file, const TParametres& model, const std:
             const int index = quantities[i].Index;
             const double lo = s.minimum[index], hi = s.maximum[index];
             if (!HasValue(lo)) {
-                line += Format(noValueFormat, {NoValueMark, NoValueMark, NoValueMark}, settings);
+                line += Format(noValueFormat, {NoValueMark, NoValueMark, NoValueMark}, fileSettings);
                 continue;
             }
             const double density = s.histogramme[index]->GetVal(k);
             cumulative[i] += density * ((hi - lo) / n);
             const double x = lo + static_cast<double>(k - 1) / n * (hi - lo);
-            line += Format(format, {x, density, cumulative[i]}, settings);
+            line += Format(format, {x, density, cumulative[i]}, fileSettings);
         }
         file.WriteLine(line);
     }

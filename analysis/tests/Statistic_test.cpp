@@ -222,6 +222,8 @@ TEST(StatisticRequest, GivesOtherResultsWhenWhatTheStudyComputesFromChanges)
 TEST(StatisticTest, NumbersOfTheValueFiles)
 {
     const TFormatSettings english = TFormatSettings::English(), french = TFormatSettings::French();
+    TFormatSettings pashto = english;   // a decimal sign the files' code page cannot spell: a point
+    pashto.DecimalSeparator = u'\u066B';
     const struct {
         double Value;
         const TFormatSettings& Settings;
@@ -233,6 +235,9 @@ TEST(StatisticTest, NumbersOfTheValueFiles)
         {1234.56789, english, "1.23456789E+03 "},
         {-0.00012, english, "-1.2000000E-04 "},
         {2.5, french, "2,50000000E+00 "},
+        {2.5, pashto, "2.50000000E+00 "},
+        {-0.00012, pashto, "-1.2000000E-04 "},
+        {0, pashto, "0.0            "},
         {std::numeric_limits<double>::infinity(), english, "             - "},
         {-std::numeric_limits<double>::infinity(), french, "             - "},
         {std::numeric_limits<double>::quiet_NaN(), english, "             - "},
@@ -301,6 +306,23 @@ TEST_F(StatisticFilesTest, InputFilesHoldTheSelectedRowsOnly)
     EXPECT_EQ(densities[1], "     1,000 0,333333 0,250000    -1,000 0,000000 0,000000");
     EXPECT_EQ(densities[2], "     1,750 0,000000 0,250000    -1,000 0,000000 0,000000");
     EXPECT_EQ(densities[5], "     4,000 0,333333 1,000000    -1,000 0,000000 0,000000");
+}
+
+// Under a locale whose decimal sign Windows-1252, the files' code page, cannot spell (U+066B, as
+// Pashto and Persian write it), every number of the files takes a point, never a "?".
+TEST_F(StatisticFilesTest, ADecimalSignTheFilesCannotSpellIsWrittenAsAPoint)
+{
+    TFormatSettings pashto = TFormatSettings::English();
+    pashto.DecimalSeparator = u'\u066B';
+    MakeStatistics(Model, 4, Host, pashto);
+    EXPECT_EQ(ReadCrLfLines(Folder / "in.txt")[1], "1.00000000E+00 -1.0000000E+00 ");
+    EXPECT_EQ(ReadCrLfLines(Folder / "incdf.txt")[1], "     1.000 0.333333 0.250000    -1.000 0.000000 0.000000");
+    EXPECT_EQ(ReadCrLfLines(Folder / "out.txt")[6], "6.25000000E+01 1.25000000E+00 2.50000000E+00 1.00000000E+01 ");
+    EXPECT_EQ(ReadCrLfLines(Folder / "outcdf.txt")[5], "   100.000 0.02000 1.00000     2.000 0.66667 1.00000     3.000 2.00000 1.00000"
+                                                       "    40.000 0.01667 1.00000");
+    for (const char* file : {"in.txt", "incdf.txt", "out.txt", "outcdf.txt"})
+        for (const std::string& line : ReadCrLfLines(Folder / file))
+            EXPECT_EQ(line.find('?'), std::string::npos) << file << ": " << line;
 }
 
 TEST_F(StatisticFilesTest, ResultFilesEndWithTheSummary)
