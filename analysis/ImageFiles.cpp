@@ -5,7 +5,7 @@
 
 String BitmapFileName(const String& chosen)
 {
-    const String fileName = ChangeFileExt(chosen, ".bmp");
+    const String fileName = SameText(ExtractFileExt(chosen), ".bmp") ? chosen : chosen + ".bmp";
     if (fileName != chosen && FileExists(fileName) &&
         MessageDlg(ShownName(fileName) + " already exists.\nDo you want to replace it?", mtConfirmation, {mbYes, mbNo}, 0) !=
             mrYes)

@@ -64,14 +64,16 @@ void TGraphicValue::UpdateEditCommands(TObject*, bool&)
     Undo1->SetEnabled(memo && memo->CanUndo());
 }
 
+// The report's text files are UTF-8, so that every character of the memo is kept; a file of an
+// older editor, whose bytes are no UTF-8, is read as Windows-1252.
 void TGraphicValue::Open1Click(TObject*)
 {
-    if (OpenDialog1->Execute()) Memo1->Lines().LoadFromFile(OpenDialog1->FileName());
+    if (OpenDialog1->Execute()) Memo1->Lines().LoadFromFile(OpenDialog1->FileName(), TEncoding::UTF8OrDefault);
 }
 
 void TGraphicValue::Save1Click(TObject*)
 {
-    if (SaveDialog1->Execute()) Memo1->Lines().SaveToFile(SaveDialog1->FileName());
+    if (SaveDialog1->Execute()) Memo1->Lines().SaveToFile(SaveDialog1->FileName(), TEncoding::UTF8OrDefault);
 }
 
 void TGraphicValue::Close1Click(TObject*) { Close(); }

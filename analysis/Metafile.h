@@ -13,7 +13,8 @@
 // The title of the drawing of load case k (1..7) in one view.
 String StabilityDrawingTitle(const TParametres& Model, Integer LoadCase, bool StressView);
 
-// The second line of the drawing's title block: the model's title, its units and the day.
+// The second line of the drawing's title block: the model's title, its controls escaped as the
+// messages show them, its units and the day.
 String StabilityDrawingInformation(const TParametres& Model, TDateTime Day);
 
 // The third line of the title block of a seismic case (3..6): the load factor and the

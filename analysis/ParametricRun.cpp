@@ -591,8 +591,17 @@ int JointMaterialIndex(const TParametres& model, int j)
 
 const char* const NoValueMark = "-";
 
+TFormatSettings StudyFileSettings(const TFormatSettings& settings)
+{
+    TFormatSettings fileSettings = settings;
+    const std::u16string sign(1, settings.DecimalSeparator);
+    if (Cp1252ToUtf16(Utf16ToCp1252(sign)) != sign)
+        fileSettings.DecimalSeparator = u'.';
+    return fileSettings;
+}
+
 TStudyColumn::TStudyColumn(const String& mask, int width, const TFormatSettings& settings)
-    : FMask(mask, settings), FNoValue(std::string(static_cast<size_t>(width - 2), ' ') + NoValueMark + " ")
+    : FMask(mask, StudyFileSettings(settings)), FNoValue(std::string(static_cast<size_t>(width - 2), ' ') + NoValueMark + " ")
 {
 }
 

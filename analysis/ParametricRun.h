@@ -259,9 +259,14 @@ int PercentOf(int done, int total);
 // one: "-", as the grid writes it for a result that has no failure probability.
 extern const char* const NoValueMark;
 
+// The settings the numbers of a study's text files are written with: the locale's, but for a
+// decimal sign that the files' code page, Windows-1252, cannot spell (the Arabic U+066B of Pashto
+// or Persian), which is written as a point, as the program reads numbers from text files.
+TFormatSettings StudyFileSettings(const TFormatSettings& settings);
+
 // A column of numbers in a study's text file: a finite value as the FormatFloat mask gives it
-// (a blank ends every column of `width` characters); a value that is no finite number keeps
-// the column, NoValueMark right-aligned before that blank.
+// with StudyFileSettings (a blank ends every column of `width` characters); a value that is no
+// finite number keeps the column, NoValueMark right-aligned before that blank.
 class TStudyColumn {
 public:
     TStudyColumn(const String& mask, int width, const TFormatSettings& settings);

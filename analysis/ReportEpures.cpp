@@ -141,7 +141,7 @@ std::unique_ptr<TBitmap> TReportEpures::DrawingBitmap()
 
 void TReportEpures::ButtonCopyClick(TObject*) { Clipboard().Assign(DrawingBitmap().get()); }
 
-// The file written is always a bitmap: the extension is forced to ".bmp" before a file that
+// The file written is always a bitmap: ".bmp" is added to a name without it before a file that
 // would be replaced is confirmed.
 void TReportEpures::ButtonSaveClick(TObject*)
 {

@@ -12,7 +12,8 @@
 #include "engine/ModelBounds.h"
 #include "numerics/VEZ_statis.h"
 #include "numerics/VEZ_vector.h"
-#include "platform/rtl/FileIO.h"
+#include "platform/rtl/FileSys.h"
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/MemoryStatus.h"
 
 namespace {
@@ -180,6 +181,7 @@ void WriteDensityFile(TStudyTextFile& file, const TParametres& model, const std:
 {
     const int n = model.Statistiques.nPoints;
     const TStatResult& s = model.StatResult;
+    const TFormatSettings fileSettings = StudyFileSettings(settings);
     String line;
     for (const TSummarised& q : quantities)
         line += q.DensityLabel;
@@ -191,13 +193,13 @@ void WriteDensityFile(TStudyTextFile& file, const TParametres& model, const std:
             const int index = quantities[i].Index;
             const double lo = s.minimum[index], hi = s.maximum[index];
             if (!HasValue(lo)) {
-                line += Format(noValueFormat, {NoValueMark, NoValueMark, NoValueMark}, settings);
+                line += Format(noValueFormat, {NoValueMark, NoValueMark, NoValueMark}, fileSettings);
                 continue;
             }
             const double density = s.histogramme[index]->GetVal(k);
             cumulative[i] += density * ((hi - lo) / n);
             const double x = lo + static_cast<double>(k - 1) / n * (hi - lo);
-            line += Format(format, {x, density, cumulative[i]}, settings);
+            line += Format(format, {x, density, cumulative[i]}, fileSettings);
         }
         file.WriteLine(line);
     }
@@ -666,39 +668,58 @@ TStudyColumn StatisticColumn(const TFormatSettings& settings)
     return TStudyColumn("0.00000000E+00 ;-0.0000000E+00 ;0.0            ", 15, settings);
 }
 
+namespace {
+
+// Why a text file's bytes are in a form the density reader cannot read: UTF-32, or UTF-16 without
+// its byte-order mark, which puts a zero byte beside each digit; empty for any other.
+String UnreadableTextForm(const std::string& bytes)
+{
+    if (bytes.starts_with(std::string("\xFF\xFE\0\0", 4)) || bytes.starts_with(std::string("\0\0\xFE\xFF", 4)))
+        return "the file is UTF-32 text: save it as UTF-8 text";
+    if (EncodingOfMark(bytes, TEncoding::Default) == TEncoding::Default && bytes.size() >= 2 &&
+        (bytes[0] == '\0') != (bytes[1] == '\0'))
+        return "the file is UTF-16 text without a byte-order mark: save it as UTF-8 text";
+    return String();
+}
+
+}  // namespace
+
+// The file is read whole, in the encoding its byte-order mark names (as editors on Windows write
+// them: a UTF-8 mark skipped, UTF-16 of either byte order decoded), else byte for byte. Then the
+// first number of the first line that holds one is the count, the rest of its line skipped, and
+// each of the next lines holds one value.
 String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<double>& values)
 {
     const String invalidFile = "Invalid file format";
-    TextFile f;
-    AssignFile(f, fileName);
-    Reset(f);
-    if (IOResult() != 0)
+    std::string bytes;
+    if (ReadWholeFile(fileName, bytes) != 0)
+        return invalidFile;
+    if (const String form = UnreadableTextForm(bytes); !form.IsEmpty())
+        return invalidFile + " - " + form;
+    TStringList lines;
+    lines.SetText(DecodeText(bytes, TEncoding::Default));
+    Integer line = 0;
+    while (line < lines.Count() && FirstWord(lines[line]).IsEmpty())
+        ++line;
+    if (line == lines.Count())
         return invalidFile;
     Integer n = 0;
-    const bool hasFirstNumber = !Eof(f);
-    Readln(f, n);
-    if (!hasFirstNumber || IOResult() != 0) {
-        CloseFile(f);
+    int code = 0;
+    Val(FirstWord(lines[line++]), n, code);
+    if (code != 0)
         return invalidFile;
-    }
-    if (n < 10 || n > 4000) {
-        CloseFile(f);
+    if (n < 10 || n > 4000)
         return "Invalid number of data points - Aborted";
-    }
     DynArray<double> read;
     read.SetLength(n);
-    bool ok = true;
-    for (Integer i = 0; ok && i < n; ++i) {
-        ok = !Eof(f);
-        String line;
-        Readln(f, line);
-        int code = 0;
-        Val(FirstWord(line), read[i], code);
-        ok = ok && code == 0 && std::isfinite(read[i]);
+    for (Integer i = 0; i < n; ++i, ++line) {
+        if (line == lines.Count())
+            return invalidFile;
+        Val(FirstWord(lines[line]), read[i], code);
+        if (code != 0 || !std::isfinite(read[i]))
+            return invalidFile;
     }
-    ok = IOResult() == 0 && ok && IsUsableDensity(read, n);
-    CloseFile(f);
-    if (!ok)
+    if (!IsUsableDensity(read, n))
         return invalidFile;
     number = n;
     values = read;

@@ -156,11 +156,12 @@ void TMRUFiles::SaveToRegistry(const String& Key) const
     for (Integer i = 0; i < FFiles->Count(); ++i) reg.WriteString(Format("File%d", {i + 1}), FFiles->Get(i));
 }
 
-// One name a line, each as the settings file keeps it.
+// One name a line, each as the settings file keeps it, in UTF-8 (a file of another editor in
+// Windows-1252 read too).
 void TMRUFiles::LoadFromFile(const String& FileName)
 {
     TStringList lines;
-    lines.LoadFromFile(FileName);
+    lines.LoadFromFile(FileName, TEncoding::UTF8OrDefault);
     FFiles->BeginUpdate();
     FFiles->Clear();
     for (Integer i = 0; i < lines.Count(); ++i) FFiles->Add(TextOfExactIniValue(lines[i]));
@@ -171,7 +172,7 @@ void TMRUFiles::SaveToFile(const String& FileName) const
 {
     TStringList lines;
     for (Integer i = 0; i < FFiles->Count(); ++i) lines.Add(ExactIniValue(FFiles->Get(i)));
-    lines.SaveToFile(FileName);
+    lines.SaveToFile(FileName, TEncoding::UTF8OrDefault);
 }
 
 // ---------------------------------------------------------------- the menu

@@ -209,35 +209,49 @@ void TMainForm::FormCreate(TObject*)
     DragAcceptFiles(WindowHandle(), true);
 }
 
-// Command-line arguments: each one that names an existing ".dam" file opens alone; the others
-// are put together with blanks (a path with blanks split by the shell) until they name a file.
-// A gathered ".dam" name that comes to no file is read once all the same, so the reader says why.
+// Command-line arguments: each one that names an existing ".dam" file (in any letter case, as a
+// name copied from Windows may be spelt) opens alone; the others are put together with blanks (a
+// path with blanks split by the shell) until they name a file. A gathered ".dam" name that comes to
+// no file is read once all the same, so the reader says why; the arguments that no ".dam" name
+// took are named in one box, so that nothing given is passed over without a word.
 void TMainForm::FormShow(TObject*)
 {
-    String gathered, unread;
-    auto readUnread = [&] {
-        if (!unread.IsEmpty()) OpenFile(unread, true);
-        unread = String();
+    std::vector<String> gathered, unused;
+    size_t unread = 0;   // the first `unread` gathered arguments make a ".dam" name that came to no file
+    const auto joined = [&](size_t count) {
+        String name;
+        for (size_t i = 0; i < count; ++i) name += (i > 0 ? " " : "") + gathered[i];
+        return name;
+    };
+    const auto settle = [&] {
+        if (unread > 0) OpenFile(joined(unread), true);
+        unused.insert(unused.end(), gathered.begin() + static_cast<std::ptrdiff_t>(unread), gathered.end());
+        gathered.clear();
+        unread = 0;
     };
     for (const String& argument : CommandLineArguments) {
-        const bool damName = Pos(".dam", argument) > 0;
+        const bool damName = Pos(".dam", LowerCase(argument)) > 0;
         if (damName && FileExists(argument)) {
-            readUnread();
-            gathered = String();
+            settle();
             OpenFile(argument, true);
             continue;
         }
-        gathered = gathered.IsEmpty() ? argument : gathered + " " + argument;
+        gathered.push_back(argument);
         if (!damName) continue;
-        if (FileExists(gathered)) {
-            unread = String();
-            OpenFile(gathered, true);
-            gathered = String();
+        if (FileExists(joined(gathered.size()))) {
+            OpenFile(joined(gathered.size()), true);
+            gathered.clear();
+            unread = 0;
         } else {
-            unread = gathered;
+            unread = gathered.size();
         }
     }
-    readUnread();
+    settle();
+    if (!unused.empty()) {
+        String names;
+        for (const String& argument : unused) names += ShownName(argument) + "\r";
+        ShowWarning("Unable to open from the command line:\r" + names + "Only Dorvane model files (.dam) open from there.");
+    }
 
     if (TMDIChild* active = ActiveDocument())
         ComboUnits->SetItemIndex(active->Param.unites);

@@ -47,12 +47,11 @@ private:
     bool FOn;
 };
 
-// The folder and the name of FName up to its first dot, with the extension.
+// FName whole, with the extension added where it does not end in it (in any letter case): a name
+// chosen keeps its dots ("Joint 3 v1.2" gives "Joint 3 v1.2.bmp").
 String ExportFileName(const String& FName, const String& ext)
 {
-    const String name = ExtractFileName(FName);
-    const Integer dot = Pos(".", name);
-    return ExtractFilePath(FName) + (dot > 0 ? Copy(name, 1, dot - 1) : name) + ext;
+    return SameText(ExtractFileExt(FName), ext) ? FName : FName + ext;
 }
 
 void NewBitmap(TBitmap& bmp, Integer width, Integer height)

@@ -138,13 +138,14 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
-// The documents folder from the user's folder settings (user-dirs.dirs in the settings folder).
+// The documents folder from the user's folder settings (user-dirs.dirs in the settings folder),
+// which spell the folder's name by its bytes: read as UTF-8, each byte kept.
 String XdgDocumentsDir(const String& home)
 {
     const String file = UserConfigDir() + "user-dirs.dirs";
     if (!FileExists(file)) return String();
     TStringList lines;
-    lines.LoadFromFile(file);
+    lines.LoadFromFile(file, TEncoding::UTF8);
     for (Integer i = 0; i < lines.Count(); ++i) {
         String line = Trim(lines.Get(i));
         if (Pos("XDG_DOCUMENTS_DIR=", line) != 1) continue;

@@ -222,6 +222,8 @@ TEST(StatisticRequest, GivesOtherResultsWhenWhatTheStudyComputesFromChanges)
 TEST(StatisticTest, NumbersOfTheValueFiles)
 {
     const TFormatSettings english = TFormatSettings::English(), french = TFormatSettings::French();
+    TFormatSettings pashto = english;   // a decimal sign the files' code page cannot spell: a point
+    pashto.DecimalSeparator = u'\u066B';
     const struct {
         double Value;
         const TFormatSettings& Settings;
@@ -233,6 +235,9 @@ TEST(StatisticTest, NumbersOfTheValueFiles)
         {1234.56789, english, "1.23456789E+03 "},
         {-0.00012, english, "-1.2000000E-04 "},
         {2.5, french, "2,50000000E+00 "},
+        {2.5, pashto, "2.50000000E+00 "},
+        {-0.00012, pashto, "-1.2000000E-04 "},
+        {0, pashto, "0.0            "},
         {std::numeric_limits<double>::infinity(), english, "             - "},
         {-std::numeric_limits<double>::infinity(), french, "             - "},
         {std::numeric_limits<double>::quiet_NaN(), english, "             - "},
@@ -301,6 +306,23 @@ TEST_F(StatisticFilesTest, InputFilesHoldTheSelectedRowsOnly)
     EXPECT_EQ(densities[1], "     1,000 0,333333 0,250000    -1,000 0,000000 0,000000");
     EXPECT_EQ(densities[2], "     1,750 0,000000 0,250000    -1,000 0,000000 0,000000");
     EXPECT_EQ(densities[5], "     4,000 0,333333 1,000000    -1,000 0,000000 0,000000");
+}
+
+// Under a locale whose decimal sign Windows-1252, the files' code page, cannot spell (U+066B, as
+// Pashto and Persian write it), every number of the files takes a point, never a "?".
+TEST_F(StatisticFilesTest, ADecimalSignTheFilesCannotSpellIsWrittenAsAPoint)
+{
+    TFormatSettings pashto = TFormatSettings::English();
+    pashto.DecimalSeparator = u'\u066B';
+    MakeStatistics(Model, 4, Host, pashto);
+    EXPECT_EQ(ReadCrLfLines(Folder / "in.txt")[1], "1.00000000E+00 -1.0000000E+00 ");
+    EXPECT_EQ(ReadCrLfLines(Folder / "incdf.txt")[1], "     1.000 0.333333 0.250000    -1.000 0.000000 0.000000");
+    EXPECT_EQ(ReadCrLfLines(Folder / "out.txt")[6], "6.25000000E+01 1.25000000E+00 2.50000000E+00 1.00000000E+01 ");
+    EXPECT_EQ(ReadCrLfLines(Folder / "outcdf.txt")[5], "   100.000 0.02000 1.00000     2.000 0.66667 1.00000     3.000 2.00000 1.00000"
+                                                       "    40.000 0.01667 1.00000");
+    for (const char* file : {"in.txt", "incdf.txt", "out.txt", "outcdf.txt"})
+        for (const std::string& line : ReadCrLfLines(Folder / file))
+            EXPECT_EQ(line.find('?'), std::string::npos) << file << ": " << line;
 }
 
 TEST_F(StatisticFilesTest, ResultFilesEndWithTheSummary)
@@ -427,6 +449,18 @@ std::vector<std::string> Repeated(const std::string& value, int times)
     return std::vector<std::string>(static_cast<size_t>(times), value);
 }
 
+// An ASCII text as UTF-16 (width 2) or UTF-32 (width 4) of either byte order writes it, after the
+// byte-order mark U+FEFF where `mark`.
+std::string WideText(const std::string& text, size_t width, bool bigEndian, bool mark)
+{
+    const std::u32string chars = (mark ? std::u32string(1, U'\uFEFF') : std::u32string()) + std::u32string(text.begin(), text.end());
+    std::string wide;
+    for (char32_t c : chars)
+        for (size_t k = 0; k < width; ++k)
+            wide += static_cast<char>((c >> (8 * (bigEndian ? width - 1 - k : k))) & 0xFF);
+    return wide;
+}
+
 TEST(UserDensityFileTest, DensitiesThatCanBeDrawnFromAreRead)
 {
     ScratchFolder folder;
@@ -441,6 +475,9 @@ TEST(UserDensityFileTest, DensitiesThatCanBeDrawnFromAreRead)
         {"the rest of the count line skipped", DensityText("10 points", ten), 10, 1, 0},
         {"lines ended by LF only", "10\n0\n0.5\n1\n0\n0\n0\n0\n0\n0\n7\n", 10, 1, 7},
         {"4000 values", DensityText("4000", Repeated("0.25", 4000)), 4000, 0.25, 0.25},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + DensityText("10", ten), 10, 1, 0},
+        {"UTF-16 little-endian with its mark", WideText(DensityText("10", ten), 2, false, true), 10, 1, 0},
+        {"UTF-16 big-endian with its mark", WideText(DensityText("10", ten), 2, true, true), 10, 1, 0},
     };
     for (const auto& c : cases) {
         const std::string name = folder / "density.txt";
@@ -486,6 +523,12 @@ TEST(UserDensityFileTest, InvalidDensitiesAreRefusedAndTheStoredOneKept)
         {"a value too large for a number", withValue("1E999"), invalidFile},
         {"a negative value", withValue("-0.1"), invalidFile},
         {"all values 0", DensityText("10", Repeated("0", 10)), invalidFile},
+        {"UTF-16 without its mark", WideText(DensityText("10", Repeated("1", 10)), 2, false, false),
+         "Invalid file format - the file is UTF-16 text without a byte-order mark: save it as UTF-8 text"},
+        {"UTF-16 big-endian without its mark", WideText(DensityText("10", Repeated("1", 10)), 2, true, false),
+         "Invalid file format - the file is UTF-16 text without a byte-order mark: save it as UTF-8 text"},
+        {"UTF-32 with its mark", WideText(DensityText("10", Repeated("1", 10)), 4, false, true),
+         "Invalid file format - the file is UTF-32 text: save it as UTF-8 text"},
     };
     for (const auto& c : cases) {
         const std::string name = folder / "density.txt";

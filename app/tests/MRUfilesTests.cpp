@@ -194,12 +194,12 @@ TEST(MRUFiles, RegistryLoadSkipsMissingValuesAndTextFileHoldsOneNamePerLine)
 }
 
 // Each store keeps a name exactly (a blank at its end, a line break, a Latin-1 byte, a file named
-// with the escape of one), and the menu shows each name as it is, apart from every other, an "&"
-// in it marking no accelerator, a bar in it whole in the status line.
+// with the escape of one, letters beyond Windows-1252), and the menu shows each name as it is,
+// apart from every other, an "&" in it marking no accelerator, a bar in it whole in the status line.
 TEST(MRUFiles, EveryStoreKeepsANameExactlyAndTheMenuShowsItAsItIs)
 {
     const std::vector<std::string> names = {"/x/R&D.dam", "/x/Barrage_\\xC9t\\xE9.dam", "/x/Barrage_\xC9t\xE9.dam",
-                                            "/x/new\nline.dam", "/x/trail.dam ", "/x/a|b.dam"};
+                                            "/x/new\nline.dam", "/x/trail.dam ", "/x/a|b.dam", "/x/Плотина.dam"};
     FileMenu menu;
     TMRUFiles mru(&menu.owner);
     mru.SetMaxEntries(8);
@@ -208,7 +208,7 @@ TEST(MRUFiles, EveryStoreKeepsANameExactlyAndTheMenuShowsItAsItIs)
     for (auto name = names.rbegin(); name != names.rend(); ++name) mru.Add(String(*name));
     ASSERT_EQ(Names(mru), names);
     const std::vector<std::string> shown = {"/x/R&D.dam", "/x/Barrage_\\\\xC9t\\\\xE9.dam", "/x/Barrage_\\xC9t\\xE9.dam",
-                                            "/x/new\\x0Aline.dam", "/x/trail.dam\\x20", "/x/a|b.dam"};
+                                            "/x/new\\x0Aline.dam", "/x/trail.dam\\x20", "/x/a|b.dam", "/x/Плотина.dam"};
     for (size_t i = 0; i < names.size(); ++i) {
         const String hint = menu.file->Items(3 + Integer(i))->Hint();
         EXPECT_EQ(StripHotkey(menu.file->Items(3 + Integer(i))->Caption()).ToUtf8(), shown[i]);
@@ -240,5 +240,6 @@ TEST(MRUFiles, EveryStoreKeepsANameExactlyAndTheMenuShowsItAsItIs)
     if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(ReadText(ini), "[Recent Files]\r\nFile1=/x/R&D.dam\r\nFile2=\"/x/Barrage_\\\\xC9t\\\\xE9.dam\"\r\n"
-                             "File3=\"/x/Barrage_\\xC9t\\xE9.dam\"\r\nFile4=\"/x/new\\x0Aline.dam\"\r\nFile5=\"/x/trail.dam\\x20\"\r\nFile6=/x/a|b.dam\r\n");
+                             "File3=\"/x/Barrage_\\xC9t\\xE9.dam\"\r\nFile4=\"/x/new\\x0Aline.dam\"\r\nFile5=\"/x/trail.dam\\x20\"\r\nFile6=/x/a|b.dam\r\n"
+                             "File7=/x/Плотина.dam\r\n");
 }

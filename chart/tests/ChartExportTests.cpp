@@ -110,26 +110,36 @@ TEST_F(ChartExport, BlackAndWhiteCopyLeavesTheColoursAlone)
     for (TColor c : {clRed, clNavy, clTeal}) EXPECT_GT(CountColor(colour, c), 0) << c;
 }
 
-TEST_F(ChartExport, BitmapFileIsNamedUpToTheFirstDotAndHoldsThePicture)
+// The name chosen is kept whole, its dots too; ".bmp" is added where it does not end in it.
+TEST_F(ChartExport, BitmapFileKeepsTheNameChosenAndHoldsThePicture)
 {
     TBitmap expected;
     chart.CopyToBitmap(&expected, false);
-    chart.CopyToBMP(Path("plot.final.png"), false);
-    ASSERT_TRUE(std::filesystem::exists(dir / "plot.bmp"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "plot.final.png"));
-    TBitmap loaded;
-    loaded.LoadFromFile(Path("plot.bmp"));
-    EXPECT_EQ(DifferentPixels(expected, loaded), 0);
+    const struct {
+        const char* Chosen;
+        const char* Written;
+    } names[] = {{"plot.final.png", "plot.final.png.bmp"}, {"Joint 3 v1.2", "Joint 3 v1.2.bmp"}, {"PLOT.BMP", "PLOT.BMP"}};
+    for (const auto& n : names) {
+        chart.CopyToBMP(Path(n.Chosen), false);
+        ASSERT_TRUE(std::filesystem::exists(dir / n.Written)) << n.Chosen;
+        TBitmap loaded;
+        loaded.LoadFromFile(Path(n.Written));
+        EXPECT_EQ(DifferentPixels(expected, loaded), 0) << n.Chosen;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "plot.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Joint 3 v1.bmp"));
 }
 
 TEST_F(ChartExport, MetafileReplaysToTheSamePicture)
 {
     TBitmap expected;
     chart.CopyToBitmap(&expected, false);
-    chart.CopyToWMF(Path("plot.emf"), false);
-    ASSERT_TRUE(std::filesystem::exists(dir / "plot.wmf"));
+    chart.CopyToWMF(Path("plot v2.WMF"), false);
+    ASSERT_TRUE(std::filesystem::exists(dir / "plot v2.WMF"));
+    chart.CopyToWMF(Path("plot.v1"), false);
+    EXPECT_TRUE(std::filesystem::exists(dir / "plot.v1.wmf"));
     TMetafile mf;
-    mf.LoadFromFile(Path("plot.wmf"));
+    mf.LoadFromFile(Path("plot v2.WMF"));
     EXPECT_EQ(mf.Width(), 281);   // the zero-length line at (Width, Height) widens the bounds
     TBitmap replay;
     WhiteBitmap(replay, 280, 200);

@@ -413,6 +413,11 @@ TEST(GxUtilsFiles, DocumentsFolderFromTheUsersFolderSettings)
     setenv("HOME", home.ToUtf8().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/config").ToUtf8().c_str(), 1);
     EXPECT_EQ(TGxUtils::GetDocumentsPath(), home + "/Papers");
+    // a folder named in another script, or by bytes that are no UTF-8, as the file spells it
+    for (const std::string folder : {"Документы", "Docs \xC9t\xE9"}) {
+        std::ofstream(home.ToUtf8() + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/" << folder << "\"\n";
+        EXPECT_EQ(TGxUtils::GetDocumentsPath().ToUtf8(), home.ToUtf8() + "/" + folder);
+    }
     unsetenv("HOME");
     EXPECT_THROW(TGxUtils::GetDocumentsPath(), EOSError);
     setenv("HOME", oldHome.c_str(), 1);

@@ -402,7 +402,7 @@ TIniLines TIniFile::Load() const
     TMemoryStream bytes;
     bytes.LoadFromFile(FFileName);   // an unreadable file raises rather than be overwritten later
     std::string data(reinterpret_cast<const char*>(bytes.Memory()), static_cast<size_t>(bytes.Size()));
-    content.SetLines(LinesOf(DecodeText(data, IsValidUtf8(data) ? TEncoding::UTF8 : TEncoding::Default)));
+    content.SetLines(LinesOf(DecodeText(data, TEncoding::UTF8OrDefault)));
     return content;
 }
 
@@ -410,9 +410,7 @@ TIniLines TIniFile::Load() const
 // name in another code page), so that it is read back as written rather than as Windows-1252.
 void TIniFile::Save(const TIniLines& content) const
 {
-    const String text = JoinLines(content);
-    const bool marked = !IsValidUtf8(text.ToUtf8());
-    if (const TSaveFailure failure = WriteWholeFile(FFileName, EncodeText(text, marked ? TEncoding::UTF8 : TEncoding::UTF8NoBOM)); failure.Error)
+    if (const TSaveFailure failure = WriteWholeFile(FFileName, EncodeText(JoinLines(content), TEncoding::UTF8OrDefault)); failure.Error)
         throw EIniFileException("Unable to write to " + ShownName(FFileName) + ": " + SaveFailureText(failure));
 }
 

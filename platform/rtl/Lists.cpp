@@ -187,6 +187,7 @@ String DecodeText(const std::string& bytes, TEncoding encoding)
         text.remove_prefix(marked == TEncoding::UTF8 ? Utf8Mark.size() : 2);
         encoding = marked;
     }
+    if (encoding == TEncoding::UTF8OrDefault) encoding = IsValidUtf8(text) ? TEncoding::UTF8 : TEncoding::Default;
     switch (encoding) {
     case TEncoding::UTF8:
     case TEncoding::UTF8NoBOM: return String(Utf8ToUtf16(text));
@@ -203,6 +204,10 @@ std::string EncodeText(const String& text, TEncoding encoding)
     case TEncoding::UTF8NoBOM: return text.ToUtf8();
     case TEncoding::Unicode: return EncodeUtf16(text, false);
     case TEncoding::BigEndianUnicode: return EncodeUtf16(text, true);
+    case TEncoding::UTF8OrDefault: {
+        const std::string bytes = text.ToUtf8();
+        return IsValidUtf8(bytes) ? bytes : Utf8Mark + bytes;
+    }
     default: return Utf16ToCp1252(text.u16());
     }
 }

@@ -62,9 +62,12 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 // Text encodings of string-list files: the default is the 8-bit Windows-1252;
 // UTF8 is written with its byte-order mark, UTF8NoBOM without it; Unicode
-// (UTF-16 little-endian) and BigEndianUnicode with theirs.  Reading a file that
+// (UTF-16 little-endian) and BigEndianUnicode with theirs.  UTF8OrDefault reads
+// bytes that are UTF-8 as UTF-8 and others as Windows-1252, and writes UTF-8,
+// with its mark only where the text holds bytes that are no UTF-8 (a file name
+// in another code page), so that it reads back as written.  Reading a file that
 // starts with a byte-order mark always decodes the encoding the mark names.
-enum class TEncoding { Default, UTF8, UTF8NoBOM, Unicode, BigEndianUnicode };
+enum class TEncoding { Default, UTF8, UTF8NoBOM, Unicode, BigEndianUnicode, UTF8OrDefault };
 
 // The encoding the byte-order mark at the start of the bytes names; `otherwise` without one.
 TEncoding EncodingOfMark(const std::string& bytes, TEncoding otherwise);

@@ -103,7 +103,7 @@ bool TRegistry::ValueExists(const String& Name) const
 String TRegistry::ReadString(const String& Name) const
 {
     if (!FOpen || !IsUserRoot()) return String();
-    TMemIniFile ini(RegistryFileName(), TEncoding::Default, TIniValues::Exact);
+    TMemIniFile ini(RegistryFileName(), TEncoding::UTF8OrDefault, TIniValues::Exact);
     return ini.ReadString(FCurrentPath, Name, String());
 }
 
@@ -111,7 +111,7 @@ void TRegistry::WriteString(const String& Name, const String& Value)
 {
     if (!FOpen || !IsUserRoot()) return;
     ForceDirectories(ExtractFilePath(RegistryFileName()));
-    TMemIniFile ini(RegistryFileName(), TEncoding::Default, TIniValues::Exact);
+    TMemIniFile ini(RegistryFileName(), TEncoding::UTF8OrDefault, TIniValues::Exact);
     ini.WriteString(FCurrentPath, Name, Value);
     ini.UpdateFile();
 }

@@ -3,13 +3,55 @@
 // ranges, row heights and column widths.
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <new>
 
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/services/Workbook.h"
+
+namespace {
+
+bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+
+// Whether an escape of the format, "_x" four hexadecimal digits "_", is spelt from units[i] on.
+bool SpellsEscape(std::u16string_view units, size_t i)
+{
+    if (units.substr(i, 2) != u"_x" || i + 7 > units.size() || units[i + 6] != u'_') return false;
+    return std::all_of(units.begin() + static_cast<std::ptrdiff_t>(i + 2), units.begin() + static_cast<std::ptrdiff_t>(i + 6), IsHexDigit);
+}
+
+// A text as the package spells it, in UTF-8: each unit that XML cannot hold written as the
+// format's escape of that unit ("_x0000_" for a NUL), that is the controls but tab and line feed
+// (a carriage return too, which XML reads as a line feed), U+FFFE, U+FFFF and a lone surrogate (a
+// byte that is no UTF-8 is held as one); and an underscore that would begin such an escape written
+// "_x005F_", so that the text reads back whole and as written. The library escapes the controls
+// of a cell's text only, and no underscore; what it is given here it writes as it is.
+std::string XlsxText(const String& text)
+{
+    const std::u16string_view units = text.u16();
+    std::u16string spelt;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
+        if (pair) {
+            spelt += units.substr(i++, 2);
+        } else if ((c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c < 0xE000) ||
+                   (c == u'_' && SpellsEscape(units, i))) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "_x%04X_", static_cast<unsigned>(c));
+            spelt += Utf8ToUtf16(escape);
+        } else {
+            spelt += c;
+        }
+    }
+    return Utf16ToUtf8(spelt);
+}
+
+}  // namespace
 
 class TXlsxWriter {
 public:
@@ -66,7 +108,7 @@ private:
         switch (v.Kind) {
         case TCellValue::cvNumber:
         case TCellValue::cvDate: return worksheet_write_number(sheet, r, c, v.Number, CellFormat(cell));
-        case TCellValue::cvText: return worksheet_write_string(sheet, r, c, v.Text.ToUtf8().c_str(), CellFormat(cell));
+        case TCellValue::cvText: return worksheet_write_string(sheet, r, c, XlsxText(v.Text).c_str(), CellFormat(cell));
         case TCellValue::cvEmpty: break;
         }
         return worksheet_write_blank(sheet, r, c, CellFormat(cell));
@@ -76,7 +118,7 @@ private:
     // the comments' 8-point font.
     static lxw_error WriteNote(lxw_worksheet* sheet, int row, int col, const String& note)
     {
-        const std::string text = note.ToUtf8();
+        const std::string text = XlsxText(note);
         lxw_comment_options options{};
         options.width = 240;
         options.height = static_cast<uint16_t>(12 * (note.Length() / 44 + 1) + 10);

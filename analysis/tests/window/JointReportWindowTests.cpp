@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "analysis/Memo.h"
 #include "analysis/tests/StudyTestSupport.h"
@@ -71,6 +72,50 @@ TEST(JointReportWindow, SavesTheTextAsShownAndOpensAnotherFile)
     expected.push_back("checked by the engineer");
     EXPECT_EQ(file, expected);
     EXPECT_EQ(opened, (std::vector<std::string>{"alpha", "beta"}));
+}
+
+// The report's files keep every character the memo holds: written as plain UTF-8 and read back
+// as they were; a file of an older editor, in Windows-1252, still opens as its letters.
+TEST(JointReportWindow, ItsFilesKeepEveryLetterOfTheMemo)
+{
+    ScratchFolder folder;
+    const std::string saved = (std::filesystem::path(folder.Path()) / "joint.txt").string();
+    const std::string older = (std::filesystem::path(folder.Path()) / "older.txt").string();
+    const std::string utf8 = (std::filesystem::path(folder.Path()) / "utf8.txt").string();
+    std::ofstream(older, std::ios::binary) << "\xC9t\xE9 \x80\r\n";
+    std::ofstream(utf8, std::ios::binary) << "\xC3\x89t\xC3\xA9\r\n";
+    TJointPlotValues values;
+    values.GlobalValues.Load = 1;
+    TGraphicValue* report = ReportOf(values);
+    std::vector<std::string> reopened, fromOlder, fromUtf8;
+    TestAnswerNextModal([&](TCustomForm*) {
+        report->Memo1->Lines().Clear();
+        report->Memo1->Lines().Add("σ≤1 Жук 中文");
+        report->Memo1->Lines().Add("Été");
+        TestAnswerNextFileDialog({String(saved)});
+        report->Save1Click(report);
+        report->Memo1->Lines().Clear();
+        TestAnswerNextFileDialog({String(saved)});
+        report->Open1Click(report);
+        reopened = MemoLines(report);
+        TestAnswerNextFileDialog({String(older)});
+        report->Open1Click(report);
+        fromOlder = MemoLines(report);
+        TestAnswerNextFileDialog({String(utf8)});
+        report->Open1Click(report);
+        fromUtf8 = MemoLines(report);
+        report->Close1Click(report);
+    });
+    report->ShowModal();
+    delete report;
+    TestProcess();
+
+    std::ifstream in(saved, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "\xCF\x83\xE2\x89\xA4" "1 \xD0\x96\xD1\x83\xD0\xBA \xE4\xB8\xAD\xE6\x96\x87\r\n\xC3\x89t\xC3\xA9\r\n");
+    EXPECT_EQ(reopened, (std::vector<std::string>{"σ≤1 Жук 中文", "Été"}));
+    EXPECT_EQ(fromOlder, (std::vector<std::string>{"Été €"}));
+    EXPECT_EQ(fromUtf8, (std::vector<std::string>{"Été"}));
 }
 
 // Shown with the values of no load case, the report says that no combination was analysed and

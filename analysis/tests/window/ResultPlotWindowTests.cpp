@@ -173,13 +173,14 @@ TEST(ProbabilisticPlots, TitledPlotIsCopiedSavedAndPrinted)
         EXPECT_TRUE(ShowsThePlot(w, copied));
 
         TestClearMessageBoxes();
-        TestAnswerNextFileDialog({String(folder / "plot.png")});
+        TestAnswerNextFileDialog({String(folder / "plot v1.2")});
         TestClick(w->ButtonSave, 5, 5);
         EXPECT_TRUE(TestLastFileDialog().Save);
         EXPECT_EQ(TestLastFileDialog().Title, "Save image to file:");
-        EXPECT_FALSE(std::filesystem::exists(folder / "plot.png"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "plot v1.2"));
+        ASSERT_TRUE(std::filesystem::exists(folder / "plot v1.2.bmp"));   // the name kept whole
         TBitmap saved;
-        saved.LoadFromFile(String(folder / "plot.bmp"));
+        saved.LoadFromFile(String(folder / "plot v1.2.bmp"));
         EXPECT_TRUE(ShowsThePlot(w, saved));
         EXPECT_TRUE(TestMessageBoxes().empty());
 

@@ -421,6 +421,8 @@ TEST(StabilityDrawing, TitleBlockNamesTheModelTheCombinationTheUnitsAndTheDay)
         {"Stability review of the main dam", SI,
          "Model: Stability review of the main dam     Units: SI (m, kN, kPa)     Date: 2026-03-01"},
         {"", US, "Model: (no title)     Units: US (ft, kip, ksf)     Date: 2026-03-01"},
+        // a control is escaped as the messages show it; a backslash or a letter stays as it is
+        {"Dam \\ B\x01\xC2\x81\xC3\xA9", SI, "Model: Dam \\ B\\x01\\u0081\xC3\xA9     Units: SI (m, kN, kPa)     Date: 2026-03-01"},
     };
     for (const Case& c : cases) {
         TParametres m = Sample().m;

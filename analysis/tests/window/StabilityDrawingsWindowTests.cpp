@@ -3,7 +3,9 @@
 // print of the drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -369,15 +371,29 @@ TEST(StabilityDrawingsWindow, TypedTextDrawsOnlyAnAnalysedCaseItNames)
     });
 }
 
-// Whatever the typed extension, the file written is a bitmap equal to the shown picture; a
-// bitmap of that name already there is replaced only when the user agrees.
+// The file written is a bitmap equal to the shown picture, under the name typed whole, ".bmp"
+// added where the name does not end in it (in any letter case); a bitmap of that name already
+// there is replaced only when the user agrees.
 TEST(StabilityDrawingsWindow, SaveWritesTheShownPictureAsBitmap)
 {
     TempFolder folder;
     WithWindow(AnalysedWindowSample(), [&](TReportEpures* window) {
         TestClearMessageBoxes();
-        TestAnswerNextFileDialog({String(folder / "dam.png")});
-        TestClick(Control(window, "ButtonSave"), 5, 5);
+        const struct {
+            const char* Typed;
+            const char* Written;
+        } names[] = {{"dam.png", "dam.png.bmp"}, {"Joint 3 v1.2", "Joint 3 v1.2.bmp"}, {"Upper.BMP", "Upper.BMP"}, {"plain.bmp", "plain.bmp"}};
+        for (const auto& n : names) {
+            TestAnswerNextFileDialog({String(folder / n.Typed)});
+            TestClick(Control(window, "ButtonSave"), 5, 5);
+            if (std::string(n.Typed) != n.Written) {
+                EXPECT_FALSE(std::filesystem::exists(folder / n.Typed)) << n.Typed;
+            }
+            ASSERT_TRUE(std::filesystem::exists(folder / n.Written)) << n.Typed;
+            TBitmap saved;
+            saved.LoadFromFile(String(folder / n.Written));
+            EXPECT_TRUE(SamePixels(saved, *ShownBitmap(window))) << n.Typed;
+        }
         const TFileDialogRequest& request = TestLastFileDialog();
         EXPECT_TRUE(request.Save);
         EXPECT_EQ(request.Title, "Save image to file:");
@@ -387,13 +403,9 @@ TEST(StabilityDrawingsWindow, SaveWritesTheShownPictureAsBitmap)
         EXPECT_EQ(request.Filters[0].second, "*.bmp");
         EXPECT_TRUE(request.OverwritePrompt);
         EXPECT_TRUE(TestMessageBoxes().empty());
-        EXPECT_FALSE(std::filesystem::exists(folder / "dam.png"));
-        TBitmap saved;
-        saved.LoadFromFile(String(folder / "dam.bmp"));
-        EXPECT_TRUE(SamePixels(saved, *ShownBitmap(window)));
 
         // The typed name is new but its bitmap is not: asked, refused, kept.
-        const std::string other = folder.Make("other.bmp", "keep");
+        const std::string other = folder.Make("other.jpg.bmp", "keep");
         TestAnswerNextMessageBox(mrNo);
         TestAnswerNextFileDialog({String(folder / "other.jpg")});
         TestClick(Control(window, "ButtonSave"), 5, 5);
@@ -454,6 +466,46 @@ TEST(StabilityDrawingsWindow, PrintsLandscapeUnderItsJobTitleOrReportsTheFailure
         EXPECT_EQ(Printer().Orientation(), TPrinterOrientation::poPortrait);
         Printer().SetOutputFileName("");
     });
+}
+
+// What a command of poppler-utils writes, its errors too; empty when it could not be run.
+std::string CommandOutput(const std::string& command)
+{
+    std::string output;
+    if (FILE* out = popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) output.append(buffer, n);
+        pclose(out);
+    }
+    return output;
+}
+
+// A title that holds controls (the bytes Windows-1252 leaves undefined, a NUL, a line feed, a
+// tab, DEL) is drawn with each control escaped as the messages show it, and prints into a
+// well-formed PDF, which poppler reads without a complaint.
+TEST(StabilityDrawingsWindow, ATitleWithControlsPrintsIntoAWellFormedPdf)
+{
+    if (std::system("command -v pdffonts >/dev/null && command -v pdftotext >/dev/null") != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    TempFolder folder;
+    TParametres m = AnalysedWindowSample();
+    m.Infos.Titre.AssignBytes(std::string("Dam\x81 A\0B\nC\x8D\x8F\x90\x9D\t\x7F\xE9", 17));
+    const String shown = "Model: Dam\\u0081 A\\x00B\\x0AC\\u008D\\u008F\\u0090\\u009D\\x09\\x7F\u00E9";
+    WithWindow(m, [&](TReportEpures* window) {
+        const std::vector<String> texts = DrawnTexts(window);
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const String& t) { return Pos(shown, t) == 1; }), 1);
+        TestClearMessageBoxes();
+        Printer().SetOutputFileName(String(folder / "drawing.pdf"));
+        TestClick(Control(window, "ButtonPrint"), 5, 5);
+        Printer().SetOutputFileName("");
+        EXPECT_TRUE(TestMessageBoxes().empty());
+    });
+    const std::string pdf = "'" + (folder / "drawing.pdf") + "'";
+    const std::string fonts = CommandOutput("pdffonts " + pdf), text = CommandOutput("pdftotext " + pdf + " -");
+    for (const std::string& output : {fonts, text})
+        EXPECT_EQ(output.find("rror"), std::string::npos) << output;
+    EXPECT_EQ(fonts.find("courier"), std::string::npos) << fonts;
+    EXPECT_NE(text.find("Dam\\u0081 A\\x00B\\x0AC\\u008D"), std::string::npos) << text;
 }
 
 // Where no printer is set up the drawing goes into the PDF file the user names; naming none

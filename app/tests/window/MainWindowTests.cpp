@@ -137,11 +137,31 @@ TEST(MainWindow, CommandLineArgumentsOpenEachFileOrJoinAPathWithBlanks)
     std::filesystem::copy_file(PROGRAMDATA_DIR "samples/GravityDam60m.dam", spaced);
     const std::string spacedDir = scratch.Path() + "/dam";
     // "/…/dam" "studies/copy" "one.dam": one file split by the shell at its blanks; an argument
-    // without ".dam" after the last name is not used, nor is a lone name without ".dam".
+    // without ".dam" after the last name opens nothing, and is named.
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
     TRunningProgram program({spacedDir, "studies/copy", "one.dam", "{sample}", "trailing"});
     ASSERT_EQ(program.Documents(), 2);
     EXPECT_EQ(RecentFiles(), (std::vector<std::string>{program.Sample().ToUtf8(), spaced}));
-    EXPECT_TRUE(TestMessageBoxes().empty());
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "Unable to open from the command line:\rtrailing\rOnly Dorvane model files (.dam) open from there.");
+}
+
+// A name copied from Windows, as a file manager gives it, opens in whatever letter case its
+// ".dam" is spelt; the arguments that open nothing are named in one box, each as it is.
+TEST(MainWindow, AModelNamedInAnyLetterCaseOpensAndWhatOpensNothingIsNamed)
+{
+    TempFolder scratch;
+    const std::string upper = scratch.Path() + "/BARRAGE.DAM", mixed = scratch.Folder("Old dams") + "/Barrage 2.Dam";
+    for (const std::string& name : {upper, mixed}) std::filesystem::copy_file(PROGRAMDATA_DIR "samples/GravityDam60m.dam", name);
+    TestClearMessageBoxes();
+    TestAnswerNextMessageBox(mrOk);
+    TRunningProgram program({"notes.txt", upper, scratch.Path() + "/Old", "dams/Barrage", "2.Dam", "line\nbreak"});
+    ASSERT_EQ(program.Documents(), 2);
+    EXPECT_EQ(RecentFiles(), (std::vector<std::string>{mixed, upper}));
+    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    EXPECT_EQ(TestMessageBoxes()[0].Text, "Unable to open from the command line:\rnotes.txt\rline\\x0Abreak\r"
+                                          "Only Dorvane model files (.dam) open from there.");
 }
 
 TEST(MainWindow, WithoutDocumentsOnlyTheFrameCommandsAreOffered)
@@ -707,16 +727,19 @@ TEST(MainWindow, AFileThatCannotBeWrittenIsReportedAndTheModelStaysChanged)
     EXPECT_TRUE(document->Param.Donnees.Contains(daChanged));
 }
 
+// The argument after the last name opens nothing, and is named.
 TEST(MainWindow, ANameThatCannotBeReadIsReportedAndTheNextArgumentOpensAlone)
 {
     TempFolder scratch;
     const std::string missing = scratch.Path() + "/missing.dam";
     TestAnswerNextMessageBox(mrOk);
+    TestAnswerNextMessageBox(mrOk);
     TRunningProgram program({missing, "{sample}", "extra"});
     ASSERT_EQ(program.Documents(), 1);
     EXPECT_EQ(program.Active()->Caption(), program.Sample());
-    ASSERT_EQ(TestMessageBoxes().size(), 1u);
+    ASSERT_EQ(TestMessageBoxes().size(), 2u);
     EXPECT_EQ(TestMessageBoxes()[0].Text, "Unable to read the file " + String(missing) + ": No such file or directory");
+    EXPECT_EQ(TestMessageBoxes()[1].Text, "Unable to open from the command line:\rextra\rOnly Dorvane model files (.dam) open from there.");
 }
 
 // Help > User Manual shows the program's manual in its document window at the first page; a

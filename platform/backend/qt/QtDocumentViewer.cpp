@@ -1,5 +1,7 @@
 // The document window on the toolkit's PDF view: one window for the program's documents, all
 // pages in a column, turned to the page asked for, below the window's Close button.
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include "platform/backend/qt/QtFileNames.h"
 #include "platform/backend/qt/QtOwnWindows.h"
 #include "platform/backend/qt/QtServices.h"
 #include "platform/backend/qt/QtSupport.h"
@@ -56,7 +59,8 @@ public:
     bool ShowDocument(const String& file, Integer page) override
     {
         auto* document = new QPdfDocument();
-        if (document->load(QS(file)) != QPdfDocument::Error::None || document->pageCount() < 1) {
+        const THeldFile held(file, O_RDONLY);   // a folder whose name is no UTF-8 too
+        if (document->load(held.Path()) != QPdfDocument::Error::None || document->pageCount() < 1) {
             delete document;
             return false;
         }

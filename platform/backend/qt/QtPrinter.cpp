@@ -1,5 +1,7 @@
 // Print jobs on Qt's printer: the system's printers, or a PDF file, which the printer writes to a
 // staged file so that the file is written whole once the job ends.
+#include <fcntl.h>
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/backend/qt/QtFileNames.h"
 #include "platform/backend/qt/QtPainting.h"
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Printers.h"
@@ -19,15 +22,15 @@ namespace {
 
 constexpr int PrinterDpi = 600;
 
-// The printer set up for the settings; a PDF file goes to `outputFile` (the settings' file, or
-// where it is staged).
-void Configure(QPrinter& printer, const TPrintSettings& s, const String& outputFile)
+// The printer set up for the settings; a PDF file goes to `outputFile`, the toolkit's name of the
+// file where it is staged.
+void Configure(QPrinter& printer, const TPrintSettings& s, const QString& outputFile)
 {
     printer.setResolution(PrinterDpi);
     printer.setFullPage(false);
     if (!s.OutputFileName.IsEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QS(outputFile));
+        printer.setOutputFileName(outputFile);
     } else if (!s.PrinterName.IsEmpty()) {
         printer.setPrinterName(QS(s.PrinterName));
     }
@@ -54,7 +57,9 @@ public:
     {
         if (!FOutputFile.IsEmpty() && FStaged.emplace().Name().empty())
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(FStaged->Error())));
-        Configure(FPrinter, settings, FStaged ? String(FStaged->Name()) : String());
+        // held until the job has opened it: a temp folder whose name is no UTF-8 too
+        const THeldFile staged(FStaged ? String(FStaged->Name()) : String(), O_RDWR);
+        Configure(FPrinter, settings, staged.Path());
         FInfo = InfoOf(FPrinter);
         if (settings.OutputFileName.IsEmpty() && !FPrinter.isValid()) throw EPrinter("No printer is available");
         if (!FPainter.begin(&FPrinter)) throw EPrinter("The print job could not be started");
@@ -248,7 +253,7 @@ public:
     TPrinterInfo Info(const TPrintSettings& settings) override
     {
         QPrinter printer(QPrinter::HighResolution);
-        Configure(printer, settings, settings.OutputFileName);
+        Configure(printer, settings, QS(settings.OutputFileName));   // nothing is written
         return InfoOf(printer);
     }
     std::unique_ptr<TPrintJob> Begin(const TPrintSettings& settings) override

@@ -5,9 +5,6 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QMimeData>
@@ -21,6 +18,7 @@
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/backend/qt/QtWindowSystem.h"
 #include "platform/controls/Controls.h"
+#include "platform/rtl/FileSys.h"
 #include "platform/services/DocumentViewer.h"
 #include "platform/services/ServicesBackend.h"
 #include "platform/services/ShellIcons.h"
@@ -86,11 +84,11 @@ QWidget* DropWidget(TWindowHandle* h) { return h->Outer ? h->Outer.data() : h->W
 
 // The help window's title: the title of the help's contents page ("index.html" beside the page),
 // so that the window does not carry the title of the dialog its page explains; "Help" without one.
-QString HelpTitle(const QString& page)
+QString HelpTitle(const String& page)
 {
-    QFile contents(QFileInfo(page).dir().filePath(QStringLiteral("index.html")));
-    if (contents.open(QIODevice::ReadOnly)) {
-        const QString html = QString::fromUtf8(contents.readAll());
+    std::string contents;
+    if (ReadWholeFile(ExtractFilePath(page) + "index.html", contents) == 0) {
+        const QString html = QString::fromUtf8(contents.data(), qsizetype(contents.size()));
         const QRegularExpressionMatch title =
             QRegularExpression(QStringLiteral("<title>(.*?)</title>"), QRegularExpression::CaseInsensitiveOption |
                                                                               QRegularExpression::DotMatchesEverythingOption)
@@ -101,12 +99,27 @@ QString HelpTitle(const QString& page)
     return QStringLiteral("Help");
 }
 
+// The help's pages, and the pictures in them, read by the bytes of their names (a page's URL keeps
+// them, FileUrl): the help of a program whose folder's name is no UTF-8 shows too, which the
+// toolkit, naming files by UTF-8 text only, would not find.
+class THelpBrowser : public QTextBrowser {
+public:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (!url.isLocalFile()) return QTextBrowser::loadResource(type, name);
+        std::string bytes;
+        if (ReadWholeFile(FileOfUrl(url), bytes) != 0) return QVariant();
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
+};
+
 class QtServicesBackend : public TServicesBackend {
 public:
     void ShowHelpPage(const String& page) override
     {
         if (!FHelp) {
-            FHelp = new QTextBrowser();
+            FHelp = new THelpBrowser();
             NewOwnWindow(FHelp, QSize(640, 480));
             FHelp->setOpenLinks(false);
             // Pages of the help folder open in the window; web addresses go to the desktop.
@@ -118,14 +131,14 @@ public:
                     ShellExecute(nullptr, "open", VS(target.toString()));
             });
         }
-        Show(QUrl::fromLocalFile(QS(page)));
+        Show(FileUrl(page));
         ShowInFront(FHelp->window());
     }
     void CloseHelp() override
     {
         if (FHelp) delete FHelp->window();
     }
-    String HelpPage() override { return FHelp ? VS(FHelp->source().toLocalFile()) : String(); }
+    String HelpPage() override { return FHelp ? FileOfUrl(FHelp->source()) : String(); }
     TRect ScreenRect() override { return FromQRect(QGuiApplication::primaryScreen()->geometry()); }
     TRect WorkArea() override { return FromQRect(QGuiApplication::primaryScreen()->availableGeometry()); }
     void Beep() override { QApplication::beep(); }
@@ -158,7 +171,7 @@ private:
     void Show(const QUrl& url)
     {
         FHelp->setSource(url);
-        FHelp->window()->setWindowTitle(HelpTitle(url.toLocalFile()));
+        FHelp->window()->setWindowTitle(HelpTitle(FileOfUrl(url)));
     }
     QPointer<QTextBrowser> FHelp;
 };

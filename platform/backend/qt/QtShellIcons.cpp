@@ -1,6 +1,8 @@
 // Icons of the desktop through Qt: the file icon provider for files and folders that exist, the
 // icon theme's icon of the file type's MIME type otherwise (the provider's file icon when the
 // theme has none).
+#include <sys/stat.h>
+
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
@@ -20,12 +22,18 @@ class TQtShellIconProvider : public TShellIconProvider {
 public:
     bool Icon(const String& name, bool large, TBitmap& into) override
     {
-        const QString path = QS(name);
+        // A name that is no UTF-8 is found by its bytes and typed by its extension as it is shown:
+        // the toolkit names files by UTF-8 text only.
+        const std::string bytes = name.ToUtf8();
+        const bool spelt = IsValidUtf8(bytes);
+        const QString path = spelt ? QS(name) : QShownName(name);
         QFileIconProvider provider;
         QIcon icon;
-        const QFileInfo info(path);
-        if (!path.isEmpty() && info.exists()) {
-            icon = provider.icon(info);
+        struct stat st {};
+        if (spelt && !path.isEmpty() && QFileInfo(path).exists()) {
+            icon = provider.icon(QFileInfo(path));
+        } else if (!spelt && ::stat(bytes.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            icon = provider.icon(QAbstractFileIconProvider::Folder);
         } else {
             const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
             icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));

@@ -294,6 +294,42 @@ TEST(StringList, FilesInAnsiAndUtf8)
     EXPECT_EQ(loaded.Text(), "Béton €\r\n?\r\n");
 }
 
+// A file read as UTF-8 where its bytes are UTF-8 and as Windows-1252 where they are not; a text
+// written as plain UTF-8, marked only where it holds a byte that is no UTF-8.
+TEST(StringList, FilesInUtf8OrAnsi)
+{
+    TempFolder dir;
+    const struct {
+        const char* What;
+        std::string Bytes;
+        const char* Text;
+    } read[] = {
+        {"UTF-8", "\xCF\x83\xE2\x89\xA4" "1 \xD0\x96\xD1\x83\xD0\xBA\r\n\xE4\xB8\xAD\xE6\x96\x87\r\n", "σ≤1 Жук\r\n中文\r\n"},
+        {"Windows-1252", "\xC9t\xE9 \x80\r\n", "Été €\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF\xC3\x89t\xC3\xA9\n", "Été\r\n"},
+        {"UTF-16 with its mark", std::string("\xFF\xFE\xC9\x00t\x00\n\x00", 8), "Ét\r\n"},
+        {"ASCII", "plain\r\n", "plain\r\n"},
+    };
+    for (const auto& c : read) {
+        WriteAllBytes(dir / "read.txt", c.Bytes);
+        TStringList loaded;
+        loaded.LoadFromFile(dir / "read.txt", TEncoding::UTF8OrDefault);
+        EXPECT_EQ(loaded.Text(), c.Text) << c.What;
+    }
+
+    TStringList list;
+    list.Add("σ≤1 Жук 中文");
+    list.Add("Été");
+    list.SaveToFile(dir / "plain.txt", TEncoding::UTF8OrDefault);
+    EXPECT_EQ(ReadAllBytes(dir / "plain.txt"), "σ≤1 Жук 中文\r\nÉté\r\n");
+    list.Add(String(std::u16string{u'x', EscapedByte(0xC9)}));   // a byte that is no UTF-8
+    list.SaveToFile(dir / "marked.txt", TEncoding::UTF8OrDefault);
+    EXPECT_EQ(ReadAllBytes(dir / "marked.txt"), "\xEF\xBB\xBF" "σ≤1 Жук 中文\r\nÉté\r\nx\xC9\r\n");
+    TStringList loaded;
+    loaded.LoadFromFile(dir / "marked.txt", TEncoding::UTF8OrDefault);
+    EXPECT_TRUE(loaded.Equals(list));
+}
+
 TEST(Bits, GrowOnSetAndFindOpenBit)
 {
     TBits bits;

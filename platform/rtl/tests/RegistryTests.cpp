@@ -66,10 +66,11 @@ TEST_F(RegistryTest, ValuesWrittenUnderAKeyReadBackFromTheUsersFile)
 }
 
 // A value holds any text and reads back exactly: blanks and quotes round it, a line break, bytes
-// that are no UTF-8.
+// that are no UTF-8, letters beyond Windows-1252.
 TEST_F(RegistryTest, AValueReadsBackAsItWasWritten)
 {
-    const std::string texts[] = {"/home/eng/trail.dam ", " lead.dam", "/home/eng/new\nline.dam", "\"quoted\"", "/home/eng/\xC9t\xE9.dam", "C:\\dams"};
+    const std::string texts[] = {"/home/eng/trail.dam ", " lead.dam", "/home/eng/new\nline.dam", "\"quoted\"", "/home/eng/\xC9t\xE9.dam", "C:\\dams",
+                                 "/home/eng/Плотина σ.dam"};
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("Software\\Dorvane\\Recent", true));
     for (size_t k = 0; k < std::size(texts); ++k) reg.WriteString("File" + IntToStr(Integer(k)), String(texts[k]));

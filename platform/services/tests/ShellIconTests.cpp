@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/backend/qt/QtServices.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/services/ShellIcons.h"
@@ -35,6 +37,26 @@ TEST(ShellIcons, FoldersFilesAndFileTypesHaveIconsOfTheListsSize)
     }
     EXPECT_EQ(ShellIconSize(false), 16);
     EXPECT_EQ(ShellIconSize(true), 32);
+}
+
+// A folder whose name is no UTF-8 (a Latin-1 byte) is found by its bytes: it has a folder's icon,
+// not that of a file.
+TEST(ShellIcons, AFolderWhoseNameIsNoUtf8HasAFoldersIcon)
+{
+    InitQtServices();
+    TempFolder folder;
+    const String latin1(folder.Folder("\xC9t\xE9"));
+    TBitmap named, plain, file;
+    ASSERT_TRUE(GetShellIcon(latin1, false, named));
+    ASSERT_TRUE(GetShellIcon(String(folder.Folder("plain")), false, plain));
+    ASSERT_TRUE(GetShellIcon(String(folder.Make("notes.txt")), false, file));
+    const auto same = [](TBitmap& a, TBitmap& b) {
+        for (Integer y = 0; y < a.Height(); ++y)
+            if (std::memcmp(a.ScanLine(y), b.ScanLine(y), static_cast<size_t>(a.Width()) * 4) != 0) return false;
+        return true;
+    };
+    EXPECT_FALSE(same(plain, file));   // the toolkit tells a folder from a file
+    EXPECT_TRUE(same(named, plain));
 }
 
 }  // namespace

@@ -82,7 +82,60 @@ std::string StoredPackage(const std::vector<std::pair<std::string, std::string>>
     return package;
 }
 
+// The texts of a written package as the format reads them (xlsxtexts.py): "string" and each
+// shared string, "note\tB2" and each comment, the texts as their UTF-16 units; none when the
+// reader failed (a part that is no well-formed XML).
+std::vector<std::pair<std::string, std::u16string>> XlsxTexts(const std::string& file)
+{
+    std::vector<std::pair<std::string, std::u16string>> texts;
+    FILE* pipe = popen(("/usr/bin/python3 '" XLSX_TEXTS "' '" + file + "' 2>/dev/null").c_str(), "r");
+    if (!pipe) return texts;
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    if (pclose(pipe) != 0) return {};
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.rfind('\t');
+        std::u16string units;
+        for (size_t i = tab + 1; i + 4 <= line.size(); i += 4)
+            units += static_cast<char16_t>(std::stoi(line.substr(i + 2, 2) + line.substr(i, 2), nullptr, 16));
+        texts.emplace_back(line.substr(0, tab), units);
+    }
+    return texts;
+}
+
 }  // namespace
+
+// Every text reaches the workbook whole and as written: a NUL, the other controls, a carriage
+// return, U+FFFE and a byte that is no UTF-8 are written as the format's escapes, and a text that
+// spells such an escape has its underscore escaped, so that it is not read as the character.
+TEST(WorkbookTests, TextsReachTheWorkbookWholeAndAsWritten)
+{
+    TempFolder folder;
+    const std::u16string texts[] = {
+        std::u16string(u"Dam\0title", 9),
+        u"_x0041_ and _x00e9_",
+        u"a\x01" u"b\x1F" u"c\tcr\r\nlf",
+        u"\u0081\u008D\u008F\u0090\u009D \u00FF",
+        u"_x004 _x_ __x0041__",
+        std::u16string{u'\uFFFE', u' ', EscapedByte(0xC9), char16_t(0xD800)},
+    };
+    TWorkbook book;
+    book.ReadTemplate("note B1 \"see \x01 _x0041_\"\n", "t");
+    for (size_t i = 0; i < std::size(texts); ++i) book.SetValue("A" + std::to_string(i + 1), String(texts[i]));
+    const std::string file = folder / "texts.xlsx";
+    book.SaveAs(file);
+
+    std::vector<std::pair<std::string, std::u16string>> expected;
+    for (const std::u16string& text : texts) expected.emplace_back("string", text);
+    expected.emplace_back("note\tB1", u"see \x01 _x0041_");
+    EXPECT_EQ(XlsxTexts(file), expected);
+    // A reader that knows only the underscore's escape reads the text that spells an escape as written.
+    const TXlsxReadBack back = ReadXlsxBack(XLSX_DUMP, file);
+    ASSERT_TRUE(back.Read);
+    EXPECT_EQ(back["A2"], "s:_x0041_ and _x00e9_");
+}
 
 TEST(WorkbookTests, AddressesNameBlocksAndColumnsAreLettered)
 {

@@ -99,6 +99,65 @@ TEST(DocumentViewer, OpensADocumentAtThePageNamed)
     EXPECT_EQ(DocumentViewer().DocumentPage(), 0);
 }
 
+// The folder of a program whose folder's name is no UTF-8 (a Latin-1 "É", from an old archive).
+std::string ProgramFolderNamedInLatin1(const TempFolder& folder)
+{
+    return folder.Folder("Barrages \xC9t\xE9");
+}
+
+// Such a program shows its help pages, their pictures and the pages their links lead to, under
+// the contents' title: every name reaches the toolkit by its bytes.
+TEST(DocumentViewer, TheHelpOfAFolderWhoseNameIsNoUtf8Shows)
+{
+    TestInitialize();
+    InitQtServices();
+    TempFolder folder;
+    const std::string help = ProgramFolderNamedInLatin1(folder) + "/help/dorvane/";
+    std::filesystem::create_directories(help);
+    std::ofstream(help + "index.html") << "<html><head><title>Dorvane Help</title></head>"
+                                          "<body><p>Contents</p><img src=\"dam.png\"></body></html>";
+    std::ofstream(help + "10.html") << "<html><body>Main window</body></html>";
+    QImage picture(12, 7, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    picture.save(QString::fromStdString(folder / "dam.png"));
+    std::filesystem::copy_file(folder / "dam.png", help + "dam.png");
+
+    ServicesBackend().ShowHelpPage(String(help + "index.html"));
+    TestProcess();
+    QWidget* window = TopLevel("Dorvane Help");
+    ASSERT_NE(window, nullptr);
+    auto* browser = window->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().startsWith("Contents")) << browser->toPlainText().toStdString();
+    const QVariant shown = browser->document()->resource(QTextDocument::ImageResource, QUrl("dam.png"));
+    EXPECT_EQ(shown.value<QImage>().size(), QSize(12, 7));
+    EXPECT_EQ(ServicesBackend().HelpPage(), String(help + "index.html"));
+    emit browser->anchorClicked(QUrl("10.html"));
+    TestProcess();
+    EXPECT_EQ(browser->toPlainText(), "Main window");
+    EXPECT_EQ(ServicesBackend().HelpPage(), String(help + "10.html"));
+    ServicesBackend().CloseHelp();
+    TestProcess();
+}
+
+// Such a program opens its manual at the page named.
+TEST(DocumentViewer, TheManualOfAFolderWhoseNameIsNoUtf8Opens)
+{
+    TestInitialize();
+    InitQtServices();
+    TempFolder folder;
+    const std::string manual = ProgramFolderNamedInLatin1(folder) + "/Doc/User Manual.pdf";
+    std::filesystem::create_directories(std::filesystem::path(manual).parent_path());
+    WritePdf(folder / "manual.pdf", 3);
+    std::filesystem::copy_file(folder / "manual.pdf", manual);
+    ASSERT_TRUE(ShowDocumentPage(String(manual), 2));
+    TestProcess();
+    EXPECT_EQ(DocumentViewer().Document(), String(manual));
+    EXPECT_EQ(DocumentViewer().DocumentPage(), 2);
+    DocumentViewer().CloseDocument();
+    TestProcess();
+}
+
 // A document of `pages` pages, each filled with a colour that tells its number: red = the number.
 void WriteColouredPdf(const std::string& file, int pages)
 {
