@@ -639,25 +639,13 @@ String StabilityDrawingTitle(const TParametres& Model, Integer LoadCase, bool St
     return title + (Model.UpliftLoad == ulInternal ? " (total stress analysis)" : " (effective stress analysis)");
 }
 
-namespace {
-
-// The model's title as the drawing shows it: each control character (a NUL, a line feed, a byte
-// that Windows-1252 leaves undefined, as 0x81) written as the messages write it ("\x0A", "\u0081"),
-// so that every character of the title is seen and none reaches a printer, whose PDF writer
-// would take for a C1 control a font it cannot describe.
-String ShownTitle(const String& title)
-{
-    String shown;
-    for (char16_t c : title.u16())
-        shown += c < 0x20 || (c >= 0x7F && c <= 0x9F) ? ShownName(String::FromChar(c)) : String::FromChar(c);
-    return shown;
-}
-
-}  // namespace
-
 String StabilityDrawingInformation(const TParametres& Model, TDateTime Day)
 {
-    const String title = ShownTitle(Model.Infos.Titre.ToString());
+    // As General information shows it: each control character (a NUL, a line feed, a byte that
+    // Windows-1252 leaves undefined, as 0x81) written as the messages write it ("\x0A", "\u0081"),
+    // so that every character of the title is seen and none reaches a printer, whose PDF writer
+    // would take for a C1 control a font it cannot describe.
+    const String title = FieldText(Model.Infos.Titre.ToString(), false);
     const String units = Model.unites == SI ? "SI (m, kN, kPa)" : "US (ft, kip, ksf)";
     return "Model: " + (title.IsEmpty() ? String("(no title)") : title) + "     Units: " + units +
            "     Date: " + FormatDateTime("yyyy-mm-dd", Day);

@@ -13,7 +13,7 @@ String LengthUnit(const TParametres& model) { return model.unites == SI ? "m" : 
 String CrackListLine(const TParametres& model, Integer joint, bool percentage)
 {
     const Integer mat = model.Joint.mat[joint];
-    const String name = mat >= 0 && mat < model.JointMaterials.Length() ? model.JointMaterials[mat].nom.ToString()
+    const String name = mat >= 0 && mat < model.JointMaterials.Length() ? FieldText(model.JointMaterials[mat].nom, false)
                                                                           : String();
     const double scale = percentage ? 100 : model.Joint.Length[joint];
     return Format("%9.3f   %10s  %9.3f   %9.3f", {model.Joint.Elev[joint], name, model.Cracks.Up[joint] * scale,

@@ -38,7 +38,7 @@ TJointRules::TJointRules(TParametres& model) : FModel(model)
 std::vector<String> TJointRules::MaterialNames() const
 {
     std::vector<String> names;
-    for (Integer id : FComboMaterialIds) names.push_back(FModel.JointMaterials[id].nom);
+    for (Integer id : FComboMaterialIds) names.push_back(FieldText(FModel.JointMaterials[id].nom, false));
     return names;
 }
 
@@ -48,7 +48,7 @@ std::vector<String> TJointRules::Lines() const
     const TJoint& j = FModel.Joint;
     for (Integer k = 1; k <= FModel.NJoints; ++k) {
         const Integer mat = j.mat[k];
-        const String name = mat >= 0 && mat < FModel.JointMaterials.Length() ? String(FModel.JointMaterials[mat].nom)
+        const String name = mat >= 0 && mat < FModel.JointMaterials.Length() ? FieldText(FModel.JointMaterials[mat].nom, false)
                                                                              : String();
         lines.push_back(JointLine(j.Elev[k], name));
     }

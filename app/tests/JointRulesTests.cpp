@@ -166,3 +166,16 @@ TEST(JointRules, TheListOffersTheLiftJointMaterialsOnly)
     EXPECT_EQ(rules.MaterialNames(), (std::vector<String>{"Concrete", "Lift B"}));
     EXPECT_EQ(JointLine(1234.5678, "Concrete"), String(" 1234.568   Concrete"));
 }
+
+// A name holding control characters (a byte Windows-1252 leaves undefined, a line feed) is listed
+// as the materials dialog shows it, each control by its escape.
+TEST(JointRules, ANamesControlsAreListedByTheirEscapes)
+{
+    TParametres m = Dam();
+    m.JointMaterials[2].nom.AssignBytes("Lift\x81\n");
+    m.Joint.mat[1] = 2;
+    m.NJoints = 1;
+    TJointRules rules(m);
+    EXPECT_EQ(rules.MaterialNames(), (std::vector<String>{"Concrete", "Lift\\u0081\\x0A"}));
+    EXPECT_EQ(rules.Lines().front(), JointLine(m.Joint.Elev[1], "Lift\\u0081\\x0A"));
+}
