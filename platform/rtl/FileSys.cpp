@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -102,11 +103,13 @@ String SystemErrorText(int error) { return String(std::strerror(error)); }
 
 String TempFolderErrorText(int error) { return "the temporary folder " + ShownName(GetTempDir()) + ": " + SystemErrorText(error); }
 
-int ReadWholeFile(const String& fileName, std::string& bytes)
+int ReadWholeFile(const String& fileName, std::string& bytes, size_t most)
 {
     const int handle = SysOpen(fileName.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
     if (handle < 0) return errno;
-    const int error = ReadAll(handle, bytes) ? 0 : errno;
+    struct stat held {};
+    const bool read = ::fstat(handle, &held) == 0 && ReadAt(handle, bytes, 0, std::min(static_cast<size_t>(held.st_size), most));
+    const int error = read ? 0 : errno;
     ::close(handle);
     return error;
 }

@@ -28,9 +28,9 @@ String SystemErrorText(int error);
 // A failure of the temp folder in words: "the temporary folder /tmp/: No space left on device".
 String TempFolderErrorText(int error);
 
-// The file's whole content, by a name of the process's own open files too (a staged file's): 0,
-// else the system's error number.
-int ReadWholeFile(const String& fileName, std::string& bytes);
+// The file's whole content, by a name of the process's own open files too (a staged file's), or
+// its first `most` bytes where it holds more: 0, else the system's error number.
+int ReadWholeFile(const String& fileName, std::string& bytes, size_t most = SIZE_MAX);
 
 // The failure most likely behind a file that a library wrote in the temp folder and left damaged
 // without reporting any error (a library that does not check its writes): ENOSPC where the folder

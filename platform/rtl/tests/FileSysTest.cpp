@@ -609,8 +609,8 @@ TEST(FileSys, AStagedFileGivesWhatWasWrittenToItsNameToTheFile)
     EXPECT_TRUE(NamesIn(temp).empty());
 }
 
-// A file is read whole, by a name of the process's own open files too; one that cannot be read
-// gives the system's reason.
+// A file is read whole, or its start, by a name of the process's own open files too; one that
+// cannot be read gives the system's reason.
 TEST(FileSys, AFileIsReadWholeOrTheReasonGiven)
 {
     TempFolder dir;
@@ -619,6 +619,8 @@ TEST(FileSys, AFileIsReadWholeOrTheReasonGiven)
     std::string bytes;
     EXPECT_EQ(ReadWholeFile(String(file), bytes), 0);
     EXPECT_EQ(bytes, text);
+    EXPECT_EQ(ReadWholeFile(String(file), bytes, 70000), 0);
+    EXPECT_EQ(bytes, text.substr(0, 70000));
     TStagedFile staged;
     ASSERT_FALSE(staged.Name().empty()) << SystemErrorText(staged.Error());
     WriteAllBytes(staged.Name(), "staged");
