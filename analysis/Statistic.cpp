@@ -684,15 +684,17 @@ String UnreadableTextForm(const std::string& bytes)
 
 }  // namespace
 
-// The file is read whole, in the encoding its byte-order mark names (as editors on Windows write
-// them: a UTF-8 mark skipped, UTF-16 of either byte order decoded), else byte for byte. Then the
-// first number of the first line that holds one is the count, the rest of its line skipped, and
-// each of the next lines holds one value.
+// The file is read in the encoding its byte-order mark names (as editors on Windows write them: a
+// UTF-8 mark skipped, UTF-16 of either byte order decoded), else byte for byte. Then the first
+// number of the first line that holds one is the count, the rest of its line skipped, and each of
+// the next lines holds one value. Its first 16 MB hold the 4 000 values a density may have, however
+// much a file chosen by mistake holds after them.
 String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<double>& values)
 {
     const String invalidFile = "Invalid file format";
+    constexpr size_t MostRead = 16 << 20;
     std::string bytes;
-    if (ReadWholeFile(fileName, bytes) != 0)
+    if (ReadWholeFile(fileName, bytes, MostRead) != 0)
         return invalidFile;
     if (const String form = UnreadableTextForm(bytes); !form.IsEmpty())
         return invalidFile + " - " + form;
