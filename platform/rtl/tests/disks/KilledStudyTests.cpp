@@ -54,6 +54,26 @@ std::string Held(const std::string& file, const TRun& run, size_t i)
     return held == run.Previous[i] ? "previous" : held == run.New[i] ? "new" : "other";
 }
 
+// Whether the files of the run, but the one at `skipped`, all hold its previous content or all
+// its new one, and keep their owner and permissions.
+struct TRunState {
+    bool AllPrevious = true, AllNew = true, Kept = true;
+    bool OneRun() const { return AllPrevious || AllNew; }
+};
+TRunState StateOf(const std::string& folder, const TRun& run, uid_t owner, mode_t mode, size_t skipped = SIZE_MAX)
+{
+    TRunState state;
+    for (size_t i = 0; i < run.Names.size(); ++i) {
+        if (i == skipped) continue;
+        const std::string file = folder + "/" + run.Names[i];
+        state.AllPrevious = state.AllPrevious && Held(file, run, i) == "previous";
+        state.AllNew = state.AllNew && Held(file, run, i) == "new";
+        struct stat st {};
+        state.Kept = state.Kept && ::stat(file.c_str(), &st) == 0 && st.st_uid == owner && (st.st_mode & 07777) == mode;
+    }
+    return state;
+}
+
 // A folder of the disk where the group Dams works: the superuser's, 2775.
 std::string GroupFolder(const MountedFolder& disk)
 {
@@ -142,19 +162,12 @@ TEST(KilledStudy, KilledAtAnyFileCallEachRunIsLeftWhole)
                 if (!StudyKilled(folder, run, [](const char*, int before) { return before == at; })) break;
                 ++killed;
                 const std::string told = Opened(folder);
-                bool allPrevious = true, allNew = true, kept = true;
-                for (size_t i = 0; i < std::size(Names); ++i) {
-                    const std::string file = folder + "/" + Names[i];
-                    allPrevious = allPrevious && Held(file, run, i) == "previous";
-                    allNew = allNew && Held(file, run, i) == "new";
-                    struct stat st {};
-                    kept = kept && ::stat(file.c_str(), &st) == 0 && st.st_uid == owner && (st.st_mode & 07777) == mode;
-                }
+                const TRunState state = StateOf(folder, run, owner, mode);
                 const std::set<std::string> names(std::begin(Names), std::end(Names));
-                if (!(allPrevious || allNew) || !kept || NamesIn(folder) != names || told.find("changed") != std::string::npos ||
+                if (!state.OneRun() || !state.Kept || NamesIn(folder) != names || told.find("changed") != std::string::npos ||
                     told.find("kept") != std::string::npos)
-                    faults.push_back("killed at call " + std::to_string(nth) + (allPrevious || allNew ? "" : ", the run mixed") +
-                                     (kept ? "" : ", an owner or permissions changed") + ": " + told);
+                    faults.push_back("killed at call " + std::to_string(nth) + (state.OneRun() ? "" : ", the run mixed") +
+                                     (state.Kept ? "" : ", an owner or permissions changed") + ": " + told);
             }
             EXPECT_GT(killed, 20) << inodes << ", " << colleagues;
             EXPECT_TRUE(faults.empty()) << "inodes of " << inodes << (colleagues ? ", a colleague's run" : ", his own run") << ": "
@@ -332,15 +345,7 @@ TEST(KilledStudy, AFileOfAnotherKindAtANameIsLeftAsItIsAndNamed)
                     std::set<std::string> names(run.Names.begin(), run.Names.end());
                     if (kind == ALink) names.insert("beside");
                     if (previousKept) names.insert(std::filesystem::path(kept).filename().string());
-                    bool allPrevious = true, allNew = true, others = true;
-                    for (size_t i = 0; i < run.Names.size(); ++i) {
-                        if (i == taken) continue;
-                        const std::string other = folder + "/" + run.Names[i];
-                        allPrevious = allPrevious && Held(other, run, i) == "previous";
-                        allNew = allNew && Held(other, run, i) == "new";
-                        struct stat st {};
-                        others = others && ::stat(other.c_str(), &st) == 0 && st.st_uid == Colleague && (st.st_mode & 07777) == 0664;
-                    }
+                    const TRunState others = StateOf(folder, run, Colleague, 0664, taken);
                     struct stat copy {};
                     std::string fault;
                     if (KindAt(file) != left) fault += ", the colleague's file changed";
@@ -350,7 +355,7 @@ TEST(KilledStudy, AFileOfAnotherKindAtANameIsLeftAsItIsAndNamed)
                     if (previousKept ? ofTaken != expected
                                      : !ofTaken.empty() && ofTaken != "The file " + file + " has changed since a save that did not finish: it was left as it is.\n")
                         fault += ", not named so";
-                    if (!(allPrevious || allNew) || !others) fault += ", the other files not of one run, or changed";
+                    if (!others.OneRun() || !others.Kept) fault += ", the other files not of one run, or changed";
                     if (ofOthers.find("changed") != std::string::npos || ofOthers.find("kept") != std::string::npos) fault += ", another file named";
                     if (NamesIn(folder) != names) fault += ", names left";
                     if (!fault.empty())
@@ -434,16 +439,9 @@ TEST(KilledStudy, WhatAReadOnlyFolderKeepsIsNamedOnceARun)
             for (std::string line; std::getline(lines, line);)
                 if (line.find("could not be removed") != std::string::npos && !seen.insert(line).second) fault += ", said twice in a run";
             const std::string told = Opened(folder);
-            bool allPrevious = true, allNew = true, kept = true;
-            for (size_t i = 0; i < std::size(Names); ++i) {
-                const std::string file = folder + "/" + Names[i];
-                allPrevious = allPrevious && Held(file, run, i) == "previous";
-                allNew = allNew && Held(file, run, i) == "new";
-                struct stat st {};
-                kept = kept && ::stat(file.c_str(), &st) == 0 && st.st_uid == owner && (st.st_mode & 07777) == mode;
-            }
-            if (!(allPrevious || allNew)) fault += ", the run mixed";
-            if (!kept) fault += ", an owner or permissions changed";
+            const TRunState state = StateOf(folder, run, owner, mode);
+            if (!state.OneRun()) fault += ", the run mixed";
+            if (!state.Kept) fault += ", an owner or permissions changed";
             if (NamesIn(folder) != std::set<std::string>(std::begin(Names), std::end(Names))) fault += ", names left";
             if (!fault.empty())
                 faults.push_back("killed at call " + std::to_string(nth) + fault + ": " + first + "| writable: " + told);
