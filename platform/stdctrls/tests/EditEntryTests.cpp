@@ -8,37 +8,20 @@
 
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/Edits.h"
+#include "platform/stdctrls/tests/EditsForm.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/InputMethod.h"
 
 namespace {
 
-// A 200 x 24 edit at (10, 10) and a 200 x 100 memo at (10, 50); a click at (190, 10) falls after
-// a short text in either.
-struct EntryForm : ::testing::Test {
-    TForm* Form = nullptr;
-    TEdit* Edit = nullptr;
-    TMemo* Memo = nullptr;
-    void SetUp() override
-    {
-        TestInitialize();
-        Form = new TForm(nullptr);
-        Form->SetBounds(0, 0, 320, 200);
-        Edit = new TEdit(Form);
-        Edit->SetBounds(10, 10, 200, 24);
-        Edit->SetParent(Form);
-        Memo = new TMemo(Form);
-        Memo->SetBounds(10, 50, 200, 100);
-        Memo->SetParent(Form);
-        Form->Show();
-        TestProcess();
-    }
+// The edits' form; the desktop's selection a test sets is cleared after it.
+struct EntryForm : EditsForm {
     void TearDown() override
     {
         TestSetDesktopSelection(std::nullopt);
-        delete Form;
-        TestProcess();
+        EditsForm::TearDown();
     }
+
     // The ways a user puts a text in at the caret, or after the text (a drop, a middle click).
     struct TWay {
         const char* What;

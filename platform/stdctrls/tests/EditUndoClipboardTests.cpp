@@ -6,34 +6,10 @@
 
 #include "platform/graphics/Clipbrd.h"
 #include "platform/stdctrls/Edits.h"
+#include "platform/stdctrls/tests/EditsForm.h"
 #include "platform/testing/Driver.h"
 
 namespace {
-
-struct EditsForm : ::testing::Test {
-    TForm* Form = nullptr;
-    TEdit* Edit = nullptr;
-    TMemo* Memo = nullptr;
-    void SetUp() override
-    {
-        TestInitialize();
-        Form = new TForm(nullptr);
-        Form->SetBounds(0, 0, 320, 200);
-        Edit = new TEdit(Form);
-        Edit->SetBounds(10, 10, 200, 24);
-        Edit->SetParent(Form);
-        Memo = new TMemo(Form);
-        Memo->SetBounds(10, 50, 200, 100);
-        Memo->SetParent(Form);
-        Form->Show();
-        TestProcess();
-    }
-    void TearDown() override
-    {
-        delete Form;
-        TestProcess();
-    }
-};
 
 TEST_F(EditsForm, TypingCanBeUndoneUntilTheHistoryIsCleared)
 {
