@@ -210,32 +210,18 @@ namespace {
 // what it told before, a sentence a line; nothing where it ended first (`killed` false).
 std::string OpenKilledAt(const std::string& file, int at, bool& killed)
 {
-    int told[2];
-    if (::pipe(told) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(told[0]);
-        static int into, calls, killAt;
-        into = told[1];
-        calls = 0;
-        killAt = at;
-        SetFileNotice([](const String& sentence) {
-            const std::string line = sentence.ToUtf8() + "\n";
-            (void)!::write(into, line.data(), line.size());
-        });
+    static int calls, killAt;
+    calls = 0;
+    killAt = at;
+    int ended = 0;
+    const std::string text = Told(std::nullopt, [&] {
         SetFileCallCheck([](const char*, size_t*) {
             if (calls++ == killAt) ::kill(::getpid(), SIGKILL);
             return 0;
         });
         RecoverRollbacks(String(file));
-        ::_exit(0);
-    }
-    ::close(told[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    ::close(told[0]);
-    killed = ExitOf(child) == -1;
+    }, ended);
+    killed = ended == -1;
     return text;
 }
 

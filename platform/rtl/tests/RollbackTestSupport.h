@@ -93,8 +93,8 @@ inline void GiveToVictim(const std::vector<std::string>& names)
 }
 
 // body() run in a child process as `user` of the group Dams (where given, else as the user running
-// the tests): what it was told, a sentence a line.
-inline std::string Told(std::optional<uid_t> user, const std::function<void()>& body)
+// the tests): what it was told, a sentence a line; `ended` is how the child ended (as ExitOf).
+inline std::string Told(std::optional<uid_t> user, const std::function<void()>& body, int& ended)
 {
     int told[2];
     if (::pipe(told) != 0) return "no pipe";
@@ -117,7 +117,16 @@ inline std::string Told(std::optional<uid_t> user, const std::function<void()>& 
     char buffer[4096];
     for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
     ::close(told[0]);
-    return ExitOf(child) == 0 ? text : "(the child failed) " + text;
+    ended = ExitOf(child);
+    return text;
+}
+
+// The same for a child that is to end well: one that did not is said before what it was told.
+inline std::string Told(std::optional<uid_t> user, const std::function<void()>& body)
+{
+    int ended = 0;
+    const std::string text = Told(user, body, ended);
+    return ended == 0 ? text : "(the child failed) " + text;
 }
 
 // The rollback files in a folder.
