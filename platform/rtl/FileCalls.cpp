@@ -113,10 +113,10 @@ bool ReadAt(int handle, std::string& bytes, off_t at, size_t size)
     return true;
 }
 
-bool ReadAll(int handle, std::string& bytes)
+bool ReadAll(int handle, std::string& bytes, size_t most)
 {
     struct stat held {};
-    return ::fstat(handle, &held) == 0 && ReadAt(handle, bytes, 0, static_cast<size_t>(held.st_size));
+    return ::fstat(handle, &held) == 0 && ReadAt(handle, bytes, 0, std::min(static_cast<size_t>(held.st_size), most));
 }
 
 bool CopyBytes(int from, off_t fromAt, int to, off_t toAt, off_t size)

@@ -57,8 +57,9 @@ bool WriteAll(int handle, std::string_view bytes);
 bool WriteAllAt(int handle, std::string_view bytes, off_t at);
 // `size` bytes read from `at`, fewer only where the file ends first; false with errno on a failure.
 bool ReadAt(int handle, std::string& bytes, off_t at, size_t size);
-// The open file's bytes, all of them; false when they cannot be read.
-bool ReadAll(int handle, std::string& bytes);
+// The open file's bytes, all of them, or its first `most` where it holds more; false when they
+// cannot be read.
+bool ReadAll(int handle, std::string& bytes, size_t most = SIZE_MAX);
 // `size` bytes copied from one open file to another; false with errno when they are not.
 bool CopyBytes(int from, off_t fromAt, int to, off_t toAt, off_t size);
 

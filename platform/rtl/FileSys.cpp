@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -107,9 +106,7 @@ int ReadWholeFile(const String& fileName, std::string& bytes, size_t most)
 {
     const int handle = SysOpen(fileName.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
     if (handle < 0) return errno;
-    struct stat held {};
-    const bool read = ::fstat(handle, &held) == 0 && ReadAt(handle, bytes, 0, std::min(static_cast<size_t>(held.st_size), most));
-    const int error = read ? 0 : errno;
+    const int error = ReadAll(handle, bytes, most) ? 0 : errno;
     ::close(handle);
     return error;
 }
