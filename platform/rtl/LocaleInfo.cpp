@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <clocale>
 #include <optional>
 
 namespace {
@@ -154,6 +155,8 @@ std::optional<String> LocaleText(LCTYPE type)
 }  // namespace
 
 TSysLocale SysLocale;
+
+void SetCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 LCID GetThreadLocale() { return LOCALE_USER_DEFAULT; }
 LCID GetUserDefaultLCID() { return LOCALE_USER_DEFAULT; }

@@ -26,6 +26,13 @@ enum : LCTYPE {
     LOCALE_NOUSEROVERRIDE = 0x80000000
 };
 
+// The C library's locale once the toolkit has set it from the environment, as it does at a
+// program's start: the user's but for numbers, which the C library and the libraries that call it
+// then spell and read with a point, as files made for other programs want them (a workbook's
+// cells, row heights and margins). The program shows the user numbers in his own spelling through
+// FormatSettings, read from the environment apart.
+void SetCNumericLocale();
+
 // The locale of the calling thread: always the user's.
 LCID GetThreadLocale();
 LCID GetUserDefaultLCID();

@@ -8,6 +8,7 @@
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/ColorGlyphs.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/rtl/LocaleInfo.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ void InitQtGraphics()
         static char* argv[] = {name.data(), nullptr};
         new QApplication(argc, argv);
     }
+    // The toolkit has given the C library the environment's locale; a decimal comma there would
+    // spell the numbers of the files other programs read (workbooks) with a comma.
+    SetCNumericLocale();
     PinFonts();
     RegisterGraphicsBackend({&qtbackend::QtFontEngine(), &qtbackend::QtPrinterBackend(),
                              &qtbackend::QtClipboardBackend(), &qtbackend::QtImageCodecs()});

@@ -6,8 +6,11 @@
 // message box.
 #include <gtest/gtest.h>
 
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +47,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/backend/qt/QtGraphics.h"
 #include "platform/backend/qt/QtWindowOwners.h"
 #include "platform/backend/qt/QtWindows.h"
 #include "platform/backend/qt/QtWindowSystem.h"
@@ -2399,4 +2403,17 @@ TEST(QtBackend, LargeLettersAreTheToolkitsButForPixelsOnTheirEdges)
         EXPECT_LT(differing * 100, ink) << text;
         EXPECT_EQ(inside, 0) << text;
     }
+}
+
+// The toolkit gives the C library the environment's locale when it starts; the numbers the C
+// library spells and reads for the libraries the program calls (a workbook's cells and row
+// heights) keep their point under a decimal-comma locale too, and the rest stays the user's.
+TEST(QtStart, TheCLibraryKeepsThePointInNumbersUnderEveryLocale)
+{
+    InitQtGraphics();
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", 1.5);
+    EXPECT_STREQ(text, "1.50");
+    EXPECT_EQ(std::strtod("2.5", nullptr), 2.5);
+    EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8");   // the environment's characters, not the C locale's ASCII
 }
