@@ -16,17 +16,30 @@ function(dorvane_library name)
   endif()
 endfunction()
 
-# dorvane_tests(<target> LABEL <label> SOURCES <files...> LIBS <libs...>)
-# One GoogleTest executable registered with CTest under the folder's label.
+# dorvane_tests(<target> LABEL <label> SOURCES <files...> LIBS <libs...> [DECIMAL_COMMA [filter]])
+# One GoogleTest executable registered with CTest under the folder's label.  DECIMAL_COMMA registers
+# it a second time as <target>_de_DE, run as on a German desktop (de_DE.UTF-8: numbers with a
+# decimal comma; the system's messages in English, as the tests pin them), for the programs that
+# test files written with numbers; a gtest filter after it leaves out what writes no numbers.
 function(dorvane_tests target)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;DECIMAL_COMMA" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest plat_test_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  set(environment "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1;DORVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${target} PROPERTIES
-    LABELS "${ARG_LABEL}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=1;DORVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR};DORVANE_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+  set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABEL}"
+    ENVIRONMENT "LC_ALL=C.UTF-8;${environment};DORVANE_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+  if("DECIMAL_COMMA" IN_LIST ARGN)
+    set(filter)
+    if(ARG_DECIMAL_COMMA)
+      set(filter "--gtest_filter=${ARG_DECIMAL_COMMA}")
+    endif()
+    add_test(NAME ${target}_de_DE COMMAND ${target} ${filter} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${target}_de_DE PROPERTIES LABELS "${ARG_LABEL};de_DE"
+      ENVIRONMENT "LANG=de_DE.UTF-8;LC_MESSAGES=C.UTF-8;${environment};DORVANE_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots/de_DE"
+      ENVIRONMENT_MODIFICATION "LC_ALL=unset:")
+  endif()
 endfunction()
 
 # The program's data (programdata/ with the user manual printed from its help pages), staged

@@ -88,8 +88,9 @@ TEST_F(DamToolStudiesTest, IncrementalRunWritesOneLinePerStep)
     EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "Incremental.out\n");
     const std::vector<std::string> lines = ReadCrLfLines(Folder / "out/Incremental.out");
     ASSERT_EQ(lines.size(), 22u);
+    // the tool spells the numbers of a study's files as the user's settings do, as the program does
     for (int s = 1; s <= 21; ++s)
-        EXPECT_DOUBLE_EQ(std::stod(lines[s].substr(0, 13)), 139.0 + s);
+        EXPECT_DOUBLE_EQ(StrToFloat(Trim(String(lines[s].substr(0, 13))), FormatSettings), 139.0 + s);
 }
 
 // The thread count as third argument: the same files, and the rate on stderr.

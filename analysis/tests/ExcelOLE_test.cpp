@@ -39,6 +39,16 @@ double Number(const TXlsxReadBack& back, const std::string& address)
     return it == back.Cells.end() || it->second.Kind != 'n' ? NAN : it->second.Number();
 }
 
+// A text the workbook spells for the engineer: a point between two digits is his decimal sign.
+std::string InUsersSpelling(const std::string& text)
+{
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    std::u16string spelt(String(text).u16());
+    for (size_t i = 1; i + 1 < spelt.size(); ++i)
+        if (spelt[i] == u'.' && digit(spelt[i - 1]) && digit(spelt[i + 1])) spelt[i] = FormatSettings.DecimalSeparator;
+    return String(spelt).ToUtf8();
+}
+
 #define EXPECT_CELL_NUMBER(back, address, value) \
     EXPECT_NEAR(Number(back, address), value, 1e-12 * (1 + std::fabs(value))) << (address)
 
@@ -253,7 +263,7 @@ TEST(ExcelOLETests, InputWorkbookOfAFullModelPutsEveryBlocInPlace)
     EXPECT_CELL_NUMBER(back, "L97", 0.1);    // Z62 damping
     EXPECT_EQ(back["F106"], "s:Yes");        // T71
     EXPECT_EQ(back["C109"], "s:Bi-section"); // Q74
-    EXPECT_EQ(back["J107"], "s:ft / 1.000"); // X72
+    EXPECT_EQ(back["J107"], "s:" + InUsersSpelling("ft / 1.000")); // X72
     EXPECT_CELL_NUMBER(back, "L109", 1.5);   // Z74
     EXPECT_EQ(back["K109"], "");
     EXPECT_EQ(back["I111"], "s:Full uplift pressures applied to the crack section");  // W76
@@ -470,6 +480,51 @@ TEST(ExcelOLETests, DamToolWritesTheWorkbooksOfAModelFile)
     EXPECT_FALSE(std::filesystem::exists(folder / "no"));
 }
 
+// Under whatever locale the tests run (a decimal comma among them), each workbook holds the
+// numbers, number formats, row heights, column widths and margins of the one the tool writes in
+// the C locale, as a spreadsheet program reads them; only the texts that spell a number for the
+// engineer ("K2 = 0,250") take his decimal sign.
+TEST(ExcelOLETests, EveryWorkbookHoldsTheNumbersWrittenInTheCLocale)
+{
+    TempFolder folder;
+    const std::string dam = folder / "model.dam";
+    TParametres saved = FullInputModel();
+    ASSERT_TRUE(SaveModelFile(String(dam), saved));
+    TDamFileHostHeadless read;   // the model as the tool reads it
+    LectureFichier1_0(read, String(dam));
+    ASSERT_TRUE(read.ProceedFlag());
+    TParametres& model = read.Model;
+    const struct {
+        TCas Request;
+        const char* Kind;
+    } workbooks[] = {{caGeometry, "input"}, {caLoads, "loads"}, {caResult, "results"}};
+    for (const auto& w : workbooks) {
+        const std::string inC = folder / (std::string(w.Kind) + "-c.xlsx");
+        const std::string command = "env -u LANG LC_ALL=C.UTF-8 " + std::string(DAMTOOL) + " workbook '" + dam + "' " + w.Kind + " '" + inC + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << w.Kind;
+        const TXlsxReadBack c = ReadXlsxBack(XLSX_DUMP, inC);
+        if (w.Request == caLoads) {   // the loads and the results of an analysis run first, as the tool runs it
+            TSilentAnalysisHost host;
+            RunAnalysis(model, host);
+        }
+        const TXlsxReadBack here = Export(model, w.Request, folder);
+        ASSERT_TRUE(c.Read && here.Read) << w.Kind;
+        int numbers = 0;
+        for (const auto& [address, cell] : c.Cells) {
+            if (cell.Kind != 'n') continue;
+            ++numbers;
+            EXPECT_EQ(here[address], c[address]) << w.Kind << " " << address;
+        }
+        for (const auto& [address, cell] : here.Cells)
+            EXPECT_TRUE(cell.Kind != 'n' || c.Cells.count(address)) << w.Kind << " " << address << " holds " << cell.Text;
+        EXPECT_GT(numbers, 100) << w.Kind;
+        EXPECT_EQ(here.Formats, c.Formats) << w.Kind;
+        EXPECT_EQ(here.Heights, c.Heights) << w.Kind;
+        EXPECT_EQ(here.Layout, c.Layout) << w.Kind;
+        EXPECT_GT(c.Layout.size(), 7u) << w.Kind;   // the default height, the margins and some widths
+    }
+}
+
 TEST(ExcelOLETests, InputWorkbookListsDrainEfficiencyTwoJointsARowAndDropsTheUnusedBlocks)
 {
     // Four lift joints, only the base material, one mass, one force, drains with the drain
@@ -505,7 +560,7 @@ TEST(ExcelOLETests, InputWorkbookListsDrainEfficiencyTwoJointsARowAndDropsTheUnu
     // table on three rows (joints 1 and 2, 3 and 4, then the base alone), the one force.
     EXPECT_EQ(back["H51"], "s:Muskat (1937)");
     EXPECT_EQ(back["H53"], "s:CDSA 1995- Alternative 2");
-    EXPECT_EQ(back["H54"], "s:K2 = 0.250");
+    EXPECT_EQ(back["H54"], "s:" + InUsersSpelling("K2 = 0.250"));
     const struct {
         const char* cell;
         double value;
@@ -947,11 +1002,11 @@ TEST(ExcelOLETests, ResultsWorkbookOfAFailedCaseAsText)
             const std::string format = CellFormat(back, Address(col, row));
             const size_t quote = format.find('"');
             if (quote != std::string::npos)
-                cell = FormatFloat(String(format.substr(0, quote)), std::stod(cell)).ToUtf8() +
+                cell = FormatFloat(String(format.substr(0, quote)), std::stod(cell), TFormatSettings::English()).ToUtf8() +
                        format.substr(quote + 1, format.size() - quote - 2);
             else if (cell.size() > 2 && cell.find('.') != std::string::npos &&
                      back.Cells.at(Address(col, row)).Kind == 'n')
-                cell = FormatFloat("0.000", std::stod(cell)).ToUtf8();
+                cell = FormatFloat("0.000", std::stod(cell), TFormatSettings::English()).ToUtf8();
             line += (col > 1 ? " | " : "") + cell;
         }
         lines.push_back(line);

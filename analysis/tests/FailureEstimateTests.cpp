@@ -120,7 +120,7 @@ protected:
         st.Minimum[Row] = st.Maximum[Row] = x;
         st.SauverResultats = false;
         TSilentLongRunHost host;
-        StatisticalAnalyses(m, host);
+        StatisticalAnalyses(m, host, TFormatSettings::English());
         EXPECT_EQ(host.Warnings, std::vector<String>{});
         return m.StatResult.moyenne[StatIndex(StatResults, PeakSliding)];
     }
@@ -188,7 +188,7 @@ TEST_F(FailureEstimateTest, EstimatesOfAStudyWhoseFailureProbabilityIsKnown)
         const double critical = CriticalCohesion(m);
         RandSeed = StartupRandSeed;
         SampleKeepingHost host(m, c.StopAfter);
-        StatisticalAnalyses(m, host);
+        StatisticalAnalyses(m, host, TFormatSettings::English());
         ASSERT_EQ(host.Warnings, std::vector<String>{});
         ASSERT_TRUE(host.Drawn && host.Sliding);
         const int n = c.StopAfter > 0 ? c.StopAfter : c.Simulations;

@@ -575,7 +575,7 @@ TEST_F(MonteCarloTest, PrintedSummaryFollowsFromThePrintedSamples)
 {
     TParametres m = Model(300);
     TSilentLongRunHost host;
-    StatisticalAnalyses(m, host);
+    StatisticalAnalyses(m, host, TFormatSettings::English());
 
     const std::vector<std::string> lines = Lines("Statistic.out");
     ASSERT_EQ(lines.size(), 1u + 300 + 1 + 9);
@@ -654,7 +654,7 @@ TEST_F(MonteCarloTest, DrawsStayWithinTheirBounds)
 {
     TParametres m = Model(200);
     TSilentLongRunHost host;
-    StatisticalAnalyses(m, host);
+    StatisticalAnalyses(m, host, TFormatSettings::English());
     const std::vector<std::string> lines = Lines("Statistic.in");
     ASSERT_EQ(lines.size(), 201u);
     EXPECT_EQ(lines[0], "ft             c (peak)       Norm. U/S res. Peak Hor. Acc. ");
@@ -674,7 +674,7 @@ TEST_F(MonteCarloTest, DensityFilesHaveOneLinePerClassBound)
 {
     TParametres m = Model(100);
     TSilentLongRunHost host;
-    StatisticalAnalyses(m, host);
+    StatisticalAnalyses(m, host, TFormatSettings::English());
     const std::vector<std::string> in = Lines("PDF_CDF.in"), out = Lines("PDF_CDF.out");
     ASSERT_EQ(in.size(), 52u);
     ASSERT_EQ(out.size(), 52u);
@@ -698,7 +698,7 @@ TEST_F(MonteCarloTest, DrawOrder)
     TParametres m = Model(3);
     RandSeed = 4321;
     TSilentLongRunHost host;
-    StatisticalAnalyses(m, host);
+    StatisticalAnalyses(m, host, TFormatSettings::English());
     const std::vector<std::string> lines = Lines("Statistic.in");
 
     const TStatistiques& st = m.Statistiques;
@@ -739,7 +739,7 @@ TEST_F(MonteCarloTest, InputsAndJointResultsAfterTheRunAreThoseBeforeIt)
         for (int q = 1; q <= 11; ++q)
             results.push_back(JointResult(m, q, c, 3));
     TSilentLongRunHost host;
-    StatisticalAnalyses(m, host);
+    StatisticalAnalyses(m, host, TFormatSettings::English());
 
     auto after = StoredInputs(m);
     EXPECT_NE(after["Statistiques.FloodIncrease"], "");
@@ -762,7 +762,7 @@ TEST_F(MonteCarloTest, AStoppedRunSummarisesTheSimulationsDone)
     TParametres m = Model(1000);
     const auto inputs = StoredInputs(m);
     StoppingHost host(7);
-    StatisticalAnalyses(m, host);
+    StatisticalAnalyses(m, host, TFormatSettings::English());
     EXPECT_EQ(host.Steps, 7);
     const std::vector<std::string> lines = Lines("Statistic.out");
     ASSERT_EQ(lines.size(), 1u + 7 + 1 + 9);
@@ -802,7 +802,7 @@ TEST_F(MonteCarloTest, OneSimulationAtLeast)
     for (int n : {1, 0, -3}) {
         TParametres m = Model(n);
         TSilentLongRunHost host;
-        StatisticalAnalyses(m, host);
+        StatisticalAnalyses(m, host, TFormatSettings::English());
         const std::vector<std::string> lines = Lines("Statistic.out");
         ASSERT_EQ(lines.size(), 1u + 1 + 1 + 9) << n;
         EXPECT_EQ(lines[3], lines[1]) << n;   // the mean is the value
@@ -825,7 +825,7 @@ TEST_F(MonteCarloTest, ARunRepeatsFromTheSameSeed)
     for (int run = 0; run < 2; ++run) {
         TParametres m = Model(100);
         TSilentLongRunHost host;
-        StatisticalAnalyses(m, host);
+        StatisticalAnalyses(m, host, TFormatSettings::English());
         std::vector<std::string> files;
         for (const char* name : {"Statistic.in", "Statistic.out", "PDF_CDF.in", "PDF_CDF.out"})
             files.push_back(ReadBytes(Folder / name));
@@ -846,7 +846,7 @@ TEST_F(MonteCarloTest, StrengthsAloneReanalyseTheJointWithItsCracks)
     st.Combination = 1;
     const double crack = JointResult(m, 1, 1, 3), position = JointResult(m, 10, 1, 3);
     TSilentLongRunHost host;
-    StatisticalAnalyses(m, host);
+    StatisticalAnalyses(m, host, TFormatSettings::English());
     const std::vector<std::string> lines = Lines("Statistic.out");
     std::set<double> peakFactors;
     for (int i = 1; i <= 40; ++i) {
@@ -872,7 +872,7 @@ TEST_F(MonteCarloTest, SeismicCombinationsRecordTheirStabilityCaseFactors)
         stress.push_back(m.Joint.SafetyFactor.Sliding.Peak[3][3]);
         tension.push_back(MaxDouble(m.Joint.Stress.normal.Up[3][3], m.Joint.Stress.normal.Down[3][3]));
     });
-    StatisticalAnalyses(m, host);
+    StatisticalAnalyses(m, host, TFormatSettings::English());
     const std::vector<std::string> lines = Lines("Statistic.out");
     ASSERT_EQ(stability.size(), 30u);
     for (size_t i = 0; i < 30; ++i) {
@@ -936,7 +936,7 @@ TEST_F(MonteCarloTest, EachCodePutsItsDrawnValueIntoTheModel)
             drawn.push_back(sample.GetVal(static_cast<int>(drawn.size()) + 1));
             set.push_back(c.Field(m));
         });
-        StatisticalAnalyses(m, host);
+        StatisticalAnalyses(m, host, TFormatSettings::English());
         ASSERT_EQ(drawn.size(), 5u) << c.Code;
         for (size_t i = 0; i < drawn.size(); ++i) {
             EXPECT_GE(drawn[i], c.Low) << c.Code;
@@ -978,7 +978,7 @@ TEST_F(MonteCarloTest, FloodLevelsOfTheFloodCombination)
             down.push_back(m.Reservoir.FloodDn);
             increases.push_back(m.Statistiques.FloodIncrease);
         });
-        StatisticalAnalyses(m, host);
+        StatisticalAnalyses(m, host, TFormatSettings::English());
         ASSERT_EQ(host.Warnings, std::vector<String>{});
         ASSERT_EQ(up.size(), 20u);
         for (size_t i = 0; i < up.size(); ++i) {
@@ -1008,7 +1008,7 @@ TEST_F(MonteCarloTest, NamesAreRelativeToTheCurrentFolder)
     const String current = GetCurrentDir();
     ASSERT_TRUE(SetCurrentDir(Folder.Path()));
     TSilentLongRunHost host;
-    StatisticalAnalyses(m, host);
+    StatisticalAnalyses(m, host, TFormatSettings::English());
     SetCurrentDir(current);
     EXPECT_EQ(Lines("Statistic.out").size(), 1u + 5 + 1 + 9);
 }
@@ -1126,7 +1126,7 @@ TEST_F(MonteCarloTest, ValuesThatAreNotNumbersEndTheRun)
             TSilentLongRunHost host;
             host.Threads = threads;
             try {
-                StatisticalAnalyses(m, host);
+                StatisticalAnalyses(m, host, TFormatSettings::English());
                 ADD_FAILURE() << threads << " threads: the run ended";
             } catch (const EAnalysisRefused& e) {
                 const std::string message = e.Message().ToUtf8();

@@ -6,6 +6,7 @@
 #include "ChartTestSupport.h"
 #include "chart/VEZ_Scale.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/tests/FormatSettingsGuard.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ protected:
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9 * (1 + std::fabs(want[i]))) << i;
     }
+    TFormatSettingsGuard English;   // labels in the English settings, whatever the locale
     TLabelLog Log;
     TScale S;
 };

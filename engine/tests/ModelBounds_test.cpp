@@ -14,6 +14,7 @@
 #include "engine/Fichier.h"
 #include "engine/tests/ModelSamples.h"
 #include "platform/rtl/SysFormat.h"
+#include "platform/rtl/tests/FormatSettingsGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -85,9 +86,10 @@ std::vector<Byte> FileImageOf(TParametres model)
     return bytes;
 }
 
-// The model-file reader with a folder of its own.
+// The model-file reader with a folder of its own; its messages spell numbers in the English settings.
 class BoundedFile : public ::testing::Test {
 protected:
+    TFormatSettingsGuard English;
     void SetUp() override
     {
         FDir = fs::temp_directory_path() / ("engbounds-" + std::to_string(::getpid()) + "-" +
@@ -257,6 +259,7 @@ TEST(ModelBounds, EveryBoundedFieldIsAFieldOfTheFileVisitedOnce)
 // its face is named with that one; level corners are a section.
 TEST(ModelBounds, TheSectionsFacesRiseToTheCrest)
 {
+    const TFormatSettingsGuard english;
     const struct {
         void (*Change)(TElev&);
         const char* Message;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "platform/rtl/LocaleInfo.h"
 
 namespace {
@@ -79,13 +82,14 @@ TEST_F(LocaleInfo, PatternsTakeTheSeparatorsAndTheClock)
 
 TEST_F(LocaleInfo, MeasuresAndWeeksComeFromTheProcessLocale)
 {
-    // the tests run in the C locale: metric, weeks from Sunday
+    // the tests run in the C locale (metric, weeks from Sunday, no language named) and in de_DE
+    // (weeks from Monday)
+    const bool german = std::string(std::setlocale(LC_TIME, nullptr)).starts_with("de_DE");
     EXPECT_EQ(GetLocaleStr(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, ""), "0");
-    EXPECT_EQ(GetLocaleStr(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, ""), "6");
+    EXPECT_EQ(GetLocaleStr(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, ""), german ? "0" : "6");
     const String week = GetLocaleStr(LOCALE_USER_DEFAULT, LOCALE_IFIRSTWEEKOFYEAR, "");
     EXPECT_TRUE(week == "0" || week == "1" || week == "2") << week.ToUtf8();
-    // the C locale names no language
-    EXPECT_EQ(GetLocaleStr(LOCALE_USER_DEFAULT, LOCALE_SLANGUAGE, "none"), String("none"));
+    EXPECT_EQ(GetLocaleStr(LOCALE_USER_DEFAULT, LOCALE_SLANGUAGE, "none"), String(german ? "German (Germany)" : "none"));
 }
 
 TEST_F(LocaleInfo, BufferFormCountsTheTerminatingZero)

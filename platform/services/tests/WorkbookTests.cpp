@@ -35,7 +35,7 @@ std::string Picture(const TWorkbook& book, int rows, int cols)
             const TCellValue v = book.Value(row, col);
             const std::string text = v.Kind == TCellValue::cvEmpty  ? std::string("..")
                                      : v.Kind == TCellValue::cvText ? v.Text.ToUtf8()
-                                                                    : FloatToStr(v.Number).ToUtf8();
+                                                                    : FloatToStr(v.Number, TFormatSettings::English()).ToUtf8();
             picture += (col > 1 ? " " : "") + text;
         }
         picture += "\n";

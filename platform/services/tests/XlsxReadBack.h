@@ -1,7 +1,7 @@
 #pragma once
 // An .xlsx file read back by an independent reader (Python's openpyxl through xlsxdump.py):
-// its cells, the number formats of its number cells, the notes, merged ranges and row heights, for
-// tests of everything that writes workbooks.
+// its cells, the number formats of its number cells, the notes, merged ranges, row heights,
+// column widths and page margins, for tests of everything that writes workbooks.
 #include <cstdio>
 #include <map>
 #include <set>
@@ -21,6 +21,7 @@ struct TXlsxReadBack {
     std::map<std::string, std::string> Notes;    // the cells' comments
     std::set<std::string> Merges;
     std::map<int, double> Heights;
+    std::map<std::string, std::string> Layout;   // "default height", "width B", "left margin": its number
 
     // The cell's text as "n:1.5", "s:Base", "d:2024-03-01T00:00:00", or "" for a blank cell.
     std::string operator[](const std::string& address) const
@@ -57,6 +58,7 @@ inline TXlsxReadBack ReadXlsxBack(const std::string& script, const std::string& 
         else if (what == "note") book.Notes[a] = b;
         else if (what == "merge") book.Merges.insert(a);
         else if (what == "height") book.Heights[std::stoi(a)] = std::stod(b);
+        else if (what == "layout") book.Layout[a] = b;
     }
     book.Read = true;
     return book;

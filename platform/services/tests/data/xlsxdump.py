@@ -5,6 +5,7 @@
    note ADDRESS TEXT           the comment of a cell
    merge RANGE                 a merged range
    height ROW POINTS           a row whose height differs from the sheet's default
+   layout WHAT VALUE           the default row height, a column's width ("width C"), a page margin
    sheet NAME                  the active sheet"""
 import datetime
 import sys
@@ -38,3 +39,10 @@ default = sheet.sheet_format.defaultRowHeight
 for index, dim in sorted(sheet.row_dimensions.items()):
     if dim.customHeight and dim.height is not None and float(dim.height) != float(default):
         print("height\t%d\t%s" % (index, repr(float(dim.height))))
+print("layout\tdefault height\t%s" % repr(float(default)))
+for letter, dim in sorted(sheet.column_dimensions.items()):
+    if dim.width is not None:
+        print("layout\twidth %s\t%s" % (letter, repr(float(dim.width))))
+margins = sheet.page_margins
+for side in ("left", "right", "top", "bottom", "header", "footer"):
+    print("layout\t%s margin\t%s" % (side, repr(float(getattr(margins, side)))))
