@@ -3,8 +3,9 @@
 // occurrences of a search text in the visible text of a markup.
 #include "listcontrols/GxHTML.h"
 
+#include "platform/rtl/SysFormat.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -305,10 +306,16 @@ Integer LeadingInteger(const String& text)
     return ReadInteger(text, consumed);
 }
 
+// The longest start of the text that the platform's conversion reads as a number, a comma taken
+// for the point; the C library's locale plays no part.
 double LeadingFloat(const String& text)
 {
-    const std::string s = StringReplace(text, ",", ".", rfReplaceAll).ToUtf8();
-    return std::strtod(s.c_str(), nullptr);
+    String number = StringReplace(text, ",", ".", rfReplaceAll);
+    double value = 0;
+    int code = 0;
+    for (Val(number, value, code); code != 0 && !number.IsEmpty(); Val(number, value, code))
+        number = Copy(number, 1, std::min(code, number.Length()) - 1);
+    return value;
 }
 
 // ---------------------------------------------------------------- highlight and mark tags

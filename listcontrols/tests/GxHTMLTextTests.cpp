@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <iterator>
+#include <string>
 
 #include "listcontrols/GxHTML.h"
 
@@ -60,9 +62,23 @@ TEST(MarkupText, RewritesAndNumbers)
     } ints[] = {{"12", 12}, {" -1", -1}, {"-1\" x", -1}, {"$1F", 31}, {"0x10", 16}, {"x", 0}, {"7a", 7},
                 {"99999999999", 999999999}};
     for (const Case& c : ints) EXPECT_EQ(LeadingInteger(c.text), c.value) << c.text;
-    EXPECT_DOUBLE_EQ(LeadingFloat("1,5x"), 1.5);
     EXPECT_EQ(HexPairValue("fF"), 255);
     EXPECT_EQ(HexPairValue("F"), 0);
+}
+
+// A paragraph's line height is read with a point or a comma, the C library's numbers spelt with a
+// decimal comma as a German desktop spells them.
+TEST(MarkupText, LeadingFloatReadsWhateverTheCLibrarysLocale)
+{
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "the de_DE.UTF-8 locale is made by scripts/install-deps";
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {{"1,5x", 1.5}, {"1.5", 1.5}, {" 2.25\"", 2.25}, {"-0,75", -0.75}, {"3", 3}, {"1.5e", 1.5},
+                 {"2e1;", 20}, {"x", 0}, {"", 0}, {"0x10", 0}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingFloat(c.text), c.value) << c.text;
+    std::setlocale(LC_NUMERIC, numeric.c_str());
 }
 
 TEST(MarkupText, Colours)
