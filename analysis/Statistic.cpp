@@ -684,12 +684,39 @@ String UnreadableTextForm(const std::string& bytes)
 
 }  // namespace
 
+namespace {
+
+// A value of a density file: written with a point, or with the decimal sign of the user's numbers,
+// as the study files the program writes spell them ("1,19" under a decimal comma). A text holding
+// a point and that sign both is no number of either spelling.
+bool ReadDensityValue(const String& word, double& value, const TFormatSettings& settings)
+{
+    int code = 0;
+    Val(word, value, code);
+    const char16_t sign = StudyFileSettings(settings).DecimalSeparator;
+    if (code == 0 || sign == u'.' || Pos(u".", word) > 0) return code == 0;
+    const Integer at = Pos(String(std::u16string(1, sign)), word);
+    if (at == 0) return false;
+    String pointed = word;
+    pointed[at] = u'.';
+    Val(pointed, value, code);
+    return code == 0;
+}
+
+// Why a line of the file is refused: the text it begins with, which is no number of its kind.
+String NoNumberText(Integer line, const String& word, const char* kind)
+{
+    return "Invalid file format - line " + IntToStr(line + 1) + " holds \"" + ShownText(word, false) + "\", which is no " + kind;
+}
+
+}  // namespace
+
 // The file is read in the encoding its byte-order mark names (as editors on Windows write them: a
 // UTF-8 mark skipped, UTF-16 of either byte order decoded), else byte for byte. Then the first
 // number of the first line that holds one is the count, the rest of its line skipped, and each of
 // the next lines holds one value. Its first 16 MB hold the 4 000 values a density may have, however
 // much a file chosen by mistake holds after them.
-String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<double>& values)
+String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<double>& values, const TFormatSettings& settings)
 {
     const String invalidFile = "Invalid file format";
     constexpr size_t MostRead = 16 << 20;
@@ -707,18 +734,20 @@ String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<dou
         return invalidFile;
     Integer n = 0;
     int code = 0;
-    Val(FirstWord(lines[line++]), n, code);
+    Val(FirstWord(lines[line]), n, code);
     if (code != 0)
-        return invalidFile;
+        return NoNumberText(line, FirstWord(lines[line]), "whole number");
     if (n < 10 || n > 4000)
         return "Invalid number of data points - Aborted";
     DynArray<double> read;
     read.SetLength(n);
-    for (Integer i = 0; i < n; ++i, ++line) {
-        if (line == lines.Count())
+    for (Integer i = 0; i < n; ++i) {
+        if (++line == lines.Count())
             return invalidFile;
-        Val(FirstWord(lines[line]), read[i], code);
-        if (code != 0 || !std::isfinite(read[i]))
+        const String word = FirstWord(lines[line]);
+        if (!ReadDensityValue(word, read[i], settings))
+            return word.IsEmpty() ? invalidFile : NoNumberText(line, word, "number");
+        if (!std::isfinite(read[i]))
             return invalidFile;
     }
     if (!IsUsableDensity(read, n))

@@ -75,13 +75,15 @@ int SimulationsAsked(const TStatistiques& st);
 
 // Reads a user density from its text file: a first line holding the number N of points
 // (the rest of the line skipped), then N lines each beginning with one ordinate (decimal
-// point). Returns the error the probabilistic input window shows, empty when the density
-// was read into number and values: "Invalid file format" for a file that cannot be
-// opened, that has no first number, misses a value or holds one that is no finite number,
-// or whose values cannot be drawn from (all 0, or one below 0); "Invalid number of data
-// points - Aborted" for N below 10 or above 4000. On an error number and values are left
-// as they were.
-String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<double>& values);
+// point, or the decimal sign of the settings, as the study files are written). Returns the
+// error the probabilistic input window shows, empty when the density was read into number
+// and values: "Invalid file format" for a file that cannot be opened, that has no first
+// number, misses a value or holds one that is no finite number, or whose values cannot be
+// drawn from (all 0, or one below 0), followed by the line and its text where a line holds
+// no number ("Invalid file format - line 6 holds "0;5", which is no number"); "Invalid
+// number of data points - Aborted" for N below 10 or above 4000. On an error number and
+// values are left as they were.
+String ReadUserDensityFile(const String& fileName, Integer& number, DynArray<double>& values, const TFormatSettings& settings);
 
 // The name of input quantity `code` (0..14) as the rows of the probabilistic input window list
 // it, padded with blanks to 25 characters; empty for another code.

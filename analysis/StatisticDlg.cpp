@@ -321,7 +321,7 @@ void TStatisticDlg::ComboBox1Change(TObject* Sender)
     if (Distributions[r]->ItemIndex() != UserDefined) return;
     if (OpenDialog->Execute()) {
         const String problem =
-            ReadUserDensityFile(OpenDialog->FileName(), param.UserDefinedPDF.number[r], param.UserDefinedPDF.elem[r]);
+            ReadUserDensityFile(OpenDialog->FileName(), param.UserDefinedPDF.number[r], param.UserDefinedPDF.elem[r], FormatSettings);
         if (problem.IsEmpty()) return;
         MessageDlg(problem, mtError, {mbOK}, 0);
     }

@@ -611,7 +611,7 @@ void ReadDensity(const String& file)
 {
     Integer number = 0;
     DynArray<double> values;
-    Accept(ReadUserDensityFile(file, number, values).IsEmpty());
+    Accept(ReadUserDensityFile(file, number, values, FormatSettings).IsEmpty());
 }
 
 // The studies of a model on several threads, stopped as the stop button stops them after a few

@@ -484,11 +484,51 @@ TEST(UserDensityFileTest, DensitiesThatCanBeDrawnFromAreRead)
         std::ofstream(name, std::ios::binary) << c.Text;
         Integer number = 0;
         DynArray<double> values;
-        EXPECT_EQ(ReadUserDensityFile(String(name), number, values), String()) << c.What;
+        EXPECT_EQ(ReadUserDensityFile(String(name), number, values, TFormatSettings::English()), String()) << c.What;
         EXPECT_EQ(number, c.Number) << c.What;
         ASSERT_EQ(values.Length(), c.Number) << c.What;
         EXPECT_EQ(values[2], c.Third) << c.What;
         EXPECT_EQ(values[c.Number - 1], c.Last) << c.What;
+    }
+}
+
+// A density file the program's own studies wrote under a decimal comma reads back there; a text
+// that mixes the two signs is no number of either spelling.
+TEST(UserDensityFileTest, ValuesWithTheUsersDecimalSignAreRead)
+{
+    ScratchFolder folder;
+    const TFormatSettings russian = TFormatSettings::FromLocale("ru_RU.UTF-8");
+    ASSERT_EQ(russian.DecimalSeparator, u',') << "the ru_RU.UTF-8 locale is made by scripts/install-deps";
+    std::vector<std::string> ten = Repeated("1,19", 10);
+    ten[2] = "2.5";
+    ten[3] = "3,25E-01";
+    ten[9] = "0,000";
+    const struct {
+        const char* What;
+        std::vector<std::string> Values;
+        TFormatSettings Settings;
+        const char* Message;
+    } cases[] = {
+        {"commas and points under ru_RU", ten, russian, ""},
+        {"commas where numbers have a point", ten, TFormatSettings::English(),
+         "Invalid file format - line 2 holds \"1,19\", which is no number"},
+        {"a thousands point and a comma", {"1", "1", "1.000,5", "1", "1", "1", "1", "1", "1", "1"}, russian,
+         "Invalid file format - line 4 holds \"1.000,5\", which is no number"},
+        {"two commas", {"1", "1", "1", "1,0,5", "1", "1", "1", "1", "1", "1"}, russian,
+         "Invalid file format - line 5 holds \"1,0,5\", which is no number"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = folder / "density.txt";
+        std::ofstream(name, std::ios::binary) << DensityText("10", c.Values);
+        Integer number = 0;
+        DynArray<double> values;
+        EXPECT_EQ(ReadUserDensityFile(String(name), number, values, c.Settings), String(c.Message)) << c.What;
+        if (*c.Message) continue;
+        ASSERT_EQ(values.Length(), 10) << c.What;
+        EXPECT_EQ(values[0], 1.19);
+        EXPECT_EQ(values[2], 2.5);
+        EXPECT_EQ(values[3], 0.325);
+        EXPECT_EQ(values[9], 0);
     }
 }
 
@@ -509,18 +549,20 @@ TEST(UserDensityFileTest, InvalidDensitiesAreRefusedAndTheStoredOneKept)
         const char* Message;
     } cases[] = {
         {"an empty file", "", invalidFile},
-        {"a count that is no number", DensityText("ten", nine), invalidFile},
-        {"a count with decimals", DensityText("10.0", Repeated("1", 10)), invalidFile},
+        {"a count that is no number", DensityText("ten", nine), "Invalid file format - line 1 holds \"ten\", which is no whole number"},
+        {"a count with decimals", DensityText("10.0", Repeated("1", 10)),
+         "Invalid file format - line 1 holds \"10.0\", which is no whole number"},
         {"9 points", DensityText("9", nine), invalidCount},
         {"4001 points", DensityText("4001", Repeated("1", 4001)), invalidCount},
         {"a negative count", DensityText("-10", nine), invalidCount},
         {"fewer values than announced", DensityText("10", nine), invalidFile},
         {"an empty line among the values", withValue(""), invalidFile},
-        {"a value that is no number", withValue("one"), invalidFile},
-        {"a value with a decimal comma", withValue("0,5"), invalidFile},
-        {"a value that is not a number", withValue("NaN"), invalidFile},
-        {"an infinite value", withValue("INF"), invalidFile},
-        {"a value too large for a number", withValue("1E999"), invalidFile},
+        {"a value that is no number", withValue("one"), "Invalid file format - line 6 holds \"one\", which is no number"},
+        {"a value with a decimal comma where numbers have a point", withValue("0,5"),
+         "Invalid file format - line 6 holds \"0,5\", which is no number"},
+        {"a value that is not a number", withValue("NaN"), "Invalid file format - line 6 holds \"NaN\", which is no number"},
+        {"an infinite value", withValue("INF"), "Invalid file format - line 6 holds \"INF\", which is no number"},
+        {"a value too large for a number", withValue("1E999"), "Invalid file format - line 6 holds \"1E999\", which is no number"},
         {"a negative value", withValue("-0.1"), invalidFile},
         {"all values 0", DensityText("10", Repeated("0", 10)), invalidFile},
         {"UTF-16 without its mark", WideText(DensityText("10", Repeated("1", 10)), 2, false, false),
@@ -536,14 +578,14 @@ TEST(UserDensityFileTest, InvalidDensitiesAreRefusedAndTheStoredOneKept)
         Integer number = 3;
         DynArray<double> values = {0.2, 0.5, 0.3};
         const DynArray<double> stored = values;
-        EXPECT_EQ(ReadUserDensityFile(String(name), number, values), String(c.Message)) << c.What;
+        EXPECT_EQ(ReadUserDensityFile(String(name), number, values, TFormatSettings::English()), String(c.Message)) << c.What;
         EXPECT_EQ(number, 3) << c.What;
         EXPECT_TRUE(values.SharesWith(stored)) << c.What;
     }
     Integer number = 3;
     DynArray<double> values = {0.2, 0.5, 0.3};
-    EXPECT_EQ(ReadUserDensityFile(String(folder / "absent.txt"), number, values), String(invalidFile));
-    EXPECT_EQ(ReadUserDensityFile(String(folder.Path()), number, values), String(invalidFile));
+    EXPECT_EQ(ReadUserDensityFile(String(folder / "absent.txt"), number, values, TFormatSettings::English()), String(invalidFile));
+    EXPECT_EQ(ReadUserDensityFile(String(folder.Path()), number, values, TFormatSettings::English()), String(invalidFile));
     EXPECT_EQ(number, 3);
 }
 

@@ -492,11 +492,11 @@ TEST(StatisticInput, UserDensityFiles)
         {file("nine.txt", 9, 9), number, 0},
         {file("too-many.txt", 4001, 4001), number, 0},
         {file("short.txt", 20, 19), format, 0},
-        {file("text.txt", 0, 12, "twelve"), format, 0},
+        {file("text.txt", 0, 12, "twelve"), "Invalid file format - line 1 holds \"twelve\", which is no whole number", 0},
         {String((folder / "missing.txt").string()), format, 0},
         // Values no density can be drawn from, which no model file could hold either.
         {density("negative.txt", "10\n1\n1\n1\n1\n-0.5\n1\n1\n1\n1\n1\n"), format, 0},
-        {density("not-a-number.txt", "10\n1\n1\n1\n1\nNaN\n1\n1\n1\n1\n1\n"), format, 0},
+        {density("not-a-number.txt", "10\n1\n1\n1\n1\nNaN\n1\n1\n1\n1\n1\n"), "Invalid file format - line 6 holds \"NaN\", which is no number", 0},
         {density("zeros.txt", "10\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"), format, 0},
     };
     for (const Case& c : cases) {
