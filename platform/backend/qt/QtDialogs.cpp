@@ -659,6 +659,27 @@ TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
     return a;
 }
 
+namespace {
+
+// A PDF file the print dialog names gets ".pdf" where it does not end with it, as a save dialog's
+// name gets its format's extension; a file already there under the name that gives is replaced
+// once the user agrees (a No: false, the dialog to be shown again).
+bool PdfNamed(QPrintDialog& dialog, QPrinter& printer)
+{
+    const String named = printer.outputFileName().isEmpty() ? String() : VS(printer.outputFileName());
+    TFileDialogRequest pdf;
+    pdf.Save = true;
+    pdf.DefaultExt = "pdf";
+    const String saved = named.IsEmpty() ? named : pdf.SavedName(named, 0);
+    if (saved == named) return true;
+    printer.setOutputFileName(QS(saved));
+    const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QShownName(ExtractFileName(saved)));
+    return !FileExists(saved) ||
+           QMessageBox::warning(&dialog, dialog.windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace
+
 bool TQtWindowSystem::PrintDialog(TPrintChoice& choice)
 {
     QPrinter printer;
@@ -671,7 +692,9 @@ bool TQtWindowSystem::PrintDialog(TPrintChoice& choice)
     }
     TProgramDialog<QPrintDialog> dlg(&printer, DialogOwner());
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (dlg.exec() != QDialog::Accepted) return false;
+    do {
+        if (dlg.exec() != QDialog::Accepted) return false;
+    } while (!PdfNamed(dlg, printer));
     choice.Copies = printer.copyCount();
     choice.OutputFileName = printer.outputFileName().isEmpty() ? String() : VS(printer.outputFileName());
     choice.PrinterName = choice.OutputFileName.IsEmpty() ? VS(printer.printerName()) : String();

@@ -1344,6 +1344,54 @@ TEST(QtBackend, ASaveDialogAddsTheFormatsExtensionBeforeAskingAboutReplacingAFil
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path), {}), 2);   // the dialog only answers
 }
 
+// A PDF file named in the print dialog gets ".pdf" where it does not end with it, also after a date;
+// where that names a file already there the user is asked, and a No shows the dialog again.
+TEST(QtBackend, APdfFileNamedInThePrintDialogGetsItsExtension)
+{
+    TestInitialize();
+    const QTemporaryDir folder;
+    const QString path = folder.path() + "/";
+    std::ofstream((path + "Plan 1.5.pdf").toStdString()) << "pdf";
+    const struct {
+        QString Typed;
+        std::vector<QMessageBox::StandardButton> Answers;   // to the questions asked, in turn
+        QString Printed;
+    } cases[] = {
+        {"Wydruk 17.12.2026", {}, "Wydruk 17.12.2026.pdf"},
+        {"Wydruk.PDF", {}, "Wydruk.PDF"},
+        {"Plan 1.5", {QMessageBox::No, QMessageBox::Yes}, "Plan 1.5.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        std::vector<QString> questions;
+        std::function<void()> answerNext;
+        // the dialog's printer set to a PDF file, its name typed, and OK; each question answered in turn
+        const std::function<void(QDialog*)> print = [&](QDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            auto* name = dialog->findChild<QLineEdit*>("filename");
+            ASSERT_TRUE(printers && name);
+            printers->setCurrentIndex(printers->count() - 1);
+            name->setText(path + c.Typed);
+            if (questions.size() < c.Answers.size()) answerNext();
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        };
+        answerNext = [&] {
+            OnTheNextToolkitDialog([&](QDialog* box) {
+                questions.push_back(qobject_cast<QMessageBox*>(box)->text());
+                const QMessageBox::StandardButton answer = c.Answers[questions.size() - 1];
+                if (answer == QMessageBox::No) OnTheNextToolkitDialog(print);
+                qobject_cast<QMessageBox*>(box)->button(answer)->click();
+            });
+        };
+        OnTheNextToolkitDialog(print);
+        TWindowSystem::TPrintChoice choice;
+        EXPECT_TRUE(WindowSystem().PrintDialog(choice));
+        TestProcess();
+        EXPECT_EQ(choice.OutputFileName, VS(path + c.Printed));
+        EXPECT_EQ(questions, std::vector<QString>(c.Answers.size(), "Plan 1.5.pdf already exists.\nDo you want to replace it?"));
+    }
+}
+
 // Writes what a toolkit window shows as <name>.png into the build's screenshots folder.
 void SaveToolkitScreenshot(QWidget* window, const char* name)
 {
