@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "analysis/Graphiques.h"
-#include "analysis/ImageFiles.h"
 #include "analysis/Statistic.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/forms/Dialogs.h"
@@ -294,11 +293,9 @@ void TGraphStatistics::ButtonSaveClick(TObject*)
     dialog.SetDefaultExt("bmp");
     dialog.SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly});
     if (!dialog.Execute()) return;
-    const String fileName = BitmapFileName(dialog.FileName());
-    if (fileName.IsEmpty()) return;
     TBitmap bitmap;
     DIzure->CopyToBitmap(&bitmap, false);
-    bitmap.SaveToFile(fileName);
+    bitmap.SaveToFile(dialog.FileName());
 }
 
 // The chart prints half an inch down and centred across the paper, 96 screen pixels on

@@ -641,11 +641,11 @@ String StabilityDrawingTitle(const TParametres& Model, Integer LoadCase, bool St
 
 String StabilityDrawingInformation(const TParametres& Model, TDateTime Day)
 {
-    // As General information shows it: each control character (a NUL, a line feed, a byte that
-    // Windows-1252 leaves undefined, as 0x81) written as the messages write it ("\x0A", "\u0081"),
-    // so that every character of the title is seen and none reaches a printer, whose PDF writer
-    // would take for a C1 control a font it cannot describe.
-    const String title = FieldText(Model.Infos.Titre.ToString(), false);
+    // Each control character (a NUL, a line feed, a byte that Windows-1252 leaves undefined, as
+    // 0x81) written as General information shows it ("\x0A", "\u0081"), so that every character of
+    // the title is seen and none reaches a printer, whose PDF writer would take for a C1 control a
+    // font it cannot describe; any other character of the model's file (a soft hyphen) as itself.
+    const String title = PrintedText(Model.Infos.Titre.ToString());
     const String units = Model.unites == SI ? "SI (m, kN, kPa)" : "US (ft, kip, ksf)";
     return "Model: " + (title.IsEmpty() ? String("(no title)") : title) + "     Units: " + units +
            "     Date: " + FormatDateTime("yyyy-mm-dd", Day);

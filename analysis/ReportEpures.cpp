@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "analysis/AnalysisRun.h"
-#include "analysis/ImageFiles.h"
 #include "analysis/Metafile.h"
 #include "listcontrols/GxCombo.h"
 #include "platform/classes/TypInfo.h"
@@ -141,15 +140,11 @@ std::unique_ptr<TBitmap> TReportEpures::DrawingBitmap()
 
 void TReportEpures::ButtonCopyClick(TObject*) { Clipboard().Assign(DrawingBitmap().get()); }
 
-// The file written is always a bitmap: ".bmp" is added to a name without it before a file that
-// would be replaced is confirmed.
+// The file written is always a bitmap, its name ending in ".bmp" (the dialog's format).
 void TReportEpures::ButtonSaveClick(TObject*)
 {
     SaveDialog->SetTitle("Save image to file:");
-    if (!SaveDialog->Execute()) return;
-    const String fileName = BitmapFileName(SaveDialog->FileName());
-    if (fileName.IsEmpty()) return;
-    DrawingBitmap()->SaveToFile(fileName);
+    if (SaveDialog->Execute()) DrawingBitmap()->SaveToFile(SaveDialog->FileName());
 }
 
 namespace {

@@ -10,6 +10,8 @@
 String ModelTextOfField(const String& field);
 
 // Why the model cannot keep the text in at most `length` characters, naming the field by its
-// caption: the characters Windows-1252 lacks, each once in the order they come (a control or a
-// format character by its escape), or else a text too long; empty where the model keeps it.
+// caption: the characters Windows-1252 lacks, each once in the order they come, so that the user
+// finds them (a letter with its combining marks, "ř"; a character that shows as nothing or as a
+// blank by its escape and, where a user meets it, its name, "\u202F, a narrow no-break space"),
+// or else a text too long; empty where the model keeps it.
 String ModelTextRefusal(const String& caption, const String& text, int length);

@@ -584,12 +584,10 @@ bool TGxUtils::SaveFile(String& AFileName, const String& AFilter, const TGxUtils
     const String folder = ExtractFilePath(AFileName);
     dialog.SetInitialDir(IncludeTrailingPathDelimiter(folder.IsEmpty() ? GetDocumentsPath() : folder));
     dialog.SetFileName(ExtractFileName(AFileName));
+    // the format is the name's given, where the filter chosen names none
+    dialog.SetDefaultExt(ExtractFileExt(AFileName));
     const bool result = dialog.Execute();
-    if (result) {
-        String chosen = dialog.FileName();
-        if (ExtractFileExt(chosen).IsEmpty()) chosen += ExtractFileExt(AFileName);
-        AFileName = chosen;
-    }
+    if (result) AFileName = dialog.FileName();
     if (ACallBack) ACallBack(AFileName, result);
     return result;
 }

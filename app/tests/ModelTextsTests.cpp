@@ -8,8 +8,10 @@
 
 using namespace std::string_literals;
 
-// Each character Windows-1252 lacks is named once, in the order it comes, a control or a format
-// character by its escape; a text within the length that Windows-1252 spells is kept.
+// Each character Windows-1252 lacks is named once, in the order it comes, as the user can find
+// it: a letter with the combining marks that follow it, a control, a format character, a space
+// other than the blank or a mark with no letter by its escape, and those a user meets by their
+// names too; a text within the length that Windows-1252 spells is kept.
 TEST(ModelTexts, ARefusalNamesTheFieldAndTheCharactersTheModelCannotKeep)
 {
     const struct {
@@ -25,7 +27,20 @@ TEST(ModelTexts, ARefusalNamesTheFieldAndTheCharactersTheModelCannotKeep)
         {"Dam", u"Бетон Бетон", 80,
          u"The model cannot keep the text of Dam: a model spells its texts in Windows-1252 only, which has no Б, е, т, о or н. Change the text."},
         {"Comments", u"σ=2 \u202E\u0080 \U0001F600 σ", 255,
-         u"The model cannot keep the text of Comments: a model spells its texts in Windows-1252 only, which has no σ, \\u202E, \\u0080 or \U0001F600. Change the text."},
+         u"The model cannot keep the text of Comments: a model spells its texts in Windows-1252 only, which has no σ; \\u202E, a right-to-left override; \\u0080; or \U0001F600. Change the text."},
+        // a letter pasted as a base letter and a combining mark that Windows-1252 does not make one
+        {"Project", u"Zapora Hr\u030Cebec", 80,
+         u"The model cannot keep the text of Project: a model spells its texts in Windows-1252 only, which has no r\u030C. Change the text."},
+        {"Project", u"Dam e\u0323\u0301 Z\u0161", 80,
+         u"The model cannot keep the text of Project: a model spells its texts in Windows-1252 only, which has no e\u0323\u0301. Change the text."},
+        // the narrow no-break space of French typing and of the thousands in pl, fr and ru
+        {"Project", u"Barrage\u202F: 12\u202F500 m\u00B3", 80,
+         u"The model cannot keep the text of Project: a model spells its texts in Windows-1252 only, which has no \\u202F, a narrow no-break space. Change the text."},
+        {"Dam", u"1\u2009000 \u0141 \u200B\uFEFF\u2007", 80,
+         u"The model cannot keep the text of Dam: a model spells its texts in Windows-1252 only, which has no \\u2009, a thin space; \u0141; \\u200B, a zero-width space; \\uFEFF, a byte-order mark; or \\u2007, a figure space. Change the text."},
+        // a mark with no letter before it, and a space no name is given
+        {"Dam", u"\u0301x \u030C \u205F\u1680", 80,
+         u"The model cannot keep the text of Dam: a model spells its texts in Windows-1252 only, which has no \\u0301; \\u030C; \\u205F, a medium mathematical space; or \\u1680. Change the text."},
         {"Owner or company", u"Ł" + String(std::u16string(90, u'x')), 80,
          u"The model cannot keep the text of Owner or company: a model spells its texts in Windows-1252 only, which has no Ł. Change the text."},
         {"Comments", String(std::u16string(256, u'c')), 255,

@@ -65,6 +65,12 @@ struct TFileDialogRequest {
     bool OverwritePrompt = false;
     bool FileMustExist = false;
     std::vector<String> History;                       // names used before, offered for choosing
+    // The file a save writes under a name chosen with the filter of that index: the name whole,
+    // with the format's extension added unless it ends with it or with another of the filter's
+    // patterns, in any letter case ("Zapora etap 1.5" gives "Zapora etap 1.5.dam", "Plan.DAM"
+    // itself).  The format's extension is the filter's ("*.dam"), the default one where the
+    // filter names none ("*.*") or several without it; a dialog with neither keeps the name.
+    String SavedName(const String& chosen, int filterIndex) const;
 };
 struct TFileDialogAnswer {
     bool Accepted = false;

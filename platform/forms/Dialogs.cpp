@@ -152,10 +152,11 @@ bool TOpenDialog::DoExecute(bool save)
     OnClose(this);
     if (!answer.Accepted || answer.Files.empty()) return false;
     FFiles = answer.Files;
-    // A name without extension takes the default extension.
-    if (!FDefaultExt.IsEmpty())
-        for (String& f : FFiles)
-            if (ExtractFileExt(f).IsEmpty()) f += (FDefaultExt[1] == u'.' ? String() : String(".")) + FDefaultExt;
+    // A name to save under gets the format's extension; a name to open without extension takes
+    // the default extension.
+    for (String& f : FFiles)
+        if (save) f = r.SavedName(f, answer.FilterIndex);
+        else if (!FDefaultExt.IsEmpty() && ExtractFileExt(f).IsEmpty()) f += (FDefaultExt[1] == u'.' ? String() : String(".")) + FDefaultExt;
     FFileName = FFiles.front();
     if (answer.FilterIndex >= 1) FFilterIndex = answer.FilterIndex;
     return true;

@@ -97,6 +97,9 @@ private:
     TStringList FHistoryList;
 };
 
+// A file dialog that names a file to write: the name typed or chosen gets the extension of the
+// format chosen, of its filter or else DefaultExt, unless it ends with it in any letter case
+// (TFileDialogRequest::SavedName), before the dialog asks about replacing a file of that name.
 class TSaveDialog : public TOpenDialog {
     DECLARE_CLASS(TSaveDialog, TOpenDialog)
 public:

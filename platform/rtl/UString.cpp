@@ -510,6 +510,13 @@ bool IsCharAlphaNumeric(char16_t ch) { return Classify(ch, iswalnum_l); }
 bool IsCharUpper(char16_t ch) { return Classify(ch, iswupper_l); }
 bool IsCharLower(char16_t ch) { return Classify(ch, iswlower_l); }
 
+bool IsCombiningMark(char32_t c)
+{
+    locale_t locale = UnicodeLocale();
+    static const wctype_t combining = locale ? wctype_l("combining", locale) : 0;
+    return combining && (c < 0xD800 || c > 0xDFFF) && iswctype_l(static_cast<wint_t>(c), combining, locale) != 0;
+}
+
 namespace {
 char16_t MapCase(char16_t ch, wint_t (*map)(wint_t, locale_t))
 {
@@ -660,21 +667,13 @@ String EscapeNoNameHolds(const String& shown)
 
 namespace {
 
-// Whether a field shows the character by its escape: a control or a format character, but in a
-// field of lines a tab and the CR and LF of a line break (`lineBreak`: one of CR LF).
-bool FieldEscapes(char32_t c, bool lines, bool lineBreak)
+// Whether a field shows the character by its escape: a control or a format character (but where
+// `formats` is false), but in a field of lines a tab and the CR and LF of a line break
+// (`lineBreak`: one of CR LF).
+bool FieldEscapes(char32_t c, bool lines, bool lineBreak, bool formats = true)
 {
     if (lines && (c == u'\t' || lineBreak)) return false;
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || IsFormatCharacter(c);
-}
-
-// The escape a field writes for a character: "\x0A" below 0x80, "\u0081" up to U+FFFF,
-// "\U000E0001" beyond.
-std::u16string FieldEscape(char32_t c)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof digits, c < 0x80 ? "\\x%02X" : c > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(c));
-    return Utf8ToUtf16(digits);
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (formats && IsFormatCharacter(c));
 }
 
 // The escape a field writes whose letter is at `at`, right after its backslash: how many units it
@@ -685,7 +684,7 @@ std::optional<TShownEscape> FieldEscapeAt(std::u16string_view units, size_t at)
     const char16_t kind = units[at];
     const size_t digits = kind == u'x' ? 2 : kind == u'u' ? 4 : kind == u'U' ? 8 : 0;
     const std::optional<char32_t> code = digits ? HexCode(units, at + 1, digits) : std::nullopt;
-    if (!code || !FieldEscapes(*code, false, false) || FieldEscape(*code)[1] != kind) return std::nullopt;
+    if (!code || !FieldEscapes(*code, false, false) || CharacterEscape(*code)[2] != kind) return std::nullopt;
     return TShownEscape{1 + digits, *code, false};
 }
 
@@ -694,9 +693,9 @@ bool SurrogatePairAt(std::u16string_view units, size_t i)
     return units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
 }
 
-}  // namespace
-
-String FieldText(const String& text, bool lines)
+// The text with the characters FieldEscapes names written as their escapes, and its backslashes
+// doubled where a field doubles them.
+String EscapedText(const String& text, bool lines, bool formats)
 {
     const std::u16string_view units = text.u16();
     std::u16string shown;
@@ -710,16 +709,29 @@ String FieldText(const String& text, bool lines)
         const char32_t c = pair ? 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00) : units[i];
         const bool lineBreak = (c == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n') ||
                                (c == u'\n' && i > 0 && units[i - 1] == u'\r');
-        const bool escaped = FieldEscapes(c, lines, lineBreak);
+        const bool escaped = FieldEscapes(c, lines, lineBreak, formats);
         shown.append(backslashes * (escaped || FieldEscapeAt(units, i) ? 2 : 1), u'\\');
         backslashes = 0;
-        if (escaped) shown += FieldEscape(c);
+        if (escaped) shown += CharacterEscape(c).u16();
         else shown += units.substr(i, pair ? 2 : 1);
         i += pair;
     }
     shown.append(backslashes, u'\\');
     return String(shown);
 }
+
+}  // namespace
+
+String CharacterEscape(char32_t c)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, c < 0x80 ? "\\x%02X" : c > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(c));
+    return String(digits);
+}
+
+String FieldText(const String& text, bool lines) { return EscapedText(text, lines, true); }
+
+String PrintedText(const String& text) { return EscapedText(text, false, false); }
 
 // A run of 2n backslashes before an escape stands for n backslashes and the escape's letters as
 // they are; a run of 2n + 1 for n backslashes and the escape's character.

@@ -154,6 +154,9 @@ String NameOfShown(const String& shown);
 // name can hold: a NUL, which ends a name, or a "/", which separates folders where it is typed as
 // itself; empty where there is none.  A name typed with one is refused, naming it.
 String EscapeNoNameHolds(const String& shown);
+// The escape messages and fields write for a character: "\x0A" below 0x80, "\u0081" up to
+// U+FFFF, "\U000E0001" beyond.
+String CharacterEscape(char32_t c);
 // A text as a field shows it, for the user to read and change: each control as its escape, as
 // messages write it ("\x0A", "\x00", beyond ASCII "\u0081"), and each format character too
 // ("\u00AD", "\u2028"); a field of several lines (`lines`) keeps a line break (CR LF) and a tab as
@@ -161,6 +164,10 @@ String EscapeNoNameHolds(const String& shown);
 // reads as such an escape, or stands before a backslash doubled so: TextOfField(FieldText(t))
 // is t for every text.
 String FieldText(const String& text, bool lines);
+// A text as a drawing or a printed page shows it in a line: each control by its escape, as a field
+// shows it ("\x0A", "\u0081"), so that none reaches a printer; every other character, a format
+// character too (a soft hyphen), as itself.  Backslashes are doubled where a field doubles them.
+String PrintedText(const String& text);
 // The text a field shown by FieldText holds, as typed or kept there: each escape FieldText writes
 // stands for its character (its hexadecimal digits in either case), and a run of backslashes
 // before one, or before what reads as one, for half as many backslashes; every other backslash
@@ -215,6 +222,9 @@ bool IsCharAlpha(char16_t ch);
 bool IsCharAlphaNumeric(char16_t ch);
 bool IsCharUpper(char16_t ch);
 bool IsCharLower(char16_t ch);
+// A combining mark (an accent written after its letter, e + U+0301; a vowel sign), which shows
+// on or beside the character before it, by the same tables.
+bool IsCombiningMark(char32_t c);
 // The lower- and upper-case form of one UTF-16 character by the same tables; the character
 // itself when it has no other case (a surrogate half has none).
 char16_t CharToLower(char16_t ch);

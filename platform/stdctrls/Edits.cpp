@@ -59,44 +59,72 @@ String TCustomEdit::RefusalHint(const String&) { return String(); }
 
 namespace {
 
-// A text with each of its line breaks (CR LF as one) a blank.
-String LineBreaksAsBlanks(const String& text)
+// A text with each of its line breaks (CR LF as one; CR, LF, U+2028, U+2029, U+0085 alone) written
+// as `lineBreak`, and each tab as a blank where `tabsAsBlanks`.
+String WithLineBreaks(const String& text, std::u16string_view lineBreak, bool tabsAsBlanks)
 {
-    std::u16string blanked;
+    std::u16string written;
     const std::u16string_view t = text.u16();
     for (size_t i = 0; i < t.size(); ++i) {
         const char16_t c = t[i];
-        const bool lineBreak = c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029 || c == 0x85;
-        blanked += lineBreak ? u' ' : c;
+        if (c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029 || c == 0x85) written += lineBreak;
+        else written += tabsAsBlanks && c == u'\t' ? u' ' : c;
         if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
     }
-    return String(blanked);
+    return String(written);
 }
 
 }  // namespace
 
-String TCustomEdit::EnteredText(const String& text, Integer replaced)
+String TCustomEdit::EnteredText(const String& text, Integer start, Integer end)
 {
     TCreateParams params;
     CreateParams(params);
-    return Fitted(params.Kind == TWindowKind::wkEdit ? LineBreaksAsBlanks(text) : text, replaced);
+    const bool line = params.Kind == TWindowKind::wkEdit;
+    return Fitted(WithLineBreaks(text, line ? u" " : u"\r\n", line), start, end);
 }
 
-String TCustomEdit::Fitted(const String& text, Integer replaced)
+String TCustomEdit::EnteredText(const String& text)
+{
+    Integer start = 0, end = 0;
+    if (MaxLength() > 0) Perform(EM_GETSEL, reinterpret_cast<std::intptr_t>(&start), reinterpret_cast<std::intptr_t>(&end));
+    return EnteredText(text, start, end);
+}
+
+// The characters are counted as Windows-1252 writes them, a base letter and a combining mark it
+// has as one letter taking one: the longest start of the text within the limit, found by halves
+// (a longer start never counts fewer).
+String TCustomEdit::Fitted(const String& text, Integer start, Integer end)
 {
     if (FOptions.MaxLength <= 0) return text;
-    Integer room = std::clamp(FOptions.MaxLength - (Text().Length() - replaced), 0, text.Length());
-    if (room < text.Length() && room > 0) {
+    const String whole = Text();
+    const String before = Copy(whole, 1, start), after = Copy(whole, end + 1);
+    const auto fits = [&](Integer taken) {
+        return ComposedCp1252Letters(before + Copy(text, 1, taken) + after).Length() <= FOptions.MaxLength;
+    };
+    if (fits(text.Length())) return text;
+    Integer room = 0;
+    for (Integer low = 0, high = text.Length() - 1; low <= high;) {
+        const Integer middle = (low + high) / 2;
+        if (fits(middle)) {
+            room = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    if (room > 0) {
         const char16_t last = text[room], next = text[room + 1];
         if ((last == u'\r' && next == u'\n') || (last >= 0xD800 && last < 0xDC00 && next >= 0xDC00 && next < 0xE000)) --room;
     }
+    while (room > 0 && IsCombiningMark(text[room + 1])) --room;   // a letter goes with its marks
     return Copy(text, 1, room);
 }
 
 bool TCustomEdit::PutText(const String& text, Integer start, Integer end)
 {
     if (ReadOnly()) return false;
-    const String piece = EnteredText(PastedText(text), end - start);
+    const String piece = EnteredText(PastedText(text), start, end);
     String whole = Text();
     ::Delete(whole, start + 1, end - start);
     ::Insert(piece, whole, start + 1);
@@ -337,7 +365,9 @@ void TCustomEdit::EditMessage(TMessage& message)
     }
     case EM_REPLACESEL: {
         const String text(reinterpret_cast<const char16_t*>(message.LParam));
-        const String inserted = Fitted(text, SelLength());
+        Integer start = FSelStart, end = FSelEnd;
+        if (ws) ws->GetEditSel(FHandle, start, end);
+        const String inserted = Fitted(text, start, end);
         if (ws) {
             ws->ReplaceEditSel(FHandle, inserted);
             break;

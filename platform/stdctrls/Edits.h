@@ -64,16 +64,20 @@ public:
     // would give (TextAccepted).
     bool TakesChange(const String& text) { return TextAccepted(text); }
     // What the edit takes of a text the user enters (types, pastes, drops, or an input method
-    // commits) in place of `replaced` characters (its selection): a single-line edit shows a line
-    // break as a blank, and so takes each one (CR LF, CR, LF, U+2028, U+2029, U+0085) as a blank,
-    // holding what it shows; then no more of it than MaxLength leaves room for (Fitted).
-    String EnteredText(const String& text, Integer replaced);
-    String EnteredText(const String& text) { return EnteredText(text, MaxLength() > 0 ? SelLength() : 0); }
-    // The start of a text that fits in place of `replaced` characters within MaxLength (all of it
-    // without a limit): none where the text is at its limit already, or past it (as a text the
-    // program sets may be, which the edit keeps whole); a CR LF or a surrogate pair is not cut in
-    // two.  EM_REPLACESEL puts in no more than this.
-    String Fitted(const String& text, Integer replaced);
+    // commits) in place of the characters from `start` to `end` (its selection): each line break
+    // (CR LF, CR, LF, U+2028, U+2029, U+0085) as the edit's own, so that it holds what it shows, a
+    // single-line edit showing one as a blank, and a tab too, and a memo as CR LF; then no more
+    // of it than MaxLength leaves room for (Fitted).
+    String EnteredText(const String& text, Integer start, Integer end);
+    String EnteredText(const String& text);
+    // The start of a text that fits in place of the characters from `start` to `end` within
+    // MaxLength (all of it without a limit), the characters counted as Windows-1252 writes them (a
+    // letter written as a base letter and a combining mark that it has as one letter is one): none
+    // where the text is at its limit already, or past it (as a text the program sets may be, which
+    // the edit keeps whole), but for marks that make one letter with the one before; a CR LF, a
+    // surrogate pair or a letter and its combining marks are not cut apart.  EM_REPLACESEL puts in
+    // no more than this.
+    String Fitted(const String& text, Integer start, Integer end);
 
     // The EM_* state, read and written through the messages.
     Integer MaxLength() const { return FOptions.MaxLength; }

@@ -211,3 +211,36 @@ TEST(JointReportWindow, EditCommandsAndTheirShortcuts)
 }
 
 }  // namespace
+
+// Lines pasted from a desktop whose programs end them with LF alone are the memo's lines: shown
+// as lines and saved as the same lines.  A name whose last dot is its own (a version) is saved
+// with ".txt", as the dialog lists text files.
+TEST(JointReportWindow, PastedLinesAreShownAndSavedAsLinesUnderANameGivenItsExtension)
+{
+    ScratchFolder folder;
+    const std::string typed = (std::filesystem::path(folder.Path()) / "Zapora etap 1.5").string();
+    TJointPlotValues values;
+    values.GlobalValues.Load = 1;
+    TGraphicValue* report = ReportOf(values);
+    std::vector<std::string> shown;
+    TestAnswerNextModal([&](TCustomForm*) {
+        TMemo* memo = report->Memo1;
+        memo->Lines().Clear();
+        memo->SetFocus();
+        bool done = true;
+        report->UpdateEditCommands(report, done);   // the Edit commands go to the memo
+        Clipboard().SetAsText("Uwagi:\nlinia druga\n");
+        report->sbtnpasteClick(report);
+        shown = MemoLines(report);
+        TestAnswerNextFileDialog({String(typed)});
+        report->Save1Click(report);
+        report->Close1Click(report);
+    });
+    report->ShowModal();
+    delete report;
+    TestProcess();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Uwagi:", "linia druga"}));
+    EXPECT_FALSE(std::filesystem::exists(typed));
+    std::ifstream in(typed + ".txt", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "Uwagi:\r\nlinia druga\r\n");
+}

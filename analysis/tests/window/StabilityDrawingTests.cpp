@@ -423,6 +423,8 @@ TEST(StabilityDrawing, TitleBlockNamesTheModelTheCombinationTheUnitsAndTheDay)
         {"", US, "Model: (no title)     Units: US (ft, kip, ksf)     Date: 2026-03-01"},
         // a control is escaped as the messages show it; a backslash or a letter stays as it is
         {"Dam \\ B\x01\xC2\x81\xC3\xA9", SI, "Model: Dam \\ B\\x01\\u0081\xC3\xA9     Units: SI (m, kN, kPa)     Date: 2026-03-01"},
+        // a soft hyphen (0xAD, pasted from a word processor) is a character of the file, drawn as itself
+        {"Barrage\xC2\xADNord", SI, "Model: Barrage\xC2\xADNord     Units: SI (m, kN, kPa)     Date: 2026-03-01"},
     };
     for (const Case& c : cases) {
         TParametres m = Sample().m;

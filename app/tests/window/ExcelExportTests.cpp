@@ -104,6 +104,23 @@ TEST(ExcelExport, InputExportLeavesTheDocumentsModelAsItWas)
     EXPECT_EQ(d->Param.Donnees, flags);
 }
 
+// A name whose last dot is its own (a date as most of Europe writes it) gets ".xlsx": the
+// workbook the desktop opens is "Obciążenia 17.12.2026.xlsx".
+TEST(ExcelExport, AWorkbookNamedWithADateIsWrittenWithItsExtension)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = AnalysedSample(program);
+    TRecordedStarts starts;
+    const String typed = program.InFolder("Obciążenia 17.12.2026");
+    TestAnswerNextFileDialog({typed});
+    TestAnswerNextModalWithButton("Return to Dorvane");
+    ExcelItem(d, 1)->Click();
+    TestProcess();
+    EXPECT_TRUE(std::filesystem::exists((typed + ".xlsx").ToUtf8()));
+    EXPECT_FALSE(std::filesystem::exists(typed.ToUtf8()));
+    EXPECT_TRUE(ReadXlsxBack(XLSX_DUMP, (typed + ".xlsx").ToUtf8()).Read);
+}
+
 TEST(ExcelExport, TheToolButtonRunsTheWorkbookLastChosenFromItsMenu)
 {
     TRunningProgram program({"{sample}"});

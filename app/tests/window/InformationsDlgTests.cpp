@@ -8,6 +8,7 @@
 #include "app/tests/window/DialogTestSupport.h"
 #include "platform/graphics/Clipbrd.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/testing/InputMethod.h"
 #include "app/tests/window/AppTestEnvironment.h"
 
 TEST(InformationsDlg, OkStoresTheEditedTextsAndMarksTheModelChanged)
@@ -152,4 +153,86 @@ TEST(InformationsDlg, OkKeepsEachTextAsItsFieldShowsIt)
     EXPECT_EQ(comments, String(std::u16string(255, u'c')));
     EXPECT_EQ(d->Param.Infos.Commentaires.ToString(), comments);
     EXPECT_TRUE(d->Param.Donnees.Contains(daChanged));
+}
+
+// Lines pasted into the comments from a desktop whose programs end them with LF alone (or CR, or
+// CR LF), or committed by an input method, are the comments' lines: shown as lines, stored with
+// the model's CR LF, and shown as the same lines when the dialog opens again.  A tab pasted into
+// a line (a spreadsheet cell's copy) is the blank the line shows, and stays one.
+TEST(InformationsDlg, PastedLinesAreStoredAsTheCommentsLinesAndATabInALineAsABlank)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    Integer shownLines = 0;
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* memo = DialogControl<TMemo>(form, "MemoComments");
+        memo->SetFocus();
+        memo->SelectAll();
+        Clipboard().SetAsText("Uwagi:\nlinia druga\rtrzecia\r\n");
+        TestPressKey(memo, 'V', {ssCtrl});
+        TestCommitInputMethodText(memo, "czwarta\nremarque \xC3\xA9");
+        shownLines = memo->Lines().Count();
+        auto* title = DialogControl<TEdit>(form, "EditTitle");
+        title->SetFocus();
+        title->SelectAll();
+        Clipboard().SetAsText("Dam\t1");
+        TestPressKey(title, 'V', {ssCtrl});
+        ClickButton(form, "OKButton");
+    });
+    d->GeneralInformation1->Click();
+    EXPECT_TRUE(TestMessageBoxes().empty());
+    EXPECT_EQ(shownLines, 5);
+    EXPECT_EQ(d->Param.Infos.Commentaires.Bytes(), std::string("Uwagi:\r\nlinia druga\r\ntrzecia\r\nczwarta\r\nremarque \xE9"));
+    EXPECT_EQ(d->Param.Infos.Titre.Bytes(), std::string("Dam 1"));
+    TestAnswerNextModal([&](TCustomForm* form) {
+        auto* memo = DialogControl<TMemo>(form, "MemoComments");
+        EXPECT_EQ(memo->Text(), String("Uwagi:\r\nlinia druga\r\ntrzecia\r\nczwarta\r\nremarque \xC3\xA9"));
+        EXPECT_EQ(memo->Lines().Count(), 5);
+        EXPECT_EQ(DialogControl<TEdit>(form, "EditTitle")->Text(), String("Dam 1"));
+        ClickButton(form, "CancelButton");
+    });
+    d->GeneralInformation1->Click();
+}
+
+// A refusal names each character so that the user finds it: ř pasted as r and a combining caron
+// (as a PDF gives it) as the letter, not the caron drawn alone; a narrow no-break space (French
+// typing, the thousands of pl, fr and ru) and a thin space by their escapes and names.
+TEST(InformationsDlg, ARefusalNamesAMarkWithItsLetterAndAnInvisibleSpaceByItsEscapeAndName)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    const struct {
+        const char* Field;
+        const char* Caption;
+        String Pasted;
+        String Named;
+    } cases[] = {
+        {"EditDam", "Dam", u"Zapora Hr\u030Cebec", u"r\u030C"},
+        {"EditLocation", "Location", u"Barrage\u202F: 12\u202F500 m", u"\\u202F, a narrow no-break space"},
+        {"EditTitle", "Project", u"1\u2009000 t", u"\\u2009, a thin space"},
+    };
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        for (const auto& c : cases) {
+            auto* edit = DialogControl<TEdit>(form, c.Field);
+            const String shown = edit->Text();
+            edit->SetFocus();
+            edit->SelectAll();
+            Clipboard().SetAsText(c.Pasted);
+            TestPressKey(edit, 'V', {ssCtrl});
+            TestAnswerNextMessageBox(mrOk);
+            ClickButton(form, "OKButton");
+            EXPECT_EQ(form->FocusedControl(), edit) << c.Field;
+            edit->SetText(shown);
+        }
+        ClickButton(form, "CancelButton");
+    });
+    d->GeneralInformation1->Click();
+    ASSERT_EQ(TestMessageBoxes().size(), std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(TestMessageBoxes()[k].Text, "The model cannot keep the text of " + String(cases[k].Caption) +
+                                                  ": a model spells its texts in Windows-1252 only, which has no " + cases[k].Named +
+                                                  ". Change the text.")
+            << cases[k].Field;
 }

@@ -136,6 +136,34 @@ TEST(JointMaterialDlg, TheEditorKeepsANameAsItsFieldShowsItOrRefusesIt)
     EXPECT_EQ(d->Param.JointMaterials[3].nom.Bytes(), std::string("B\xE9ton arm\xE9"));
 }
 
+// A letter pasted as a base letter and a combining mark (e + U+0301), which the model keeps as the
+// one letter é, counts as one of the ten characters of a name: "Beton arme" and the mark, eleven
+// units, are the ten letters "Beton armé", not "Beton arme" cut without a word.
+TEST(JointMaterialDlg, ADecomposedLetterCountsAsOneCharacterOfTheName)
+{
+    TRunningProgram program({"{sample}"});
+    TMDIChild* d = program.Active();
+    String shown;
+    TestClearMessageBoxes();
+    TestAnswerNextModal([&](TCustomForm* form) {
+        TestAnswerNextModal([&](TCustomForm* editor) {
+            auto* name = DialogControl<TCustomEdit>(editor, "EditName");
+            name->SetFocus();
+            Clipboard().SetAsText(u"Beton arme\u0301");
+            TestPressKey(name, 'V', {ssCtrl});
+            shown = name->Text();
+            ClickButton(editor, "OKButton");
+        });
+        ClickButton(form, "ButtonAdd");
+        ClickButton(form, "OKButton");
+    });
+    d->LiftJointsMaterials1->Click();
+    EXPECT_TRUE(TestMessageBoxes().empty());
+    EXPECT_EQ(shown, String(u"Beton arme\u0301"));
+    ASSERT_EQ(d->Param.NJointMaterials, 2);
+    EXPECT_EQ(d->Param.JointMaterials[2].nom.Bytes(), std::string("Beton arm\xE9"));
+}
+
 TEST(JointMaterialDlg, AMaterialInUseStaysAndEditsAreLostOnCancel)
 {
     TRunningProgram program({"{sample}"});

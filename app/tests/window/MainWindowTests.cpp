@@ -324,6 +324,26 @@ TEST(MainWindow, SaveAsWritesTheModelUnderTheNewNameAndRefusesAnOpenFile)
     EXPECT_EQ(CurrentModel.NJoints, document == nullptr ? 0 : CurrentModel.NJoints);
 }
 
+// A name whose last dot is its own (a version, a date) is saved with ".dam", whichever filter was
+// chosen, as File > Open and the command line take models.
+TEST(MainWindow, SaveAsGivesANameEndingInAVersionOrADateTheModelsExtension)
+{
+    TRunningProgram program({"{sample}"});
+    const struct {
+        const char* Typed;
+        Integer Filter;
+    } names[] = {{"Zapora etap 1.5", 1}, {"Talsperre 17.12.2026", 2}};
+    for (const auto& n : names) {
+        TestAnswerNextFileDialog({program.InFolder(n.Typed)}, n.Filter);
+        program.Main()->FileSaveAsItem->Click();
+        const String saved = program.InFolder(n.Typed) + ".dam";
+        EXPECT_TRUE(FileExists(saved)) << n.Typed;
+        EXPECT_FALSE(FileExists(program.InFolder(n.Typed))) << n.Typed;
+        EXPECT_EQ(program.Active()->Caption(), saved) << n.Typed;
+        EXPECT_EQ(RecentFiles().front(), saved.ToUtf8()) << n.Typed;
+    }
+}
+
 // A colleague's file lies where the rollback file of a model would: File > Open says so in a box
 // of its own and opens the model as it is; saving it (in place: it has a second name) says nothing
 // more; neither touches the colleague's file.

@@ -140,6 +140,11 @@ TEST_F(FilenameEditForm, TheButtonRunsTheOpenDialogAndTheChosenFileFillsTheEdit)
     TestClick(Edit->Button(), 5, 5);
     EXPECT_TRUE(TestLastFileDialog().Save);
     EXPECT_EQ(Edit->FileName(), Folder.Path("runs") + "/new results.txt");
+    // a name to save under gets the edit's format, also after a last dot of its own
+    Edit->SetDefaultExt("dam");
+    TestAnswerNextFileDialog({Folder.Path("runs") + "/Zapora etap 1.5"});
+    TestClick(Edit->Button(), 5, 5);
+    EXPECT_EQ(Edit->FileName(), Folder.Path("runs") + "/Zapora etap 1.5.dam");
 }
 
 // A name shows as it is, and the text is read back as the name it shows: a Latin-1 name chosen in

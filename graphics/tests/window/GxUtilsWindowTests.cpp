@@ -188,6 +188,11 @@ TEST(GxUtilsDialogs, OpenAndSaveDialogs)
     EXPECT_EQ(seen.InitialDir, "/reports/");
     EXPECT_EQ(seen.FileName, "joint.txt");
     EXPECT_EQ(name, "/reports/base.txt");
+    // with no format in the filter, the name's given: added after a name whose last dot is its own
+    name = "/reports/joint.txt";
+    answer = TFileDialogAnswer{true, {"/reports/Joint 17.12.2026"}, 1};
+    EXPECT_TRUE(TGxUtils::SaveFile(name, "All files (*.*)|*.*", nullptr));
+    EXPECT_EQ(name, "/reports/Joint 17.12.2026.txt");
     FileDialogHook = nullptr;
 }
 

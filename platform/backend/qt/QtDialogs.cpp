@@ -313,12 +313,12 @@ private:
 // byte no name can hold (EscapeNoNameHolds); any other text the toolkit takes as it is.
 class TProgramFileDialog : public TProgramDialog<QFileDialog> {
 public:
-    TProgramFileDialog(QWidget* owner, const QString& title, TFolderAliases& aliases, const String& folder, const std::vector<String>& history)
-        : TProgramDialog<QFileDialog>(owner, title, aliases.PathOf(folder)), FAliases(aliases)
+    TProgramFileDialog(QWidget* owner, const TFileDialogRequest& request, TFolderAliases& aliases, const String& folder)
+        : TProgramDialog<QFileDialog>(owner, QS(request.Title), aliases.PathOf(folder)), FRequest(request), FAliases(aliases)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setProxyModel(FRows = new TByteNamedRows(this));
-        for (const String& place : history)
+        for (const String& place : request.History)
             if (DirectoryExists(place)) FHistory.push_back(FolderPath(place));
         PutLookInBox();
         Redirect(findChild<QToolButton*>("toParentButton"), &QAbstractButton::clicked, [this] { GoUp(); });
@@ -401,6 +401,7 @@ public:
             QMessageBox::warning(this, windowTitle(), tr("%1\nNo file name can hold %2.").arg(QShown(*TypedShown()), QS(escape)));
             return;
         }
+        if (acceptMode() == AcceptSave) AddFormatExtension();
         const std::optional<String> typed = Typed();
         if (!typed) return QFileDialog::accept();
         if (DirectoryExists(*typed)) {
@@ -576,7 +577,22 @@ private:
         const std::optional<String> shown = TypedShown();
         return shown ? EscapeNoNameHolds(*shown) : String();
     }
+    // The name field's name to save under, with the chosen format's extension added where the
+    // save would add it, so that the dialog asks about replacing the file the save writes, and
+    // shows its name; a folder's name is left to go into.
+    void AddFormatExtension()
+    {
+        const QString text = NameEdit() ? NameEdit()->text() : QString();
+        if (text.isEmpty() || text.contains(u'"')) return;
+        const std::optional<String> typed = Typed();
+        const QStringList files = typed ? QStringList() : selectedFiles();
+        const String file = typed ? *typed : files.isEmpty() ? String() : FAliases.NameOf(files.front());
+        if (file.IsEmpty() || DirectoryExists(file)) return;
+        const String saved = FRequest.SavedName(file, static_cast<int>(nameFilters().indexOf(selectedNameFilter())) + 1);
+        if (saved != file) NameEdit()->setText(text + QS(Copy(saved, file.Length() + 1)));   // after the name as shown
+    }
 
+    const TFileDialogRequest& FRequest;
     TFolderAliases& FAliases;
     TByteNamedRows* FRows = nullptr;
     TLookInBox* FLookIn = nullptr;
@@ -619,7 +635,7 @@ TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
     // A full file name names the folder shown; its name shows in the name field as it is.
     const bool full = !r.FileName.IsEmpty() && r.FileName[1] == PathDelim;
     TFolderAliases aliases;   // outlives the dialog
-    TProgramFileDialog dlg(DialogOwner(), QS(r.Title), aliases, full ? ExtractFileDir(r.FileName) : r.InitialDir, r.History);
+    TProgramFileDialog dlg(DialogOwner(), r, aliases, full ? ExtractFileDir(r.FileName) : r.InitialDir);
     dlg.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.Save ? QFileDialog::AnyFile
                            : r.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -643,6 +659,27 @@ TFileDialogAnswer TQtWindowSystem::FileDialog(const TFileDialogRequest& r)
     return a;
 }
 
+namespace {
+
+// A PDF file the print dialog names gets ".pdf" where it does not end with it, as a save dialog's
+// name gets its format's extension; a file already there under the name that gives is replaced
+// once the user agrees (a No: false, the dialog to be shown again).
+bool PdfNamed(QPrintDialog& dialog, QPrinter& printer)
+{
+    const String named = printer.outputFileName().isEmpty() ? String() : VS(printer.outputFileName());
+    TFileDialogRequest pdf;
+    pdf.Save = true;
+    pdf.DefaultExt = "pdf";
+    const String saved = named.IsEmpty() ? named : pdf.SavedName(named, 0);
+    if (saved == named) return true;
+    printer.setOutputFileName(QS(saved));
+    const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QShownName(ExtractFileName(saved)));
+    return !FileExists(saved) ||
+           QMessageBox::warning(&dialog, dialog.windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace
+
 bool TQtWindowSystem::PrintDialog(TPrintChoice& choice)
 {
     QPrinter printer;
@@ -655,7 +692,9 @@ bool TQtWindowSystem::PrintDialog(TPrintChoice& choice)
     }
     TProgramDialog<QPrintDialog> dlg(&printer, DialogOwner());
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (dlg.exec() != QDialog::Accepted) return false;
+    do {
+        if (dlg.exec() != QDialog::Accepted) return false;
+    } while (!PdfNamed(dlg, printer));
     choice.Copies = printer.copyCount();
     choice.OutputFileName = printer.outputFileName().isEmpty() ? String() : VS(printer.outputFileName());
     choice.PrinterName = choice.OutputFileName.IsEmpty() ? VS(printer.printerName()) : String();

@@ -799,7 +799,10 @@ protected:
         if (entered == typed) return QBase::keyPressEvent(e);
         e->accept();   // the key puts in what the control takes of its text, or nothing
         if (entered.isEmpty()) return;
-        QKeyEvent taken(QEvent::KeyPress, e->key(), e->modifiers(), entered, e->isAutoRepeat());
+        // a memo's line break is its Enter's, whichever key gave it (Shift+Enter: a line separator)
+        const bool lineBreak = entered == QStringLiteral("\r\n");
+        QKeyEvent taken(QEvent::KeyPress, lineBreak ? Qt::Key_Return : e->key(), lineBreak ? Qt::NoModifier : e->modifiers(), entered,
+                        e->isAutoRepeat());
         QBase::keyPressEvent(&taken);
     }
     void inputMethodEvent(QInputMethodEvent* e) override

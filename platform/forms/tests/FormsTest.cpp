@@ -630,6 +630,56 @@ TEST(FileDialogs, FiltersAndOneBasedFilterIndex)
     EXPECT_EQ(save.FileName(), "/tmp/model.dam");
 }
 
+// A name to save under gets the extension of the format chosen unless it ends with it, in any
+// letter case: the last dot of a version or a date is no extension.  The format is the chosen
+// filter's, or the default one where the filter names none or several without it; a dialog with
+// neither keeps the name.  A name chosen to open is the file chosen.
+TEST(FileDialogs, ANameToSaveUnderGetsTheFormatsExtensionUnlessItEndsWithIt)
+{
+    const char* const models = "Dorvane files|*.dam|all files|*.*";
+    const struct {
+        const char* Filter;
+        const char* DefaultExt;
+        Integer FilterIndex;
+        const char* Chosen;
+        const char* Saved;
+    } cases[] = {
+        {models, "dam", 1, "/m/Zapora etap 1.5", "/m/Zapora etap 1.5.dam"},
+        {models, "dam", 1, "/m/Talsperre 17.12.2026", "/m/Talsperre 17.12.2026.dam"},
+        {models, "dam", 1, "/m/Plan.DAM", "/m/Plan.DAM"},
+        {models, "dam", 1, "/m/Plan.dam.dam", "/m/Plan.dam.dam"},
+        {models, "dam", 1, "/m/Plan.damp", "/m/Plan.damp.dam"},
+        // all files listed: a model written all the same, which opens again
+        {models, "dam", 2, "/m/Zapora etap 1.5", "/m/Zapora etap 1.5.dam"},
+        {models, "dam", 2, "/m/notes.txt", "/m/notes.txt.dam"},
+        {"Excel workbooks (*.xlsx)|*.xlsx", "xlsx", 1, "/w/Obciążenia 17.12.2026", "/w/Obciążenia 17.12.2026.xlsx"},
+        {"PDF files (*.pdf)|*.pdf", "pdf", 1, "/p/Wydruk 17.12.2026", "/p/Wydruk 17.12.2026.pdf"},
+        {"Bitmap|*.bmp", "bmp", 1, "/p/Joint 3 v1.2.Bmp", "/p/Joint 3 v1.2.Bmp"},
+        {"Pictures|*.bmp|Metafiles|*.wmf", "bmp", 2, "/p/Plot 2", "/p/Plot 2.wmf"},
+        {"Test files|*.txt", "", 1, "/r/Values 1.5", "/r/Values 1.5.txt"},
+        {"Text files|*.txt;*.lst", "txt", 1, "/r/runs.LST", "/r/runs.LST"},
+        {"Text files|*.txt;*.lst", "lst", 1, "/r/runs", "/r/runs.lst"},
+        {"Text files|*.txt;*.lst", "", 1, "/r/runs", "/r/runs.txt"},
+        {"Workbooks|*.xl?", "", 1, "/r/runs", "/r/runs"},
+        {"All files|*.*", "", 1, "/r/runs.1", "/r/runs.1"},
+        {"", ".dam", 1, "/r/runs", "/r/runs.dam"},
+    };
+    for (const auto& c : cases) {
+        TSaveDialog save(nullptr);
+        save.SetFilter(c.Filter);
+        save.SetDefaultExt(c.DefaultExt);
+        TestAnswerNextFileDialog({c.Chosen}, c.FilterIndex);
+        ASSERT_TRUE(save.Execute());
+        EXPECT_EQ(save.FileName(), String(c.Saved)) << c.Chosen << " " << c.FilterIndex;
+    }
+    TOpenDialog open(nullptr);
+    open.SetFilter(models);
+    open.SetDefaultExt("dam");
+    TestAnswerNextFileDialog({"/m/Zapora etap 1.5", "/m/notes.txt"}, 2);
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(open.Files(), (std::vector<String>{"/m/Zapora etap 1.5", "/m/notes.txt"}));
+}
+
 TEST(FileDialogs, TheHistoryIsOfferedInTheComboBoxStyleOnly)
 {
     TOpenDialog open(nullptr);
@@ -698,6 +748,8 @@ TEST(FileDialogs, ThePrinterAsksTheApplicationForAPdfFileWhenThereIsNoPrinter)
     ASSERT_TRUE(PrintToFileRequest());
     TestAnswerNextFileDialog({"/tmp/drawing"}, 1);
     EXPECT_EQ(PrintToFileRequest()("Image Dorvane"), std::optional<String>("/tmp/drawing.pdf"));
+    TestAnswerNextFileDialog({"/tmp/Wydruk 17.12.2026"}, 1);
+    EXPECT_EQ(PrintToFileRequest()("Image Dorvane"), std::optional<String>("/tmp/Wydruk 17.12.2026.pdf"));
     const TFileDialogRequest& r = TestLastFileDialog();
     EXPECT_TRUE(r.Save);
     EXPECT_TRUE(r.OverwritePrompt);

@@ -178,6 +178,34 @@ TEST(String, AFieldShowsControlsAndFormatCharactersByTheirEscapes)
     }
 }
 
+// A character's escape, as messages write it: two hexadecimal digits below 0x80, four up to
+// U+FFFF, eight beyond.
+TEST(String, ACharactersEscapeHasTheDigitsOfItsCode)
+{
+    const std::pair<char32_t, const char*> cases[] = {
+        {0x00, "\\x00"}, {0x0A, "\\x0A"}, {0x7F, "\\x7F"}, {0x80, "\\u0080"}, {0x030C, "\\u030C"},
+        {0x202F, "\\u202F"}, {0xFEFF, "\\uFEFF"}, {0x10000, "\\U00010000"}, {0xE0001, "\\U000E0001"},
+    };
+    for (const auto& [c, escape] : cases) EXPECT_EQ(CharacterEscape(c).ToUtf8(), escape) << escape;
+}
+
+// A drawing shows a text's controls as a field shows them, and every other character as itself:
+// the soft hyphen of a title is the font's, not an escape.
+TEST(String, APrintedTextShowsItsControlsByTheirEscapesAndItsFormatCharactersAsThemselves)
+{
+    const struct {
+        std::u16string text;
+        const char* printed;
+    } cases[] = {
+        {u"Barrage\u00ADNord", "Barrage\u00ADNord"},
+        {u"\u202Eright \u2028", "\u202Eright \u2028"},
+        {std::u16string(u"Dam\u0081 A\0B\nC\t\u007F", 12), "Dam\\u0081 A\\x00B\\x0AC\\x09\\x7F"},
+        {u"one\r\ntwo", "one\\x0D\\x0Atwo"},
+        {u"C:\\Dams \\x0A \\u00AD \\", "C:\\Dams \\\\x0A \\\\u00AD \\"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrintedText(String(c.text)).ToUtf8(), c.printed) << c.printed;
+}
+
 // What is typed into a field reads as its text: an escape a field writes, its digits in either
 // case, stands for its character; any other backslash for itself.
 TEST(String, AFieldsEscapesReadAsTheirCharacters)
@@ -384,6 +412,31 @@ TEST(UStringTest, CharacterClassesFollowTheUnicodeTables)
         EXPECT_EQ(IsCharUpper(c.ch), c.upper) << int(c.ch);
         EXPECT_EQ(IsCharLower(c.ch), c.lower) << int(c.ch);
     }
+}
+
+// The marks of Unicode's categories Mn, Mc and Me; a spacing accent, a format character or a
+// space is none.
+TEST(UStringTest, CombiningMarksAreTheMarksOfTheUnicodeTables)
+{
+    const struct {
+        char32_t c;
+        bool mark;
+    } cases[] = {
+        {0x0301, true},    // combining acute accent
+        {0x030C, true},    // combining caron
+        {0x0306, true},    // combining breve, of the Cyrillic short i
+        {0x093F, true},    // Devanagari vowel sign i, a spacing mark
+        {0x20DD, true},    // combining enclosing circle
+        {0x1D165, true},   // musical symbol combining stem, beyond U+FFFF
+        {u'e', false},
+        {0x00B4, false},   // acute accent, a spacing one
+        {0x02C7, false},   // caron, a modifier letter
+        {0x00AD, false},   // soft hyphen
+        {0x200D, false},   // zero-width joiner
+        {0x202F, false},   // narrow no-break space
+        {0xDC00, false},   // a surrogate half
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsCombiningMark(c.c), c.mark) << std::hex << unsigned(c.c);
 }
 
 namespace {

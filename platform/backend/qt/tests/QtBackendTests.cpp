@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -40,6 +41,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTextBrowser>
 #include <QListView>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -1210,8 +1212,8 @@ TEST(QtBackend, FileDialogsShowEveryNameAsItIsAndAnswerANameAsShownByItsBytes)
              PressIfEnabled(dialog, QDialogButtonBox::Open);
          }, override},
         {"a blank at the end typed as shown", true, String(), [](QFileDialog* dialog, QListView*) {
-             TypeAndPress(dialog, "trail.dam\\x20");
-         }, path + "trail.dam "},
+             TypeAndPress(dialog, "trail\\x20");
+         }, path + "trail .dam"},
         {"a backslash of no escape typed", true, String(), [](QFileDialog* dialog, QListView*) {
              TypeAndPress(dialog, "C:\\dams.dam");
          }, path + "C:\\dams.dam"},
@@ -1235,7 +1237,7 @@ TEST(QtBackend, FileDialogsShowEveryNameAsItIsAndAnswerANameAsShownByItsBytes)
         EXPECT_EQ(answer.Files, std::vector<String>{String(c.Answered)}) << c.How;
     }
     for (const std::string& name : files) ::unlink(name.c_str());
-    for (const char* name : {"ZBarrage_\xC9t\xE9.dam", "trail.dam ", "C:\\dams.dam"}) EXPECT_FALSE(FileExists(String(path + name))) << name;   // the dialog only answers
+    for (const char* name : {"ZBarrage_\xC9t\xE9.dam", "trail .dam", "C:\\dams.dam"}) EXPECT_FALSE(FileExists(String(path + name))) << name;   // the dialog only answers
 }
 
 // A name typed with an escape of a byte no name can hold, a NUL or a "/" (which separates folders
@@ -1282,6 +1284,116 @@ TEST(QtBackend, FileDialogsRefuseATypedEscapeOfAByteNoNameCanHold)
         }
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path), {}), 1);   // the folder "dams" alone
+}
+
+// A name typed to save under gets the format's extension before the dialog goes on, also where
+// its last dot is its own (a version, a date): the dialog asks about replacing the file the save
+// writes, naming it, and shows that name in its field; a folder's name typed goes into the folder.
+TEST(QtBackend, ASaveDialogAddsTheFormatsExtensionBeforeAskingAboutReplacingAFile)
+{
+    TestInitialize();
+    const QTemporaryDir folder;
+    const std::string path = folder.path().toStdString() + "/";
+    std::ofstream(path + "Zapora etap 1.5.dam") << "model";
+    std::filesystem::create_directory(path + "etap 2.0");
+    const QString replace = "Zapora etap 1.5.dam already exists.\nDo you want to replace it?";
+    const struct {
+        QString Typed;
+        int Filter;
+        QMessageBox::StandardButton Answer;   // to the question; none: no question
+        std::string Answered;                 // none: the dialog stays open
+        QString Field;                        // its name field after
+    } cases[] = {
+        {"Talsperre 17.12.2026", 1, QMessageBox::NoButton, path + "Talsperre 17.12.2026.dam", ""},
+        {"Zapora etap 1.5", 1, QMessageBox::No, "", "Zapora etap 1.5.dam"},
+        {"Zapora etap 1.5", 2, QMessageBox::Yes, path + "Zapora etap 1.5.dam", ""},
+        {"Zapora etap 1.5.DAM", 1, QMessageBox::NoButton, path + "Zapora etap 1.5.DAM", ""},
+        {"etap 2.0", 1, QMessageBox::NoButton, "", "etap 2.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString() + " " + std::to_string(c.Filter));
+        TFileDialogRequest request;
+        request.Save = true;
+        request.OverwritePrompt = true;
+        request.InitialDir = VS(folder.path());
+        request.DefaultExt = "dam";
+        request.Filters = {{"Dorvane files", "*.dam"}, {"all files", "*.*"}};
+        request.FilterIndex = c.Filter;
+        QString question, field, shown;
+        OnTheNextToolkitDialog([&](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            if (c.Answer != QMessageBox::NoButton)
+                OnTheNextToolkitDialog([&](QDialog* box) {
+                    question = qobject_cast<QMessageBox*>(box)->text();
+                    qobject_cast<QMessageBox*>(box)->button(c.Answer)->click();
+                });
+            TypeAndPress(files, c.Typed);
+            if (!dialog->isVisible()) return;
+            field = NameField(files);
+            shown = files->directory().dirName();
+            dialog->reject();
+        });
+        const TFileDialogAnswer answer = WindowSystem().FileDialog(request);
+        TestProcess();
+        EXPECT_EQ(question, c.Answer == QMessageBox::NoButton ? QString() : replace);
+        EXPECT_EQ(answer.Accepted, !c.Answered.empty());
+        if (answer.Accepted) {
+            EXPECT_EQ(answer.Files, std::vector<String>{String(c.Answered)});
+        }
+        EXPECT_EQ(field, c.Field);
+        if (c.Typed == "etap 2.0") {
+            EXPECT_EQ(shown, "etap 2.0");
+        }
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path), {}), 2);   // the dialog only answers
+}
+
+// A PDF file named in the print dialog gets ".pdf" where it does not end with it, also after a date;
+// where that names a file already there the user is asked, and a No shows the dialog again.
+TEST(QtBackend, APdfFileNamedInThePrintDialogGetsItsExtension)
+{
+    TestInitialize();
+    const QTemporaryDir folder;
+    const QString path = folder.path() + "/";
+    std::ofstream((path + "Plan 1.5.pdf").toStdString()) << "pdf";
+    const struct {
+        QString Typed;
+        std::vector<QMessageBox::StandardButton> Answers;   // to the questions asked, in turn
+        QString Printed;
+    } cases[] = {
+        {"Wydruk 17.12.2026", {}, "Wydruk 17.12.2026.pdf"},
+        {"Wydruk.PDF", {}, "Wydruk.PDF"},
+        {"Plan 1.5", {QMessageBox::No, QMessageBox::Yes}, "Plan 1.5.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        std::vector<QString> questions;
+        std::function<void()> answerNext;
+        // the dialog's printer set to a PDF file, its name typed, and OK; each question answered in turn
+        const std::function<void(QDialog*)> print = [&](QDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            auto* name = dialog->findChild<QLineEdit*>("filename");
+            ASSERT_TRUE(printers && name);
+            printers->setCurrentIndex(printers->count() - 1);
+            name->setText(path + c.Typed);
+            if (questions.size() < c.Answers.size()) answerNext();
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        };
+        answerNext = [&] {
+            OnTheNextToolkitDialog([&](QDialog* box) {
+                questions.push_back(qobject_cast<QMessageBox*>(box)->text());
+                const QMessageBox::StandardButton answer = c.Answers[questions.size() - 1];
+                if (answer == QMessageBox::No) OnTheNextToolkitDialog(print);
+                qobject_cast<QMessageBox*>(box)->button(answer)->click();
+            });
+        };
+        OnTheNextToolkitDialog(print);
+        TWindowSystem::TPrintChoice choice;
+        EXPECT_TRUE(WindowSystem().PrintDialog(choice));
+        TestProcess();
+        EXPECT_EQ(choice.OutputFileName, VS(path + c.Printed));
+        EXPECT_EQ(questions, std::vector<QString>(c.Answers.size(), "Plan 1.5.pdf already exists.\nDo you want to replace it?"));
+    }
 }
 
 // Writes what a toolkit window shows as <name>.png into the build's screenshots folder.

@@ -79,8 +79,8 @@ const String StandInCharacters = u"\u206A\u206B\u206C\u206D\u206E";   // depreca
 // The invisible characters a memo stands its lone line breaks with, typed, committed, pasted or
 // dropped into a memo right after a lone carriage return given by the program, are themselves, and
 // the lone line breaks given beside them come back as given; in an edit and a combo box's edit
-// too.  Copied by the memo's menu, another program gets the memo's text as it is, and pasted back
-// it goes in as it is, undone and done again at once.
+// too.  Copied by the memo's menu, another program gets the memo's text as it is; pasted back it
+// goes in as the user's text, its lone line breaks the memo's CR LF, undone and done again at once.
 TEST_F(TextControlsForm, TheCharactersStandingInForLoneLineBreaksAreThemselvesHoweverTheyComeIn)
 {
     const String breaks = u"x\r\ny\n\u2029\uFDD0\uFDD1\r";   // a line break, and each lone one
@@ -110,11 +110,12 @@ TEST_F(TextControlsForm, TheCharactersStandingInForLoneLineBreaksAreThemselvesHo
     Memo->SetSelStart(whole.Length());
     TestAnswerNextPopup("Paste");
     TestClick(Memo, 4, 4, mbRight);
-    EXPECT_EQ(Memo->Text(), whole + whole);
+    const String pasted = whole + u"x\r\ny\r\n\r\n\uFDD0\uFDD1\r\n" + StandInCharacters;
+    EXPECT_EQ(Memo->Text(), pasted);
     Memo->Undo();
     EXPECT_EQ(Memo->Text(), whole);
     Memo->Perform(EM_REDO);
-    EXPECT_EQ(Memo->Text(), whole + whole);
+    EXPECT_EQ(Memo->Text(), pasted);
 }
 
 // A text beginning with U+FEFF (a zero-width no-break space), given to a memo, an edit and a combo
