@@ -93,6 +93,8 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternIm
 // than the page's pixels, else the page's, at most 4000 x 3000 of them over the page.
 class TPageImage {
 public:
+    // The images of its brushes' patterns and hatches taken from `patterns`, the job's.
+    explicit TPageImage(TPatternImages& patterns) : FPatterns(patterns) {}
     // One operation within `clip` (device units, the clip's pieces where the operation may paint):
     // its pixels whose centres lie in the clip painted into the image.
     void Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip);
@@ -124,7 +126,7 @@ private:
     QImage FImage;             // the pixels painted, over FHeld of the page's
     QRect FHeld, FPainted;     // the page's pixels the image holds, and those painted
     QImage FScratch;           // an operation alone, a band of rows at a time
-    TPatternImages FPatterns;
+    TPatternImages& FPatterns;
 };
 
 }  // namespace qtbackend

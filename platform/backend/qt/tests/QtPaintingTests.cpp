@@ -1,13 +1,16 @@
-// A print job's images of pattern brushes: each made once for its bitmap, and held within the
-// job's bound, which counts what each image keeps of its bitmap; past it, the image used longest
-// ago is let go first.
+// A print job's images of pattern brushes: each made once for its bitmap, for the page's vectors
+// and its image alike, and held within the job's bound, which counts what each image keeps of its
+// bitmap; past it, the image used longest ago is let go first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
 
+#include <QPainter>
+
 #include "platform/backend/qt/QtPainting.h"
 #include "platform/graphics/Bitmaps.h"
+#include "platform/graphics/Regions.h"
 
 namespace {
 
@@ -76,6 +79,30 @@ TEST(PatternImages, AJobOfManySmallPatternsOfTheirOwnHoldsNoMoreThanItsBound)
     EXPECT_EQ(images.Made(), 100000u);
     EXPECT_GT(most, 100u);
     EXPECT_LE(Int64(most * sizeof(TBitmap)), Bound);
+}
+
+// A page's image takes its patterns' images from the job, as the page's vectors do, so that a
+// pattern filling both is made once and the job's bound counts all its patterns hold: a pattern of
+// 64 x 64 colours filling a square into the image of a 300 x 300 page, then on the page over it.
+TEST(PatternImages, APagesImageTakesItsPatternsImagesFromTheJob)
+{
+    TBitmap sheet(300, 300);
+    TCanvas& c = sheet.Canvas();
+    TBitmap pattern;
+    Colours(pattern, 64, 1);
+    c.Brush().SetBitmap(&pattern);
+    TPatternImages images;
+    qtbackend::TPageImage image(images);
+    TCanvasOp fill;
+    fill.Kind = TCanvasOp::opFillRect;
+    fill.Rect = Rect(0, 0, 100, 100);
+    image.Paint(c, fill, TRegion(fill.Rect));
+    QImage page(300, 300, QImage::Format_ARGB32);
+    QPainter painter(&page);
+    qtbackend::PaintOp(painter, c, fill, images);
+    image.PaintedOver(c, fill, std::nullopt);
+    EXPECT_EQ(images.Made(), 1u);
+    EXPECT_EQ(images.Held(), 1u);
 }
 
 }  // namespace
