@@ -479,9 +479,16 @@ TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas)
     }
     // Beside its pixels an image keeps its entry, the toolkit's record of it (with the nodes that
     // find it, 512 bytes at most) and the allocation of its bitmap, which the entry's weak
-    // reference holds on to after the bitmap is gone.  Before it is made, the images used longest
-    // ago go while it would take those held past the bound.
+    // reference holds on to after the bitmap is gone.  Before it is made, the images whose bitmaps
+    // are gone go all together where it would take those held past half the bound (at most once
+    // for each half bound's worth made), and the images used longest ago go while it would take
+    // those held past the bound.
     const Int64 bytes = Int64{columns} * rows * 4 + Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
+    if (FBytes + bytes > FBound / 2 && FBytesMade >= FBound / 2) {
+        for (auto at = FImages.begin(); at != FImages.end();)
+            at = at->Bitmap.expired() ? LetGo(at) : std::next(at);
+        FBytesMade = 0;
+    }
     while (!FImages.empty() && FBytes + bytes > FBound) LetGo(std::prev(FImages.end()));
     // the pixels of the cells from the first, those past the pattern's edge from its other edge
     QImage image(cells.size(), QImage::Format_RGB32);
@@ -494,6 +501,7 @@ TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas)
         }
     }
     ++FMade;
+    FBytesMade += bytes;
     FImages.push_front({key, brush.WeakBitmap(), std::move(image), bytes});
     FByKey.emplace(key, FImages.begin());
     FBytes += bytes;
@@ -509,11 +517,11 @@ size_t TPatternImages::TKeyHash::operator()(const TKey& key) const
     return hash;
 }
 
-void TPatternImages::LetGo(std::list<TImage>::iterator at)
+std::list<TPatternImages::TImage>::iterator TPatternImages::LetGo(std::list<TImage>::iterator at)
 {
     FBytes -= at->Bytes;
     FByKey.erase(at->Key);
-    FImages.erase(at);
+    return FImages.erase(at);
 }
 
 const QImage* TPatternImages::HatchOf(TCanvas& canvas, bool gaps)

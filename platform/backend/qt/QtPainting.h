@@ -21,8 +21,9 @@ namespace qtbackend {
 // selected and fills.  A pattern larger than the page reaches of it is cut to the cells the page
 // reaches.  A pattern's image is known by its bitmap while the bitmap lives.  The patterns' images,
 // with what each keeps beside its pixels, take at most the bytes the bound gives (one image larger
-// alone): past it, the image used longest ago is let go first, one at a time.  The hatches' are a
-// few hundred at most: past them, those held are let go.
+// alone): past it, the image used longest ago is let go first, one at a time; past half of it,
+// those of bitmaps gone are let go together.  The hatches' are a few hundred at most: past them,
+// those held are let go.
 class TPatternImages {
 public:
     // The pixels of two pictures as large as a picture may be, and a megabyte beside: a pattern
@@ -61,12 +62,13 @@ private:
         QImage Image;
         Int64 Bytes = 0;   // its pixels' and what it keeps beside them
     };
-    // Lets the image at `at` go.
-    void LetGo(std::list<TImage>::iterator at);
+    // Lets the image at `at` go; answers the one after it.
+    std::list<TImage>::iterator LetGo(std::list<TImage>::iterator at);
     Int64 FBound;
     std::list<TImage> FImages;   // the one used last first
     std::unordered_map<TKey, std::list<TImage>::iterator, TKeyHash> FByKey;
-    Int64 FBytes = 0;   // those the images held take
+    Int64 FBytes = 0;       // those the images held take
+    Int64 FBytesMade = 0;   // those of the images made since those of bitmaps gone last went
     size_t FMade = 0;
     // the hatches' images by their style, line colour and gap colour (transparent: none)
     std::map<std::tuple<TBrushStyle, QRgb, QRgb>, QImage> FHatches;

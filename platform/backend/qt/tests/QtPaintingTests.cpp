@@ -58,6 +58,25 @@ TEST(PatternImages, PatternsPastTheBoundAreLetGoTheOneUsedLongestAgoFirst)
     }
 }
 
+// The images of patterns gone go together once those held would come to half the bound, rather
+// than one at a time as the bound asks: patterns of 256 x 256 colours of their own, each gone after
+// its fill, under a bound of four of their images, of which two are held at most, where the bound
+// alone would hold three.
+TEST(PatternImages, ImagesOfPatternsGoneGoTogetherPastHalfTheBound)
+{
+    TBitmap sheet(300, 300);
+    TCanvas& c = sheet.Canvas();
+    TPatternImages images(256 * 256 * 4 * 4);
+    for (Cardinal i = 0; i < 12; ++i) {
+        TBitmap pattern;
+        Colours(pattern, 256, i);
+        c.Brush().SetBitmap(&pattern);
+        images.Of(c, true);
+        EXPECT_LE(images.Held(), 2u) << i;
+    }
+    EXPECT_EQ(images.Made(), 12u);
+}
+
 // A job filling 100 000 times, each time by a pattern of 2 x 2 colours of its own gone after it,
 // holds what its bound counts, a megabyte here: each image keeps the allocation of its bitmap,
 // which its weak reference to the bitmap holds on to after the bitmap is gone, and the images held
