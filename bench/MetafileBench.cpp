@@ -23,7 +23,13 @@
 // 56 s (a pattern known by one bitmap alone, each selection's pixels converted and hashed again),
 // where the second pattern's bits inverted took 32 ms.  A job of 40 pages each filled by a pattern
 // of its own of 2 048 x 2 048 colours at 12 printer pixels a unit took 640 MB (each page's pattern
-// kept whole by the job's image of the cells it reached).
+// kept whole by the job's image of the cells it reached).  A pattern of 2 048 x 2 048 bits filling
+// 200 times in navy and in red in turn printed in 3.8 s into a PDF of 5 MB, and on the page's
+// pixels 100 times in 68 s into 90 MB (its image made and put into the file again at each other
+// colour); three patterns of 2 048 x 2 048 bits in turn over a picture the page reached all of
+// printed in 17 s into 28 MB, three of as many colours in 2.8 s into 16 MB and nine of 1 024 x
+// 1 024 colours in 7.2 s into 41 MB (the images held emptied whole when full); 400 000 small
+// patterns of their own took 290 MB (half a kilobyte kept of each bitmap gone).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -270,6 +276,14 @@ const std::vector<std::pair<const char*, std::string>>& Inputs()
                          AlternatingOneBitPatternsPicture(512, 4000, true));
         all.emplace_back("Windows, 400 x 300, two pattern brushes of the same 1 024 x 1 024 bits selected in turn 20 000 times",
                          AlternatingOneBitPatternsPicture(1024, 20000, false));
+        // a pattern of 2 048 x 2 048 bits in two colours in turn, and three such patterns in turn
+        // over a picture a page reaches every cell of
+        all.emplace_back("Windows, 400 x 300, a pattern brush of 2 048 x 2 048 bits filling 200 times in navy and red in turn",
+                         OneBitPatternInTwoColoursPicture(2048, 200, false));
+        all.emplace_back("Windows, 400 x 300, a pattern brush of 2 048 x 2 048 bits filling 200 times on navy and red in turn",
+                         OneBitPatternInTwoColoursPicture(2048, 200, true));
+        all.emplace_back("Windows, 2 048 x 2 048, three pattern brushes of 2 048 x 2 048 bits selected in turn 30 times",
+                         OneBitPatternsInTurnPicture(2048, 3, 30, 2048));
         return all;
     }();
     return inputs;
@@ -420,7 +434,7 @@ void ReadAndPrintAMetafile(benchmark::State& state)
     });
     state.counters["PDF KB"] = double(std::filesystem::file_size(file.ToUtf8())) / 1024;
 }
-BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->DenseRange(37, 44)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndPrintAMetafile)->DenseRange(0, 35)->DenseRange(37, 47)->Unit(benchmark::kMillisecond);
 
 // A job of 40 pages printed into a PDF file, each page filled by a pattern brush of its own of
 // 2 048 x 2 048 colours at 12 printer pixels a unit, the pattern made for the page and let go after
@@ -457,6 +471,99 @@ void PrintPagesOfTheirOwnLargePatterns(benchmark::State& state)
     state.counters["PDF MB"] = double(std::filesystem::file_size(file.ToUtf8())) / (1 << 20);
 }
 BENCHMARK(PrintPagesOfTheirOwnLargePatterns)->Unit(benchmark::kMillisecond);
+
+// A bitmap of size x size pixels of random colours from `seed`, or of random bits, which a pattern
+// brush paints in the text and background colours.
+void PatternBitmap(TBitmap& pattern, Integer size, Cardinal seed, bool monochrome)
+{
+    pattern.SetPixelFormat(monochrome ? TPixelFormat::pf1bit : TPixelFormat::pf32bit);
+    pattern.SetSize(size, size);
+    const Integer bytes = monochrome ? (size + 7) / 8 : size * 4;
+    for (Integer y = 0; y < size; ++y) {
+        Byte* row = pattern.ScanLine(y);
+        for (Integer i = 0; i < bytes; ++i) row[i] = Byte((Cardinal(y * bytes + i) + seed) * 2654435761u >> 24);
+    }
+}
+
+// A job printed into a PDF file at the printer's pixels, its page filled `fills` times in turn by
+// squares of a tenth of it along its diagonal with pattern brushes of size x size pixels, each
+// made once and selected in turn: `patterns` of colours of their own (way 0), or one of random
+// bits, painted in navy on white (way 1), in navy and in red in turn on white (2), in navy on
+// yellow and on red in turn (3); with the most memory the job took and the file's size.
+void PrintPatternFillsInTurn(benchmark::State& state)
+{
+    TestInitialize();
+    const Integer patterns = Integer(state.range(0)), size = Integer(state.range(1)), fills = Integer(state.range(2));
+    const int64_t way = state.range(3);
+    const TempFolder folder;
+    const String file = String(folder / "patterns.pdf");
+    std::vector<TBrush> brushes(static_cast<size_t>(patterns));
+    for (Integer i = 0; i < patterns; ++i) {
+        TBitmap pattern;
+        PatternBitmap(pattern, size, Cardinal(i) * 101, way > 0);
+        brushes[size_t(i)].SetBitmap(&pattern);
+    }
+    TPrinter printer;
+    printer.SetOutputFileName(file);
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, PeakMegabytes([&] {
+                            printer.BeginDoc();
+                            TCanvas& c = printer.Canvas();
+                            c.Pen().SetStyle(TPenStyle::psClear);
+                            c.SetTextColor(clNavy);
+                            c.SetBkColor(clWhite);
+                            const Integer side = printer.PageWidth() / 10;
+                            for (Integer i = 0; i < fills; ++i) {
+                                c.Brush().Assign(brushes[size_t(i % patterns)]);
+                                if (way == 2) c.SetTextColor(i % 2 ? clRed : clNavy);
+                                if (way == 3) c.SetBkColor(i % 2 ? clRed : clYellow);
+                                const Integer at = i % 10 * side;
+                                c.Rectangle(at, at, at + side, at + side);
+                            }
+                            printer.EndDoc();
+                        }));
+    state.counters["peak MB"] = peak;
+    state.counters["PDF MB"] = double(std::filesystem::file_size(file.ToUtf8())) / (1 << 20);
+}
+BENCHMARK(PrintPatternFillsInTurn)
+    ->Args({1, 2048, 100, 1})
+    ->Args({1, 2048, 100, 2})
+    ->Args({1, 2048, 100, 3})
+    ->Args({2, 2048, 30, 0})
+    ->Args({3, 2048, 30, 0})
+    ->Args({9, 1024, 300, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// A job printed into a PDF file whose page is filled `fills` times by pattern brushes of 2 x 2
+// colours each of its own, a square of 8 x 8 printer pixels each, as a program prints a picture
+// of many small patterns; with the most memory the job took.
+void PrintSmallPatternsOfTheirOwn(benchmark::State& state)
+{
+    TestInitialize();
+    const Integer fills = Integer(state.range(0));
+    const TempFolder folder;
+    TPrinter printer;
+    printer.SetOutputFileName(String(folder / "patterns.pdf"));
+    double peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, PeakMegabytes([&] {
+                            printer.BeginDoc();
+                            TCanvas& c = printer.Canvas();
+                            c.Pen().SetStyle(TPenStyle::psClear);
+                            const Integer across = printer.PageWidth() / 8;
+                            for (Integer i = 0; i < fills; ++i) {
+                                TBitmap pattern(2, 2);
+                                for (Integer p = 0; p < 4; ++p) pattern.Canvas().SetPixel(p % 2, p / 2, TColor((i * 4 + p) & 0xFFFFFF));
+                                c.Brush().SetBitmap(&pattern);
+                                const Integer x = i % across * 8, y = i / across % (printer.PageHeight() / 8) * 8;
+                                c.FillRect(Rect(x, y, x + 8, y + 8));
+                            }
+                            printer.EndDoc();
+                        }));
+    state.counters["peak MB"] = peak;
+}
+BENCHMARK(PrintSmallPatternsOfTheirOwn)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 // Pictures of 4000 x 3000 pixels, each record asking for far more than the pixels it covers,
 // read and drawn at their size.

@@ -1201,8 +1201,9 @@ void SeedMetafileBounds(const fs::path& dir)
 // order, and of Latin words (played stretched, letter by letter); two pattern brushes of 64 x 64
 // and the six hatches in two colours selected in turn 20 000 times, two pattern brushes of the same
 // 512 x 512 bits selected in turn 4 000 times, a pattern brush of a Bitmap16 of 32 752 x 2 048,
-// more pixels than a picture may hold, and one of a monochrome DIB of 4 096 x 2 048, as many as it
-// may hold.
+// more pixels than a picture may hold, one of 2 048 x 2 048 bits filling 200 times in navy and in
+// red in turn, and on them in turn, and one of a monochrome DIB of 4 096 x 2 048, as many as a
+// picture may hold.
 void SeedCostlyPictures(const fs::path& dir)
 {
     WriteBytes(dir / "wmf" / "objects.wmf", AnnouncedObjectsPicture(170000));
@@ -1250,6 +1251,8 @@ void SeedCostlyPictures(const fs::path& dir)
     WriteBytes(dir / "wmf" / "alternating-hatches.wmf", AlternatingHatchesPicture(20000));
     WriteBytes(dir / "wmf" / "alternating-equal-patterns.wmf", AlternatingOneBitPatternsPicture(512, 4000, false));
     WriteBytes(dir / "wmf" / "pattern-bitmap16-large.wmf", Bitmap16PatternPicture(32752, 2048));
+    WriteBytes(dir / "wmf" / "pattern-in-two-colours.wmf", OneBitPatternInTwoColoursPicture(2048, 200, false));
+    WriteBytes(dir / "wmf" / "pattern-on-two-colours.wmf", OneBitPatternInTwoColoursPicture(2048, 200, true));
     const auto [enhancedMonochrome, windowsMonochrome] = MonochromeDibPatternPictures(4096, 2048);
     WriteBytes(dir / "emf" / "pattern-monochrome-dib-large.emf", enhancedMonochrome);
     WriteBytes(dir / "wmf" / "pattern-monochrome-dib-large.wmf", windowsMonochrome);

@@ -172,6 +172,7 @@ TDib PatternDibOf(const TBitmap& bmp)
 class TMetafileCanvas::TRecorder : public TPaintDevice {
 public:
     explicit TRecorder(Integer dpiX, Integer dpiY) : FDpiX(dpiX), FDpiY(dpiY) {}
+    size_t PatternBitmapsKnown() const { return FPatternsByBitmap.size(); }
 
     TSize DeviceSize() const override { return {RefPixelsX, RefPixelsY}; }
     TRect ClipArea() const override
@@ -678,6 +679,7 @@ bool TMetafileCanvas::RecordClipRegion(std::span<const TRect> pieces, int mode)
     return true;
 }
 void TMetafileCanvas::ClipTaken(const TRegion* region, int mode) { FRecorder->ClipRegion(region, mode); }
+size_t TMetafileCanvas::PatternBitmapsKnown() const { return FRecorder->PatternBitmapsKnown(); }
 void TMetafileCanvas::StateSaved() { FRecorder->SaveState(*this); }
 void TMetafileCanvas::StatesRestored(int back) { FRecorder->RestoreState(back); }
 

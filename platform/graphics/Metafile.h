@@ -60,6 +60,9 @@ public:
     // strips crossing each other, costs what its records do, never what its pieces would.
     void RecordClipRect(const TRect& r, int mode);
     bool RecordClipRegion(std::span<const TRect> pieces, int mode);
+    // The bitmaps the recording knows its patterns by, each of which it keeps an allocation of
+    // while it knows it.
+    size_t PatternBitmapsKnown() const;
 
 protected:
     void ClipTaken(const TRegion* region, int mode) override;

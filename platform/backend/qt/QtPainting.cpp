@@ -469,13 +469,27 @@ TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas)
     const bool monochrome = bitmap.Monochrome();
     const QRgb text = monochrome ? QC(canvas.GetTextColor()).rgb() : 0;
     const QRgb background = monochrome ? QC(canvas.GetBkColor()).rgb() : 0;
-    if (const auto known = FMade.find(&bitmap); known != FMade.end()) {
-        TMade& made = known->second;
-        if (!made.Bitmap.expired() && made.Text == text && made.Background == background && made.Cells == cells)
-            return {&made.Image, column, row};
-        FPixels -= Int64{made.Image.width()} * made.Image.height();
-        FMade.erase(known);
+    const TKey key{&bitmap, text, background, cells};
+    if (const auto known = FByKey.find(key); known != FByKey.end()) {
+        if (!known->second->Bitmap.expired()) {
+            FImages.splice(FImages.begin(), FImages, known->second);
+            return {&known->second->Image, column, row};
+        }
+        LetGo(known->second);
     }
+    // Beside its pixels an image keeps its entry, the toolkit's record of it (with the nodes that
+    // find it, 512 bytes at most) and the allocation of its bitmap, which the entry's weak
+    // reference holds on to after the bitmap is gone.  Before it is made, the images whose bitmaps
+    // are gone go all together where it would take those held past half the bound (at most once
+    // for each half bound's worth made), and the images used longest ago go while it would take
+    // those held past the bound.
+    const Int64 bytes = Int64{columns} * rows * 4 + Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
+    if (FBytes + bytes > FBound / 2 && FBytesMade >= FBound / 2) {
+        for (auto at = FImages.begin(); at != FImages.end();)
+            at = at->Bitmap.expired() ? LetGo(at) : std::next(at);
+        FBytesMade = 0;
+    }
+    while (!FImages.empty() && FBytes + bytes > FBound) LetGo(std::prev(FImages.end()));
     // the pixels of the cells from the first, those past the pattern's edge from its other edge
     QImage image(cells.size(), QImage::Format_RGB32);
     for (int y = 0; y < rows; ++y) {
@@ -486,19 +500,28 @@ TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas)
             to[x] = !monochrome ? p | 0xFF000000 : p & 0xFFFFFF ? background : text;
         }
     }
-    const Int64 pixels = Int64{columns} * rows;
-    if (FPixels + pixels > MaxPicturePixels) {
-        FMade.clear();
-        FPixels = 0;
-    }
-    FPixels += pixels;
-    TMade& made = FMade[&bitmap];
-    made.Bitmap = brush.WeakBitmap();
-    made.Text = text;
-    made.Background = background;
-    made.Cells = cells;
-    made.Image = std::move(image);
-    return {&made.Image, column, row};
+    ++FMade;
+    FBytesMade += bytes;
+    FImages.push_front({key, brush.WeakBitmap(), std::move(image), bytes});
+    FByKey.emplace(key, FImages.begin());
+    FBytes += bytes;
+    return {&FImages.front().Image, column, row};
+}
+
+size_t TPatternImages::TKeyHash::operator()(const TKey& key) const
+{
+    size_t hash = std::hash<const TBitmap*>()(key.Bitmap);
+    const QRect& c = key.Cells;
+    for (const int v : {int(key.Text), int(key.Background), c.left(), c.top(), c.width(), c.height()})
+        hash = hash * 31 + std::hash<int>()(v);
+    return hash;
+}
+
+std::list<TPatternImages::TImage>::iterator TPatternImages::LetGo(std::list<TImage>::iterator at)
+{
+    FBytes -= at->Bytes;
+    FByKey.erase(at->Key);
+    return FImages.erase(at);
 }
 
 const QImage* TPatternImages::HatchOf(TCanvas& canvas, bool gaps)

@@ -3,25 +3,33 @@
 // (the printer).  Coordinates go through the canvas's mapping to device units; no antialiasing.
 #include <QImage>
 #include <QPainter>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Canvas.h"
 
 namespace qtbackend {
 
 // The images of the pattern brushes and hatches a job paints, each made once for its bitmap or its
-// hatch in the colours it paints in: a pattern's pixels are converted once, and a page that is a
-// file carries them once, however often the pattern is selected and fills.  A pattern larger than
-// the page reaches of it is cut to the cells the page reaches.  A pattern's image is known by its
-// bitmap while the bitmap lives, and keeps nothing of it: the patterns' images, all they hold,
-// hold as many pixels as a picture may at most, and the hatches' are a few hundred at most: past
-// them, those held are let go.
+// hatch in the colours it paints in: a pattern's pixels are converted once for each pair of
+// colours it paints in, and a page that is a file carries them once, however often the pattern is
+// selected and fills.  A pattern larger than the page reaches of it is cut to the cells the page
+// reaches.  A pattern's image is known by its bitmap while the bitmap lives.  The patterns' images,
+// with what each keeps beside its pixels, take at most the bytes the bound gives (one image larger
+// alone): past it, the image used longest ago is let go first, one at a time; past half of it,
+// those of bitmaps gone are let go together.  The hatches' are a few hundred at most: past them,
+// those held are let go.
 class TPatternImages {
 public:
+    // The pixels of two pictures as large as a picture may be, and a megabyte beside: a pattern
+    // that large in two pairs of colours stays held, as do three patterns of 2 048 x 2 048.
+    static constexpr Int64 Bound = 2 * MaxPicturePixels * 4 + (1 << 20);
+    explicit TPatternImages(Int64 bound = Bound) : FBound(bound) {}
     // An image of a pattern, and the cell of the canvas's brush grid its top-left pixel lies on.
     struct TPattern {
         const QImage* Image = nullptr;
@@ -30,18 +38,38 @@ public:
     // The canvas's brush as the canvas paints it: its pattern bitmap, else its hatch, its gaps in
     // the background colour where `gaps`, else transparent; no image for a brush of neither.
     TPattern Of(TCanvas& canvas, bool gaps);
+    // The patterns' images held, and those made since the start.
+    size_t Held() const { return FImages.size(); }
+    size_t Made() const { return FMade; }
 
 private:
     TPattern PatternOf(TCanvas& canvas);
     const QImage* HatchOf(TCanvas& canvas, bool gaps);
-    struct TMade {
-        std::weak_ptr<const TBitmap> Bitmap;   // the bitmap the image was made of, while it lives
+    // A pattern's image is known by its bitmap, the colours it paints a monochrome one in and the
+    // bitmap's pixels it holds, from the first the page reaches.
+    struct TKey {
+        const TBitmap* Bitmap = nullptr;
         QRgb Text = 0, Background = 0;
-        QRect Cells;   // the bitmap's pixels the image holds, from the first the page reaches
-        QImage Image;
+        QRect Cells;
+        bool operator==(const TKey&) const = default;
     };
-    std::unordered_map<const TBitmap*, TMade> FMade;
-    Int64 FPixels = 0;   // those of the patterns' images held
+    struct TKeyHash {
+        size_t operator()(const TKey& key) const;
+    };
+    struct TImage {
+        TKey Key;
+        std::weak_ptr<const TBitmap> Bitmap;   // the bitmap the image was made of, while it lives
+        QImage Image;
+        Int64 Bytes = 0;   // its pixels' and what it keeps beside them
+    };
+    // Lets the image at `at` go; answers the one after it.
+    std::list<TImage>::iterator LetGo(std::list<TImage>::iterator at);
+    Int64 FBound;
+    std::list<TImage> FImages;   // the one used last first
+    std::unordered_map<TKey, std::list<TImage>::iterator, TKeyHash> FByKey;
+    Int64 FBytes = 0;       // those the images held take
+    Int64 FBytesMade = 0;   // those of the images made since those of bitmaps gone last went
+    size_t FMade = 0;
     // the hatches' images by their style, line colour and gap colour (transparent: none)
     std::map<std::tuple<TBrushStyle, QRgb, QRgb>, QImage> FHatches;
 };
@@ -67,6 +95,8 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternIm
 // than the page's pixels, else the page's, at most 4000 x 3000 of them over the page.
 class TPageImage {
 public:
+    // The images of its brushes' patterns and hatches taken from `patterns`, the job's.
+    explicit TPageImage(TPatternImages& patterns) : FPatterns(patterns) {}
     // One operation within `clip` (device units, the clip's pieces where the operation may paint):
     // its pixels whose centres lie in the clip painted into the image.
     void Paint(TCanvas& canvas, const TCanvasOp& op, const TRegion& clip);
@@ -98,7 +128,7 @@ private:
     QImage FImage;             // the pixels painted, over FHeld of the page's
     QRect FHeld, FPainted;     // the page's pixels the image holds, and those painted
     QImage FScratch;           // an operation alone, a band of rows at a time
-    TPatternImages FPatterns;
+    TPatternImages& FPatterns;
 };
 
 }  // namespace qtbackend

@@ -233,8 +233,8 @@ private:
     QPrinter FPrinter{QPrinter::HighResolution};
     QPainter FPainter;
     TPrinterInfo FInfo;
-    TPageImage FImage;   // the operations clipped too finely or patterned too often to go to the page as vectors
-    TPatternImages FPatterns;
+    TPatternImages FPatterns;   // the page's vectors' and its image's
+    TPageImage FImage{FPatterns};   // the operations clipped too finely or patterned too often to go to the page as vectors
     int FPatternFills = 0;   // the fills of a pattern the page carries as vectors
     bool FPainterSet = false;        // the painter's clip known: the page's own until then
     std::optional<TRegion> FClip;    // the canvas's clip the painter's was made of; none: not clipped

@@ -387,6 +387,34 @@ TEST(MetafilePlayback, PatternBrushesPastTheObjectTableGiveUpTheSlotsMadeLongest
     EXPECT_EQ(DifferingPixels(p.Read, p.Drawn), 0);
 }
 
+// A brush the program keeps, whose pattern gave its slot up to a pattern made after it, paints its
+// own pattern when it is selected again, not the one that took its slot: a 256 x 256 picture whose
+// first pixel is filled by a kept brush of a pattern of 1 x 1 in a colour of its own, the others
+// one by one by patterns of 1 x 1 of colours of their own, more than the slots hold, and its last
+// pixel by the kept brush again: drawn, played and read back alike.
+TEST(MetafilePlayback, AKeptBrushWhosePatternGaveItsSlotUpPaintsItsOwnPattern)
+{
+    TBitmap keptPattern(1, 1);
+    keptPattern.Canvas().SetPixel(0, 0, TColor(0x123456));
+    TBrush kept;
+    kept.SetBitmap(&keptPattern);
+    const TPlayedPictures p = PlayedPictures({256, 256}, [&](TCanvas& c) {
+        c.Brush().Assign(kept);
+        c.FillRect(Rect(0, 0, 1, 1));
+        for (Integer i = 1; i < 65535; ++i) {
+            TBitmap pattern(1, 1);
+            pattern.Canvas().SetPixel(0, 0, TColor(i));
+            c.Brush().SetBitmap(&pattern);
+            c.FillRect(Rect(i % 256, i / 256, i % 256 + 1, i / 256 + 1));
+        }
+        c.Brush().Assign(kept);
+        c.FillRect(Rect(255, 255, 256, 256));
+    });
+    EXPECT_EQ(p.Drawn.back(), p.Drawn.front());
+    EXPECT_EQ(DifferingPixels(p.Played, p.Drawn), 0);
+    EXPECT_EQ(DifferingPixels(p.Read, p.Drawn), 0);
+}
+
 // A picture's pens of one unit stretched two or three times are a unit of it wide, their dots and
 // dashes a unit of it long and their lines without their last unit, as the picture at its size
 // draws them on a bitmap of two or three pixels a unit; so too stretched into a recording that

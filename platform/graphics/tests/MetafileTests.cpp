@@ -1266,6 +1266,25 @@ TEST(Metafile, ARecordingKeepsNothingOfItsPatternsBitmaps)
     EXPECT_TRUE(made.expired());
 }
 
+// A recording knows its patterns by the bitmaps alive and a hundred or so gone, however many
+// brushes it is given: 20 000 brushes of the same 8 x 8 pattern, each of a bitmap of its own gone
+// after its fill, leave it knowing 128 at most, the pattern made once.
+TEST(Metafile, ARecordingKnowsItsPatternsByTheBitmapsAliveAndAFewMore)
+{
+    TBitmap pattern;
+    MonochromePattern(pattern);
+    TMetafile mf;
+    {
+        TMetafileCanvas c(mf);
+        for (Integer i = 0; i < 20000; ++i) {
+            c.Brush().SetBitmap(&pattern);
+            c.FillRect(Rect(i % 40, 0, i % 40 + 2, 2));
+        }
+        EXPECT_LE(c.PatternBitmapsKnown(), 128u);
+    }
+    EXPECT_EQ(RecordCount(mf.Data(), U_EMR_CREATEMONOBRUSH), 1u);
+}
+
 // A pattern brush of two colours at most is recorded one bit a pixel under a table of its colours,
 // the first pixel's colour first, and any other 32 bits a pixel; each plays as the brush draws
 // directly.  A pattern of 16 x 8 pixels, their top bytes at random (a pattern does not paint them),

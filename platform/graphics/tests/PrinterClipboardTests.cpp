@@ -22,6 +22,7 @@
 #include "platform/rtl/tests/ShownNames.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/ClipPictures.h"
+#include "platform/testing/support/LargePictures.h"
 #include "platform/testing/support/MatchedInk.h"
 
 namespace {
@@ -466,6 +467,63 @@ TEST(Printer, APicturesPatternBrushGoesIntoThePdfOnceHoweverOftenItFills)
     const std::string pdf = std::string(folder.Path()) + "/cells.pdf";
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells, pdf, 3), 0);
     EXPECT_EQ(ImageObjects(pdf).size(), 2u);
+}
+
+// A one-bit pattern goes into the PDF file once for each pair of colours it paints in, however
+// often they change, and prints in each as the screen shows it: a 48 x 16 picture filling the cells
+// of 6 x 4 of a grid in turn with the monochrome pattern, 200 times over, in navy and in red by
+// turns, on lime two times and on yellow the next two.
+TEST(Printer, AOneBitPatternGoesIntoThePdfOnceForEachPairOfColours)
+{
+    TBitmap pattern;
+    MonochromePattern(pattern);
+    const std::string cells = PictureOf({48, 16}, [&](TCanvas& c) {
+        c.Pen().SetStyle(TPenStyle::psClear);
+        c.Brush().SetBitmap(&pattern);
+        c.Handle();
+        for (int i = 0; i < 200; ++i) {
+            c.SetTextColor(i % 2 ? clRed : clNavy);
+            c.SetBkColor(i / 2 % 2 ? clYellow : clLime);
+            c.Rectangle(i % 8 * 6, i / 8 % 4 * 4, i % 8 * 6 + 7, i / 8 % 4 * 4 + 5);
+        }
+    });
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/colours.pdf";
+    EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells, pdf, 3), 0);
+    EXPECT_EQ(ImageObjects(pdf).size(), 4u);
+}
+
+// A picture read and printed over a whole page, as the program prints one, into `pdf`.
+void PrintOverAPage(const std::string& bytes, const std::string& pdf)
+{
+    TMetafile picture;
+    LoadMetafile(picture, bytes);
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    printer.BeginDoc();
+    printer.Canvas().StretchDraw(Rect(0, 0, printer.PageWidth(), printer.PageHeight()), picture);
+    printer.EndDoc();
+}
+
+// Large patterns printed over a page go into the PDF file once for each pair of colours they
+// paint in, however many there are of them together: a pattern of 2 048 x 2 048 bits in a picture
+// of 400 x 300 units, selected once, filling 200 times in navy and in red in turn (its text colour,
+// then its background colour), goes into it twice, cut to the cells the page reaches; three such
+// patterns selected in turn 30 times in a picture of 2 048 x 2 048 units, the page reaching all
+// their cells, go into it once each, whole.
+TEST(Printer, LargePatternsPrintedInTurnGoIntoThePdfOnceForEachPairOfColours)
+{
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/patterns.pdf";
+    for (const bool background : {false, true}) {
+        PrintOverAPage(OneBitPatternInTwoColoursPicture(2048, 200, background), pdf);
+        const std::vector<std::pair<int, int>> images = ImageObjects(pdf);
+        ASSERT_EQ(images.size(), 2u) << background;
+        EXPECT_LT(images[0].first, 2048) << background;
+        EXPECT_EQ(images[1], images[0]) << background;
+    }
+    PrintOverAPage(OneBitPatternsInTurnPicture(2048, 3, 30, 2048), pdf);
+    EXPECT_EQ(ImageObjects(pdf), (std::vector<std::pair<int, int>>(3, {2048, 2048})));
 }
 
 // A pattern brush larger than the page reaches of it goes into the PDF file cut to the cells the

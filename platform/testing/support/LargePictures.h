@@ -4,7 +4,8 @@
 // pies and chords the picture's size, texts in fonts a million pixels high, a text as long as a
 // file holds, figures by the ten thousand of a wide pen, pattern brushes (of the same pixels and of
 // others) and hatches selected by the ten thousand, one of a pattern larger than any picture and
-// one of a monochrome DIB as large as a picture may be.
+// one of a monochrome DIB as large as a picture may be, a large monochrome pattern filling in two
+// colours in turn, and large monochrome patterns selected in turn.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -67,13 +68,19 @@ inline std::string AlternatingPatternsPicture(int selections)
     return AlternatingBrushesPicture(brushes, selections, false);
 }
 
+// `count` bytes at random from `seed`: the rows of a monochrome bitmap.
+inline std::string RandomBits(size_t count, uint32_t seed)
+{
+    std::string bits(count, '\0');
+    for (size_t i = 0; i < count; ++i) bits[i] = char((uint32_t(i) + seed) * 2654435761u >> 24);
+    return bits;
+}
+
 // Two pattern brushes of a monochrome DIB of size x size pixels, black and white, selected in turn
 // `selections` times: of the same pixels, or the second of the first's pixels inverted.
 inline std::string AlternatingOneBitPatternsPicture(int32_t size, int selections, bool inverted)
 {
-    const size_t rowBytes = (size_t(size) + 31) / 32 * 4;
-    std::string bits(rowBytes * size_t(size), '\0');
-    for (size_t i = 0; i < bits.size(); ++i) bits[i] = char(uint32_t(i) * 2654435761u >> 24);
+    std::string bits = RandomBits((size_t(size) + 31) / 32 * 4 * size_t(size), 0);
     U_RGBQUAD colours[2] = {rgbquad_set(0, 0, 0, 0), rgbquad_set(255, 255, 255, 0)};
     PU_BITMAPINFO info = bitmapinfo_set(bitmapinfoheader_set(size, size, 1, 1, U_BI_RGB, 0, 0, 0, 2, 0), colours);
     std::vector<char*> brushes;
@@ -85,6 +92,54 @@ inline std::string AlternatingOneBitPatternsPicture(int32_t size, int selections
     }
     std::free(info);
     return AlternatingBrushesPicture(brushes, selections, false);
+}
+
+// A pattern brush of a monochrome Bitmap16 of size x size pixels of random bits from `seed`, which
+// paints its 0 bits in the text colour and its 1 bits in the background colour.
+inline char* MonochromePatternBrush(int16_t size, uint32_t seed)
+{
+    const int16_t rowBytes = int16_t((size + 15) / 16 * 2);
+    const std::string bits = RandomBits(size_t(rowBytes) * size_t(size), seed);
+    U_BITMAP16* bitmap = U_BITMAP16_set(0, size, size, 2, 1, bits.data());
+    char* brush = U_WMRDIBCREATEPATTERNBRUSH_set(U_BS_PATTERN, U_DIB_RGB_COLORS, nullptr, 0, nullptr, bitmap);
+    std::free(bitmap);
+    return brush;
+}
+
+// A Windows metafile of 400 x 300 units whose pattern brush of a monochrome bitmap of size x size
+// pixels, selected once, fills a rectangle scattered over the picture `fills` times, in navy and
+// in red in turn: its text colour, or its background colour where `background`.
+inline std::string OneBitPatternInTwoColoursPicture(int16_t size, int fills, bool background)
+{
+    std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{400, 300}),
+                               MonochromePatternBrush(size, 0), U_WMRSELECTOBJECT_set(0)};
+    std::mt19937 random(78);
+    std::uniform_int_distribution<int16_t> x(-20, 400), y(-20, 300);
+    for (int i = 0; i < fills; ++i) {
+        const U_COLORREF colour = i % 2 ? colorref_set(255, 0, 0) : colorref_set(0, 0, 128);
+        records.push_back(background ? U_WMRSETBKCOLOR_set(colour) : U_WMRSETTEXTCOLOR_set(colour));
+        const int16_t left = x(random), top = y(random);
+        records.push_back(U_WMRRECTANGLE_set(U_RECT16{left, top, int16_t(left + 24), int16_t(top + 16)}));
+    }
+    return WindowsMetafile(records, 1);
+}
+
+// A Windows metafile of `units` x `units` whose `patterns` pattern brushes of monochrome bitmaps of
+// size x size pixels, each of random bits of its own, are selected in turn `selections` times,
+// each selection filling a rectangle of a tenth of the picture across the picture's diagonal: where
+// the picture is as many units across as the patterns' pixels, a page it is printed over reaches
+// every cell of them.
+inline std::string OneBitPatternsInTurnPicture(int16_t size, int patterns, int selections, int16_t units)
+{
+    std::vector<char*> records{U_WMRSETMAPMODE_set(U_MM_ANISOTROPIC), U_WMRSETWINDOWEXT_set(U_POINT16{units, units})};
+    for (int i = 0; i < patterns; ++i) records.push_back(MonochromePatternBrush(size, uint32_t(i) * 7919));
+    const int16_t side = int16_t(units / 10);
+    for (int i = 0; i < selections; ++i) {
+        records.push_back(U_WMRSELECTOBJECT_set(uint16_t(i % patterns)));
+        const int16_t at = int16_t(i % 10 * side);
+        records.push_back(U_WMRRECTANGLE_set(U_RECT16{at, at, int16_t(at + side), int16_t(at + side)}));
+    }
+    return WindowsMetafile(records, uint16_t(patterns));
 }
 
 // The six hatches in navy and in maroon selected in turn `selections` times, in opaque and in

@@ -1,0 +1,127 @@
+// A print job's images of pattern brushes: each made once for its bitmap, for the page's vectors
+// and its image alike, and held within the job's bound, which counts what each image keeps of its
+// bitmap; past it, the image used longest ago is let go first.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include <QPainter>
+
+#include "platform/backend/qt/QtPainting.h"
+#include "platform/graphics/Bitmaps.h"
+#include "platform/graphics/Regions.h"
+
+namespace {
+
+using qtbackend::TPatternImages;
+
+// A pattern of size x size pixels of colours at random from `seed`.
+void Colours(TBitmap& pattern, Integer size, Cardinal seed)
+{
+    pattern.SetPixelFormat(TPixelFormat::pf32bit);
+    pattern.SetSize(size, size);
+    for (Integer y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<Cardinal*>(pattern.ScanLine(y));
+        for (Integer x = 0; x < size; ++x) row[x] = seed = seed * 1664525u + 1013904223u;
+    }
+}
+
+// Patterns A, B, C and D of 256 x 256 colours filling a 300 x 300 bitmap, which reaches all their
+// cells: images of 256 KB, three of which a bound of three and a half times that holds, not four.
+// A, B and C are made; A is used again; D takes the place of B, used longest ago, not of all
+// three; A, D and C are held; B is made again in the place of A, and A in the place of D.
+TEST(PatternImages, PatternsPastTheBoundAreLetGoTheOneUsedLongestAgoFirst)
+{
+    TBitmap sheet(300, 300);
+    TCanvas& c = sheet.Canvas();
+    TBrush brushes[4];
+    for (Cardinal i = 0; i < 4; ++i) {
+        TBitmap pattern;
+        Colours(pattern, 256, i);
+        brushes[i].SetBitmap(&pattern);
+    }
+    TPatternImages images(256 * 256 * 4 * 7 / 2);
+    struct Step {
+        char Pattern;
+        size_t Made;
+    };
+    const Step steps[] = {{'A', 1}, {'B', 2}, {'C', 3}, {'A', 3}, {'D', 4}, {'A', 4},
+                          {'D', 4}, {'C', 4}, {'B', 5}, {'C', 5}, {'A', 6}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        c.Brush().Assign(brushes[steps[i].Pattern - 'A']);
+        const TPatternImages::TPattern made = images.Of(c, true);
+        ASSERT_TRUE(made.Image);
+        EXPECT_EQ(made.Image->size(), QSize(256, 256));
+        EXPECT_EQ(images.Made(), steps[i].Made) << i << ": " << steps[i].Pattern;
+        EXPECT_LE(images.Held(), 3u) << i << ": " << steps[i].Pattern;
+    }
+}
+
+// The images of patterns gone go together once those held would come to half the bound, rather
+// than one at a time as the bound asks: patterns of 256 x 256 colours of their own, each gone after
+// its fill, under a bound of four of their images, of which two are held at most, where the bound
+// alone would hold three.
+TEST(PatternImages, ImagesOfPatternsGoneGoTogetherPastHalfTheBound)
+{
+    TBitmap sheet(300, 300);
+    TCanvas& c = sheet.Canvas();
+    TPatternImages images(256 * 256 * 4 * 4);
+    for (Cardinal i = 0; i < 12; ++i) {
+        TBitmap pattern;
+        Colours(pattern, 256, i);
+        c.Brush().SetBitmap(&pattern);
+        images.Of(c, true);
+        EXPECT_LE(images.Held(), 2u) << i;
+    }
+    EXPECT_EQ(images.Made(), 12u);
+}
+
+// A job filling 100 000 times, each time by a pattern of 2 x 2 colours of its own gone after it,
+// holds what its bound counts, a megabyte here: each image keeps the allocation of its bitmap,
+// which its weak reference to the bitmap holds on to after the bitmap is gone, and the images held
+// never keep more of those allocations than a megabyte takes.
+TEST(PatternImages, AJobOfManySmallPatternsOfTheirOwnHoldsNoMoreThanItsBound)
+{
+    TBitmap sheet(300, 300);
+    TCanvas& c = sheet.Canvas();
+    constexpr Int64 Bound = 1 << 20;
+    TPatternImages images(Bound);
+    size_t most = 0;
+    for (Cardinal i = 0; i < 100000; ++i) {
+        TBitmap pattern;
+        Colours(pattern, 2, i);
+        c.Brush().SetBitmap(&pattern);
+        images.Of(c, true);
+        most = std::max(most, images.Held());
+    }
+    EXPECT_EQ(images.Made(), 100000u);
+    EXPECT_GT(most, 100u);
+    EXPECT_LE(Int64(most * sizeof(TBitmap)), Bound);
+}
+
+// A page's image takes its patterns' images from the job, as the page's vectors do, so that a
+// pattern filling both is made once and the job's bound counts all its patterns hold: a pattern of
+// 64 x 64 colours filling a square into the image of a 300 x 300 page, then on the page over it.
+TEST(PatternImages, APagesImageTakesItsPatternsImagesFromTheJob)
+{
+    TBitmap sheet(300, 300);
+    TCanvas& c = sheet.Canvas();
+    TBitmap pattern;
+    Colours(pattern, 64, 1);
+    c.Brush().SetBitmap(&pattern);
+    TPatternImages images;
+    qtbackend::TPageImage image(images);
+    TCanvasOp fill;
+    fill.Kind = TCanvasOp::opFillRect;
+    fill.Rect = Rect(0, 0, 100, 100);
+    image.Paint(c, fill, TRegion(fill.Rect));
+    QImage page(300, 300, QImage::Format_ARGB32);
+    QPainter painter(&page);
+    qtbackend::PaintOp(painter, c, fill, images);
+    image.PaintedOver(c, fill, std::nullopt);
+    EXPECT_EQ(images.Made(), 1u);
+    EXPECT_EQ(images.Held(), 1u);
+}
+
+}  // namespace
