@@ -636,31 +636,40 @@ TEST(SetRecovery, AFolderCopiedOrRestoredSinceIsLeftAsItIsAndItsPreviousContents
 }
 
 // A study written in place ("Statistic.in" and "Statistic.out", two names each) killed as
-// "Statistic.in" was written, before its end was cut; then a byte of the header of its rollback file
-// is damaged, so that nothing in it names its file. The next open of "Statistic.out" names
-// "Statistic.in", which it cannot put back, and the damaged rollback file, once in a program's run;
-// it puts "Statistic.out" back and leaves the rollback file as it is.
+// "Statistic.in" was written, before its end was cut; then the header of its rollback file is
+// damaged, so that nothing in it names its file: a byte of it changed, or its first 16 bytes lost
+// (zeros, as a block a disk lost reads). The next open names the rollback file as the copy of the
+// previous content of "Statistic.in", once in a program's run, and leaves every file and record of
+// the save as it is: a set one of whose records cannot be read proves no file it names.
 TEST(SetRecovery, ADamagedRollbackFileOfAnotherFileIsNamed)
 {
-    TempFolder dir, data;
-    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
-    const std::string in = dir.Make("Statistic.in", TaggedBytes("previous in", 3000)), out = dir.Make("Statistic.out", "previous out");
-    ::link(in.c_str(), (dir / "in second").c_str());
-    ::link(out.c_str(), (dir / "out second").c_str());
-    KillSet({{in, TaggedBytes("new in", 2000)}, {out, "new out"}}, "ftruncate", [] { return true; });
-    const std::string rollback = dir / RollbackFor(in), left = ReadAllBytes(in);
-    std::string bytes = ReadAllBytes(rollback);
-    bytes[30] ^= 0x10;
-    WriteAllBytes(rollback, bytes);
-    Notices.clear();
-    SetFileNotice(Collect);
-    EXPECT_EQ(RecoverRollbacks(String(out)), String());
-    EXPECT_EQ(RecoverRollbacks(String(out)), String());
-    SetFileNotice(nullptr);
-    EXPECT_EQ(Notices, (std::vector<String>{"The file " + String(in) + " has changed since a save that did not finish: it was left as it is.",
-                                            "The files of " + String(dir.Path()) + " may be damaged: a save of one of them did not finish, and the "
-                                            "copy of its previous content in " + String(rollback) + " is damaged."}));
-    EXPECT_TRUE(ReadAllBytes(in) == left);
-    EXPECT_EQ(ReadAllBytes(out), "previous out");
-    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "in second", "Statistic.out", "out second", RollbackFor(in)}));
+    for (const bool blockLost : {false, true}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir.Make("Statistic.in", TaggedBytes("previous in", 3000)), out = dir.Make("Statistic.out", "previous out");
+        ::link(in.c_str(), (dir / "in second").c_str());
+        ::link(out.c_str(), (dir / "out second").c_str());
+        KillSet({{in, TaggedBytes("new in", 2000)}, {out, "new out"}}, "ftruncate", [] { return true; });
+        const std::string rollback = dir / RollbackFor(in), left = ReadAllBytes(in);
+        std::string bytes = ReadAllBytes(rollback);
+        if (blockLost)
+            bytes.replace(0, 16, 16, '\0');
+        else
+            bytes[30] ^= 0x10;
+        WriteAllBytes(rollback, bytes);
+        const std::set<std::string> names = NamesIn(dir.Path());
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << blockLost;
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << blockLost;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, std::vector<String>{"The files of " + String(dir.Path()) + " may be damaged: a save of them did not finish, and the copy of "
+                                               "the previous content of " + String(in) + " in " + String(rollback) + " is damaged."})
+            << blockLost;
+        EXPECT_TRUE(ReadAllBytes(in) == left) << blockLost;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << blockLost;
+        EXPECT_EQ(NamesIn(dir.Path()), names) << blockLost;
+        EXPECT_TRUE(fs::exists(SetFileIn(dir.Path())) && fs::exists(dir / RollbackFor(out))) << blockLost;
+    }
 }
+
