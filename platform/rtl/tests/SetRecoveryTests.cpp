@@ -39,6 +39,26 @@ void ClaimInSet(const std::string& set, const std::string& member, bool previous
     });
 }
 
+// The set file's record of a member's new file (or of the previous file it set aside) made to claim
+// what stands at `file`, a link not followed: its inode and birth time, and where `asNow`, its
+// owner, permissions, size and time of last change too; sealed again.
+void ClaimWhatStands(const std::string& set, const std::string& member, bool previous, const std::string& file, bool asNow)
+{
+    struct stat st {};
+    ::lstat(file.c_str(), &st);
+    RewriteSet(set, [&](std::vector<std::string>& words) {
+        if (words[2] != member) return;
+        const size_t at = RecordAt(words, previous);
+        words[at + 1] = std::to_string(st.st_ino);
+        words[at + 2] = std::to_string(BirthOf(file));
+        if (!asNow) return;
+        words[at + 4] = std::to_string(st.st_uid);
+        words[at + 5] = std::to_string(st.st_mode & 07777);
+        words[at + 6] = std::to_string(st.st_size);
+        words[at + 7] = std::to_string(st.st_mtim.tv_sec * 1000000000ll + st.st_mtim.tv_nsec);
+    });
+}
+
 // The name in the folder that holds the bytes given, among those a set keeps its previous files by.
 std::string AsideHolding(const std::string& folder, const std::string& bytes)
 {
@@ -670,6 +690,73 @@ TEST(SetRecovery, ADamagedRollbackFileOfAnotherFileIsNamed)
         EXPECT_EQ(ReadAllBytes(out), "previous out") << blockLost;
         EXPECT_EQ(NamesIn(dir.Path()), names) << blockLost;
         EXPECT_TRUE(fs::exists(SetFileIn(dir.Path())) && fs::exists(dir / RollbackFor(out))) << blockLost;
+    }
+}
+
+// A study killed as it put its files in their places, once "Statistic.in", which it made, had its
+// new content and before "Statistic.out" had its; then a symbolic link takes the name
+// "Statistic.in" and the inode of the save's new file (the set file claims it: its birth time, owner
+// and permissions, and its size and time of last change, by which a set of the version before binds
+// a file). The save made a regular file: the link is another file, left as it is and named, never
+// read nor removed as the save's; "Statistic.out" is left as it was.
+TEST(SetRecovery, ALinkThatTookTheInodeOfAFileTheSetMadeIsAnotherFile)
+{
+    for (const int version : {5, 4}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir / "Statistic.in", out = dir.Make("Statistic.out", "previous out");
+        KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+        ::unlink(in.c_str());
+        dir.Make("beside", "another file");
+        ASSERT_EQ(::symlink("beside", in.c_str()), 0);
+        ClaimWhatStands(SetFileIn(dir.Path()), "Statistic.in", false, in, true);
+        if (version == 4) MakeSetVersion4(SetFileIn(dir.Path()));
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << version;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " has changed since a save that did not finish: it was left as it is."})
+            << version;
+        EXPECT_EQ(fs::read_symlink(in), "beside") << version;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << version;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "Statistic.out", "beside"})) << version;
+    }
+}
+
+// A study over the user's run killed once "Statistic.in" (replaced) had its new content and before
+// "Statistic.out" had its; then another file takes the name "Statistic.in". An open gives the
+// previous "Statistic.in" set aside its plain name, and is killed before it tells so; then the
+// other file stays, or is removed. The next open names the plain copy, and puts "Statistic.out"
+// back as it was.
+TEST(SetRecovery, APlainCopyAKilledOpenGaveAPreviousFileIsNamedByTheNext)
+{
+    for (const bool removedSince : {false, true}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir.Make("Statistic.in", "previous in"), out = dir.Make("Statistic.out", "previous out");
+        const std::string kept = dir / "Statistic.previous.in";
+        KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+        ::unlink(in.c_str());
+        WriteAllBytes(in, "another file");
+        int ended = 0;
+        const std::string first = Told(std::nullopt, [&] {
+            SetFileNotice([](const String&) { ::kill(::getpid(), SIGKILL); });
+            RecoverRollbacks(String(out));
+        }, ended);
+        ASSERT_EQ(ended, -1) << removedSince;
+        ASSERT_EQ(ReadAllBytes(kept), "previous in") << removedSince;
+        if (removedSince) ::unlink(in.c_str());
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << removedSince;
+        SetFileNotice(nullptr);
+        const char* const what = removedSince ? " was removed or replaced since a save of it did not finish" : " has changed since a save that did not finish";
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + what + ": its previous content is kept in " + String(kept) + "."}) << removedSince;
+        EXPECT_EQ(ReadAllBytes(kept), "previous in") << removedSince;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << removedSince;
+        std::set<std::string> names = {"Statistic.out", "Statistic.previous.in"};
+        if (!removedSince) names.insert("Statistic.in");
+        EXPECT_EQ(NamesIn(dir.Path()), names) << removedSince;
     }
 }
 
