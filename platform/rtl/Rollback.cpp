@@ -1265,6 +1265,13 @@ std::string KeepAside(const std::string& folder, const TSetMember& m)
     return std::string();
 }
 
+// Whether a file has the size and time of last change a set recorded of the previous file it set
+// aside (a set of the earliest version recorded neither, one of the versions before no time).
+bool AsRecorded(const TRecordedFile& now, const TSetMember& m)
+{
+    return (m.PreviousFile.Size < 0 || now.Size == m.PreviousFile.Size) && (m.Version < 4 || now.Modified == m.PreviousFile.Modified);
+}
+
 // The plain copy that a recovery killed since gave the previous file set aside (KeepAside): the
 // "<stem>.previous<extension>" of its identity, size and time of last change; empty where none is.
 std::string KeptAside(const std::string& folder, const TSetMember& m, long long setBorn)
@@ -1272,9 +1279,7 @@ std::string KeptAside(const std::string& folder, const TSetMember& m, long long 
     for (int n = 1; n <= MaxKeptCopies; ++n) {
         const std::string kept = KeptCopyName(folder, m.Name, n);
         TRecordedFile now;
-        if (ProofAt(kept, m.PreviousFile, setBorn, now) != TMatch::Another && (m.PreviousFile.Size < 0 || now.Size == m.PreviousFile.Size) &&
-            (m.Version < 4 || now.Modified == m.PreviousFile.Modified))
-            return kept;
+        if (ProofAt(kept, m.PreviousFile, setBorn, now) != TMatch::Another && AsRecorded(now, m)) return kept;
     }
     return std::string();
 }
@@ -1306,16 +1311,21 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
         found.SecondName = found.AsideHeld && placeHeld && ::lstat(aside.c_str(), &atAside) == 0 && SameFile(atPlace, atAside);
         // The save made a regular file: a file of another kind at the name is another, whatever its inode.
         const TMatch made = placeHeld && S_ISREG(atPlace.st_mode) && !found.SecondName ? MatchOf(file, m.NewFile, m.Version, setBorn) : TMatch::Another;
-        found.Unknown = made == TMatch::Unknown;
+        // The previous file at the name again (given it back by a recovery killed since): proven,
+        // or nothing telling it from another, of the size and time of last change recorded (a link,
+        // or a file the user may not open, that took its inode since has its own).
+        TRecordedFile atName;
+        const TMatch previous =
+            placeHeld && m.Kind == TSetMember::Replaced && made == TMatch::Another ? ProofAt(file, m.PreviousFile, setBorn, atName) : TMatch::Another;
+        const bool previousAgain =
+            previous == TMatch::Same || previous == TMatch::Changed || (previous == TMatch::Unknown && AsRecorded(atName, m));
+        found.Unknown = made == TMatch::Unknown || (previous == TMatch::Unknown && !previousAgain);
         if (!placeHeld)
             found.State = m.Kind == TSetMember::New || found.AsideHeld ? TRollback::Previous : TRollback::Changed;
         else if (made == TMatch::Same)
             found.State = TRollback::New;
         else
-            found.State = found.SecondName || (m.Kind == TSetMember::Replaced && made == TMatch::Another &&
-                                               ProofAt(file, m.PreviousFile, setBorn) != TMatch::Another)
-                              ? TRollback::Previous
-                              : TRollback::Changed;
+            found.State = found.SecondName || previousAgain ? TRollback::Previous : TRollback::Changed;
         if (const int error = TakeReadFailure()) return unusable(ShownName(file), error);
         return true;
     }

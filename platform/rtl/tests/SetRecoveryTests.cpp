@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -760,3 +761,51 @@ TEST(SetRecovery, APlainCopyAKilledOpenGaveAPreviousFileIsNamedByTheNext)
     }
 }
 
+// A study over the user's run killed with only its set file left (each file in its place, what it
+// kept of the previous run let go); then a symbolic link takes the name "Statistic.in" and the inode
+// of its previous file (the set file claims it), on a disk that keeps no birth times, where a link
+// gives no generation, in a plain folder and through bindfs, which keeps neither. The next open
+// names it as a file its disk cannot tell from one that took its place, and never says that
+// "Statistic.out", rightly new, could not be put back: in the plain folder it says nothing of it,
+// through bindfs, where nothing proves a file the save's, it names it as it names the link. It
+// leaves both as they are.
+TEST(SetRecovery, ALinkAtTheInodeOfAPreviousFileLetGoIsNamed)
+{
+    for (const bool fuse : {false, true}) {
+        TempFolder plain, data;
+        std::optional<MountedFolder> seen;
+        if (fuse && seen.emplace("bindfs --no-allow-other \"$2\" \"$1\"").Path().empty())
+            GTEST_SKIP() << "no folder could be mounted through bindfs here";
+        const std::string dir = fuse ? seen->Path() : plain.Path();
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir + "/Statistic.in", out = dir + "/Statistic.out";
+        WriteAllBytes(in, "previous in");
+        WriteAllBytes(out, "previous out");
+        static std::string folder;
+        folder = dir;
+        KillSet({{in, "new in"}, {out, "new out"}}, "unlink", [] {
+            const std::set<std::string> names = NamesIn(folder);
+            return ReadAllBytes(folder + "/Statistic.out") == "new out" &&
+                   std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with(".dorvane-aside-"); });
+        });
+        ASSERT_EQ(ReadAllBytes(out), "new out") << fuse;
+        ::unlink(in.c_str());
+        WriteAllBytes(dir + "/beside", "another file");
+        ASSERT_EQ(::symlink("beside", in.c_str()), 0) << fuse;
+        ClaimWhatStands(SetFileIn(dir), "Statistic.in", true, in, false);
+        Notices.clear();
+        SetFileNotice(Collect);
+        {
+            const TFileSystemSeen seen(false, true);
+            EXPECT_EQ(RecoverRollbacks(String(out)), String()) << fuse;
+        }
+        SetFileNotice(nullptr);
+        const String cannotTell = " was left as it is since a save of it did not finish, as its disk cannot tell it from a file that took its place.";
+        std::vector<String> told = {"The file " + String(in) + cannotTell};
+        if (fuse) told.push_back("The file " + String(out) + cannotTell);
+        EXPECT_EQ(Notices, told) << fuse;
+        EXPECT_EQ(fs::read_symlink(in), "beside") << fuse;
+        EXPECT_EQ(ReadAllBytes(out), "new out") << fuse;
+        EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"Statistic.in", "Statistic.out", "beside"})) << fuse;
+    }
+}

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -371,6 +372,50 @@ TEST(KilledStudy, AFileOfAnotherKindAtANameIsLeftAsItIsAndNamed)
             EXPECT_GT(killed, 20) << inodes << ", " << run.Names.size();
             EXPECT_TRUE(faults.empty()) << "inodes of " << inodes << ", " << run.Names.size() << " files: " << faults.size() << " of " << killed << "\n"
                                         << (faults.empty() ? "" : faults.front());
+        }
+    }
+}
+
+// The user's study over his previous run killed with only its set file left (every file in its
+// place, what it kept of the previous run let go); then his colleague removes one of its files and
+// puts at its name a symbolic link to a file of his, or a file only he may read: each takes a freed
+// inode, on ext4 the lowest (that of the first previous file let go), of the first file of the run
+// in turn too. The user's next open names that file, on ext4 without birth times as with them, and
+// says nothing of the other files, rightly new, which it leaves as they are.
+TEST(KilledStudy, AFileOfAnotherKindAtAFreedInodeOfAFinishedStudyIsNamed)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const TRun run = TwoRuns();
+    for (const int inodes : {128, 256}) {
+        const MountedFolder disk = SmallExt4(inodes);
+        if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
+        const std::string folder = GroupFolder(disk);
+        for (size_t taken = 0; taken < run.Names.size(); ++taken) {
+            for (const TKind kind : {ALink, AnUnreadableFile}) {
+                const std::string context = "inodes of " + std::to_string(inodes) + ", " + KindNames[kind] + " at " + run.Names[taken];
+                WritePrevious(folder, run, User, 0644);
+                static std::string at;
+                at = folder;
+                ASSERT_TRUE(StudyKilled(folder, run, [](const char* call, int) {
+                    const std::set<std::string> names = NamesIn(at);
+                    return std::strcmp(call, "unlink") == 0 &&
+                           std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with(".dorvane-aside-"); });
+                })) << context;
+                ASSERT_TRUE(StateOf(folder, run, User, 0644).AllNew) << context;
+                const std::string file = folder + "/" + run.Names[taken];
+                PutAnotherKind(file, kind);
+                const std::string left = KindAt(file), told = Opened(folder);
+                EXPECT_TRUE(told == "The file " + file + " has changed since a save that did not finish: it was left as it is.\n" ||
+                            told == "The file " + file + " was left as it is since a save of it did not finish, as its disk cannot tell it from a file "
+                                    "that took its place.\n")
+                    << context << ": " << told;
+                EXPECT_EQ(KindAt(file), left) << context;
+                const TRunState others = StateOf(folder, run, User, 0644, taken);
+                EXPECT_TRUE(others.AllNew && others.Kept) << context;
+                std::set<std::string> names(std::begin(Names), std::end(Names));
+                if (kind == ALink) names.insert("beside");
+                EXPECT_EQ(NamesIn(folder), names) << context;
+            }
         }
     }
 }
