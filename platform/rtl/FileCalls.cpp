@@ -305,13 +305,21 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_ino == b
 
 namespace {
 
-// The inode's generation of the open file, -1 where the file system gives none.
-long long GenerationOf(int handle)
+// Whether the error of reading a file's birth time or generation says the file system keeps none.
+bool KeepsNone(int error) { return error == ENOTSUP || error == EOPNOTSUPP || error == ENOTTY || error == EINVAL || error == ENOSYS; }
+
+// The inode's generation of the open file, -1 where the file system gives none; false with errno
+// where it could not be read.
+bool GenerationOf(int handle, long long& generation)
 {
-    long generation = 0;
-    if (::ioctl(handle, FS_IOC_GETVERSION, &generation) != 0) return -1;
-    size_t read = static_cast<uint32_t>(generation);   // the file systems give 32 bits
-    return Refused("generation", &read) ? -1 : static_cast<long long>(read);
+    long given = 0;
+    int error = ::ioctl(handle, FS_IOC_GETVERSION, &given) == 0 ? 0 : errno;
+    size_t read = static_cast<uint32_t>(given);   // the file systems give 32 bits
+    if (error == 0 && FileCallCheck) error = FileCallCheck("generation", &read);
+    generation = error == 0 ? static_cast<long long>(read) : -1;
+    if (error == 0 || KeepsNone(error)) return true;
+    errno = error;
+    return false;
 }
 
 bool Identity(int at, const char* name, int flags, TFileIdentity& identity)
@@ -324,22 +332,25 @@ bool Identity(int at, const char* name, int flags, TFileIdentity& identity)
     identity.Inode = st.stx_ino;
     identity.Owner = static_cast<long long>(owner);
     identity.Mode = st.stx_mode & 07777;
-    const bool born = (st.stx_mask & STATX_BTIME) && !Refused("birth time");
-    identity.Born = born ? st.stx_btime.tv_sec * 1000000000ll + st.stx_btime.tv_nsec : 0;
+    const int unborn = !(st.stx_mask & STATX_BTIME) ? ENOTSUP : FileCallCheck ? FileCallCheck("birth time", nullptr) : 0;
+    if (unborn != 0 && !KeepsNone(unborn)) {
+        errno = unborn;
+        return false;
+    }
+    identity.Born = unborn == 0 ? st.stx_btime.tv_sec * 1000000000ll + st.stx_btime.tv_nsec : 0;
     identity.Generation = -1;
     if (!S_ISREG(st.stx_mode)) return true;
-    if (flags & AT_EMPTY_PATH) {
-        identity.Generation = GenerationOf(at);
-        return true;
-    }
+    if (flags & AT_EMPTY_PATH) return GenerationOf(at, identity.Generation);
     // A name is opened for its generation, never through a link or on a pipe, and only where it
-    // still leads to the file looked at.
+    // still leads to the file looked at; one the user may not open has none he can read.
     const int handle = ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOATIME);
     const int held = handle >= 0 ? handle : ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat opened {};
-    if (held >= 0 && ::fstat(held, &opened) == 0 && opened.st_ino == st.stx_ino) identity.Generation = GenerationOf(held);
+    const bool read = held < 0 || ::fstat(held, &opened) != 0 || opened.st_ino != st.stx_ino || GenerationOf(held, identity.Generation);
+    const int error = errno;
     if (held >= 0) ::close(held);
-    return true;
+    errno = error;
+    return read;
 }
 
 }  // namespace

@@ -9,17 +9,17 @@
 #include <string>
 #include <string_view>
 
-// For tests: a check run before each system call of a save (its name: "open", "read", "write",
-// "fallocate", "fsync", "ftruncate", "rename", "link", "unlink", "close", "fchmod", "fchown",
-// "fsetxattr", "flock", "identity", "birth time", "generation", "owner"): it answers an error
-// number to fail the call with, or 0 to let it run; for a write it may lower *bytes, the bytes the
-// write is asked to write, to have it write fewer; for a file's identity *bytes is the device
-// number read, which it may change, as a disk attached again under another number would; for the
-// owner of a file whose identity is read, *bytes is the user's number read, which it may change
-// (bytes is null for the other calls); for the birth time and the generation of a file whose
-// identity is read, an answer other than 0 has it read as none, as on a file system that keeps
-// none, and for the generation *bytes is the number read, which it may change, as a reused inode's
-// would. Null: none.
+// For tests: a check run before each system call of a save and of the recovery of what a save
+// left (its name: "open", "read", "write", "fallocate", "fsync", "ftruncate", "rename", "link",
+// "unlink", "close", "fchmod", "fchown", "fsetxattr", "flock", "identity", "birth time",
+// "generation", "owner"): it answers an error number to fail the call with, or 0 to let it run; for
+// a write it may lower *bytes, the bytes the write is asked to write, to have it write fewer; for a
+// file's identity *bytes is the device number read, which it may change, as a disk attached again
+// under another number would; for the owner of a file whose identity is read, *bytes is the user's
+// number read, which it may change (bytes is null for the other calls); for the birth time and the
+// generation of a file whose identity is read, ENOTSUP has it read as none, as on a file system
+// that keeps none (another error has the identity's reading fail with it), and for the generation
+// *bytes is the number read, which it may change, as a reused inode's would. Null: none.
 using TFileCallCheck = int (*)(const char* call, size_t* bytes);
 void SetFileCallCheck(TFileCallCheck check);
 
@@ -122,7 +122,8 @@ struct TFileIdentity {
     long long Owner = -1, Mode = -1;
 };
 // The identity of the open file, or of the file a name gives (a link there not followed; the
-// generation only of a regular file the user may open for reading); false with errno.
+// generation only of a regular file the user may open for reading); false with errno, also where
+// a birth time or generation the file system keeps could not be read.
 bool IdentityOf(int handle, TFileIdentity& identity);
 bool IdentityOf(const std::string& name, TFileIdentity& identity);
 

@@ -177,13 +177,15 @@ TFound Look(const std::string& name)
 }
 
 // The user's own file of that name, opened without following a link or waiting on a pipe and
-// looked at again once open; -1 where it is none.
+// looked at again once open; -1 with errno where it cannot be opened, ENOENT where it is gone (or
+// another file took the name meanwhile).
 int OpenOwn(const std::string& name, int flags)
 {
-    const int handle = ::open(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int handle = SysOpen(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (handle >= 0 && ::fstat(handle, &st) == 0 && IsOwn(st)) return handle;
     if (handle >= 0) ::close(handle);
+    if (handle >= 0 || errno == ELOOP) errno = ENOENT;
     return -1;
 }
 
@@ -196,14 +198,26 @@ bool MakeOwnerOnly(int handle)
     return ::fstat(handle, &st) == 0 && ((st.st_mode & 07777) == 0600 || SysFchmod(handle, 0600) == 0);
 }
 
-// Whether the user's own file of that name begins as a rollback or set file does.
+// Whether the bytes begin as a rollback or set file does, or as one whose first block was lost
+// does: zeros where the mark was.
+bool BeginsAsRecord(std::string_view bytes)
+{
+    if (bytes.size() < RecordMark.size()) return false;
+    for (size_t i = 0; i < RecordMark.size(); ++i)
+        if (bytes[i] != RecordMark[i] && bytes[i] != 0) return false;
+    return true;
+}
+
+// Whether the user's own file at a record's name is a rollback or set file: it begins as one
+// (BeginsAsRecord), or cannot be read, where its name, owner and permissions say what it is.
 bool IsRecord(const std::string& name)
 {
     const int handle = OpenOwn(name, O_RDONLY);
-    std::string mark;
-    const bool record = handle >= 0 && ReadAt(handle, mark, 0, RecordMark.size()) && mark == RecordMark;
-    if (handle >= 0) ::close(handle);
-    return record;
+    if (handle < 0) return errno != ENOENT;
+    std::string start;
+    const bool read = ReadAt(handle, start, 0, RecordMark.size());
+    ::close(handle);
+    return !read || BeginsAsRecord(start);
 }
 
 void Notice(const String& sentence) { FileNotice(sentence); }
@@ -254,6 +268,21 @@ void NoticeForeign(const std::string& found, const String& where)
 }
 
 // ---- Reading what a save wrote
+
+// The first read of a file's bytes or identity that failed (but for a file that is gone) while
+// the recovery looks at what a save left: its error number, 0 where none. What it found may then
+// not be what the disk holds, and it acts on none of it.
+thread_local int ReadFailure = 0;
+
+// `done` passed on, a failure noted (ReadFailure).
+bool Read(bool done)
+{
+    if (!done && errno != ENOENT && ReadFailure == 0) ReadFailure = errno != 0 ? errno : EIO;
+    return done;
+}
+
+// The read failure noted since the last call, 0 where none.
+int TakeReadFailure() { return std::exchange(ReadFailure, 0); }
 
 bool Take(std::string_view& rest, std::string_view text)
 {
@@ -332,7 +361,7 @@ long long SameLength(int a, off_t aAt, int b, off_t bAt, long long size)
     std::string x, y;
     for (long long done = 0; done < size; done += Chunk) {
         const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
-        if (!ReadAt(a, x, aAt + done, part) || !ReadAt(b, y, bAt + done, part)) return -1;
+        if (!Read(ReadAt(a, x, aAt + done, part)) || !Read(ReadAt(b, y, bAt + done, part))) return -1;
         const auto differ = std::mismatch(x.begin(), x.end(), y.begin(), y.end());
         if (differ.first != x.end() || x.size() != part) return done + (differ.first - x.begin());
     }
@@ -345,7 +374,7 @@ bool AllZeros(int handle, off_t at, long long size)
     std::string bytes;
     for (long long done = 0; done < size; done += Chunk) {
         const size_t part = static_cast<size_t>(std::min(Chunk, size - done));
-        if (!ReadAt(handle, bytes, at + done, part) || bytes.size() != part ||
+        if (!Read(ReadAt(handle, bytes, at + done, part)) || bytes.size() != part ||
             std::any_of(bytes.begin(), bytes.end(), [](char c) { return c != 0; }))
             return false;
     }
@@ -355,7 +384,7 @@ bool AllZeros(int handle, off_t at, long long size)
 bool SumOf(int handle, off_t at, long long size, uint64_t& sum)
 {
     sum = Checksum({});
-    return ReadInPieces(handle, at, size, [&](std::string_view bytes) { sum = Checksum(bytes, sum); });
+    return Read(ReadInPieces(handle, at, size, [&](std::string_view bytes) { sum = Checksum(bytes, sum); }));
 }
 
 // The file a save's bytes go to first: a new one in the folder, readable and writable by the user
@@ -381,20 +410,28 @@ int MakeNamed(const std::string& folder, const std::string& name, const std::fun
 }
 
 // A file opened for its recovery, or -1 (errno ENOENT where it is gone, EPERM where the name holds
-// a folder, a link, a pipe, a socket or a device, which is never opened): for reading only where
-// it may not be written (read-only, or on a read-only disk).
+// a folder, a link, a pipe, a socket or a device, which is never opened, EACCES where it is not the
+// user's to open; any other failure noted, as Read notes it): for reading only where it may not be
+// written (read-only, or on a read-only disk).
 int OpenForRecovery(const std::string& file)
 {
     struct stat named {};
-    if (::lstat(file.c_str(), &named) != 0) return -1;
+    if (!Read(::lstat(file.c_str(), &named) == 0)) return -1;
     if (!S_ISREG(named.st_mode)) {
         errno = EPERM;
         return -1;
     }
-    int handle = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0 && (errno == EACCES || errno == EROFS)) handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int handle = SysOpen(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0 && (errno == EACCES || errno == EROFS)) handle = SysOpen(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) {
+        // A link that took the name meanwhile is another file; any failure but of a file the user
+        // may not open is one of reading.
+        if (errno == ELOOP) errno = EPERM;
+        else if (errno != EACCES) Read(false);
+        return -1;
+    }
     struct stat st {};
-    if (handle >= 0 && (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(handle);
         errno = EPERM;
         return -1;
@@ -405,16 +442,19 @@ int OpenForRecovery(const std::string& file)
 // The file opened and locked for its recovery, waiting for another program to let it go where
 // `wait`: -1 where it cannot be, errno then EWOULDBLOCK where another program holds it (its lock,
 // or its replacing the file again and again; `refusal` then says so where it waited in vain),
-// ENOENT where the file is gone, and any other where the name holds a file the recovery may not
-// open (of another kind, or not the user's to open).
+// ENOENT where the file is gone, EPERM or EACCES where the name holds a file the recovery may not
+// open (of another kind, or not the user's to open), and any other where the file could not be
+// opened or locked, which is noted (Read).
 int OpenLocked(const std::string& file, bool wait, String& refusal)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
         const int handle = OpenForRecovery(file);
         if (handle < 0) return -1;
         if (wait ? !LockForSave(handle) : !LockFile(handle, LOCK_EX | LOCK_NB)) {
+            // Only a lock another program holds leaves it to that program.
             const int error = errno;
-            if (wait) refusal = LockedText(file, handle);
+            if (error != EWOULDBLOCK) Read(false);
+            else if (wait) refusal = LockedText(file, handle);
             ::close(handle);
             errno = error;
             return -1;
@@ -576,7 +616,11 @@ TProof ProofOf(const TFileIdentity& now, const TFileIdentity& recorded, bool atI
 enum class TMatch { Same, Changed, Another, Unknown };
 TMatch ProofAt(const std::string& name, const TRecordedFile& recorded, long long setBorn, TRecordedFile& now)
 {
-    if (!RecordOf(name, now)) return TMatch::Another;
+    // A name that holds no file or link, or another kind of file, holds no file a set recorded.
+    if (!RecordOf(name, now)) {
+        if (errno != EPERM) Read(false);
+        return TMatch::Another;
+    }
     switch (ProofOf(now.Identity, recorded.Identity, true, setBorn)) {
         case TProof::Proven: return TMatch::Same;
         case TProof::Changed: return TMatch::Changed;
@@ -601,9 +645,10 @@ TMatch MatchOf(const std::string& name, const TRecordedFile& recorded, int versi
     const TMatch proof = ProofAt(name, recorded, setBorn, now);
     if (proof != TMatch::Same || version == 2) return proof;
     if (version == 4) return now.Size == recorded.Size && now.Modified == recorded.Modified ? TMatch::Same : TMatch::Changed;
-    const int handle = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (now.Size != recorded.Size) return TMatch::Changed;
+    const int handle = SysOpen(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     uint64_t sum = 0;
-    const bool same = handle >= 0 && now.Size == recorded.Size && QuickSumOf(handle, 0, now.Size, sum) && sum == recorded.Sum;
+    const bool same = Read(handle >= 0) && Read(QuickSumOf(handle, 0, now.Size, sum)) && sum == recorded.Sum;
     if (handle >= 0) ::close(handle);
     return same ? TMatch::Same : TMatch::Changed;
 }
@@ -648,7 +693,11 @@ TMatch MatchOf(const std::string& name, const TRecordedFile& recorded, int versi
 bool RecordOf(const std::string& name, TRecordedFile& record)
 {
     struct stat st {};
-    if (!IdentityOf(name, record.Identity) || ::lstat(name.c_str(), &st) != 0 || st.st_ino != record.Identity.Inode) return false;
+    if (!IdentityOf(name, record.Identity) || ::lstat(name.c_str(), &st) != 0) return false;
+    if (st.st_ino != record.Identity.Inode) {
+        errno = EAGAIN;   // another file took the name as it was looked at
+        return false;
+    }
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         errno = EPERM;
         return false;
@@ -856,10 +905,10 @@ bool TRollback::Open(const std::string& name)
 {
     FHandle = OpenOwn(name, O_RDONLY);
     struct stat st {};
-    if (FHandle < 0 || ::fstat(FHandle, &st) != 0) return false;
+    if (!Read(FHandle >= 0 && ::fstat(FHandle, &st) == 0)) return false;
     FName = name;
     std::string head;
-    if (!ReadAt(FHandle, head, 0, std::min<size_t>(MaxHeaderSize, static_cast<size_t>(st.st_size)))) return false;
+    if (!Read(ReadAt(FHandle, head, 0, std::min<size_t>(MaxHeaderSize, static_cast<size_t>(st.st_size))))) return false;
     std::string_view rest = head;
     FBefore = Take(rest, RollbackHead2);
     const bool named = !FBefore && Take(rest, RollbackHead);   // with the file's owner, permissions and generation
@@ -874,20 +923,22 @@ bool TRollback::Open(const std::string& name)
         return false;
     FPreviousAt = static_cast<off_t>(head.size() - rest.size());
     TFileIdentity own;
-    FBorn = IdentityOf(FHandle, own) ? own.Born : 0;
+    if (!Read(IdentityOf(FHandle, own))) return false;
+    FBorn = own.Born;
     return true;
 }
 
 bool TRollback::Whole() const
 {
-    if (!FWhole) {
-        struct stat st {};
-        uint64_t previous = 0, made = 0;
-        FWhole = ::fstat(FHandle, &st) == 0 && st.st_size == FPreviousAt + FPreviousSize + FNewSize &&
-                 SumOf(FHandle, FPreviousAt, FPreviousSize, previous) && previous == FPreviousSum &&
-                 SumOf(FHandle, FPreviousAt + FPreviousSize, FNewSize, made) && made == FNewSum;
-    }
-    return *FWhole;
+    if (FWhole) return *FWhole;
+    struct stat st {};
+    uint64_t previous = 0, made = 0;
+    const bool whole = Read(::fstat(FHandle, &st) == 0) && st.st_size == FPreviousAt + FPreviousSize + FNewSize &&
+                       SumOf(FHandle, FPreviousAt, FPreviousSize, previous) && previous == FPreviousSum &&
+                       SumOf(FHandle, FPreviousAt + FPreviousSize, FNewSize, made) && made == FNewSum;
+    // What could not be read is read again when next asked.
+    if (whole || ReadFailure == 0) FWhole = whole;
+    return whole;
 }
 
 bool TRollback::OfFolder(const std::string& folder, const TFileIdentity& identity) const
@@ -930,7 +981,7 @@ TRollback::TState TRollback::Examine(int target) const
 TProof TRollback::IsFor(const std::string& name, int target) const
 {
     TFileIdentity now;
-    return IdentityOf(target, now) ? IsFor(name, now) : TProof::Another;
+    return Read(IdentityOf(target, now)) ? IsFor(name, now) : TProof::Another;
 }
 
 TProof TRollback::IsFor(const std::string& name, const TFileIdentity& now) const
@@ -942,10 +993,42 @@ TProof TRollback::IsFor(const std::string& name, const TFileIdentity& now) const
 
 namespace {
 
-String DamagedText(const std::string& file, const std::string& rollback)
+// What a record of a save, or a file, that the recovery cannot go by is: " is damaged", or where
+// it could not be read, " could not be read (Input/output error)".
+String UnusableText(int error) { return error == 0 ? String(" is damaged") : " could not be read (" + SystemErrorText(error) + ")"; }
+
+// "The file X may be damaged: a save of it did not finish, and the copy of its previous content in
+// R is damaged." (UnusableText), or where the file itself could not be read (no rollback file
+// named), "..., and it could not be read (Input/output error)."
+String DamagedText(const std::string& file, const std::string& rollback, int error = 0)
 {
-    return "The file " + ShownName(file) + " may be damaged: a save of it did not finish, and the copy of its previous content in " +
-           ShownName(rollback) + " is damaged.";
+    return "The file " + ShownName(file) + " may be damaged: a save of it did not finish, and " +
+           (rollback.empty() ? String("it") : "the copy of its previous content in " + ShownName(rollback)) + UnusableText(error) + ".";
+}
+
+// "The files of F may be damaged: a save of them (of one of them, `ofOne`) did not finish, and W is
+// damaged." (UnusableText), W what the recovery cannot go by.
+String FilesDamagedText(const std::string& folder, bool ofOne, const String& what, int error)
+{
+    return "The files of " + ShownName(folder) + " may be damaged: a save of " + (ofOne ? "one of them" : "them") + " did not finish, and " +
+           what + UnusableText(error) + ".";
+}
+
+// The file an open is for (its path; empty outside such an open, and in the open a save makes of
+// a file it has locked), whose state is told at each of its opens.
+thread_local std::string Opening;
+
+// While it lives, the open is for the file at that path.
+struct TOpening {
+    std::string Before;
+    explicit TOpening(std::string path) : Before(std::exchange(Opening, std::move(path))) {}
+    ~TOpening() { Opening = std::move(Before); }
+};
+
+// What stays as it is, told once in a program's run, but at each open of the file it is about.
+void TellOnce(const std::string& file, const String& sentence)
+{
+    if (FirstTime(sentence.ToUtf8()) || file == Opening) Notice(sentence);
 }
 
 // Why a file the recovery would remove stays, a place named as CopyRefusedText names it:
@@ -1004,14 +1087,25 @@ String KeptText(const std::string& file, const char* what, const std::string& ke
 bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
 {
     const std::string file = place.Path();
+    // Where the rollback file or the file cannot be read, both stay as they are for a later open.
+    TakeReadFailure();
     if (!Whole()) {
+        if (const int error = TakeReadFailure()) {
+            TellOnce(file, DamagedText(file, FName, error));
+            return false;
+        }
         // A damaged rollback file goes only where its file is whole: all its previous or new bytes.
         if (Holds(target, FPreviousSize, FPreviousSum) || Holds(target, FNewSize, FNewSum)) return Drop();
-        Notice(DamagedText(file, FName));
+        const int error = TakeReadFailure();
+        TellOnce(file, DamagedText(file, error ? std::string() : FName, error));
         return false;
     }
     // A file whose owner or permissions changed since is not written over.
     const TState state = IsFor(place.Name, target) == TProof::Changed ? Changed : Examine(target);
+    if (const int error = TakeReadFailure()) {
+        TellOnce(file, DamagedText(file, std::string(), error));
+        return false;
+    }
     if (state == Previous || (state == New && !putBackNew)) return LetGo(file, state);
     if (state != Changed && PutBack(target)) {
         const std::string rollback = FName, kept = KeptBefore(place);
@@ -1025,8 +1119,11 @@ bool TRollback::Resolve(const TFilePlace& place, int target, bool putBackNew)
     // the rollback file stays for the next open to try again.
     TPlaceErrors refused;
     const std::string kept = KeepCopy(place, &refused);
-    Notice(KeptText(file, state == Changed ? ChangedSince : NotPutBack, kept, FName, refused));
-    return state == Changed && !kept.empty() && Drop();
+    const String told = KeptText(file, state == Changed ? ChangedSince : NotPutBack, kept, FName, refused);
+    const bool goes = state == Changed && !kept.empty();
+    if (goes) Notice(told);
+    else TellOnce(file, told);
+    return goes && Drop();
 }
 
 bool TRollback::LetGo(const std::string& file, TState held)
@@ -1046,15 +1143,21 @@ void TRollback::KeepForAnotherFolder(const std::string& folder) { KeepAsPlainCop
 void TRollback::KeepAsPlainCopy(const std::string& folder, const char* what)
 {
     const std::string file = folder + "/" + FFileName;
+    TakeReadFailure();
     if (!Whole()) {
-        if (FirstTime(FName)) Notice(DamagedText(file, FName));
+        TellOnce(file, DamagedText(file, FName, TakeReadFailure()));
         return;
     }
     TPlaceErrors refused;
     const std::string kept = KeepCopy({folder, FFileName}, &refused);
     // Told before the rollback file goes: an open killed in between leaves it to the next to tell.
-    if (!kept.empty() || FirstTime(FName)) Notice(KeptText(file, what, kept, FName, refused));
-    if (!kept.empty()) Drop();
+    const String told = KeptText(file, what, kept, FName, refused);
+    if (kept.empty()) {
+        TellOnce(file, told);
+        return;
+    }
+    Notice(told);
+    Drop();
 }
 
 // ---- Set files ----------------------------------------------------------------------------------
@@ -1116,6 +1219,10 @@ struct TMemberFound {
     bool AsideHeld = false;             // Replaced: the aside name holds the previous file
     bool SecondName = false;            // Replaced: the aside name is a second name of the file at the place
     std::string Kept;                   // Replaced: the plain copy a recovery killed since gave the previous file
+    // What of it the recovery cannot go by (the file, or what the save kept of it: its rollback
+    // file, the file set aside), told as UnusableText tells it; empty where there is none.
+    String Unusable;
+    int Error = 0;
 
     TMemberFound() = default;
     TMemberFound(const TMemberFound&) = delete;
@@ -1135,7 +1242,7 @@ bool HoldsContent(int target, const TRecordedFile& recorded, int version)
     struct stat st {};
     uint64_t held = 0;
     if (version != 3) return Holds(target, recorded.Size, recorded.Sum);
-    return target >= 0 && ::fstat(target, &st) == 0 && st.st_size == recorded.Size && QuickSumOf(target, 0, st.st_size, held) &&
+    return target >= 0 && ::fstat(target, &st) == 0 && st.st_size == recorded.Size && Read(QuickSumOf(target, 0, st.st_size, held)) &&
            held == recorded.Sum;
 }
 
@@ -1158,6 +1265,13 @@ std::string KeepAside(const std::string& folder, const TSetMember& m)
     return std::string();
 }
 
+// Whether a file has the size and time of last change a set recorded of the previous file it set
+// aside (a set of the earliest version recorded neither, one of the versions before no time).
+bool AsRecorded(const TRecordedFile& now, const TSetMember& m)
+{
+    return (m.PreviousFile.Size < 0 || now.Size == m.PreviousFile.Size) && (m.Version < 4 || now.Modified == m.PreviousFile.Modified);
+}
+
 // The plain copy that a recovery killed since gave the previous file set aside (KeepAside): the
 // "<stem>.previous<extension>" of its identity, size and time of last change; empty where none is.
 std::string KeptAside(const std::string& folder, const TSetMember& m, long long setBorn)
@@ -1165,9 +1279,7 @@ std::string KeptAside(const std::string& folder, const TSetMember& m, long long 
     for (int n = 1; n <= MaxKeptCopies; ++n) {
         const std::string kept = KeptCopyName(folder, m.Name, n);
         TRecordedFile now;
-        if (ProofAt(kept, m.PreviousFile, setBorn, now) != TMatch::Another && (m.PreviousFile.Size < 0 || now.Size == m.PreviousFile.Size) &&
-            (m.Version < 4 || now.Modified == m.PreviousFile.Modified))
-            return kept;
+        if (ProofAt(kept, m.PreviousFile, setBorn, now) != TMatch::Another && AsRecorded(now, m)) return kept;
     }
     return std::string();
 }
@@ -1178,27 +1290,43 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
 {
     const std::string& folder = place.Folder;
     const std::string file = folder + "/" + m.Name;
+    // Where something of it cannot be read, or what the save kept of it is damaged, the set is not
+    // dealt with (UnusableText tells `what`).
+    auto unusable = [&](const String& what, int error) {
+        found.Unusable = what;
+        found.Error = error;
+        return true;
+    };
+    TakeReadFailure();
     if (m.Kind != TSetMember::InPlace) {
         // The previous file set aside lies at the random name the save gave it, and is given a
         // name of its own, over no other file: a file there of its identity is it.
         const std::string aside = folder + "/" + m.Aside;
-        struct stat atPlace {}, atAside {};
-        const bool placeHeld = ::lstat(file.c_str(), &atPlace) == 0;
         found.AsideHeld = m.Kind == TSetMember::Replaced && ProofAt(aside, m.PreviousFile, setBorn) != TMatch::Another;
         if (m.Kind == TSetMember::Replaced && !found.AsideHeld) found.Kept = KeptAside(folder, m, setBorn);
+        if (const int error = TakeReadFailure())
+            return unusable("the previous content of " + ShownName(file) + ", kept in " + ShownName(aside) + ",", error);
+        struct stat atPlace {}, atAside {};
+        const bool placeHeld = Read(::lstat(file.c_str(), &atPlace) == 0);
         found.SecondName = found.AsideHeld && placeHeld && ::lstat(aside.c_str(), &atAside) == 0 && SameFile(atPlace, atAside);
         // The save made a regular file: a file of another kind at the name is another, whatever its inode.
         const TMatch made = placeHeld && S_ISREG(atPlace.st_mode) && !found.SecondName ? MatchOf(file, m.NewFile, m.Version, setBorn) : TMatch::Another;
-        found.Unknown = made == TMatch::Unknown;
+        // The previous file at the name again (given it back by a recovery killed since): proven,
+        // or nothing telling it from another, of the size and time of last change recorded (a link,
+        // or a file the user may not open, that took its inode since has its own).
+        TRecordedFile atName;
+        const TMatch previous =
+            placeHeld && m.Kind == TSetMember::Replaced && made == TMatch::Another ? ProofAt(file, m.PreviousFile, setBorn, atName) : TMatch::Another;
+        const bool previousAgain =
+            previous == TMatch::Same || previous == TMatch::Changed || (previous == TMatch::Unknown && AsRecorded(atName, m));
+        found.Unknown = made == TMatch::Unknown || (previous == TMatch::Unknown && !previousAgain);
         if (!placeHeld)
             found.State = m.Kind == TSetMember::New || found.AsideHeld ? TRollback::Previous : TRollback::Changed;
         else if (made == TMatch::Same)
             found.State = TRollback::New;
         else
-            found.State = found.SecondName || (m.Kind == TSetMember::Replaced && made == TMatch::Another &&
-                                               ProofAt(file, m.PreviousFile, setBorn) != TMatch::Another)
-                              ? TRollback::Previous
-                              : TRollback::Changed;
+            found.State = found.SecondName || previousAgain ? TRollback::Previous : TRollback::Changed;
+        if (const int error = TakeReadFailure()) return unusable(ShownName(file), error);
         return true;
     }
     found.Target = OpenLocked(file, m.Name == place.Name, refusal);
@@ -1208,13 +1336,21 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
     const bool unopened = found.Target < 0 && errno != ENOENT;
     struct stat atName {};
     TFileIdentity now;
-    const bool held = found.Target >= 0 ? IdentityOf(found.Target, now)
-                                        : unopened && ::lstat(file.c_str(), &atName) == 0 && S_ISREG(atName.st_mode) && IdentityOf(file, now);
+    const bool held = found.Target >= 0 ? Read(IdentityOf(found.Target, now))
+                                        : unopened && ::lstat(file.c_str(), &atName) == 0 && S_ISREG(atName.st_mode) && Read(IdentityOf(file, now));
+    if (const int error = TakeReadFailure()) return unusable(ShownName(file), error);
     // Its rollback file, made for that name, binds it: the file at the name is another where the
-    // rollback file's identity is not its own.
+    // rollback file's identity is not its own. One of the user's that cannot be read, or is
+    // damaged, binds it all the same.
     for (const std::string& name : RollbackNames({folder, m.Name}, held ? &now : nullptr)) {
         if (found.Rollback || Look(name) != TFound::Own) continue;
-        if (TRollback& r = found.Rollback.emplace(); !r.Open(name) || r.FileName() != m.Name || !r.Whole()) found.Rollback.reset();
+        TRollback& r = found.Rollback.emplace();
+        const bool opened = r.Open(name);
+        if (opened && r.FileName() == m.Name && r.Whole()) continue;
+        found.Rollback.reset();
+        const String what = "the copy of the previous content of " + ShownName(file) + " in " + ShownName(name);
+        if (const int error = TakeReadFailure()) return unusable(what, error);
+        if (opened ? r.FileName() == m.Name : IsRecord(name)) return unusable(what, 0);
     }
     // Without its rollback file (let go once the set took its places, or not its own) the set file
     // proves it by the identity it recorded (earlier versions took the file at the name for it).
@@ -1233,6 +1369,7 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
                   : HoldsContent(found.Target, m.NewFile, m.Version)          ? TRollback::New
                   : HoldsContent(found.Target, m.PreviousFile, m.Version)     ? TRollback::Previous
                                                                               : TRollback::Changed;
+    if (const int error = TakeReadFailure()) return unusable(ShownName(file), error);
     return true;
 }
 
@@ -1284,7 +1421,9 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
     if (f.SecondName) return LetAsideGo(file, aside, AsBefore);
     if (f.State == TRollback::Changed && f.AsideHeld) {
         const std::string kept = KeepAside(folder, m);
-        Notice(KeptText(file, f.Unknown ? NotTold : ChangedSince, kept.empty() ? aside : kept));
+        const String told = KeptText(file, f.Unknown ? NotTold : ChangedSince, kept.empty() ? aside : kept);
+        if (kept.empty()) TellOnce(file, told);   // the set stays
+        else Notice(told);
         return !kept.empty();
     }
     if (!f.AsideHeld && !f.Kept.empty()) {
@@ -1304,7 +1443,7 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
         Notice(PutBackText(file));
         return true;
     }
-    Notice(KeptText(file, NotPutBack, aside));
+    TellOnce(file, KeptText(file, NotPutBack, aside));
     return false;
 }
 
@@ -1312,7 +1451,8 @@ bool ResolveMember(const std::string& folder, const TSetMember& m, TMemberFound&
 // the previous ones is let go; else each is put back as it was, and one that changed since keeps
 // its previous content in a plain file. True where every file is whole and nothing of the set is
 // left but its set file; false where one could not be put back, or is held by another program
-// (`refusal` then says why where it is the file opened).
+// (`refusal` then says why where it is the file opened), or where one, or what the save kept of
+// it, cannot be read or is damaged: then none is acted on, and the user is told once in a run.
 //
 // The set took its places where no file holds its previous content, whole or in part, and either
 // every file holds its new content or one shows that the save went on past its places: it holds
@@ -1324,6 +1464,11 @@ bool ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members,
     std::vector<TMemberFound> found(members.size());
     for (size_t i = 0; i < members.size(); ++i)
         if (!FindMember(place, members[i], setBorn, found[i], refusal)) return false;
+    for (const TMemberFound& f : found)
+        if (!f.Unusable.IsEmpty()) {
+            TellOnce(std::string(), FilesDamagedText(place.Folder, false, f.Unusable, f.Error));
+            return false;
+        }
     bool previous = false, other = false, letGo = false;
     for (size_t i = 0; i < members.size(); ++i) {
         const TMemberFound& f = found[i];
@@ -1371,51 +1516,100 @@ void TellSetOfAnotherFolder(const std::string& folder, const std::string& name, 
     }
 }
 
-// The set files of the user's own for the folder of the file opened dealt with; one another
-// process holds is a set under way, left to it, and so is one whose files could not all be put
-// back: the names of its files go to `left`. Empty, else why the file opened may not be read or
-// written now.
-String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, std::set<std::string>& left)
+// The names the user's set files of the folder lie at: beside its files, in the data folder, and
+// there as the earliest version named it, from the folder's device and inode.
+std::vector<std::string> SetNames(const std::string& folder, const TFileIdentity& identity)
 {
-    const std::string& folder = place.Folder;
     const std::string data = DataFolder(false);
     std::vector<std::string> names = {SetBeside(folder)};
     if (!data.empty()) names.insert(names.end(), {SetInData(data, folder), NameBefore(data, SetPrefix, identity)});
-    for (const std::string& name : names) {
+    return names;
+}
+
+// The files of a folder whose rollback files sets of it bind, left to those sets: a set another
+// process holds (a save under way), one whose files could not all be put back, one of which a file
+// could not be read. Where a set file itself cannot be read, which files it binds is not known:
+// every file of the folder is left (All).
+struct TLeftToSets {
+    std::set<std::string> Names;
+    bool All = false;
+    bool Holds(const std::string& name) const { return All || Names.count(name) > 0; }
+    // Whether the rollback file lies where one of a file it leaves would: the set tells of it.
+    bool Binds(const std::string& folder, const std::string& rollback) const
+    {
+        return std::any_of(Names.begin(), Names.end(), [&](const std::string& name) {
+            const std::vector<std::string> names = RollbackNames({folder, name});
+            return std::find(names.begin(), names.end(), rollback) != names.end();
+        });
+    }
+};
+
+// The set files of the user's own for the folder of the file opened dealt with; one another
+// process holds is a set under way, left to it, and so is one whose files could not all be put
+// back, or could not be read: the names of its files go to `left`. One that cannot be read, or is
+// damaged, is named once in a program's run and leaves every file of the folder. Empty, else why
+// the file opened may not be read or written now.
+String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, TLeftToSets& left)
+{
+    const std::string& folder = place.Folder;
+    for (const std::string& name : SetNames(folder, identity)) {
         const TFound look = Look(name);
         if (look == TFound::Foreign) NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
         if (look != TFound::Own) continue;
+        // Only a lock another program holds leaves the set to it; any other failure to open or
+        // lock it, or to read it, leaves it as it is.
+        int error = 0;
+        bool held = false;
         const int handle = OpenOwn(name, O_RDONLY);
-        std::string text;
-        TFileIdentity recorded;
-        std::vector<TSetMember> members;
-        struct stat st {};
-        if (handle < 0 || !LockFile(handle, LOCK_EX | LOCK_NB) || !StillNamed(name, handle)) {
-            if (handle >= 0) ::close(handle);
+        if (handle < 0 && errno == ENOENT) continue;   // dealt with meanwhile
+        if (handle < 0) {
+            error = errno;
+        } else if (!LockFile(handle, LOCK_EX | LOCK_NB)) {
+            held = errno == EWOULDBLOCK;
+            error = held ? 0 : errno;
+        }
+        if (handle >= 0 && !StillNamed(name, handle)) {
+            ::close(handle);
             continue;
         }
-        const bool whole = ::fstat(handle, &st) == 0 && static_cast<size_t>(st.st_size) <= MaxSetFileSize &&
-                           ReadAll(handle, text) && ParseSet(text, recorded, members);
-        TFileIdentity setFile;
-        const long long setBorn = IdentityOf(handle, setFile) ? setFile.Born : 0;
+        std::string text;
+        TFileIdentity recorded, setFile;
+        std::vector<TSetMember> members;
+        struct stat st {};
+        TakeReadFailure();
+        if (error == 0 && Read(::fstat(handle, &st) == 0) && static_cast<size_t>(st.st_size) <= MaxSetFileSize && Read(ReadAll(handle, text)))
+            Read(IdentityOf(handle, setFile));
+        if (error == 0) error = TakeReadFailure();
+        const bool whole = error == 0 && ParseSet(text, recorded, members);
+        const String list = "the list of what it kept in " + ShownName(name);
         String refusal;
-        if (!whole && !IsRecord(name)) {
-            NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
+        if (error != 0 || (!whole && IsRecord(name))) {
+            TellOnce(std::string(), FilesDamagedText(folder, false, list, error));
+            left.All = true;
         } else if (!whole) {
-            Notice("The files of " + ShownName(folder) + " may be damaged: a save of them did not finish, and the list of what it kept in " +
-                   ShownName(name) + " is damaged.");
+            NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
+        } else if (held) {
+            for (const TSetMember& m : members) left.Names.insert(m.Name);
         } else if (recorded.Inode != identity.Inode) {
             TellSetOfAnotherFolder(folder, name, members);
             DropSet(name, folder);
-        } else if (ResolveSet(place, members, setBorn, refusal)) {
+        } else if (ResolveSet(place, members, setFile.Born, refusal)) {
             DropSet(name, folder);
         } else {
-            for (const TSetMember& m : members) left.insert(m.Name);
+            for (const TSetMember& m : members) left.Names.insert(m.Name);
         }
-        ::close(handle);
+        if (handle >= 0) ::close(handle);
         if (!refusal.IsEmpty()) return refusal;
     }
     return String();
+}
+
+// Whether a set file of the user's for the folder stays: a save under way, or one an open has yet
+// to deal with.
+bool SetStays(const std::string& folder, const TFileIdentity& identity)
+{
+    const std::vector<std::string> names = SetNames(folder, identity);
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return Look(name) == TFound::Own; });
 }
 
 // The file a rollback file was made for, in the folder of the file at the place, opened and
@@ -1429,6 +1623,8 @@ struct TTarget {
     int Handle = -1;
     bool Opened = false;                // by the recovery, which closes it
     TProof Left = TProof::Another;      // no file found: what stands at its name (KeepForGoneFile)
+    std::string Unread;                 // a name of it that could not be opened, locked or read, left for a later open
+    int Error = 0;                      // why
 
     TTarget() = default;
     TTarget(const TTarget&) = delete;
@@ -1458,16 +1654,23 @@ bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TT
         const std::string path = opened ? place.Path() : file;
         const int handle = locked >= 0 ? locked : OpenLocked(path, opened, refusal);
         if (handle < 0 && errno == EWOULDBLOCK) return false;
-        // One the user may not open, where the save could: not as the save left it, or another.
         TFileIdentity now;
+        const bool known = handle >= 0 ? Read(IdentityOf(handle, now)) : errno != ENOENT && Read(IdentityOf(path, now));
+        if (const int error = TakeReadFailure()) {
+            if (handle >= 0 && handle != locked) ::close(handle);
+            target.Unread = path;
+            target.Error = error;
+            return true;
+        }
+        // One the user may not open, where the save could: not as the save left it, or another.
         if (handle < 0) {
-            if (errno != ENOENT && IdentityOf(path, now) && rollback.IsFor(name, now) != TProof::Another) target.Left = TProof::Changed;
+            if (known && rollback.IsFor(name, now) != TProof::Another) target.Left = TProof::Changed;
             continue;
         }
         target.Name = opened ? place.Name : name;   // told by the name it was opened by
         target.Handle = handle;
         target.Opened = handle != locked;
-        const TProof proof = rollback.IsFor(name, handle);
+        const TProof proof = rollback.IsFor(name, now);
         if (proof == TProof::Proven || proof == TProof::Changed) return true;
         target.Forget();
         if (proof == TProof::Unknown && target.Left == TProof::Another) target.Left = TProof::Unknown;
@@ -1476,16 +1679,28 @@ bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TT
 }
 
 // A rollback file of the folder of the file at the place dealt with for the file it was made for;
-// where that file is gone, its previous content kept as a plain file. Empty, else why the file at
-// the place may not be read or written now.
+// where that file is gone, its previous content kept as a plain file. Where the file, or the
+// rollback file, cannot be opened, locked or read (but for a lock another program holds), both
+// stay for a later open, named once in a program's run. Empty, else why the file at the place may
+// not be read or written now.
 String Recover(TRollback& rollback, const TFilePlace& place, int locked)
 {
     TTarget target;
     String refusal;
+    TakeReadFailure();
     if (!FindFile(rollback, place, locked, target, refusal)) return refusal;
     // Its own lock, which a save under way holds until it is gone.
-    if (!LockFile(rollback.Handle(), LOCK_EX | LOCK_NB) || !StillNamed(rollback.Name(), rollback.Handle())) return String();
-    if (target.Name.empty())
+    if (!LockFile(rollback.Handle(), LOCK_EX | LOCK_NB)) {
+        if (errno != EWOULDBLOCK) {
+            const std::string file = place.Folder + "/" + rollback.FileName();
+            TellOnce(file, DamagedText(file, rollback.Name(), errno));
+        }
+        return String();
+    }
+    if (!StillNamed(rollback.Name(), rollback.Handle())) return String();
+    if (!target.Unread.empty())
+        TellOnce(target.Unread, DamagedText(target.Unread, std::string(), target.Error));
+    else if (target.Name.empty())
         rollback.KeepForGoneFile(place.Folder, target.Left);
     else
         rollback.Resolve({place.Folder, target.Name}, target.Handle);
@@ -1497,39 +1712,67 @@ String Recover(TRollback& rollback, const TFilePlace& place, int locked)
 // previous content is kept in a plain copy.
 void KeepOfAnotherFolder(TRollback& rollback, const std::string& folder)
 {
-    if (LockFile(rollback.Handle(), LOCK_EX | LOCK_NB) && StillNamed(rollback.Name(), rollback.Handle())) rollback.KeepForAnotherFolder(folder);
+    if (!LockFile(rollback.Handle(), LOCK_EX | LOCK_NB)) {
+        if (errno != EWOULDBLOCK)
+            TellOnce(std::string(), FilesDamagedText(folder, true, "the copy of its previous content in " + ShownName(rollback.Name()), errno));
+        return;
+    }
+    if (StillNamed(rollback.Name(), rollback.Handle())) rollback.KeepForAnotherFolder(folder);
+}
+
+// Whether the user's own records of saves lie in the folder: rollback or set files.
+bool RecordsIn(const std::string& folder)
+{
+    const std::vector<std::string> names = NamesIn(folder, [](const dirent& entry) {
+        const std::string_view name = entry.d_name;
+        return name.starts_with(RollbackPrefix) || name.starts_with(SetPrefix);
+    });
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return Look(folder + "/" + name) == TFound::Own; });
 }
 
 }  // namespace
 
 String RecoverPlace(const TFilePlace& place, int locked)
 {
+    const TOpening opening(locked < 0 ? place.Path() : std::string());
     TFileIdentity folder;
-    if (!IdentityOf(place.Folder, folder)) return String();
+    if (!IdentityOf(place.Folder, folder)) {
+        // Nothing is dealt with where the folder cannot be told: what lies there stays as it is.
+        const int error = errno;
+        if (locked < 0 && error != ENOENT && RecordsIn(place.Folder))
+            TellOnce(std::string(), FilesDamagedText(place.Folder, false, ShownName(place.Folder), error));
+        return String();
+    }
     // A signal sent meanwhile waits until the files are put back.
     const TPlacing placing;
-    std::set<std::string> ofSets;   // the files of sets left for later, whose rollback files are the sets'
+    TLeftToSets ofSets;   // the files of sets left for later, whose rollback files are the sets'
     if (locked < 0) {
         if (String refusal = RecoverSets(place, folder, ofSets); !refusal.IsEmpty()) return refusal;
         for (const std::string& name : RollbackNames(place))
             if (Look(name) == TFound::Foreign) NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
+    } else if (SetStays(place.Folder, folder)) {
+        // The rollback files of a folder where a set stays may be its own: left to the open that
+        // deals with it.
+        return String();
     }
+    if (ofSets.All) return String();
     for (const std::string& name : OwnRollbackFiles(place.Folder)) {
         TRollback rollback;
         if (!rollback.Open(name)) {
+            // A rollback file that cannot be read, or whose header is damaged, stays as it is.
+            const int error = TakeReadFailure();
             const std::vector<std::string> own = RollbackNames(place);
-            if (locked >= 0) continue;
+            if (locked >= 0 || ofSets.Binds(place.Folder, name)) continue;
             if (std::find(own.begin(), own.end(), name) == own.end()) {
                 // Of another file of the folder, which its header no longer names.
-                if (FolderOf(name) == place.Folder && IsRecord(name) && FirstTime(name))
-                    Notice("The files of " + ShownName(place.Folder) + " may be damaged: a save of one of them did not finish, and the copy of its "
-                           "previous content in " + ShownName(name) + " is damaged.");
-            } else if (IsRecord(name)) {
-                Notice(DamagedText(place.Path(), name));
+                if (FolderOf(name) == place.Folder && (error != 0 || IsRecord(name)))
+                    TellOnce(std::string(), FilesDamagedText(place.Folder, true, "the copy of its previous content in " + ShownName(name), error));
+            } else if (error != 0 || IsRecord(name)) {
+                TellOnce(place.Path(), DamagedText(place.Path(), name, error));
             } else {
                 NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
             }
-        } else if (ofSets.count(rollback.FileName())) {
+        } else if (ofSets.Holds(rollback.FileName())) {
             continue;
         } else if (rollback.OfFolder(place.Folder, folder)) {
             if (String refusal = Recover(rollback, place, locked); !refusal.IsEmpty()) return refusal;

@@ -42,7 +42,13 @@
 //
 // No record is left without a word. What the recovery cannot remove (a folder made read-only
 // since, a disk mounted read-only) stays for the next open, and the user is told once in a
-// program's run what stays, where the previous content is and the system's reason. The records of
+// program's run what stays, where the previous content is and the system's reason. A record it
+// cannot read (its open, lock or read failing, but for a lock another program holds; its header
+// damaged, or its first block lost, which its name, owner and permissions still tell as the
+// user's), or a file of it or its identity that cannot be read, lets nothing go: every file and
+// record it may bind is left as it is (every one of the folder where a set file cannot be read),
+// and named with the system's reason, once in a program's run but at each open of the file it is
+// about; a later open that can read them deals with them. The records of
 // another folder found where this folder's lie (a folder copied or restored with its hidden files)
 // prove nothing there: no file they name is acted on; the user is told the run may be mixed and
 // where each previous content is, a file set aside named as it lies, a rollback file's content kept
@@ -137,9 +143,9 @@ public:
     bool Drop();
 
     // For the recovery: the user's own rollback file of that name, opened. False where it is
-    // none, or where its header cannot be read (a damaged file).
+    // none, where it cannot be opened or read, or where its header is damaged.
     bool Open(const std::string& name);
-    // Whether its parts add up and have their checksums (read once, when first asked).
+    // Whether its parts add up and have their checksums (read once, where they could be read).
     bool Whole() const;
     // The name of its file in the file's folder, and the file's identity.
     const std::string& FileName() const { return FFileName; }
@@ -174,7 +180,9 @@ public:
     // of another owner or other permissions than the save left, its previous bytes kept as a
     // plain file. The user is told what was done (and where the rollback file could not be removed,
     // as LetGo tells it). False where the rollback file stays for a file not put back: the previous
-    // bytes could not be put back, or not kept, or it could not be removed.
+    // bytes could not be put back, or not kept, or it could not be removed; or where it or the file
+    // could not be read, and neither is acted on ("The file X may be damaged: a save of it did not
+    // finish, and it could not be read (Input/output error).").
     bool Resolve(const TFilePlace& place, int target, bool putBackNew = false);
     // The rollback file removed (Drop), its file at `file` whole: as it was (Previous) or with all
     // its new bytes (New). Where it cannot be removed, the user is told once in a program's run what
@@ -234,7 +242,8 @@ struct TRecordedFile {
 };
 
 // What the name holds, recorded (its content not read): false with errno where it holds no file or
-// link.
+// link (EPERM where it holds another kind of file, EAGAIN where another file took the name as it was
+// looked at).
 bool RecordOf(const std::string& name, TRecordedFile& record);
 
 // A file of a set as its set file records it.
@@ -294,8 +303,15 @@ private:
 // finish before their folder was copied or restored; they were left as they are." and for each
 // previous content, "The file X may not be as it was before a save that did not finish, as its
 // folder was copied or restored since: its previous content is kept in K.". What another
-// program's save under way holds is left to it. Empty, else why the file at the place may not be
-// read or written now (LockedText).
+// program's save under way holds is left to it. What cannot be read, or is damaged, is left as it
+// is and named: "The file X may be damaged: a save of it did not finish, and the copy of its
+// previous content in R is damaged." (or "... could not be read (Input/output error).", and of the
+// file itself "..., and it could not be read (...)."), "The files of F may be damaged: a save of one
+// of them did not finish, and the copy of its previous content in R is damaged." (of a rollback
+// file whose header names no file), and of a set "The files of F may be damaged: a save of them did
+// not finish, and W is damaged." (or "... could not be read (...).") where W is "the list of what
+// it kept in S", "the copy of the previous content of X in R", "the previous content of X, kept in
+// A,", or X. Empty, else why the file at the place may not be read or written now (LockedText).
 String RecoverPlace(const TFilePlace& place, int locked = -1);
 
 // RecoverPlace for the file the name gives (a symbolic link followed), then the new files that

@@ -98,6 +98,51 @@ TEST(FileCalls, AFilesIdentityTellsItsGenerationOwnerAndPermissions)
     ::close(handle);
 }
 
+// A file's birth time and generation, where its file system keeps them, failing to be read (the
+// check answering an input/output error) make its identity unreadable, by its name as by its
+// handle, with that error: never read as none, which only a file system that keeps none gives
+// (the check answering ENOTSUP).
+TEST(FileCalls, ABirthTimeOrGenerationThatCannotBeReadFailsTheIdentity)
+{
+    TempFolder dir;
+    const std::string file = dir.Make("m.dam", "model");
+    const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    struct statx st {};
+    ASSERT_EQ(::statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &st), 0);
+    static const char* failing;
+    static int answer;
+    for (const char* call : {"birth time", "generation"}) {
+        const bool kept = std::strcmp(call, "birth time") == 0 ? (st.stx_mask & STATX_BTIME) != 0 : GenerationOf(handle) >= 0;
+        if (!kept) continue;   // nothing to read here
+        for (const int error : {EIO, ENOTSUP}) {
+            failing = call;
+            answer = error;
+            SetFileCallCheck([](const char* name, size_t*) { return std::strcmp(name, failing) == 0 ? answer : 0; });
+            TFileIdentity byName, byHandle;
+            errno = 0;
+            const bool nameRead = IdentityOf(file, byName);
+            const int nameError = errno;
+            errno = 0;
+            const bool handleRead = IdentityOf(handle, byHandle);
+            const int handleError = errno;
+            SetFileCallCheck(nullptr);
+            EXPECT_EQ(nameRead, error != EIO) << call << ", " << error;
+            EXPECT_EQ(handleRead, error != EIO) << call << ", " << error;
+            if (error == EIO) {
+                EXPECT_EQ(nameError, EIO) << call;
+                EXPECT_EQ(handleError, EIO) << call;
+            } else {
+                for (const TFileIdentity& identity : {byName, byHandle}) {
+                    EXPECT_EQ(std::strcmp(call, "birth time") == 0 ? identity.Born : identity.Generation, std::strcmp(call, "birth time") == 0 ? 0 : -1)
+                        << call;
+                }
+            }
+        }
+    }
+    ::close(handle);
+}
+
 // New files of saves in a folder where the file system keeps no locks (every lock refused with
 // ENOLCK): one a killed save left, and one a save under way in another process still has open.
 // The sweep removes the first and leaves the second; nothing else.

@@ -401,3 +401,106 @@ TEST(RecoveryNotices, WhatCannotBeRemovedIsNamedOnceARun)
         EXPECT_EQ(NamesIn(dir.Path()), names) << runs[run];
     }
 }
+
+// A save in place of a colleague's model (hers, 0664, in a group folder) killed part-way, then the
+// first bytes of its rollback file lost: its first 16 bytes read as zeros, or its first block of
+// 4 096 bytes, which held its whole header. The rollback file, the user's by its name, owner and
+// permissions, alone holds her previous model: an open of another model of the folder names it,
+// once in a program's run, and each open of the model names it; both are left as they are.
+TEST(RecoveryNotices, ARollbackFileWhoseFirstBlockIsLostIsNamed)
+{
+    for (const size_t lost : {16u, 4096u}) {
+        TempFolder dir, data;
+        ::chmod(dir.Path().c_str(), 0755);
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string shared = dir.Folder("shared"), model = shared + "/m.dam", other = shared + "/other.dam";
+        WriteAllBytes(model, TaggedBytes("previous", 6000));
+        WriteAllBytes(other, TaggedBytes("other", 500));
+        GiveToVictim({data.Path()});
+        if (Victim()) {
+            for (const std::string& name : {shared, model, other}) ASSERT_EQ(::chown(name.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
+            ::chmod(shared.c_str(), 02775);
+            ::chmod(model.c_str(), 0664);
+            ::chmod(other.c_str(), 0664);
+        }
+        KillSaveInPlace(model, TaggedBytes("new", 4000), Victim());
+        const std::string rollback = shared + "/" + RollbackFor(model);
+        std::string bytes = ReadAllBytes(rollback);
+        ASSERT_GT(bytes.size(), lost) << lost;
+        bytes.replace(0, lost, lost, '\0');
+        WriteAllBytes(rollback, bytes);
+        const std::string left = ReadAllBytes(model);
+        EXPECT_EQ(Told(Victim(), [&] {
+                      RecoverRollbacks(String(other));
+                      RecoverRollbacks(String(other));
+                  }),
+                  "The files of " + shared + " may be damaged: a save of one of them did not finish, and the copy of its previous content in " + rollback +
+                      " is damaged.\n")
+            << lost;
+        const std::string damaged = "The file " + model + " may be damaged: a save of it did not finish, and the copy of its previous content in " +
+                                    rollback + " is damaged.\n";
+        EXPECT_EQ(Told(Victim(), [&] {
+                      RecoverRollbacks(String(model));
+                      RecoverRollbacks(String(model));
+                  }),
+                  damaged + damaged)
+            << lost;
+        EXPECT_TRUE(ReadAllBytes(model) == left) << lost;
+        EXPECT_TRUE(ReadAllBytes(rollback) == bytes) << lost;
+    }
+}
+
+// A model written in place by a save killed part-way, then opened where one of the calls the open
+// makes of its rollback file or of the model fails with an input/output error: the rollback file's
+// open, the read of its header or of its content, its lock, the model's open or lock. The open
+// names what it could not read, with the system's reason, and leaves the model and its rollback
+// file as they are; the next open, which can read them, puts the model back. An open of another
+// model of the folder that cannot open the rollback file names it too.
+TEST(RecoveryNotices, ARecordThatCannotBeReadIsNamedWithTheReason)
+{
+    const struct {
+        const char* Name;
+        const char* Call;
+        int Nth;
+        bool OfTheModel, FromAnother = false;
+    } cases[] = {
+        {"the rollback file's open", "open", 0, false},
+        {"the read of its header", "read", 0, false},
+        {"the read of its content", "read", 1, false},
+        {"its lock", "flock", 1, false},
+        {"the model's open", "open", 1, true},
+        {"the model's lock", "flock", 0, true},
+        {"the rollback file's open, from another model", "open", 0, false, true},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string model = dir.Make("m.dam", TaggedBytes("previous", 3000)), other = dir.Make("other.dam", "other");
+        ::link(model.c_str(), (dir / "m second.dam").c_str());
+        KillSaveInPlace(model, TaggedBytes("new", 2000));
+        const std::string rollback = dir / RollbackFor(model), left = ReadAllBytes(model), kept = ReadAllBytes(rollback);
+        static const char* call;
+        static int calls, at;
+        call = c.Call;
+        calls = 0;
+        at = c.Nth;
+        const std::string told = Told(std::nullopt, [&] {
+            SetFileCallCheck([](const char* name, size_t*) { return std::strcmp(name, call) == 0 && calls++ == at ? EIO : 0; });
+            RecoverRollbacks(String(c.FromAnother ? other : model));
+        });
+        const std::string unread = c.FromAnother ? "The files of " + dir.Path() + " may be damaged: a save of one of them did not finish, and the copy of "
+                                                   "its previous content in " + rollback
+                                   : "The file " + model + " may be damaged: a save of it did not finish, and " +
+                                         (c.OfTheModel ? std::string("it") : "the copy of its previous content in " + rollback);
+        EXPECT_EQ(told, unread + " could not be read (Input/output error).\n") << c.Name;
+        EXPECT_TRUE(ReadAllBytes(model) == left) << c.Name;
+        EXPECT_TRUE(ReadAllBytes(rollback) == kept) << c.Name;
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(model)), String()) << c.Name;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) + " was put back as it was before a save that did not finish."}) << c.Name;
+        EXPECT_EQ(ReadAllBytes(model), TaggedBytes("previous", 3000)) << c.Name;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"m.dam", "m second.dam", "other.dam"})) << c.Name;
+    }
+}

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,26 @@ void ClaimInSet(const std::string& set, const std::string& member, bool previous
         const size_t at = RecordAt(words, previous);
         words[at + 1] = std::to_string(st.st_ino);
         words[at + 2] = std::to_string(born);
+    });
+}
+
+// The set file's record of a member's new file (or of the previous file it set aside) made to claim
+// what stands at `file`, a link not followed: its inode and birth time, and where `asNow`, its
+// owner, permissions, size and time of last change too; sealed again.
+void ClaimWhatStands(const std::string& set, const std::string& member, bool previous, const std::string& file, bool asNow)
+{
+    struct stat st {};
+    ::lstat(file.c_str(), &st);
+    RewriteSet(set, [&](std::vector<std::string>& words) {
+        if (words[2] != member) return;
+        const size_t at = RecordAt(words, previous);
+        words[at + 1] = std::to_string(st.st_ino);
+        words[at + 2] = std::to_string(BirthOf(file));
+        if (!asNow) return;
+        words[at + 4] = std::to_string(st.st_uid);
+        words[at + 5] = std::to_string(st.st_mode & 07777);
+        words[at + 6] = std::to_string(st.st_size);
+        words[at + 7] = std::to_string(st.st_mtim.tv_sec * 1000000000ll + st.st_mtim.tv_nsec);
     });
 }
 
@@ -636,31 +657,155 @@ TEST(SetRecovery, AFolderCopiedOrRestoredSinceIsLeftAsItIsAndItsPreviousContents
 }
 
 // A study written in place ("Statistic.in" and "Statistic.out", two names each) killed as
-// "Statistic.in" was written, before its end was cut; then a byte of the header of its rollback file
-// is damaged, so that nothing in it names its file. The next open of "Statistic.out" names
-// "Statistic.in", which it cannot put back, and the damaged rollback file, once in a program's run;
-// it puts "Statistic.out" back and leaves the rollback file as it is.
+// "Statistic.in" was written, before its end was cut; then the header of its rollback file is
+// damaged, so that nothing in it names its file: a byte of it changed, or its first 16 bytes lost
+// (zeros, as a block a disk lost reads). The next open names the rollback file as the copy of the
+// previous content of "Statistic.in", once in a program's run, and leaves every file and record of
+// the save as it is: a set one of whose records cannot be read proves no file it names.
 TEST(SetRecovery, ADamagedRollbackFileOfAnotherFileIsNamed)
 {
-    TempFolder dir, data;
-    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
-    const std::string in = dir.Make("Statistic.in", TaggedBytes("previous in", 3000)), out = dir.Make("Statistic.out", "previous out");
-    ::link(in.c_str(), (dir / "in second").c_str());
-    ::link(out.c_str(), (dir / "out second").c_str());
-    KillSet({{in, TaggedBytes("new in", 2000)}, {out, "new out"}}, "ftruncate", [] { return true; });
-    const std::string rollback = dir / RollbackFor(in), left = ReadAllBytes(in);
-    std::string bytes = ReadAllBytes(rollback);
-    bytes[30] ^= 0x10;
-    WriteAllBytes(rollback, bytes);
-    Notices.clear();
-    SetFileNotice(Collect);
-    EXPECT_EQ(RecoverRollbacks(String(out)), String());
-    EXPECT_EQ(RecoverRollbacks(String(out)), String());
-    SetFileNotice(nullptr);
-    EXPECT_EQ(Notices, (std::vector<String>{"The file " + String(in) + " has changed since a save that did not finish: it was left as it is.",
-                                            "The files of " + String(dir.Path()) + " may be damaged: a save of one of them did not finish, and the "
-                                            "copy of its previous content in " + String(rollback) + " is damaged."}));
-    EXPECT_TRUE(ReadAllBytes(in) == left);
-    EXPECT_EQ(ReadAllBytes(out), "previous out");
-    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "in second", "Statistic.out", "out second", RollbackFor(in)}));
+    for (const bool blockLost : {false, true}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir.Make("Statistic.in", TaggedBytes("previous in", 3000)), out = dir.Make("Statistic.out", "previous out");
+        ::link(in.c_str(), (dir / "in second").c_str());
+        ::link(out.c_str(), (dir / "out second").c_str());
+        KillSet({{in, TaggedBytes("new in", 2000)}, {out, "new out"}}, "ftruncate", [] { return true; });
+        const std::string rollback = dir / RollbackFor(in), left = ReadAllBytes(in);
+        std::string bytes = ReadAllBytes(rollback);
+        if (blockLost)
+            bytes.replace(0, 16, 16, '\0');
+        else
+            bytes[30] ^= 0x10;
+        WriteAllBytes(rollback, bytes);
+        const std::set<std::string> names = NamesIn(dir.Path());
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << blockLost;
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << blockLost;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, std::vector<String>{"The files of " + String(dir.Path()) + " may be damaged: a save of them did not finish, and the copy of "
+                                               "the previous content of " + String(in) + " in " + String(rollback) + " is damaged."})
+            << blockLost;
+        EXPECT_TRUE(ReadAllBytes(in) == left) << blockLost;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << blockLost;
+        EXPECT_EQ(NamesIn(dir.Path()), names) << blockLost;
+        EXPECT_TRUE(fs::exists(SetFileIn(dir.Path())) && fs::exists(dir / RollbackFor(out))) << blockLost;
+    }
+}
+
+// A study killed as it put its files in their places, once "Statistic.in", which it made, had its
+// new content and before "Statistic.out" had its; then a symbolic link takes the name
+// "Statistic.in" and the inode of the save's new file (the set file claims it: its birth time, owner
+// and permissions, and its size and time of last change, by which a set of the version before binds
+// a file). The save made a regular file: the link is another file, left as it is and named, never
+// read nor removed as the save's; "Statistic.out" is left as it was.
+TEST(SetRecovery, ALinkThatTookTheInodeOfAFileTheSetMadeIsAnotherFile)
+{
+    for (const int version : {5, 4}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir / "Statistic.in", out = dir.Make("Statistic.out", "previous out");
+        KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+        ::unlink(in.c_str());
+        dir.Make("beside", "another file");
+        ASSERT_EQ(::symlink("beside", in.c_str()), 0);
+        ClaimWhatStands(SetFileIn(dir.Path()), "Statistic.in", false, in, true);
+        if (version == 4) MakeSetVersion4(SetFileIn(dir.Path()));
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << version;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " has changed since a save that did not finish: it was left as it is."})
+            << version;
+        EXPECT_EQ(fs::read_symlink(in), "beside") << version;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << version;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "Statistic.out", "beside"})) << version;
+    }
+}
+
+// A study over the user's run killed once "Statistic.in" (replaced) had its new content and before
+// "Statistic.out" had its; then another file takes the name "Statistic.in". An open gives the
+// previous "Statistic.in" set aside its plain name, and is killed before it tells so; then the
+// other file stays, or is removed. The next open names the plain copy, and puts "Statistic.out"
+// back as it was.
+TEST(SetRecovery, APlainCopyAKilledOpenGaveAPreviousFileIsNamedByTheNext)
+{
+    for (const bool removedSince : {false, true}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir.Make("Statistic.in", "previous in"), out = dir.Make("Statistic.out", "previous out");
+        const std::string kept = dir / "Statistic.previous.in";
+        KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+        ::unlink(in.c_str());
+        WriteAllBytes(in, "another file");
+        int ended = 0;
+        const std::string first = Told(std::nullopt, [&] {
+            SetFileNotice([](const String&) { ::kill(::getpid(), SIGKILL); });
+            RecoverRollbacks(String(out));
+        }, ended);
+        ASSERT_EQ(ended, -1) << removedSince;
+        ASSERT_EQ(ReadAllBytes(kept), "previous in") << removedSince;
+        if (removedSince) ::unlink(in.c_str());
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << removedSince;
+        SetFileNotice(nullptr);
+        const char* const what = removedSince ? " was removed or replaced since a save of it did not finish" : " has changed since a save that did not finish";
+        EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + what + ": its previous content is kept in " + String(kept) + "."}) << removedSince;
+        EXPECT_EQ(ReadAllBytes(kept), "previous in") << removedSince;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << removedSince;
+        std::set<std::string> names = {"Statistic.out", "Statistic.previous.in"};
+        if (!removedSince) names.insert("Statistic.in");
+        EXPECT_EQ(NamesIn(dir.Path()), names) << removedSince;
+    }
+}
+
+// A study over the user's run killed with only its set file left (each file in its place, what it
+// kept of the previous run let go); then a symbolic link takes the name "Statistic.in" and the inode
+// of its previous file (the set file claims it), on a disk that keeps no birth times, where a link
+// gives no generation, in a plain folder and through bindfs, which keeps neither. The next open
+// names it as a file its disk cannot tell from one that took its place, and never says that
+// "Statistic.out", rightly new, could not be put back: in the plain folder it says nothing of it,
+// through bindfs, where nothing proves a file the save's, it names it as it names the link. It
+// leaves both as they are.
+TEST(SetRecovery, ALinkAtTheInodeOfAPreviousFileLetGoIsNamed)
+{
+    for (const bool fuse : {false, true}) {
+        TempFolder plain, data;
+        std::optional<MountedFolder> seen;
+        if (fuse && seen.emplace("bindfs --no-allow-other \"$2\" \"$1\"").Path().empty())
+            GTEST_SKIP() << "no folder could be mounted through bindfs here";
+        const std::string dir = fuse ? seen->Path() : plain.Path();
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir + "/Statistic.in", out = dir + "/Statistic.out";
+        WriteAllBytes(in, "previous in");
+        WriteAllBytes(out, "previous out");
+        static std::string folder;
+        folder = dir;
+        KillSet({{in, "new in"}, {out, "new out"}}, "unlink", [] {
+            const std::set<std::string> names = NamesIn(folder);
+            return ReadAllBytes(folder + "/Statistic.out") == "new out" &&
+                   std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with(".dorvane-aside-"); });
+        });
+        ASSERT_EQ(ReadAllBytes(out), "new out") << fuse;
+        ::unlink(in.c_str());
+        WriteAllBytes(dir + "/beside", "another file");
+        ASSERT_EQ(::symlink("beside", in.c_str()), 0) << fuse;
+        ClaimWhatStands(SetFileIn(dir), "Statistic.in", true, in, false);
+        Notices.clear();
+        SetFileNotice(Collect);
+        {
+            const TFileSystemSeen seen(false, true);
+            EXPECT_EQ(RecoverRollbacks(String(out)), String()) << fuse;
+        }
+        SetFileNotice(nullptr);
+        const String cannotTell = " was left as it is since a save of it did not finish, as its disk cannot tell it from a file that took its place.";
+        std::vector<String> told = {"The file " + String(in) + cannotTell};
+        if (fuse) told.push_back("The file " + String(out) + cannotTell);
+        EXPECT_EQ(Notices, told) << fuse;
+        EXPECT_EQ(fs::read_symlink(in), "beside") << fuse;
+        EXPECT_EQ(ReadAllBytes(out), "new out") << fuse;
+        EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"Statistic.in", "Statistic.out", "beside"})) << fuse;
+    }
 }

@@ -14,7 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <set>
@@ -371,6 +376,50 @@ TEST(KilledStudy, AFileOfAnotherKindAtANameIsLeftAsItIsAndNamed)
     }
 }
 
+// The user's study over his previous run killed with only its set file left (every file in its
+// place, what it kept of the previous run let go); then his colleague removes one of its files and
+// puts at its name a symbolic link to a file of his, or a file only he may read: each takes a freed
+// inode, on ext4 the lowest (that of the first previous file let go), of the first file of the run
+// in turn too. The user's next open names that file, on ext4 without birth times as with them, and
+// says nothing of the other files, rightly new, which it leaves as they are.
+TEST(KilledStudy, AFileOfAnotherKindAtAFreedInodeOfAFinishedStudyIsNamed)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const TRun run = TwoRuns();
+    for (const int inodes : {128, 256}) {
+        const MountedFolder disk = SmallExt4(inodes);
+        if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
+        const std::string folder = GroupFolder(disk);
+        for (size_t taken = 0; taken < run.Names.size(); ++taken) {
+            for (const TKind kind : {ALink, AnUnreadableFile}) {
+                const std::string context = "inodes of " + std::to_string(inodes) + ", " + KindNames[kind] + " at " + run.Names[taken];
+                WritePrevious(folder, run, User, 0644);
+                static std::string at;
+                at = folder;
+                ASSERT_TRUE(StudyKilled(folder, run, [](const char* call, int) {
+                    const std::set<std::string> names = NamesIn(at);
+                    return std::strcmp(call, "unlink") == 0 &&
+                           std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with(".dorvane-aside-"); });
+                })) << context;
+                ASSERT_TRUE(StateOf(folder, run, User, 0644).AllNew) << context;
+                const std::string file = folder + "/" + run.Names[taken];
+                PutAnotherKind(file, kind);
+                const std::string left = KindAt(file), told = Opened(folder);
+                EXPECT_TRUE(told == "The file " + file + " has changed since a save that did not finish: it was left as it is.\n" ||
+                            told == "The file " + file + " was left as it is since a save of it did not finish, as its disk cannot tell it from a file "
+                                    "that took its place.\n")
+                    << context << ": " << told;
+                EXPECT_EQ(KindAt(file), left) << context;
+                const TRunState others = StateOf(folder, run, User, 0644, taken);
+                EXPECT_TRUE(others.AllNew && others.Kept) << context;
+                std::set<std::string> names(std::begin(Names), std::end(Names));
+                if (kind == ALink) names.insert("beside");
+                EXPECT_EQ(NamesIn(folder), names) << context;
+            }
+        }
+    }
+}
+
 namespace {
 
 // What a save keeps in the folder until its next open deals with it: set, rollback and aside files.
@@ -450,5 +499,199 @@ TEST(KilledStudy, WhatAReadOnlyFolderKeepsIsNamedOnceARun)
         EXPECT_TRUE(faults.empty()) << (remount ? "mounted read-only" : "read-only for him") << (colleagues ? ", a colleague's run" : ", his own run")
                                     << ": " << faults.size() << " of " << killed << "\n"
                                     << (faults.empty() ? "" : faults.front());
+    }
+}
+
+namespace {
+
+// What the folder holds, each name with its owner, permissions and bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> held;
+    for (const std::string& name : NamesIn(folder)) {
+        struct stat st {};
+        ::lstat((folder + "/" + name).c_str(), &st);
+        held[name] = std::to_string(st.st_uid) + " " + std::to_string(st.st_mode & 07777) + " " + ReadAllBytes(folder + "/" + name);
+    }
+    return held;
+}
+
+// Where a study of the run in the folder is killed: once its first two files hold their new
+// content, the others as they were; or as it lets go what it kept of the previous run, every file
+// holding its new content.
+struct TStudyKills {
+    static inline std::string Folder;
+    static inline const TRun* Run = nullptr;
+    static bool Holding(size_t files)
+    {
+        for (size_t i = 0; i < files; ++i)
+            if (ReadAllBytes(Folder + "/" + Run->Names[i]) != Run->New[i]) return false;
+        return true;
+    }
+    static bool AfterTwoFiles(const char*, int) { return Holding(2); }
+    static bool LettingGo(const char* call, int) { return std::strcmp(call, "unlink") == 0 && Holding(Run->Names.size()); }
+};
+
+// The user's next open of a model in the folder, in a run of the program of its own, with the
+// file call numbered `nth` (from 0) of those named `call` (of any name where null) failing with
+// `error`, then, where `again`, a second open in the same run: what they told, a sentence a line.
+// `failed` tells whether the opens came to that call.
+std::string OpenedFailing(const std::string& folder, const char* call, int nth, int error, bool again, bool& failed)
+{
+    static const char* failing;
+    static int calls, at, with;
+    failing = call;
+    calls = 0;
+    at = nth;
+    with = error;
+    int ended = 0;
+    const std::string told = Told(User, [&] {
+        SetFileCallCheck([](const char* name, size_t*) { return (failing && std::strcmp(name, failing) != 0) || calls++ != at ? 0 : with; });
+        RecoverRollbacks(String(folder + "/study.dam"));
+        if (again) RecoverRollbacks(String(folder + "/study.dam"));
+        ::_exit(calls > at ? 0 : 3);
+    }, ended);
+    failed = ended == 0;
+    return told;
+}
+
+// The lines said more than once.
+std::string SaidTwice(const std::string& told)
+{
+    std::set<std::string> seen;
+    std::string twice;
+    std::istringstream lines(told);
+    for (std::string line; std::getline(lines, line);)
+        if (!seen.insert(line).second) twice += line + "\n";
+    return twice;
+}
+
+}  // namespace
+
+// The user's study over a colleague's run (written in place) killed by a power cut once it had
+// written two of its files, then his next open with one of its opens or locks failing with an
+// input/output error (as a failing disk or a network mount gives): the open of the set file, its
+// lock, the opens of the rollback files and of the files, the files' locks, each in turn. That
+// open lets nothing go: every file and record is left as it is, and it names what it could not
+// read with the system's reason. The open after it, in a run of its own, puts the colleague's two
+// files back and leaves his run whole, nothing of the save left.
+TEST(KilledStudy, AnOpenThatCannotReadARecordLetsNothingGo)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const TRun run = TwoRuns();
+    for (const int inodes : {128, 256}) {
+        const MountedFolder disk = SmallExt4(inodes);
+        if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
+        const std::string folder = GroupFolder(disk), set = folder + "/.dorvane-set-" + std::to_string(User);
+        const std::string putBack = "The file " + folder + "/" + Names[0] + " was put back as it was before a save that did not finish.\n" +
+                                    "The file " + folder + "/" + Names[1] + " was put back as it was before a save that did not finish.\n";
+        for (const char* call : {"open", "flock"}) {
+            int failures = 0;
+            for (int nth = 0;; ++nth) {
+                const std::string context = "inodes of " + std::to_string(inodes) + ", the " + call + " numbered " + std::to_string(nth);
+                WritePrevious(folder, run, Colleague, 0664);
+                TStudyKills::Folder = folder;
+                TStudyKills::Run = &run;
+                ASSERT_TRUE(StudyKilled(folder, run, TStudyKills::AfterTwoFiles)) << context;
+                const std::map<std::string, std::string> left = Snapshot(folder);
+                bool failed = false;
+                const std::string told = OpenedFailing(folder, call, nth, EIO, false, failed);
+                if (!failed) break;
+                ++failures;
+                EXPECT_TRUE(Snapshot(folder) == left) << context << ": " << told;
+                EXPECT_NE(told.find(" could not be read (Input/output error).\n"), std::string::npos) << context << ": " << told;
+                if (nth == 0) {
+                    EXPECT_EQ(told, "The files of " + folder + " may be damaged: a save of them did not finish, and the list of what it kept in " + set +
+                                        " could not be read (Input/output error).\n")
+                        << context;
+                }
+                EXPECT_EQ(Opened(folder), putBack) << context;
+                const TRunState state = StateOf(folder, run, Colleague, 0664);
+                EXPECT_TRUE(state.AllPrevious && state.Kept) << context;
+                EXPECT_EQ(NamesIn(folder), std::set<std::string>(std::begin(Names), std::end(Names))) << context;
+                if (HasFailure()) return;
+            }
+            // The opens of the set file, of the four files and of their four rollback files; the
+            // locks of the set file and of the four files.
+            EXPECT_EQ(failures, call == std::string("open") ? 9 : 5) << inodes;
+        }
+    }
+}
+
+// The user's study over a colleague's run (written in place) killed at file calls along its way,
+// then his next open with one of its file calls failing once, each in turn: with an input/output
+// error, where no file may be opened, or where memory runs out; a second open follows in the same
+// run of the program, and an open in a run of its own after them. Every previous file of the
+// colleague's is then at its name, or in a plain copy an open named, or the run is whole new; what
+// of the save the failing run leaves it names, and it names nothing twice; nothing of the save is
+// left for good. In CI the study is killed once it wrote two files and as it let go what it kept,
+// and the opens fail with an input/output error, on ext4 without birth times; DORVANE_EVERY_FAILURE=1
+// has it killed at each of its calls, and the opens fail in each of the three ways, on ext4 without
+// birth times and with, and on btrfs where its tools are installed (an hour a disk), and
+// DORVANE_EVERY_FAILURE="ext4 -I 128", "ext4 -I 256" or "btrfs" so on that disk alone.
+TEST(KilledStudy, AnOpenFailingAtAnyCallAfterAKilledStudyLosesNoPreviousFile)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const char* const sweep = std::getenv("DORVANE_EVERY_FAILURE");
+    const bool every = sweep != nullptr;
+    const TRun run = TwoRuns();
+    const std::vector<int> errors = every ? std::vector<int>{EIO, EACCES, ENOMEM} : std::vector<int>{EIO};
+    std::vector<std::string> disks = {"ext4 -I 128"};
+    if (every) disks = std::string(sweep) == "1" ? std::vector<std::string>{"ext4 -I 128", "ext4 -I 256", "btrfs"} : std::vector<std::string>{sweep};
+    for (const std::string& kind : disks) {
+        const MountedFolder disk = kind == "btrfs" ? MountedFolder("truncate -s 128M \"$2/disk.img\" && mkfs.btrfs -q \"$2/disk.img\" && "
+                                                                   "mount -o loop \"$2/disk.img\" \"$1\"")
+                                                   : SmallExt4(std::stoi(kind.substr(8)));
+        if (disk.Path().empty() && kind == "btrfs") continue;   // its tools are not installed
+        if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
+        const std::string folder = GroupFolder(disk);
+        TStudyKills::Folder = folder;
+        TStudyKills::Run = &run;
+        std::vector<std::string> faults;
+        int rounds = 0;
+        // The study killed where `kill` takes a call, then the opens failing at each of their calls
+        // in turn: false where the study was not killed.
+        auto killedThenOpened = [&](TKillAt kill, const std::string& killed) {
+            for (const int error : errors) {
+                for (int nth = 0;; ++nth) {
+                    WritePrevious(folder, run, Colleague, 0664);
+                    if (!StudyKilled(folder, run, kill)) return false;
+                    bool failed = false;
+                    const std::string first = OpenedFailing(folder, nullptr, nth, error, true, failed);
+                    const std::set<std::string> recordsLeft = RecordsIn(folder);
+                    const std::string next = Opened(folder);
+                    if (!failed) break;
+                    ++rounds;
+                    // Where each previous file is: at its name, or in a copy named.
+                    const TRunState state = StateOf(folder, run, Colleague, 0664);
+                    std::string fault;
+                    for (size_t i = 0; i < run.Names.size() && !state.AllNew; ++i) {
+                        const std::filesystem::path name(run.Names[i]);
+                        const std::string kept = folder + "/" + name.stem().string() + ".previous" + name.extension().string();
+                        const bool named = (first + next).find("is kept in " + kept + ".") != std::string::npos;
+                        if (Held(folder + "/" + run.Names[i], run, i) != "previous" && !(named && ReadAllBytes(kept) == run.Previous[i]))
+                            fault += ", the previous " + run.Names[i] + " lost";
+                    }
+                    if (!recordsLeft.empty() && first.empty()) fault += ", records left without a word";
+                    if (!SaidTwice(first).empty()) fault += ", said twice in a run: " + SaidTwice(first);
+                    if (!RecordsIn(folder).empty()) fault += ", records left for good";
+                    if (!fault.empty())
+                        faults.push_back("killed " + killed + ", the next open's call " + std::to_string(nth) + " failing (" + std::strerror(error) + ")" +
+                                         fault + ": " + first + "| then: " + next);
+                }
+            }
+            return true;
+        };
+        if (every) {
+            static int killAt;
+            for (killAt = 0;; ++killAt)
+                if (!killedThenOpened([](const char*, int before) { return before == killAt; }, "at call " + std::to_string(killAt))) break;
+        } else {
+            EXPECT_TRUE(killedThenOpened(TStudyKills::AfterTwoFiles, "once it wrote two files")) << kind;
+            EXPECT_TRUE(killedThenOpened(TStudyKills::LettingGo, "as it let go what it kept")) << kind;
+        }
+        std::printf("%s: %d rounds, %zu faults\n", kind.c_str(), rounds, faults.size());
+        EXPECT_GT(rounds, 40) << kind;
+        EXPECT_TRUE(faults.empty()) << kind << ": " << faults.size() << " of " << rounds << "\n" << (faults.empty() ? "" : faults.front());
     }
 }
