@@ -29,7 +29,12 @@
 // colour); three patterns of 2 048 x 2 048 bits in turn over a picture the page reached all of
 // printed in 17 s into 28 MB, three of as many colours in 2.8 s into 16 MB and nine of 1 024 x
 // 1 024 colours in 7.2 s into 41 MB (the images held emptied whole when full); 400 000 small
-// patterns of their own took 290 MB (half a kilobyte kept of each bitmap gone).
+// patterns of their own took 290 MB (half a kilobyte kept of each bitmap gone).  Made once for
+// each pair of colours, a pattern of 2 048 x 2 048 bits filling 100 times on the page's pixels
+// printed in 0.57 s in one colour into 0.9 MB, 1.3 s in navy and in red in turn and 1.2 s on
+// yellow and on red in turn, and three such patterns over a picture the page reached all of in
+// 1.9 s into 2.7 MB (an image of the pattern's pixels in its two colours for each pair, three
+// bytes a pixel to compress).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>

@@ -1,6 +1,7 @@
 #include "platform/backend/qt/QtPainting.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QRegion>
 #include <sys/mman.h>
@@ -170,21 +171,32 @@ QImage PaintedImage(TCanvas& canvas, const TBitmap& bitmap, bool premultiplied)
     return image;
 }
 
-// The brush as the canvas paints it.  A hatch is the canvas's own, its lines in the brush's
-// colour and its gaps in the background colour where `gaps` (fills, shapes in opaque mode), else
-// left as they are; a hatch or a pattern bitmap lies over the page by the canvas's brush grid: 8 x 8
-// (the bitmap's size) of the page's pixels, or of the larger logical units of a picture played
-// larger or a chart printed in its screen's pixels, as over a screen's.
-QBrush ToQBrush(TCanvas& canvas, bool gaps, TPatternImages& patterns)
+// The brush as the canvas paints it, of its pattern or hatch image `pattern`.  A hatch is the
+// canvas's own, its lines in the brush's colour and its gaps in the background colour where asked
+// for (fills, shapes in opaque mode), else left as they are; a hatch or a pattern bitmap lies over
+// the page by the canvas's brush grid: 8 x 8 (the bitmap's size) of the page's pixels, or of the
+// larger logical units of a picture played larger or a chart printed in its screen's pixels, as
+// over a screen's.  A masked pattern's brush takes its image's colour, in which a viewer may paint
+// the mask, the file's pattern having no colours of its own.
+QBrush ToQBrush(TCanvas& canvas, const TPatternImages::TPattern& pattern)
 {
     TBrush& brush = canvas.Brush();
-    const TPatternImages::TPattern pattern = patterns.Of(canvas, gaps);
     if (!pattern.Image)
         return brush.Style() == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(QC(brush.Color()));
     QBrush q(*pattern.Image);
+    if (pattern.Ground) q.setColor(QColor::fromRgb(pattern.Image->color(1)));
     const TCanvas::TBrushGrid g = canvas.BrushGrid();
     q.setTransform(QTransform(g.SX, 0, 0, g.SY, g.OX + double(pattern.Column) * g.SX, g.OY + double(pattern.Row) * g.SY));
     return q;
+}
+
+// Whether the painter writes a PDF file, which takes a one-bit image with a transparent colour as
+// its other colour over a mask of a bit a pixel: the colour's pixels, all alike, compress to next
+// to nothing, where an image of a pattern's pixels in two colours takes three bytes a pixel and
+// most of the time the file takes.
+bool WritesPdf(QPainter& painter)
+{
+    return painter.paintEngine()->type() == QPaintEngine::Pdf;
 }
 
 // Figures the pen draws, their outlines or their courses.
@@ -441,14 +453,14 @@ std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
     return TRegion::Union(boxes);
 }
 
-TPatternImages::TPattern TPatternImages::Of(TCanvas& canvas, bool gaps)
+TPatternImages::TPattern TPatternImages::Of(TCanvas& canvas, bool gaps, bool masked)
 {
     if (canvas.Brush().Bitmap())
-        if (const TPattern pattern = PatternOf(canvas); pattern.Image) return pattern;
+        if (const TPattern pattern = PatternOf(canvas, masked); pattern.Image) return pattern;
     return {HatchOf(canvas, gaps)};
 }
 
-TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas)
+TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas, bool masked)
 {
     const TBrush& brush = canvas.Brush();
     const TBitmap& bitmap = *brush.Bitmap();
@@ -465,47 +477,81 @@ TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas)
     const auto [row, rows] = reached(g.Row(0) - 1, g.Row(page.cy - 1) + 1, px.Height);
     auto within = [](Int64 cell, Integer cells) { return int((cell % cells + cells) % cells); };
     const QRect cells(within(column, px.Width), within(row, px.Height), columns, rows);
-    // a monochrome pattern is painted in the text and background colours, any other in its own
+    // A monochrome pattern is painted in the text and background colours, any other in its own.
+    // Masked, its image holds one of the two, transparent where it shows the other, which fills
+    // the figure beneath: the text colour's where it is held, else the background colour's, so
+    // that a pattern filling in text colours in turn on one background takes one image.
     const bool monochrome = bitmap.Monochrome();
     const QRgb text = monochrome ? QC(canvas.GetTextColor()).rgb() : 0;
     const QRgb background = monochrome ? QC(canvas.GetBkColor()).rgb() : 0;
-    const TKey key{&bitmap, text, background, cells};
-    if (const auto known = FByKey.find(key); known != FByKey.end()) {
-        if (!known->second->Bitmap.expired()) {
-            FImages.splice(FImages.begin(), FImages, known->second);
-            return {&known->second->Image, column, row};
-        }
-        LetGo(known->second);
+    if (monochrome && masked) {
+        if (const QImage* image = Find({&bitmap, text, 0, cells})) return {image, column, row, background};
+        const TKey key{&bitmap, 0, background, cells};
+        const QImage* image = Find(key);
+        return {image ? image : Make(key, px, true, brush.WeakBitmap()), column, row, text};
     }
+    const TKey key{&bitmap, text, background, cells};
+    const QImage* image = Find(key);
+    return {image ? image : Make(key, px, monochrome, brush.WeakBitmap()), column, row};
+}
+
+const QImage* TPatternImages::Find(const TKey& key)
+{
+    const auto known = FByKey.find(key);
+    if (known == FByKey.end()) return nullptr;
+    if (known->second->Bitmap.expired()) {
+        LetGo(known->second);
+        return nullptr;
+    }
+    FImages.splice(FImages.begin(), FImages, known->second);
+    return &known->second->Image;
+}
+
+const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap)
+{
+    const bool mask = monochrome && (key.Text == 0 || key.Background == 0);
+    const int columns = key.Cells.width(), rows = key.Cells.height();
     // Beside its pixels an image keeps its entry, the toolkit's record of it (with the nodes that
     // find it, 512 bytes at most) and the allocation of its bitmap, which the entry's weak
     // reference holds on to after the bitmap is gone.  Before it is made, the images whose bitmaps
     // are gone go all together where it would take those held past half the bound (at most once
     // for each half bound's worth made), and the images used longest ago go while it would take
     // those held past the bound.
-    const Int64 bytes = Int64{columns} * rows * 4 + Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
+    const Int64 pixelBytes = mask ? Int64{(columns + 31) / 32 * 4} * rows : Int64{columns} * rows * 4;
+    const Int64 bytes = pixelBytes + Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
     if (FBytes + bytes > FBound / 2 && FBytesMade >= FBound / 2) {
         for (auto at = FImages.begin(); at != FImages.end();)
             at = at->Bitmap.expired() ? LetGo(at) : std::next(at);
         FBytesMade = 0;
     }
     while (!FImages.empty() && FBytes + bytes > FBound) LetGo(std::prev(FImages.end()));
-    // the pixels of the cells from the first, those past the pattern's edge from its other edge
-    QImage image(cells.size(), QImage::Format_RGB32);
+    // The pixels of the cells from the first, those past the pattern's edge from its other edge.
+    // A mask's colour 1 is its colour, its colour 0 transparent (of the same colour, which keeps
+    // the PDF file's record of the colours' pixels all alike); its bits are set at the pattern's
+    // 1 bits (white) for the background colour, at its 0 bits (black) for the text colour.
+    QImage image(key.Cells.size(), mask ? QImage::Format_MonoLSB : QImage::Format_RGB32);
+    const QRgb colour = key.Text ? key.Text : key.Background;
+    if (mask) {
+        image.setColorTable({colour & RGB_MASK, colour});
+        image.fill(0);
+    }
+    const bool atWhite = key.Text == 0;
     for (int y = 0; y < rows; ++y) {
-        const Cardinal* from = px.Row((cells.top() + y) % px.Height);
-        QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const Cardinal* from = px.Row((key.Cells.top() + y) % px.Height);
+        uchar* to = image.scanLine(y);
         for (int x = 0; x < columns; ++x) {
-            const Cardinal p = from[(cells.left() + x) % px.Width];
-            to[x] = !monochrome ? p | 0xFF000000 : p & 0xFFFFFF ? background : text;
+            const Cardinal p = from[(key.Cells.left() + x) % px.Width];
+            const bool white = p & 0xFFFFFF;
+            if (!mask) reinterpret_cast<QRgb*>(to)[x] = !monochrome ? p | 0xFF000000 : white ? key.Background : key.Text;
+            else if (white == atWhite) to[x >> 3] |= uchar(1 << (x & 7));
         }
     }
     ++FMade;
     FBytesMade += bytes;
-    FImages.push_front({key, brush.WeakBitmap(), std::move(image), bytes});
+    FImages.push_front({key, std::move(bitmap), std::move(image), bytes});
     FByKey.emplace(key, FImages.begin());
     FBytes += bytes;
-    return {&FImages.front().Image, column, row};
+    return &FImages.front().Image;
 }
 
 size_t TPatternImages::TKeyHash::operator()(const TKey& key) const
@@ -556,15 +602,18 @@ bool FillsWithPattern(TCanvas& canvas, const TCanvasOp& op)
     }
 }
 
-void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns)
+namespace {
+
+// One operation, its figure filled with `brush` and, where `outlined`, outlined by the pen.
+void PaintFigure(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, QBrush brush, bool outlined)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     // bitmaps and pattern brushes keep their pixels' colours on paper
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    const QPen pen = ToQPen(canvas);
-    painter.setPen(pen);
+    const QPen pen = ToQPen(canvas), stroke = outlined ? pen : QPen(Qt::NoPen);
+    painter.setPen(stroke);
     // A thin pen's pattern, which lines, polygons and rectangles draw all along and pies and
     // chords along their radii; their other outlines are drawn solid, as the canvas draws them.
     const QSizeF units = PenUnits(canvas);
@@ -581,7 +630,6 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternIm
     QPointF middle;
     if (pen.style() != Qt::NoPen && Outlined(op.Kind) && !wholly)
         middle = QPointF(canvas.PenMiddle(units.width()), canvas.PenMiddle(units.height()));
-    QBrush brush = ToQBrush(canvas, canvas.GetBkMode() == OPAQUE, patterns);
     if (!middle.isNull()) {
         painter.translate(middle);
         // the brush's pattern left on the page's pixels
@@ -591,6 +639,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternIm
     painter.setBrush(brush);
     // courses of the pattern given by the corners of their units
     auto patterned = [&](std::vector<QPolygonF> courses, bool closed) {
+        if (!outlined) return;
         for (QPolygonF& course : courses) course.translate(QPointF(units.width() / 2, units.height() / 2) - middle);
         PatternAlong(painter, pen, courses, closed, pattern, units, QC(canvas.GetBkColor()), canvas.GetBkMode() == OPAQUE);
     };
@@ -673,7 +722,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternIm
             painter.setPen(Qt::NoPen);
             if (op.Kind == TCanvasOp::opPie) painter.drawPie(outline, a, s);
             else painter.drawChord(outline, a, s);
-            painter.setPen(pen);
+            painter.setPen(stroke);
             painter.drawArc(outline, a, s);
             const TPoint from = raster::RadialPoint(box, canvas.ToDevice(op.Points[1])),
                          to = raster::RadialPoint(box, canvas.ToDevice(op.Points[0]));
@@ -695,7 +744,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternIm
         TPoint a = canvas.ToDevice(op.Rect.TopLeft()), b = canvas.ToDevice(op.Rect.BottomRight());
         if (b.X <= a.X || b.Y <= a.Y) break;
         QRect r(a.X, a.Y, b.X - a.X, b.Y - a.Y);
-        painter.fillRect(r, op.Color != clNone ? QBrush(QC(op.Color)) : ToQBrush(canvas, true, patterns));
+        painter.fillRect(r, op.Color != clNone ? QBrush(QC(op.Color)) : brush);
         break;
     }
     case TCanvasOp::opPixel: painter.fillRect(QRectF(poly[0], QSizeF(1, 1)), QC(op.Color)); break;
@@ -706,7 +755,7 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternIm
             const QRectF dest = DestinationOf(canvas, op);
             if (rop == BLACKNESS) painter.fillRect(dest, Qt::black);
             else if (rop == WHITENESS) painter.fillRect(dest, Qt::white);
-            else if (rop == PATCOPY) painter.fillRect(dest, ToQBrush(canvas, true, patterns));
+            else if (rop == PATCOPY) painter.fillRect(dest, brush);
         } else if (rop != SRCAND) {
             // a printer has no destination to combine with: the source is drawn as the canvas paints it
             DrawStretched(painter, canvas, op, PaintedImage(canvas, *op.Source, false));
@@ -719,6 +768,18 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternIm
         break;
     }
     painter.restore();
+}
+
+}  // namespace
+
+// Fills paint a hatch's gaps, figures in opaque mode only.  A masked pattern goes over the figure
+// filled in its ground first, without its outline.
+void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns)
+{
+    const bool fill = op.Kind == TCanvasOp::opFillRect || op.Kind == TCanvasOp::opStretchBlt;
+    const TPatternImages::TPattern pattern = patterns.Of(canvas, fill || canvas.GetBkMode() == OPAQUE, WritesPdf(painter));
+    if (pattern.Ground && FillsWithPattern(canvas, op)) PaintFigure(painter, canvas, op, QColor(*pattern.Ground), false);
+    PaintFigure(painter, canvas, op, ToQBrush(canvas, pattern), true);
 }
 
 void TPageImage::Start(TCanvas& canvas)

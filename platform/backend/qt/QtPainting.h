@@ -17,36 +17,43 @@ namespace qtbackend {
 
 // The images of the pattern brushes and hatches a job paints, each made once for its bitmap or its
 // hatch in the colours it paints in: a pattern's pixels are converted once for each pair of
-// colours it paints in, and a page that is a file carries them once, however often the pattern is
-// selected and fills.  A pattern larger than the page reaches of it is cut to the cells the page
-// reaches.  A pattern's image is known by its bitmap while the bitmap lives.  The patterns' images,
-// with what each keeps beside its pixels, take at most the bytes the bound gives (one image larger
-// alone): past it, the image used longest ago is let go first, one at a time; past half of it,
-// those of bitmaps gone are let go together.  The hatches' are a few hundred at most: past them,
-// those held are let go.
+// colours it paints in (for a page that is a file, a monochrome one's once for each background
+// colour, whatever its text colours), and a page that is a file carries them once, however often
+// the pattern is selected and fills.  A pattern larger than the page reaches of it is cut to the
+// cells the page reaches.  A pattern's image is known by its bitmap while the bitmap lives.  The
+// patterns' images, with what each keeps beside its pixels, take at most the bytes the bound gives
+// (one image larger alone): past it, the image used longest ago is let go first, one at a time;
+// past half of it, those of bitmaps gone are let go together.  The hatches' are a few hundred at
+// most: past them, those held are let go.
 class TPatternImages {
 public:
     // The pixels of two pictures as large as a picture may be, and a megabyte beside: a pattern
     // that large in two pairs of colours stays held, as do three patterns of 2 048 x 2 048.
     static constexpr Int64 Bound = 2 * MaxPicturePixels * 4 + (1 << 20);
     explicit TPatternImages(Int64 bound = Bound) : FBound(bound) {}
-    // An image of a pattern, and the cell of the canvas's brush grid its top-left pixel lies on.
+    // An image of a pattern, the cell of the canvas's brush grid its top-left pixel lies on, and
+    // the colour a masked image goes over.
     struct TPattern {
         const QImage* Image = nullptr;
         Int64 Column = 0, Row = 0;
+        std::optional<QRgb> Ground = {};
     };
     // The canvas's brush as the canvas paints it: its pattern bitmap, else its hatch, its gaps in
     // the background colour where `gaps`, else transparent; no image for a brush of neither.
-    TPattern Of(TCanvas& canvas, bool gaps);
+    // Where `masked` (a page that is a file), a monochrome pattern's image is a mask of a bit a
+    // pixel in one of its two colours, transparent where it shows the other, its ground, which
+    // goes beneath.
+    TPattern Of(TCanvas& canvas, bool gaps, bool masked);
     // The patterns' images held, and those made since the start.
     size_t Held() const { return FImages.size(); }
     size_t Made() const { return FMade; }
 
 private:
-    TPattern PatternOf(TCanvas& canvas);
+    TPattern PatternOf(TCanvas& canvas, bool masked);
     const QImage* HatchOf(TCanvas& canvas, bool gaps);
-    // A pattern's image is known by its bitmap, the colours it paints a monochrome one in and the
-    // bitmap's pixels it holds, from the first the page reaches.
+    // A pattern's image is known by its bitmap, the colours it paints a monochrome one in (0,
+    // transparent, for the one a masked image leaves to the fill beneath) and the bitmap's pixels
+    // it holds, from the first the page reaches.
     struct TKey {
         const TBitmap* Bitmap = nullptr;
         QRgb Text = 0, Background = 0;
@@ -62,6 +69,11 @@ private:
         QImage Image;
         Int64 Bytes = 0;   // its pixels' and what it keeps beside them
     };
+    // The image held of `key`, made the one used last; none where there is none or its bitmap is
+    // gone.
+    const QImage* Find(const TKey& key);
+    // The image of `key` made of the pattern's pixels `px` and held, of `bitmap`.
+    const QImage* Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap);
     // Lets the image at `at` go; answers the one after it.
     std::list<TImage>::iterator LetGo(std::list<TImage>::iterator at);
     Int64 FBound;

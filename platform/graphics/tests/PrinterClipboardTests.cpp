@@ -229,8 +229,8 @@ std::vector<TPdfImage> Images(const std::string& pdf)
     return images;
 }
 
-// The image objects of a PDF file, those the patterns of its pages paint with too: the width and
-// height of each.
+// The image objects of a PDF file, those the patterns of its pages paint with and the masks of
+// images too: the width and height of each.
 std::vector<std::pair<int, int>> ImageObjects(const std::string& pdf)
 {
     std::ifstream in(pdf, std::ios::binary);
@@ -241,6 +241,17 @@ std::vector<std::pair<int, int>> ImageObjects(const std::string& pdf)
         images.emplace_back(value("/Width "), value("/Height "));
     }
     return images;
+}
+
+// The image masks of a PDF file: the bits through which an image paints, which an image object
+// of its own holds.
+size_t ImageMasks(const std::string& pdf)
+{
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    size_t masks = 0;
+    for (size_t at = bytes.find("/ImageMask true"); at != std::string::npos; at = bytes.find("/ImageMask true", at + 1)) ++masks;
+    return masks;
 }
 
 // The images on each page of a PDF file (masks not counted), by page.
@@ -446,7 +457,7 @@ TEST(Printer, HatchesAndPatternsDrawnLargerPrintAsOnTheScreen)
 // A picture's pattern brush goes into the PDF file once, however often it is selected and fills: a
 // 48 x 16 picture filling the cells of 6 x 4 of a grid in turn with a monochrome pattern in red on
 // lime and a colour one, 200 times over, prints as the screen shows it with the two patterns'
-// images alone.
+// images alone, the monochrome one's an image of lime over a mask of its bits.
 TEST(Printer, APicturesPatternBrushGoesIntoThePdfOnceHoweverOftenItFills)
 {
     TBitmap pattern, colours;
@@ -466,14 +477,16 @@ TEST(Printer, APicturesPatternBrushGoesIntoThePdfOnceHoweverOftenItFills)
     TempFolder folder;
     const std::string pdf = std::string(folder.Path()) + "/cells.pdf";
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells, pdf, 3), 0);
-    EXPECT_EQ(ImageObjects(pdf).size(), 2u);
+    EXPECT_EQ(ImageObjects(pdf).size(), 3u);
 }
 
-// A one-bit pattern goes into the PDF file once for each pair of colours it paints in, however
-// often they change, and prints in each as the screen shows it: a 48 x 16 picture filling the cells
-// of 6 x 4 of a grid in turn with the monochrome pattern, 200 times over, in navy and in red by
-// turns, on lime two times and on yellow the next two.
-TEST(Printer, AOneBitPatternGoesIntoThePdfOnceForEachPairOfColours)
+// A one-bit pattern goes into the PDF file as a mask of its bits in its background colour, over
+// the figure filled in its text colour, once for each background colour however many text colours
+// it paints in, and prints in each pair as the screen shows it: a 48 x 16 picture filling the
+// cells of 6 x 4 of a grid in turn with the monochrome pattern, 200 times over, in navy and in red
+// by turns, on lime two times and on yellow the next two, takes lime's image and yellow's, each
+// over its mask.
+TEST(Printer, AOneBitPatternGoesIntoThePdfOnceForEachBackgroundColour)
 {
     TBitmap pattern;
     MonochromePattern(pattern);
@@ -491,6 +504,7 @@ TEST(Printer, AOneBitPatternGoesIntoThePdfOnceForEachPairOfColours)
     const std::string pdf = std::string(folder.Path()) + "/colours.pdf";
     EXPECT_EQ(PrintedPixelsOtherThanOnTheScreen(cells, pdf, 3), 0);
     EXPECT_EQ(ImageObjects(pdf).size(), 4u);
+    EXPECT_EQ(ImageMasks(pdf), 2u);
 }
 
 // A picture read and printed over a whole page, as the program prints one, into `pdf`.
@@ -505,25 +519,27 @@ void PrintOverAPage(const std::string& bytes, const std::string& pdf)
     printer.EndDoc();
 }
 
-// Large patterns printed over a page go into the PDF file once for each pair of colours they
-// paint in, however many there are of them together: a pattern of 2 048 x 2 048 bits in a picture
-// of 400 x 300 units, selected once, filling 200 times in navy and in red in turn (its text colour,
-// then its background colour), goes into it twice, cut to the cells the page reaches; three such
-// patterns selected in turn 30 times in a picture of 2 048 x 2 048 units, the page reaching all
-// their cells, go into it once each, whole.
-TEST(Printer, LargePatternsPrintedInTurnGoIntoThePdfOnceForEachPairOfColours)
+// Large one-bit patterns printed over a page go into the PDF file once for each background colour,
+// however many there are of them together: a pattern of 2 048 x 2 048 bits in a picture of 400 x
+// 300 units, selected once, filling 200 times in navy and in red in turn as its text colour on
+// white goes into it once, cut to the cells the page reaches, over its mask; in black on navy and
+// on red in turn, twice; three such patterns selected in turn 30 times in a picture of 2 048 x
+// 2 048 units, the page reaching all their cells, go into it once each, whole.
+TEST(Printer, LargeOneBitPatternsPrintedInTurnGoIntoThePdfOnceForEachBackgroundColour)
 {
     TempFolder folder;
     const std::string pdf = std::string(folder.Path()) + "/patterns.pdf";
     for (const bool background : {false, true}) {
         PrintOverAPage(OneBitPatternInTwoColoursPicture(2048, 200, background), pdf);
         const std::vector<std::pair<int, int>> images = ImageObjects(pdf);
-        ASSERT_EQ(images.size(), 2u) << background;
+        ASSERT_EQ(images.size(), background ? 4u : 2u) << background;
+        EXPECT_EQ(ImageMasks(pdf), images.size() / 2) << background;
         EXPECT_LT(images[0].first, 2048) << background;
-        EXPECT_EQ(images[1], images[0]) << background;
+        EXPECT_EQ(images, decltype(images)(images.size(), images[0])) << background;
     }
     PrintOverAPage(OneBitPatternsInTurnPicture(2048, 3, 30, 2048), pdf);
-    EXPECT_EQ(ImageObjects(pdf), (std::vector<std::pair<int, int>>(3, {2048, 2048})));
+    EXPECT_EQ(ImageObjects(pdf), (std::vector<std::pair<int, int>>(6, {2048, 2048})));
+    EXPECT_EQ(ImageMasks(pdf), 3u);
 }
 
 // A pattern brush larger than the page reaches of it goes into the PDF file cut to the cells the

@@ -50,7 +50,7 @@ TEST(PatternImages, PatternsPastTheBoundAreLetGoTheOneUsedLongestAgoFirst)
                           {'D', 4}, {'C', 4}, {'B', 5}, {'C', 5}, {'A', 6}};
     for (size_t i = 0; i < std::size(steps); ++i) {
         c.Brush().Assign(brushes[steps[i].Pattern - 'A']);
-        const TPatternImages::TPattern made = images.Of(c, true);
+        const TPatternImages::TPattern made = images.Of(c, true, false);
         ASSERT_TRUE(made.Image);
         EXPECT_EQ(made.Image->size(), QSize(256, 256));
         EXPECT_EQ(images.Made(), steps[i].Made) << i << ": " << steps[i].Pattern;
@@ -71,7 +71,7 @@ TEST(PatternImages, ImagesOfPatternsGoneGoTogetherPastHalfTheBound)
         TBitmap pattern;
         Colours(pattern, 256, i);
         c.Brush().SetBitmap(&pattern);
-        images.Of(c, true);
+        images.Of(c, true, false);
         EXPECT_LE(images.Held(), 2u) << i;
     }
     EXPECT_EQ(images.Made(), 12u);
@@ -92,7 +92,7 @@ TEST(PatternImages, AJobOfManySmallPatternsOfTheirOwnHoldsNoMoreThanItsBound)
         TBitmap pattern;
         Colours(pattern, 2, i);
         c.Brush().SetBitmap(&pattern);
-        images.Of(c, true);
+        images.Of(c, true, false);
         most = std::max(most, images.Held());
     }
     EXPECT_EQ(images.Made(), 100000u);
