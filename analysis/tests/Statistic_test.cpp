@@ -532,6 +532,24 @@ TEST(UserDensityFileTest, ValuesWithTheUsersDecimalSignAreRead)
     }
 }
 
+// A file chosen by mistake may be as large as its disk: its values are read from its beginning,
+// never the whole file. Here the ten values are followed by a terabyte of nothing (a sparse file,
+// which costs the disk nothing), which no machine could hold in memory.
+TEST(UserDensityFileTest, AHugeFileIsReadOnlyAsFarAsItsValues)
+{
+    ScratchFolder folder;
+    const std::string name = folder / "density.txt";
+    std::ofstream(name, std::ios::binary) << DensityText("10", Repeated("0.5", 10));
+    std::error_code error;
+    std::filesystem::resize_file(name, std::uintmax_t{1} << 40, error);
+    if (error)
+        GTEST_SKIP() << "the scratch folder's file system holds no file of a terabyte: " << error.message();
+    Integer number = 0;
+    DynArray<double> values;
+    EXPECT_EQ(ReadUserDensityFile(String(name), number, values, TFormatSettings::English()), String());
+    EXPECT_EQ(number, 10);
+}
+
 TEST(UserDensityFileTest, InvalidDensitiesAreRefusedAndTheStoredOneKept)
 {
     ScratchFolder folder;
