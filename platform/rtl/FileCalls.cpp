@@ -315,7 +315,7 @@ bool GenerationOf(int handle, long long& generation)
     long given = 0;
     int error = ::ioctl(handle, FS_IOC_GETVERSION, &given) == 0 ? 0 : errno;
     size_t read = static_cast<uint32_t>(given);   // the file systems give 32 bits
-    if (error == 0 && FileCallCheck) error = FileCallCheck("generation", &read);
+    if (error == 0 && Refused("generation", &read)) error = errno;
     generation = error == 0 ? static_cast<long long>(read) : -1;
     if (error == 0 || KeepsNone(error)) return true;
     errno = error;
@@ -332,7 +332,7 @@ bool Identity(int at, const char* name, int flags, TFileIdentity& identity)
     identity.Inode = st.stx_ino;
     identity.Owner = static_cast<long long>(owner);
     identity.Mode = st.stx_mode & 07777;
-    const int unborn = !(st.stx_mask & STATX_BTIME) ? ENOTSUP : FileCallCheck ? FileCallCheck("birth time", nullptr) : 0;
+    const int unborn = !(st.stx_mask & STATX_BTIME) ? ENOTSUP : Refused("birth time") ? errno : 0;
     if (unborn != 0 && !KeepsNone(unborn)) {
         errno = unborn;
         return false;
