@@ -17,6 +17,7 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -39,12 +40,76 @@ bool Refused(const char* call, size_t* bytes = nullptr)
 
 void SetFileCallCheck(TFileCallCheck check) { FileCallCheck = check; }
 
-int SysOpen(const char* name, int flags, mode_t mode) { return Refused("open") ? -1 : ::open(name, flags, mode); }
-ssize_t SysPread(int handle, void* bytes, size_t size, off_t at) { return Refused("read") ? -1 : ::pread(handle, bytes, size, at); }
-int SysFallocate(int handle, int mode, off_t size) { return Refused("fallocate") ? -1 : ::fallocate(handle, mode, 0, size); }
-int SysPosixFallocate(int handle, off_t size) { return Refused("fallocate") ? errno : ::posix_fallocate(handle, 0, size); }
-int SysFsync(int handle) { return Refused("fsync") ? -1 : ::fsync(handle); }
-int SysFtruncate(int handle, off_t size) { return Refused("ftruncate") ? -1 : ::ftruncate(handle, size); }
+namespace {
+
+// A call the system may interrupt, made again while it answers EINTR (a signal caught meanwhile).
+template <class TCall>
+auto Uninterrupted(TCall call)
+{
+    for (;;)
+        if (const auto result = call(); result >= 0 || errno != EINTR) return result;
+}
+
+}  // namespace
+
+int SysOpen(const char* name, int flags, mode_t mode)
+{
+    return Uninterrupted([&] { return Refused("open") ? -1 : ::open(name, flags, mode); });
+}
+int SysOpenat(int at, const char* name, int flags)
+{
+    return Uninterrupted([&] { return Refused("open") ? -1 : ::openat(at, name, flags); });
+}
+ssize_t SysPread(int handle, void* bytes, size_t size, off_t at)
+{
+    return Uninterrupted([&] { return Refused("read") ? -1 : ::pread(handle, bytes, size, at); });
+}
+int SysLstat(const char* name, struct stat* st) { return Refused("lstat") ? -1 : ::lstat(name, st); }
+int SysStat(const char* name, struct stat* st) { return Refused("stat") ? -1 : ::stat(name, st); }
+int SysFstat(int handle, struct stat* st) { return Refused("fstat") ? -1 : ::fstat(handle, st); }
+int SysStatx(int at, const char* name, int flags, unsigned int mask, struct statx* st)
+{
+    return Refused("statx") ? -1 : ::statx(at, name, flags, mask, st);
+}
+int SysAccess(const char* name, int mode) { return Refused("access") ? -1 : ::faccessat(AT_FDCWD, name, mode, AT_EACCESS); }
+bool SysRealpath(const std::string& name, std::string& resolved)
+{
+    if (Refused("realpath")) return false;
+    char* real = ::realpath(name.c_str(), nullptr);
+    if (!real) return false;
+    resolved = real;
+    std::free(real);
+    return true;
+}
+int SysIoctl(int handle, unsigned long request, long* value)
+{
+    return Uninterrupted([&] { return Refused("ioctl") ? -1 : ::ioctl(handle, request, value); });
+}
+int SysMkdir(const char* name, mode_t mode) { return Refused("mkdir") ? -1 : ::mkdir(name, mode); }
+ssize_t SysListxattr(const char* name, int handle, char* list, size_t size)
+{
+    if (Refused("listxattr")) return -1;
+    return name ? ::llistxattr(name, list, size) : ::flistxattr(handle, list, size);
+}
+ssize_t SysGetxattr(const char* name, int handle, const char* key, void* value, size_t size)
+{
+    if (Refused("getxattr")) return -1;
+    return name ? ::lgetxattr(name, key, value, size) : ::fgetxattr(handle, key, value, size);
+}
+int SysFremovexattr(int handle, const char* key) { return Refused("removexattr") ? -1 : ::fremovexattr(handle, key); }
+int SysFallocate(int handle, int mode, off_t size)
+{
+    return Uninterrupted([&] { return Refused("fallocate") ? -1 : ::fallocate(handle, mode, 0, size); });
+}
+int SysPosixFallocate(int handle, off_t size)
+{
+    for (;;) {
+        const int error = Refused("fallocate") ? errno : ::posix_fallocate(handle, 0, size);
+        if (error != EINTR) return error;
+    }
+}
+int SysFsync(int handle) { return Uninterrupted([&] { return Refused("fsync") ? -1 : ::fsync(handle); }); }
+int SysFtruncate(int handle, off_t size) { return Uninterrupted([&] { return Refused("ftruncate") ? -1 : ::ftruncate(handle, size); }); }
 int SysRename(const char* from, const char* to) { return Refused("rename") ? -1 : ::rename(from, to); }
 int SysLink(const char* from, const char* to, bool followLink)
 {
@@ -57,7 +122,7 @@ int SysFsetxattr(int handle, const char* name, const std::string& value)
 {
     return Refused("fsetxattr") ? -1 : ::fsetxattr(handle, name, value.data(), value.size(), 0);
 }
-int SysFlock(int handle, int operation) { return Refused("flock") ? -1 : ::flock(handle, operation); }
+int SysFlock(int handle, int operation) { return Uninterrupted([&] { return Refused("flock") ? -1 : ::flock(handle, operation); }); }
 bool LockFile(int handle, int operation) { return SysFlock(handle, operation) == 0 || errno == ENOLCK; }
 
 int SysClose(int handle)
@@ -116,7 +181,7 @@ bool ReadAt(int handle, std::string& bytes, off_t at, size_t size)
 bool ReadAll(int handle, std::string& bytes, size_t most)
 {
     struct stat held {};
-    return ::fstat(handle, &held) == 0 && ReadAt(handle, bytes, 0, std::min(static_cast<size_t>(held.st_size), most));
+    return SysFstat(handle, &held) == 0 && ReadAt(handle, bytes, 0, std::min(static_cast<size_t>(held.st_size), most));
 }
 
 bool CopyBytes(int from, off_t fromAt, int to, off_t toAt, off_t size)
@@ -137,13 +202,35 @@ bool CopyBytes(int from, off_t fromAt, int to, off_t toAt, off_t size)
 
 bool SyncFolder(const std::string& folder)
 {
-    const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0) return true;
+    const int handle = SysOpen(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return errno == EACCES;
     const bool ok = SysFsync(handle) == 0 || errno == EINVAL;   // a file system that cannot sync a folder
     const int error = errno;
     ::close(handle);
     errno = error;
     return ok;
+}
+
+bool ListFolder(const std::string& folder, std::vector<TFolderEntry>& entries)
+{
+    entries.clear();
+    DIR* dir = Refused("opendir") ? nullptr : ::opendir(folder.c_str());
+    if (!dir) return false;
+    // The listing is read in one go, as the system hands a small folder's entries over at once.
+    int error = Refused("readdir") ? errno : 0;
+    while (error == 0) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") entries.push_back({std::string(name), entry->d_ino});
+    }
+    ::closedir(dir);
+    errno = error;
+    return error == 0;
 }
 
 std::string FolderOf(const std::string& file) { return std::filesystem::path(file).parent_path().string(); }
@@ -313,7 +400,7 @@ bool KeepsNone(int error) { return error == ENOTSUP || error == EOPNOTSUPP || er
 bool GenerationOf(int handle, long long& generation)
 {
     long given = 0;
-    int error = ::ioctl(handle, FS_IOC_GETVERSION, &given) == 0 ? 0 : errno;
+    int error = SysIoctl(handle, FS_IOC_GETVERSION, &given) == 0 ? 0 : errno;
     size_t read = static_cast<uint32_t>(given);   // the file systems give 32 bits
     if (error == 0 && Refused("generation", &read)) error = errno;
     generation = error == 0 ? static_cast<long long>(read) : -1;
@@ -325,7 +412,7 @@ bool GenerationOf(int handle, long long& generation)
 bool Identity(int at, const char* name, int flags, TFileIdentity& identity)
 {
     struct statx st {};
-    if (::statx(at, name, flags, STATX_INO | STATX_BTIME | STATX_UID | STATX_MODE, &st) != 0) return false;
+    if (SysStatx(at, name, flags, STATX_INO | STATX_BTIME | STATX_UID | STATX_MODE, &st) != 0) return false;
     size_t device = ::makedev(st.stx_dev_major, st.stx_dev_minor), owner = st.stx_uid;
     if (Refused("identity", &device) || Refused("owner", &owner)) return false;
     identity.Device = device;
@@ -342,13 +429,28 @@ bool Identity(int at, const char* name, int flags, TFileIdentity& identity)
     if (!S_ISREG(st.stx_mode)) return true;
     if (flags & AT_EMPTY_PATH) return GenerationOf(at, identity.Generation);
     // A name is opened for its generation, never through a link or on a pipe, and only where it
-    // still leads to the file looked at; one the user may not open has none he can read.
-    const int handle = ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOATIME);
-    const int held = handle >= 0 ? handle : ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // still leads to the file looked at. One the user may not open (as its permissions say too)
+    // has none he can read; one gone or replaced meanwhile none of the file looked at.
+    int held = SysOpenat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOATIME);
+    if (held < 0 && errno == EPERM) held = SysOpenat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);   // not the owner's
+    if (held < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ELOOP || error == ENXIO) return true;
+        if (error != EACCES && error != EPERM) {
+            errno = error;
+            return false;
+        }
+        // A refusal its permissions do not explain fails the identity.
+        if (SysAccess(name, R_OK) == 0) {
+            errno = EACCES;
+            return false;
+        }
+        return errno == EACCES;
+    }
     struct stat opened {};
-    const bool read = held < 0 || ::fstat(held, &opened) != 0 || opened.st_ino != st.stx_ino || GenerationOf(held, identity.Generation);
+    const bool read = SysFstat(held, &opened) == 0 && (opened.st_ino != st.stx_ino || GenerationOf(held, identity.Generation));
     const int error = errno;
-    if (held >= 0) ::close(held);
+    ::close(held);
     errno = error;
     return read;
 }
@@ -363,9 +465,9 @@ bool TakeRoom(int handle, off_t size)
     if (size == 0 || SysFallocate(handle, FALLOC_FL_KEEP_SIZE, size) == 0) return true;
     if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
     struct stat before {};
-    if (::fstat(handle, &before) != 0) return false;
+    if (SysFstat(handle, &before) != 0) return false;
     const int error = SysPosixFallocate(handle, size);
-    if (error != 0 && ::ftruncate(handle, before.st_size) != 0) return false;
+    if (error != 0 && SysFtruncate(handle, before.st_size) != 0) return false;
     errno = error;
     return error == 0;
 }
@@ -401,13 +503,17 @@ int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& 
             continue;
         }
         struct stat named {}, held {};
-        if (LockFile(handle, LOCK_EX | LOCK_NB) && ::lstat(name.c_str(), &named) == 0 && ::fstat(handle, &held) == 0 &&
-            SameFile(named, held))
-            return handle;
+        const bool locked = LockFile(handle, LOCK_EX | LOCK_NB);
+        const int looked = !locked ? 0 : SysLstat(name.c_str(), &named) != 0 ? errno : SysFstat(handle, &held) != 0 ? errno : 0;
+        if (locked && looked == 0 && SameFile(named, held)) return handle;
         // Taken for a left file by another process's sweep, which removes it.
         ::close(handle);
         name.clear();
         ReleasePendingName(slot);
+        if (looked != 0 && looked != ENOENT) {
+            errno = looked;
+            return -1;
+        }
     }
     errno = EEXIST;   // every name tried was taken
     return -1;
@@ -511,44 +617,37 @@ bool LockedAlone(int handle)
     if (SysFlock(handle, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != ENOLCK) return false;
     struct stat held {};
-    if (::fstat(handle, &held) != 0) return false;
+    std::vector<TFolderEntry> processes;
+    if (SysFstat(handle, &held) != 0 || !ListFolder("/proc", processes)) return false;
     const std::string self = std::to_string(::getpid()), own = std::to_string(handle);
-    DIR* processes = ::opendir("/proc");
-    if (!processes) return false;
-    bool alone = true;
-    while (const dirent* process = alone ? ::readdir(processes) : nullptr) {
-        if (process->d_name[0] < '0' || process->d_name[0] > '9') continue;
-        const std::string fds = std::string("/proc/") + process->d_name + "/fd";
-        DIR* open = ::opendir(fds.c_str());
-        if (!open) continue;
-        while (const dirent* fd = alone ? ::readdir(open) : nullptr) {
+    for (const TFolderEntry& process : processes) {
+        if (process.Name[0] < '0' || process.Name[0] > '9') continue;
+        const std::string fds = "/proc/" + process.Name + "/fd";
+        std::vector<TFolderEntry> open;
+        if (!ListFolder(fds, open)) continue;   // gone meanwhile, or not the user's to look into
+        for (const TFolderEntry& fd : open) {
             struct stat st {};
-            alone = fd->d_name[0] == '.' || (process->d_name == self && fd->d_name == own) ||
-                    ::stat((fds + "/" + fd->d_name).c_str(), &st) != 0 || !SameFile(st, held);
+            if ((process.Name == self && fd.Name == own) || SysStat((fds + "/" + fd.Name).c_str(), &st) != 0) continue;
+            if (SameFile(st, held)) return false;
         }
-        ::closedir(open);
     }
-    ::closedir(processes);
-    return alone;
+    return true;
 }
 
 void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view name))
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    const int at = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
+    std::vector<TFolderEntry> entries;
+    if (!ListFolder(folder, entries)) return;
+    for (const TFolderEntry& entry : entries) {
+        const std::string name = folder + "/" + entry.Name;
         struct stat named {}, held {};
-        if (!left(std::string_view(entry->d_name)) || ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
-            continue;
-        int handle = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (handle < 0) handle = ::openat(at, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (!left(entry.Name) || SysLstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) continue;
+        int handle = SysOpen(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (handle < 0) handle = SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (handle < 0) continue;
-        if (::fstat(handle, &held) == 0 && SameFile(named, held) && LockedAlone(handle) &&
-            ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, held))
-            ::unlinkat(at, entry->d_name, 0);
+        if (SysFstat(handle, &held) == 0 && SameFile(named, held) && LockedAlone(handle) && SysLstat(name.c_str(), &named) == 0 &&
+            SameFile(named, held))
+            SysUnlink(name.c_str());
         ::close(handle);
     }
-    ::closedir(dir);
 }

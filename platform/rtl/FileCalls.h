@@ -8,18 +8,23 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // For tests: a check run before each system call of a save and of the recovery of what a save
 // left (its name: "open", "read", "write", "fallocate", "fsync", "ftruncate", "rename", "link",
-// "unlink", "close", "fchmod", "fchown", "fsetxattr", "flock", "identity", "birth time",
-// "generation", "owner"): it answers an error number to fail the call with, or 0 to let it run; for
-// a write it may lower *bytes, the bytes the write is asked to write, to have it write fewer; for a
-// file's identity *bytes is the device number read, which it may change, as a disk attached again
-// under another number would; for the owner of a file whose identity is read, *bytes is the user's
-// number read, which it may change (bytes is null for the other calls); for the birth time and the
-// generation of a file whose identity is read, ENOTSUP has it read as none, as on a file system
-// that keeps none (another error has the identity's reading fail with it), and for the generation
-// *bytes is the number read, which it may change, as a reused inode's would. Null: none.
+// "unlink", "close", "fchmod", "fchown", "fsetxattr", "flock"; the looks "lstat", "stat", "fstat",
+// "statx", "access", "realpath", "ioctl", "listxattr", "getxattr", "removexattr",
+// "mkdir", and a folder's listing, "opendir" and "readdir"; and the parts of a file's identity,
+// "identity", "birth time", "generation", "owner"): it answers an error number to fail the call
+// with, or 0 to let it run; for a write it may lower *bytes, the bytes the write is asked to write,
+// to have it write fewer; for a file's identity *bytes is the device number read, which it may
+// change, as a disk attached again under another number would; for the owner of a file whose
+// identity is read, *bytes is the user's number read, which it may change (bytes is null for the
+// other calls); for the birth time and the generation of a file whose identity is read, ENOTSUP
+// has it read as none, as on a file system that keeps none (another error has the identity's
+// reading fail with it), and for the generation *bytes is the number read, which it may change, as
+// a reused inode's would. A call the system may interrupt (open, read, write, flock, ftruncate,
+// fallocate, fsync, ioctl) is made again where it answers EINTR. Null: none.
 using TFileCallCheck = int (*)(const char* call, size_t* bytes);
 void SetFileCallCheck(TFileCallCheck check);
 
@@ -34,6 +39,20 @@ void RemoveReplacementsOnSignals();
 // ---- For the save machinery of this folder ----------------------------------------------------
 
 int SysOpen(const char* name, int flags, mode_t mode = 0);
+int SysOpenat(int at, const char* name, int flags);
+int SysLstat(const char* name, struct stat* st);
+int SysStat(const char* name, struct stat* st);
+int SysFstat(int handle, struct stat* st);
+int SysStatx(int at, const char* name, int flags, unsigned int mask, struct statx* st);
+// Whether the user may reach the file so (faccessat, by the effective user).
+int SysAccess(const char* name, int mode);
+// The path with links resolved, "." and ".." taken away; false with errno.
+bool SysRealpath(const std::string& name, std::string& resolved);
+int SysIoctl(int handle, unsigned long request, long* value);
+int SysMkdir(const char* name, mode_t mode);
+ssize_t SysListxattr(const char* name, int handle, char* list, size_t size);   // of the name (a link not followed), or the open file where name is null
+ssize_t SysGetxattr(const char* name, int handle, const char* key, void* value, size_t size);
+int SysFremovexattr(int handle, const char* key);
 ssize_t SysPread(int handle, void* bytes, size_t size, off_t at);
 int SysFallocate(int handle, int mode, off_t size);
 int SysPosixFallocate(int handle, off_t size);   // the error number, 0 when done
@@ -63,9 +82,18 @@ bool ReadAll(int handle, std::string& bytes, size_t most = SIZE_MAX);
 // `size` bytes copied from one open file to another; false with errno when they are not.
 bool CopyBytes(int from, off_t fromAt, int to, off_t toAt, off_t size);
 
+// An entry of a folder's listing: its name, and the inode number the listing gives it (a file
+// system may give another there than the file's own: FUSE).
+struct TFolderEntry {
+    std::string Name;
+    unsigned long long Inode = 0;
+};
+// The entries of the folder but "." and ".."; false with errno where it could not be listed whole.
+bool ListFolder(const std::string& folder, std::vector<TFolderEntry>& entries);
+
 // A folder's entries made durable: a name given, changed or removed keeps over a power loss only
 // once its folder is synced. False when the sync fails; a folder that cannot be opened for it
-// (no read permission) is left to the system.
+// (no read permission) is left to the system; one it fails to open otherwise fails it.
 bool SyncFolder(const std::string& folder);
 std::string FolderOf(const std::string& file);
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -175,4 +176,106 @@ TEST(FileCalls, WhereNoLocksAreKeptALeftNewFileNobodyHasOpenIsRemoved)
     for (const int end : {ready[0], ready[1], done[0], done[1]}) ::close(end);
     RemoveLeftFiles(dir.Path(), IsNewFileName);
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"m.dam"});
+}
+
+namespace {
+
+// The check fails the call numbered `Nth` (from 0) of those named `Call` with `Error`, once.
+struct TFailOnce {
+    static inline const char* Call = nullptr;
+    static inline int Nth = 0, Error = 0, Seen = 0;
+    TFailOnce(const char* call, int error, int nth = 0)
+    {
+        Call = call;
+        Error = error;
+        Nth = nth;
+        Seen = 0;
+        SetFileCallCheck(Check);
+    }
+    ~TFailOnce() { SetFileCallCheck(nullptr); }
+    static int Check(const char* call, size_t*) { return std::strcmp(call, Call) == 0 && Seen++ == Nth ? Error : 0; }
+};
+
+}  // namespace
+
+// A look at a file, or a folder's listing, that fails fails what asked it, with the system's
+// error: a file's identity by its name (its status, the open for its generation and that open's
+// status, the generation), by its handle, a file read whole, a folder listed. A folder whose open
+// for its sync is refused (no read permission) is left to the system; one whose open fails
+// otherwise fails the sync.
+TEST(FileCalls, ALookOrAListingThatFailsFailsWhatAskedIt)
+{
+    TempFolder dir;
+    const std::string file = dir.Make("m.dam", "model");
+    const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    const bool generations = GenerationOf(handle) >= 0;
+    const struct {
+        const char* Call;
+        int Nth;
+        const char* What;
+        std::function<bool()> Asked;
+    } cases[] = {
+        {"statx", 0, "an identity by name", [&] { TFileIdentity i; return IdentityOf(file, i); }},
+        {"open", 0, "an identity by name", [&] { TFileIdentity i; return IdentityOf(file, i); }},
+        {"fstat", 0, "an identity by name", [&] { TFileIdentity i; return IdentityOf(file, i); }},
+        {"ioctl", 0, "an identity by name", [&] { TFileIdentity i; return IdentityOf(file, i); }},
+        {"statx", 0, "an identity by handle", [&] { TFileIdentity i; return IdentityOf(handle, i); }},
+        {"fstat", 0, "a file read whole", [&] { std::string bytes; return ReadAll(handle, bytes); }},
+        {"opendir", 0, "a listing", [&] { std::vector<TFolderEntry> e; return ListFolder(dir.Path(), e); }},
+        {"readdir", 0, "a listing", [&] { std::vector<TFolderEntry> e; return ListFolder(dir.Path(), e); }},
+        {"open", 0, "a folder's sync", [&] { return SyncFolder(dir.Path()); }},
+    };
+    for (const auto& c : cases) {
+        if (std::strcmp(c.Call, "ioctl") == 0 && !generations) continue;
+        const TFailOnce failing(c.Call, EIO, c.Nth);
+        errno = 0;
+        EXPECT_FALSE(c.Asked()) << c.What << ", " << c.Call;
+        EXPECT_EQ(errno, EIO) << c.What << ", " << c.Call;
+        EXPECT_EQ(TFailOnce::Seen, c.Nth + 1) << c.What << ", " << c.Call;
+    }
+    const TFailOnce refused("open", EACCES);
+    EXPECT_TRUE(SyncFolder(dir.Path()));
+    ::close(handle);
+}
+
+// A file the user may not open has no generation he can read, and its identity by its name is read
+// without one; where its permissions let him read it, an open refused all the same fails the
+// identity (Permission denied).
+TEST(FileCalls, AnOpenForTheGenerationRefusedAgainstThePermissionsFailsTheIdentity)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as another user";
+    TempFolder dir;
+    ::chmod(dir.Path().c_str(), 0755);
+    const std::string hidden = dir.Make("hidden.dam", "Ana's"), open = dir.Make("open.dam", "Ana's");
+    for (const std::string& name : {hidden, open}) ASSERT_EQ(::chown(name.c_str(), TTestUsers::Ana, TTestUsers::AnaGroup), 0);
+    ::chmod(hidden.c_str(), 0600);
+    ::chmod(open.c_str(), 0644);
+    const int answers = RunAsUser(TTestUsers::Ben, TTestUsers::BenGroup, {}, [&] {
+        TFileIdentity unread, refused;
+        const bool hiddenRead = IdentityOf(hidden, unread);
+        const TFailOnce failing("open", EACCES);
+        errno = 0;
+        const bool openRead = IdentityOf(open, refused);
+        return (hiddenRead && unread.Generation == -1 ? 1 : 0) | (!openRead && errno == EACCES ? 2 : 0);
+    });
+    EXPECT_EQ(answers, 3);
+}
+
+// A call the system may interrupt that answers EINTR is made again: an open, a read, a write, a
+// lock, a cut, the room taken, a sync and the generation's ioctl each go through.
+TEST(FileCalls, ACallTheSystemInterruptsIsMadeAgain)
+{
+    TempFolder dir;
+    const std::string file = dir.Make("m.dam", "model");
+    for (const char* call : {"open", "read", "write", "flock", "ftruncate", "fallocate", "fsync", "ioctl"}) {
+        const TFailOnce interrupted(call, EINTR);
+        const int handle = SysOpen(file.c_str(), O_RDWR | O_CLOEXEC);
+        std::string bytes;
+        TFileIdentity identity;
+        EXPECT_TRUE(handle >= 0 && ReadAt(handle, bytes, 0, 5) && bytes == "model" && WriteAllAt(handle, bytes, 0) && LockFile(handle, LOCK_EX) &&
+                    SysFtruncate(handle, 5) == 0 && TakeRoom(handle, 100) && SysFsync(handle) == 0 && IdentityOf(handle, identity))
+            << call << ": " << std::strerror(errno);
+        ::close(handle);
+    }
 }

@@ -615,8 +615,7 @@ TEST(SaveFaults, AStagedFileIsRemovedOnASignalAndLeftOnesByTheSweep)
         static bool unnamedRefused = false;
         unnamedRefused = false;
         SetFileCallCheck([](const char* call, size_t*) {
-            const bool first = !std::exchange(unnamedRefused, true);
-            return first && std::strcmp(call, "open") == 0 ? EOPNOTSUPP : 0;
+            return std::strcmp(call, "open") == 0 && !std::exchange(unnamedRefused, true) ? EOPNOTSUPP : 0;
         });
     };
     for (const int signal : {SIGTERM, SIGKILL}) {
