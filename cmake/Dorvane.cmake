@@ -35,10 +35,17 @@ function(dorvane_tests target)
     if(ARG_DECIMAL_COMMA)
       set(filter "--gtest_filter=${ARG_DECIMAL_COMMA}")
     endif()
+    # Every other category of the locale is unset, so that none the caller's shell sets (a desktop
+    # whose region formats differ from its language) stands in for the German one.
+    set(unset)
+    foreach(category LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_PAPER LC_NAME LC_ADDRESS
+                     LC_TELEPHONE LC_MEASUREMENT LC_IDENTIFICATION)
+      list(APPEND unset "${category}=unset:")
+    endforeach()
     add_test(NAME ${target}_de_DE COMMAND ${target} ${filter} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     set_tests_properties(${target}_de_DE PROPERTIES LABELS "${ARG_LABEL};de_DE"
       ENVIRONMENT "LANG=de_DE.UTF-8;LC_MESSAGES=C.UTF-8;${environment};DORVANE_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots/de_DE"
-      ENVIRONMENT_MODIFICATION "LC_ALL=unset:")
+      ENVIRONMENT_MODIFICATION "${unset}")
   endif()
 endfunction()
 

@@ -3,9 +3,8 @@
 // occurrences of a search text in the visible text of a markup.
 #include "listcontrols/GxHTML.h"
 
-#include "platform/rtl/SysFormat.h"
-
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -306,16 +305,41 @@ Integer LeadingInteger(const String& text)
     return ReadInteger(text, consumed);
 }
 
-// The longest start of the text that the platform's conversion reads as a number, a comma taken
-// for the point; the C library's locale plays no part.
+// The number the text starts with, read in one pass: its longest start written as a number (blanks,
+// a sign, digits with a point or a comma for the point, an exponent) converted once, by a
+// conversion no locale changes.  A number beyond the doubles is none: 0.
 double LeadingFloat(const String& text)
 {
-    String number = StringReplace(text, ",", ".", rfReplaceAll);
+    const std::u16string_view s = text.u16();
+    size_t i = 0;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
+    std::string number;
+    const auto digits = [&] {
+        const size_t first = i;
+        for (; i < s.size() && IsDecimalDigit(s[i]); ++i) number += static_cast<char>(s[i]);
+        return i > first;
+    };
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        if (s[i] == u'-') number += '-';
+        ++i;
+    }
+    bool mantissa = digits();
+    if (i < s.size() && (s[i] == u'.' || s[i] == u',')) {
+        number += '.';
+        ++i;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa) return 0;
+    const size_t withoutExponent = number.size();
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        number += 'e';
+        ++i;
+        if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) number += static_cast<char>(s[i++]);
+        if (!digits()) number.resize(withoutExponent);
+    }
     double value = 0;
-    int code = 0;
-    for (Val(number, value, code); code != 0 && !number.IsEmpty(); Val(number, value, code))
-        number = Copy(number, 1, std::min(code, number.Length()) - 1);
-    return value;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return error == std::errc() ? value : 0;
 }
 
 // ---------------------------------------------------------------- highlight and mark tags

@@ -20,6 +20,14 @@ enum TPass { pMeasure, pDraw, pHitTest };
 
 Integer RoundEven(double v) { return static_cast<Integer>(std::nearbyint(v)); }
 
+// A line's height times its paragraph's factor; a factor that takes the line from its top beyond
+// every device is no line height, as a LINE-HEIGHT without a number is none: the line keeps its own.
+Integer FactoredLineHeight(Integer height, double factor, Integer top)
+{
+    const double factored = std::nearbyint(height * factor);
+    return std::fabs(top + factored) <= MaxDeviceCoordinate ? static_cast<Integer>(factored) : height;
+}
+
 // The value of an attribute: the text between the first two double quotes after its name (the
 // name found anywhere in the upper-cased attribute text); empty when written without quotes.
 bool AttrValue(const String& attrs, const char* name, String& value, bool keepCase = false)
@@ -301,7 +309,7 @@ bool THTMLLayout::Run(const String& markup)
         FParaFloat = paraFloat;
         measureFont.Assign(C.Font());
         measureSaved.Assign(FSaved);
-        FLineHeight = RoundEven((FLineHeight + P.ExtraLineSpace) * FLineHeightFactor);
+        FLineHeight = FactoredLineHeight(FLineHeight + P.ExtraLineSpace, FLineHeightFactor, work.Top);
         FLineHeightFactor = 1.0;
 
         TRect line = work;

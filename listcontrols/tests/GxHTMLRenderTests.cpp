@@ -247,6 +247,32 @@ TEST_F(MiniHTML, MeasuringAddsExtraLineSpaceAndLineHeightFactors)
     EXPECT_EQ(Result.TotalHeight, 2 * Gh);
 }
 
+// A factor that would take a line from its top beyond every device is no line height: the line
+// keeps its own, drawn where it is drawn without one.
+TEST_F(MiniHTML, ALineHeightBeyondEveryDeviceIsNone)
+{
+    Render("a");
+    const TPoint at = Text("a").At;
+    Params.MeasureOnly = true;
+    const Integer tall = 70000000 * Gh;   // within the device coordinates, and twice that beyond them
+    struct Case {
+        const char* markup;
+        Integer height;
+    } cases[] = {{"<P LINE-HEIGHT=\"1.5e308\">a</P>", Gh},
+                 {"<P LINE-HEIGHT=\"1e8\">a</P>", Gh},
+                 {"<P LINE-HEIGHT=\"-1e8\">a</P>", Gh},
+                 {"<P LINE-HEIGHT=\"7e7\">a</P>", tall},
+                 {"<P LINE-HEIGHT=\"7e7\">a</P><P LINE-HEIGHT=\"7e7\">b</P><P LINE-HEIGHT=\"7e7\">c</P>", tall + 2 * Gh}};
+    for (const Case& c : cases) {
+        Render(c.markup);
+        EXPECT_EQ(Result.TotalHeight, c.height) << c.markup;
+    }
+    Params.MeasureOnly = false;
+    Device.Texts.clear();
+    Render("<P LINE-HEIGHT=\"1.5e308\">a</P>");
+    EXPECT_EQ(Text("a").At, at);
+}
+
 TEST_F(MiniHTML, WrappingBreaksAtBlanksAndAWideWordStandsAlone)
 {
     Params.MeasureOnly = true;

@@ -81,6 +81,19 @@ TEST(MarkupText, LeadingFloatReadsWhateverTheCLibrarysLocale)
     std::setlocale(LC_NUMERIC, numeric.c_str());
 }
 
+// A number beyond the doubles is no line height (0, as no number): never a shorter start of it read
+// as another number, however many digits it has.
+TEST(MarkupText, LeadingFloatTakesANumberBeyondTheDoublesForNone)
+{
+    const std::string digits(3000, '7');
+    struct Case {
+        std::string text;
+        double value;
+    } cases[] = {{"1.8e308", 0},  {"1e400", 0},       {"-1e400\"", 0}, {"1,8e308x", 0},
+                 {digits, 0},     {digits + ",5", 0}, {"1.5e308", 1.5e308}};
+    for (const Case& c : cases) EXPECT_EQ(LeadingFloat(String(c.text.c_str())), c.value) << c.text.substr(0, 20);
+}
+
 TEST(MarkupText, Colours)
 {
     struct Case {

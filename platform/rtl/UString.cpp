@@ -787,23 +787,42 @@ constexpr std::pair<char16_t, char16_t> Cp1252Singletons[] = {
     {0x1FEF, u'`'},   {0x1FFD, 0x00B4}, {0x212A, u'K'}, {0x212B, 0x00C5},
 };
 
+// The character the canonical form writes for one (itself where it writes no other).
+char16_t Canonical(char16_t c)
+{
+    for (const auto& [from, to] : Cp1252Singletons)
+        if (c == from) return to;
+    return c;
+}
+
+// The letter of Windows-1252 a letter and a combining mark make, 0 where they make none.
+char16_t Cp1252Letter(char16_t letter, char16_t mark)
+{
+    for (const TComposition& m : Cp1252Compositions) {
+        const size_t base = m.Mark == mark ? m.Bases.find(letter) : std::u16string_view::npos;
+        if (base != std::u16string_view::npos) return m.Letters[base];
+    }
+    return 0;
+}
+
 }  // namespace
 
 String ComposedCp1252Letters(const String& text)
 {
     std::u16string composed;
     composed.reserve(static_cast<size_t>(text.Length()));
-    for (char16_t c : text.u16()) {
-        for (const auto& [from, to] : Cp1252Singletons)
-            if (c == from) c = to;
-        bool made = false;
-        for (const TComposition& m : Cp1252Compositions) {
-            const size_t base = m.Mark == c && !composed.empty() ? m.Bases.find(composed.back()) : std::u16string_view::npos;
-            if (base == std::u16string_view::npos) continue;
-            composed.back() = m.Letters[base];
-            made = true;
-        }
-        if (!made) composed += c;
+    for (const char16_t c : text.u16()) {
+        const char16_t canonical = Canonical(c);
+        const char16_t letter = composed.empty() ? 0 : Cp1252Letter(composed.back(), canonical);
+        if (letter) composed.back() = letter;
+        else composed += canonical;
     }
     return String(composed);
+}
+
+// No letter a mark makes is a base letter: a mark that makes one with the letter before it makes
+// none with the character after it, and whether two characters make one depends on them alone.
+bool MakeOneCp1252Letter(char16_t first, char16_t second)
+{
+    return Cp1252Letter(Canonical(first), Canonical(second)) != 0;
 }

@@ -179,6 +179,9 @@ String TextOfField(const String& field);
 // Windows-1252's (the Kelvin sign as K, the Ångström sign as Å).  Other characters are left as
 // they are.
 String ComposedCp1252Letters(const String& text);
+// Whether a character and the one after it are one letter in ComposedCp1252Letters (e and U+0301):
+// a text's letters there are its characters less one for each that makes one with the one before.
+bool MakeOneCp1252Letter(char16_t first, char16_t second);
 
 // 1-based string routines.
 int Length(const String& s);

@@ -1,6 +1,7 @@
 #include "platform/stdctrls/Edits.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Clipbrd.h"
@@ -60,12 +61,13 @@ String TCustomEdit::RefusalHint(const String&) { return String(); }
 namespace {
 
 // A text with each of its line breaks (CR LF as one; CR, LF, U+2028, U+2029, U+0085 alone) written
-// as `lineBreak`, and each tab as a blank where `tabsAsBlanks`.
-String WithLineBreaks(const String& text, std::u16string_view lineBreak, bool tabsAsBlanks)
+// as `lineBreak`, and each tab as a blank where `tabsAsBlanks`: its start, once `most` characters
+// are written.
+String WithLineBreaks(const String& text, std::u16string_view lineBreak, bool tabsAsBlanks, size_t most)
 {
     std::u16string written;
     const std::u16string_view t = text.u16();
-    for (size_t i = 0; i < t.size(); ++i) {
+    for (size_t i = 0; i < t.size() && written.size() < most; ++i) {
         const char16_t c = t[i];
         if (c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029 || c == 0x85) written += lineBreak;
         else written += tabsAsBlanks && c == u'\t' ? u' ' : c;
@@ -81,7 +83,8 @@ String TCustomEdit::EnteredText(const String& text, Integer start, Integer end)
     TCreateParams params;
     CreateParams(params);
     const bool line = params.Kind == TWindowKind::wkEdit;
-    return Fitted(WithLineBreaks(text, line ? u" " : u"\r\n", line), start, end);
+    const size_t read = MaxLength() > 0 ? 2 * static_cast<size_t>(MaxLength()) + 2 : SIZE_MAX;   // what Fitted reads
+    return Fitted(WithLineBreaks(text, line ? u" " : u"\r\n", line, read), start, end);
 }
 
 String TCustomEdit::EnteredText(const String& text)
@@ -92,27 +95,30 @@ String TCustomEdit::EnteredText(const String& text)
 }
 
 // The characters are counted as Windows-1252 writes them, a base letter and a combining mark it
-// has as one letter taking one: the longest start of the text within the limit, found by halves
-// (a longer start never counts fewer).
+// has as one letter taking one: the text's characters are taken one by one while the letters
+// before, taken and after stay within the limit (a longer start never counts fewer), so that no
+// more of the text is read than the limit's letters and their marks.
 String TCustomEdit::Fitted(const String& text, Integer start, Integer end)
 {
     if (FOptions.MaxLength <= 0) return text;
     const String whole = Text();
     const String before = Copy(whole, 1, start), after = Copy(whole, end + 1);
-    const auto fits = [&](Integer taken) {
-        return ComposedCp1252Letters(before + Copy(text, 1, taken) + after).Length() <= FOptions.MaxLength;
-    };
-    if (fits(text.Length())) return text;
+    // the character before the next one taken, and the first after them; 0 where there is none
+    char16_t previous = before.IsEmpty() ? 0 : before[before.Length()];
+    const char16_t following = after.IsEmpty() ? 0 : after[1];
+    Integer letters = ComposedCp1252Letters(before).Length() + ComposedCp1252Letters(after).Length() -
+                      MakeOneCp1252Letter(previous, following);
+    const std::u16string_view t = text.u16();
     Integer room = 0;
-    for (Integer low = 0, high = text.Length() - 1; low <= high;) {
-        const Integer middle = (low + high) / 2;
-        if (fits(middle)) {
-            room = middle;
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-        }
+    for (; room < text.Length(); ++room) {
+        const char16_t c = t[room];
+        const Integer more = letters + 1 - MakeOneCp1252Letter(previous, c) - MakeOneCp1252Letter(c, following) +
+                             MakeOneCp1252Letter(previous, following);
+        if (more > FOptions.MaxLength) break;
+        letters = more;
+        previous = c;
     }
+    if (room == text.Length()) return text;
     if (room > 0) {
         const char16_t last = text[room], next = text[room + 1];
         if ((last == u'\r' && next == u'\n') || (last >= 0xD800 && last < 0xDC00 && next >= 0xDC00 && next < 0xE000)) --room;

@@ -76,7 +76,8 @@ public:
     // where the text is at its limit already, or past it (as a text the program sets may be, which
     // the edit keeps whole), but for marks that make one letter with the one before; a CR LF, a
     // surrogate pair or a letter and its combining marks are not cut apart.  EM_REPLACESEL puts in
-    // no more than this.
+    // no more than this.  A letter takes a character or two (with its mark): no more of the text is
+    // read than twice MaxLength characters and the one after them.
     String Fitted(const String& text, Integer start, Integer end);
 
     // The EM_* state, read and written through the messages.

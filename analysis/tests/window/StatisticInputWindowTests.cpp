@@ -4,6 +4,7 @@
 // quantities and the output options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "analysis/StatisticOptions.h"
 #include "analysis/tests/window/AnalysisWindowTestSupport.h"
 #include "platform/graphics/Clipbrd.h"
+#include "platform/rtl/tests/FormatSettingsGuard.h"
 #include "styledcontrols/StyMessageHint.h"
 #include "styledcontrols/StySpinEdit.h"
 
@@ -537,6 +539,40 @@ TEST(StatisticInput, UserDensityFiles)
         Choose(w->Distributions[1], 3);
         EXPECT_EQ(w->Distributions[1]->ItemIndex(), 1);
     });
+    std::filesystem::remove_all(folder);
+}
+
+// A density file spelt with the user's decimal sign, as the program spells its own, is taken: its
+// values with a decimal comma under a comma, with a point under a point.
+TEST(StatisticInput, ADensityFileInTheUsersDecimalSignIsTaken)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dorvane-statistic-decimal-sign";
+    std::filesystem::create_directories(folder);
+    std::string values = "10\n0,25\n0,5\n0,75\n1\n1,25\n1,5\n1,75\n2\n2,25\n2,5\n";
+    std::ofstream(folder / "comma.txt") << values;
+    std::replace(values.begin(), values.end(), ',', '.');
+    std::ofstream(folder / "point.txt") << values;
+    struct Case {
+        TFormatSettings settings;
+        const char* file;
+    } cases[] = {{TFormatSettings::French(), "comma.txt"}, {TFormatSettings::English(), "point.txt"}};
+    for (const Case& c : cases) {
+        TFormatSettingsGuard settings(c.settings);
+        TestClearMessageBoxes();
+        TestAnswerNextMessageBox(mrOk);   // a refusal's box, were one to come
+        TParametres after;
+        WithInputWindow(StudyModel(), [&](TStatisticDlg* w) {
+            TestAnswerNextFileDialog({String((folder / c.file).string())});
+            Choose(w->Distributions[1], 3);
+            EXPECT_EQ(w->Distributions[1]->ItemIndex(), 3) << c.file;
+        }, &after);
+        EXPECT_TRUE(TestMessageBoxes().empty()) << c.file;
+        TestDropUnusedAnswers();
+        const TUserDefinedPDF& pdf = after.UserDefinedPDF;
+        ASSERT_EQ(pdf.elem[1].Length(), 10) << c.file;
+        EXPECT_EQ(pdf.elem[1][1], 0.5) << c.file;
+        EXPECT_EQ(pdf.elem[1][9], 2.5) << c.file;
+    }
     std::filesystem::remove_all(folder);
 }
 

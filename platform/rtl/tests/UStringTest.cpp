@@ -282,6 +282,31 @@ TEST(String, DecomposedLettersOfWindows1252AreComposed)
     for (const auto& c : cases) EXPECT_EQ(ComposedCp1252Letters(String(c.text)), String(c.composed)) << String(c.text).ToUtf8();
 }
 
+// Two characters make one letter where Windows-1252 has the letter a base letter and a mark make,
+// either written as the canonical form writes it; a text's letters are its characters less one
+// for each such pair, whatever comes before and after them.
+TEST(String, TwoCharactersMakingOneLetterOfWindows1252)
+{
+    const struct {
+        char16_t first, second;
+        bool one;
+    } pairs[] = {
+        {u'e', 0x0301, true},   {u'e', 0x0341, true},   {u'A', 0x030A, true},  {u'z', 0x030C, true},
+        {u'L', 0x0301, false},  {u'e', 0x0323, false},  {0x0301, 0x0301, false}, {u'\u00E9', 0x0301, false},
+        {0x212A, 0x0301, false}, {0x212B, 0x0301, false}, {0x0301, u'e', false}, {u'e', u'e', false},
+    };
+    for (const auto& p : pairs)
+        EXPECT_EQ(MakeOneCp1252Letter(p.first, p.second), p.one) << int(p.first) << " " << int(p.second);
+    const std::u16string alphabet = u"aeLSK\u212A\u212B\u00E9\u0301\u0341\u030C\u0323";
+    for (const char16_t a : alphabet)
+        for (const char16_t b : alphabet)
+            for (const char16_t c : alphabet) {
+                const std::u16string text{a, b, c};
+                const Integer letters = 3 - MakeOneCp1252Letter(a, b) - MakeOneCp1252Letter(b, c);
+                EXPECT_EQ(ComposedCp1252Letters(String(text)).Length(), letters) << String(text).ToUtf8();
+            }
+}
+
 TEST(String, IntegerConversions)
 {
     struct Case { const char* text; bool ok; int value; };

@@ -22,11 +22,13 @@ struct EntryForm : EditsForm {
         EditsForm::TearDown();
     }
 
-    // The ways a user puts a text in at the caret, or after the text (a drop, a middle click).
+    // The ways a user puts a text in at the caret, in place of the selection, or after the text (a
+    // drop, a middle click: AtThePointer).
     struct TWay {
         const char* What;
         std::function<void(TCustomEdit*, const String&)> Put;
         bool EditOnly = false;
+        bool AtThePointer = false;
     };
     static std::vector<TWay> Ways()
     {
@@ -43,14 +45,14 @@ struct EntryForm : EditsForm {
                  TestAnswerNextPopup("Paste");
                  TestClick(e, 20, 10, mbRight);
              }},
-            {"drop", [](TCustomEdit* e, const String& t) { TestDropText(e, t, {190, 10}); }},
+            {"drop", [](TCustomEdit* e, const String& t) { TestDropText(e, t, {190, 10}); }, false, true},
             {"input method", [](TCustomEdit* e, const String& t) { TestCommitInputMethodText(e, t); }},
             {"middle click",
              [](TCustomEdit* e, const String& t) {
                  TestSetDesktopSelection(t);
                  TestClick(e, 190, 10, mbMiddle);
              },
-             true},
+             true, true},
         };
     }
 };
@@ -71,6 +73,30 @@ TEST_F(EntryForm, EveryWayTheUserPutsTextInStopsAtTheLimit)
             EXPECT_EQ(e->Text(), String("12345678ab")) << e->ClassName() << " " << way.What;
             EXPECT_EQ(TestDropUnusedAnswers(), TUnusedAnswers{}) << way.What;
         }
+    }
+}
+
+// A field at its limit takes in place of a selection as much as the selection leaves room for,
+// however it comes: "abc" over "23" of "12345" in a field of five gives "1ab45".
+TEST_F(EntryForm, ASelectionInAFullFieldIsReplaced)
+{
+    for (TCustomEdit* e : {static_cast<TCustomEdit*>(Edit), static_cast<TCustomEdit*>(Memo)}) {
+        e->SetMaxLength(5);
+        e->SetFocus();
+        const auto select = [e] {
+            e->SetText("12345");
+            e->SetSelStart(1);
+            e->SetSelLength(2);
+        };
+        for (const TWay& way : Ways()) {
+            if (way.AtThePointer) continue;
+            select();
+            way.Put(e, "abc");
+            EXPECT_EQ(e->Text(), String("1ab45")) << e->ClassName() << " " << way.What;
+        }
+        select();
+        e->SetSelText("abc");
+        EXPECT_EQ(e->Text(), String("1ab45")) << e->ClassName() << " set by the program";
     }
 }
 
