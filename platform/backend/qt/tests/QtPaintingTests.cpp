@@ -1,6 +1,7 @@
-// A print job's images of pattern brushes: each made once for its bitmap, for the page's vectors
-// and its image alike, and held within the job's bound, which counts what each image keeps of its
-// bitmap; past it, the image used longest ago is let go first.
+// A print job's images of pattern brushes: each made once for its bitmap (a one-bit one's in the
+// colours it paints in), for the page's vectors and its image alike, and held within the job's
+// bound, which counts what each image keeps of its bitmap; past it, the image used longest ago is
+// let go first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <QPainter>
 
 #include "platform/backend/qt/QtPainting.h"
+#include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Regions.h"
 
@@ -122,6 +124,47 @@ TEST(PatternImages, APagesImageTakesItsPatternsImagesFromTheJob)
     image.PaintedOver(c, fill, std::nullopt);
     EXPECT_EQ(images.Made(), 1u);
     EXPECT_EQ(images.Held(), 1u);
+}
+
+// A one-bit pattern painted into a page's image takes the text and background colours of each
+// fill: an 8 x 8 pattern of bits filling a 40 x 40 square of a 300 x 300 page in navy on white,
+// then the square beside it in red on white, shows navy and white in the first and red and white
+// in the second, each pixel in the colour of the pattern's bit at it.
+TEST(PatternImages, AOneBitPatternPaintsAPagesImageInTheColoursOfEachFill)
+{
+    TBitmap sheet(300, 300);
+    TCanvas& c = sheet.Canvas();
+    TBitmap pattern;
+    pattern.SetPixelFormat(TPixelFormat::pf1bit);
+    pattern.SetSize(8, 8);
+    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = Byte(0x0F << (y % 4) | y);
+    c.Brush().SetBitmap(&pattern);
+    c.SetBkColor(clWhite);
+    TPatternImages images;
+    qtbackend::TPageImage image(images);
+    const std::pair<TColor, TRect> fills[] = {{clNavy, Rect(0, 0, 40, 40)}, {clRed, Rect(40, 0, 80, 40)}};
+    for (const auto& [colour, square] : fills) {
+        c.SetTextColor(colour);
+        TCanvasOp fill;
+        fill.Kind = TCanvasOp::opFillRect;
+        fill.Rect = square;
+        image.Paint(c, fill, TRegion(square));
+    }
+    QImage page(300, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        image.PutOn(painter);
+    }
+    for (const auto& [colour, square] : fills) {
+        int differing = 0;
+        for (Integer y = square.Top; y < square.Bottom; ++y)
+            for (Integer x = square.Left; x < square.Right; ++x) {
+                const bool white = pattern.ScanLine(y % 8)[0] & (0x80 >> (x % 8));
+                differing += page.pixel(x, y) != (white ? qRgb(255, 255, 255) : qtbackend::QC(colour).rgb());
+            }
+        EXPECT_EQ(differing, 0) << std::hex << colour;
+    }
 }
 
 }  // namespace
