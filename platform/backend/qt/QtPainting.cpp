@@ -547,6 +547,7 @@ const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool
         }
     }
     ++FMade;
+    ++FMadeByAll;
     FBytesMade += bytes;
     FImages.push_front({key, std::move(bitmap), std::move(image), bytes});
     FByKey.emplace(key, FImages.begin());

@@ -3,6 +3,7 @@
 // (the printer).  Coordinates go through the canvas's mapping to device units; no antialiasing.
 #include <QImage>
 #include <QPainter>
+#include <atomic>
 #include <list>
 #include <map>
 #include <memory>
@@ -44,9 +45,11 @@ public:
     // pixel in one of its two colours, transparent where it shows the other, its ground, which
     // goes beneath.
     TPattern Of(TCanvas& canvas, bool gaps, bool masked);
-    // The patterns' images held, and those made since the start.
+    // The patterns' images held, and those made since the start; those made by all the jobs of
+    // the process.
     size_t Held() const { return FImages.size(); }
     size_t Made() const { return FMade; }
+    static size_t MadeByAll() { return FMadeByAll; }
 
 private:
     TPattern PatternOf(TCanvas& canvas, bool masked);
@@ -82,6 +85,7 @@ private:
     Int64 FBytes = 0;       // those the images held take
     Int64 FBytesMade = 0;   // those of the images made since those of bitmaps gone last went
     size_t FMade = 0;
+    inline static std::atomic<size_t> FMadeByAll = 0;
     // the hatches' images by their style, line colour and gap colour (transparent: none)
     std::map<std::tuple<TBrushStyle, QRgb, QRgb>, QImage> FHatches;
 };

@@ -12,7 +12,10 @@
 #include "platform/backend/qt/QtPainting.h"
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Bitmaps.h"
+#include "platform/graphics/Printers.h"
 #include "platform/graphics/Regions.h"
+#include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/Driver.h"
 
 namespace {
 
@@ -124,6 +127,26 @@ TEST(PatternImages, APagesImageTakesItsPatternsImagesFromTheJob)
     image.PaintedOver(c, fill, std::nullopt);
     EXPECT_EQ(images.Made(), 1u);
     EXPECT_EQ(images.Held(), 1u);
+}
+
+// A print job's page takes the images of its image's patterns from the job, as its vectors do: a
+// pattern of 64 x 64 colours filling squares of a page as often as a page carries as vectors, 512
+// times, then once more into the page's image, is made once.
+TEST(PatternImages, APrintJobMakesAPatternFillingItsPagesVectorsAndItsImageOnce)
+{
+    TestInitialize();
+    const TempFolder folder;
+    TPrinter printer;
+    printer.SetOutputFileName(String(folder / "pattern.pdf"));
+    TBitmap pattern;
+    Colours(pattern, 64, 1);
+    const size_t made = TPatternImages::MadeByAll();
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    c.Brush().SetBitmap(&pattern);
+    for (Integer i = 0; i < 513; ++i) c.FillRect(Bounds(i % 32 * 100, i / 32 * 100, 100, 100));
+    printer.EndDoc();
+    EXPECT_EQ(TPatternImages::MadeByAll() - made, 1u);
 }
 
 // A one-bit pattern painted into a page's image takes the text and background colours of each
