@@ -478,14 +478,13 @@ TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas, bool masked)
     auto within = [](Int64 cell, Integer cells) { return int((cell % cells + cells) % cells); };
     const QRect cells(within(column, px.Width), within(row, px.Height), columns, rows);
     // A monochrome pattern is painted in the text and background colours, any other in its own.
-    // Masked, its image holds one of the two, transparent where it shows the other, which fills
-    // the figure beneath: the text colour's where it is held, else the background colour's, so
-    // that a pattern filling in text colours in turn on one background takes one image.
+    // Masked, its image holds the background colour, transparent where it shows the text colour,
+    // which fills the figure beneath, so that a pattern filling in text colours in turn on one
+    // background takes one image.
     const bool monochrome = bitmap.Monochrome();
     const QRgb text = monochrome ? QC(canvas.GetTextColor()).rgb() : 0;
     const QRgb background = monochrome ? QC(canvas.GetBkColor()).rgb() : 0;
     if (monochrome && masked) {
-        if (const QImage* image = Find({&bitmap, text, 0, cells})) return {image, column, row, background};
         const TKey key{&bitmap, 0, background, cells};
         const QImage* image = Find(key);
         return {image ? image : Make(key, px, true, brush.WeakBitmap()), column, row, text};
@@ -509,7 +508,7 @@ const QImage* TPatternImages::Find(const TKey& key)
 
 const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap)
 {
-    const bool mask = monochrome && (key.Text == 0 || key.Background == 0);
+    const bool mask = monochrome && key.Text == 0;
     const int columns = key.Cells.width(), rows = key.Cells.height();
     // Beside its pixels an image keeps its entry, the toolkit's record of it (with the nodes that
     // find it, 512 bytes at most) and the allocation of its bitmap, which the entry's weak
@@ -526,16 +525,14 @@ const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool
     }
     while (!FImages.empty() && FBytes + bytes > FBound) LetGo(std::prev(FImages.end()));
     // The pixels of the cells from the first, those past the pattern's edge from its other edge.
-    // A mask's colour 1 is its colour, its colour 0 transparent (of the same colour, which keeps
-    // the PDF file's record of the colours' pixels all alike); its bits are set at the pattern's
-    // 1 bits (white) for the background colour, at its 0 bits (black) for the text colour.
+    // A mask's colour 1 is the background colour, at the pattern's 1 bits (white), its colour 0
+    // transparent (of the same colour, which keeps the PDF file's record of the colours' pixels
+    // all alike).
     QImage image(key.Cells.size(), mask ? QImage::Format_MonoLSB : QImage::Format_RGB32);
-    const QRgb colour = key.Text ? key.Text : key.Background;
     if (mask) {
-        image.setColorTable({colour & RGB_MASK, colour});
+        image.setColorTable({key.Background & RGB_MASK, key.Background});
         image.fill(0);
     }
-    const bool atWhite = key.Text == 0;
     for (int y = 0; y < rows; ++y) {
         const Cardinal* from = px.Row((key.Cells.top() + y) % px.Height);
         uchar* to = image.scanLine(y);
@@ -543,7 +540,7 @@ const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool
             const Cardinal p = from[(key.Cells.left() + x) % px.Width];
             const bool white = p & 0xFFFFFF;
             if (!mask) reinterpret_cast<QRgb*>(to)[x] = !monochrome ? p | 0xFF000000 : white ? key.Background : key.Text;
-            else if (white == atWhite) to[x >> 3] |= uchar(1 << (x & 7));
+            else if (white) to[x >> 3] |= uchar(1 << (x & 7));
         }
     }
     ++FMade;

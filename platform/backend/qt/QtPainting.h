@@ -42,8 +42,8 @@ public:
     // The canvas's brush as the canvas paints it: its pattern bitmap, else its hatch, its gaps in
     // the background colour where `gaps`, else transparent; no image for a brush of neither.
     // Where `masked` (a page that is a file), a monochrome pattern's image is a mask of a bit a
-    // pixel in one of its two colours, transparent where it shows the other, its ground, which
-    // goes beneath.
+    // pixel in its background colour, transparent where it shows its text colour, its ground,
+    // which goes beneath.
     TPattern Of(TCanvas& canvas, bool gaps, bool masked);
     // The patterns' images held, and those made since the start; those made by all the jobs of
     // the process.
@@ -54,9 +54,9 @@ public:
 private:
     TPattern PatternOf(TCanvas& canvas, bool masked);
     const QImage* HatchOf(TCanvas& canvas, bool gaps);
-    // A pattern's image is known by its bitmap, the colours it paints a monochrome one in (0,
-    // transparent, for the one a masked image leaves to the fill beneath) and the bitmap's pixels
-    // it holds, from the first the page reaches.
+    // A pattern's image is known by its bitmap, the colours it paints a monochrome one in (a text
+    // colour of 0, transparent, for a masked image, which leaves it to the fill beneath) and the
+    // bitmap's pixels it holds, from the first the page reaches.
     struct TKey {
         const TBitmap* Bitmap = nullptr;
         QRgb Text = 0, Background = 0;
