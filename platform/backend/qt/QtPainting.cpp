@@ -508,7 +508,6 @@ const QImage* TPatternImages::Find(const TKey& key)
 
 const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap)
 {
-    const bool mask = monochrome && key.Text == 0;
     const int columns = key.Cells.width(), rows = key.Cells.height();
     // Beside its pixels an image keeps its entry, the toolkit's record of it (with the nodes that
     // find it, 512 bytes at most) and the allocation of its bitmap, which the entry's weak
@@ -516,7 +515,7 @@ const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool
     // are gone go all together where it would take those held past half the bound (at most once
     // for each half bound's worth made), and the images used longest ago go while it would take
     // those held past the bound.
-    const Int64 pixelBytes = mask ? Int64{(columns + 31) / 32 * 4} * rows : Int64{columns} * rows * 4;
+    const Int64 pixelBytes = monochrome ? Int64{(columns + 31) / 32 * 4} * rows : Int64{columns} * rows * 4;
     const Int64 bytes = pixelBytes + Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
     if (FBytes + bytes > FBound / 2 && FBytesMade >= FBound / 2) {
         for (auto at = FImages.begin(); at != FImages.end();)
@@ -525,12 +524,13 @@ const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool
     }
     while (!FImages.empty() && FBytes + bytes > FBound) LetGo(std::prev(FImages.end()));
     // The pixels of the cells from the first, those past the pattern's edge from its other edge.
-    // A mask's colour 1 is the background colour, at the pattern's 1 bits (white), its colour 0
-    // transparent (of the same colour, which keeps the PDF file's record of the colours' pixels
-    // all alike).
-    QImage image(key.Cells.size(), mask ? QImage::Format_MonoLSB : QImage::Format_RGB32);
-    if (mask) {
-        image.setColorTable({key.Background & RGB_MASK, key.Background});
+    // A monochrome pattern's image holds a bit a pixel, whatever its colours: its colour 1 is the
+    // background colour, at the pattern's 1 bits (white), its colour 0 the text colour, or a
+    // mask's transparent (of the background colour, which keeps the PDF file's record of the
+    // colours' pixels all alike).
+    QImage image(key.Cells.size(), monochrome ? QImage::Format_MonoLSB : QImage::Format_RGB32);
+    if (monochrome) {
+        image.setColorTable({key.Text ? key.Text : key.Background & RGB_MASK, key.Background});
         image.fill(0);
     }
     for (int y = 0; y < rows; ++y) {
@@ -538,9 +538,8 @@ const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool
         uchar* to = image.scanLine(y);
         for (int x = 0; x < columns; ++x) {
             const Cardinal p = from[(key.Cells.left() + x) % px.Width];
-            const bool white = p & 0xFFFFFF;
-            if (!mask) reinterpret_cast<QRgb*>(to)[x] = !monochrome ? p | 0xFF000000 : white ? key.Background : key.Text;
-            else if (white) to[x >> 3] |= uchar(1 << (x & 7));
+            if (!monochrome) reinterpret_cast<QRgb*>(to)[x] = p | 0xFF000000;
+            else if (p & 0xFFFFFF) to[x >> 3] |= uchar(1 << (x & 7));
         }
     }
     ++FMade;

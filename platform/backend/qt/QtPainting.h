@@ -18,14 +18,14 @@ namespace qtbackend {
 
 // The images of the pattern brushes and hatches a job paints, each made once for its bitmap or its
 // hatch in the colours it paints in: a pattern's pixels are converted once for each pair of
-// colours it paints in (for a page that is a file, a monochrome one's once for each background
-// colour, whatever its text colours), and a page that is a file carries them once, however often
-// the pattern is selected and fills.  A pattern larger than the page reaches of it is cut to the
-// cells the page reaches.  A pattern's image is known by its bitmap while the bitmap lives.  The
-// patterns' images, with what each keeps beside its pixels, take at most the bytes the bound gives
-// (one image larger alone): past it, the image used longest ago is let go first, one at a time;
-// past half of it, those of bitmaps gone are let go together.  The hatches' are a few hundred at
-// most: past them, those held are let go.
+// colours it paints in, a monochrome one's into a bit a pixel (for a page that is a file, once for
+// each background colour, whatever its text colours), and a page that is a file carries them
+// once, however often the pattern is selected and fills.  A pattern larger than the page reaches
+// of it is cut to the cells the page reaches.  A pattern's image is known by its bitmap while the
+// bitmap lives.  The patterns' images, with what each keeps beside its pixels, take at most the
+// bytes the bound gives (one image larger alone): past it, the image used longest ago is let go
+// first, one at a time; past half of it, those of bitmaps gone are let go together.  The hatches'
+// are a few hundred at most: past them, those held are let go.
 class TPatternImages {
 public:
     // The pixels of two pictures as large as a picture may be, and a megabyte beside: a pattern
