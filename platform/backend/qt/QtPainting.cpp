@@ -536,10 +536,16 @@ const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool
     for (int y = 0; y < rows; ++y) {
         const Cardinal* from = px.Row((key.Cells.top() + y) % px.Height);
         uchar* to = image.scanLine(y);
-        for (int x = 0; x < columns; ++x) {
-            const Cardinal p = from[(key.Cells.left() + x) % px.Width];
-            if (!monochrome) reinterpret_cast<QRgb*>(to)[x] = p | 0xFF000000;
-            else if (p & 0xFFFFFF) to[x >> 3] |= uchar(1 << (x & 7));
+        // the row a run of the pattern's pixels at a time, up to its right edge
+        for (int x = 0, run = 0; x < columns; x += run) {
+            const Cardinal* source = from + (key.Cells.left() + x) % px.Width;
+            run = std::min(columns - x, int(px.Width - (source - from)));
+            if (!monochrome) {
+                std::transform(source, source + run, reinterpret_cast<QRgb*>(to) + x, [](Cardinal p) { return p | 0xFF000000; });
+                continue;
+            }
+            for (int i = 0; i < run; ++i)
+                if (source[i] & 0xFFFFFF) to[(x + i) >> 3] |= uchar(1 << ((x + i) & 7));
         }
     }
     ++FMade;
