@@ -333,26 +333,53 @@ void DrawStretched(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, cons
     painter.drawImage(dest, image, QRectF(QPointF(s.Left, s.Top), QPointF(s.Right, s.Bottom)).normalized());
 }
 
+// A large page of memory, which the system gives at one go, and the whole large pages that
+// `bytes` take.
+constexpr size_t LargePage = size_t(2) << 20;
+size_t LargePagesOf(Int64 bytes)
+{
+    return (size_t(bytes) + LargePage - 1) / LargePage * LargePage;
+}
+
+// An image of `size` pixels in `format`, `rowBytes` a row, in memory of its own of whole large
+// pages from one, all zeros, unmapped as the image goes; null where the system has no memory to
+// give.  The few large pages cost the system less to give than the many small ones of the
+// toolkit's memory.
+QImage ImageInLargePages(QSize size, QImage::Format format, qsizetype rowBytes)
+{
+    struct TMapping {
+        void* Start;
+        size_t Length;
+    };
+    const size_t length = LargePagesOf(Int64{rowBytes} * size.height());
+    // mapped a large page longer, what lies before the first large page and after the last unmapped
+    void* mapped = mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return QImage();
+    const uintptr_t from = uintptr_t(mapped), start = (from + LargePage - 1) / LargePage * LargePage;
+    if (start > from) munmap(mapped, start - from);
+    munmap(reinterpret_cast<void*>(start + length), from + LargePage - start);
+    madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    return QImage(reinterpret_cast<uchar*>(start), size.width(), size.height(), rowBytes, format,
+                  [](void* info) {
+                      const auto* mapping = static_cast<TMapping*>(info);
+                      munmap(mapping->Start, mapping->Length);
+                      delete mapping;
+                  },
+                  new TMapping{reinterpret_cast<void*>(start), length});
+}
+
 // An image of `size` pixels, all transparent, premultiplied.  Its memory is asked of the system in
 // large pages where it is large: a page's image of some 12 million pixels is gone through once or
 // a few times, and the 12 000 small pages it would otherwise take cost the system more to give
 // than its pixels cost to paint (48 MB first touched in 190 ms, against 4 ms in large pages).
 QImage TransparentImage(QSize size)
 {
-    constexpr size_t Large = size_t(2) << 20;
-    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
-    if (bytes < Large) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        return image;
-    }
-    const size_t length = (bytes + Large - 1) / Large * Large;
-    void* memory = std::aligned_alloc(Large, length);
-    if (!memory) return QImage();
-    madvise(memory, length, MADV_HUGEPAGE);
-    std::fill_n(static_cast<QRgb*>(memory), bytes / 4, 0);
-    return QImage(static_cast<uchar*>(memory), size.width(), size.height(), qsizetype(size.width()) * 4,
-                  QImage::Format_ARGB32_Premultiplied, [](void* pixels) { std::free(pixels); }, memory);
+    const qsizetype rowBytes = qsizetype{size.width()} * 4;
+    if (rowBytes * size.height() >= qsizetype{LargePage})
+        return ImageInLargePages(size, QImage::Format_ARGB32_Premultiplied, rowBytes);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
 }
 
 }  // namespace
