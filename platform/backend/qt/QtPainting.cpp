@@ -344,7 +344,8 @@ size_t LargePagesOf(Int64 bytes)
 // An image of `size` pixels in `format`, `rowBytes` a row, in memory of its own of whole large
 // pages from one, all zeros, unmapped as the image goes; null where the system has no memory to
 // give.  The few large pages cost the system less to give than the many small ones of the
-// toolkit's memory.
+// toolkit's memory, and a print job gives a large pattern's image's memory back to the system
+// while it keeps the image, and takes it again.
 QImage ImageInLargePages(QSize size, QImage::Format format, qsizetype rowBytes)
 {
     struct TMapping {
@@ -526,9 +527,10 @@ const QImage* TPatternImages::Find(const TKey& key)
     const auto known = FByKey.find(key);
     if (known == FByKey.end()) return nullptr;
     if (known->second->Bitmap.expired()) {
-        LetGo(known->second);
+        Forget(known->second);
         return nullptr;
     }
+    if (known->second->Emptied) return nullptr;
     FImages.splice(FImages.begin(), FImages, known->second);
     return &known->second->Image;
 }
@@ -536,33 +538,49 @@ const QImage* TPatternImages::Find(const TKey& key)
 const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap)
 {
     const int columns = key.Cells.width(), rows = key.Cells.height();
-    // Beside its pixels an image keeps its entry, the toolkit's record of it (with the nodes that
+    const QImage::Format format = monochrome ? QImage::Format_MonoLSB : QImage::Format_RGB32;
+    const qsizetype rowBytes = monochrome ? (columns + 31) / 32 * 4 : qsizetype{columns} * 4;
+    // Beside its pixels (a large image's whole large pages) an image keeps its entry, the
+    // toolkit's record of it (with the nodes that
     // find it, 512 bytes at most) and the allocation of its bitmap, which the entry's weak
     // reference holds on to after the bitmap is gone.  Before it is made, the images whose bitmaps
     // are gone go all together where it would take those held past half the bound (at most once
     // for each half bound's worth made), and the images used longest ago go while it would take
     // those held past the bound.
-    const Int64 pixelBytes = monochrome ? Int64{(columns + 31) / 32 * 4} * rows : Int64{columns} * rows * 4;
-    const Int64 bytes = pixelBytes + Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
+    const Int64 pixelBytes = Int64{rowBytes} * rows;
+    const bool large = pixelBytes >= Int64{LargePage};
+    const Int64 bytes = (large ? Int64(LargePagesOf(pixelBytes)) : pixelBytes) + Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
     if (FBytes + bytes > FBound / 2 && FBytesMade >= FBound / 2) {
         for (auto at = FImages.begin(); at != FImages.end();)
             at = at->Bitmap.expired() ? LetGo(at) : std::next(at);
+        for (auto at = FEmptied.begin(); at != FEmptied.end();)
+            at = at->Bitmap.expired() ? Forget(at) : std::next(at);
         FBytesMade = 0;
     }
     while (!FImages.empty() && FBytes + bytes > FBound) LetGo(std::prev(FImages.end()));
-    // The pixels of the cells from the first, those past the pattern's edge from its other edge.
+    // The image let go emptied made again, else a new one, a large one in large pages.
+    if (const auto emptied = FByKey.find(key); emptied != FByKey.end()) {
+        FImages.splice(FImages.begin(), FEmptied, emptied->second);
+    } else {
+        QImage image = large ? ImageInLargePages(key.Cells.size(), format, rowBytes) : QImage(key.Cells.size(), format);
+        if (image.isNull()) return nullptr;
+        if (monochrome) image.setColorTable({key.Text ? key.Text : key.Background & RGB_MASK, key.Background});
+        uchar* pixels = image.bits();
+        FImages.push_front({key, std::move(bitmap), std::move(image), bytes, pixels, large ? LargePagesOf(pixelBytes) : 0});
+        FByKey.emplace(key, FImages.begin());
+    }
+    TImage& made = FImages.front();
+    made.Emptied = false;
+    // The pixels of the cells from the first, those past the pattern's edge from its other edge,
+    // written into the image's memory straight, which keeps the image the one a PDF file carries.
     // A monochrome pattern's image holds a bit a pixel, whatever its colours: its colour 1 is the
     // background colour, at the pattern's 1 bits (white), its colour 0 the text colour, or a
     // mask's transparent (of the background colour, which keeps the PDF file's record of the
     // colours' pixels all alike).
-    QImage image(key.Cells.size(), monochrome ? QImage::Format_MonoLSB : QImage::Format_RGB32);
-    if (monochrome) {
-        image.setColorTable({key.Text ? key.Text : key.Background & RGB_MASK, key.Background});
-        image.fill(0);
-    }
     for (int y = 0; y < rows; ++y) {
         const Cardinal* from = px.Row((key.Cells.top() + y) % px.Height);
-        uchar* to = image.scanLine(y);
+        uchar* to = made.Pixels + y * rowBytes;
+        if (monochrome) std::fill_n(to, rowBytes, 0);
         // the row a run of the pattern's pixels at a time, up to its right edge
         for (int x = 0, run = 0; x < columns; x += run) {
             const Cardinal* source = from + (key.Cells.left() + x) % px.Width;
@@ -578,10 +596,8 @@ const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool
     ++FMade;
     ++FMadeByAll;
     FBytesMade += bytes;
-    FImages.push_front({key, std::move(bitmap), std::move(image), bytes});
-    FByKey.emplace(key, FImages.begin());
     FBytes += bytes;
-    return &FImages.front().Image;
+    return &made.Image;
 }
 
 size_t TPatternImages::TKeyHash::operator()(const TKey& key) const
@@ -593,11 +609,25 @@ size_t TPatternImages::TKeyHash::operator()(const TKey& key) const
     return hash;
 }
 
+// An image is emptied only while nothing but the job holds it, so that nothing paints its pixels
+// while they are gone.
 std::list<TPatternImages::TImage>::iterator TPatternImages::LetGo(std::list<TImage>::iterator at)
 {
+    if (!at->LargePages || !at->Image.isDetached() || at->Bitmap.expired()) return Forget(at);
+    const auto next = std::next(at);
     FBytes -= at->Bytes;
+    madvise(at->Pixels, at->LargePages, MADV_DONTNEED);
+    at->Emptied = true;
+    FEmptied.splice(FEmptied.begin(), FImages, at);
+    if (FEmptied.size() > MaxEmptied) Forget(std::prev(FEmptied.end()));
+    return next;
+}
+
+std::list<TPatternImages::TImage>::iterator TPatternImages::Forget(std::list<TImage>::iterator at)
+{
+    if (!at->Emptied) FBytes -= at->Bytes;
     FByKey.erase(at->Key);
-    return FImages.erase(at);
+    return (at->Emptied ? FEmptied : FImages).erase(at);
 }
 
 const QImage* TPatternImages::HatchOf(TCanvas& canvas, bool gaps)

@@ -24,8 +24,11 @@ namespace qtbackend {
 // of it is cut to the cells the page reaches.  A pattern's image is known by its bitmap while the
 // bitmap lives.  The patterns' images, with what each keeps beside its pixels, take at most the
 // bytes the bound gives (one image larger alone): past it, the image used longest ago is let go
-// first, one at a time; past half of it, those of bitmaps gone are let go together.  The hatches'
-// are a few hundred at most: past them, those held are let go.
+// first, one at a time; past half of it, those of bitmaps gone are let go together.  A large image
+// let go keeps its place in a file: its pixels' memory goes back to the system, and they are made
+// again in it when its pattern fills again, so that patterns filling in turn past the bound cost
+// their pixels again, not their place in the file.  The hatches' are a few hundred at most: past
+// them, those held are let go.
 class TPatternImages {
 public:
     // The pixels of two pictures as large as a picture may be, and a megabyte beside: a pattern
@@ -71,16 +74,29 @@ private:
         std::weak_ptr<const TBitmap> Bitmap;   // the bitmap the image was made of, while it lives
         QImage Image;
         Int64 Bytes = 0;   // its pixels' and what it keeps beside them
+        // Its pixels' memory, which they are made again in straight: written through the
+        // toolkit, the image would be taken for another.
+        uchar* Pixels = nullptr;
+        size_t LargePages = 0;   // a large image's memory of its own, in whole large pages
+        bool Emptied = false;    // let go, the memory of its pixels given back
     };
-    // The image held of `key`, made the one used last; none where there is none or its bitmap is
-    // gone.
+    // The image held of `key`, made the one used last; none where there is none, it is let go or
+    // its bitmap is gone.
     const QImage* Find(const TKey& key);
     // The image of `key` made of the pattern's pixels `px` and held, of `bitmap`.
     const QImage* Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap);
-    // Lets the image at `at` go; answers the one after it.
+    // Lets the held image at `at` go: a large one emptied, the memory of its pixels given back to
+    // the system and the image kept, to be made again in it when its pattern fills again, so that
+    // a PDF file that carries it takes it again rather than another copy; any other forgotten.
+    // Answers the held one after it.
     std::list<TImage>::iterator LetGo(std::list<TImage>::iterator at);
+    // Forgets the image at `at`, held or emptied; answers the one after it.
+    std::list<TImage>::iterator Forget(std::list<TImage>::iterator at);
+    // The images kept emptied: a few dozen large patterns filling in turn.
+    static constexpr size_t MaxEmptied = 64;
     Int64 FBound;
-    std::list<TImage> FImages;   // the one used last first
+    std::list<TImage> FImages;    // held, the one used last first
+    std::list<TImage> FEmptied;   // let go emptied, the one let go last first
     std::unordered_map<TKey, std::list<TImage>::iterator, TKeyHash> FByKey;
     Int64 FBytes = 0;       // those the images held take
     Int64 FBytesMade = 0;   // those of the images made since those of bitmaps gone last went

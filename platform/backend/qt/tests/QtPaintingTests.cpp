@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
+#include <string>
 
 #include <QPainter>
 
@@ -61,6 +63,84 @@ TEST(PatternImages, PatternsPastTheBoundAreLetGoTheOneUsedLongestAgoFirst)
         EXPECT_EQ(images.Made(), steps[i].Made) << i << ": " << steps[i].Pattern;
         EXPECT_LE(images.Held(), 3u) << i << ": " << steps[i].Pattern;
     }
+}
+
+// The memory the process holds, in kilobytes.
+long ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return 0;
+}
+
+// The pixels of a pattern's image of colours other than those of its bitmap, which the page
+// reaches all of.
+int PixelsOtherThanThePatterns(const QImage& image, const TBitmap& pattern)
+{
+    TPixelBuffer px;
+    pattern.GetPixels(px);
+    int other = 0;
+    for (Integer y = 0; y < px.Height; ++y)
+        for (Integer x = 0; x < px.Width; ++x)
+            other += reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] != (px.Row(y)[x] | 0xFF000000);
+    return other;
+}
+
+// Patterns A, B, C and D of 1 024 x 1 024 colours filling a 1 024 x 1 024 bitmap, which reaches
+// all their cells: images of 4 MB, three of which a bound of three and a half times that holds,
+// not four.
+struct TLargePatterns {
+    static constexpr Int64 Bound = Int64{1024 * 1024 * 4} * 7 / 2;
+    TBitmap Sheet{1024, 1024};
+    TBrush Brushes[4];
+    TPatternImages Images{Bound};
+    TLargePatterns()
+    {
+        for (Cardinal i = 0; i < 4; ++i) {
+            TBitmap pattern;
+            Colours(pattern, 1024, i);
+            Brushes[i].SetBitmap(&pattern);
+        }
+    }
+    // The image of pattern i filling the bitmap.
+    TPatternImages::TPattern Fill(size_t i)
+    {
+        Sheet.Canvas().Brush().Assign(Brushes[i]);
+        return Images.Of(Sheet.Canvas(), true, false);
+    }
+};
+
+// Large patterns filling in turn past the bound: an image let go gives the memory of its pixels
+// back to the system and is made again in it when its pattern fills again, the same image, so
+// that a page that is a file carries it once.  The four large patterns filling in turn three
+// times over: each is made at every fill, in the image first made of it, with the pattern's
+// pixels, and the memory the process holds grows by less than the bound.
+TEST(PatternImages, LargePatternsPastTheBoundAreMadeAgainInTheirImagesWithinTheBound)
+{
+    TLargePatterns patterns;
+    qint64 keys[4] = {};
+    const long before = ResidentKb();
+    for (size_t i = 0; i < 12; ++i) {
+        const TPatternImages::TPattern made = patterns.Fill(i % 4);
+        ASSERT_TRUE(made.Image);
+        if (i < 4) keys[i] = made.Image->cacheKey();
+        EXPECT_EQ(made.Image->cacheKey(), keys[i % 4]) << i;
+        EXPECT_EQ(PixelsOtherThanThePatterns(*made.Image, *patterns.Brushes[i % 4].Bitmap()), 0) << i;
+        EXPECT_EQ(patterns.Images.Made(), i + 1);
+        EXPECT_LE(patterns.Images.Held(), 3u) << i;
+    }
+    EXPECT_LT(ResidentKb() - before, TLargePatterns::Bound / 1024);
+}
+
+// An image let go that is held elsewhere too goes whole, its pixels kept for whoever holds it: a
+// copy of pattern A's image taken, A is let go as B, C and D fill, and the copy keeps A's pixels.
+TEST(PatternImages, AnImageHeldElsewhereKeepsItsPixelsWhenItIsLetGo)
+{
+    TLargePatterns patterns;
+    const QImage copy = *patterns.Fill(0).Image;
+    for (size_t i = 1; i < 4; ++i) patterns.Fill(i);
+    EXPECT_EQ(PixelsOtherThanThePatterns(copy, *patterns.Brushes[0].Bitmap()), 0);
 }
 
 // The images of patterns gone go together once those held would come to half the bound, rather
