@@ -41,6 +41,7 @@
 #include <uwmf.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -494,7 +495,8 @@ void PatternBitmap(TBitmap& pattern, Integer size, Cardinal seed, bool monochrom
 // squares of a tenth of it along its diagonal with pattern brushes of size x size pixels, each
 // made once and selected in turn: `patterns` of colours of their own (way 0), or one of random
 // bits, painted in navy on white (way 1), in navy and in red in turn on white (2), in navy on
-// yellow and on red in turn (3); with the most memory the job took and the file's size.
+// yellow and on red in turn (3), in five colours in turn on white (4); with the most memory the
+// job took and the file's size.  Past 512 fills a page's fills go to its image.
 void PrintPatternFillsInTurn(benchmark::State& state)
 {
     TestInitialize();
@@ -522,6 +524,7 @@ void PrintPatternFillsInTurn(benchmark::State& state)
                             for (Integer i = 0; i < fills; ++i) {
                                 c.Brush().Assign(brushes[size_t(i % patterns)]);
                                 if (way == 2) c.SetTextColor(i % 2 ? clRed : clNavy);
+                                if (way == 4) c.SetTextColor(std::array{clNavy, clRed, clGreen, clMaroon, clPurple}[size_t(i % 5)]);
                                 if (way == 3) c.SetBkColor(i % 2 ? clRed : clYellow);
                                 const Integer at = i % 10 * side;
                                 c.Rectangle(at, at, at + side, at + side);
@@ -537,7 +540,13 @@ BENCHMARK(PrintPatternFillsInTurn)
     ->Args({1, 2048, 100, 3})
     ->Args({2, 2048, 30, 0})
     ->Args({3, 2048, 30, 0})
+    ->Args({4, 2048, 30, 0})
+    ->Args({5, 2048, 30, 0})
     ->Args({9, 1024, 300, 0})
+    ->Args({16, 1024, 300, 0})
+    ->Args({17, 1024, 300, 0})
+    ->Args({1, 2048, 1000, 1})
+    ->Args({1, 2048, 1000, 4})
     ->Unit(benchmark::kMillisecond);
 
 // A job printed into a PDF file whose page is filled `fills` times by pattern brushes of 2 x 2

@@ -333,26 +333,54 @@ void DrawStretched(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, cons
     painter.drawImage(dest, image, QRectF(QPointF(s.Left, s.Top), QPointF(s.Right, s.Bottom)).normalized());
 }
 
+// A large page of memory, which the system gives at one go, and the whole large pages that
+// `bytes` take.
+constexpr size_t LargePage = size_t(2) << 20;
+size_t LargePagesOf(Int64 bytes)
+{
+    return (size_t(bytes) + LargePage - 1) / LargePage * LargePage;
+}
+
+// An image of `size` pixels in `format`, `rowBytes` a row, in memory of its own of whole large
+// pages from one, all zeros, unmapped as the image goes; null where the system has no memory to
+// give.  The few large pages cost the system less to give than the many small ones of the
+// toolkit's memory, and a print job gives a large pattern's image's memory back to the system
+// while it keeps the image, and takes it again.
+QImage ImageInLargePages(QSize size, QImage::Format format, qsizetype rowBytes)
+{
+    struct TMapping {
+        void* Start;
+        size_t Length;
+    };
+    const size_t length = LargePagesOf(Int64{rowBytes} * size.height());
+    // mapped a large page longer, what lies before the first large page and after the last unmapped
+    void* mapped = mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return QImage();
+    const uintptr_t from = uintptr_t(mapped), start = (from + LargePage - 1) / LargePage * LargePage;
+    if (start > from) munmap(mapped, start - from);
+    munmap(reinterpret_cast<void*>(start + length), from + LargePage - start);
+    madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    return QImage(reinterpret_cast<uchar*>(start), size.width(), size.height(), rowBytes, format,
+                  [](void* info) {
+                      const auto* mapping = static_cast<TMapping*>(info);
+                      munmap(mapping->Start, mapping->Length);
+                      delete mapping;
+                  },
+                  new TMapping{reinterpret_cast<void*>(start), length});
+}
+
 // An image of `size` pixels, all transparent, premultiplied.  Its memory is asked of the system in
 // large pages where it is large: a page's image of some 12 million pixels is gone through once or
 // a few times, and the 12 000 small pages it would otherwise take cost the system more to give
 // than its pixels cost to paint (48 MB first touched in 190 ms, against 4 ms in large pages).
 QImage TransparentImage(QSize size)
 {
-    constexpr size_t Large = size_t(2) << 20;
-    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
-    if (bytes < Large) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        return image;
-    }
-    const size_t length = (bytes + Large - 1) / Large * Large;
-    void* memory = std::aligned_alloc(Large, length);
-    if (!memory) return QImage();
-    madvise(memory, length, MADV_HUGEPAGE);
-    std::fill_n(static_cast<QRgb*>(memory), bytes / 4, 0);
-    return QImage(static_cast<uchar*>(memory), size.width(), size.height(), qsizetype(size.width()) * 4,
-                  QImage::Format_ARGB32_Premultiplied, [](void* pixels) { std::free(pixels); }, memory);
+    const qsizetype rowBytes = qsizetype{size.width()} * 4;
+    if (rowBytes * size.height() >= qsizetype{LargePage})
+        return ImageInLargePages(size, QImage::Format_ARGB32_Premultiplied, rowBytes);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
 }
 
 }  // namespace
@@ -478,14 +506,13 @@ TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas, bool masked)
     auto within = [](Int64 cell, Integer cells) { return int((cell % cells + cells) % cells); };
     const QRect cells(within(column, px.Width), within(row, px.Height), columns, rows);
     // A monochrome pattern is painted in the text and background colours, any other in its own.
-    // Masked, its image holds one of the two, transparent where it shows the other, which fills
-    // the figure beneath: the text colour's where it is held, else the background colour's, so
-    // that a pattern filling in text colours in turn on one background takes one image.
+    // Masked, its image holds the background colour, transparent where it shows the text colour,
+    // which fills the figure beneath, so that a pattern filling in text colours in turn on one
+    // background takes one image.
     const bool monochrome = bitmap.Monochrome();
     const QRgb text = monochrome ? QC(canvas.GetTextColor()).rgb() : 0;
     const QRgb background = monochrome ? QC(canvas.GetBkColor()).rgb() : 0;
     if (monochrome && masked) {
-        if (const QImage* image = Find({&bitmap, text, 0, cells})) return {image, column, row, background};
         const TKey key{&bitmap, 0, background, cells};
         const QImage* image = Find(key);
         return {image ? image : Make(key, px, true, brush.WeakBitmap()), column, row, text};
@@ -500,58 +527,77 @@ const QImage* TPatternImages::Find(const TKey& key)
     const auto known = FByKey.find(key);
     if (known == FByKey.end()) return nullptr;
     if (known->second->Bitmap.expired()) {
-        LetGo(known->second);
+        Forget(known->second);
         return nullptr;
     }
+    if (known->second->Emptied) return nullptr;
     FImages.splice(FImages.begin(), FImages, known->second);
     return &known->second->Image;
 }
 
 const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap)
 {
-    const bool mask = monochrome && (key.Text == 0 || key.Background == 0);
     const int columns = key.Cells.width(), rows = key.Cells.height();
-    // Beside its pixels an image keeps its entry, the toolkit's record of it (with the nodes that
+    const QImage::Format format = monochrome ? QImage::Format_MonoLSB : QImage::Format_RGB32;
+    const qsizetype rowBytes = monochrome ? (columns + 31) / 32 * 4 : qsizetype{columns} * 4;
+    // Beside its pixels (a large image's whole large pages) an image keeps its entry, the
+    // toolkit's record of it (with the nodes that
     // find it, 512 bytes at most) and the allocation of its bitmap, which the entry's weak
     // reference holds on to after the bitmap is gone.  Before it is made, the images whose bitmaps
     // are gone go all together where it would take those held past half the bound (at most once
     // for each half bound's worth made), and the images used longest ago go while it would take
     // those held past the bound.
-    const Int64 pixelBytes = mask ? Int64{(columns + 31) / 32 * 4} * rows : Int64{columns} * rows * 4;
-    const Int64 bytes = pixelBytes + Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
+    const Int64 pixelBytes = Int64{rowBytes} * rows;
+    const bool large = pixelBytes >= Int64{LargePage};
+    const Int64 bytes = (large ? Int64(LargePagesOf(pixelBytes)) : pixelBytes) + Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
     if (FBytes + bytes > FBound / 2 && FBytesMade >= FBound / 2) {
         for (auto at = FImages.begin(); at != FImages.end();)
             at = at->Bitmap.expired() ? LetGo(at) : std::next(at);
+        for (auto at = FEmptied.begin(); at != FEmptied.end();)
+            at = at->Bitmap.expired() ? Forget(at) : std::next(at);
         FBytesMade = 0;
     }
     while (!FImages.empty() && FBytes + bytes > FBound) LetGo(std::prev(FImages.end()));
-    // The pixels of the cells from the first, those past the pattern's edge from its other edge.
-    // A mask's colour 1 is its colour, its colour 0 transparent (of the same colour, which keeps
-    // the PDF file's record of the colours' pixels all alike); its bits are set at the pattern's
-    // 1 bits (white) for the background colour, at its 0 bits (black) for the text colour.
-    QImage image(key.Cells.size(), mask ? QImage::Format_MonoLSB : QImage::Format_RGB32);
-    const QRgb colour = key.Text ? key.Text : key.Background;
-    if (mask) {
-        image.setColorTable({colour & RGB_MASK, colour});
-        image.fill(0);
+    // The image let go emptied made again, else a new one, a large one in large pages.
+    if (const auto emptied = FByKey.find(key); emptied != FByKey.end()) {
+        FImages.splice(FImages.begin(), FEmptied, emptied->second);
+    } else {
+        QImage image = large ? ImageInLargePages(key.Cells.size(), format, rowBytes) : QImage(key.Cells.size(), format);
+        if (image.isNull()) return nullptr;
+        if (monochrome) image.setColorTable({key.Text ? key.Text : key.Background & RGB_MASK, key.Background});
+        uchar* pixels = image.bits();
+        FImages.push_front({key, std::move(bitmap), std::move(image), bytes, pixels, large ? LargePagesOf(pixelBytes) : 0});
+        FByKey.emplace(key, FImages.begin());
     }
-    const bool atWhite = key.Text == 0;
+    TImage& made = FImages.front();
+    made.Emptied = false;
+    // The pixels of the cells from the first, those past the pattern's edge from its other edge,
+    // written into the image's memory straight, which keeps the image the one a PDF file carries.
+    // A monochrome pattern's image holds a bit a pixel, whatever its colours: its colour 1 is the
+    // background colour, at the pattern's 1 bits (white), its colour 0 the text colour, or a
+    // mask's transparent (of the background colour, which keeps the PDF file's record of the
+    // colours' pixels all alike).
     for (int y = 0; y < rows; ++y) {
         const Cardinal* from = px.Row((key.Cells.top() + y) % px.Height);
-        uchar* to = image.scanLine(y);
-        for (int x = 0; x < columns; ++x) {
-            const Cardinal p = from[(key.Cells.left() + x) % px.Width];
-            const bool white = p & 0xFFFFFF;
-            if (!mask) reinterpret_cast<QRgb*>(to)[x] = !monochrome ? p | 0xFF000000 : white ? key.Background : key.Text;
-            else if (white == atWhite) to[x >> 3] |= uchar(1 << (x & 7));
+        uchar* to = made.Pixels + y * rowBytes;
+        if (monochrome) std::fill_n(to, rowBytes, 0);
+        // the row a run of the pattern's pixels at a time, up to its right edge
+        for (int x = 0, run = 0; x < columns; x += run) {
+            const Cardinal* source = from + (key.Cells.left() + x) % px.Width;
+            run = std::min(columns - x, int(px.Width - (source - from)));
+            if (!monochrome) {
+                std::transform(source, source + run, reinterpret_cast<QRgb*>(to) + x, [](Cardinal p) { return p | 0xFF000000; });
+                continue;
+            }
+            for (int i = 0; i < run; ++i)
+                if (source[i] & 0xFFFFFF) to[(x + i) >> 3] |= uchar(1 << ((x + i) & 7));
         }
     }
     ++FMade;
+    ++FMadeByAll;
     FBytesMade += bytes;
-    FImages.push_front({key, std::move(bitmap), std::move(image), bytes});
-    FByKey.emplace(key, FImages.begin());
     FBytes += bytes;
-    return &FImages.front().Image;
+    return &made.Image;
 }
 
 size_t TPatternImages::TKeyHash::operator()(const TKey& key) const
@@ -563,11 +609,25 @@ size_t TPatternImages::TKeyHash::operator()(const TKey& key) const
     return hash;
 }
 
+// An image is emptied only while nothing but the job holds it, so that nothing paints its pixels
+// while they are gone.
 std::list<TPatternImages::TImage>::iterator TPatternImages::LetGo(std::list<TImage>::iterator at)
 {
+    if (!at->LargePages || !at->Image.isDetached() || at->Bitmap.expired()) return Forget(at);
+    const auto next = std::next(at);
     FBytes -= at->Bytes;
+    madvise(at->Pixels, at->LargePages, MADV_DONTNEED);
+    at->Emptied = true;
+    FEmptied.splice(FEmptied.begin(), FImages, at);
+    if (FEmptied.size() > MaxEmptied) Forget(std::prev(FEmptied.end()));
+    return next;
+}
+
+std::list<TPatternImages::TImage>::iterator TPatternImages::Forget(std::list<TImage>::iterator at)
+{
+    if (!at->Emptied) FBytes -= at->Bytes;
     FByKey.erase(at->Key);
-    return FImages.erase(at);
+    return (at->Emptied ? FEmptied : FImages).erase(at);
 }
 
 const QImage* TPatternImages::HatchOf(TCanvas& canvas, bool gaps)

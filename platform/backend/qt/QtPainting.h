@@ -3,6 +3,7 @@
 // (the printer).  Coordinates go through the canvas's mapping to device units; no antialiasing.
 #include <QImage>
 #include <QPainter>
+#include <atomic>
 #include <list>
 #include <map>
 #include <memory>
@@ -17,14 +18,17 @@ namespace qtbackend {
 
 // The images of the pattern brushes and hatches a job paints, each made once for its bitmap or its
 // hatch in the colours it paints in: a pattern's pixels are converted once for each pair of
-// colours it paints in (for a page that is a file, a monochrome one's once for each background
-// colour, whatever its text colours), and a page that is a file carries them once, however often
-// the pattern is selected and fills.  A pattern larger than the page reaches of it is cut to the
-// cells the page reaches.  A pattern's image is known by its bitmap while the bitmap lives.  The
-// patterns' images, with what each keeps beside its pixels, take at most the bytes the bound gives
-// (one image larger alone): past it, the image used longest ago is let go first, one at a time;
-// past half of it, those of bitmaps gone are let go together.  The hatches' are a few hundred at
-// most: past them, those held are let go.
+// colours it paints in, a monochrome one's into a bit a pixel (for a page that is a file, once for
+// each background colour, whatever its text colours), and a page that is a file carries them
+// once, however often the pattern is selected and fills.  A pattern larger than the page reaches
+// of it is cut to the cells the page reaches.  A pattern's image is known by its bitmap while the
+// bitmap lives.  The patterns' images, with what each keeps beside its pixels, take at most the
+// bytes the bound gives (one image larger alone): past it, the image used longest ago is let go
+// first, one at a time; past half of it, those of bitmaps gone are let go together.  A large image
+// let go keeps its place in a file: its pixels' memory goes back to the system, and they are made
+// again in it when its pattern fills again, so that patterns filling in turn past the bound cost
+// their pixels again, not their place in the file.  The hatches' are a few hundred at most: past
+// them, those held are let go.
 class TPatternImages {
 public:
     // The pixels of two pictures as large as a picture may be, and a megabyte beside: a pattern
@@ -41,19 +45,21 @@ public:
     // The canvas's brush as the canvas paints it: its pattern bitmap, else its hatch, its gaps in
     // the background colour where `gaps`, else transparent; no image for a brush of neither.
     // Where `masked` (a page that is a file), a monochrome pattern's image is a mask of a bit a
-    // pixel in one of its two colours, transparent where it shows the other, its ground, which
-    // goes beneath.
+    // pixel in its background colour, transparent where it shows its text colour, its ground,
+    // which goes beneath.
     TPattern Of(TCanvas& canvas, bool gaps, bool masked);
-    // The patterns' images held, and those made since the start.
+    // The patterns' images held, and those made since the start; those made by all the jobs of
+    // the process.
     size_t Held() const { return FImages.size(); }
     size_t Made() const { return FMade; }
+    static size_t MadeByAll() { return FMadeByAll; }
 
 private:
     TPattern PatternOf(TCanvas& canvas, bool masked);
     const QImage* HatchOf(TCanvas& canvas, bool gaps);
-    // A pattern's image is known by its bitmap, the colours it paints a monochrome one in (0,
-    // transparent, for the one a masked image leaves to the fill beneath) and the bitmap's pixels
-    // it holds, from the first the page reaches.
+    // A pattern's image is known by its bitmap, the colours it paints a monochrome one in (a text
+    // colour of 0, transparent, for a masked image, which leaves it to the fill beneath) and the
+    // bitmap's pixels it holds, from the first the page reaches.
     struct TKey {
         const TBitmap* Bitmap = nullptr;
         QRgb Text = 0, Background = 0;
@@ -68,20 +74,34 @@ private:
         std::weak_ptr<const TBitmap> Bitmap;   // the bitmap the image was made of, while it lives
         QImage Image;
         Int64 Bytes = 0;   // its pixels' and what it keeps beside them
+        // Its pixels' memory, which they are made again in straight: written through the
+        // toolkit, the image would be taken for another.
+        uchar* Pixels = nullptr;
+        size_t LargePages = 0;   // a large image's memory of its own, in whole large pages
+        bool Emptied = false;    // let go, the memory of its pixels given back
     };
-    // The image held of `key`, made the one used last; none where there is none or its bitmap is
-    // gone.
+    // The image held of `key`, made the one used last; none where there is none, it is let go or
+    // its bitmap is gone.
     const QImage* Find(const TKey& key);
     // The image of `key` made of the pattern's pixels `px` and held, of `bitmap`.
     const QImage* Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap);
-    // Lets the image at `at` go; answers the one after it.
+    // Lets the held image at `at` go: a large one emptied, the memory of its pixels given back to
+    // the system and the image kept, to be made again in it when its pattern fills again, so that
+    // a PDF file that carries it takes it again rather than another copy; any other forgotten.
+    // Answers the held one after it.
     std::list<TImage>::iterator LetGo(std::list<TImage>::iterator at);
+    // Forgets the image at `at`, held or emptied; answers the one after it.
+    std::list<TImage>::iterator Forget(std::list<TImage>::iterator at);
+    // The images kept emptied: a few dozen large patterns filling in turn.
+    static constexpr size_t MaxEmptied = 64;
     Int64 FBound;
-    std::list<TImage> FImages;   // the one used last first
+    std::list<TImage> FImages;    // held, the one used last first
+    std::list<TImage> FEmptied;   // let go emptied, the one let go last first
     std::unordered_map<TKey, std::list<TImage>::iterator, TKeyHash> FByKey;
     Int64 FBytes = 0;       // those the images held take
     Int64 FBytesMade = 0;   // those of the images made since those of bitmaps gone last went
     size_t FMade = 0;
+    inline static std::atomic<size_t> FMadeByAll = 0;
     // the hatches' images by their style, line colour and gap colour (transparent: none)
     std::map<std::tuple<TBrushStyle, QRgb, QRgb>, QImage> FHatches;
 };

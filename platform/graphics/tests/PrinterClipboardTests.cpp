@@ -542,6 +542,34 @@ TEST(Printer, LargeOneBitPatternsPrintedInTurnGoIntoThePdfOnceForEachBackgroundC
     EXPECT_EQ(ImageMasks(pdf), 3u);
 }
 
+// Large patterns filling in turn past what a job holds go into the PDF file once each: five
+// patterns of 2 048 x 2 048 colours, one more than the job holds, filling squares of a page in turn
+// twice over, take five images.
+TEST(Printer, LargePatternsFillingInTurnPastWhatAJobHoldsGoIntoThePdfOnceEach)
+{
+    TBrush brushes[5];
+    for (Integer i = 0; i < 5; ++i) {
+        TBitmap pattern(2048, 2048);
+        for (Integer y = 0; y < 2048; ++y) {
+            auto* row = reinterpret_cast<Cardinal*>(pattern.ScanLine(y));
+            for (Integer x = 0; x < 2048; ++x) row[x] = Cardinal(x * 3 + y * 5 + i * 7) & 0xFFFFFF;
+        }
+        brushes[i].SetBitmap(&pattern);
+    }
+    TempFolder folder;
+    const std::string pdf = std::string(folder.Path()) + "/patterns.pdf";
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    for (Integer i = 0; i < 10; ++i) {
+        c.Brush().Assign(brushes[i % 5]);
+        c.FillRect(Bounds(i * 400, i * 400, 400, 400));
+    }
+    printer.EndDoc();
+    EXPECT_EQ(ImageObjects(pdf), (std::vector<std::pair<int, int>>(5, {2048, 2048})));
+}
+
 // A pattern brush larger than the page reaches of it goes into the PDF file cut to the cells the
 // page reaches, from the last column and row of the pattern on, and prints as the screen shows it:
 // a picture of 64 x 48 filled by a pattern of 600 x 800 colours, printed twelve printer pixels to

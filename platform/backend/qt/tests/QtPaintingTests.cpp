@@ -1,16 +1,23 @@
-// A print job's images of pattern brushes: each made once for its bitmap, for the page's vectors
-// and its image alike, and held within the job's bound, which counts what each image keeps of its
-// bitmap; past it, the image used longest ago is let go first.
+// A print job's images of pattern brushes: each made once for its bitmap (a one-bit one's in the
+// colours it paints in), for the page's vectors and its image alike, and held within the job's
+// bound, which counts what each image keeps of its bitmap; past it, the image used longest ago is
+// let go first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
+#include <string>
 
 #include <QPainter>
 
 #include "platform/backend/qt/QtPainting.h"
+#include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Bitmaps.h"
+#include "platform/graphics/Printers.h"
 #include "platform/graphics/Regions.h"
+#include "platform/rtl/tests/TempFolder.h"
+#include "platform/testing/Driver.h"
 
 namespace {
 
@@ -56,6 +63,84 @@ TEST(PatternImages, PatternsPastTheBoundAreLetGoTheOneUsedLongestAgoFirst)
         EXPECT_EQ(images.Made(), steps[i].Made) << i << ": " << steps[i].Pattern;
         EXPECT_LE(images.Held(), 3u) << i << ": " << steps[i].Pattern;
     }
+}
+
+// The memory the process holds, in kilobytes.
+long ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return 0;
+}
+
+// The pixels of a pattern's image of colours other than those of its bitmap, which the page
+// reaches all of.
+int PixelsOtherThanThePatterns(const QImage& image, const TBitmap& pattern)
+{
+    TPixelBuffer px;
+    pattern.GetPixels(px);
+    int other = 0;
+    for (Integer y = 0; y < px.Height; ++y)
+        for (Integer x = 0; x < px.Width; ++x)
+            other += reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] != (px.Row(y)[x] | 0xFF000000);
+    return other;
+}
+
+// Patterns A, B, C and D of 1 024 x 1 024 colours filling a 1 024 x 1 024 bitmap, which reaches
+// all their cells: images of 4 MB, three of which a bound of three and a half times that holds,
+// not four.
+struct TLargePatterns {
+    static constexpr Int64 Bound = Int64{1024 * 1024 * 4} * 7 / 2;
+    TBitmap Sheet{1024, 1024};
+    TBrush Brushes[4];
+    TPatternImages Images{Bound};
+    TLargePatterns()
+    {
+        for (Cardinal i = 0; i < 4; ++i) {
+            TBitmap pattern;
+            Colours(pattern, 1024, i);
+            Brushes[i].SetBitmap(&pattern);
+        }
+    }
+    // The image of pattern i filling the bitmap.
+    TPatternImages::TPattern Fill(size_t i)
+    {
+        Sheet.Canvas().Brush().Assign(Brushes[i]);
+        return Images.Of(Sheet.Canvas(), true, false);
+    }
+};
+
+// Large patterns filling in turn past the bound: an image let go gives the memory of its pixels
+// back to the system and is made again in it when its pattern fills again, the same image, so
+// that a page that is a file carries it once.  The four large patterns filling in turn three
+// times over: each is made at every fill, in the image first made of it, with the pattern's
+// pixels, and the memory the process holds grows by less than the bound.
+TEST(PatternImages, LargePatternsPastTheBoundAreMadeAgainInTheirImagesWithinTheBound)
+{
+    TLargePatterns patterns;
+    qint64 keys[4] = {};
+    const long before = ResidentKb();
+    for (size_t i = 0; i < 12; ++i) {
+        const TPatternImages::TPattern made = patterns.Fill(i % 4);
+        ASSERT_TRUE(made.Image);
+        if (i < 4) keys[i] = made.Image->cacheKey();
+        EXPECT_EQ(made.Image->cacheKey(), keys[i % 4]) << i;
+        EXPECT_EQ(PixelsOtherThanThePatterns(*made.Image, *patterns.Brushes[i % 4].Bitmap()), 0) << i;
+        EXPECT_EQ(patterns.Images.Made(), i + 1);
+        EXPECT_LE(patterns.Images.Held(), 3u) << i;
+    }
+    EXPECT_LT(ResidentKb() - before, TLargePatterns::Bound / 1024);
+}
+
+// An image let go that is held elsewhere too goes whole, its pixels kept for whoever holds it: a
+// copy of pattern A's image taken, A is let go as B, C and D fill, and the copy keeps A's pixels.
+TEST(PatternImages, AnImageHeldElsewhereKeepsItsPixelsWhenItIsLetGo)
+{
+    TLargePatterns patterns;
+    const QImage copy = *patterns.Fill(0).Image;
+    for (size_t i = 1; i < 4; ++i) patterns.Fill(i);
+    EXPECT_EQ(PixelsOtherThanThePatterns(copy, *patterns.Brushes[0].Bitmap()), 0);
 }
 
 // The images of patterns gone go together once those held would come to half the bound, rather
@@ -122,6 +207,67 @@ TEST(PatternImages, APagesImageTakesItsPatternsImagesFromTheJob)
     image.PaintedOver(c, fill, std::nullopt);
     EXPECT_EQ(images.Made(), 1u);
     EXPECT_EQ(images.Held(), 1u);
+}
+
+// A print job's page takes the images of its image's patterns from the job, as its vectors do: a
+// pattern of 64 x 64 colours filling squares of a page as often as a page carries as vectors, 512
+// times, then once more into the page's image, is made once.
+TEST(PatternImages, APrintJobMakesAPatternFillingItsPagesVectorsAndItsImageOnce)
+{
+    TestInitialize();
+    const TempFolder folder;
+    TPrinter printer;
+    printer.SetOutputFileName(String(folder / "pattern.pdf"));
+    TBitmap pattern;
+    Colours(pattern, 64, 1);
+    const size_t made = TPatternImages::MadeByAll();
+    printer.BeginDoc();
+    TCanvas& c = printer.Canvas();
+    c.Brush().SetBitmap(&pattern);
+    for (Integer i = 0; i < 513; ++i) c.FillRect(Bounds(i % 32 * 100, i / 32 * 100, 100, 100));
+    printer.EndDoc();
+    EXPECT_EQ(TPatternImages::MadeByAll() - made, 1u);
+}
+
+// A one-bit pattern painted into a page's image takes the text and background colours of each
+// fill: an 8 x 8 pattern of bits filling a 40 x 40 square of a 300 x 300 page in navy on white,
+// then the square beside it in red on white, shows navy and white in the first and red and white
+// in the second, each pixel in the colour of the pattern's bit at it.
+TEST(PatternImages, AOneBitPatternPaintsAPagesImageInTheColoursOfEachFill)
+{
+    TBitmap sheet(300, 300);
+    TCanvas& c = sheet.Canvas();
+    TBitmap pattern;
+    pattern.SetPixelFormat(TPixelFormat::pf1bit);
+    pattern.SetSize(8, 8);
+    for (Integer y = 0; y < 8; ++y) pattern.ScanLine(y)[0] = Byte(0x0F << (y % 4) | y);
+    c.Brush().SetBitmap(&pattern);
+    c.SetBkColor(clWhite);
+    TPatternImages images;
+    qtbackend::TPageImage image(images);
+    const std::pair<TColor, TRect> fills[] = {{clNavy, Rect(0, 0, 40, 40)}, {clRed, Rect(40, 0, 80, 40)}};
+    for (const auto& [colour, square] : fills) {
+        c.SetTextColor(colour);
+        TCanvasOp fill;
+        fill.Kind = TCanvasOp::opFillRect;
+        fill.Rect = square;
+        image.Paint(c, fill, TRegion(square));
+    }
+    QImage page(300, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        image.PutOn(painter);
+    }
+    for (const auto& [colour, square] : fills) {
+        int differing = 0;
+        for (Integer y = square.Top; y < square.Bottom; ++y)
+            for (Integer x = square.Left; x < square.Right; ++x) {
+                const bool white = pattern.ScanLine(y % 8)[0] & (0x80 >> (x % 8));
+                differing += page.pixel(x, y) != (white ? qRgb(255, 255, 255) : qtbackend::QC(colour).rgb());
+            }
+        EXPECT_EQ(differing, 0) << std::hex << colour;
+    }
 }
 
 }  // namespace
