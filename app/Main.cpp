@@ -14,7 +14,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/IniFiles.h"
-#include "platform/rtl/Rollback.h"
+#include "platform/rtl/Recovery.h"
 #include "platform/rtl/SysFormat.h"
 #include "platform/services/HtmlHelp.h"
 #include "platform/services/Process.h"

@@ -15,7 +15,7 @@
 
 #include "engine/ModelBounds.h"
 #include "platform/rtl/FileSys.h"
-#include "platform/rtl/Rollback.h"
+#include "platform/rtl/Recovery.h"
 
 const char* const FileOutOfBoundsMessage = "The file is not opened. ";
 

@@ -64,26 +64,26 @@ std::optional<std::string> AttributeValue(TGet get)
 bool GiveAttributes(int handle, const std::string& file, const struct stat& place)
 {
     struct stat made {};
-    if (::fstat(handle, &made) != 0) return false;
+    if (SysFstat(handle, &made) != 0) return false;
     if ((made.st_uid != place.st_uid || made.st_gid != place.st_gid) && SysFchown(handle, place.st_uid, place.st_gid) != 0)
         return false;
-    const auto kept = AttributeNames([&](char* list, size_t size) { return ::llistxattr(file.c_str(), list, size); });
+    const auto kept = AttributeNames([&](char* list, size_t size) { return SysListxattr(file.c_str(), -1, list, size); });
     if (!kept) return false;
     for (const std::string& name : *kept) {
-        const auto value = AttributeValue([&](void* v, size_t size) { return ::lgetxattr(file.c_str(), name.c_str(), v, size); });
+        const auto value = AttributeValue([&](void* v, size_t size) { return SysGetxattr(file.c_str(), -1, name.c_str(), v, size); });
         if (!value) return false;
-        const auto had = AttributeValue([&](void* v, size_t size) { return ::fgetxattr(handle, name.c_str(), v, size); });
+        const auto had = AttributeValue([&](void* v, size_t size) { return SysGetxattr(nullptr, handle, name.c_str(), v, size); });
         if (had != value && SysFsetxattr(handle, name.c_str(), *value) != 0) return false;
     }
     // What the folder gave the new file (a default access control list) and the file had not.
-    const auto given = AttributeNames([&](char* list, size_t size) { return ::flistxattr(handle, list, size); });
+    const auto given = AttributeNames([&](char* list, size_t size) { return SysListxattr(nullptr, handle, list, size); });
     if (!given) return false;
     for (const std::string& name : *given)
-        if (std::find(kept->begin(), kept->end(), name) == kept->end() && ::fremovexattr(handle, name.c_str()) != 0 &&
+        if (std::find(kept->begin(), kept->end(), name) == kept->end() && SysFremovexattr(handle, name.c_str()) != 0 &&
             errno != ENODATA)
             return false;
     // After the owner, which clears the set-id bits, and the access control list, which sets the group's.
-    if (::fstat(handle, &made) != 0) return false;
+    if (SysFstat(handle, &made) != 0) return false;
     return (made.st_mode & 07777) == (place.st_mode & 07777) || SysFchmod(handle, place.st_mode & 07777) == 0;
 }
 
@@ -93,8 +93,8 @@ bool GiveAttributes(int handle, const std::string& file, const struct stat& plac
 int WriteRefused(const std::string& place)
 {
     struct stat st {};
-    if (::stat(place.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-    if (::faccessat(AT_FDCWD, place.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    if (SysStat(place.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (SysAccess(place.c_str(), W_OK) != 0) return errno;
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 0 : EACCES;
 }
 
@@ -107,10 +107,19 @@ TFileReplacement::TFileReplacement(const String& fileName, TLinkRule links)
         Fail(EWOULDBLOCK, refusal);
         return;
     }
+    // A place that could not be looked at is not saved to: it may hold a link to write through.
+    if (FPlace.Error != 0) {
+        Fail(FPlace.Error);
+        return;
+    }
     RemoveLeftFiles(FPlace.Folder, IsNewFileName);
     // A folder, a device, a pipe or a socket at the place is no file to replace.
     struct stat place {};
-    const bool placeHeld = ::lstat(FTarget.c_str(), &place) == 0;
+    const bool placeHeld = SysLstat(FTarget.c_str(), &place) == 0;
+    if (!placeHeld && errno != ENOENT) {
+        Fail(errno);
+        return;
+    }
     if (placeHeld && !S_ISREG(place.st_mode) && !S_ISLNK(place.st_mode)) {
         Fail(S_ISDIR(place.st_mode) ? EISDIR : EPERM);
         return;
@@ -142,7 +151,7 @@ void TFileReplacement::OpenInPlace()
     FHandle = SysOpen(FTarget.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (FHandle < 0 && errno == EACCES) FHandle = SysOpen(FTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat held {};
-    if (FHandle < 0 || ::fstat(FHandle, &held) != 0)
+    if (FHandle < 0 || SysFstat(FHandle, &held) != 0)
         Fail(errno);
     else if (held.st_dev != FDevice || held.st_ino != FInode)
         Fail(EAGAIN);   // replaced meanwhile
@@ -155,13 +164,13 @@ void TFileReplacement::Abandon()
     // Room taken by the file's growth is given back (a file that did not grow is not touched: it
     // keeps its time of last change, by which a set knows it as it was).
     struct stat held {};
-    if (FInPlace && FPrepared && !FTouched && FFailure.Kept.IsEmpty() && FHandle >= 0 && ::fstat(FHandle, &held) == 0 && held.st_size != FKeptSize)
-        (void)::ftruncate(FHandle, FKeptSize);
+    if (FInPlace && FPrepared && !FTouched && FFailure.Kept.IsEmpty() && FHandle >= 0 && SysFstat(FHandle, &held) == 0 && held.st_size != FKeptSize)
+        (void)SysFtruncate(FHandle, FKeptSize);
     if (!FTouched && FFailure.Kept.IsEmpty()) FRollback.Drop();
-    if (!FTouched && !FAside.empty() && !FAsideByRename) ::unlink(FAside.c_str());
+    if (!FTouched && !FAside.empty() && !FAsideByRename) SysUnlink(FAside.c_str());
     if (!FTouched) FAside.clear();
     if (FHandle >= 0) ::close(std::exchange(FHandle, -1));
-    if (!FNew.empty()) ::unlink(FNew.c_str());
+    if (!FNew.empty()) SysUnlink(FNew.c_str());
     FNew.clear();
     ReleasePendingName(FSlot);
 }
@@ -212,7 +221,8 @@ bool TFileReplacement::Prepare()
         }
         if (const String refusal = RecoverPlace(FPlace, FHandle); !refusal.IsEmpty()) return Fail(EWOULDBLOCK, refusal);
         struct stat named {}, held {};
-        if (::lstat(FTarget.c_str(), &named) != 0 || ::fstat(FHandle, &held) != 0 || !SameFile(named, held)) return Fail(EAGAIN);
+        if (SysLstat(FTarget.c_str(), &named) != 0 || SysFstat(FHandle, &held) != 0) return Fail(errno);
+        if (!SameFile(named, held)) return Fail(EAGAIN);
         FKeptSize = held.st_size;
         if (!FRollback.Make(FPlace, FHandle, FBuffer)) {
             // A file the user may write but not read.
@@ -224,7 +234,7 @@ bool TFileReplacement::Prepare()
         if (!Flush()) return false;
         if (SysFsync(FHandle) != 0) return Fail(errno);
         struct stat made {};
-        if (::fstat(FHandle, &made) != 0) return Fail(errno);
+        if (SysFstat(FHandle, &made) != 0) return Fail(errno);
         FNewInode = made.st_ino;
         // An unnamed file takes a name of its own in the folder, to be renamed to the place's.
         const std::string link = FdName(FHandle);
@@ -250,7 +260,7 @@ bool TFileReplacement::SetMember(TSetMember& member)
     // the others by their identities, sizes and times of last change, their content not read.
     if (FInPlace) {
         struct stat held {};
-        if (::fstat(FHandle, &held) != 0) return Fail(errno);
+        if (SysFstat(FHandle, &held) != 0) return Fail(errno);
         member.Kind = TSetMember::InPlace;
         member.PreviousFile = {FRollback.File(), FKeptSize, held.st_mtim.tv_sec * 1000000000ll + held.st_mtim.tv_nsec, FRollback.PreviousSum()};
         member.NewFile = {FRollback.File(), static_cast<long long>(FBuffer.size()), 0, FRollback.NewSum()};
@@ -259,8 +269,8 @@ bool TFileReplacement::SetMember(TSetMember& member)
     if (!RecordOf(FNew, member.NewFile)) return Fail(errno);
     member.NewFile.Sum = FWritten.Value();
     struct stat place {};
-    FHadPrevious = ::lstat(FTarget.c_str(), &place) == 0;
-    if (!FHadPrevious) return true;
+    FHadPrevious = SysLstat(FTarget.c_str(), &place) == 0;
+    if (!FHadPrevious) return errno == ENOENT || Fail(errno);
     if (!RecordOf(FTarget, member.PreviousFile)) return Fail(errno);
     FInode = place.st_ino;
     FAside = NewAsideName(FPlace.Folder);
@@ -279,7 +289,8 @@ bool TFileReplacement::SetAside()
         return true;
     }
     struct stat aside {};
-    if (::lstat(FAside.c_str(), &aside) != 0 || aside.st_ino != FInode) return Fail(EAGAIN);   // replaced meanwhile
+    if (SysLstat(FAside.c_str(), &aside) != 0) return Fail(errno);
+    if (aside.st_ino != FInode) return Fail(EAGAIN);   // replaced meanwhile
     return true;
 }
 
@@ -310,10 +321,13 @@ bool TFileReplacement::PutBack()
         return NotPutBack(kept.empty() ? FRollback.Name() : kept, FRollback.Examine(FHandle) == TRollback::New);
     }
     struct stat place {};
-    const bool held = ::lstat(FTarget.c_str(), &place) == 0;
+    const bool held = SysLstat(FTarget.c_str(), &place) == 0;
+    const int looked = held ? 0 : errno;
     const bool holdsNew = held && place.st_ino == FNewInode;
     if (FAside.empty()) {
-        // No file stood there: the new one removed.
+        // No file stood there: the new one removed. Where the place cannot be looked at, it may hold
+        // the new one: the set stays for the next open.
+        if (!held && !IsGone(looked)) return NotPutBack(std::string(), true);
         return !holdsNew || SysUnlink(FTarget.c_str()) == 0 || NotPutBack(std::string(), true);
     }
     if (held && place.st_ino == FInode) return true;   // untouched: the aside name goes with Abandon
@@ -466,14 +480,14 @@ TStagedFile::TStagedFile()
         FNamed.clear();
         return;
     }
-    ::flock(FHandle, LOCK_EX);
+    SysFlock(FHandle, LOCK_EX);
     FName = FNamed;
     FSlot = HoldPendingName(FNamed);
 }
 
 TStagedFile::~TStagedFile()
 {
-    if (!FNamed.empty()) ::unlink(FNamed.c_str());
+    if (!FNamed.empty()) SysUnlink(FNamed.c_str());
     ReleasePendingName(FSlot);
     if (FHandle >= 0) ::close(FHandle);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/Recovery.h"
 #include "platform/rtl/Rollback.h"
 #include "platform/rtl/UString.h"
 

@@ -40,20 +40,6 @@
 // and either every file holds its new content or one shows that the save went on past its places;
 // else the others are put back.
 //
-// No record is left without a word. What the recovery cannot remove (a folder made read-only
-// since, a disk mounted read-only) stays for the next open, and the user is told once in a
-// program's run what stays, where the previous content is and the system's reason. A record it
-// cannot read (its open, lock or read failing, but for a lock another program holds; its header
-// damaged, or its first block lost, which its name, owner and permissions still tell as the
-// user's), or a file of it or its identity that cannot be read, lets nothing go: every file and
-// record it may bind is left as it is (every one of the folder where a set file cannot be read),
-// and named with the system's reason, once in a program's run but at each open of the file it is
-// about; a later open that can read them deals with them. The records of
-// another folder found where this folder's lie (a folder copied or restored with its hidden files)
-// prove nothing there: no file they name is acted on; the user is told the run may be mixed and
-// where each previous content is, a file set aside named as it lies, a rollback file's content kept
-// in a plain copy, and the records of the user's own let go.
-//
 // Only what the user running the program made is read, locked or acted on: a regular file with
 // one name, owned by the user, that no one else may read or write (so that a colleague who may
 // rename the user's group-writable files in a shared folder cannot make one of them a rollback
@@ -69,7 +55,9 @@
 // A rollback file holds the file's previous bytes and the new ones. It is made, filled and synced
 // under a name of its own, and takes its name only once whole, while the save holds the file's
 // lock (LockForSave), which the recovery takes too, and its own: saves of one file and its
-// recovery go one at a time.
+// recovery go one at a time. What the next open does with the records a save left is in
+// Recovery.h.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -82,14 +70,18 @@
 #include "platform/rtl/FileCalls.h"
 #include "platform/rtl/UString.h"
 
-// A file's place: its folder (absolute, links resolved, no trailing "/") and its name there.
+// A file's place: its folder (absolute, links resolved, no trailing "/") and its name there; where
+// a look on the way failed (a link at the place, or the folder's path, could not be resolved), the
+// system's error number.
 struct TFilePlace {
     std::string Folder, Name;
+    int Error = 0;
     std::string Path() const { return Folder + "/" + Name; }
 };
 
 // The place of the file a name gives, made absolute; a symbolic link at the place is followed to
-// the file it leads to where `followLink`.
+// the file it leads to where `followLink`. A folder or link that cannot be resolved as it is gone
+// is left as the name gives it.
 TFilePlace PlaceOf(const std::string& fileName, bool followLink);
 
 // The user's own folder of rollback and set files for files whose folder takes none, made where
@@ -174,33 +166,15 @@ public:
     TProof IsFor(const std::string& name, int target) const;
     // The same of a file's identity (of a file at `name` that is not opened).
     TProof IsFor(const std::string& name, const TFileIdentity& file) const;
-    // The open and locked file it was made for, at the place, dealt with: as it was or with all
-    // its new bytes, the rollback file removed (where `putBackNew`, one with all its new bytes is
-    // put back); holding what the save left, its previous bytes put back; holding other bytes, or
-    // of another owner or other permissions than the save left, its previous bytes kept as a
-    // plain file. The user is told what was done (and where the rollback file could not be removed,
-    // as LetGo tells it). False where the rollback file stays for a file not put back: the previous
-    // bytes could not be put back, or not kept, or it could not be removed; or where it or the file
-    // could not be read, and neither is acted on ("The file X may be damaged: a save of it did not
-    // finish, and it could not be read (Input/output error).").
-    bool Resolve(const TFilePlace& place, int target, bool putBackNew = false);
-    // The rollback file removed (Drop), its file at `file` whole: as it was (Previous) or with all
-    // its new bytes (New). Where it cannot be removed, the user is told once in a program's run what
-    // stays and why ("The file X is as it was before a save that did not finish; R, which keeps its
-    // previous content, could not be removed (folder F: Read-only file system)."); false then.
-    bool LetGo(const std::string& file, TState held);
-    // Its file not dealt with, `found` telling what stands at its name: another file or none
-    // (Another), one nothing tells from another (Unknown), or a file that may not be opened, which
-    // the save could open: that file changed since, or one nothing tells from it (Changed). The
-    // previous bytes kept as a plain file under its name, the user told, then the rollback file
-    // removed.
-    void KeepForGoneFile(const std::string& folder, TProof found = TProof::Another);
-    // Made for a file of another folder, and found in that folder (NamedFor): the file at its name,
-    // which nothing proves its file, is left as it is; the previous bytes are kept as a plain file
-    // under its name, the user told ("The file X may not be as it was before a save that did not
-    // finish, as its folder was copied or restored since: its previous content is kept in K."),
-    // then the rollback file removed.
-    void KeepForAnotherFolder(const std::string& folder);
+    // The plain file of the user's own that holds the previous bytes already, made by a save or an
+    // open before; empty where there is none.
+    std::string KeptBefore(const TFilePlace& place) const;
+    // Whether the open file holds all its previous bytes, or all its new ones.
+    bool HoldsPrevious(int target) const;
+    bool HoldsNew(int target) const;
+    // When the rollback file itself was born: a record of an earlier version proves only a file born
+    // no later.
+    long long Born() const { return FBorn; }
 
     const std::string& Name() const { return FName; }
     int Handle() const { return FHandle; }
@@ -208,13 +182,6 @@ public:
     const String& Reason() const { return FReason; }
 
 private:
-    // The plain file of the user's own that holds the previous bytes already, made by a save or an
-    // open before; empty where there is none.
-    std::string KeptBefore(const TFilePlace& place) const;
-    // The previous bytes kept as a plain file under its file's name in the folder, the user told
-    // what stands at that name (`what`), then the rollback file removed.
-    void KeepAsPlainCopy(const std::string& folder, const char* what);
-
     std::string FName;
     int FHandle = -1;
     off_t FPreviousAt = 0;
@@ -280,44 +247,80 @@ private:
     int FHandle = -1;
 };
 
-// What saves that did not finish left in the folder of the file at the place dealt with, one
-// process at a time: the sets of the folder, then each rollback file of the folder (beside, or in
-// the data folder) for the file it was made for; where the caller holds the file's lock (its open
-// handle `locked`), only the rollback files made for that file. Where a file holds what such a
-// save left (the new bytes up to some point and the previous bytes after it, or all the new bytes
-// of a set that did not take every place), its previous content is put back: "The file X was put
-// back as it was before a save that did not finish." (and, where a failed save kept a plain copy
-// of it, "...; K holds the same content."); where it holds other bytes, they are kept and its
-// previous content kept as a plain file K: "The file X has changed since a save that did not
-// finish: its previous content is kept in K." (a file a set made, with nothing to keep: "...: it
-// was left as it is."); where it is gone, or another file: "The file X was removed or replaced
-// since a save of it did not finish: its previous content is kept in K."; a file whose save wrote
-// all its new bytes keeps them. A set whose files could not all be put back stays for the next
-// open. What cannot be removed is named once in a program's run: "The file X is as it was before
-// a save that did not finish; R, which keeps its previous content, could not be removed (folder F:
-// Read-only file system)." (or "...holds what a save that did not finish wrote; ...", "...was put
-// back as it was before ...; ..."), "The file X could not be put back as it was before a save that
-// did not finish: that save made it, and it could not be removed (folder F: ...)." and "S, the
-// record of a save of the files of F that did not finish, could not be removed (folder F: ...).".
-// Records of another folder: "The files of F may not all be of one run: a save of them did not
-// finish before their folder was copied or restored; they were left as they are." and for each
-// previous content, "The file X may not be as it was before a save that did not finish, as its
-// folder was copied or restored since: its previous content is kept in K.". What another
-// program's save under way holds is left to it. What cannot be read, or is damaged, is left as it
-// is and named: "The file X may be damaged: a save of it did not finish, and the copy of its
-// previous content in R is damaged." (or "... could not be read (Input/output error).", and of the
-// file itself "..., and it could not be read (...)."), "The files of F may be damaged: a save of one
-// of them did not finish, and the copy of its previous content in R is damaged." (of a rollback
-// file whose header names no file), and of a set "The files of F may be damaged: a save of them did
-// not finish, and W is damaged." (or "... could not be read (...).") where W is "the list of what
-// it kept in S", "the copy of the previous content of X in R", "the previous content of X, kept in
-// A,", or X. Empty, else why the file at the place may not be read or written now (LockedText).
-String RecoverPlace(const TFilePlace& place, int locked = -1);
 
-// RecoverPlace for the file the name gives (a symbolic link followed), then the new files that
-// killed saves left in its folder removed. For opening a file.
-String RecoverRollbacks(const String& fileName);
+// ---- For the recovery of what saves left (Recovery.cpp) -----------------------------------------
 
-// What the recovery tells the user goes to the notice; by default to stderr, a line each.
-using TFileNotice = void (*)(const String& sentence);
-void SetFileNotice(TFileNotice notice);
+// The names the records of saves take: rollback files (".dorvane-rollback-" and 16 hex digits),
+// set files (".dorvane-set-" and the user's number, in the data folder 16 hex digits), previous
+// files set aside (".dorvane-aside-" and 16 hex digits).
+bool IsRollbackName(std::string_view name);
+bool IsSetName(std::string_view name);
+bool IsAsideName(std::string_view name);
+
+// Whether the error of a look says that nothing is at the name (ENOENT, ENOTDIR): any other says
+// nothing of what is there.
+bool IsGone(int error);
+
+// While the recovery looks at what a save left, the first look, open, lock, listing or read that
+// failed for another reason than a file's being gone (IsGone) is noted: what it found may then not
+// be what the disk holds, and it acts on none of it. Noted passes `done` on, noting a failure
+// (errno); TakeNotedFailure gives its error number (0 where none) and forgets it.
+bool Noted(bool done);
+int TakeNotedFailure();
+
+// The user's data folder of records (UserDataDir() and "dorvane") where it is his own: owned by
+// him, that no one else may write; made where `make` (each new level synced into its parent).
+// Empty with errno where it is none: ENOENT where it is missing, EPERM where it is not his alone
+// (nothing there is trusted), another where it could not be looked at.
+std::string RecordsDataFolder(bool make);
+std::string RecordsDataFolderName();
+
+// Where the rollback files of the file at the place lie: beside it, else in the data folder, under
+// the name its name gives, then, where the file's identity is given, under the one the version
+// before gave. False with errno where the data folder could not be looked at (the names beside it
+// given all the same).
+bool RollbackNames(const TFilePlace& place, const TFileIdentity* identity, std::vector<std::string>& names);
+// Where the set files of the folder lie: beside its files, in the data folder, and there as the
+// earliest version named it, from the folder's device and inode; false with errno as RollbackNames.
+bool SetNames(const std::string& folder, const TFileIdentity& identity, std::vector<std::string>& names);
+
+// What a record's name holds, looked at without being opened: nothing (Missing), a file that is no
+// record of the user's (Foreign: another user's, one others may read or write, one with other
+// names), a file of his own made for a save (Own: a regular file with one name that no one else
+// may read or write, whatever its bytes; a second name a killed save left while naming it is taken
+// away first), or nothing could tell (Unknown: a look failed, errno says why).
+enum class TFound { Missing, Foreign, Own, Unknown };
+TFound LookAtRecord(const std::string& name);
+bool IsOwnRecord(const struct stat& st);
+// The user's own record of that name, opened without following a link or waiting on a pipe and
+// looked at again once open; -1 with errno where it cannot be, ENOENT where it is gone or another
+// file took the name meanwhile.
+int OpenOwnRecord(const std::string& name, int flags);
+
+// A set file's text read: the identity of its folder and its members; false where it is no whole
+// set file of any version. What is larger than MaxSetFileSize is none.
+constexpr size_t MaxSetFileSize = 1 << 20;
+bool ParseSetFile(std::string_view text, TFileIdentity& folder, std::vector<TSetMember>& members);
+
+// What a file's identity now tells of the file a record names (the record itself born at
+// `recordBorn`), at the name the record gives it (`atItsName`) or at another.
+TProof ProofOf(const TFileIdentity& now, const TFileIdentity& recorded, bool atItsName, long long recordBorn);
+
+// The plain file that keeps a file's previous content in the folder, the n-th such name from 1 to
+// MaxKeptCopies: "<stem>.previous<extension>", then "<stem>.previous-2<extension>" and on, cut to
+// fit a name.
+constexpr int MaxKeptCopies = 99;
+std::string KeptCopyName(const std::string& folder, const std::string& file, int n);
+// The names of those that a listing of the folder shows, whatever they hold, from the first; false
+// with errno where the folder could not be listed.
+bool KeptCopiesIn(const std::string& folder, const std::string& file, std::vector<std::string>& names);
+
+// Whether the open file holds exactly the bytes of that size and checksum (Checksum).
+bool HoldsBytes(int target, long long size, uint64_t sum);
+
+// A file's folder as the notices name a place there ("folder F"), and why no place took a copy of a file's previous content ("no room for a copy of its previous
+// content (folder F: No space left on device; D: Permission denied)").
+std::string PlaceText(const std::string& folder);
+String CopyRefusedText(const TPlaceErrors& refused);
+// A user as people know them: the name, else "user 1234".
+String UserShownName(uid_t uid);

@@ -155,12 +155,14 @@ TEST(RecoveryNotices, ARecordAKillLeftWithTwoNamesIsFinished)
     }
 }
 
-// Files of the user's own that are no records of his saves where his records would lie: his
-// rollback file with a second name of its own, and a private model of his (0600) renamed to the
-// name of the rollback file of his model or to the name of his set file of the folder (by a
-// colleague, where the folder is the group's and has no sticky bit; else by himself). Each is named once in a
-// program's run as what it is, and nothing is acted on.
-TEST(RecoveryNotices, AFileOfTheUsersThatIsNoRecordOfHisIsNamedOnce)
+// Files of the user's own where his records would lie: his rollback file with a second name of its
+// own, which is no record of his, named once in a program's run as what it is; and a private model
+// of his (0600) renamed to the name of the rollback file of his model or to the name of his set
+// file of the folder (by a colleague, where the folder is the group's and has no sticky bit; else
+// by himself), which its name, owner and permissions make a record of his, whatever its bytes:
+// named as a damaged one, at each open of the model it is about, else once in a program's run.
+// Nothing is acted on.
+TEST(RecoveryNotices, AFileOfTheUsersAtARecordsNameIsNamedAndLeftAsItIs)
 {
     enum TPlanted { ASecondName, ARollbackName, ASetName };
     for (const TPlanted planted : {ASecondName, ARollbackName, ASetName}) {
@@ -193,10 +195,14 @@ TEST(RecoveryNotices, AFileOfTheUsersThatIsNoRecordOfHisIsNamedOnce)
             RecoverRollbacks(String(model));
         });
         const std::string user = Victim() ? "user 42002" : UserName().ToUtf8();
-        EXPECT_EQ(told, record + ", a file of " + user + ", lies where " +
-                            (planted == ASetName ? "the record of a save of the files of " + shared : "a copy of " + model + "'s previous content") +
-                            " would; it was left as it is.\n")
-            << planted;
+        const std::string damaged = "The file " + model + " may be damaged: a save of it did not finish, and the copy of its previous content in " +
+                                    record + " is damaged.\n";
+        const std::string expected =
+            planted == ASecondName ? record + ", a file of " + user + ", lies where a copy of " + model + "'s previous content would; it was left as it is.\n"
+            : planted == ASetName  ? "The files of " + shared + " may be damaged: a save of them did not finish, and the list of what it kept in " +
+                                        record + " is damaged.\n"
+                                   : damaged + damaged;
+        EXPECT_EQ(told, expected) << planted;
         EXPECT_EQ(ReadAllBytes(model), left) << planted;
         if (planted != ASecondName) {
             EXPECT_EQ(ReadAllBytes(record), TaggedBytes("private", 500)) << planted;
@@ -206,8 +212,9 @@ TEST(RecoveryNotices, AFileOfTheUsersThatIsNoRecordOfHisIsNamedOnce)
 
 namespace {
 
-// The next open of the file in a child process, killed at its file call numbered `at` (from 0):
-// what it told before, a sentence a line; nothing where it ended first (`killed` false).
+// The next open of the file in a child process, killed at its file call numbered `at` (from 0) of
+// those that may change the disk: what it told before, a sentence a line; nothing where it ended
+// first (`killed` false).
 std::string OpenKilledAt(const std::string& file, int at, bool& killed)
 {
     static int calls, killAt;
@@ -215,8 +222,8 @@ std::string OpenKilledAt(const std::string& file, int at, bool& killed)
     killAt = at;
     int ended = 0;
     const std::string text = Told(std::nullopt, [&] {
-        SetFileCallCheck([](const char*, size_t*) {
-            if (calls++ == killAt) ::kill(::getpid(), SIGKILL);
+        SetFileCallCheck([](const char* call, size_t*) {
+            if (ChangesTheDisk(call) && calls++ == killAt) ::kill(::getpid(), SIGKILL);
             return 0;
         });
         RecoverRollbacks(String(file));

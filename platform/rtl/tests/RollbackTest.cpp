@@ -604,13 +604,14 @@ TEST(Rollback, APlainCopyIsNeverWrittenThroughALinkNorOverAnEarlierOne)
 // previous content is kept in one plain copy, beside the model or, where the disk takes none, in
 // the data folder: the read-only model, whose permissions are no longer those the save left, is
 // not written over, and the first open says it has changed since; on the read-only disk each open
-// says the save did not finish and where the previous content is.
+// says the save did not finish, why its file could not be put back, and where the previous content
+// is.
 TEST(Rollback, AModelThatCannotBeWrittenKeepsOneCopyOfItsPreviousContent)
 {
     const std::string previous = TaggedBytes("previous", 6000);
     auto told = [&](const std::string& model, const std::string& kept) {
-        const std::string sentence = "The file " + model + " could not be put back as it was before a save that did not finish: its previous "
-                                     "content is kept in " + kept + ".\n";
+        const std::string sentence = "The file " + model + " could not be put back as it was before a save that did not finish (Read-only file "
+                                     "system): its previous content is kept in " + kept + ".\n";
         return sentence + sentence + sentence;
     };
     TempFolder dir, data;
@@ -899,8 +900,10 @@ TEST(Rollback, ASaveThatDidNotFinishIsPutBackOnADiskAttachedAgain)
 TEST(Rollback, AColleagueCannotMakeTheUsersOwnFileARollbackFile)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "only the superuser can act as the users Ana and Ben here";
-    TempFolder dir;
+    TempFolder dir, data;
     ::chmod(dir.Path().c_str(), 0755);
+    ASSERT_EQ(::chown(data.Path().c_str(), TTestUsers::Ben, TTestUsers::BenGroup), 0);
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
     const std::string shared = dir.Folder("shared");
     ASSERT_EQ(::chown(shared.c_str(), TTestUsers::Ana, TTestUsers::Dams), 0);
     ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);

@@ -80,6 +80,22 @@ inline void KillSaveInPlace(const std::string& place, const std::string& bytes, 
 inline std::vector<String> Notices;
 inline void Collect(const String& sentence) { Notices.push_back(sentence); }
 
+// While it lives, the user's data folder (XDG_DATA_HOME) is a fresh folder of his alone, as every
+// user has one: a test run as another user than the superuser has no data folder of his own else.
+class UsersDataFolder {
+public:
+    explicit UsersDataFolder(uid_t user) : FHome("XDG_DATA_HOME", FFolder.Path().c_str())
+    {
+        EXPECT_EQ(::chown(FFolder.Path().c_str(), user, TTestUsers::Dams), 0);
+        ::chmod(FFolder.Path().c_str(), 0700);
+    }
+    const std::string& Path() const { return FFolder.Path(); }
+
+private:
+    TempFolder FFolder;
+    EnvScope FHome;
+};
+
 // The user whose files the tests put back: Ben where the tests may act as other users, else the
 // user running them (none to become).
 inline std::optional<uid_t> Victim() { return CanActAsOtherUsers() ? std::optional<uid_t>(TTestUsers::Ben) : std::nullopt; }
@@ -206,6 +222,45 @@ inline void ClaimFile(const std::string& rollback, const std::string& file, long
         SetLine(header, "file", std::to_string(st.st_dev) + " " + std::to_string(st.st_ino));
         SetLine(header, "born", std::to_string(born));
     });
+}
+
+// The files at the names in the folder given their new contents as the program saves them, by the
+// user of the group Dams in a process of his own, killed before the first file call that may change
+// the disk that `kill` takes (its name, and how many such calls came before): one file as a model
+// is saved, several as a study saves its files, as one set. True where it was killed, false where
+// it ended first.
+using TKillAt = bool (*)(const char* call, int before);
+inline bool SaveKilled(uid_t user, const std::string& folder, const std::vector<std::string>& names, const std::vector<std::string>& contents,
+                       TKillAt kill)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t dams = TTestUsers::Dams;
+        if (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(user) != 0) ::_exit(1);
+        static TKillAt killAt;
+        static int calls;
+        killAt = kill;
+        calls = 0;
+        SetFileCallCheck([](const char* call, size_t*) {
+            // Killed before a call that changes nothing on disk, the save leaves what it leaves
+            // before the next one.
+            if (ChangesTheDisk(call) && killAt(call, calls++)) ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        if (names.size() == 1) ::_exit(WriteWholeFile(String(folder + "/" + names[0]), contents[0]).Error == 0 ? 0 : 2);
+        std::vector<std::unique_ptr<TFileReplacement>> files;
+        std::vector<TFileReplacement*> set;
+        for (size_t i = 0; i < names.size(); ++i) {
+            set.push_back(files.emplace_back(std::make_unique<TFileReplacement>(String(folder + "/" + names[i]))).get());
+            set.back()->Write(contents[i]);
+        }
+        ::_exit(CommitTogether(set) == -1 ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return true;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed";
+    return false;
 }
 
 // A set of the files at the places, each given its bytes (written in place where it has another

@@ -45,7 +45,7 @@ struct TPlan {
 
 TPlan Plan;
 int Calls = 0;
-std::string CallNames;   // the calls of a save without faults, one letter each: 'w' a write
+std::string CallNames;   // the calls of a save without faults, one letter each: 'w' a write, 'l' one that changes nothing on disk
 
 int ErrorOf(const char* call)
 {
@@ -60,7 +60,7 @@ int ErrorOf(const char* call)
 int CheckCall(const char* call, size_t* bytes)
 {
     ++Calls;
-    if (Plan.Fault == TFault::None) CallNames += std::strcmp(call, "write") == 0 ? 'w' : '.';
+    if (Plan.Fault == TFault::None) CallNames += std::strcmp(call, "write") == 0 ? 'w' : ChangesTheDisk(call) ? '.' : 'l';
     if (Plan.Fault == TFault::ShortThenFail && Calls == Plan.Point + 1) return ErrorOf(call);
     if (Calls != Plan.Point) return 0;
     switch (Plan.Fault) {
@@ -226,8 +226,11 @@ void RunEveryFault(const TScenario& s)
     ASSERT_GT(points, 0u) << s.Name;
     for (int point = 1; point <= static_cast<int>(calls.size()); ++point) {
         std::string ignored;
-        for (const TFault fault : {TFault::Fail, TFault::Kill, TFault::Signal, TFault::TwoSignals})
-            run(TPlan{point, fault}, ignored);
+        run(TPlan{point, TFault::Fail}, ignored);
+        // Killed or sent a signal before a call that changes nothing on disk, the save leaves what
+        // it leaves before the next one.
+        if (calls[size_t(point - 1)] != 'l')
+            for (const TFault fault : {TFault::Kill, TFault::Signal, TFault::TwoSignals}) run(TPlan{point, fault}, ignored);
         if (calls[size_t(point - 1)] == 'w')
             for (const TFault fault : {TFault::Short, TFault::ShortThenFail}) run(TPlan{point, fault}, ignored);
     }

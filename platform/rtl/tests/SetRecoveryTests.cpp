@@ -201,8 +201,8 @@ TEST(SetRecovery, ASetStaysWhileAFileOfItCannotBePutBack)
     SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "rename") == 0 ? EIO : 0; });
     EXPECT_EQ(RecoverRollbacks(String(out)), String());
     SetFileCallCheck(nullptr);
-    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " could not be put back as it was before a save that did not finish: its "
-                                           "previous content is kept in " + String(aside) + "."});
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " could not be put back as it was before a save that did not finish "
+                                           "(Input/output error): its previous content is kept in " + String(aside) + "."});
     EXPECT_EQ(ReadAllBytes(in), "new in");
     EXPECT_TRUE(fs::exists(SetFileIn(dir.Path())));
     Notices.clear();
@@ -332,6 +332,37 @@ TEST(SetRecovery, AFileTheSetMadeRewrittenSinceIsLeftAsItIs)
         EXPECT_TRUE(ReadAllBytes(in) == rewritten) << version;
         EXPECT_EQ(ReadAllBytes(out), "previous out") << version;
         EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "Statistic.out"})) << version;
+    }
+}
+
+// A study over the user's previous run killed as it put its files in their places, once
+// "Statistic.in" had its new content and before "Statistic.out" had its; then "Statistic.out" is
+// removed and a folder, or a pipe, takes its name. The next open puts "Statistic.in" back, leaves
+// what stands at "Statistic.out" as it is and keeps its previous content, which the save set aside,
+// in a plain copy it names: another kind of file at a name is another file, never one that cannot
+// be read.
+TEST(SetRecovery, AFileOfAnotherKindAtTheNameOfAFileSetAsideIsAnotherFile)
+{
+    for (const bool folder : {true, false}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir.Make("Statistic.in", "previous in"), out = dir.Make("Statistic.out", "previous out");
+        KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return ReadAllBytes(in) == "new in"; });
+        ASSERT_EQ(::unlink(out.c_str()), 0);
+        ASSERT_EQ(folder ? ::mkdir(out.c_str(), 0755) : ::mkfifo(out.c_str(), 0644), 0);
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(in)), String()) << folder;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, (std::vector<String>{"The file " + String(in) + " was put back as it was before a save that did not finish.",
+                                                "The file " + String(out) + " has changed since a save that did not finish: its previous content is "
+                                                "kept in " + String(dir / "Statistic.previous.out") + "."}))
+            << folder;
+        EXPECT_EQ(ReadAllBytes(in), "previous in") << folder;
+        EXPECT_EQ(ReadAllBytes(dir / "Statistic.previous.out"), "previous out") << folder;
+        struct stat st {};
+        EXPECT_TRUE(::lstat(out.c_str(), &st) == 0 && (folder ? S_ISDIR(st.st_mode) : S_ISFIFO(st.st_mode))) << folder;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "Statistic.out", "Statistic.previous.out"})) << folder;
     }
 }
 
@@ -661,7 +692,8 @@ TEST(SetRecovery, AFolderCopiedOrRestoredSinceIsLeftAsItIsAndItsPreviousContents
 // damaged, so that nothing in it names its file: a byte of it changed, or its first 16 bytes lost
 // (zeros, as a block a disk lost reads). The next open names the rollback file as the copy of the
 // previous content of "Statistic.in", once in a program's run, and leaves every file and record of
-// the save as it is: a set one of whose records cannot be read proves no file it names.
+// the save as it is, naming the rollback file of "Statistic.out" too, at each open of that file: a
+// set one of whose records cannot be read proves no file it names.
 TEST(SetRecovery, ADamagedRollbackFileOfAnotherFileIsNamed)
 {
     for (const bool blockLost : {false, true}) {
@@ -684,8 +716,11 @@ TEST(SetRecovery, ADamagedRollbackFileOfAnotherFileIsNamed)
         EXPECT_EQ(RecoverRollbacks(String(out)), String()) << blockLost;
         EXPECT_EQ(RecoverRollbacks(String(out)), String()) << blockLost;
         SetFileNotice(nullptr);
-        EXPECT_EQ(Notices, std::vector<String>{"The files of " + String(dir.Path()) + " may be damaged: a save of them did not finish, and the copy of "
-                                               "the previous content of " + String(in) + " in " + String(rollback) + " is damaged."})
+        const String outLeft = "The file " + String(out) + " may be damaged: a save of it did not finish, and the copy of its previous content in " +
+                               String(dir / RollbackFor(out)) + " was left as it is.";
+        EXPECT_EQ(Notices, (std::vector<String>{"The files of " + String(dir.Path()) + " may be damaged: a save of them did not finish, and the "
+                                                "copy of the previous content of " + String(in) + " in " + String(rollback) + " is damaged.",
+                                                outLeft, outLeft}))
             << blockLost;
         EXPECT_TRUE(ReadAllBytes(in) == left) << blockLost;
         EXPECT_EQ(ReadAllBytes(out), "previous out") << blockLost;

@@ -26,6 +26,7 @@
 #include "platform/rtl/FileCalls.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/rtl/Recovery.h"
 #include "platform/rtl/Rollback.h"
 
 class TempFolder {
@@ -116,6 +117,17 @@ inline std::string ReadAllBytes(const std::string& path)
 inline void WriteAllBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Whether a file call of a save or of an open may change what the disk holds: a process killed
+// before one that does not (a look, a read, a lock, a close) leaves what a kill before the next
+// one that does leaves.
+inline bool ChangesTheDisk(const char* call)
+{
+    for (const char* look : {"lstat", "stat", "fstat", "statx", "access", "realpath", "ioctl", "listxattr", "getxattr", "opendir", "readdir",
+                             "read", "flock", "close", "identity", "owner", "birth time", "generation"})
+        if (std::strcmp(call, look) == 0) return false;
+    return true;
 }
 
 // For the life of the scope no file of the process grows beyond `bytes`: a write past them fails

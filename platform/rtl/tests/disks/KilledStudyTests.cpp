@@ -102,38 +102,8 @@ void WritePrevious(const std::string& folder, const TRun& run, uid_t owner, mode
 }
 
 // The new run written over it by the user, as a study writes its files (a model as a model is
-// saved), killed at the first file call that `kill` takes (its name, and how many calls came
-// before): true where it was killed, false where it ended first.
-using TKillAt = bool (*)(const char* call, int before);
-bool StudyKilled(const std::string& folder, const TRun& run, TKillAt kill)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const gid_t dams = TTestUsers::Dams;
-        if (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(User) != 0) ::_exit(1);
-        static TKillAt killAt;
-        static int calls;
-        killAt = kill;
-        calls = 0;
-        SetFileCallCheck([](const char* call, size_t*) {
-            if (killAt(call, calls++)) ::kill(::getpid(), SIGKILL);
-            return 0;
-        });
-        if (run.Names.size() == 1) ::_exit(WriteWholeFile(String(folder + "/" + run.Names[0]), run.New[0]).Error == 0 ? 0 : 2);
-        std::vector<std::unique_ptr<TFileReplacement>> files;
-        std::vector<TFileReplacement*> set;
-        for (size_t i = 0; i < run.Names.size(); ++i) {
-            set.push_back(files.emplace_back(std::make_unique<TFileReplacement>(String(folder + "/" + run.Names[i]))).get());
-            set.back()->Write(run.New[i]);
-        }
-        ::_exit(CommitTogether(set) == -1 ? 0 : 2);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return true;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the study failed";
-    return false;
-}
+// saved), killed where `kill` takes a call (SaveKilled).
+bool StudyKilled(const std::string& folder, const TRun& run, TKillAt kill) { return SaveKilled(User, folder, run.Names, run.New, kill); }
 
 // What the user's next open of a model in the folder tells, a sentence a line.
 std::string Opened(const std::string& folder)
@@ -150,6 +120,7 @@ std::string Opened(const std::string& folder)
 TEST(KilledStudy, KilledAtAnyFileCallEachRunIsLeftWhole)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const UsersDataFolder data(User);
     const TRun run = TwoRuns();
     for (const int inodes : {128, 256}) {
         const MountedFolder disk = SmallExt4(inodes);
@@ -191,6 +162,7 @@ TEST(KilledStudy, KilledAtAnyFileCallEachRunIsLeftWhole)
 TEST(KilledStudy, KilledBeforeItsLastPlaceNoPreviousFileIsLostWhateverTakesThatName)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const UsersDataFolder data(User);
     const TRun run = TwoRuns();
     enum TTaker { ColleaguesFile, UsersFile, UsersFileMoved, RewrittenInPlace };
     for (const int inodes : {128, 256}) {
@@ -305,6 +277,7 @@ std::string KindAt(const std::string& file)
 TEST(KilledStudy, AFileOfAnotherKindAtANameIsLeftAsItIsAndNamed)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const UsersDataFolder data(User);
     for (const int inodes : {128, 256}) {
         const MountedFolder disk = SmallExt4(inodes);
         if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
@@ -385,6 +358,7 @@ TEST(KilledStudy, AFileOfAnotherKindAtANameIsLeftAsItIsAndNamed)
 TEST(KilledStudy, AFileOfAnotherKindAtAFreedInodeOfAFinishedStudyIsNamed)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const UsersDataFolder data(User);
     const TRun run = TwoRuns();
     for (const int inodes : {128, 256}) {
         const MountedFolder disk = SmallExt4(inodes);
@@ -453,15 +427,11 @@ void MakeReadOnly(const std::string& disk, const std::string& folder, bool remou
 TEST(KilledStudy, WhatAReadOnlyFolderKeepsIsNamedOnceARun)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const UsersDataFolder data(User);
     const TRun run = TwoRuns();
     const MountedFolder disk = SmallExt4(256);
     if (disk.Path().empty()) GTEST_SKIP() << "no ext4 disk could be made and mounted here";
     const std::string folder = GroupFolder(disk);
-    // The user's own data folder, off the disk.
-    TempFolder data;
-    ASSERT_EQ(::chown(data.Path().c_str(), User, TTestUsers::Dams), 0);
-    ::chmod(data.Path().c_str(), 0700);
-    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
     for (const auto& [remount, colleagues] : {std::pair{false, false}, {true, true}}) {
         const uid_t owner = colleagues ? Colleague : User;
         const mode_t mode = colleagues ? 0664 : 0644;
@@ -570,14 +540,16 @@ std::string SaidTwice(const std::string& told)
 
 // The user's study over a colleague's run (written in place) killed by a power cut once it had
 // written two of its files, then his next open with one of its opens or locks failing with an
-// input/output error (as a failing disk or a network mount gives): the open of the set file, its
-// lock, the opens of the rollback files and of the files, the files' locks, each in turn. That
-// open lets nothing go: every file and record is left as it is, and it names what it could not
-// read with the system's reason. The open after it, in a run of its own, puts the colleague's two
-// files back and leaves his run whole, nothing of the save left.
+// input/output error (as a failing disk or a network mount gives), each in turn: the open of the
+// set file, its lock, the opens of the rollback files and of the files, the files' locks, and the
+// opens it makes as it puts files back. Where it has not read what the save left, that open lets
+// nothing go: every file and record is left as it is, and it names what it could not read with the
+// system's reason. The open after it, in a run of its own, puts the colleague's two files back (what
+// the failing one did not) and leaves his run whole, nothing of the save left.
 TEST(KilledStudy, AnOpenThatCannotReadARecordLetsNothingGo)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const UsersDataFolder data(User);
     const TRun run = TwoRuns();
     for (const int inodes : {128, 256}) {
         const MountedFolder disk = SmallExt4(inodes);
@@ -586,7 +558,7 @@ TEST(KilledStudy, AnOpenThatCannotReadARecordLetsNothingGo)
         const std::string putBack = "The file " + folder + "/" + Names[0] + " was put back as it was before a save that did not finish.\n" +
                                     "The file " + folder + "/" + Names[1] + " was put back as it was before a save that did not finish.\n";
         for (const char* call : {"open", "flock"}) {
-            int failures = 0;
+            int failures = 0, unread = 0;
             for (int nth = 0;; ++nth) {
                 const std::string context = "inodes of " + std::to_string(inodes) + ", the " + call + " numbered " + std::to_string(nth);
                 WritePrevious(folder, run, Colleague, 0664);
@@ -598,22 +570,35 @@ TEST(KilledStudy, AnOpenThatCannotReadARecordLetsNothingGo)
                 const std::string told = OpenedFailing(folder, call, nth, EIO, false, failed);
                 if (!failed) break;
                 ++failures;
-                EXPECT_TRUE(Snapshot(folder) == left) << context << ": " << told;
-                EXPECT_NE(told.find(" could not be read (Input/output error).\n"), std::string::npos) << context << ": " << told;
-                if (nth == 0) {
-                    EXPECT_EQ(told, "The files of " + folder + " may be damaged: a save of them did not finish, and the list of what it kept in " + set +
-                                        " could not be read (Input/output error).\n")
-                        << context;
+                // Until the open has read what the save left, it acts on nothing; past that, what it
+                // could not finish is left to the next.
+                const bool asLeft = Snapshot(folder) == left;
+                unread += asLeft;
+                if (asLeft) {
+                    EXPECT_NE(told.find(" could not be read (Input/output error).\n"), std::string::npos) << context << ": " << told;
                 }
-                EXPECT_EQ(Opened(folder), putBack) << context;
+                if (nth == 0) {
+                    // The set file named, then each record it may bind.
+                    EXPECT_TRUE(told.starts_with("The files of " + folder + " may be damaged: a save of them did not finish, and the list of what it "
+                                                 "kept in " + set + " could not be read (Input/output error).\n"))
+                        << context << ": " << told;
+                    for (const std::string& name : NamesIn(folder))
+                        if (name.starts_with(".dorvane-rollback-")) {
+                            EXPECT_NE(told.find(folder + "/" + name + " was left as it is."), std::string::npos) << context << ": " << told;
+                        }
+                }
+                const std::string next = Opened(folder);
+                if (asLeft) {
+                    EXPECT_EQ(next, putBack) << context;
+                }
                 const TRunState state = StateOf(folder, run, Colleague, 0664);
                 EXPECT_TRUE(state.AllPrevious && state.Kept) << context;
                 EXPECT_EQ(NamesIn(folder), std::set<std::string>(std::begin(Names), std::end(Names))) << context;
                 if (HasFailure()) return;
             }
-            // The opens of the set file, of the four files and of their four rollback files; the
-            // locks of the set file and of the four files.
-            EXPECT_EQ(failures, call == std::string("open") ? 9 : 5) << inodes;
+            // At least the opens of the set file, of the four files and of their four rollback
+            // files; the locks of the set file and of the four files.
+            EXPECT_GE(unread, call == std::string("open") ? 9 : 5) << inodes << ", " << failures;
         }
     }
 }
@@ -632,6 +617,7 @@ TEST(KilledStudy, AnOpenThatCannotReadARecordLetsNothingGo)
 TEST(KilledStudy, AnOpenFailingAtAnyCallAfterAKilledStudyLosesNoPreviousFile)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const UsersDataFolder data(User);
     const char* const sweep = std::getenv("DORVANE_EVERY_FAILURE");
     const bool every = sweep != nullptr;
     const TRun run = TwoRuns();
