@@ -1078,3 +1078,9 @@ String RecoverRollbacks(const String& fileName)
 }
 
 void SetFileNotice(TFileNotice notice) { FileNotice = notice ? notice : NoticeOnStandardError; }
+
+void ForgetToldOnce()
+{
+    const std::lock_guard<std::mutex> lock(ToldGuard);
+    ToldOnce.clear();
+}

@@ -68,3 +68,6 @@ String RecoverRollbacks(const String& fileName);
 // What the recovery tells the user goes to the notice; by default to stderr, a line each.
 using TFileNotice = void (*)(const String& sentence);
 void SetFileNotice(TFileNotice notice);
+
+// For tests: what the recovery told once in this run of the program is told again, as in a new run.
+void ForgetToldOnce();

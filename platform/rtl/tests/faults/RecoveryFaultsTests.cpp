@@ -1,0 +1,564 @@
+// What a save killed at any of its file calls leaves, met by an open that fails at any of its own
+// file calls in turn, or by an open that finds any record of it damaged: a model saved in place over
+// a colleague's, and a Monte-Carlo study in place over a colleague's run and over the user's own, in
+// a group folder where two users of one group work. After each round, every previous content of
+// every file of the run is at its name or in a file an open named; an open that left a record of
+// the save said so; an open without faults after a transient one leaves the run whole, nothing of
+// the save left; nothing of the colleague's changed; and no open tells of a change that did not
+// happen.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/tests/RollbackTestSupport.h"
+
+using namespace rollback;
+
+namespace {
+
+constexpr uid_t User = TTestUsers::Ben, Colleague = TTestUsers::Ana;
+
+// A save's files, their previous and new contents, whose they are, and the file the next open is of.
+struct TRun {
+    const char* What;
+    std::vector<std::string> Names, Previous, New;
+    uid_t Owner;
+    mode_t Mode;
+    std::string Opened;
+};
+
+TRun StudyRun(const char* what, uid_t owner, mode_t mode)
+{
+    TRun run{what, {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"}, {}, {}, owner, mode, "study.dam"};
+    for (size_t i = 0; i < run.Names.size(); ++i) {
+        run.Previous.push_back(TaggedBytes("previous " + run.Names[i], 700 + 150 * i));
+        // "PDF_CDF.in" keeps its size, which then tells the runs apart by its bytes alone.
+        run.New.push_back(TaggedBytes("new " + run.Names[i], i == 1 ? 850 : 500 + 220 * i));
+    }
+    return run;
+}
+
+TRun ModelRun()
+{
+    return {"a model over a colleague's", {"m.dam"}, {TaggedBytes("previous model", 3000)}, {TaggedBytes("new model", 4200)}, Colleague, 0664, "m.dam"};
+}
+
+// What a folder holds: each name with its owner, permissions, inode and bytes.
+using TSnapshot = std::map<std::string, std::string>;
+TSnapshot SnapshotOf(const std::string& folder)
+{
+    TSnapshot held;
+    for (const std::string& name : NamesIn(folder)) {
+        struct stat st {};
+        ::lstat((folder + "/" + name).c_str(), &st);
+        held[name] = std::to_string(st.st_uid) + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " +
+                     (S_ISREG(st.st_mode) ? ReadAllBytes(folder + "/" + name) : std::string());
+    }
+    return held;
+}
+
+bool IsRecordName(const std::string& name)
+{
+    for (const char* prefix : {".dorvane-set-", ".dorvane-rollback-", ".dorvane-aside-"})
+        if (name.starts_with(prefix)) return true;
+    return false;
+}
+
+// The errors a call is failed with: any call with an input/output error; a look or an open too
+// where memory runs out or the user may not; a call the system may interrupt, with EINTR too.
+std::vector<int> ErrorsOf(const std::string& call)
+{
+    static const std::set<std::string> looks = {"lstat", "stat", "fstat", "statx", "access", "realpath", "opendir", "readdir",
+                                                "listxattr", "getxattr", "open"};
+    static const std::set<std::string> interrupted = {"open", "read", "write", "flock", "ftruncate", "fallocate", "fsync", "ioctl"};
+    std::vector<int> errors = {EIO};
+    if (looks.count(call)) errors.insert(errors.end(), {ENOMEM, EACCES});
+    if (interrupted.count(call)) errors.push_back(EINTR);
+    return errors;
+}
+
+// The group folder where the runs are saved and opened, with the colleague's notes beside, and the
+// user's data folder.
+class TGroupFolder {
+public:
+    TGroupFolder() : FData(User)
+    {
+        ::chmod(FRoot.Path().c_str(), 0755);
+        FFolder = FRoot.Folder("group");
+        EXPECT_EQ(::chown(FFolder.c_str(), 0, TTestUsers::Dams), 0);
+        ::chmod(FFolder.c_str(), 02775);
+    }
+    const std::string& Path() const { return FFolder; }
+    const std::string& Data() const { return FData.Path(); }
+
+    // The folder holding the run's previous files, the colleague's notes and the user's model.
+    void Prepare(const TRun& run) const
+    {
+        for (const std::string& at : {FFolder, FData.Path()})
+            for (const std::string& name : NamesIn(at)) std::filesystem::remove_all(at + "/" + name);
+        for (size_t i = 0; i < run.Names.size(); ++i) Write(run.Names[i], run.Previous[i], run.Owner, run.Mode);
+        Write("notes.txt", "the colleague's notes", Colleague, 0664);
+        if (run.Opened != run.Names.front()) Write(run.Opened, "the user's model", User, 0644);
+    }
+
+private:
+    void Write(const std::string& name, const std::string& bytes, uid_t owner, mode_t mode) const
+    {
+        const std::string file = FFolder + "/" + name;
+        WriteAllBytes(file, bytes);
+        EXPECT_EQ(::chown(file.c_str(), owner, TTestUsers::Dams), 0);
+        ::chmod(file.c_str(), mode);
+    }
+
+    TempFolder FRoot;
+    UsersDataFolder FData;
+    std::string FFolder;
+};
+
+// The user's save of the run's new contents, killed before its file call numbered `at` (from 0) of
+// those that may change the disk (SaveKilled): false where it ended first.
+bool KilledAt(const std::string& folder, const TRun& run, int at)
+{
+    static int killAt;
+    killAt = at;
+    return SaveKilled(User, folder, run.Names, run.New, [](const char*, int before) { return before == killAt; });
+}
+
+// While it lives, the process acts as the user of the group Dams, as his program would: its
+// effective user, group and groups his, then the superuser's again.
+class TAsUser {
+public:
+    TAsUser()
+    {
+        FGroups.resize(size_t(std::max(::getgroups(0, nullptr), 0)));
+        FGroups.resize(size_t(std::max(::getgroups(int(FGroups.size()), FGroups.data()), 0)));
+        const gid_t dams = TTestUsers::Dams;
+        FActs = ::setgroups(1, &dams) == 0 && ::setegid(TTestUsers::Dams) == 0 && ::seteuid(User) == 0;
+    }
+    ~TAsUser()
+    {
+        (void)!::seteuid(0);
+        (void)!::setegid(0);
+        (void)!::setgroups(FGroups.size(), FGroups.data());
+    }
+    TAsUser(const TAsUser&) = delete;
+    TAsUser& operator=(const TAsUser&) = delete;
+    bool Acts() const { return FActs; }
+
+private:
+    std::vector<gid_t> FGroups;
+    bool FActs = false;
+};
+
+// How the user's open of the run's file went, as the program's run that opens it, where its file
+// call numbered `Nth` failed with the `Error`-th error of that call (ErrorsOf): what it told, a
+// sentence a line, and whether it came to that call and failed it. The open runs in this process
+// (a process of its own for each would cost ten times what the opens do): what a run of the
+// program tells once is forgotten first.
+struct TFailingOpen {
+    int Nth = -1;
+    size_t Error = 0;
+    bool Reached = false, Failed = false;
+    std::string Call, Told;
+};
+
+void Open(const std::string& folder, const TRun& run, TFailingOpen& open)
+{
+    static int calls, at, failedWith;
+    static size_t error;
+    static const char* call;
+    static std::string* told;
+    calls = 0;
+    at = open.Nth;
+    error = open.Error;
+    failedWith = 0;
+    told = &open.Told;
+    ForgetToldOnce();
+    SetFileNotice([](const String& sentence) { *told += sentence.ToUtf8() + "\n"; });
+    SetFileCallCheck([](const char* name, size_t*) {
+        if (calls++ != at) return 0;
+        call = name;
+        const std::vector<int> errors = ErrorsOf(name);
+        failedWith = error < errors.size() ? errors[error] : -1;
+        return failedWith > 0 ? failedWith : 0;
+    });
+    {
+        const TAsUser user;
+        if (!user.Acts()) open.Told += "(the open could not act as the user)\n";
+        else RecoverRollbacks(String(folder + "/" + run.Opened));
+    }
+    SetFileCallCheck(nullptr);
+    SetFileNotice(nullptr);
+    open.Reached = calls > at;
+    open.Failed = open.Reached && failedWith > 0;
+    open.Call = open.Reached ? call : "";
+}
+
+// What an open without faults told.
+std::string CleanOpen(const std::string& folder, const TRun& run)
+{
+    TFailingOpen open;
+    Open(folder, run, open);
+    return open.Told;
+}
+
+// When what a round left is looked at: after an open that failed, which may have left the run as
+// it found it for a later open to deal with; after the open without faults that followed it, which
+// leaves the run whole; after an open that met a record of the save damaged, which lies as the
+// damage left it (`undamaged` its bytes before).
+enum class TAfter { FailingOpen, Round, Damage };
+
+// What no open may leave: a file of the colleague's changed, a change told of that did not happen.
+// What no round may leave: a previous content neither at its name nor in a file an open named (a
+// plain copy, or a record of the save kept as it is), but where the run is whole new (its save
+// ended); once whole, a run mixed, or anything but the run's files, the others' and the plain
+// copies named. Faults found, in words.
+std::string FaultsOf(const TGroupFolder& group, const TRun& run, const std::string& told, TAfter after, const std::string& damaged = std::string(),
+                     const std::string& undamaged = std::string())
+{
+    const std::string& folder = group.Path();
+    std::string faults;
+    bool allPrevious = true, allNew = true;
+    for (size_t i = 0; i < run.Names.size(); ++i) {
+        const std::string file = folder + "/" + run.Names[i];
+        const std::string held = ReadAllBytes(file);
+        allPrevious = allPrevious && held == run.Previous[i];
+        allNew = allNew && held == run.New[i];
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0 || st.st_uid != run.Owner || (st.st_mode & 07777) != run.Mode)
+            faults += ", " + run.Names[i] + " not of its owner and permissions";
+    }
+    if (ReadAllBytes(folder + "/notes.txt") != "the colleague's notes") faults += ", the colleague's notes changed";
+    for (const char* untrue : {"has changed since", "was removed or replaced since", "cannot tell it from", "could not act as the user"})
+        if (told.find(untrue) != std::string::npos) faults += ", told: " + std::string(untrue);
+    if (after == TAfter::FailingOpen) return faults;
+    for (size_t i = 0; i < run.Names.size() && !allNew; ++i) {
+        if (ReadAllBytes(folder + "/" + run.Names[i]) == run.Previous[i]) continue;
+        bool kept = false;
+        for (const std::string& at : {folder, group.Data() + "/dorvane"})
+            if (std::filesystem::exists(at))
+                for (const std::string& name : NamesIn(at)) {
+                    const std::string file = at + "/" + name;
+                    const std::string bytes = file == damaged ? undamaged : ReadAllBytes(file);
+                    kept = kept || (told.find(file) != std::string::npos && bytes.find(run.Previous[i]) != std::string::npos);
+                }
+        if (!kept) faults += ", the previous " + run.Names[i] + " lost";
+    }
+    if (after == TAfter::Round) {
+        if (!allPrevious && !allNew) faults += ", the run mixed";
+        for (const std::string& name : NamesIn(folder))
+            if (IsRecordName(name) || (std::find(run.Names.begin(), run.Names.end(), name) == run.Names.end() && name != "notes.txt" &&
+                                       name != run.Opened && told.find(folder + "/" + name) == std::string::npos))
+                faults += ", " + name + " left";
+    }
+    return faults;
+}
+
+bool HoldsRecords(const std::string& folder)
+{
+    for (const std::string& name : NamesIn(folder))
+        if (IsRecordName(name)) return true;
+    return false;
+}
+
+// The damages a record of `size` bytes is met with: a bit flipped in each of its first 64 bytes and
+// at places after, its first block zeroed, and cut at each length to 64 and a few after.
+struct TDamage {
+    enum { Flip, Zeros, Cut } Kind;
+    size_t At;
+};
+std::vector<TDamage> DamagesOf(size_t size)
+{
+    std::vector<TDamage> damages;
+    std::set<size_t> after = {64, 100, 200, size / 2, size - 1};
+    for (size_t at = 0; at < size; ++at)
+        if (at < 64 || after.count(at)) damages.push_back({TDamage::Flip, at});
+    damages.push_back({TDamage::Zeros, 0});
+    for (size_t at = 0; at < size; ++at)
+        if (at <= 64 || after.count(at)) damages.push_back({TDamage::Cut, at});
+    return damages;
+}
+
+std::string Damaged(std::string bytes, const TDamage& damage)
+{
+    if (damage.Kind == TDamage::Flip) bytes[damage.At] ^= char(1 << (damage.At % 8));
+    if (damage.Kind == TDamage::Zeros) bytes.replace(0, std::min<size_t>(4096, bytes.size()), std::min<size_t>(4096, bytes.size()), '\0');
+    if (damage.Kind == TDamage::Cut) bytes.resize(damage.At);
+    return bytes;
+}
+
+// A record's bytes written over in place: the same file, as a disk that damaged it holds it.
+void WriteInPlace(const std::string& file, const std::string& bytes)
+{
+    const int handle = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(handle, 0) << file;
+    EXPECT_EQ(::write(handle, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(handle);
+}
+
+// The counts of a run's rounds, and its faults.
+struct TTally {
+    int Kills = 0, States = 0, Failures = 0, Damaged = 0, Damages = 0;
+    std::set<std::string> Calls;
+    std::vector<std::string> Faults;
+
+    void Add(const TTally& other)
+    {
+        Kills += other.Kills;
+        States += other.States;
+        Failures += other.Failures;
+        Damaged += other.Damaged;
+        Damages += other.Damages;
+        Calls.insert(other.Calls.begin(), other.Calls.end());
+        Faults.insert(Faults.end(), other.Faults.begin(), other.Faults.end());
+    }
+    // As lines: the counts, then "call " and each call, then "fault " and each fault.
+    std::string Text() const
+    {
+        std::string text = std::to_string(Kills) + " " + std::to_string(States) + " " + std::to_string(Failures) + " " + std::to_string(Damaged) +
+                           " " + std::to_string(Damages) + "\n";
+        for (const std::string& call : Calls) text += "call " + call + "\n";
+        for (const std::string& fault : Faults) {
+            std::string line = fault;
+            std::replace(line.begin(), line.end(), '\n', '|');
+            text += "fault " + line + "\n";
+        }
+        return text;
+    }
+    static TTally Of(const std::string& text)
+    {
+        TTally tally;
+        std::istringstream lines(text);
+        std::string line;
+        if (std::getline(lines, line)) std::istringstream(line) >> tally.Kills >> tally.States >> tally.Failures >> tally.Damaged >> tally.Damages;
+        while (std::getline(lines, line)) {
+            if (line.starts_with("call ")) tally.Calls.insert(line.substr(5));
+            if (line.starts_with("fault ")) tally.Faults.push_back(line.substr(6));
+        }
+        return tally;
+    }
+};
+
+// What a kill left, as the recovery sees it: each name (the random digits of a file set aside or
+// of a new file taken out), its kind, owner, permissions and names, the first name of its inode,
+// and its bytes with every number taken out (the identities and times in records, which another
+// kill at the same point writes anew). Two kills that leave the same are met by the same opens.
+std::string StateOf(const std::string& folder, const std::string& data)
+{
+    std::string state;
+    std::map<ino_t, std::string> firstNames;
+    for (const std::string& at : {folder, data}) {
+        if (!std::filesystem::exists(at)) continue;
+        for (const std::string& name : NamesIn(at)) {
+            struct stat st {};
+            ::lstat((at + "/" + name).c_str(), &st);
+            std::string shown = name;
+            if (name.starts_with(".dorvane-aside-")) shown = ".dorvane-aside-";
+            if (name.starts_with(".dorvane-") && name.ends_with(".tmp")) shown = ".dorvane-.tmp";
+            const std::string first = firstNames.emplace(st.st_ino, shown).first->second;
+            std::string bytes = S_ISREG(st.st_mode) ? ReadAllBytes(at + "/" + name) : std::string();
+            if (IsRecordName(name)) {
+                // Numbers, and the hex digits of names, each one '#'.
+                std::string plain;
+                for (const char c : bytes) {
+                    const bool digit = std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+                    if (!digit || plain.empty() || plain.back() != '#') plain += digit ? '#' : c;
+                }
+                bytes = plain;
+            }
+            state += shown + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) + " " + std::to_string(st.st_nlink) + " " + first + " " +
+                     std::to_string(std::hash<std::string>()(bytes)) + "\n";
+        }
+    }
+    return state;
+}
+
+// What the kill at `kill` left met by the open failing at each of its calls in turn, with each
+// error of the call, then an open without faults; and by the open after each damage of each record
+// it left.
+void SweepKill(const TGroupFolder& group, const TRun& run, int kill, TTally& tally)
+{
+    const std::string& folder = group.Path();
+    const std::string at = std::string(run.What) + ", killed at call " + std::to_string(kill);
+    // What the kill left, made again where an open changed it.
+    bool fresh = false;
+    TSnapshot killed;
+    auto again = [&] {
+        if (fresh) return true;
+        group.Prepare(run);
+        fresh = KilledAt(folder, run, kill);
+        killed = SnapshotOf(folder);
+        if (!fresh) tally.Faults.push_back(at + ": the save was not killed again");
+        return fresh;
+    };
+    // The open failing at each of its calls in turn, with each error of the call.
+    bool cleanChecked = false, ended = false;
+    for (int nth = 0; !ended; ++nth) {
+        size_t errors = 1;
+        for (size_t error = 0; error < errors && !ended; ++error) {
+            if (!again()) return;
+            TFailingOpen open;
+            open.Nth = nth;
+            open.Error = error;
+            Open(folder, run, open);
+            const bool unchanged = SnapshotOf(folder) == killed;
+            fresh = unchanged;
+            ended = !open.Reached;
+            if (ended) break;
+            errors = ErrorsOf(open.Call).size();
+            ++tally.Failures;
+            tally.Calls.insert(open.Call);
+            std::string faults = FaultsOf(group, run, open.Told, TAfter::FailingOpen);
+            if (HoldsRecords(folder) && open.Told.empty()) faults += ", records left without a word";
+            // The open after it; once for all the failures that changed nothing.
+            std::string next;
+            if (!unchanged || !cleanChecked) {
+                next = CleanOpen(folder, run);
+                faults += FaultsOf(group, run, open.Told + next, TAfter::Round);
+                cleanChecked = cleanChecked || unchanged;
+                fresh = false;
+            }
+            if (!faults.empty())
+                tally.Faults.push_back(at + ", the open's call " + std::to_string(nth) + " (" + open.Call + ") failing with " +
+                                       std::strerror(ErrorsOf(open.Call)[error]) + faults + ": " + open.Told + "| then: " + next);
+        }
+    }
+    // Each record the kill left damaged in turn, each damage met by an open.
+    if (!again()) return;
+    std::vector<std::string> records;
+    for (const std::string& name : NamesIn(folder))
+        if (name.starts_with(".dorvane-set-") || name.starts_with(".dorvane-rollback-")) records.push_back(name);
+    tally.Damaged += !records.empty();
+    for (const std::string& name : records) {
+        const std::string record = folder + "/" + name;
+        for (const TDamage& damage : DamagesOf(ReadAllBytes(record).size())) {
+            if (!again()) return;
+            const std::string bytes = ReadAllBytes(record);
+            if (damage.At >= bytes.size()) continue;
+            const std::string damaged = Damaged(bytes, damage);
+            WriteInPlace(record, damaged);
+            const TSnapshot left = SnapshotOf(folder);
+            const std::string told = CleanOpen(folder, run);
+            ++tally.Damages;
+            std::string faults = FaultsOf(group, run, told, TAfter::Damage, record, bytes);
+            if (std::filesystem::exists(record) && ReadAllBytes(record) != damaged) faults += ", the damaged record changed";
+            if (HoldsRecords(folder) && told.empty()) faults += ", records left without a word";
+            if (!faults.empty())
+                tally.Faults.push_back(at + ", " + name +
+                                       (damage.Kind == TDamage::Flip    ? " with a bit flipped at " + std::to_string(damage.At)
+                                        : damage.Kind == TDamage::Zeros ? std::string(" with its first block zeroed")
+                                                                        : " cut at " + std::to_string(damage.At)) +
+                                       faults + ": " + told);
+            // What the open left as it was is the kill's again once the record is whole again.
+            fresh = SnapshotOf(folder) == left;
+            if (fresh) WriteInPlace(record, bytes);
+        }
+    }
+}
+
+// The run's save killed at each of its file calls in turn; each state a kill leaves (the first kill
+// that leaves it) swept (SweepKill) by one of a few processes at once, each in a group folder of
+// its own.
+TTally SweepRun(const TRun& run)
+{
+    TTally tally;
+    std::vector<int> kills;
+    {
+        const TGroupFolder group;
+        std::set<std::string> states;
+        for (int kill = 0;; ++kill) {
+            group.Prepare(run);
+            if (!KilledAt(group.Path(), run, kill)) break;
+            ++tally.Kills;
+            if (states.insert(StateOf(group.Path(), group.Data())).second) kills.push_back(kill);
+        }
+    }
+    tally.States = static_cast<int>(kills.size());
+    // As many as the processors the test may run on.
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    const size_t workers = std::clamp<size_t>(::sched_getaffinity(0, sizeof processors, &processors) == 0 ? CPU_COUNT(&processors) : 1, 1, 8);
+    std::vector<std::pair<pid_t, int>> running;
+    for (size_t w = 0; w < workers; ++w) {
+        int pipe[2];
+        if (::pipe(pipe) != 0) break;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe[0]);
+            TTally mine;
+            {
+                const TGroupFolder group;
+                for (size_t k = w; k < kills.size(); k += workers) SweepKill(group, run, kills[k], mine);
+            }
+            const std::string text = mine.Text();
+            for (size_t done = 0; done < text.size();) {
+                const ssize_t n = ::write(pipe[1], text.data() + done, text.size() - done);
+                if (n <= 0) break;
+                done += size_t(n);
+            }
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        running.emplace_back(child, pipe[0]);
+    }
+    for (const auto& [child, from] : running) {
+        std::string text;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(from, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+        ::close(from);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        TTally theirs = TTally::Of(text);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) theirs.Faults.push_back("a process of the sweep did not end well: " + std::to_string(status));
+        theirs.Kills = theirs.States = 0;
+        tally.Add(theirs);
+    }
+    return tally;
+}
+
+// The run killed at each of its save's file calls in turn; the next open failing at each of its
+// file calls in turn, with each error the call may give, then an open without faults; and the next
+// open after each damage of each record the kill left. The counts are printed.
+void ExpectNoFaults(const TRun& run)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const TTally tally = SweepRun(run);
+    std::printf("%s: %d kill points leaving %d states; %d open calls failed (of %zu kinds), each with an open after; "
+                "%d damaged records in %d states\n",
+                run.What, tally.Kills, tally.States, tally.Failures, tally.Calls.size(), tally.Damages, tally.Damaged);
+    EXPECT_GE(tally.States, 3);
+    EXPECT_TRUE(tally.Faults.empty()) << tally.Faults.size() << " faults\n" << (tally.Faults.empty() ? "" : tally.Faults.front() + "\n" + tally.Faults.back());
+}
+
+}  // namespace
+
+TEST(RecoveryFaults, AModelSavedInPlaceOverAColleaguesIsNeverLostNorLeftWithoutAWord) { ExpectNoFaults(ModelRun()); }
+
+TEST(RecoveryFaults, AStudyInPlaceOverAColleaguesRunIsNeverLostMixedNorLeftWithoutAWord)
+{
+    ExpectNoFaults(StudyRun("a study over a colleague's run", Colleague, 0664));
+}
+
+TEST(RecoveryFaults, AStudyOverTheUsersOwnRunIsNeverLostMixedNorLeftWithoutAWord)
+{
+    ExpectNoFaults(StudyRun("a study over the user's own run", User, 0644));
+}
