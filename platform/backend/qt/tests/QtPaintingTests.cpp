@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QPainter>
 
@@ -66,12 +69,15 @@ TEST(PatternImages, PatternsPastTheBoundAreLetGoTheOneUsedLongestAgoFirst)
 }
 
 // The memory the process holds, in kilobytes.
-long ResidentKb()
+// The bytes of an image's pixels the system holds in memory, page by page.
+size_t ResidentBytes(const QImage& image)
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
-    return 0;
+    const uintptr_t page = sysconf(_SC_PAGESIZE);
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(image.constBits()) / page * page;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(image.constBits()) + image.sizeInBytes();
+    std::vector<unsigned char> resident((end - begin + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0) return SIZE_MAX;
+    return page * std::count_if(resident.begin(), resident.end(), [](unsigned char in) { return in & 1; });
 }
 
 // The pixels of a pattern's image of colours other than those of its bitmap, which the page
@@ -115,22 +121,27 @@ struct TLargePatterns {
 // back to the system and is made again in it when its pattern fills again, the same image, so
 // that a page that is a file carries it once.  The four large patterns filling in turn three
 // times over: each is made at every fill, in the image first made of it, with the pattern's
-// pixels, and the memory the process holds grows by less than the bound.
+// pixels, and only the three held keep the memory of their pixels (counted page by page, as the
+// process's whole memory would count what its allocator keeps too).
 TEST(PatternImages, LargePatternsPastTheBoundAreMadeAgainInTheirImagesWithinTheBound)
 {
     TLargePatterns patterns;
-    qint64 keys[4] = {};
-    const long before = ResidentKb();
+    const QImage* images[4] = {};
     for (size_t i = 0; i < 12; ++i) {
         const TPatternImages::TPattern made = patterns.Fill(i % 4);
         ASSERT_TRUE(made.Image);
-        if (i < 4) keys[i] = made.Image->cacheKey();
-        EXPECT_EQ(made.Image->cacheKey(), keys[i % 4]) << i;
+        if (i < 4) images[i] = made.Image;
+        EXPECT_EQ(made.Image, images[i % 4]) << i;
+        EXPECT_EQ(made.Image->cacheKey(), images[i % 4]->cacheKey()) << i;
         EXPECT_EQ(PixelsOtherThanThePatterns(*made.Image, *patterns.Brushes[i % 4].Bitmap()), 0) << i;
         EXPECT_EQ(patterns.Images.Made(), i + 1);
         EXPECT_LE(patterns.Images.Held(), 3u) << i;
     }
-    EXPECT_LT(ResidentKb() - before, TLargePatterns::Bound / 1024);
+    // A, let go at the last fill, holds none.
+    EXPECT_EQ(ResidentBytes(*images[0]), 0u);
+    size_t resident = 0;
+    for (const QImage* image : images) resident += ResidentBytes(*image);
+    EXPECT_EQ(resident, 3 * size_t{1024 * 1024 * 4});
 }
 
 // An image let go that is held elsewhere too goes whole, its pixels kept for whoever holds it: a
