@@ -84,3 +84,20 @@ BENCHMARK_CAPTURE(BM_StudyFileSet, over_a_previous_run_file_by_file, TPreviousRu
     ->Arg(64 << 20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The open of a model in a folder of range(0) other files where no save left anything: what every
+// open of a model costs to find that there is nothing to put back.
+static void BM_OpenFindingNoRecord(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    std::string folder = (GetTempDir() + "dorvane-bench-XXXXXX").ToUtf8();
+    if (!::mkdtemp(folder.data())) {
+        state.SkipWithError("no temp folder");
+        return;
+    }
+    for (int64_t i = 0; i < state.range(0); ++i) std::ofstream(folder + "/model " + std::to_string(i) + ".dam") << "model";
+    const String model(folder + "/model 0.dam");
+    for (auto _ : state) benchmark::DoNotOptimize(RecoverRollbacks(model));
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_OpenFindingNoRecord)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
