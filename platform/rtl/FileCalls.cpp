@@ -211,7 +211,7 @@ bool SyncFolder(const std::string& folder)
     return ok;
 }
 
-bool ListFolder(const std::string& folder, std::vector<TFolderEntry>& entries)
+bool ListFolder(const std::string& folder, std::vector<TFolderEntry>& entries, bool (*listed)(std::string_view name))
 {
     entries.clear();
     DIR* dir = Refused("opendir") ? nullptr : ::opendir(folder.c_str());
@@ -226,7 +226,7 @@ bool ListFolder(const std::string& folder, std::vector<TFolderEntry>& entries)
             break;
         }
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") entries.push_back({std::string(name), entry->d_ino});
+        if (name != "." && name != ".." && (!listed || listed(name))) entries.push_back({std::string(name), entry->d_ino});
     }
     ::closedir(dir);
     errno = error;
@@ -637,11 +637,11 @@ bool LockedAlone(int handle)
 void RemoveLeftFiles(const std::string& folder, bool (*left)(std::string_view name))
 {
     std::vector<TFolderEntry> entries;
-    if (!ListFolder(folder, entries)) return;
+    if (!ListFolder(folder, entries, left)) return;
     for (const TFolderEntry& entry : entries) {
         const std::string name = folder + "/" + entry.Name;
         struct stat named {}, held {};
-        if (!left(entry.Name) || SysLstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) continue;
+        if (SysLstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) continue;
         int handle = SysOpen(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (handle < 0) handle = SysOpen(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (handle < 0) continue;

@@ -88,8 +88,9 @@ struct TFolderEntry {
     std::string Name;
     unsigned long long Inode = 0;
 };
-// The entries of the folder but "." and ".."; false with errno where it could not be listed whole.
-bool ListFolder(const std::string& folder, std::vector<TFolderEntry>& entries);
+// The entries of the folder but "." and "..", where `listed` is given those whose name it answers
+// true for; false with errno where it could not be listed whole.
+bool ListFolder(const std::string& folder, std::vector<TFolderEntry>& entries, bool (*listed)(std::string_view name) = nullptr);
 
 // A folder's entries made durable: a name given, changed or removed keeps over a power loss only
 // once its folder is synced. False when the sync fails; a folder that cannot be opened for it

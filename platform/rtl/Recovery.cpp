@@ -745,10 +745,9 @@ struct TLeftToSets {
 void TellAsidesLeft(const std::string& folder)
 {
     std::vector<TFolderEntry> entries;
-    if (!ListFolder(folder, entries)) return;   // named with the folder's rollback files
+    if (!ListFolder(folder, entries, IsAsideName)) return;   // named with the folder's rollback files
     for (const TFolderEntry& entry : entries)
-        if (IsAsideName(entry.Name))
-            TellOnce(std::string(), "The files of " + ShownName(folder) + " may be damaged: a save of one of them did not finish, and its previous "
+        TellOnce(std::string(), "The files of " + ShownName(folder) + " may be damaged: a save of one of them did not finish, and its previous "
                                     "content, kept in " + ShownName(folder + "/" + entry.Name) + ", was left as it is.");
 }
 
@@ -851,12 +850,11 @@ TRollbacksFound RollbackFilesOf(const std::string& folder)
     for (const std::string& at : {folder, data == folder ? std::string() : data}) {
         std::vector<TFolderEntry> entries;
         if (at.empty()) continue;
-        if (!ListFolder(at, entries)) {
+        if (!ListFolder(at, entries, IsRollbackName)) {
             found.Unknown.emplace_back(at, errno);
             continue;
         }
         for (const TFolderEntry& entry : entries) {
-            if (!IsRollbackName(entry.Name)) continue;
             const std::string name = at + "/" + entry.Name;
             const TFound look = LookAtRecord(name);
             if (look == TFound::Own) found.Own.push_back(name);
@@ -1003,9 +1001,8 @@ void KeepOfAnotherFolder(TRollback& rollback, const std::string& folder)
 bool RecordsIn(const std::string& folder)
 {
     std::vector<TFolderEntry> entries;
-    if (!ListFolder(folder, entries)) return true;
+    if (!ListFolder(folder, entries, [](std::string_view name) { return IsRollbackName(name) || IsSetName(name); })) return true;
     return std::any_of(entries.begin(), entries.end(), [&](const TFolderEntry& entry) {
-        if (!IsRollbackName(entry.Name) && !IsSetName(entry.Name)) return false;
         const TFound look = LookAtRecord(folder + "/" + entry.Name);
         return look == TFound::Own || look == TFound::Unknown;
     });

@@ -125,9 +125,8 @@ bool TakeLeftName(const std::string& name, const struct stat& st)
     // on some file systems (FUSE).
     const std::string folder = FolderOf(name);
     std::vector<TFolderEntry> entries;
-    if (!ListFolder(folder, entries)) return false;
+    if (!ListFolder(folder, entries, IsNewFileName)) return false;
     for (const TFolderEntry& entry : entries) {
-        if (!IsNewFileName(entry.Name)) continue;
         const std::string file = folder + "/" + entry.Name;
         struct stat held {}, named {};
         if (SysLstat(file.c_str(), &named) != 0) {
