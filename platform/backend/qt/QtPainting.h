@@ -32,7 +32,7 @@ namespace qtbackend {
 class TPatternImages {
 public:
     // The pixels of two pictures as large as a picture may be, and a megabyte beside: a pattern
-    // that large in two pairs of colours stays held, as do three patterns of 2 048 x 2 048.
+    // that large in two pairs of colours stays held, as do four patterns of 2 048 x 2 048.
     static constexpr Int64 Bound = 2 * MaxPicturePixels * 4 + (1 << 20);
     explicit TPatternImages(Int64 bound = Bound) : FBound(bound) {}
     // An image of a pattern, the cell of the canvas's brush grid its top-left pixel lies on, and
