@@ -87,16 +87,20 @@ bool IsRecordName(const std::string& name)
 // where memory runs out or the user may not; a call the system may interrupt, with EINTR too.
 // Under the address sanitizer, whose processes cost many times as much to start (each kill of a
 // save is one), an input/output error alone.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool EveryError = false;
+#else
+constexpr bool EveryError = true;
+#endif
 std::vector<int> ErrorsOf(const std::string& call)
 {
     static const std::set<std::string> looks = {"lstat", "stat", "fstat", "statx", "access", "realpath", "opendir", "readdir",
                                                 "listxattr", "getxattr", "open"};
     static const std::set<std::string> interrupted = {"open", "read", "write", "flock", "ftruncate", "fallocate", "fsync", "ioctl"};
     std::vector<int> errors = {EIO};
-#if !defined(__SANITIZE_ADDRESS__)
+    if (!EveryError) return errors;
     if (looks.count(call)) errors.insert(errors.end(), {ENOMEM, EACCES});
     if (interrupted.count(call)) errors.push_back(EINTR);
-#endif
     return errors;
 }
 
