@@ -31,6 +31,12 @@
 
 #include "platform/rtl/tests/RollbackTestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Each kill of a save forks the test's process, whose memory the fork copies the map of: the
+// sanitizer keeps a small quarantine of freed memory here, so that the map stays small.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8"; }
+#endif
+
 using namespace rollback;
 
 namespace {
