@@ -29,14 +29,21 @@ static long long BytesRead()
     return 0;
 }
 
+// A new folder of the benchmark's own in the temp folder; none where it could not be made, the
+// benchmark skipped.
+static std::string BenchFolder(benchmark::State& state)
+{
+    std::string folder = (GetTempDir() + "dorvane-bench-XXXXXX").ToUtf8();
+    if (::mkdtemp(folder.data())) return folder;
+    state.SkipWithError("no temp folder");
+    return std::string();
+}
+
 static void BM_StudyFileSet(benchmark::State& state, TPreviousRun previous)
 {
     namespace fs = std::filesystem;
-    std::string folder = (GetTempDir() + "dorvane-bench-XXXXXX").ToUtf8();
-    if (!::mkdtemp(folder.data())) {
-        state.SkipWithError("no temp folder");
-        return;
-    }
+    const std::string folder = BenchFolder(state);
+    if (folder.empty()) return;
     const std::string bytes(static_cast<size_t>(state.range(0)), 's');
     const char* const names[] = {"Statistic.in", "PDF_CDF.in", "PDF_CDF.out", "Statistic.out"};
     auto writeSet = [&](bool oneByOne) {
@@ -90,11 +97,8 @@ BENCHMARK_CAPTURE(BM_StudyFileSet, over_a_previous_run_file_by_file, TPreviousRu
 static void BM_OpenFindingNoRecord(benchmark::State& state)
 {
     namespace fs = std::filesystem;
-    std::string folder = (GetTempDir() + "dorvane-bench-XXXXXX").ToUtf8();
-    if (!::mkdtemp(folder.data())) {
-        state.SkipWithError("no temp folder");
-        return;
-    }
+    const std::string folder = BenchFolder(state);
+    if (folder.empty()) return;
     for (int64_t i = 0; i < state.range(0); ++i) std::ofstream(folder + "/model " + std::to_string(i) + ".dam") << "model";
     const String model(folder + "/model 0.dam");
     for (auto _ : state) benchmark::DoNotOptimize(RecoverRollbacks(model));
