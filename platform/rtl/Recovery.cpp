@@ -845,8 +845,8 @@ struct TRollbacksFound {
 TRollbacksFound RollbackFilesOf(const std::string& folder)
 {
     TRollbacksFound found;
-    std::string data = RecordsDataFolder(false);
-    if (data.empty() && !IsGone(errno) && errno != EPERM) found.Unknown.emplace_back(RecordsDataFolderName(), errno);
+    std::string data;
+    if (!DataFolderLooked(data)) found.Unknown.emplace_back(RecordsDataFolderName(), errno);
     for (const std::string& at : {folder, data == folder ? std::string() : data}) {
         std::vector<TFolderEntry> entries;
         if (at.empty()) continue;

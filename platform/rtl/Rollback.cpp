@@ -101,14 +101,6 @@ std::string SetInData(const std::string& data, const std::string& folder)
     return data + "/" + std::string(SetPrefix) + HexDigits(Checksum(folder));
 }
 
-// The data folder as RecordsDataFolder(false) gives it, true where there is none (nor anything
-// trusted there); false with errno where it could not be looked at.
-bool DataFolderLooked(std::string& data)
-{
-    data = RecordsDataFolder(false);
-    return !data.empty() || IsGone(errno) || errno == EPERM;
-}
-
 // ---- Trust
 
 // A file of the user's own made for a save, but for the names it has: a regular file owned by the
@@ -419,6 +411,12 @@ std::string RecordsDataFolder(bool make)
         return std::string();
     }
     return folder;
+}
+
+bool DataFolderLooked(std::string& data)
+{
+    data = RecordsDataFolder(false);
+    return !data.empty() || IsGone(errno) || errno == EPERM;
 }
 
 bool RollbackNames(const TFilePlace& place, const TFileIdentity* identity, std::vector<std::string>& names)

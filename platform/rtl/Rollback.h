@@ -274,6 +274,9 @@ int TakeNotedFailure();
 // (nothing there is trusted), another where it could not be looked at.
 std::string RecordsDataFolder(bool make);
 std::string RecordsDataFolderName();
+// The data folder as RecordsDataFolder(false) gives it, true where there is none (nor anything
+// trusted there); false with errno where it could not be looked at.
+bool DataFolderLooked(std::string& data);
 
 // Where the rollback files of the file at the place lie: beside it, else in the data folder, under
 // the name its name gives, then, where the file's identity is given, under the one the version
