@@ -69,7 +69,26 @@ int SysStat(const char* name, struct stat* st) { return Refused("stat") ? -1 : :
 int SysFstat(int handle, struct stat* st) { return Refused("fstat") ? -1 : ::fstat(handle, st); }
 int SysStatx(int at, const char* name, int flags, unsigned int mask, struct statx* st)
 {
-    return Refused("statx") ? -1 : ::statx(at, name, flags, mask, st);
+    if (!Refused("statx") && ::statx(at, name, flags, mask, st) == 0) return 0;
+    if (errno != ENOSYS && errno != EPERM) return -1;
+    // A system that refuses statx (a kernel without it, a filter that answers EPERM, as some
+    // containers set): the plain status, without a birth time, as the C library falls back.
+    struct stat plain {};
+    const bool looked = (flags & AT_EMPTY_PATH)               ? SysFstat(at, &plain) == 0
+                        : (flags & AT_SYMLINK_NOFOLLOW) != 0 ? SysLstat(name, &plain) == 0
+                                                               : SysStat(name, &plain) == 0;
+    if (!looked) return -1;
+    *st = {};
+    st->stx_mask = STATX_BASIC_STATS;
+    st->stx_dev_major = major(plain.st_dev);
+    st->stx_dev_minor = minor(plain.st_dev);
+    st->stx_ino = plain.st_ino;
+    st->stx_mode = static_cast<uint16_t>(plain.st_mode);
+    st->stx_nlink = static_cast<uint32_t>(plain.st_nlink);
+    st->stx_uid = plain.st_uid;
+    st->stx_gid = plain.st_gid;
+    st->stx_size = static_cast<uint64_t>(plain.st_size);
+    return 0;
 }
 int SysAccess(const char* name, int mode) { return Refused("access") ? -1 : ::faccessat(AT_FDCWD, name, mode, AT_EACCESS); }
 bool SysRealpath(const std::string& name, std::string& resolved)

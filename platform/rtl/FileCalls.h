@@ -43,6 +43,8 @@ int SysOpenat(int at, const char* name, int flags);
 int SysLstat(const char* name, struct stat* st);
 int SysStat(const char* name, struct stat* st);
 int SysFstat(int handle, struct stat* st);
+// Where the system refuses statx (ENOSYS, EPERM), the plain status of the open file (AT_EMPTY_PATH)
+// or of the name from the current folder, with the basic fields and no birth time.
 int SysStatx(int at, const char* name, int flags, unsigned int mask, struct statx* st);
 // Whether the user may reach the file so (faccessat, by the effective user).
 int SysAccess(const char* name, int mode);

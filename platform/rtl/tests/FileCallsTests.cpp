@@ -279,3 +279,42 @@ TEST(FileCalls, ACallTheSystemInterruptsIsMadeAgain)
         ::close(handle);
     }
 }
+
+// Where the system refuses statx (a filter answering EPERM, as some containers set; a kernel
+// without it, ENOSYS), a file's identity is read from the plain status, by its name as by its
+// handle: its device, inode, owner and permissions, no birth time (as on a file system that keeps
+// none), the generation as ever. The check refusing it falls back the same way.
+TEST(FileCalls, WhereTheSystemRefusesStatxAnIdentityIsReadFromThePlainStatus)
+{
+    TempFolder dir;
+    const std::string file = dir.Make("m.dam", "model");
+    ::chmod(file.c_str(), 0640);
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const long long generation = GenerationOf(handle);
+    // A bit each: the identity by name, by handle, as the plain status gives it.
+    auto identities = [&] {
+        int read = 0;
+        for (const bool named : {true, false}) {
+            TFileIdentity identity;
+            if ((named ? IdentityOf(file, identity) : IdentityOf(handle, identity)) && identity.Device == st.st_dev && identity.Inode == st.st_ino &&
+                identity.Owner == st.st_uid && identity.Mode == 0640 && identity.Born == 0 && identity.Generation == generation)
+                read |= named ? 1 : 2;
+        }
+        return read;
+    };
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(RefuseStatx() ? identities() : 255);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    for (const int error : {EPERM, ENOSYS}) {
+        static int refusal;
+        refusal = error;
+        SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "statx") == 0 ? refusal : 0; });
+        EXPECT_EQ(identities(), 3) << error;
+        SetFileCallCheck(nullptr);
+    }
+    ::close(handle);
+}

@@ -2,6 +2,10 @@
 // A fresh folder under the system's temp folder, removed with its content at
 // the end of the test.
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -11,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -208,6 +214,20 @@ inline std::string AccessControlList(const std::vector<TAclEntry>& entries)
 
 // Whether the process may act as another user (the superuser, in CI).
 inline bool CanActAsOtherUsers() { return ::geteuid() == 0; }
+
+// From now on the process's calls of statx are refused (EPERM), as a filter of some containers
+// refuses them; false where no filter could be set. For a child process: it cannot be undone.
+inline bool RefuseStatx()
+{
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_statx, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program = {static_cast<unsigned short>(std::size(code)), code};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 // body() run in a child process as the ordinary user `uid` of the primary group `gid` and the
 // supplementary ones `groups`; the child's exit status (body's answer), or -1 when the child
