@@ -358,13 +358,16 @@ bool TakeMemberBefore(std::string_view& rest, TSetMember& m)
            TakeNumber(rest, m.NewFile.Sum, '\n');
 }
 
-// Whether the open file changed since its status `before` was taken: another program writes it.
-bool WrittenMeanwhile(int target, const struct stat& before)
+// How the open file stands against its status `before`: as it was (0), changed since (EWOULDBLOCK:
+// another program writes it), or the system's error where it could not be looked at.
+int ChangeSince(int target, const struct stat& before)
 {
     struct stat now {};
-    return SysFstat(target, &now) != 0 || now.st_size != before.st_size || now.st_mtim.tv_sec != before.st_mtim.tv_sec ||
-           now.st_mtim.tv_nsec != before.st_mtim.tv_nsec || now.st_ctim.tv_sec != before.st_ctim.tv_sec ||
-           now.st_ctim.tv_nsec != before.st_ctim.tv_nsec;
+    if (SysFstat(target, &now) != 0) return errno;
+    return now.st_size != before.st_size || now.st_mtim.tv_sec != before.st_mtim.tv_sec || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec ||
+                   now.st_ctim.tv_sec != before.st_ctim.tv_sec || now.st_ctim.tv_nsec != before.st_ctim.tv_nsec
+               ? EWOULDBLOCK
+               : 0;
 }
 
 }  // namespace
@@ -669,12 +672,15 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
     // A file that changes while its previous bytes are read is written by another program, which
     // took no lock (a file system that keeps none).
     auto refuse = [&](int error) {
-        const bool meanwhile = known && WrittenMeanwhile(target, before);
-        FError = meanwhile ? EWOULDBLOCK : error ? error : EIO;
-        FReason = meanwhile ? ShownName(place.Path()) + " is being written by another program" : SystemErrorText(FError);
+        FError = error ? error : EIO;
+        FReason = FError == EWOULDBLOCK ? ShownName(place.Path()) + " is being written by another program" : SystemErrorText(FError);
         return false;
     };
-    if (!known || !SumOf(target, 0, FPreviousSize, FPreviousSum)) return refuse(errno);
+    if (!known || !SumOf(target, 0, FPreviousSize, FPreviousSum)) {
+        const int error = errno;
+        const int change = known ? ChangeSince(target, before) : 0;
+        return refuse(change == EWOULDBLOCK ? change : error);
+    }
     const std::string header =
         Sealed(std::string(RollbackHead) + Field("name", place.Name) + "folder " + IdentityText(FFolder) + "\nfile " + IdentityText(FFile) +
                "\nborn " + std::to_string(FFile.Born) + "\ngeneration " + std::to_string(FFile.Generation) + "\nowner " +
@@ -689,20 +695,22 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
     TPlaceErrors refused;
     for (const bool beside : {true, false}) {
         const std::string at = beside ? place.Folder : RecordsDataFolder(true);
+        int error = errno;   // why there is no data folder
+        // Named only once made: what stands at a name it could not take is another's.
         if (!at.empty()) {
-            FName = beside ? RollbackBeside(place) : RollbackInData(at, place);
-            FHandle = MakeNamed(at, FName, fill);
-            if (FHandle >= 0 && !WrittenMeanwhile(target, before)) return true;
-            if (FHandle >= 0) {
-                Drop();
-                return refuse(0);
-            }
+            const std::string name = beside ? RollbackBeside(place) : RollbackInData(at, place);
+            FHandle = MakeNamed(at, name, fill);
+            if (FHandle >= 0) FName = name;
+            error = errno;
         }
-        const int error = errno;
-        if (WrittenMeanwhile(target, before)) return refuse(error);
+        // What was read is the file's previous content only where the file is as it was.
+        if (const int change = ChangeSince(target, before)) {
+            if (FHandle >= 0) Drop();
+            return refuse(change);
+        }
+        if (FHandle >= 0) return true;
         refused.emplace_back(beside ? PlaceText(place.Folder) : RecordsDataFolderName(), error);
     }
-    FName.clear();
     FError = refused.front().second;
     FReason = CopyRefusedText(refused);
     return false;

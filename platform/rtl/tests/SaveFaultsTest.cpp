@@ -26,7 +26,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/Streams.h"
-#include "platform/rtl/tests/TempFolder.h"
+#include "platform/rtl/tests/RollbackTestSupport.h"
 
 namespace savefaults {
 
@@ -652,4 +652,89 @@ TEST(SaveFaults, AStagedFileIsRemovedOnASignalAndLeftOnesByTheSweep)
         EXPECT_EQ(savefaults::NamesBelow(temp), kept);
     }
     EXPECT_EQ(ReadAllBytes(outside), "kept");
+}
+
+namespace savefaults {
+
+// The check fails the call numbered Nth (from 0) of those named Call with Error, once.
+struct TFailNth {
+    static inline const char* Call = nullptr;
+    static inline int Nth = 0, Error = 0, Seen = 0;
+    static int Check(const char* call, size_t*) { return std::strcmp(call, Call) == 0 && Seen++ == Nth ? Error : 0; }
+};
+
+}  // namespace savefaults
+
+// A study written in place (two files, each with a second name), each of its looks failing in
+// turn where memory runs out or the user may not (a status, an identity, a fresh status, a check
+// of access): a save that fails gives that call's own reason, never another; each file holds its
+// previous content or, where the save went on, its new one.
+TEST(SaveFaults, ALookThatFailsGivesItsOwnReason)
+{
+    using savefaults::TFailNth;
+    for (const char* call : {"fstat", "lstat", "statx", "stat", "access"}) {
+        for (const int error : {ENOMEM, EACCES}) {
+            for (int nth = 0;; ++nth) {
+                const std::string trace = std::string(call) + " " + std::to_string(nth) + " " + std::strerror(error);
+                TempFolder dir;
+                const EnvScope data("XDG_DATA_HOME", dir.Folder("data").c_str());
+                std::vector<std::unique_ptr<TFileReplacement>> files;
+                std::vector<TFileReplacement*> set;
+                for (const char* name : {"Statistic.in", "Statistic.out"}) {
+                    const std::string place = dir.Make(std::string("study/") + name, std::string("previous ") + name);
+                    fs::create_hard_link(place, place + " again");
+                    set.push_back(files.emplace_back(std::make_unique<TFileReplacement>(String(place), TLinkRule::Keep)).get());
+                    set.back()->Write(std::string("new ") + name);
+                }
+                TFailNth::Call = call;
+                TFailNth::Nth = nth;
+                TFailNth::Error = error;
+                TFailNth::Seen = 0;
+                SetFileCallCheck(TFailNth::Check);
+                const int failed = CommitTogether(set);
+                SetFileCallCheck(nullptr);
+                if (failed >= 0) EXPECT_EQ(set[failed]->Failure().Reason, SystemErrorText(error)) << trace;
+                for (const char* name : {"Statistic.in", "Statistic.out"}) {
+                    const std::string held = ReadAllBytes(dir / (std::string("study/") + name));
+                    EXPECT_TRUE(held == std::string(failed >= 0 ? "previous " : "new ") + name) << trace << ": " << held;
+                }
+                if (TFailNth::Seen <= nth) break;
+            }
+        }
+    }
+}
+
+// A model whose rollback file a killed save left damaged (kept as it is by the next open), saved
+// in place again with each of the save's looks at its file failing in turn (the rollback file's
+// name is taken, so the save turns to the data folder): the damaged rollback file stays as it
+// was, whatever the save meets. A save removes only what it made.
+TEST(SaveFaults, AFailedSaveRemovesNoRecordItDidNotMake)
+{
+    using savefaults::TFailNth;
+    for (int nth = 0;; ++nth) {
+        TempFolder dir;
+        const EnvScope data("XDG_DATA_HOME", dir.Folder("data").c_str());
+        const std::string place = dir.Make("group/dam.dam", TaggedBytes("previous", 3000));
+        fs::create_hard_link(place, dir / "group/second name.dam");
+        {
+            const DiskFailingFrom failing("ftruncate");
+            WriteWholeFile(String(place), TaggedBytes("new", 2000));
+        }
+        const std::string rollback = dir / ("group/" + rollback::RollbackFor("dam.dam"));
+        std::string damaged = ReadAllBytes(rollback);
+        ASSERT_FALSE(damaged.empty());
+        damaged[25] ^= 1;
+        WriteAllBytes(rollback, damaged);
+        TFailNth::Call = "fstat";
+        TFailNth::Nth = nth;
+        TFailNth::Error = EIO;
+        TFailNth::Seen = 0;
+        SetFileNotice([](const String&) {});
+        SetFileCallCheck(TFailNth::Check);
+        WriteWholeFile(String(place), TaggedBytes("another", 2500));
+        SetFileCallCheck(nullptr);
+        SetFileNotice(nullptr);
+        EXPECT_TRUE(ReadAllBytes(rollback) == damaged) << "the fstat numbered " << nth;
+        if (TFailNth::Seen <= nth) break;
+    }
 }
