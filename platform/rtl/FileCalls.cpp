@@ -647,7 +647,10 @@ bool LockedAlone(int handle)
         for (const TFolderEntry& fd : open) {
             struct stat st {};
             if ((process.Name == self && fd.Name == own) || SysStat((fds + "/" + fd.Name).c_str(), &st) != 0) continue;
-            if (SameFile(st, held)) return false;
+            if (SameFile(st, held)) {
+                errno = EWOULDBLOCK;
+                return false;
+            }
         }
     }
     return true;

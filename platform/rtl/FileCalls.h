@@ -184,7 +184,7 @@ public:
 
 // Whether nobody writes the open file: its lock taken (LOCK_EX | LOCK_NB), or on a file system that
 // keeps no locks, no other process, and no other open of this one, has it open (of the processes
-// the user may look into: his own).
+// the user may look into: his own). False with errno: EWOULDBLOCK where another holds it.
 bool LockedAlone(int handle);
 
 // The files that saves left in the folder when their process was killed, those whose names

@@ -110,7 +110,8 @@ bool IsOwnButForNames(const struct stat& st) { return S_ISREG(st.st_mode) && st.
 // A file of the user's own but for a second name, a new file's (IsNewFileName) in its folder: a
 // save killed while naming it where the file system names files only by linking them (the name
 // given, then the first one removed). That name removed, where no save writes the file. False with
-// errno where a look at the folder or at the name failed.
+// errno where a look at the folder or at the name failed, or where a save under way holds the name
+// (EWOULDBLOCK).
 bool TakeLeftName(const std::string& name, const struct stat& st)
 {
     // Each new file's name looked at: a folder's entries give another inode number than the file's
@@ -131,12 +132,15 @@ bool TakeLeftName(const std::string& name, const struct stat& st)
             if (IsGone(errno)) continue;
             return false;
         }
-        const bool looked = SysFstat(handle, &held) == 0;
-        const int error = errno;
-        if (looked && SameFile(held, st) && LockedAlone(handle) && SysLstat(file.c_str(), &named) == 0 && SameFile(named, held))
-            SysUnlink(file.c_str());
+        // Taken where the name still leads to the file and nobody writes it; one that leads to
+        // another file meanwhile, or to none, is none of the record's.
+        int error = SysFstat(handle, &held) != 0 ? errno : 0;
+        if (error == 0 && SameFile(held, st)) {
+            if (!LockedAlone(handle)) error = errno;
+            else if (SysLstat(file.c_str(), &named) != 0 || (SameFile(named, held) && SysUnlink(file.c_str()) != 0)) error = errno;
+        }
         ::close(handle);
-        if (!looked) {
+        if (error != 0 && !IsGone(error)) {
             errno = error;
             return false;
         }
@@ -452,11 +456,14 @@ TFound LookAtRecord(const std::string& name)
 {
     struct stat st {};
     if (SysLstat(name.c_str(), &st) != 0) return IsGone(errno) ? TFound::Missing : TFound::Unknown;
-    if (st.st_nlink == 2 && IsOwnButForNames(st)) {
-        if (!TakeLeftName(name, st)) return TFound::Unknown;
-        if (!StatusAfresh(name, st)) return IsGone(errno) ? TFound::Missing : TFound::Unknown;
+    if (!IsOwnButForNames(st)) return TFound::Foreign;
+    if (st.st_nlink == 2 && (!TakeLeftName(name, st) || !StatusAfresh(name, st))) return IsGone(errno) ? TFound::Missing : TFound::Unknown;
+    // A file of his own that keeps another name is his all the same, but nothing tells what it is.
+    if (st.st_nlink != 1) {
+        errno = EMLINK;
+        return TFound::Unknown;
     }
-    return IsOwnRecord(st) ? TFound::Own : TFound::Foreign;
+    return TFound::Own;
 }
 
 int OpenOwnRecord(const std::string& name, int flags)

@@ -288,10 +288,11 @@ bool RollbackNames(const TFilePlace& place, const TFileIdentity* identity, std::
 bool SetNames(const std::string& folder, const TFileIdentity& identity, std::vector<std::string>& names);
 
 // What a record's name holds, looked at without being opened: nothing (Missing), a file that is no
-// record of the user's (Foreign: another user's, one others may read or write, one with other
-// names), a file of his own made for a save (Own: a regular file with one name that no one else
+// record of the user's (Foreign: another user's, one others may read or write, one of another
+// kind), a file of his own made for a save (Own: a regular file with one name that no one else
 // may read or write, whatever its bytes; a second name a killed save left while naming it is taken
-// away first), or nothing could tell (Unknown: a look failed, errno says why).
+// away first), or nothing could tell (Unknown: a look failed, errno says why; a file of his own
+// that keeps another name, EMLINK; one a save under way is naming, EWOULDBLOCK).
 enum class TFound { Missing, Foreign, Own, Unknown };
 TFound LookAtRecord(const std::string& name);
 bool IsOwnRecord(const struct stat& st);

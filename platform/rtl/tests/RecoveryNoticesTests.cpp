@@ -155,8 +155,59 @@ TEST(RecoveryNotices, ARecordAKillLeftWithTwoNamesIsFinished)
     }
 }
 
+// The same records met by an open that cannot tell whether the hidden name is one a killed save
+// left: from the first listing of the folder on (which is for that name), every listing, look,
+// open, lock or removal of one kind fails with an input/output error. The open names the record
+// with that reason and leaves it, both names and all, and the set's files as they are (never a
+// file of some other user's, nor one it may act on); the next open without failures finishes it.
+TEST(RecoveryNotices, ARecordWithTwoNamesThatALookCannotTellIsNamedAndKept)
+{
+    const std::string hidden = ".dorvane-0123456789abcdef.tmp";
+    for (const char* failing : {"lstat", "open", "fstat", "flock", "unlink"}) {
+        for (const bool set : {false, true}) {
+            const std::string trace = std::string(set ? "a set file" : "a rollback file") + ", " + failing;
+            TempFolder dir, data;
+            const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+            const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 3000)), in = dir / "Statistic.in";
+            ::link(model.c_str(), (dir / "second name.dam").c_str());
+            if (set)
+                KillSet({{in, "new in"}, {model, TaggedBytes("new", 2000)}}, "write", [&] { return fs::exists(in); });
+            else
+                KillSaveInPlace(model, TaggedBytes("new", 2000));
+            const std::string record = set ? SetFileIn(dir.Path()) : dir / RollbackFor(model);
+            ASSERT_EQ(::link(record.c_str(), (dir / hidden).c_str()), 0) << trace;
+            const std::set<std::string> left = NamesIn(dir.Path());
+            const std::string modelLeft = ReadAllBytes(model);
+            static const char* call;
+            static bool listed;
+            call = failing;
+            listed = false;
+            const std::string told = Told(std::nullopt, [&] {
+                SetFileCallCheck([](const char* name, size_t*) {
+                    listed = listed || std::strcmp(name, "opendir") == 0;
+                    return listed && std::strcmp(name, call) == 0 ? EIO : 0;
+                });
+                RecoverRollbacks(String(model));
+            });
+            const std::string unchecked = set ? "The files of " + dir.Path() : "The file " + model;
+            EXPECT_NE(told.find(unchecked + " could not be checked for a save that did not finish: " + record + " could not be read (Input/output error).\n"),
+                      std::string::npos)
+                << trace << ": " << told;
+            EXPECT_EQ(told.find(", a file of "), std::string::npos) << trace << ": " << told;
+            EXPECT_EQ(NamesIn(dir.Path()), left) << trace;
+            EXPECT_TRUE(ReadAllBytes(model) == modelLeft) << trace;
+            if (set) EXPECT_EQ(ReadAllBytes(in), "new in") << trace;
+            EXPECT_EQ(Told(std::nullopt, [&] { RecoverRollbacks(String(model)); }),
+                      "The file " + (set ? in : model) + " was put back as it was before a save that did not finish.\n")
+                << trace;
+            EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"})) << trace;
+        }
+    }
+}
+
 // Files of the user's own where his records would lie: his rollback file with a second name of its
-// own, which is no record of his, named once in a program's run as what it is; and a private model
+// own, which nothing tells what it is, named as one that could not be read (Too many links), at
+// each open of the model it is about; and a private model
 // of his (0600) renamed to the name of the rollback file of his model or to the name of his set
 // file of the folder (by a colleague, where the folder is the group's and has no sticky bit; else
 // by himself), which its name, owner and permissions make a record of his, whatever its bytes:
@@ -197,8 +248,10 @@ TEST(RecoveryNotices, AFileOfTheUsersAtARecordsNameIsNamedAndLeftAsItIs)
         const std::string user = Victim() ? "user 42002" : UserName().ToUtf8();
         const std::string damaged = "The file " + model + " may be damaged: a save of it did not finish, and the copy of its previous content in " +
                                     record + " is damaged.\n";
+        const std::string unchecked = "The file " + model + " could not be checked for a save that did not finish: " + record +
+                                      " could not be read (Too many links).\n";
         const std::string expected =
-            planted == ASecondName ? record + ", a file of " + user + ", lies where a copy of " + model + "'s previous content would; it was left as it is.\n"
+            planted == ASecondName ? unchecked + unchecked
             : planted == ASetName  ? "The files of " + shared + " may be damaged: a save of them did not finish, and the list of what it kept in " +
                                         record + " is damaged.\n"
                                    : damaged + damaged;
