@@ -835,33 +835,47 @@ bool SetStays(const std::string& folder, const TFileIdentity& identity)
 
 // ---- Rollback files of the folder ---------------------------------------------------------------
 
-// The rollback files that may be made for files of a folder: the user's own in it and in the data
-// folder, and what could not be looked at (a name, or a folder that could not be listed, and why).
+// The rollback files that may be made for files of the folder of the file at the place: the
+// user's own beside them and in the data folder, and what could not be looked at (a name, or the
+// data folder where one may lie there, and why). A folder that cannot be listed (one the user may
+// enter but not read) is looked into at the names the file's own take (`own`): another file's are
+// left to its own open.
 struct TRollbacksFound {
     std::vector<std::string> Own;
     std::vector<std::pair<std::string, int>> Unknown;
 };
 
-TRollbacksFound RollbackFilesOf(const std::string& folder)
+TRollbacksFound RollbackFilesOf(const TFilePlace& place, const std::vector<std::string>& own)
 {
     TRollbacksFound found;
     std::string data;
-    if (!DataFolderLooked(data)) found.Unknown.emplace_back(RecordsDataFolderName(), errno);
-    for (const std::string& at : {folder, data == folder ? std::string() : data}) {
-        std::vector<TFolderEntry> entries;
+    if (!DataFolderLooked(data, place.Folder)) found.Unknown.emplace_back(RecordsDataFolderName(), errno);
+    for (const std::string& at : {place.Folder, data == place.Folder ? std::string() : data}) {
         if (at.empty()) continue;
-        if (!ListFolder(at, entries, IsRollbackName)) {
-            found.Unknown.emplace_back(at, errno);
-            continue;
-        }
-        for (const TFolderEntry& entry : entries) {
-            const std::string name = at + "/" + entry.Name;
+        std::vector<TFolderEntry> entries;
+        std::vector<std::string> names;
+        if (ListFolder(at, entries, IsRollbackName))
+            for (const TFolderEntry& entry : entries) names.push_back(at + "/" + entry.Name);
+        else
+            std::copy_if(own.begin(), own.end(), std::back_inserter(names), [&](const std::string& name) { return FolderOf(name) == at; });
+        for (const std::string& name : names) {
             const TFound look = LookAtRecord(name);
             if (look == TFound::Own) found.Own.push_back(name);
             else if (look == TFound::Unknown) found.Unknown.emplace_back(name, errno);
         }
     }
     return found;
+}
+
+// Whether the folder's listing was refused (errno EACCES) as the user may not read the folder, as
+// its permissions say too: a folder he may enter but not list (a shared home, a group's drop
+// folder). errno is kept.
+bool MayNotList(const std::string& folder)
+{
+    const int error = errno;
+    const bool refused = error == EACCES && SysAccess(folder.c_str(), R_OK) != 0 && errno == EACCES;
+    errno = error;
+    return refused;
 }
 
 // The names in the folder of the file with that inode; false with errno where it cannot be listed.
@@ -912,8 +926,9 @@ bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TT
     TakeNotedFailure();
     struct stat atPlace {};
     const bool placeHeld = locked >= 0 ? Noted(SysFstat(locked, &atPlace) == 0) : Noted(SysLstat(place.Path().c_str(), &atPlace) == 0);
+    // In a folder the user may not list the file is looked for at its name alone.
     std::vector<std::string> names = {rollback.FileName()}, ofInode;
-    Noted(NamesOfInode(place.Folder, rollback.File().Inode, ofInode));
+    if (!NamesOfInode(place.Folder, rollback.File().Inode, ofInode) && !MayNotList(place.Folder)) Noted(false);
     if (const int error = TakeNotedFailure()) return unread(place.Folder + "/" + rollback.FileName(), error);
     for (const std::string& name : ofInode)
         if (name != rollback.FileName()) names.push_back(name);
@@ -996,15 +1011,24 @@ void KeepOfAnotherFolder(TRollback& rollback, const std::string& folder)
     if (still == TFound::Own) KeepAsPlainCopy(rollback, folder, OtherFolder);
 }
 
-// Whether the user's own records of saves lie in the folder, or may: rollback or set files, or
-// names of theirs that could not be looked at, or a folder that could not be listed.
-bool RecordsIn(const std::string& folder)
+// Whether the user's own records of saves lie in the folder of the file at the place, or may:
+// rollback or set files, or names of theirs that could not be looked at. A folder that cannot be
+// listed is looked into at the names beside the file; one the user may not reach (EACCES) holds
+// nothing he could deal with, nor a file he could open.
+bool RecordsIn(const TFilePlace& place)
 {
     std::vector<TFolderEntry> entries;
-    if (!ListFolder(folder, entries, [](std::string_view name) { return IsRollbackName(name) || IsSetName(name); })) return true;
-    return std::any_of(entries.begin(), entries.end(), [&](const TFolderEntry& entry) {
-        const TFound look = LookAtRecord(folder + "/" + entry.Name);
-        return look == TFound::Own || look == TFound::Unknown;
+    std::vector<std::string> names, sets;
+    if (ListFolder(place.Folder, entries, [](std::string_view name) { return IsRollbackName(name) || IsSetName(name); })) {
+        for (const TFolderEntry& entry : entries) names.push_back(place.Folder + "/" + entry.Name);
+    } else {
+        RollbackNames(place, nullptr, names);
+        SetNames(place.Folder, TFileIdentity(), sets);
+        names = {names.front(), sets.front()};   // beside the file
+    }
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        const TFound look = LookAtRecord(name);
+        return look == TFound::Own || (look == TFound::Unknown && errno != EACCES);
     });
 }
 
@@ -1017,7 +1041,7 @@ String RecoverPlace(const TFilePlace& place, int locked)
     const int unresolved = place.Error != 0 ? place.Error : IdentityOf(place.Folder, folder) ? 0 : errno;
     if (unresolved != 0) {
         // Nothing is dealt with where the folder cannot be told: what lies there stays as it is.
-        if (locked < 0 && !IsGone(unresolved) && RecordsIn(place.Folder))
+        if (locked < 0 && !IsGone(unresolved) && RecordsIn(place))
             TellOnce(std::string(), FilesDamagedText(place.Folder, false, ShownName(place.Folder), unresolved));
         return String();
     }
@@ -1035,10 +1059,14 @@ String RecoverPlace(const TFilePlace& place, int locked)
         // deals with it.
         return String();
     }
-    const TRollbacksFound rollbacks = RollbackFilesOf(place.Folder);
+    const TRollbacksFound rollbacks = RollbackFilesOf(place, own);
+    // A record that cannot be gone by is named where it is the folder's: beside its files, or the
+    // data folder, or a name there of a file of the folder (the data folder keeps other folders' too).
+    auto ofFolder = [&](const std::string& name) { return FolderOf(name) != RecordsDataFolderName() || NamedForAFileOf(place.Folder, name); };
     for (const auto& [name, error] : rollbacks.Unknown) {
         const bool ofFile = std::find(own.begin(), own.end(), name) != own.end();
-        if (locked < 0) TellOnce(ofFile ? place.Path() : std::string(), UncheckedText(ofFile ? place.Path() : place.Folder, !ofFile, name, error));
+        if (locked < 0 && (ofFile || ofFolder(name)))
+            TellOnce(ofFile ? place.Path() : std::string(), UncheckedText(ofFile ? place.Path() : place.Folder, !ofFile, name, error));
     }
     for (const std::string& name : rollbacks.Own) {
         TRollback rollback;
@@ -1050,7 +1078,7 @@ String RecoverPlace(const TFilePlace& place, int locked)
             if (locked >= 0 || ofSets.Binds(place.Folder, name)) continue;
             if (std::find(own.begin(), own.end(), name) != own.end())
                 TellOnce(place.Path(), DamagedText(place.Path(), name, error));
-            else if (FolderOf(name) == place.Folder)
+            else if (ofFolder(name))
                 // Of another file of the folder, which its header no longer names.
                 TellOnce(std::string(), FilesDamagedText(place.Folder, true, "the copy of its previous content in " + ShownName(name), error));
         } else if (ofSets.Holds(rollback.FileName())) {

@@ -45,7 +45,11 @@
 // previous content is kept in K.". What another program's save under way holds is left to it.
 // Where a look at a name where a record may lie fails: "The files of F could not be checked for a
 // save that did not finish: W could not be read (Input/output error)." (of the file opened, "The
-// file X could not be checked ..."), W the name, the folder or the data folder. What cannot be
+// file X could not be checked ..."), W the name or the data folder. A folder that cannot be listed
+// (one the user may enter but not read) is looked into at the names the records of the file take,
+// its other files' left to their own opens; the data folder, where it cannot be reached, is named
+// only where the folder takes no new file of the user's (his records lie beside his files
+// elsewhere), and what it keeps of other folders only by an open in those folders. What cannot be
 // read, or is damaged, is left as it is and named: "The file X may be damaged: a save of it did
 // not finish, and the copy of its previous content in R is damaged." (or "... could not be read
 // (Input/output error).", and of the file itself "..., and it could not be read (...)."), "The files

@@ -420,16 +420,29 @@ std::string RecordsDataFolder(bool make)
     return folder;
 }
 
-bool DataFolderLooked(std::string& data)
+bool DataFolderLooked(std::string& data, const std::string& folder)
 {
     data = RecordsDataFolder(false);
-    return !data.empty() || IsGone(errno) || errno == EPERM;
+    if (!data.empty() || IsGone(errno) || errno == EPERM) return true;
+    // Where the folder takes the user's new files, his records of them lie beside them.
+    const int error = errno;
+    if (SysAccess(folder.c_str(), W_OK | X_OK) == 0) return true;
+    errno = error;
+    return false;
+}
+
+bool NamedForAFileOf(const std::string& folder, const std::string& record)
+{
+    std::vector<TFolderEntry> entries;
+    if (!ListFolder(folder, entries)) return false;
+    const std::string data = FolderOf(record);
+    return std::any_of(entries.begin(), entries.end(), [&](const TFolderEntry& entry) { return RollbackInData(data, {folder, entry.Name}) == record; });
 }
 
 bool RollbackNames(const TFilePlace& place, const TFileIdentity* identity, std::vector<std::string>& names)
 {
     std::string data;
-    const bool looked = DataFolderLooked(data);
+    const bool looked = DataFolderLooked(data, place.Folder);
     const int error = errno;
     names = {RollbackBeside(place)};
     if (!data.empty()) names.push_back(RollbackInData(data, place));
@@ -442,7 +455,7 @@ bool RollbackNames(const TFilePlace& place, const TFileIdentity* identity, std::
 bool SetNames(const std::string& folder, const TFileIdentity& identity, std::vector<std::string>& names)
 {
     std::string data;
-    const bool looked = DataFolderLooked(data);
+    const bool looked = DataFolderLooked(data, folder);
     const int error = errno;
     names = {SetBeside(folder)};
     if (!data.empty()) names.insert(names.end(), {SetInData(data, folder), NameBefore(data, SetPrefix, identity)});
@@ -556,11 +569,16 @@ bool KeptCopiesIn(const std::string& folder, const std::string& file, std::vecto
 {
     std::vector<TFolderEntry> entries;
     names.clear();
-    if (!ListFolder(folder, entries)) return false;
-    std::set<std::string> listed;
-    for (const TFolderEntry& entry : entries) listed.insert(folder + "/" + entry.Name);
-    for (int n = 1; n <= MaxKeptCopies; ++n)
-        if (const std::string kept = KeptCopyName(folder, file, n); listed.count(kept)) names.push_back(kept);
+    // A folder that cannot be listed (one the user may enter but not read) is looked into name by name.
+    const bool listed = ListFolder(folder, entries);
+    std::set<std::string> held;
+    for (const TFolderEntry& entry : entries) held.insert(folder + "/" + entry.Name);
+    for (int n = 1; n <= MaxKeptCopies; ++n) {
+        const std::string kept = KeptCopyName(folder, file, n);
+        struct stat st {};
+        if (listed ? held.count(kept) > 0 : SysLstat(kept.c_str(), &st) == 0) names.push_back(kept);
+        else if (!listed && !IsGone(errno)) return false;
+    }
     return true;
 }
 

@@ -275,8 +275,13 @@ int TakeNotedFailure();
 std::string RecordsDataFolder(bool make);
 std::string RecordsDataFolderName();
 // The data folder as RecordsDataFolder(false) gives it, true where there is none (nor anything
-// trusted there); false with errno where it could not be looked at.
-bool DataFolderLooked(std::string& data);
+// trusted there), or where no record of a file of the folder may lie there: the folder takes the
+// user's new files, and his records of them lie beside them. False with errno where it could not
+// be looked at.
+bool DataFolderLooked(std::string& data, const std::string& folder);
+// Whether the record in the data folder lies under the name a rollback file of a file of the
+// folder would (the folder listed; false where it cannot be).
+bool NamedForAFileOf(const std::string& folder, const std::string& record);
 
 // Where the rollback files of the file at the place lie: beside it, else in the data folder, under
 // the name its name gives, then, where the file's identity is given, under the one the version
@@ -315,8 +320,8 @@ TProof ProofOf(const TFileIdentity& now, const TFileIdentity& recorded, bool atI
 // fit a name.
 constexpr int MaxKeptCopies = 99;
 std::string KeptCopyName(const std::string& folder, const std::string& file, int n);
-// The names of those that a listing of the folder shows, whatever they hold, from the first; false
-// with errno where the folder could not be listed.
+// The names of those the folder holds, whatever they hold, from the first: those its listing
+// shows, or where it cannot be listed, each name looked at; false with errno where a look failed.
 bool KeptCopiesIn(const std::string& folder, const std::string& file, std::vector<std::string>& names);
 
 // Whether the open file holds exactly the bytes of that size and checksum (Checksum).

@@ -163,7 +163,7 @@ TEST(RecoveryNotices, ARecordAKillLeftWithTwoNamesIsFinished)
 TEST(RecoveryNotices, ARecordWithTwoNamesThatALookCannotTellIsNamedAndKept)
 {
     const std::string hidden = ".dorvane-0123456789abcdef.tmp";
-    for (const char* failing : {"lstat", "open", "fstat", "flock", "unlink"}) {
+    for (const char* failing : {"opendir", "readdir", "lstat", "open", "fstat", "flock", "unlink"}) {
         for (const bool set : {false, true}) {
             const std::string trace = std::string(set ? "a set file" : "a rollback file") + ", " + failing;
             TempFolder dir, data;

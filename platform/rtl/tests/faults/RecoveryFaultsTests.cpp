@@ -3,7 +3,8 @@
 // a colleague's, and a Monte-Carlo study in place over a colleague's run and over the user's own, in
 // a group folder where two users of one group work. After each round, every previous content of
 // every file of the run is at its name or in a file an open named; an open that left a record of
-// the save said so; an open without faults after a transient one leaves the run whole, nothing of
+// the save that it finds by its names (of the file opened, and of the folder's sets) said so, and
+// one that met a record damaged said so whatever record it was; an open without faults after a transient one leaves the run whole, nothing of
 // the save left; nothing of the colleague's changed; and no open tells of a change that did not
 // happen.
 #include <gtest/gtest.h>
@@ -294,6 +295,17 @@ bool HoldsRecords(const std::string& folder)
     return false;
 }
 
+// Whether the folder holds a record that an open of the run's file finds by the names it gives
+// them, whatever else fails: the folder's set files and the previous files they keep aside, and
+// the rollback file of the file opened. Those of other files, found by a listing of the folder
+// that may fail, are left to their own opens.
+bool HoldsRecordsOf(const std::string& folder, const TRun& run)
+{
+    for (const std::string& name : NamesIn(folder))
+        if (name.starts_with(".dorvane-set-") || name.starts_with(".dorvane-aside-") || name == RollbackFor(run.Opened)) return true;
+    return false;
+}
+
 // The damages a record of `size` bytes is met with: a bit flipped in each of its first 64 bytes and
 // at places after, its first block zeroed, and cut at each length to 64 and a few after.
 struct TDamage {
@@ -442,7 +454,7 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, TTally& tal
             ++tally.Failures;
             tally.Calls.insert(open.Call);
             std::string faults = FaultsOf(group, run, open.Told, TAfter::FailingOpen);
-            if (HoldsRecords(folder) && open.Told.empty()) faults += ", records left without a word";
+            if (HoldsRecordsOf(folder, run) && open.Told.empty()) faults += ", records left without a word";
             // The open after it; once for all the failures that changed nothing.
             std::string next;
             if (!unchanged || !cleanChecked) {

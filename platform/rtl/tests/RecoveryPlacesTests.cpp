@@ -1,0 +1,219 @@
+// Where the recovery cannot list a folder, or reach the user's data folder, it finds his records
+// by the names it gives them and speaks only where a record of his for the file opened or saved
+// could lie and could not be looked at: folders a user of a group may enter but not list, a data
+// folder behind a home he may not enter, and records of a folder kept in the data folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/tests/RollbackTestSupport.h"
+
+using namespace rollback;
+
+namespace {
+
+constexpr uid_t User = TTestUsers::Ben, Colleague = TTestUsers::Ana;
+
+// A folder of the base folder, of that owner and group, with those permissions.
+std::string FolderOf(const TempFolder& base, const std::string& name, uid_t owner, gid_t group, mode_t mode)
+{
+    const std::string folder = base.Folder(name);
+    EXPECT_EQ(::chown(folder.c_str(), owner, group), 0);
+    ::chmod(folder.c_str(), mode);
+    return folder;
+}
+
+// A file holding the bytes, of that owner, the group Dams, with those permissions.
+std::string FileOf(const std::string& file, const std::string& bytes, uid_t owner, mode_t mode)
+{
+    WriteAllBytes(file, bytes);
+    EXPECT_EQ(::chown(file.c_str(), owner, TTestUsers::Dams), 0);
+    ::chmod(file.c_str(), mode);
+    return file;
+}
+
+// The names in the folder that a save or an open left: records, new files, plain copies.
+std::set<std::string> LeftIn(const std::string& folder)
+{
+    std::set<std::string> left;
+    for (const std::string& name : NamesIn(folder))
+        if (name.starts_with(".dorvane-") || name.find(".previous") != std::string::npos) left.insert(name);
+    return left;
+}
+
+// The user's save of the file in place, killed once half its new bytes are written over the
+// previous ones (the first write after the room for them is taken), as the user.
+void KillHalfWritten(const std::string& place, const std::string& bytes)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t dams = TTestUsers::Dams;
+        if (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(User) != 0) ::_exit(1);
+        SetFileCallCheck([](const char* call, size_t* size) {
+            static bool roomTaken = false, halfWritten = false;
+            if (halfWritten && ChangesTheDisk(call)) ::kill(::getpid(), SIGKILL);
+            roomTaken = roomTaken || std::strcmp(call, "fallocate") == 0;
+            if (roomTaken && std::strcmp(call, "write") == 0) {
+                *size /= 2;
+                halfWritten = true;
+            }
+            return 0;
+        });
+        WriteWholeFile(String(place), bytes);
+        ::_exit(0);
+    }
+    ASSERT_EQ(ExitOf(child), -1) << place;
+}
+
+}  // namespace
+
+// A model in a folder of a colleague's that the user may enter but not list (0711, a shared
+// home) opens, and a group's drop folder he may write but not list (2733) takes his new file and
+// his save over it, without a word: no record of his can lie in the first, and his own records in
+// the second are looked at by the names they take.
+TEST(RecoveryPlaces, FoldersTheUserMayEnterButNotListSayNothing)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
+    TempFolder base;
+    ::chmod(base.Path().c_str(), 0755);
+    const UsersDataFolder data(User);
+    const std::string home = FolderOf(base, "home", Colleague, TTestUsers::AnaGroup, 0711);
+    const std::string drop = FolderOf(base, "drop", Colleague, TTestUsers::Dams, 02733);
+    const std::string model = FileOf(home + "/m.dam", "the colleague's model", Colleague, 0644), made = drop + "/report.dam";
+    const std::string told = Told(User, [&] {
+        RecoverRollbacks(String(model));
+        for (const char* bytes : {"first", "second"})
+            if (WriteWholeFile(String(made), bytes).Error != 0) std::printf("the save failed\n");
+        RecoverRollbacks(String(made));
+    });
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(ReadAllBytes(made), "second");
+    EXPECT_EQ(NamesIn(drop), std::set<std::string>{"report.dam"});
+    EXPECT_EQ(ReadAllBytes(model), "the colleague's model");
+}
+
+// A colleague's model (0664) in a folder of their group the user may write but not list (2733),
+// saved in place by him and killed: written whole before its end was cut, or half written. His
+// next open finds the rollback file by its name and puts the model back; where the model was
+// rewritten by its owner since, or removed, its previous content is kept in a plain copy beside it,
+// at the first name no file holds. Nothing of the save is left.
+TEST(RecoveryPlaces, ASaveKilledInAFolderThatCannotBeListedIsPutBackByTheNextOpen)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
+    enum TSince { Nothing, Rewritten, RewrittenBesideACopy, Removed };
+    for (const bool half : {false, true}) {
+        for (const TSince since : {Nothing, Rewritten, RewrittenBesideACopy, Removed}) {
+            const std::string trace = std::string(half ? "half written" : "written whole") + ", " + std::to_string(since);
+            TempFolder base;
+            ::chmod(base.Path().c_str(), 0755);
+            const UsersDataFolder data(User);
+            const std::string group = FolderOf(base, "group", 0, TTestUsers::Dams, 02733);
+            const std::string model = FileOf(group + "/m.dam", TaggedBytes("previous", 3000), Colleague, 0664);
+            if (half) KillHalfWritten(model, TaggedBytes("new", 4000));
+            else KillSaveInPlace(model, TaggedBytes("new", 2000), User);
+            ASSERT_EQ(LeftIn(group).size(), 1u) << trace;   // its rollback file
+            std::string kept = group + "/m.previous.dam";
+            if (since == RewrittenBesideACopy) {
+                FileOf(kept, "the colleague's copy", Colleague, 0644);
+                kept = group + "/m.previous-2.dam";
+            }
+            if (since == Removed) ::unlink(model.c_str());
+            else if (since != Nothing) FileOf(model, "rewritten by its owner", Colleague, 0664);
+            const std::string told = Told(User, [&] { RecoverRollbacks(String(model)); });
+            const std::string expected = since == Nothing  ? "The file " + model + " was put back as it was before a save that did not finish.\n"
+                                         : since == Removed ? "The file " + model + " was removed or replaced since a save of it did not finish: "
+                                                                                    "its previous content is kept in " + kept + ".\n"
+                                                            : "The file " + model + " has changed since a save that did not finish: its previous "
+                                                                                    "content is kept in " + kept + ".\n";
+            EXPECT_EQ(told, expected) << trace;
+            if (since == Nothing) {
+                EXPECT_TRUE(ReadAllBytes(model) == TaggedBytes("previous", 3000)) << trace;
+                EXPECT_EQ(LeftIn(group), std::set<std::string>()) << trace;
+            } else {
+                EXPECT_TRUE(ReadAllBytes(kept) == TaggedBytes("previous", 3000)) << trace;
+                EXPECT_EQ(LeftIn(group).count(".dorvane-rollback-" + NameSum("m.dam")), 0u) << trace;
+            }
+        }
+    }
+}
+
+// A user whose data folder cannot be reached (his home in a folder he may not enter, as a program
+// started for him keeping its caller's home gives) opens and saves in his own folder without a
+// word, a file with two names written in place among them: his records lie beside his files. An
+// open of a colleague's model in a folder he may not write, whose records would lie in the data
+// folder, names it, once in a program's run.
+TEST(RecoveryPlaces, ADataFolderThatCannotBeReachedIsNamedOnlyWhereARecordCouldLieThere)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
+    TempFolder base;
+    ::chmod(base.Path().c_str(), 0755);
+    const std::string closed = FolderOf(base, "closed", Colleague, TTestUsers::AnaGroup, 0700);
+    const EnvScope dataHome("XDG_DATA_HOME", (closed + "/data").c_str());
+    const std::string own = FolderOf(base, "own", User, TTestUsers::Dams, 0755), theirs = FolderOf(base, "theirs", Colleague, TTestUsers::Dams, 0755);
+    const std::string model = FileOf(own + "/m.dam", "previous", User, 0644), twice = FileOf(own + "/two.dam", "previous", User, 0644);
+    ::link(twice.c_str(), (own + "/two again.dam").c_str());
+    const std::string shared = FileOf(theirs + "/shared.dam", "the colleague's", Colleague, 0666);
+    const std::string ownTold = Told(User, [&] {
+        RecoverRollbacks(String(model));
+        for (const std::string& file : {model, twice})
+            if (WriteWholeFile(String(file), "saved").Error != 0) std::printf("the save of %s failed\n", file.c_str());
+    });
+    EXPECT_EQ(ownTold, "");
+    EXPECT_EQ(ReadAllBytes(model), "saved");
+    EXPECT_EQ(ReadAllBytes(own + "/two again.dam"), "saved");
+    const std::string theirsTold = Told(User, [&] {
+        RecoverRollbacks(String(shared));
+        RecoverRollbacks(String(shared));
+    });
+    EXPECT_EQ(theirsTold, "The files of " + theirs + " could not be checked for a save that did not finish: " + closed +
+                              "/data/dorvane could not be read (Permission denied).\n");
+}
+
+// A colleague's model (0666) in a folder of hers the user may not write, saved in place by him and
+// killed: its rollback file lies in his data folder. Damaged since, or given a second name (nothing
+// tells what it is), it is named by his open of another file of that folder, once in a program's
+// run; an open in another folder says nothing of it.
+TEST(RecoveryPlaces, ARecordOfTheFolderKeptInTheDataFolderIsNamedByAnOpenOfAnotherOfItsFiles)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
+    enum TDamage { AHeaderByteFlipped, CutShort, ASecondName };
+    for (const TDamage damage : {AHeaderByteFlipped, CutShort, ASecondName}) {
+        TempFolder base;
+        ::chmod(base.Path().c_str(), 0755);
+        const UsersDataFolder data(User);
+        const std::string theirs = FolderOf(base, "theirs", Colleague, TTestUsers::Dams, 0755), own = FolderOf(base, "own", User, TTestUsers::Dams, 0755);
+        const std::string model = FileOf(theirs + "/m.dam", TaggedBytes("previous", 3000), Colleague, 0666);
+        const std::string other = FileOf(theirs + "/other.dam", "another model", Colleague, 0644), mine = FileOf(own + "/mine.dam", "his", User, 0644);
+        KillSaveInPlace(model, TaggedBytes("new", 2000), User);
+        const std::vector<std::string> records = RollbackFilesIn(data.Path() + "/dorvane");
+        ASSERT_EQ(records.size(), 1u) << damage;
+        const std::string record = records[0], bytes = ReadAllBytes(record);
+        if (damage == AHeaderByteFlipped) {
+            std::string flipped = bytes;
+            flipped[30] ^= 4;
+            WriteAllBytes(record, flipped);
+        }
+        if (damage == CutShort) WriteAllBytes(record, bytes.substr(0, 10));
+        if (damage == ASecondName) ASSERT_EQ(::link(record.c_str(), (data.Path() + "/dorvane/kept").c_str()), 0);
+        const std::string left = ReadAllBytes(record);
+        const std::string told = Told(User, [&] {
+            RecoverRollbacks(String(mine));
+            RecoverRollbacks(String(other));
+            RecoverRollbacks(String(other));
+        });
+        const std::string expected =
+            damage == ASecondName
+                ? "The files of " + theirs + " could not be checked for a save that did not finish: " + record + " could not be read (Too many links).\n"
+                : "The files of " + theirs + " may be damaged: a save of one of them did not finish, and the copy of its previous content in " + record +
+                      " is damaged.\n";
+        EXPECT_EQ(told, expected) << damage;
+        EXPECT_TRUE(ReadAllBytes(record) == left) << damage;
+    }
+}
