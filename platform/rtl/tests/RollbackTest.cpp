@@ -934,3 +934,39 @@ TEST(Rollback, AColleagueCannotMakeTheUsersOwnFileARollbackFile)
     EXPECT_EQ(told, planted + ", a file of user 42002, lies where a copy of " + model + "'s previous content would; it was left as it is.\n");
     EXPECT_EQ(NamesIn(shared), (std::set<std::string>{"m.dam", RollbackFor(model)}));
 }
+
+// Where the system refuses statx (a filter answering EPERM, as some containers set): a model with
+// two names saved in place, a study of a file written in place and a file made, and a save in
+// place killed part-way, put back by the next open there, or by the next open where statx works
+// (the rollback file binds the model without a birth time, by its generation).
+TEST(Rollback, WhereTheSystemRefusesStatxSavesStudiesAndTheirRecoveryWork)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string model = dir.Make("m.dam", TaggedBytes("previous", 3000)), in = dir.Make("Statistic.in", "previous in");
+    const std::string out = dir / "Statistic.out";
+    ::link(model.c_str(), (dir / "m second.dam").c_str());
+    ::link(in.c_str(), (dir / "Statistic second.in").c_str());
+    const std::string putBack = "The file " + model + " was put back as it was before a save that did not finish.\n";
+    const std::string refused = Told(std::nullopt, [&] {
+        if (!RefuseStatx()) ::_exit(2);
+        if (WriteWholeFile(String(model), TaggedBytes("saved", 3500)).Error != 0) ::_exit(3);
+        TFileReplacement inPlace(String(in), TLinkRule::Keep), made(String(out), TLinkRule::Keep);
+        inPlace.Write("new in");
+        made.Write("new out");
+        if (CommitTogether({&inPlace, &made}) != -1) ::_exit(4);
+        KillSaveInPlace(model, TaggedBytes("killed", 2000));
+        RecoverRollbacks(String(model));
+    });
+    EXPECT_EQ(refused, putBack);
+    EXPECT_TRUE(ReadAllBytes(model) == TaggedBytes("saved", 3500));
+    EXPECT_EQ(ReadAllBytes(dir / "Statistic second.in"), "new in");
+    EXPECT_EQ(ReadAllBytes(out), "new out");
+    EXPECT_EQ(Told(std::nullopt, [&] {
+                  if (RefuseStatx()) KillSaveInPlace(model, TaggedBytes("killed", 2000));
+              }),
+              "");
+    EXPECT_EQ(Told(std::nullopt, [&] { RecoverRollbacks(String(model)); }), putBack);
+    EXPECT_TRUE(ReadAllBytes(model) == TaggedBytes("saved", 3500));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"m.dam", "m second.dam", "Statistic.in", "Statistic second.in", "Statistic.out"}));
+}
