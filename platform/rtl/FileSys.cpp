@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -62,6 +63,21 @@ bool CanWrite(const String& name)
     const fs::file_status status = fs::status(ToPath(name), ec);
     if (name.IsEmpty() || !fs::exists(status)) return false;
     return ::access(name.ToUtf8().c_str(), fs::is_directory(status) ? W_OK | X_OK : W_OK) == 0;
+}
+
+int WriteRefusal(const String& name)
+{
+    bool folder = false;
+    if (const int error = LookAt(name, folder)) return error;
+    return SysAccess(name.ToUtf8().c_str(), folder ? W_OK | X_OK : W_OK) == 0 ? 0 : errno;
+}
+
+int LookAt(const String& name, bool& folder)
+{
+    struct stat st {};
+    if (SysStat(name.ToUtf8().c_str(), &st) != 0) return errno;
+    folder = S_ISDIR(st.st_mode);
+    return 0;
 }
 
 bool CreateDir(const String& dir)

@@ -21,6 +21,12 @@ bool RenameFile(const String& oldName, const String& newName);
 // folder: it exists and the system grants writing it (and entering a folder); a folder mounted
 // read-only grants none.
 bool CanWrite(const String& name);
+// The same with the system's reason: 0 where the user may, else the error number of the look or of
+// the check of access that refused it (ENOENT where nothing is there, EACCES, EROFS ...).
+int WriteRefusal(const String& name);
+// What the name gives (a link followed): 0, `folder` telling whether it is a folder, or the error
+// number of the look (ENOENT or ENOTDIR where nothing is there).
+int LookAt(const String& name, bool& folder);
 
 // The system's words for one of its error numbers: "No space left on device".
 String SystemErrorText(int error);

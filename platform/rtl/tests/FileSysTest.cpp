@@ -102,8 +102,8 @@ TEST(FileSys, FilesAndFolders)
 }
 
 // The system grants the superuser writing whatever the permissions say: the rows that take it
-// away by permissions hold for other users only.
-TEST(FileSys, CanWriteWhatTheSystemLetsTheUserWrite)
+// away by permissions hold for other users only. What is not there is refused as missing.
+TEST(FileSys, WriteRefusalIsWhatTheSystemRefusesTheUser)
 {
     TempFolder dir;
     dir.Make("open/file.txt");
@@ -114,15 +114,15 @@ TEST(FileSys, CanWriteWhatTheSystemLetsTheUserWrite)
     const bool superuser = ::geteuid() == 0;
     const struct {
         std::string Name;
-        bool Writable;
-    } cases[] = {{dir / "open", true},
-                 {dir / "open/file.txt", true},
-                 {dir / "open/missing.txt", false},
-                 {dir / "open/file.txt/below", false},   // a file is no folder
-                 {"", false},
-                 {dir / "closed", superuser},
-                 {dir / "kept.txt", superuser}};
-    for (const auto& c : cases) EXPECT_EQ(CanWrite(String(c.Name)), c.Writable) << c.Name;
+        int Refusal;
+    } cases[] = {{dir / "open", 0},
+                 {dir / "open/file.txt", 0},
+                 {dir / "open/missing.txt", ENOENT},
+                 {dir / "open/file.txt/below", ENOTDIR},   // a file is no folder
+                 {"", ENOENT},
+                 {dir / "closed", superuser ? 0 : EACCES},
+                 {dir / "kept.txt", superuser ? 0 : EACCES}};
+    for (const auto& c : cases) EXPECT_EQ(WriteRefusal(String(c.Name)), c.Refusal) << c.Name;
     std::filesystem::permissions(dir / "closed", std::filesystem::perms::owner_all);
 }
 
