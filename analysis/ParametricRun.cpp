@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -177,18 +178,27 @@ std::vector<String> TStudyFiles::Unchosen(const std::vector<TStudyFileRow>& rows
 namespace {
 
 // Why the file a row names cannot be written where the host puts it, after "names", the file named
-// as it is shown; empty when it can.
+// as it is shown, with the reason the system gave where a look or a check of access failed; empty
+// when it can.
 String PlaceProblem(const String& place)
 {
-    const String shown = ShownName(place);
-    if (DirectoryExists(place))
-        return shown + ", which is a folder";
-    if (!DirectoryExists(ExtractFileDir(place)))
-        return "the file " + shown + ", whose folder does not exist";
-    if (!CanWrite(ExtractFileDir(place)))
-        return "the file " + shown + ", whose folder cannot be written to";
-    if (FileExists(place) && !CanWrite(place))
-        return "the file " + shown + ", which cannot be written to";
+    const String file = "the file " + ShownName(place), folder = ExtractFileDir(place);
+    auto because = [](int error) { return " (" + SystemErrorText(error) + ")"; };
+    auto missing = [](int error) { return error == ENOENT || error == ENOTDIR; };
+    bool isFolder = false;
+    const int atPlace = LookAt(place, isFolder);
+    if (atPlace == 0 && isFolder)
+        return ShownName(place) + ", which is a folder";
+    if (atPlace != 0 && !missing(atPlace))
+        return file + ", which could not be looked at" + because(atPlace);
+    if (const int atFolder = LookAt(folder, isFolder); missing(atFolder) || (atFolder == 0 && !isFolder))
+        return file + ", whose folder does not exist";
+    else if (atFolder != 0)
+        return file + ", whose folder could not be looked at" + because(atFolder);
+    if (const int refused = WriteRefusal(folder))
+        return file + ", whose folder cannot be written to" + because(refused);
+    if (const int refused = atPlace == 0 ? WriteRefusal(place) : 0)
+        return file + ", which cannot be written to" + because(refused);
     return String();
 }
 

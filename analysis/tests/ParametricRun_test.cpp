@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "analysis/tests/StudyModel.h"
 #include "analysis/tests/StudyTestSupport.h"
 #include "numerics/VEZ_vector.h"
+#include "platform/rtl/FileCalls.h"
 #include "platform/rtl/tests/ShownNames.h"
 
 namespace {
@@ -162,6 +164,47 @@ TEST(ParametricRunTest, AStudyFileThatCannotBeWrittenIsNamedAsItIsShown)
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.Message().ToUtf8(), "Cannot write file \"" + folder.Path() + "/" + n.Shown + "\": File too large");
         }
+    }
+}
+
+// A study file whose place a look or a check of access cannot tell is refused with the reason the
+// system gave, never with a cause it did not see: the look at the file, at its folder, and the
+// checks of access of the folder and of the file, failing where memory runs out, the disk fails,
+// the disk is read-only or the user may not.
+TEST(ParametricRunTest, AStudyFileWhosePlaceCannotBeCheckedIsRefusedWithTheSystemsReason)
+{
+    ScratchFolder folder;
+    TParametres m = MonteCarloModel(200);
+    TStatistiques& st = m.Statistiques;
+    st.SauverParametres = st.SauverInputCDF = st.SauverOutPutCDF = false;
+    const std::string place = folder / "Statistic.out";
+    st.FichierOutput = place;
+    WriteAllBytes(place, "previous");
+    static struct {
+        const char* Call;
+        int Nth, Error;
+        std::string Problem;
+    } cases[] = {
+        {"stat", 0, ENOMEM, ", which could not be looked at (Cannot allocate memory)"},
+        {"stat", 1, EIO, ", whose folder could not be looked at (Input/output error)"},
+        {"access", 0, EROFS, ", whose folder cannot be written to (Read-only file system)"},
+        {"access", 1, EACCES, ", which cannot be written to (Permission denied)"},
+    };
+    TSilentLongRunHost host;
+    EXPECT_EQ(StudyFilesProblem(m, true, host), String());
+    for (const auto& c : cases) {
+        static const char* call;
+        static int nth, error, seen;
+        call = c.Call;
+        nth = c.Nth;
+        error = c.Error;
+        seen = 0;
+        SetFileCallCheck([](const char* name, size_t*) { return std::strcmp(name, call) == 0 && seen++ == nth ? error : 0; });
+        const String problem = StudyFilesProblem(m, true, host);
+        SetFileCallCheck(nullptr);
+        EXPECT_EQ(problem, "the output option \"Save output Parameter in File:\" names the file " + place + c.Problem +
+                               ". Choose other file names in the window \"Probabilistic Analyses - Output Options\"")
+            << c.Call << " " << c.Nth;
     }
 }
 

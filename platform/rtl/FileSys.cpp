@@ -57,14 +57,6 @@ bool DirectoryExists(const String& dir)
     return !dir.IsEmpty() && fs::is_directory(ToPath(dir), ec);
 }
 
-bool CanWrite(const String& name)
-{
-    std::error_code ec;
-    const fs::file_status status = fs::status(ToPath(name), ec);
-    if (name.IsEmpty() || !fs::exists(status)) return false;
-    return ::access(name.ToUtf8().c_str(), fs::is_directory(status) ? W_OK | X_OK : W_OK) == 0;
-}
-
 int WriteRefusal(const String& name)
 {
     bool folder = false;

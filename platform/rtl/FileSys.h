@@ -17,12 +17,10 @@ bool ForceDirectories(const String& dir);       // every missing level; true whe
 bool RemoveDir(const String& dir);              // an empty folder
 bool DeleteFile(const String& fileName);
 bool RenameFile(const String& oldName, const String& newName);
-// Whether the user may write the file that the name gives, or make and replace files in the
-// folder: it exists and the system grants writing it (and entering a folder); a folder mounted
-// read-only grants none.
-bool CanWrite(const String& name);
-// The same with the system's reason: 0 where the user may, else the error number of the look or of
-// the check of access that refused it (ENOENT where nothing is there, EACCES, EROFS ...).
+// Why the user may not write the file that the name gives, or make and replace files in the
+// folder: 0 where it exists and the system grants writing it (and entering a folder), else the
+// error number of the look or of the check of access that refused it (ENOENT where nothing is
+// there, EACCES, EROFS where its disk is mounted read-only ...).
 int WriteRefusal(const String& name);
 // What the name gives (a link followed): 0, `folder` telling whether it is a folder, or the error
 // number of the look (ENOENT or ENOTDIR where nothing is there).
