@@ -52,13 +52,24 @@ auto Uninterrupted(TCall call)
 
 }  // namespace
 
+namespace {
+
+// The check told of an open or a rename with its flags, which it may read but not change.
+bool RefusedWithFlags(const char* call, unsigned int flags)
+{
+    size_t told = flags;
+    return Refused(call, &told);
+}
+
+}  // namespace
+
 int SysOpen(const char* name, int flags, mode_t mode)
 {
-    return Uninterrupted([&] { return Refused("open") ? -1 : ::open(name, flags, mode); });
+    return Uninterrupted([&] { return RefusedWithFlags("open", static_cast<unsigned int>(flags)) ? -1 : ::open(name, flags, mode); });
 }
 int SysOpenat(int at, const char* name, int flags)
 {
-    return Uninterrupted([&] { return Refused("open") ? -1 : ::openat(at, name, flags); });
+    return Uninterrupted([&] { return RefusedWithFlags("open", static_cast<unsigned int>(flags)) ? -1 : ::openat(at, name, flags); });
 }
 ssize_t SysPread(int handle, void* bytes, size_t size, off_t at)
 {
@@ -129,7 +140,7 @@ int SysPosixFallocate(int handle, off_t size)
 }
 int SysFsync(int handle) { return Uninterrupted([&] { return Refused("fsync") ? -1 : ::fsync(handle); }); }
 int SysFtruncate(int handle, off_t size) { return Uninterrupted([&] { return Refused("ftruncate") ? -1 : ::ftruncate(handle, size); }); }
-int SysRename(const char* from, const char* to) { return Refused("rename") ? -1 : ::rename(from, to); }
+int SysRename(const char* from, const char* to) { return RefusedWithFlags("rename", 0) ? -1 : ::rename(from, to); }
 int SysLink(const char* from, const char* to, bool followLink)
 {
     return Refused("link") ? -1 : ::linkat(AT_FDCWD, from, AT_FDCWD, to, followLink ? AT_SYMLINK_FOLLOW : 0);
@@ -257,8 +268,8 @@ std::string FolderOf(const std::string& file) { return std::filesystem::path(fil
 bool NameWithoutReplacing(const std::string& from, const std::string& to, bool unnamed)
 {
     if (unnamed) return SysLink(from.c_str(), to.c_str(), true) == 0;
-    if (Refused("rename")) return false;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (!RefusedWithFlags("rename", RENAME_NOREPLACE) && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system that renames only by replacing: a second name, then the first removed.
     if (SysLink(from.c_str(), to.c_str(), false) != 0) return false;

@@ -17,14 +17,16 @@
 // "mkdir", and a folder's listing, "opendir" and "readdir"; and the parts of a file's identity,
 // "identity", "birth time", "generation", "owner"): it answers an error number to fail the call
 // with, or 0 to let it run; for a write it may lower *bytes, the bytes the write is asked to write,
-// to have it write fewer; for a file's identity *bytes is the device number read, which it may
-// change, as a disk attached again under another number would; for the owner of a file whose
-// identity is read, *bytes is the user's number read, which it may change (bytes is null for the
-// other calls); for the birth time and the generation of a file whose identity is read, ENOTSUP
-// has it read as none, as on a file system that keeps none (another error has the identity's
-// reading fail with it), and for the generation *bytes is the number read, which it may change, as
-// a reused inode's would. A call the system may interrupt (open, read, write, flock, ftruncate,
-// fallocate, fsync, ioctl) is made again where it answers EINTR. Null: none.
+// to have it write fewer; for an open or a rename *bytes holds the call's flags (O_TMPFILE ...,
+// RENAME_NOREPLACE), which it may read, so as to refuse what a file system lacks; for a file's
+// identity *bytes is the device number read, which it may change, as a disk attached again under
+// another number would; for the owner of a file whose identity is read, *bytes is the user's number
+// read, which it may change (bytes is null for the other calls); for the birth time and the
+// generation of a file whose identity is read, ENOTSUP has it read as none, as on a file system
+// that keeps none (another error has the identity's reading fail with it), and for the generation
+// *bytes is the number read, which it may change, as a reused inode's would. A call the system may
+// interrupt (open, read, write, flock, ftruncate, fallocate, fsync, ioctl) is made again where it
+// answers EINTR. Null: none.
 using TFileCallCheck = int (*)(const char* call, size_t* bytes);
 void SetFileCallCheck(TFileCallCheck check);
 

@@ -318,3 +318,31 @@ TEST(FileCalls, WhereTheSystemRefusesStatxAnIdentityIsReadFromThePlainStatus)
     }
     ::close(handle);
 }
+
+// The check is told an open's and a rename's flags, and so can stand for a file system that lacks
+// what they ask: refusing unnamed files (EOPNOTSUPP), a new file is made under a hidden name; refusing
+// a rename that replaces nothing (EINVAL), a file is given a name by a second name, the first then
+// removed, and still never over another file.
+TEST(FileCalls, TheCheckSeesTheFlagsOfAnOpenAndARename)
+{
+    TempFolder dir;
+    SetFileCallCheck([](const char* call, size_t* flags) {
+        if (std::strcmp(call, "open") == 0 && (*flags & O_TMPFILE) == O_TMPFILE) return EOPNOTSUPP;
+        return std::strcmp(call, "rename") == 0 && (*flags & RENAME_NOREPLACE) ? EINVAL : 0;
+    });
+    std::string made;
+    int slot = -1;
+    const int handle = OpenNewFile(dir.Path(), 0600, made, slot);
+    EXPECT_GE(handle, 0);
+    EXPECT_TRUE(IsNewFileName(std::filesystem::path(made).filename().string())) << made;
+    const std::string taken = dir.Make("taken.dam", "another file");
+    errno = 0;
+    EXPECT_FALSE(NameWithoutReplacing(made, taken, false));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_TRUE(NameWithoutReplacing(made, dir / "m.dam", false));
+    SetFileCallCheck(nullptr);
+    ReleasePendingName(slot);
+    ::close(handle);
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"m.dam", "taken.dam"}));
+    EXPECT_EQ(ReadAllBytes(taken), "another file");
+}
