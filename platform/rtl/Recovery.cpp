@@ -341,7 +341,7 @@ bool Resolve(TRollback& rollback, const TFilePlace& place, int target, bool putB
         const int left = errno;
         Notice(dropped ? PutBackText(file, kept) : PutBackText(file, kept, name, left));
         if (!dropped) FirstTime(name + " left");   // told once in a run
-        return true;
+        return dropped;
     }
     // Not written over: its bytes are kept, and its previous content beside them. Not put back:
     // the rollback file stays for the next open to try again.

@@ -214,6 +214,40 @@ TEST(SetRecovery, ASetStaysWhileAFileOfItCannotBePutBack)
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "Statistic.out"}));
 }
 
+// A study written in place (each file with a second name) killed once "Statistic.in" had its new
+// content, opened while the rollback file of "Statistic.in" cannot be removed once it is put back
+// (the first removal failing): the open says so, and the set stays, so that the next open, which
+// finds that rollback file by the set whatever the folder lets it list, removes it and the set.
+TEST(SetRecovery, ASetStaysUntilTheRecordsOfItsFilesAreGone)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string in = dir.Make("Statistic.in", "previous in"), out = dir.Make("Statistic.out", "previous out");
+    for (const std::string& file : {in, out}) ::link(file.c_str(), (file + " again").c_str());
+    KillSet({{in, "new in"}, {out, "new out"}}, "write", [&] { return ReadAllBytes(in) == "new in"; });
+    const std::string rollback = dir / RollbackFor(in);
+    ASSERT_TRUE(fs::exists(rollback));
+    Notices.clear();
+    SetFileNotice(Collect);
+    static bool failed;
+    failed = false;
+    SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "unlink") == 0 && !std::exchange(failed, true) ? EIO : 0; });
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileCallCheck(nullptr);
+    EXPECT_EQ(Notices, std::vector<String>{"The file " + String(in) + " was put back as it was before a save that did not finish; " + String(rollback) +
+                                           ", which keeps its previous content, could not be removed (folder " + String(dir.Path()) +
+                                           ": Input/output error)."});
+    EXPECT_EQ(ReadAllBytes(in), "previous in");
+    EXPECT_TRUE(fs::exists(SetFileIn(dir.Path())));
+    Notices.clear();
+    EXPECT_EQ(RecoverRollbacks(String(out)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, std::vector<String>());
+    EXPECT_EQ(ReadAllBytes(in), "previous in");
+    EXPECT_EQ(ReadAllBytes(out), "previous out");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "Statistic.in again", "Statistic.out", "Statistic.out again"}));
+}
+
 // A study written in place ("PDF_CDF.in" has a second name) killed before its first byte, once
 // "Statistic.out" had its new content. Where the rollback file the next open finds beside
 // "PDF_CDF.in" was made for its other name, by a save of that name before (its previous content
