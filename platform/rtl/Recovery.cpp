@@ -674,15 +674,17 @@ TSetOutcome ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& m
         }
         return TSetOutcome::Unread;
     }
-    bool previous = false, other = false, letGo = false;
+    bool previous = false, previousAtName = false, other = false, letGo = false;
     for (size_t i = 0; i < members.size(); ++i) {
         const TMemberFound& f = found[i];
         const TSetMember::TKind kind = members[i].Kind;
-        previous = previous || f.State == TRollback::Previous || f.State == TRollback::Mixed;
+        const bool before = f.State == TRollback::Previous || f.State == TRollback::Mixed;
+        previous = previous || before;
+        previousAtName = previousAtName || (before && f.PlaceHeld);
         other = other || f.State == TRollback::Changed;
         letGo = letGo || (f.State == TRollback::New && kind != TSetMember::New && !f.PreviousKept(kind));
     }
-    const bool placed = !previous && (!other || letGo);
+    const bool placed = letGo ? !previousAtName : !previous && !other;
     bool whole = true;
     for (size_t i = 0; i < members.size(); ++i) whole = ResolveMember(place.Folder, members[i], found[i], placed) && whole;
     SyncFolder(place.Folder);
@@ -760,7 +762,7 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, TLeft
 {
     const std::string& folder = place.Folder;
     std::vector<std::string> names;
-    if (!SetNames(folder, identity, names)) {
+    if (!SetNames(place, identity, names)) {
         TellOnce(std::string(), UncheckedText(folder, true, RecordsDataFolderName(), errno));
         left.All = true;
     }

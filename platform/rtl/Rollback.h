@@ -37,8 +37,8 @@
 // what the save wrote is named and its previous content kept in a plain copy, whether or not the
 // set took its places; a plain copy that a recovery killed part-way made is named by the next. A
 // set is taken to have put every file in its place only where no file holds its previous content
-// and either every file holds its new content or one shows that the save went on past its places;
-// else the others are put back.
+// and either every file holds its new content or one shows that the save went on past its places
+// (a file of it removed since is then the user's); else the others are put back.
 //
 // Only what the user running the program made is read, locked or acted on: a regular file with
 // one name, owned by the user, that no one else may read or write (so that a colleague who may

@@ -612,6 +612,30 @@ TEST(SetRecovery, AFinishedRunEditedSinceIsNotUnwound)
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"PDF_CDF.in", "Statistic.in", "Statistic.out"}));
 }
 
+// A study replacing three files killed once every file had its place, as it let go what it kept of
+// the previous files ("Statistic.in"'s let go, "PDF_CDF.in"'s and "Statistic.out"'s not yet);
+// then the user removes "Statistic.out". The save went past its places: the next open leaves the
+// run new and the removed file removed, and lets go what the save kept, without a word.
+TEST(SetRecovery, AFinishedRunWithAFileRemovedSinceIsNotUnwound)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string in = dir.Make("Statistic.in", "previous in"), cdf = dir.Make("PDF_CDF.in", "previous cdf");
+    const std::string out = dir.Make("Statistic.out", "previous out");
+    KillSet({{in, "new in"}, {cdf, "new cdf"}, {out, "new out"}}, "unlink", [&] { return AsideHolding(dir.Path(), "previous in").empty(); });
+    ASSERT_TRUE(fs::exists(SetFileIn(dir.Path())));
+    ASSERT_FALSE(AsideHolding(dir.Path(), "previous out").empty());
+    ::unlink(out.c_str());
+    Notices.clear();
+    SetFileNotice(Collect);
+    EXPECT_EQ(RecoverRollbacks(String(in)), String());
+    SetFileNotice(nullptr);
+    EXPECT_EQ(Notices, std::vector<String>());
+    EXPECT_EQ(ReadAllBytes(in), "new in");
+    EXPECT_EQ(ReadAllBytes(cdf), "new cdf");
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"PDF_CDF.in", "Statistic.in"}));
+}
+
 // A study (of "Statistic.in", made new, and "Statistic.out", replaced) killed once "Statistic.in"
 // had its place and before "Statistic.out" had its; then another file takes the name
 // "Statistic.out". The new "Statistic.in" does not show that the study went past its places: the
