@@ -653,8 +653,10 @@ enum class TSetOutcome { Done, Stays, Running, Unread };
 // The set took its places where no file holds its previous content, whole or in part, and either
 // every file holds its new content or one shows that the save went on past its places: it holds
 // its new content and what the save kept of its previous content is gone, which only a save that
-// had placed every file lets go. Another file at a member's name may have come before the save's
-// own file got there: then the others are put back, and nothing of the previous files is lost.
+// had placed every file lets go. A file of it with nothing at its name but its previous file kept
+// aside was then removed since, by the user. Another file at a member's name may have come before
+// the save's own file got there: then the others are put back, and nothing of the previous files
+// is lost.
 TSetOutcome ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members, long long setBorn, String& refusal)
 {
     std::vector<TMemberFound> found(members.size());
@@ -823,12 +825,12 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, TLeft
     return String();
 }
 
-// Whether a set file of the user's for the folder stays, or may: a save under way, one an open has
-// yet to deal with, or one that could not be looked at.
-bool SetStays(const std::string& folder, const TFileIdentity& identity)
+// Whether a set file of the user's for the folder of the file at the place stays, or may: a save
+// under way, one an open has yet to deal with, or one that could not be looked at.
+bool SetStays(const TFilePlace& place, const TFileIdentity& identity)
 {
     std::vector<std::string> names;
-    if (!SetNames(folder, identity, names)) return true;
+    if (!SetNames(place, identity, names)) return true;
     return std::any_of(names.begin(), names.end(), [](const std::string& name) {
         const TFound look = LookAtRecord(name);
         return look == TFound::Own || look == TFound::Unknown;
@@ -836,38 +838,6 @@ bool SetStays(const std::string& folder, const TFileIdentity& identity)
 }
 
 // ---- Rollback files of the folder ---------------------------------------------------------------
-
-// The rollback files that may be made for files of the folder of the file at the place: the
-// user's own beside them and in the data folder, and what could not be looked at (a name, or the
-// data folder where one may lie there, and why). A folder that cannot be listed (one the user may
-// enter but not read) is looked into at the names the file's own take (`own`): another file's are
-// left to its own open.
-struct TRollbacksFound {
-    std::vector<std::string> Own;
-    std::vector<std::pair<std::string, int>> Unknown;
-};
-
-TRollbacksFound RollbackFilesOf(const TFilePlace& place, const std::vector<std::string>& own)
-{
-    TRollbacksFound found;
-    std::string data;
-    if (!DataFolderLooked(data, place.Folder)) found.Unknown.emplace_back(RecordsDataFolderName(), errno);
-    for (const std::string& at : {place.Folder, data == place.Folder ? std::string() : data}) {
-        if (at.empty()) continue;
-        std::vector<TFolderEntry> entries;
-        std::vector<std::string> names;
-        if (ListFolder(at, entries, IsRollbackName))
-            for (const TFolderEntry& entry : entries) names.push_back(at + "/" + entry.Name);
-        else
-            std::copy_if(own.begin(), own.end(), std::back_inserter(names), [&](const std::string& name) { return FolderOf(name) == at; });
-        for (const std::string& name : names) {
-            const TFound look = LookAtRecord(name);
-            if (look == TFound::Own) found.Own.push_back(name);
-            else if (look == TFound::Unknown) found.Unknown.emplace_back(name, errno);
-        }
-    }
-    return found;
-}
 
 // Whether the folder's listing was refused (errno EACCES) as the user may not read the folder, as
 // its permissions say too: a folder he may enter but not list (a shared home, a group's drop
@@ -878,6 +848,40 @@ bool MayNotList(const std::string& folder)
     const bool refused = error == EACCES && SysAccess(folder.c_str(), R_OK) != 0 && errno == EACCES;
     errno = error;
     return refused;
+}
+
+// The rollback files that may be made for files of the folder of the file at the place: the
+// user's own beside them and in the data folder, and what could not be looked at (a name, or a
+// folder, where a record for the file may lie there, and why). A folder the user may not list (one
+// he may enter but not read) is looked into at the names the file's own take (`own`): another
+// file's are left to its own open; so is one whose listing fails otherwise, which is named too.
+struct TRollbacksFound {
+    std::vector<std::string> Own;
+    std::vector<std::pair<std::string, int>> Unknown;
+};
+
+TRollbacksFound RollbackFilesOf(const TFilePlace& place, const std::vector<std::string>& own)
+{
+    TRollbacksFound found;
+    std::string data;
+    if (!DataFolderLooked(data, place)) found.Unknown.emplace_back(RecordsDataFolderName(), errno);
+    for (const std::string& at : {place.Folder, data == place.Folder ? std::string() : data}) {
+        if (at.empty()) continue;
+        std::vector<TFolderEntry> entries;
+        std::vector<std::string> names;
+        if (ListFolder(at, entries, IsRollbackName)) {
+            for (const TFolderEntry& entry : entries) names.push_back(at + "/" + entry.Name);
+        } else {
+            if (!MayNotList(at) && (at == place.Folder || DataMayHoldRecordsFor(place))) found.Unknown.emplace_back(at, errno);
+            std::copy_if(own.begin(), own.end(), std::back_inserter(names), [&](const std::string& name) { return FolderOf(name) == at; });
+        }
+        for (const std::string& name : names) {
+            const TFound look = LookAtRecord(name);
+            if (look == TFound::Own) found.Own.push_back(name);
+            else if (look == TFound::Unknown) found.Unknown.emplace_back(name, errno);
+        }
+    }
+    return found;
 }
 
 // The names in the folder of the file with that inode; false with errno where it cannot be listed.
@@ -902,7 +906,7 @@ struct TTarget {
     int Handle = -1;
     bool Opened = false;                // by the recovery, which closes it
     TProof Left = TProof::Another;      // no file found: what stands at its name (KeepForGoneFile)
-    std::string Unread;                 // a name of it that could not be looked at, opened, locked or read, left for a later open
+    std::string Unread;                 // a name of it, or the folder, that could not be looked at, opened, locked, read or listed, left for a later open
     int Error = 0;                      // why
 
     TTarget() = default;
@@ -928,10 +932,10 @@ bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TT
     TakeNotedFailure();
     struct stat atPlace {};
     const bool placeHeld = locked >= 0 ? Noted(SysFstat(locked, &atPlace) == 0) : Noted(SysLstat(place.Path().c_str(), &atPlace) == 0);
+    if (const int error = TakeNotedFailure()) return unread(place.Folder + "/" + rollback.FileName(), error);
     // In a folder the user may not list the file is looked for at its name alone.
     std::vector<std::string> names = {rollback.FileName()}, ofInode;
-    if (!NamesOfInode(place.Folder, rollback.File().Inode, ofInode) && !MayNotList(place.Folder)) Noted(false);
-    if (const int error = TakeNotedFailure()) return unread(place.Folder + "/" + rollback.FileName(), error);
+    if (!NamesOfInode(place.Folder, rollback.File().Inode, ofInode) && !MayNotList(place.Folder) && !IsGone(errno)) return unread(place.Folder, errno);
     for (const std::string& name : ofInode)
         if (name != rollback.FileName()) names.push_back(name);
     for (const std::string& name : names) {
@@ -988,7 +992,9 @@ String Recover(TRollback& rollback, const TFilePlace& place, int locked)
     const TFound still = StillNamed(rollback.Name(), rollback.Handle());
     if (still == TFound::Unknown) TellOnce(file, DamagedText(file, rollback.Name(), errno));
     if (still != TFound::Own) return String();
-    if (!target.Unread.empty())
+    if (target.Unread == place.Folder)
+        TellOnce(file, UncheckedText(file, false, place.Folder, target.Error));
+    else if (!target.Unread.empty())
         TellOnce(target.Unread, DamagedText(target.Unread, std::string(), target.Error));
     else if (target.Name.empty())
         KeepForGoneFile(rollback, place.Folder, target.Left);
@@ -1025,7 +1031,7 @@ bool RecordsIn(const TFilePlace& place)
         for (const TFolderEntry& entry : entries) names.push_back(place.Folder + "/" + entry.Name);
     } else {
         RollbackNames(place, nullptr, names);
-        SetNames(place.Folder, TFileIdentity(), sets);
+        SetNames(place, TFileIdentity(), sets);
         names = {names.front(), sets.front()};   // beside the file
     }
     return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
@@ -1056,7 +1062,7 @@ String RecoverPlace(const TFilePlace& place, int locked)
         if (String refusal = RecoverSets(place, folder, ofSets); !refusal.IsEmpty()) return refusal;
         for (const std::string& name : own)
             if (LookAtRecord(name) == TFound::Foreign) NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
-    } else if (SetStays(place.Folder, folder)) {
+    } else if (SetStays(place, folder)) {
         // The rollback files of a folder where a set stays may be its own: left to the open that
         // deals with it.
         return String();

@@ -420,15 +420,20 @@ std::string RecordsDataFolder(bool make)
     return folder;
 }
 
-bool DataFolderLooked(std::string& data, const std::string& folder)
+bool DataMayHoldRecordsFor(const TFilePlace& place)
+{
+    // Where the folder takes the user's new files, his records of its files lie beside them; where
+    // he may not write the file, no save of his wrote it in place.
+    const int error = errno;
+    const bool may = SysAccess(place.Folder.c_str(), W_OK | X_OK) != 0 && (SysAccess(place.Path().c_str(), W_OK) == 0 || (errno != EACCES && !IsGone(errno)));
+    errno = error;
+    return may;
+}
+
+bool DataFolderLooked(std::string& data, const TFilePlace& place)
 {
     data = RecordsDataFolder(false);
-    if (!data.empty() || IsGone(errno) || errno == EPERM) return true;
-    // Where the folder takes the user's new files, his records of them lie beside them.
-    const int error = errno;
-    if (SysAccess(folder.c_str(), W_OK | X_OK) == 0) return true;
-    errno = error;
-    return false;
+    return !data.empty() || IsGone(errno) || errno == EPERM || !DataMayHoldRecordsFor(place);
 }
 
 bool NamedForAFileOf(const std::string& folder, const std::string& record)
@@ -442,7 +447,7 @@ bool NamedForAFileOf(const std::string& folder, const std::string& record)
 bool RollbackNames(const TFilePlace& place, const TFileIdentity* identity, std::vector<std::string>& names)
 {
     std::string data;
-    const bool looked = DataFolderLooked(data, place.Folder);
+    const bool looked = DataFolderLooked(data, place);
     const int error = errno;
     names = {RollbackBeside(place)};
     if (!data.empty()) names.push_back(RollbackInData(data, place));
@@ -452,10 +457,11 @@ bool RollbackNames(const TFilePlace& place, const TFileIdentity* identity, std::
     return looked;
 }
 
-bool SetNames(const std::string& folder, const TFileIdentity& identity, std::vector<std::string>& names)
+bool SetNames(const TFilePlace& place, const TFileIdentity& identity, std::vector<std::string>& names)
 {
+    const std::string& folder = place.Folder;
     std::string data;
-    const bool looked = DataFolderLooked(data, folder);
+    const bool looked = DataFolderLooked(data, place);
     const int error = errno;
     names = {SetBeside(folder)};
     if (!data.empty()) names.insert(names.end(), {SetInData(data, folder), NameBefore(data, SetPrefix, identity)});

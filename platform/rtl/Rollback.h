@@ -274,11 +274,14 @@ int TakeNotedFailure();
 // (nothing there is trusted), another where it could not be looked at.
 std::string RecordsDataFolder(bool make);
 std::string RecordsDataFolderName();
+// Whether a record for the file at the place may lie in the data folder: not where its folder takes
+// the user's new files (his records of them lie beside them), nor where he may not write the file
+// (no save of his wrote it in place). errno is kept.
+bool DataMayHoldRecordsFor(const TFilePlace& place);
 // The data folder as RecordsDataFolder(false) gives it, true where there is none (nor anything
-// trusted there), or where no record of a file of the folder may lie there: the folder takes the
-// user's new files, and his records of them lie beside them. False with errno where it could not
-// be looked at.
-bool DataFolderLooked(std::string& data, const std::string& folder);
+// trusted there), or where no record for the file at the place may lie there; false with errno
+// where it could not be looked at.
+bool DataFolderLooked(std::string& data, const TFilePlace& place);
 // Whether the record in the data folder lies under the name a rollback file of a file of the
 // folder would (the folder listed; false where it cannot be).
 bool NamedForAFileOf(const std::string& folder, const std::string& record);
@@ -288,9 +291,10 @@ bool NamedForAFileOf(const std::string& folder, const std::string& record);
 // before gave. False with errno where the data folder could not be looked at (the names beside it
 // given all the same).
 bool RollbackNames(const TFilePlace& place, const TFileIdentity* identity, std::vector<std::string>& names);
-// Where the set files of the folder lie: beside its files, in the data folder, and there as the
-// earliest version named it, from the folder's device and inode; false with errno as RollbackNames.
-bool SetNames(const std::string& folder, const TFileIdentity& identity, std::vector<std::string>& names);
+// Where the set files of the folder of the file at the place lie: beside its files, in the data
+// folder, and there as the earliest version named it, from the folder's device and inode (its
+// identity); false with errno as RollbackNames.
+bool SetNames(const TFilePlace& place, const TFileIdentity& identity, std::vector<std::string>& names);
 
 // What a record's name holds, looked at without being opened: nothing (Missing), a file that is no
 // record of the user's (Foreign: another user's, one others may read or write, one of another

@@ -146,9 +146,10 @@ TEST(RecoveryPlaces, ASaveKilledInAFolderThatCannotBeListedIsPutBackByTheNextOpe
 
 // A user whose data folder cannot be reached (his home in a folder he may not enter, as a program
 // started for him keeping its caller's home gives) opens and saves in his own folder without a
-// word, a file with two names written in place among them: his records lie beside his files. An
-// open of a colleague's model in a folder he may not write, whose records would lie in the data
-// folder, names it, once in a program's run.
+// word, a file with two names written in place among them: his records lie beside his files; and
+// opens a colleague's model he may not write, in her folder, without a word: no save of his wrote
+// it. An open of a colleague's model he may write in a folder he may not, whose records would lie
+// in the data folder, names it, once in a program's run.
 TEST(RecoveryPlaces, ADataFolderThatCannotBeReachedIsNamedOnlyWhereARecordCouldLieThere)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
@@ -160,8 +161,10 @@ TEST(RecoveryPlaces, ADataFolderThatCannotBeReachedIsNamedOnlyWhereARecordCouldL
     const std::string model = FileOf(own + "/m.dam", "previous", User, 0644), twice = FileOf(own + "/two.dam", "previous", User, 0644);
     ::link(twice.c_str(), (own + "/two again.dam").c_str());
     const std::string shared = FileOf(theirs + "/shared.dam", "the colleague's", Colleague, 0666);
+    const std::string kept = FileOf(theirs + "/kept.dam", "the colleague's", Colleague, 0644);
     const std::string ownTold = Told(User, [&] {
         RecoverRollbacks(String(model));
+        RecoverRollbacks(String(kept));
         for (const std::string& file : {model, twice})
             if (WriteWholeFile(String(file), "saved").Error != 0) std::printf("the save of %s failed\n", file.c_str());
     });
