@@ -227,25 +227,28 @@ inline void ClaimFile(const std::string& rollback, const std::string& file, long
 // The files at the names in the folder given their new contents as the program saves them, by the
 // user of the group Dams in a process of his own, killed before the first file call that may change
 // the disk that `kill` takes (its name, and how many such calls came before): one file as a model
-// is saved, several as a study saves its files, as one set. True where it was killed, false where
-// it ended first.
+// is saved, several as a study saves its files, as one set. Where given, `system` answers each call
+// as the file system would (one that lacks a call refuses it). True where it was killed, false
+// where it ended first.
 using TKillAt = bool (*)(const char* call, int before);
 inline bool SaveKilled(uid_t user, const std::string& folder, const std::vector<std::string>& names, const std::vector<std::string>& contents,
-                       TKillAt kill)
+                       TKillAt kill, TFileCallCheck system = nullptr)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         const gid_t dams = TTestUsers::Dams;
         if (::setgroups(1, &dams) != 0 || ::setgid(TTestUsers::Dams) != 0 || ::setuid(user) != 0) ::_exit(1);
         static TKillAt killAt;
+        static TFileCallCheck answer;
         static int calls;
         killAt = kill;
+        answer = system;
         calls = 0;
-        SetFileCallCheck([](const char* call, size_t*) {
+        SetFileCallCheck([](const char* call, size_t* bytes) {
             // Killed before a call that changes nothing on disk, the save leaves what it leaves
             // before the next one.
             if (ChangesTheDisk(call) && killAt(call, calls++)) ::kill(::getpid(), SIGKILL);
-            return 0;
+            return answer ? answer(call, bytes) : 0;
         });
         if (names.size() == 1) ::_exit(WriteWholeFile(String(folder + "/" + names[0]), contents[0]).Error == 0 ? 0 : 2);
         std::vector<std::unique_ptr<TFileReplacement>> files;

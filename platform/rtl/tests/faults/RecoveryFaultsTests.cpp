@@ -1,11 +1,15 @@
 // What a save killed at any of its file calls leaves, met by an open that fails at any of its own
-// file calls in turn, or by an open that finds any record of it damaged: a model saved in place over
-// a colleague's, and a Monte-Carlo study in place over a colleague's run and over the user's own, in
-// a group folder where two users of one group work. After each round, every previous content of
-// every file of the run is at its name or in a file an open named; an open that left a record of
-// the save that it finds by its names (of the file opened, and of the folder's sets) said so, and
-// one that met a record damaged said so whatever record it was; an open without faults after a transient one leaves the run whole, nothing of
-// the save left; nothing of the colleague's changed; and no open tells of a change that did not
+// file calls in turn, or by an open that finds any record of it damaged, or on a full disk, or once
+// a file of the run was removed: a model saved in place over a colleague's, and a Monte-Carlo study
+// in place over a colleague's run and over the user's own, in a group folder where two users of one
+// group work; and the same where the user may not list the folder, where the file system has no
+// unnamed files and renames only by replacing, or has neither unnamed files nor hard links, and
+// where the system refuses statx. After each round, every previous content of every file of the
+// run is at its name or in a file an open named; an open that left a record of the save said so;
+// an open without faults after a transient one leaves the run whole, nothing of the save left
+// (where the user may not list the folder, the opens of the run's files, as the next save of the
+// study makes them, find what the open of the model could not, and the hidden new files a killed
+// save left stay); nothing of the colleague's changed; and no open tells of a change that did not
 // happen.
 #include <gtest/gtest.h>
 
@@ -90,40 +94,75 @@ bool IsRecordName(const std::string& name)
     return false;
 }
 
-// The errors a call is failed with: any call with an input/output error; a look or an open too
-// where memory runs out or the user may not; a call the system may interrupt, with EINTR too.
-// Under the address sanitizer, whose processes cost many times as much to start (each kill of a
-// save is one), an input/output error alone.
+// The file system the runs are saved and opened on, as the saving machinery meets it: the folder's
+// permissions, and the calls the file system lacks, refused as it refuses them. On the first, every
+// error a call may give and every damage of a record are swept; on the others, calls failing with
+// an input/output error.
+struct TFileSystem {
+    const char* What;
+    mode_t FolderMode;
+    TFileCallCheck Answer;
+    bool Thorough;
+    // Whether the user, of the folder's group, may list it: where he may not, the records of the
+    // run's files are found by their own opens, as the next save of the study makes them, and the
+    // hidden new files a killed save left are left.
+    bool Listed() const { return (FolderMode & S_IRGRP) != 0; }
+};
+
+bool Unnamed(const char* call, size_t* flags) { return std::strcmp(call, "open") == 0 && (*flags & O_TMPFILE) == O_TMPFILE; }
+
+const TFileSystem FileSystems[] = {
+    {"", 02775, nullptr, true},
+    {" where the user may not list the folder", 02733, nullptr, false},
+    // A file system in user space, or a network one: new files are named by a second name, the
+    // first then removed.
+    {" without unnamed files, renaming only by replacing", 02775,
+     [](const char* call, size_t* flags) {
+         if (Unnamed(call, flags)) return EOPNOTSUPP;
+         return std::strcmp(call, "rename") == 0 && (*flags & RENAME_NOREPLACE) ? EINVAL : 0;
+     },
+     false},
+    // One that names files once only: a set keeps a previous file aside by renaming it.
+    {" without unnamed files nor hard links", 02775,
+     [](const char* call, size_t* flags) { return Unnamed(call, flags) ? EOPNOTSUPP : std::strcmp(call, "link") == 0 ? EPERM : 0; }, false},
+    {" where the system refuses statx", 02775, [](const char* call, size_t*) { return std::strcmp(call, "statx") == 0 ? EPERM : 0; }, false},
+};
+
+// The errors a call is failed with: any call with an input/output error; on the thorough file
+// system, a look or an open too where memory runs out or the user may not, and a call the system
+// may interrupt with EINTR too. Under the address sanitizer, whose processes cost many times as much
+// to start (each kill of a save is one), an input/output error alone.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool EveryError = false;
 #else
 constexpr bool EveryError = true;
 #endif
-std::vector<int> ErrorsOf(const std::string& call)
+std::vector<int> ErrorsOf(const std::string& call, const TFileSystem& system)
 {
     static const std::set<std::string> looks = {"lstat", "stat", "fstat", "statx", "access", "realpath", "opendir", "readdir",
                                                 "listxattr", "getxattr", "open"};
     static const std::set<std::string> interrupted = {"open", "read", "write", "flock", "ftruncate", "fallocate", "fsync", "ioctl"};
     std::vector<int> errors = {EIO};
-    if (!EveryError) return errors;
+    if (!EveryError || !system.Thorough) return errors;
     if (looks.count(call)) errors.insert(errors.end(), {ENOMEM, EACCES});
     if (interrupted.count(call)) errors.push_back(EINTR);
     return errors;
 }
 
-// The group folder where the runs are saved and opened, with the colleague's notes beside, and the
-// user's data folder.
+// The group folder where the runs are saved and opened (of the file system's permissions), with
+// the colleague's notes beside, and the user's data folder.
 class TGroupFolder {
 public:
-    TGroupFolder() : FData(User)
+    explicit TGroupFolder(const TFileSystem& system) : FSystem(system), FData(User)
     {
         ::chmod(FRoot.Path().c_str(), 0755);
         FFolder = FRoot.Folder("group");
         EXPECT_EQ(::chown(FFolder.c_str(), 0, TTestUsers::Dams), 0);
-        ::chmod(FFolder.c_str(), 02775);
+        ::chmod(FFolder.c_str(), system.FolderMode);
     }
     const std::string& Path() const { return FFolder; }
     const std::string& Data() const { return FData.Path(); }
+    const TFileSystem& System() const { return FSystem; }
 
     // The folder holding the run's previous files, the colleague's notes and the user's model.
     void Prepare(const TRun& run) const
@@ -144,18 +183,19 @@ private:
         ::chmod(file.c_str(), mode);
     }
 
+    const TFileSystem& FSystem;
     TempFolder FRoot;
     UsersDataFolder FData;
     std::string FFolder;
 };
 
-// The user's save of the run's new contents, killed before its file call numbered `at` (from 0) of
-// those that may change the disk (SaveKilled): false where it ended first.
-bool KilledAt(const std::string& folder, const TRun& run, int at)
+// The user's save of the run's new contents on the file system, killed before its file call
+// numbered `at` (from 0) of those that may change the disk (SaveKilled): false where it ended first.
+bool KilledAt(const std::string& folder, const TRun& run, const TFileSystem& system, int at)
 {
     static int killAt;
     killAt = at;
-    return SaveKilled(User, folder, run.Names, run.New, [](const char*, int before) { return before == killAt; });
+    return SaveKilled(User, folder, run.Names, run.New, [](const char*, int before) { return before == killAt; }, system.Answer);
 }
 
 // While it lives, the process acts as the user of the group Dams, as his program would: its
@@ -184,105 +224,143 @@ private:
     bool FActs = false;
 };
 
-// How the user's open of the run's file went, as the program's run that opens it, where its file
-// call numbered `Nth` failed with the `Error`-th error of that call (ErrorsOf): what it told, a
+// How the user's open of the run's file went on the file system, as the program's run that opens
+// it, where its file call numbered `Nth` failed with the `Error`-th error of that call (ErrorsOf),
+// and where the disk is `Full` (every write and every taking of room fails): what it told, a
 // sentence a line, and whether it came to that call and failed it. The open runs in this process
 // (a process of its own for each would cost ten times what the opens do): what a run of the
 // program tells once is forgotten first.
 struct TFailingOpen {
     int Nth = -1;
     size_t Error = 0;
+    bool Full = false;
+    bool EachFile = false;   // then each file of the run opened too
     bool Reached = false, Failed = false;
     std::string Call, Told;
 };
 
-void Open(const std::string& folder, const TRun& run, TFailingOpen& open)
+void Open(const std::string& folder, const TRun& run, const TFileSystem& system, TFailingOpen& open)
 {
     static int calls, at, failedWith;
     static size_t error;
+    static bool full;
     static const char* call;
+    static const TFileSystem* seen;
     static std::string* told;
     calls = 0;
     at = open.Nth;
     error = open.Error;
+    full = open.Full;
     failedWith = 0;
+    seen = &system;
     told = &open.Told;
     ForgetToldOnce();
     SetFileNotice([](const String& sentence) { *told += sentence.ToUtf8() + "\n"; });
-    SetFileCallCheck([](const char* name, size_t*) {
-        if (calls++ != at) return 0;
-        call = name;
-        const std::vector<int> errors = ErrorsOf(name);
-        failedWith = error < errors.size() ? errors[error] : -1;
-        return failedWith > 0 ? failedWith : 0;
+    SetFileCallCheck([](const char* name, size_t* bytes) {
+        if (calls++ == at) {
+            call = name;
+            const std::vector<int> errors = ErrorsOf(name, *seen);
+            failedWith = error < errors.size() ? errors[error] : -1;
+            if (failedWith > 0) return failedWith;
+        }
+        if (full && (std::strcmp(name, "write") == 0 || std::strcmp(name, "fallocate") == 0)) return ENOSPC;
+        return seen->Answer ? seen->Answer(name, bytes) : 0;
     });
     {
         const TAsUser user;
         if (!user.Acts()) open.Told += "(the open could not act as the user)\n";
         else RecoverRollbacks(String(folder + "/" + run.Opened));
+        for (size_t i = 0; open.EachFile && user.Acts() && i < run.Names.size(); ++i) RecoverRollbacks(String(folder + "/" + run.Names[i]));
     }
     SetFileCallCheck(nullptr);
     SetFileNotice(nullptr);
-    open.Reached = calls > at;
+    open.Reached = at >= 0 && calls > at;
     open.Failed = open.Reached && failedWith > 0;
     open.Call = open.Reached ? call : "";
 }
 
-// What an open without faults told.
-std::string CleanOpen(const std::string& folder, const TRun& run)
+// What an open without faults told; where the folder cannot be listed, with the opens of the run's
+// files after it that the next save of the study makes.
+std::string CleanOpen(const std::string& folder, const TRun& run, const TFileSystem& system)
 {
     TFailingOpen open;
-    Open(folder, run, open);
+    open.EachFile = !system.Listed();
+    Open(folder, run, system, open);
     return open.Told;
 }
 
 // When what a round left is looked at: after an open that failed, which may have left the run as
 // it found it for a later open to deal with; after the open without faults that followed it, which
 // leaves the run whole; after an open that met a record of the save damaged, which lies as the
-// damage left it (`undamaged` its bytes before).
-enum class TAfter { FailingOpen, Round, Damage };
+// damage left it (`Undamaged` its bytes before); after an open that met a file of the run removed
+// since the kill (`Removed`; `Killed` what the kill left).
+enum class TAfter { FailingOpen, Round, Damage, Removal };
+struct TRound {
+    TAfter After;
+    std::string Damaged = std::string(), Undamaged = std::string();
+    size_t Removed = SIZE_MAX;
+    const TSnapshot* Killed = nullptr;
+};
 
 // What no open may leave: a file of the colleague's changed, a change told of that did not happen.
 // What no round may leave: a previous content neither at its name nor in a file an open named (a
 // plain copy, or a record of the save kept as it is), but where the run is whole new (its save
-// ended); once whole, a run mixed, or anything but the run's files, the others' and the plain
-// copies named. Faults found, in words.
-std::string FaultsOf(const TGroupFolder& group, const TRun& run, const std::string& told, TAfter after, const std::string& damaged = std::string(),
-                     const std::string& undamaged = std::string())
+// ended), or where the file was removed and nothing else held its previous content; once whole, a
+// run mixed, or anything but the run's files, the others' and the plain copies named; after a
+// removal, a record of the save left, or a file not named. Faults found, in words.
+std::string FaultsOf(const TGroupFolder& group, const TRun& run, const std::string& told, const TRound& round)
 {
     const std::string& folder = group.Path();
+    const bool removal = round.After == TAfter::Removal;
     std::string faults;
+    // Whether the run's files, but one removed, hold all their previous or all their new contents.
     bool allPrevious = true, allNew = true;
     for (size_t i = 0; i < run.Names.size(); ++i) {
         const std::string file = folder + "/" + run.Names[i];
         const std::string held = ReadAllBytes(file);
-        allPrevious = allPrevious && held == run.Previous[i];
-        allNew = allNew && held == run.New[i];
+        allPrevious = allPrevious && (held == run.Previous[i] || i == round.Removed);
+        allNew = allNew && (held == run.New[i] || i == round.Removed);
+        // A file may be missing where an open left the run for a later one, or where it was removed.
         struct stat st {};
-        if (::lstat(file.c_str(), &st) != 0 || st.st_uid != run.Owner || (st.st_mode & 07777) != run.Mode)
+        const bool there = ::lstat(file.c_str(), &st) == 0;
+        if ((there || (i != round.Removed && round.After != TAfter::FailingOpen)) &&
+            (!there || st.st_uid != run.Owner || (st.st_mode & 07777) != run.Mode))
             faults += ", " + run.Names[i] + " not of its owner and permissions";
     }
     if (ReadAllBytes(folder + "/notes.txt") != "the colleague's notes") faults += ", the colleague's notes changed";
-    for (const char* untrue : {"has changed since", "was removed or replaced since", "cannot tell it from", "could not act as the user"})
-        if (told.find(untrue) != std::string::npos) faults += ", told: " + std::string(untrue);
-    if (after == TAfter::FailingOpen) return faults;
+    for (const char* untrue : {"has changed since", "was removed or replaced since", "cannot tell it from", "could not act as the user"}) {
+        // Only the file removed was removed.
+        std::string rest = told;
+        if (removal && std::string(untrue) == "was removed or replaced since") {
+            const std::string removed = "The file " + folder + "/" + run.Names[round.Removed] + " " + untrue;
+            for (size_t at; (at = rest.find(removed)) != std::string::npos;) rest.erase(at, removed.size());
+        }
+        if (rest.find(untrue) != std::string::npos) faults += ", told: " + std::string(untrue);
+    }
+    if (round.After == TAfter::FailingOpen) return faults;
     for (size_t i = 0; i < run.Names.size() && !allNew; ++i) {
         if (ReadAllBytes(folder + "/" + run.Names[i]) == run.Previous[i]) continue;
+        // A file removed whose previous content no record of the save held is the remover's to lose.
+        if (i == round.Removed && std::none_of(round.Killed->begin(), round.Killed->end(), [&](const auto& kept) {
+                return IsRecordName(kept.first) && kept.second.find(run.Previous[i]) != std::string::npos;
+            }))
+            continue;
         bool kept = false;
         for (const std::string& at : {folder, group.Data() + "/dorvane"})
             if (std::filesystem::exists(at))
                 for (const std::string& name : NamesIn(at)) {
                     const std::string file = at + "/" + name;
-                    const std::string bytes = file == damaged ? undamaged : ReadAllBytes(file);
+                    const std::string bytes = file == round.Damaged ? round.Undamaged : ReadAllBytes(file);
                     kept = kept || (told.find(file) != std::string::npos && bytes.find(run.Previous[i]) != std::string::npos);
                 }
         if (!kept) faults += ", the previous " + run.Names[i] + " lost";
     }
-    if (after == TAfter::Round) {
-        if (!allPrevious && !allNew) faults += ", the run mixed";
+    if (round.After == TAfter::Round || removal) {
+        if (!removal && !allPrevious && !allNew) faults += ", the run mixed";
         for (const std::string& name : NamesIn(folder))
             if (IsRecordName(name) || (std::find(run.Names.begin(), run.Names.end(), name) == run.Names.end() && name != "notes.txt" &&
-                                       name != run.Opened && told.find(folder + "/" + name) == std::string::npos))
+                                       name != run.Opened && told.find(folder + "/" + name) == std::string::npos &&
+                                       (group.System().Listed() || !IsNewFileName(name))))
                 faults += ", " + name + " left";
     }
     return faults;
@@ -292,17 +370,6 @@ bool HoldsRecords(const std::string& folder)
 {
     for (const std::string& name : NamesIn(folder))
         if (IsRecordName(name)) return true;
-    return false;
-}
-
-// Whether the folder holds a record that an open of the run's file finds by the names it gives
-// them, whatever else fails: the folder's set files and the previous files they keep aside, and
-// the rollback file of the file opened. Those of other files, found by a listing of the folder
-// that may fail, are left to their own opens.
-bool HoldsRecordsOf(const std::string& folder, const TRun& run)
-{
-    for (const std::string& name : NamesIn(folder))
-        if (name.starts_with(".dorvane-set-") || name.starts_with(".dorvane-aside-") || name == RollbackFor(run.Opened)) return true;
     return false;
 }
 
@@ -343,7 +410,7 @@ void WriteInPlace(const std::string& file, const std::string& bytes)
 
 // The counts of a run's rounds, and its faults.
 struct TTally {
-    int Kills = 0, States = 0, Failures = 0, Damaged = 0, Damages = 0;
+    int Kills = 0, States = 0, Failures = 0, Removals = 0, Damaged = 0, Damages = 0;
     std::set<std::string> Calls;
     std::vector<std::string> Faults;
 
@@ -352,6 +419,7 @@ struct TTally {
         Kills += other.Kills;
         States += other.States;
         Failures += other.Failures;
+        Removals += other.Removals;
         Damaged += other.Damaged;
         Damages += other.Damages;
         Calls.insert(other.Calls.begin(), other.Calls.end());
@@ -360,8 +428,8 @@ struct TTally {
     // As lines: the counts, then "call " and each call, then "fault " and each fault.
     std::string Text() const
     {
-        std::string text = std::to_string(Kills) + " " + std::to_string(States) + " " + std::to_string(Failures) + " " + std::to_string(Damaged) +
-                           " " + std::to_string(Damages) + "\n";
+        std::string text = std::to_string(Kills) + " " + std::to_string(States) + " " + std::to_string(Failures) + " " + std::to_string(Removals) +
+                           " " + std::to_string(Damaged) + " " + std::to_string(Damages) + "\n";
         for (const std::string& call : Calls) text += "call " + call + "\n";
         for (const std::string& fault : Faults) {
             std::string line = fault;
@@ -375,7 +443,7 @@ struct TTally {
         TTally tally;
         std::istringstream lines(text);
         std::string line;
-        if (std::getline(lines, line)) std::istringstream(line) >> tally.Kills >> tally.States >> tally.Failures >> tally.Damaged >> tally.Damages;
+        if (std::getline(lines, line)) std::istringstream(line) >> tally.Kills >> tally.States >> tally.Failures >> tally.Removals >> tally.Damaged >> tally.Damages;
         while (std::getline(lines, line)) {
             if (line.starts_with("call ")) tally.Calls.insert(line.substr(5));
             if (line.starts_with("fault ")) tally.Faults.push_back(line.substr(6));
@@ -418,56 +486,87 @@ std::string StateOf(const std::string& folder, const std::string& data)
     return state;
 }
 
-// What the kill at `kill` left met by the open failing at each of its calls in turn, with each
-// error of the call, then an open without faults; and by the open after each damage of each record
-// it left.
-void SweepKill(const TGroupFolder& group, const TRun& run, int kill, TTally& tally)
+// What the kill at `kill` on the file system left, met by the open failing at each of its calls in
+// turn (where `failing`), with each error of the call, then an open without faults; by an open
+// without faults; by the open on a full disk, then one with room again; by the open once each file
+// of the run was removed; and, on the thorough file system, by the open after each damage of each
+// record it left.
+void SweepKill(const TGroupFolder& group, const TRun& run, int kill, bool failing, TTally& tally)
 {
+    const TFileSystem& system = group.System();
     const std::string& folder = group.Path();
-    const std::string at = std::string(run.What) + ", killed at call " + std::to_string(kill);
+    const std::string at = std::string(run.What) + system.What + ", killed at call " + std::to_string(kill);
     // What the kill left, made again where an open changed it.
     bool fresh = false;
     TSnapshot killed;
     auto again = [&] {
         if (fresh) return true;
         group.Prepare(run);
-        fresh = KilledAt(folder, run, kill);
+        fresh = KilledAt(folder, run, system, kill);
         killed = SnapshotOf(folder);
         if (!fresh) tally.Faults.push_back(at + ": the save was not killed again");
         return fresh;
     };
-    // The open failing at each of its calls in turn, with each error of the call.
-    bool cleanChecked = false, ended = false;
-    for (int nth = 0; !ended; ++nth) {
+    // An open, failing or not, then (but where it failed and changed nothing, once) the open
+    // without faults after it. What a failing one's call was.
+    bool cleanChecked = false;
+    auto meet = [&](TFailingOpen& open) {
+        open.EachFile = !system.Listed();
+        Open(folder, run, system, open);
+        const std::string how = open.Full     ? std::string("the open on a full disk")
+                                : open.Failed ? "the open's call " + std::to_string(open.Nth) + " (" + open.Call + ") failing with " +
+                                                    std::strerror(ErrorsOf(open.Call, system)[open.Error])
+                                              : std::string("the open without faults");
+        const bool faulty = open.Failed || open.Full, unchanged = SnapshotOf(folder) == killed;
+        fresh = unchanged;
+        std::string faults = FaultsOf(group, run, open.Told, {faulty ? TAfter::FailingOpen : TAfter::Round});
+        if (HoldsRecords(folder) && open.Told.empty()) faults += ", records left without a word";
+        std::string next;
+        if (faulty && (!unchanged || !cleanChecked)) {
+            next = CleanOpen(folder, run, system);
+            faults += FaultsOf(group, run, open.Told + next, {TAfter::Round});
+            cleanChecked = cleanChecked || unchanged;
+            fresh = false;
+        }
+        if (!faults.empty()) tally.Faults.push_back(at + ", " + how + faults + ": " + open.Told + "| then: " + next);
+    };
+    // The open failing at each of its calls in turn, with each error of the call, until one that
+    // comes to no such call: an open without faults.
+    for (int nth = failing ? 0 : -1, ended = 0; !ended; ++nth) {
         size_t errors = 1;
         for (size_t error = 0; error < errors && !ended; ++error) {
             if (!again()) return;
             TFailingOpen open;
             open.Nth = nth;
             open.Error = error;
-            Open(folder, run, open);
-            const bool unchanged = SnapshotOf(folder) == killed;
-            fresh = unchanged;
-            ended = !open.Reached;
+            meet(open);
+            ended = !open.Failed;
             if (ended) break;
-            errors = ErrorsOf(open.Call).size();
+            errors = ErrorsOf(open.Call, system).size();
             ++tally.Failures;
             tally.Calls.insert(open.Call);
-            std::string faults = FaultsOf(group, run, open.Told, TAfter::FailingOpen);
-            if (HoldsRecordsOf(folder, run) && open.Told.empty()) faults += ", records left without a word";
-            // The open after it; once for all the failures that changed nothing.
-            std::string next;
-            if (!unchanged || !cleanChecked) {
-                next = CleanOpen(folder, run);
-                faults += FaultsOf(group, run, open.Told + next, TAfter::Round);
-                cleanChecked = cleanChecked || unchanged;
-                fresh = false;
-            }
-            if (!faults.empty())
-                tally.Faults.push_back(at + ", the open's call " + std::to_string(nth) + " (" + open.Call + ") failing with " +
-                                       std::strerror(ErrorsOf(open.Call)[error]) + faults + ": " + open.Told + "| then: " + next);
         }
     }
+    // The open on a full disk: every write and every taking of room fails.
+    if (!again()) return;
+    TFailingOpen full;
+    full.Full = true;
+    meet(full);
+    ++tally.Failures;
+    // Each file of the run removed since the kill, by its owner.
+    for (size_t i = 0; i < run.Names.size(); ++i) {
+        if (!again()) return;
+        ::unlink((folder + "/" + run.Names[i]).c_str());
+        const std::string told = CleanOpen(folder, run, system);
+        fresh = false;
+        ++tally.Removals;
+        TRound round{TAfter::Removal};
+        round.Removed = i;
+        round.Killed = &killed;
+        if (const std::string faults = FaultsOf(group, run, told, round); !faults.empty())
+            tally.Faults.push_back(at + ", " + run.Names[i] + " removed" + faults + ": " + told);
+    }
+    if (!system.Thorough) return;
     // Each record the kill left damaged in turn, each damage met by an open.
     if (!again()) return;
     std::vector<std::string> records;
@@ -483,9 +582,9 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, TTally& tal
             const std::string damaged = Damaged(bytes, damage);
             WriteInPlace(record, damaged);
             const TSnapshot left = SnapshotOf(folder);
-            const std::string told = CleanOpen(folder, run);
+            const std::string told = CleanOpen(folder, run, system);
             ++tally.Damages;
-            std::string faults = FaultsOf(group, run, told, TAfter::Damage, record, bytes);
+            std::string faults = FaultsOf(group, run, told, {TAfter::Damage, record, bytes});
             if (std::filesystem::exists(record) && ReadAllBytes(record) != damaged) faults += ", the damaged record changed";
             if (HoldsRecords(folder) && told.empty()) faults += ", records left without a word";
             if (!faults.empty())
@@ -501,22 +600,26 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, TTally& tal
     }
 }
 
-// The run's save killed at each of its file calls in turn; each state a kill leaves (the first kill
-// that leaves it) swept (SweepKill) by one of a few processes at once, each in a group folder of
-// its own.
-TTally SweepRun(const TRun& run)
+// The run's save on the file system killed at each of its file calls in turn; each state a kill
+// leaves (the first kill that leaves it) swept (SweepKill) by one of a few processes at once, each
+// in a group folder of its own, the open failing at each of its calls where the state is not among
+// those `swept` already (which it joins) on the thorough file system. Under the address sanitizer,
+// the opens fail at each call on the thorough file system alone.
+TTally SweepRun(const TRun& run, const TFileSystem& system, std::set<std::string>& swept)
 {
     TTally tally;
-    std::vector<int> kills;
+    std::vector<std::pair<int, bool>> kills;   // and whether the open fails at each call
     {
-        const TGroupFolder group;
+        const TGroupFolder group(system);
         std::set<std::string> states;
         for (int kill = 0;; ++kill) {
             group.Prepare(run);
-            if (!KilledAt(group.Path(), run, kill)) break;
+            if (!KilledAt(group.Path(), run, system, kill)) break;
             ++tally.Kills;
-            if (states.insert(StateOf(group.Path(), group.Data())).second) kills.push_back(kill);
+            const std::string state = StateOf(group.Path(), group.Data());
+            if (states.insert(state).second) kills.emplace_back(kill, system.Thorough || (EveryError && swept.insert(state).second));
         }
+        if (system.Thorough) swept.insert(states.begin(), states.end());
     }
     tally.States = static_cast<int>(kills.size());
     // As many as the processors the test may run on.
@@ -532,8 +635,8 @@ TTally SweepRun(const TRun& run)
             ::close(pipe[0]);
             TTally mine;
             {
-                const TGroupFolder group;
-                for (size_t k = w; k < kills.size(); k += workers) SweepKill(group, run, kills[k], mine);
+                const TGroupFolder group(system);
+                for (size_t k = w; k < kills.size(); k += workers) SweepKill(group, run, kills[k].first, kills[k].second, mine);
             }
             const std::string text = mine.Text();
             for (size_t done = 0; done < text.size();) {
@@ -561,18 +664,22 @@ TTally SweepRun(const TRun& run)
     return tally;
 }
 
-// The run killed at each of its save's file calls in turn; the next open failing at each of its
-// file calls in turn, with each error the call may give, then an open without faults; and the next
-// open after each damage of each record the kill left. The counts are printed.
+// The run on each file system killed at each of its save's file calls in turn, and each state a
+// kill leaves met by the opens of SweepKill. The counts are printed.
 void ExpectNoFaults(const TRun& run)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
-    const TTally tally = SweepRun(run);
-    std::printf("%s: %d kill points leaving %d states; %d open calls failed (of %zu kinds), each with an open after; "
-                "%d damaged records in %d states\n",
-                run.What, tally.Kills, tally.States, tally.Failures, tally.Calls.size(), tally.Damages, tally.Damaged);
-    EXPECT_GE(tally.States, 3);
-    EXPECT_TRUE(tally.Faults.empty()) << tally.Faults.size() << " faults\n" << (tally.Faults.empty() ? "" : tally.Faults.front() + "\n" + tally.Faults.back());
+    std::set<std::string> swept;
+    for (const TFileSystem& system : FileSystems) {
+        const TTally tally = SweepRun(run, system, swept);
+        std::printf("%s%s: %d kill points leaving %d states; %d opens failing at a call (of %zu kinds) or on a full disk, each with an open "
+                    "after; %d opens after a file was removed; %d damaged records in %d states\n",
+                    run.What, system.What, tally.Kills, tally.States, tally.Failures, tally.Calls.size(), tally.Removals, tally.Damages,
+                    tally.Damaged);
+        EXPECT_GE(tally.States, 3) << system.What;
+        EXPECT_TRUE(tally.Faults.empty()) << system.What << ": " << tally.Faults.size() << " faults\n"
+                                          << (tally.Faults.empty() ? "" : tally.Faults.front() + "\n" + tally.Faults.back());
+    }
 }
 
 }  // namespace
