@@ -1,5 +1,6 @@
 // The checksums that bind what a save records to the contents it saw, the identity that tells a
-// file from one that took its inode, and the sweep of the new files killed saves left.
+// file from one that took its inode, the making of a save's new file, and the sweep of the new
+// files killed saves left.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -237,6 +239,76 @@ TEST(FileCalls, ALookOrAListingThatFailsFailsWhatAskedIt)
     const TFailOnce refused("open", EACCES);
     EXPECT_TRUE(SyncFolder(dir.Path()));
     ::close(handle);
+}
+
+namespace {
+
+// A file system without unnamed files: the first open, the one for an unnamed file, refused with
+// EOPNOTSUPP; and the first call named `Call` after it failed with `Error`.
+struct TNoUnnamedFiles {
+    static inline const char* Call = nullptr;
+    static inline int Error = 0;
+    static inline bool Refused = false, Failed = false;
+    TNoUnnamedFiles(const char* call, int error)
+    {
+        Call = call;
+        Error = error;
+        Refused = Failed = false;
+        SetFileCallCheck(Check);
+    }
+    ~TNoUnnamedFiles() { SetFileCallCheck(nullptr); }
+    static int Check(const char* call, size_t*)
+    {
+        if (std::strcmp(call, "open") == 0 && !std::exchange(Refused, true)) return EOPNOTSUPP;
+        return Refused && std::strcmp(call, Call) == 0 && !std::exchange(Failed, true) ? Error : 0;
+    }
+};
+
+}  // namespace
+
+// Where the file system has no unnamed files, a save's new file takes a hidden name, and is looked
+// at once made and locked. A look that fails fails the making with the look's error, no other file
+// made; only a name found empty (another process's sweep took the file for a left one) has
+// another made. The file made is left to the next sweep of the folder, which removes it: a name
+// whose look failed is not known to lead to it any more.
+TEST(FileCalls, ALookAtANewFileJustMadeThatFailsFailsItsMaking)
+{
+    const struct {
+        const char* Call;
+        int Error;
+        bool Made;   // another file made
+    } cases[] = {{"lstat", EIO, false}, {"fstat", EIO, false}, {"lstat", ENOMEM, false}, {"lstat", ENOENT, true}};
+    for (const auto& c : cases) {
+        const std::string trace = std::string(c.Call) + ", " + std::strerror(c.Error);
+        TempFolder dir;
+        std::string name = "none";
+        int slot = -1;
+        int handle = -1, error = 0;
+        {
+            const TNoUnnamedFiles system(c.Call, c.Error);
+            errno = 0;
+            handle = OpenNewFile(dir.Path(), 0600, name, slot);
+            error = errno;
+            EXPECT_TRUE(TNoUnnamedFiles::Failed) << trace;
+        }
+        const std::set<std::string> names = NamesIn(dir.Path());
+        EXPECT_EQ(names.size(), c.Made ? 2u : 1u) << trace;
+        for (const std::string& left : names) EXPECT_TRUE(IsNewFileName(left)) << trace << ": " << left;
+        if (c.Made) {
+            EXPECT_GE(handle, 0) << trace;
+            EXPECT_EQ(names.count(std::filesystem::path(name).filename().string()), 1u) << trace;
+        } else {
+            EXPECT_EQ(handle, -1) << trace;
+            EXPECT_EQ(error, c.Error) << trace;
+            EXPECT_EQ(name, "") << trace;
+            EXPECT_EQ(slot, -1) << trace;
+        }
+        // The next save's sweep of the folder: the file left goes, the one a save holds stays.
+        RemoveLeftFiles(dir.Path(), IsNewFileName);
+        EXPECT_EQ(NamesIn(dir.Path()).size(), c.Made ? 1u : 0u) << trace;
+        if (handle >= 0) ::close(handle);
+        ReleasePendingName(slot);
+    }
 }
 
 // A file the user may not open has no generation he can read, and its identity by its name is read

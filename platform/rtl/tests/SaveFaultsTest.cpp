@@ -505,6 +505,69 @@ TEST(SaveFaults, AStudyOnADiskThatFillsIsPutBackWholeByTheNextOpen)
 
 namespace savefaults {
 
+// A set whose next file fails to take its name (an input/output error) once the file `Placed` has
+// its own, then the look at a name numbered Nth (from 0) after that failing with an input/output
+// error too.
+struct TFailingAfterAPlace {
+    static inline std::string Placed;
+    static inline int Nth = 0, Seen = 0;
+    static inline bool Failed = false;
+    static int Check(const char* call, size_t*)
+    {
+        if (!Failed && std::strcmp(call, "rename") == 0 && fs::exists(Placed)) {
+            Failed = true;
+            return EIO;
+        }
+        return Failed && std::strcmp(call, "lstat") == 0 && Seen++ == Nth ? EIO : 0;
+    }
+};
+
+}  // namespace savefaults
+
+// A study of three new files whose save fails once "Statistic.in" has its name ("PDF_CDF.in" cannot
+// take its own), each look at a name after that failing in turn as the save puts its places back. A
+// file the save could not tell gone may hold its new content: its failure says so, and the set
+// file stays for the next open. After that open no file of the study stands, and nothing of the
+// save is left.
+TEST(SaveFaults, ASetOfNewFilesThatFailedLeavesNoneOfThemOnceOpenedAgain)
+{
+    using savefaults::TFailingAfterAPlace;
+    const char* const names[] = {"Statistic.in", "PDF_CDF.in", "Statistic.out"};
+    SetFileNotice([](const String&) {});
+    for (int nth = 0;; ++nth) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        std::vector<std::unique_ptr<TFileReplacement>> files;
+        std::vector<TFileReplacement*> set;
+        for (const char* name : names) {
+            set.push_back(files.emplace_back(std::make_unique<TFileReplacement>(String(dir / name))).get());
+            set.back()->Write(std::string("new ") + name);
+        }
+        TFailingAfterAPlace::Placed = dir / names[0];
+        TFailingAfterAPlace::Nth = nth;
+        TFailingAfterAPlace::Seen = 0;
+        TFailingAfterAPlace::Failed = false;
+        SetFileCallCheck(TFailingAfterAPlace::Check);
+        EXPECT_EQ(CommitTogether(set), 1) << nth;
+        SetFileCallCheck(nullptr);
+        EXPECT_EQ(set[1]->Error(), EIO) << nth;
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (fs::exists(dir / names[i])) {
+                EXPECT_TRUE(set[i]->Failure().HoldsNew) << nth << ", " << names[i];
+                EXPECT_TRUE(fs::exists(rollback::SetFileIn(dir.Path()))) << nth << ", " << names[i];
+            }
+        }
+        files.clear();
+        EXPECT_EQ(RecoverRollbacks(String(dir / names[2])), String()) << nth;
+        EXPECT_EQ(savefaults::NamesBelow(dir.Path()), std::set<std::string>()) << nth;
+        EXPECT_EQ(savefaults::NamesBelow(data.Path()), std::set<std::string>()) << nth;
+        if (TFailingAfterAPlace::Seen <= nth || HasFailure()) break;
+    }
+    SetFileNotice(nullptr);
+}
+
+namespace savefaults {
+
 // A write in place that stops after `Stop` of its new bytes, the disk failing then, and whose
 // putting back fails too; every other call runs.
 struct TStoppingWrite {
@@ -702,6 +765,51 @@ TEST(SaveFaults, ALookThatFailsGivesItsOwnReason)
             }
         }
     }
+}
+
+// A model of permissions 0640 saved by WriteWholeFile with each look at a name the save makes
+// (a status, an identity) failing in turn with an input/output error: a model with two names,
+// written in place, and one opened through a symbolic link to it, replaced. A look that fails is
+// never taken for nothing being there, nor for no link: each save fails with that error, the model
+// as it was, or the model holds the new bytes by every name, with its permissions, and the link
+// stays a link. Nothing of the save is left beside.
+TEST(SaveFaults, ALookAtThePlaceThatFailsNeverTakesItForAnEmptyOne)
+{
+    using savefaults::TFailNth;
+    SetFileNotice([](const String&) {});
+    for (const bool linked : {false, true}) {
+        for (const char* call : {"lstat", "statx"}) {
+            for (int nth = 0;; ++nth) {
+                const std::string trace = std::string(linked ? "through a link, " : "two names, ") + call + " " + std::to_string(nth);
+                TempFolder dir, data;
+                const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+                const std::string model = dir.Make("m.dam", "previous"), other = dir / (linked ? "link.dam" : "m second.dam");
+                ::chmod(model.c_str(), 0640);
+                if (linked) fs::create_symlink("m.dam", other);
+                else fs::create_hard_link(model, other);
+                TFailNth::Call = call;
+                TFailNth::Nth = nth;
+                TFailNth::Error = EIO;
+                TFailNth::Seen = 0;
+                SetFileCallCheck(TFailNth::Check);
+                const TSaveFailure failure = WriteWholeFile(String(linked ? other : model), "saved");
+                SetFileCallCheck(nullptr);
+                if (failure.Error != 0) {
+                    EXPECT_EQ(failure.Error, EIO) << trace;
+                    EXPECT_EQ(SaveFailureText(failure), "Input/output error") << trace;
+                }
+                const std::string held = failure.Error == 0 ? "saved" : "previous";
+                EXPECT_EQ(ReadAllBytes(model), held) << trace;
+                EXPECT_EQ(ReadAllBytes(other), held) << trace;
+                EXPECT_EQ(fs::is_symlink(other), linked) << trace;
+                struct stat st {};
+                EXPECT_TRUE(::stat(model.c_str(), &st) == 0 && (st.st_mode & 07777) == 0640) << trace << ": " << std::oct << st.st_mode;
+                EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"m.dam", fs::path(other).filename().string()})) << trace;
+                if (TFailNth::Seen <= nth || HasFailure()) break;
+            }
+        }
+    }
+    SetFileNotice(nullptr);
 }
 
 // A model whose rollback file a killed save left damaged (kept as it is by the next open), saved
