@@ -2,8 +2,10 @@
 // content too long to be named as it is takes a shorter name, an I/O error is named as one, a save
 // that meets another one where no locks are kept says so, a record of the user's that a kill left
 // with two names is finished, a file that is no record of the user's is named once, as what it is,
-// a plain copy that an open killed part-way made is named by the next, and what an open cannot
-// remove is named once in a program's run.
+// a plain copy that an open killed part-way made is named by the next, what an open cannot
+// remove is named once in a program's run, the previous content of a file gone since stays in its
+// rollback file, named, while no plain copy can be made, and a folder that cannot be listed never
+// has a renamed model taken for gone.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -72,6 +74,46 @@ TEST(RecoveryNotices, AnInputOutputErrorOnThePlainCopyIsNamedAsOne)
                                            " until one can be made."});
     EXPECT_EQ(ReadAllBytes(model), "changed since");
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", RollbackFor(model)}));
+}
+
+// A model written in place (two names) by a save killed part-way, then removed, or replaced by
+// another file, both its names gone, opened on a full disk (every write refused with ENOSPC): no
+// plain copy of its previous content can be made. The open says where that content stays, and
+// leaves the rollback file whole; the next open, with room, keeps the plain copy and lets the
+// rollback file go.
+TEST(RecoveryNotices, ARollbackFileWhoseFileIsGoneStaysWhereNoCopyCanBeMade)
+{
+    for (const bool replaced : {false, true}) {
+        const char* const trace = replaced ? "replaced" : "removed";
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string model = dir.Make("m.dam", TaggedBytes("previous", 3000)), rollback = dir / RollbackFor("m.dam");
+        ::link(model.c_str(), (dir / "m second.dam").c_str());
+        KillSaveInPlace(model, TaggedBytes("new", 2000));
+        ::unlink((dir / "m second.dam").c_str());
+        if (replaced) ::rename(dir.Make("other.dam", "another model").c_str(), model.c_str());
+        else ::unlink(model.c_str());
+        const std::string kept = ReadAllBytes(rollback);
+        ASSERT_TRUE(kept.starts_with("Dorvane rollback 4\n")) << trace;
+        const std::string gone = "The file " + model + " was removed or replaced since a save of it did not finish: ";
+        EXPECT_EQ(Told(std::nullopt, [&] {
+                      SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "write") == 0 ? ENOSPC : 0; });
+                      RecoverRollbacks(String(model));
+                  }),
+                  gone + "no room for a copy of its previous content (folder " + dir.Path() + ": No space left on device; " + data.Path() +
+                      "/dorvane: No space left on device), which stays in " + rollback + " until one can be made.\n")
+            << trace;
+        EXPECT_TRUE(ReadAllBytes(rollback) == kept) << trace;
+        EXPECT_EQ(Told(std::nullopt, [&] { RecoverRollbacks(String(model)); }),
+                  gone + "its previous content is kept in " + dir / "m.previous.dam" + ".\n")
+            << trace;
+        EXPECT_TRUE(ReadAllBytes(dir / "m.previous.dam") == TaggedBytes("previous", 3000)) << trace;
+        if (replaced) {
+            EXPECT_EQ(ReadAllBytes(model), "another model");
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), (replaced ? std::set<std::string>{"m.dam", "m.previous.dam"} : std::set<std::string>{"m.previous.dam"}))
+            << trace;
+    }
 }
 
 namespace {
@@ -562,5 +604,59 @@ TEST(RecoveryNotices, ARecordThatCannotBeReadIsNamedWithTheReason)
         EXPECT_EQ(Notices, std::vector<String>{"The file " + String(model) + " was put back as it was before a save that did not finish."}) << c.Name;
         EXPECT_EQ(ReadAllBytes(model), TaggedBytes("previous", 3000)) << c.Name;
         EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"m.dam", "m second.dam", "other.dam"})) << c.Name;
+    }
+}
+
+// A model written in place (two names) by a save killed part-way, then renamed (its second name
+// removed), and a new model made at its first name, which is opened with each listing of a folder
+// the open makes (its start, or the reading of its entries) failing in turn with an input/output
+// error. An open that cannot list the folder where the model may lie under another name never
+// takes it for gone: it names what it could not read, or puts the renamed model back; it makes no
+// plain copy and keeps the rollback file until the model is put back. The open after it puts the
+// model back, and nothing of the save is left.
+TEST(RecoveryNotices, AModelRenamedSinceIsNeverTakenForGoneWhereTheFolderCannotBeListed)
+{
+    for (const char* failing : {"opendir", "readdir"}) {
+        for (int nth = 0;; ++nth) {
+            const std::string trace = std::string(failing) + " " + std::to_string(nth);
+            TempFolder dir, data;
+            const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+            const std::string model = dir.Make("m.dam", TaggedBytes("previous", 3000)), renamed = dir / "m renamed.dam";
+            const std::string rollback = dir / RollbackFor(model);
+            ::link(model.c_str(), (dir / "m second.dam").c_str());
+            KillSaveInPlace(model, TaggedBytes("new", 2000));
+            ::rename(model.c_str(), renamed.c_str());
+            ::unlink((dir / "m second.dam").c_str());
+            WriteAllBytes(model, "a new model");
+            const std::string left = ReadAllBytes(renamed), kept = ReadAllBytes(rollback);
+            const std::set<std::string> names = NamesIn(dir.Path());
+            static const char* call;
+            static int calls, at;
+            call = failing;
+            calls = 0;
+            at = nth;
+            const std::string putBack = "The file " + renamed + " was put back as it was before a save that did not finish.\n";
+            const std::string unread =
+                "The file " + model + " may be damaged: a save of it did not finish, and it could not be read (Input/output error).\n";
+            int ended = 0;
+            const std::string said = Told(std::nullopt, [&] {
+                SetFileCallCheck([](const char* name, size_t*) { return std::strcmp(name, call) == 0 && calls++ == at ? EIO : 0; });
+                RecoverRollbacks(String(model));
+                ::_exit(calls > at ? 0 : 3);   // 3: it made no call numbered `at`
+            }, ended);
+            ASSERT_TRUE(ended == 0 || ended == 3) << trace;
+            const bool last = ended == 3;
+            EXPECT_TRUE(said == putBack || said == unread) << trace << ": " << said;
+            EXPECT_EQ(ReadAllBytes(model), "a new model") << trace;
+            if (said != putBack) {
+                EXPECT_EQ(NamesIn(dir.Path()), names) << trace;
+                EXPECT_TRUE(ReadAllBytes(renamed) == left) << trace;
+                EXPECT_TRUE(ReadAllBytes(rollback) == kept) << trace;
+                EXPECT_EQ(Told(std::nullopt, [&] { RecoverRollbacks(String(model)); }), putBack) << trace;
+            }
+            EXPECT_TRUE(ReadAllBytes(renamed) == TaggedBytes("previous", 3000)) << trace;
+            EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"m.dam", "m renamed.dam"})) << trace;
+            if (last || HasFailure()) break;
+        }
     }
 }

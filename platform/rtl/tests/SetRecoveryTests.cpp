@@ -400,6 +400,43 @@ TEST(SetRecovery, AFileOfAnotherKindAtTheNameOfAFileSetAsideIsAnotherFile)
     }
 }
 
+// A study over the user's previous run killed once it had set the previous files aside (each kept
+// under a second name of its own) and before any file had its place; then a file of it is
+// removed, or both. The next open gives each removed file its previous content back, saying so,
+// and lets the second names of the others go: nothing of the save is left.
+TEST(SetRecovery, AFileRemovedSinceItsPreviousContentWasSetAsideIsPutBack)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::string> Removed;
+    } cases[] = {
+        {"Statistic.in removed", {"Statistic.in"}},
+        {"Statistic.out removed", {"Statistic.out"}},
+        {"both removed", {"Statistic.in", "Statistic.out"}},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        const std::string in = dir.Make("Statistic.in", "previous in"), out = dir.Make("Statistic.out", "previous out");
+        KillSet({{in, "new in"}, {out, "new out"}}, "rename", [&] { return !AsideHolding(dir.Path(), "previous out").empty(); });
+        ASSERT_FALSE(AsideHolding(dir.Path(), "previous in").empty()) << c.Name;
+        ASSERT_EQ(ReadAllBytes(in), "previous in") << c.Name;
+        std::vector<String> told;
+        for (const std::string& name : c.Removed) {
+            ASSERT_EQ(::unlink((dir / name).c_str()), 0) << c.Name;
+            told.push_back("The file " + String(dir / name) + " was put back as it was before a save that did not finish.");
+        }
+        Notices.clear();
+        SetFileNotice(Collect);
+        EXPECT_EQ(RecoverRollbacks(String(out)), String()) << c.Name;
+        SetFileNotice(nullptr);
+        EXPECT_EQ(Notices, told) << c.Name;
+        EXPECT_EQ(ReadAllBytes(in), "previous in") << c.Name;
+        EXPECT_EQ(ReadAllBytes(out), "previous out") << c.Name;
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"Statistic.in", "Statistic.out"})) << c.Name;
+    }
+}
+
 // A study replacing "Statistic.out" on a disk that fails to tell a file's identity as the set
 // records its files: the new "Statistic.out" (the first), or the previous one (the second). The
 // set is refused before any file is touched.
