@@ -1,7 +1,8 @@
 // Where the recovery cannot list a folder, or reach the user's data folder, it finds his records
 // by the names it gives them and speaks only where a record of his for the file opened or saved
 // could lie and could not be looked at: folders a user of a group may enter but not list, a data
-// folder behind a home he may not enter, and records of a folder kept in the data folder.
+// folder behind a home he may not enter, a set one of whose records lies there, and records of a
+// folder kept in the data folder.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,6 +179,59 @@ TEST(RecoveryPlaces, ADataFolderThatCannotBeReachedIsNamedOnlyWhereARecordCouldL
     });
     EXPECT_EQ(theirsTold, "The files of " + theirs + " could not be checked for a save that did not finish: " + closed +
                               "/data/dorvane could not be read (Permission denied).\n");
+}
+
+// A study over a colleague's run (her files 0664 in a folder of their group, 2775), which the user
+// writes in place, killed as it wrote "Statistic.in": a file of hers lies at the name of its
+// rollback file beside it, so that rollback file lies in his data folder. Then the folder is made
+// 0755 (it takes no new file of his) and his data folder cannot be reached (his home in a folder
+// of hers he may not enter). His next open names the data folder as not checked and acts on
+// nothing: every file and record stays as it is. Once both may be reached again, the next open
+// puts the run back.
+TEST(RecoveryPlaces, ASetWhoseRecordLiesInADataFolderThatCannotBeReachedIsLeftAsItIs)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
+    TempFolder base;
+    ::chmod(base.Path().c_str(), 0755);
+    const std::string closed = FolderOf(base, "closed", Colleague, TTestUsers::AnaGroup, 0755);
+    const std::string data = FolderOf(base, "closed/data", User, TTestUsers::Dams, 0700);
+    const EnvScope dataHome("XDG_DATA_HOME", data.c_str());
+    const std::string group = FolderOf(base, "group", Colleague, TTestUsers::Dams, 02775);
+    const std::string previousIn = TaggedBytes("previous in", 3000), previousOut = TaggedBytes("previous out", 2500);
+    const std::string in = FileOf(group + "/Statistic.in", previousIn, Colleague, 0664);
+    const std::string out = FileOf(group + "/Statistic.out", previousOut, Colleague, 0664);
+    const std::string planted = FileOf(group + "/" + RollbackFor(in), "the colleague's", Colleague, 0644);
+    SetFileNotice([](const String&) {});
+    const bool killed = SaveKilled(User, group, {"Statistic.in", "Statistic.out"}, {TaggedBytes("new in", 2000), TaggedBytes("new out", 4000)},
+                                   [](const char* call, int) { return std::strcmp(call, "ftruncate") == 0; });
+    SetFileNotice(nullptr);
+    ASSERT_TRUE(killed);
+    ASSERT_EQ(RollbackFilesIn(data + "/dorvane").size(), 1u);
+    ASSERT_EQ(LeftIn(group), (std::set<std::string>{fs::path(planted).filename().string(), ".dorvane-set-" + std::to_string(User), RollbackFor(out)}));
+    // What the folder and the data folder hold, byte for byte.
+    auto held = [&] {
+        std::map<std::string, std::string> bytes;
+        for (const std::string& folder : {group, data + "/dorvane"})
+            for (const std::string& name : NamesIn(folder)) bytes[folder + "/" + name] = ReadAllBytes(folder + "/" + name);
+        return bytes;
+    };
+    const auto left = held();
+    ::chmod(group.c_str(), 0755);
+    ::chmod(closed.c_str(), 0700);
+    const std::string told = Told(User, [&] { RecoverRollbacks(String(out)); });
+    ::chmod(closed.c_str(), 0755);
+    const std::string unreached = data + "/dorvane could not be read (Permission denied).\n";
+    EXPECT_EQ(told, "The files of " + group + " could not be checked for a save that did not finish: " + unreached + "The files of " + group +
+                        " may be damaged: a save of them did not finish, and " + unreached + "The file " + out +
+                        " may be damaged: a save of it did not finish, and the copy of its previous content in " + group + "/" + RollbackFor(out) +
+                        " was left as it is.\n");
+    EXPECT_TRUE(held() == left);
+    ::chmod(group.c_str(), 02775);
+    EXPECT_EQ(Told(User, [&] { RecoverRollbacks(String(out)); }), "The file " + in + " was put back as it was before a save that did not finish.\n");
+    EXPECT_TRUE(ReadAllBytes(in) == previousIn);
+    EXPECT_TRUE(ReadAllBytes(out) == previousOut);
+    EXPECT_EQ(LeftIn(group), std::set<std::string>{fs::path(planted).filename().string()});
+    EXPECT_EQ(NamesIn(data + "/dorvane"), std::set<std::string>());
 }
 
 // A colleague's model (0666) in a folder of hers the user may not write, saved in place by him and
