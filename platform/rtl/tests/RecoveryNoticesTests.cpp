@@ -611,9 +611,9 @@ TEST(RecoveryNotices, ARecordThatCannotBeReadIsNamedWithTheReason)
 // removed), and a new model made at its first name, which is opened with each listing of a folder
 // the open makes (its start, or the reading of its entries) failing in turn with an input/output
 // error. An open that cannot list the folder where the model may lie under another name never
-// takes it for gone: it names what it could not read, or puts the renamed model back; it makes no
-// plain copy and keeps the rollback file until the model is put back. The open after it puts the
-// model back, and nothing of the save is left.
+// takes it for gone: it names the folder it could not list, and puts the renamed model back where
+// a later listing finds it; it makes no plain copy and keeps the rollback file until the model is
+// put back. The open after it puts the model back, and nothing of the save is left.
 TEST(RecoveryNotices, AModelRenamedSinceIsNeverTakenForGoneWhereTheFolderCannotBeListed)
 {
     for (const char* failing : {"opendir", "readdir"}) {
@@ -636,8 +636,7 @@ TEST(RecoveryNotices, AModelRenamedSinceIsNeverTakenForGoneWhereTheFolderCannotB
             calls = 0;
             at = nth;
             const std::string putBack = "The file " + renamed + " was put back as it was before a save that did not finish.\n";
-            const std::string unread =
-                "The file " + model + " may be damaged: a save of it did not finish, and it could not be read (Input/output error).\n";
+            const std::string unlisted = " could not be checked for a save that did not finish: " + dir.Path() + " could not be read (Input/output error).\n";
             int ended = 0;
             const std::string said = Told(std::nullopt, [&] {
                 SetFileCallCheck([](const char* name, size_t*) { return std::strcmp(name, call) == 0 && calls++ == at ? EIO : 0; });
@@ -646,9 +645,10 @@ TEST(RecoveryNotices, AModelRenamedSinceIsNeverTakenForGoneWhereTheFolderCannotB
             }, ended);
             ASSERT_TRUE(ended == 0 || ended == 3) << trace;
             const bool last = ended == 3;
-            EXPECT_TRUE(said == putBack || said == unread) << trace << ": " << said;
+            EXPECT_TRUE(said == putBack || said == "The files of " + dir.Path() + unlisted + putBack || said == "The file " + model + unlisted)
+                << trace << ": " << said;
             EXPECT_EQ(ReadAllBytes(model), "a new model") << trace;
-            if (said != putBack) {
+            if (!said.ends_with(putBack)) {
                 EXPECT_EQ(NamesIn(dir.Path()), names) << trace;
                 EXPECT_TRUE(ReadAllBytes(renamed) == left) << trace;
                 EXPECT_TRUE(ReadAllBytes(rollback) == kept) << trace;
