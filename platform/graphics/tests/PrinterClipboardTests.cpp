@@ -1746,6 +1746,70 @@ TEST(Printer, WithNoPrinterAJobGoesIntoThePdfFileTheUserNames)
     RegisterGraphicsBackend(real);
 }
 
+// A job that ends as it is told: whole, or failing as memory runs out.
+class TEndingJob : public TPrintJob {
+public:
+    explicit TEndingJob(bool fails) : FFails(fails) {}
+    TSize DeviceSize() const override { return {4800, 6600}; }
+    bool IsPrinter() const override { return true; }
+    void NewPage() override {}
+    void End() override
+    {
+        if (FFails) throw EPrinter("Not enough memory to print");
+    }
+    void Abort() override {}
+
+private:
+    bool FFails;
+};
+
+// A printer service of one printer whose jobs end as told, and which cannot be asked for its
+// settings while memory runs out (`Refusing`).
+class TRefusingPrinter : public TPrinterBackend {
+public:
+    std::vector<String> PrinterNames() override { return {"Office"}; }
+    TPrinterInfo Info(const TPrintSettings&) override
+    {
+        if (Refusing) throw std::bad_alloc();
+        return {};
+    }
+    std::unique_ptr<TPrintJob> Begin(const TPrintSettings&) override
+    {
+        auto job = std::make_unique<TEndingJob>(Failing);
+        Job = job.get();
+        return job;
+    }
+    bool Refusing = false, Failing = false;
+    const TPaintDevice* Job = nullptr;   // the last job begun
+};
+
+// A job ends, fails at its end or is aborted where the printer cannot be asked for its settings
+// after it (memory running out): the job goes all the same, with its own failure alone, and the
+// canvas keeps nothing of it, set up again for the printer once asked for.
+TEST(Printer, AJobGoesWhereThePrinterCannotBeAskedForItsSettingsAfterIt)
+{
+    enum TWay { Ended, Failed, Aborted };
+    const TGraphicsBackend real{&FontEngine(), &PrinterBackend(), &ClipboardBackend(), &ImageCodecBackend()};
+    TRefusingPrinter refusing;
+    RegisterGraphicsBackend({real.Fonts, &refusing, real.Clipboard, real.ImageCodecs});
+    for (const TWay way : {Ended, Failed, Aborted}) {
+        SCOPED_TRACE(way);
+        TPrinter printer;
+        refusing.Failing = way == Failed;
+        printer.BeginDoc();
+        printer.Canvas().SetPixel(10, 10, clRed);
+        refusing.Refusing = true;
+        if (way == Aborted) EXPECT_NO_THROW(printer.Abort());
+        else if (way == Ended) EXPECT_NO_THROW(printer.EndDoc());
+        else EXPECT_THROW(printer.EndDoc(), EPrinter);
+        EXPECT_FALSE(printer.Printing());
+        refusing.Refusing = false;
+        EXPECT_NE(printer.Canvas().Device(), refusing.Job);
+        EXPECT_TRUE(printer.Canvas().Device()->IsPrinter());
+    }
+    RegisterGraphicsBackend(real);
+}
+
 TEST(Clipboard, TextAndRegisteredFormats)
 {
     Clipboard().SetAsText("Barrage 1");
